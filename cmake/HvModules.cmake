@@ -1,0 +1,38 @@
+# Helpers that keep each module's CMakeLists.txt to a few lines.
+#
+# hv_glob_sources(<out-var> <dir>...)
+#   Collects the .cpp, .c and .h files directly inside each folder (not below it).
+#
+# hv_add_test(<name> SOURCES_DIRS <dir>... [LIBS <lib>...] [PROPERTIES <prop> <value>...])
+#   One GoogleTest executable; its tests are discovered by CTest when they run.
+#
+# hv_add_bench(<name> SOURCES_DIRS <dir>... [LIBS <lib>...])
+#   One Google Benchmark executable.
+
+function(hv_glob_sources out)
+    set(files)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB found CONFIGURE_DEPENDS
+            ${dir}/*.cpp ${dir}/*.c ${dir}/*.h ${dir}/*.hpp ${dir}/*.inl)
+        list(APPEND files ${found})
+    endforeach()
+    list(SORT files)
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+function(hv_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;LIBS;PROPERTIES" ${ARGN})
+    hv_glob_sources(sources ${ARG_SOURCES_DIRS})
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${name} PRIVATE HV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/Tests/Data")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES ${ARG_PROPERTIES})
+endfunction()
+
+function(hv_add_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;LIBS" ${ARGN})
+    hv_glob_sources(sources ${ARG_SOURCES_DIRS})
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
