@@ -1,0 +1,68 @@
+// The thread log-context registry: sorted thread ids with a parallel list of stacks, under one mutex.
+#include "NativeTools/LogContext.h"
+
+#include "NativeTools/StringTools.h"
+#include "NativeTools/SystemTools.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+
+namespace Zantiv::Log
+{
+
+namespace
+{
+std::mutex s_registryMutex;
+
+struct Registry
+{
+    std::vector<std::uint32_t> threadIds;
+    std::vector<std::vector<std::wstring>*> stacks;
+};
+
+Registry& GetRegistry()
+{
+    // Kept until the process ends, like the stacks it points to.
+    static Registry* registry = new Registry();
+    return *registry;
+}
+} // namespace
+
+std::vector<std::wstring>& GetThreadContextStack()
+{
+    const std::uint32_t id = GetThreadId();
+    std::lock_guard<std::mutex> lock(s_registryMutex);
+    Registry& registry = GetRegistry();
+    const auto found = std::lower_bound(registry.threadIds.begin(), registry.threadIds.end(), id);
+    const auto index = static_cast<std::size_t>(found - registry.threadIds.begin());
+    if (found == registry.threadIds.end() || *found != id)
+    {
+        auto* stack = new std::vector<std::wstring>();
+        registry.stacks.insert(registry.stacks.begin() + static_cast<std::ptrdiff_t>(index), stack);
+        registry.threadIds.insert(found, id);
+    }
+    return *registry.stacks[index];
+}
+
+std::wstring GetThreadContext()
+{
+    const std::vector<std::wstring>& stack = GetThreadContextStack();
+    return stack.empty() ? std::wstring() : stack.back();
+}
+
+ScopedLogContext::ScopedLogContext(const char* name)
+{
+    GetThreadContextStack().push_back(ToWideString(std::string_view(name != nullptr ? name : "")));
+}
+
+ScopedLogContext::~ScopedLogContext()
+{
+    std::vector<std::wstring>& stack = GetThreadContextStack();
+    if (!stack.empty())
+    {
+        stack.pop_back();
+    }
+}
+
+} // namespace Zantiv::Log

@@ -1,0 +1,179 @@
+// Template formatter.
+#include "NativeTools/TemplateFormatter.h"
+
+#include "NativeTools/LogContext.h"
+#include "NativeTools/StringTools.h"
+#include "NativeTools/SystemTools.h"
+
+#include <cstring>
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+
+namespace Zantiv::Log
+{
+
+const wchar_t* const TemplateFormatter::DefaultErrorTemplate =
+    L"[{level:{0}}] [t {ticks:8}] [thread][memory][function][this][context][fileline]error: {message}";
+const wchar_t* const TemplateFormatter::DefaultWarningTemplate =
+    L"[{level:{0}}] [t {ticks:8}] [thread][memory][function][this][context][fileline]warning: {message}";
+const wchar_t* const TemplateFormatter::DefaultInfoTemplate =
+    L"[{level:{0}}] [t {ticks:8}] [thread][memory][function][this][context]{message}";
+const wchar_t* const TemplateFormatter::DefaultVerboseTemplate =
+    L"[{level:{0}}] [t {ticks:8}] [thread][memory][function][this][context]{message}";
+
+namespace
+{
+
+struct Section
+{
+    std::wstring marker;
+    std::wstring replacement;
+};
+
+/// The section markers and their expansions, built once per process.
+const Section* Sections()
+{
+    static const Section sections[6] = {
+        {L"[fileline]", L"{fileline}: "},  {L"[thread]", L"[tid {thread:6}] "}, {L"[memory]", L"[M {memory:8}] "},
+        {L"[function]", L"[{function}] "}, {L"[this]", L"[this {this}] "},      {L"[context]", L"[{context}] "},
+    };
+    return sections;
+}
+
+} // namespace
+
+TemplateFormatter::TemplateFormatter(const wchar_t* templateText)
+{
+    SetTemplates(templateText, templateText, templateText, templateText);
+}
+
+TemplateFormatter::TemplateFormatter(std::string_view templateText)
+{
+    const std::wstring wide = ToWideString(templateText);
+    SetTemplates(wide.c_str(), wide.c_str(), wide.c_str(), wide.c_str());
+}
+
+TemplateFormatter::TemplateFormatter(std::string_view error, std::string_view warning, std::string_view info,
+                                     std::string_view verbose)
+{
+    const std::wstring e = ToWideString(error), w = ToWideString(warning), i = ToWideString(info),
+                       v = ToWideString(verbose);
+    SetTemplates(e.c_str(), w.c_str(), i.c_str(), v.c_str());
+}
+
+TemplateFormatter::TemplateFormatter(const wchar_t* error, const wchar_t* warning, const wchar_t* info,
+                                     const wchar_t* verbose)
+{
+    SetTemplates(error, warning, info, verbose);
+}
+
+void TemplateFormatter::SetTemplates(const wchar_t* error, const wchar_t* warning, const wchar_t* info,
+                                     const wchar_t* verbose)
+{
+    templates[static_cast<int>(Level::Error)] = error != nullptr ? error : DefaultErrorTemplate;
+    templates[static_cast<int>(Level::Warning)] = warning != nullptr ? warning : DefaultWarningTemplate;
+    templates[static_cast<int>(Level::Info)] = info != nullptr ? info : DefaultInfoTemplate;
+    templates[static_cast<int>(Level::Verbose)] = verbose != nullptr ? verbose : DefaultVerboseTemplate;
+    seenOtherThread = false;
+}
+
+std::wstring TemplateFormatter::ShortenFunctionName(const char* function)
+{
+    if (function == nullptr)
+    {
+        return {};
+    }
+    std::string_view name(function);
+    name = name.substr(0, name.find('('));
+    // The compiler's full name starts with the return type: keep what follows the last blank outside template
+    // brackets.
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+    {
+        if (name[i] == '<')
+            ++depth;
+        else if (name[i] == '>' && depth > 0)
+            --depth;
+        else if (name[i] == ' ' && depth == 0)
+            start = i + 1;
+    }
+    name = name.substr(start);
+    const std::size_t last = name.rfind(':');
+    if (last != std::string_view::npos && last >= 2)
+    {
+        const std::size_t previous = name.rfind(':', last - 2);
+        if (previous != std::string_view::npos)
+        {
+            name = name.substr(previous + 1);
+        }
+    }
+    return ToWideString(name);
+}
+
+void TemplateFormatter::Apply(Record& record)
+{
+    if (record.message.empty() || record.message == L"\n")
+    {
+        return;
+    }
+    const auto levelIndex = static_cast<std::int32_t>(record.level);
+    if (levelIndex < 0 || levelIndex > 6 || templates[levelIndex].empty())
+    {
+        // No layout for this level: the message stays readable as it is.
+        return;
+    }
+    const std::uint32_t mainThread = GetMainThreadId();
+    if (record.threadId != mainThread)
+    {
+        seenOtherThread = true;
+    }
+
+    const std::wstring level = ToWideString(std::string_view(GetLevelName(record.level)));
+    const std::wstring file =
+        record.location.file != nullptr ? ToWideString(std::string_view(record.location.file)) : std::wstring();
+    const std::wstring fileline =
+        record.location.file != nullptr ? fmt::format(L"{}({})", file, record.location.line) : std::wstring();
+    const std::wstring function = ShortenFunctionName(record.location.function);
+    const std::wstring self = record.context != NoContext() ? fmt::format(L"[{:8p}]", record.context) : std::wstring();
+    const std::wstring context = GetThreadContext();
+    const std::wstring thread =
+        record.threadId == mainThread ? std::wstring(L"main") : std::to_wstring(record.threadId);
+    const std::wstring datetime = record.time.Format(L"%Y-%m-%d %H:%M:%S");
+
+    const bool conditions[6] = {!fileline.empty(), seenOtherThread, record.memory > 0,
+                                !function.empty(), !self.empty(),   !context.empty()};
+    std::wstring text = templates[levelIndex];
+    const Section* sections = Sections();
+    for (int i = 0; i < 6; ++i)
+    {
+        if (text.find(sections[i].marker) != std::wstring::npos)
+        {
+            text = ReplaceAll_(text, sections[i].marker, conditions[i] ? sections[i].replacement : std::wstring());
+        }
+    }
+
+    const unsigned levelWidth = 7;
+    const unsigned ticks = static_cast<unsigned>(record.ticks);
+    const unsigned process = GetProcessId();
+    const unsigned memory = record.memory;
+    const int line = record.location.line;
+    record.message = fmt::vformat(
+        fmt::wstring_view(text),
+        fmt::make_wformat_args(levelWidth, fmt::arg(L"level", level), fmt::arg(L"ticks", ticks),
+                               fmt::arg(L"thread", thread), fmt::arg(L"process", process), fmt::arg(L"memory", memory),
+                               fmt::arg(L"file", file), fmt::arg(L"line", line), fmt::arg(L"fileline", fileline),
+                               fmt::arg(L"function", function), fmt::arg(L"this", self), fmt::arg(L"context", context),
+                               fmt::arg(L"message", record.message), fmt::arg(L"datetime", datetime)));
+}
+
+std::shared_ptr<TemplateFormatter> MakeApplicationFormatter(std::wstring_view name)
+{
+    const std::wstring base(name);
+    const std::wstring error = base + L" Error: [context]{message}";
+    const std::wstring warning = base + L" Warning: [context]{message}";
+    const std::wstring info = base + L": [context]{message}";
+    return std::make_shared<TemplateFormatter>(error.c_str(), warning.c_str(), info.c_str(), info.c_str());
+}
+
+} // namespace Zantiv::Log

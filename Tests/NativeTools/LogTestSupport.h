@@ -1,0 +1,47 @@
+// Small helpers shared by the logging and assertion tests.
+#pragma once
+
+#include "NativeTools/AssertManager.h"
+#include "NativeTools/IWriter.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace TestSupport
+{
+
+/// Keeps every message it is given.
+class CaptureWriter : public Zantiv::Log::IWriter
+{
+public:
+    void Write(const Zantiv::Log::Record& record) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        messages.push_back(record.message);
+        levels.push_back(record.level);
+    }
+
+    std::vector<std::wstring> messages;
+    std::vector<Zantiv::Log::Level> levels;
+
+private:
+    std::mutex mutex_;
+};
+
+/// Installs a manager in this library's manager pointer for the life of the object.
+class ScopedAssertManager
+{
+public:
+    explicit ScopedAssertManager(Zantiv::AssertManager* manager)
+        : previous_(*Zantiv::AssertManager::Instance())
+    {
+        *Zantiv::AssertManager::Instance() = manager;
+    }
+    ~ScopedAssertManager() { *Zantiv::AssertManager::Instance() = previous_; }
+
+private:
+    Zantiv::AssertManager* previous_;
+};
+
+} // namespace TestSupport
