@@ -1,0 +1,372 @@
+#include "Geometry/SignedDistance/SignedDistanceTree.h"
+
+#include "TestMeshes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+#include <thread>
+
+namespace Zantiv::Geometry
+{
+namespace
+{
+
+using Testing::TriangleMesh;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::unique_ptr<SignedDistanceTree> Prepared(const TriangleMesh& mesh)
+{
+    auto tree = std::make_unique<SignedDistanceTree>();
+    tree->V = mesh.V;
+    tree->F = mesh.F;
+    tree->Prepare();
+    return tree;
+}
+
+struct Answers
+{
+    Eigen::VectorXd S;
+    Eigen::VectorXi I;
+    Eigen::MatrixX3d C;
+    Eigen::MatrixX3d N;
+};
+
+Answers Query(const SignedDistanceTree& tree, const Eigen::MatrixX3d& points)
+{
+    Answers answers;
+    tree.SignedDistance(points, answers.S, answers.I, answers.C, answers.N);
+    return answers;
+}
+
+// Points spread through a box around the mesh plus points jittered just off its vertices.
+Eigen::MatrixX3d QueryPoints(const TriangleMesh& mesh, std::mt19937& random, int count, double lo, double hi)
+{
+    Eigen::MatrixX3d points = Testing::RandomPoints(random, count, lo, hi);
+    std::uniform_int_distribution<int> vertex(0, static_cast<int>(mesh.V.rows()) - 1);
+    std::normal_distribution<double> jitter(0.0, 0.02);
+    for (int i = 0; i < count; i += 3)
+    {
+        points.row(i) = mesh.V.row(vertex(random)) + Eigen::RowVector3d(jitter(random), jitter(random), jitter(random));
+    }
+    return points;
+}
+
+// Distance against every triangle, sign against the winding number, closest point and face consistent.
+void ExpectMatchesClosedReference(const TriangleMesh& mesh, const Eigen::MatrixX3d& points)
+{
+    const auto tree = Prepared(mesh);
+    const Answers answers = Query(*tree, points);
+    int inside = 0;
+    for (Eigen::Index i = 0; i < points.rows(); ++i)
+    {
+        const Eigen::RowVector3d q = points.row(i);
+        const double distance = Testing::BruteForceDistance(mesh, q);
+        ASSERT_NEAR(std::abs(answers.S(i)), distance, 1e-12) << "point " << i << ": " << q;
+        ASSERT_GE(answers.I(i), 0);
+        ASSERT_LT(answers.I(i), mesh.F.rows());
+        ASSERT_NEAR((q - answers.C.row(i)).norm(), distance, 1e-12);
+        const int f = answers.I(i);
+        const Eigen::RowVector3d onFace = Testing::ReferenceClosestPoint(
+            q, mesh.V.row(mesh.F(f, 0)), mesh.V.row(mesh.F(f, 1)), mesh.V.row(mesh.F(f, 2)));
+        ASSERT_LT((onFace - answers.C.row(i)).norm(), 1e-9);
+        if (distance > 1e-9)
+        {
+            const bool isInside = Testing::WindingNumber(mesh, q) > 0.5;
+            inside += isInside ? 1 : 0;
+            ASSERT_EQ(answers.S(i) < 0, isInside) << "point " << i << ": " << q << ", S = " << answers.S(i);
+        }
+    }
+    // The point sets reach both sides.
+    EXPECT_GT(inside, points.rows() / 20);
+    EXPECT_LT(inside, points.rows() - points.rows() / 20);
+}
+
+TEST(SignedDistanceTreeTest, ClosedMeshesMatchBruteForceAndWindingNumbers)
+{
+    std::mt19937 random(1);
+    {
+        const TriangleMesh cube = Testing::MakeCube(1.0);
+        ExpectMatchesClosedReference(cube, QueryPoints(cube, random, 3000, -1.6, 1.6));
+    }
+    {
+        const TriangleMesh sphere = Testing::MakeSphere(1.0, 16, 24);
+        ExpectMatchesClosedReference(sphere, QueryPoints(sphere, random, 2000, -1.4, 1.4));
+    }
+    {
+        const TriangleMesh torus = Testing::MakeTorus(1.0, 0.35, 32, 12);
+        ExpectMatchesClosedReference(torus, QueryPoints(torus, random, 2000, -1.5, 1.5));
+    }
+}
+
+TEST(SignedDistanceTreeTest, CubeCornersAndEdgesUseTheirPseudonormals)
+{
+    const TriangleMesh cube = Testing::MakeCube(1.0);
+    const auto tree = Prepared(cube);
+    // Vertex 7 is the corner (1, 1, 1).
+    Eigen::MatrixX3d points(6, 3);
+    points << 1.1, 1.2, 1.3,  // outside, nearest to the corner
+        0.9, 0.95, 0.99,      // inside, nearest to the corner's faces
+        1.5, 1.5, 0.0,        // outside, nearest to the edge x = y = 1
+        1.0, 1.0, 1.0,        // the corner itself
+        0.0, 0.0, 0.0,        // the centre
+        1.0 + 1e-9, 1.0, 0.3; // just outside an edge
+    const Answers answers = Query(*tree, points);
+
+    EXPECT_NEAR(answers.S(0), std::sqrt(0.01 + 0.04 + 0.09), 1e-15);
+    EXPECT_EQ(answers.C.row(0), Eigen::RowVector3d(1, 1, 1));
+    EXPECT_TRUE(answers.N.row(0).isApprox(tree->vertexNormals.row(7)));
+    EXPECT_TRUE(answers.N.row(0).isApprox(Eigen::RowVector3d(1, 1, 1).normalized()));
+
+    EXPECT_NEAR(answers.S(1), -0.01, 1e-15);
+
+    EXPECT_NEAR(answers.S(2), std::sqrt(0.5), 1e-15);
+    EXPECT_TRUE(answers.N.row(2).isApprox(Eigen::RowVector3d(1, 1, 0))) << answers.N.row(2);
+
+    // On the surface the product with the pseudonormal is 0: outside, +0.
+    EXPECT_EQ(answers.S(3), 0.0);
+    EXPECT_FALSE(std::signbit(answers.S(3)));
+    EXPECT_EQ(answers.C.row(3), Eigen::RowVector3d(1, 1, 1));
+
+    EXPECT_EQ(answers.S(4), -1.0);
+    EXPECT_NEAR(answers.S(5), 1e-9, 1e-15);
+}
+
+TEST(SignedDistanceTreeTest, OpenMeshesTakeTheSideOfTheirOrientation)
+{
+    std::mt19937 random(3);
+    // A flat square facing +z: every pseudonormal is +z, so the sign is the side of the plane, also beyond the
+    // boundary; points level with the plane count as outside.
+    const TriangleMesh plane = Testing::MakePlane(1.0, 6);
+    const auto planeTree = Prepared(plane);
+    const Eigen::MatrixX3d points = Testing::RandomPoints(random, 2000, -2.0, 2.0);
+    const Answers answers = Query(*planeTree, points);
+    for (Eigen::Index i = 0; i < points.rows(); ++i)
+    {
+        const Eigen::RowVector3d q = points.row(i);
+        ASSERT_NEAR(std::abs(answers.S(i)), Testing::BruteForceDistance(plane, q), 1e-12);
+        ASSERT_EQ(answers.S(i) < 0, q(2) < 0) << q;
+    }
+    Eigen::MatrixX3d level(2, 3);
+    level << 3, 0.5, 0, //
+        0.2, 0.3, 0;
+    const Answers onLevel = Query(*planeTree, level);
+    EXPECT_EQ(onLevel.S(0), 2.0);
+    EXPECT_EQ(onLevel.S(1), 0.0);
+
+    // An open bowl (upper hemisphere, outward): inside the bowl is negative, outside positive, measured against
+    // the distance to every triangle.
+    const TriangleMesh bowl = Testing::MakeHemisphere(1.0, 8, 24);
+    const auto bowlTree = Prepared(bowl);
+    const Eigen::MatrixX3d bowlPoints = Testing::RandomPoints(random, 3000, -1.5, 1.5);
+    const Answers bowlAnswers = Query(*bowlTree, bowlPoints);
+    int checked = 0;
+    for (Eigen::Index i = 0; i < bowlPoints.rows(); ++i)
+    {
+        const Eigen::RowVector3d q = bowlPoints.row(i);
+        ASSERT_NEAR(std::abs(bowlAnswers.S(i)), Testing::BruteForceDistance(bowl, q), 1e-12);
+        if (q(2) > 0.2 && (q.norm() < 0.85 || q.norm() > 1.15))
+        {
+            ++checked;
+            ASSERT_EQ(bowlAnswers.S(i) < 0, q.norm() < 0.85) << q;
+        }
+    }
+    EXPECT_GT(checked, 200);
+}
+
+TEST(SignedDistanceTreeTest, SmallTrianglesRecogniseVerticesAndEdgesByDistance)
+{
+    // Sides of 0.005: every face's double area is 2.5e-5, below the 1e-4 limit of the barycentric test.
+    const TriangleMesh cube = Testing::MakeCube(0.0025);
+    const auto tree = Prepared(cube);
+    Eigen::MatrixX3d points(4, 3);
+    points << 0.003, 0.004, 0.005, // nearest to the corner (h, h, h)
+        0.004, 0.004, 0.0,         // nearest to the edge x = y = h
+        0.001, 0.0005, 0.004,      // nearest to the top side, off its diagonal
+        0.001, 0.002, 0.0024;      // inside, near the top side
+    const Answers answers = Query(*tree, points);
+    EXPECT_GT(answers.S(0), 0);
+    EXPECT_TRUE(answers.N.row(0).isApprox(tree->vertexNormals.row(7)));
+    EXPECT_GT(answers.S(1), 0);
+    EXPECT_TRUE(answers.N.row(1).isApprox(Eigen::RowVector3d(1, 1, 0))) << answers.N.row(1);
+    EXPECT_NEAR(answers.S(2), 0.0015, 1e-15);
+    EXPECT_EQ(answers.N.row(2), Eigen::RowVector3d(0, 0, 1));
+    EXPECT_NEAR(answers.S(3), -0.0001, 1e-15);
+}
+
+TEST(SignedDistanceTreeTest, DegenerateTrianglesNeverProduceNotANumber)
+{
+    // A cube with three degenerate faces added: one with two corners at one vertex, one with collinear corners
+    // along an edge, one with all corners at one vertex.
+    TriangleMesh mesh = Testing::MakeCube(1.0);
+    const Eigen::Index n = mesh.V.rows();
+    mesh.V.conservativeResize(n + 1, 3);
+    mesh.V.row(n) = Eigen::RowVector3d(1, 1, 0); // the middle of the edge from vertex 3 to vertex 7
+    const Eigen::Index m = mesh.F.rows();
+    mesh.F.conservativeResize(m + 3, 3);
+    mesh.F.row(m) << 7, 7, 1;
+    mesh.F.row(m + 1) << 3, static_cast<int>(n), 7;
+    mesh.F.row(m + 2) << 0, 0, 0;
+    const auto tree = Prepared(mesh);
+    EXPECT_TRUE(tree->faceNormals.allFinite());
+    EXPECT_TRUE(tree->vertexNormals.allFinite());
+    EXPECT_TRUE(tree->edgeNormals.allFinite());
+
+    std::mt19937 random(17);
+    Eigen::MatrixX3d points = QueryPoints(mesh, random, 3000, -1.5, 1.5);
+    // Points right on the degenerate faces' corners and edge.
+    points.row(0) = Eigen::RowVector3d(1, 1, 0);
+    points.row(1) = Eigen::RowVector3d(1.2, 1.1, 0.3);
+    points.row(2) = Eigen::RowVector3d(-1, -1, -1);
+    points.row(3) = Eigen::RowVector3d(1, 1, 1);
+    const Answers answers = Query(*tree, points);
+    ASSERT_TRUE(answers.S.allFinite());
+    ASSERT_TRUE(answers.C.allFinite());
+    ASSERT_TRUE(answers.N.allFinite());
+    ASSERT_TRUE((answers.I.array() >= 0).all());
+    for (Eigen::Index i = 0; i < points.rows(); ++i)
+    {
+        const Eigen::RowVector3d q = points.row(i);
+        const double distance = Testing::BruteForceDistance(mesh, q);
+        ASSERT_NEAR(std::abs(answers.S(i)), distance, 1e-12);
+        if (distance > 1e-9)
+        {
+            // Degenerate faces enclose nothing: the cube's own inside decides.
+            ASSERT_EQ(answers.S(i) < 0, Testing::WindingNumber(mesh, q) > 0.5) << q;
+        }
+    }
+
+    // A mesh of nothing but a collinear triangle still answers with finite values.
+    TriangleMesh flat;
+    flat.V.resize(3, 3);
+    flat.V << 0, 0, 0, 1, 0, 0, 3, 0, 0;
+    flat.F.resize(1, 3);
+    flat.F << 0, 1, 2;
+    const auto flatTree = Prepared(flat);
+    const Eigen::MatrixX3d flatPoints = Testing::RandomPoints(random, 200, -4, 4);
+    const Answers flatAnswers = Query(*flatTree, flatPoints);
+    EXPECT_TRUE(flatAnswers.S.allFinite());
+    EXPECT_TRUE(flatAnswers.C.allFinite());
+    EXPECT_TRUE(flatAnswers.N.allFinite());
+    EXPECT_TRUE((flatAnswers.I.array() == 0).all());
+}
+
+TEST(SignedDistanceTreeTest, QueriesWithoutAFaceReportInfinityAndNoFace)
+{
+    const auto cube = Prepared(Testing::MakeCube(1.0));
+    Eigen::MatrixX3d points(4, 3);
+    points << kNaN, 0, 0, //
+        0, kInfinity, 0,  //
+        0.5, 2, 0,        //
+        0, 0, -kNaN;
+    const Answers answers = Query(*cube, points);
+    for (Eigen::Index i : {0, 1, 3})
+    {
+        EXPECT_EQ(answers.S(i), kInfinity);
+        EXPECT_EQ(answers.I(i), -1);
+        EXPECT_EQ(answers.C.row(i), Eigen::RowVector3d::Zero());
+        EXPECT_EQ(answers.N.row(i), Eigen::RowVector3d::Zero());
+    }
+    EXPECT_EQ(answers.S(2), 1.0);
+    EXPECT_GE(answers.I(2), 0);
+
+    // No query rows: outputs with no rows.
+    const Answers none = Query(*cube, Eigen::MatrixX3d(0, 3));
+    EXPECT_EQ(none.S.size(), 0);
+    EXPECT_EQ(none.C.rows(), 0);
+
+    // A record without faces prepares nothing and finds nothing.
+    SignedDistanceTree empty;
+    empty.V = Eigen::MatrixX3d::Zero(3, 3);
+    empty.Prepare();
+    const Answers nothing = Query(empty, Eigen::MatrixX3d::Zero(1, 3));
+    EXPECT_EQ(nothing.S(0), kInfinity);
+    EXPECT_EQ(nothing.I(0), -1);
+}
+
+TEST(SignedDistanceTreeTest, MisuseIsRefused)
+{
+    SignedDistanceTree unprepared;
+    const TriangleMesh cube = Testing::MakeCube(1.0);
+    unprepared.V = cube.V;
+    unprepared.F = cube.F;
+    Answers answers;
+    EXPECT_THROW(unprepared.SignedDistance(Eigen::MatrixX3d::Zero(1, 3), answers.S, answers.I, answers.C, answers.N),
+                 std::logic_error);
+
+    SignedDistanceTree bad;
+    bad.V = cube.V;
+    bad.F = cube.F;
+    bad.F(4, 2) = 8;
+    EXPECT_THROW(bad.Prepare(), std::out_of_range);
+}
+
+TEST(SignedDistanceTreeTest, ConcurrentSinglePointQueriesEqualOneSerialQuery)
+{
+    const TriangleMesh torus = Testing::MakeTorus(1.0, 0.3, 64, 24);
+    const auto tree = Prepared(torus);
+    std::mt19937 random(23);
+    const Eigen::MatrixX3d points = QueryPoints(torus, random, 8000, -1.5, 1.5);
+    const Answers serial = Query(*tree, points);
+
+    // As the strand loops ask: one point per call, from many threads at once.
+    Answers parallel;
+    parallel.S.resize(points.rows());
+    parallel.I.resize(points.rows());
+    parallel.C.resize(points.rows(), 3);
+    parallel.N.resize(points.rows(), 3);
+    const int threadCount = 8;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+    {
+        threads.emplace_back(
+            [&, t]()
+            {
+                for (Eigen::Index i = t; i < points.rows(); i += threadCount)
+                {
+                    const Answers one = Query(*tree, points.row(i));
+                    parallel.S(i) = one.S(0);
+                    parallel.I(i) = one.I(0);
+                    parallel.C.row(i) = one.C.row(0);
+                    parallel.N.row(i) = one.N.row(0);
+                }
+            });
+    }
+    for (auto& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(parallel.S, serial.S);
+    EXPECT_EQ(parallel.I, serial.I);
+    EXPECT_EQ(parallel.C, serial.C);
+    EXPECT_EQ(parallel.N, serial.N);
+}
+
+TEST(SignedDistanceTreeTest, LargeMeshPreparedOnThreadsMatchesBruteForce)
+{
+    // 12800 faces: every preparation loop runs on worker threads.
+    const TriangleMesh torus = Testing::MakeTorus(1.0, 0.4, 160, 40);
+    ASSERT_GE(torus.F.rows(), 16000 / 2);
+    const auto tree = Prepared(torus);
+    std::mt19937 random(31);
+    const Eigen::MatrixX3d points = QueryPoints(torus, random, 150, -1.6, 1.6);
+    const Answers answers = Query(*tree, points);
+    for (Eigen::Index i = 0; i < points.rows(); ++i)
+    {
+        const Eigen::RowVector3d q = points.row(i);
+        const double distance = Testing::BruteForceDistance(torus, q);
+        ASSERT_NEAR(std::abs(answers.S(i)), distance, 1e-12);
+        if (distance > 1e-9)
+        {
+            ASSERT_EQ(answers.S(i) < 0, Testing::WindingNumber(torus, q) > 0.5) << q;
+        }
+    }
+}
+
+} // namespace
+} // namespace Zantiv::Geometry
