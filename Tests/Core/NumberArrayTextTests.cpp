@@ -1,0 +1,74 @@
+#include "Core/NumberArrayText.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace Zantiv
+{
+namespace
+{
+
+TEST(NumberArrayText, WritesFloatsWithSixSignificantDigits)
+{
+    struct Case
+    {
+        std::vector<float> values;
+        wchar_t separator;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.5f, 1.0f}, L' ', L"0 0.5 1"}, {{0.123456789f}, L' ', L"0.123457"},  {{1e-7f}, L' ', L"1e-07"},
+        {{1234567.0f}, L' ', L"1.23457e+06"},   {{-2.5f, 100.0f}, L' ', L"-2.5 100"}, {{}, L' ', L""},
+        {{1.0f, 2.0f}, NoSeparator, L"12"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(FloatArrayToString(c.values, c.separator), c.text);
+    }
+    EXPECT_EQ(IntArrayToString({3, 3, 3}, L' '), L"3 3 3");
+    EXPECT_EQ(IntArrayToString({-1, 0, 42}, L','), L"-1,0,42");
+    EXPECT_EQ(IntArrayToString({}, L' '), L"");
+}
+
+TEST(NumberArrayText, SplitsLikeDelimitedRecords)
+{
+    EXPECT_EQ(SplitString(L"", L' '), std::vector<std::wstring>{});
+    EXPECT_EQ(SplitString(L"a", L' '), std::vector<std::wstring>{L"a"});
+    EXPECT_EQ(SplitString(L"a,,b,", L','), (std::vector<std::wstring>{L"a", L"", L"b"}));
+    EXPECT_EQ(SplitString(L",a", L','), (std::vector<std::wstring>{L"", L"a"}));
+    EXPECT_EQ(SplitString(L",", L','), (std::vector<std::wstring>{L""}));
+}
+
+TEST(NumberArrayText, ReadsBackWhatItWrites)
+{
+    std::vector<float> floats;
+    StringToFloatArray(L"0 0.5 1", L' ', floats);
+    EXPECT_EQ(floats, (std::vector<float>{0.0f, 0.5f, 1.0f}));
+    StringToFloatArray(L"0 0.5 1 ", L' ', floats);
+    EXPECT_EQ(floats, (std::vector<float>{0.0f, 0.5f, 1.0f}));
+    StringToFloatArray(L"", L' ', floats);
+    EXPECT_TRUE(floats.empty());
+
+    std::vector<int> ints;
+    StringToIntArray(L"12abc -3", L' ', ints);
+    EXPECT_EQ(ints, (std::vector<int>{12, -3}));
+}
+
+TEST(NumberArrayText, RaisesConversionErrorsKeepingWhatWasRead)
+{
+    std::vector<float> floats;
+    EXPECT_THROW(StringToFloatArray(L"1  2", L' ', floats), std::invalid_argument);
+    EXPECT_EQ(floats, std::vector<float>{1.0f});
+    EXPECT_THROW(StringToFloatArray(L"1 word", L' ', floats), std::invalid_argument);
+    EXPECT_THROW(StringToFloatArray(L"1e400", L' ', floats), std::out_of_range);
+
+    std::vector<int> ints;
+    EXPECT_THROW(StringToIntArray(L"1 3000000000", L' ', ints), std::out_of_range);
+    EXPECT_EQ(ints, std::vector<int>{1});
+    // A character beyond 8 bits becomes byte 255, which is no digit.
+    EXPECT_THROW(StringToIntArray(L"\x0661", L' ', ints), std::invalid_argument);
+}
+
+} // namespace
+} // namespace Zantiv
