@@ -57,8 +57,9 @@ const SignedDistanceTree& PreparedTorus()
     return *tree;
 }
 
-// Half the points spread through the torus's box, half within a few hundredths of its surface.
-Eigen::MatrixX3d QueryPoints(int count)
+// Points spread through the torus's box (kind 0), within a few hundredths of its surface (kind 1), or half of each
+// (kind 2).
+Eigen::MatrixX3d QueryPoints(int count, int kind)
 {
     const SignedDistanceTree& tree = PreparedTorus();
     std::mt19937 random(1);
@@ -68,7 +69,7 @@ Eigen::MatrixX3d QueryPoints(int count)
     Eigen::MatrixX3d points(count, 3);
     for (int i = 0; i < count; ++i)
     {
-        if (i % 2 == 0)
+        if (kind == 0 || (kind == 2 && i % 2 == 0))
         {
             points.row(i) << inBox(random), inBox(random), 0.5 * inBox(random);
         }
@@ -100,7 +101,7 @@ BENCHMARK(BM_PrepareTorus100k)->Unit(benchmark::kMillisecond);
 void BM_BatchQueriesTorus100k(benchmark::State& state)
 {
     const SignedDistanceTree& tree = PreparedTorus();
-    const Eigen::MatrixX3d points = QueryPoints(4096);
+    const Eigen::MatrixX3d points = QueryPoints(4096, static_cast<int>(state.range(0)));
     Eigen::VectorXd S;
     Eigen::VectorXi I;
     Eigen::MatrixX3d C;
@@ -112,12 +113,12 @@ void BM_BatchQueriesTorus100k(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * points.rows());
 }
-BENCHMARK(BM_BatchQueriesTorus100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchQueriesTorus100k)->ArgName("kind")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_SinglePointQueriesTorus100k(benchmark::State& state)
 {
     const SignedDistanceTree& tree = PreparedTorus();
-    static const Eigen::MatrixX3d points = QueryPoints(4096);
+    static const Eigen::MatrixX3d points = QueryPoints(4096, 2);
     Eigen::VectorXd S;
     Eigen::VectorXi I;
     Eigen::MatrixX3d C;
