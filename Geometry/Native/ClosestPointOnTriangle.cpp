@@ -1,0 +1,215 @@
+// Point-triangle distance by the region method.
+#include "Geometry/Native/ClosestPointOnTriangle.h"
+
+#include <cmath>
+
+namespace Zantiv::Hirsuvel
+{
+namespace
+{
+
+struct Vec
+{
+    double x, y, z;
+};
+
+Vec ToVec(const Geometry::Vector3& v)
+{
+    return {v.x(), v.y(), v.z()};
+}
+
+Vec operator-(const Vec& a, const Vec& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+double Dot(const Vec& a, const Vec& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// Parameter in [0, 1] of the point of segment origin + u·edge closest to the point at offset diff = origin - point.
+double SegmentParameter(const Vec& diff, const Vec& edge)
+{
+    const double lengthSquared = Dot(edge, edge);
+    if (!(lengthSquared > 0.0))
+    {
+        return 0.0;
+    }
+    const double u = -Dot(diff, edge) / lengthSquared;
+    return u < 0.0 ? 0.0 : (u > 1.0 ? 1.0 : u);
+}
+
+double SquaredDistanceAt(const Vec& diff, const Vec& e0, const Vec& e1, double s, double t)
+{
+    const Vec offset{diff.x + s * e0.x + t * e1.x, diff.y + s * e0.y + t * e1.y, diff.z + s * e0.z + t * e1.z};
+    return Dot(offset, offset);
+}
+
+// Parameters of the closest point on the nearest of the three edges.
+void ClosestOnEdges(const Vec& diff, const Vec& e0, const Vec& e1, double& s, double& t)
+{
+    // Edge v0-v1: (u, 0).
+    double bestS = SegmentParameter(diff, e0);
+    double bestT = 0.0;
+    double best = SquaredDistanceAt(diff, e0, e1, bestS, bestT);
+
+    // Edge v0-v2: (0, u).
+    const double u2 = SegmentParameter(diff, e1);
+    const double d2 = SquaredDistanceAt(diff, e0, e1, 0.0, u2);
+    if (d2 < best)
+    {
+        best = d2;
+        bestS = 0.0;
+        bestT = u2;
+    }
+
+    // Edge v1-v2: (1 - u, u), starting at v1 (offset diff + e0).
+    const Vec diff1{diff.x + e0.x, diff.y + e0.y, diff.z + e0.z};
+    const double u3 = SegmentParameter(diff1, e1 - e0);
+    const double d3 = SquaredDistanceAt(diff, e0, e1, 1.0 - u3, u3);
+    if (d3 < best)
+    {
+        bestS = 1.0 - u3;
+        bestT = u3;
+    }
+    s = bestS;
+    t = bestT;
+}
+
+} // namespace
+
+float GetClosestPointOnTriangle(const Geometry::Vector3& point, const Geometry::Vector3& v0,
+                                const Geometry::Vector3& v1, const Geometry::Vector3& v2, float* sOut, float* tOut)
+{
+    const Vec diff = ToVec(v0) - ToVec(point);
+    const Vec e0 = ToVec(v1) - ToVec(v0);
+    const Vec e1 = ToVec(v2) - ToVec(v0);
+    const double a00 = Dot(e0, e0);
+    const double a01 = Dot(e0, e1);
+    const double a11 = Dot(e1, e1);
+    const double b0 = Dot(diff, e0);
+    const double b1 = Dot(diff, e1);
+    const double det = std::abs(a00 * a11 - a01 * a01);
+
+    double s = 0.0;
+    double t = 0.0;
+    if (!(a00 > 0.0) || !(a11 > 0.0) || !(det > 1e-12 * a00 * a11))
+    {
+        // Collinear or coinciding corners: no interior, only edges.
+        ClosestOnEdges(diff, e0, e1, s, t);
+    }
+    else
+    {
+        s = a01 * b1 - a11 * b0;
+        t = a01 * b0 - a00 * b1;
+        if (s + t <= det)
+        {
+            if (s < 0.0)
+            {
+                if (t < 0.0)
+                {
+                    // Region 4: vertex v0 or one of its edges.
+                    if (b0 < 0.0)
+                    {
+                        t = 0.0;
+                        s = -b0 >= a00 ? 1.0 : -b0 / a00;
+                    }
+                    else
+                    {
+                        s = 0.0;
+                        t = b1 >= 0.0 ? 0.0 : (-b1 >= a11 ? 1.0 : -b1 / a11);
+                    }
+                }
+                else
+                {
+                    // Region 3: edge v0-v2.
+                    s = 0.0;
+                    t = b1 >= 0.0 ? 0.0 : (-b1 >= a11 ? 1.0 : -b1 / a11);
+                }
+            }
+            else if (t < 0.0)
+            {
+                // Region 5: edge v0-v1.
+                t = 0.0;
+                s = b0 >= 0.0 ? 0.0 : (-b0 >= a00 ? 1.0 : -b0 / a00);
+            }
+            else
+            {
+                // Region 0: inside.
+                const double inverse = 1.0 / det;
+                s *= inverse;
+                t *= inverse;
+            }
+        }
+        else
+        {
+            const double denominator = a00 - 2.0 * a01 + a11;
+            if (s < 0.0)
+            {
+                // Region 2: vertex v2 or one of its edges.
+                const double tmp0 = a01 + b0;
+                const double tmp1 = a11 + b1;
+                if (tmp1 > tmp0)
+                {
+                    const double numerator = tmp1 - tmp0;
+                    s = numerator >= denominator ? 1.0 : numerator / denominator;
+                    t = 1.0 - s;
+                }
+                else
+                {
+                    s = 0.0;
+                    t = tmp1 <= 0.0 ? 1.0 : (b1 >= 0.0 ? 0.0 : -b1 / a11);
+                }
+            }
+            else if (t < 0.0)
+            {
+                // Region 6: vertex v1 or one of its edges.
+                const double tmp0 = a01 + b1;
+                const double tmp1 = a00 + b0;
+                if (tmp1 > tmp0)
+                {
+                    const double numerator = tmp1 - tmp0;
+                    t = numerator >= denominator ? 1.0 : numerator / denominator;
+                    s = 1.0 - t;
+                }
+                else
+                {
+                    t = 0.0;
+                    s = tmp1 <= 0.0 ? 1.0 : (b0 >= 0.0 ? 0.0 : -b0 / a00);
+                }
+            }
+            else
+            {
+                // Region 1: edge v1-v2.
+                const double numerator = a11 + b1 - a01 - b0;
+                if (numerator <= 0.0)
+                {
+                    s = 0.0;
+                }
+                else
+                {
+                    s = numerator >= denominator ? 1.0 : numerator / denominator;
+                }
+                t = 1.0 - s;
+            }
+        }
+    }
+
+    if (sOut != nullptr)
+    {
+        *sOut = static_cast<float>(s);
+    }
+    if (tOut != nullptr)
+    {
+        *tOut = static_cast<float>(t);
+    }
+    return static_cast<float>(SquaredDistanceAt(diff, e0, e1, s, t));
+}
+
+float GetTriangleArea(const Geometry::Vector3& p, const Geometry::Vector3& a, const Geometry::Vector3& b)
+{
+    return 0.5f * (a - p).cross(b - p).length();
+}
+
+} // namespace Zantiv::Hirsuvel
