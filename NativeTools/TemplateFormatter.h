@@ -5,6 +5,7 @@
 
 #include "NativeTools/IModifier.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,8 +47,8 @@ public:
     /// Templates indexed by level 0 (Undefined) to 6 (Debug); only 2 to 5 are ever set.
     std::wstring templates[7];
     /// Set by the first record from a thread other than the main thread; from then on every line shows its
-    /// thread. A benign race between logging threads.
-    bool seenOtherThread = false;
+    /// thread. Only ever goes from false to true, except through SetTemplates.
+    std::atomic<bool> seenOtherThread{false};
 };
 
 /// A formatter for a host console: Error "<name> Error: [context]{message}", Warning "<name> Warning:

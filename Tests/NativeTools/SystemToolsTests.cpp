@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cfenv>
 #include <cstdio>
+#include <dlfcn.h>
 #include <thread>
 
 using namespace Zantiv;
@@ -211,6 +212,20 @@ TEST(SystemTools, StackTraces)
     EXPECT_EQ(VisitStackFrames(stopAtSecond, &visited, 10), 0);
     EXPECT_EQ(visited, 2);
     BreakIntoDebugger(); // no debugger: carries on
+}
+
+TEST(SystemTools, LibraryFunctions)
+{
+    ModuleHandle library = ::dlopen("libm.so.6", RTLD_NOW);
+    ASSERT_NE(library, nullptr);
+    auto* cosine = reinterpret_cast<double (*)(double)>(GetLibraryFunction(library, "cos"));
+    ASSERT_NE(cosine, nullptr);
+    EXPECT_EQ(cosine(0.0), 1.0);
+    EXPECT_EQ(GetLibraryFunction(library, "hv_no_such_function"), nullptr);
+    EXPECT_FALSE(GetModuleFolder(library).empty());
+    EXPECT_TRUE(FreeDynamicLibrary(library));
+    EXPECT_EQ(GetLibraryFunction(nullptr, "cos"), nullptr);
+    EXPECT_FALSE(FreeDynamicLibrary(nullptr));
 }
 
 TEST(SystemTools, PagesAndClipboard)
