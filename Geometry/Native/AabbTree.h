@@ -1,0 +1,74 @@
+// Bounding-box tree over a triangle mesh: the closest point of the mesh to a query point, and its triangle, found
+// by descending a heap-ordered tree of bounding spheres.
+#pragma once
+
+#include "Geometry/Native/Matrix.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Zantiv::Geometry
+{
+
+/// Vertex positions and one index triple (A, B, C) per triangle.
+struct IndexedTriangles
+{
+    std::vector<Vector3> vertices;
+    std::vector<std::array<std::uint64_t, 3>> faces;
+};
+
+/// Built once by median splits on the first vertex of each triangle (x, y, z cycling by depth); every node keeps
+/// the sphere around its triangles' axis-aligned box. Queries descend the nearer child first and prune subtrees
+/// beyond a search bound that is set slightly below each distance found, so the answer is the nearest triangle up
+/// to a relative tolerance of about one percent or 0.001 units, whichever is tighter: the distance returned is at
+/// most max(e / 0.990099, e + 0.001) for the exact nearest distance e.
+///
+/// Immutable after construction: any number of threads may query one tree. The mesh must stay alive and unchanged
+/// while the tree exists.
+class AabbTree
+{
+public:
+    struct Node
+    {
+        Vector3 center;
+        float radius;
+        /// The triangle of a leaf; all bits set for internal nodes and slots the build never reaches.
+        std::uint64_t face;
+    };
+
+    static constexpr std::uint64_t NoFace = ~std::uint64_t(0);
+
+    /// Builds the tree over a mesh with at least one triangle; the caller refuses empty meshes before building.
+    /// Vertex indices must lie inside the mesh's vertices.
+    explicit AabbTree(const IndexedTriangles& mesh);
+
+    /// The Euclidean distance from point to the closest point found, written with its triangle to closestPoint
+    /// and faceIndex. When no triangle yields a point (only degenerate triangles, or a NaN query) the result is
+    /// +infinity and both outputs are left as they were.
+    float FindClosestPoint(const Vector3& point, Vector3& closestPoint, std::uint64_t& faceIndex) const;
+
+    /// The closest point of one triangle to p under the tree's triangle rule: the projection onto the plane when
+    /// p lies inside every edge, otherwise the nearest of the closest points on the edges whose outside p lies on.
+    /// A triangle with a zero normal gives a non-finite point.
+    static Vector3 ClosestPointOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c);
+
+    const std::vector<Node>& nodes() const { return nodes_; }
+    const IndexedTriangles& mesh() const { return *mesh_; }
+
+private:
+    struct Box3
+    {
+        Vector3 min;
+        Vector3 max;
+    };
+
+    Box3 Build(std::size_t node, std::size_t begin, std::size_t end, int axis, std::vector<std::uint64_t>& order);
+    void Visit(std::size_t node, float distanceSquared, const Vector3& point, float& best, float& bound,
+               Vector3& closestPoint, std::uint64_t& faceIndex) const;
+
+    const IndexedTriangles* mesh_;
+    std::vector<Node> nodes_;
+};
+
+} // namespace Zantiv::Geometry

@@ -1,0 +1,235 @@
+#include "Geometry/Native/AabbTree.h"
+#include "Geometry/Native/ClosestPointOnTriangle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace Zantiv::Geometry;
+
+namespace
+{
+
+IndexedTriangles Triangles(std::vector<Vector3> vertices, std::vector<std::array<std::uint64_t, 3>> faces)
+{
+    IndexedTriangles mesh;
+    mesh.vertices = std::move(vertices);
+    mesh.faces = std::move(faces);
+    return mesh;
+}
+
+// A mesh of random small triangles scattered in a cube, some of them obtuse.
+IndexedTriangles RandomMesh(unsigned seed, int triangleCount, float spread)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> position(-spread, spread);
+    std::uniform_real_distribution<float> offset(-0.3f, 0.3f);
+    IndexedTriangles mesh;
+    for (int t = 0; t < triangleCount; ++t)
+    {
+        const Vector3 centre(position(random), position(random), position(random));
+        const auto base = static_cast<std::uint64_t>(mesh.vertices.size());
+        for (int k = 0; k < 3; ++k)
+        {
+            mesh.vertices.push_back(centre + Vector3(offset(random), offset(random), offset(random)) * (1.0f + k));
+        }
+        mesh.faces.push_back({base, base + 1, base + 2});
+    }
+    return mesh;
+}
+
+float ExactDistance(const IndexedTriangles& mesh, const Vector3& p)
+{
+    float best = std::numeric_limits<float>::infinity();
+    for (const auto& face : mesh.faces)
+    {
+        best = std::min(best, Zantiv::Hirsuvel::GetClosestPointOnTriangle(
+                                  p, mesh.vertices[face[0]], mesh.vertices[face[1]], mesh.vertices[face[2]]));
+    }
+    return std::sqrt(best);
+}
+
+} // namespace
+
+TEST(AabbTree, OneFace)
+{
+    const IndexedTriangles mesh = Triangles({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, {{0, 1, 2}});
+    const AabbTree tree(mesh);
+    ASSERT_EQ(tree.nodes().size(), 1u);
+    EXPECT_EQ(tree.nodes()[0].face, 0u);
+    Vector3 closest;
+    std::uint64_t face = 99;
+    EXPECT_FLOAT_EQ(tree.FindClosestPoint(Vector3(0.25f, 0.25f, 2), closest, face), 2.0f);
+    EXPECT_EQ(face, 0u);
+    EXPECT_EQ(closest, Vector3(0.25f, 0.25f, 0));
+
+    // In the plane and inside: distance 0. Beyond vertex B: the nearer endpoint of the edge.
+    EXPECT_FLOAT_EQ(tree.FindClosestPoint(Vector3(0.2f, 0.3f, 0), closest, face), 0.0f);
+    tree.FindClosestPoint(Vector3(2, -1, 0), closest, face);
+    EXPECT_EQ(closest, Vector3(1, 0, 0));
+}
+
+TEST(AabbTree, NodeLayoutOfThreeFaces)
+{
+    const IndexedTriangles mesh =
+        Triangles({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(5, 0, 0), Vector3(6, 0, 0),
+                   Vector3(5, 1, 0), Vector3(10, 0, 0), Vector3(11, 0, 0), Vector3(10, 1, 0)},
+                  {{6, 7, 8}, {0, 1, 2}, {3, 4, 5}});
+    const AabbTree tree(mesh);
+    const auto& nodes = tree.nodes();
+    ASSERT_EQ(nodes.size(), 7u);
+    EXPECT_EQ(nodes[0].face, AabbTree::NoFace);
+    EXPECT_EQ(nodes[1].face, 1u); // the smallest x alone on the left
+    EXPECT_EQ(nodes[2].face, AabbTree::NoFace);
+    EXPECT_EQ(nodes[5].face != AabbTree::NoFace && nodes[6].face != AabbTree::NoFace, true);
+    for (const std::size_t unused : {3u, 4u})
+    {
+        EXPECT_EQ(nodes[unused].face, AabbTree::NoFace);
+        EXPECT_EQ(nodes[unused].radius, 0.0f);
+        EXPECT_EQ(nodes[unused].center, Vector3(0, 0, 0));
+    }
+    // The root sphere holds the box (0, 0, 0)-(11, 1, 0).
+    EXPECT_EQ(nodes[0].center, Vector3(5.5f, 0.5f, 0));
+    EXPECT_FLOAT_EQ(nodes[0].radius, std::sqrt(5.5f * 5.5f + 0.25f));
+    // Flat triangles give flat leaf boxes with spheres of positive radius.
+    EXPECT_GT(nodes[1].radius, 0.0f);
+
+    Vector3 closest;
+    std::uint64_t face = 99;
+    EXPECT_FLOAT_EQ(tree.FindClosestPoint(Vector3(5.2f, 0.2f, 1), closest, face), 1.0f);
+    EXPECT_EQ(face, 2u);
+}
+
+TEST(AabbTree, TheToleranceKeepsAnEarlierAnswer)
+{
+    // Two triangles under the query point at distances 1.0 and 0.995. The farther one has the nearer sphere centre
+    // and is found first; the nearer one is not closer by one percent, so the first answer stands.
+    const IndexedTriangles mesh =
+        Triangles({Vector3(-5, -5, -1), Vector3(5, -5, -1), Vector3(0, 5, -1), Vector3(5, -5, -0.995f),
+                   Vector3(0, 30, -0.995f), Vector3(-5, -5, -0.995f)},
+                  {{0, 1, 2}, {3, 4, 5}});
+    const AabbTree tree(mesh);
+    Vector3 closest;
+    std::uint64_t face = 99;
+    const float distance = tree.FindClosestPoint(Vector3(0, 0, 0), closest, face);
+    EXPECT_EQ(face, 0u);
+    EXPECT_FLOAT_EQ(distance, 1.0f);
+}
+
+TEST(AabbTree, DegenerateTrianglesNeverAnswer)
+{
+    const IndexedTriangles mesh =
+        Triangles({Vector3(0, 0, 0), Vector3(1, 1, 1), Vector3(2, 2, 2)}, {{0, 1, 2}, {1, 1, 1}});
+    const AabbTree tree(mesh);
+    Vector3 closest(7, 7, 7);
+    std::uint64_t face = 99;
+    EXPECT_EQ(tree.FindClosestPoint(Vector3(0, 1, 0), closest, face), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(closest, Vector3(7, 7, 7));
+    EXPECT_EQ(face, 99u);
+
+    const IndexedTriangles good = Triangles({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, {{0, 1, 2}});
+    const AabbTree goodTree(good);
+    EXPECT_EQ(goodTree.FindClosestPoint(Vector3(std::nanf(""), 0, 0), closest, face),
+              std::numeric_limits<float>::infinity());
+    EXPECT_EQ(face, 99u);
+}
+
+TEST(AabbTree, ObtuseCornerUsesTheNearestOutsideEdge)
+{
+    // P lies outside edge AB and outside edge BC; the nearest point is inside edge BC, not the end of AB.
+    const Vector3 a(0, 0, 0), b(1, 0, 0), c(3, 1, 0);
+    const Vector3 p(3, -0.1f, 0);
+    const Vector3 x = AabbTree::ClosestPointOnTriangle(p, a, b, c);
+    const float exact = Zantiv::Hirsuvel::GetClosestPointOnTriangle(p, a, b, c);
+    EXPECT_NEAR((x - p).lengthSquared(), exact, 1e-5f);
+    EXPECT_GT(x.x(), 2.0f);
+}
+
+TEST(AabbTree, TriangleRuleMatchesTheRegionMethod)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-2.0f, 2.0f);
+    const auto point = [&] { return Vector3(coordinate(random), coordinate(random), coordinate(random)); };
+    for (int trial = 0; trial < 20000; ++trial)
+    {
+        const Vector3 a = point(), b = point(), c = point(), p = point() * 1.5f;
+        const Vector3 x = AabbTree::ClosestPointOnTriangle(p, a, b, c);
+        const float exact = Zantiv::Hirsuvel::GetClosestPointOnTriangle(p, a, b, c);
+        if (!std::isfinite(x.x()))
+        {
+            continue; // a degenerate triangle
+        }
+        ASSERT_NEAR((x - p).lengthSquared(), exact, 2e-4f * (1.0f + exact)) << trial;
+    }
+}
+
+TEST(AabbTree, MatchesBruteForceWithinItsTolerance)
+{
+    for (const unsigned seed : {1u, 2u, 3u})
+    {
+        const IndexedTriangles mesh = RandomMesh(seed, 500 + 37 * static_cast<int>(seed), 5.0f);
+        const AabbTree tree(mesh);
+        std::mt19937 random(seed + 100);
+        std::uniform_real_distribution<float> coordinate(-7.0f, 7.0f);
+        for (int query = 0; query < 400; ++query)
+        {
+            const Vector3 p(coordinate(random), coordinate(random), coordinate(random));
+            Vector3 closest;
+            std::uint64_t face = AabbTree::NoFace;
+            const float d = tree.FindClosestPoint(p, closest, face);
+            const float exact = ExactDistance(mesh, p);
+            ASSERT_NE(face, AabbTree::NoFace);
+            ASSERT_GE(d, exact - 1e-4f);
+            ASSERT_LE(d, std::max(exact / 0.990099f, exact + 0.001f) + 1e-4f) << seed << " " << query;
+            // The point lies on the face it names, at the distance returned.
+            const auto& f = mesh.faces[face];
+            EXPECT_NEAR(Zantiv::Hirsuvel::GetClosestPointOnTriangle(closest, mesh.vertices[f[0]], mesh.vertices[f[1]],
+                                                                    mesh.vertices[f[2]]),
+                        0.0f, 1e-6f);
+            EXPECT_NEAR((closest - p).length(), d, 1e-4f);
+        }
+    }
+}
+
+TEST(AabbTree, ConcurrentQueriesAgree)
+{
+    const IndexedTriangles mesh = RandomMesh(11, 2000, 4.0f);
+    const AabbTree tree(mesh);
+    std::vector<Vector3> queries;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> coordinate(-5.0f, 5.0f);
+    for (int k = 0; k < 2000; ++k)
+    {
+        queries.emplace_back(coordinate(random), coordinate(random), coordinate(random));
+    }
+    std::vector<std::uint64_t> serial(queries.size());
+    for (std::size_t k = 0; k < queries.size(); ++k)
+    {
+        Vector3 closest;
+        tree.FindClosestPoint(queries[k], closest, serial[k]);
+    }
+    std::vector<std::uint64_t> parallel(queries.size());
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                for (std::size_t k = t; k < queries.size(); k += 4)
+                {
+                    Vector3 closest;
+                    tree.FindClosestPoint(queries[k], closest, parallel[k]);
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(serial, parallel);
+}
