@@ -1,0 +1,323 @@
+// Strand deletion and the topology hash of CommonHairSA: the two operations that work across all of its arrays.
+#include "Private/CommonHairSA.h"
+
+#include "NativeTools/Log.h"
+#include "Private/ParallelFor.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_reduce.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+// Keeps the elements whose mask entry is 0; elements beyond the mask are kept. Costs one pass.
+template <typename T>
+void CompactByMask(std::vector<T>& values, const std::vector<std::uint8_t>& removed)
+{
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < values.size(); ++read)
+    {
+        if (read < removed.size() && removed[read] != 0)
+        {
+            continue;
+        }
+        if (write != read)
+        {
+            values[write] = std::move(values[read]);
+        }
+        ++write;
+    }
+    values.resize(write);
+}
+
+// The same for channel-major values: channelCount blocks of stride elements each, compacted block by block.
+void CompactChannels(std::vector<float>& values, std::size_t channelCount, std::size_t stride,
+                     const std::vector<std::uint8_t>& removed)
+{
+    if (channelCount == 0 || stride == 0 || values.size() < channelCount * stride)
+    {
+        return;
+    }
+    std::size_t write = 0;
+    for (std::size_t channel = 0; channel < channelCount; ++channel)
+    {
+        for (std::size_t element = 0; element < stride; ++element)
+        {
+            if (element < removed.size() && removed[element] != 0)
+            {
+                continue;
+            }
+            values[write++] = values[channel * stride + element];
+        }
+    }
+    values.resize(write);
+}
+
+std::uint64_t Fnv1a(std::uint32_t value)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (int byte = 0; byte < 4; ++byte)
+    {
+        hash ^= (value >> (8 * byte)) & 0xFFu;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+} // namespace
+
+bool CommonHairSA::DeleteStrands(const unsigned* values, int count)
+{
+    if (count <= 0)
+    {
+        return true;
+    }
+    if (values == nullptr)
+    {
+        return false;
+    }
+    const int strandCount = GetStrandCount();
+    const int vertexCount = GetVertexCount();
+
+    // Strand indices to remove; duplicates collapse into one mark, so each strand goes once.
+    std::vector<int> indices(static_cast<std::size_t>(count), -1);
+    if (hasStrandIds_)
+    {
+        GetStrandIndices(values, count, indices.data());
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            indices[std::size_t(i)] = values[i] > unsigned(std::numeric_limits<int>::max()) ? -1 : int(values[i]);
+        }
+    }
+    std::vector<std::uint8_t> removedStrands(static_cast<std::size_t>(std::max(strandCount, 0)), 0);
+    bool missing = false;
+    int removedCount = 0;
+    for (int index : indices)
+    {
+        if (index < 0 || index >= strandCount)
+        {
+            missing = true;
+            continue;
+        }
+        if (removedStrands[std::size_t(index)] == 0)
+        {
+            removedStrands[std::size_t(index)] = 1;
+            ++removedCount;
+        }
+    }
+
+    if (removedCount > 0)
+    {
+        std::vector<int> firstVertices(static_cast<std::size_t>(strandCount), 0);
+        std::vector<int> pointCounts(static_cast<std::size_t>(strandCount), 0);
+        GetStrandFirstVertexIndices(0, strandCount, firstVertices.data());
+        GetStrandPointCounts(0, strandCount, pointCounts.data());
+
+        // Vertices of the removed strands, and for every vertex position the number of removed vertices below it.
+        std::vector<std::uint8_t> removedVertices(static_cast<std::size_t>(vertexCount), 0);
+        for (int strand = 0; strand < strandCount; ++strand)
+        {
+            if (removedStrands[std::size_t(strand)] == 0)
+            {
+                continue;
+            }
+            const std::int64_t begin = std::max<std::int64_t>(firstVertices[std::size_t(strand)], 0);
+            const std::int64_t end = std::min<std::int64_t>(std::int64_t(firstVertices[std::size_t(strand)]) +
+                                                                std::max(pointCounts[std::size_t(strand)], 0),
+                                                            vertexCount);
+            for (std::int64_t vertex = begin; vertex < end; ++vertex)
+            {
+                removedVertices[std::size_t(vertex)] = 1;
+            }
+        }
+        std::vector<int> removedBelow(static_cast<std::size_t>(vertexCount) + 1, 0);
+        for (int vertex = 0; vertex < vertexCount; ++vertex)
+        {
+            removedBelow[std::size_t(vertex) + 1] =
+                removedBelow[std::size_t(vertex)] + removedVertices[std::size_t(vertex)];
+        }
+
+        // Per-strand arrays.
+        if (usesStrandTopology_)
+        {
+            std::vector<StrandTopology>& topologies = strandTopologies_.Write();
+            for (std::size_t strand = 0; strand < topologies.size() && strand < removedStrands.size(); ++strand)
+            {
+                StrandTopology& topology = topologies[strand];
+                const int clamped = std::clamp(topology.firstVertexIndex, 0, vertexCount);
+                topology.firstVertexIndex -= removedBelow[std::size_t(clamped)];
+            }
+            CompactByMask(topologies, removedStrands);
+        }
+        if (!strandToObjectTransforms_.Read().empty())
+        {
+            CompactByMask(strandToObjectTransforms_.Write(), removedStrands);
+        }
+        if (!appliedRotationAngles_.Read().empty())
+        {
+            CompactByMask(appliedRotationAngles_.Write(), removedStrands);
+        }
+        if (!perStrandRotationAngles_.Read().empty())
+        {
+            CompactByMask(perStrandRotationAngles_.Write(), removedStrands);
+        }
+        if (!surfaceDependencies_.Read().empty())
+        {
+            CompactByMask(surfaceDependencies_.Write(), removedStrands);
+        }
+        if (!oldGuideDependency_.Read().empty())
+        {
+            CompactByMask(oldGuideDependency_.Write(), removedStrands);
+        }
+        {
+            std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
+            const std::vector<unsigned>& indicesTable = guideDependency2Indices_.Read();
+            if (!indicesTable.empty())
+            {
+                const std::vector<GuideDependency2>& pairs = guideDependency2Guides_.Read();
+                std::vector<unsigned> newIndices;
+                std::vector<GuideDependency2> newPairs;
+                newIndices.reserve(indicesTable.size());
+                newPairs.reserve(pairs.size());
+                for (std::size_t strand = 0; strand < indicesTable.size(); ++strand)
+                {
+                    if (strand < removedStrands.size() && removedStrands[strand] != 0)
+                    {
+                        continue;
+                    }
+                    const std::size_t begin = std::min<std::size_t>(indicesTable[strand], pairs.size());
+                    const std::size_t end =
+                        std::max(begin, strand + 1 < indicesTable.size()
+                                            ? std::min<std::size_t>(indicesTable[strand + 1], pairs.size())
+                                            : pairs.size());
+                    newIndices.push_back(unsigned(newPairs.size()));
+                    newPairs.insert(newPairs.end(), pairs.begin() + std::ptrdiff_t(begin),
+                                    pairs.begin() + std::ptrdiff_t(end));
+                }
+                guideDependency2Indices_.Write().swap(newIndices);
+                guideDependency2Guides_.Write().swap(newPairs);
+            }
+        }
+        if (!strandIds_.Read().empty())
+        {
+            std::vector<unsigned>& ids = strandIds_.Write();
+            std::unordered_map<unsigned, int>& map = strandIdsToIndices_.Write();
+            for (std::size_t strand = 0; strand < ids.size() && strand < removedStrands.size(); ++strand)
+            {
+                if (removedStrands[strand] != 0)
+                {
+                    auto found = map.find(ids[strand]);
+                    if (found != map.end() && found->second == int(strand))
+                    {
+                        map.erase(found);
+                    }
+                }
+            }
+            CompactByMask(ids, removedStrands);
+            for (std::size_t strand = 0; strand < ids.size(); ++strand)
+            {
+                auto found = map.find(ids[strand]);
+                if (found != map.end())
+                {
+                    found->second = int(strand);
+                }
+            }
+        }
+        if (!strandGroups_.Read().empty())
+        {
+            CompactByMask(strandGroups_.Write(), removedStrands);
+        }
+        if (!perStrandDataDescriptions_.empty() && !perStrandData_.Read().empty())
+        {
+            CompactChannels(perStrandData_.Write(), perStrandDataDescriptions_.size(), std::size_t(strandCount),
+                            removedStrands);
+        }
+
+        // Per-vertex arrays.
+        CompactByMask(vertices_.Write(), removedVertices);
+        if (!vertexWidths_.Read().empty())
+        {
+            CompactByMask(vertexWidths_.Write(), removedVertices);
+        }
+        if (!perVertexDataDescriptions_.empty() && !perVertexData_.Read().empty())
+        {
+            CompactChannels(perVertexData_.Write(), perVertexDataDescriptions_.size(), std::size_t(vertexCount),
+                            removedVertices);
+        }
+        if (vertexToObjectTransforms_.Read().size() == std::size_t(vertexCount))
+        {
+            CompactByMask(vertexToObjectTransforms_.Write(), removedVertices);
+        }
+        if (!textureCoordinates_.Read().empty())
+        {
+            for (TextureCoordinatesChannel& channel : textureCoordinates_.Write())
+            {
+                CompactByMask(channel.data,
+                              channel.dataType == int(StrandDataType::PerStrand) ? removedStrands : removedVertices);
+            }
+        }
+        InvalidateVertexStrandIndices();
+    }
+    if (missing)
+    {
+        ZANTIV_LOG_WARNING("Cannot delete some strands because they don't exist");
+    }
+    return true;
+}
+
+std::uint64_t CommonHairSA::ComputeTopologyHash() const
+{
+    std::uint64_t hash = 0;
+    if (hasStrandIds_)
+    {
+        for (unsigned id : strandIds_.Read())
+        {
+            hash ^= Fnv1a(id) + 0x9e3779b9ull + (hash << 6) + (hash >> 2);
+        }
+    }
+    const std::vector<StrandTopology>& topologies = strandTopologies_.Read();
+    if (usesStrandTopology_ && !topologies.empty())
+    {
+        const auto sumRange = [&](std::size_t begin, std::size_t end, std::uint64_t sum)
+        {
+            for (std::size_t strand = begin; strand < end; ++strand)
+            {
+                sum += std::uint32_t(std::uint32_t(topologies[strand].firstVertexIndex) +
+                                     std::uint32_t(topologies[strand].pointCount));
+            }
+            return sum;
+        };
+        std::uint64_t sum = 0;
+        if (ParallelLoopsEnabled.load(std::memory_order_relaxed))
+        {
+            sum = tbb::parallel_reduce(
+                tbb::blocked_range<std::size_t>(0, topologies.size(), 1), std::uint64_t(0),
+                [&](const tbb::blocked_range<std::size_t>& range, std::uint64_t partial)
+                { return sumRange(range.begin(), range.end(), partial); },
+                [](std::uint64_t a, std::uint64_t b) { return a + b; }, tbb::auto_partitioner());
+        }
+        else
+        {
+            sum = sumRange(0, topologies.size(), 0);
+        }
+        hash += sum;
+    }
+    else
+    {
+        hash += std::uint64_t(std::int64_t(globalStrandPointCount_));
+    }
+    return hash;
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,395 @@
+#include "Private/HairBaseSA.h"
+
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "Private/ParallelFor.h"
+#include "Private/Utilities.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <stdexcept>
+#include <typeinfo>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+bool IsConvertibleSpace(int space)
+{
+    return space == CoordinateSpace_Strand || space == CoordinateSpace_Object;
+}
+
+Geometry::Box<3, float> ZeroBox()
+{
+    return Geometry::Box<3, float>(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f));
+}
+} // namespace
+
+HairBaseSA::HairBaseSA()
+    : boundingBox_(ZeroBox())
+{
+}
+
+HairBaseSA::~HairBaseSA() = default;
+
+// Copying --------------------------------------------------------------------------------------------------------
+
+void HairBaseSA::CopyFrom(const IHair& source, bool copyVertices, bool copyTopology, bool, bool, bool copyChannels)
+{
+    const HairBaseSA& other = dynamic_cast<const HairBaseSA&>(source);
+    if (copyTopology)
+    {
+        SetHasStrandToObjectTransforms(other.hasStrandToObjectTransforms_);
+        SetUsesStrandTopology(other.usesStrandTopology_);
+        SetHasSurfaceDependency(other.hasSurfaceDependency_);
+        SetHasGuideDependency(other.hasGuideDependency_);
+        SetUsesStrandIds(other.hasStrandIds_);
+        globalStrandPointCount_ = other.globalStrandPointCount_;
+        usesTopologyOrientation_ = other.usesTopologyOrientation_;
+        SetUsingPerStrandRotationAngles(other.usesPerStrandRotationAngles_);
+        appliedRotationAngles_.Assign(other.appliedRotationAngles_);
+    }
+    if (copyVertices)
+    {
+        SetCoordinateSpaceValue(other.coordinateSpace_);
+        usesTopologyOrientation_ = other.usesTopologyOrientation_;
+        usesFixedFrameUpVector_ = other.usesFixedFrameUpVector_;
+        vertexToObjectTransforms_.Assign(other.vertexToObjectTransforms_);
+        strandTransformsValid_.store(other.strandTransformsValid_.load());
+        strandTransformsComputed_.store(other.strandTransformsComputed_.load());
+        SetHasWidths(other.hasWidths_);
+        SetUsingPerStrandRotationAngles(other.usesPerStrandRotationAngles_);
+        // The box travels with its valid flag: a box copied without it could be taken for this hair's own.
+        std::lock_guard<std::mutex> guard(other.boundingBoxMutex_);
+        boundingBox_ = other.boundingBox_;
+        boundingBoxValid_.store(other.boundingBoxValid_.load());
+    }
+    if (copyChannels)
+    {
+        SetHasStrandGroups(other.hasStrandGroups_);
+    }
+}
+
+// Flags ----------------------------------------------------------------------------------------------------------
+
+void HairBaseSA::SetUsesStrandTopology(bool on)
+{
+    usesStrandTopology_ = on;
+    usesGlobalStrandPointCount_ = !on;
+}
+
+void HairBaseSA::ValidateStrandToObjectTransforms__deprecated()
+{
+    ZANTIV_FAIL("ValidateStrandToObjectTransforms__deprecated is not supported");
+    throw std::logic_error("Assert failed");
+}
+
+void HairBaseSA::InvalidateCaches()
+{
+    strandTransformsValid_.store(false);
+    boundingBoxValid_.store(false);
+}
+
+// Strand points --------------------------------------------------------------------------------------------------
+
+StrandTransform HairBaseSA::GetStrandToObjectTransform(int strand) const
+{
+    StrandTransform transform = StrandTransform::Identity();
+    if (!hasStrandToObjectTransforms_ || strand < 0 || strand >= GetStrandCount())
+    {
+        return transform;
+    }
+    try
+    {
+        if (!GetStrandToObjectTransforms(strand, 1, &transform))
+        {
+            return StrandTransform::Identity();
+        }
+    }
+    catch (const std::exception&)
+    {
+        return StrandTransform::Identity();
+    }
+    return transform;
+}
+
+bool HairBaseSA::GetStrandPoints(int strand, int firstPoint, int count, Vector3* out, int space) const
+{
+    if (strand < 0 || strand >= GetStrandCount())
+    {
+        return false;
+    }
+    int firstVertex = 0;
+    int pointCount = 0;
+    if (!GetStrandFirstVertexIndices(strand, 1, &firstVertex) || !GetStrandPointCounts(strand, 1, &pointCount))
+    {
+        return false;
+    }
+    if (!ZANTIV_CHECK(firstPoint >= 0 && count >= 0 && firstPoint + count <= pointCount))
+    {
+        return false;
+    }
+    const int storedSpace = coordinateSpace_;
+    if (!GetVertices(firstVertex + firstPoint, count, out, storedSpace))
+    {
+        return false;
+    }
+    if (space == storedSpace || !hasStrandToObjectTransforms_)
+    {
+        return true;
+    }
+    if (!ZANTIV_CHECK(IsConvertibleSpace(space) && IsConvertibleSpace(storedSpace)))
+    {
+        return false;
+    }
+    const StrandTransform conversion = GetSpaceConversion(GetStrandToObjectTransform(strand), space);
+    for (int i = 0; i < count; ++i)
+    {
+        out[i] = conversion.transformPoint(out[i]);
+    }
+    return true;
+}
+
+bool HairBaseSA::SetStrandPoints(int strand, int firstPoint, int count, const Vector3* values, int space)
+{
+    if (strand < 0 || strand >= GetStrandCount())
+    {
+        return false;
+    }
+    int firstVertex = 0;
+    int pointCount = 0;
+    if (!GetStrandFirstVertexIndices(strand, 1, &firstVertex) || !GetStrandPointCounts(strand, 1, &pointCount))
+    {
+        return false;
+    }
+    if (!ZANTIV_CHECK(firstPoint >= 0 && count >= 0 && firstPoint + count <= pointCount))
+    {
+        return false;
+    }
+    const int storedSpace = coordinateSpace_;
+    if (space == storedSpace || !hasStrandToObjectTransforms_)
+    {
+        return SetVertices(firstVertex + firstPoint, count, values, space);
+    }
+    if (!ZANTIV_CHECK(IsConvertibleSpace(space) && IsConvertibleSpace(storedSpace)))
+    {
+        return false;
+    }
+    const StrandTransform conversion = GetSpaceConversion(GetStrandToObjectTransform(strand), storedSpace);
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector3 converted = conversion.transformPoint(values[i]);
+        if (!SetVertices(firstVertex + firstPoint + i, 1, &converted, storedSpace))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HairBaseSA::StrandIdsToIndices(const unsigned* values, int count, int* out) const
+{
+    if (count <= 0)
+    {
+        return true;
+    }
+    if (hasStrandIds_)
+    {
+        return GetStrandIndices(values, count, out);
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        out[i] = int(values[i]);
+    }
+    return true;
+}
+
+// Bounding box ---------------------------------------------------------------------------------------------------
+
+Geometry::Box<3, float> HairBaseSA::GetBoundingBox() const
+{
+    if (boundingBoxValid_.load(std::memory_order_acquire))
+    {
+        return boundingBox_;
+    }
+    std::lock_guard<std::mutex> guard(boundingBoxMutex_);
+    if (boundingBoxValid_.load(std::memory_order_relaxed))
+    {
+        return boundingBox_;
+    }
+    const int vertexCount = GetVertexCount();
+    if (GetStrandCount() <= 0 || vertexCount <= 0)
+    {
+        boundingBox_ = ZeroBox();
+        boundingBoxValid_.store(true, std::memory_order_release);
+        return boundingBox_;
+    }
+
+    // The box is taken over the vertices read in object space; the stored vertices are left as they are.
+    Vector3 first;
+    GetVertices(0, 1, &first, CoordinateSpace_Object); // builds the look-up tables ahead of the parallel reads
+    constexpr int blockSize = 4096;
+    const int blockCount = (vertexCount + blockSize - 1) / blockSize;
+    std::vector<Geometry::Box<3, float>> partial(static_cast<std::size_t>(blockCount),
+                                                 Geometry::Box<3, float>::makeEmpty());
+    ParallelFor(0, blockCount,
+                [&](int firstBlock, int lastBlock)
+                {
+                    std::vector<Vector3> buffer(static_cast<std::size_t>(blockSize));
+                    for (int block = firstBlock; block < lastBlock; ++block)
+                    {
+                        const int start = block * blockSize;
+                        const int count = std::min(blockSize, vertexCount - start);
+                        if (!GetVertices(start, count, buffer.data(), CoordinateSpace_Object))
+                        {
+                            continue;
+                        }
+                        Geometry::Box<3, float>& box = partial[std::size_t(block)];
+                        for (int i = 0; i < count; ++i)
+                        {
+                            box.expand(buffer[std::size_t(i)]);
+                        }
+                    }
+                });
+    Geometry::Box<3, float> box(Vector3(FLT_MAX, FLT_MAX, FLT_MAX), Vector3(-FLT_MAX, -FLT_MAX, -FLT_MAX));
+    for (const Geometry::Box<3, float>& part : partial)
+    {
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            box.min()[axis] = std::min(box.min()[axis], part.min()[axis]);
+            box.max()[axis] = std::max(box.max()[axis], part.max()[axis]);
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (box.max()[axis] - box.min()[axis] > 9999999.0f)
+        {
+            ZANTIV_LOG_ERROR("Warning: Hirsuvel hair bounding box is too big");
+            break;
+        }
+    }
+    boundingBox_ = box;
+    boundingBoxValid_.store(true, std::memory_order_release);
+    return boundingBox_;
+}
+
+// Coordinate space -----------------------------------------------------------------------------------------------
+
+void HairBaseSA::SetCoordinateSpace(int space)
+{
+    if (space == coordinateSpace_)
+    {
+        return;
+    }
+    const int strandCount = GetStrandCount();
+    if (strandCount <= 0)
+    {
+        SetCoordinateSpaceValue(space);
+        return;
+    }
+    if (!hasStrandToObjectTransforms_)
+    {
+        return;
+    }
+    if (!ZANTIV_CHECK(IsConvertibleSpace(space) && IsConvertibleSpace(coordinateSpace_)))
+    {
+        return;
+    }
+    std::vector<StrandTransform> transforms(static_cast<std::size_t>(strandCount));
+    try
+    {
+        if (!GetStrandToObjectTransforms(0, strandCount, transforms.data()))
+        {
+            return;
+        }
+    }
+    catch (const std::exception&)
+    {
+        return;
+    }
+    if (space == coordinateSpace_)
+    {
+        return;
+    }
+    std::vector<int> firstVertices(static_cast<std::size_t>(strandCount));
+    std::vector<int> pointCounts(static_cast<std::size_t>(strandCount));
+    if (!GetStrandFirstVertexIndices(0, strandCount, firstVertices.data()) ||
+        !GetStrandPointCounts(0, strandCount, pointCounts.data()))
+    {
+        return;
+    }
+    SetCoordinateSpaceValue(space);
+    const int vertexCount = GetVertexCount();
+    if (vertexCount > 0)
+    {
+        // Unshares the vertex array on this thread so that no clone happens inside the loop.
+        Vector3 vertex;
+        GetVertices(0, 1, &vertex, space);
+        SetVertices(0, 1, &vertex, space);
+    }
+    ParallelFor(0, strandCount,
+                [&](int firstStrand, int lastStrand)
+                {
+                    std::vector<Vector3> points;
+                    for (int strand = firstStrand; strand < lastStrand; ++strand)
+                    {
+                        const int first = firstVertices[std::size_t(strand)];
+                        const int count = pointCounts[std::size_t(strand)];
+                        if (count <= 0 || first < 0 || first + count > vertexCount)
+                        {
+                            continue;
+                        }
+                        points.resize(std::size_t(count));
+                        if (!GetVertices(first, count, points.data(), space))
+                        {
+                            continue;
+                        }
+                        const StrandTransform conversion = GetSpaceConversion(transforms[std::size_t(strand)], space);
+                        for (Vector3& point : points)
+                        {
+                            point = conversion.transformPoint(point);
+                        }
+                        SetVertices(first, count, points.data(), space);
+                    }
+                });
+}
+
+// Generic strand data --------------------------------------------------------------------------------------------
+
+bool HairBaseSA::GetStrandData(int kind, int firstStrand, int count, void* data) const
+{
+    switch (kind)
+    {
+    case StrandDataKind_GuideEntryCount:
+        return data != nullptr && GetGuideDependencyEntryCount(firstStrand, count, static_cast<int*>(data));
+    case StrandDataKind_GuideEntries:
+    {
+        if (data == nullptr)
+        {
+            return false;
+        }
+        const auto& record = *static_cast<const GuideDependencyEntriesOutput*>(data);
+        return GetGuideDependencyEntries(firstStrand, count, record.offsets, record.capacity, record.pairs);
+    }
+    case StrandDataKind_RootPositions:
+        return data != nullptr && GetRootPositions(firstStrand, count, static_cast<Vector3*>(data));
+    default:
+        return false;
+    }
+}
+
+bool HairBaseSA::SetStrandData(int kind, int firstStrand, int count, const void* data)
+{
+    if (kind != StrandDataKind_SetGuideEntries || data == nullptr)
+    {
+        return false;
+    }
+    const auto& record = *static_cast<const GuideDependencyEntriesInput*>(data);
+    return SetGuideDependencyEntries(firstStrand, count, record.offsets, record.pairCount, record.pairs);
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,248 @@
+// HairBaseSA: the first implementation layer of IHair. It holds what is not an array of the data model (flags,
+// global point count, coordinate space, cached bounding box, per-vertex frames, root-offset settings), implements
+// the flag and strand-level operations over the array operations of CommonHairSA, and derives the bounding box and
+// the strand-to-object transforms from the distribution mesh. It also offers the non-virtual hair queries shared
+// by generators and operators (strand length, point data, texture coordinates from the mesh, closest roots,
+// widths from rendering properties).
+#pragma once
+
+#include "NativeTools/Span.h"
+#include "Private/IHair.h"
+#include "Private/Shared.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+class IHairRenderingPropertiesContainer;
+class IPolygonMeshSA;
+class ITextureMapSA;
+
+class HairBaseSA : public IHair
+{
+public:
+    // One texture-coordinate channel: its data type (StrandDataType as int) and one (u, v, w) per strand or vertex.
+    struct TextureCoordinatesChannel
+    {
+        int dataType = int(StrandDataType::PerStrand);
+        std::vector<Vector3> data;
+    };
+
+    // Strands hanging on other strands are resolved over at most this many passes (and texture coordinates follow
+    // at most this many hangs); deeper chains and cycles are reported and skipped.
+    static constexpr int MaximumHangingDepth = 10;
+
+    // Slot 82.
+    virtual ~HairBaseSA();
+    // Slot 83: a new, empty hair of the same concrete class, owned by the caller.
+    virtual HairBaseSA* CreateNew() const = 0;
+    // Slot 84: the first mesh texture channel used when texture coordinates are taken from the mesh.
+    virtual int GetMeshTextureChannelOffset() const { return 0; }
+    // Slot 85: stores the coordinate space without converting vertices (used by copying and loading).
+    virtual void SetCoordinateSpaceValue(int space) { coordinateSpace_ = space; }
+    // Slots 86 to 89: guide entries and root positions (IHair::GetStrandData and SetStrandData kinds 1 to 4).
+    virtual bool GetGuideDependencyEntryCount(int first, int count, int* out) const = 0;
+    virtual bool GetGuideDependencyEntries(int first, int count, int* offsets, unsigned capacity,
+                                           GuideDependency2* pairs) const = 0;
+    virtual bool SetGuideDependencyEntries(int first, int count, const unsigned* offsets, int pairCount,
+                                           const GuideDependency2* pairs) = 0;
+    virtual bool GetRootPositions(int first, int count, Vector3* out) const = 0;
+
+    // IHair operations implemented at this level ---------------------------------------------------------------
+    void CopyFrom(const IHair& source, bool copyVertices, bool copyTopology, bool copySelection,
+                  bool copyTextureCoordinates, bool copyChannels) override;
+    bool GetStrandPoints(int strand, int firstPoint, int count, Vector3* out, int space) const override;
+    bool SetStrandPoints(int strand, int firstPoint, int count, const Vector3* values, int space) override;
+    bool HasStrandIds() const override { return hasStrandIds_; }
+    void SetUsesStrandIds(bool on) override { hasStrandIds_ = on; }
+    bool HasSurfaceDependency() const override { return hasSurfaceDependency_; }
+    void SetHasSurfaceDependency(bool on) override { hasSurfaceDependency_ = on; }
+    Geometry::Box<3, float> GetBoundingBox() const override;
+    bool HasGuideDependency() const override { return hasGuideDependency_; }
+    void SetHasGuideDependency(bool on) override { hasGuideDependency_ = on; }
+    bool UsesStrandTopology() const override { return usesStrandTopology_; }
+    void SetUsesStrandTopology(bool on) override;
+    int GetGlobalStrandPointCount() const override { return globalStrandPointCount_; }
+    void SetGlobalStrandPointCount(int count) override { globalStrandPointCount_ = count; }
+    bool HasStrandToObjectTransforms() const override { return hasStrandToObjectTransforms_; }
+    void SetHasStrandToObjectTransforms(bool on) override { hasStrandToObjectTransforms_ = on; }
+    void ValidateStrandToObjectTransforms__deprecated() override;
+    bool IsUsingPerStrandRotationAngles() const override { return usesPerStrandRotationAngles_; }
+    void SetUsingPerStrandRotationAngles(bool on) override { usesPerStrandRotationAngles_ = on; }
+    bool HasWidths() const override { return hasWidths_; }
+    void SetHasWidths(bool on) override { hasWidths_ = on; }
+    int GetCoordinateSpace() const override { return coordinateSpace_; }
+    void SetCoordinateSpace(int space) override;
+    void InvalidateCaches() override;
+    bool GetReservedFlag() const override { return false; }
+    bool UsesFixedFrameUpVector(bool ignore) const override { return ignore ? false : usesFixedFrameUpVector_; }
+    void ReservedOperation() override {}
+    bool GetStrandData(int kind, int firstStrand, int count, void* data) const override;
+    bool SetStrandData(int kind, int firstStrand, int count, const void* data) override;
+    bool HasStrandGroups() const override { return hasStrandGroups_; }
+    void SetHasStrandGroups(bool on) override { hasStrandGroups_ = on; }
+
+    // Settings read by the frame computations; the host layer and the generators set them directly -----------
+    bool UsesTopologyOrientation() const { return usesTopologyOrientation_; }
+    void SetUsesTopologyOrientation(bool on) { usesTopologyOrientation_ = on; }
+    bool UsesFixedFrameUpVectorFlag() const { return usesFixedFrameUpVector_; }
+    void SetUsesFixedFrameUpVector(bool on) { usesFixedFrameUpVector_ = on; }
+    bool UsesGlobalStrandPointCount() const { return usesGlobalStrandPointCount_; }
+    void SetUsesGlobalStrandPointCount(bool on) { usesGlobalStrandPointCount_ = on; }
+    bool UsesVertexLookupTableFlag() const { return usesVertexLookupTable_; }
+    void SetUsesVertexLookupTableFlag(bool on) { usesVertexLookupTable_ = on; }
+
+    // Root offsets: a map (not owned) sampled at the strands' texture coordinates of one hair channel, pushing
+    // each root along the surface normal by ((invert ? 1 - v : v) + base) * scale. A scale of 0 disables them.
+    ITextureMapSA* rootOffsetMap_ = nullptr;
+    bool rootOffsetInvert_ = false;
+    float rootOffsetScale_ = 0.0f;
+    unsigned rootOffsetChannel_ = 0;
+    float rootOffsetBase_ = 0.0f;
+
+    // Strand-level helpers -------------------------------------------------------------------------------------
+
+    // One strand's transform through GetStrandToObjectTransforms; the identity when that fails.
+    StrandTransform GetStrandToObjectTransform(int strand) const;
+
+    // With ids on, the strand index of each id (-1 and false for a missing id); without ids the values are the
+    // indices.
+    bool StrandIdsToIndices(const unsigned* values, int count, int* out) const;
+
+    // Marks the strand transforms and the bounding box stale (the same as InvalidateCaches).
+    void InvalidateStrandTransformations() { InvalidateCaches(); }
+
+    // Strand frames from the distribution mesh ----------------------------------------------------------------
+
+    // Brings the strand transforms up to date once per invalidation: returns at once when they were derived from a
+    // mesh and are valid; otherwise updates all strands, computing surface strands from the mesh only the first
+    // time a mesh is given (later updates recompute only strands that hang on other strands).
+    void UpdateStrandTransformationsIfNeeded(const IPolygonMeshSA* mesh, bool convertToStrandSpace);
+
+    // Recomputes the strand-to-object transforms of [firstStrand, firstStrand + count) (count -1: to the last
+    // strand) from the strands' surface positions. Does nothing without strand-to-object transforms. Strands whose
+    // surface position names a triangle beyond the mesh get the identity; strands hanging on a strand that does
+    // not exist, on themselves, or in a chain that cannot be resolved within MaximumHangingDepth passes are
+    // reported and keep their transform.
+    void UpdateStrandTransformationsFromDistributionMesh(const IPolygonMeshSA* mesh, int firstStrand, int count,
+                                                         bool computeFromMesh, bool convertToStrandSpace);
+
+    // The root frame at a surface position (Z along the interpolated normal), pushed along the normal by offset.
+    // A face outside the mesh gives the identity.
+    StrandTransform GetSurfaceTransform(const IPolygonMeshSA& mesh, const MeshSurfacePosition& surfacePosition,
+                                        float offset) const;
+
+    // The same frame for a triangle and barycentric coordinate, from the mesh's vertex normals, without offset.
+    StrandTransform GetTriangleFrame(const IPolygonMeshSA& mesh, int triangle, const Vector3& barycentric) const;
+
+    // Per-vertex frames (in strand space) of one strand or of all strands (a parallel loop over strands).
+    void UpdateStrandVertexToObjectTransforms(int strand, const IPolygonMeshSA* mesh);
+    void UpdateVertexToObjectTransforms(const IPolygonMeshSA* mesh);
+    // Sizes the per-vertex frames to the vertex count (new frames are the identity until computed).
+    void ResizeVertexToObjectTransforms();
+    // The stored frame of a vertex; an index outside the frames is reported and raised as std::out_of_range.
+    StrandTransform GetVertexToObjectTransform(int vertex) const;
+    // The reference up vector of a strand for its vertex frames.
+    Vector3 GetStrandUpVector(int strand, const IPolygonMeshSA* mesh) const;
+
+    // Hair queries --------------------------------------------------------------------------------------------
+
+    // Length of a strand in the stored space (0 below two points); segment lengths are written when asked.
+    float GetStrandLength(int strand, std::vector<float>* segmentLengths) const;
+
+    // Entry i = T x vertex frame i of the strand, T the given transform or the strand's own. The list is emptied
+    // when the strand cannot be read or its frames are not computed.
+    void GetStrandVertexTransforms(int strand, std::vector<StrandTransform>& out,
+                                   const StrandTransform* strandTransform) const;
+
+    // A value at a strand point: source 0 a per-strand channel, 1 a per-vertex channel, 2 the mesh's vertex colours
+    // at the strand's surface position (the mean of r, g, b). Failed requirements are reported and give 0; another
+    // source is reported and raised as std::logic_error.
+    float GetPointData(int source, int channel, int strand, int point, const IPolygonMeshSA* mesh) const;
+    // The same with three values (channels channel .. channel + 2, or the colour itself).
+    Vector3 GetPointData3(int source, int channel, int strand, int point, const IPolygonMeshSA* mesh) const;
+
+    // Per-strand texture coordinates of a mesh channel at the strands' surface positions. False without surface
+    // dependency or when the mesh reports the channel invalid.
+    bool GetTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh, int meshChannel, int firstStrand, int count,
+                                       Vector3* out) const;
+    // Replaces the hair's texture channels with one per-strand channel per mesh channel. False without surface
+    // dependency or when a read fails.
+    bool GenerateTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh);
+    // Stores one mesh channel as the per-strand hair channel hairChannel (growing the list when needed).
+    bool GenerateTextureChannelFromMesh(const IPolygonMeshSA* mesh, int meshChannel, int hairChannel);
+
+    // For each of count positions, the index of the strand whose object-space root is nearest. Candidates are the
+    // given strand ids (empty: all strands). True at once without strands; false when a candidate id is unknown.
+    bool FindClosestStrandRoots(const Vector3* positions, int* outIndices, int count,
+                                Span<const unsigned> candidateStrandIds) const;
+
+    // Sets strand groups from the first per-strand channel named exactly "Groups" (values truncated to int).
+    // False when there is no such channel.
+    bool ConvertGroupsChannelToStrandGroups();
+
+    // Per-vertex widths of every strand from the rendering properties of its group (a parallel loop over strands).
+    void ApplyWidthProperties(const IHairRenderingPropertiesContainer& properties, const IPolygonMeshSA* mesh);
+
+protected:
+    HairBaseSA();
+    HairBaseSA(const HairBaseSA&) = delete;
+    HairBaseSA& operator=(const HairBaseSA&) = delete;
+
+    // Brings stale strand transforms up to date before a read (thread-safe; no mesh is at hand, so only strands
+    // hanging on other strands are recomputed). The storage calls it at the start of GetStrandToObjectTransforms.
+    void EnsureStrandTransformsCurrent() const;
+
+    // The angle already applied to the stored transform of each strand by the rotation step of an update without
+    // surface dependency, so that repeated updates turn by the change only. The storage keeps it aligned with the
+    // strands (resizing, deleting, copying) and zeroes it where transforms are written.
+    Core::Shared<std::vector<float>> appliedRotationAngles_;
+
+    Core::Shared<std::vector<StrandTransform>> vertexToObjectTransforms_;
+    bool usesFixedFrameUpVector_ = false;
+    bool usesTopologyOrientation_ = false;
+    mutable std::atomic<bool> strandTransformsValid_{false};
+    std::atomic<bool> strandTransformsComputed_{false};
+    mutable std::atomic<bool> boundingBoxValid_{false};
+    bool usesPerStrandRotationAngles_ = false;
+    bool hasWidths_ = false;
+    bool hasStrandIds_ = false;
+    bool hasStrandGroups_ = false;
+    bool usesStrandTopology_ = false;
+    bool usesVertexLookupTable_ = false;
+    bool hasStrandToObjectTransforms_ = false;
+    bool hasSurfaceDependency_ = false;
+    bool hasGuideDependency_ = false;
+    bool usesGlobalStrandPointCount_ = true;
+    int globalStrandPointCount_ = 0;
+    int coordinateSpace_ = CoordinateSpace_Strand;
+    mutable Geometry::Box<3, float> boundingBox_;
+
+private:
+    struct UpdateScope;
+
+    void RunStrandTransformUpdate(const IPolygonMeshSA* mesh, int firstStrand, int count, bool computeFromMesh,
+                                  bool convertToStrandSpace);
+    // One strand of an update; returns false when the strand must wait for its base (next pass).
+    bool UpdateStrandTransformation(int strand, int rangeStart, const IPolygonMeshSA* mesh, bool computeFromMesh,
+                                    const std::vector<float>& offsets, std::vector<std::uint8_t>& transformComputed,
+                                    std::vector<std::uint8_t>& vertexFramesComputed, bool& allDone);
+    void ComputeRootOffsets(int firstStrand, int count, std::vector<float>& offsets) const;
+    static StrandTransform TurnFrame(const StrandTransform& frame, float angle);
+    bool IsUpdatingOnThisThread() const;
+
+    // Serialises the lazy update of the strand transforms; the thread running an update is recorded so that the
+    // update's own reads do not wait for it.
+    mutable std::mutex strandTransformsMutex_;
+    mutable std::atomic<std::thread::id> updatingThread_{};
+    mutable std::mutex boundingBoxMutex_;
+};
+
+} // namespace Hirsuvel
+} // namespace Zantiv

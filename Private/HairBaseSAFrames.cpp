@@ -1,0 +1,590 @@
+// Strand-to-object transforms and per-vertex frames of HairBaseSA, derived from the distribution mesh.
+#include "Private/HairBaseSA.h"
+
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "Private/IPolygonMeshSA.h"
+#include "Private/ITextureMapSA.h"
+#include "Private/ParallelFor.h"
+#include "Private/Utilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <stdexcept>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+// The root frame at barycentric b of a triangle with corners v and corner normals n.
+StrandTransform RootFrame(const Vector3 (&v)[3], const Vector3 (&n)[3], const Vector3& b, bool useTopologyOrientation,
+                          float offset)
+{
+    const Vector3 position = b[0] * v[0] + b[1] * v[1] + b[2] * v[2];
+    const Vector3 normal = (b[0] * n[0] + b[1] * n[1] + b[2] * n[2]).Normalized();
+    const Vector3 up = useTopologyOrientation ? (v[1] - v[0]).Normalized() : Vector3(1.0f, 0.0f, 0.0f);
+    StrandTransform frame = StrandTransform::LookAt(position, normal, up);
+    frame.setColumn(0, frame.column(0).Normalized());
+    if (offset != 0.0f)
+    {
+        frame.setColumn(3, frame.column(3) + normal * offset);
+    }
+    return frame;
+}
+
+bool ReadTriangleCorners(const IPolygonMeshSA& mesh, int triangle, Vector3 (&corners)[3], int (&indices)[3])
+{
+    if (triangle < 0 || triangle >= mesh.GetTriangleCount())
+    {
+        return false;
+    }
+    mesh.GetTriangleVertexIndices(triangle, 1, indices);
+    const int vertexCount = mesh.GetVertexCount();
+    for (int k = 0; k < 3; ++k)
+    {
+        if (!ZANTIV_CHECK(indices[k] >= 0 && indices[k] < vertexCount))
+        {
+            return false;
+        }
+        mesh.GetVertices(indices[k], 1, &corners[k]);
+    }
+    return true;
+}
+
+enum class StepResult
+{
+    Done,
+    Wait,
+    Skipped,
+};
+} // namespace
+
+// Marks the calling thread as the one running a transform update, so that the update's own reads of the
+// transforms do not wait for it.
+struct HairBaseSA::UpdateScope
+{
+    explicit UpdateScope(const HairBaseSA& hair)
+        : hair_(hair)
+        , owner_(!hair.IsUpdatingOnThisThread())
+    {
+        if (owner_)
+        {
+            hair_.updatingThread_.store(std::this_thread::get_id());
+        }
+    }
+    ~UpdateScope()
+    {
+        if (owner_)
+        {
+            hair_.updatingThread_.store(std::thread::id());
+        }
+    }
+    UpdateScope(const UpdateScope&) = delete;
+    UpdateScope& operator=(const UpdateScope&) = delete;
+
+    const HairBaseSA& hair_;
+    const bool owner_;
+};
+
+bool HairBaseSA::IsUpdatingOnThisThread() const
+{
+    return updatingThread_.load() == std::this_thread::get_id();
+}
+
+StrandTransform HairBaseSA::TurnFrame(const StrandTransform& frame, float angle)
+{
+    const Vector3 yAxis = frame.column(1);
+    const Vector3 zAxis = frame.column(2);
+    const Vector3 turnedY = std::cos(angle) * yAxis - std::sin(angle) * zAxis.cross(yAxis);
+    StrandTransform turned = frame;
+    turned.setColumn(1, turnedY);
+    turned.setColumn(0, turnedY.cross(zAxis));
+    return turned;
+}
+
+// Update entry points --------------------------------------------------------------------------------------------
+
+void HairBaseSA::EnsureStrandTransformsCurrent() const
+{
+    if (!hasStrandToObjectTransforms_ || strandTransformsValid_.load(std::memory_order_acquire) ||
+        IsUpdatingOnThisThread())
+    {
+        return;
+    }
+    std::lock_guard<std::mutex> guard(strandTransformsMutex_);
+    if (strandTransformsValid_.load(std::memory_order_relaxed))
+    {
+        return;
+    }
+    UpdateScope scope(*this);
+    HairBaseSA& self = const_cast<HairBaseSA&>(*this);
+    self.RunStrandTransformUpdate(nullptr, 0, -1, !strandTransformsComputed_.load(), false);
+    strandTransformsValid_.store(true, std::memory_order_release);
+}
+
+void HairBaseSA::UpdateStrandTransformationsIfNeeded(const IPolygonMeshSA* mesh, bool convertToStrandSpace)
+{
+    std::unique_lock<std::mutex> guard(strandTransformsMutex_, std::defer_lock);
+    if (!IsUpdatingOnThisThread())
+    {
+        guard.lock();
+    }
+    if (strandTransformsComputed_.load() && strandTransformsValid_.load())
+    {
+        return;
+    }
+    UpdateScope scope(*this);
+    const bool computeFromMesh = !strandTransformsComputed_.load();
+    RunStrandTransformUpdate(mesh, 0, -1, computeFromMesh, convertToStrandSpace);
+    strandTransformsValid_.store(true, std::memory_order_release);
+    // The transforms count as derived from the mesh only once a mesh was given.
+    if (mesh != nullptr)
+    {
+        strandTransformsComputed_.store(true);
+    }
+}
+
+void HairBaseSA::UpdateStrandTransformationsFromDistributionMesh(const IPolygonMeshSA* mesh, int firstStrand, int count,
+                                                                 bool computeFromMesh, bool convertToStrandSpace)
+{
+    std::unique_lock<std::mutex> guard(strandTransformsMutex_, std::defer_lock);
+    if (!IsUpdatingOnThisThread())
+    {
+        guard.lock();
+    }
+    UpdateScope scope(*this);
+    RunStrandTransformUpdate(mesh, firstStrand, count, computeFromMesh, convertToStrandSpace);
+}
+
+// The update -----------------------------------------------------------------------------------------------------
+
+void HairBaseSA::RunStrandTransformUpdate(const IPolygonMeshSA* mesh, int firstStrand, int count, bool computeFromMesh,
+                                          bool convertToStrandSpace)
+{
+    if (!hasStrandToObjectTransforms_)
+    {
+        return;
+    }
+    if (convertToStrandSpace)
+    {
+        SetCoordinateSpace(CoordinateSpace_Strand);
+    }
+    const int strandCount = GetStrandCount();
+    firstStrand = std::max(firstStrand, 0);
+    const int endStrand = count < 0 ? strandCount : std::min(strandCount, firstStrand + count);
+    const int rangeCount = endStrand - firstStrand;
+
+    std::vector<float>& applied = appliedRotationAngles_.Write();
+    if (int(applied.size()) != strandCount)
+    {
+        applied.resize(std::size_t(std::max(strandCount, 0)), 0.0f);
+    }
+
+    if (!hasSurfaceDependency_)
+    {
+        // Without surface positions the stored transforms are turned by each strand's angle; the angle already
+        // applied is remembered, so repeated updates turn by the change only.
+        if (!usesPerStrandRotationAngles_ || rangeCount <= 0)
+        {
+            return;
+        }
+        std::vector<StrandTransform> transforms(static_cast<std::size_t>(rangeCount));
+        std::vector<float> angles(static_cast<std::size_t>(rangeCount), 0.0f);
+        try
+        {
+            if (!GetStrandToObjectTransforms(firstStrand, rangeCount, transforms.data()))
+            {
+                return;
+            }
+        }
+        catch (const std::exception&)
+        {
+            return;
+        }
+        GetPerStrandRotationAngles(firstStrand, rangeCount, angles.data());
+        for (int i = 0; i < rangeCount; ++i)
+        {
+            const float delta = angles[std::size_t(i)] - applied[std::size_t(firstStrand + i)];
+            if (delta != 0.0f)
+            {
+                transforms[std::size_t(i)] = TurnFrame(transforms[std::size_t(i)], delta);
+            }
+        }
+        std::vector<float> newApplied(angles);
+        try
+        {
+            SetStrandToObjectTransforms(firstStrand, rangeCount, transforms.data());
+        }
+        catch (const std::exception&)
+        {
+            return;
+        }
+        std::copy(newApplied.begin(), newApplied.end(), applied.begin() + firstStrand);
+        return;
+    }
+
+    ResizeVertexToObjectTransforms();
+    if (rangeCount <= 0)
+    {
+        return;
+    }
+
+    std::vector<float> offsets;
+    if (computeFromMesh && rootOffsetMap_ != nullptr && rootOffsetScale_ != 0.0f)
+    {
+        ComputeRootOffsets(firstStrand, rangeCount, offsets);
+    }
+    if (mesh != nullptr)
+    {
+        mesh->GetTriangleCount();
+        mesh->PrepareVertexNormals();
+    }
+
+    // Bookkeeping of one update over more than one strand. Strands that this update does not compute count as
+    // done from the start, so strands hanging on them use their current transforms.
+    std::vector<std::uint8_t> transformComputed;
+    std::vector<std::uint8_t> vertexFramesComputed;
+    if (rangeCount > 1)
+    {
+        transformComputed.assign(std::size_t(strandCount), 1);
+        vertexFramesComputed.assign(std::size_t(strandCount), 0);
+        std::fill(transformComputed.begin() + firstStrand, transformComputed.begin() + endStrand, 0);
+    }
+
+    std::vector<int> pending;
+    pending.reserve(std::size_t(rangeCount));
+    for (int strand = firstStrand; strand < endStrand; ++strand)
+    {
+        pending.push_back(strand);
+    }
+    std::vector<int> waiting;
+    for (int pass = 0; pass < MaximumHangingDepth && !pending.empty(); ++pass)
+    {
+        waiting.clear();
+        bool allDone = true;
+        for (int strand : pending)
+        {
+            if (!UpdateStrandTransformation(strand, firstStrand, mesh, computeFromMesh, offsets, transformComputed,
+                                            vertexFramesComputed, allDone))
+            {
+                waiting.push_back(strand);
+            }
+        }
+        pending.swap(waiting);
+    }
+    if (!pending.empty())
+    {
+        ZANTIV_LOG_ERROR("Strand transform dependency is too deep, cannot calculate all transforms");
+    }
+}
+
+bool HairBaseSA::UpdateStrandTransformation(int strand, int rangeStart, const IPolygonMeshSA* mesh,
+                                            bool computeFromMesh, const std::vector<float>& offsets,
+                                            std::vector<std::uint8_t>& transformComputed,
+                                            std::vector<std::uint8_t>& vertexFramesComputed, bool& allDone)
+{
+    const bool bookkeeping = !transformComputed.empty();
+    auto markDone = [&]()
+    {
+        if (bookkeeping)
+        {
+            transformComputed[std::size_t(strand)] = 1;
+        }
+    };
+
+    MeshSurfacePosition position{-1, Vector3(0.0f, 0.0f, 0.0f)};
+    if (!GetSurfaceDependencies(strand, 1, &position) || position.faceIndex < 0)
+    {
+        // Nothing to compute from: the strand keeps its transform, which strands hanging on it then use.
+        markDone();
+        return true;
+    }
+
+    StrandTransform result;
+    if (position.IsOnStrand())
+    {
+        const int baseStrandIndex = position.faceIndex;
+        const int strandCount = GetStrandCount();
+        if (!ZANTIV_CHECK(baseStrandIndex >= 0 && baseStrandIndex < strandCount && baseStrandIndex != strand))
+        {
+            markDone();
+            return true;
+        }
+        if (bookkeeping && transformComputed[std::size_t(baseStrandIndex)] == 0)
+        {
+            allDone = false;
+            return false;
+        }
+        int pointCount = 0;
+        int firstVertex = 0;
+        if (!GetStrandPointCounts(baseStrandIndex, 1, &pointCount) ||
+            !GetStrandFirstVertexIndices(baseStrandIndex, 1, &firstVertex) || !ZANTIV_CHECK(pointCount > 0))
+        {
+            markDone();
+            return true;
+        }
+        const float along = std::clamp(position.barycentricCoordinate[0], 0.0f, 1.0f);
+        const float scaled = float(pointCount - 1) * along;
+        int k = int(std::floor(scaled));
+        float t = scaled - float(k);
+        if (k >= pointCount - 1)
+        {
+            k = pointCount - 1;
+            t = 0.0f;
+        }
+        if (!bookkeeping || vertexFramesComputed[std::size_t(baseStrandIndex)] == 0)
+        {
+            UpdateStrandVertexToObjectTransforms(baseStrandIndex, mesh);
+            if (bookkeeping)
+            {
+                vertexFramesComputed[std::size_t(baseStrandIndex)] = 1;
+            }
+        }
+        const std::vector<StrandTransform>& frames = vertexToObjectTransforms_.Read();
+        const int firstIndex = firstVertex + k;
+        const int secondIndex = k == pointCount - 1 ? firstVertex : firstVertex + k + 1;
+        if (!ZANTIV_CHECK(firstVertex >= 0 && firstIndex < int(frames.size()) && secondIndex < int(frames.size())))
+        {
+            markDone();
+            return true;
+        }
+        const StrandTransform& a = frames[std::size_t(firstIndex)];
+        const StrandTransform& b = frames[std::size_t(secondIndex)];
+        const Vector3 secondTransformTranslation = b.column(3);
+        if (!ZANTIV_CHECK_MSG(secondTransformTranslation.lengthSquared() < 9999999999.0f,
+                              fmt::format("First vertex: {}, Second vertex: {}, baseStrandIndex: {}", firstIndex,
+                                          secondIndex, baseStrandIndex)))
+        {
+            markDone();
+            return true;
+        }
+        StrandTransform blended;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            blended.setColumn(axis, ((1.0f - t) * a.column(axis) + t * b.column(axis)).Normalized());
+        }
+        blended.setColumn(3, (1.0f - t) * a.column(3) + t * b.column(3));
+        result = GetStrandToObjectTransform(baseStrandIndex) * blended;
+    }
+    else
+    {
+        if (!computeFromMesh || mesh == nullptr)
+        {
+            markDone();
+            return true;
+        }
+        if (position.faceIndex >= mesh->GetTriangleCount())
+        {
+            result = StrandTransform::Identity();
+        }
+        else
+        {
+            const int offsetIndex = strand - rangeStart;
+            const float offset =
+                offsetIndex >= 0 && offsetIndex < int(offsets.size()) ? offsets[std::size_t(offsetIndex)] : 0.0f;
+            result = GetSurfaceTransform(*mesh, position, offset);
+        }
+    }
+
+    float angle = 0.0f;
+    if (usesPerStrandRotationAngles_)
+    {
+        if (!GetPerStrandRotationAngles(strand, 1, &angle))
+        {
+            angle = 0.0f;
+        }
+        result = TurnFrame(result, angle);
+    }
+    try
+    {
+        SetStrandToObjectTransforms(strand, 1, &result);
+    }
+    catch (const std::exception&)
+    {
+        markDone();
+        return true;
+    }
+    std::vector<float>& applied = appliedRotationAngles_.Write();
+    if (strand < int(applied.size()))
+    {
+        applied[std::size_t(strand)] = angle;
+    }
+    markDone();
+    return true;
+}
+
+void HairBaseSA::ComputeRootOffsets(int firstStrand, int count, std::vector<float>& offsets) const
+{
+    offsets.assign(std::size_t(std::max(count, 0)), 0.0f);
+    const int channel = int(rootOffsetChannel_);
+    if (count <= 0 || rootOffsetMap_ == nullptr || channel < 0 || channel >= GetTextureCoordinateChannelCount())
+    {
+        return;
+    }
+    // The coordinates of the strands of the range itself (not of strands 0 .. count - 1).
+    std::vector<Vector3> coordinates(static_cast<std::size_t>(count), Vector3(0.0f, 0.0f, 0.0f));
+    if (!GetTextureCoordinates(channel, firstStrand, count, coordinates.data(), StrandDataType::PerStrand))
+    {
+        return;
+    }
+    std::vector<Vector3> colors(static_cast<std::size_t>(count), Vector3(0.0f, 0.0f, 0.0f));
+    try
+    {
+        TextureMapContext context;
+        rootOffsetMap_->Prepare(context);
+        rootOffsetMap_->GetColors(coordinates.data(), count, colors.data(), context);
+    }
+    catch (const std::exception& exception)
+    {
+        ZANTIV_LOG_ERROR("Root offsets could not be sampled: {}", exception.what());
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector3& color = colors[std::size_t(i)];
+        const float value = (color[0] + color[1] + color[2]) / 3.0f;
+        offsets[std::size_t(i)] = ((rootOffsetInvert_ ? 1.0f - value : value) + rootOffsetBase_) * rootOffsetScale_;
+    }
+}
+
+// Frames ---------------------------------------------------------------------------------------------------------
+
+StrandTransform HairBaseSA::GetSurfaceTransform(const IPolygonMeshSA& mesh, const MeshSurfacePosition& surfacePosition,
+                                                float offset) const
+{
+    Vector3 corners[3];
+    int indices[3];
+    if (!ReadTriangleCorners(mesh, surfacePosition.faceIndex, corners, indices))
+    {
+        return StrandTransform::Identity();
+    }
+    Vector3 normals[3];
+    mesh.GetTriangleVertexNormals(surfacePosition.faceIndex, 0, 3, normals);
+    return RootFrame(corners, normals, surfacePosition.barycentricCoordinate, usesTopologyOrientation_, offset);
+}
+
+StrandTransform HairBaseSA::GetTriangleFrame(const IPolygonMeshSA& mesh, int triangle, const Vector3& barycentric) const
+{
+    Vector3 corners[3];
+    int indices[3];
+    if (!ReadTriangleCorners(mesh, triangle, corners, indices))
+    {
+        return StrandTransform::Identity();
+    }
+    Vector3 normals[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        mesh.GetVertexNormals(indices[k], 1, &normals[k]);
+    }
+    return RootFrame(corners, normals, barycentric, usesTopologyOrientation_, 0.0f);
+}
+
+void HairBaseSA::ResizeVertexToObjectTransforms()
+{
+    const std::size_t vertexCount = std::size_t(std::max(GetVertexCount(), 0));
+    if (vertexToObjectTransforms_.Read().size() != vertexCount)
+    {
+        vertexToObjectTransforms_.Write().resize(vertexCount, StrandTransform::Identity());
+    }
+}
+
+StrandTransform HairBaseSA::GetVertexToObjectTransform(int vertexIndex) const
+{
+    const std::vector<StrandTransform>& frames = vertexToObjectTransforms_.Read();
+    ZANTIV_REQUIRE(vertexIndex >= 0 && vertexIndex < int(frames.size()), std::out_of_range);
+    return frames[std::size_t(vertexIndex)];
+}
+
+Vector3 HairBaseSA::GetStrandUpVector(int strand, const IPolygonMeshSA* mesh) const
+{
+    const Vector3 up(0.0f, 1.0f, 0.0f);
+    const Vector3 forward(0.0f, 0.0f, 1.0f);
+    if (hasStrandToObjectTransforms_)
+    {
+        Vector3 points[2];
+        if (!GetStrandPoints(strand, 0, 2, points, CoordinateSpace_Strand))
+        {
+            return forward;
+        }
+        const float d = std::abs((points[1] - points[0]).dot(up)) - 1.0f;
+        return d > -1e-6f && d < 1e-6f ? forward : up;
+    }
+    if (hasSurfaceDependency_ && mesh != nullptr)
+    {
+        MeshSurfacePosition position{-1, Vector3(0.0f, 0.0f, 0.0f)};
+        Vector3 corners[3];
+        int indices[3];
+        if (GetSurfaceDependencies(strand, 1, &position) && !position.IsOnStrand() &&
+            ReadTriangleCorners(*mesh, position.faceIndex, corners, indices))
+        {
+            return (corners[0] - corners[1]).Normalized();
+        }
+    }
+    return forward;
+}
+
+namespace
+{
+// Frames of one strand into the frame array, reading its points into the buffer.
+template <typename Hair>
+void ComputeStrandFrames(const Hair& hair, int strand, const IPolygonMeshSA* mesh, bool fixedUp,
+                         std::vector<StrandTransform>& frames, std::vector<Vector3>& buffer)
+{
+    int firstVertex = 0;
+    int pointCount = 0;
+    if (!hair.GetStrandFirstVertexIndices(strand, 1, &firstVertex) ||
+        !hair.GetStrandPointCounts(strand, 1, &pointCount))
+    {
+        return;
+    }
+    if (pointCount <= 0 || firstVertex < 0 || std::size_t(firstVertex) + std::size_t(pointCount) > frames.size())
+    {
+        return;
+    }
+    buffer.resize(std::size_t(pointCount));
+    if (!hair.GetStrandPoints(strand, 0, pointCount, buffer.data(), CoordinateSpace_Strand))
+    {
+        return;
+    }
+    const Vector3 up = fixedUp ? Vector3(0.0f, 1.0f, 0.0f) : hair.GetStrandUpVector(strand, mesh);
+    ComputeStrandPointFrames(buffer.data(), pointCount, frames.data() + firstVertex, up, fixedUp);
+}
+} // namespace
+
+void HairBaseSA::UpdateStrandVertexToObjectTransforms(int strand, const IPolygonMeshSA* mesh)
+{
+    ResizeVertexToObjectTransforms();
+    std::vector<StrandTransform>& frames = vertexToObjectTransforms_.Write();
+    std::vector<Vector3> buffer;
+    ComputeStrandFrames(*this, strand, mesh, usesFixedFrameUpVector_, frames, buffer);
+}
+
+void HairBaseSA::UpdateVertexToObjectTransforms(const IPolygonMeshSA* mesh)
+{
+    ResizeVertexToObjectTransforms();
+    // Taken on this thread, so that a shared array is cloned before the loop and never inside it.
+    std::vector<StrandTransform>& frames = vertexToObjectTransforms_.Write();
+    const int strandCount = GetStrandCount();
+    if (strandCount > 0)
+    {
+        // Builds the look-up tables the loop reads.
+        Vector3 point;
+        GetStrandPoints(0, 0, 1, &point, CoordinateSpace_Strand);
+    }
+    ParallelFor(0, strandCount,
+                [&](int firstStrand, int lastStrand)
+                {
+                    std::vector<Vector3> buffer;
+                    for (int strand = firstStrand; strand < lastStrand; ++strand)
+                    {
+                        ComputeStrandFrames(*this, strand, mesh, usesFixedFrameUpVector_, frames, buffer);
+                    }
+                });
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

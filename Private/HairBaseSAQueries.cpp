@@ -1,0 +1,596 @@
+// Hair queries of HairBaseSA shared by generators, operators and the host: strand length, vertex transforms of a
+// strand, point data, texture coordinates from the distribution mesh, closest roots, the "Groups" channel and
+// widths from rendering properties. They read and write the hair only through IHair operations.
+#include "Private/HairBaseSA.h"
+
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "Private/HairRenderingProperties.h"
+#include "Private/IPolygonMeshSA.h"
+#include "Private/ParallelFor.h"
+#include "Private/StrandChannelSelector.h"
+#include "Private/StrandGroupApplicationTester.h"
+
+#include <nanoflann.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+// Point cloud adaptor of the strand roots for nanoflann.
+struct RootCloud
+{
+    std::vector<Vector3> points;
+
+    std::size_t kdtree_get_point_count() const { return points.size(); }
+    float kdtree_get_pt(std::size_t index, std::size_t dimension) const { return points[index][int(dimension)]; }
+    template <class Box>
+    bool kdtree_get_bbox(Box&) const
+    {
+        return false;
+    }
+};
+
+using RootTree =
+    nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, RootCloud>, RootCloud, 3, std::size_t>;
+} // namespace
+
+float HairBaseSA::GetStrandLength(int strand, std::vector<float>* segmentLengths) const
+{
+    if (segmentLengths != nullptr)
+    {
+        segmentLengths->clear();
+    }
+    int pointCount = 0;
+    if (strand < 0 || strand >= GetStrandCount() || !GetStrandPointCounts(strand, 1, &pointCount) || pointCount < 2)
+    {
+        return 0.0f;
+    }
+    std::vector<Vector3> points(static_cast<std::size_t>(pointCount));
+    if (!GetStrandPoints(strand, 0, pointCount, points.data(), coordinateSpace_))
+    {
+        return 0.0f;
+    }
+    double length = 0.0;
+    for (int i = 1; i < pointCount; ++i)
+    {
+        const float segment = (points[std::size_t(i)] - points[std::size_t(i - 1)]).length();
+        length += double(segment);
+        if (segmentLengths != nullptr)
+        {
+            segmentLengths->push_back(segment);
+        }
+    }
+    return float(length);
+}
+
+void HairBaseSA::GetStrandVertexTransforms(int strand, std::vector<StrandTransform>& out,
+                                           const StrandTransform* strandTransform) const
+{
+    out.clear();
+    int firstVertex = 0;
+    int pointCount = 0;
+    if (strand < 0 || strand >= GetStrandCount() || !GetStrandFirstVertexIndices(strand, 1, &firstVertex) ||
+        !GetStrandPointCounts(strand, 1, &pointCount) || pointCount <= 0)
+    {
+        return;
+    }
+    const std::vector<StrandTransform>& frames = vertexToObjectTransforms_.Read();
+    if (!ZANTIV_CHECK(firstVertex >= 0 && std::size_t(firstVertex) + std::size_t(pointCount) <= frames.size()))
+    {
+        return;
+    }
+    const StrandTransform transform =
+        strandTransform != nullptr ? *strandTransform : GetStrandToObjectTransform(strand);
+    out.resize(std::size_t(pointCount));
+    for (int i = 0; i < pointCount; ++i)
+    {
+        out[std::size_t(i)] = transform * frames[std::size_t(firstVertex + i)];
+    }
+}
+
+// Point data -----------------------------------------------------------------------------------------------------
+
+namespace
+{
+// The colour of a colour set at a strand's surface position; false when the position names no triangle.
+bool GetSurfaceColor(const HairBaseSA& hair, const IPolygonMeshSA& mesh, int channelIndex, int strandIndex,
+                     Vector3& color)
+{
+    MeshSurfacePosition position{-1, Vector3(0.0f, 0.0f, 0.0f)};
+    if (!hair.GetSurfaceDependencies(strandIndex, 1, &position) || position.faceIndex < 0 || position.IsOnStrand() ||
+        !ZANTIV_CHECK(position.faceIndex < mesh.GetTriangleCount()))
+    {
+        return false;
+    }
+    Vector3 corners[3];
+    mesh.GetVertexColors(position.faceIndex, channelIndex, 0, 3, corners);
+    const Vector3& b = position.barycentricCoordinate;
+    color = b[0] * corners[0] + b[1] * corners[1] + b[2] * corners[2];
+    return true;
+}
+} // namespace
+
+float HairBaseSA::GetPointData(int source, int channel, int strandIndex, int point,
+                               const IPolygonMeshSA* distributionMesh) const
+{
+    if (!ZANTIV_CHECK(strandIndex >= 0 && int(strandIndex) < GetStrandCount()))
+    {
+        return 0.0f;
+    }
+    float value = 0.0f;
+    switch (source)
+    {
+    case StrandChannelSelector::Type_PerStrand:
+        return GetStrandChannelData(StrandDataType::PerStrand, channel, strandIndex, 1, &value) ? value : 0.0f;
+    case StrandChannelSelector::Type_PerVertex:
+    {
+        int firstVertex = 0;
+        if (!GetStrandFirstVertexIndices(strandIndex, 1, &firstVertex))
+        {
+            return 0.0f;
+        }
+        return GetStrandChannelData(StrandDataType::PerVertex, channel, firstVertex + point, 1, &value) ? value : 0.0f;
+    }
+    case StrandChannelSelector::Type_VertexColor:
+    {
+        if (!ZANTIV_CHECK(distributionMesh != nullptr) || !ZANTIV_CHECK(HasSurfaceDependency()))
+        {
+            return 0.0f;
+        }
+        const int vertexColorCount = distributionMesh->GetVertexColorChannelCount();
+        const int channelIndex = channel;
+        if (!ZANTIV_CHECK(vertexColorCount > 0 && channelIndex >= 0 && channelIndex < vertexColorCount))
+        {
+            return 0.0f;
+        }
+        Vector3 color;
+        if (!GetSurfaceColor(*this, *distributionMesh, channelIndex, strandIndex, color))
+        {
+            return 0.0f;
+        }
+        return (color[0] + color[1] + color[2]) / 3.0f;
+    }
+    default:
+        ZANTIV_FAIL("Unknown point data source");
+        throw std::logic_error("Assert failed");
+    }
+}
+
+Vector3 HairBaseSA::GetPointData3(int source, int channel, int strandIndex, int point,
+                                  const IPolygonMeshSA* distributionMesh) const
+{
+    Vector3 result(0.0f, 0.0f, 0.0f);
+    if (!ZANTIV_CHECK(strandIndex >= 0 && strandIndex < GetStrandCount()))
+    {
+        return result;
+    }
+    switch (source)
+    {
+    case StrandChannelSelector::Type_PerStrand:
+    case StrandChannelSelector::Type_PerVertex:
+    {
+        const StrandDataType type =
+            source == StrandChannelSelector::Type_PerStrand ? StrandDataType::PerStrand : StrandDataType::PerVertex;
+        int element = strandIndex;
+        if (type == StrandDataType::PerVertex)
+        {
+            int firstVertex = 0;
+            if (!GetStrandFirstVertexIndices(strandIndex, 1, &firstVertex))
+            {
+                return result;
+            }
+            element = firstVertex + point;
+        }
+        for (int k = 0; k < 3; ++k)
+        {
+            float value = 0.0f;
+            if (!GetStrandChannelData(type, channel + k, element, 1, &value))
+            {
+                break;
+            }
+            result[k] = value;
+        }
+        return result;
+    }
+    case StrandChannelSelector::Type_VertexColor:
+    {
+        if (!ZANTIV_CHECK(distributionMesh != nullptr) || !ZANTIV_CHECK(HasSurfaceDependency()))
+        {
+            return result;
+        }
+        const int vertexColorCount = distributionMesh->GetVertexColorChannelCount();
+        const int channelIndex = channel;
+        if (!ZANTIV_CHECK(vertexColorCount > 0 && channelIndex >= 0 && channelIndex < vertexColorCount))
+        {
+            return result;
+        }
+        Vector3 color;
+        return GetSurfaceColor(*this, *distributionMesh, channelIndex, strandIndex, color) ? color : result;
+    }
+    default:
+        ZANTIV_FAIL("Unknown point data source");
+        throw std::logic_error("Assert failed");
+    }
+}
+
+// Texture coordinates from the mesh ------------------------------------------------------------------------------
+
+bool HairBaseSA::GetTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh, int meshChannel, int firstStrand, int count,
+                                               Vector3* out) const
+{
+    if (!hasSurfaceDependency_ || !mesh.IsTextureCoordinateChannelValid(meshChannel))
+    {
+        return false;
+    }
+    const int strandCount = GetStrandCount();
+    if (firstStrand < 0 || count < 0 || firstStrand + count > strandCount || (count > 0 && out == nullptr))
+    {
+        return false;
+    }
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
+    if (count > 0 && !GetSurfaceDependencies(firstStrand, count, positions.data()))
+    {
+        return false;
+    }
+    const int triangleCount = mesh.GetTriangleCount();
+    const bool channelExists = meshChannel < mesh.GetTextureCoordinateChannelCount();
+    const int coordinateCount = channelExists ? mesh.GetTextureCoordinateCount(meshChannel) : 0;
+    int cachedFace = -1;
+    Vector3 cached[3];
+    bool reportedChain = false;
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+
+    for (int i = 0; i < count; ++i)
+    {
+        MeshSurfacePosition position = positions[std::size_t(i)];
+        // A strand hanging on another takes the value of its base, followed along the chain for a bounded depth.
+        int depth = 0;
+        bool resolved = true;
+        while (position.faceIndex != -1 && position.IsOnStrand())
+        {
+            const int base = position.faceIndex;
+            if (depth == MaximumHangingDepth || base < 0 || base >= strandCount ||
+                !GetSurfaceDependencies(base, 1, &position))
+            {
+                resolved = false;
+                break;
+            }
+            ++depth;
+        }
+        if (!resolved)
+        {
+            if (!reportedChain)
+            {
+                ZANTIV_LOG_WARNING("Strand {} hangs on a missing strand or on a chain of strands deeper than {} or "
+                                   "in a cycle; its texture coordinates are set to zero",
+                                   firstStrand + i, MaximumHangingDepth);
+                reportedChain = true;
+            }
+            out[i] = zero;
+            continue;
+        }
+        const int face = position.faceIndex;
+        if (face < 0 || face >= triangleCount || !channelExists)
+        {
+            out[i] = zero;
+            continue;
+        }
+        if (face != cachedFace)
+        {
+            int indices[3] = {0, 0, 0};
+            mesh.GetTriangleTextureCoordinateIndices(indices, meshChannel, face);
+            bool valid = true;
+            for (int k = 0; k < 3; ++k)
+            {
+                if (indices[k] < 0 || indices[k] >= coordinateCount)
+                {
+                    valid = false;
+                    break;
+                }
+                mesh.GetTextureCoordinates(meshChannel, indices[k], 1, &cached[k]);
+            }
+            if (!ZANTIV_CHECK(valid))
+            {
+                cachedFace = -1;
+                out[i] = zero;
+                continue;
+            }
+            cachedFace = face;
+        }
+        const Vector3& b = position.barycentricCoordinate;
+        out[i] = b[0] * cached[0] + b[1] * cached[1] + b[2] * cached[2];
+    }
+    return true;
+}
+
+bool HairBaseSA::GenerateTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh)
+{
+    if (!hasSurfaceDependency_)
+    {
+        return false;
+    }
+    const int offset = GetMeshTextureChannelOffset();
+    const int channelCount = std::max(mesh.GetTextureCoordinateChannelCount() - offset, 0);
+    const int strandCount = GetStrandCount();
+    SetTextureCoordinateChannelCount(channelCount);
+    std::vector<Vector3> values(static_cast<std::size_t>(std::max(strandCount, 0)));
+    for (int channel = 0; channel < channelCount; ++channel)
+    {
+        if (!mesh.IsTextureCoordinateChannelValid(channel + offset))
+        {
+            std::fill(values.begin(), values.end(), Vector3(0.0f, 0.0f, 0.0f));
+        }
+        else if (!GetTextureCoordinatesFromMesh(mesh, channel + offset, 0, strandCount, values.data()))
+        {
+            return false;
+        }
+        SetTextureCoordinates(channel, 0, strandCount, values.data(), StrandDataType::PerStrand);
+    }
+    return true;
+}
+
+bool HairBaseSA::GenerateTextureChannelFromMesh(const IPolygonMeshSA* mesh, int meshChannel, int hairChannel)
+{
+    if (!hasSurfaceDependency_ || mesh == nullptr || hairChannel < 0)
+    {
+        return false;
+    }
+    const int strandCount = GetStrandCount();
+    std::vector<Vector3> values(static_cast<std::size_t>(std::max(strandCount, 0)));
+    if (!GetTextureCoordinatesFromMesh(*mesh, meshChannel, 0, strandCount, values.data()))
+    {
+        return false;
+    }
+    if (hairChannel >= GetTextureCoordinateChannelCount())
+    {
+        SetTextureCoordinateChannelCount(hairChannel + 1);
+    }
+    return SetTextureCoordinates(hairChannel, 0, strandCount, values.data(), StrandDataType::PerStrand);
+}
+
+// Closest roots --------------------------------------------------------------------------------------------------
+
+bool HairBaseSA::FindClosestStrandRoots(const Vector3* positions, int* outIndices, int count,
+                                        Span<const unsigned> candidateStrandIds) const
+{
+    const int strandCount = GetStrandCount();
+    if (strandCount <= 0)
+    {
+        return true;
+    }
+    std::vector<int> candidates;
+    if (!candidateStrandIds.empty())
+    {
+        candidates.resize(std::size_t(candidateStrandIds.size()));
+        StrandIdsToIndices(candidateStrandIds.data(), candidateStrandIds.size(), candidates.data());
+        for (int index : candidates)
+        {
+            if (index < 0 || index >= strandCount)
+            {
+                return false;
+            }
+        }
+    }
+    else
+    {
+        candidates.resize(std::size_t(strandCount));
+        for (int strand = 0; strand < strandCount; ++strand)
+        {
+            candidates[std::size_t(strand)] = strand;
+        }
+    }
+
+    RootCloud cloud;
+    std::vector<int> rootStrands;
+    cloud.points.reserve(candidates.size());
+    rootStrands.reserve(candidates.size());
+    for (int strand : candidates)
+    {
+        Vector3 root;
+        if (GetStrandPoints(strand, 0, 1, &root, CoordinateSpace_Object))
+        {
+            cloud.points.push_back(root);
+            rootStrands.push_back(strand);
+        }
+    }
+    if (cloud.points.empty())
+    {
+        std::fill(outIndices, outIndices + std::max(count, 0), -1);
+        return true;
+    }
+    RootTree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+    tree.buildIndex();
+    for (int i = 0; i < count; ++i)
+    {
+        std::size_t nearest = 0;
+        float distance = 0.0f;
+        nanoflann::KNNResultSet<float, std::size_t> result(1);
+        result.init(&nearest, &distance);
+        const float query[3] = {positions[i][0], positions[i][1], positions[i][2]};
+        tree.findNeighbors(result, query, nanoflann::SearchParams());
+        outIndices[i] = result.size() > 0 ? rootStrands[nearest] : -1;
+    }
+    return true;
+}
+
+// Groups and widths ----------------------------------------------------------------------------------------------
+
+bool HairBaseSA::ConvertGroupsChannelToStrandGroups()
+{
+    const int channel = GetChannelIndex(*this, StrandDataType::PerStrand, std::u16string_view(u"Groups"));
+    if (channel < 0)
+    {
+        return false;
+    }
+    const int strandCount = GetStrandCount();
+    std::vector<float> values(static_cast<std::size_t>(std::max(strandCount, 0)), 0.0f);
+    if (strandCount > 0 && !GetStrandChannelData(StrandDataType::PerStrand, channel, 0, strandCount, values.data()))
+    {
+        return false;
+    }
+    std::vector<int> groups(values.size(), 0);
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        const float value = values[i];
+        if (std::isfinite(value))
+        {
+            const double clamped = std::clamp(double(value), double(std::numeric_limits<int>::min()),
+                                              double(std::numeric_limits<int>::max()));
+            groups[i] = int(clamped);
+        }
+    }
+    SetHasStrandGroups(true);
+    if (strandCount > 0)
+    {
+        SetStrandGroups(0, strandCount, groups.data());
+    }
+    return true;
+}
+
+void HairBaseSA::ApplyWidthProperties(const IHairRenderingPropertiesContainer& properties, const IPolygonMeshSA* mesh)
+{
+    const bool hadWidths = hasWidths_;
+    SetHasWidths(true);
+    const int strandCount = GetStrandCount();
+    if (strandCount <= 0)
+    {
+        return;
+    }
+    std::vector<int> pointCounts(static_cast<std::size_t>(strandCount));
+    std::vector<int> firstVertices(static_cast<std::size_t>(strandCount));
+    if (!GetStrandPointCounts(0, strandCount, pointCounts.data()) ||
+        !GetStrandFirstVertexIndices(0, strandCount, firstVertices.data()))
+    {
+        return;
+    }
+    if (mesh != nullptr)
+    {
+        // Everything the loop reads of the mesh is prepared here, on this thread.
+        mesh->GetTriangleCount();
+        mesh->IsTextureCoordinateChannelValid(0);
+        for (int entry = 0; entry < properties.GetCount(); ++entry)
+        {
+            const IHairRenderingProperties2* record = properties.GetProperties(entry);
+            if (record != nullptr)
+            {
+                StrandChannelSelector::FromPackedId(record->GetRadiusChannel()).PrepareMesh(mesh);
+            }
+        }
+    }
+    StrandGroupApplicationTester tester;
+    tester.Set(this);
+    ValidateVertexStrandIndices();
+
+    const int vertexCount = GetVertexCount();
+    if (vertexCount > 0)
+    {
+        // Unshares the width array on this thread so that no clone happens inside the loop.
+        float width = 1.0f;
+        GetWidths(0, 1, &width);
+        SetWidths(0, 1, &width);
+    }
+
+    ParallelFor(
+        0, strandCount,
+        [&](int firstStrand, int lastStrand)
+        {
+            std::vector<float> widths;
+            std::vector<float> factors;
+            std::vector<Vector3> textureCoordinates;
+            for (int strand = firstStrand; strand < lastStrand; ++strand)
+            {
+                const int pointCount = pointCounts[std::size_t(strand)];
+                const int firstVertex = firstVertices[std::size_t(strand)];
+                if (pointCount <= 0 || firstVertex < 0 || firstVertex + pointCount > vertexCount)
+                {
+                    continue;
+                }
+                const std::uint16_t group = std::uint16_t(tester.GetStrandGroup(strand));
+                const IHairRenderingProperties2* record = properties.GetPropertiesForGroup(group);
+                widths.assign(std::size_t(pointCount), 1.0f);
+                if (record == nullptr || !record->IsEnabled())
+                {
+                    if (!hadWidths)
+                    {
+                        SetWidths(firstVertex, pointCount, widths.data());
+                    }
+                    continue;
+                }
+
+                const StrandChannelSelector selector = StrandChannelSelector::FromPackedId(record->GetRadiusChannel());
+                factors.clear();
+                switch (selector.type)
+                {
+                case StrandChannelSelector::Type_PerStrand:
+                {
+                    float value = 1.0f;
+                    if (GetStrandChannelData(StrandDataType::PerStrand, selector.index, strand, 1, &value))
+                    {
+                        factors.push_back(value);
+                    }
+                    break;
+                }
+                case StrandChannelSelector::Type_PerVertex:
+                    factors.resize(std::size_t(pointCount));
+                    if (!GetStrandChannelData(StrandDataType::PerVertex, selector.index, firstVertex, pointCount,
+                                              factors.data()))
+                    {
+                        factors.clear();
+                    }
+                    break;
+                case StrandChannelSelector::Type_VertexColor:
+                    factors.push_back(
+                        GetPointData(StrandChannelSelector::Type_VertexColor, selector.index, strand, 0, mesh));
+                    break;
+                default:
+                    break;
+                }
+
+                const bool hasMap = record->GetRadiusMap() != nullptr;
+                bool mapReadable = false;
+                if (hasMap)
+                {
+                    textureCoordinates.resize(std::size_t(pointCount));
+                    mapReadable = ZANTIV_CHECK(static_cast<const IHair*>(this)->GetTextureCoordinates(
+                        0, firstVertex, pointCount, textureCoordinates.data(), IHair::StrandDataType::PerVertex));
+                }
+                const IFunction<float, float>* curve = record->GetRadiusCurve();
+                const float diameter = 2.0f * record->GetRadius();
+                for (int i = 0; i < pointCount; ++i)
+                {
+                    float width = diameter;
+                    if (curve != nullptr)
+                    {
+                        width *= curve->Evaluate(pointCount > 1 ? float(i) / float(pointCount - 1) : 0.0f);
+                    }
+                    if (mapReadable)
+                    {
+                        const Vector3& uv = textureCoordinates[std::size_t(i)];
+                        width *= record->SampleRadiusMap(uv[0], uv[1]);
+                    }
+                    if (factors.size() == 1)
+                    {
+                        width *= factors[0];
+                    }
+                    else if (factors.size() == std::size_t(pointCount))
+                    {
+                        width *= factors[std::size_t(i)];
+                    }
+                    widths[std::size_t(i)] = width;
+                }
+                SetWidths(firstVertex, pointCount, widths.data());
+            }
+        });
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

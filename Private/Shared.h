@@ -1,0 +1,187 @@
+// Copy-on-write holders for the arrays of a hair object. Copying a hair only shares its arrays; an array is
+// duplicated the first time one of its sharers writes to it, and only that array.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace Zantiv
+{
+namespace Core
+{
+namespace SharedDetail
+{
+
+// Type-erased handle of one shared value. Handles are allocated together with their reference counts.
+class HandleBase
+{
+public:
+    virtual ~HandleBase() = default;
+
+    // A new handle holding a copy of this handle's value. Propagates allocation failures.
+    virtual std::shared_ptr<HandleBase> Clone() const = 0;
+};
+
+template <typename T>
+class Handle final : public HandleBase
+{
+public:
+    Handle() = default;
+
+    // Takes the value over; the source is left empty.
+    explicit Handle(T&& source)
+        : value(std::move(source))
+    {
+        source = T();
+    }
+
+    std::shared_ptr<HandleBase> Clone() const override { return MakeCopy(); }
+
+    // The typed form of Clone.
+    std::shared_ptr<Handle> MakeCopy() const
+    {
+        auto copy = std::make_shared<Handle>();
+        copy->value = value;
+        return copy;
+    }
+
+    T value;
+};
+
+} // namespace SharedDetail
+
+// A copy-on-write holder of one value (an array or map of a hair object).
+//
+// Read() shares, Write() makes this holder the only owner of its value first (cloning it under this holder's
+// lock when it is shared). The lock serialises the clone decision and the replacement of the handle; it does
+// not protect the value: a writer fetches Write() once and then writes the returned value without locking.
+//
+// Thread rules: holders that share one value may be read and written from different threads; each writer ends
+// up with a value no other holder refers to. One holder must not be read while another thread replaces its
+// handle (Write() that clones, Assign(), Clear()) or writes its value.
+template <typename T>
+class Shared
+{
+public:
+    using Handle = SharedDetail::Handle<T>;
+
+    Shared()
+        : handle_(std::make_shared<Handle>())
+    {
+    }
+
+    // Shares the other holder's value.
+    Shared(const Shared& other)
+        : handle_(other.LockedHandle())
+    {
+    }
+
+    // Shares the other holder's value (see Assign).
+    Shared& operator=(const Shared& other)
+    {
+        Assign(other);
+        return *this;
+    }
+
+    // The current value; takes no lock and never copies.
+    const T& Read() const { return handle_->value; }
+
+    // The value for writing, after making this holder its only owner. Propagates allocation failures, in which
+    // case the holder still shares the old value.
+    T& Write()
+    {
+        if (IsUnique())
+        {
+            return handle_->value;
+        }
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!IsUnique())
+        {
+            // The old handle stays referenced by this holder until the copy is complete, so no other sharer can
+            // find itself the only owner and write while the copy reads.
+            std::shared_ptr<Handle> copy = handle_->MakeCopy();
+            handle_ = std::move(copy);
+        }
+        return handle_->value;
+    }
+
+    // Makes this holder share the other holder's value. Both holders' locks are taken, so the other holder's
+    // handle is never read while it is being replaced.
+    void Assign(const Shared& other)
+    {
+        if (&other == this)
+        {
+            return;
+        }
+        std::shared_ptr<Handle> released;
+        {
+            std::scoped_lock guard(lock_, other.lock_);
+            released = std::move(handle_);
+            handle_ = other.handle_;
+        }
+        // The old value is released outside the locks.
+    }
+
+    // Empties the value without touching other holders' data: a shared value is left to its other sharers, an
+    // unshared one is emptied in place and its storage released.
+    void Clear()
+    {
+        if (IsEmptyValue(handle_->value))
+        {
+            return;
+        }
+        std::shared_ptr<Handle> released;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            if (!IsUnique())
+            {
+                released = std::move(handle_);
+                handle_ = std::make_shared<Handle>();
+            }
+            else
+            {
+                T empty;
+                handle_->value.swap(empty);
+            }
+        }
+    }
+
+    // Whether this holder shares its value with another holder (a snapshot; for tests and diagnostics).
+    bool IsShared() const { return handle_.use_count() > 1; }
+
+    // Whether two holders share one value (a snapshot; for tests and diagnostics).
+    bool SharesWith(const Shared& other) const { return handle_ == other.handle_; }
+
+private:
+    bool IsUnique() const
+    {
+        if (handle_.use_count() == 1)
+        {
+            // Pairs with the release of the last other reference, so the other sharer's reads of the value (for
+            // example the copy it made before letting go) happen before this holder writes.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            return true;
+        }
+        return false;
+    }
+
+    std::shared_ptr<Handle> LockedHandle() const
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        return handle_;
+    }
+
+    template <typename U>
+    static auto IsEmptyValue(const U& value) -> decltype(value.empty())
+    {
+        return value.empty();
+    }
+
+    std::shared_ptr<Handle> handle_;
+    mutable std::mutex lock_;
+};
+
+} // namespace Core
+} // namespace Zantiv

@@ -1,0 +1,153 @@
+#include "Private/Utilities.h"
+
+#include "Private/IPolygonMeshSA.h"
+
+#include <cmath>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+void ComputeStrandPointFrames(const Vector3* points, int count, StrandTransform* frames, const Vector3& upVector,
+                              bool useFixedUpVector)
+{
+    if (count <= 0 || points == nullptr || frames == nullptr)
+    {
+        return;
+    }
+    const Vector3 fixedUp(0.0f, 1.0f, 0.0f);
+    for (int i = 0; i < count; ++i)
+    {
+        Vector3 direction(0.0f, 0.0f, 0.0f);
+        if (i + 1 < count)
+        {
+            direction = points[i + 1] - points[i];
+        }
+        else if (i > 0)
+        {
+            direction = points[i] - points[i - 1];
+        }
+        const float length = direction.length();
+        const Vector3 zAxis = length > 1e-5f ? direction / length : Vector3(0.0f, 0.0f, 1.0f);
+
+        if (i == 0 || useFixedUpVector)
+        {
+            frames[i] = StrandTransform::LookAt(points[i], zAxis, i == 0 ? upVector : fixedUp);
+            continue;
+        }
+        const StrandTransform& previous = frames[i - 1];
+        const Vector3 carried = zAxis.cross(previous.column(0));
+        const float carriedLength = carried.length();
+        if (carriedLength > 1e-5f)
+        {
+            const Vector3 yAxis = carried / carriedLength;
+            StrandTransform frame;
+            frame.setColumn(0, yAxis.cross(zAxis));
+            frame.setColumn(1, yAxis);
+            frame.setColumn(2, zAxis);
+            frame.setColumn(3, points[i]);
+            frames[i] = frame;
+        }
+        else
+        {
+            frames[i] = StrandTransform::LookAt(points[i], zAxis, previous.column(1));
+        }
+    }
+}
+
+StrandTransform GetSurfaceTransform(const IPolygonMeshSA& mesh, int faceIndex, const Vector3& barycentricCoordinate,
+                                    Vector3* edgeDirection, std::shared_ptr<void> accessHandle)
+{
+    const std::shared_ptr<void> heldHandle = accessHandle ? std::move(accessHandle) : mesh.GetAccessHandle();
+    if (!ZANTIV_CHECK(faceIndex >= 0 && faceIndex < mesh.GetTriangleCount()))
+    {
+        return StrandTransform::Identity();
+    }
+    int corners[3] = {0, 0, 0};
+    mesh.GetTriangleVertexIndices(faceIndex, 1, corners);
+    Vector3 positions[3];
+    Vector3 normals[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        mesh.GetVertices(corners[k], 1, &positions[k]);
+        mesh.GetVertexNormals(corners[k], 1, &normals[k]);
+    }
+    const Vector3& w = barycentricCoordinate;
+    const Vector3 edge = (positions[1] - positions[0]).Normalized();
+    const Vector3 normal = (w[0] * normals[0] + w[1] * normals[1] + w[2] * normals[2]).Normalized();
+    const Vector3 position = w[0] * positions[0] + w[1] * positions[1] + w[2] * positions[2];
+    if (edgeDirection != nullptr)
+    {
+        *edgeDirection = edge;
+    }
+    return StrandTransform::LookAt(position, normal, edge);
+}
+
+Vector3 GetUniformBarycentricCoordinate(float u, float v)
+{
+    const float s = std::sqrt(u);
+    return Vector3(1.0f - s, s * v, 1.0f - (1.0f - s) - s * v);
+}
+
+Vector3 GetRandomBarycentricCoordinate(float r1, float r2)
+{
+    const float s = std::sqrt(r1);
+    const float second = s * r2;
+    const float first = 1.0f - s;
+    return Vector3(first, second, 1.0f - (second + first));
+}
+
+const std::vector<Vector3>*
+GetStrandTextureCoordinates(const IHair& hair, std::unordered_map<int, std::shared_ptr<std::vector<Vector3>>>& cache,
+                            int channel)
+{
+    auto found = cache.find(channel);
+    if (found != cache.end())
+    {
+        return found->second.get();
+    }
+    const int strandCount = hair.GetStrandCount();
+    if (strandCount <= 0 || channel < 0 || channel >= hair.GetTextureCoordinateChannelCount())
+    {
+        return nullptr;
+    }
+    auto coordinates = std::make_shared<std::vector<Vector3>>(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+    if (!hair.GetTextureCoordinates(channel, 0, strandCount, coordinates->data(), IHair::StrandDataType::PerStrand))
+    {
+        return nullptr;
+    }
+    const std::vector<Vector3>* result = coordinates.get();
+    cache.emplace(channel, std::move(coordinates));
+    return result;
+}
+
+void FixZeroAxes(StrandTransform& transform)
+{
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (transform(0, axis) == 0.0f && transform(1, axis) == 0.0f && transform(2, axis) == 0.0f)
+        {
+            for (int row = 0; row < 3; ++row)
+            {
+                transform(row, axis) = row == axis ? 1.0f : 0.0f;
+            }
+        }
+    }
+}
+
+StrandTransform GetSpaceConversion(const StrandTransform& strandToObject, int toSpace)
+{
+    StrandTransform transform = strandToObject;
+    FixZeroAxes(transform);
+    if (toSpace == CoordinateSpace_Strand)
+    {
+        StrandTransform inverse;
+        Geometry::InvertTransform(inverse, transform, true);
+        return inverse;
+    }
+    return transform;
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,123 @@
+#include "Private/Shared.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+using Zantiv::Core::Shared;
+
+TEST(Shared, WriteClonesOnceAndLeavesTheOtherSharerUntouched)
+{
+    Shared<std::vector<int>> first;
+    first.Write() = {1, 2, 3};
+    Shared<std::vector<int>> second;
+    second.Assign(first);
+    EXPECT_TRUE(second.SharesWith(first));
+    EXPECT_EQ(&first.Read(), &second.Read()); // no copy for readers
+
+    std::vector<int>& written = first.Write();
+    written[0] = 10;
+    EXPECT_FALSE(first.SharesWith(second));
+    EXPECT_EQ(second.Read(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(first.Read(), (std::vector<int>{10, 2, 3}));
+
+    // Now unshared: a second write returns the same storage.
+    const int* storage = first.Read().data();
+    first.Write()[1] = 20;
+    EXPECT_EQ(first.Read().data(), storage);
+    EXPECT_FALSE(first.IsShared());
+}
+
+TEST(Shared, ClearOnASharedHolderLeavesTheOtherSharersData)
+{
+    Shared<std::vector<float>> a;
+    a.Write() = {1.0f, 2.0f};
+    Shared<std::vector<float>> b(a);
+    b.Clear();
+    EXPECT_TRUE(b.Read().empty());
+    EXPECT_EQ(a.Read(), (std::vector<float>{1.0f, 2.0f}));
+
+    // Unshared: emptied in place with its storage released.
+    a.Clear();
+    EXPECT_TRUE(a.Read().empty());
+    EXPECT_EQ(a.Read().capacity(), 0u);
+    a.Clear(); // already empty: nothing happens
+    EXPECT_TRUE(a.Read().empty());
+}
+
+TEST(Shared, MapAndCopyAssignmentShare)
+{
+    Shared<std::unordered_map<unsigned, int>> a;
+    a.Write()[7] = 0;
+    Shared<std::unordered_map<unsigned, int>> b;
+    b = a;
+    EXPECT_TRUE(b.SharesWith(a));
+    b.Write()[9] = 1;
+    EXPECT_EQ(a.Read().size(), 1u);
+    EXPECT_EQ(b.Read().size(), 2u);
+    b.Assign(b); // self-assignment keeps the value
+    EXPECT_EQ(b.Read().size(), 2u);
+}
+
+// Many sharers of one array, each writing its own mark from its own thread while other threads keep sharing the
+// master array: no sharer ever sees another's write, and the master is never changed.
+TEST(Shared, ConcurrentSharersNeverSeeEachOthersWrites)
+{
+    constexpr int threadCount = 8;
+    constexpr int rounds = 2000;
+    constexpr int size = 64;
+    Shared<std::vector<int>> master;
+    master.Write().assign(size, -1);
+
+    std::vector<Shared<std::vector<int>>> holders(threadCount);
+    std::atomic<bool> failed{false};
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+    {
+        threads.emplace_back(
+            [&, t]()
+            {
+                ready.fetch_add(1);
+                while (ready.load() < threadCount)
+                {
+                }
+                Shared<std::vector<int>>& holder = holders[std::size_t(t)];
+                for (int round = 0; round < rounds; ++round)
+                {
+                    holder.Assign(master);
+                    std::vector<int>& values = holder.Write();
+                    for (int& value : values)
+                    {
+                        value = t * rounds + round;
+                    }
+                    for (int value : holder.Read())
+                    {
+                        if (value != t * rounds + round)
+                        {
+                            failed = true;
+                        }
+                    }
+                    // A second holder of this thread shares the written array and writes again.
+                    Shared<std::vector<int>> copy(holder);
+                    copy.Write()[0] = -2;
+                    if (holder.Read()[0] != t * rounds + round)
+                    {
+                        failed = true;
+                    }
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_FALSE(failed.load());
+    for (int value : master.Read())
+    {
+        EXPECT_EQ(value, -1);
+    }
+}
