@@ -1,0 +1,76 @@
+// An Alembic archive open for writing. The file is finished (and moved into place) when the archive and every
+// object and property written into it have been released.
+#pragma once
+
+#include "Alembic/Abc/Base.h"
+
+namespace Alembic
+{
+namespace Abc
+{
+
+class OObject;
+
+class OArchive : public Base
+{
+public:
+    // An invalid archive.
+    OArchive() = default;
+
+    // Creates fileName with a back end's WriteArchive. Arguments: the error policy (default throw) and the archive
+    // metadata; "_ai_AlembicVersion" is added unless the metadata holds it. Failures follow the policy (an invalid
+    // archive under the no-op policies).
+    template <class ARCHIVE_CTOR>
+    OArchive(const ARCHIVE_CTOR& ctor, const std::string& fileName, const Argument& a0 = Argument(),
+             const Argument& a1 = Argument())
+    {
+        const Arguments args = GetArguments(ErrorHandler::kThrowPolicy, a0, a1);
+        errorHandler_.setPolicy(args.getErrorHandlerPolicy());
+        ALEMBIC_ABC_SAFE_CALL_BEGIN("OArchive::OArchive()");
+        archive_ = ctor(fileName, WithLibraryVersion(args.getMetaData()));
+        ALEMBIC_ABC_SAFE_CALL_END_RESET();
+    }
+
+    OArchive(const AbcA::ArchiveWriterPtr& ptr, WrapExistingFlag = kWrapExisting,
+             ErrorHandler::Policy policy = ErrorHandler::kThrowPolicy)
+        : Base(policy)
+        , archive_(ptr)
+    {
+    }
+
+    std::string getName() const;
+    // The root object; an invalid object when the archive is invalid.
+    OObject getTop() const;
+
+    // Adds a time sampling (or finds an equal one) and returns its index; 0 on failure under the no-op policies.
+    uint32_t addTimeSampling(const TimeSampling& ts);
+    // Null for a bad index under the no-op policies.
+    TimeSamplingPtr getTimeSampling(uint32_t index) const;
+    uint32_t getNumTimeSamplings() const;
+    index_t getMaxNumSamplesForTimeSamplingIndex(uint32_t index) const;
+    void setMaxNumSamplesForTimeSamplingIndex(uint32_t index, index_t maxNumSamples);
+
+    int8_t getCompressionHint() const { return archive_ ? archive_->getCompressionHint() : -1; }
+    void setCompressionHint(int8_t hint)
+    {
+        if (archive_)
+        {
+            archive_->setCompressionHint(hint);
+        }
+    }
+
+    AbcA::ArchiveWriterPtr getPtr() const { return archive_; }
+    // Releases this wrapper's reference (the file is finished once nothing else refers to the archive).
+    void reset() { archive_.reset(); }
+    bool valid() const { return errorHandler_.valid() && archive_ != nullptr; }
+    explicit operator bool() const { return valid(); }
+
+    // The metadata with "_ai_AlembicVersion" added when it is absent.
+    static MetaData WithLibraryVersion(const MetaData& md);
+
+private:
+    AbcA::ArchiveWriterPtr archive_;
+};
+
+} // namespace Abc
+} // namespace Alembic

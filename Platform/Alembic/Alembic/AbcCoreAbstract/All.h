@@ -1,0 +1,27 @@
+// Everything of the abstract Alembic layer: value types, headers, time sampling and the reader/writer interfaces
+// that back ends implement.
+#pragma once
+
+#include "Alembic/AbcCoreAbstract/ArchiveReader.h"
+#include "Alembic/AbcCoreAbstract/ArchiveWriter.h"
+#include "Alembic/AbcCoreAbstract/ArrayPropertyReader.h"
+#include "Alembic/AbcCoreAbstract/ArrayPropertyWriter.h"
+#include "Alembic/AbcCoreAbstract/ArraySample.h"
+#include "Alembic/AbcCoreAbstract/ArraySampleKey.h"
+#include "Alembic/AbcCoreAbstract/BasePropertyReader.h"
+#include "Alembic/AbcCoreAbstract/BasePropertyWriter.h"
+#include "Alembic/AbcCoreAbstract/CompoundPropertyReader.h"
+#include "Alembic/AbcCoreAbstract/CompoundPropertyWriter.h"
+#include "Alembic/AbcCoreAbstract/DataType.h"
+#include "Alembic/AbcCoreAbstract/ForwardDeclarations.h"
+#include "Alembic/AbcCoreAbstract/Foundation.h"
+#include "Alembic/AbcCoreAbstract/MetaData.h"
+#include "Alembic/AbcCoreAbstract/ObjectHeader.h"
+#include "Alembic/AbcCoreAbstract/ObjectReader.h"
+#include "Alembic/AbcCoreAbstract/ObjectWriter.h"
+#include "Alembic/AbcCoreAbstract/PropertyHeader.h"
+#include "Alembic/AbcCoreAbstract/ScalarPropertyReader.h"
+#include "Alembic/AbcCoreAbstract/ScalarPropertyWriter.h"
+#include "Alembic/AbcCoreAbstract/TimeSampling.h"
+#include "Alembic/AbcCoreAbstract/TimeSamplingType.h"
+#include "Alembic/AbcCoreAbstract/Version.h"

@@ -1,0 +1,181 @@
+#include "Alembic/AbcCoreOgawa/AprImpl.h"
+
+#include <cstring>
+#include <limits>
+
+#include "Alembic/AbcCoreOgawa/ArImpl.h"
+#include "Alembic/AbcCoreOgawa/SprImpl.h"
+
+namespace Alembic
+{
+namespace AbcCoreOgawa
+{
+
+namespace
+{
+const std::size_t kMaxRank = 16;
+}
+
+AprImpl::AprImpl(ArImpl* archive, const AbcA::CompoundPropertyReaderPtr& parent, const Ogawa::IGroupPtr& group,
+                 const PropertyHeaderAndFriends& header)
+    : archive_(archive)
+    , parent_(parent)
+    , group_(group)
+    , header_(header)
+{
+    if (header_.numSlots() * 2 > group_->getNumChildren())
+    {
+        ABC_THROW("Damaged Alembic file \"" << archive->tables().fileName << "\": array property \""
+                                            << header_.header.getName() << "\" stores " << group_->getNumChildren() / 2
+                                            << " samples, its header needs " << header_.numSlots());
+    }
+}
+
+std::size_t AprImpl::slotOf(AbcA::index_t index) const
+{
+    if (index < 0 || static_cast<Util::uint64_t>(index) >= header_.numSamples)
+    {
+        ABC_THROW("Invalid sample index " << index << " for array property \"" << header_.header.getName() << "\" with "
+                                          << header_.numSamples << " samples");
+    }
+    return static_cast<std::size_t>(header_.slotOf(static_cast<Util::uint64_t>(index)));
+}
+
+Util::Dimensions AprImpl::readDimensions(std::size_t slot, Util::uint64_t numBytes)
+{
+    const AbcA::DataType& dataType = header_.header.getDataType();
+    const Util::uint64_t elementBytes = Util::PODFileBytes(dataType.getPod()) * dataType.getExtent();
+    const Util::uint64_t implied = (numBytes + elementBytes - 1) / elementBytes;
+    const Ogawa::IDataPtr dimsBlock = group_->getData(2 * slot + 1);
+    const Util::uint64_t dimsSize = dimsBlock->getSize();
+    if (dimsSize == 0)
+    {
+        return Util::Dimensions(static_cast<std::size_t>(implied));
+    }
+    if (dimsSize % 8 != 0 || dimsSize / 8 > kMaxRank)
+    {
+        ABC_THROW("Damaged Alembic file \"" << archive_->tables().fileName << "\": array property \""
+                                            << header_.header.getName() << "\" has a dimensions block of " << dimsSize
+                                            << " bytes");
+    }
+    Util::Dimensions dims;
+    dims.setRank(static_cast<std::size_t>(dimsSize / 8));
+    dimsBlock->read(static_cast<std::size_t>(dimsSize), &dims[0], 0);
+    Util::uint64_t product = 1;
+    for (std::size_t i = 0; i < dims.rank(); ++i)
+    {
+        if (dims[i] != 0 && product > std::numeric_limits<Util::uint64_t>::max() / dims[i])
+        {
+            return Util::Dimensions(static_cast<std::size_t>(implied));
+        }
+        product *= dims[i];
+    }
+    if (product > implied)
+    {
+        return Util::Dimensions(static_cast<std::size_t>(implied));
+    }
+    return dims;
+}
+
+void AprImpl::getSample(AbcA::index_t index, AbcA::ArraySamplePtr& sample)
+{
+    const std::size_t slot = slotOf(index);
+    const Ogawa::IDataPtr data = group_->getData(2 * slot);
+    const AbcA::DataType& dataType = header_.header.getDataType();
+    const Util::uint64_t numBytes = data->getSize() >= 16 ? data->getSize() - 16 : 0;
+
+    if (dataType.getPod() == Util::kStringPOD || dataType.getPod() == Util::kWstringPOD)
+    {
+        std::string bytes(static_cast<std::size_t>(numBytes), '\0');
+        data->read(bytes.size(), &bytes[0], 16);
+        const std::size_t extent = dataType.getExtent();
+        if (dataType.getPod() == Util::kStringPOD)
+        {
+            std::vector<std::string> values = SplitStrings(bytes.data(), bytes.size());
+            const std::size_t count = (values.size() + extent - 1) / extent;
+            sample = AbcA::AllocateArraySample(dataType, Util::Dimensions(count));
+            std::string* out = const_cast<std::string*>(static_cast<const std::string*>(sample->getData()));
+            for (std::size_t i = 0; i < values.size(); ++i)
+            {
+                out[i].swap(values[i]);
+            }
+        }
+        else
+        {
+            std::vector<std::wstring> values = SplitWstrings(bytes.data(), bytes.size());
+            const std::size_t count = (values.size() + extent - 1) / extent;
+            sample = AbcA::AllocateArraySample(dataType, Util::Dimensions(count));
+            std::wstring* out = const_cast<std::wstring*>(static_cast<const std::wstring*>(sample->getData()));
+            for (std::size_t i = 0; i < values.size(); ++i)
+            {
+                out[i].swap(values[i]);
+            }
+        }
+        return;
+    }
+
+    if (numBytes == 0)
+    {
+        sample = AbcA::AllocateArraySample(dataType, Util::Dimensions(0));
+        return;
+    }
+    const Util::Dimensions dims = readDimensions(slot, numBytes);
+    const std::size_t elementBytes = Util::PODFileBytes(dataType.getPod()) * dataType.getExtent();
+    const std::size_t valueBytes = dims.numPoints() * elementBytes;
+    const std::size_t readBytes = std::min<std::size_t>(valueBytes, static_cast<std::size_t>(numBytes));
+    // One allocation, one read of the digest and values; the values start 16 bytes in (aligned for any type).
+    Util::uint8_t* buffer = new Util::uint8_t[16 + valueBytes];
+    try
+    {
+        data->read(16 + readBytes, buffer, 0);
+    }
+    catch (...)
+    {
+        delete[] buffer;
+        throw;
+    }
+    if (readBytes < valueBytes)
+    {
+        std::memset(buffer + 16 + readBytes, 0, valueBytes - readBytes);
+    }
+    sample = AbcA::ArraySamplePtr(new AbcA::ArraySample(buffer + 16, dataType, dims),
+                                  [buffer](AbcA::ArraySample* p)
+                                  {
+                                      delete[] buffer;
+                                      delete p;
+                                  });
+}
+
+bool AprImpl::getKey(AbcA::index_t index, AbcA::ArraySampleKey& key)
+{
+    const std::size_t slot = slotOf(index);
+    const Ogawa::IDataPtr data = group_->getData(2 * slot);
+    key = AbcA::ArraySampleKey();
+    key.origPOD = header_.header.getDataType().getPod();
+    key.readPOD = key.origPOD;
+    if (data->getSize() >= 16)
+    {
+        data->read(16, key.digest.d, 0);
+        key.numBytes = data->getSize() - 16;
+    }
+    return true;
+}
+
+void AprImpl::getDimensions(AbcA::index_t index, Util::Dimensions& dims)
+{
+    const AbcA::DataType& dataType = header_.header.getDataType();
+    if (dataType.getPod() == Util::kStringPOD || dataType.getPod() == Util::kWstringPOD)
+    {
+        AbcA::ArraySamplePtr sample;
+        getSample(index, sample);
+        dims = sample->getDimensions();
+        return;
+    }
+    const std::size_t slot = slotOf(index);
+    const Ogawa::IDataPtr data = group_->getData(2 * slot);
+    const Util::uint64_t numBytes = data->getSize() >= 16 ? data->getSize() - 16 : 0;
+    dims = numBytes == 0 ? Util::Dimensions(0) : readDimensions(slot, numBytes);
+}
+
+} // namespace AbcCoreOgawa
+} // namespace Alembic

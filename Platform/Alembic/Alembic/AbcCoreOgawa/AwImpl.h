@@ -1,0 +1,65 @@
+// The Ogawa archive writer: owns the file, the time-sampling table, the indexed metadata and the table of written
+// sample blocks; finishes the file when the last reference to it goes away.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "Alembic/AbcCoreOgawa/WriteUtil.h"
+
+namespace Alembic
+{
+namespace AbcCoreOgawa
+{
+
+class OwImpl;
+
+class AwImpl : public AbcA::ArchiveWriter, public Util::enable_shared_from_this<AwImpl>
+{
+public:
+    // Creates the file's temporary sibling and writes the header and version blocks. Throws Util::Exception when
+    // the file cannot be created.
+    AwImpl(const std::string& fileName, const AbcA::MetaData& metaData);
+    // Closes the top object and writes the archive tables and root; on any failure the target is left untouched.
+    ~AwImpl() override;
+
+    // Creates the top object; called once right after construction by the archive factory.
+    void init();
+
+    const std::string& getName() const override { return fileName_; }
+    const AbcA::MetaData& getMetaData() const override { return metaData_; }
+    AbcA::ObjectWriterPtr getTop() override;
+    Util::uint32_t addTimeSampling(const AbcA::TimeSampling& ts) override;
+    AbcA::TimeSamplingPtr getTimeSampling(Util::uint32_t index) override;
+    Util::uint32_t getNumTimeSamplings() override { return static_cast<Util::uint32_t>(timeSamplings_.size()); }
+    AbcA::index_t getMaxNumSamplesForTimeSamplingIndex(Util::uint32_t index) override;
+    void setMaxNumSamplesForTimeSamplingIndex(Util::uint32_t index, AbcA::index_t maxNumSamples) override;
+    AbcA::ArchiveWriterPtr asArchivePtr() override { return shared_from_this(); }
+
+    // Writes a sample block (digest followed by the bytes, given as pieces), or references an identical block
+    // written before. podClass separates plain values (0), strings (1) and wide strings (2). Throws on I/O failure.
+    Util::uint64_t writeSample(const Util::Digest& digest,
+                               const std::vector<std::pair<const void*, std::size_t>>& bytes, int podClass);
+    Ogawa::OArchive& stream() { return *stream_; }
+    MetaDataMap& metaDataMap() { return metaDataMap_; }
+    void setTopGroup(Util::uint64_t group) { topGroup_ = group; }
+    // Records that writing failed, so that the archive is not finished.
+    void markFailed() { failed_ = true; }
+
+private:
+    std::string fileName_;
+    AbcA::MetaData metaData_;
+    std::unique_ptr<Ogawa::OArchive> stream_;
+    Util::uint64_t versionRefs_[2] = {0, 0};
+    AbcA::TimeSamplingVec timeSamplings_;
+    std::vector<AbcA::index_t> maxSamples_;
+    MetaDataMap metaDataMap_;
+    std::map<std::tuple<Util::uint64_t, int, Util::Digest>, Util::uint64_t> writtenSamples_;
+    std::shared_ptr<OwImpl> top_;
+    Util::uint64_t topGroup_ = Ogawa::kEmptyGroup;
+    bool failed_ = false;
+};
+
+} // namespace AbcCoreOgawa
+} // namespace Alembic
