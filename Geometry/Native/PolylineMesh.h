@@ -53,8 +53,6 @@ private:
     std::vector<Vector3> stripRootOrientations_;
     std::vector<Vector3> vertices_;
     std::vector<int> stripOffsets_;
-
-    friend class RegularDiscreetPolylineMeshFunction1;
 };
 
 } // namespace Zantiv::Geometry
