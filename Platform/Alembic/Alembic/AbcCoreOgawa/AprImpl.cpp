@@ -87,7 +87,10 @@ void AprImpl::getSample(AbcA::index_t index, AbcA::ArraySamplePtr& sample)
     if (dataType.getPod() == Util::kStringPOD || dataType.getPod() == Util::kWstringPOD)
     {
         std::string bytes(static_cast<std::size_t>(numBytes), '\0');
-        data->read(bytes.size(), &bytes[0], 16);
+        if (numBytes > 0)
+        {
+            data->read(bytes.size(), &bytes[0], 16);
+        }
         const std::size_t extent = dataType.getExtent();
         if (dataType.getPod() == Util::kStringPOD)
         {

@@ -28,16 +28,17 @@ IData::IData(const IStreamsPtr& streams, Util::uint64_t offset)
 
 void IData::read(std::size_t size, void* into, Util::uint64_t offset) const
 {
+    if (size == 0)
+    {
+        return;
+    }
     if (offset > size_ || size > size_ - offset)
     {
         ABC_THROW("Damaged Alembic file \"" << streams_->getFileName() << "\": read of " << size << " bytes at "
                                             << offset << " passes the end of the data block at " << offset_ << " ("
                                             << size_ << " bytes)");
     }
-    if (size)
-    {
-        streams_->read(offset_ + 8 + offset, into, size);
-    }
+    streams_->read(offset_ + 8 + offset, into, size);
 }
 
 } // namespace Ogawa
