@@ -2,8 +2,11 @@
 #pragma once
 
 #include "NativeTools/AssertManager.h"
+#include "NativeTools/GlobalLogger.h"
 #include "NativeTools/IWriter.h"
+#include "NativeTools/Logger.h"
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -42,6 +45,27 @@ public:
 
 private:
     Zantiv::AssertManager* previous_;
+};
+
+/// Installs a logger that keeps every record up to level as the current logger for the life of the object.
+class ScopedCaptureLogger
+{
+public:
+    explicit ScopedCaptureLogger(Zantiv::Log::Level level = Zantiv::Log::Level::Debug)
+        : logger_(level)
+        , writer_(std::make_shared<CaptureWriter>())
+    {
+        logger_.writers.push_back(writer_);
+        Zantiv::Log::SetLogger(&logger_);
+    }
+    ~ScopedCaptureLogger() { Zantiv::Log::SetLogger(nullptr); }
+
+    const std::vector<std::wstring>& Messages() const { return writer_->messages; }
+    const std::vector<Zantiv::Log::Level>& Levels() const { return writer_->levels; }
+
+private:
+    Zantiv::Log::Logger logger_;
+    std::shared_ptr<CaptureWriter> writer_;
 };
 
 } // namespace TestSupport
