@@ -234,7 +234,7 @@ void HairBaseSA::RunStrandTransformUpdate(const IPolygonMeshSA* mesh, int firstS
     }
 
     std::vector<float> offsets;
-    if (computeFromMesh && rootOffsetMap_ != nullptr && rootOffsetScale_ != 0.0f)
+    if (computeFromMesh && mesh != nullptr && rootOffsetMap_ != nullptr && rootOffsetScale_ != 0.0f)
     {
         ComputeRootOffsets(firstStrand, rangeCount, offsets);
     }

@@ -6,6 +6,7 @@
 #include "NativeTools/GlobalLogger.h"
 #include "NativeTools/ILogger.h"
 #include "Private/CommonHairSA.h"
+#include "Private/ITextureMapSA.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,58 @@ private:
     Zantiv::AssertManager manager_;
     Zantiv::AssertManager* previousManager_;
     Zantiv::Log::ILogger* previousLogger_;
+};
+
+// A texture map whose colour at (u, v, w) is (u, u, u) scaled by a factor plus an offset, counting its batches.
+class RampMap final : public Zantiv::Hirsuvel::ITextureMapSA
+{
+public:
+    RampMap(float factor, float offset)
+        : factor_(factor)
+        , offset_(offset)
+    {
+    }
+    float GetValue(const Zantiv::Hirsuvel::TextureMapContext&, const Vector3& point) const override
+    {
+        return Value(point);
+    }
+    void Prepare(Zantiv::Hirsuvel::TextureMapContext& context) const override
+    {
+        context.data = std::make_shared<int>(1);
+    }
+    float GetSurfaceValue(const Vector3& point, const Zantiv::Hirsuvel::MeshSurfacePosition*) const override
+    {
+        return Value(point);
+    }
+    void GetColor(Vector3& out, const Zantiv::Hirsuvel::TextureMapContext&, const Vector3& point) const override
+    {
+        out = Vector3(Value(point), Value(point), Value(point));
+    }
+    void GetSurfaceColor(Vector3& out, const Vector3& point,
+                         const Zantiv::Hirsuvel::MeshSurfacePosition*) const override
+    {
+        out = Vector3(Value(point), Value(point), Value(point));
+    }
+    void GetColors(const Vector3* points, int count, Vector3* outColors,
+                   const Zantiv::Hirsuvel::TextureMapContext&) const override
+    {
+        ++batches;
+        for (int i = 0; i < count; ++i)
+        {
+            const float value = Value(points[i]);
+            outColors[i] = Vector3(value, value, value);
+        }
+    }
+    bool EvaluatesSurfacePositions() const override { return false; }
+    bool IsAnimated() const override { return false; }
+
+    mutable int batches = 0;
+
+private:
+    float Value(const Vector3& point) const { return point[0] * factor_ + offset_; }
+
+    float factor_;
+    float offset_;
 };
 
 inline void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f)

@@ -1,0 +1,177 @@
+#include "HairTestSupport.h"
+#include "Private/ParallelFor.h"
+
+#include <gtest/gtest.h>
+
+using namespace Zantiv::Hirsuvel;
+using HairTestSupport::ExpectNear;
+using HairTestSupport::ReportCapture;
+using HairTestSupport::TestHair;
+
+namespace
+{
+// Two strands of three points along +Z in strand space; strand 0 is turned a quarter about Z and moved to
+// (1, 0, 0), strand 1 is scaled by 2 and moved to (0, 5, 0).
+void MakeTransformedHair(TestHair& hair)
+{
+    const std::vector<Vector3> line{Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(1, 0, 2)};
+    HairTestSupport::FillHair(hair, {line, line});
+    hair.SetHasStrandToObjectTransforms(true);
+    hair.SetStrandCount(2);
+    StrandTransform transforms[2];
+    transforms[0].setColumn(0, Vector3(0, 1, 0));
+    transforms[0].setColumn(1, Vector3(-1, 0, 0));
+    transforms[0].setColumn(3, Vector3(1, 0, 0));
+    transforms[1] = StrandTransform::Identity();
+    transforms[1].setColumn(0, Vector3(2, 0, 0));
+    transforms[1].setColumn(1, Vector3(0, 2, 0));
+    transforms[1].setColumn(2, Vector3(0, 0, 2));
+    transforms[1].setColumn(3, Vector3(0, 5, 0));
+    hair.SetStrandToObjectTransforms(0, 2, transforms);
+}
+} // namespace
+
+TEST(HairBase, PointsInStrandAndObjectSpace)
+{
+    TestHair hair;
+    MakeTransformedHair(hair);
+    const std::vector<Vector3> object0 = HairTestSupport::ReadStrand(hair, 0, CoordinateSpace_Object);
+    ExpectNear(object0[2], Vector3(1, 1, 2));
+    const std::vector<Vector3> object1 = HairTestSupport::ReadStrand(hair, 1, CoordinateSpace_Object);
+    ExpectNear(object1[2], Vector3(2, 5, 4));
+    Vector3 vertices[6];
+    ASSERT_TRUE(hair.GetVertices(0, 6, vertices, CoordinateSpace_Object));
+    ExpectNear(vertices[5], Vector3(2, 5, 4));
+
+    // Writing in object space stores in strand space (through the full inverse for the scaled strand).
+    const Vector3 objectPoint(4, 7, 6);
+    ASSERT_TRUE(hair.SetStrandPoints(1, 1, 1, &objectPoint, CoordinateSpace_Object));
+    ExpectNear(HairTestSupport::ReadStrand(hair, 1, CoordinateSpace_Strand)[1], Vector3(2, 1, 3));
+    ASSERT_TRUE(hair.SetVertices(0, 1, &objectPoint, CoordinateSpace_Object));
+    ExpectNear(HairTestSupport::ReadStrand(hair, 0, CoordinateSpace_Strand)[0], Vector3(7, -3, 6));
+
+    // World space is applied by callers: a conversion to or from it is refused.
+    ReportCapture capture;
+    Vector3 point;
+    EXPECT_FALSE(hair.GetStrandPoints(0, 0, 1, &point, CoordinateSpace_World));
+    EXPECT_FALSE(hair.GetVertices(0, 1, &point, CoordinateSpace_World));
+}
+
+TEST(HairBase, CoordinateSpaceChanges)
+{
+    TestHair plain;
+    HairTestSupport::FillGridHair(plain, 2, 2);
+    plain.SetCoordinateSpace(CoordinateSpace_Object); // strands but no transforms: nothing changes
+    EXPECT_EQ(plain.GetCoordinateSpace(), CoordinateSpace_Strand);
+    TestHair empty;
+    empty.SetCoordinateSpace(CoordinateSpace_Object); // no strands: only the value
+    EXPECT_EQ(empty.GetCoordinateSpace(), CoordinateSpace_Object);
+
+    for (bool parallel : {true, false})
+    {
+        ParallelLoopsEnabled = parallel;
+        TestHair hair;
+        MakeTransformedHair(hair);
+        const std::vector<Vector3> before = HairTestSupport::ReadStrand(hair, 1, CoordinateSpace_Object);
+        hair.SetCoordinateSpace(CoordinateSpace_Object);
+        EXPECT_EQ(hair.GetCoordinateSpace(), CoordinateSpace_Object);
+        Vector3 stored[6];
+        ASSERT_TRUE(hair.GetVertices(0, 6, stored, CoordinateSpace_Object));
+        for (int i = 0; i < 3; ++i)
+        {
+            ExpectNear(stored[3 + i], before[std::size_t(i)]);
+        }
+        ExpectNear(HairTestSupport::ReadStrand(hair, 1, CoordinateSpace_Strand)[2], Vector3(1, 0, 2));
+        hair.SetCoordinateSpace(CoordinateSpace_Strand);
+        ExpectNear(HairTestSupport::ReadStrand(hair, 0, CoordinateSpace_Strand)[2], Vector3(1, 0, 2));
+    }
+    ParallelLoopsEnabled = true;
+}
+
+TEST(HairBase, BoundingBoxIsReadWithoutRewritingTheHair)
+{
+    TestHair hair;
+    MakeTransformedHair(hair);
+    const Zantiv::Geometry::Box<3, float> box = hair.GetBoundingBox();
+    ExpectNear(box.min(), Vector3(0, 0, 0));
+    ExpectNear(box.max(), Vector3(2, 5, 4));
+    // The hair stays stored in strand space and its vertices and arrays are unchanged and unshared.
+    EXPECT_EQ(hair.GetCoordinateSpace(), CoordinateSpace_Strand);
+    ExpectNear(HairTestSupport::ReadStrand(hair, 1, CoordinateSpace_Strand)[2], Vector3(1, 0, 2));
+    TestHair copy;
+    copy.CopyFrom(hair, true, true, true, true, true);
+    copy.GetBoundingBox();
+    EXPECT_TRUE(copy.VertexHolder().SharesWith(hair.VertexHolder()));
+
+    // The cached box is returned until the caches are invalidated.
+    const Vector3 far(100, 100, 100);
+    hair.SetVertices(0, 1, &far, CoordinateSpace_Object);
+    ExpectNear(hair.GetBoundingBox().max(), Vector3(2, 5, 4));
+    hair.InvalidateCaches();
+    ExpectNear(hair.GetBoundingBox().max(), Vector3(100, 100, 100));
+}
+
+TEST(HairBase, BoundingBoxEdgeCases)
+{
+    ReportCapture capture;
+    TestHair hair;
+    HairTestSupport::FillHair(hair, {{Vector3(1.0e7f, 0, 0), Vector3(-1.0f, 2, 0)}});
+    const Zantiv::Geometry::Box<3, float> box = hair.GetBoundingBox();
+    EXPECT_EQ(box.min()[0], -1.0f);
+    EXPECT_EQ(box.max()[0], 1.0e7f);
+    EXPECT_EQ(capture.log.Count(L"Warning: Hirsuvel hair bounding box is too big"), 1);
+    EXPECT_EQ(capture.log.levels.back(), Zantiv::Log::Level::Error);
+
+    // Vertices but no strands: the zero box.
+    TestHair strandless;
+    strandless.SetVertexCount(3);
+    const Zantiv::Geometry::Box<3, float> zero = strandless.GetBoundingBox();
+    EXPECT_EQ(zero.min(), Vector3(0, 0, 0));
+    EXPECT_EQ(zero.max(), Vector3(0, 0, 0));
+
+    // A copy takes the box together with its valid flag.
+    TestHair copy;
+    copy.CopyFrom(hair, true, true, false, false, false);
+    EXPECT_TRUE(copy.IsBoundingBoxValid());
+    EXPECT_EQ(copy.GetBoundingBox().max()[0], 1.0e7f);
+}
+
+TEST(HairBase, FlagsAndReservedOperations)
+{
+    TestHair hair;
+    hair.SetUsesStrandTopology(true);
+    EXPECT_FALSE(hair.UsesGlobalStrandPointCount());
+    hair.SetUsesStrandTopology(false);
+    EXPECT_TRUE(hair.UsesGlobalStrandPointCount());
+    hair.SetUsesFixedFrameUpVector(true);
+    EXPECT_TRUE(hair.UsesFixedFrameUpVector(false));
+    EXPECT_FALSE(hair.UsesFixedFrameUpVector(true));
+    hair.ReservedOperation();
+    int value = 0;
+    EXPECT_FALSE(hair.GetStrandData(7, 0, 1, &value));
+    EXPECT_FALSE(hair.SetStrandData(2, 0, 1, &value));
+
+    std::unique_ptr<HairBaseSA> created(hair.CreateNew());
+    EXPECT_EQ(created->GetStrandCount(), 0);
+}
+
+TEST(HairBase, RootPositionsAndIdsToIndices)
+{
+    TestHair hair;
+    MakeTransformedHair(hair);
+    Vector3 roots[2];
+    ASSERT_TRUE(hair.GetStrandData(IHair::StrandDataKind_RootPositions, 0, 2, roots));
+    ExpectNear(roots[0], Vector3(1, 0, 0));
+    ExpectNear(roots[1], Vector3(0, 5, 0));
+
+    const unsigned values[2] = {1, 0};
+    int indices[2];
+    ASSERT_TRUE(hair.StrandIdsToIndices(values, 2, indices));
+    EXPECT_EQ(indices[0], 1);
+    hair.SetUsesStrandIds(true);
+    const unsigned ids[2] = {50, 60};
+    hair.SetStrandIds(0, 2, ids);
+    EXPECT_FALSE(hair.StrandIdsToIndices(values, 2, indices));
+    ASSERT_TRUE(hair.StrandIdsToIndices(ids + 1, 1, indices));
+    EXPECT_EQ(indices[0], 1);
+}

@@ -1,0 +1,323 @@
+#include "HairTestSupport.h"
+#include "Private/ParallelFor.h"
+#include "Private/Utilities.h"
+#include "TestMeshes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace Zantiv::Hirsuvel;
+using HairTestSupport::ExpectNear;
+using HairTestSupport::ReportCapture;
+using HairTestSupport::TestHair;
+
+namespace
+{
+const wchar_t* const TooDeep = L"Strand transform dependency is too deep, cannot calculate all transforms";
+
+// A hair of count strands of pointCount points along +Z in strand space, with transforms and surface positions
+// (all at triangle 0, barycentric (1/3, 1/3, 1/3) until set).
+void MakeSurfaceHair(TestHair& hair, int count, int pointCount)
+{
+    std::vector<std::vector<Vector3>> strands;
+    for (int s = 0; s < count; ++s)
+    {
+        std::vector<Vector3> points;
+        for (int p = 0; p < pointCount; ++p)
+        {
+            points.push_back(Vector3(0.0f, 0.0f, float(p)));
+        }
+        strands.push_back(points);
+    }
+    HairTestSupport::FillHair(hair, strands);
+    hair.SetHasStrandToObjectTransforms(true);
+    hair.SetHasSurfaceDependency(true);
+    hair.SetStrandCount(count);
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count),
+                                               MeshSurfacePosition{0, Vector3(1.0f / 3, 1.0f / 3, 1.0f / 3)});
+    hair.SetSurfaceDependencies(0, count, positions.data());
+}
+
+void SetPosition(TestHair& hair, int strand, int face, const Vector3& barycentric)
+{
+    const MeshSurfacePosition position{face, barycentric};
+    hair.SetSurfaceDependencies(strand, 1, &position);
+}
+
+// The transform of a strand hanging at the tip of its base.
+StrandTransform TipOf(const TestHair& hair, int base)
+{
+    int first = 0;
+    int count = 0;
+    hair.GetStrandFirstVertexIndices(base, 1, &first);
+    hair.GetStrandPointCounts(base, 1, &count);
+    return hair.GetStrandToObjectTransform(base) * hair.GetVertexToObjectTransform(first + count - 1);
+}
+} // namespace
+
+TEST(StrandFrames, SurfaceStrandsSitOnTheMesh)
+{
+    ReportCapture capture;
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 1, 1);
+    TestHair hair;
+    MakeSurfaceHair(hair, 2, 3);
+    SetPosition(hair, 1, 1, Vector3(0.2f, 0.3f, 0.5f));
+    hair.UpdateStrandTransformationsFromDistributionMesh(&mesh, 0, -1, true, false);
+
+    int corners[3];
+    mesh.GetTriangleVertexIndices(1, 1, corners);
+    Vector3 expected(0.0f, 0.0f, 0.0f);
+    const float weights[3] = {0.2f, 0.3f, 0.5f};
+    for (int k = 0; k < 3; ++k)
+    {
+        Vector3 vertex;
+        mesh.GetVertices(corners[k], 1, &vertex);
+        expected += weights[k] * vertex;
+    }
+    const StrandTransform transform = hair.GetStrandToObjectTransform(1);
+    ExpectNear(transform.column(3), expected);
+    ExpectNear(transform.column(2), Vector3(0, 1, 0));
+    ExpectNear(transform.column(0), Vector3(0, 0, 1));
+    ExpectNear(transform.column(1), Vector3(1, 0, 0));
+    EXPECT_EQ(capture.log.messages.size(), 0u);
+
+    // With topology orientation the side axis follows the triangle's first edge.
+    hair.SetUsesTopologyOrientation(true);
+    hair.UpdateStrandTransformationsFromDistributionMesh(&mesh, 1, 1, true, false);
+    Vector3 v0;
+    Vector3 v1;
+    mesh.GetVertices(corners[0], 1, &v0);
+    mesh.GetVertices(corners[1], 1, &v1);
+    const Vector3 edge = (v1 - v0).Normalized();
+    ExpectNear(hair.GetStrandToObjectTransform(1).column(0), edge.cross(Vector3(0, 1, 0)).Normalized());
+}
+
+TEST(StrandFrames, FacesBeyondTheMeshGiveTheIdentityTurnedByTheAngle)
+{
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 1, 1);
+    TestHair hair;
+    MakeSurfaceHair(hair, 2, 2);
+    SetPosition(hair, 1, 57, Vector3(0.2f, 0.3f, 0.5f));
+    hair.SetUsingPerStrandRotationAngles(true);
+    const float angles[2] = {0.0f, 1.5707963f};
+    hair.SetPerStrandRotationAngles(0, 2, angles);
+    hair.UpdateStrandTransformationsFromDistributionMesh(&mesh, 0, -1, true, false);
+    const StrandTransform turned = hair.GetStrandToObjectTransform(1);
+    ExpectNear(turned.column(1), Vector3(1, 0, 0));
+    ExpectNear(turned.column(0), Vector3(0, -1, 0));
+    ExpectNear(turned.column(2), Vector3(0, 0, 1));
+    ExpectNear(turned.column(3), Vector3(0, 0, 0));
+}
+
+TEST(StrandFrames, HangingStrandsFollowTheirBase)
+{
+    ReportCapture capture;
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 1, 1);
+    TestHair hair;
+    MakeSurfaceHair(hair, 3, 5);
+    // Strand 0 hangs at the tip of strand 2 (a higher index: it waits for a second pass), strand 1 half way.
+    SetPosition(hair, 0, 2, Vector3(1.0f, 0.0f, -1.0f));
+    SetPosition(hair, 1, 2, Vector3(0.5f, 0.0f, -1.0f));
+    hair.UpdateStrandTransformationsFromDistributionMesh(&mesh, 0, -1, true, false);
+    EXPECT_EQ(capture.log.messages.size(), 0u);
+    ExpectNear(hair.GetStrandToObjectTransform(0), TipOf(hair, 2));
+    const StrandTransform base = hair.GetStrandToObjectTransform(2);
+    ExpectNear(hair.GetStrandToObjectTransform(1).column(3), base.transformPoint(Vector3(0, 0, 2)));
+    ExpectNear(hair.GetStrandToObjectTransform(0).column(3), base.transformPoint(Vector3(0, 0, 4)));
+
+    // After an invalidation a read recomputes only the hanging strands (no mesh at hand).
+    StrandTransform moved = base;
+    moved.setColumn(3, base.column(3) + Vector3(0, 0, 3));
+    hair.SetStrandToObjectTransforms(2, 1, &moved);
+    hair.InvalidateCaches();
+    StrandTransform read;
+    ASSERT_TRUE(hair.GetStrandToObjectTransforms(0, 1, &read));
+    ExpectNear(read.column(3), moved.transformPoint(Vector3(0, 0, 4)));
+    ExpectNear(hair.GetStrandToObjectTransform(2), moved);
+}
+
+TEST(StrandFrames, ChainsDeeperThanTheLimitAndCyclesAreReportedAndSkipped)
+{
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 1, 1);
+    for (int chainLength : {10, 11})
+    {
+        ReportCapture capture;
+        TestHair hair;
+        MakeSurfaceHair(hair, chainLength, 2);
+        for (int s = 0; s + 1 < chainLength; ++s)
+        {
+            SetPosition(hair, s, s + 1, Vector3(1.0f, 0.0f, -1.0f));
+        }
+        hair.UpdateStrandTransformationsFromDistributionMesh(&mesh, 0, -1, true, false);
+        EXPECT_EQ(capture.log.Count(TooDeep), chainLength == 11 ? 1 : 0);
+        ExpectNear(hair.GetStrandToObjectTransform(1), TipOf(hair, 2));
+        if (chainLength == 10)
+        {
+            ExpectNear(hair.GetStrandToObjectTransform(0), TipOf(hair, 1));
+        }
+        else
+        {
+            EXPECT_EQ(hair.GetStrandToObjectTransform(0), StrandTransform::Identity()); // left as it was
+        }
+    }
+
+    ReportCapture capture;
+    TestHair cycle;
+    MakeSurfaceHair(cycle, 3, 2);
+    SetPosition(cycle, 0, 1, Vector3(0.5f, 0.0f, -1.0f));
+    SetPosition(cycle, 1, 0, Vector3(0.5f, 0.0f, -1.0f));
+    SetPosition(cycle, 2, 99, Vector3(0.5f, 0.0f, -1.0f)); // a base that does not exist
+    cycle.UpdateStrandTransformationsFromDistributionMesh(&mesh, 0, -1, true, false);
+    EXPECT_EQ(capture.log.Count(TooDeep), 1);
+    EXPECT_GE(capture.Failures(), 1u);
+    for (int s = 0; s < 3; ++s)
+    {
+        EXPECT_EQ(cycle.GetStrandToObjectTransform(s), StrandTransform::Identity());
+    }
+    // One strand alone, hanging on a strand that does not exist: reported, nothing read out of range.
+    const std::uint32_t failures = capture.Failures();
+    cycle.UpdateStrandTransformationsFromDistributionMesh(&mesh, 2, 1, true, false);
+    EXPECT_GT(capture.Failures(), failures);
+    // A strand hanging beyond the tip of its base is held at the tip.
+    TestHair beyond;
+    MakeSurfaceHair(beyond, 2, 4);
+    SetPosition(beyond, 0, 1, Vector3(7.0f, 0.0f, -1.0f));
+    beyond.UpdateStrandTransformationsFromDistributionMesh(&mesh, 0, -1, true, false);
+    ExpectNear(beyond.GetStrandToObjectTransform(0), TipOf(beyond, 1));
+}
+
+TEST(StrandFrames, UpdateIfNeededRunsOncePerInvalidation)
+{
+    InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 1, 1);
+    TestHair hair;
+    MakeSurfaceHair(hair, 2, 3);
+    SetPosition(hair, 0, 1, Vector3(1.0f, 0.0f, -1.0f));
+    hair.UpdateStrandTransformationsIfNeeded(&mesh, false);
+    const StrandTransform surface = hair.GetStrandToObjectTransform(1);
+    EXPECT_NE(surface, StrandTransform::Identity());
+
+    // Moving the mesh and updating again without invalidation changes nothing.
+    std::vector<Vector3> vertices(std::size_t(mesh.GetVertexCount()));
+    mesh.GetVertices(0, mesh.GetVertexCount(), vertices.data());
+    for (Vector3& vertex : vertices)
+    {
+        vertex += Vector3(0, 10, 0);
+    }
+    mesh.SetVertices(0, mesh.GetVertexCount(), vertices.data());
+    hair.UpdateStrandTransformationsIfNeeded(&mesh, false);
+    EXPECT_EQ(hair.GetStrandToObjectTransform(1), surface);
+    // After an invalidation the surface strands keep their transforms (they were derived from the mesh once).
+    hair.InvalidateCaches();
+    hair.UpdateStrandTransformationsIfNeeded(&mesh, false);
+    EXPECT_EQ(hair.GetStrandToObjectTransform(1), surface);
+    ExpectNear(hair.GetStrandToObjectTransform(0), TipOf(hair, 1));
+}
+
+TEST(StrandFrames, RotationWithoutSurfaceDependencyTurnsOnce)
+{
+    TestHair hair;
+    HairTestSupport::FillHair(hair, {{Vector3(0, 0, 0), Vector3(0, 0, 1)}});
+    hair.SetHasStrandToObjectTransforms(true);
+    hair.SetUsingPerStrandRotationAngles(true);
+    hair.SetStrandCount(1);
+    const float angle = 0.5f;
+    hair.SetPerStrandRotationAngles(0, 1, &angle);
+    hair.UpdateStrandTransformationsFromDistributionMesh(nullptr, 0, -1, true, false);
+    const StrandTransform once = hair.GetStrandToObjectTransform(0);
+    ExpectNear(once.column(1), Vector3(std::sin(0.5f), std::cos(0.5f), 0)); // Y turned towards X
+    hair.UpdateStrandTransformationsFromDistributionMesh(nullptr, 0, -1, true, false);
+    hair.InvalidateCaches();
+    hair.GetStrandToObjectTransform(0);
+    ExpectNear(hair.GetStrandToObjectTransform(0), once);
+
+    // A changed angle turns by the change; transforms written from outside start again from 0.
+    const float zero = 0.0f;
+    hair.SetPerStrandRotationAngles(0, 1, &zero);
+    hair.UpdateStrandTransformationsFromDistributionMesh(nullptr, 0, -1, true, false);
+    ExpectNear(hair.GetStrandToObjectTransform(0), StrandTransform::Identity());
+    const StrandTransform identity = StrandTransform::Identity();
+    hair.SetPerStrandRotationAngles(0, 1, &angle);
+    hair.SetStrandToObjectTransforms(0, 1, &identity);
+    hair.UpdateStrandTransformationsFromDistributionMesh(nullptr, 0, -1, true, false);
+    ExpectNear(hair.GetStrandToObjectTransform(0), once);
+}
+
+TEST(StrandFrames, RootOffsetsUseTheStrandsOfTheRange)
+{
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 1, 1);
+    TestHair hair;
+    MakeSurfaceHair(hair, 2, 2);
+    hair.SetTextureCoordinateChannelCount(1);
+    const Vector3 uvs[2] = {Vector3(0.75f, 0, 0), Vector3(0.25f, 0, 0)};
+    hair.SetTextureCoordinates(0, 0, 2, uvs, IHair::StrandDataType::PerStrand);
+    HairTestSupport::RampMap map(1.0f, 0.0f);
+    hair.rootOffsetMap_ = &map;
+    hair.rootOffsetScale_ = 2.0f;
+    hair.rootOffsetBase_ = 0.5f;
+    hair.UpdateStrandTransformationsFromDistributionMesh(&mesh, 1, 1, true, false);
+    EXPECT_EQ(map.batches, 1);
+    // Strand 1's own coordinate (0.25): offset (0.25 + 0.5) x 2 along the normal.
+    EXPECT_NEAR(hair.GetStrandToObjectTransform(1).column(3)[1], 1.5f, 1e-5f);
+    hair.rootOffsetInvert_ = true;
+    hair.UpdateStrandTransformationsFromDistributionMesh(&mesh, 0, -1, true, false);
+    EXPECT_NEAR(hair.GetStrandToObjectTransform(0).column(3)[1], (0.25f + 0.5f) * 2.0f, 1e-5f);
+    EXPECT_NEAR(hair.GetStrandToObjectTransform(1).column(3)[1], (0.75f + 0.5f) * 2.0f, 1e-5f);
+    // Without computing from the mesh no offsets are taken.
+    hair.UpdateStrandTransformationsFromDistributionMesh(&mesh, 0, -1, false, false);
+    EXPECT_EQ(map.batches, 2);
+}
+
+TEST(StrandFrames, VertexFrames)
+{
+    ReportCapture capture;
+    TestHair hair;
+    std::vector<std::vector<Vector3>> strands;
+    for (int s = 0; s < 64; ++s)
+    {
+        std::vector<Vector3> points;
+        for (int p = 0; p < 6; ++p)
+        {
+            points.push_back(Vector3(std::sin(0.3f * float(p * (s + 1))), float(p), std::cos(0.2f * float(p + s))));
+        }
+        strands.push_back(points);
+    }
+    HairTestSupport::FillHair(hair, strands);
+    ParallelLoopsEnabled = false;
+    hair.UpdateVertexToObjectTransforms(nullptr);
+    std::vector<StrandTransform> serial;
+    for (int v = 0; v < hair.GetVertexCount(); ++v)
+    {
+        serial.push_back(hair.GetVertexToObjectTransform(v));
+    }
+    ParallelLoopsEnabled = true;
+    TestHair parallel;
+    HairTestSupport::FillHair(parallel, strands);
+    parallel.UpdateVertexToObjectTransforms(nullptr);
+    for (int v = 0; v < parallel.GetVertexCount(); ++v)
+    {
+        EXPECT_EQ(parallel.GetVertexToObjectTransform(v), serial[std::size_t(v)]);
+    }
+    EXPECT_THROW(parallel.GetVertexToObjectTransform(parallel.GetVertexCount()), std::out_of_range);
+
+    // Carried frames stay orthonormal; with the fixed up vector every side axis comes from (0, 1, 0).
+    std::vector<StrandTransform> frames;
+    hair.GetStrandVertexTransforms(3, frames, nullptr);
+    ASSERT_EQ(frames.size(), 6u);
+    for (const StrandTransform& frame : frames)
+    {
+        EXPECT_NEAR(frame.column(0).dot(frame.column(1)), 0.0f, 1e-5f);
+        EXPECT_NEAR(frame.column(1).dot(frame.column(2)), 0.0f, 1e-5f);
+        EXPECT_NEAR(frame.column(0).length(), 1.0f, 1e-5f);
+    }
+    hair.SetUsesFixedFrameUpVector(true);
+    hair.UpdateStrandVertexToObjectTransforms(3, nullptr);
+    hair.GetStrandVertexTransforms(3, frames, nullptr);
+    const std::vector<Vector3> points = HairTestSupport::ReadStrand(hair, 3, CoordinateSpace_Strand);
+    for (std::size_t p = 0; p < frames.size(); ++p)
+    {
+        const Vector3 direction = (p + 1 < points.size() ? points[p + 1] - points[p] : points[p] - points[p - 1]);
+        ExpectNear(frames[p], StrandTransform::LookAt(points[p], direction.Normalized(), Vector3(0, 1, 0)));
+    }
+}
