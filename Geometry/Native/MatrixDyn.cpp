@@ -74,14 +74,28 @@ MatrixDyn<T> operator*(const MatrixDyn<T>& a, const MatrixDyn<T>& b)
     {
         return result;
     }
-    for (unsigned i = 0; i < a.N(); ++i)
+    // The rows of a are copied out once so that both factors are read contiguously; every element is still the
+    // sum over k in increasing order.
+    const unsigned rows = a.N();
+    const unsigned inner = b.N();
+    std::vector<T> aRows(static_cast<std::size_t>(rows) * inner);
+    for (unsigned k = 0; k < inner; ++k)
     {
+        for (unsigned i = 0; i < rows; ++i)
+        {
+            aRows[static_cast<std::size_t>(i) * inner + k] = a(i, k);
+        }
+    }
+    for (unsigned i = 0; i < rows; ++i)
+    {
+        const T* aRow = aRows.data() + static_cast<std::size_t>(i) * inner;
         for (unsigned j = 0; j < b.M(); ++j)
         {
+            const T* bColumn = inner > 0 ? &b(0, j) : nullptr;
             T sum = T(0);
-            for (unsigned k = 0; k < b.N(); ++k)
+            for (unsigned k = 0; k < inner; ++k)
             {
-                sum += a(i, k) * b(k, j);
+                sum += aRow[k] * bColumn[k];
             }
             result(i, j) = sum;
         }
