@@ -1,0 +1,330 @@
+#include "PointCloudTestSupport.h"
+
+#include "Private/DelaunayTriangulation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using namespace PointCloudTestSupport;
+using Zantiv::Hirsuvel::GetDelaunayTriangulation;
+
+constexpr float Scale = 100000.0f;
+
+struct Triangulation
+{
+    std::vector<Simplex> simplices;
+    std::vector<int> duplicates;
+    int cdim = 0;
+};
+
+Triangulation Triangulate(const std::vector<Vector3>& points, bool planar = false)
+{
+    Triangulation result;
+    result.simplices = GetDelaunayTriangulation(points, result.duplicates, result.cdim, Scale, planar);
+    return result;
+}
+
+int CountFinite(const Triangulation& t)
+{
+    return static_cast<int>(
+        std::count_if(t.simplices.begin(), t.simplices.end(), [&](const Simplex& s) { return IsFinite(s, t.cdim); }));
+}
+
+std::set<int> UsedPoints(const Triangulation& t)
+{
+    std::set<int> used;
+    for (const Simplex& s : t.simplices)
+    {
+        for (int k = 0; k < t.cdim; ++k)
+        {
+            if (s.pointIndices[static_cast<std::size_t>(k)] >= 0)
+            {
+                used.insert(s.pointIndices[static_cast<std::size_t>(k)]);
+            }
+        }
+    }
+    return used;
+}
+
+/// The quantised position the triangulation works on.
+std::array<long double, 3> Site(const Vector3& p)
+{
+    return {std::round(static_cast<long double>(p[0]) * Scale), std::round(static_cast<long double>(p[1]) * Scale),
+            std::round(static_cast<long double>(p[2]) * Scale)};
+}
+
+/// Largest violation of the empty-circumsphere property over all finite simplices (positive: a point strictly
+/// inside, relative to the squared radius).
+long double WorstCircumsphereViolation(const Triangulation& t, const std::vector<Vector3>& points, int dimensions)
+{
+    long double worst = -1.0L;
+    for (const Simplex& simplex : t.simplices)
+    {
+        if (!IsFinite(simplex, t.cdim))
+        {
+            continue;
+        }
+        std::array<std::array<long double, 3>, 4> v;
+        for (int k = 0; k < dimensions + 1; ++k)
+        {
+            v[static_cast<std::size_t>(k)] = Site(points[static_cast<std::size_t>(simplex.pointIndices[k])]);
+        }
+        // Solve 2 (v_k - v_0) · c = |v_k|² - |v_0|² for the centre c (Cramer's rule).
+        long double m[3][3] = {};
+        long double rhs[3] = {};
+        for (int k = 1; k <= dimensions; ++k)
+        {
+            for (int d = 0; d < dimensions; ++d)
+            {
+                m[k - 1][d] = 2.0L * (v[k][d] - v[0][d]);
+                rhs[k - 1] += v[k][d] * v[k][d] - v[0][d] * v[0][d];
+            }
+        }
+        std::array<long double, 3> centre = {0.0L, 0.0L, 0.0L};
+        if (dimensions == 2)
+        {
+            const long double det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+            if (det == 0.0L)
+            {
+                continue;
+            }
+            centre[0] = (rhs[0] * m[1][1] - m[0][1] * rhs[1]) / det;
+            centre[1] = (m[0][0] * rhs[1] - rhs[0] * m[1][0]) / det;
+        }
+        else
+        {
+            const auto det3 = [](long double a[3][3])
+            {
+                return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                       a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                       a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+            };
+            const long double det = det3(m);
+            if (det == 0.0L)
+            {
+                continue;
+            }
+            for (int c = 0; c < 3; ++c)
+            {
+                long double mc[3][3];
+                for (int r = 0; r < 3; ++r)
+                {
+                    for (int d = 0; d < 3; ++d)
+                    {
+                        mc[r][d] = d == c ? rhs[r] : m[r][d];
+                    }
+                }
+                centre[static_cast<std::size_t>(c)] = det3(mc) / det;
+            }
+        }
+        const auto distance2 = [&](const std::array<long double, 3>& p)
+        {
+            long double sum = 0.0L;
+            for (int d = 0; d < dimensions; ++d)
+            {
+                sum += (p[static_cast<std::size_t>(d)] - centre[static_cast<std::size_t>(d)]) *
+                       (p[static_cast<std::size_t>(d)] - centre[static_cast<std::size_t>(d)]);
+            }
+            return sum;
+        };
+        const long double radius2 = distance2(v[0]);
+        for (const Vector3& p : points)
+        {
+            worst = std::max(worst, (radius2 - distance2(Site(p))) / radius2);
+        }
+    }
+    return worst;
+}
+
+TEST(DelaunayTriangulation, TetrahedronHasOneFiniteAndFourInfiniteSimplices)
+{
+    const std::vector<Vector3> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const Triangulation t = Triangulate(points);
+    ASSERT_EQ(t.cdim, 4);
+    EXPECT_TRUE(t.duplicates.empty());
+    ASSERT_EQ(t.simplices.size(), 5u);
+    EXPECT_EQ(CountFinite(t), 1);
+    ExpectValidTriangulation(t.simplices, t.cdim);
+    for (const Simplex& s : t.simplices)
+    {
+        if (!IsFinite(s, 4))
+        {
+            EXPECT_EQ(std::count(s.pointIndices.begin(), s.pointIndices.end(), -1), 1);
+        }
+    }
+}
+
+TEST(DelaunayTriangulation, DuplicatesStayOutOfEverySimplexAndIndicesStayInputIndices)
+{
+    // Point 2 repeats point 0 exactly; point 4 rounds to the same multiple of 0.00001 as point 1.
+    const std::vector<Vector3> points = {
+        {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1.000001f, 0.000002f, -0.000003f}, {0, 0, 1}, {0.3f, 0.3f, 0.3f}};
+    const Triangulation t = Triangulate(points);
+    ASSERT_EQ(t.cdim, 4);
+    EXPECT_EQ(t.duplicates, (std::vector<int>{2, 4}));
+    ExpectValidTriangulation(t.simplices, t.cdim);
+    EXPECT_EQ(UsedPoints(t), (std::set<int>{0, 1, 3, 5, 6}));
+}
+
+TEST(DelaunayTriangulation, LowerDimensionalInputsGiveTheirResultDimension)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Vector3> points;
+        bool planar;
+        int cdim;
+        int finite;
+        int total;
+    };
+    const std::vector<Case> cases = {
+        {"one site", {{1, 2, 3}, {1, 2, 3}, {1.000001f, 2, 3}}, false, 1, 1, 2},
+        {"collinear", {{0, 0, 0}, {2, 2, 2}, {1, 1, 1}, {3, 3, 3}}, false, 2, 3, 5},
+        {"coplanar square", {{0, 0, 5}, {1, 0, 5}, {1, 1, 5}, {0, 1, 5}, {0.5f, 0.4f, 5}}, false, 3, 4, 8},
+        {"tilted triangle", {{0, 0, 0}, {1, 0, 1}, {0, 1, 1}}, false, 3, 1, 4},
+        {"planar triangle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, true, 3, 1, 4},
+        {"planar collinear", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, true, 2, 2, 4},
+        {"planar, z separates sites", {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, true, 3, 1, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Triangulation t = Triangulate(c.points, c.planar);
+        ASSERT_EQ(t.cdim, c.cdim);
+        EXPECT_EQ(CountFinite(t), c.finite);
+        EXPECT_EQ(static_cast<int>(t.simplices.size()), c.total);
+        ExpectValidTriangulation(t.simplices, t.cdim);
+    }
+}
+
+TEST(DelaunayTriangulation, PlanarModeKeepsPointsThatDifferOnlyInZ)
+{
+    // Point 1 shares x and y with point 0 but not z: it is no duplicate (callers pass z = 0 for that reason).
+    const std::vector<Vector3> points = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    const Triangulation t = Triangulate(points, true);
+    EXPECT_TRUE(t.duplicates.empty());
+    ASSERT_EQ(t.cdim, 3);
+    ExpectValidTriangulation(t.simplices, t.cdim);
+}
+
+TEST(DelaunayTriangulation, RandomPointsHaveEmptyCircumspheres)
+{
+    for (unsigned seed : {1u, 2u, 3u})
+    {
+        SCOPED_TRACE(seed);
+        const std::vector<Vector3> points = RandomCubePoints(300, seed);
+        const Triangulation t = Triangulate(points);
+        ASSERT_EQ(t.cdim, 4);
+        ExpectValidTriangulation(t.simplices, t.cdim);
+        EXPECT_EQ(UsedPoints(t).size(), points.size());
+        EXPECT_LT(WorstCircumsphereViolation(t, points, 3), 1e-9L);
+    }
+}
+
+TEST(DelaunayTriangulation, RandomPlanarPointsHaveEmptyCircumcircles)
+{
+    std::vector<Vector3> points = RandomCubePoints(400, 7);
+    for (Vector3& p : points)
+    {
+        p[2] = 0.0f;
+    }
+    const Triangulation planar = Triangulate(points, true);
+    ASSERT_EQ(planar.cdim, 3);
+    ExpectValidTriangulation(planar.simplices, planar.cdim);
+    EXPECT_LT(WorstCircumsphereViolation(planar, points, 2), 1e-9L);
+
+    // The same points in space are coplanar: the same finite triangles.
+    const Triangulation spatial = Triangulate(points, false);
+    ASSERT_EQ(spatial.cdim, 3);
+    EXPECT_EQ(CountFinite(spatial), CountFinite(planar));
+    EXPECT_LT(WorstCircumsphereViolation(spatial, points, 2), 1e-9L);
+}
+
+TEST(DelaunayTriangulation, CosphericalGridIsAConsistentTriangulationOfEveryPoint)
+{
+    std::vector<Vector3> points;
+    for (int i = 0; i < 5; ++i)
+    {
+        for (int j = 0; j < 5; ++j)
+        {
+            for (int k = 0; k < 5; ++k)
+            {
+                points.emplace_back(0.1f * static_cast<float>(i), 0.1f * static_cast<float>(j),
+                                    0.1f * static_cast<float>(k));
+            }
+        }
+    }
+    const Triangulation t = Triangulate(points);
+    ASSERT_EQ(t.cdim, 4);
+    ExpectValidTriangulation(t.simplices, t.cdim);
+    EXPECT_EQ(UsedPoints(t).size(), points.size());
+    EXPECT_LT(WorstCircumsphereViolation(t, points, 3), 1e-9L);
+}
+
+TEST(DelaunayTriangulation, EmptyAndNonFiniteInputsAreRefused)
+{
+    std::vector<int> duplicates;
+    int cdim = 0;
+    EXPECT_TRUE(GetDelaunayTriangulation({}, duplicates, cdim, Scale, false).empty());
+    EXPECT_EQ(cdim, -1);
+
+    std::vector<Vector3> points = RandomCubePoints(20, 5);
+    points[7][1] = std::nanf("");
+    cdim = 0;
+    EXPECT_TRUE(GetDelaunayTriangulation(points, duplicates, cdim, Scale, false).empty());
+    EXPECT_EQ(cdim, -1);
+
+    points[7][1] = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(GetDelaunayTriangulation(points, duplicates, cdim, Scale, false).empty());
+    EXPECT_EQ(cdim, -1);
+
+    // The next call works normally.
+    points[7][1] = 0.5f;
+    EXPECT_FALSE(GetDelaunayTriangulation(points, duplicates, cdim, Scale, false).empty());
+    EXPECT_EQ(cdim, 4);
+}
+
+TEST(DelaunayTriangulation, ConcurrentCallsMatchSerialOnes)
+{
+    std::vector<std::vector<Vector3>> inputs;
+    for (unsigned seed = 10; seed < 18; ++seed)
+    {
+        inputs.push_back(RandomCubePoints(500, seed));
+    }
+    std::vector<std::vector<std::array<int, 4>>> serial(inputs.size());
+    std::vector<std::vector<std::array<int, 4>>> parallel(inputs.size());
+    const auto run = [&](std::size_t k, std::vector<std::vector<std::array<int, 4>>>& out)
+    {
+        const Triangulation t = Triangulate(inputs[k]);
+        for (const Simplex& s : t.simplices)
+        {
+            out[k].push_back(s.pointIndices);
+        }
+    };
+    for (std::size_t k = 0; k < inputs.size(); ++k)
+    {
+        run(k, serial);
+    }
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < inputs.size(); ++k)
+    {
+        threads.emplace_back([&, k] { run(k, parallel); });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(serial, parallel);
+}
+
+} // namespace
