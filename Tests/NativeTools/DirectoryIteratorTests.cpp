@@ -1,0 +1,125 @@
+// Folder listing: files and sub-folders, empty and missing folders, shared positions of copies.
+#include "LogTestSupport.h"
+#include "TempFolder.h"
+
+#include "NativeTools/DirectoryIterator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace Zantiv;
+using TestSupport::TempFolder;
+
+namespace
+{
+
+/// (path, is folder) of every entry, sorted by path.
+std::vector<std::pair<std::wstring, bool>> List(const std::wstring& folder)
+{
+    std::vector<std::pair<std::wstring, bool>> entries;
+    for (DirectoryIterator it(folder); !it.IsEnd(); it.Next())
+    {
+        entries.emplace_back(it.Current().GetPath(), it.Current().IsDirectory());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+/// Collects the failed checks that a test provokes instead of printing them.
+struct QuietChecks
+{
+    QuietChecks()
+        : manager(nullptr, nullptr)
+        , scoped(&manager)
+    {
+        manager.stackDepth = 0;
+    }
+    TestSupport::ScopedCaptureLogger log; // made first, so the manager logs to it
+    AssertManager manager;
+    TestSupport::ScopedAssertManager scoped;
+};
+
+} // namespace
+
+TEST(DirectoryIterator, ListsFilesAndFolders)
+{
+    TempFolder folder("dir_list");
+    TestSupport::WriteBytes(folder.Narrow("a.txt"), "a");
+    TestSupport::WriteBytes(folder.Narrow("b.ini"), "b");
+    std::filesystem::create_directory(folder.Narrow("sub"));
+    TestSupport::WriteBytes(folder.Narrow("sub/inside.txt"), "not listed: the walk is not recursive");
+    std::filesystem::create_directory_symlink(folder.Narrow("sub"), folder.Narrow("link"));
+
+    const auto entries = List(folder.Wide());
+    const std::vector<std::pair<std::wstring, bool>> expected = {
+        {folder.Wide("a.txt"), false},
+        {folder.Wide("b.ini"), false},
+        {folder.Wide("link"), true},
+        {folder.Wide("sub"), true},
+    };
+    EXPECT_EQ(entries, expected);
+
+    // A folder path ending with a separator joins the same way.
+    EXPECT_EQ(List(folder.Wide() + L"/"), expected);
+    // Names that are not plain ASCII come back as they were made.
+    TestSupport::WriteBytes(folder.Narrow("sub/\xc3\xbc\xe2\x9c\x93.txt"), "");
+    const auto unicode = List(folder.Wide("sub"));
+    ASSERT_EQ(unicode.size(), 2u);
+    EXPECT_EQ(unicode[1].first, folder.Wide("sub") + L"/\u00fc\u2713.txt");
+}
+
+TEST(DirectoryIterator, EmptyMissingAndNonFolders)
+{
+    TempFolder folder("dir_errors");
+    EXPECT_TRUE(DirectoryIterator(folder.Wide()).IsEnd());
+
+    TestSupport::WriteBytes(folder.Narrow("file.txt"), "x");
+    for (const std::string& bad : {folder.Narrow("missing"), folder.Narrow("file.txt")})
+    {
+        try
+        {
+            DirectoryIterator it(ToWideString(bad));
+            ADD_FAILURE() << bad << " was listed";
+        }
+        catch (const std::filesystem::filesystem_error& error)
+        {
+            // The standard error names the operation and the path.
+            EXPECT_EQ(error.path1().string(), bad);
+            EXPECT_NE(std::string(error.what()).find("directory iterator"), std::string::npos) << error.what();
+        }
+    }
+
+    QuietChecks quiet;
+    DirectoryIterator ended(folder.Wide("../" + std::filesystem::path(folder.Narrow()).filename().string()));
+    EXPECT_FALSE(ended.IsEnd()); // holds file.txt
+    ended.Next();
+    EXPECT_TRUE(ended.IsEnd());
+    EXPECT_THROW(ended.Current(), std::logic_error);
+    EXPECT_THROW(ended.Next(), std::logic_error);
+    EXPECT_EQ(quiet.manager.GetFailureCount(), 2u);
+}
+
+TEST(DirectoryIterator, CopiesShareOnePosition)
+{
+    TempFolder folder("dir_copies");
+    TestSupport::WriteBytes(folder.Narrow("1"), "");
+    TestSupport::WriteBytes(folder.Narrow("2"), "");
+
+    DirectoryIterator first(folder.Wide());
+    DirectoryIterator copy = first;
+    const std::wstring firstPath = first.Current().GetPath();
+    EXPECT_EQ(copy.Current().GetPath(), firstPath);
+    copy.Next();
+    EXPECT_NE(first.Current().GetPath(), firstPath); // advanced through the copy
+    EXPECT_EQ(first.Current().GetPath(), copy.Current().GetPath());
+    first.Next();
+    EXPECT_TRUE(first.IsEnd());
+    EXPECT_TRUE(copy.IsEnd()); // the shared listing is over for every copy
+
+    // An entry removed after it was listed reads as no folder.
+    DirectoryIterator again(folder.Wide());
+    std::filesystem::remove(ToNarrowString(again.Current().GetPath()));
+    EXPECT_FALSE(again.Current().IsDirectory());
+}
