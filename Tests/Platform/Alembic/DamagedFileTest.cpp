@@ -1,4 +1,7 @@
 #include <cstring>
+#include <filesystem>
+
+#include <unistd.h>
 
 #include "ArchiveDump.h"
 #include "SampleArchives.h"
@@ -104,7 +107,10 @@ TEST(AlembicDamagedFiles, EveryTruncationAndByteChangeFailsCleanly)
     WriteRichArchive(original);
     const std::vector<std::uint8_t> bytes = ReadBytes(original);
     ASSERT_TRUE(ReadFailure(original).empty()) << ReadFailure(original);
-    const std::string path = folder.file("damaged.abc");
+    // Thousands of small files are written: in memory when the machine offers it.
+    const std::string path = std::filesystem::is_directory("/dev/shm")
+                                 ? "/dev/shm/alembic_tests_damaged_" + std::to_string(::getpid()) + ".abc"
+                                 : folder.file("damaged.abc");
 
     for (std::size_t length = 0; length < bytes.size(); length += 7)
     {
@@ -128,6 +134,7 @@ TEST(AlembicDamagedFiles, EveryTruncationAndByteChangeFailsCleanly)
         }
     }
     EXPECT_GT(failures, bytes.size() / 4);
+    std::filesystem::remove(path);
 }
 
 TEST(AlembicDamagedFiles, ParentsFirstLayoutWithoutSharingReadsTheSame)

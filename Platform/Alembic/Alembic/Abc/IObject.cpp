@@ -28,6 +28,17 @@ IObject::IObject(const IObject& parent, const std::string& name, const Argument&
     ALEMBIC_ABC_SAFE_CALL_END_RESET();
 }
 
+IObject::IObject(const IArchive& archive, TopFlag)
+    : Base(archive.getErrorHandlerPolicy())
+{
+    ALEMBIC_ABC_SAFE_CALL_BEGIN("IObject::IObject(top)");
+    if (archive.getPtr())
+    {
+        object_ = archive.getPtr()->getTop();
+    }
+    ALEMBIC_ABC_SAFE_CALL_END_RESET();
+}
+
 const ObjectHeader& IObject::getHeader() const
 {
     return object_ ? object_->getHeader() : EmptyObjectHeader();

@@ -24,6 +24,8 @@ public:
         , object_(ptr)
     {
     }
+    // The top object of an archive.
+    IObject(const IArchive& archive, TopFlag);
     virtual ~IObject() = default;
 
     // Empty values when invalid.

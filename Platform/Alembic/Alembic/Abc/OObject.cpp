@@ -30,6 +30,17 @@ OObject::OObject(const OObject& parent, const std::string& name, const Argument&
     ALEMBIC_ABC_SAFE_CALL_END_RESET();
 }
 
+OObject::OObject(const OArchive& archive, TopFlag)
+    : Base(archive.getErrorHandlerPolicy())
+{
+    ALEMBIC_ABC_SAFE_CALL_BEGIN("OObject::OObject(top)");
+    if (archive.getPtr())
+    {
+        object_ = archive.getPtr()->getTop();
+    }
+    ALEMBIC_ABC_SAFE_CALL_END_RESET();
+}
+
 const ObjectHeader& OObject::getHeader() const
 {
     return object_ ? object_->getHeader() : EmptyObjectHeader();

@@ -25,6 +25,8 @@ public:
         , object_(ptr)
     {
     }
+    // The top object of an archive.
+    OObject(const OArchive& archive, TopFlag);
     virtual ~OObject() = default;
 
     // Empty values when invalid.

@@ -127,14 +127,15 @@ void AprImpl::getSample(AbcA::index_t index, AbcA::ArraySamplePtr& sample)
     const std::size_t valueBytes = dims.numPoints() * elementBytes;
     const std::size_t readBytes = std::min<std::size_t>(valueBytes, static_cast<std::size_t>(numBytes));
     // One allocation, one read of the digest and values; the values start 16 bytes in (aligned for any type).
-    Util::uint8_t* buffer = new Util::uint8_t[16 + valueBytes];
+    const std::size_t bufferBytes = 16 + valueBytes;
+    Util::uint8_t* buffer = AllocateReadBuffer(bufferBytes);
     try
     {
         data->read(16 + readBytes, buffer, 0);
     }
     catch (...)
     {
-        delete[] buffer;
+        FreeReadBuffer(buffer, bufferBytes);
         throw;
     }
     if (readBytes < valueBytes)

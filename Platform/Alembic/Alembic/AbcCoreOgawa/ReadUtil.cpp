@@ -1,6 +1,10 @@
 #include "Alembic/AbcCoreOgawa/ReadUtil.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace Alembic
 {
@@ -215,6 +219,40 @@ std::string ReadWholeData(const Ogawa::IDataPtr& data, Util::uint64_t limit)
     std::string bytes(static_cast<std::size_t>(data->getSize()), '\0');
     data->read(bytes.size(), &bytes[0], 0);
     return bytes;
+}
+
+namespace
+{
+const std::size_t kHugePage = std::size_t(2) << 20;
+const std::size_t kHugeBufferThreshold = 4 * kHugePage;
+} // namespace
+
+Util::uint8_t* AllocateReadBuffer(std::size_t size)
+{
+    if (size < kHugeBufferThreshold)
+    {
+        return static_cast<Util::uint8_t*>(::operator new[](size ? size : 1));
+    }
+    const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (!p)
+    {
+        throw std::bad_alloc();
+    }
+    ::madvise(p, rounded, MADV_HUGEPAGE);
+    return static_cast<Util::uint8_t*>(p);
+}
+
+void FreeReadBuffer(Util::uint8_t* buffer, std::size_t size)
+{
+    if (size < kHugeBufferThreshold)
+    {
+        ::operator delete[](buffer);
+    }
+    else
+    {
+        std::free(buffer);
+    }
 }
 
 } // namespace AbcCoreOgawa

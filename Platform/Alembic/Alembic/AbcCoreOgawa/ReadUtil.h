@@ -79,6 +79,13 @@ std::vector<AbcA::ObjectHeader> ReadObjectHeaders(const std::string& bytes, cons
 // Reads a whole data block into a string. Throws Util::Exception when the block is larger than limit.
 std::string ReadWholeData(const Ogawa::IDataPtr& data, Util::uint64_t limit);
 
+// Storage for the values of a sample read from a file, 16-byte aligned. Large buffers are aligned to and backed by
+// huge pages where the system offers them, so that filling them does not fault page by page. Throws
+// std::bad_alloc when memory is exhausted.
+Util::uint8_t* AllocateReadBuffer(std::size_t size);
+// Releases a buffer of AllocateReadBuffer allocated with the same size.
+void FreeReadBuffer(Util::uint8_t* buffer, std::size_t size);
+
 // Objects and compounds nested deeper than this are taken as a damaged (cyclic) file.
 const std::size_t kMaxNestingDepth = 1024;
 
