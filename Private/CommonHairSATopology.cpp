@@ -38,6 +38,34 @@ void CompactByMask(std::vector<T>& values, const std::vector<std::uint8_t>& remo
     values.resize(write);
 }
 
+// Compacts the value of a copy-on-write holder. A shared value is filtered straight into a new array (instead of
+// being cloned first and compacted after), so the other sharers keep theirs and only the kept elements are copied.
+template <typename T>
+void CompactHolder(Zantiv::Core::Shared<std::vector<T>>& holder, const std::vector<std::uint8_t>& removed)
+{
+    if (holder.Read().empty())
+    {
+        return;
+    }
+    if (!holder.IsShared())
+    {
+        CompactByMask(holder.Write(), removed);
+        return;
+    }
+    const std::vector<T>& source = holder.Read();
+    std::vector<T> kept;
+    kept.reserve(source.size());
+    for (std::size_t index = 0; index < source.size(); ++index)
+    {
+        if (index >= removed.size() || removed[index] == 0)
+        {
+            kept.push_back(source[index]);
+        }
+    }
+    holder.Clear();
+    holder.Write().swap(kept);
+}
+
 // The same for channel-major values: channelCount blocks of stride elements each, compacted block by block.
 void CompactChannels(std::vector<float>& values, std::size_t channelCount, std::size_t stride,
                      const std::vector<std::uint8_t>& removed)
@@ -159,26 +187,11 @@ bool CommonHairSA::DeleteStrands(const unsigned* values, int count)
             }
             CompactByMask(topologies, removedStrands);
         }
-        if (!strandToObjectTransforms_.Read().empty())
-        {
-            CompactByMask(strandToObjectTransforms_.Write(), removedStrands);
-        }
-        if (!appliedRotationAngles_.Read().empty())
-        {
-            CompactByMask(appliedRotationAngles_.Write(), removedStrands);
-        }
-        if (!perStrandRotationAngles_.Read().empty())
-        {
-            CompactByMask(perStrandRotationAngles_.Write(), removedStrands);
-        }
-        if (!surfaceDependencies_.Read().empty())
-        {
-            CompactByMask(surfaceDependencies_.Write(), removedStrands);
-        }
-        if (!oldGuideDependency_.Read().empty())
-        {
-            CompactByMask(oldGuideDependency_.Write(), removedStrands);
-        }
+        CompactHolder(strandToObjectTransforms_, removedStrands);
+        CompactHolder(appliedRotationAngles_, removedStrands);
+        CompactHolder(perStrandRotationAngles_, removedStrands);
+        CompactHolder(surfaceDependencies_, removedStrands);
+        CompactHolder(oldGuideDependency_, removedStrands);
         {
             std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
             const std::vector<unsigned>& indicesTable = guideDependency2Indices_.Read();
@@ -233,10 +246,7 @@ bool CommonHairSA::DeleteStrands(const unsigned* values, int count)
                 }
             }
         }
-        if (!strandGroups_.Read().empty())
-        {
-            CompactByMask(strandGroups_.Write(), removedStrands);
-        }
+        CompactHolder(strandGroups_, removedStrands);
         if (!perStrandDataDescriptions_.empty() && !perStrandData_.Read().empty())
         {
             CompactChannels(perStrandData_.Write(), perStrandDataDescriptions_.size(), std::size_t(strandCount),
@@ -244,11 +254,8 @@ bool CommonHairSA::DeleteStrands(const unsigned* values, int count)
         }
 
         // Per-vertex arrays.
-        CompactByMask(vertices_.Write(), removedVertices);
-        if (!vertexWidths_.Read().empty())
-        {
-            CompactByMask(vertexWidths_.Write(), removedVertices);
-        }
+        CompactHolder(vertices_, removedVertices);
+        CompactHolder(vertexWidths_, removedVertices);
         if (!perVertexDataDescriptions_.empty() && !perVertexData_.Read().empty())
         {
             CompactChannels(perVertexData_.Write(), perVertexDataDescriptions_.size(), std::size_t(vertexCount),
@@ -256,7 +263,7 @@ bool CommonHairSA::DeleteStrands(const unsigned* values, int count)
         }
         if (vertexToObjectTransforms_.Read().size() == std::size_t(vertexCount))
         {
-            CompactByMask(vertexToObjectTransforms_.Write(), removedVertices);
+            CompactHolder(vertexToObjectTransforms_, removedVertices);
         }
         if (!textureCoordinates_.Read().empty())
         {

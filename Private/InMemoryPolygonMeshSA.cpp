@@ -3,6 +3,7 @@
 #include "Geometry/Native/ClosestPointOnTriangle.h"
 #include "Geometry/Native/PolygonMesh.h"
 #include "NativeTools/Assert.h"
+#include "Private/NearestTriangleFinder.h"
 
 #include <algorithm>
 #include <limits>
@@ -763,6 +764,20 @@ void InMemoryPolygonMeshSA::GetSurfaceDependenciesFromPositions(const std::vecto
     EnsureTriangles();
     out.reserve(out.size() + positions.size());
     const int triangleCount = int(trianglePolygons_.size());
+    if (positions.size() * std::size_t(triangleCount) > 65536)
+    {
+        // Many queries on a large mesh: through the nearest-triangle finder.
+        const StrandTransform identity = StrandTransform::Identity();
+        const NearestTriangleFinder finder(&identity, this, &identity);
+        for (const Vector3& position : positions)
+        {
+            MeshSurfacePosition best{-1, Vector3(0.0f, 0.0f, 0.0f)};
+            float squaredDistance = 0.0f;
+            finder.FindNearestTriangle(position, best.barycentricCoordinate, squaredDistance, best.faceIndex);
+            out.push_back(best);
+        }
+        return;
+    }
     for (const Vector3& position : positions)
     {
         MeshSurfacePosition best{-1, Vector3(0.0f, 0.0f, 0.0f)};

@@ -22,6 +22,12 @@ namespace Zantiv
 namespace Geometry
 {
 class PolylineMesh;
+
+// Normalises in place; a zero or infinite length gives (1, 0, 0). Never fails.
+inline void NormalizeSafe(Matrix<3, 1, float>& vector)
+{
+    vector.Normalize();
+}
 } // namespace Geometry
 
 namespace Hirsuvel

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ExpectNear;
 using HairTestSupport::ReportCapture;
@@ -206,4 +208,38 @@ TEST(InMemoryPolygonMesh, PolygonMeshRoundTripAndTopologyCopy)
     written.SetPolygonVertexIndices(0, 0, 3, first);
     written.SetPolygonVertexIndices(1, 0, 3, second);
     EXPECT_EQ(written.GetTriangleCount(), 2);
+}
+
+TEST(InMemoryPolygonMesh, ManySurfacePositionsMatchTheDirectSearch)
+{
+    const InMemoryPolygonMeshSA sphere = HairTestSupport::MakeSphereMesh(1.0f, 16, 32);
+    std::vector<Vector3> positions;
+    for (int i = 0; i < 200; ++i)
+    {
+        const float a = 0.37f * float(i);
+        positions.push_back(Vector3(1.5f * std::cos(a), std::sin(0.11f * float(i)) * 1.2f, 1.5f * std::sin(a)));
+    }
+    std::vector<MeshSurfacePosition> many;
+    sphere.GetSurfaceDependenciesFromPositions(positions, many, nullptr);
+    ASSERT_EQ(many.size(), positions.size());
+    auto pointOf = [&](const MeshSurfacePosition& position)
+    {
+        int corners[3];
+        sphere.GetTriangleVertexIndices(position.faceIndex, 1, corners);
+        Vector3 point(0.0f, 0.0f, 0.0f);
+        for (int k = 0; k < 3; ++k)
+        {
+            Vector3 vertex;
+            sphere.GetVertices(corners[k], 1, &vertex);
+            point += position.barycentricCoordinate[k] * vertex;
+        }
+        return point;
+    };
+    for (std::size_t i = 0; i < positions.size(); ++i)
+    {
+        std::vector<MeshSurfacePosition> one;
+        sphere.GetSurfaceDependenciesFromPositions({positions[i]}, one, nullptr);
+        ASSERT_GE(many[i].faceIndex, 0);
+        EXPECT_NEAR((pointOf(many[i]) - positions[i]).length(), (pointOf(one[0]) - positions[i]).length(), 1e-4f);
+    }
 }
