@@ -483,6 +483,12 @@ bool FreeDynamicLibrary(ModuleHandle module)
 bool RunProcess(std::string_view commandLine, int* exitCode, std::string* output, ProcessOutputCallback callback,
                 void* user)
 {
+    return RunProcessArguments(SplitCommandLine(commandLine), exitCode, output, callback, user);
+}
+
+bool RunProcessArguments(std::vector<std::string> arguments, int* exitCode, std::string* output,
+                         ProcessOutputCallback callback, void* user)
+{
     const auto fail = [&](int error)
     {
         errno = error;
@@ -493,7 +499,6 @@ bool RunProcess(std::string_view commandLine, int* exitCode, std::string* output
         return false;
     };
 
-    std::vector<std::string> arguments = SplitCommandLine(commandLine);
     if (arguments.empty())
     {
         return fail(ENOENT);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Zantiv
 {
@@ -113,6 +114,11 @@ using ProcessOutputCallback = void (*)(void* user, const char* text);
 /// included).
 bool RunProcess(std::string_view commandLine, int* exitCode = nullptr, std::string* output = nullptr,
                 ProcessOutputCallback callback = nullptr, void* user = nullptr);
+
+/// As RunProcess, with the arguments given one by one and passed to the program unchanged (no splitting, no
+/// quoting, no shell): the first names the program, searched on PATH only when it has no '/'.
+bool RunProcessArguments(std::vector<std::string> arguments, int* exitCode = nullptr, std::string* output = nullptr,
+                         ProcessOutputCallback callback = nullptr, void* user = nullptr);
 
 // Machine and memory --------------------------------------------------------------------------------------------
 

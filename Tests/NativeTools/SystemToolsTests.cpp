@@ -153,6 +153,20 @@ TEST(SystemTools, RunProcessCollectsStandardOutput)
     EXPECT_EQ(output, "a;b $HOME\n");
 }
 
+TEST(SystemTools, RunProcessArgumentsPassesEachArgumentUnchanged)
+{
+    std::string output;
+    int exitCode = -1;
+    EXPECT_TRUE(
+        RunProcessArguments({"printf", "%s|", "a b", "c\"d", "e'f", "\\\"", "$HOME;x", ""}, &exitCode, &output));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(output, "a b|c\"d|e'f|\\\"|$HOME;x||");
+
+    EXPECT_FALSE(RunProcessArguments({}, &exitCode, &output));
+    EXPECT_FALSE(RunProcessArguments({"/no/such/program"}, &exitCode, &output));
+    EXPECT_NE(output.find("(0x2)"), std::string::npos) << output;
+}
+
 TEST(SystemTools, RunProcessDrainsStandardError)
 {
     // Far more than a pipe holds goes to standard error before anything is written to standard output.
