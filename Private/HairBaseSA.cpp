@@ -179,10 +179,17 @@ bool HairBaseSA::SetStrandPoints(int strand, int firstPoint, int count, const Ve
         return false;
     }
     const StrandTransform conversion = GetSpaceConversion(GetStrandToObjectTransform(strand), storedSpace);
-    for (int i = 0; i < count; ++i)
+    // Converted in blocks on the stack: no allocation per strand.
+    constexpr int blockSize = 64;
+    Vector3 converted[blockSize];
+    for (int start = 0; start < count; start += blockSize)
     {
-        const Vector3 converted = conversion.transformPoint(values[i]);
-        if (!SetVertices(firstVertex + firstPoint + i, 1, &converted, storedSpace))
+        const int blockCount = std::min(blockSize, count - start);
+        for (int i = 0; i < blockCount; ++i)
+        {
+            converted[i] = conversion.transformPoint(values[start + i]);
+        }
+        if (!SetVertices(firstVertex + firstPoint + start, blockCount, converted, storedSpace))
         {
             return false;
         }

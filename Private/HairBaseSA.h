@@ -242,6 +242,8 @@ private:
     mutable std::mutex strandTransformsMutex_;
     mutable std::atomic<std::thread::id> updatingThread_{};
     mutable std::mutex boundingBoxMutex_;
+    // Points of one strand, reused by the strand steps of an update (which run on one thread).
+    std::vector<Vector3> pointBuffer_;
 };
 
 } // namespace Hirsuvel

@@ -63,6 +63,34 @@ enum class StepResult
 };
 } // namespace
 
+namespace
+{
+// Frames of one strand into the frame array, reading its points into the buffer.
+template <typename Hair>
+void ComputeStrandFrames(const Hair& hair, int strand, const IPolygonMeshSA* mesh, bool fixedUp,
+                         std::vector<StrandTransform>& frames, std::vector<Vector3>& buffer)
+{
+    int firstVertex = 0;
+    int pointCount = 0;
+    if (!hair.GetStrandFirstVertexIndices(strand, 1, &firstVertex) ||
+        !hair.GetStrandPointCounts(strand, 1, &pointCount))
+    {
+        return;
+    }
+    if (pointCount <= 0 || firstVertex < 0 || std::size_t(firstVertex) + std::size_t(pointCount) > frames.size())
+    {
+        return;
+    }
+    buffer.resize(std::size_t(pointCount));
+    if (!hair.GetStrandPoints(strand, 0, pointCount, buffer.data(), CoordinateSpace_Strand))
+    {
+        return;
+    }
+    const Vector3 up = fixedUp ? Vector3(0.0f, 1.0f, 0.0f) : hair.GetStrandUpVector(strand, mesh);
+    ComputeStrandPointFrames(buffer.data(), pointCount, frames.data() + firstVertex, up, fixedUp);
+}
+} // namespace
+
 // Marks the calling thread as the one running a transform update, so that the update's own reads of the
 // transforms do not wait for it.
 struct HairBaseSA::UpdateScope
@@ -338,7 +366,8 @@ bool HairBaseSA::UpdateStrandTransformation(int strand, int rangeStart, const IP
         }
         if (!bookkeeping || vertexFramesComputed[std::size_t(baseStrandIndex)] == 0)
         {
-            UpdateStrandVertexToObjectTransforms(baseStrandIndex, mesh);
+            ComputeStrandFrames(*this, baseStrandIndex, mesh, usesFixedFrameUpVector_,
+                                vertexToObjectTransforms_.Write(), pointBuffer_);
             if (bookkeeping)
             {
                 vertexFramesComputed[std::size_t(baseStrandIndex)] = 1;
@@ -526,34 +555,6 @@ Vector3 HairBaseSA::GetStrandUpVector(int strand, const IPolygonMeshSA* mesh) co
     }
     return forward;
 }
-
-namespace
-{
-// Frames of one strand into the frame array, reading its points into the buffer.
-template <typename Hair>
-void ComputeStrandFrames(const Hair& hair, int strand, const IPolygonMeshSA* mesh, bool fixedUp,
-                         std::vector<StrandTransform>& frames, std::vector<Vector3>& buffer)
-{
-    int firstVertex = 0;
-    int pointCount = 0;
-    if (!hair.GetStrandFirstVertexIndices(strand, 1, &firstVertex) ||
-        !hair.GetStrandPointCounts(strand, 1, &pointCount))
-    {
-        return;
-    }
-    if (pointCount <= 0 || firstVertex < 0 || std::size_t(firstVertex) + std::size_t(pointCount) > frames.size())
-    {
-        return;
-    }
-    buffer.resize(std::size_t(pointCount));
-    if (!hair.GetStrandPoints(strand, 0, pointCount, buffer.data(), CoordinateSpace_Strand))
-    {
-        return;
-    }
-    const Vector3 up = fixedUp ? Vector3(0.0f, 1.0f, 0.0f) : hair.GetStrandUpVector(strand, mesh);
-    ComputeStrandPointFrames(buffer.data(), pointCount, frames.data() + firstVertex, up, fixedUp);
-}
-} // namespace
 
 void HairBaseSA::UpdateStrandVertexToObjectTransforms(int strand, const IPolygonMeshSA* mesh)
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ExpectNear;
 using HairTestSupport::ReportCapture;
@@ -174,4 +176,31 @@ TEST(HairBase, RootPositionsAndIdsToIndices)
     EXPECT_FALSE(hair.StrandIdsToIndices(values, 2, indices));
     ASSERT_TRUE(hair.StrandIdsToIndices(ids + 1, 1, indices));
     EXPECT_EQ(indices[0], 1);
+}
+
+TEST(ParallelFor, NothingEscapesTheLoop)
+{
+    ReportCapture capture;
+    for (bool parallel : {true, false})
+    {
+        ParallelLoopsEnabled = parallel;
+        std::vector<int> visited(1000, 0);
+        const bool completed = ParallelFor(0, 1000,
+                                           [&](int first, int last)
+                                           {
+                                               for (int i = first; i < last; ++i)
+                                               {
+                                                   if (i == 500)
+                                                   {
+                                                       throw std::runtime_error("element 500");
+                                                   }
+                                                   visited[std::size_t(i)] = 1;
+                                               }
+                                           });
+        EXPECT_FALSE(completed);
+        EXPECT_EQ(visited[500], 0);
+        EXPECT_TRUE(ParallelFor(5, 5, [](int, int) { throw std::runtime_error("never called"); }));
+    }
+    ParallelLoopsEnabled = true;
+    EXPECT_EQ(capture.log.Count(L"A parallel loop stopped on an error: element 500"), 2);
 }

@@ -22,8 +22,8 @@ TEST(StrandDeletion, WithoutTopologyKeepsTheOtherStrandsData)
     hair.SetStrandChannelCount(StrandDataType::PerVertex, 1);
     hair.SetStrandChannelData(StrandDataType::PerVertex, 0, 0, 12, widths.data());
 
-    const unsigned strand = 1;
-    ASSERT_TRUE(hair.DeleteStrands(&strand, 1));
+    const unsigned twice[2] = {1, 1}; // the same strand twice: deleted once
+    ASSERT_TRUE(hair.DeleteStrands(twice, 2));
     EXPECT_EQ(hair.GetVertexCount(), 8);
     EXPECT_EQ(hair.GetStrandCount(), 2);
     EXPECT_EQ(HairTestSupport::ReadStrand(hair, 1, CoordinateSpace_Strand)[3], Vector3(2, 3, 0));
