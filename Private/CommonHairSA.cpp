@@ -290,7 +290,8 @@ bool CommonHairSA::ConvertVertices(int first, int count, Vector3* values, int fr
 bool CommonHairSA::GetVertices(int firstIndex, int count, Vector3* out, int space) const
 {
     const std::vector<Vector3>& readableVertices = vertices_.Read();
-    if (!ZANTIV_CHECK(firstIndex >= 0 && count >= 0 && firstIndex + count <= int(readableVertices.size())))
+    if (!ZANTIV_CHECK(firstIndex >= 0 && count >= 0 &&
+                      std::int64_t(firstIndex) + count <= std::int64_t(readableVertices.size())))
     {
         return false;
     }
@@ -308,7 +309,8 @@ bool CommonHairSA::GetVertices(int firstIndex, int count, Vector3* out, int spac
 
 bool CommonHairSA::SetVertices(int firstIndex, int count, const Vector3* values, int space)
 {
-    if (!ZANTIV_CHECK(firstIndex >= 0 && count >= 0 && firstIndex + count <= int(vertices_.Read().size())))
+    if (!ZANTIV_CHECK(firstIndex >= 0 && count >= 0 &&
+                      std::int64_t(firstIndex) + count <= std::int64_t(vertices_.Read().size())))
     {
         return false;
     }
@@ -819,7 +821,8 @@ bool CommonHairSA::GetStrandTopologies(int first, int count, StrandTopology* out
 
 bool CommonHairSA::SetStrandTopologies(int firstIndex, int count, const StrandTopology* records)
 {
-    ZANTIV_REQUIRE(firstIndex >= 0 && count >= 0 && firstIndex + count <= int(strandTopologies_.Read().size()),
+    ZANTIV_REQUIRE(firstIndex >= 0 && count >= 0 &&
+                       std::int64_t(firstIndex) + count <= std::int64_t(strandTopologies_.Read().size()),
                    std::logic_error);
     if (count == 0)
     {
@@ -850,9 +853,9 @@ bool CommonHairSA::GetStrandToObjectTransforms(int first, int count, StrandTrans
     }
     EnsureStrandTransformsCurrent();
     const std::vector<StrandTransform>& transforms = strandToObjectTransforms_.Read();
-    const int lastElementExclusiveIndex = first + count;
+    const std::int64_t lastElementExclusiveIndex = std::int64_t(first) + count;
     ZANTIV_REQUIRE(first >= 0 && count >= 0 &&
-                       lastElementExclusiveIndex <= int(strandToObjectTransforms_.Read().size()) &&
+                       lastElementExclusiveIndex <= std::int64_t(strandToObjectTransforms_.Read().size()) &&
                        HasStrandToObjectTransforms(),
                    std::out_of_range);
     std::copy_n(transforms.begin() + first, count, result);
@@ -865,9 +868,9 @@ bool CommonHairSA::SetStrandToObjectTransforms(int first, int count, const Stran
     {
         return false;
     }
-    const int lastElementExclusiveIndex = first + count;
+    const std::int64_t lastElementExclusiveIndex = std::int64_t(first) + count;
     ZANTIV_REQUIRE(first >= 0 && count >= 0 &&
-                       lastElementExclusiveIndex <= int(strandToObjectTransforms_.Read().size()) &&
+                       lastElementExclusiveIndex <= std::int64_t(strandToObjectTransforms_.Read().size()) &&
                        HasStrandToObjectTransforms(),
                    std::out_of_range);
     if (count == 0)
@@ -879,7 +882,8 @@ bool CommonHairSA::SetStrandToObjectTransforms(int first, int count, const Stran
     if (!appliedRotationAngles_.Read().empty())
     {
         std::vector<float>& applied = appliedRotationAngles_.Write();
-        for (int strand = first; strand < lastElementExclusiveIndex && strand < int(applied.size()); ++strand)
+        for (std::int64_t strand = first; strand < lastElementExclusiveIndex && strand < std::int64_t(applied.size());
+             ++strand)
         {
             applied[std::size_t(strand)] = 0.0f;
         }
