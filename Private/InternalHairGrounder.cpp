@@ -1,0 +1,161 @@
+// Grounding strands to the distribution mesh.
+#include "Private/InternalHairGrounder.h"
+
+#include "NativeTools/Assert.h"
+#include "Private/ParallelFor.h"
+#include "Private/PointDistanceMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+namespace Zantiv::Hirsuvel
+{
+
+namespace
+{
+
+/// The barycentric coordinate of c in the triangle by sub-triangle areas; false when the areas do not sum to a
+/// usable total.
+bool AreaCoordinates(const Vector3& c, const Vector3& p0, const Vector3& p1, const Vector3& p2, Vector3& out)
+{
+    const float a0 = (p1 - c).cross(p2 - c).length() / 2.0f;
+    const float a1 = (p2 - c).cross(p0 - c).length() / 2.0f;
+    const float a2 = (p0 - c).cross(p1 - c).length() / 2.0f;
+    const float s = a1 + a0 + a2;
+    if (!(s > 0.0f) || !std::isfinite(s))
+    {
+        return false;
+    }
+    out = Vector3(a0 / s, a1 / s, a2 / s);
+    return true;
+}
+
+} // namespace
+
+void InternalHairGrounder::UpdateSurfaceDependencies(HairBaseSA& hair, const IPolygonMeshSA* mesh,
+                                                     const Parameters& params)
+{
+    const int strandCount = hair.GetStrandCount();
+    const int firstStrand = std::max(params.firstStrandIndex, 0);
+    if (!hair.HasSurfaceDependency() || mesh == nullptr || firstStrand >= strandCount)
+    {
+        return;
+    }
+    if (!(params.applyToRoot.empty() || int(params.applyToRoot.size()) == strandCount))
+    {
+        RaiseAssertFailure<std::logic_error>(
+            "params.applyToRoot.empty() || int( params.applyToRoot.size() ) == strandCount", "", ZANTIV_LOCATION);
+    }
+
+    const PointDistanceMesh distanceMesh(*mesh, Geometry::Transform::Identity());
+    const int count = strandCount - firstStrand;
+    const auto applies = [&](int strand)
+    { return params.applyToRoot.empty() || params.applyToRoot[static_cast<std::size_t>(strand - firstStrand)]; };
+
+    // Positions of the range in strand order; grounded marks the strands that got a new one.
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
+    std::vector<std::uint8_t> grounded(static_cast<std::size_t>(count), 0);
+    const bool found = ParallelFor(firstStrand, strandCount,
+                                   [&](int first, int last)
+                                   {
+                                       for (int s = first; s < last; ++s)
+                                       {
+                                           const std::size_t k = static_cast<std::size_t>(s - firstStrand);
+                                           MeshSurfacePosition& position = positions[k];
+                                           position.faceIndex = -1;
+                                           position.barycentricCoordinate = Vector3(0.0f, 0.0f, 0.0f);
+                                           const bool keep = [&]
+                                           {
+                                               if (!applies(s))
+                                               {
+                                                   return true;
+                                               }
+                                               Vector3 root(0.0f, 0.0f, 0.0f);
+                                               if (!hair.GetStrandPoints(s, 0, 1, &root, CoordinateSpace_Object))
+                                               {
+                                                   return true;
+                                               }
+                                               Vector3 closest(0.0f, 0.0f, 0.0f);
+                                               int triangle = -1;
+                                               distanceMesh.GetClosestPoint(root, closest, triangle);
+                                               if (triangle < 0)
+                                               {
+                                                   return true;
+                                               }
+                                               int corners[3] = {0, 0, 0};
+                                               mesh->GetTriangleVertexIndices(triangle, 1, corners);
+                                               Vector3 p[3];
+                                               for (int corner = 0; corner < 3; ++corner)
+                                               {
+                                                   mesh->GetVertices(corners[corner], 1, &p[corner]);
+                                               }
+                                               Vector3 barycentric;
+                                               if (!AreaCoordinates(closest, p[0], p[1], p[2], barycentric))
+                                               {
+                                                   // Too small to measure: the nearest corner takes the whole weight.
+                                                   int nearest = 0;
+                                                   for (int corner = 1; corner < 3; ++corner)
+                                                   {
+                                                       if ((p[corner] - closest).lengthSquared() <
+                                                           (p[nearest] - closest).lengthSquared())
+                                                       {
+                                                           nearest = corner;
+                                                       }
+                                                   }
+                                                   barycentric = Vector3(0.0f, 0.0f, 0.0f);
+                                                   barycentric[nearest] = 1.0f;
+                                               }
+                                               position.faceIndex = triangle;
+                                               position.barycentricCoordinate = barycentric;
+                                               grounded[k] = 1;
+                                               return false;
+                                           }();
+                                           if (keep)
+                                           {
+                                               position.faceIndex = -1;
+                                               hair.GetSurfaceDependencies(s, 1, &position);
+                                           }
+                                       }
+                                   });
+    if (!found)
+    {
+        return;
+    }
+
+    // Store the positions and rebuild the transforms, keeping every vertex where it is in object space.
+    int firstVertex = -1;
+    if (!hair.GetStrandFirstVertexIndices(firstStrand, 1, &firstVertex) || firstVertex < 0)
+    {
+        firstVertex = 0;
+    }
+    const int vertexCount = std::max(hair.GetVertexCount() - firstVertex, 0);
+    std::vector<Vector3> saved(static_cast<std::size_t>(vertexCount));
+    const bool savedVertices =
+        vertexCount > 0 && hair.GetVertices(firstVertex, vertexCount, saved.data(), CoordinateSpace_Object);
+    hair.SetSurfaceDependencies(firstStrand, count, positions.data());
+    hair.UpdateStrandTransformationsFromDistributionMesh(mesh, firstStrand, count, true, true);
+    if (savedVertices)
+    {
+        hair.SetVertices(firstVertex, vertexCount, saved.data(), CoordinateSpace_Object);
+    }
+
+    if (params.moveRootsToSurface)
+    {
+        const Vector3 origin(0.0f, 0.0f, 0.0f);
+        ParallelFor(firstStrand, strandCount,
+                    [&](int first, int last)
+                    {
+                        for (int s = first; s < last; ++s)
+                        {
+                            if (grounded[static_cast<std::size_t>(s - firstStrand)] != 0)
+                            {
+                                hair.SetStrandPoints(s, 0, 1, &origin, CoordinateSpace_Strand);
+                            }
+                        }
+                    });
+    }
+}
+
+} // namespace Zantiv::Hirsuvel

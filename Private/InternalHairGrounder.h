@@ -1,0 +1,41 @@
+// Tying strands to the distribution mesh again after they were created or moved: each strand's root gets the
+// closest mesh point as its surface position, the strand transforms are rebuilt from those positions without moving
+// any vertex in object space, and the roots can then be pulled onto the surface.
+#pragma once
+
+#include "Private/HairBaseSA.h"
+#include "Private/IPolygonMeshSA.h"
+
+#include <vector>
+
+namespace Zantiv::Hirsuvel
+{
+
+class InternalHairGrounder
+{
+public:
+    struct Parameters
+    {
+        /// Strands from this index to the last are grounded; those before it are not touched (a negative value
+        /// counts as 0).
+        int firstStrandIndex = 0;
+        /// Puts the root of every grounded strand exactly on its surface point afterwards.
+        bool moveRootsToSurface = false;
+        /// One bit per strand of the hair, bit k for strand firstStrandIndex + k; a strand whose bit is clear keeps
+        /// its surface position. Empty means every strand of the range.
+        std::vector<bool> applyToRoot;
+    };
+
+    /// Grounds the strands of the range to the mesh (triangles, object space). Does nothing when the hair has no
+    /// surface dependency, when mesh is null, or when the range is empty. A root for which no triangle of the mesh
+    /// qualifies (every triangle without area, or a root that is not a number) keeps its surface position and is
+    /// not moved; a closest triangle too small to measure gives its nearest corner the whole weight. Runs its
+    /// per-strand loops in parallel while ParallelLoopsEnabled is on, with the same result as serially.
+    ///
+    /// Raises std::logic_error, leaving the hair unchanged: "params.applyToRoot.empty() || int(
+    /// params.applyToRoot.size() ) == strandCount" after reporting it, and "faceCount > 0u" for a mesh without
+    /// triangles.
+    static void UpdateSurfaceDependencies(HairBaseSA& hair, const IPolygonMeshSA* mesh, const Parameters& params);
+};
+
+} // namespace Zantiv::Hirsuvel

@@ -1,0 +1,159 @@
+// Root matching over a k-d tree of the recorded roots.
+#include "Private/RootPositionRemapper.h"
+
+#include "NativeTools/Assert.h"
+#include "Private/ParallelFor.h"
+
+#include <nanoflann.hpp>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace Zantiv::Hirsuvel
+{
+
+namespace
+{
+
+/// The recorded points as nanoflann sees them.
+class RecordedPoints
+{
+public:
+    explicit RecordedPoints(const std::vector<Vector3>& points)
+        : points_(points)
+    {
+    }
+
+    std::size_t kdtree_get_point_count() const { return points_.size(); }
+    float kdtree_get_pt(std::size_t index, std::size_t dimension) const { return points_[index][int(dimension)]; }
+    template <class Box>
+    bool kdtree_get_bbox(Box&) const
+    {
+        return false;
+    }
+
+private:
+    const std::vector<Vector3>& points_;
+};
+
+using KdTree = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, RecordedPoints>, RecordedPoints,
+                                                   3, std::uint32_t>;
+
+/// Nearest recorded point to a query; 0 when the query is not a number or nothing is nearer than infinity.
+int FindNearest(const KdTree& tree, const Vector3& query)
+{
+    if (!std::isfinite(query[0]) || !std::isfinite(query[1]) || !std::isfinite(query[2]))
+    {
+        return 0;
+    }
+    std::uint32_t index = 0;
+    float distance = 0.0f;
+    nanoflann::KNNResultSet<float, std::uint32_t> result(1);
+    result.init(&index, &distance);
+    tree.findNeighbors(result, query.data(), nanoflann::SearchParams());
+    return result.size() == 1 ? static_cast<int>(index) : 0;
+}
+
+bool IsChannelValid(const IHair& hair, int textureChannel)
+{
+    return ZANTIV_CHECK(textureChannel == -1 || textureChannel < hair.GetTextureCoordinateChannelCount()) &&
+           textureChannel >= -1;
+}
+
+} // namespace
+
+bool RootPositionRemapper::CaptureHairPositions(const IHair& hair, bool captureRoots, int textureChannel)
+{
+    if (!IsChannelValid(hair, textureChannel))
+    {
+        return false;
+    }
+    const int strandCount = hair.GetStrandCount();
+    std::vector<Vector3> coordinates;
+    if (textureChannel != -1)
+    {
+        coordinates.assign(static_cast<std::size_t>(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+        if (strandCount > 0 && !hair.GetTextureCoordinates(textureChannel, 0, strandCount, coordinates.data(),
+                                                           IHair::StrandDataType::PerStrand))
+        {
+            return false;
+        }
+    }
+    if (captureRoots)
+    {
+        std::vector<Vector3> roots(static_cast<std::size_t>(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+        const bool captured = ParallelFor(0, strandCount,
+                                          [&](int first, int last)
+                                          {
+                                              for (int s = first; s < last; ++s)
+                                              {
+                                                  hair.GetStrandPoints(s, 0, 1, &roots[static_cast<std::size_t>(s)],
+                                                                       CoordinateSpace_Object);
+                                              }
+                                          });
+        if (!captured)
+        {
+            return false;
+        }
+        rootPositions.swap(roots);
+    }
+    if (textureChannel != -1)
+    {
+        rootTextureCoordinates.swap(coordinates);
+    }
+    return true;
+}
+
+bool RootPositionRemapper::ApplyPositions(void* context, IHair& hair, MatchCallback match, int textureChannel,
+                                          const tbb::concurrent_vector<int>* strandIndices) const
+{
+    const int strandCount = hair.GetStrandCount();
+    const int count = strandIndices != nullptr ? static_cast<int>(strandIndices->size()) : strandCount;
+    const bool byPosition = !rootPositions.empty();
+
+    std::vector<Vector3> strandCoordinates;
+    if (!byPosition)
+    {
+        if (textureChannel == -1 || !IsChannelValid(hair, textureChannel) || rootTextureCoordinates.empty())
+        {
+            return false;
+        }
+        strandCoordinates.assign(static_cast<std::size_t>(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+        if (strandCount > 0 && !hair.GetTextureCoordinates(textureChannel, 0, strandCount, strandCoordinates.data(),
+                                                           IHair::StrandDataType::PerStrand))
+        {
+            return false;
+        }
+    }
+
+    const RecordedPoints recorded(byPosition ? rootPositions : rootTextureCoordinates);
+    KdTree tree(3, recorded, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+    tree.buildIndex();
+
+    return ParallelFor(
+        0, count,
+        [&](int first, int end)
+        {
+            std::vector<int> matches(static_cast<std::size_t>(end - first), 0);
+            for (int i = first; i < end; ++i)
+            {
+                const int strand = strandIndices != nullptr ? (*strandIndices)[static_cast<std::size_t>(i)] : i;
+                Vector3 query(std::nanf(""), 0.0f, 0.0f);
+                if (byPosition)
+                {
+                    hair.GetStrandPoints(strand, 0, 1, &query, CoordinateSpace_Object);
+                }
+                else if (strand >= 0 && strand < strandCount)
+                {
+                    query = strandCoordinates[static_cast<std::size_t>(strand)];
+                }
+                matches[static_cast<std::size_t>(i - first)] = FindNearest(tree, query);
+            }
+            match(context, hair, first, end, Span<const int>(matches.data(), static_cast<std::int32_t>(matches.size())),
+                  strandIndices);
+        });
+}
+
+} // namespace Zantiv::Hirsuvel

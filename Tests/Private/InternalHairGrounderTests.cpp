@@ -1,0 +1,285 @@
+#include "HairTestSupport.h"
+#include "TestMeshes.h"
+
+#include "Private/InternalHairGrounder.h"
+#include "Private/ParallelFor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace Zantiv::Hirsuvel;
+using HairTestSupport::ReadStrand;
+using HairTestSupport::ReportCapture;
+using HairTestSupport::TestHair;
+
+/// Strands given in object space on a hair with surface dependency and strand transforms.
+void FillGroundable(TestHair& hair, const std::vector<std::vector<Vector3>>& strands)
+{
+    hair.SetHasSurfaceDependency(true);
+    hair.SetHasStrandToObjectTransforms(true);
+    HairTestSupport::FillHair(hair, strands, CoordinateSpace_Object);
+}
+
+std::vector<std::vector<Vector3>> ReadAll(const TestHair& hair, int space)
+{
+    std::vector<std::vector<Vector3>> strands;
+    for (int s = 0; s < hair.GetStrandCount(); ++s)
+    {
+        strands.push_back(ReadStrand(hair, s, space));
+    }
+    return strands;
+}
+
+std::vector<MeshSurfacePosition> Positions(const TestHair& hair)
+{
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(hair.GetStrandCount()));
+    EXPECT_TRUE(hair.GetSurfaceDependencies(0, hair.GetStrandCount(), positions.data()));
+    return positions;
+}
+
+/// The surface point a position stands for.
+Vector3 SurfacePoint(const IPolygonMeshSA& mesh, const MeshSurfacePosition& position)
+{
+    int corners[3];
+    mesh.GetTriangleVertexIndices(position.faceIndex, 1, corners);
+    Vector3 point(0, 0, 0);
+    for (int k = 0; k < 3; ++k)
+    {
+        Vector3 p;
+        mesh.GetVertices(corners[k], 1, &p);
+        point += p * position.barycentricCoordinate[k];
+    }
+    return point;
+}
+
+void ExpectSame(const std::vector<std::vector<Vector3>>& a, const std::vector<std::vector<Vector3>>& b, float tolerance)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t s = 0; s < a.size(); ++s)
+    {
+        ASSERT_EQ(a[s].size(), b[s].size());
+        for (std::size_t p = 0; p < a[s].size(); ++p)
+        {
+            HairTestSupport::ExpectNear(a[s][p], b[s][p], tolerance);
+        }
+    }
+}
+
+const std::vector<std::vector<Vector3>> PlaneStrands = {
+    {{-0.3f, 0.0f, 0.2f}, {-0.3f, 1.0f, 0.2f}, {-0.2f, 2.0f, 0.2f}}, // root on the plane
+    {{0.4f, 0.5f, -0.6f}, {0.4f, 1.5f, -0.6f}},                      // root above the plane
+    {{1.6f, -0.4f, 0.1f}, {1.6f, 0.6f, 0.1f}},                       // root beside the plane's edge x = 1
+    {{0.7f, 0.0f, 0.7f}, {0.7f, 1.0f, 0.7f}, {0.7f, 2.0f, 0.7f}},
+};
+
+TEST(InternalHairGrounder, RootsGetTheirFootPointsAndNoVertexMoves)
+{
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 4, 4);
+    TestHair hair;
+    FillGroundable(hair, PlaneStrands);
+    const auto before = ReadAll(hair, CoordinateSpace_Object);
+
+    InternalHairGrounder::UpdateSurfaceDependencies(hair, &mesh, InternalHairGrounder::Parameters{});
+
+    const std::vector<MeshSurfacePosition> positions = Positions(hair);
+    const std::vector<Vector3> feet = {{-0.3f, 0, 0.2f}, {0.4f, 0, -0.6f}, {1.0f, 0, 0.1f}, {0.7f, 0, 0.7f}};
+    for (std::size_t s = 0; s < positions.size(); ++s)
+    {
+        SCOPED_TRACE(s);
+        ASSERT_GE(positions[s].faceIndex, 0);
+        const Vector3& b = positions[s].barycentricCoordinate;
+        EXPECT_NEAR(b[0] + b[1] + b[2], 1.0f, 1e-5f);
+        HairTestSupport::ExpectNear(SurfacePoint(mesh, positions[s]), feet[s], 2e-3f);
+    }
+    ExpectSame(ReadAll(hair, CoordinateSpace_Object), before, 1e-5f);
+}
+
+TEST(InternalHairGrounder, MovingRootsPutsThemOnTheSurface)
+{
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 4, 4);
+    TestHair hair;
+    FillGroundable(hair, PlaneStrands);
+    const auto before = ReadAll(hair, CoordinateSpace_Object);
+
+    InternalHairGrounder::Parameters params;
+    params.moveRootsToSurface = true;
+    InternalHairGrounder::UpdateSurfaceDependencies(hair, &mesh, params);
+
+    const auto after = ReadAll(hair, CoordinateSpace_Object);
+    const std::vector<MeshSurfacePosition> positions = Positions(hair);
+    for (std::size_t s = 0; s < after.size(); ++s)
+    {
+        SCOPED_TRACE(s);
+        HairTestSupport::ExpectNear(after[s][0], SurfacePoint(mesh, positions[s]), 1e-5f);
+        EXPECT_NEAR(after[s][0][1], 0.0f, 1e-5f);
+        for (std::size_t p = 1; p < after[s].size(); ++p)
+        {
+            HairTestSupport::ExpectNear(after[s][p], before[s][p], 1e-5f);
+        }
+    }
+}
+
+TEST(InternalHairGrounder, RangeAndBitsChooseTheStrands)
+{
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 4, 4);
+    TestHair hair;
+    FillGroundable(hair, PlaneStrands);
+    const MeshSurfacePosition old = {3, Vector3(0.2f, 0.3f, 0.5f)};
+    const std::vector<MeshSurfacePosition> preset(4, old);
+    ASSERT_TRUE(hair.SetSurfaceDependencies(0, 4, preset.data()));
+
+    InternalHairGrounder::Parameters params;
+    params.firstStrandIndex = 1;
+    params.moveRootsToSurface = true;
+    params.applyToRoot = {true, false, true, false}; // strands 1 and 3; strand 2 keeps its position
+    InternalHairGrounder::UpdateSurfaceDependencies(hair, &mesh, params);
+
+    const std::vector<MeshSurfacePosition> positions = Positions(hair);
+    EXPECT_EQ(positions[0].faceIndex, old.faceIndex); // before the range
+    EXPECT_EQ(positions[2].faceIndex, old.faceIndex);
+    EXPECT_EQ(positions[2].barycentricCoordinate, old.barycentricCoordinate);
+    HairTestSupport::ExpectNear(SurfacePoint(mesh, positions[1]), Vector3(0.4f, 0, -0.6f), 2e-3f);
+    HairTestSupport::ExpectNear(SurfacePoint(mesh, positions[3]), Vector3(0.7f, 0, 0.7f), 2e-3f);
+    // Only the grounded strand's root was pulled down; strand 2's root is where it was.
+    EXPECT_NEAR(ReadStrand(hair, 1, CoordinateSpace_Object)[0][1], 0.0f, 1e-5f);
+    HairTestSupport::ExpectNear(ReadStrand(hair, 2, CoordinateSpace_Object)[1], PlaneStrands[2][1], 1e-5f);
+}
+
+TEST(InternalHairGrounder, RefusedCallsLeaveTheHairUnchanged)
+{
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 2, 2);
+    TestHair hair;
+    FillGroundable(hair, PlaneStrands);
+    const auto before = ReadAll(hair, CoordinateSpace_Object);
+    const std::vector<MeshSurfacePosition> positionsBefore = Positions(hair);
+    ReportCapture capture;
+
+    const auto expectError =
+        [&](const IPolygonMeshSA* withMesh, const InternalHairGrounder::Parameters& params, const std::string& text)
+    {
+        try
+        {
+            InternalHairGrounder::UpdateSurfaceDependencies(hair, withMesh, params);
+            ADD_FAILURE() << "no error for " << text;
+        }
+        catch (const std::logic_error& error)
+        {
+            EXPECT_EQ(std::string(error.what()), text);
+        }
+    };
+    InternalHairGrounder::Parameters badBits;
+    badBits.applyToRoot = {true, true};
+    expectError(&mesh, badBits, "params.applyToRoot.empty() || int( params.applyToRoot.size() ) == strandCount");
+    const InMemoryPolygonMeshSA empty;
+    expectError(&empty, InternalHairGrounder::Parameters{}, "faceCount > 0u");
+
+    // Past the last strand nothing happens, not even the check of the bits.
+    badBits.firstStrandIndex = 4;
+    InternalHairGrounder::UpdateSurfaceDependencies(hair, &mesh, badBits);
+    InternalHairGrounder::UpdateSurfaceDependencies(hair, nullptr, InternalHairGrounder::Parameters{});
+
+    ExpectSame(ReadAll(hair, CoordinateSpace_Object), before, 0.0f);
+    const std::vector<MeshSurfacePosition> positionsAfter = Positions(hair);
+    for (std::size_t s = 0; s < positionsAfter.size(); ++s)
+    {
+        EXPECT_EQ(positionsAfter[s].faceIndex, positionsBefore[s].faceIndex);
+    }
+}
+
+TEST(InternalHairGrounder, RootsWithoutATriangleKeepTheirPositionAndStayFinite)
+{
+    // Every triangle of this mesh is a line: no closest triangle can be found.
+    InMemoryPolygonMeshSA line;
+    ASSERT_TRUE(line.Set({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {3}, {0, 1, 2}));
+    const InMemoryPolygonMeshSA plane = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 2, 2);
+    std::vector<std::vector<Vector3>> strands = PlaneStrands;
+    strands[3][0] = Vector3(std::nanf(""), 0.0f, 0.0f); // a root that is not a number
+
+    for (const IPolygonMeshSA* mesh :
+         {static_cast<const IPolygonMeshSA*>(&line), static_cast<const IPolygonMeshSA*>(&plane)})
+    {
+        TestHair hair;
+        FillGroundable(hair, strands);
+        const MeshSurfacePosition old = {2, Vector3(0.25f, 0.25f, 0.5f)};
+        const std::vector<MeshSurfacePosition> preset(4, old);
+        ASSERT_TRUE(hair.SetSurfaceDependencies(0, 4, preset.data()));
+
+        InternalHairGrounder::Parameters params;
+        params.moveRootsToSurface = true;
+        InternalHairGrounder::UpdateSurfaceDependencies(hair, mesh, params);
+
+        const std::vector<MeshSurfacePosition> positions = Positions(hair);
+        const int ungrounded = mesh == &line ? 4 : 1;
+        for (int s = 4 - ungrounded; s < 4; ++s)
+        {
+            EXPECT_EQ(positions[std::size_t(s)].faceIndex, old.faceIndex);
+            EXPECT_EQ(positions[std::size_t(s)].barycentricCoordinate, old.barycentricCoordinate);
+        }
+        for (const MeshSurfacePosition& position : positions)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                EXPECT_TRUE(std::isfinite(position.barycentricCoordinate[k]));
+            }
+        }
+        // Only the NaN root's own strand may hold a NaN; every other vertex stays finite.
+        const auto after = ReadAll(hair, CoordinateSpace_Object);
+        for (std::size_t s = 0; s < 3; ++s)
+        {
+            for (const Vector3& p : after[s])
+            {
+                EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]));
+            }
+        }
+        if (mesh == &line)
+        {
+            ExpectSame({after[0], after[1], after[2]}, {strands[0], strands[1], strands[2]}, 1e-5f);
+        }
+    }
+}
+
+TEST(InternalHairGrounder, SerialAndParallelRunsAgree)
+{
+    const InMemoryPolygonMeshSA sphere = HairTestSupport::MakeSphereMesh(1.0f, 12, 24);
+    std::mt19937 engine(6);
+    std::normal_distribution<float> normal(0.0f, 1.0f);
+    std::vector<std::vector<Vector3>> strands;
+    for (int s = 0; s < 300; ++s)
+    {
+        Vector3 direction(normal(engine), normal(engine), normal(engine));
+        direction.Normalize();
+        strands.push_back({direction * 1.05f, direction * 1.5f, direction * 2.0f});
+    }
+
+    const auto run = [&](bool parallel)
+    {
+        ParallelLoopsEnabled = parallel;
+        TestHair hair;
+        FillGroundable(hair, strands);
+        InternalHairGrounder::Parameters params;
+        params.firstStrandIndex = 20;
+        params.moveRootsToSurface = true;
+        InternalHairGrounder::UpdateSurfaceDependencies(hair, &sphere, params);
+        ParallelLoopsEnabled = true;
+        return std::make_pair(Positions(hair), ReadAll(hair, CoordinateSpace_Strand));
+    };
+    const auto serial = run(false);
+    const auto parallel = run(true);
+    ASSERT_EQ(serial.first.size(), parallel.first.size());
+    for (std::size_t s = 0; s < serial.first.size(); ++s)
+    {
+        EXPECT_EQ(serial.first[s].faceIndex, parallel.first[s].faceIndex);
+        EXPECT_EQ(serial.first[s].barycentricCoordinate, parallel.first[s].barycentricCoordinate);
+    }
+    ExpectSame(serial.second, parallel.second, 0.0f);
+}
+
+} // namespace
