@@ -48,6 +48,15 @@ TEST(Shared, ClearOnASharedHolderLeavesTheOtherSharersData)
     EXPECT_TRUE(a.Read().empty());
 }
 
+TEST(Shared, HandleCloneCopiesTheValue)
+{
+    Zantiv::Core::SharedDetail::Handle<std::vector<int>> handle(std::vector<int>{4, 5});
+    const std::shared_ptr<Zantiv::Core::SharedDetail::HandleBase> clone = handle.Clone();
+    handle.value[0] = 9;
+    const auto& copy = static_cast<const Zantiv::Core::SharedDetail::Handle<std::vector<int>>&>(*clone);
+    EXPECT_EQ(copy.value, (std::vector<int>{4, 5}));
+}
+
 TEST(Shared, MapAndCopyAssignmentShare)
 {
     Shared<std::unordered_map<unsigned, int>> a;

@@ -83,6 +83,10 @@ TEST(StrandFrames, SurfaceStrandsSitOnTheMesh)
     ExpectNear(transform.column(1), Vector3(1, 0, 0));
     EXPECT_EQ(capture.log.messages.size(), 0u);
 
+    // The frame of an explicit triangle point, from the mesh's vertex normals, matches the surface frame.
+    ExpectNear(hair.GetTriangleFrame(mesh, 1, Vector3(0.2f, 0.3f, 0.5f)), transform);
+    EXPECT_EQ(hair.GetTriangleFrame(mesh, 2, Vector3(1, 0, 0)), StrandTransform::Identity());
+
     // With topology orientation the side axis follows the triangle's first edge.
     hair.SetUsesTopologyOrientation(true);
     hair.UpdateStrandTransformationsFromDistributionMesh(&mesh, 1, 1, true, false);
