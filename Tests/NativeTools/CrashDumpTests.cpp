@@ -64,6 +64,7 @@ void ExpectDiedOf(const ChildResult& result, int signal)
 {
     ASSERT_TRUE(result.started);
 #ifdef HV_SANITIZED
+    static_cast<void>(signal);
     EXPECT_TRUE(result.signalled || (result.exitCode != 0 && result.exitCode != 3));
 #else
     EXPECT_TRUE(result.signalled) << "exit code " << result.exitCode;
