@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace Zantiv::Profile
 {
@@ -78,6 +79,8 @@ const bool s_builtInMade = (BuiltInProfiler(), true);
 } // namespace
 
 static_assert(sizeof(CallCell) == 32, "call cells are part of the shared layout");
+static_assert(std::is_standard_layout_v<Profiler> && std::is_trivially_copyable_v<Profiler>,
+              "the profiler is shared between libraries as plain memory");
 
 Profiler::Profiler(bool enabled, TraceCallback traceCallback)
     : layoutVersion_(LayoutVersion)

@@ -3,6 +3,7 @@
 #include "TempFolder.h"
 
 #include "NativeTools/Profiler.h"
+#include "NativeTools/SettingsFile.h"
 #include "NativeTools/SystemTools.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,13 @@ TEST(ProfilerReports, FilesWithoutAndWithDot)
               (std::vector<std::string>{prefix + "_CallGraph.txt", "-o" + prefix + "_CallGraph.png.partial", "-Tpng"}));
     EXPECT_EQ(ReadBytes(prefix + "_CallGraph.png"), "picture");
     EXPECT_FALSE(std::filesystem::exists(prefix + "_CallGraph.png.partial"));
+
+    // The program's path as the profiling command takes it from the settings file.
+    SettingsFile settings(folder.Wide("Settings.ini"));
+    ASSERT_TRUE(settings.SetValue("DotPath", std::string_view(fakeDot)));
+    std::filesystem::remove(prefix + "_CallGraph.png");
+    EXPECT_TRUE(profiler->SaveToFiles(prefix, settings.ReadString("DotPath").c_str()));
+    EXPECT_TRUE(std::filesystem::exists(prefix + "_CallGraph.png"));
 
     // A failing program: false, the text files stay, no partial picture is left.
     std::filesystem::remove(prefix + "_CallGraph.png");
