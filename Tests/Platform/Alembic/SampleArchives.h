@@ -49,7 +49,8 @@ inline void WriteRichArchive(const std::string& path)
         OCurvesSchema::Sample sample(p, counts, kLinear, kNonPeriodic, OFloatGeomParam::Sample(widths, kVertexScope),
                                      OV2fGeomParam::Sample(uvs, uvIndices, kUniformScope));
         sample.setBasis(kBsplineBasis);
-        sample.setVelocities(std::vector<V3f>(5, V3f(0, 24, 0)));
+        const std::vector<V3f> velocities(5, V3f(0, 24, 0));
+        sample.setVelocities(velocities);
         curves.getSchema().set(sample);
         data.set(std::vector<float>(size_t(5 * s), 0.25f * s));
     }

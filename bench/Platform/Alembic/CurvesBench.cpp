@@ -1,5 +1,5 @@
 // Throughput of writing and reading one large curves sample (positions, vertex counts, per-vertex widths),
-// counted in vertices per second.
+// counted in vertices per second. Files go to the temporary folder (TMPDIR); TMPDIR=/dev/shm leaves the disk out.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -41,7 +41,8 @@ Abc::IArchive IFactory::getArchive(const std::string& fileName, CoreType& coreTy
         }
         if (policy_ == Abc::ErrorHandler::kNoisyNoopPolicy)
         {
-            Abc::ErrorHandler(policy_)(Util::Exception(why));
+            Abc::ErrorHandler noisy(policy_);
+            noisy(Util::Exception(why));
         }
         return Refused(why);
     }

@@ -2,6 +2,8 @@
 
 #include "Alembic/AbcCoreOgawa/OwImpl.h"
 
+#include <iostream>
+
 namespace Alembic
 {
 namespace AbcCoreOgawa
@@ -40,6 +42,7 @@ AwImpl::~AwImpl()
         if (failed_ || !stream_->isOpen())
         {
             stream_->abandon();
+            std::cerr << "Alembic: \"" << fileName_ << "\" was not written: an earlier write failed" << std::endl;
             return;
         }
         const std::string metaData = metaData_.serialize();
@@ -66,9 +69,16 @@ AwImpl::~AwImpl()
             {versionRefs_[0], versionRefs_[1], topGroup_, metaDataRef, timeSamplingRef, indexedRef});
         stream_->close(root);
     }
+    catch (const std::exception& e)
+    {
+        // A destructor cannot report to the caller: say why the file is missing.
+        stream_->abandon();
+        std::cerr << "Alembic: could not finish \"" << fileName_ << "\": " << e.what() << std::endl;
+    }
     catch (...)
     {
         stream_->abandon();
+        std::cerr << "Alembic: could not finish \"" << fileName_ << "\"" << std::endl;
     }
 }
 

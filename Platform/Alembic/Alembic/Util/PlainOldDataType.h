@@ -36,30 +36,31 @@ enum PlainOldDataType
     kUnknownPOD = 127
 };
 
-// A one-byte boolean, so that arrays of it are contiguous bytes (unlike std::vector<bool>).
+// A one-byte boolean, so that arrays of it are contiguous bytes (unlike std::vector<bool>). Any non-zero byte read
+// from a file is true.
 class bool_t
 {
 public:
     bool_t()
-        : bit_(false)
+        : bit_(0)
     {
     }
     bool_t(bool b)
-        : bit_(b)
+        : bit_(b ? 1 : 0)
     {
     }
     bool_t& operator=(bool b)
     {
-        bit_ = b;
+        bit_ = b ? 1 : 0;
         return *this;
     }
-    bool asBool() const { return bit_; }
-    operator bool() const { return bit_; }
-    bool operator==(const bool_t& o) const { return bit_ == o.bit_; }
-    bool operator!=(const bool_t& o) const { return bit_ != o.bit_; }
+    bool asBool() const { return bit_ != 0; }
+    operator bool() const { return bit_ != 0; }
+    bool operator==(const bool_t& o) const { return asBool() == o.asBool(); }
+    bool operator!=(const bool_t& o) const { return asBool() != o.asBool(); }
 
 private:
-    bool bit_;
+    std::uint8_t bit_;
 };
 static_assert(sizeof(bool_t) == 1, "bool_t must be one byte");
 
