@@ -71,7 +71,7 @@ void BM_WriteCurves(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(hair.points.size()) * 16);
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_WriteCurves)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteCurves)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 void BM_ReadCurves(benchmark::State& state)
 {
@@ -91,7 +91,7 @@ void BM_ReadCurves(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(hair.points.size()) * 16);
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_ReadCurves)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadCurves)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 // Later samples of an animation: only the positions change.
 void BM_WriteAnimatedCurves(benchmark::State& state)
@@ -106,5 +106,5 @@ void BM_WriteAnimatedCurves(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(hair.points.size() * samples));
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_WriteAnimatedCurves)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteAnimatedCurves)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 } // namespace
