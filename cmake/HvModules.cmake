@@ -8,6 +8,8 @@
 #
 # hv_add_bench(<name> SOURCES_DIRS <dir>... [LIBS <lib>...])
 #   One Google Benchmark executable.
+#
+# Both skip a folder that has no sources yet.
 
 function(hv_glob_sources out)
     set(files)
@@ -23,6 +25,10 @@ endfunction()
 function(hv_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;LIBS;PROPERTIES" ${ARGN})
     hv_glob_sources(sources ${ARG_SOURCES_DIRS})
+    if(NOT sources)
+        message(STATUS "${name}: no sources yet")
+        return()
+    endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE HV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/Tests/Data")
@@ -33,6 +39,10 @@ endfunction()
 function(hv_add_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;LIBS" ${ARGN})
     hv_glob_sources(sources ${ARG_SOURCES_DIRS})
+    if(NOT sources)
+        message(STATUS "${name}: no sources yet")
+        return()
+    endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()

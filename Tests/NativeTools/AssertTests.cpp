@@ -5,6 +5,7 @@
 #include "NativeTools/GlobalLogger.h"
 #include "NativeTools/Logger.h"
 #include "NativeTools/Span.h"
+#include "NativeTools/StringTools.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,8 @@ TEST(AssertManager, DefaultManagerAndFallbackLogger)
     Log::Logger copy = *static_cast<Log::Logger*>(GetAssertLogger());
     copy.writers = {writer};
     copy.Write(record);
-    EXPECT_EQ(writer->messages.at(0), L"/src/a.cpp(10): error: Assert failed: c");
+    // The shown file depends on the build-root length, which the location tests cover.
+    EXPECT_EQ(writer->messages.at(0), ToWideString(SiteA.file) + L"(10): error: Assert failed: c");
 }
 
 TEST(AssertManager, FailureTextAndPrint)
