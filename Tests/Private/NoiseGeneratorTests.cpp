@@ -1,0 +1,115 @@
+#include "Private/NoiseGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+using Zantiv::Hirsuvel::NoiseGenerator;
+using Zantiv::Hirsuvel::noiseGeneratorPeriod;
+
+TEST(NoiseGenerator, ZeroOnTheLatticeAndPeriodic)
+{
+    const NoiseGenerator<double>& one = NoiseGenerator<double>::GetInstance();
+    const NoiseGenerator<float>& two = NoiseGenerator<float>::GetInstance();
+    EXPECT_EQ(&one, &NoiseGenerator<double>::GetInstance());
+    for (int x = -20; x < 1100; x += 7)
+    {
+        EXPECT_EQ(one.GetValue(double(x)), 0.0) << x;
+        EXPECT_EQ(two.GetValue(float(x), float(3 * x)), 0.0f) << x;
+    }
+    EXPECT_EQ(one.GetValue(1234.5), one.GetValue(1234.5 + noiseGeneratorPeriod));
+    for (int k = 0; k < 4096; ++k)
+    {
+        const double x = -3000.0 + k * 0.0625; // exact sums
+        EXPECT_EQ(one.GetValue(x), one.GetValue(x + noiseGeneratorPeriod));
+    }
+    double largest = 0.0;
+    bool varies = false;
+    for (int k = 0; k < 20000; ++k)
+    {
+        const double x = -5000.0 + k * 0.731;
+        const double value = one.GetValue(x);
+        largest = std::max(largest, std::abs(value));
+        varies = varies || value != 0.0;
+        // The shifted sums round differently in the last bits.
+        EXPECT_NEAR(value, one.GetValue(x + noiseGeneratorPeriod), 1e-9);
+    }
+    EXPECT_TRUE(varies);
+    EXPECT_LE(largest, 0.5);
+    for (int k = 0; k < 2000; ++k)
+    {
+        // Multiples of 1/8 keep the shifted sums exact in single precision.
+        const float x = float(k % 97) * 0.125f;
+        const float y = float(k / 97) * 0.375f;
+        const float value = two.GetValue(x, y);
+        EXPECT_TRUE(std::isfinite(value));
+        EXPECT_EQ(value, two.GetValue(x + noiseGeneratorPeriod, y));
+        EXPECT_EQ(value, two.GetValue(x, y + noiseGeneratorPeriod));
+    }
+}
+
+TEST(NoiseGenerator, BothInstancesHoldTheSameTables)
+{
+    const NoiseGenerator<double>& one = NoiseGenerator<double>::GetInstance();
+    const NoiseGenerator<float>& two = NoiseGenerator<float>::GetInstance();
+    std::vector<int> seen(noiseGeneratorPeriod, 0);
+    for (int i = 0; i < noiseGeneratorPeriod; ++i)
+    {
+        EXPECT_EQ(one.GetPermutation()[i], two.GetPermutation()[i]);
+        ++seen[std::size_t(two.GetPermutation()[i])];
+        EXPECT_EQ(one.GetGradients1()[i], double(two.GetGradients1()[i]));
+        EXPECT_EQ(one.GetGradients2()[i][0], double(two.GetGradients2()[i][0]));
+        EXPECT_EQ(one.GetGradients2()[i][1], double(two.GetGradients2()[i][1]));
+        EXPECT_GE(two.GetGradients1()[i], -1.0f);
+        EXPECT_LE(two.GetGradients1()[i], 1.0f);
+        const float length = std::hypot(two.GetGradients2()[i][0], two.GetGradients2()[i][1]);
+        EXPECT_NEAR(length, 1.0f, 1e-6f);
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), noiseGeneratorPeriod);
+    for (int k = 0; k < noiseGeneratorPeriod + 2; ++k)
+    {
+        EXPECT_EQ(two.GetPermutation()[noiseGeneratorPeriod + k], two.GetPermutation()[k]);
+    }
+    // The shuffle moved entries: the table is not the identity.
+    int fixedPoints = 0;
+    for (int i = 0; i < noiseGeneratorPeriod; ++i)
+    {
+        fixedPoints += two.GetPermutation()[i] == i ? 1 : 0;
+    }
+    EXPECT_LT(fixedPoints, 20);
+}
+
+TEST(NoiseGenerator, ValuesDoNotDependOnTheThread)
+{
+    const NoiseGenerator<double>& one = NoiseGenerator<double>::GetInstance();
+    std::vector<double> expected;
+    for (int k = 0; k < 1000; ++k)
+    {
+        expected.push_back(one.GetValue(k * 0.37));
+    }
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [&]()
+            {
+                for (int k = 0; k < 1000; ++k)
+                {
+                    if (NoiseGenerator<double>::GetInstance().GetValue(k * 0.37) != expected[std::size_t(k)])
+                    {
+                        ++mismatches;
+                    }
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(mismatches.load(), 0);
+}
