@@ -1,0 +1,185 @@
+#include "Private/Operators/Gravity.h"
+
+#include "NativeTools/Log.h"
+#include "Private/HairBaseSA.h"
+#include "Private/Operators/OperatorUtilities.h"
+#include "Private/ParallelFor.h"
+#include "Private/StrandGroupApplicationTester.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+const Core::OperatorDefinition& Gravity::GetDefinition()
+{
+    using namespace Core;
+    static const OperatorDefinition definition(
+        "Gravity", OperatorId,
+        {ParameterDefinition("strandGroup", ParameterType_Int, ParameterValue(0), ParameterKind_None),
+         ParameterDefinition("force", ParameterType_Float, ParameterValue(1.0f), ParameterKind_Distance),
+         ParameterDefinition("repel", ParameterType_Float, ParameterValue(1.0f), ParameterKind_Distance),
+         ParameterDefinition("amountCurve", ParameterType_FloatArray, ParameterValue(), ParameterKind_None),
+         ParameterDefinition("strandGroupPattern", ParameterType_String, ParameterValue(L""), ParameterKind_None)});
+    return definition;
+}
+
+Gravity::Gravity(IHair& hair, const IFunction<float, float>* amountCurve)
+    : hair_(&hair)
+    , amountCurve_(amountCurve)
+{
+}
+
+Vector3 Gravity::GetDirectionFromRotation(const Vector3& angles)
+{
+    Vector3 d(0.0f, -1.0f, 0.0f);
+    // About X.
+    {
+        const float c = std::cos(angles[0]);
+        const float s = std::sin(angles[0]);
+        d = Vector3(d[0], c * d[1] - s * d[2], s * d[1] + c * d[2]);
+    }
+    // About Z.
+    {
+        const float c = std::cos(angles[2]);
+        const float s = std::sin(angles[2]);
+        d = Vector3(c * d[0] - s * d[1], s * d[0] + c * d[1], d[2]);
+    }
+    // About Y.
+    {
+        const float c = std::cos(angles[1]);
+        const float s = std::sin(angles[1]);
+        d = Vector3(c * d[0] + s * d[2], d[1], -s * d[0] + c * d[2]);
+    }
+    return d;
+}
+
+void Gravity::Apply(const IPolygonMeshSA* distributionMesh)
+{
+    if (force_ < 0.00001f)
+    {
+        return;
+    }
+    IHair& hair = *hair_;
+    HairBaseSA* hairBase = AsHairBase(hair);
+    if (hairBase == nullptr)
+    {
+        ZANTIV_LOG_WARNING("Gravity: the hair cannot be bent because it is not a hair base object");
+        return;
+    }
+    const Vector3 gravity = direction_ * force_;
+    const int strandCount = hair.GetStrandCount();
+
+    std::vector<Vector3> coordinates;
+    StrandMapSampler& sampler = forceMultiplier_.sampler;
+    if (strandCount > 0)
+    {
+        coordinates.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+        hair.GetTextureCoordinates(forceMultiplier_.textureChannel, 0, strandCount, coordinates.data(),
+                                   IHair::StrandDataType::PerStrand);
+        sampler.SetStrandCoordinates(Span<const Vector3>(coordinates.data(), strandCount));
+    }
+
+    hairBase->UpdateStrandTransformationsIfNeeded(distributionMesh, true);
+    if (distributionMesh != nullptr)
+    {
+        forceChannel_.PrepareMesh(distributionMesh);
+    }
+    StrandChannelSelector channel = forceChannel_;
+    std::string reason;
+    if (channel.type != StrandChannelSelector::Type_None && strandCount > 0 &&
+        !IsChannelUsable(channel, hair, distributionMesh, reason))
+    {
+        ZANTIV_LOG_WARNING("Gravity: the force channel is ignored because {}", reason);
+        channel.type = StrandChannelSelector::Type_None;
+    }
+
+    StrandGroupApplicationTester tester;
+    tester.Set(&hair);
+    tester.SetAllowedGroupSet(pattern_.c_str());
+
+    PrepareVerticesForWriting(hair);
+    const IFunction<float, float>* curve = amountCurve_;
+    ParallelFor(0, strandCount,
+                [&](int first, int last)
+                {
+                    std::vector<Vector3> points;
+                    for (int s = first; s < last; ++s)
+                    {
+                        if (!tester.IsOperatorApplicableToStrand(s))
+                        {
+                            continue;
+                        }
+                        StrandTransform transform = StrandTransform::Identity();
+                        if (!hair.GetStrandToObjectTransforms(s, 1, &transform))
+                        {
+                            transform = StrandTransform::Identity();
+                        }
+                        StrandTransform inverse;
+                        Geometry::InvertTransform(inverse, transform, true);
+                        const Vector3 strandGravity = inverse.transformVector(gravity);
+
+                        int count = 0;
+                        if (!hair.GetStrandPointCounts(s, 1, &count) || count < 2)
+                        {
+                            continue;
+                        }
+                        points.resize(std::size_t(count));
+                        if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand))
+                        {
+                            continue;
+                        }
+                        Vector3 previous = points[0];
+                        Vector3 newPrevious = points[0];
+                        for (int i = 1; i < count; ++i)
+                        {
+                            const Vector3 old = points[std::size_t(i)];
+                            const Vector3 d = old - previous;
+                            const float t = float(std::sqrt(double(d.lengthSquared())));
+                            if (t <= 0.00001f)
+                            {
+                                // A zero-length segment stays one: the point follows its predecessor, and the next
+                                // segment is measured from the last old point that was processed.
+                                points[std::size_t(i)] = newPrevious;
+                                continue;
+                            }
+                            const float v = float(i) / float(count - 1);
+                            float w = curve != nullptr ? 1.0f - curve->Evaluate(v) : 1.0f;
+                            if (sampler.HasMap())
+                            {
+                                w = w * sampler.GetValue(s, v, 1.0f);
+                            }
+                            Vector3 g = strandGravity;
+                            if (channel.type != StrandChannelSelector::Type_None)
+                            {
+                                g = g * hairBase->GetPointData(channel.type, channel.index, s, i, distributionMesh);
+                            }
+                            Vector3 n = (d / t) * (1.0f - w) + g * w;
+                            previous = old;
+                            const float length = n.length();
+                            if (length == 0.0f || !std::isfinite(length))
+                            {
+                                n = Vector3(1.0f, 0.0f, 0.0f);
+                            }
+                            else
+                            {
+                                n = n / length;
+                            }
+                            const Vector3 moved = newPrevious + n * t;
+                            points[std::size_t(i)] = moved;
+                            newPrevious = moved;
+                        }
+                        hair.SetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand);
+                    }
+                });
+
+    sampler.Reset();
+    hair.InvalidateCaches();
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

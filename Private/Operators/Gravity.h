@@ -1,0 +1,77 @@
+// Gravity: bends strands towards a gravity direction. Walking from root to tip, every segment keeps its length but
+// turns part of the way towards the gravity vector, by the force, an amount curve along the strand, a texture map
+// per strand and a strand channel per point. A plain configuration object; its definition "Gravity" serves the
+// host node's parameter container and groom templates.
+#pragma once
+
+#include "Core/OperatorDefinition.h"
+#include "Private/IFunction.h"
+#include "Private/IHair.h"
+#include "Private/IPolygonMeshSA.h"
+#include "Private/StrandChannelSelector.h"
+#include "Private/StrandMapSampler.h"
+
+#include <string>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+class Gravity
+{
+public:
+    static constexpr Core::OperatorType OperatorId = 16;
+
+    // Parameter indices of the definition "Gravity".
+    enum Parameter
+    {
+        Parameter_StrandGroup = 0,        // int 0
+        Parameter_Force = 1,              // float 1
+        Parameter_Repel = 2,              // float 1
+        Parameter_AmountCurve = 3,        // float array
+        Parameter_StrandGroupPattern = 4, // wide string ""
+    };
+
+    // The hair (not owned) and the amount curve (not owned, may be null) must outlive the object.
+    Gravity(IHair& hair, const IFunction<float, float>* amountCurve);
+
+    static const Core::OperatorDefinition& GetDefinition();
+
+    void SetForce(float force) { force_ = force; }
+    float GetForce() const { return force_; }
+    // In the hair's object space.
+    void SetDirection(const Vector3& direction) { direction_ = direction; }
+    const Vector3& GetDirection() const { return direction_; }
+    void SetStrandGroupPattern(const std::string& pattern) { pattern_ = pattern; }
+    // Kept for the host; the bending does not read them.
+    void SetTransform(const StrandTransform& transform) { transform_ = transform; }
+    void SetRepel(float repel) { repel_ = repel; }
+    void SetForceMultiplier(const StrandMapMultiplier& multiplier) { forceMultiplier_ = multiplier; }
+    void SetForceChannel(const StrandChannelSelector& selector) { forceChannel_ = selector; }
+
+    // The host's direction: (0, -1, 0) turned about X by the first angle, then about Z by the third, then about Y
+    // by the second (radians).
+    static Vector3 GetDirectionFromRotation(const Vector3& angles);
+
+    // Bends the hair in place in strand space. A force below 0.00001 changes nothing at all. The hair must be a
+    // hair base object (otherwise nothing happens, with a warning). A force channel the hair or mesh cannot give
+    // is ignored with a warning. A strand whose transform cannot be read is bent in its stored coordinates with
+    // the untransformed gravity vector. A zero-length segment stays zero-length (its end point follows the point
+    // before it).
+    void Apply(const IPolygonMeshSA* distributionMesh);
+
+private:
+    IHair* hair_;
+    StrandTransform transform_;
+    const IFunction<float, float>* amountCurve_;
+    float force_ = 1.0f;
+    Vector3 direction_{0.0f, -1.0f, 0.0f};
+    std::string pattern_;
+    float repel_ = 1.0f;
+    StrandMapMultiplier forceMultiplier_;
+    StrandChannelSelector forceChannel_{StrandChannelSelector::Type_None, 0};
+};
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,215 @@
+#include "Private/Operators/Lengthener.h"
+
+#include "NativeTools/Log.h"
+#include "NativeTools/Random.h"
+#include "Private/HairBaseSA.h"
+#include "Private/Operators/OperatorUtilities.h"
+#include "Private/ParallelFor.h"
+
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+const Core::OperatorDefinition& Lengthener::GetDefinition()
+{
+    using namespace Core;
+    static const OperatorDefinition definition(
+        "Length", OperatorId,
+        {ParameterDefinition("value", ParameterType_Float, ParameterValue(1.0f), ParameterKind_Amount),
+         ParameterDefinition("randomize", ParameterType_Float, ParameterValue(0.0f), ParameterKind_Amount),
+         ParameterDefinition("randomSeed", ParameterType_Int, ParameterValue(1), ParameterKind_RandomSeed),
+         ParameterDefinition("strandGroup", ParameterType_Int, ParameterValue(0), ParameterKind_None),
+         ParameterDefinition("minimumValue", ParameterType_Float, ParameterValue(0.001f), ParameterKind_Amount),
+         ParameterDefinition("maximumValue", ParameterType_Float, ParameterValue(99999.0f), ParameterKind_Amount),
+         ParameterDefinition("strandGroupPattern", ParameterType_String, ParameterValue(L""), ParameterKind_None),
+         ParameterDefinition("useScaling", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
+         ParameterDefinition("setAbsoluteLength", ParameterType_Bool, ParameterValue(false), ParameterKind_None)});
+    return definition;
+}
+
+Lengthener::Lengthener()
+    : ParameterContainer(GetDefinition())
+{
+}
+
+namespace
+{
+// Resamples or scales the points p into q with ratio f (see Apply).
+void ChangeLength(const std::vector<Vector3>& p, std::vector<Vector3>& q, int count, float f, bool useScaling)
+{
+    if (useScaling)
+    {
+        q[0] = p[0];
+        for (int i = 1; i < count; ++i)
+        {
+            q[std::size_t(i)] = p[0] + (p[std::size_t(i)] - p[0]) * f;
+        }
+        return;
+    }
+    const int last = count - 1;
+    for (int i = 0; i < count; ++i)
+    {
+        const float t = float(i) * f;
+        // Compared as floats first, so that huge ratios never overflow the integer conversion.
+        const float whole = t > 0.0f ? std::floor(t) : 0.0f;
+        if (whole > float(last))
+        {
+            q[std::size_t(i)] =
+                p[std::size_t(last)] + (p[std::size_t(last)] - p[std::size_t(last - 1)]) * (t - float(last));
+        }
+        else if (whole == float(last))
+        {
+            q[std::size_t(i)] = p[std::size_t(last)];
+        }
+        else
+        {
+            const int w = int(whole);
+            const float a = t - whole;
+            q[std::size_t(i)] = p[std::size_t(w)] * (1.0f - a) + p[std::size_t(w + 1)] * a;
+        }
+    }
+}
+} // namespace
+
+void Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
+{
+    hair_ = &hair;
+    int strandCount = hair.GetStrandCount();
+
+    std::vector<Vector3> coordinates;
+    StrandMapSampler& sampler = valueMultiplier_.sampler;
+    if (sampler.HasMap() && strandCount > 0)
+    {
+        std::vector<Vector3> read(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+        hair.GetTextureCoordinates(valueMultiplier_.textureChannel, 0, strandCount, read.data(),
+                                   IHair::StrandDataType::PerStrand);
+        coordinates.swap(read);
+        sampler.SetStrandCoordinates(Span<const Vector3>(coordinates.data(), int(coordinates.size())));
+    }
+
+    valueChannel_.PrepareMesh(distributionMesh);
+    StrandChannelSelector channel = valueChannel_;
+    const HairBaseSA* hairBase = AsHairBase(hair);
+    if (channel.type != StrandChannelSelector::Type_None && strandCount > 0)
+    {
+        std::string reason;
+        if (hairBase == nullptr)
+        {
+            reason = "the hair cannot give channel values";
+        }
+        if (hairBase == nullptr || !IsChannelUsable(channel, hair, distributionMesh, reason))
+        {
+            ZANTIV_LOG_WARNING("Length: the value channel is ignored because {}", reason);
+            channel.type = StrandChannelSelector::Type_None;
+        }
+    }
+
+    tester_.Set(&hair);
+    const wchar_t* pattern = nullptr;
+    GetString(Parameter_StrandGroupPattern, pattern);
+    tester_.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
+
+    strandCount = hair.GetStrandCount();
+    PrepareVerticesForWriting(hair);
+    const int space = hair.GetCoordinateSpace();
+    std::atomic<int> notANumber{0};
+    ParallelFor(0, strandCount,
+                [&](int first, int last)
+                {
+                    int seed = 1;
+                    float value = 1.0f;
+                    float randomize = 0.0f;
+                    float minimum = 0.0f;
+                    float maximum = 0.0f;
+                    bool useScaling = false;
+                    bool setAbsoluteLength = false;
+                    GetInt(Parameter_RandomSeed, seed);
+                    GetFloat(Parameter_Value, value);
+                    GetFloat(Parameter_Randomize, randomize);
+                    GetFloat(Parameter_MinimumValue, minimum);
+                    GetFloat(Parameter_MaximumValue, maximum);
+                    GetBool(Parameter_UseScaling, useScaling);
+                    GetBool(Parameter_SetAbsoluteLength, setAbsoluteLength);
+                    const RandomSeed randomSeed(3, OperatorId, 0, std::uint32_t(seed));
+                    std::vector<Vector3> points;
+                    std::vector<Vector3> changed;
+                    for (int s = first; s < last; ++s)
+                    {
+                        if (!tester_.IsOperatorApplicableToStrand(s))
+                        {
+                            continue;
+                        }
+                        int count = 0;
+                        if (!hair.GetStrandPointCounts(s, 1, &count) || count <= 0)
+                        {
+                            continue;
+                        }
+                        points.resize(std::size_t(count));
+                        changed.resize(std::size_t(count));
+                        if (!hair.GetStrandPoints(s, 0, count, points.data(), space))
+                        {
+                            continue;
+                        }
+                        float v = value;
+                        if (randomize > 0.0f)
+                        {
+                            const float r = randomSeed.GetFloatAt(GetStrandRandomKey(hair, s));
+                            v = v - r * randomize * (setAbsoluteLength ? value : 1.0f);
+                        }
+                        if (sampler.HasMap())
+                        {
+                            v = v * sampler.GetValue(s, 0.0f, 1.0f);
+                        }
+                        if (channel.type != StrandChannelSelector::Type_None)
+                        {
+                            v = v * hairBase->GetPointData(channel.type, channel.index, s, 0, distributionMesh);
+                        }
+                        if (v < minimum)
+                        {
+                            v = minimum;
+                        }
+                        if (v > maximum)
+                        {
+                            v = maximum;
+                        }
+                        if (std::isnan(v))
+                        {
+                            ++notANumber;
+                            continue;
+                        }
+                        if (setAbsoluteLength)
+                        {
+                            double length = 0.0;
+                            for (int i = 1; i < count; ++i)
+                            {
+                                length += std::sqrt(
+                                    double((points[std::size_t(i)] - points[std::size_t(i - 1)]).lengthSquared()));
+                            }
+                            v = length > 0.0 && count >= 2 ? float(double(v) / length) : 0.0f;
+                        }
+                        if (!std::isfinite(v))
+                        {
+                            ++notANumber;
+                            continue;
+                        }
+                        ChangeLength(points, changed, count, v, useScaling);
+                        hair.SetStrandPoints(s, 0, count, changed.data(), space);
+                    }
+                });
+    if (notANumber.load() > 0)
+    {
+        ZANTIV_LOG_WARNING("Length: {} strands keep their length because their length value is not a number",
+                           notANumber.load());
+    }
+
+    hair.InvalidateCaches();
+    sampler.Reset();
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,63 @@
+// Lengthener: the operator "Length". It changes the length of every strand that the strand-group test admits, by a
+// ratio or to an absolute length, lowered at random per strand, multiplied by a map and a channel value and
+// clamped to a range, either scaling the strand about its root or resampling it along its own polyline. Each
+// strand keeps its point count.
+#pragma once
+
+#include "Core/ParameterContainer.h"
+#include "Private/IHair.h"
+#include "Private/IPolygonMeshSA.h"
+#include "Private/StrandChannelSelector.h"
+#include "Private/StrandGroupApplicationTester.h"
+#include "Private/StrandMapSampler.h"
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+class Lengthener : public Core::ParameterContainer
+{
+public:
+    static constexpr Core::OperatorType OperatorId = 10;
+
+    // Parameter indices of the definition "Length".
+    enum Parameter
+    {
+        Parameter_Value = 0,              // float 1, ratio or absolute length
+        Parameter_Randomize = 1,          // float 0
+        Parameter_RandomSeed = 2,         // int 1
+        Parameter_StrandGroup = 3,        // int 0, folded into the pattern by hosts
+        Parameter_MinimumValue = 4,       // float 0.001
+        Parameter_MaximumValue = 5,       // float 99999
+        Parameter_StrandGroupPattern = 6, // wide string ""
+        Parameter_UseScaling = 7,         // bool false
+        Parameter_SetAbsoluteLength = 8,  // bool false
+    };
+
+    // Every parameter at its default, no map, no channel.
+    Lengthener();
+
+    static const Core::OperatorDefinition& GetDefinition();
+
+    // Replaces the value multiplier (sampler, texture channel, carried words).
+    void SetValueMultiplier(const StrandMapMultiplier& multiplier) { valueMultiplier_ = multiplier; }
+    const StrandMapMultiplier& GetValueMultiplier() const { return valueMultiplier_; }
+    void SetValueChannel(const StrandChannelSelector& selector) { valueChannel_ = selector; }
+    const StrandChannelSelector& GetValueChannel() const { return valueChannel_; }
+
+    // Changes the hair in place; the mesh (may be null) serves a vertex-colour channel only. Never throws for bad
+    // input: a value channel that the hair or mesh cannot give is ignored with a warning (the strands are not
+    // shrunk by a missing value), and a strand whose value is not a number keeps its points (one warning counts
+    // them). Strands rejected by the pattern keep their points.
+    void Apply(IHair& hair, const IPolygonMeshSA* distributionMesh);
+
+private:
+    IHair* hair_ = nullptr;
+    StrandMapMultiplier valueMultiplier_;
+    StrandChannelSelector valueChannel_{StrandChannelSelector::Type_None, 0};
+    StrandGroupApplicationTester tester_;
+};
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,139 @@
+#include "Private/Operators/OperatorUtilities.h"
+
+#include "NativeTools/StringTools.h"
+
+#include <string_view>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+unsigned GetStrandRandomKey(const IHair& hair, int strand)
+{
+    unsigned id = 0;
+    if (hair.HasStrandIds() && hair.GetStrandIds(strand, 1, &id))
+    {
+        return id;
+    }
+    return unsigned(strand);
+}
+
+std::string ToNarrowPattern(const wchar_t* pattern)
+{
+    if (pattern == nullptr)
+    {
+        return std::string();
+    }
+    return ToNarrowStringLossy(std::wstring_view(pattern));
+}
+
+bool ReadStrandTextureCoordinates(const IHair& hair, int channel, std::vector<Vector3>& out)
+{
+    out.clear();
+    const int strandCount = hair.GetStrandCount();
+    if (strandCount <= 0 || channel < 0 || channel >= hair.GetTextureCoordinateChannelCount())
+    {
+        return false;
+    }
+    out.resize(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+    if (!hair.GetTextureCoordinates(channel, 0, strandCount, out.data(), IHair::StrandDataType::PerStrand))
+    {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+void PrepareVerticesForWriting(IHair& hair)
+{
+    if (hair.GetVertexCount() <= 0)
+    {
+        return;
+    }
+    const int space = hair.GetCoordinateSpace();
+    Vector3 vertex(0.0f, 0.0f, 0.0f);
+    if (hair.GetVertices(0, 1, &vertex, space))
+    {
+        hair.SetVertices(0, 1, &vertex, space);
+    }
+}
+
+void PrepareWidthsForWriting(IHair& hair)
+{
+    if (!hair.HasWidths() || hair.GetVertexCount() <= 0)
+    {
+        return;
+    }
+    float width = 0.0f;
+    if (hair.GetWidths(0, 1, &width))
+    {
+        hair.SetWidths(0, 1, &width);
+    }
+}
+
+void PrepareRotationAnglesForWriting(IHair& hair)
+{
+    if (!hair.IsUsingPerStrandRotationAngles() || hair.GetStrandCount() <= 0)
+    {
+        return;
+    }
+    float angle = 0.0f;
+    if (hair.GetPerStrandRotationAngles(0, 1, &angle))
+    {
+        hair.SetPerStrandRotationAngles(0, 1, &angle);
+    }
+}
+
+bool IsChannelUsable(const StrandChannelSelector& selector, const IHair& hair, const IPolygonMeshSA* mesh,
+                     std::string& reason)
+{
+    switch (selector.type)
+    {
+    case StrandChannelSelector::Type_None:
+        return true;
+    case StrandChannelSelector::Type_PerStrand:
+    case StrandChannelSelector::Type_PerVertex:
+        if (selector.index < 0 || !selector.IsValidFor(hair))
+        {
+            reason = selector.type == StrandChannelSelector::Type_PerStrand ? "the hair has no per-strand channel "
+                                                                            : "the hair has no per-vertex channel ";
+            reason += std::to_string(selector.index);
+            return false;
+        }
+        return true;
+    case StrandChannelSelector::Type_VertexColor:
+        if (mesh == nullptr)
+        {
+            reason = "there is no distribution mesh for the vertex colour set";
+            return false;
+        }
+        if (!hair.HasSurfaceDependency())
+        {
+            reason = "the hair keeps no surface positions for the vertex colour set";
+            return false;
+        }
+        if (selector.index < 0 || selector.index >= mesh->GetVertexColorChannelCount())
+        {
+            reason = "the distribution mesh has no vertex colour set " + std::to_string(selector.index);
+            return false;
+        }
+        return true;
+    default:
+        reason = "the channel type " + std::to_string(selector.type) + " is not known";
+        return false;
+    }
+}
+
+const HairBaseSA* AsHairBase(const IHair& hair)
+{
+    return dynamic_cast<const HairBaseSA*>(&hair);
+}
+
+HairBaseSA* AsHairBase(IHair& hair)
+{
+    return dynamic_cast<HairBaseSA*>(&hair);
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv
