@@ -1,0 +1,276 @@
+#include "Private/Operators/Curler.h"
+
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "Private/HairBaseSA.h"
+#include "Private/NoiseGenerator.h"
+#include "Private/Operators/OperatorUtilities.h"
+#include "Private/ParallelFor.h"
+#include "Private/Utilities.h"
+
+#include <cmath>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+constexpr float Pi = 3.14159265358979323846f;
+} // namespace
+
+const Core::OperatorDefinition& Curler::GetDefinition()
+{
+    using namespace Core;
+    static const OperatorDefinition definition(
+        "Curl", OperatorId,
+        {ParameterDefinition("waveform", int(WaveformType::Helix), {L"Sine", L"Helix"}),
+         ParameterDefinition("magnitude", ParameterType_Float, ParameterValue(1.0f), ParameterKind_Distance),
+         ParameterDefinition("magnitudeCurve", ParameterType_FloatArray, ParameterValue(), ParameterKind_None),
+         ParameterDefinition("phase", ParameterType_Float, ParameterValue(2.0f), ParameterKind_Distance),
+         ParameterDefinition("phaseOffset", ParameterType_Float, ParameterValue(0.0f), ParameterKind_Distance),
+         ParameterDefinition("stretch", ParameterType_Float, ParameterValue(0.0f), ParameterKind_Distance),
+         ParameterDefinition("isLengthDependent", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
+         ParameterDefinition("noiseScale", ParameterType_Float, ParameterValue(3.0f), ParameterKind_Distance),
+         ParameterDefinition("noiseAmount", ParameterType_Float, ParameterValue(1.0f), ParameterKind_Amount),
+         ParameterDefinition("strandGroupPattern", ParameterType_String, ParameterValue(L""), ParameterKind_None)});
+    return definition;
+}
+
+float Curler::Wave(float u, float amplitude, const WaveState& state)
+{
+    const float sine = std::sin((u * state.stretch + state.phase) * 2.0f * Pi * u + state.angle);
+    if (sine != sine)
+    {
+        ZANTIV_CHECK(sine == sine);
+        ZANTIV_LOG_ERROR("Invalid values {} {} {} {}", state.stretch, u, state.phase, state.angle);
+        return 0.0f;
+    }
+    return sine * amplitude * state.magnitude + state.offset;
+}
+
+Curler::WaveState Curler::MakeWaveState(const Vector3& c, int strand) const
+{
+    WaveState state{phase_, magnitude_, stretch_, phaseOffset_, 0.0f};
+    if (phaseMultiplier_.sampler.HasMap())
+    {
+        state.phase *= phaseMultiplier_.sampler.GetValue(strand, 0.0f, 1.0f);
+    }
+    if (stretchMultiplier_.sampler.HasMap())
+    {
+        state.stretch *= stretchMultiplier_.sampler.GetValue(strand, 0.0f, 1.0f);
+    }
+    if (phaseAccessorUsable_)
+    {
+        state.phase *= phaseAccessor_.GetValue(strand, 0);
+    }
+    if (stretchAccessorUsable_)
+    {
+        state.stretch *= stretchAccessor_.GetValue(strand, 0);
+    }
+    if (noiseAmount_ >= 0.00001f)
+    {
+        const float x = c[0] * noiseScale_;
+        const float y = c[1] * noiseScale_;
+        const float n = NoiseGenerator<float>::GetInstance().GetValue(x, y);
+        state.phase += n * 0.02f * noiseAmount_;
+        state.angle += n * Pi * noiseAmount_;
+        state.magnitude += n * 3.0f * noiseAmount_;
+        if (state.phase != state.phase)
+        {
+            ZANTIV_CHECK(state.phase == state.phase);
+            ZANTIV_LOG_ERROR("Invalid noise value: {}, ({}, {}), {}, {}", n, c[0], c[1], noiseScale_, noiseAmount_);
+            state.angle = 0.0f;
+            state.phase = 0.0f;
+        }
+    }
+    return state;
+}
+
+void Curler::CurlStrand(const Vector3& textureCoordinate, int strand, float relativeLength,
+                        const StrandTransform* frames, Vector3* points, int count) const
+{
+    if (count < 2)
+    {
+        return;
+    }
+    const WaveState state = MakeWaveState(textureCoordinate, strand);
+    WaveState quarter = state;
+    quarter.angle = state.angle + 0.5f * Pi;
+    const bool helix = waveform_ == int(WaveformType::Helix);
+    const Vector3 root = points[0];
+    for (int i = 1; i < count; ++i)
+    {
+        const float t = float(i) / float(count - 1);
+        if (t < appliedIntervalStart_ || t > appliedIntervalEnd_)
+        {
+            continue;
+        }
+        float u = t;
+        if (isLengthDependent_)
+        {
+            u = 0.01f * float(std::sqrt(double((points[i] - root).lengthSquared())));
+        }
+        float a = relativeLength;
+        if (magnitudeCurve_ != nullptr)
+        {
+            a *= magnitudeCurve_->Evaluate(u);
+        }
+        if (magnitudeAccessorUsable_)
+        {
+            a *= magnitudeAccessor_.GetValue(strand, i);
+        }
+        if (magnitudeMultiplier_.sampler.HasMap())
+        {
+            a *= magnitudeMultiplier_.sampler.GetValue(strand, u, 1.0f);
+        }
+        const float w1 = Wave(u, a, state) - (a * state.magnitude * std::sin(state.angle) + state.offset);
+        float w2 = 0.0f;
+        if (helix)
+        {
+            w2 = Wave(u, a, quarter) - (a * quarter.magnitude * std::sin(quarter.angle) + quarter.offset);
+        }
+        const StrandTransform& frame = frames[i];
+        points[i] = frame.column(3) + frame.column(0) * w1 + frame.column(1) * w2;
+    }
+}
+
+void Curler::Apply(IHair& hair)
+{
+    const int strandCount = hair.GetStrandCount();
+    if (strandCount <= 0)
+    {
+        return;
+    }
+    hair.SetCoordinateSpace(CoordinateSpace_Strand);
+    const IPolygonMeshSA* mesh = distributionMesh_.get();
+
+    textureCoordinates_.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+    hair.GetTextureCoordinates(magnitudeMultiplier_.textureChannel, 0, strandCount, textureCoordinates_.data(),
+                               IHair::StrandDataType::PerStrand);
+    std::vector<Vector3> phaseCoordinates;
+    std::vector<Vector3> stretchCoordinates;
+    const auto prepare = [&](StrandMapMultiplier& multiplier, std::vector<Vector3>& coordinates)
+    {
+        if (!multiplier.sampler.HasMap())
+        {
+            return;
+        }
+        coordinates.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+        hair.GetTextureCoordinates(multiplier.textureChannel, 0, strandCount, coordinates.data(),
+                                   IHair::StrandDataType::PerStrand);
+        multiplier.sampler.SetStrandCoordinates(Span<const Vector3>(coordinates.data(), strandCount));
+    };
+    prepare(phaseMultiplier_, phaseCoordinates);
+    prepare(stretchMultiplier_, stretchCoordinates);
+    if (magnitudeMultiplier_.sampler.HasMap())
+    {
+        magnitudeMultiplier_.sampler.SetStrandCoordinates(Span<const Vector3>(textureCoordinates_.data(), strandCount));
+    }
+
+    // Lengths of all strands, whatever their group.
+    strandLengths_.assign(std::size_t(strandCount), 0.0f);
+    longestLength_ = 0.0f;
+    {
+        std::vector<Vector3> points;
+        for (int s = 0; s < strandCount; ++s)
+        {
+            int count = 0;
+            if (!hair.GetStrandPointCounts(s, 1, &count) || count < 2)
+            {
+                continue;
+            }
+            points.resize(std::size_t(count));
+            if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand))
+            {
+                continue;
+            }
+            double length = 0.0;
+            for (int i = 1; i < count; ++i)
+            {
+                length += std::sqrt(double((points[std::size_t(i)] - points[std::size_t(i - 1)]).lengthSquared()));
+            }
+            strandLengths_[std::size_t(s)] = float(length);
+            if (float(length) > longestLength_)
+            {
+                longestLength_ = float(length);
+            }
+        }
+    }
+
+    const auto bind = [&](StrandChannelAccessor& accessor, const StrandChannelSelector& selector, const char* name)
+    {
+        if (selector.type == StrandChannelSelector::Type_None)
+        {
+            return false;
+        }
+        std::string reason;
+        if (!IsChannelUsable(selector, hair, mesh, reason))
+        {
+            ZANTIV_LOG_WARNING("Curl: the {} channel is ignored because {}", name, reason);
+            return false;
+        }
+        return accessor.Initialize(hair, mesh, selector);
+    };
+    magnitudeAccessorUsable_ = bind(magnitudeAccessor_, magnitudeChannel_, "magnitude");
+    phaseAccessorUsable_ = bind(phaseAccessor_, phaseChannel_, "phase");
+    stretchAccessorUsable_ = bind(stretchAccessor_, stretchChannel_, "stretch");
+
+    tester_.Set(&hair);
+    tester_.SetAllowedGroupSet(strandGroupPattern_.c_str());
+
+    const HairBaseSA* hairBase = AsHairBase(hair);
+    PrepareVerticesForWriting(hair);
+    ParallelFor(
+        0, strandCount,
+        [&](int first, int last)
+        {
+            const int perStrandChannels = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
+            const bool restrict = restrictToFlagged_ && hair.GetSelectedStrandCount() > 0;
+            const bool fixedUp = hair.UsesFixedFrameUpVector(false);
+            std::vector<Vector3> points;
+            std::vector<StrandTransform> frames;
+            for (int s = first; s < last; ++s)
+            {
+                if (!tester_.IsOperatorApplicableToStrand(s))
+                {
+                    continue;
+                }
+                if (restrict && perStrandChannels > 0)
+                {
+                    float flag = 0.0f;
+                    if (!hair.GetStrandChannelData(IHair::StrandDataType::PerStrand, 0, s, 1, &flag) || flag == 0.0f)
+                    {
+                        continue;
+                    }
+                }
+                int count = 0;
+                if (!hair.GetStrandPointCounts(s, 1, &count) || count < 2)
+                {
+                    continue;
+                }
+                points.resize(std::size_t(count));
+                frames.resize(std::size_t(count));
+                if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand))
+                {
+                    continue;
+                }
+                const Vector3 up =
+                    hairBase != nullptr ? hairBase->GetStrandUpVector(s, mesh) : Vector3(0.0f, 0.0f, 1.0f);
+                ComputeStrandPointFrames(points.data(), count, frames.data(), up, fixedUp);
+                // With every strand of zero length nothing has a length to curl by.
+                const float relative = longestLength_ > 0.0f ? strandLengths_[std::size_t(s)] / longestLength_ : 0.0f;
+                CurlStrand(textureCoordinates_[std::size_t(s)], s, relative, frames.data(), points.data(), count);
+                hair.SetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand);
+            }
+        });
+
+    hair.InvalidateCaches();
+    phaseMultiplier_.sampler.Reset();
+    magnitudeMultiplier_.sampler.Reset();
+    stretchMultiplier_.sampler.Reset();
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,266 @@
+#include "Private/Operators/WidthChanger.h"
+
+#include "NativeTools/Log.h"
+#include "NativeTools/Random.h"
+#include "Private/HairBaseSA.h"
+#include "Private/Operators/OperatorUtilities.h"
+#include "Private/ParallelFor.h"
+#include "Private/StrandGroupApplicationTester.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+const Core::OperatorDefinition& WidthChanger::GetDefinition()
+{
+    using namespace Core;
+    static const OperatorDefinition definition(
+        "ChangeWidth", OperatorId,
+        {ParameterDefinition("strandGroupPattern", ParameterType_String, ParameterValue(L""), ParameterKind_None),
+         ParameterDefinition("width", ParameterType_Float, ParameterValue(1.0f), ParameterKind_Distance),
+         ParameterDefinition("widthCurve", ParameterType_FloatArray, ParameterValue(), ParameterKind_None),
+         ParameterDefinition("randomize", ParameterType_Float, ParameterValue(0.0f), ParameterKind_Amount),
+         ParameterDefinition("randomSeed", ParameterType_Int, ParameterValue(1), ParameterKind_RandomSeed),
+         ParameterDefinition("useAbsoluteLength", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
+         ParameterDefinition("useLongestStrandLength", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
+         ParameterDefinition("absoluteLength", ParameterType_Float, ParameterValue(50.0f), ParameterKind_Distance)});
+    return definition;
+}
+
+WidthChanger::WidthChanger()
+    : ParameterContainer(GetDefinition())
+{
+}
+
+void WidthChanger::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
+{
+    hair.SetHasWidths(true);
+    const int strandCount = hair.GetStrandCount();
+    if (strandCount <= 0)
+    {
+        return;
+    }
+    std::vector<int> pointCounts(std::size_t(strandCount), 0);
+    std::vector<int> firstVertices(std::size_t(strandCount), 0);
+    if (!hair.GetStrandPointCounts(0, strandCount, pointCounts.data()) ||
+        !hair.GetStrandFirstVertexIndices(0, strandCount, firstVertices.data()))
+    {
+        ZANTIV_LOG_WARNING("ChangeWidth: the strand topology cannot be read, the widths are not changed");
+        return;
+    }
+
+    int seed = 1;
+    float width = 1.0f;
+    float randomize = 0.0f;
+    bool useAbsoluteLength = false;
+    bool useLongestStrandLength = false;
+    float absoluteLength = 50.0f;
+    GetInt(Parameter_RandomSeed, seed);
+    GetFloat(Parameter_Width, width);
+    GetFloat(Parameter_Randomize, randomize);
+    GetBool(Parameter_UseAbsoluteLength, useAbsoluteLength);
+    GetBool(Parameter_UseLongestStrandLength, useLongestStrandLength);
+    GetFloat(Parameter_AbsoluteLength, absoluteLength);
+    const RandomSeed randomSeed(3, OperatorId, 0, std::uint32_t(seed));
+
+    if (distributionMesh != nullptr)
+    {
+        distributionMesh->GetTriangleCount();
+        distributionMesh->IsTextureCoordinateChannelValid(0);
+        widthChannel_.PrepareMesh(distributionMesh);
+        randomizeChannel_.PrepareMesh(distributionMesh);
+    }
+    const HairBaseSA* hairBase = AsHairBase(hair);
+    const auto usable = [&](StrandChannelSelector& selector, const char* name)
+    {
+        if (selector.type == StrandChannelSelector::Type_None)
+        {
+            return;
+        }
+        std::string reason = "the hair cannot give channel values";
+        if (hairBase == nullptr || !IsChannelUsable(selector, hair, distributionMesh, reason))
+        {
+            ZANTIV_LOG_WARNING("ChangeWidth: the {} channel is ignored because {}", name, reason);
+            selector.type = StrandChannelSelector::Type_None;
+        }
+    };
+    StrandChannelSelector widthChannel = widthChannel_;
+    StrandChannelSelector randomizeChannel = randomizeChannel_;
+    usable(widthChannel, "width");
+    usable(randomizeChannel, "randomize");
+
+    // Maps are looked up at the strands' texture coordinates; without any the maps cannot be sampled and are
+    // left out rather than turning every width to 0.
+    std::vector<Vector3> coordinates;
+    bool widthMapUsable = widthMultiplier_.HasMap();
+    bool randomizeMapUsable = randomizeMultiplier_.HasMap();
+    if (hair.GetTextureCoordinateChannelCount() > 0 && ReadStrandTextureCoordinates(hair, 0, coordinates))
+    {
+        const Span<const Vector3> view(coordinates.data(), int(coordinates.size()));
+        widthMultiplier_.SetStrandCoordinates(view);
+        randomizeMultiplier_.SetStrandCoordinates(view);
+    }
+    else if (widthMapUsable || randomizeMapUsable)
+    {
+        ZANTIV_LOG_WARNING("ChangeWidth: the hair has no texture coordinates, so its width maps are not applied");
+        widthMapUsable = false;
+        randomizeMapUsable = false;
+    }
+
+    StrandGroupApplicationTester tester;
+    tester.Set(&hair);
+    const wchar_t* pattern = nullptr;
+    GetString(Parameter_StrandGroupPattern, pattern);
+    tester.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
+
+    const IFunction<float, float>* curve = widthCurve_;
+    std::vector<float> curveTable;
+    const int firstPointCount = pointCounts[0];
+    if (curve != nullptr && firstPointCount > 0)
+    {
+        curveTable.resize(std::size_t(firstPointCount));
+        for (int k = 0; k < firstPointCount; ++k)
+        {
+            curveTable[std::size_t(k)] =
+                curve->Evaluate(firstPointCount > 1 ? float(k) / float(firstPointCount - 1) : 0.0f);
+        }
+    }
+
+    // Segment lengths of every strand, laid out like the vertices (entry m of a strand: the length before point m).
+    std::vector<float> distances;
+    float referenceLength = absoluteLength;
+    if (useAbsoluteLength)
+    {
+        distances.assign(std::size_t(hair.GetVertexCount()), 0.0f);
+        std::vector<float> strandLengths(std::size_t(strandCount), 0.0f);
+        const int space = hair.GetCoordinateSpace();
+        ParallelFor(0, strandCount,
+                    [&](int first, int last)
+                    {
+                        std::vector<Vector3> points;
+                        for (int s = first; s < last; ++s)
+                        {
+                            const int count = pointCounts[std::size_t(s)];
+                            const int start = firstVertices[std::size_t(s)];
+                            if (count <= 0 || start < 0 || std::size_t(start) + std::size_t(count) > distances.size())
+                            {
+                                continue;
+                            }
+                            points.resize(std::size_t(count));
+                            if (!hair.GetStrandPoints(s, 0, count, points.data(), space))
+                            {
+                                continue;
+                            }
+                            double sum = 0.0;
+                            for (int m = 1; m < count; ++m)
+                            {
+                                sum += double((points[std::size_t(m)] - points[std::size_t(m - 1)]).length());
+                                distances[std::size_t(start + m)] = float(sum);
+                            }
+                            strandLengths[std::size_t(s)] = float(sum);
+                        }
+                    });
+        if (useLongestStrandLength)
+        {
+            referenceLength = FLT_MIN;
+            for (float length : strandLengths)
+            {
+                referenceLength = std::max(referenceLength, length);
+            }
+        }
+    }
+
+    PrepareWidthsForWriting(hair);
+    ParallelFor(0, strandCount,
+                [&](int first, int last)
+                {
+                    std::vector<float> widths;
+                    std::vector<float> channelValues;
+                    for (int s = first; s < last; ++s)
+                    {
+                        if (!tester.IsOperatorApplicableToStrand(s))
+                        {
+                            continue;
+                        }
+                        const int count = pointCounts[std::size_t(s)];
+                        const int start = firstVertices[std::size_t(s)];
+                        if (count <= 0 || start < 0 ||
+                            (useAbsoluteLength && std::size_t(start) + std::size_t(count) > distances.size()))
+                        {
+                            continue;
+                        }
+                        channelValues.clear();
+                        switch (widthChannel.type)
+                        {
+                        case StrandChannelSelector::Type_PerStrand:
+                            channelValues.assign(1, 0.0f);
+                            hair.GetStrandChannelData(IHair::StrandDataType::PerStrand, widthChannel.index, s, 1,
+                                                      channelValues.data());
+                            break;
+                        case StrandChannelSelector::Type_PerVertex:
+                            channelValues.assign(std::size_t(count), 0.0f);
+                            hair.GetStrandChannelData(IHair::StrandDataType::PerVertex, widthChannel.index, start,
+                                                      count, channelValues.data());
+                            break;
+                        case StrandChannelSelector::Type_VertexColor:
+                            channelValues.assign(1, hairBase->GetPointData(StrandChannelSelector::Type_VertexColor,
+                                                                           widthChannel.index, s, 0, distributionMesh));
+                            break;
+                        default:
+                            break;
+                        }
+                        const float r = randomize > 0.0f ? randomSeed.GetFloatAt(GetStrandRandomKey(hair, s)) : 0.0f;
+                        widths.resize(std::size_t(count));
+                        const bool useTable = !useAbsoluteLength && int(curveTable.size()) == count;
+                        for (int m = 0; m < count; ++m)
+                        {
+                            float t = count > 1 ? float(m) / float(count - 1) : 0.0f;
+                            if (useAbsoluteLength)
+                            {
+                                t = std::min(distances[std::size_t(start + m)] / referenceLength, 1.0f);
+                            }
+                            float w = width;
+                            if (randomize > 0.0f)
+                            {
+                                float o = randomize;
+                                if (randomizeMapUsable)
+                                {
+                                    o *= randomizeMultiplier_.GetValue(s, t, 1.0f);
+                                }
+                                if (randomizeChannel.type != StrandChannelSelector::Type_None)
+                                {
+                                    o *= hairBase->GetPointData(randomizeChannel.type, randomizeChannel.index, s, 0,
+                                                                distributionMesh);
+                                }
+                                w = w - r * o * width;
+                            }
+                            if (curve != nullptr)
+                            {
+                                w = w * (useTable ? curveTable[std::size_t(m)] : curve->Evaluate(t));
+                            }
+                            if (widthMapUsable)
+                            {
+                                w = w * widthMultiplier_.GetValue(s, t, 1.0f);
+                            }
+                            if (!channelValues.empty())
+                            {
+                                w = w * (channelValues.size() == 1 ? channelValues[0] : channelValues[std::size_t(m)]);
+                            }
+                            widths[std::size_t(m)] = w;
+                        }
+                        hair.SetWidths(start, count, widths.data());
+                    }
+                });
+
+    widthMultiplier_.Reset();
+    randomizeMultiplier_.Reset();
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,63 @@
+// WidthChanger: the operator "ChangeWidth". It gives every point of every admitted strand a width: a base width,
+// lowered at random per strand, shaped along the strand by a width curve and multiplied by a texture map and a
+// strand channel, the position along the strand being the point-index fraction or the distance from the root
+// relative to a reference length. The points do not change.
+#pragma once
+
+#include "Core/ParameterContainer.h"
+#include "Private/IFunction.h"
+#include "Private/IHair.h"
+#include "Private/IPolygonMeshSA.h"
+#include "Private/StrandChannelSelector.h"
+#include "Private/StrandMapSampler.h"
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+class WidthChanger : public Core::ParameterContainer
+{
+public:
+    static constexpr Core::OperatorType OperatorId = 36;
+
+    // Parameter indices of the definition "ChangeWidth".
+    enum Parameter
+    {
+        Parameter_StrandGroupPattern = 0,     // wide string ""
+        Parameter_Width = 1,                  // float 1
+        Parameter_WidthCurve = 2,             // float array (hosts and templates; Apply evaluates the curve member)
+        Parameter_Randomize = 3,              // float 0
+        Parameter_RandomSeed = 4,             // int 1
+        Parameter_UseAbsoluteLength = 5,      // bool false
+        Parameter_UseLongestStrandLength = 6, // bool false
+        Parameter_AbsoluteLength = 7,         // float 50
+    };
+
+    WidthChanger();
+
+    static const Core::OperatorDefinition& GetDefinition();
+
+    void SetWidthMultiplier(const StrandMapSampler& sampler) { widthMultiplier_ = sampler; }
+    void SetRandomizeMultiplier(const StrandMapSampler& sampler) { randomizeMultiplier_ = sampler; }
+    void SetWidthChannel(const StrandChannelSelector& selector) { widthChannel_ = selector; }
+    void SetRandomizeChannel(const StrandChannelSelector& selector) { randomizeChannel_ = selector; }
+    // Not owned; evaluated concurrently.
+    void SetWidthCurve(const IFunction<float, float>* curve) { widthCurve_ = curve; }
+
+    // Switches the hair's widths on and writes them for the admitted strands. Never throws for bad input: maps on
+    // a hair without texture coordinates cannot be sampled, so they are left out (the widths are not zeroed) with
+    // a warning; a channel the hair or mesh cannot give is ignored with a warning. A one-point strand sits at
+    // position 0.
+    void Apply(IHair& hair, const IPolygonMeshSA* distributionMesh);
+
+private:
+    StrandMapSampler widthMultiplier_;
+    StrandMapSampler randomizeMultiplier_;
+    StrandChannelSelector widthChannel_{StrandChannelSelector::Type_None, 0};
+    StrandChannelSelector randomizeChannel_{StrandChannelSelector::Type_None, 0};
+    const IFunction<float, float>* widthCurve_ = nullptr;
+};
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,239 @@
+#include "Tests/Private/Operators/OperatorTestSupport.h"
+
+#include "Private/CurveDiagramData.h"
+#include "Private/Operators/Curler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+using namespace Zantiv::Hirsuvel;
+using namespace OperatorTestSupport;
+using HairTestSupport::ExpectNear;
+using HairTestSupport::ReportCapture;
+
+constexpr float TwoPi = 6.28318530717958647692f;
+
+// A curler without noise: waveform, phase 1, magnitude 1, no stretch or offset.
+Curler MakeCurler(Curler::WaveformType waveform)
+{
+    Curler curler;
+    curler.waveform_ = int(waveform);
+    curler.phase_ = 1.0f;
+    curler.noiseAmount_ = 0.0f;
+    curler.restrictToFlagged_ = false;
+    return curler;
+}
+
+// Strands along +Y without transforms or surface positions get the up vector (0, 0, 1): the side axis X of their
+// point frames is (-1, 0, 0) and the second axis Y is (0, 0, 1).
+const Vector3 SideAxis(-1, 0, 0);
+const Vector3 SecondAxis(0, 0, 1);
+
+} // namespace
+
+TEST(Curler, Definition)
+{
+    const Zantiv::Core::OperatorDefinition& definition = Curler::GetDefinition();
+    EXPECT_STREQ(definition.GetName(), "Curl");
+    EXPECT_EQ(definition.type, 0);
+    ASSERT_EQ(definition.GetParameterCount(), 10);
+    const Zantiv::Core::ParameterDefinition& waveform = definition.GetParameterDefinition(0);
+    EXPECT_STREQ(waveform.name, "waveform");
+    EXPECT_EQ(waveform.defaultValue.GetInt(), 1);
+    ASSERT_EQ(waveform.valueEnumerationEntries.size(), 2u);
+    EXPECT_EQ(waveform.valueEnumerationEntries[1], L"Helix");
+    EXPECT_STREQ(definition.GetParameterDefinition(9).name, "strandGroupPattern");
+}
+
+TEST(Curler, SineAndHelixWaves)
+{
+    for (Curler::WaveformType waveform : {Curler::WaveformType::Sine, Curler::WaveformType::Helix})
+    {
+        SCOPED_TRACE(waveform == Curler::WaveformType::Sine ? "sine" : "helix");
+        TestHair hair;
+        HairTestSupport::FillHair(hair, {StraightStrand(Vector3(0, 0, 0), Vector3(0, 1, 0), 11),
+                                         StraightStrand(Vector3(3, 0, 0), Vector3(0, 1, 0), 11, 0.5f)});
+        Curler curler = MakeCurler(waveform);
+        curler.Apply(hair);
+        const auto after = ReadAll(hair, CoordinateSpace_Strand);
+        for (int i = 0; i <= 10; ++i)
+        {
+            const float sine = std::sin(TwoPi * float(i) / 10.0f);
+            const float cosine =
+                waveform == Curler::WaveformType::Helix ? std::cos(TwoPi * float(i) / 10.0f) - 1.0f : 0.0f;
+            ExpectNear(after[0][std::size_t(i)], Vector3(0, float(i), 0) + SideAxis * sine + SecondAxis * cosine,
+                       2e-5f);
+            // Half as long as the longest strand: half the amplitude.
+            ExpectNear(after[1][std::size_t(i)],
+                       Vector3(3, 0.5f * float(i), 0) + (SideAxis * sine + SecondAxis * cosine) * 0.5f, 2e-5f);
+        }
+        if (waveform == Curler::WaveformType::Helix)
+        {
+            ExpectNear(after[0][5] - Vector3(0, 5, 0), Vector3(0, 0, -2), 2e-5f);
+        }
+    }
+}
+
+TEST(Curler, LengthDependentWavesFollowTheDistanceFromTheRoot)
+{
+    TestHair hair;
+    HairTestSupport::FillHair(hair, {StraightStrand(Vector3(0, 0, 0), Vector3(0, 1, 0), 11, 5.0f),
+                                     StraightStrand(Vector3(3, 0, 0), Vector3(0, 1, 0), 11, 2.5f)});
+    Curler curler = MakeCurler(Curler::WaveformType::Sine);
+    curler.isLengthDependent_ = true;
+    curler.Apply(hair);
+    const auto after = ReadAll(hair, CoordinateSpace_Strand);
+    // 20 units from the root both strands are at u = 0.2; the shorter one curls half as much.
+    const float sine = std::sin(TwoPi * 0.2f);
+    ExpectNear(after[0][4], Vector3(0, 20, 0) + SideAxis * sine, 2e-5f);
+    ExpectNear(after[1][8], Vector3(3, 20, 0) + SideAxis * (0.5f * sine), 2e-5f);
+}
+
+TEST(Curler, RejectedStrandsStillCountTowardsTheLongestLength)
+{
+    TestHair hair;
+    HairTestSupport::FillHair(hair, {StraightStrand(Vector3(0, 0, 0), Vector3(0, 1, 0), 11, 4.0f),
+                                     StraightStrand(Vector3(3, 0, 0), Vector3(0, 1, 0), 11)});
+    SetGroups(hair, {1, 2});
+    const auto before = ReadAll(hair, CoordinateSpace_Strand);
+    Curler curler = MakeCurler(Curler::WaveformType::Sine);
+    curler.strandGroupPattern_ = "2";
+    curler.Apply(hair);
+    const auto after = ReadAll(hair, CoordinateSpace_Strand);
+    ExpectSameStrands({after[0]}, {before[0]});
+    ExpectNear(after[1][1], Vector3(3, 1, 0) + SideAxis * (0.25f * std::sin(TwoPi * 0.1f)), 2e-5f);
+}
+
+TEST(Curler, CurveChannelAndMapScaleTheAmplitude)
+{
+    CurveDiagramData curve;
+    curve.SetConstant(0.5f);
+    TestHair hair;
+    HairTestSupport::FillHair(hair, {StraightStrand(Vector3(0, 0, 0), Vector3(0, 1, 0), 11),
+                                     StraightStrand(Vector3(3, 0, 0), Vector3(0, 1, 0), 11)});
+    SetStrandU(hair, {1.0f, 0.5f});
+    hair.SetStrandChannelCount(IHair::StrandDataType::PerVertex, 1);
+    std::vector<float> magnitudes(22, 4.0f);
+    hair.SetStrandChannelData(IHair::StrandDataType::PerVertex, 0, 0, 22, magnitudes.data());
+    HairTestSupport::RampMap map(1.0f, 0.0f);
+
+    Curler curler = MakeCurler(Curler::WaveformType::Sine);
+    curler.magnitudeCurve_ = &curve;
+    curler.magnitudeChannel_ = StrandChannelSelector{StrandChannelSelector::Type_PerVertex, 0};
+    curler.magnitudeMultiplier_.sampler = StrandMapSampler(&map, false);
+    curler.Apply(hair);
+    const auto after = ReadAll(hair, CoordinateSpace_Strand);
+    const float sine = std::sin(TwoPi * 0.3f);
+    ExpectNear(after[0][3], Vector3(0, 3, 0) + SideAxis * (0.5f * 4.0f * 1.0f * sine), 2e-5f);
+    ExpectNear(after[1][3], Vector3(3, 3, 0) + SideAxis * (0.5f * 4.0f * 0.5f * sine), 2e-5f);
+    EXPECT_FALSE(curler.magnitudeMultiplier_.sampler.IsContextPrepared());
+
+    // The phase channel doubles the frequency of strand 1 only.
+    TestHair phased;
+    HairTestSupport::FillHair(phased, {StraightStrand(Vector3(0, 0, 0), Vector3(0, 1, 0), 11),
+                                       StraightStrand(Vector3(3, 0, 0), Vector3(0, 1, 0), 11)});
+    SetPerStrandChannel(phased, {1.0f, 2.0f});
+    Curler phaseCurler = MakeCurler(Curler::WaveformType::Sine);
+    phaseCurler.phaseChannel_ = StrandChannelSelector{StrandChannelSelector::Type_PerStrand, 0};
+    phaseCurler.Apply(phased);
+    const auto phasedAfter = ReadAll(phased, CoordinateSpace_Strand);
+    ExpectNear(phasedAfter[1][1], Vector3(3, 1, 0) + SideAxis * std::sin(2.0f * TwoPi * 0.1f), 2e-5f);
+}
+
+TEST(Curler, NoiseVariesStrandsReproducibly)
+{
+    const auto run = [](bool serial)
+    {
+        TestHair hair;
+        std::vector<std::vector<Vector3>> strands;
+        std::vector<float> u;
+        for (int s = 0; s < 30; ++s)
+        {
+            strands.push_back(StraightStrand(Vector3(float(s), 0, 0), Vector3(0, 1, 0), 8));
+            u.push_back(float(s) * 0.037f);
+        }
+        HairTestSupport::FillHair(hair, strands);
+        SetStrandU(hair, u);
+        Curler curler;
+        curler.restrictToFlagged_ = false;
+        if (serial)
+        {
+            SerialLoops loops;
+            curler.Apply(hair);
+        }
+        else
+        {
+            curler.Apply(hair);
+        }
+        return ReadAll(hair, CoordinateSpace_Strand);
+    };
+    const auto after = run(false);
+    ExpectSameStrands(after, run(true));
+    EXPECT_TRUE(AllFinite(after));
+    // Strands with other coordinates curl otherwise.
+    EXPECT_NE(after[3][5][0] - 3.0f, after[17][5][0] - 17.0f);
+}
+
+TEST(Curler, RestrictsToFlaggedStrandsWhileSomeAreSelected)
+{
+    TestHair hair;
+    HairTestSupport::FillHair(hair, {StraightStrand(Vector3(0, 0, 0), Vector3(0, 1, 0), 5),
+                                     StraightStrand(Vector3(3, 0, 0), Vector3(0, 1, 0), 5),
+                                     StraightStrand(Vector3(6, 0, 0), Vector3(0, 1, 0), 5)});
+    SetPerStrandChannel(hair, {1.0f, 0.0f, std::nanf("")});
+    const unsigned selected = 0;
+    hair.SetSelectedStrandIds(&selected, 1);
+    const auto before = ReadAll(hair, CoordinateSpace_Strand);
+    Curler curler = MakeCurler(Curler::WaveformType::Helix);
+    curler.restrictToFlagged_ = true;
+    curler.Apply(hair);
+    const auto after = ReadAll(hair, CoordinateSpace_Strand);
+    EXPECT_NE(after[0][2], before[0][2]);
+    ExpectSameStrands({after[1]}, {before[1]});
+    EXPECT_NE(after[2][2], before[2][2]); // NaN counts as flagged
+}
+
+TEST(Curler, DegenerateStrandsAndEmptyHairs)
+{
+    ReportCapture capture;
+    TestHair empty;
+    empty.SetCoordinateSpaceValue(CoordinateSpace_Object);
+    Curler curler = MakeCurler(Curler::WaveformType::Helix);
+    curler.Apply(empty);
+    EXPECT_EQ(empty.GetCoordinateSpace(), CoordinateSpace_Object);
+
+    // Every strand of zero length (or one point): nothing to curl by, and nothing becomes NaN.
+    TestHair flat;
+    HairTestSupport::FillHair(flat, {{Vector3(1, 2, 3)}, std::vector<Vector3>(5, Vector3(2, 2, 2))},
+                              CoordinateSpace_Object);
+    const auto before = ReadAll(flat, CoordinateSpace_Strand);
+    curler.Apply(flat);
+    ExpectSameStrands(ReadAll(flat, CoordinateSpace_Strand), before);
+
+    // A zero-length strand beside a real one.
+    TestHair mixed;
+    HairTestSupport::FillHair(
+        mixed, {StraightStrand(Vector3(0, 0, 0), Vector3(0, 1, 0), 5), std::vector<Vector3>(5, Vector3(2, 2, 2))});
+    curler.noiseAmount_ = 1.0f;
+    curler.Apply(mixed);
+    const auto after = ReadAll(mixed, CoordinateSpace_Strand);
+    EXPECT_TRUE(AllFinite(after));
+    ExpectSameStrands({after[1]}, {std::vector<Vector3>(5, Vector3(2, 2, 2))});
+    EXPECT_EQ(capture.Failures(), 0u);
+}
+
+TEST(Curler, WaveReportsNotANumber)
+{
+    ReportCapture capture;
+    const Curler::WaveState state{std::nanf(""), 1.0f, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(Curler::Wave(0.5f, 1.0f, state), 0.0f);
+    EXPECT_EQ(capture.Failures(), 1u);
+    EXPECT_EQ(capture.log.messages.size(), 1u);
+    const Curler::WaveState plain{1.0f, 2.0f, 0.0f, 0.0f, 0.5f};
+    EXPECT_NEAR(Curler::Wave(0.25f, 1.0f, plain), 2.5f, 1e-6f);
+}
