@@ -1,5 +1,5 @@
-#include "OperatorHairBuilders.h"
 #include "Private/Operators/Braider.h"
+#include "Tests/Private/Operators/OperatorHairBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@ namespace
 {
 
 using namespace HairTestSupport;
+using namespace OperatorHairBuilders;
 using Zantiv::Hirsuvel::Braider;
 namespace Space = Zantiv::Hirsuvel;
 

@@ -1,7 +1,7 @@
 #include "Geometry/Native/LineStrip.h"
-#include "OperatorHairBuilders.h"
 #include "Private/Operators/Detailer.h"
 #include "Private/ParallelFor.h"
+#include "Tests/Private/Operators/OperatorHairBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@ namespace
 {
 
 using namespace HairTestSupport;
+using namespace OperatorHairBuilders;
 using Zantiv::Hirsuvel::Detailer;
 using Zantiv::Hirsuvel::StrandChannelSelector;
 namespace Resampling = Zantiv::Hirsuvel::DetailResampling;

@@ -3,14 +3,15 @@
 // before counts, so that every per-strand array is sized).
 #pragma once
 
-#include "HairTestSupport.h"
+#include "Tests/Private/HairTestSupport.h"
 
 #include <string>
 #include <vector>
 
-namespace HairTestSupport
+namespace OperatorHairBuilders
 {
 
+using namespace HairTestSupport;
 using Zantiv::Hirsuvel::IHair;
 using Zantiv::Hirsuvel::MeshSurfacePosition;
 using Zantiv::Hirsuvel::StrandChannelName;
@@ -134,4 +135,4 @@ inline std::vector<Vector3> Line(const Vector3& start, const Vector3& step, int 
     return points;
 }
 
-} // namespace HairTestSupport
+} // namespace OperatorHairBuilders

@@ -1,6 +1,6 @@
-#include "OperatorHairBuilders.h"
 #include "Private/Operators/Symmetry.h"
 #include "Private/StrandIdUtilities.h"
+#include "Tests/Private/Operators/OperatorHairBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@ namespace
 {
 
 using namespace HairTestSupport;
+using namespace OperatorHairBuilders;
 using Zantiv::Hirsuvel::HashInt;
 using Zantiv::Hirsuvel::Symmetry;
 using StrandDataType = IHair::StrandDataType;

@@ -1,6 +1,6 @@
-#include "OperatorHairBuilders.h"
 #include "Private/ICurves.h"
 #include "Private/Operators/WeavePattern.h"
+#include "Tests/Private/Operators/OperatorHairBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@ namespace
 {
 
 using namespace HairTestSupport;
+using namespace OperatorHairBuilders;
 using Zantiv::Hirsuvel::ICurves;
 using Zantiv::Hirsuvel::WeavePattern;
 using Zantiv::Hirsuvel::WeavePatternConnection;
