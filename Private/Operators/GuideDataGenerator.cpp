@@ -1,0 +1,718 @@
+// The operator half of the strand data generator: definition, destination set-up, frozen values, remapping and
+// writing. The sampling methods are in GuideDataGeneratorSampling.cpp.
+#include "Private/Operators/GuideDataGenerator.h"
+
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "NativeTools/StringTools.h"
+#include "Private/ParallelFor.h"
+#include "Private/StrandGroupApplicationTester.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+
+constexpr float RangeEpsilon = 1e-5f;
+
+bool IsPositionMethod(int method)
+{
+    return method == GuideDataGenerator::GenerationMethod_WorldSpacePosition ||
+           method == GuideDataGenerator::GenerationMethod_ObjectSpacePosition;
+}
+
+// A name of at most 15 characters that no channel of the type bears: the base itself when it is free, else the
+// base followed by 1, 2, 3, ... (the base shortened where the number would not fit).
+StrandChannelName MakeUniqueChannelName(const IHair& hair, IHair::StrandDataType type, const std::u16string& base)
+{
+    const int count = std::max(hair.GetStrandChannelCount(type), 0);
+    std::vector<StrandChannelName> names(std::size_t(count), StrandChannelName::Empty());
+    if (count > 0)
+    {
+        hair.GetStrandChannelNames(type, 0, count, names.data());
+    }
+    const auto isFree = [&](const StrandChannelName& candidate)
+    {
+        for (const StrandChannelName& name : names)
+        {
+            if (name.ToText() == candidate.ToText())
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    const StrandChannelName plain = StrandChannelName::FromText(base);
+    if (isFree(plain))
+    {
+        return plain;
+    }
+    const std::size_t room = std::size_t(StrandChannelName::MaximumNameLength - 1);
+    for (int number = 1;; ++number)
+    {
+        const std::string digits = std::to_string(number);
+        const std::u16string suffix(digits.begin(), digits.end());
+        const std::u16string stem = base.substr(0, std::min(base.size(), room - std::min(room, suffix.size())));
+        const StrandChannelName candidate = StrandChannelName::FromText(stem + suffix);
+        if (isFree(candidate))
+        {
+            return candidate;
+        }
+    }
+}
+
+// Makes the hair array behind a destination unshared on this thread (by writing one value back), so that the
+// parallel writes that follow never clone it.
+void UnshareDestination(IHair& hair, int target, const GuideDataGenerator::TargetChannel& channel)
+{
+    switch (target)
+    {
+    case GuideDataGenerator::TargetDataType_ExistingStrandDataChannel:
+    case GuideDataGenerator::TargetDataType_NewStrandDataChannel:
+    {
+        const IHair::StrandDataType type = channel.type == StrandChannelType_PerStrand
+                                               ? IHair::StrandDataType::PerStrand
+                                               : IHair::StrandDataType::PerVertex;
+        float value = 0.0f;
+        if (hair.GetStrandChannelData(type, channel.index, 0, 1, &value))
+        {
+            hair.SetStrandChannelData(type, channel.index, 0, 1, &value);
+        }
+        break;
+    }
+    case GuideDataGenerator::TargetDataType_StrandGroups:
+    {
+        int group = 0;
+        if (hair.GetStrandGroups(0, 1, &group))
+        {
+            hair.SetStrandGroups(0, 1, &group);
+        }
+        break;
+    }
+    case GuideDataGenerator::TargetDataType_Widths:
+    {
+        float width = 0.0f;
+        if (hair.GetWidths(0, 1, &width))
+        {
+            hair.SetWidths(0, 1, &width);
+        }
+        break;
+    }
+    case GuideDataGenerator::TargetDataType_StrandRotations:
+    {
+        float angle = 0.0f;
+        if (hair.GetPerStrandRotationAngles(0, 1, &angle))
+        {
+            hair.SetPerStrandRotationAngles(0, 1, &angle);
+        }
+        break;
+    }
+    default:
+        // Texture coordinates were written on this thread when the channel was prepared; ids are written serially.
+        break;
+    }
+}
+
+} // namespace
+
+// Everything the write body reads.
+struct GuideDataGenerator::WriteContext
+{
+    int method = 0;
+    int target = 0;
+    int spp = 1;
+    bool perVertex = false;
+    IHair::StrandDataType dataType = IHair::StrandDataType::PerStrand;
+    Span<const float> values;
+    Span<const int> firstVertexIndices;
+    const std::vector<int>* strandIndices = nullptr;
+    std::vector<float> minimum;
+    std::vector<float> range;
+    bool useTargetRange = false;
+    bool useSourceRange = false;
+    float minimumTarget = 0.0f;
+    float targetRange = 0.0f;
+    float minimumSource = 0.0f;
+    float maximumSource = 1.0f;
+    int textureChannel = 0;
+};
+
+GuideDataGenerator::GuideDataGenerator()
+    : ParameterContainer(GetDefinition())
+{
+}
+
+GuideDataGenerator::~GuideDataGenerator()
+{
+    textureMapSampler_.Reset();
+}
+
+const Core::OperatorDefinition& GuideDataGenerator::GetDefinition()
+{
+    using namespace Core;
+    static const OperatorDefinition definition(
+        "GenerateStrandData", OperatorType_GenerateStrandData,
+        {
+            ParameterDefinition("strandGroup", ParameterType_Int, ParameterValue(0), ParameterKind_None),
+            ParameterDefinition("randomSeed", ParameterType_Int, ParameterValue(1), ParameterKind_RandomSeed),
+            ParameterDefinition("generationMethod", 0,
+                                {L"Constant", L"Random", L"Index", L"StrandLength", L"StrandCurviness",
+                                 L"StrandDistanceToObject", L"IsInsideObject", L"WorldSpacePosition",
+                                 L"ObjectSpacePosition", L"SeExpr", L"TextureMap"}),
+            ParameterDefinition("newChannelName", ParameterType_String, ParameterValue(L"My Channel"),
+                                ParameterKind_None),
+            ParameterDefinition("useTargetValueRange", ParameterType_Bool, ParameterValue(true), ParameterKind_None),
+            ParameterDefinition("minimumTargetValue", ParameterType_Float, ParameterValue(0.0f), ParameterKind_None),
+            ParameterDefinition("maximumTargetValue", ParameterType_Float, ParameterValue(1.0f), ParameterKind_None),
+            ParameterDefinition("useSourceValueRange", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
+            ParameterDefinition("minimumSourceValue", ParameterType_Float, ParameterValue(0.0f), ParameterKind_None),
+            ParameterDefinition("maximumSourceValue", ParameterType_Float, ParameterValue(1.0f), ParameterKind_None),
+            ParameterDefinition("newChannelType", ParameterType_Int, ParameterValue(0), ParameterKind_None),
+            ParameterDefinition("previousValueMultiplier", ParameterType_Float, ParameterValue(0.0f),
+                                ParameterKind_None),
+            ParameterDefinition("currentValueMultiplier", ParameterType_Float, ParameterValue(1.0f),
+                                ParameterKind_None),
+            ParameterDefinition("strandGroupPattern", ParameterType_String, ParameterValue(L""), ParameterKind_None),
+            ParameterDefinition("isStoringValues", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
+            ParameterDefinition("storedValues", ParameterType_FloatArray, ParameterValue(), ParameterKind_None),
+            ParameterDefinition("sampleValueCount", ParameterType_Int, ParameterValue(1), ParameterKind_None),
+            ParameterDefinition("seExprValue", ParameterType_String, ParameterValue(L""), ParameterKind_None),
+            ParameterDefinition("targetData", 1,
+                                {L"ExistingStrandDataChannel", L"NewStrandDataChannel", L"StrandGroups", L"StrandIds",
+                                 L"Widths", L"TextureCoordinates", L"StrandRotations"}),
+            ParameterDefinition("storedValueStrandIds", ParameterType_IntArray, ParameterValue(), ParameterKind_None),
+            ParameterDefinition("storedValueFirstVertexIndices", ParameterType_IntArray, ParameterValue(),
+                                ParameterKind_None),
+            ParameterDefinition("targetChannelIndex", ParameterType_Int, ParameterValue(0), ParameterKind_None),
+        });
+    return definition;
+}
+
+void GuideDataGenerator::SetWorldSpaceMeshes(WorldSpacePolygonMesh* meshes, int count)
+{
+    const bool valid = meshes != nullptr && count > 0;
+    worldSpaceMeshes_ = valid ? meshes : nullptr;
+    worldSpaceMeshCount_ = valid ? count : 0;
+}
+
+IHair::StrandDataType GuideDataGenerator::GetTargetDataType() const
+{
+    std::int32_t target = 0;
+    GetInt(Parameter_TargetData, target);
+    std::int32_t newChannelType = 0;
+    GetInt(Parameter_NewChannelType, newChannelType);
+    switch (target)
+    {
+    case TargetDataType_ExistingStrandDataChannel:
+    case TargetDataType_NewStrandDataChannel:
+        return targetChannel_.type != StrandChannelType_PerStrand ? IHair::StrandDataType::PerVertex
+                                                                  : IHair::StrandDataType::PerStrand;
+    case TargetDataType_Widths:
+        return IHair::StrandDataType::PerVertex;
+    case TargetDataType_StrandGroups:
+    case TargetDataType_StrandIds:
+    case TargetDataType_TextureCoordinates:
+    case TargetDataType_StrandRotations:
+        return newChannelType != 0 ? IHair::StrandDataType::PerVertex : IHair::StrandDataType::PerStrand;
+    default:
+        ZANTIV_RAISE(std::logic_error, "Assert failed");
+    }
+}
+
+void GuideDataGenerator::DoEvaluate(IHair& hair, bool& storedValuesChanged, const StrandTransform& objectToWorld,
+                                    float time)
+{
+    // 1. Nothing to do without strands.
+    if (hair.GetStrandCount() <= 0)
+    {
+        return;
+    }
+
+    // 2. The destination.
+    std::int32_t target = 0;
+    GetInt(Parameter_TargetData, target);
+    if (target == TargetDataType_ExistingStrandDataChannel && targetChannel_.type == StrandChannelType_None)
+    {
+        target = TargetDataType_NewStrandDataChannel;
+    }
+    if (target < 0 || target > TargetDataType_StrandRotations)
+    {
+        ZANTIV_RAISE(std::logic_error, "Assert failed");
+    }
+
+    // Strands are addressed by id when the hair had ids before this evaluation; a hair that receives its first ids
+    // now is addressed by index (its new ids are all unset until written).
+    const bool addressById = hair.HasStrandIds();
+
+    // 3. Prepare it and fix the components per element.
+    std::int32_t sampleValueCount = 1;
+    GetInt(Parameter_SampleValueCount, sampleValueCount);
+    int spp = 1;
+    switch (target)
+    {
+    case TargetDataType_ExistingStrandDataChannel:
+    {
+        if (sampleValueCount < 1)
+        {
+            ZANTIV_LOG_ERROR("The sample value count must be 1 or more, {} given", sampleValueCount);
+            return;
+        }
+        spp = sampleValueCount;
+        const std::int64_t last = std::int64_t(targetChannel_.index) + sampleValueCount - 1;
+        const bool exists =
+            targetChannel_.index >= 0 && ((targetChannel_.type == StrandChannelType_PerStrand &&
+                                           last < hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand)) ||
+                                          (targetChannel_.type == StrandChannelType_PerVertex &&
+                                           last < hair.GetStrandChannelCount(IHair::StrandDataType::PerVertex)));
+        if (!exists)
+        {
+            ReportCheckFailure(ZANTIV_LOCATION,
+                               "targetChannel_.type == StrandChannelType::StrandChannelType_PerStrand && int( "
+                               "targetChannel_.index + sampleValueCount - 1 ) < hair.GetStrandChannelCount( "
+                               "IHair::StrandDataType::PerStrand ) || targetChannel_.type == "
+                               "StrandChannelType::StrandChannelType_PerVertex && int( targetChannel_.index + "
+                               "sampleValueCount - 1 ) < hair.GetStrandChannelCount( "
+                               "IHair::StrandDataType::PerVertex )",
+                               nullptr);
+            return;
+        }
+        break;
+    }
+    case TargetDataType_NewStrandDataChannel:
+    {
+        if (sampleValueCount < 1)
+        {
+            ZANTIV_LOG_ERROR("The sample value count must be 1 or more, {} given", sampleValueCount);
+            return;
+        }
+        spp = sampleValueCount;
+        std::int32_t newChannelType = 0;
+        GetInt(Parameter_NewChannelType, newChannelType);
+        targetChannel_.type = newChannelType;
+        const IHair::StrandDataType type =
+            newChannelType == 0 ? IHair::StrandDataType::PerStrand : IHair::StrandDataType::PerVertex;
+        targetChannel_.index = hair.GetStrandChannelCount(type);
+        hair.SetStrandChannelCount(type, targetChannel_.index + spp);
+        const wchar_t* text = nullptr;
+        GetString(Parameter_NewChannelName, text);
+        std::u16string base;
+        for (const wchar_t* c = text; c != nullptr && *c != 0; ++c)
+        {
+            base.push_back(char16_t(*c));
+        }
+        if (base.empty())
+        {
+            base = u"NewChannel";
+        }
+        for (int i = 0; i < spp; ++i)
+        {
+            std::u16string name = base;
+            if (spp >= 2)
+            {
+                const std::string number = std::to_string(i + 1);
+                name.append(number.begin(), number.end());
+            }
+            const StrandChannelName unique = MakeUniqueChannelName(hair, type, name);
+            hair.SetStrandChannelNames(type, targetChannel_.index + i, 1, &unique);
+        }
+        break;
+    }
+    case TargetDataType_StrandGroups:
+        hair.SetHasStrandGroups(true);
+        break;
+    case TargetDataType_StrandIds:
+        hair.SetUsesStrandIds(true);
+        break;
+    case TargetDataType_Widths:
+        hair.SetHasWidths(true);
+        break;
+    case TargetDataType_TextureCoordinates:
+    {
+        std::int32_t channel = 0;
+        GetInt(Parameter_TargetChannelIndex, channel);
+        if (channel < 0)
+        {
+            ZANTIV_LOG_ERROR("Invalid texture channel index {}", channel);
+            return;
+        }
+        if (hair.GetTextureCoordinateChannelCount() <= channel)
+        {
+            hair.SetTextureCoordinateChannelCount(channel + 1);
+        }
+        const Vector3 zero(0.0f, 0.0f, 0.0f);
+        hair.SetTextureCoordinates(channel, 0, 1, &zero, GetTargetDataType());
+        spp = 3;
+        break;
+    }
+    case TargetDataType_StrandRotations:
+        hair.SetUsingPerStrandRotationAngles(true);
+        break;
+    default:
+        break;
+    }
+
+    // 4. The strands that receive data.
+    std::int32_t method = 0;
+    GetInt(Parameter_GenerationMethod, method);
+    StrandGroupApplicationTester tester;
+    tester.Set(&hair);
+    const wchar_t* pattern = nullptr;
+    GetString(Parameter_StrandGroupPattern, pattern);
+    const std::string narrowPattern = pattern != nullptr ? ToNarrowString(std::wstring_view(pattern)) : std::string();
+    tester.SetAllowedGroupSet(narrowPattern.c_str());
+    std::vector<int> applicable;
+    tester.GetApplicableStrands(applicable);
+
+    // 5. Frozen or new samples.
+    storedValuesChanged = false;
+    bool isStoring = false;
+    GetBool(Parameter_IsStoringValues, isStoring);
+    const bool hasStored = !entries[Parameter_StoredValues].floatArray.empty();
+    std::vector<float> values;
+    std::vector<int> firstVertexIndices;
+    std::vector<unsigned> ids;
+    if (isStoring && hasStored)
+    {
+        values = entries[Parameter_StoredValues].floatArray;
+        const std::vector<std::int32_t>& storedIds = entries[Parameter_StoredValueStrandIds].intArray;
+        ids.assign(storedIds.begin(), storedIds.end());
+        firstVertexIndices = entries[Parameter_StoredValueFirstVertexIndices].intArray;
+    }
+    else
+    {
+        ids.resize(applicable.size());
+        if (!applicable.empty())
+        {
+            if (addressById)
+            {
+                for (std::size_t k = 0; k < applicable.size(); ++k)
+                {
+                    hair.GetStrandIds(applicable[k], 1, &ids[k]);
+                }
+            }
+            else
+            {
+                std::copy(applicable.begin(), applicable.end(), ids.begin());
+            }
+            GenerateSamples(hair, Span<const int>(applicable.data(), int(applicable.size())), values,
+                            firstVertexIndices, spp, objectToWorld, time);
+        }
+        if (isStoring)
+        {
+            SetFloatArray(Parameter_StoredValues, Span<const float>(values.data(), int(values.size())));
+            const std::vector<std::int32_t> storedIds(ids.begin(), ids.end());
+            SetIntArray(Parameter_StoredValueStrandIds,
+                        Span<const std::int32_t>(storedIds.data(), int(storedIds.size())));
+            SetIntArray(Parameter_StoredValueFirstVertexIndices,
+                        Span<const std::int32_t>(firstVertexIndices.data(), int(firstVertexIndices.size())));
+            storedValuesChanged = true;
+        }
+        else if (hasStored)
+        {
+            SetFloatArray(Parameter_StoredValues, Span<const float>());
+            SetIntArray(Parameter_StoredValueStrandIds, Span<const std::int32_t>());
+            SetIntArray(Parameter_StoredValueFirstVertexIndices, Span<const std::int32_t>());
+            storedValuesChanged = true;
+        }
+    }
+
+    WriteContext context;
+    context.method = method;
+    context.target = target;
+    context.spp = spp;
+    context.dataType = GetTargetDataType();
+    context.perVertex = context.dataType == IHair::StrandDataType::PerVertex;
+    GetBool(Parameter_UseTargetValueRange, context.useTargetRange);
+    GetBool(Parameter_UseSourceValueRange, context.useSourceRange);
+    float maximumTarget = 1.0f;
+    GetFloat(Parameter_MinimumTargetValue, context.minimumTarget);
+    GetFloat(Parameter_MaximumTargetValue, maximumTarget);
+    GetFloat(Parameter_MinimumSourceValue, context.minimumSource);
+    GetFloat(Parameter_MaximumSourceValue, context.maximumSource);
+    GetInt(Parameter_TargetChannelIndex, context.textureChannel);
+
+    // 6. The range of the samples, per component. The maximum starts below every sample and the minimum at 0 (at
+    // the largest float for positions), so that samples of any sign keep their spread.
+    context.minimum.assign(std::size_t(spp), 0.0f);
+    context.range.assign(std::size_t(spp), 0.0f);
+    if (context.useTargetRange)
+    {
+        const std::size_t perComponent = values.size() / std::size_t(spp);
+        for (int c = 0; c < spp; ++c)
+        {
+            float maximum = std::numeric_limits<float>::lowest();
+            float minimum = IsPositionMethod(method) ? FLT_MAX : 0.0f;
+            for (std::size_t k = 0; k < perComponent; ++k)
+            {
+                const float sample = values[k * std::size_t(spp) + std::size_t(c)];
+                maximum = std::max(maximum, sample);
+                minimum = std::min(minimum, sample);
+            }
+            context.minimum[std::size_t(c)] = minimum;
+            context.range[std::size_t(c)] = maximum - minimum;
+        }
+    }
+
+    // 7. Strand indices of the ids.
+    std::vector<int> strandIndices(ids.size(), -1);
+    if (addressById)
+    {
+        if (!ids.empty() && !hair.GetStrandIndices(ids.data(), int(ids.size()), strandIndices.data()))
+        {
+            return;
+        }
+    }
+    else
+    {
+        const int strandCount = hair.GetStrandCount();
+        for (std::size_t k = 0; k < ids.size(); ++k)
+        {
+            strandIndices[k] = ids[k] < unsigned(strandCount) ? int(ids[k]) : -1;
+        }
+    }
+
+    // 8. Write.
+    context.targetRange = maximumTarget - context.minimumTarget;
+    context.values = Span<const float>(values.data(), int(values.size()));
+    context.firstVertexIndices = Span<const int>(firstVertexIndices.data(), int(firstVertexIndices.size()));
+    context.strandIndices = &strandIndices;
+    if ((target == TargetDataType_ExistingStrandDataChannel || target == TargetDataType_NewStrandDataChannel) &&
+        targetChannel_.type != StrandChannelType_PerStrand && targetChannel_.type != StrandChannelType_PerVertex &&
+        !strandIndices.empty())
+    {
+        // A channel of another type cannot receive data.
+        ZANTIV_RAISE(std::logic_error, "Assert failed");
+    }
+    UnshareDestination(hair, target, targetChannel_);
+    const int count = int(strandIndices.size());
+    if (target == TargetDataType_StrandIds)
+    {
+        // Ids are kept unique strand by strand: one thread, in list order.
+        WriteStrands(hair, context, 0, count);
+    }
+    else
+    {
+        ParallelFor(0, count, [&](int first, int last) { WriteStrands(hair, context, first, last); });
+    }
+}
+
+void GuideDataGenerator::WriteStrands(IHair& hair, const WriteContext& context, int first, int last) const
+{
+    const int spp = context.spp;
+    const int floatCount = context.values.size();
+    const int samplePointCount = floatCount / spp;
+    const bool isChannel = context.target == TargetDataType_ExistingStrandDataChannel ||
+                           context.target == TargetDataType_NewStrandDataChannel;
+    // Values of the strand's points, one component after another (channels, widths) or point by point (texture
+    // coordinates); reused from strand to strand and refilled from the hair for each, so that points without a
+    // sample keep their value.
+    std::vector<float> scratch;
+    std::vector<Vector3> coordinates;
+
+    for (int p = first; p < last; ++p)
+    {
+        const int m = (*context.strandIndices)[std::size_t(p)];
+        if (m < 0)
+        {
+            continue;
+        }
+        int u = -1;
+        int fv = -1;
+        if (!hair.GetStrandPointCounts(m, 1, &u) || !hair.GetStrandFirstVertexIndices(m, 1, &fv))
+        {
+            u = -1;
+            fv = -1;
+        }
+
+        // Where the strand's samples are.
+        int start = p;
+        int sampleCount = 1;
+        if (context.perVertex)
+        {
+            const Span<const int>& F = context.firstVertexIndices;
+            if (F.empty() || u < 0 || fv < 0)
+            {
+                continue;
+            }
+            if (F[0] != 0)
+            {
+                sampleCount = F[0];
+                start = F[0] * p;
+            }
+            else
+            {
+                if (p >= F.size())
+                {
+                    continue;
+                }
+                start = F[p];
+                sampleCount = p + 1 < F.size() ? F[p + 1] - F[p] : samplePointCount - F[p];
+            }
+            // Never beyond the strand's points nor the samples.
+            sampleCount = std::max(0, std::min(sampleCount, u));
+        }
+
+        const bool perVertexBuffer =
+            context.perVertex &&
+            (context.target == TargetDataType_Widths || context.target == TargetDataType_TextureCoordinates ||
+             (isChannel && targetChannel_.type == StrandChannelType_PerVertex));
+        if (perVertexBuffer)
+        {
+            scratch.assign(std::size_t(u) * std::size_t(spp), 0.0f);
+            if (context.target == TargetDataType_Widths)
+            {
+                hair.GetWidths(fv, u, scratch.data());
+            }
+            else if (context.target == TargetDataType_TextureCoordinates)
+            {
+                coordinates.assign(std::size_t(u), Vector3(0.0f, 0.0f, 0.0f));
+                hair.GetTextureCoordinates(context.textureChannel, fv, u, coordinates.data(), context.dataType);
+            }
+            else
+            {
+                for (int i = 0; i < spp; ++i)
+                {
+                    hair.GetStrandChannelData(IHair::StrandDataType::PerVertex, targetChannel_.index + i, fv, u,
+                                              scratch.data() + std::size_t(i) * std::size_t(u));
+                }
+            }
+        }
+        else if (context.target == TargetDataType_TextureCoordinates)
+        {
+            coordinates.assign(1, Vector3(0.0f, 0.0f, 0.0f));
+        }
+
+        for (int k = 0; k < sampleCount; ++k)
+        {
+            for (int i = 0; i < spp; ++i)
+            {
+                float v = 0.0f;
+                if (context.method == GenerationMethod_Constant)
+                {
+                    v = context.minimumTarget;
+                }
+                else if (context.method >= GenerationMethod_Random && context.method <= GenerationMethod_TextureMap)
+                {
+                    const std::int64_t s =
+                        std::int64_t(i) + std::int64_t(spp) * (context.perVertex ? std::int64_t(start) + k : p);
+                    const float g = s >= 0 && s < floatCount ? context.values.data()[s] : 0.0f;
+                    if (context.useSourceRange)
+                    {
+                        if (g <= context.minimumSource)
+                        {
+                            v = 0.0f;
+                        }
+                        else if (g >= context.maximumSource)
+                        {
+                            v = 1.0f;
+                        }
+                        else
+                        {
+                            v = (g - context.minimumSource) / (context.maximumSource - context.minimumSource);
+                        }
+                    }
+                    else if (context.useTargetRange)
+                    {
+                        const float range = context.range[std::size_t(i)];
+                        v = range > RangeEpsilon ? (g - context.minimum[std::size_t(i)]) / range : 0.0f;
+                    }
+                    else
+                    {
+                        v = g;
+                    }
+                    if (context.useTargetRange)
+                    {
+                        v = v * context.targetRange + context.minimumTarget;
+                    }
+                }
+
+                switch (context.target)
+                {
+                case TargetDataType_ExistingStrandDataChannel:
+                case TargetDataType_NewStrandDataChannel:
+                    if (targetChannel_.type == StrandChannelType_PerStrand)
+                    {
+                        hair.SetStrandChannelData(IHair::StrandDataType::PerStrand, targetChannel_.index + i, m, 1, &v);
+                    }
+                    else
+                    {
+                        scratch[std::size_t(k) + std::size_t(i) * std::size_t(u)] = v;
+                    }
+                    break;
+                case TargetDataType_StrandGroups:
+                {
+                    const int group = int(v);
+                    hair.SetStrandGroups(m, 1, &group);
+                    break;
+                }
+                case TargetDataType_StrandIds:
+                {
+                    const unsigned id = unsigned(int(v));
+                    hair.SetStrandIds(m, 1, &id);
+                    break;
+                }
+                case TargetDataType_Widths:
+                    scratch[std::size_t(k) + std::size_t(i) * std::size_t(u)] = v;
+                    break;
+                case TargetDataType_TextureCoordinates:
+                    coordinates[std::size_t(k)][i] = v;
+                    break;
+                case TargetDataType_StrandRotations:
+                    hair.SetPerStrandRotationAngles(m, 1, &v);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+
+        // The strand's arrays in one call each.
+        switch (context.target)
+        {
+        case TargetDataType_Widths:
+            if (u > 0)
+            {
+                hair.SetWidths(fv, u, scratch.data());
+            }
+            break;
+        case TargetDataType_TextureCoordinates:
+            if (context.perVertex)
+            {
+                if (u > 0)
+                {
+                    hair.SetTextureCoordinates(context.textureChannel, fv, u, coordinates.data(), context.dataType);
+                }
+            }
+            else
+            {
+                hair.SetTextureCoordinates(context.textureChannel, m, 1, coordinates.data(), context.dataType);
+            }
+            break;
+        case TargetDataType_ExistingStrandDataChannel:
+        case TargetDataType_NewStrandDataChannel:
+            if (targetChannel_.type == StrandChannelType_PerVertex && u > 0)
+            {
+                for (int i = 0; i < spp; ++i)
+                {
+                    hair.SetStrandChannelData(IHair::StrandDataType::PerVertex, targetChannel_.index + i, fv, u,
+                                              scratch.data() + std::size_t(i) * std::size_t(u));
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv
