@@ -1,0 +1,56 @@
+// The surface-dependency record of the older hair interfaces and of stored hair written before the compact form:
+// a face index and a barycentric coordinate held in a four-double host point. Its 40-byte layout is fixed (it
+// crosses library boundaries and is read from files), and it converts to and from MeshSurfacePosition.
+#pragma once
+
+#include "Private/HairRecords.h"
+
+#include <cstdint>
+#include <type_traits>
+
+namespace Zantiv
+{
+namespace Plugins
+{
+namespace Hirsuvel
+{
+
+// A point as the host stores it: x, y, z and a homogeneous w, in doubles.
+struct SurfaceDependencyPoint
+{
+    double x;
+    double y;
+    double z;
+    double w;
+};
+
+struct SurfaceDependency
+{
+    std::int32_t reserved;  // ignored when read, 0 when produced
+    std::int32_t faceIndex; // -1 = none
+    SurfaceDependencyPoint barycentricCoordinate;
+};
+
+static_assert(sizeof(SurfaceDependencyPoint) == 32 && sizeof(SurfaceDependency) == 40,
+              "the surface-dependency record is 40 bytes");
+static_assert(std::is_trivially_copyable_v<SurfaceDependency>, "the record is copied as bytes");
+
+// The face index and the barycentric coordinate narrowed to floats; the reserved field and w are dropped.
+inline Zantiv::Hirsuvel::MeshSurfacePosition ToMeshSurfacePosition(const SurfaceDependency& record)
+{
+    const SurfaceDependencyPoint& p = record.barycentricCoordinate;
+    return Zantiv::Hirsuvel::MeshSurfacePosition{record.faceIndex,
+                                                 Zantiv::Hirsuvel::Vector3(float(p.x), float(p.y), float(p.z))};
+}
+
+// The record of a surface position: reserved 0, w 1.
+inline SurfaceDependency ToSurfaceDependency(const Zantiv::Hirsuvel::MeshSurfacePosition& position)
+{
+    const Zantiv::Hirsuvel::Vector3& b = position.barycentricCoordinate;
+    return SurfaceDependency{0, position.faceIndex,
+                             SurfaceDependencyPoint{double(b[0]), double(b[1]), double(b[2]), 1.0}};
+}
+
+} // namespace Hirsuvel
+} // namespace Plugins
+} // namespace Zantiv
