@@ -1,0 +1,298 @@
+#include "Private/Operators/Frizzer.h"
+
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "NativeTools/Random.h"
+#include "Private/HairBaseSA.h"
+#include "Private/InternalHairGrounder.h"
+#include "Private/NoiseGenerator.h"
+#include "Private/Operators/OperatorUtilities.h"
+#include "Private/ParallelFor.h"
+#include "Private/StrandChannelAccessor.h"
+
+#include <set>
+#include <stdexcept>
+#include <string>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+// A per-strand channel name no per-strand channel has: the base name, else the base name followed by 1, 2, ...
+std::u16string MakeUniqueStrandChannelName(const IHair& hair, const std::u16string& base)
+{
+    const int count = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
+    if (count <= 0)
+    {
+        return base;
+    }
+    std::vector<StrandChannelName> names(std::size_t(count), StrandChannelName::Empty());
+    hair.GetStrandChannelNames(IHair::StrandDataType::PerStrand, 0, count, names.data());
+    std::set<std::u16string> taken;
+    for (const StrandChannelName& name : names)
+    {
+        taken.insert(name.ToText());
+    }
+    std::u16string candidate = base;
+    for (int k = 1; taken.count(candidate) != 0; ++k)
+    {
+        const std::string digits = std::to_string(k);
+        candidate = base + std::u16string(digits.begin(), digits.end());
+    }
+    return candidate;
+}
+} // namespace
+
+const Core::OperatorDefinition& Frizzer::GetDefinition()
+{
+    using namespace Core;
+    static const OperatorDefinition definition(
+        "Frizz", OperatorId,
+        {ParameterDefinition("amount", ParameterType_Float, ParameterValue(20.0f), ParameterKind_Amount),
+         ParameterDefinition("amountCurve", ParameterType_FloatArray, ParameterValue(), ParameterKind_None),
+         ParameterDefinition("scale", ParameterType_Float, ParameterValue(1.0f), ParameterKind_Distance),
+         ParameterDefinition("outlierPercent", ParameterType_Float, ParameterValue(0.1f), ParameterKind_Amount),
+         ParameterDefinition("outlierAmount", ParameterType_Float, ParameterValue(5.0f), ParameterKind_Amount),
+         ParameterDefinition("randomSeed", ParameterType_Int, ParameterValue(1), ParameterKind_RandomSeed),
+         ParameterDefinition("strandGroup", ParameterType_Int, ParameterValue(0), ParameterKind_None),
+         ParameterDefinition("strandGroupPattern", ParameterType_String, ParameterValue(L""), ParameterKind_None),
+         ParameterDefinition("isLengthDependent", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
+         ParameterDefinition("addOutlierChannel", ParameterType_Bool, ParameterValue(false), ParameterKind_None)});
+    return definition;
+}
+
+Frizzer::Frizzer(IHair& hair, const IFunction<float, float>* amountCurve)
+    : ParameterContainer(GetDefinition())
+    , hair_(&hair)
+    , amountCurve_(amountCurve)
+{
+}
+
+void Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
+{
+    IHair& hair = *hair_;
+    const int strandCount = hair.GetStrandCount();
+    if (strandCount <= 0)
+    {
+        return;
+    }
+    HairBaseSA* hairBase = AsHairBase(hair);
+    if (hairBase == nullptr)
+    {
+        ZANTIV_LOG_WARNING("Frizz: the strands cannot be frizzed because the hair is not a hair base object");
+        return;
+    }
+    hairBase->UpdateVertexToObjectTransforms(distributionMesh);
+    hairBase->UpdateStrandTransformationsIfNeeded(distributionMesh, true);
+    hair.ValidateVertexStrandIndices();
+
+    amountChannel_.PrepareMesh(distributionMesh);
+    const auto usable = [&](StrandChannelSelector selector, const char* name)
+    {
+        std::string reason;
+        if (selector.type != StrandChannelSelector::Type_None &&
+            !IsChannelUsable(selector, hair, distributionMesh, reason))
+        {
+            ZANTIV_LOG_WARNING("Frizz: the {} channel is ignored because {}", name, reason);
+            selector.type = StrandChannelSelector::Type_None;
+        }
+        return selector;
+    };
+    usableAmountChannel_ = usable(amountChannel_, "amount");
+    usableGroupChannel_ = usable(groupChannel_, "group");
+
+    std::vector<Vector3> coordinates;
+    if (amountMap_.sampler.HasMap())
+    {
+        coordinates.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+        hair.GetTextureCoordinates(amountMap_.textureChannel, 0, strandCount, coordinates.data(),
+                                   IHair::StrandDataType::PerStrand);
+        amountMap_.sampler.SetStrandCoordinates(Span<const Vector3>(coordinates.data(), strandCount));
+    }
+
+    tester_.Set(&hair);
+    const wchar_t* pattern = nullptr;
+    GetString(Parameter_StrandGroupPattern, pattern);
+    tester_.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
+
+    hair.SetCoordinateSpace(CoordinateSpace_Strand);
+    bool addOutlierChannel = false;
+    GetBool(Parameter_AddOutlierChannel, addOutlierChannel);
+    outlierValues_.clear();
+    if (addOutlierChannel)
+    {
+        outlierValues_.assign(std::size_t(strandCount), 0.0f);
+    }
+    rootMoved_.store(false);
+
+    PrepareVerticesForWriting(hair);
+    ParallelFor(0, strandCount, [&](int first, int last) { ComputeV2(first, last, distributionMesh); });
+
+    if (rootMoved_.load() && distributionMesh != nullptr && hair.HasSurfaceDependency() &&
+        distributionMesh->GetTriangleCount() > 0)
+    {
+        InternalHairGrounder::Parameters parameters;
+        parameters.firstStrandIndex = 0;
+        parameters.moveRootsToSurface = true;
+        InternalHairGrounder::UpdateSurfaceDependencies(*hairBase, distributionMesh, parameters);
+    }
+
+    if (addOutlierChannel)
+    {
+        const int channel = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
+        const StrandChannelName name =
+            StrandChannelName::FromText(MakeUniqueStrandChannelName(hair, OutlierChannelName));
+        hair.SetStrandChannelCount(IHair::StrandDataType::PerStrand, channel + 1);
+        hair.SetStrandChannelNames(IHair::StrandDataType::PerStrand, channel, 1, &name);
+        hair.SetStrandChannelData(IHair::StrandDataType::PerStrand, channel, 0, strandCount, outlierValues_.data());
+        outlierValues_.clear();
+    }
+
+    hair.InvalidateCaches();
+    amountMap_.sampler.Reset();
+}
+
+void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMesh)
+{
+    IHair& hair = *hair_;
+    const HairBaseSA& hairBase = static_cast<const HairBaseSA&>(*AsHairBase(hair));
+    const int rangeCount = end - first;
+    if (rangeCount <= 0)
+    {
+        return;
+    }
+    std::vector<unsigned> ids;
+    const bool hasIds = hair.HasStrandIds();
+    if (hasIds)
+    {
+        ids.assign(std::size_t(rangeCount), 0u);
+        if (!hair.GetStrandIds(first, rangeCount, ids.data()))
+        {
+            for (int k = 0; k < rangeCount; ++k)
+            {
+                ids[std::size_t(k)] = unsigned(first + k);
+            }
+        }
+    }
+    std::vector<int> pointCounts(std::size_t(rangeCount), 0);
+    hair.GetStrandPointCounts(first, rangeCount, pointCounts.data());
+
+    int seed = 1;
+    float outlierPercent = 0.1f;
+    float outlierAmount = 5.0f;
+    float amount = 20.0f;
+    float scale = 1.0f;
+    bool isLengthDependent = false;
+    GetInt(Parameter_RandomSeed, seed);
+    GetFloat(Parameter_OutlierPercent, outlierPercent);
+    GetFloat(Parameter_OutlierAmount, outlierAmount);
+    GetFloat(Parameter_Amount, amount);
+    GetFloat(Parameter_Scale, scale);
+    GetBool(Parameter_IsLengthDependent, isLengthDependent);
+
+    RandomEngine engine(RandomSeed(3, OperatorId, 1, std::uint32_t(seed)));
+    UniformFloatDistribution phases(engine, 0.0f, float(noiseGeneratorPeriod));
+    StrandChannelAccessor groupAccessor;
+    const bool groupUsable = usableGroupChannel_.type != StrandChannelSelector::Type_None &&
+                             groupAccessor.Initialize(hair, distributionMesh, usableGroupChannel_);
+
+    const NoiseGenerator<double>& noise = NoiseGenerator<double>::GetInstance();
+    ZANTIV_REQUIRE(noise.GetValue(1234.5) == noise.GetValue(1234.5 + noiseGeneratorPeriod), std::logic_error);
+
+    const StrandMapSampler& sampler = amountMap_.sampler;
+    const double seedValue = double(seed);
+    std::vector<Vector3> points;
+    std::vector<float> segmentLengths;
+    for (int s = first; s < end; ++s)
+    {
+        const int count = pointCounts[std::size_t(s - first)];
+        if (count < 2 || !tester_.IsOperatorApplicableToStrand(s))
+        {
+            continue;
+        }
+        engine.Seek(hasIds ? ids[std::size_t(s - first)] : unsigned(s));
+        const bool outlier = engine.Chance(outlierPercent);
+        if (!outlierValues_.empty() && outlier)
+        {
+            outlierValues_[std::size_t(s)] = 1.0f;
+        }
+        double phaseA = 0.0;
+        double phaseB = 0.0;
+        if (groupUsable)
+        {
+            const double g = double(groupAccessor.GetValue(s, 0));
+            phaseA = g * 10.715 + 50.713 + seedValue * 10.171;
+            phaseB = g * 10.541 + 30.614 + seedValue * 20.721;
+        }
+        else
+        {
+            phaseA = double(phases());
+            phaseB = double(phases());
+        }
+        points.resize(std::size_t(count));
+        if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand))
+        {
+            continue;
+        }
+        if (isLengthDependent)
+        {
+            segmentLengths.resize(std::size_t(count - 1));
+            for (int k = 1; k < count; ++k)
+            {
+                segmentLengths[std::size_t(k - 1)] = (points[std::size_t(k)] - points[std::size_t(k - 1)]).length();
+            }
+        }
+        int firstVertex = 0;
+        if (!hair.GetStrandFirstVertexIndices(s, 1, &firstVertex))
+        {
+            continue;
+        }
+        float walked = 0.0f;
+        for (int i = 0; i < count; ++i)
+        {
+            const float u = float(i) / float(count - 1);
+            float t = u;
+            if (isLengthDependent)
+            {
+                if (i > 0)
+                {
+                    walked += segmentLengths[std::size_t(i - 1)];
+                }
+                t = 0.02f * walked;
+            }
+            float m = sampler.GetValue(s, u, 1.0f);
+            if (amountCurve_ != nullptr)
+            {
+                m *= amountCurve_->Evaluate(t);
+            }
+            const StrandTransform frame = hairBase.GetVertexToObjectTransform(firstVertex + i);
+            const float w = scale * t;
+            const float noiseA = float(noise.GetValue(double(w) + phaseA));
+            const float noiseB = float(noise.GetValue(double(w) + phaseB));
+            if (usableAmountChannel_.type != StrandChannelSelector::Type_None)
+            {
+                m *= hairBase.GetPointData(usableAmountChannel_.type, usableAmountChannel_.index, s, i,
+                                           distributionMesh);
+            }
+            const float a = (outlier ? outlierAmount : amount) * m;
+            const Vector3 origin = frame.column(3);
+            if (a < 0.00001f)
+            {
+                points[std::size_t(i)] = origin;
+                continue;
+            }
+            points[std::size_t(i)] = origin + frame.column(0) * (a * noiseA) + frame.column(1) * (a * noiseB);
+            if (i == 0)
+            {
+                rootMoved_.store(true);
+            }
+        }
+        hair.SetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand);
+    }
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

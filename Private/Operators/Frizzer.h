@@ -1,0 +1,78 @@
+// Frizzer: the operator "Frizz". It roughens strands: every point of an admitted strand is pushed sideways, in the
+// plane across the strand, by two smooth one-dimensional noise signals running along the strand, with per-strand
+// phases drawn from the strand's id (or from a group channel, so that strands with equal values frizz alike). A
+// random share of strands are outliers with their own amplitude, which can be marked in a per-strand channel.
+#pragma once
+
+#include "Core/ParameterContainer.h"
+#include "Private/IFunction.h"
+#include "Private/IHair.h"
+#include "Private/IPolygonMeshSA.h"
+#include "Private/StrandChannelSelector.h"
+#include "Private/StrandGroupApplicationTester.h"
+#include "Private/StrandMapSampler.h"
+
+#include <atomic>
+#include <vector>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+class Frizzer : public Core::ParameterContainer
+{
+public:
+    static constexpr Core::OperatorType OperatorId = 3;
+    static constexpr const char16_t* OutlierChannelName = u"FrizzOutliers";
+
+    // Parameter indices of the definition "Frizz".
+    enum Parameter
+    {
+        Parameter_Amount = 0,             // float 20
+        Parameter_AmountCurve = 1,        // float array (the curve given at construction is evaluated)
+        Parameter_Scale = 2,              // float 1
+        Parameter_OutlierPercent = 3,     // float 0.1, probability 0..1
+        Parameter_OutlierAmount = 4,      // float 5
+        Parameter_RandomSeed = 5,         // int 1
+        Parameter_StrandGroup = 6,        // int 0, folded into the pattern by hosts
+        Parameter_StrandGroupPattern = 7, // wide string ""
+        Parameter_IsLengthDependent = 8,  // bool false
+        Parameter_AddOutlierChannel = 9,  // bool false
+    };
+
+    // The hair and the curve (may be null) are not owned and must outlive the operator.
+    Frizzer(IHair& hair, const IFunction<float, float>* amountCurve);
+
+    static const Core::OperatorDefinition& GetDefinition();
+
+    void SetAmountMap(const StrandMapMultiplier& multiplier) { amountMap_ = multiplier; }
+    void SetAmountChannel(const StrandChannelSelector& selector) { amountChannel_ = selector; }
+    void SetGroupChannel(const StrandChannelSelector& selector) { groupChannel_ = selector; }
+
+    // Frizzes the hair in place, leaving it in strand-space storage; regrounds it when a root moved. The hair must
+    // be a hair base object (otherwise nothing happens, with a warning). Never throws for bad input: a channel the
+    // hair or mesh cannot give is ignored with a warning. With "addOutlierChannel" a per-strand channel named
+    // "FrizzOutliers" (or "FrizzOutliers1", ... when taken) holds 1 for outliers and 0 for other strands.
+    void Apply(const IPolygonMeshSA* distributionMesh);
+
+    // The per-strand work over [first, end); called by Apply only. Reports a broken noise generator and raises
+    // std::logic_error.
+    void ComputeV2(int first, int end, const IPolygonMeshSA* distributionMesh);
+
+private:
+    IHair* hair_;
+    const IFunction<float, float>* amountCurve_;
+    StrandMapMultiplier amountMap_;
+    StrandChannelSelector amountChannel_{StrandChannelSelector::Type_None, 0};
+    StrandChannelSelector groupChannel_{StrandChannelSelector::Type_None, 0};
+    StrandGroupApplicationTester tester_;
+    std::vector<float> outlierValues_;
+    std::atomic<bool> rootMoved_{false};
+    // The channels as usable for this application (an unusable choice becomes none).
+    StrandChannelSelector usableAmountChannel_;
+    StrandChannelSelector usableGroupChannel_;
+};
+
+} // namespace Hirsuvel
+} // namespace Zantiv

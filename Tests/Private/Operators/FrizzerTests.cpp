@@ -1,0 +1,296 @@
+#include "Tests/Private/Operators/OperatorTestSupport.h"
+
+#include "NativeTools/Random.h"
+#include "Private/CurveDiagramData.h"
+#include "Private/InternalHairGrounder.h"
+#include "Private/NoiseGenerator.h"
+#include "Private/Operators/Frizzer.h"
+#include "Tests/Private/TestMeshes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+using namespace Zantiv::Hirsuvel;
+using namespace OperatorTestSupport;
+using HairTestSupport::ExpectNear;
+using HairTestSupport::ReportCapture;
+
+std::vector<float> Channel(const IHair& hair, int channel)
+{
+    std::vector<float> values(std::size_t(hair.GetStrandCount()), -1.0f);
+    EXPECT_TRUE(
+        hair.GetStrandChannelData(IHair::StrandDataType::PerStrand, channel, 0, hair.GetStrandCount(), values.data()));
+    return values;
+}
+
+std::u16string ChannelName(const IHair& hair, int channel)
+{
+    StrandChannelName name = StrandChannelName::Empty();
+    hair.GetStrandChannelNames(IHair::StrandDataType::PerStrand, channel, 1, &name);
+    return name.ToText();
+}
+
+// count straight strands along +Y at x = 0, 2, 4, ... of pointCount points.
+void FillStraight(TestHair& hair, int count, int pointCount, float step = 1.0f)
+{
+    std::vector<std::vector<Vector3>> strands;
+    for (int s = 0; s < count; ++s)
+    {
+        strands.push_back(StraightStrand(Vector3(2.0f * float(s), 0, 0), Vector3(0, 1, 0), pointCount, step));
+    }
+    HairTestSupport::FillHair(hair, strands);
+}
+
+} // namespace
+
+TEST(Frizzer, Definition)
+{
+    const Zantiv::Core::OperatorDefinition& definition = Frizzer::GetDefinition();
+    EXPECT_STREQ(definition.GetName(), "Frizz");
+    EXPECT_EQ(definition.type, 3);
+    ASSERT_EQ(definition.GetParameterCount(), 10);
+    EXPECT_EQ(definition.GetParameterDefinition(0).defaultValue.GetFloat(), 20.0f);
+    EXPECT_EQ(definition.GetParameterDefinition(3).defaultValue.GetFloat(), 0.1f);
+    EXPECT_EQ(definition.GetParameterDefinition(5).kind, Zantiv::Core::ParameterKind_RandomSeed);
+    EXPECT_STREQ(definition.GetParameterDefinition(9).name, "addOutlierChannel");
+}
+
+TEST(Frizzer, DisplacesAcrossTheStrandByTwoNoiseSignals)
+{
+    // One strand of index 0 without ids: its draws start at position 0 of the seed (3, 3, 1, randomSeed).
+    TestHair hair;
+    FillStraight(hair, 1, 6);
+    Frizzer frizzer(hair, nullptr);
+    frizzer.SetFloat(Frizzer::Parameter_Amount, 2.0f);
+    frizzer.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    frizzer.SetFloat(Frizzer::Parameter_Scale, 3.0f);
+    frizzer.SetInt(Frizzer::Parameter_RandomSeed, 7);
+    frizzer.Apply(nullptr);
+
+    Zantiv::RandomEngine engine(Zantiv::RandomSeed(3, 3, 1, 7));
+    Zantiv::UniformFloatDistribution phases(engine, 0.0f, 512.0f);
+    engine.Seek(0);
+    EXPECT_FALSE(engine.Chance(0.0f));
+    const double phaseA = phases();
+    const double phaseB = phases();
+    const NoiseGenerator<double>& noise = NoiseGenerator<double>::GetInstance();
+    const auto after = HairTestSupport::ReadStrand(hair, 0, CoordinateSpace_Strand);
+    // The point frames of a strand along +Y without transforms: X = (-1, 0, 0), Y = (0, 0, 1).
+    for (int i = 0; i < 6; ++i)
+    {
+        const float w = 3.0f * float(i) / 5.0f;
+        const float a = 2.0f * float(noise.GetValue(double(w) + phaseA));
+        const float b = 2.0f * float(noise.GetValue(double(w) + phaseB));
+        ExpectNear(after[std::size_t(i)], Vector3(-a, float(i), b), 1e-5f);
+    }
+    EXPECT_NE(after[3][0], 0.0f);
+}
+
+TEST(Frizzer, OutliersAreMarkedInTheirChannel)
+{
+    TestHair hair;
+    FillStraight(hair, 200, 4);
+    SetPerStrandChannel(hair, {}, u"FrizzOutliers");
+    Frizzer frizzer(hair, nullptr);
+    frizzer.SetBool(Frizzer::Parameter_AddOutlierChannel, true);
+    frizzer.SetFloat(Frizzer::Parameter_OutlierPercent, 0.25f);
+    frizzer.SetFloat(Frizzer::Parameter_Amount, 0.0f);
+    frizzer.SetFloat(Frizzer::Parameter_OutlierAmount, 3.0f);
+    const auto before = ReadAll(hair, CoordinateSpace_Strand);
+    frizzer.Apply(nullptr);
+    ASSERT_EQ(hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand), 2);
+    EXPECT_EQ(ChannelName(hair, 1), u"FrizzOutliers1");
+    const std::vector<float> outliers = Channel(hair, 1);
+    const auto after = ReadAll(hair, CoordinateSpace_Strand);
+    int count = 0;
+    for (int s = 0; s < 200; ++s)
+    {
+        // Only outliers move: ordinary strands have amount 0.
+        const bool moved = after[std::size_t(s)] != before[std::size_t(s)];
+        EXPECT_EQ(moved, outliers[std::size_t(s)] == 1.0f) << s;
+        count += outliers[std::size_t(s)] == 1.0f ? 1 : 0;
+    }
+    EXPECT_GT(count, 30);
+    EXPECT_LT(count, 70);
+
+    // Every processed strand, or none.
+    for (float percent : {0.0f, 1.0f})
+    {
+        TestHair small;
+        HairTestSupport::FillHair(small, {StraightStrand(Vector3(0, 0, 0), Vector3(0, 1, 0), 3),
+                                          {Vector3(1, 1, 1)},
+                                          StraightStrand(Vector3(2, 0, 0), Vector3(0, 1, 0), 3)});
+        Frizzer marked(small, nullptr);
+        marked.SetBool(Frizzer::Parameter_AddOutlierChannel, true);
+        marked.SetFloat(Frizzer::Parameter_OutlierPercent, percent);
+        marked.Apply(nullptr);
+        EXPECT_EQ(ChannelName(small, 0), u"FrizzOutliers");
+        EXPECT_EQ(Channel(small, 0), (std::vector<float>{percent, 0.0f, percent}));
+        EXPECT_EQ(HairTestSupport::ReadStrand(small, 1, CoordinateSpace_Strand)[0], Vector3(1, 1, 1));
+    }
+}
+
+TEST(Frizzer, SameSeedAndIdGiveTheSameFrizzWhateverTheOrder)
+{
+    const auto run = [](bool reversed, bool serial, int seed)
+    {
+        TestHair hair;
+        std::vector<std::vector<Vector3>> strands;
+        std::vector<unsigned> ids;
+        for (int s = 0; s < 25; ++s)
+        {
+            const int k = reversed ? 24 - s : s;
+            strands.push_back(StraightStrand(Vector3(2.0f * float(k), 0, 0), Vector3(0, 1, 0), 6));
+            ids.push_back(unsigned(100 + 11 * k));
+        }
+        HairTestSupport::FillHair(hair, strands);
+        SetIds(hair, ids);
+        Frizzer frizzer(hair, nullptr);
+        frizzer.SetInt(Frizzer::Parameter_RandomSeed, seed);
+        if (serial)
+        {
+            SerialLoops loops;
+            frizzer.Apply(nullptr);
+        }
+        else
+        {
+            frizzer.Apply(nullptr);
+        }
+        std::vector<std::vector<Vector3>> byId(25);
+        const auto after = ReadAll(hair, CoordinateSpace_Strand);
+        for (int s = 0; s < 25; ++s)
+        {
+            byId[std::size_t(reversed ? 24 - s : s)] = after[std::size_t(s)];
+        }
+        return byId;
+    };
+    const auto frizzed = run(false, false, 1);
+    ExpectSameStrands(frizzed, run(false, true, 1));
+    ExpectSameStrands(frizzed, run(true, false, 1));
+    EXPECT_NE(frizzed[4], run(false, false, 2)[4]);
+}
+
+TEST(Frizzer, GroupChannelGivesEqualPhasesToEqualValues)
+{
+    TestHair hair;
+    FillStraight(hair, 3, 5);
+    SetPerStrandChannel(hair, {3.0f, 5.0f, 3.0f});
+    Frizzer frizzer(hair, nullptr);
+    frizzer.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    frizzer.SetGroupChannel(StrandChannelSelector{StrandChannelSelector::Type_PerStrand, 0});
+    frizzer.Apply(nullptr);
+    const auto after = ReadAll(hair, CoordinateSpace_Strand);
+    for (int i = 0; i < 5; ++i)
+    {
+        ExpectNear(after[0][std::size_t(i)] + Vector3(4, 0, 0), after[2][std::size_t(i)], 1e-5f);
+    }
+    EXPECT_NE(after[0][2] + Vector3(2, 0, 0), after[1][2]);
+}
+
+TEST(Frizzer, AmplitudeFromCurveMapChannelAndLength)
+{
+    CurveDiagramData zero;
+    zero.SetConstant(0.0f);
+    TestHair hair;
+    FillStraight(hair, 3, 5);
+    const auto before = ReadAll(hair, CoordinateSpace_Strand);
+
+    // A zero curve, and amounts below 0.00001, leave every point where it was.
+    Frizzer flat(hair, &zero);
+    flat.Apply(nullptr);
+    ExpectSameStrands(ReadAll(hair, CoordinateSpace_Strand), before);
+    Frizzer none(hair, nullptr);
+    none.SetFloat(Frizzer::Parameter_Amount, -1.0f);
+    none.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    none.Apply(nullptr);
+    ExpectSameStrands(ReadAll(hair, CoordinateSpace_Strand), before);
+
+    // The map and the per-vertex channel scale the displacement; compare with a plain run.
+    SetStrandU(hair, {1.0f, 0.5f, 0.0f});
+    hair.SetStrandChannelCount(IHair::StrandDataType::PerVertex, 1);
+    std::vector<float> amounts(15, 2.0f);
+    hair.SetStrandChannelData(IHair::StrandDataType::PerVertex, 0, 0, 15, amounts.data());
+    TestHair plain;
+    plain.CopyFrom(hair, true, true, true, true, true);
+    Frizzer reference(plain, nullptr);
+    reference.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    reference.Apply(nullptr);
+
+    HairTestSupport::RampMap map(1.0f, 0.0f);
+    StrandMapMultiplier multiplier;
+    multiplier.sampler = StrandMapSampler(&map, false);
+    Frizzer scaled(hair, nullptr);
+    scaled.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    scaled.SetAmountMap(multiplier);
+    scaled.SetAmountChannel(StrandChannelSelector{StrandChannelSelector::Type_PerVertex, 0});
+    scaled.Apply(nullptr);
+    const auto expected = ReadAll(plain, CoordinateSpace_Strand);
+    const auto after = ReadAll(hair, CoordinateSpace_Strand);
+    for (int s = 0; s < 3; ++s)
+    {
+        const float factor = 2.0f * (1.0f - 0.5f * float(s));
+        for (int i = 0; i < 5; ++i)
+        {
+            const Vector3 base = before[std::size_t(s)][std::size_t(i)];
+            ExpectNear(after[std::size_t(s)][std::size_t(i)] - base,
+                       (expected[std::size_t(s)][std::size_t(i)] - base) * factor, 1e-4f);
+        }
+    }
+
+    // Length dependence: a strand of length 100 sees noise positions up to 2 x scale, twice the index positions.
+    TestHair longHair;
+    FillStraight(longHair, 1, 11, 10.0f);
+    TestHair indexHair;
+    indexHair.CopyFrom(longHair, true, true, true, true, true);
+    Frizzer byLength(longHair, nullptr);
+    byLength.SetBool(Frizzer::Parameter_IsLengthDependent, true);
+    byLength.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    byLength.Apply(nullptr);
+    Frizzer byIndex(indexHair, nullptr);
+    byIndex.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    byIndex.SetFloat(Frizzer::Parameter_Scale, 2.0f);
+    byIndex.Apply(nullptr);
+    const auto lengthPoints = HairTestSupport::ReadStrand(longHair, 0, CoordinateSpace_Strand);
+    const auto indexPoints = HairTestSupport::ReadStrand(indexHair, 0, CoordinateSpace_Strand);
+    for (int i = 0; i < 11; ++i)
+    {
+        ExpectNear(lengthPoints[std::size_t(i)], indexPoints[std::size_t(i)], 1e-4f);
+    }
+    EXPECT_NE(lengthPoints[5], Vector3(0, 50, 0));
+}
+
+TEST(Frizzer, MovedRootsAreRegrounded)
+{
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(10.0f, 10.0f, 4, 4);
+    TestHair hair;
+    hair.SetHasSurfaceDependency(true);
+    hair.SetHasStrandToObjectTransforms(true);
+    HairTestSupport::FillHair(hair,
+                              {StraightStrand(Vector3(-1, 0, -1), Vector3(0, 1, 0), 5),
+                               StraightStrand(Vector3(2, 0, 1), Vector3(0, 1, 0), 5)},
+                              CoordinateSpace_Object);
+    InternalHairGrounder::Parameters parameters;
+    parameters.moveRootsToSurface = true;
+    InternalHairGrounder::UpdateSurfaceDependencies(hair, &mesh, parameters);
+    MeshSurfacePosition before[2];
+    hair.GetSurfaceDependencies(0, 2, before);
+
+    Frizzer frizzer(hair, nullptr);
+    frizzer.SetFloat(Frizzer::Parameter_Amount, 5.0f);
+    frizzer.SetFloat(Frizzer::Parameter_Scale, 0.3f);
+    frizzer.Apply(&mesh);
+    EXPECT_EQ(hair.GetCoordinateSpace(), CoordinateSpace_Strand);
+    MeshSurfacePosition after[2];
+    hair.GetSurfaceDependencies(0, 2, after);
+    for (int s = 0; s < 2; ++s)
+    {
+        // The root is back at its strand's origin, on the surface found for the displaced root.
+        ExpectNear(HairTestSupport::ReadStrand(hair, s, CoordinateSpace_Strand)[0], Vector3(0, 0, 0), 1e-5f);
+        EXPECT_NE(after[s].barycentricCoordinate, before[s].barycentricCoordinate) << s;
+    }
+}
