@@ -1,0 +1,914 @@
+#include "Private/Operators/RootGenerator.h"
+
+#include "Geometry/Native/ClosestPointOnTriangle.h"
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "Private/IPolygonMeshSA.h"
+#include "Private/ParallelFor.h"
+#include "Private/Utilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+
+const Vector3 ZeroVector(0.0f, 0.0f, 0.0f);
+
+// The smallest grid line at or above x: x itself on a line, else trunc(x / step) x step + step.
+float GridUp(float x, float step)
+{
+    const float quotient = x / step;
+    if (quotient == std::trunc(quotient))
+    {
+        return x;
+    }
+    return std::trunc(quotient) * step + step;
+}
+
+// "[ a b c ]" with the default stream formatting of floats.
+std::string FormatCoordinate(const Vector3& value)
+{
+    std::ostringstream stream;
+    stream << "[ " << value[0] << " " << value[1] << " " << value[2] << " ]";
+    return stream.str();
+}
+
+} // namespace
+
+std::array<Vector3, 3> GetTriangleVertices(const IPolygonMeshSA& mesh, int triangle)
+{
+    int indices[3] = {0, 0, 0};
+    mesh.GetTriangleVertexIndices(triangle, 1, indices);
+    std::array<Vector3, 3> corners{ZeroVector, ZeroVector, ZeroVector};
+    const int vertexCount = mesh.GetVertexCount();
+    for (int k = 0; k < 3; ++k)
+    {
+        if (indices[k] >= 0 && indices[k] < vertexCount)
+        {
+            mesh.GetVertices(indices[k], 1, &corners[std::size_t(k)]);
+        }
+    }
+    return corners;
+}
+
+Vector3 GetSurfacePoint(const IPolygonMeshSA& mesh, int triangle, const Vector3& barycentricCoordinate)
+{
+    const std::array<Vector3, 3> corners = GetTriangleVertices(mesh, triangle);
+    return barycentricCoordinate[0] * corners[0] + barycentricCoordinate[1] * corners[1] +
+           barycentricCoordinate[2] * corners[2];
+}
+
+// The face filter with the mesh's answers that do not change during a generation read once.
+struct RootGenerator::FaceFilter
+{
+    explicit FaceFilter(const RootGenerator& generator)
+        : owner(generator)
+        , useSelection(generator.useFaceSelection_ && generator.distributionMesh_ != nullptr &&
+                       generator.distributionMesh_->GetSelectedFaceCount() != 0)
+    {
+    }
+
+    bool Passes(int triangle) const
+    {
+        const IPolygonMeshSA& mesh = *owner.distributionMesh_;
+        if (owner.useMaterialId_ && mesh.GetMaterialID(triangle) != owner.materialId_)
+        {
+            return false;
+        }
+        if (useSelection && !mesh.IsFaceSelected(triangle))
+        {
+            return false;
+        }
+        if (owner.useFaceInclusionMask_ && (triangle < 0 || std::size_t(triangle) >= owner.faceInclusionMask_.size() ||
+                                            !owner.faceInclusionMask_[std::size_t(triangle)]))
+        {
+            return false;
+        }
+        return true;
+    }
+
+    const RootGenerator& owner;
+    bool useSelection;
+};
+
+// The roots made by one chunk of a face loop, kept with the chunk's first face so that chunks join in face order.
+struct RootGenerator::ChunkRoots
+{
+    int firstFace = 0;
+    std::vector<GeneratedRoot> roots;
+};
+
+RootGenerator::RootGenerator(std::uint16_t generatorStream, const Core::OperatorDefinition& definition)
+    : RootGenerator(definition, 3, generatorStream)
+{
+}
+
+RootGenerator::RootGenerator(const Core::OperatorDefinition& definition, std::uint8_t seedTag,
+                             std::uint16_t generatorStream)
+    : Core::ParameterContainer(definition)
+    , seedTag_(seedTag)
+    , generatorStream_(generatorStream)
+{
+}
+
+RootGenerator::~RootGenerator() = default;
+
+bool RootGenerator::GetDistributionValue(const Vector3&, const MeshSurfacePosition&, float& value, float) const
+{
+    value = 1.0f;
+    return true;
+}
+
+bool RootGenerator::GenRoots()
+{
+    return false;
+}
+
+void RootGenerator::SetDistributionMesh(IPolygonMeshSA* mesh)
+{
+    distributionMesh_ = mesh;
+}
+
+void RootGenerator::SetRandomSeed(int value)
+{
+    if (!ZANTIV_CHECK(value >= 1))
+    {
+        return;
+    }
+    randomSeed_ = value;
+}
+
+bool RootGenerator::PassesFaceFilter(int triangle) const
+{
+    if (distributionMesh_ == nullptr)
+    {
+        return false;
+    }
+    return FaceFilter(*this).Passes(triangle);
+}
+
+std::uint32_t RootGenerator::GetStrandIdsPerFace(int triangleCount)
+{
+    if (triangleCount <= MaximumTrianglesWithDefaultIds)
+    {
+        return 10000u;
+    }
+    return std::uint32_t(0xFFFFFFFFull / std::uint64_t(triangleCount));
+}
+
+bool RootGenerator::IsAreaValid(float area)
+{
+    if (area > 1e10f)
+    {
+        ZANTIV_LOG_WARNING("UVW tri area is too big. Not generating...");
+        return false;
+    }
+    if (!(area > 1e-5f))
+    {
+        ZANTIV_LOG_WARNING("Surface area is too small. Not generating...");
+        return false;
+    }
+    return true;
+}
+
+template <typename Body>
+void RootGenerator::RunFaceLoop(int count, Body&& body) const
+{
+    if (forceSequentialStrandIds_)
+    {
+        if (count > 0)
+        {
+            body(0, count);
+        }
+        return;
+    }
+    ParallelFor(0, count, body);
+}
+
+void RootGenerator::AppendInFaceOrder(std::vector<ChunkRoots>& chunks, RootList& roots)
+{
+    std::sort(chunks.begin(), chunks.end(),
+              [](const ChunkRoots& a, const ChunkRoots& b) { return a.firstFace < b.firstFace; });
+    for (const ChunkRoots& chunk : chunks)
+    {
+        if (!chunk.roots.empty())
+        {
+            roots.grow_by(chunk.roots.begin(), chunk.roots.end());
+        }
+    }
+}
+
+void RootGenerator::ReportCutFaces(long long faces) const
+{
+    if (faces > 0)
+    {
+        ZANTIV_LOG_WARNING("The roots of {} faces were cut off: a face of this mesh holds at most {} roots. Lower "
+                           "the count or subdivide the distribution mesh.",
+                           faces, GetStrandIdsPerFace(distributionMesh_->GetTriangleCount()));
+    }
+}
+
+bool RootGenerator::GenerateRoots(RootGenerationMethod method, RootList& roots)
+{
+    if (rootCount_ > 0)
+    {
+        roots.reserve(roots.size() + rootCount_);
+    }
+    switch (method)
+    {
+    case Uniform:
+        GenRootsUniform(roots);
+        return true;
+    case RandomUV:
+    case RandomArea:
+    case RandomFace:
+        return GenRootsRandom(roots, nullptr);
+    case Vertex:
+        GenRootsVertex(roots);
+        return true;
+    case FaceCenter:
+        GenRootsFaceCenter(roots);
+        return true;
+    case Even:
+        GenRootsEven(roots);
+        return true;
+    case GuidesAsHair:
+    default:
+        return true;
+    }
+}
+
+// Uniform --------------------------------------------------------------------------------------------------------
+
+namespace
+{
+
+// One scanned edge of a texture triangle: a corner it runs through and its slope dv/du.
+struct ScanEdge
+{
+    float u;
+    float v;
+    float slope;
+};
+
+} // namespace
+
+Vector3 RootGenerator::GetTextureBarycentricCoordinate(const float (&u)[3], const float (&v)[3], float su, float sv)
+{
+    const float area = std::abs((v[2] - v[0]) * u[1] + (v[1] - v[2]) * u[0] + (v[0] - v[1]) * u[2]) / 2.0f;
+    if (area > 1e-5f)
+    {
+        const float w0 = std::abs(u[1] * (v[2] - sv) + (v[1] - v[2]) * su + (sv - v[1]) * u[2]) / 2.0f;
+        const float w1 = std::abs((v[0] - v[2]) * su + u[0] * (v[2] - sv) + u[2] * (sv - v[0])) / 2.0f;
+        const float w2 = std::abs((v[1] - sv) * u[0] + (v[0] - v[1]) * su + u[1] * (sv - v[0])) / 2.0f;
+        const float sum = w0 + w1 + w2;
+        if (sum > 1e-5f)
+        {
+            return Vector3(w0 / sum, w1 / sum, w2 / sum);
+        }
+    }
+    // The nearer of corners 0 and 1 gets the larger weight; when both coincide with the point, corner 0 all.
+    const float d0 = std::hypot(su - u[0], sv - v[0]);
+    const float d1 = std::hypot(su - u[1], sv - v[1]);
+    const float d = d0 + d1;
+    return d > 0.0f && std::isfinite(d) ? Vector3(d1 / d, d0 / d, 0.0f) : Vector3(1.0f, 0.0f, 0.0f);
+}
+
+int RootGenerator::GenerateUniformRootsFromTextureCoordinates(int face, float uStep, float vStep,
+                                                              std::vector<GeneratedRoot>& out, RandomEngine& engine,
+                                                              int* overflowFaces) const
+{
+    const IPolygonMeshSA& mesh = *distributionMesh_;
+    if (!mesh.IsTextureCoordinateChannelValid(textureChannel_))
+    {
+        return -1;
+    }
+    int indices[3] = {0, 0, 0};
+    mesh.GetTriangleTextureCoordinateIndices(indices, textureChannel_, face);
+    const int coordinateCount = mesh.GetTextureCoordinateCount(textureChannel_);
+    float u[3];
+    float v[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        if (indices[k] < 0 || indices[k] >= coordinateCount)
+        {
+            return 0;
+        }
+        Vector3 coordinate;
+        mesh.GetTextureCoordinates(textureChannel_, indices[k], 1, &coordinate);
+        u[k] = coordinate[0];
+        v[k] = coordinate[1];
+        if (!std::isfinite(u[k]) || !std::isfinite(v[k]))
+        {
+            return 0;
+        }
+    }
+    if (!(uStep > 0.0f) || !(vStep > 0.0f) || !std::isfinite(uStep) || !std::isfinite(vStep))
+    {
+        return 0;
+    }
+
+    // lo: the smallest u (of equal u the later corner); hi: the largest u (of equal u the earlier corner).
+    int lo = 0;
+    int hi = 0;
+    for (int k = 1; k < 3; ++k)
+    {
+        if (u[k] <= u[lo])
+        {
+            lo = k;
+        }
+        if (u[k] > u[hi])
+        {
+            hi = k;
+        }
+    }
+    if (lo == hi)
+    {
+        return 0;
+    }
+    const int mid = 3 - lo - hi;
+    auto slope = [&](int a, int b)
+    {
+        const float du = u[b] - u[a];
+        return du == 0.0f ? 0.0f : (v[b] - v[a]) / du;
+    };
+    const float kLM = slope(lo, mid);
+    const float kLH = slope(lo, hi);
+    const float kMH = (u[mid] - u[hi]) == 0.0f ? 0.0f : (v[mid] - v[hi]) / (u[mid] - u[hi]);
+
+    const std::uint32_t perFace = GetStrandIdsPerFace(mesh.GetTriangleCount());
+    // Candidates of the whole triangle are numbered on from one half to the other, so no two share an id.
+    std::uint32_t candidate = 0;
+    int accepted = 0;
+    bool overflow = false;
+
+    auto scan = [&](float start, float end, const ScanEdge& a, const ScanEdge& b)
+    {
+        for (float su = start; su < end; su += uStep)
+        {
+            const float vA = (su - a.u) * a.slope + a.v;
+            const float vB = (su - b.u) * b.slope + b.v;
+            const float vLow = std::min(vA, vB);
+            const float vHigh = std::max(vA, vB);
+            for (float sv = GridUp(vLow, vStep); sv < vHigh; sv += vStep)
+            {
+                if (candidate >= perFace)
+                {
+                    // The face's ids are used up: the rest of the triangle gets no roots.
+                    overflow = true;
+                    return;
+                }
+                {
+                    Vector3 b3 = GetTextureBarycentricCoordinate(u, v, su, sv);
+                    if (std::abs(b3[0] + b3[1] + b3[2] - 1.0f) > 0.01f)
+                    {
+                        ZANTIV_LOG_ERROR("Invalid barycentric coordinate: {}", FormatCoordinate(b3));
+                    }
+                    const float jitter = engine.NextSignedFloat() * barycentricJitter_;
+                    b3[0] += jitter;
+                    b3[1] -= jitter;
+                    const float threshold = engine.NextFloat();
+                    GeneratedRoot root{0u, MeshSurfacePosition{face, b3}, 0.0f};
+                    if (GetDistributionValue(Vector3(su, sv, 0.0f), root.surfacePosition, root.distributionValue,
+                                             threshold))
+                    {
+                        root.strandId = std::uint32_t(face) * perFace + candidate;
+                        out.push_back(root);
+                        ++accepted;
+                    }
+                    ++candidate;
+                }
+                if (sv + vStep == sv)
+                {
+                    break;
+                }
+            }
+            if (su + uStep == su)
+            {
+                break;
+            }
+        }
+    };
+
+    scan(GridUp(u[lo], uStep), u[mid], ScanEdge{u[lo], v[lo], kLM}, ScanEdge{u[lo], v[lo], kLH});
+    if (!overflow)
+    {
+        scan(GridUp(u[mid], uStep), u[hi], ScanEdge{u[hi], v[hi], kMH}, ScanEdge{u[lo], v[lo], kLH});
+    }
+    if (overflow && overflowFaces != nullptr)
+    {
+        ++*overflowFaces;
+    }
+    return accepted;
+}
+
+void RootGenerator::GenRootsUniform(RootList& roots)
+{
+    if (!ZANTIV_CHECK(distributionMesh_ != nullptr))
+    {
+        return;
+    }
+    const IPolygonMeshSA& mesh = *distributionMesh_;
+    if (rootCount_ == 0)
+    {
+        return;
+    }
+    const float spacing = 1.0f / std::sqrt(float(rootCount_));
+    const int triangleCount = mesh.GetTriangleCount();
+    if (triangleCount <= 0 || !mesh.IsTextureCoordinateChannelValid(textureChannel_))
+    {
+        return;
+    }
+    const FaceFilter filter(*this);
+    const RandomSeed seed(seedTag_, generatorStream_, 1, std::uint32_t(randomSeed_));
+    std::mutex chunksMutex;
+    std::vector<ChunkRoots> chunks;
+    std::atomic<long long> cutFaces{0};
+    const std::size_t startSize = roots.size();
+
+    RunFaceLoop(triangleCount,
+                [&](int first, int last)
+                {
+                    RandomEngine engine(seed);
+                    ChunkRoots chunk;
+                    chunk.firstFace = first;
+                    int cutHere = 0;
+                    for (int t = first; t < last; ++t)
+                    {
+                        if (!filter.Passes(t))
+                        {
+                            continue;
+                        }
+                        engine.Seek(std::uint64_t(t));
+                        const std::size_t before = chunk.roots.size();
+                        GenerateUniformRootsFromTextureCoordinates(t, spacing, spacing, chunk.roots, engine, &cutHere);
+                        if (forceSequentialStrandIds_)
+                        {
+                            for (std::size_t k = before; k < chunk.roots.size(); ++k)
+                            {
+                                chunk.roots[k].strandId = std::uint32_t(startSize + k);
+                            }
+                        }
+                    }
+                    cutFaces += cutHere;
+                    std::lock_guard<std::mutex> guard(chunksMutex);
+                    chunks.push_back(std::move(chunk));
+                });
+    AppendInFaceOrder(chunks, roots);
+    ReportCutFaces(cutFaces.load());
+}
+
+// Random ---------------------------------------------------------------------------------------------------------
+
+bool RootGenerator::GenRootsRandom(RootList& roots, RandomGenerationStatistics* statistics)
+{
+    if (!ZANTIV_CHECK(distributionMesh_ != nullptr))
+    {
+        return false;
+    }
+    const IPolygonMeshSA& mesh = *distributionMesh_;
+    const int faces = std::max(mesh.GetTriangleCount(), 0);
+    const int vertexCount = mesh.GetVertexCount();
+    std::vector<int> triangles(std::size_t(faces) * 3u, 0);
+    if (faces > 0)
+    {
+        mesh.GetTriangleVertexIndices(0, faces, triangles.data());
+    }
+    std::vector<Vector3> vertices(std::size_t(std::max(vertexCount, 0)), ZeroVector);
+    if (vertexCount > 0)
+    {
+        mesh.GetVertices(0, vertexCount, vertices.data());
+    }
+    auto corner = [&](int t, int k) -> const Vector3&
+    {
+        const int index = triangles[std::size_t(3 * t + k)];
+        return index >= 0 && index < vertexCount ? vertices[std::size_t(index)] : ZeroVector;
+    };
+    const FaceFilter filter(*this);
+    const RootGenerationMethod method = generationMethod_;
+
+    // Texture corners of a triangle in a channel; zeros for an index outside the channel.
+    const int channelCount = mesh.GetTextureCoordinateChannelCount();
+    auto textureCorners = [&](int channel, int t, Vector3(&out)[3])
+    {
+        int indices[3] = {0, 0, 0};
+        mesh.GetTriangleTextureCoordinateIndices(indices, channel, t);
+        const int count = mesh.GetTextureCoordinateCount(channel);
+        for (int k = 0; k < 3; ++k)
+        {
+            out[k] = ZeroVector;
+            if (indices[k] >= 0 && indices[k] < count)
+            {
+                mesh.GetTextureCoordinates(channel, indices[k], 1, &out[k]);
+            }
+        }
+    };
+
+    float total = 0.0f;
+    int areaChannel = 0;
+    bool areaChannelValid = false;
+    const float faceShare = faces > 0 ? float(rootCount_) / float(faces) : 0.0f;
+    switch (method)
+    {
+    case RandomUV:
+    {
+        if (int(textureChannel_) >= channelCount)
+        {
+            ZANTIV_LOG_ERROR("Mapping channel {} doesn't exist for this mesh", textureChannel_);
+            return false;
+        }
+        areaChannel = mesh.IsTextureCoordinateChannelValid(textureChannel_) ? int(textureChannel_) : 0;
+        areaChannelValid = mesh.IsTextureCoordinateChannelValid(areaChannel);
+        if (areaChannelValid)
+        {
+            for (int t = 0; t < faces; ++t)
+            {
+                if (filter.Passes(t))
+                {
+                    Vector3 c[3];
+                    textureCorners(areaChannel, t, c);
+                    total += GetTriangleArea(c[0], c[1], c[2]);
+                }
+            }
+        }
+        if (!IsAreaValid(total))
+        {
+            return false;
+        }
+        break;
+    }
+    case RandomArea:
+        for (int t = 0; t < faces; ++t)
+        {
+            if (filter.Passes(t))
+            {
+                total += GetTriangleArea(corner(t, 0), corner(t, 1), corner(t, 2));
+            }
+        }
+        if (!IsAreaValid(total))
+        {
+            return false;
+        }
+        if (statistics != nullptr)
+        {
+            statistics->totalArea = total;
+        }
+        break;
+    case RandomFace:
+        break;
+    default:
+        return false;
+    }
+    if (faces == 0)
+    {
+        return true;
+    }
+
+    // Face order: a fixed shuffle for every generator.
+    std::vector<int> order(static_cast<std::size_t>(faces));
+    for (int j = 0; j < faces; ++j)
+    {
+        order[std::size_t(j)] = j;
+    }
+    {
+        RandomEngine engine(RandomSeed(3, 6, 0, std::uint32_t(randomSeed_)));
+        UniformIntDistribution distribution(engine, faces);
+        for (int j = 0; j < faces; ++j)
+        {
+            const std::uint32_t a = distribution();
+            const std::uint32_t b = distribution();
+            if (a != b)
+            {
+                std::swap(order[a], order[b]);
+            }
+        }
+    }
+
+    // Share pass over every face in the shuffled order.
+    std::vector<std::uint32_t> counts(static_cast<std::size_t>(faces), 0u);
+    float sum = 0.0f;
+    for (int j = 0; j < faces; ++j)
+    {
+        const int t = order[std::size_t(j)];
+        float share = faceShare;
+        if (method == RandomUV)
+        {
+            float area = 0.0f;
+            if (areaChannelValid)
+            {
+                Vector3 c[3];
+                textureCorners(areaChannel, t, c);
+                area = std::abs((c[1][1] - c[2][1]) * c[0][0] + (c[2][1] - c[0][1]) * c[1][0] +
+                                (c[0][1] - c[1][1]) * c[2][0]) /
+                       2.0f;
+            }
+            share = float(rootCount_) * area / total;
+        }
+        else if (method == RandomArea)
+        {
+            share = float(rootCount_) * GetTriangleArea(corner(t, 0), corner(t, 1), corner(t, 2)) / total;
+        }
+        sum += share;
+        if (sum >= 1.0f)
+        {
+            const float whole = std::floor(sum);
+            counts[std::size_t(t)] = std::uint32_t(whole);
+            if (statistics != nullptr)
+            {
+                statistics->rootCount += int(whole);
+            }
+            sum -= whole;
+        }
+    }
+    if (sum > 0.5f)
+    {
+        counts[std::size_t(faces - 1)] += 1u;
+    }
+
+    // Placement.
+    const bool placementChannelValid = mesh.IsTextureCoordinateChannelValid(textureChannel_);
+    const std::uint32_t perFace = GetStrandIdsPerFace(faces);
+    const RandomSeed seed(seedTag_, generatorStream_, 0, std::uint32_t(randomSeed_));
+    std::mutex chunksMutex;
+    std::vector<ChunkRoots> chunks;
+    std::atomic<long long> cutFaces{0};
+    const std::size_t startSize = roots.size();
+
+    RunFaceLoop(faces,
+                [&](int first, int last)
+                {
+                    RandomEngine engine(seed);
+                    ChunkRoots chunk;
+                    chunk.firstFace = first;
+                    long long cutHere = 0;
+                    for (int t = first; t < last; ++t)
+                    {
+                        const std::uint32_t count = counts[std::size_t(t)];
+                        if (count == 0 || !filter.Passes(t))
+                        {
+                            continue;
+                        }
+                        engine.Seek(std::uint64_t(t));
+                        Vector3 uv[3] = {ZeroVector, ZeroVector, ZeroVector};
+                        if (placementChannelValid)
+                        {
+                            textureCorners(textureChannel_, t, uv);
+                        }
+                        const std::uint32_t made = std::min(count, perFace);
+                        cutHere += made < count ? 1 : 0;
+                        for (std::uint32_t j = 0; j < made; ++j)
+                        {
+                            const float r1 = engine.NextFloat();
+                            const float r2 = engine.NextFloat();
+                            const Vector3 b = GetRandomBarycentricCoordinate(r1, r2);
+                            const Vector3 textureCoordinate(uv[0][0] * b[0] + uv[1][0] * b[1] + uv[2][0] * b[2],
+                                                            uv[0][1] * b[0] + uv[1][1] * b[1] + uv[2][1] * b[2], 0.0f);
+                            const float threshold = engine.NextFloat();
+                            GeneratedRoot root{0u, MeshSurfacePosition{t, b}, 0.0f};
+                            if (GetDistributionValue(textureCoordinate, root.surfacePosition, root.distributionValue,
+                                                     threshold))
+                            {
+                                root.strandId = forceSequentialStrandIds_
+                                                    ? std::uint32_t(startSize + chunk.roots.size())
+                                                    : std::uint32_t(t) * perFace + j;
+                                chunk.roots.push_back(root);
+                            }
+                        }
+                    }
+                    cutFaces += cutHere;
+                    std::lock_guard<std::mutex> guard(chunksMutex);
+                    chunks.push_back(std::move(chunk));
+                });
+    AppendInFaceOrder(chunks, roots);
+    ReportCutFaces(cutFaces.load());
+    return true;
+}
+
+// Vertex ---------------------------------------------------------------------------------------------------------
+
+void RootGenerator::GenRootsVertex(RootList& roots)
+{
+    if (!ZANTIV_CHECK(distributionMesh_ != nullptr))
+    {
+        return;
+    }
+    const IPolygonMeshSA& mesh = *distributionMesh_;
+    const int faces = std::max(mesh.GetTriangleCount(), 0);
+    const int vertexCount = std::max(mesh.GetVertexCount(), 0);
+    std::vector<int> triangles(std::size_t(faces) * 3u, 0);
+    if (faces > 0)
+    {
+        mesh.GetTriangleVertexIndices(0, faces, triangles.data());
+    }
+    const bool channelValid = mesh.IsTextureCoordinateChannelValid(textureChannel_);
+    const int coordinateCount = channelValid ? mesh.GetTextureCoordinateCount(textureChannel_) : 0;
+    const FaceFilter filter(*this);
+    std::vector<bool> visited(std::size_t(vertexCount), false);
+    const Vector3 units[3] = {Vector3(1.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f)};
+
+    for (int t = 0; t < faces; ++t)
+    {
+        if (!filter.Passes(t))
+        {
+            continue;
+        }
+        int textureIndices[3] = {-1, -1, -1};
+        bool textureRead = false;
+        for (int k = 0; k < 3; ++k)
+        {
+            const int w = triangles[std::size_t(3 * t + k)];
+            if (w < 0 || w >= vertexCount || visited[std::size_t(w)])
+            {
+                continue;
+            }
+            visited[std::size_t(w)] = true;
+            Vector3 textureCoordinate = ZeroVector;
+            if (channelValid)
+            {
+                if (!textureRead)
+                {
+                    mesh.GetTriangleTextureCoordinateIndices(textureIndices, textureChannel_, t);
+                    textureRead = true;
+                }
+                if (textureIndices[k] >= 0 && textureIndices[k] < coordinateCount)
+                {
+                    mesh.GetTextureCoordinates(textureChannel_, textureIndices[k], 1, &textureCoordinate);
+                }
+            }
+            GeneratedRoot root{0u, MeshSurfacePosition{t, units[k]}, 0.0f};
+            if (GetDistributionValue(textureCoordinate, root.surfacePosition, root.distributionValue,
+                                     GetRandomNumber(w)))
+            {
+                root.strandId = forceSequentialStrandIds_ ? std::uint32_t(roots.size()) : std::uint32_t(w);
+                roots.push_back(root);
+            }
+        }
+    }
+}
+
+// Face centre ----------------------------------------------------------------------------------------------------
+
+void RootGenerator::GenRootsFaceCenter(RootList& roots)
+{
+    if (!ZANTIV_CHECK(distributionMesh_ != nullptr))
+    {
+        return;
+    }
+    const IPolygonMeshSA& mesh = *distributionMesh_;
+    const int polygonCount = mesh.GetPolygonCount();
+    const int vertexCount = mesh.GetVertexCount();
+    const int triangleCount = mesh.GetTriangleCount();
+    const bool channelValid = mesh.IsTextureCoordinateChannelValid(textureChannel_);
+    const int coordinateCount = channelValid ? mesh.GetTextureCoordinateCount(textureChannel_) : 0;
+    const bool useSelection = useFaceSelection_ && mesh.GetSelectedFaceCount() != 0;
+    std::vector<int> corners;
+    std::vector<int> polygonTriangles;
+
+    for (int p = 0; p < polygonCount; ++p)
+    {
+        const int triangleTotal = mesh.GetPolygonTriangleCount(p);
+        if (triangleTotal <= 0)
+        {
+            continue;
+        }
+        polygonTriangles.resize(std::size_t(triangleTotal));
+        mesh.GetPolygonTriangleIndices(p, 0, triangleTotal, polygonTriangles.data());
+        // The material and selection tests ask about the polygon through its first triangle.
+        const int firstTriangle = polygonTriangles[0];
+        if (firstTriangle < 0 || firstTriangle >= triangleCount)
+        {
+            continue;
+        }
+        if (useMaterialId_ && mesh.GetMaterialID(firstTriangle) != materialId_)
+        {
+            continue;
+        }
+        if (useSelection && !mesh.IsFaceSelected(firstTriangle))
+        {
+            continue;
+        }
+        bool excluded = false;
+        for (int t : polygonTriangles)
+        {
+            if (t < 0 || t >= triangleCount ||
+                (useFaceInclusionMask_ &&
+                 (std::size_t(t) >= faceInclusionMask_.size() || !faceInclusionMask_[std::size_t(t)])))
+            {
+                excluded = true;
+                break;
+            }
+        }
+        if (excluded)
+        {
+            continue;
+        }
+
+        const int cornerCount = mesh.GetPolygonVertexCount(p);
+        if (cornerCount <= 0)
+        {
+            continue;
+        }
+        corners.resize(std::size_t(cornerCount));
+        mesh.GetPolygonVertexIndices(p, 0, cornerCount, corners.data());
+        Vector3 centre = ZeroVector;
+        for (int index : corners)
+        {
+            Vector3 position = ZeroVector;
+            if (index >= 0 && index < vertexCount)
+            {
+                mesh.GetVertices(index, 1, &position);
+            }
+            centre += position;
+        }
+        centre *= 1.0f / float(cornerCount);
+
+        MeshSurfacePosition position{-1, Vector3(1.0f, 0.0f, 0.0f)};
+        float best = 3.4028235e38f;
+        for (int t : polygonTriangles)
+        {
+            const std::array<Vector3, 3> v = GetTriangleVertices(mesh, t);
+            float w1 = 0.0f;
+            float w2 = 0.0f;
+            const float d = GetClosestPointOnTriangle(centre, v[0], v[1], v[2], &w1, &w2);
+            if (!std::isfinite(w1) || !std::isfinite(w2))
+            {
+                w1 = 0.0f;
+                w2 = 0.0f;
+            }
+            if (d < best)
+            {
+                position = MeshSurfacePosition{t, Vector3(1.0f - w1 - w2, w1, w2)};
+                if (d < 1e-4f)
+                {
+                    break;
+                }
+                best = d;
+            }
+        }
+        if (position.faceIndex < 0)
+        {
+            continue;
+        }
+
+        Vector3 textureCoordinate = ZeroVector;
+        if (channelValid)
+        {
+            std::vector<int> textureIndices(std::size_t(cornerCount), -1);
+            mesh.GetPolygonTextureCoordinateIndices(textureChannel_, p, 0, cornerCount, textureIndices.data());
+            for (int index : textureIndices)
+            {
+                Vector3 coordinate = ZeroVector;
+                if (index >= 0 && index < coordinateCount)
+                {
+                    mesh.GetTextureCoordinates(textureChannel_, index, 1, &coordinate);
+                }
+                textureCoordinate += coordinate;
+            }
+            textureCoordinate *= 1.0f / float(cornerCount);
+        }
+        GeneratedRoot root{std::uint32_t(p), position, 0.0f};
+        if (GetDistributionValue(textureCoordinate, root.surfacePosition, root.distributionValue, GetRandomNumber(p)))
+        {
+            roots.push_back(root);
+        }
+    }
+}
+
+// Random numbers -------------------------------------------------------------------------------------------------
+
+void RootGenerator::ResetRandomGenerator(int purpose)
+{
+    if (!ZANTIV_CHECK(randomSeed_ > 0))
+    {
+        return;
+    }
+    int size = int(std::min<std::uint32_t>(rootCount_, std::uint32_t(std::numeric_limits<int>::max())));
+    if (generationMethod_ == Vertex)
+    {
+        size = distributionMesh_ != nullptr ? distributionMesh_->GetVertexCount() : 0;
+    }
+    else if (generationMethod_ == FaceCenter)
+    {
+        size = distributionMesh_ != nullptr ? distributionMesh_->GetPolygonCount() : 0;
+    }
+    randomNumbers_.Update(RandomSeed(seedTag_, generatorStream_, std::uint32_t(purpose), std::uint32_t(randomSeed_)),
+                          size, 1);
+}
+
+float RootGenerator::GetRandomNumber(int index) const
+{
+    return randomNumbers_.GetNumber(index, 0, true);
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,176 @@
+// RootGenerator: places strand roots on a distribution mesh (a triangle and barycentric weights each, with a strand
+// id) by a texture-space grid, at random over texture-space area, surface area or faces, one per vertex, one per
+// polygon centre, or evenly spaced by weighted sample elimination. Every generator that grows guides or hair from a
+// surface derives from it. Results depend only on the mesh, the settings and the seed, never on thread scheduling.
+#pragma once
+
+#include "Core/ParameterContainer.h"
+#include "NativeTools/Random.h"
+#include "Private/HairRecords.h"
+#include "Private/RandomRealArray.h"
+
+#include <tbb/concurrent_vector.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+class IPolygonMeshSA;
+
+/// The three corner positions of a triangle of the mesh (its vertex indices, then each position). The triangle
+/// must exist.
+std::array<Vector3, 3> GetTriangleVertices(const IPolygonMeshSA& mesh, int triangle);
+
+/// The barycentric combination of a triangle's corner positions. The triangle must exist.
+Vector3 GetSurfacePoint(const IPolygonMeshSA& mesh, int triangle, const Vector3& barycentricCoordinate);
+
+/// Settings are plain members that the host or the derived generator sets before each generation; a generation
+/// reads them and leaves them as they were. One caller at a time; GetDistributionValue runs on worker threads.
+class RootGenerator : public Core::ParameterContainer
+{
+public:
+    enum RootGenerationMethod : std::int32_t
+    {
+        Uniform = 0,      ///< grid in texture space
+        RandomUV = 1,     ///< random, weighted by texture-space area
+        RandomArea = 2,   ///< random, weighted by surface area
+        RandomFace = 3,   ///< random, the same share for every face
+        Vertex = 4,       ///< one root per mesh vertex
+        GuidesAsHair = 5, ///< no roots: the hair-from-guides generator copies its input instead
+        FaceCenter = 6,   ///< one root per polygon, nearest its centre
+        Even = 7,         ///< evenly spaced
+    };
+
+    /// One root. Consumers copy surfacePosition into a hair's surface dependencies and strandId into its ids.
+    struct GeneratedRoot
+    {
+        /// Unique within one generation. Grid and random roots are numbered face x perFace + n (see
+        /// GetStrandIdsPerFace), vertex roots by vertex, face-centre roots by polygon, or sequentially.
+        std::uint32_t strandId;
+        MeshSurfacePosition surfacePosition;
+        /// What GetDistributionValue wrote (1 where no map applies).
+        float distributionValue;
+    };
+
+    /// Parallel loops append without a lock; a generation leaves the roots in face order (the order of a serial
+    /// run), so the list is the same on any number of threads.
+    using RootList = tbb::concurrent_vector<GeneratedRoot>;
+
+    /// Optional out-record of GenRootsRandom; the caller zeroes it.
+    struct RandomGenerationStatistics
+    {
+        float totalArea = 0.0f; ///< set by RandomArea only
+        int rootCount = 0;      ///< roots given out by the share pass
+    };
+
+    /// Grid and random roots of a face are numbered face x 10000 + n while the mesh has at most this many
+    /// triangles, which keeps every id below 0xFFFFFFFF (the id meaning none).
+    static constexpr int MaximumTrianglesWithDefaultIds = 429496;
+
+    /// Builds the container on the definition, with the defaults of the members below and the tag byte 3.
+    RootGenerator(std::uint16_t generatorStream, const Core::OperatorDefinition& definition);
+    RootGenerator(const Core::OperatorDefinition& definition, std::uint8_t seedTag, std::uint16_t generatorStream);
+    ~RootGenerator() override;
+
+    RootGenerator(const RootGenerator&) = delete;
+    RootGenerator& operator=(const RootGenerator&) = delete;
+
+    /// The acceptance test of one candidate. The base writes 1 to value and accepts. Called from several threads
+    /// at once during a generation: overrides only read shared state.
+    virtual bool GetDistributionValue(const Vector3& textureCoordinate, const MeshSurfacePosition& position,
+                                      float& value, float threshold) const;
+    /// The derived generator's whole root pass; the base makes nothing and returns false.
+    virtual bool GenRoots();
+    /// Stores the mesh (not owned; may be null).
+    virtual void SetDistributionMesh(IPolygonMeshSA* mesh);
+
+    IPolygonMeshSA* GetDistributionMesh() const { return distributionMesh_; }
+
+    /// A value below 1 is reported ("value >= 1") and keeps the old seed.
+    void SetRandomSeed(int value);
+
+    /// Reserves rootCount_ entries, then runs the method: Uniform, Vertex, FaceCenter and Even always report
+    /// success; the random methods return what GenRootsRandom returns; GuidesAsHair and unknown methods make
+    /// nothing and return true.
+    bool GenerateRoots(RootGenerationMethod method, RootList& roots);
+
+    /// The methods; each appends to roots. Without a mesh each reports "distributionMesh_ != nullptr" and makes
+    /// nothing. GenRootsRandom follows generationMethod_ and returns false without a mesh, for RandomUV on a
+    /// channel the mesh does not have ("Mapping channel {} doesn't exist for this mesh", Error), and when the total
+    /// area is too big or too small (Warnings of IsAreaValid).
+    void GenRootsUniform(RootList& roots);
+    bool GenRootsRandom(RootList& roots, RandomGenerationStatistics* statistics);
+    void GenRootsVertex(RootList& roots);
+    void GenRootsFaceCenter(RootList& roots);
+    void GenRootsEven(RootList& roots);
+
+    /// Grid candidates of one triangle (at (i uStep, j vStep) in texture space) appended to out; the engine is the
+    /// caller's, positioned for the face. Candidates are numbered across the whole triangle. Returns -1 when
+    /// textureChannel_ is not a valid channel, else the number of accepted roots. When the face's ids
+    /// (GetStrandIdsPerFace) run out the rest of the triangle gets no candidates and overflowFaces, when given, is
+    /// increased by one.
+    int GenerateUniformRootsFromTextureCoordinates(int face, float uStep, float vStep, std::vector<GeneratedRoot>& out,
+                                                   RandomEngine& engine, int* overflowFaces = nullptr) const;
+
+    /// Barycentric weights of the texture point (su, sv) in the texture triangle of corners (u[k], v[k]): the
+    /// normalised sub-triangle areas; for a triangle or point whose areas are at most 1e-5, weights from the
+    /// distances to corners 0 and 1 ((d1, d0, 0) / (d0 + d1)), and (1, 0, 0) when both distances are 0. Never gives
+    /// NaN for finite input.
+    static Vector3 GetTextureBarycentricCoordinate(const float (&u)[3], const float (&v)[3], float su, float sv);
+
+    /// Refreshes randomNumbers_ for the stream (seedTag_, generatorStream_, purpose, randomSeed_): vertex count
+    /// entries for Vertex, polygon count for FaceCenter, else rootCount_. A seed below 1 is reported
+    /// ("randomSeed_ > 0") and the numbers stay as they were.
+    void ResetRandomGenerator(int purpose);
+    /// Element index of randomNumbers_, with wrap-around; 0 for a negative index or an empty table.
+    float GetRandomNumber(int index) const;
+
+    /// False, with the Warning "UVW tri area is too big. Not generating..." above 1e10 or "Surface area is too
+    /// small. Not generating..." at or below 1e-5 (NaN included).
+    static bool IsAreaValid(float area);
+
+    /// The number of ids each face owns for grid and random roots: 10000 up to MaximumTrianglesWithDefaultIds
+    /// triangles, else the largest count that keeps face x count below 0xFFFFFFFF. A face never receives more
+    /// candidates than this.
+    static std::uint32_t GetStrandIdsPerFace(int triangleCount);
+
+    /// Whether triangle t passes the material, selection and inclusion-mask filters.
+    bool PassesFaceFilter(int triangle) const;
+
+    RootGenerationMethod generationMethod_ = RandomUV;
+    bool useMaterialId_ = false;
+    std::uint16_t materialId_ = 0;
+    bool useFaceSelection_ = true;
+    bool useFaceInclusionMask_ = false;
+    /// One bit per triangle index; a triangle beyond the mask fails the filter.
+    std::vector<bool> faceInclusionMask_;
+    std::uint32_t rootCount_ = 300;
+    std::uint16_t textureChannel_ = 0;
+    float barycentricJitter_ = 0.0f;
+    /// Ids are the running index of the list, and generation runs serially.
+    bool forceSequentialStrandIds_ = false;
+    std::int32_t randomSeed_ = 1;
+    IPolygonMeshSA* distributionMesh_ = nullptr;
+    RandomRealArray randomNumbers_;
+    std::uint8_t seedTag_ = 3;
+    std::uint16_t generatorStream_ = 0;
+
+private:
+    struct FaceFilter;
+    struct ChunkRoots;
+
+    // Appends chunk outputs to the list in face order.
+    static void AppendInFaceOrder(std::vector<ChunkRoots>& chunks, RootList& roots);
+    // Runs body(first, last) over [0, count): serially with forceSequentialStrandIds_ or the switch off.
+    template <typename Body>
+    void RunFaceLoop(int count, Body&& body) const;
+    void ReportCutFaces(long long faces) const;
+};
+
+} // namespace Hirsuvel
+} // namespace Zantiv
