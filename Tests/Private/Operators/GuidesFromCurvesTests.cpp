@@ -1,4 +1,4 @@
-#include "HairTestSupport.h"
+#include "Tests/Private/HairTestSupport.h"
 
 #include "Geometry/Native/NurbsCurve.h"
 #include "Private/ICurves.h"

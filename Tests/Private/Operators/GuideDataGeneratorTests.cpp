@@ -1,5 +1,5 @@
-#include "HairTestSupport.h"
-#include "TestMeshes.h"
+#include "Tests/Private/HairTestSupport.h"
+#include "Tests/Private/TestMeshes.h"
 
 #include "NativeTools/Random.h"
 #include "Private/Operators/GuideDataGenerator.h"

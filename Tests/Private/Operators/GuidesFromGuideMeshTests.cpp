@@ -1,5 +1,5 @@
-#include "HairTestSupport.h"
-#include "TestMeshes.h"
+#include "Tests/Private/HairTestSupport.h"
+#include "Tests/Private/TestMeshes.h"
 
 #include "Private/Operators/GuidesFromGuideMeshGenerator.h"
 
