@@ -173,8 +173,6 @@ TEST(RootGenerator, UniformGridCoversTheUnitSquareOnce)
     TestRootGenerator generator;
     generator.SetDistributionMesh(const_cast<InMemoryPolygonMeshSA*>(&plane));
     generator.rootCount_ = 100;
-    std::vector<Vector3> grid;
-    generator.valueAt = [&](const Vector3& uv, const MeshSurfacePosition&) { return 1.0f; };
     const auto roots = Generate(generator, RootGenerator::Uniform);
     // Grid points (i / 10, j / 10) with i, j < 10; the lines u = 1 and v = 1 belong to no triangle. Points of
     // the diagonal may fall to float rounding of the scan lines, never twice.
