@@ -235,6 +235,16 @@ void HairBase::ExtractStrands(HairBase& target, const int* indices, int count, c
             picked[std::size_t(j)] = read ? all[std::size_t(indices[j])] : GetStrandToObjectTransform(indices[j]);
         }
         target.SetStrandToObjectTransforms(0, count, picked.data());
+        // The copied transforms already carry the rotation an update applied to them; the target must not turn
+        // them again.
+        const std::vector<float>& applied = appliedRotationAngles_.Read();
+        std::vector<float>& targetApplied = target.appliedRotationAngles_.Write();
+        targetApplied.assign(Size(count), 0.0f);
+        for (int j = 0; j < count; ++j)
+        {
+            const std::size_t s = std::size_t(indices[j]);
+            targetApplied[std::size_t(j)] = s < applied.size() ? applied[s] : 0.0f;
+        }
     }
     if (hasStrandIds_)
     {
