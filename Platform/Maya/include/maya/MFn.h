@@ -1,0 +1,93 @@
+// The API object types (MFn::Type) that MObject::apiType answers and function sets attach to.
+#pragma once
+
+class MFn
+{
+public:
+    enum Type
+    {
+        kInvalid = 0,
+        kBase = 1,
+        kNamedObject = 2,
+        kDependencyNode = 4,
+        kDagNode = 107,
+        kEntity = 108,
+        kTransform = 110,
+        kWorld = 247,
+        kShape = 248,
+        kGeometric = 265,
+        kCurve = 266,
+        kNurbsCurve = 267,
+        kLocator = 281,
+        kSurface = 293,
+        kMesh = 296,
+        kGroupParts = 355,
+        kPluginDependNode = 455,
+        kPluginLocatorNode = 456,
+        kTime = 513,
+        kAttribute = 561,
+        kPluginShape = 706,
+
+        // The numbers below carry no meaning of their own.
+        kPluginTransformNode = 1000,
+        kPluginDeformerNode,
+        kPluginManipContainer,
+        kPluginManipulatorNode,
+        kPluginObjectSet,
+        kSet,
+        kTexture2d,
+        kFileTexture,
+        kPolyCreator,
+        kPolyPrimitive,
+        kPolySphere,
+        kPolyPlane,
+        kCamera,
+        kUnitConversion,
+
+        kNumericAttribute,
+        kCompoundAttribute,
+        kTypedAttribute,
+        kEnumAttribute,
+        kMessageAttribute,
+        kMatrixAttribute,
+        kFloatMatrixAttribute,
+        kGenericAttribute,
+        kUnitAttribute,
+        kDoubleAngleAttribute,
+        kDoubleLinearAttribute,
+        kTimeAttribute,
+        kLightDataAttribute,
+
+        kData,
+        kNumericData,
+        kGeometryData,
+        kMeshData,
+        kNurbsCurveData,
+        kPluginData,
+        kPluginGeometryData,
+        kStringData,
+        kMatrixData,
+        kIntArrayData,
+        kFloatArrayData,
+        kDoubleArrayData,
+        kPointArrayData,
+        kVectorArrayData,
+        kStringArrayData,
+        kComponentListData,
+
+        kComponent,
+        kSingleIndexedComponent,
+        kDoubleIndexedComponent,
+        kMeshVertComponent,
+        kMeshEdgeComponent,
+        kMeshPolygonComponent,
+        kMeshVtxFaceComponent,
+        kMeshMapComponent,
+        kCurveCVComponent,
+        kCurveEPComponent,
+        kCurveParamComponent,
+
+        kPlugin,
+        kLast
+    };
+};

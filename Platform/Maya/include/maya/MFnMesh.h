@@ -1,0 +1,199 @@
+// Function set of polygon meshes (mesh nodes and mesh data): creation, points, polygons, triangulation, normals,
+// UV sets, colour sets, blind data and intersection queries.
+#pragma once
+
+#include <maya/MColor.h>
+#include <maya/MColorArray.h>
+#include <maya/MDagPath.h>
+#include <maya/MFloatArray.h>
+#include <maya/MFloatPoint.h>
+#include <maya/MFloatPointArray.h>
+#include <maya/MFloatVector.h>
+#include <maya/MFloatVectorArray.h>
+#include <maya/MFnDagNode.h>
+#include <maya/MIntArray.h>
+#include <maya/MPointArray.h>
+#include <maya/MStringArray.h>
+#include <maya/MVectorArray.h>
+
+class MDGModifier;
+
+/// Acceleration settings of intersection queries (the host always uses its own tree).
+class OPENMAYA_EXPORT MMeshIsectAccelParams
+{
+public:
+    MMeshIsectAccelParams() = default;
+};
+
+class OPENMAYA_EXPORT MMeshSmoothOptions
+{
+public:
+    MMeshSmoothOptions() = default;
+    int divisions() const { return divisions_; }
+    void setDivisions(int divisions) { divisions_ = divisions; }
+
+private:
+    int divisions_ = 1;
+};
+
+class OPENMAYA_EXPORT MFnMesh : public MFnDagNode
+{
+public:
+    enum MColorRepresentation
+    {
+        kAlpha = 1,
+        kRGB = 3,
+        kRGBA = 4
+    };
+
+    MFnMesh() = default;
+    MFnMesh(const MObject& object, MStatus* status = nullptr);
+    MFnMesh(const MDagPath& path, MStatus* status = nullptr);
+    MFn::Type type() const override { return MFn::kMesh; }
+    MStatus setObject(const MObject& object) override;
+    MStatus setObject(const MDagPath& path);
+
+    /// A new mesh: into mesh data when parentOrOwner is mesh data (returned), below a transform when it is one
+    /// (the shape is returned), else under a new transform (returned). Fails with kInvalidParameter for bad counts
+    /// or indices.
+    MObject create(int numVertices, int numPolygons, const MFloatPointArray& vertexArray,
+                   const MIntArray& polygonCounts, const MIntArray& polygonConnects,
+                   MObject parentOrOwner = MObject::kNullObj, MStatus* status = nullptr);
+    MObject create(int numVertices, int numPolygons, const MFloatPointArray& vertexArray,
+                   const MIntArray& polygonCounts, const MIntArray& polygonConnects, const MFloatArray& uArray,
+                   const MFloatArray& vArray, MObject parentOrOwner = MObject::kNullObj, MStatus* status = nullptr);
+    MObject create(int numVertices, int numPolygons, const MPointArray& vertexArray, const MIntArray& polygonCounts,
+                   const MIntArray& polygonConnects, MObject parentOrOwner = MObject::kNullObj,
+                   MStatus* status = nullptr);
+    MObject create(int numVertices, int numPolygons, const MPointArray& vertexArray, const MIntArray& polygonCounts,
+                   const MIntArray& polygonConnects, const MFloatArray& uArray, const MFloatArray& vArray,
+                   MObject parentOrOwner = MObject::kNullObj, MStatus* status = nullptr);
+    /// Replaces the geometry of the attached mesh (UVs, colours and blind data are dropped).
+    MStatus createInPlace(int numVertices, int numPolygons, const MFloatPointArray& vertexArray,
+                          const MIntArray& polygonCounts, const MIntArray& polygonConnects);
+    MStatus createInPlace(int numVertices, int numPolygons, const MPointArray& vertexArray,
+                          const MIntArray& polygonCounts, const MIntArray& polygonConnects);
+    MStatus copyInPlace(const MObject& source);
+    MObject generateSmoothMesh(MObject parentOrOwner = MObject::kNullObj, MMeshSmoothOptions* options = nullptr,
+                               MStatus* status = nullptr);
+
+    int numVertices(MStatus* status = nullptr) const;
+    int numPolygons(MStatus* status = nullptr) const;
+    int numEdges(MStatus* status = nullptr) const;
+    int numFaceVertices(MStatus* status = nullptr) const;
+    int polygonVertexCount(int polygonId, MStatus* status = nullptr) const;
+    MStatus getPolygonVertices(int polygonId, MIntArray& vertexList) const;
+    MStatus getVertices(MIntArray& vertexCount, MIntArray& vertexList) const;
+    MStatus getTriangles(MIntArray& triangleCounts, MIntArray& triangleVertices) const;
+    MStatus getTriangleOffsets(MIntArray& triangleCounts, MIntArray& triangleIndices) const;
+    MStatus getPolygonTriangleVertices(int polygonId, int triangleId, int vertexList[3]) const;
+
+    MStatus getPoints(MFloatPointArray& vertexArray, MSpace::Space space = MSpace::kObject) const;
+    MStatus getPoints(MPointArray& vertexArray, MSpace::Space space = MSpace::kObject) const;
+    MStatus setPoints(const MFloatPointArray& vertexArray, MSpace::Space space = MSpace::kObject);
+    MStatus setPoints(const MPointArray& vertexArray, MSpace::Space space = MSpace::kObject);
+    MStatus getPoint(int vertexId, MPoint& pos, MSpace::Space space = MSpace::kObject) const;
+    MStatus setPoint(int vertexId, const MPoint& pos, MSpace::Space space = MSpace::kObject);
+    MBoundingBox boundingBox(MStatus* status = nullptr) const;
+
+    MStatus getVertexNormal(int vertexId, bool angleWeighted, MVector& normal,
+                            MSpace::Space space = MSpace::kObject) const;
+    MStatus getVertexNormals(bool angleWeighted, MFloatVectorArray& normals,
+                             MSpace::Space space = MSpace::kObject) const;
+    MStatus getNormals(MFloatVectorArray& normals, MSpace::Space space = MSpace::kObject) const;
+    MStatus setVertexNormals(MVectorArray& normals, MIntArray& vertexList, MSpace::Space space = MSpace::kObject);
+    MStatus setVertexNormal(MVector& normal, int vertexId, MSpace::Space space = MSpace::kObject);
+    MStatus unlockVertexNormals(MIntArray& vertexList);
+    MStatus getPolygonNormal(int polygonId, MVector& normal, MSpace::Space space = MSpace::kObject) const;
+
+    int numUVSets(MStatus* status = nullptr) const;
+    int numUVs(MStatus* status = nullptr) const;
+    int numUVs(const MString& uvSet, MStatus* status = nullptr) const;
+    MStatus getUVSetNames(MStringArray& setNames) const;
+    MStatus getCurrentUVSetName(MString& setName, int instance = -1) const;
+    MString currentUVSetName(MStatus* status = nullptr, int instance = -1) const;
+    MStatus setCurrentUVSetName(const MString& setName, MDGModifier* modifier = nullptr, int instance = -1);
+    /// Creates a UV set; a taken name is made unique and written back.
+    MStatus createUVSet(MString& uvSetName, MDGModifier* modifier = nullptr, int instance = -1);
+    MStatus createUVSetDataMesh(MString& uvSetName);
+    MString createUVSetWithName(const MString& uvSetName, MDGModifier* modifier = nullptr, int instance = -1,
+                                MStatus* status = nullptr);
+    MStatus deleteUVSet(const MString& setName, MDGModifier* modifier = nullptr, MStringArray* currentSet = nullptr);
+    MStatus clearUVs(const MString* uvSet = nullptr);
+    MStatus setUVs(const MFloatArray& uArray, const MFloatArray& vArray, const MString* uvSet = nullptr);
+    MStatus getUVs(MFloatArray& uArray, MFloatArray& vArray, const MString* uvSet = nullptr) const;
+    MStatus setUV(int uvId, float u, float v, const MString* uvSet = nullptr);
+    MStatus getUV(int uvId, float& u, float& v, const MString* uvSet = nullptr) const;
+    MStatus assignUVs(const MIntArray& uvCounts, const MIntArray& uvIds, const MString* uvSet = nullptr);
+    MStatus getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MString* uvSet = nullptr) const;
+    MStatus getPolygonUVid(int polygonId, int vertexIndex, int& uvId, const MString* uvSet = nullptr) const;
+    MStatus getPolygonUV(int polygonId, int vertexIndex, float& u, float& v, const MString* uvSet = nullptr) const;
+
+    int numColorSets(MStatus* status = nullptr) const;
+    int numColors(MStatus* status = nullptr) const;
+    int numColors(const MString& colorSet, MStatus* status = nullptr) const;
+    MStatus getColorSetNames(MStringArray& setNames) const;
+    MString currentColorSetName(int instance = -1, MStatus* status = nullptr) const;
+    MStatus getCurrentColorSetName(MString& setName, int instance = -1) const;
+    MStatus setCurrentColorSetName(const MString& setName, MDGModifier* modifier = nullptr, int instance = -1);
+    MStatus createColorSet(MString& colorSetName, MDGModifier* modifier = nullptr, int instance = -1);
+    MStatus createColorSetDataMesh(const MString& colorSetName);
+    MString createColorSetWithName(const MString& colorSetName, MDGModifier* modifier = nullptr, int instance = -1,
+                                   MStatus* status = nullptr);
+    MStatus deleteColorSet(const MString& colorSetName, MDGModifier* modifier = nullptr,
+                           MStringArray* currentSet = nullptr);
+    /// One colour per vertex; vertices without a colour get defaultUnsetColor (black with alpha -1 when null).
+    MStatus getVertexColors(MColorArray& colors, const MString* colorSet = nullptr,
+                            const MColor* defaultUnsetColor = nullptr) const;
+    MStatus getColors(MColorArray& colors, const MString* colorSet = nullptr,
+                      const MColor* defaultUnsetColor = nullptr) const;
+    MStatus setVertexColors(const MColorArray& colors, const MIntArray& vertexList, MDGModifier* modifier = nullptr,
+                            MColorRepresentation representation = kRGBA);
+    MStatus setVertexColor(const MColor& color, int vertexId, MDGModifier* modifier = nullptr,
+                           MColorRepresentation representation = kRGBA);
+
+    MStatus createBlindDataType(int blindDataId, MStringArray longNames, MStringArray shortNames,
+                                MStringArray formatNames);
+    bool isBlindDataTypeUsed(int blindDataId, MStatus* status = nullptr) const;
+    bool hasBlindData(MFn::Type compType, int blindDataId = -1, MStatus* status = nullptr) const;
+    bool hasBlindDataComponentId(int compId, MFn::Type compType, int blindDataId = -1, MStatus* status = nullptr) const;
+    MStatus getBlindDataTypes(MFn::Type compType, MIntArray& blindDataIds) const;
+    MStatus setStringBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName, MString data);
+    MStatus getStringBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName, MString& data) const;
+    MStatus setIntBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName, int data);
+    MStatus getIntBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName, int& data) const;
+    MStatus setDoubleBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName, double data);
+    MStatus getDoubleBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName, double& data) const;
+    MStatus setBoolBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName, bool data);
+    MStatus getBoolBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName, bool& data) const;
+
+    /// The nearest hit of a ray; the triangle index and weights refer to the polygon's own triangulation.
+    bool closestIntersection(const MFloatPoint& raySource, const MFloatVector& rayDirection, const MIntArray* faceIds,
+                             const MIntArray* triIds, bool idsSorted, MSpace::Space space, float maxParam,
+                             bool testBothDirections, MMeshIsectAccelParams* accelParams, MFloatPoint& hitPoint,
+                             float* hitRayParam, int* hitFace, int* hitTriangle, float* hitBary1, float* hitBary2,
+                             float tolerance = 1e-6f, MStatus* status = nullptr);
+    bool anyIntersection(const MFloatPoint& raySource, const MFloatVector& rayDirection, const MIntArray* faceIds,
+                         const MIntArray* triIds, bool idsSorted, MSpace::Space space, float maxParam,
+                         bool testBothDirections, MMeshIsectAccelParams* accelParams, MFloatPoint& hitPoint,
+                         float* hitRayParam, int* hitFace, int* hitTriangle, float* hitBary1, float* hitBary2,
+                         float tolerance = 1e-6f, MStatus* status = nullptr);
+    bool allIntersections(const MFloatPoint& raySource, const MFloatVector& rayDirection, const MIntArray* faceIds,
+                          const MIntArray* triIds, bool idsSorted, MSpace::Space space, float maxParam,
+                          bool testBothDirections, MMeshIsectAccelParams* accelParams, bool sortHits,
+                          MFloatPointArray& hitPoints, MFloatArray* hitRayParams, MIntArray* hitFaces,
+                          MIntArray* hitTriangles, MFloatArray* hitBary1, MFloatArray* hitBary2,
+                          float tolerance = 1e-6f, MStatus* status = nullptr);
+    MStatus getClosestPoint(const MPoint& toThisPoint, MPoint& theClosestPoint, MSpace::Space space = MSpace::kObject,
+                            int* closestPolygon = nullptr) const;
+    MStatus getClosestNormal(const MPoint& toThisPoint, MVector& theNormal, MSpace::Space space = MSpace::kObject,
+                             int* closestPolygon = nullptr) const;
+    MStatus getClosestPointAndNormal(const MPoint& toThisPoint, MPoint& theClosestPoint, MVector& theNormal,
+                                     MSpace::Space space = MSpace::kObject, int* closestPolygon = nullptr) const;
+
+    static MMeshIsectAccelParams autoUniformGridParams();
+    static MMeshIsectAccelParams uniformGridParams(int xDiv, int yDiv, int zDiv);
+
+protected:
+    bool accepts(const MObject& object) const override;
+};

@@ -1,0 +1,1353 @@
+// The mesh function set and the mesh intersector.
+#include <maya/MFnMesh.h>
+#include <maya/MMeshIntersector.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/nodes/MeshNode.h"
+#include "Platform/Maya/src/nodes/TriangleTree.h"
+
+using namespace MayaHost;
+
+namespace
+{
+void SetStatus(MStatus* status, const MStatus& value)
+{
+    if (status)
+        *status = value;
+}
+
+MStatus NoMesh()
+{
+    return MStatus(MS::kFailure, "no mesh is attached");
+}
+
+MMatrix SpaceMatrix(const MObject& object, MSpace::Space space)
+{
+    return space == MSpace::kWorld ? MeshWorldMatrix(object) : MMatrix();
+}
+
+UVSet* FindUV(MeshGeometry& g, const MString* name)
+{
+    return g.findUVSet(name ? std::string(name->asChar()) : g.currentUVSet);
+}
+
+std::string UniqueSetName(const std::vector<std::string>& taken, const std::string& wanted)
+{
+    if (std::find(taken.begin(), taken.end(), wanted) == taken.end())
+        return wanted;
+    for (int n = 1;; ++n)
+    {
+        std::string candidate = wanted + std::to_string(n);
+        if (std::find(taken.begin(), taken.end(), candidate) == taken.end())
+            return candidate;
+    }
+}
+
+MStatus BuildGeometry(int numVertices, int numPolygons, const std::vector<MFloatPoint>& points, const MIntArray& counts,
+                      const MIntArray& connects, MeshGeometry& g)
+{
+    if (numVertices < 0 || numPolygons < 0 || static_cast<unsigned>(numVertices) > points.size() ||
+        static_cast<unsigned>(numPolygons) != counts.length())
+        return MStatus(MS::kInvalidParameter, "the vertex or polygon count does not match the arrays");
+    g = MeshGeometry();
+    g.points.assign(points.begin(), points.begin() + numVertices);
+    g.faceCounts.assign(counts.begin(), counts.end());
+    g.faceConnects.assign(connects.begin(), connects.end());
+    MStatus s = g.validate();
+    if (!s)
+        return s;
+    for (int c : g.faceCounts)
+        if (c < 3)
+            return MStatus(MS::kInvalidParameter, "a polygon needs at least three corners");
+    g.topologyChanged();
+    return MS::kSuccess;
+}
+
+std::vector<MFloatPoint> ToFloat(const MPointArray& points)
+{
+    std::vector<MFloatPoint> result;
+    for (const MPoint& p : points)
+        result.emplace_back(p);
+    return result;
+}
+
+void ToTriangleIndices(const TreeTriangle& tri, const MeshGeometry& g, int& face, int& triangle)
+{
+    face = tri.face;
+    triangle = tri.local;
+    (void)g;
+}
+} // namespace
+
+MFnMesh::MFnMesh(const MObject& object, MStatus* status)
+{
+    SetStatus(status, setObject(object));
+}
+MFnMesh::MFnMesh(const MDagPath& path, MStatus* status)
+{
+    SetStatus(status, setObject(path));
+}
+
+bool MFnMesh::accepts(const MObject& object) const
+{
+    return object.apiType() == MFn::kMesh || object.apiType() == MFn::kMeshData;
+}
+
+MStatus MFnMesh::setObject(const MObject& object)
+{
+    MStatus s = attach(object, nullptr);
+    path_ = MDagPath();
+    if (s && object.apiType() == MFn::kMesh)
+        MDagPath::getAPathTo(object, path_);
+    return s;
+}
+
+MStatus MFnMesh::setObject(const MDagPath& path)
+{
+    MDagPath shapePath = path;
+    if (shapePath.apiType() != MFn::kMesh)
+        shapePath.extendToShape();
+    MStatus s = attach(shapePath.node(), nullptr);
+    path_ = s ? shapePath : MDagPath();
+    return s;
+}
+
+MObject MFnMesh::create(int numVertices, int numPolygons, const MFloatPointArray& vertexArray,
+                        const MIntArray& polygonCounts, const MIntArray& polygonConnects, MObject parentOrOwner,
+                        MStatus* status)
+{
+    return create(numVertices, numPolygons, vertexArray, polygonCounts, polygonConnects, MFloatArray(), MFloatArray(),
+                  parentOrOwner, status);
+}
+
+MObject MFnMesh::create(int numVertices, int numPolygons, const MPointArray& vertexArray,
+                        const MIntArray& polygonCounts, const MIntArray& polygonConnects, MObject parentOrOwner,
+                        MStatus* status)
+{
+    return create(numVertices, numPolygons, MFloatPointArray(ToFloat(vertexArray).data(), vertexArray.length()),
+                  polygonCounts, polygonConnects, MFloatArray(), MFloatArray(), parentOrOwner, status);
+}
+
+MObject MFnMesh::create(int numVertices, int numPolygons, const MPointArray& vertexArray,
+                        const MIntArray& polygonCounts, const MIntArray& polygonConnects, const MFloatArray& uArray,
+                        const MFloatArray& vArray, MObject parentOrOwner, MStatus* status)
+{
+    return create(numVertices, numPolygons, MFloatPointArray(ToFloat(vertexArray).data(), vertexArray.length()),
+                  polygonCounts, polygonConnects, uArray, vArray, parentOrOwner, status);
+}
+
+MObject MFnMesh::create(int numVertices, int numPolygons, const MFloatPointArray& vertexArray,
+                        const MIntArray& polygonCounts, const MIntArray& polygonConnects, const MFloatArray& uArray,
+                        const MFloatArray& vArray, MObject parentOrOwner, MStatus* status)
+{
+    auto geometry = std::make_shared<MeshGeometry>();
+    MStatus s =
+        BuildGeometry(numVertices, numPolygons, vertexArray.vector(), polygonCounts, polygonConnects, *geometry);
+    if (!s)
+    {
+        SetStatus(status, s);
+        return MObject();
+    }
+    if (uArray.length() != vArray.length())
+    {
+        SetStatus(status, MStatus(MS::kInvalidParameter, "the u and v arrays differ in length"));
+        return MObject();
+    }
+    UVSet uv;
+    uv.name = "map1";
+    uv.u.assign(uArray.begin(), uArray.end());
+    uv.v.assign(vArray.begin(), vArray.end());
+    geometry->uvSets.push_back(uv);
+    if (auto* data = dynamic_cast<MeshData*>(parentOrOwner.hostObject().get()))
+    {
+        data->geometry = geometry;
+        setObject(parentOrOwner);
+        SetStatus(status, MS::kSuccess);
+        return parentOrOwner;
+    }
+    Scene& scene = Session::Get().scene();
+    Node* parent = NodeOf(parentOrOwner);
+    if (!parentOrOwner.isNull() && (!parent || !parent->type->isA("transform")))
+    {
+        SetStatus(status, MStatus(MS::kInvalidParameter, "the parent must be mesh data or a transform"));
+        return MObject();
+    }
+    NodePtr transform;
+    if (!parent)
+    {
+        transform = scene.createNode("transform", "polySurface#", nullptr, &s);
+        if (!transform)
+        {
+            SetStatus(status, s);
+            return MObject();
+        }
+        parent = transform.get();
+    }
+    NodePtr shape = scene.createNode("mesh", "polySurfaceShape#", parent, &s);
+    if (!shape)
+    {
+        SetStatus(status, s);
+        return MObject();
+    }
+    SetMeshNodeGeometry(*shape, geometry);
+    setObject(MObject(shape));
+    SetStatus(status, MS::kSuccess);
+    return transform ? MObject(transform) : MObject(shape);
+}
+
+MStatus MFnMesh::createInPlace(int numVertices, int numPolygons, const MFloatPointArray& vertexArray,
+                               const MIntArray& polygonCounts, const MIntArray& polygonConnects)
+{
+    auto target = MeshGeometryForWrite(object_);
+    if (!target)
+        return NoMesh();
+    MeshGeometry g;
+    MStatus s = BuildGeometry(numVertices, numPolygons, vertexArray.vector(), polygonCounts, polygonConnects, g);
+    if (!s)
+        return s;
+    g.quadSplit = target->quadSplit;
+    // UV set names survive with empty contents; colours, normals and blind data go.
+    for (const auto& set : target->uvSets)
+    {
+        UVSet empty;
+        empty.name = set.name;
+        g.uvSets.push_back(empty);
+    }
+    g.currentUVSet = target->currentUVSet;
+    *target = g;
+    target->topologyChanged();
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::createInPlace(int numVertices, int numPolygons, const MPointArray& vertexArray,
+                               const MIntArray& polygonCounts, const MIntArray& polygonConnects)
+{
+    return createInPlace(numVertices, numPolygons, MFloatPointArray(ToFloat(vertexArray).data(), vertexArray.length()),
+                         polygonCounts, polygonConnects);
+}
+
+MStatus MFnMesh::copyInPlace(const MObject& source)
+{
+    auto from = MeshGeometryForRead(source);
+    auto target = MeshGeometryForWrite(object_);
+    if (!from || !target)
+        return NoMesh();
+    *target = *from;
+    target->topologyChanged();
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MObject MFnMesh::generateSmoothMesh(MObject, MMeshSmoothOptions*, MStatus* status)
+{
+    SetStatus(status, MStatus(MS::kNotImplemented, "smooth mesh generation is not available in the host"));
+    return MObject();
+}
+
+int MFnMesh::numVertices(MStatus* status) const
+{
+    auto g = MeshGeometryForRead(object_);
+    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
+    return g ? g->numVertices() : 0;
+}
+
+int MFnMesh::numPolygons(MStatus* status) const
+{
+    auto g = MeshGeometryForRead(object_);
+    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
+    return g ? g->numPolygons() : 0;
+}
+
+int MFnMesh::numEdges(MStatus* status) const
+{
+    auto g = MeshGeometryForRead(object_);
+    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
+    return g ? g->numEdges() : 0;
+}
+
+int MFnMesh::numFaceVertices(MStatus* status) const
+{
+    auto g = MeshGeometryForRead(object_);
+    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
+    return g ? static_cast<int>(g->faceConnects.size()) : 0;
+}
+
+int MFnMesh::polygonVertexCount(int polygonId, MStatus* status) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g || polygonId < 0 || polygonId >= g->numPolygons())
+    {
+        SetStatus(status, g ? MStatus(MS::kInvalidParameter, "polygon index out of range") : NoMesh());
+        return 0;
+    }
+    SetStatus(status, MS::kSuccess);
+    return g->faceCounts[static_cast<std::size_t>(polygonId)];
+}
+
+MStatus MFnMesh::getPolygonVertices(int polygonId, MIntArray& vertexList) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    if (polygonId < 0 || polygonId >= g->numPolygons())
+        return MStatus(MS::kInvalidParameter, "polygon index out of range");
+    vertexList.clear();
+    int start = g->faceOffsets()[static_cast<std::size_t>(polygonId)];
+    for (int k = 0; k < g->faceCounts[static_cast<std::size_t>(polygonId)]; ++k)
+        vertexList.append(g->faceConnects[static_cast<std::size_t>(start + k)]);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getVertices(MIntArray& vertexCount, MIntArray& vertexList) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    vertexCount = MIntArray(g->faceCounts.data(), static_cast<unsigned>(g->faceCounts.size()));
+    vertexList = MIntArray(g->faceConnects.data(), static_cast<unsigned>(g->faceConnects.size()));
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getTriangles(MIntArray& triangleCounts, MIntArray& triangleVertices) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    triangleCounts.clear();
+    triangleVertices.clear();
+    std::vector<int> corners;
+    const auto& offsets = g->faceOffsets();
+    for (int p = 0; p < g->numPolygons(); ++p)
+    {
+        g->polygonTriangles(p, corners);
+        triangleCounts.append(static_cast<int>(corners.size() / 3));
+        for (int c : corners)
+            triangleVertices.append(
+                g->faceConnects[static_cast<std::size_t>(offsets[static_cast<std::size_t>(p)] + c)]);
+    }
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getTriangleOffsets(MIntArray& triangleCounts, MIntArray& triangleIndices) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    triangleCounts.clear();
+    triangleIndices.clear();
+    std::vector<int> corners;
+    const auto& offsets = g->faceOffsets();
+    for (int p = 0; p < g->numPolygons(); ++p)
+    {
+        g->polygonTriangles(p, corners);
+        triangleCounts.append(static_cast<int>(corners.size() / 3));
+        for (int c : corners)
+            triangleIndices.append(offsets[static_cast<std::size_t>(p)] + c);
+    }
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getPolygonTriangleVertices(int polygonId, int triangleId, int vertexList[3]) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    std::vector<int> corners;
+    g->polygonTriangles(polygonId, corners);
+    if (triangleId < 0 || static_cast<std::size_t>(triangleId) * 3 + 2 >= corners.size())
+        return MStatus(MS::kInvalidParameter, "triangle index out of range");
+    int start = g->faceOffsets()[static_cast<std::size_t>(polygonId)];
+    for (int k = 0; k < 3; ++k)
+        vertexList[k] =
+            g->faceConnects[static_cast<std::size_t>(start + corners[static_cast<std::size_t>(3 * triangleId + k)])];
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getPoints(MFloatPointArray& vertexArray, MSpace::Space space) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    MMatrix m = SpaceMatrix(object_, space);
+    vertexArray.clear();
+    for (const auto& p : g->points)
+        vertexArray.append(space == MSpace::kWorld ? MFloatPoint(MPoint(p) * m) : p);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getPoints(MPointArray& vertexArray, MSpace::Space space) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    MMatrix m = SpaceMatrix(object_, space);
+    vertexArray.clear();
+    for (const auto& p : g->points)
+        vertexArray.append(MPoint(p) * m);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::setPoints(const MFloatPointArray& vertexArray, MSpace::Space space)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    if (vertexArray.length() != g->points.size())
+        return MStatus(MS::kInvalidParameter, "the point count does not match the mesh");
+    MMatrix inverse = SpaceMatrix(object_, space).inverse();
+    for (unsigned i = 0; i < vertexArray.length(); ++i)
+        g->points[i] = space == MSpace::kWorld ? MFloatPoint(MPoint(vertexArray[i]) * inverse) : vertexArray[i];
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::setPoints(const MPointArray& vertexArray, MSpace::Space space)
+{
+    return setPoints(MFloatPointArray(ToFloat(vertexArray).data(), vertexArray.length()), space);
+}
+
+MStatus MFnMesh::getPoint(int vertexId, MPoint& pos, MSpace::Space space) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    if (vertexId < 0 || vertexId >= g->numVertices())
+        return MStatus(MS::kInvalidParameter, "vertex index out of range");
+    pos = MPoint(g->points[static_cast<std::size_t>(vertexId)]) * SpaceMatrix(object_, space);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::setPoint(int vertexId, const MPoint& pos, MSpace::Space space)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    if (vertexId < 0 || vertexId >= g->numVertices())
+        return MStatus(MS::kInvalidParameter, "vertex index out of range");
+    g->points[static_cast<std::size_t>(vertexId)] = MFloatPoint(pos * SpaceMatrix(object_, space).inverse());
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MBoundingBox MFnMesh::boundingBox(MStatus* status) const
+{
+    auto g = MeshGeometryForRead(object_);
+    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
+    MBoundingBox box;
+    if (g)
+        for (const auto& p : g->points)
+            box.expand(MPoint(p));
+    return box;
+}
+
+MStatus MFnMesh::getVertexNormal(int vertexId, bool angleWeighted, MVector& normal, MSpace::Space space) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    if (vertexId < 0 || vertexId >= g->numVertices())
+        return MStatus(MS::kInvalidParameter, "vertex index out of range");
+    normal = g->vertexNormals(angleWeighted)[static_cast<std::size_t>(vertexId)];
+    if (space == MSpace::kWorld)
+        normal = normal.transformAsNormal(SpaceMatrix(object_, space));
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getVertexNormals(bool angleWeighted, MFloatVectorArray& normals, MSpace::Space space) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    normals.clear();
+    MMatrix m = SpaceMatrix(object_, space);
+    for (const MVector& n : g->vertexNormals(angleWeighted))
+        normals.append(MFloatVector(space == MSpace::kWorld ? n.transformAsNormal(m) : n));
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getNormals(MFloatVectorArray& normals, MSpace::Space space) const
+{
+    return getVertexNormals(false, normals, space);
+}
+
+MStatus MFnMesh::setVertexNormals(MVectorArray& normals, MIntArray& vertexList, MSpace::Space space)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    if (normals.length() != vertexList.length())
+        return MStatus(MS::kInvalidParameter, "one normal per listed vertex is needed");
+    g->userNormals.resize(g->points.size());
+    g->userNormalSet.resize(g->points.size(), 0);
+    MMatrix inverse = SpaceMatrix(object_, space).inverse();
+    for (unsigned i = 0; i < vertexList.length(); ++i)
+    {
+        int v = vertexList[i];
+        if (v < 0 || v >= g->numVertices())
+            return MStatus(MS::kInvalidParameter, "vertex index out of range");
+        g->userNormals[static_cast<std::size_t>(v)] =
+            space == MSpace::kWorld ? normals[i].transformAsNormal(inverse) : normals[i];
+        g->userNormalSet[static_cast<std::size_t>(v)] = 1;
+    }
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::setVertexNormal(MVector& normal, int vertexId, MSpace::Space space)
+{
+    MVectorArray normals(1, normal);
+    MIntArray vertices(1, vertexId);
+    return setVertexNormals(normals, vertices, space);
+}
+
+MStatus MFnMesh::unlockVertexNormals(MIntArray& vertexList)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    for (int v : vertexList)
+        if (v >= 0 && static_cast<std::size_t>(v) < g->userNormalSet.size())
+            g->userNormalSet[static_cast<std::size_t>(v)] = 0;
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getPolygonNormal(int polygonId, MVector& normal, MSpace::Space space) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    if (polygonId < 0 || polygonId >= g->numPolygons())
+        return MStatus(MS::kInvalidParameter, "polygon index out of range");
+    normal = g->polygonNormal(polygonId);
+    if (space == MSpace::kWorld)
+        normal = normal.transformAsNormal(SpaceMatrix(object_, space));
+    return MS::kSuccess;
+}
+
+// ---- UV sets --------------------------------------------------------------------------------------------------
+
+int MFnMesh::numUVSets(MStatus* status) const
+{
+    auto g = MeshGeometryForRead(object_);
+    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
+    return g ? static_cast<int>(g->uvSets.size()) : 0;
+}
+
+int MFnMesh::numUVs(MStatus* status) const
+{
+    auto g = MeshGeometryForRead(object_);
+    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
+    const UVSet* set = g ? FindUV(*g, nullptr) : nullptr;
+    return set ? static_cast<int>(set->u.size()) : 0;
+}
+
+int MFnMesh::numUVs(const MString& uvSet, MStatus* status) const
+{
+    auto g = MeshGeometryForRead(object_);
+    const UVSet* set = g ? FindUV(*g, &uvSet) : nullptr;
+    SetStatus(status, set ? MStatus(MS::kSuccess) : MStatus(MS::kInvalidParameter, "no such UV set"));
+    return set ? static_cast<int>(set->u.size()) : 0;
+}
+
+MStatus MFnMesh::getUVSetNames(MStringArray& setNames) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    setNames.clear();
+    for (const auto& s : g->uvSets)
+        setNames.append(MString(s.name.c_str()));
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getCurrentUVSetName(MString& setName, int) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    setName = g->uvSets.empty() ? MString() : MString(g->currentUVSet.c_str());
+    return MS::kSuccess;
+}
+
+MString MFnMesh::currentUVSetName(MStatus* status, int instance) const
+{
+    MString name;
+    SetStatus(status, getCurrentUVSetName(name, instance));
+    return name;
+}
+
+MStatus MFnMesh::setCurrentUVSetName(const MString& setName, MDGModifier*, int)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    if (!g->findUVSet(setName.asChar()))
+        return MStatus(MS::kInvalidParameter, "no UV set named " + std::string(setName.asChar()));
+    g->currentUVSet = setName.asChar();
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::createUVSet(MString& uvSetName, MDGModifier*, int)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    std::vector<std::string> taken;
+    for (const auto& s : g->uvSets)
+        taken.push_back(s.name);
+    std::string name = UniqueSetName(taken, uvSetName.length() ? uvSetName.asChar() : "uvSet");
+    UVSet set;
+    set.name = name;
+    g->uvSets.push_back(set);
+    if (g->uvSets.size() == 1)
+        g->currentUVSet = name;
+    uvSetName = MString(name.c_str());
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::createUVSetDataMesh(MString& uvSetName)
+{
+    if (object_.apiType() != MFn::kMeshData)
+        return MStatus(MS::kInvalidParameter, "createUVSetDataMesh needs mesh data");
+    return createUVSet(uvSetName);
+}
+
+MString MFnMesh::createUVSetWithName(const MString& uvSetName, MDGModifier* modifier, int instance, MStatus* status)
+{
+    MString name = uvSetName;
+    SetStatus(status, createUVSet(name, modifier, instance));
+    return name;
+}
+
+MStatus MFnMesh::deleteUVSet(const MString& setName, MDGModifier*, MStringArray*)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    auto& sets = g->uvSets;
+    auto it = std::find_if(sets.begin(), sets.end(), [&](const UVSet& s) { return s.name == setName.asChar(); });
+    if (it == sets.end())
+        return MStatus(MS::kInvalidParameter, "no UV set named " + std::string(setName.asChar()));
+    sets.erase(it);
+    if (g->currentUVSet == setName.asChar())
+        g->currentUVSet = sets.empty() ? "map1" : sets.front().name;
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::clearUVs(const MString* uvSet)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    UVSet* set = FindUV(*g, uvSet);
+    if (!set)
+        return MStatus(MS::kInvalidParameter, "no such UV set");
+    set->u.clear();
+    set->v.clear();
+    set->counts.clear();
+    set->ids.clear();
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::setUVs(const MFloatArray& uArray, const MFloatArray& vArray, const MString* uvSet)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    if (uArray.length() != vArray.length())
+        return MStatus(MS::kInvalidParameter, "the u and v arrays differ in length");
+    UVSet* set = FindUV(*g, uvSet);
+    if (!set && !uvSet && g->uvSets.empty())
+    {
+        g->uvSets.push_back(UVSet{"map1", {}, {}, {}, {}});
+        g->currentUVSet = "map1";
+        set = &g->uvSets.back();
+    }
+    if (!set)
+        return MStatus(MS::kInvalidParameter, "no such UV set");
+    for (int id : set->ids)
+        if (id >= static_cast<int>(uArray.length()))
+            return MStatus(MS::kInvalidParameter, "fewer UVs than the assigned UV ids need");
+    set->u.assign(uArray.begin(), uArray.end());
+    set->v.assign(vArray.begin(), vArray.end());
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getUVs(MFloatArray& uArray, MFloatArray& vArray, const MString* uvSet) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    const UVSet* set = FindUV(*g, uvSet);
+    if (!set)
+        return MStatus(MS::kInvalidParameter, "no such UV set");
+    uArray = MFloatArray(set->u.data(), static_cast<unsigned>(set->u.size()));
+    vArray = MFloatArray(set->v.data(), static_cast<unsigned>(set->v.size()));
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::setUV(int uvId, float u, float v, const MString* uvSet)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    UVSet* set = FindUV(*g, uvSet);
+    if (!set || uvId < 0)
+        return MStatus(MS::kInvalidParameter, "no such UV set or UV");
+    if (static_cast<std::size_t>(uvId) >= set->u.size())
+    {
+        set->u.resize(static_cast<std::size_t>(uvId) + 1);
+        set->v.resize(static_cast<std::size_t>(uvId) + 1);
+    }
+    set->u[static_cast<std::size_t>(uvId)] = u;
+    set->v[static_cast<std::size_t>(uvId)] = v;
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getUV(int uvId, float& u, float& v, const MString* uvSet) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    const UVSet* set = FindUV(*g, uvSet);
+    if (!set || uvId < 0 || static_cast<std::size_t>(uvId) >= set->u.size())
+        return MStatus(MS::kInvalidParameter, "no such UV set or UV");
+    u = set->u[static_cast<std::size_t>(uvId)];
+    v = set->v[static_cast<std::size_t>(uvId)];
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::assignUVs(const MIntArray& uvCounts, const MIntArray& uvIds, const MString* uvSet)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    UVSet* set = FindUV(*g, uvSet);
+    if (!set)
+        return MStatus(MS::kInvalidParameter, "no such UV set");
+    if (uvCounts.length() != g->faceCounts.size())
+        return MStatus(MS::kInvalidParameter, "one UV count per polygon is needed");
+    long long total = 0;
+    for (unsigned p = 0; p < uvCounts.length(); ++p)
+    {
+        if (uvCounts[p] != 0 && uvCounts[p] != g->faceCounts[p])
+            return MStatus(MS::kInvalidParameter, "a polygon gets UVs for some of its corners only");
+        total += uvCounts[p];
+    }
+    if (total != static_cast<long long>(uvIds.length()))
+        return MStatus(MS::kInvalidParameter, "the UV ids do not match the UV counts");
+    for (int id : uvIds)
+        if (id < 0 || static_cast<std::size_t>(id) >= set->u.size())
+            return MStatus(MS::kInvalidParameter, "a UV id refers to a missing UV");
+    set->counts.assign(uvCounts.begin(), uvCounts.end());
+    set->ids.assign(uvIds.begin(), uvIds.end());
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MString* uvSet) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    const UVSet* set = FindUV(*g, uvSet);
+    if (!set)
+        return MStatus(MS::kInvalidParameter, "no such UV set");
+    uvCounts.clear();
+    if (set->counts.empty())
+        for (std::size_t p = 0; p < g->faceCounts.size(); ++p)
+            uvCounts.append(0);
+    else
+        uvCounts = MIntArray(set->counts.data(), static_cast<unsigned>(set->counts.size()));
+    uvIds = MIntArray(set->ids.data(), static_cast<unsigned>(set->ids.size()));
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getPolygonUVid(int polygonId, int vertexIndex, int& uvId, const MString* uvSet) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    const UVSet* set = FindUV(*g, uvSet);
+    if (!set || set->counts.empty() || polygonId < 0 || polygonId >= g->numPolygons())
+        return MStatus(MS::kInvalidParameter, "no UV is assigned there");
+    int position = 0;
+    for (int p = 0; p < polygonId; ++p)
+        position += set->counts[static_cast<std::size_t>(p)];
+    int count = set->counts[static_cast<std::size_t>(polygonId)];
+    if (vertexIndex < 0 || vertexIndex >= count)
+        return MStatus(MS::kInvalidParameter, "no UV is assigned there");
+    uvId = set->ids[static_cast<std::size_t>(position + vertexIndex)];
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getPolygonUV(int polygonId, int vertexIndex, float& u, float& v, const MString* uvSet) const
+{
+    int id = 0;
+    MStatus s = getPolygonUVid(polygonId, vertexIndex, id, uvSet);
+    return s ? getUV(id, u, v, uvSet) : s;
+}
+
+// ---- Colour sets ------------------------------------------------------------------------------------------------
+
+int MFnMesh::numColorSets(MStatus* status) const
+{
+    auto g = MeshGeometryForRead(object_);
+    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
+    return g ? static_cast<int>(g->colorSets.size()) : 0;
+}
+
+int MFnMesh::numColors(MStatus* status) const
+{
+    return numColors(currentColorSetName(), status);
+}
+
+int MFnMesh::numColors(const MString& colorSet, MStatus* status) const
+{
+    auto g = MeshGeometryForRead(object_);
+    ColorSet* set = g ? g->findColorSet(colorSet.asChar()) : nullptr;
+    SetStatus(status, set ? MStatus(MS::kSuccess) : MStatus(MS::kInvalidParameter, "no such colour set"));
+    return set ? static_cast<int>(set->colors.size()) : 0;
+}
+
+MStatus MFnMesh::getColorSetNames(MStringArray& setNames) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    setNames.clear();
+    for (const auto& s : g->colorSets)
+        setNames.append(MString(s.name.c_str()));
+    return MS::kSuccess;
+}
+
+MString MFnMesh::currentColorSetName(int, MStatus* status) const
+{
+    auto g = MeshGeometryForRead(object_);
+    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
+    return g ? MString(g->currentColorSet.c_str()) : MString();
+}
+
+MStatus MFnMesh::getCurrentColorSetName(MString& setName, int instance) const
+{
+    MStatus s;
+    setName = currentColorSetName(instance, &s);
+    return s;
+}
+
+MStatus MFnMesh::setCurrentColorSetName(const MString& setName, MDGModifier*, int)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    if (!g->findColorSet(setName.asChar()))
+        return MStatus(MS::kInvalidParameter, "no colour set named " + std::string(setName.asChar()));
+    g->currentColorSet = setName.asChar();
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::createColorSet(MString& colorSetName, MDGModifier*, int)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    std::vector<std::string> taken;
+    for (const auto& s : g->colorSets)
+        taken.push_back(s.name);
+    std::string name = UniqueSetName(taken, colorSetName.length() ? colorSetName.asChar() : "colorSet");
+    ColorSet set;
+    set.name = name;
+    set.colors.assign(g->points.size(), MColor(0, 0, 0, 1));
+    set.assigned.assign(g->points.size(), 0);
+    g->colorSets.push_back(set);
+    if (g->currentColorSet.empty())
+        g->currentColorSet = name;
+    colorSetName = MString(name.c_str());
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::createColorSetDataMesh(const MString& colorSetName)
+{
+    MString name = colorSetName;
+    return createColorSet(name);
+}
+
+MString MFnMesh::createColorSetWithName(const MString& colorSetName, MDGModifier* modifier, int instance,
+                                        MStatus* status)
+{
+    MString name = colorSetName;
+    SetStatus(status, createColorSet(name, modifier, instance));
+    return name;
+}
+
+MStatus MFnMesh::deleteColorSet(const MString& colorSetName, MDGModifier*, MStringArray*)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    auto& sets = g->colorSets;
+    auto it =
+        std::find_if(sets.begin(), sets.end(), [&](const ColorSet& s) { return s.name == colorSetName.asChar(); });
+    if (it == sets.end())
+        return MStatus(MS::kInvalidParameter, "no colour set named " + std::string(colorSetName.asChar()));
+    sets.erase(it);
+    if (g->currentColorSet == colorSetName.asChar())
+        g->currentColorSet = sets.empty() ? std::string() : sets.front().name;
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getVertexColors(MColorArray& colors, const MString* colorSet, const MColor* defaultUnsetColor) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    ColorSet* set = g->findColorSet(colorSet ? std::string(colorSet->asChar()) : g->currentColorSet);
+    if (!set)
+        return MStatus(MS::kInvalidParameter, "no such colour set");
+    MColor unset = defaultUnsetColor ? *defaultUnsetColor : MColor(0, 0, 0, -1);
+    colors.clear();
+    for (std::size_t v = 0; v < g->points.size(); ++v)
+        colors.append(v < set->colors.size() && v < set->assigned.size() && set->assigned[v] ? set->colors[v] : unset);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::getColors(MColorArray& colors, const MString* colorSet, const MColor* defaultUnsetColor) const
+{
+    return getVertexColors(colors, colorSet, defaultUnsetColor);
+}
+
+MStatus MFnMesh::setVertexColors(const MColorArray& colors, const MIntArray& vertexList, MDGModifier*,
+                                 MColorRepresentation)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    if (colors.length() != vertexList.length())
+        return MStatus(MS::kInvalidParameter, "one colour per listed vertex is needed");
+    if (g->colorSets.empty())
+    {
+        MString name("colorSet1");
+        createColorSet(name);
+        g = MeshGeometryForWrite(object_);
+    }
+    ColorSet* set = g->findColorSet(g->currentColorSet);
+    if (!set)
+        return MStatus(MS::kInvalidParameter, "no current colour set");
+    set->colors.resize(g->points.size(), MColor(0, 0, 0, 1));
+    set->assigned.resize(g->points.size(), 0);
+    for (unsigned i = 0; i < vertexList.length(); ++i)
+    {
+        int v = vertexList[i];
+        if (v < 0 || v >= g->numVertices())
+            return MStatus(MS::kInvalidParameter, "vertex index out of range");
+        set->colors[static_cast<std::size_t>(v)] = colors[i];
+        set->assigned[static_cast<std::size_t>(v)] = 1;
+    }
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+MStatus MFnMesh::setVertexColor(const MColor& color, int vertexId, MDGModifier* modifier,
+                                MColorRepresentation representation)
+{
+    return setVertexColors(MColorArray(1, color), MIntArray(1, vertexId), modifier, representation);
+}
+
+// ---- Blind data -------------------------------------------------------------------------------------------------
+
+MStatus MFnMesh::createBlindDataType(int blindDataId, MStringArray longNames, MStringArray shortNames,
+                                     MStringArray formatNames)
+{
+    auto g = MeshGeometryForWrite(object_);
+    if (!g)
+        return NoMesh();
+    if (g->blindDataTypes.count(blindDataId))
+        return MStatus(MS::kFailure, "the blind data type " + std::to_string(blindDataId) + " is already in use");
+    if (longNames.length() == 0 || longNames.length() != shortNames.length() ||
+        longNames.length() != formatNames.length())
+        return MStatus(MS::kInvalidParameter, "each blind data attribute needs a long name, a short name and a format");
+    BlindDataType type;
+    type.id = blindDataId;
+    for (unsigned i = 0; i < longNames.length(); ++i)
+    {
+        std::string format = formatNames[i].asChar();
+        if (format != "int" && format != "float" && format != "double" && format != "boolean" && format != "string" &&
+            format != "binary")
+            return MStatus(MS::kInvalidParameter, "unknown blind data format " + format);
+        type.longNames.push_back(longNames[i].asChar());
+        type.shortNames.push_back(shortNames[i].asChar());
+        type.formats.push_back(format);
+    }
+    g->blindDataTypes[blindDataId] = type;
+    MeshGeometryChanged(object_);
+    return MS::kSuccess;
+}
+
+bool MFnMesh::isBlindDataTypeUsed(int blindDataId, MStatus* status) const
+{
+    auto g = MeshGeometryForRead(object_);
+    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
+    return g && g->blindDataTypes.count(blindDataId);
+}
+
+bool MFnMesh::hasBlindData(MFn::Type compType, int blindDataId, MStatus* status) const
+{
+    auto g = MeshGeometryForRead(object_);
+    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
+    if (!g)
+        return false;
+    for (const auto& group : g->blindData)
+        if (group.first.first == compType && (blindDataId < 0 || group.first.second == blindDataId) &&
+            !group.second.empty())
+            return true;
+    return false;
+}
+
+bool MFnMesh::hasBlindDataComponentId(int compId, MFn::Type compType, int blindDataId, MStatus* status) const
+{
+    auto g = MeshGeometryForRead(object_);
+    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
+    if (!g)
+        return false;
+    for (const auto& group : g->blindData)
+        if (group.first.first == compType && (blindDataId < 0 || group.first.second == blindDataId) &&
+            group.second.count(compId))
+            return true;
+    return false;
+}
+
+MStatus MFnMesh::getBlindDataTypes(MFn::Type compType, MIntArray& blindDataIds) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    blindDataIds.clear();
+    for (const auto& group : g->blindData)
+        if (group.first.first == compType)
+            blindDataIds.append(group.first.second);
+    return MS::kSuccess;
+}
+
+namespace
+{
+MStatus SetBlind(const MObject& object, int compId, MFn::Type compType, int id, const MString& attr,
+                 const std::string& value, const char* format)
+{
+    auto g = MeshGeometryForWrite(object);
+    if (!g)
+        return NoMesh();
+    auto type = g->blindDataTypes.find(id);
+    if (type == g->blindDataTypes.end())
+        return MStatus(MS::kInvalidParameter, "the blind data type " + std::to_string(id) + " does not exist");
+    std::string name = attr.asChar();
+    const auto& t = type->second;
+    bool found = false;
+    for (std::size_t i = 0; i < t.longNames.size(); ++i)
+        if (t.longNames[i] == name || t.shortNames[i] == name)
+        {
+            bool numeric = std::string(format) != "string";
+            bool typeNumeric = t.formats[i] != "string" && t.formats[i] != "binary";
+            if (numeric != typeNumeric)
+                return MStatus(MS::kInvalidParameter,
+                               "the blind data attribute " + name + " has the format " + t.formats[i]);
+            name = t.longNames[i];
+            found = true;
+        }
+    if (!found)
+        return MStatus(MS::kInvalidParameter, "the blind data type has no attribute " + name);
+    int limit = compType == MFn::kMeshVertComponent      ? g->numVertices()
+                : compType == MFn::kMeshPolygonComponent ? g->numPolygons()
+                : compType == MFn::kMeshEdgeComponent    ? g->numEdges()
+                                                         : -1;
+    if (compId < 0 || (limit >= 0 && compId >= limit))
+        return MStatus(MS::kInvalidParameter, "component index out of range");
+    g->blindData[{compType, id}][compId][name] = value;
+    MeshGeometryChanged(object);
+    return MS::kSuccess;
+}
+
+MStatus GetBlind(const MObject& object, int compId, MFn::Type compType, int id, const MString& attr, std::string& value)
+{
+    auto g = MeshGeometryForRead(object);
+    if (!g)
+        return NoMesh();
+    auto type = g->blindDataTypes.find(id);
+    if (type == g->blindDataTypes.end())
+        return MStatus(MS::kInvalidParameter, "the blind data type " + std::to_string(id) + " does not exist");
+    std::string name = attr.asChar();
+    for (std::size_t i = 0; i < type->second.longNames.size(); ++i)
+        if (type->second.shortNames[i] == name)
+            name = type->second.longNames[i];
+    auto group = g->blindData.find({compType, id});
+    if (group == g->blindData.end())
+        return MStatus(MS::kFailure, "no blind data of that type on that component");
+    auto component = group->second.find(compId);
+    if (component == group->second.end())
+        return MStatus(MS::kFailure, "no blind data of that type on that component");
+    auto it = component->second.find(name);
+    if (it == component->second.end())
+        return MStatus(MS::kFailure, "no blind data value " + name + " on that component");
+    value = it->second;
+    return MS::kSuccess;
+}
+} // namespace
+
+MStatus MFnMesh::setStringBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName, MString data)
+{
+    return SetBlind(object_, compId, compType, blindDataId, attrName, data.asChar(), "string");
+}
+MStatus MFnMesh::getStringBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName,
+                                    MString& data) const
+{
+    std::string value;
+    MStatus s = GetBlind(object_, compId, compType, blindDataId, attrName, value);
+    if (s)
+        data = MString(value.c_str());
+    return s;
+}
+MStatus MFnMesh::setIntBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName, int data)
+{
+    return SetBlind(object_, compId, compType, blindDataId, attrName, std::to_string(data), "int");
+}
+MStatus MFnMesh::getIntBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName, int& data) const
+{
+    std::string value;
+    MStatus s = GetBlind(object_, compId, compType, blindDataId, attrName, value);
+    if (s)
+        data = std::atoi(value.c_str());
+    return s;
+}
+MStatus MFnMesh::setDoubleBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName, double data)
+{
+    std::ostringstream os;
+    os.precision(17);
+    os << data;
+    return SetBlind(object_, compId, compType, blindDataId, attrName, os.str(), "double");
+}
+MStatus MFnMesh::getDoubleBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName,
+                                    double& data) const
+{
+    std::string value;
+    MStatus s = GetBlind(object_, compId, compType, blindDataId, attrName, value);
+    if (s)
+        data = std::atof(value.c_str());
+    return s;
+}
+MStatus MFnMesh::setBoolBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName, bool data)
+{
+    return SetBlind(object_, compId, compType, blindDataId, attrName, data ? "1" : "0", "boolean");
+}
+MStatus MFnMesh::getBoolBlindData(int compId, MFn::Type compType, int blindDataId, MString attrName, bool& data) const
+{
+    std::string value;
+    MStatus s = GetBlind(object_, compId, compType, blindDataId, attrName, value);
+    if (s)
+        data = value == "1";
+    return s;
+}
+
+// ---- Intersections ----------------------------------------------------------------------------------------------
+
+namespace
+{
+bool Intersect(const MObject& object, const MFloatPoint& raySource, const MFloatVector& rayDirection,
+               const MIntArray* faceIds, MSpace::Space space, float maxParam, bool bothWays, float tolerance,
+               TreeHit& hit, int& face, int& triangle, MStatus* status)
+{
+    auto g = MeshGeometryForRead(object);
+    if (!g)
+    {
+        SetStatus(status, NoMesh());
+        return false;
+    }
+    TriangleTree tree;
+    tree.build(*g, SpaceMatrix(object, space));
+    std::vector<int> filter;
+    if (faceIds)
+        filter.assign(faceIds->begin(), faceIds->end());
+    bool found = tree.ray(MPoint(raySource), MVector(rayDirection), maxParam, bothWays, tolerance,
+                          faceIds ? &filter : nullptr, hit);
+    SetStatus(status, MS::kSuccess);
+    if (found)
+        ToTriangleIndices(tree.triangles()[static_cast<std::size_t>(hit.triangle)], *g, face, triangle);
+    return found;
+}
+} // namespace
+
+bool MFnMesh::closestIntersection(const MFloatPoint& raySource, const MFloatVector& rayDirection,
+                                  const MIntArray* faceIds, const MIntArray*, bool, MSpace::Space space, float maxParam,
+                                  bool testBothDirections, MMeshIsectAccelParams*, MFloatPoint& hitPoint,
+                                  float* hitRayParam, int* hitFace, int* hitTriangle, float* hitBary1, float* hitBary2,
+                                  float tolerance, MStatus* status)
+{
+    TreeHit hit;
+    int face = -1, triangle = -1;
+    if (!Intersect(object_, raySource, rayDirection, faceIds, space, maxParam, testBothDirections, tolerance, hit, face,
+                   triangle, status))
+        return false;
+    hitPoint = MFloatPoint(hit.point);
+    if (hitRayParam)
+        *hitRayParam = static_cast<float>(hit.distance);
+    if (hitFace)
+        *hitFace = face;
+    if (hitTriangle)
+        *hitTriangle = triangle;
+    if (hitBary1)
+        *hitBary1 = static_cast<float>(hit.w0);
+    if (hitBary2)
+        *hitBary2 = static_cast<float>(hit.w1);
+    return true;
+}
+
+bool MFnMesh::anyIntersection(const MFloatPoint& raySource, const MFloatVector& rayDirection, const MIntArray* faceIds,
+                              const MIntArray* triIds, bool idsSorted, MSpace::Space space, float maxParam,
+                              bool testBothDirections, MMeshIsectAccelParams* accelParams, MFloatPoint& hitPoint,
+                              float* hitRayParam, int* hitFace, int* hitTriangle, float* hitBary1, float* hitBary2,
+                              float tolerance, MStatus* status)
+{
+    return closestIntersection(raySource, rayDirection, faceIds, triIds, idsSorted, space, maxParam, testBothDirections,
+                               accelParams, hitPoint, hitRayParam, hitFace, hitTriangle, hitBary1, hitBary2, tolerance,
+                               status);
+}
+
+bool MFnMesh::allIntersections(const MFloatPoint& raySource, const MFloatVector& rayDirection, const MIntArray*,
+                               const MIntArray*, bool, MSpace::Space space, float maxParam, bool testBothDirections,
+                               MMeshIsectAccelParams*, bool, MFloatPointArray& hitPoints, MFloatArray* hitRayParams,
+                               MIntArray* hitFaces, MIntArray* hitTriangles, MFloatArray* hitBary1,
+                               MFloatArray* hitBary2, float tolerance, MStatus* status)
+{
+    hitPoints.clear();
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+    {
+        SetStatus(status, NoMesh());
+        return false;
+    }
+    TriangleTree tree;
+    tree.build(*g, SpaceMatrix(object_, space));
+    std::vector<TreeHit> hits;
+    tree.allHits(MPoint(raySource), MVector(rayDirection), maxParam, testBothDirections, tolerance, hits);
+    for (auto* a : {hitRayParams, hitBary1, hitBary2})
+        if (a)
+            a->clear();
+    for (auto* a : {hitFaces, hitTriangles})
+        if (a)
+            a->clear();
+    for (const auto& hit : hits)
+    {
+        const auto& tri = tree.triangles()[static_cast<std::size_t>(hit.triangle)];
+        hitPoints.append(MFloatPoint(hit.point));
+        if (hitRayParams)
+            hitRayParams->append(static_cast<float>(hit.distance));
+        if (hitFaces)
+            hitFaces->append(tri.face);
+        if (hitTriangles)
+            hitTriangles->append(tri.local);
+        if (hitBary1)
+            hitBary1->append(static_cast<float>(hit.w0));
+        if (hitBary2)
+            hitBary2->append(static_cast<float>(hit.w1));
+    }
+    SetStatus(status, MS::kSuccess);
+    return !hits.empty();
+}
+
+MStatus MFnMesh::getClosestPoint(const MPoint& toThisPoint, MPoint& theClosestPoint, MSpace::Space space,
+                                 int* closestPolygon) const
+{
+    MVector normal;
+    return getClosestPointAndNormal(toThisPoint, theClosestPoint, normal, space, closestPolygon);
+}
+
+MStatus MFnMesh::getClosestNormal(const MPoint& toThisPoint, MVector& theNormal, MSpace::Space space,
+                                  int* closestPolygon) const
+{
+    MPoint point;
+    return getClosestPointAndNormal(toThisPoint, point, theNormal, space, closestPolygon);
+}
+
+MStatus MFnMesh::getClosestPointAndNormal(const MPoint& toThisPoint, MPoint& theClosestPoint, MVector& theNormal,
+                                          MSpace::Space space, int* closestPolygon) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+        return NoMesh();
+    TriangleTree tree;
+    MMatrix m = SpaceMatrix(object_, space);
+    tree.build(*g, m);
+    TreeHit hit;
+    if (!tree.closest(toThisPoint, std::numeric_limits<double>::infinity(), hit))
+        return MStatus(MS::kFailure, "the mesh has no triangles");
+    const auto& tri = tree.triangles()[static_cast<std::size_t>(hit.triangle)];
+    theClosestPoint = hit.point;
+    theNormal = g->polygonNormal(tri.face);
+    if (space == MSpace::kWorld)
+        theNormal = theNormal.transformAsNormal(m);
+    if (closestPolygon)
+        *closestPolygon = tri.face;
+    return MS::kSuccess;
+}
+
+MMeshIsectAccelParams MFnMesh::autoUniformGridParams()
+{
+    return MMeshIsectAccelParams();
+}
+MMeshIsectAccelParams MFnMesh::uniformGridParams(int, int, int)
+{
+    return MMeshIsectAccelParams();
+}
+
+// ---- Intersector ------------------------------------------------------------------------------------------------
+
+MMeshIntersector::MMeshIntersector() = default;
+MMeshIntersector::~MMeshIntersector() = default;
+
+MStatus MMeshIntersector::create(MObject& meshObject, const MMatrix& matrix)
+{
+    auto g = MeshGeometryForRead(meshObject);
+    if (!g)
+        return MStatus(MS::kInvalidParameter, "the object is not a mesh");
+    // Queries take points in the matrix's space and answer in the mesh's object space.
+    tree_ = std::make_unique<TriangleTree>();
+    tree_->build(*g, MMatrix());
+    matrix_ = matrix;
+    inverse_ = matrix.inverse();
+    mesh_ = g;
+    return MS::kSuccess;
+}
+
+bool MMeshIntersector::isCreated() const
+{
+    return tree_ != nullptr;
+}
+
+MStatus MMeshIntersector::getClosestPoint(MPoint& point, MPointOnMesh& meshPoint, double maxDistance) const
+{
+    if (!tree_)
+        return MStatus(MS::kFailure, "the intersector is not created");
+    TreeHit hit;
+    if (!tree_->closest(point * inverse_, maxDistance, hit))
+        return MStatus(MS::kFailure, "no point of the mesh is that close");
+    const auto& tri = tree_->triangles()[static_cast<std::size_t>(hit.triangle)];
+    auto g = std::static_pointer_cast<MeshGeometry>(mesh_);
+    MVector normal = g->polygonNormal(tri.face);
+    meshPoint.set(hit.point, normal, tri.face, tri.local, static_cast<float>(hit.w0), static_cast<float>(hit.w1));
+    return MS::kSuccess;
+}

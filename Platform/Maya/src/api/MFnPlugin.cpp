@@ -1,0 +1,434 @@
+// The plug-in function set: registration into the session on behalf of a loaded plug-in.
+#include <maya/MFnPlugin.h>
+
+#include <exception>
+
+#include <maya/MSyntax.h>
+
+#include "Platform/Maya/src/graph/MessageCenter.h"
+#include "Platform/Maya/src/graph/Plugin.h"
+#include "Platform/Maya/src/graph/Session.h"
+
+using namespace MayaHost;
+
+namespace
+{
+void SetStatus(MStatus* status, const MStatus& value)
+{
+    if (status)
+        *status = value;
+}
+
+Plugin* PluginOf(const MObject& object)
+{
+    return dynamic_cast<Plugin*>(object.hostObject().get());
+}
+
+const char* BaseTypeName(MPxNode::Type kind)
+{
+    switch (kind)
+    {
+    case MPxNode::kLocatorNode:
+        return "locator";
+    case MPxNode::kSurfaceShape:
+        return "surfaceShape";
+    case MPxNode::kTransformNode:
+        return "transform";
+    case MPxNode::kManipulatorNode:
+        return "dagNode";
+    case MPxNode::kObjectSet:
+        return "objectSet";
+    default:
+        return "dependNode";
+    }
+}
+
+MFn::Type ApiTypeOf(MPxNode::Type kind)
+{
+    switch (kind)
+    {
+    case MPxNode::kLocatorNode:
+        return MFn::kPluginLocatorNode;
+    case MPxNode::kSurfaceShape:
+        return MFn::kPluginShape;
+    case MPxNode::kTransformNode:
+        return MFn::kPluginTransformNode;
+    case MPxNode::kManipContainer:
+        return MFn::kPluginManipContainer;
+    case MPxNode::kManipulatorNode:
+        return MFn::kPluginManipulatorNode;
+    case MPxNode::kDeformerNode:
+        return MFn::kPluginDeformerNode;
+    case MPxNode::kObjectSet:
+        return MFn::kPluginObjectSet;
+    default:
+        return MFn::kPluginDependNode;
+    }
+}
+
+bool NameTaken(Session& session, const std::string& name)
+{
+    if (session.findCommand(name))
+        return true;
+    for (const auto& r : session.recorded)
+        if ((r.kind == "context" || r.kind == "toolCommand") && r.name == name)
+            return true;
+    return false;
+}
+} // namespace
+
+MFnPlugin::MFnPlugin(MObject& object, const char* vendor, const char* version, const char* requiredApiVersion,
+                     MStatus* status)
+{
+    Plugin* plugin = PluginOf(object);
+    if (!plugin)
+    {
+        SetStatus(status, MStatus(MS::kInvalidParameter, "the object is not a plug-in"));
+        return;
+    }
+    object_ = object;
+    if (vendor)
+        plugin->vendor = vendor;
+    if (version)
+        plugin->version = version;
+    if (requiredApiVersion)
+        plugin->apiVersion = requiredApiVersion;
+    SetStatus(status, MS::kSuccess);
+}
+
+MString MFnPlugin::vendor(MStatus* status) const
+{
+    Plugin* p = PluginOf(object_);
+    SetStatus(status, p ? MS::kSuccess : MS::kFailure);
+    return p ? MString(p->vendor.c_str()) : MString();
+}
+MString MFnPlugin::version(MStatus* status) const
+{
+    Plugin* p = PluginOf(object_);
+    SetStatus(status, p ? MS::kSuccess : MS::kFailure);
+    return p ? MString(p->version.c_str()) : MString();
+}
+MString MFnPlugin::apiVersion(MStatus* status) const
+{
+    Plugin* p = PluginOf(object_);
+    SetStatus(status, p ? MS::kSuccess : MS::kFailure);
+    return p ? MString(p->apiVersion.c_str()) : MString();
+}
+MString MFnPlugin::name(MStatus* status) const
+{
+    Plugin* p = PluginOf(object_);
+    SetStatus(status, p ? MS::kSuccess : MS::kFailure);
+    return p ? MString(p->name.c_str()) : MString();
+}
+MString MFnPlugin::loadPath(MStatus* status) const
+{
+    Plugin* p = PluginOf(object_);
+    SetStatus(status, p ? MS::kSuccess : MS::kFailure);
+    if (!p)
+        return MString();
+    auto slash = p->path.find_last_of('/');
+    return MString(slash == std::string::npos ? "." : p->path.substr(0, slash).c_str());
+}
+MStatus MFnPlugin::setName(const MString& newName, bool)
+{
+    Plugin* p = PluginOf(object_);
+    if (!p)
+        return MS::kFailure;
+    p->name = newName.asChar();
+    return MS::kSuccess;
+}
+MStatus MFnPlugin::setVersion(const MString& newVersion)
+{
+    Plugin* p = PluginOf(object_);
+    if (!p)
+        return MS::kFailure;
+    p->version = newVersion.asChar();
+    return MS::kSuccess;
+}
+
+MStatus MFnPlugin::registerData(const MString& typeName, const MTypeId& typeId, MCreatorFunction creatorFunction,
+                                MPxData::Type type)
+{
+    Plugin* p = PluginOf(object_);
+    if (!p || !creatorFunction)
+        return MStatus(MS::kInvalidParameter, "a plug-in and a creator are needed");
+    DataType data;
+    data.name = typeName.asChar();
+    data.id = typeId;
+    data.creator = creatorFunction;
+    data.kind = type;
+    data.plugin = p;
+    MStatus s = Session::Get().registerDataType(data);
+    if (s)
+        p->dataTypes.push_back(typeId);
+    return s;
+}
+
+MStatus MFnPlugin::deregisterData(const MTypeId& typeId)
+{
+    Plugin* p = PluginOf(object_);
+    if (!p)
+        return MS::kFailure;
+    const DataType* data = Session::Get().findDataType(typeId);
+    if (!data || data->plugin != p)
+        return MStatus(MS::kInvalidParameter,
+                       "the plug-in registered no data type with the id " + std::to_string(typeId.id()));
+    MStatus s = Session::Get().deregisterDataType(typeId);
+    if (s)
+        p->dataTypes.erase(std::remove(p->dataTypes.begin(), p->dataTypes.end(), typeId), p->dataTypes.end());
+    return s;
+}
+
+MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId, MCreatorFunction creatorFunction,
+                                MInitializeFunction initFunction, MPxNode::Type type, const MString* classification)
+{
+    Plugin* p = PluginOf(object_);
+    Session& session = Session::Get();
+    if (!p || !creatorFunction || !initFunction)
+        return MStatus(MS::kInvalidParameter, "a plug-in, a creator and an initializer are needed");
+    std::string name = typeName.asChar();
+    if (session.findNodeType(name))
+        return MStatus(MS::kFailure, "Failed to register node: " + name + " (the name is already in use)");
+    if (session.findNodeType(typeId) || session.findDataType(typeId))
+        return MStatus(MS::kFailure, "Failed to register node: " + name + " (the type id " +
+                                         std::to_string(typeId.id()) + " is already in use)");
+    auto nodeType = std::make_shared<NodeType>();
+    nodeType->name = name;
+    nodeType->id = typeId;
+    nodeType->kind = type;
+    nodeType->apiType = ApiTypeOf(type);
+    nodeType->creator = creatorFunction;
+    nodeType->initializer = initFunction;
+    nodeType->plugin = p;
+    if (classification)
+        nodeType->classification = classification->asChar();
+    nodeType->parent = session.findNodeType(BaseTypeName(type));
+    if (!nodeType->parent)
+        return MStatus(MS::kFailure, "Failed to register node: " + name + " (no base type for its kind)");
+    nodeType->isDag = nodeType->parent->isDag;
+    nodeType->isShape = nodeType->parent->isShape;
+    NodeType* previous = session.initializingType;
+    session.initializingType = nodeType.get();
+    MStatus s;
+    std::string failure;
+    try
+    {
+        s = initFunction();
+    }
+    catch (const std::exception& e)
+    {
+        failure = e.what();
+        s = MS::kFailure;
+    }
+    catch (...)
+    {
+        failure = "unknown exception";
+        s = MS::kFailure;
+    }
+    session.initializingType = previous;
+    if (!s)
+        return MStatus(MS::kFailure, "Failed to register node: " + name + " (its initialize function failed" +
+                                         (failure.empty() ? std::string() : ": " + failure) + ")");
+    nodeType->parent = nodeType->parent ? nodeType->parent : session.findNodeType(BaseTypeName(type));
+    nodeType->isDag = nodeType->parent->isDag;
+    nodeType->isShape = nodeType->parent->isShape;
+    s = session.registerNodeType(nodeType);
+    if (s)
+        p->nodeTypes.push_back(typeId);
+    return s;
+}
+
+MStatus MFnPlugin::registerShape(const MString& typeName, const MTypeId& typeId, MCreatorFunction creatorFunction,
+                                 MInitializeFunction initFunction, MCreatorFunction uiCreatorFunction,
+                                 const MString* classification)
+{
+    MStatus s = registerNode(typeName, typeId, creatorFunction, initFunction, MPxNode::kSurfaceShape, classification);
+    if (s)
+    {
+        NodeType* type = Session::Get().findNodeType(typeId);
+        type->isSurfaceShape = true;
+        Session::Get().recorded.push_back(
+            RecordedRegistration{"shapeUI", typeName.asChar(), uiCreatorFunction ? "ui" : "", PluginOf(object_)});
+    }
+    return s;
+}
+
+MStatus MFnPlugin::registerTransform(const MString& typeName, const MTypeId& typeId, MCreatorFunction creatorFunction,
+                                     MInitializeFunction initFunction, MCreatorFunction, const MTypeId&,
+                                     const MString* classification)
+{
+    return registerNode(typeName, typeId, creatorFunction, initFunction, MPxNode::kTransformNode, classification);
+}
+
+MStatus MFnPlugin::deregisterNode(const MTypeId& typeId)
+{
+    Plugin* p = PluginOf(object_);
+    if (!p)
+        return MS::kFailure;
+    NodeType* type = Session::Get().findNodeType(typeId);
+    if (!type || type->plugin != p)
+        return MStatus(MS::kInvalidParameter,
+                       "the plug-in registered no node type with the id " + std::to_string(typeId.id()));
+    std::string name = type->name;
+    MStatus s = Session::Get().deregisterNodeType(typeId);
+    if (s)
+    {
+        p->nodeTypes.erase(std::remove(p->nodeTypes.begin(), p->nodeTypes.end(), typeId), p->nodeTypes.end());
+        auto& recorded = Session::Get().recorded;
+        recorded.erase(std::remove_if(recorded.begin(), recorded.end(),
+                                      [&](const RecordedRegistration& r)
+                                      { return r.kind == "shapeUI" && r.name == name; }),
+                       recorded.end());
+    }
+    return s;
+}
+
+MStatus MFnPlugin::registerCommand(const MString& commandName, MCreatorFunction creatorFunction,
+                                   MCreateSyntaxFunction createSyntaxFunction)
+{
+    Plugin* p = PluginOf(object_);
+    Session& session = Session::Get();
+    if (!p || !creatorFunction)
+        return MStatus(MS::kInvalidParameter, "a plug-in and a creator are needed");
+    std::string name = commandName.asChar();
+    if (NameTaken(session, name))
+        return MStatus(MS::kFailure, "Failed to register command: " + name + " (the name is already in use)");
+    CommandType command;
+    command.name = name;
+    command.creator = creatorFunction;
+    command.hasSyntaxCreator = createSyntaxFunction != nullptr;
+    if (createSyntaxFunction)
+        command.syntax = [createSyntaxFunction]() { return createSyntaxFunction(); };
+    command.plugin = p;
+    MStatus s = session.registerCommand(command);
+    if (s)
+        p->commands.push_back(name);
+    return s;
+}
+
+MStatus MFnPlugin::deregisterCommand(const MString& commandName)
+{
+    Plugin* p = PluginOf(object_);
+    Session& session = Session::Get();
+    std::string name = commandName.asChar();
+    const CommandType* command = session.findCommand(name);
+    if (!p || !command || command->plugin != p)
+        return MStatus(MS::kInvalidParameter, "the plug-in registered no command " + name);
+    MStatus s = session.deregisterCommand(name);
+    if (s)
+        p->commands.erase(std::remove(p->commands.begin(), p->commands.end(), name), p->commands.end());
+    return s;
+}
+
+MStatus MFnPlugin::registerContextCommand(const MString& commandName, MCreatorFunction creatorFunction)
+{
+    Plugin* p = PluginOf(object_);
+    Session& session = Session::Get();
+    if (!p || !creatorFunction)
+        return MStatus(MS::kInvalidParameter, "a plug-in and a creator are needed");
+    std::string name = commandName.asChar();
+    if (NameTaken(session, name))
+        return MStatus(MS::kFailure, "Failed to register context command: " + name + " (the name is already in use)");
+    session.recorded.push_back(RecordedRegistration{"context", name, "", p});
+    return MS::kSuccess;
+}
+
+MStatus MFnPlugin::registerContextCommand(const MString& commandName, MCreatorFunction creatorFunction,
+                                          const MString& toolCmdName, MCreatorFunction toolCmdCreator,
+                                          MCreateSyntaxFunction)
+{
+    Plugin* p = PluginOf(object_);
+    Session& session = Session::Get();
+    if (!p || !creatorFunction || !toolCmdCreator)
+        return MStatus(MS::kInvalidParameter, "a plug-in and creators are needed");
+    std::string name = commandName.asChar(), tool = toolCmdName.asChar();
+    if (NameTaken(session, name) || NameTaken(session, tool) || name == tool)
+        return MStatus(MS::kFailure, "Failed to register context command: " + name + " (a name is already in use)");
+    session.recorded.push_back(RecordedRegistration{"context", name, tool, p});
+    session.recorded.push_back(RecordedRegistration{"toolCommand", tool, name, p});
+    return MS::kSuccess;
+}
+
+MStatus MFnPlugin::deregisterContextCommand(const MString& commandName)
+{
+    Plugin* p = PluginOf(object_);
+    auto& recorded = Session::Get().recorded;
+    std::string name = commandName.asChar();
+    auto it = std::find_if(recorded.begin(), recorded.end(),
+                           [&](const RecordedRegistration& r)
+                           { return r.kind == "context" && r.name == name && r.plugin == p; });
+    if (it == recorded.end())
+        return MStatus(MS::kInvalidParameter, "no context command " + name + " was registered by the plug-in");
+    recorded.erase(it);
+    return MS::kSuccess;
+}
+
+MStatus MFnPlugin::deregisterContextCommand(const MString& commandName, const MString& toolCmdName)
+{
+    MStatus s = deregisterContextCommand(commandName);
+    if (!s)
+        return s;
+    Plugin* p = PluginOf(object_);
+    auto& recorded = Session::Get().recorded;
+    std::string tool = toolCmdName.asChar();
+    auto it = std::find_if(recorded.begin(), recorded.end(),
+                           [&](const RecordedRegistration& r)
+                           { return r.kind == "toolCommand" && r.name == tool && r.plugin == p; });
+    if (it == recorded.end())
+        return MStatus(MS::kInvalidParameter, "no tool command " + tool + " was registered by the plug-in");
+    recorded.erase(it);
+    return MS::kSuccess;
+}
+
+MStatus MFnPlugin::registerFileTranslator(const MString& translatorName, const char*, MCreatorFunction creatorFunction,
+                                          const char* optionsScriptName, const char*, bool,
+                                          FileTranslatorDataStorageLocation)
+{
+    Plugin* p = PluginOf(object_);
+    Session& session = Session::Get();
+    if (!p || !creatorFunction)
+        return MStatus(MS::kInvalidParameter, "a plug-in and a creator are needed");
+    std::string name = translatorName.asChar();
+    for (const auto& r : session.recorded)
+        if (r.kind == "translator" && r.name == name)
+            return MStatus(MS::kFailure,
+                           "Failed to register file translator: " + name + " (the name is already in use)");
+    session.recorded.push_back(RecordedRegistration{"translator", name, optionsScriptName ? optionsScriptName : "", p});
+    return MS::kSuccess;
+}
+
+MStatus MFnPlugin::deregisterFileTranslator(const MString& translatorName)
+{
+    Plugin* p = PluginOf(object_);
+    auto& recorded = Session::Get().recorded;
+    std::string name = translatorName.asChar();
+    auto it = std::find_if(recorded.begin(), recorded.end(),
+                           [&](const RecordedRegistration& r)
+                           { return r.kind == "translator" && r.name == name && r.plugin == p; });
+    if (it == recorded.end())
+        return MStatus(MS::kInvalidParameter, "no file translator " + name + " was registered by the plug-in");
+    recorded.erase(it);
+    return MS::kSuccess;
+}
+
+MStatus MFnPlugin::registerUI(const MString& creationProc, const MString& deletionProc,
+                              const MString& creationBatchProc, const MString& deletionBatchProc)
+{
+    Plugin* p = PluginOf(object_);
+    if (!p)
+        return MS::kFailure;
+    p->uiProcedures = {creationProc.asChar(), deletionProc.asChar(), creationBatchProc.asChar(),
+                       deletionBatchProc.asChar()};
+    return MS::kSuccess;
+}
+
+MObject MFnPlugin::findPlugin(const MString& pluginName)
+{
+    Plugin* p = Session::Get().findPlugin(pluginName.asChar());
+    return p && p->loaded ? PluginObject(p) : MObject();
+}
+
+bool MFnPlugin::isNodeRegistered(const MString& typeName)
+{
+    return Session::Get().findNodeType(typeName.asChar()) != nullptr;
+}

@@ -1,0 +1,1283 @@
+// Attribute commands: setAttr, getAttr, connectAttr, disconnectAttr, listConnections, dgdirty, addAttr.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <maya/MFnCompoundAttribute.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnEnumAttribute.h>
+#include <maya/MFnMatrixAttribute.h>
+#include <maya/MFnMessageAttribute.h>
+#include <maya/MFnNumericAttribute.h>
+#include <maya/MFnTypedAttribute.h>
+#include <maya/MFnUnitAttribute.h>
+#include <maya/MGlobal.h>
+#include <maya/MPlugArray.h>
+
+#include "Platform/Maya/src/commands/BuiltinCommand.h"
+#include "Platform/Maya/src/commands/MelInterpreter.h"
+#include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/PlugAccess.h"
+#include "Platform/Maya/src/graph/SelectionNames.h"
+
+namespace MayaHost
+{
+
+/// Makes an empty data value of a type named as after "setAttr -type"; null for an unknown name.
+DataPtr DataForTypeName(const std::string& name)
+{
+    static const std::map<std::string, MFnNumericData::Type> numeric = {
+        {"double2", MFnNumericData::k2Double}, {"double3", MFnNumericData::k3Double},
+        {"double4", MFnNumericData::k4Double}, {"float2", MFnNumericData::k2Float},
+        {"float3", MFnNumericData::k3Float},   {"long2", MFnNumericData::k2Long},
+        {"long3", MFnNumericData::k3Long},     {"short2", MFnNumericData::k2Short},
+        {"short3", MFnNumericData::k3Short}};
+    auto n = numeric.find(name);
+    if (n != numeric.end())
+    {
+        auto data = std::make_shared<NumericData>();
+        data->value.setNumericType(n->second);
+        return data;
+    }
+    static const std::map<std::string, MFnData::Type> builtin = {{"string", MFnData::kString},
+                                                                 {"matrix", MFnData::kMatrix},
+                                                                 {"stringArray", MFnData::kStringArray},
+                                                                 {"doubleArray", MFnData::kDoubleArray},
+                                                                 {"floatArray", MFnData::kFloatArray},
+                                                                 {"Int32Array", MFnData::kIntArray},
+                                                                 {"pointArray", MFnData::kPointArray},
+                                                                 {"vectorArray", MFnData::kVectorArray},
+                                                                 {"mesh", MFnData::kMesh},
+                                                                 {"nurbsCurve", MFnData::kNurbsCurve},
+                                                                 {"componentList", MFnData::kComponentList}};
+    auto b = builtin.find(name);
+    if (b != builtin.end())
+        return CreateData(b->second);
+    if (const DataType* registered = Session::Get().findDataType(name))
+        return PluginData::Create(registered->id, nullptr);
+    return nullptr;
+}
+
+namespace
+{
+/// Whether an attribute holds a unit value whose UI form differs from the stored one.
+double FromUI(const Attribute* a, double v)
+{
+    if (a->kind != Attribute::Kind::Unit)
+        return v;
+    switch (a->unitType)
+    {
+    case MFnUnitAttribute::kAngle:
+        return MAngle::uiToInternal(v);
+    case MFnUnitAttribute::kDistance:
+        return MDistance::uiToInternal(v);
+    case MFnUnitAttribute::kTime:
+        return v * MTime::secondsPerUnit(MTime::uiUnit());
+    default:
+        return v;
+    }
+}
+
+double ToUI(const Attribute* a, double v)
+{
+    if (a->kind != Attribute::Kind::Unit)
+        return v;
+    switch (a->unitType)
+    {
+    case MFnUnitAttribute::kAngle:
+        return MAngle::internalToUI(v);
+    case MFnUnitAttribute::kDistance:
+        return MDistance::internalToUI(v);
+    case MFnUnitAttribute::kTime:
+        return v / MTime::secondsPerUnit(MTime::uiUnit());
+    default:
+        return v;
+    }
+}
+
+const Attribute* ComponentAttribute(const Attribute* a, unsigned i)
+{
+    return a->isNumericCompound() && i < a->children.size() ? a->children[i].get() : a;
+}
+
+MObject AsDataObject(const Value& value)
+{
+    if (value.data)
+        return MObject(value.data);
+    auto data = std::make_shared<NumericData>();
+    data->value = value;
+    return MObject(data);
+}
+
+class SetAttrCommand : public BuiltinCommand
+{
+public:
+    static void* Create() { return new SetAttrCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("typ", "type", MSyntax::kString);
+        s.addFlag("l", "lock", MSyntax::kBoolean);
+        s.addFlag("k", "keyable", MSyntax::kBoolean);
+        s.addFlag("cb", "channelBox", MSyntax::kBoolean);
+        s.addFlag("s", "size", MSyntax::kUnsigned);
+        s.addFlag("av", "alteredValue");
+        s.addFlag("ca", "caching", MSyntax::kBoolean);
+        s.setObjectType(MSyntax::kStringObjects, 1);
+        return s;
+    }
+
+    MStatus doIt(const MArgList& args) override
+    {
+        std::string plugName, typeName;
+        int lock = -1;
+        bool sizeOnly = false;
+        MArgList values;
+        bool data = false;
+        for (unsigned i = 0; i < args.length(); ++i)
+        {
+            if (data || !args.isFlag(i))
+            {
+                if (plugName.empty())
+                    plugName = args.asString(i).asChar();
+                else
+                    values.addItem(args.items()[i]);
+                continue;
+            }
+            std::string flag = args.asString(i).asChar();
+            auto next = [&](MStatus* ok) -> MString
+            {
+                if (i + 1 >= args.length())
+                {
+                    *ok = MStatus(MS::kInvalidParameter, "Flag '" + flag + "' needs an argument");
+                    return MString();
+                }
+                *ok = MS::kSuccess;
+                return args.asString(++i);
+            };
+            MStatus ok;
+            if (flag == "-type" || flag == "-typ")
+            {
+                typeName = next(&ok).asChar();
+                data = !plugName.empty();
+            }
+            else if (flag == "-l" || flag == "-lock")
+                lock = next(&ok) == "true" || args.asBool(i) ? 1 : 0;
+            else if (flag == "-k" || flag == "-keyable" || flag == "-cb" || flag == "-channelBox" || flag == "-ca" ||
+                     flag == "-caching")
+                next(&ok);
+            else if (flag == "-s" || flag == "-size")
+            {
+                next(&ok);
+                sizeOnly = true;
+            }
+            else if (flag == "-av" || flag == "-alteredValue" || flag == "-clamp")
+                continue;
+            else
+                return MStatus(MS::kInvalidParameter, "Invalid flag '" + flag + "'");
+            if (!ok)
+                return ok;
+            if (!typeName.empty() && !plugName.empty())
+                data = true;
+        }
+        if (plugName.empty())
+            return MStatus(MS::kInvalidParameter, "No attribute was specified.");
+        MPlug plug;
+        MStatus status = PlugFromName(plugName, plug);
+        if (!status)
+            return status;
+        if (lock >= 0)
+        {
+            lockPlug_ = plug;
+            wasLocked_ = plug.isLocked();
+            plug.setLocked(lock != 0);
+            locked_ = lock != 0;
+            undoable_ = true;
+        }
+        if (values.length() == 0)
+        {
+            if (typeName.empty() || sizeOnly || lock >= 0)
+                return MS::kSuccess;
+        }
+        if (lock < 0 && !Session::Get().file.readingFile &&
+            Session::Get().scene().sourceConnection(plug.hostNode().get(), plug.hostPath()))
+            return MStatus(MS::kFailure, "The attribute '" + PlugName(plug, true, true) +
+                                             "' is locked or connected and cannot be modified.");
+        if (plug.isLocked() && lock < 0)
+            return MStatus(MS::kFailure, "The attribute '" + PlugName(plug, true, true) +
+                                             "' is locked or connected "
+                                             "and cannot be modified.");
+        Value value;
+        status = typeName.empty() ? parsePlain(plug, values, value) : parseTyped(plug, typeName, values, value);
+        if (!status)
+            return status;
+        modifier_.newPlugValue(plug, AsDataObject(value));
+        status = modifier_.doIt();
+        if (!status)
+            return status;
+        undoable_ = true;
+        return MS::kSuccess;
+    }
+
+    MStatus undoIt() override
+    {
+        MStatus s = modifier_.undoIt();
+        if (!lockPlug_.isNull())
+            lockPlug_.setLocked(wasLocked_);
+        return s;
+    }
+    MStatus redoIt() override
+    {
+        if (!lockPlug_.isNull())
+            lockPlug_.setLocked(locked_);
+        return modifier_.doIt();
+    }
+
+private:
+    MStatus parsePlain(const MPlug& plug, const MArgList& values, Value& value)
+    {
+        const Attribute* a = plug.hostPath().attribute;
+        std::string name = PlugName(plug, true, true);
+        if (a->kind == Attribute::Kind::Typed && (a->dataType == MFnData::kString || a->dataType == MFnData::kAny))
+        {
+            auto data = std::make_shared<StringData>();
+            data->text = values.asString(0);
+            value.data = data;
+            return values.length() == 1 ? MStatus(MS::kSuccess)
+                                        : MStatus(MS::kInvalidParameter, "setAttr: too many values for '" + name + "'");
+        }
+        if (a->kind == Attribute::Kind::Matrix ||
+            (a->kind == Attribute::Kind::Typed && a->dataType == MFnData::kMatrix))
+            return parseTyped(plug, "matrix", values, value);
+        if (a->kind != Attribute::Kind::Numeric && a->kind != Attribute::Kind::Enum &&
+            a->kind != Attribute::Kind::Unit && a->kind != Attribute::Kind::Generic)
+            return MStatus(MS::kInvalidParameter, "setAttr: '" + name + "' needs -type and a value of its data type");
+        if (a->kind == Attribute::Kind::Generic)
+        {
+            value.setNumericType(MFnNumericData::kDouble);
+            MStatus s;
+            value.set(0, values.asDouble(0, &s));
+            return s;
+        }
+        unsigned count = a->isNumericCompound() ? static_cast<unsigned>(a->children.size()) : 1u;
+        if (values.length() != count)
+            return MStatus(MS::kInvalidParameter, "setAttr: '" + name + "' takes " + std::to_string(count) +
+                                                      " value(s), " + std::to_string(values.length()) + " given");
+        value = a->isNumericComponent() ? NumericValue(a->numericType, 0.0) : a->makeDefault();
+        for (unsigned i = 0; i < count; ++i)
+        {
+            const Attribute* c = ComponentAttribute(a, i);
+            MStatus s;
+            double v = values.asDouble(i, &s);
+            if (!s && a->kind == Attribute::Kind::Enum)
+            {
+                short field = 0;
+                if (a->enumFieldValue(values.asString(i).asChar(), field))
+                {
+                    v = field;
+                    s = MS::kSuccess;
+                }
+            }
+            if (!s)
+                return MStatus(MS::kInvalidParameter, "setAttr: error reading data element number " +
+                                                          std::to_string(i + 1) + " of '" + name + "'");
+            value.set(i, FromUI(c, v));
+        }
+        return MS::kSuccess;
+    }
+
+    MStatus parseTyped(const MPlug& plug, const std::string& typeName, const MArgList& values, Value& value)
+    {
+        DataPtr data = DataForTypeName(typeName);
+        if (!data)
+            return MStatus(MS::kInvalidParameter, "setAttr: unknown data type '" + typeName + "'");
+        unsigned last = 0;
+        MStatus s = data->readASCII(values, last);
+        if (!s)
+            return MStatus(
+                MS::kInvalidParameter,
+                "setAttr: the value of type " + typeName + " for '" + PlugName(plug, true, true) +
+                    "' could not be read" +
+                    (s.errorString().length() ? std::string(": ") + s.errorString().asChar() : std::string()));
+        if (auto* numeric = dynamic_cast<NumericData*>(data.get()))
+        {
+            const Attribute* a = plug.hostPath().attribute;
+            value = numeric->value;
+            for (unsigned i = 0; i < NumericComponentCount(value.numeric); ++i)
+                value.set(i, FromUI(ComponentAttribute(a, i), value.get(i)));
+        }
+        else
+            value.data = data;
+        return MS::kSuccess;
+    }
+
+    MPlug lockPlug_;
+    bool wasLocked_ = false;
+    bool locked_ = false;
+};
+
+std::string TypeNameOf(const Attribute* a, const Value& v)
+{
+    switch (a->kind)
+    {
+    case Attribute::Kind::Message:
+        return "message";
+    case Attribute::Kind::Compound:
+        return "TdataCompound";
+    case Attribute::Kind::Enum:
+        return "enum";
+    case Attribute::Kind::Matrix:
+        return "matrix";
+    case Attribute::Kind::Unit:
+        return a->unitType == MFnUnitAttribute::kAngle      ? "doubleAngle"
+               : a->unitType == MFnUnitAttribute::kDistance ? "doubleLinear"
+                                                            : "time";
+    case Attribute::Kind::Numeric:
+        switch (a->numericType)
+        {
+        case MFnNumericData::kBoolean:
+            return "bool";
+        case MFnNumericData::kByte:
+        case MFnNumericData::kChar:
+            return "byte";
+        case MFnNumericData::kShort:
+            return "short";
+        case MFnNumericData::kLong:
+            return "long";
+        case MFnNumericData::kInt64:
+            return "int64";
+        case MFnNumericData::kFloat:
+            return "float";
+        case MFnNumericData::kDouble:
+            return "double";
+        case MFnNumericData::kAddr:
+            return "addr";
+        default:
+        {
+            auto data = std::make_shared<NumericData>();
+            data->value.setNumericType(a->numericType);
+            return data->typeName();
+        }
+        }
+    default:
+        return v.data ? v.data->typeName() : (v.isNumeric() ? "double" : std::string());
+    }
+}
+
+class GetAttrCommand : public MPxCommand
+{
+public:
+    static void* Create() { return new GetAttrCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("typ", "type");
+        s.addFlag("s", "size");
+        s.addFlag("sl", "silent");
+        s.addFlag("as", "asString");
+        s.addFlag("k", "keyable");
+        s.addFlag("l", "lock");
+        s.addFlag("se", "settable");
+        s.addFlag("mi", "multiIndices");
+        s.addFlag("x", "expandEnvironmentVariables");
+        s.setObjectType(MSyntax::kStringObjects, 1, 1);
+        return s;
+    }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        MStringArray names;
+        db.getObjects(names);
+        MPlug plug;
+        status = PlugFromName(names[0].asChar(), plug);
+        if (!status)
+            return db.isFlagSet("sl") ? MStatus(MS::kSuccess) : status;
+        const Attribute* a = plug.hostPath().attribute;
+        if (db.isFlagSet("l"))
+        {
+            setResult(plug.isLocked());
+            return MS::kSuccess;
+        }
+        if (db.isFlagSet("k"))
+        {
+            setResult(a->keyable);
+            return MS::kSuccess;
+        }
+        if (db.isFlagSet("se"))
+        {
+            setResult(a->writable && !plug.isLocked() && !plug.isDestination());
+            return MS::kSuccess;
+        }
+        if (db.isFlagSet("mi"))
+        {
+            MIntArray indices;
+            if (plug.isArray())
+                plug.getExistingArrayAttributeIndices(indices);
+            setResult(indices);
+            return MS::kSuccess;
+        }
+        if (db.isFlagSet("s"))
+        {
+            setResult(plug.isArray() ? static_cast<int>(plug.evaluateNumElements()) : 1);
+            return MS::kSuccess;
+        }
+        if (plug.isArray())
+        {
+            plug.evaluateNumElements();
+            MDoubleArray all;
+            MStringArray strings;
+            for (unsigned i = 0; i < plug.numElements(); ++i)
+            {
+                MPlug element = plug.elementByPhysicalIndex(i);
+                MelValue v;
+                status = valueOf(element, db.isFlagSet("as"), v);
+                if (!status)
+                    return status;
+                if (v.type == MelValue::kString)
+                    strings.append(MString(v.s.c_str()));
+                for (std::size_t k = 0; k < (v.isArray() ? v.size() : 1); ++k)
+                    all.append(v.isArray() ? v.element(k).asFloat() : v.asFloat());
+            }
+            if (strings.length())
+                setResult(strings);
+            else
+                setResult(all);
+            return MS::kSuccess;
+        }
+        Value v;
+        if (db.isFlagSet("typ"))
+        {
+            ReadPlug(plug, v);
+            setResult(MString(TypeNameOf(a, v).c_str()));
+            return MS::kSuccess;
+        }
+        MelValue result;
+        status = valueOf(plug, db.isFlagSet("as"), result);
+        if (!status)
+            return status;
+        Session::Get().mel().currentResult() = result;
+        return MS::kSuccess;
+    }
+
+private:
+    MStatus valueOf(const MPlug& plug, bool asString, MelValue& out)
+    {
+        const Attribute* a = plug.hostPath().attribute;
+        std::string name = PlugName(plug, true, true);
+        if (a->kind == Attribute::Kind::Message)
+            return MStatus(MS::kInvalidParameter, "getAttr: '" + name + "' is a message attribute and has no value");
+        if (a->kind == Attribute::Kind::Compound)
+        {
+            MelValue all;
+            all.type = MelValue::kFloatArray;
+            for (unsigned i = 0; i < plug.numChildren(); ++i)
+            {
+                MelValue child;
+                MStatus s = valueOf(plug.child(i), false, child);
+                if (!s)
+                    return s;
+                if (child.isArray())
+                    for (std::size_t k = 0; k < child.size(); ++k)
+                        all.setElement(all.size(), child.element(k));
+                else
+                    all.setElement(all.size(), child);
+            }
+            out = all;
+            return MS::kSuccess;
+        }
+        Value v;
+        MStatus s = ReadPlug(plug, v);
+        if (!s)
+            return s;
+        if (v.isNumeric())
+        {
+            unsigned n = NumericComponentCount(v.numeric);
+            if (n > 1)
+            {
+                out = MelValue();
+                out.type = MelValue::kFloatArray;
+                for (unsigned i = 0; i < n; ++i)
+                    out.fa.push_back(ToUI(ComponentAttribute(a, i), v.get(i)));
+                return MS::kSuccess;
+            }
+            if (a->kind == Attribute::Kind::Enum && asString)
+            {
+                out = MelValue::String(a->enumFieldName(static_cast<short>(v.get(0))));
+                return MS::kSuccess;
+            }
+            if (NumericIsIntegral(v.numeric) && a->kind != Attribute::Kind::Unit)
+                out = MelValue::Int(static_cast<long long>(v.get(0)));
+            else
+                out = MelValue::Float(ToUI(a, v.get(0)));
+            return MS::kSuccess;
+        }
+        if (!v.data)
+        {
+            if (a->kind == Attribute::Kind::Typed && a->dataType == MFnData::kString)
+                out = MelValue::String("");
+            else
+                out = MelValue();
+            return MS::kSuccess;
+        }
+        DataObject* d = v.data.get();
+        if (auto* str = dynamic_cast<StringData*>(d))
+            out = MelValue::String(str->text.asChar());
+        else if (auto* m = dynamic_cast<MatrixData*>(d))
+        {
+            out = MelValue();
+            out.type = MelValue::kFloatArray;
+            for (int k = 0; k < 16; ++k)
+                out.fa.push_back(m->matrix.matrix[k / 4][k % 4]);
+        }
+        else if (auto* ia = dynamic_cast<IntArrayData*>(d))
+        {
+            out = MelValue();
+            out.type = MelValue::kIntArray;
+            for (int x : ia->array)
+                out.ia.push_back(x);
+        }
+        else if (auto* da = dynamic_cast<DoubleArrayData*>(d))
+        {
+            out = MelValue();
+            out.type = MelValue::kFloatArray;
+            out.fa.assign(da->array.begin(), da->array.end());
+        }
+        else if (auto* fa = dynamic_cast<FloatArrayData*>(d))
+        {
+            out = MelValue();
+            out.type = MelValue::kFloatArray;
+            out.fa.assign(fa->array.begin(), fa->array.end());
+        }
+        else if (auto* sa = dynamic_cast<StringArrayData*>(d))
+        {
+            out = MelValue();
+            out.type = MelValue::kStringArray;
+            for (const auto& x : sa->array)
+                out.sa.push_back(x.asChar());
+        }
+        else if (auto* pa = dynamic_cast<PointArrayData*>(d))
+        {
+            out = MelValue();
+            out.type = MelValue::kFloatArray;
+            for (const auto& p : pa->array)
+                out.fa.insert(out.fa.end(), {p.x, p.y, p.z, p.w});
+        }
+        else if (auto* va = dynamic_cast<VectorArrayData*>(d))
+        {
+            out = MelValue();
+            out.type = MelValue::kFloatArray;
+            for (const auto& p : va->array)
+                out.fa.insert(out.fa.end(), {p.x, p.y, p.z});
+        }
+        else if (auto* n = dynamic_cast<NumericData*>(d))
+        {
+            out = MelValue();
+            out.type = MelValue::kFloatArray;
+            for (unsigned i = 0; i < NumericComponentCount(n->value.numeric); ++i)
+                out.fa.push_back(n->value.get(i));
+        }
+        else
+            return MStatus(MS::kInvalidParameter, "getAttr: the value of '" + name + "' is data of type " +
+                                                      d->typeName() + ", which getAttr does not show");
+        return MS::kSuccess;
+    }
+};
+
+class ConnectAttrCommand : public MPxCommand
+{
+public:
+    static void* Create() { return new ConnectAttrCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("f", "force");
+        s.addFlag("na", "nextAvailable");
+        s.addFlag("l", "lock", MSyntax::kBoolean);
+        s.setObjectType(MSyntax::kStringObjects, 2, 2);
+        return s;
+    }
+    bool isUndoable() const override { return true; }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        MStringArray names;
+        db.getObjects(names);
+        status = PlugFromName(names[0].asChar(), source_);
+        if (status)
+            status = PlugFromName(names[1].asChar(), destination_);
+        if (!status)
+            return status;
+        force_ = db.isFlagSet("f");
+        if (db.isFlagSet("na") && destination_.isArray())
+        {
+            unsigned next = 0;
+            MIntArray used;
+            destination_.getExistingArrayAttributeIndices(used);
+            for (int i : used)
+                next = std::max(next, static_cast<unsigned>(i) + 1);
+            destination_ = destination_.elementByLogicalIndex(next);
+        }
+        status = redoIt();
+        if (status)
+            setResult(MString(
+                ("Connected " + PlugName(source_, true, false) + " to " + PlugName(destination_, true, false) + ".")
+                    .c_str()));
+        return status;
+    }
+    MStatus redoIt() override
+    {
+        broken_.clear();
+        MStatus s = Session::Get().scene().connect(source_, destination_, force_, &broken_);
+        if (s)
+            connected_ = destination_.isArray() ? destination_ : destination_;
+        return s;
+    }
+    MStatus undoIt() override
+    {
+        Scene& scene = Session::Get().scene();
+        PlugPath dst = destination_.hostPath();
+        // The connection may have gone to the next free element.
+        for (const auto& c : std::vector<ConnectionPtr>(destination_.hostNode()->inputs))
+            if (c->srcNode == source_.hostNode() && c->src == source_.hostPath() && PathWithin(c->dst, dst))
+                scene.disconnect(MPlug(c->srcNode, c->src), MPlug(c->dstNode, c->dst));
+        for (const auto& c : broken_)
+            scene.connect(MPlug(c->srcNode, c->src), MPlug(c->dstNode, c->dst), true);
+        return MS::kSuccess;
+    }
+
+private:
+    MPlug source_, destination_, connected_;
+    bool force_ = false;
+    std::vector<ConnectionPtr> broken_;
+};
+
+class DisconnectAttrCommand : public MPxCommand
+{
+public:
+    static void* Create() { return new DisconnectAttrCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("na", "nextAvailable");
+        s.setObjectType(MSyntax::kStringObjects, 1, 2);
+        return s;
+    }
+    bool isUndoable() const override { return true; }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        MStringArray names;
+        db.getObjects(names);
+        MPlug first;
+        status = PlugFromName(names[0].asChar(), first);
+        if (!status)
+            return status;
+        Scene& scene = Session::Get().scene();
+        if (names.length() == 2)
+        {
+            MPlug second;
+            status = PlugFromName(names[1].asChar(), second);
+            if (!status)
+                return status;
+            pairs_.emplace_back(first, second);
+        }
+        else
+        {
+            // One plug: every connection into it.
+            if (ConnectionPtr c = scene.exactSourceConnection(first.hostNode().get(), first.hostPath()))
+                pairs_.emplace_back(MPlug(c->srcNode, c->src), first);
+            for (const auto& c : scene.outgoing(first.hostNode().get(), first.hostPath(), true))
+                pairs_.emplace_back(first, MPlug(c->dstNode, c->dst));
+        }
+        return redoIt();
+    }
+    MStatus redoIt() override
+    {
+        for (const auto& p : pairs_)
+        {
+            MStatus s = Session::Get().scene().disconnect(p.first, p.second);
+            if (!s)
+                return s;
+        }
+        return MS::kSuccess;
+    }
+    MStatus undoIt() override
+    {
+        for (auto it = pairs_.rbegin(); it != pairs_.rend(); ++it)
+            Session::Get().scene().connect(it->first, it->second, true);
+        return MS::kSuccess;
+    }
+
+private:
+    std::vector<std::pair<MPlug, MPlug>> pairs_;
+};
+
+class ListConnectionsCommand : public MPxCommand
+{
+public:
+    static void* Create() { return new ListConnectionsCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("s", "source", MSyntax::kBoolean);
+        s.addFlag("d", "destination", MSyntax::kBoolean);
+        s.addFlag("p", "plugs", MSyntax::kBoolean);
+        s.addFlag("c", "connections", MSyntax::kBoolean);
+        s.addFlag("t", "type", MSyntax::kString);
+        s.addFlag("sh", "shapes", MSyntax::kBoolean);
+        s.addFlag("scn", "skipConversionNodes", MSyntax::kBoolean);
+        s.setObjectType(MSyntax::kStringObjects);
+        return s;
+    }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        bool sources = !db.isFlagSet("s") || db.flagArgumentBool("s", 0);
+        bool destinations = !db.isFlagSet("d") || db.flagArgumentBool("d", 0);
+        bool plugs = db.isFlagSet("p") && db.flagArgumentBool("p", 0);
+        bool pairs = db.isFlagSet("c") && db.flagArgumentBool("c", 0);
+        std::string type = db.isFlagSet("t") ? db.flagArgumentString("t", 0).asChar() : "";
+        MStringArray names;
+        db.getObjects(names);
+        if (names.length() == 0)
+        {
+            MSelectionList selection;
+            MGlobal::getActiveSelectionList(selection);
+            selection.getSelectionStrings(names);
+        }
+        Scene& scene = Session::Get().scene();
+        MStringArray result;
+        for (const auto& name : names)
+        {
+            std::string text = name.asChar();
+            std::vector<std::pair<MPlug, MPlug>> found;
+            if (text.find('.') != std::string::npos)
+            {
+                MPlug plug;
+                status = PlugFromName(text, plug);
+                if (!status)
+                    return status;
+                if (sources)
+                    for (const auto& c : plug.hostNode()->inputs)
+                        if (PathWithin(c->dst, plug.hostPath()))
+                            found.emplace_back(MPlug(c->dstNode, c->dst), MPlug(c->srcNode, c->src));
+                if (destinations)
+                    for (const auto& c : plug.hostNode()->outputs)
+                        if (PathWithin(c->src, plug.hostPath()))
+                            found.emplace_back(MPlug(c->srcNode, c->src), MPlug(c->dstNode, c->dst));
+            }
+            else
+            {
+                NodePtr node = NodeFromName(text, &status);
+                if (!node)
+                    return status;
+                if (sources)
+                    for (const auto& c : node->inputs)
+                        found.emplace_back(MPlug(c->dstNode, c->dst), MPlug(c->srcNode, c->src));
+                if (destinations)
+                    for (const auto& c : node->outputs)
+                        found.emplace_back(MPlug(c->srcNode, c->src), MPlug(c->dstNode, c->dst));
+            }
+            for (const auto& f : found)
+            {
+                Node* other = f.second.hostNode().get();
+                if (!type.empty() && !other->type->isA(type))
+                    continue;
+                if (pairs)
+                    result.append(MString(PlugName(f.first, true, true).c_str()));
+                result.append(MString(plugs ? PlugName(f.second, true, true).c_str() : NodeName(other, false).c_str()));
+            }
+        }
+        (void)scene;
+        setResult(result);
+        return MS::kSuccess;
+    }
+};
+
+class IsDirtyCommand : public MPxCommand
+{
+public:
+    static void* Create() { return new IsDirtyCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("c", "connection");
+        s.addFlag("d", "datablock");
+        s.setObjectType(MSyntax::kStringObjects, 1, 1);
+        return s;
+    }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        MStringArray names;
+        db.getObjects(names);
+        MPlug plug;
+        status = PlugFromName(names[0].asChar(), plug);
+        if (!status)
+            return status;
+        Slot* slot = plug.hostNode()->slot(plug.hostPath(), false);
+        setResult(slot != nullptr && slot->anyDirty());
+        return MS::kSuccess;
+    }
+};
+
+class RemoveMultiInstanceCommand : public BuiltinCommand
+{
+public:
+    static void* Create() { return new RemoveMultiInstanceCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("b", "break", MSyntax::kBoolean);
+        s.setObjectType(MSyntax::kStringObjects, 1);
+        return s;
+    }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        bool breakConnections = db.isFlagSet("b") && db.flagArgumentBool("b", 0);
+        MStringArray names;
+        db.getObjects(names);
+        for (const auto& name : names)
+        {
+            MPlug plug;
+            status = PlugFromName(name.asChar(), plug);
+            if (!status)
+                return status;
+            status = modifier_.removeMultiInstance(plug, breakConnections);
+            if (!status)
+                return status;
+        }
+        status = modifier_.doIt();
+        undoable_ = status == MS::kSuccess;
+        return status;
+    }
+};
+
+class DeleteAttrCommand : public MPxCommand
+{
+public:
+    static void* Create() { return new DeleteAttrCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("at", "attribute", MSyntax::kString);
+        s.setObjectType(MSyntax::kStringObjects, 1);
+        return s;
+    }
+    bool isUndoable() const override { return !attribute_.isNull(); }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        MStringArray names;
+        db.getObjects(names);
+        std::string text = names[0].asChar();
+        if (db.isFlagSet("at"))
+            text += std::string(".") + db.flagArgumentString("at", 0).asChar();
+        MPlug plug;
+        status = PlugFromName(text, plug);
+        if (!status)
+            return status;
+        const Attribute* a = plug.hostPath().attribute;
+        if (!a->dynamic || a->parent)
+            return MStatus(MS::kInvalidParameter, "deleteAttr: '" + text + "' is not a dynamic top-level attribute");
+        node_ = plug.hostNode();
+        attribute_ = plug.attribute();
+        return redoIt();
+    }
+    MStatus redoIt() override
+    {
+        MFnDependencyNode fn{MObject(node_)};
+        return fn.removeAttribute(attribute_);
+    }
+    MStatus undoIt() override
+    {
+        MFnDependencyNode fn{MObject(node_)};
+        Attribute* a = AttributeOf(attribute_);
+        a->ownerNode = nullptr;
+        for (auto& c : a->children)
+            c->ownerNode = nullptr;
+        return fn.addAttribute(attribute_);
+    }
+
+private:
+    NodePtr node_;
+    MObject attribute_;
+};
+
+class DgDirtyCommand : public MPxCommand
+{
+public:
+    static void* Create() { return new DgDirtyCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("a", "allPlugs");
+        s.addFlag("c", "clean");
+        s.addFlag("l", "list", MSyntax::kString);
+        s.setObjectType(MSyntax::kStringObjects);
+        return s;
+    }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        Scene& scene = Session::Get().scene();
+        MStringArray names;
+        db.getObjects(names);
+        if (names.length() == 0 || db.isFlagSet("a"))
+        {
+            for (const auto& n : std::vector<NodePtr>(scene.nodes()))
+                scene.dirtyNode(n.get());
+            return MS::kSuccess;
+        }
+        for (const auto& name : names)
+        {
+            std::string text = name.asChar();
+            if (text.find('.') != std::string::npos)
+            {
+                MPlug plug;
+                status = PlugFromName(text, plug);
+                if (!status)
+                    return status;
+                scene.dirtyPlug(plug.hostNode().get(), plug.hostPath());
+            }
+            else
+            {
+                NodePtr node = NodeFromName(text, &status);
+                if (!node)
+                    return status;
+                scene.dirtyNode(node.get());
+            }
+        }
+        return MS::kSuccess;
+    }
+};
+
+class AddAttrCommand : public MPxCommand
+{
+public:
+    static void* Create() { return new AddAttrCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("ln", "longName", MSyntax::kString);
+        s.addFlag("sn", "shortName", MSyntax::kString);
+        s.addFlag("nn", "niceName", MSyntax::kString);
+        s.addFlag("at", "attributeType", MSyntax::kString);
+        s.addFlag("dt", "dataType", MSyntax::kString);
+        s.addFlag("dv", "defaultValue", MSyntax::kDouble);
+        s.addFlag("min", "minValue", MSyntax::kDouble);
+        s.addFlag("max", "maxValue", MSyntax::kDouble);
+        s.addFlag("smn", "softMinValue", MSyntax::kDouble);
+        s.addFlag("smx", "softMaxValue", MSyntax::kDouble);
+        s.addFlag("k", "keyable", MSyntax::kBoolean);
+        s.addFlag("h", "hidden", MSyntax::kBoolean);
+        s.addFlag("s", "storable", MSyntax::kBoolean);
+        s.addFlag("r", "readable", MSyntax::kBoolean);
+        s.addFlag("w", "writable", MSyntax::kBoolean);
+        s.addFlag("m", "multi");
+        s.addFlag("im", "indexMatters", MSyntax::kBoolean);
+        s.addFlag("en", "enumName", MSyntax::kString);
+        s.addFlag("p", "parent", MSyntax::kString);
+        s.addFlag("nc", "numberOfChildren", MSyntax::kUnsigned);
+        s.addFlag("uac", "usedAsColor");
+        s.addFlag("uaf", "usedAsFilename");
+        s.addFlag("ci", "cachedInternally", MSyntax::kBoolean);
+        s.setObjectType(MSyntax::kStringObjects);
+        return s;
+    }
+    bool isUndoable() const override { return true; }
+
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        if (!db.isFlagSet("ln") && !db.isFlagSet("sn"))
+            return MStatus(MS::kInvalidParameter, "addAttr: a long or short name is needed");
+        MSelectionList list;
+        status = ObjectsOrSelection(db, list, true);
+        if (!status)
+            return status;
+        if (list.length() == 0)
+            return MStatus(MS::kInvalidParameter, "addAttr: no node given or selected");
+        MObject nodeObject;
+        list.getDependNode(0, nodeObject);
+        node_ = NodePtrOf(nodeObject);
+        std::string ln =
+            db.isFlagSet("ln") ? db.flagArgumentString("ln", 0).asChar() : db.flagArgumentString("sn", 0).asChar();
+        std::string sn = db.isFlagSet("sn") ? db.flagArgumentString("sn", 0).asChar() : ln;
+        std::string at = db.isFlagSet("at") ? db.flagArgumentString("at", 0).asChar() : "";
+        std::string dt = db.isFlagSet("dt") ? db.flagArgumentString("dt", 0).asChar() : "";
+        if (at.empty() && dt.empty())
+            at = "double";
+        if (db.isFlagSet("nc"))
+        {
+            // A compound (or numeric compound such as double3) waits for its children, added with -p.
+            if (db.isFlagSet("p"))
+                return MStatus(MS::kNotImplemented, "addAttr: compounds inside dynamic compounds are not supported");
+            PendingCompound p;
+            p.name = ln;
+            p.shortName = sn;
+            p.type = at;
+            p.count = static_cast<unsigned>(db.flagArgumentInt("nc", 0));
+            p.array = db.isFlagSet("m");
+            p.hidden = db.isFlagSet("h") && db.flagArgumentBool("h", 0);
+            p.color = db.isFlagSet("uac");
+            if (p.count == 0)
+                return MStatus(MS::kInvalidParameter, "addAttr: a compound needs at least one child");
+            Pending()[node_.get()].push_back(p);
+            return MS::kSuccess;
+        }
+        MObject attribute;
+        status = makeAttribute(ln, sn, at, dt, db, attribute);
+        if (!status)
+            return status;
+        Attribute* a = AttributeOf(attribute);
+        if (db.isFlagSet("nn"))
+            a->niceName = db.flagArgumentString("nn", 0).asChar();
+        if (db.isFlagSet("k"))
+            a->keyable = db.flagArgumentBool("k", 0);
+        if (db.isFlagSet("h"))
+            a->hidden = db.flagArgumentBool("h", 0);
+        if (db.isFlagSet("s"))
+            a->storable = db.flagArgumentBool("s", 0);
+        if (db.isFlagSet("r"))
+            a->readable = db.flagArgumentBool("r", 0);
+        if (db.isFlagSet("w"))
+            a->writable = db.flagArgumentBool("w", 0);
+        if (db.isFlagSet("m"))
+            a->array = true;
+        if (db.isFlagSet("im"))
+            a->indexMatters = db.flagArgumentBool("im", 0);
+        if (db.isFlagSet("uac"))
+            a->usedAsColor = true;
+        if (db.isFlagSet("uaf"))
+            a->usedAsFilename = true;
+        if (db.isFlagSet("min"))
+            a->minValue[0] = db.flagArgumentDouble("min", 0);
+        if (db.isFlagSet("max"))
+            a->maxValue[0] = db.flagArgumentDouble("max", 0);
+        if (db.isFlagSet("smn"))
+            a->softMin = db.flagArgumentDouble("smn", 0);
+        if (db.isFlagSet("smx"))
+            a->softMax = db.flagArgumentDouble("smx", 0);
+        auto& pending = Pending()[node_.get()];
+        if (db.isFlagSet("p"))
+        {
+            std::string parentName = db.flagArgumentString("p", 0).asChar();
+            auto it = std::find_if(pending.begin(), pending.end(),
+                                   [&](const PendingCompound& p) { return p.name == parentName; });
+            if (it == pending.end())
+                return MStatus(MS::kInvalidParameter,
+                               "addAttr: the parent '" + parentName + "' is not a compound waiting for children");
+            it->children.push_back(attribute);
+            if (it->children.size() < it->count)
+                return MS::kSuccess;
+            attribute = completeCompound(*it, status);
+            pending.erase(it);
+            if (!status)
+                return status;
+        }
+        attribute_ = attribute;
+        return redoIt();
+    }
+    MStatus redoIt() override
+    {
+        if (attribute_.isNull())
+            return MS::kSuccess;
+        MFnDependencyNode fn{MObject(node_)};
+        Attribute* a = AttributeOf(attribute_);
+        a->ownerNode = nullptr;
+        for (auto& c : a->children)
+            c->ownerNode = nullptr;
+        return fn.addAttribute(attribute_);
+    }
+    MStatus undoIt() override
+    {
+        if (attribute_.isNull())
+            return MS::kSuccess;
+        MFnDependencyNode fn{MObject(node_)};
+        return fn.removeAttribute(attribute_);
+    }
+
+private:
+    struct PendingCompound
+    {
+        std::string name, shortName, type;
+        unsigned count = 0;
+        bool array = false;
+        bool hidden = false;
+        bool color = false;
+        std::vector<MObject> children;
+    };
+    static std::map<Node*, std::vector<PendingCompound>>& Pending()
+    {
+        static std::map<Node*, std::vector<PendingCompound>> pending;
+        return pending;
+    }
+
+    MObject completeCompound(PendingCompound& p, MStatus& status)
+    {
+        MObject result;
+        if (p.type == "compound")
+        {
+            MFnCompoundAttribute compound;
+            result = compound.create(p.name.c_str(), p.shortName.c_str(), &status);
+            for (const auto& c : p.children)
+                if (status)
+                    status = compound.addChild(c);
+        }
+        else
+        {
+            MFnNumericAttribute numeric;
+            result = numeric.create(p.name.c_str(), p.shortName.c_str(), p.children[0],
+                                    p.children.size() > 1 ? p.children[1] : MObject::kNullObj,
+                                    p.children.size() > 2 ? p.children[2] : MObject::kNullObj, &status);
+            if (status && p.color)
+                numeric.setUsedAsColor(true);
+        }
+        if (status)
+        {
+            Attribute* a = AttributeOf(result);
+            a->array = p.array;
+            a->hidden = p.hidden;
+        }
+        return result;
+    }
+
+    MStatus makeAttribute(const std::string& ln, const std::string& sn, const std::string& at, const std::string& dt,
+                          const MArgDatabase& db, MObject& attribute)
+    {
+        MStatus status;
+        double dv = db.isFlagSet("dv") ? db.flagArgumentDouble("dv", 0) : 0.0;
+        MString l(ln.c_str()), s(sn.c_str());
+        if (!dt.empty())
+        {
+            MFnTypedAttribute typed;
+            static const std::map<std::string, MFnData::Type> builtin = {{"string", MFnData::kString},
+                                                                         {"matrix", MFnData::kMatrix},
+                                                                         {"stringArray", MFnData::kStringArray},
+                                                                         {"doubleArray", MFnData::kDoubleArray},
+                                                                         {"floatArray", MFnData::kFloatArray},
+                                                                         {"Int32Array", MFnData::kIntArray},
+                                                                         {"pointArray", MFnData::kPointArray},
+                                                                         {"vectorArray", MFnData::kVectorArray},
+                                                                         {"mesh", MFnData::kMesh},
+                                                                         {"nurbsCurve", MFnData::kNurbsCurve}};
+            auto it = builtin.find(dt);
+            if (it != builtin.end())
+                attribute = typed.create(l, s, it->second, MObject::kNullObj, &status);
+            else if (const DataType* registered = Session::Get().findDataType(dt))
+                attribute = typed.create(l, s, registered->id, MObject::kNullObj, &status);
+            else
+                return MStatus(MS::kInvalidParameter, "addAttr: unknown data type '" + dt + "'");
+            return status;
+        }
+        static const std::map<std::string, MFnNumericData::Type> numericTypes = {
+            {"bool", MFnNumericData::kBoolean}, {"long", MFnNumericData::kLong},     {"int", MFnNumericData::kLong},
+            {"short", MFnNumericData::kShort},  {"byte", MFnNumericData::kByte},     {"char", MFnNumericData::kChar},
+            {"float", MFnNumericData::kFloat},  {"double", MFnNumericData::kDouble}, {"int64", MFnNumericData::kInt64}};
+        auto n = numericTypes.find(at);
+        if (n != numericTypes.end())
+        {
+            MFnNumericAttribute numeric;
+            attribute = numeric.create(l, s, n->second, dv, &status);
+            return status;
+        }
+        if (at == "enum")
+        {
+            MFnEnumAttribute enumeration;
+            attribute = enumeration.create(l, s, static_cast<short>(dv), &status);
+            std::string names = db.isFlagSet("en") ? db.flagArgumentString("en", 0).asChar() : "";
+            short index = 0;
+            std::size_t start = 0;
+            while (status && start <= names.size() && !names.empty())
+            {
+                std::size_t end = names.find(':', start);
+                std::string field = names.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                auto eq = field.find('=');
+                if (eq != std::string::npos)
+                {
+                    index = static_cast<short>(std::atoi(field.c_str() + eq + 1));
+                    field = field.substr(0, eq);
+                }
+                if (!field.empty())
+                    status = enumeration.addField(field.c_str(), index++);
+                if (end == std::string::npos)
+                    break;
+                start = end + 1;
+            }
+            return status;
+        }
+        if (at == "message")
+        {
+            MFnMessageAttribute message;
+            attribute = message.create(l, s, &status);
+            return status;
+        }
+        if (at == "matrix" || at == "fltMatrix")
+        {
+            MFnMatrixAttribute matrix;
+            attribute =
+                matrix.create(l, s, at == "matrix" ? MFnMatrixAttribute::kDouble : MFnMatrixAttribute::kFloat, &status);
+            return status;
+        }
+        if (at == "doubleAngle" || at == "doubleLinear" || at == "time")
+        {
+            MFnUnitAttribute unit;
+            MFnUnitAttribute::Type type = at == "doubleAngle"    ? MFnUnitAttribute::kAngle
+                                          : at == "doubleLinear" ? MFnUnitAttribute::kDistance
+                                                                 : MFnUnitAttribute::kTime;
+            attribute = unit.create(l, s, type, dv, &status);
+            return status;
+        }
+        return MStatus(MS::kInvalidParameter, "addAttr: unknown attribute type '" + at + "'");
+    }
+
+    NodePtr node_;
+    MObject attribute_;
+};
+} // namespace
+
+void RegisterAttributeCommands(Session& session)
+{
+    AddBuiltinCommand(session, "setAttr", &SetAttrCommand::Create, &SetAttrCommand::Syntax);
+    AddBuiltinCommand(session, "getAttr", &GetAttrCommand::Create, &GetAttrCommand::Syntax);
+    AddBuiltinCommand(session, "connectAttr", &ConnectAttrCommand::Create, &ConnectAttrCommand::Syntax);
+    AddBuiltinCommand(session, "disconnectAttr", &DisconnectAttrCommand::Create, &DisconnectAttrCommand::Syntax);
+    AddBuiltinCommand(session, "listConnections", &ListConnectionsCommand::Create, &ListConnectionsCommand::Syntax);
+    AddBuiltinCommand(session, "dgdirty", &DgDirtyCommand::Create, &DgDirtyCommand::Syntax);
+    AddBuiltinCommand(session, "isDirty", &IsDirtyCommand::Create, &IsDirtyCommand::Syntax);
+    AddBuiltinCommand(session, "removeMultiInstance", &RemoveMultiInstanceCommand::Create,
+                      &RemoveMultiInstanceCommand::Syntax);
+    AddBuiltinCommand(session, "deleteAttr", &DeleteAttrCommand::Create, &DeleteAttrCommand::Syntax);
+    AddBuiltinCommand(session, "addAttr", &AddAttrCommand::Create, &AddAttrCommand::Syntax);
+}
+
+} // namespace MayaHost

@@ -1,0 +1,737 @@
+// The MEL interpreter.
+#include "Platform/Maya/src/commands/MelInterpreter.h"
+
+#include <cmath>
+#include <exception>
+#include <fstream>
+#include <sstream>
+
+#include <maya/MPxCommand.h>
+
+#include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/MessageCenter.h"
+#include "Platform/Maya/src/graph/Session.h"
+
+namespace MayaHost
+{
+namespace
+{
+/// Turns a command word into an argument: numbers become numbers that keep their text.
+MArgList::Item WordItem(const std::string& text)
+{
+    MArgList::Item item;
+    item.kind = MArgList::Item::kString;
+    item.text = text;
+    item.word = true;
+    char* end = nullptr;
+    if (!text.empty())
+    {
+        long long i = std::strtoll(text.c_str(), &end, 10);
+        if (*end == '\0')
+        {
+            item.kind = MArgList::Item::kInt;
+            item.integer = i;
+            return item;
+        }
+        double d = std::strtod(text.c_str(), &end);
+        if (*end == '\0')
+        {
+            item.kind = MArgList::Item::kDouble;
+            item.number = d;
+        }
+    }
+    return item;
+}
+
+struct DepthCounter
+{
+    explicit DepthCounter(int& d)
+        : depth(d)
+    {
+        ++depth;
+    }
+    ~DepthCounter() { --depth; }
+    int& depth;
+};
+
+/// Undo entry of one executed command: its own undo and redo, and the commands it ran meanwhile.
+class CommandUndoEntry : public UndoEntry
+{
+public:
+    CommandUndoEntry(std::unique_ptr<MPxCommand> command, std::vector<std::unique_ptr<UndoEntry>> nested)
+        : command_(std::move(command))
+        , nested_(std::move(nested))
+    {
+    }
+    ~CommandUndoEntry() override
+    {
+        try
+        {
+            command_.reset();
+        }
+        catch (...)
+        {
+        }
+    }
+    void undo() override
+    {
+        try
+        {
+            MStatus s = command_->undoIt();
+            if (!s)
+                Session::Get().displayError(std::string("Undo failed: ") + s.errorString().asChar());
+        }
+        catch (...)
+        {
+            ReportCallbackException("undoIt");
+        }
+        nested_.undo();
+    }
+    void redo() override
+    {
+        nested_.redo();
+        try
+        {
+            MStatus s = command_->redoIt();
+            if (!s)
+                Session::Get().displayError(std::string("Redo failed: ") + s.errorString().asChar());
+        }
+        catch (...)
+        {
+            ReportCallbackException("redoIt");
+        }
+    }
+
+private:
+    std::unique_ptr<MPxCommand> command_;
+    GroupUndoEntry nested_;
+};
+} // namespace
+
+MelInterpreter::MelInterpreter(Session& session)
+    : session_(session)
+{
+}
+
+MelValue& MelInterpreter::currentResult()
+{
+    static MelValue none;
+    if (results_.empty())
+    {
+        none = MelValue();
+        return none;
+    }
+    return results_.back();
+}
+
+MStatus MelInterpreter::registerProcedure(const std::string& name, MHostMelProcedure procedure)
+{
+    if (name.empty() || !procedure)
+        return MStatus(MS::kInvalidParameter, "a procedure needs a name and a function");
+    if (procedures_.count(name) || session_.findCommand(name))
+        return MStatus(MS::kFailure, "the name " + name + " is already used by a procedure or command");
+    procedures_[name] = std::move(procedure);
+    return MS::kSuccess;
+}
+
+MStatus MelInterpreter::deregisterProcedure(const std::string& name)
+{
+    return procedures_.erase(name) ? MStatus(MS::kSuccess) : MStatus(MS::kNotFound, "no procedure " + name);
+}
+
+MStatus MelInterpreter::execute(const std::string& text, MelValue* result, bool display, bool undoEnabled)
+{
+    std::vector<MelStmtPtr> statements;
+    std::string error;
+    if (!ParseMel(text, statements, error))
+    {
+        session_.displayError(error);
+        return MStatus(MS::kFailure, error);
+    }
+    if (display)
+        session_.displayInfo(text);
+    UndoQueue& queue = session_.scene().undoQueue();
+    if (!undoEnabled)
+        queue.beginCapture();
+    frames_.emplace_back();
+    MelValue last;
+    MStatus status;
+    try
+    {
+        for (const auto& stmt : statements)
+        {
+            Flow flow = run(*stmt, last);
+            if (flow == Flow::kReturn)
+                break;
+        }
+    }
+    catch (const MelError& e)
+    {
+        status = e.status;
+        if (!e.reported)
+            session_.displayError(e.status.errorString().asChar());
+    }
+    frames_.pop_back();
+    if (!undoEnabled)
+    {
+        // Commands run without undo leave nothing on the queue (the queue of the scene they started in, which a
+        // file command may have replaced meanwhile: replaced scenes live until the top level is reached).
+        queue.endCapture();
+    }
+    if (result)
+        *result = last;
+    releaseIfIdle();
+    return status;
+}
+
+MStatus MelInterpreter::source(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        std::string message = "Cannot find file \"" + path + "\" for source statement.";
+        session_.displayError(message);
+        return MStatus(MS::kNotFound, message);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return execute(text.str(), nullptr, false, true);
+}
+
+MStatus MelInterpreter::runCommand(const std::string& name, const MArgList& args, MelValue* result,
+                                   const std::string& commandText, bool* reported)
+{
+    if (reported)
+        *reported = false;
+    auto procedure = procedures_.find(name);
+    if (procedure != procedures_.end())
+    {
+        results_.emplace_back();
+        MStatus status;
+        try
+        {
+            status = procedure->second(args);
+        }
+        catch (const std::exception& e)
+        {
+            status = MStatus(MS::kFailure, std::string(name) + ": " + e.what());
+        }
+        catch (...)
+        {
+            status = MStatus(MS::kFailure, name + ": unknown exception");
+        }
+        if (result)
+            *result = results_.back();
+        results_.pop_back();
+        return status;
+    }
+    const CommandType* type = session_.findCommand(name);
+    if (!type)
+    {
+        for (const auto& r : session_.recorded)
+            if ((r.kind == "context" || r.kind == "toolCommand") && r.name == name)
+                return MStatus(MS::kNotImplemented, "The tool command \"" + name +
+                                                        "\" is registered but tools are not available in the host.");
+        return MStatus(MS::kNotFound, "Cannot find procedure \"" + name + "\".");
+    }
+    std::unique_ptr<MPxCommand> command;
+    try
+    {
+        command.reset(static_cast<MPxCommand*>(type->creator()));
+    }
+    catch (...)
+    {
+        ReportCallbackException(("creator of command " + name).c_str());
+    }
+    if (!command)
+        return MStatus(MS::kFailure, "The command " + name + " could not be created.");
+    command->setHostCommandName(MString(name.c_str()));
+    command->setCommandString(MString(commandText.c_str()));
+    UndoQueue& queue = session_.scene().undoQueue();
+    results_.emplace_back();
+    queue.beginCapture();
+    unsigned errorsBefore = session_.errorCount;
+    MStatus status;
+    {
+        DepthCounter depth(commandDepth_);
+        try
+        {
+            status = command->doIt(args);
+        }
+        catch (const std::exception& e)
+        {
+            status = MStatus(MS::kFailure, name + ": " + e.what());
+        }
+        catch (...)
+        {
+            status = MStatus(MS::kFailure, name + ": unknown exception");
+        }
+    }
+    auto nested = queue.endCapture();
+    if (result)
+        *result = results_.back();
+    results_.pop_back();
+    bool undoable = false;
+    try
+    {
+        undoable = status && command->isUndoable();
+    }
+    catch (...)
+    {
+    }
+    if (undoable)
+        queue.add(std::make_unique<CommandUndoEntry>(std::move(command), std::move(nested)), commandText);
+    else if (!nested.empty())
+        queue.add(std::make_unique<GroupUndoEntry>(std::move(nested)), commandText);
+    if (!status && session_.errorCount != errorsBefore && reported)
+        *reported = true;
+    releaseIfIdle();
+    return status;
+}
+
+void MelInterpreter::releaseIfIdle()
+{
+    if (commandDepth_ == 0 && frames_.empty())
+        session_.releaseRetiredScenes();
+}
+
+MelValue* MelInterpreter::lookup(const std::string& name)
+{
+    for (auto it = frames_.rbegin(); it != frames_.rend(); ++it)
+    {
+        auto found = it->locals.find(name);
+        if (found != it->locals.end())
+            return &found->second;
+    }
+    auto global = globals_.find(name);
+    return global == globals_.end() ? nullptr : &global->second;
+}
+
+MelInterpreter::Flow MelInterpreter::run(const MelStmt& stmt, MelValue& last)
+{
+    switch (stmt.kind)
+    {
+    case MelStmt::kEmpty:
+        return Flow::kNormal;
+    case MelStmt::kBlock:
+        for (const auto& s : stmt.body)
+        {
+            Flow flow = run(*s, last);
+            if (flow != Flow::kNormal)
+                return flow;
+        }
+        return Flow::kNormal;
+    case MelStmt::kExpr:
+        last = evaluate(*stmt.expr);
+        return Flow::kNormal;
+    case MelStmt::kCommand:
+        last = command(*stmt.command);
+        return Flow::kNormal;
+    case MelStmt::kDeclare:
+        for (const auto& d : stmt.declared)
+        {
+            MelValue value;
+            value.type = stmt.declType;
+            if (d.second)
+                value = evaluate(*d.second).as(stmt.declType);
+            if (stmt.global)
+            {
+                if (!globals_.count(d.first) || d.second)
+                    globals_[d.first] = value;
+            }
+            else
+                frames_.back().locals[d.first] = value;
+        }
+        return Flow::kNormal;
+    case MelStmt::kIf:
+        if (evaluate(*stmt.condition).truth())
+            return run(*stmt.then, last);
+        if (stmt.otherwise)
+            return run(*stmt.otherwise, last);
+        return Flow::kNormal;
+    case MelStmt::kWhile:
+        for (long guard = 0; evaluate(*stmt.condition).truth(); ++guard)
+        {
+            Flow flow = run(*stmt.then, last);
+            if (flow == Flow::kBreak)
+                break;
+            if (flow == Flow::kReturn)
+                return flow;
+        }
+        return Flow::kNormal;
+    case MelStmt::kFor:
+        if (stmt.init)
+            run(*stmt.init, last);
+        while (!stmt.condition || evaluate(*stmt.condition).truth())
+        {
+            Flow flow = run(*stmt.then, last);
+            if (flow == Flow::kBreak)
+                break;
+            if (flow == Flow::kReturn)
+                return flow;
+            if (stmt.step)
+                evaluate(*stmt.step);
+        }
+        return Flow::kNormal;
+    case MelStmt::kForIn:
+    {
+        MelValue array = evaluate(*stmt.expr);
+        for (std::size_t i = 0; i < array.size(); ++i)
+        {
+            MelValue element = array.element(i);
+            if (MelValue* existing = lookup(stmt.variable))
+                *existing = element.as(existing->type == MelValue::kNone ? element.type : existing->type);
+            else
+                frames_.back().locals[stmt.variable] = element;
+            Flow flow = run(*stmt.then, last);
+            if (flow == Flow::kBreak)
+                break;
+            if (flow == Flow::kReturn)
+                return flow;
+        }
+        return Flow::kNormal;
+    }
+    case MelStmt::kBreak:
+        return Flow::kBreak;
+    case MelStmt::kContinue:
+        return Flow::kContinue;
+    case MelStmt::kReturn:
+        if (stmt.expr)
+            last = evaluate(*stmt.expr);
+        return Flow::kReturn;
+    }
+    return Flow::kNormal;
+}
+
+MelValue MelInterpreter::command(const MelCommand& cmd)
+{
+    MArgList args;
+    std::string text = cmd.name;
+    for (const auto& arg : cmd.args)
+    {
+        if (arg.kind == MelArg::kFlag)
+        {
+            args.addArg(MString(arg.text.c_str()));
+            text += " " + arg.text;
+        }
+        else if (arg.kind == MelArg::kWord)
+        {
+            args.addItem(WordItem(arg.text));
+            text += " " + arg.text;
+        }
+        else
+        {
+            MelValue v = evaluate(*arg.expr);
+            v.appendTo(args);
+            text += " " + (v.type == MelValue::kString ? QuoteMel(v.s) : v.asString());
+        }
+    }
+    MelValue result;
+    bool reported = false;
+    MStatus status = runCommand(cmd.name, args, &result, text, &reported);
+    if (!status)
+    {
+        std::string message = status.errorString().asChar();
+        if (!reported && message.find(cmd.name) != 0)
+            message = cmd.name + ": " + message;
+        throw MelError{MStatus(status.statusCode(), "line " + std::to_string(cmd.line) + ": " + message), reported};
+    }
+    return result;
+}
+
+MelValue MelInterpreter::call(const std::string& name, const std::vector<MelValue>& values, int line)
+{
+    MArgList args;
+    std::string text = name + "(";
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        const MelValue& v = values[i];
+        if (v.type == MelValue::kString && procedures_.count(name) == 0)
+            args.addItem(WordItem(v.s));
+        else
+            v.appendTo(args);
+        text += (i ? ", " : "") + (v.type == MelValue::kString ? QuoteMel(v.s) : v.asString());
+    }
+    text += ")";
+    MelValue result;
+    bool reported = false;
+    MStatus status = runCommand(name, args, &result, text, &reported);
+    if (!status)
+    {
+        std::string message = status.errorString().asChar();
+        throw MelError{MStatus(status.statusCode(), "line " + std::to_string(line) + ": " + message), reported};
+    }
+    return result;
+}
+
+void MelInterpreter::assign(const MelExpr& target, const MelValue& value)
+{
+    MelValue* variable = lookup(target.name);
+    if (!variable)
+    {
+        MelValue initial = target.index ? MelValue().as(value.type == MelValue::kString  ? MelValue::kStringArray
+                                                        : value.type == MelValue::kFloat ? MelValue::kFloatArray
+                                                                                         : MelValue::kIntArray)
+                                        : MelValue();
+        variable = &frames_.back().locals[target.name];
+        *variable = initial;
+    }
+    if (target.index)
+    {
+        long long index = evaluate(*target.index).asInt();
+        if (index < 0)
+            throw MelError{
+                MStatus(MS::kInvalidParameter, "line " + std::to_string(target.line) + ": negative array index"),
+                false};
+        if (!variable->isArray() && variable->type != MelValue::kVector)
+            throw MelError{MStatus(MS::kInvalidParameter,
+                                   "line " + std::to_string(target.line) + ": $" + target.name + " is not an array"),
+                           false};
+        if (variable->type == MelValue::kVector)
+        {
+            if (index < 3)
+                variable->v[index] = value.asFloat();
+        }
+        else
+            variable->setElement(static_cast<std::size_t>(index), value);
+        return;
+    }
+    *variable = variable->type == MelValue::kNone ? value : value.as(variable->type);
+}
+
+MelValue MelInterpreter::binary(const std::string& op, const MelValue& a, const MelValue& b, int line)
+{
+    if (op == "&&")
+        return MelValue::Int(a.truth() && b.truth());
+    if (op == "||")
+        return MelValue::Int(a.truth() || b.truth());
+    bool strings = a.type == MelValue::kString || b.type == MelValue::kString;
+    if (op == "+" && strings)
+        return MelValue::String(a.asString() + b.asString());
+    if (op == "==" || op == "!=")
+    {
+        bool equal = strings ? a.asString() == b.asString() : a.asFloat() == b.asFloat();
+        return MelValue::Int(op == "==" ? equal : !equal);
+    }
+    if (strings)
+        throw MelError{MStatus(MS::kInvalidParameter,
+                               "line " + std::to_string(line) + ": the operator " + op + " does not apply to strings"),
+                       false};
+    if (op == "<")
+        return MelValue::Int(a.asFloat() < b.asFloat());
+    if (op == ">")
+        return MelValue::Int(a.asFloat() > b.asFloat());
+    if (op == "<=")
+        return MelValue::Int(a.asFloat() <= b.asFloat());
+    if (op == ">=")
+        return MelValue::Int(a.asFloat() >= b.asFloat());
+    if (a.type == MelValue::kVector || b.type == MelValue::kVector)
+    {
+        MelValue va = a.as(MelValue::kVector), vb = b.as(MelValue::kVector);
+        if (op == "+")
+            return MelValue::Vector(va.v[0] + vb.v[0], va.v[1] + vb.v[1], va.v[2] + vb.v[2]);
+        if (op == "-")
+            return MelValue::Vector(va.v[0] - vb.v[0], va.v[1] - vb.v[1], va.v[2] - vb.v[2]);
+        if (op == "*" && a.type == MelValue::kVector && b.type == MelValue::kVector)
+            return MelValue::Float(va.v[0] * vb.v[0] + va.v[1] * vb.v[1] + va.v[2] * vb.v[2]);
+        double s = a.type == MelValue::kVector ? b.asFloat() : a.asFloat();
+        const MelValue& v = a.type == MelValue::kVector ? va : vb;
+        if (op == "*")
+            return MelValue::Vector(v.v[0] * s, v.v[1] * s, v.v[2] * s);
+        if (op == "/" && s != 0.0)
+            return MelValue::Vector(v.v[0] / s, v.v[1] / s, v.v[2] / s);
+    }
+    bool floats = a.type == MelValue::kFloat || b.type == MelValue::kFloat;
+    if (floats)
+    {
+        double x = a.asFloat(), y = b.asFloat();
+        if (op == "+")
+            return MelValue::Float(x + y);
+        if (op == "-")
+            return MelValue::Float(x - y);
+        if (op == "*")
+            return MelValue::Float(x * y);
+        if (op == "/")
+            return MelValue::Float(x / y);
+        if (op == "%")
+            return MelValue::Float(std::fmod(x, y));
+    }
+    long long x = a.asInt(), y = b.asInt();
+    if (op == "+")
+        return MelValue::Int(x + y);
+    if (op == "-")
+        return MelValue::Int(x - y);
+    if (op == "*")
+        return MelValue::Int(x * y);
+    if ((op == "/" || op == "%") && y == 0)
+        throw MelError{MStatus(MS::kInvalidParameter, "line " + std::to_string(line) + ": division by zero"), false};
+    if (op == "/")
+        return MelValue::Int(x / y);
+    if (op == "%")
+        return MelValue::Int(x % y);
+    throw MelError{MStatus(MS::kInvalidParameter, "line " + std::to_string(line) + ": unknown operator " + op), false};
+}
+
+MelValue MelInterpreter::evaluate(const MelExpr& expr)
+{
+    switch (expr.kind)
+    {
+    case MelExpr::kLiteral:
+        return expr.value;
+    case MelExpr::kVariable:
+    {
+        MelValue* v = lookup(expr.name);
+        if (!v)
+            throw MelError{MStatus(MS::kInvalidParameter, "line " + std::to_string(expr.line) + ": \"$" + expr.name +
+                                                              "\" is an undeclared variable."),
+                           false};
+        if (expr.index)
+        {
+            long long index = evaluate(*expr.index).asInt();
+            if (index < 0)
+                return MelValue();
+            return v->element(static_cast<std::size_t>(index));
+        }
+        return *v;
+    }
+    case MelExpr::kAssign:
+    {
+        MelValue value = evaluate(*expr.right);
+        if (expr.op != "=")
+            value = binary(expr.op.substr(0, 1), evaluate(*expr.left), value, expr.line);
+        assign(*expr.left, value);
+        return value;
+    }
+    case MelExpr::kBinary:
+    {
+        MelValue a = evaluate(*expr.left);
+        if (expr.op == "&&" && !a.truth())
+            return MelValue::Int(0);
+        if (expr.op == "||" && a.truth())
+            return MelValue::Int(1);
+        return binary(expr.op, a, evaluate(*expr.right), expr.line);
+    }
+    case MelExpr::kUnary:
+    {
+        MelValue a = evaluate(*expr.left);
+        if (expr.op == "!")
+            return MelValue::Int(!a.truth());
+        if (a.type == MelValue::kFloat)
+            return MelValue::Float(-a.f);
+        if (a.type == MelValue::kVector)
+            return MelValue::Vector(-a.v[0], -a.v[1], -a.v[2]);
+        return MelValue::Int(-a.asInt());
+    }
+    case MelExpr::kPostfix:
+    {
+        MelValue before = evaluate(*expr.left);
+        assign(*expr.left, binary(expr.op == "++" ? "+" : "-", before, MelValue::Int(1), expr.line));
+        return before;
+    }
+    case MelExpr::kCall:
+    {
+        if ((expr.name == "catch" || expr.name == "catchQuiet") && expr.items.size() == 1)
+        {
+            // catch(expression): 1 when the expression fails (the error is shown unless quiet), else 0.
+            try
+            {
+                evaluate(*expr.items[0]);
+            }
+            catch (const MelError& e)
+            {
+                if (!e.reported && expr.name == "catch")
+                    session_.displayError(e.status.errorString().asChar());
+                return MelValue::Int(1);
+            }
+            return MelValue::Int(0);
+        }
+        std::vector<MelValue> values;
+        for (const auto& item : expr.items)
+            values.push_back(evaluate(*item));
+        return call(expr.name, values, expr.line);
+    }
+    case MelExpr::kCommand:
+        return command(*expr.command);
+    case MelExpr::kArray:
+    {
+        std::vector<MelValue> values;
+        for (const auto& item : expr.items)
+            values.push_back(evaluate(*item));
+        MelValue::Type type = MelValue::kIntArray;
+        for (const auto& v : values)
+        {
+            if (v.type == MelValue::kString || v.type == MelValue::kStringArray)
+                type = MelValue::kStringArray;
+            else if ((v.type == MelValue::kFloat || v.type == MelValue::kFloatArray) && type != MelValue::kStringArray)
+                type = MelValue::kFloatArray;
+        }
+        MelValue array;
+        array.type = type;
+        for (const auto& v : values)
+        {
+            if (v.isArray())
+                for (std::size_t k = 0; k < v.size(); ++k)
+                    array.setElement(array.size(), v.element(k));
+            else
+                array.setElement(array.size(), v);
+        }
+        return array;
+    }
+    case MelExpr::kVectorLiteral:
+        return MelValue::Vector(evaluate(*expr.items[0]).asFloat(), evaluate(*expr.items[1]).asFloat(),
+                                evaluate(*expr.items[2]).asFloat());
+    }
+    return MelValue();
+}
+
+// ---- Session services that need the interpreter ----------------------------------------------------------------
+
+MelInterpreter& Session::mel()
+{
+    if (!mel_)
+        mel_ = std::make_shared<MelInterpreter>(*this);
+    return *mel_;
+}
+
+int Session::flushIdle()
+{
+    int ran = 0;
+    while (!idle_.empty() && ran < 100000)
+    {
+        auto next = idle_.front();
+        idle_.erase(idle_.begin());
+        mel().execute(next.first, nullptr, next.second, false);
+        ++ran;
+    }
+    return ran;
+}
+
+} // namespace MayaHost
+
+using namespace MayaHost;
+
+MStatus MHostRegisterMelProcedure(const MString& name, MHostMelProcedure procedure)
+{
+    return Session::Get().mel().registerProcedure(name.asChar(), std::move(procedure));
+}
+
+MStatus MHostDeregisterMelProcedure(const MString& name)
+{
+    return Session::Get().mel().deregisterProcedure(name.asChar());
+}
+
+int MHostProcessIdleEvents()
+{
+    return Session::Get().flushIdle();
+}
+
+void MHostSetMessageCallback(MHostMessageCallback callback, bool echo)
+{
+    Session& session = Session::Get();
+    session.echo = echo || !callback;
+    if (callback)
+        session.messageSink = [callback](int level, const std::string& text)
+        { callback(level, MString(text.c_str())); };
+    else
+        session.messageSink = nullptr;
+}

@@ -1,0 +1,821 @@
+// The MEL parser: a recursive-descent reader over the text that builds the syntax tree. Command arguments are
+// read in MEL's word mode (unquoted names, paths and plug names are words).
+#include <cctype>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "Platform/Maya/src/commands/MelSyntaxTree.h"
+
+namespace MayaHost
+{
+namespace
+{
+struct SyntaxError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+class Parser
+{
+public:
+    explicit Parser(const std::string& text)
+        : text_(text)
+    {
+    }
+
+    void parseScript(std::vector<MelStmtPtr>& out)
+    {
+        skip();
+        while (!atEnd())
+        {
+            out.push_back(statement());
+            skip();
+        }
+    }
+
+    int line() const { return line_; }
+
+private:
+    // ---- Characters ------------------------------------------------------------------------------------------
+    bool atEnd() const { return pos_ >= text_.size(); }
+    char peek(std::size_t ahead = 0) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0'; }
+    char get()
+    {
+        char c = text_[pos_++];
+        if (c == '\n')
+            ++line_;
+        return c;
+    }
+    [[noreturn]] void fail(const std::string& message) const
+    {
+        throw SyntaxError("line " + std::to_string(line_) + ": " + message);
+    }
+    void skip()
+    {
+        for (;;)
+        {
+            while (!atEnd() && std::isspace(static_cast<unsigned char>(peek())))
+                get();
+            if (peek() == '/' && peek(1) == '/')
+            {
+                while (!atEnd() && peek() != '\n')
+                    get();
+                continue;
+            }
+            if (peek() == '/' && peek(1) == '*')
+            {
+                get();
+                get();
+                while (!atEnd() && !(peek() == '*' && peek(1) == '/'))
+                    get();
+                if (atEnd())
+                    fail("unterminated comment");
+                get();
+                get();
+                continue;
+            }
+            break;
+        }
+    }
+    bool accept(const char* symbol)
+    {
+        skip();
+        std::size_t n = std::char_traits<char>::length(symbol);
+        if (text_.compare(pos_, n, symbol) != 0)
+            return false;
+        for (std::size_t i = 0; i < n; ++i)
+            get();
+        return true;
+    }
+    void expect(const char* symbol)
+    {
+        if (!accept(symbol))
+            fail(std::string("'") + symbol + "' expected");
+    }
+    static bool identStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+    static bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+    std::string ident()
+    {
+        skip();
+        if (!identStart(peek()))
+            fail("a name is expected");
+        std::string name;
+        while (identChar(peek()))
+            name += get();
+        return name;
+    }
+    bool peekKeyword(const char* word) const
+    {
+        std::size_t n = std::char_traits<char>::length(word);
+        return text_.compare(pos_, n, word) == 0 && !identChar(pos_ + n < text_.size() ? text_[pos_ + n] : '\0');
+    }
+    bool acceptKeyword(const char* word)
+    {
+        skip();
+        if (!peekKeyword(word))
+            return false;
+        for (std::size_t i = 0; i < std::char_traits<char>::length(word); ++i)
+            get();
+        return true;
+    }
+
+    std::string stringLiteral()
+    {
+        get(); // opening quote
+        std::string value;
+        for (;;)
+        {
+            if (atEnd())
+                fail("unterminated string");
+            char c = get();
+            if (c == '"')
+                break;
+            if (c == '\\')
+            {
+                if (atEnd())
+                    fail("unterminated string");
+                char e = get();
+                switch (e)
+                {
+                case 'n':
+                    value += '\n';
+                    break;
+                case 't':
+                    value += '\t';
+                    break;
+                case 'r':
+                    value += '\r';
+                    break;
+                default:
+                    value += e;
+                }
+            }
+            else
+                value += c;
+        }
+        return value;
+    }
+
+    MelValue numberLiteral()
+    {
+        std::size_t start = pos_;
+        bool isFloat = false;
+        while (std::isdigit(static_cast<unsigned char>(peek())))
+            get();
+        if (peek() == '.' && std::isdigit(static_cast<unsigned char>(peek(1))))
+        {
+            isFloat = true;
+            get();
+            while (std::isdigit(static_cast<unsigned char>(peek())))
+                get();
+        }
+        else if (peek() == '.' && !identStart(peek(1)))
+        {
+            isFloat = true;
+            get();
+        }
+        if ((peek() == 'e' || peek() == 'E') &&
+            (std::isdigit(static_cast<unsigned char>(peek(1))) ||
+             ((peek(1) == '-' || peek(1) == '+') && std::isdigit(static_cast<unsigned char>(peek(2))))))
+        {
+            isFloat = true;
+            get();
+            if (peek() == '-' || peek() == '+')
+                get();
+            while (std::isdigit(static_cast<unsigned char>(peek())))
+                get();
+        }
+        std::string text = text_.substr(start, pos_ - start);
+        if (text.empty() || text == ".")
+            fail("a number is expected");
+        return isFloat ? MelValue::Float(std::strtod(text.c_str(), nullptr))
+                       : MelValue::Int(std::strtoll(text.c_str(), nullptr, 10));
+    }
+
+    // ---- Statements ------------------------------------------------------------------------------------------
+    MelStmtPtr statement()
+    {
+        skip();
+        auto stmt = std::make_unique<MelStmt>();
+        stmt->line = line_;
+        if (accept(";"))
+            return stmt;
+        if (peek() == '{')
+        {
+            get();
+            stmt->kind = MelStmt::kBlock;
+            skip();
+            while (peek() != '}')
+            {
+                if (atEnd())
+                    fail("'}' expected");
+                stmt->body.push_back(statement());
+                skip();
+            }
+            get();
+            return stmt;
+        }
+        if (acceptKeyword("if"))
+        {
+            stmt->kind = MelStmt::kIf;
+            expect("(");
+            stmt->condition = expression();
+            expect(")");
+            stmt->then = statement();
+            skip();
+            if (acceptKeyword("else"))
+                stmt->otherwise = statement();
+            return stmt;
+        }
+        if (acceptKeyword("while"))
+        {
+            stmt->kind = MelStmt::kWhile;
+            expect("(");
+            stmt->condition = expression();
+            expect(")");
+            stmt->then = statement();
+            return stmt;
+        }
+        if (acceptKeyword("for"))
+        {
+            expect("(");
+            skip();
+            std::size_t save = pos_;
+            int saveLine = line_;
+            if (peek() == '$')
+            {
+                get();
+                std::string name = ident();
+                if (acceptKeyword("in"))
+                {
+                    stmt->kind = MelStmt::kForIn;
+                    stmt->variable = name;
+                    stmt->expr = expression();
+                    expect(")");
+                    stmt->then = statement();
+                    return stmt;
+                }
+                pos_ = save;
+                line_ = saveLine;
+            }
+            stmt->kind = MelStmt::kFor;
+            skip();
+            if (!accept(";"))
+            {
+                stmt->init = simpleStatement();
+                expect(";");
+            }
+            skip();
+            if (!accept(";"))
+            {
+                stmt->condition = expression();
+                expect(";");
+            }
+            skip();
+            if (peek() != ')')
+                stmt->step = expression();
+            expect(")");
+            stmt->then = statement();
+            return stmt;
+        }
+        if (acceptKeyword("break"))
+        {
+            stmt->kind = MelStmt::kBreak;
+            endStatement();
+            return stmt;
+        }
+        if (acceptKeyword("continue"))
+        {
+            stmt->kind = MelStmt::kContinue;
+            endStatement();
+            return stmt;
+        }
+        if (acceptKeyword("return"))
+        {
+            stmt->kind = MelStmt::kReturn;
+            skip();
+            if (peek() != ';' && peek() != '}')
+                stmt->expr = expression();
+            endStatement();
+            return stmt;
+        }
+        if (peekKeyword("proc") || (peekKeyword("global") && text_.compare(pos_, 11, "global proc") == 0))
+            fail("procedures cannot be defined in this MEL subset; register them from C++");
+        stmt = simpleStatement();
+        endStatement();
+        return stmt;
+    }
+
+    void endStatement()
+    {
+        skip();
+        if (accept(";"))
+            return;
+        if (atEnd() || peek() == '}')
+            return;
+        fail("';' expected");
+    }
+
+    bool peekType(MelValue::Type& type)
+    {
+        for (auto entry : {std::make_pair("int", MelValue::kInt), std::make_pair("float", MelValue::kFloat),
+                           std::make_pair("string", MelValue::kString), std::make_pair("vector", MelValue::kVector)})
+            if (peekKeyword(entry.first))
+            {
+                type = entry.second;
+                return true;
+            }
+        return false;
+    }
+
+    /// A declaration, an expression or a command (no trailing ';').
+    MelStmtPtr simpleStatement()
+    {
+        skip();
+        auto stmt = std::make_unique<MelStmt>();
+        stmt->line = line_;
+        bool global = acceptKeyword("global");
+        skip();
+        MelValue::Type type;
+        if (peekType(type))
+        {
+            ident();
+            stmt->kind = MelStmt::kDeclare;
+            stmt->global = global;
+            bool array = false;
+            if (accept("["))
+            {
+                expect("]");
+                array = true;
+            }
+            do
+            {
+                skip();
+                if (peek() != '$')
+                    fail("a variable name ($name) is expected");
+                get();
+                std::string name = ident();
+                if (accept("["))
+                {
+                    skip();
+                    if (peek() != ']')
+                        expression();
+                    expect("]");
+                    array = true;
+                }
+                MelExprPtr init;
+                if (accept("="))
+                    init = expression();
+                stmt->declared.emplace_back(name, std::move(init));
+            } while (accept(","));
+            stmt->declType = array ? (type == MelValue::kInt     ? MelValue::kIntArray
+                                      : type == MelValue::kFloat ? MelValue::kFloatArray
+                                                                 : MelValue::kStringArray)
+                                   : type;
+            return stmt;
+        }
+        if (global)
+            fail("a type is expected after 'global'");
+        if (identStart(peek()))
+        {
+            std::size_t save = pos_;
+            int saveLine = line_;
+            std::string name = ident();
+            if (name == "catch" || name == "catchQuiet")
+            {
+                std::size_t afterName = pos_;
+                int afterLine = line_;
+                skip();
+                bool call = peek() == '(';
+                pos_ = afterName;
+                line_ = afterLine;
+                if (call)
+                {
+                    // "catch (expression)" guards the expression: parse it as a call.
+                    stmt->kind = MelStmt::kExpr;
+                    auto e = std::make_unique<MelExpr>();
+                    e->kind = MelExpr::kCall;
+                    e->name = name;
+                    e->line = line_;
+                    expect("(");
+                    e->items.push_back(expression());
+                    expect(")");
+                    stmt->expr = std::move(e);
+                    return stmt;
+                }
+            }
+            if (peek() == '(' || name == "true" || name == "false" || name == "on" || name == "off" || name == "yes" ||
+                name == "no")
+            {
+                pos_ = save;
+                line_ = saveLine;
+                stmt->kind = MelStmt::kExpr;
+                stmt->expr = expression();
+                return stmt;
+            }
+            stmt->kind = MelStmt::kCommand;
+            stmt->command = commandAfterName(name, '\0');
+            return stmt;
+        }
+        stmt->kind = MelStmt::kExpr;
+        stmt->expr = expression();
+        return stmt;
+    }
+
+    std::unique_ptr<MelCommand> commandAfterName(const std::string& name, char terminator)
+    {
+        auto command = std::make_unique<MelCommand>();
+        command->name = name;
+        command->line = line_;
+        for (;;)
+        {
+            // Arguments run to ';', '}' or the terminator (a closing backquote).
+            while (!atEnd() && std::isspace(static_cast<unsigned char>(peek())))
+                get();
+            if (peek() == '/' && (peek(1) == '/' || peek(1) == '*'))
+            {
+                skip();
+                continue;
+            }
+            char c = peek();
+            if (atEnd() || c == ';' || c == '}' || (terminator && c == terminator))
+                break;
+            MelArg arg;
+            if (c == '-' && identStart(peek(1)))
+            {
+                get();
+                arg.kind = MelArg::kFlag;
+                while (identChar(peek()))
+                    arg.text += get();
+                arg.text = "-" + arg.text;
+            }
+            else if (c == '-' && (std::isdigit(static_cast<unsigned char>(peek(1))) || peek(1) == '.'))
+            {
+                get();
+                auto literal = std::make_unique<MelExpr>();
+                literal->value = numberLiteral();
+                if (literal->value.type == MelValue::kInt)
+                    literal->value.i = -literal->value.i;
+                else
+                    literal->value.f = -literal->value.f;
+                arg.kind = MelArg::kExpr;
+                arg.expr = std::move(literal);
+            }
+            else if (c == '"' || c == '$' || c == '(' || c == '`' || c == '{' || (c == '<' && peek(1) == '<'))
+            {
+                arg.kind = MelArg::kExpr;
+                arg.expr = primary();
+            }
+            else if (std::isdigit(static_cast<unsigned char>(c)) ||
+                     (c == '.' && std::isdigit(static_cast<unsigned char>(peek(1)))))
+            {
+                std::size_t save = pos_;
+                int saveLine = line_;
+                MelValue number = numberLiteral();
+                char after = peek();
+                if (atEnd() || std::isspace(static_cast<unsigned char>(after)) || after == ';' || after == '}' ||
+                    (terminator && after == terminator))
+                {
+                    auto literal = std::make_unique<MelExpr>();
+                    literal->value = number;
+                    arg.kind = MelArg::kExpr;
+                    arg.expr = std::move(literal);
+                }
+                else
+                {
+                    pos_ = save;
+                    line_ = saveLine;
+                    arg.kind = MelArg::kWord;
+                    arg.text = word(terminator);
+                }
+            }
+            else
+            {
+                arg.kind = MelArg::kWord;
+                arg.text = word(terminator);
+                if (arg.text.empty())
+                    fail(std::string("unexpected '") + c + "'");
+            }
+            command->args.push_back(std::move(arg));
+        }
+        return command;
+    }
+
+    std::string word(char terminator)
+    {
+        std::string text;
+        int depth = 0;
+        while (!atEnd())
+        {
+            char c = peek();
+            if (depth == 0 && (std::isspace(static_cast<unsigned char>(c)) || c == ';' || c == '}' ||
+                               (terminator && c == terminator)))
+                break;
+            if (c == '[')
+                ++depth;
+            if (c == ']')
+                --depth;
+            text += get();
+        }
+        return text;
+    }
+
+    // ---- Expressions -----------------------------------------------------------------------------------------
+    MelExprPtr expression() { return assignment(); }
+
+    MelExprPtr assignment()
+    {
+        MelExprPtr left = logicalOr();
+        skip();
+        for (const char* op : {"+=", "-=", "*=", "/="})
+            if (accept(op))
+            {
+                if (left->kind != MelExpr::kVariable)
+                    fail("only variables can be assigned to");
+                auto e = std::make_unique<MelExpr>();
+                e->kind = MelExpr::kAssign;
+                e->op = op;
+                e->left = std::move(left);
+                e->right = assignment();
+                return e;
+            }
+        if (peek() == '=' && peek(1) != '=')
+        {
+            get();
+            if (left->kind != MelExpr::kVariable)
+                fail("only variables can be assigned to");
+            auto e = std::make_unique<MelExpr>();
+            e->kind = MelExpr::kAssign;
+            e->op = "=";
+            e->left = std::move(left);
+            e->right = assignment();
+            return e;
+        }
+        return left;
+    }
+
+    MelExprPtr binary(MelExprPtr left, const std::string& op, MelExprPtr right)
+    {
+        auto e = std::make_unique<MelExpr>();
+        e->kind = MelExpr::kBinary;
+        e->op = op;
+        e->left = std::move(left);
+        e->right = std::move(right);
+        e->line = line_;
+        return e;
+    }
+
+    MelExprPtr logicalOr()
+    {
+        MelExprPtr left = logicalAnd();
+        while (accept("||"))
+            left = binary(std::move(left), "||", logicalAnd());
+        return left;
+    }
+    MelExprPtr logicalAnd()
+    {
+        MelExprPtr left = equality();
+        while (accept("&&"))
+            left = binary(std::move(left), "&&", equality());
+        return left;
+    }
+    MelExprPtr equality()
+    {
+        MelExprPtr left = comparison();
+        for (;;)
+        {
+            if (accept("=="))
+                left = binary(std::move(left), "==", comparison());
+            else if (accept("!="))
+                left = binary(std::move(left), "!=", comparison());
+            else
+                return left;
+        }
+    }
+    MelExprPtr comparison()
+    {
+        MelExprPtr left = additive();
+        for (;;)
+        {
+            skip();
+            if (peek() == '<' && peek(1) == '<')
+                return left;
+            if (accept("<="))
+                left = binary(std::move(left), "<=", additive());
+            else if (accept(">="))
+                left = binary(std::move(left), ">=", additive());
+            else if (peek() == '>' && peek(1) == '>')
+                return left;
+            else if (accept("<"))
+                left = binary(std::move(left), "<", additive());
+            else if (accept(">"))
+                left = binary(std::move(left), ">", additive());
+            else
+                return left;
+        }
+    }
+    MelExprPtr additive()
+    {
+        MelExprPtr left = multiplicative();
+        for (;;)
+        {
+            skip();
+            if (peek() == '+' && peek(1) != '=' && peek(1) != '+')
+            {
+                get();
+                left = binary(std::move(left), "+", multiplicative());
+            }
+            else if (peek() == '-' && peek(1) != '=' && peek(1) != '-')
+            {
+                get();
+                left = binary(std::move(left), "-", multiplicative());
+            }
+            else
+                return left;
+        }
+    }
+    MelExprPtr multiplicative()
+    {
+        MelExprPtr left = unary();
+        for (;;)
+        {
+            skip();
+            char c = peek();
+            if ((c == '*' || c == '/' || c == '%') && peek(1) != '=')
+            {
+                get();
+                left = binary(std::move(left), std::string(1, c), unary());
+            }
+            else
+                return left;
+        }
+    }
+    MelExprPtr unary()
+    {
+        skip();
+        if (peek() == '!' && peek(1) != '=')
+        {
+            get();
+            auto e = std::make_unique<MelExpr>();
+            e->kind = MelExpr::kUnary;
+            e->op = "!";
+            e->left = unary();
+            return e;
+        }
+        if (peek() == '-' && peek(1) != '-')
+        {
+            get();
+            auto e = std::make_unique<MelExpr>();
+            e->kind = MelExpr::kUnary;
+            e->op = "-";
+            e->left = unary();
+            return e;
+        }
+        MelExprPtr operand = primary();
+        skip();
+        if (operand->kind == MelExpr::kVariable && (peek() == '+' || peek() == '-') && peek(1) == peek())
+        {
+            std::string op(2, get());
+            get();
+            auto e = std::make_unique<MelExpr>();
+            e->kind = MelExpr::kPostfix;
+            e->op = op;
+            e->left = std::move(operand);
+            return e;
+        }
+        return operand;
+    }
+
+    MelExprPtr primary()
+    {
+        skip();
+        auto e = std::make_unique<MelExpr>();
+        e->line = line_;
+        char c = peek();
+        if (c == '"')
+        {
+            e->value = MelValue::String(stringLiteral());
+            return e;
+        }
+        if (std::isdigit(static_cast<unsigned char>(c)) ||
+            (c == '.' && std::isdigit(static_cast<unsigned char>(peek(1)))))
+        {
+            e->value = numberLiteral();
+            return e;
+        }
+        if (c == '$')
+        {
+            get();
+            e->kind = MelExpr::kVariable;
+            e->name = ident();
+            if (peek() == '[')
+            {
+                get();
+                e->index = expression();
+                expect("]");
+            }
+            return e;
+        }
+        if (c == '(')
+        {
+            get();
+            MelExprPtr inner = expression();
+            expect(")");
+            return inner;
+        }
+        if (c == '`')
+        {
+            get();
+            skip();
+            std::string name = ident();
+            e->kind = MelExpr::kCommand;
+            e->command = commandAfterName(name, '`');
+            if (peek() != '`')
+                fail("'`' expected");
+            get();
+            return e;
+        }
+        if (c == '{')
+        {
+            get();
+            e->kind = MelExpr::kArray;
+            skip();
+            if (peek() != '}')
+                do
+                    e->items.push_back(expression());
+                while (accept(","));
+            expect("}");
+            return e;
+        }
+        if (c == '<' && peek(1) == '<')
+        {
+            get();
+            get();
+            e->kind = MelExpr::kVectorLiteral;
+            e->items.push_back(expression());
+            expect(",");
+            e->items.push_back(expression());
+            expect(",");
+            e->items.push_back(expression());
+            expect(">>");
+            return e;
+        }
+        if (identStart(c))
+        {
+            std::string name = ident();
+            if (name == "catch" || name == "catchQuiet")
+                skip();
+            if (peek() == '(')
+            {
+                get();
+                e->kind = MelExpr::kCall;
+                e->name = name;
+                skip();
+                if (peek() != ')')
+                    do
+                        e->items.push_back(expression());
+                    while (accept(","));
+                expect(")");
+                return e;
+            }
+            if (name == "true" || name == "on" || name == "yes")
+            {
+                e->value = MelValue::Int(1);
+                return e;
+            }
+            if (name == "false" || name == "off" || name == "no")
+            {
+                e->value = MelValue::Int(0);
+                return e;
+            }
+            fail("unexpected name '" + name + "' in an expression");
+        }
+        if (atEnd())
+            fail("unexpected end of text");
+        fail(std::string("unexpected '") + c + "'");
+    }
+
+    const std::string& text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+};
+} // namespace
+
+bool ParseMel(const std::string& text, std::vector<MelStmtPtr>& statements, std::string& error)
+{
+    statements.clear();
+    Parser parser(text);
+    try
+    {
+        parser.parseScript(statements);
+    }
+    catch (const SyntaxError& e)
+    {
+        error = std::string("Syntax error: ") + e.what();
+        statements.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace MayaHost

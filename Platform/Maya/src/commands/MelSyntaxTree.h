@@ -1,0 +1,103 @@
+// The syntax tree of MEL text: statements (commands, declarations, control flow) and expressions.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Maya/src/commands/MelValue.h"
+
+namespace MayaHost
+{
+
+struct MelExpr;
+struct MelStmt;
+using MelExprPtr = std::unique_ptr<MelExpr>;
+using MelStmtPtr = std::unique_ptr<MelStmt>;
+
+/// One argument of a command statement.
+struct MelArg
+{
+    enum Kind
+    {
+        kFlag,
+        kWord,
+        kExpr
+    };
+    Kind kind = kWord;
+    std::string text;
+    MelExprPtr expr;
+};
+
+struct MelCommand
+{
+    std::string name;
+    std::vector<MelArg> args;
+    int line = 0;
+};
+
+struct MelExpr
+{
+    enum Kind
+    {
+        kLiteral,
+        kVariable,
+        kAssign,
+        kBinary,
+        kUnary,
+        kPostfix,
+        kCall,
+        kCommand,
+        kArray,
+        kVectorLiteral
+    };
+    Kind kind = kLiteral;
+    MelValue value;
+    std::string name;
+    std::string op;
+    MelExprPtr index;
+    MelExprPtr left;
+    MelExprPtr right;
+    std::vector<MelExprPtr> items;
+    std::unique_ptr<MelCommand> command;
+    int line = 0;
+};
+
+struct MelStmt
+{
+    enum Kind
+    {
+        kEmpty,
+        kBlock,
+        kExpr,
+        kCommand,
+        kDeclare,
+        kIf,
+        kWhile,
+        kFor,
+        kForIn,
+        kBreak,
+        kContinue,
+        kReturn
+    };
+    Kind kind = kEmpty;
+    std::vector<MelStmtPtr> body;
+    MelExprPtr expr;
+    MelExprPtr condition;
+    MelExprPtr step;
+    MelStmtPtr init;
+    MelStmtPtr then;
+    MelStmtPtr otherwise;
+    std::unique_ptr<MelCommand> command;
+    // Declarations: type, array flag, names with initial values.
+    MelValue::Type declType = MelValue::kNone;
+    bool global = false;
+    std::vector<std::pair<std::string, MelExprPtr>> declared;
+    std::string variable;
+    int line = 0;
+};
+
+/// Parses MEL text; on a syntax error returns false with "line N: message".
+bool ParseMel(const std::string& text, std::vector<MelStmtPtr>& statements, std::string& error);
+
+} // namespace MayaHost

@@ -1,0 +1,514 @@
+// Node commands: createNode, delete, rename, ls, objExists, nodeType, parent, listRelatives.
+#include <algorithm>
+
+#include <maya/MGlobal.h>
+
+#include "Platform/Maya/src/commands/BuiltinCommand.h"
+#include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/SelectionNames.h"
+
+namespace MayaHost
+{
+namespace
+{
+class CreateNodeCommand : public BuiltinCommand
+{
+public:
+    static void* Create() { return new CreateNodeCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("n", "name", MSyntax::kString);
+        s.addFlag("p", "parent", MSyntax::kString);
+        s.addFlag("ss", "skipSelect");
+        s.addFlag("s", "shared");
+        s.addArg(MSyntax::kString);
+        return s;
+    }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        MString typeName;
+        db.getCommandArgument(0, typeName);
+        Session& session = Session::Get();
+        NodeType* type = session.findNodeType(typeName.asChar());
+        if (!type)
+            return MStatus(MS::kInvalidParameter, "Unknown object type: " + std::string(typeName.asChar()));
+        if (type->abstract)
+            return MStatus(MS::kInvalidParameter, "Cannot create a node of the abstract type " + type->name);
+        MString name;
+        if (db.isFlagSet("n"))
+            db.getFlagArgument("n", 0, name);
+        if (db.isFlagSet("s") && name.length() && session.scene().findNode(name.asChar()))
+        {
+            setResult(name);
+            return MS::kSuccess;
+        }
+        MObject parent;
+        if (db.isFlagSet("p"))
+        {
+            MString parentName;
+            db.getFlagArgument("p", 0, parentName);
+            NodePtr p = NodeFromName(parentName.asChar(), &status);
+            if (!p)
+                return status;
+            if (!type->isDag)
+                return MStatus(MS::kInvalidParameter, "A " + type->name + " node cannot have a parent");
+            parent = MObject(p);
+        }
+        MObject created = type->isDag ? modifier_.createNode(typeName, parent, &status)
+                                      : modifier_.MDGModifier::createNode(typeName, &status);
+        if (!status)
+            return status;
+        Node* node = NodeOf(created);
+        status = modifier_.doIt();
+        if (!status)
+            return status;
+        // A shape made without a parent gets a transform; the command names and returns the shape.
+        NodePtr result = node->self();
+        if (type->isShape && parent.isNull() && !node->children.empty())
+            result = node->children.front()->self();
+        if (name.length())
+        {
+            modifier_.renameNode(MObject(result), name);
+            status = modifier_.doIt();
+            if (!status)
+            {
+                modifier_.undoIt();
+                return status;
+            }
+        }
+        session.currentNode = result->name;
+        if (!db.isFlagSet("ss"))
+        {
+            MSelectionList list;
+            list.add(MObject(result));
+            MGlobal::setActiveSelectionList(list);
+        }
+        undoable_ = true;
+        setResult(MString(result->name.c_str()));
+        return MS::kSuccess;
+    }
+};
+
+class DeleteCommand : public BuiltinCommand
+{
+public:
+    static void* Create() { return new DeleteCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("ch", "constructionHistory");
+        s.setObjectType(MSyntax::kStringObjects);
+        return s;
+    }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        MSelectionList list;
+        status = ObjectsOrSelection(db, list, true);
+        if (!status)
+            return status;
+        if (list.length() == 0)
+            return MStatus(MS::kInvalidParameter, "Not enough objects or values.");
+        std::vector<NodePtr> nodes;
+        for (const auto& item : list.hostItems())
+            if (item.node && std::find(nodes.begin(), nodes.end(), item.node) == nodes.end())
+                nodes.push_back(item.node);
+        for (const auto& n : nodes)
+            modifier_.deleteNode(MObject(n));
+        status = modifier_.doIt();
+        if (!status)
+        {
+            modifier_.undoIt();
+            return status;
+        }
+        undoable_ = true;
+        return MS::kSuccess;
+    }
+};
+
+class RenameCommand : public BuiltinCommand
+{
+public:
+    static void* Create() { return new RenameCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("is", "ignoreShape");
+        s.setObjectType(MSyntax::kStringObjects, 1, 2);
+        return s;
+    }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        MStringArray words;
+        db.getObjects(words);
+        NodePtr node;
+        std::string newName;
+        if (words.length() == 2)
+        {
+            node = NodeFromName(words[0].asChar(), &status);
+            newName = words[1].asChar();
+        }
+        else
+        {
+            MSelectionList selection;
+            MGlobal::getActiveSelectionList(selection);
+            MObject first;
+            if (selection.length() == 0 || !selection.getDependNode(0, first))
+                return MStatus(MS::kInvalidParameter, "No object to rename");
+            node = NodePtrOf(first);
+            newName = words[0].asChar();
+        }
+        if (!node)
+            return status;
+        modifier_.renameNode(MObject(node), MString(newName.c_str()));
+        status = modifier_.doIt();
+        if (!status)
+            return status;
+        undoable_ = true;
+        setResult(MString(node->name.c_str()));
+        return MS::kSuccess;
+    }
+};
+
+class LsCommand : public MPxCommand
+{
+public:
+    static void* Create() { return new LsCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("sl", "selection");
+        s.addFlag("typ", "type", MSyntax::kString);
+        s.makeFlagMultiUse("typ");
+        s.addFlag("l", "long");
+        s.addFlag("dag", "dagObjects");
+        s.addFlag("tr", "transforms");
+        s.addFlag("s", "shapes");
+        s.addFlag("st", "showType");
+        s.addFlag("et", "exactType", MSyntax::kString);
+        s.setObjectType(MSyntax::kStringObjects);
+        return s;
+    }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        Scene& scene = Session::Get().scene();
+        std::vector<SelectionItem> items;
+        MStringArray patterns;
+        db.getObjects(patterns);
+        if (db.isFlagSet("sl"))
+        {
+            for (const auto& item : scene.activeSelection())
+                if (item.node && item.node->alive)
+                    items.push_back(item);
+        }
+        else if (patterns.length() > 0)
+        {
+            for (const auto& p : patterns)
+                ResolveSelectionString(scene, p.asChar(), items);
+        }
+        else
+            for (const auto& n : scene.nodes())
+            {
+                SelectionItem item;
+                item.node = n;
+                items.push_back(item);
+            }
+        std::vector<std::string> types;
+        for (unsigned i = 0; i < db.numberOfFlagUses("typ"); ++i)
+        {
+            MArgList use;
+            db.getFlagArgumentList("typ", i, use);
+            types.push_back(use.asString(0).asChar());
+        }
+        std::string exact;
+        if (db.isFlagSet("et"))
+            exact = db.flagArgumentString("et", 0).asChar();
+        bool longNames = db.isFlagSet("l");
+        MStringArray result;
+        for (const auto& item : items)
+        {
+            Node* n = item.node.get();
+            if (!n)
+                continue;
+            if (!types.empty() &&
+                std::none_of(types.begin(), types.end(), [&](const std::string& t) { return n->type->isA(t); }))
+                continue;
+            if (!exact.empty() && n->type->name != exact)
+                continue;
+            if (db.isFlagSet("dag") && !n->type->isDag)
+                continue;
+            if (db.isFlagSet("tr") && !n->type->isA("transform"))
+                continue;
+            if (db.isFlagSet("s") && !n->type->isShape)
+                continue;
+            std::string name =
+                item.component || item.isPlug() ? SelectionItemName(scene, item) : NodeName(n, longNames);
+            result.append(MString(name.c_str()));
+            if (db.isFlagSet("st"))
+                result.append(MString(n->type->name.c_str()));
+        }
+        setResult(result);
+        return MS::kSuccess;
+    }
+};
+
+class ObjExistsCommand : public MPxCommand
+{
+public:
+    static void* Create() { return new ObjExistsCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addArg(MSyntax::kString);
+        return s;
+    }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        std::vector<SelectionItem> items;
+        MStatus found = ResolveSelectionString(Session::Get().scene(), db.commandArgumentString(0).asChar(), items);
+        bool exists = found && !items.empty();
+        setResult(exists);
+        return MS::kSuccess;
+    }
+};
+
+class NodeTypeCommand : public MPxCommand
+{
+public:
+    static void* Create() { return new NodeTypeCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("i", "inherited");
+        s.addFlag("api", "apiType");
+        s.addArg(MSyntax::kString);
+        return s;
+    }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        std::string name = db.commandArgumentString(0).asChar();
+        NodePtr node = NodeFromName(name.substr(0, name.find('.')), &status);
+        if (!node)
+            return status;
+        if (db.isFlagSet("api"))
+            setResult(MString(TypeName(node->apiType())));
+        else if (db.isFlagSet("i"))
+        {
+            MStringArray chain;
+            std::vector<std::string> names;
+            for (const NodeType* t = node->type; t; t = t->parent)
+                names.insert(names.begin(), t->name);
+            for (const auto& n : names)
+                chain.append(MString(n.c_str()));
+            setResult(chain);
+        }
+        else
+            setResult(MString(node->type->name.c_str()));
+        return MS::kSuccess;
+    }
+};
+
+class ParentCommand : public MPxCommand
+{
+public:
+    static void* Create() { return new ParentCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("add", "addObject");
+        s.addFlag("s", "shape");
+        s.addFlag("w", "world");
+        s.addFlag("r", "relative");
+        s.addFlag("rm", "removeObject");
+        s.setObjectType(MSyntax::kStringObjects, 1);
+        return s;
+    }
+    bool isUndoable() const override { return true; }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        MStringArray names;
+        db.getObjects(names);
+        bool world = db.isFlagSet("w");
+        if (!world && !db.isFlagSet("rm") && names.length() < 2)
+            return MStatus(MS::kInvalidParameter, "parent needs children and a parent");
+        NodePtr parent;
+        unsigned childCount = names.length();
+        if (!world && !db.isFlagSet("rm"))
+        {
+            parent = NodeFromName(names[names.length() - 1].asChar(), &status);
+            if (!parent)
+                return status;
+            --childCount;
+        }
+        for (unsigned i = 0; i < childCount; ++i)
+        {
+            NodePtr child = NodeFromName(names[i].asChar(), &status);
+            if (!child)
+                return status;
+            children_.push_back({child, {}});
+            for (Node* p : child->parents)
+                children_.back().second.push_back(p->self());
+        }
+        parent_ = parent;
+        add_ = db.isFlagSet("add");
+        remove_ = db.isFlagSet("rm");
+        status = redoIt();
+        MStringArray result;
+        for (const auto& c : children_)
+            result.append(MString(c.first->name.c_str()));
+        setResult(result);
+        return status;
+    }
+    MStatus redoIt() override
+    {
+        Scene& scene = Session::Get().scene();
+        for (const auto& c : children_)
+        {
+            MStatus s;
+            if (remove_)
+            {
+                for (Node* p : std::vector<Node*>(c.first->parents))
+                    if (c.first->parents.size() > 1)
+                    {
+                        s = scene.unparentNode(c.first.get(), p, false);
+                        break;
+                    }
+            }
+            else
+                s = scene.parentNode(c.first.get(), parent_ ? parent_.get() : nullptr, add_);
+            if (!s)
+                return s;
+        }
+        return MS::kSuccess;
+    }
+    MStatus undoIt() override
+    {
+        Scene& scene = Session::Get().scene();
+        for (const auto& c : children_)
+        {
+            bool first = true;
+            for (const auto& p : c.second)
+            {
+                scene.parentNode(c.first.get(), p.get() == scene.world() ? nullptr : p.get(), !first);
+                first = false;
+            }
+        }
+        return MS::kSuccess;
+    }
+
+private:
+    std::vector<std::pair<NodePtr, std::vector<NodePtr>>> children_;
+    NodePtr parent_;
+    bool add_ = false;
+    bool remove_ = false;
+};
+
+class ListRelativesCommand : public MPxCommand
+{
+public:
+    static void* Create() { return new ListRelativesCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("c", "children");
+        s.addFlag("p", "parent");
+        s.addFlag("s", "shapes");
+        s.addFlag("ad", "allDescendents");
+        s.addFlag("f", "fullPath");
+        s.addFlag("typ", "type", MSyntax::kString);
+        s.setObjectType(MSyntax::kStringObjects);
+        return s;
+    }
+    MStatus doIt(const MArgList& args) override
+    {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status)
+            return status;
+        MSelectionList list;
+        status = ObjectsOrSelection(db, list, true);
+        if (!status)
+            return status;
+        std::string type = db.isFlagSet("typ") ? db.flagArgumentString("typ", 0).asChar() : "";
+        MStringArray result;
+        auto addNode = [&](Node* n)
+        {
+            if (db.isFlagSet("s") && !n->type->isShape)
+                return;
+            if (!type.empty() && !n->type->isA(type))
+                return;
+            result.append(MString(NodeName(n, db.isFlagSet("f")).c_str()));
+        };
+        for (const auto& item : list.hostItems())
+        {
+            Node* n = item.node.get();
+            if (!n || !n->type->isDag)
+                continue;
+            if (db.isFlagSet("p"))
+            {
+                for (Node* p : n->parents)
+                    if (p != n->scene->world())
+                        addNode(p);
+            }
+            else if (db.isFlagSet("ad"))
+            {
+                std::vector<Node*> stack(n->children.rbegin(), n->children.rend());
+                while (!stack.empty())
+                {
+                    Node* c = stack.back();
+                    stack.pop_back();
+                    addNode(c);
+                    stack.insert(stack.end(), c->children.rbegin(), c->children.rend());
+                }
+            }
+            else
+                for (Node* c : n->children)
+                    addNode(c);
+        }
+        setResult(result);
+        return MS::kSuccess;
+    }
+};
+} // namespace
+
+void RegisterNodeCommands(Session& session)
+{
+    AddBuiltinCommand(session, "createNode", &CreateNodeCommand::Create, &CreateNodeCommand::Syntax);
+    AddBuiltinCommand(session, "delete", &DeleteCommand::Create, &DeleteCommand::Syntax);
+    AddBuiltinCommand(session, "rename", &RenameCommand::Create, &RenameCommand::Syntax);
+    AddBuiltinCommand(session, "ls", &LsCommand::Create, &LsCommand::Syntax);
+    AddBuiltinCommand(session, "objExists", &ObjExistsCommand::Create, &ObjExistsCommand::Syntax);
+    AddBuiltinCommand(session, "nodeType", &NodeTypeCommand::Create, &NodeTypeCommand::Syntax);
+    AddBuiltinCommand(session, "parent", &ParentCommand::Create, &ParentCommand::Syntax);
+    AddBuiltinCommand(session, "listRelatives", &ListRelativesCommand::Create, &ListRelativesCommand::Syntax);
+}
+
+} // namespace MayaHost

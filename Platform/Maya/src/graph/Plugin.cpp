@@ -1,0 +1,243 @@
+// Loading and unloading plug-in libraries.
+#include "Platform/Maya/src/graph/Plugin.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+
+#include <maya/MSceneMessage.h>
+
+#include "Platform/Maya/src/graph/MessageCenter.h"
+#include "Platform/Maya/src/graph/Notify.h"
+#include "Platform/Maya/src/graph/Session.h"
+
+namespace MayaHost
+{
+namespace
+{
+bool IsFile(const std::string& path)
+{
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string BaseName(const std::string& path)
+{
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    auto dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name = name.substr(0, dot);
+    if (name.size() > 3 && name.compare(0, 3, "lib") == 0)
+        name = name.substr(3);
+    return name;
+}
+
+std::string Resolve(const std::string& pathOrName)
+{
+    if (IsFile(pathOrName))
+    {
+        char* real = ::realpath(pathOrName.c_str(), nullptr);
+        std::string resolved = real ? real : pathOrName;
+        std::free(real);
+        return resolved;
+    }
+    if (pathOrName.find('/') != std::string::npos)
+        return std::string();
+    const char* env = std::getenv("MAYA_PLUG_IN_PATH");
+    std::string folders = env ? env : "";
+    std::size_t start = 0;
+    while (start <= folders.size())
+    {
+        std::size_t end = folders.find(':', start);
+        std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!folder.empty())
+            for (const std::string& candidate : {pathOrName, pathOrName + ".so", "lib" + pathOrName + ".so"})
+            {
+                std::string full = folder + "/" + candidate;
+                if (IsFile(full))
+                    return Resolve(full);
+            }
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return std::string();
+}
+
+void Forget(Session& session, Plugin& plugin)
+{
+    for (const auto& id : plugin.nodeTypes)
+        session.deregisterNodeType(id);
+    for (const auto& id : plugin.dataTypes)
+        session.deregisterDataType(id);
+    for (const auto& name : plugin.commands)
+        session.deregisterCommand(name);
+    auto& recorded = session.recorded;
+    recorded.erase(std::remove_if(recorded.begin(), recorded.end(),
+                                  [&](const RecordedRegistration& r) { return r.plugin == &plugin; }),
+                   recorded.end());
+    plugin.nodeTypes.clear();
+    plugin.dataTypes.clear();
+    plugin.commands.clear();
+}
+} // namespace
+
+MObject PluginObject(Plugin* plugin)
+{
+    return plugin ? MObject(plugin->shared_from_this()) : MObject();
+}
+
+MStatus LoadPlugin(const std::string& pathOrName, std::string* loadedName)
+{
+    Session& session = Session::Get();
+    std::string path = Resolve(pathOrName);
+    if (path.empty())
+        return MStatus(MS::kNotFound, "Plug-in, \"" + pathOrName + "\", was not found on MAYA_PLUG_IN_PATH.");
+    if (Plugin* existing = session.findPlugin(path))
+    {
+        if (existing->loaded)
+        {
+            if (loadedName)
+                *loadedName = existing->name;
+            return MS::kSuccess;
+        }
+    }
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+    {
+        const char* error = ::dlerror();
+        return MStatus(MS::kFailure, "Unable to dynamically load : " + path + "\n" + (error ? error : ""));
+    }
+    auto initialize = reinterpret_cast<MStatus (*)(MObject)>(::dlsym(handle, "initializePlugin"));
+    auto uninitialize = reinterpret_cast<MStatus (*)(MObject)>(::dlsym(handle, "uninitializePlugin"));
+    if (!initialize)
+        return MStatus(MS::kFailure, "The plug-in " + path + " has no initializePlugin function");
+    Plugin* plugin = session.findPlugin(path);
+    if (!plugin)
+    {
+        session.plugins().push_back(std::make_shared<Plugin>());
+        plugin = session.plugins().back().get();
+    }
+    plugin->path = path;
+    plugin->name = BaseName(path);
+    plugin->handle = handle;
+    plugin->initialize = initialize;
+    plugin->uninitialize = uninitialize;
+
+    MStringArray strings;
+    strings.append(MString(path.c_str()));
+    strings.append(MString(plugin->name.c_str()));
+    Notify::SceneStringArray(MSceneMessage::kBeforePluginLoad, strings);
+
+    Plugin* previous = session.activePlugin;
+    session.activePlugin = plugin;
+    MStatus status;
+    std::string failure;
+    try
+    {
+        status = initialize(PluginObject(plugin));
+    }
+    catch (const std::exception& e)
+    {
+        failure = e.what();
+        status = MStatus(MS::kFailure, e.what());
+    }
+    catch (...)
+    {
+        failure = "unknown exception";
+        status = MS::kFailure;
+    }
+    session.activePlugin = previous;
+    if (!status)
+    {
+        std::string message = "initializePlugin function failed (" + plugin->name + ")";
+        if (!failure.empty())
+            message += ": " + failure;
+        else if (status.errorString() != MStatus(status.statusCode()).errorString())
+            message += ": " + std::string(status.errorString().asChar());
+        return MStatus(MS::kFailure, message);
+    }
+    plugin->loaded = true;
+    if (loadedName)
+        *loadedName = plugin->name;
+    Notify::SceneStringArray(MSceneMessage::kAfterPluginLoad, strings);
+    return MS::kSuccess;
+}
+
+MStatus UnloadPlugin(const std::string& nameOrPath, bool force)
+{
+    Session& session = Session::Get();
+    Plugin* plugin = session.findPlugin(nameOrPath);
+    if (!plugin)
+    {
+        std::string resolved = Resolve(nameOrPath);
+        plugin = resolved.empty() ? nullptr : session.findPlugin(resolved);
+    }
+    if (!plugin || !plugin->loaded)
+        return MStatus(MS::kNotFound, "Plug-in \"" + nameOrPath + "\" is not loaded");
+    if (!force)
+        for (const auto& node : session.scene().nodes())
+            for (const auto& id : plugin->nodeTypes)
+                if (node->type->id == id && node->type->plugin == plugin)
+                    return MStatus(MS::kFailure, "Plug-in \"" + plugin->name +
+                                                     "\" is still in use: nodes of its types exist (" + node->name +
+                                                     ")");
+    // Objects of the plug-in held by the undo queue go with it.
+    session.scene().undoQueue().flush();
+    MStringArray strings;
+    strings.append(MString(plugin->path.c_str()));
+    strings.append(MString(plugin->name.c_str()));
+    Notify::SceneStringArray(MSceneMessage::kBeforePluginUnload, strings);
+    if (force)
+    {
+        std::vector<NodePtr> doomed;
+        for (const auto& node : session.scene().nodes())
+            if (node->type->plugin == plugin)
+                doomed.push_back(node);
+        for (const auto& node : doomed)
+        {
+            session.scene().disconnectAll(node.get());
+            session.scene().withdrawNode(node);
+        }
+    }
+    Plugin* previous = session.activePlugin;
+    session.activePlugin = plugin;
+    MStatus status;
+    std::string failure;
+    if (plugin->uninitialize)
+    {
+        try
+        {
+            status = plugin->uninitialize(PluginObject(plugin));
+        }
+        catch (const std::exception& e)
+        {
+            failure = e.what();
+            status = MStatus(MS::kFailure, e.what());
+        }
+        catch (...)
+        {
+            failure = "unknown exception";
+            status = MS::kFailure;
+        }
+    }
+    session.activePlugin = previous;
+    if (!status)
+    {
+        std::string message = "uninitializePlugin function failed (" + plugin->name + ")";
+        if (!failure.empty())
+            message += ": " + failure;
+        return MStatus(MS::kFailure, message);
+    }
+    if (!plugin->nodeTypes.empty() || !plugin->dataTypes.empty() || !plugin->commands.empty())
+        session.displayWarning("Plug-in \"" + plugin->name + "\" left registrations behind; they are removed.");
+    Forget(session, *plugin);
+    plugin->loaded = false;
+    Notify::SceneStringArray(MSceneMessage::kAfterPluginUnload, strings);
+    return MS::kSuccess;
+}
+
+} // namespace MayaHost

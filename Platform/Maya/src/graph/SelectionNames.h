@@ -1,0 +1,30 @@
+// Turning selection text into selection items and back: node names with wildcards, DAG paths, plugs
+// ("node.attr[2].child") and components ("shape.vtx[1:3]", "curve.cv[0]").
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <maya/MPlug.h>
+#include <maya/MStatus.h>
+
+#include "Platform/Maya/src/graph/SelectionItem.h"
+
+namespace MayaHost
+{
+
+class Scene;
+
+/// Appends the items the text names; kInvalidParameter ("No object matches name: ...") when none.
+MStatus ResolveSelectionString(Scene& scene, const std::string& text, std::vector<SelectionItem>& out);
+/// Resolves a plug name ("node.attr", "node.a[3].b"); a null plug and a failure when it names none.
+MStatus ResolvePlugName(Scene& scene, const std::string& text, MPlug& plug);
+/// The text of an item as selection strings give it.
+std::string SelectionItemName(Scene& scene, const SelectionItem& item);
+/// Whether the text matches a pattern with '*' and '?'.
+bool WildcardMatch(const std::string& pattern, const std::string& text);
+/// The component type of a component name ("vtx", "f", "e", "map", "cv", "ep"), kInvalid when none.
+MFn::Type ComponentTypeOf(const std::string& name);
+const char* ComponentName(MFn::Type type);
+
+} // namespace MayaHost

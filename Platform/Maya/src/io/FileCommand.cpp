@@ -1,0 +1,176 @@
+// The file command: new, open, import, save, rename, export and the scene name query.
+#include <maya/MGlobal.h>
+
+#include "Platform/Maya/src/commands/BuiltinCommand.h"
+#include "Platform/Maya/src/io/SceneFile.h"
+
+namespace MayaHost
+{
+namespace
+{
+class FileCommand : public MPxCommand
+{
+public:
+    static void* Create() { return new FileCommand(); }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.enableQuery();
+        s.enableEdit();
+        s.addFlag("new", "newFile");
+        s.addFlag("o", "open");
+        s.addFlag("s", "save");
+        s.addFlag("i", "import");
+        s.addFlag("ea", "exportAll");
+        s.addFlag("es", "exportSelected");
+        s.addFlag("rn", "rename", MSyntax::kString);
+        s.addFlag("typ", "type", MSyntax::kString);
+        s.addFlag("f", "force");
+        s.addFlag("sn", "sceneName");
+        s.addFlag("shn", "shortName");
+        s.addFlag("exn", "expandName");
+        s.addFlag("loc", "location");
+        s.addFlag("mf", "modified", MSyntax::kBoolean);
+        s.addFlag("pmt", "prompt", MSyntax::kBoolean);
+        s.addFlag("iv", "ignoreVersion");
+        s.addFlag("op", "options", MSyntax::kString);
+        s.addFlag("esn", "executeScriptNodes", MSyntax::kBoolean);
+        s.addFlag("pr", "preserveReferences");
+        s.addFlag("ns", "namespace", MSyntax::kString);
+        s.addArg(MSyntax::kString);
+        s.setMinObjects(0);
+        return s;
+    }
+    MStatus doIt(const MArgList& args) override
+    {
+        // The path may be given as the last argument; MArgDatabase would insist on it, so parse by hand.
+        MStatus status;
+        MArgList flagsOnly;
+        std::string path;
+        MSyntax syn = syntax();
+        for (unsigned i = 0; i < args.length(); ++i)
+        {
+            if (args.isFlag(i))
+            {
+                std::string flag = args.asString(i).asChar();
+                flagsOnly.addItem(args.items()[i]);
+                const MSyntax::Flag* f = syn.findFlag(flag);
+                if (f && !f->args.empty() && i + 1 < args.length())
+                    flagsOnly.addItem(args.items()[++i]);
+                continue;
+            }
+            if (!path.empty())
+                return MStatus(MS::kInvalidParameter, "file: more than one file name given");
+            path = args.asString(i).asChar();
+        }
+        flagsOnly.addArg(MString(path.c_str()));
+        MArgDatabase db(syn, flagsOnly, &status);
+        if (!status)
+            return status;
+        Session& session = Session::Get();
+        SceneFormat format = SceneFormat::kAscii;
+        bool typeGiven = false;
+        if (db.isFlagSet("typ"))
+        {
+            std::string type = db.flagArgumentString("typ", 0).asChar();
+            if (!SceneFormatFromName(type, format))
+                return MStatus(MS::kInvalidParameter, "file: unknown file type '" + type + "'");
+            typeGiven = true;
+        }
+        if (db.isQuery())
+        {
+            std::string name = session.scene().fileName;
+            if (db.isFlagSet("shn"))
+            {
+                std::size_t slash = name.find_last_of('/');
+                name = slash == std::string::npos ? name : name.substr(slash + 1);
+            }
+            else if (db.isFlagSet("loc"))
+            {
+                std::size_t slash = name.find_last_of('/');
+                name = slash == std::string::npos ? std::string() : name.substr(0, slash);
+            }
+            if (db.isFlagSet("typ"))
+                setResult(MStringArray(1, MString(SceneFormatName(SceneFormatForPath(name)))));
+            else if (db.isFlagSet("mf"))
+                setResult(false);
+            else
+                setResult(MString(name.c_str()));
+            return MS::kSuccess;
+        }
+        if (db.isFlagSet("rn"))
+        {
+            session.scene().fileName = db.flagArgumentString("rn", 0).asChar();
+            setResult(MString(session.scene().fileName.c_str()));
+            if (!db.isFlagSet("s"))
+                return MS::kSuccess;
+        }
+        if (db.isFlagSet("new"))
+        {
+            status = NewScene();
+            if (status)
+                setResult(MString("untitled"));
+            return status;
+        }
+        if (db.isFlagSet("o"))
+        {
+            if (path.empty())
+                return MStatus(MS::kInvalidParameter, "file: -open needs a file name");
+            status = OpenScene(path);
+            if (status)
+                setResult(MString(path.c_str()));
+            return status;
+        }
+        if (db.isFlagSet("i"))
+        {
+            if (path.empty())
+                return MStatus(MS::kInvalidParameter, "file: -import needs a file name");
+            status = ImportScene(path);
+            if (status)
+                setResult(MString(path.c_str()));
+            return status;
+        }
+        if (db.isFlagSet("ea") || db.isFlagSet("es"))
+        {
+            if (path.empty())
+                return MStatus(MS::kInvalidParameter, "file: exporting needs a file name");
+            if (!typeGiven)
+                format = SceneFormatForPath(path);
+            status = SaveScene(path, format, db.isFlagSet("ea"), db.isFlagSet("es"));
+            if (status)
+                setResult(MString(path.c_str()));
+            return status;
+        }
+        if (db.isFlagSet("s"))
+        {
+            std::string target = path.empty() ? session.scene().fileName : path;
+            if (target.empty())
+                return MStatus(MS::kFailure, "file: the scene has no name; use -rename first");
+            if (!typeGiven)
+                format = SceneFormatForPath(target);
+            status = SaveScene(target, format, false, false);
+            if (status)
+                setResult(MString(target.c_str()));
+            return status;
+        }
+        if (db.isFlagSet("mf") || db.isFlagSet("pmt") || db.isFlagSet("op"))
+            return MS::kSuccess;
+        if (!path.empty())
+        {
+            // "file path" alone opens, as in MEL.
+            status = OpenScene(path);
+            if (status)
+                setResult(MString(path.c_str()));
+            return status;
+        }
+        return MStatus(MS::kInvalidParameter, "file: a flag saying what to do is needed");
+    }
+};
+} // namespace
+
+void RegisterFileCommands(Session& session)
+{
+    AddBuiltinCommand(session, "file", &FileCommand::Create, &FileCommand::Syntax);
+}
+
+} // namespace MayaHost

@@ -1,0 +1,137 @@
+// MFileIO over the scene file operations.
+#include <maya/MFileIO.h>
+
+#include "Platform/Maya/src/commands/MelInterpreter.h"
+#include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/io/SceneFile.h"
+
+using namespace MayaHost;
+
+namespace
+{
+bool Format(const char* type, const std::string& path, SceneFormat& format)
+{
+    if (type && *type)
+        return SceneFormatFromName(type, format);
+    format = SceneFormatForPath(path);
+    return true;
+}
+
+MStatus Done(MStatus status)
+{
+    Session& session = Session::Get();
+    if (!session.mel().busy())
+        session.releaseRetiredScenes();
+    return status;
+}
+
+bool gNewing = false;
+} // namespace
+
+MString MFileIO::currentFile()
+{
+    return MString(Session::Get().scene().fileName.c_str());
+}
+
+MStatus MFileIO::setCurrentFile(const MString& fileName)
+{
+    Session::Get().scene().fileName = fileName.asChar();
+    return MS::kSuccess;
+}
+
+MString MFileIO::fileType()
+{
+    return MString(SceneFormatName(SceneFormatForPath(Session::Get().scene().fileName)));
+}
+
+MStatus MFileIO::newFile(bool)
+{
+    gNewing = true;
+    MStatus status = NewScene();
+    gNewing = false;
+    return Done(status);
+}
+
+MStatus MFileIO::open(const MString& fileName, const char* type, bool, ReferenceMode, bool)
+{
+    SceneFormat format;
+    if (!Format(type, fileName.asChar(), format))
+        return MStatus(MS::kInvalidParameter, std::string("unknown file type ") + type);
+    return Done(OpenScene(fileName.asChar()));
+}
+
+MStatus MFileIO::importFile(const MString& fileName, const char* type, bool, const char*, bool)
+{
+    SceneFormat format;
+    if (!Format(type, fileName.asChar(), format))
+        return MStatus(MS::kInvalidParameter, std::string("unknown file type ") + type);
+    return Done(ImportScene(fileName.asChar()));
+}
+
+MStatus MFileIO::save(bool)
+{
+    const std::string& name = Session::Get().scene().fileName;
+    if (name.empty())
+        return MStatus(MS::kFailure, "the scene has no name: use saveAs");
+    return SaveScene(name, SceneFormatForPath(name), false, false);
+}
+
+MStatus MFileIO::saveAs(const MString& fileName, const char* type, bool)
+{
+    SceneFormat format;
+    if (!Format(type, fileName.asChar(), format))
+        return MStatus(MS::kInvalidParameter, std::string("unknown file type ") + type);
+    return SaveScene(fileName.asChar(), format, false, false);
+}
+
+MStatus MFileIO::exportAll(const MString& fileName, const char* type, bool)
+{
+    SceneFormat format;
+    if (!Format(type, fileName.asChar(), format))
+        return MStatus(MS::kInvalidParameter, std::string("unknown file type ") + type);
+    return SaveScene(fileName.asChar(), format, true, false);
+}
+
+MStatus MFileIO::exportSelected(const MString& fileName, const char* type, bool)
+{
+    SceneFormat format;
+    if (!Format(type, fileName.asChar(), format))
+        return MStatus(MS::kInvalidParameter, std::string("unknown file type ") + type);
+    return SaveScene(fileName.asChar(), format, false, true);
+}
+
+bool MFileIO::isReadingFile()
+{
+    return Session::Get().file.readingFile;
+}
+bool MFileIO::isWritingFile()
+{
+    return Session::Get().file.saving || Session::Get().file.exporting;
+}
+bool MFileIO::isOpeningFile()
+{
+    return Session::Get().file.opening;
+}
+bool MFileIO::isImportingFile()
+{
+    return Session::Get().file.importing;
+}
+bool MFileIO::isReferencingFile()
+{
+    return Session::Get().file.referencing;
+}
+bool MFileIO::isSavingReference()
+{
+    return false;
+}
+bool MFileIO::isNewingFile()
+{
+    return gNewing;
+}
+
+bool MFileIO::mustRenameToSave(MStatus* status)
+{
+    if (status)
+        *status = MS::kSuccess;
+    return Session::Get().scene().fileName.empty();
+}

@@ -1,0 +1,26 @@
+// The binary scene form: a magic word and version, then chunks (4-character tag, 32-bit length, payload),
+// ending with an END chunk that holds a checksum of everything before it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace MayaHost
+{
+
+constexpr char kSceneBinaryMagic[8] = {'M', 'H', 'S', 'C', 'E', 'N', 'E', '\x1a'};
+constexpr std::uint32_t kSceneBinaryVersion = 1;
+
+constexpr char kChunkHead[5] = "HEAD";
+constexpr char kChunkRequires[5] = "RQIR";
+constexpr char kChunkCreate[5] = "CRND";
+constexpr char kChunkAddAttr[5] = "ADDA";
+constexpr char kChunkSetAttr[5] = "SETA";
+constexpr char kChunkInstance[5] = "INST";
+constexpr char kChunkConnect[5] = "CONN";
+constexpr char kChunkEnd[5] = "END ";
+
+/// FNV-1a over the bytes.
+std::uint64_t SceneChecksum(const char* data, std::size_t size);
+
+} // namespace MayaHost

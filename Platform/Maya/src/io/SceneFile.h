@@ -1,0 +1,47 @@
+// Scene files: writing the scene as MEL (Maya ASCII) or as tagged binary chunks (Maya binary), reading either
+// into a fresh scene that replaces the current one only when the whole file was read, importing, and the
+// default nodes every scene starts with.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <maya/MStatus.h>
+
+namespace MayaHost
+{
+
+class Node;
+class Scene;
+
+enum class SceneFormat
+{
+    kAscii,
+    kBinary
+};
+
+/// "mayaAscii" / "mayaBinary" (and the extensions .ma / .mb) to a format; false for anything else.
+bool SceneFormatFromName(const std::string& typeName, SceneFormat& format);
+/// The format of a path from its extension (ASCII unless it ends in .mb).
+SceneFormat SceneFormatForPath(const std::string& path);
+const char* SceneFormatName(SceneFormat format);
+
+/// Writes the scene (or only the given nodes) atomically: into a temporary file beside the target, renamed over
+/// it once complete.
+MStatus WriteScene(Scene& scene, const std::string& path, SceneFormat format, const std::vector<Node*>* only);
+/// Reads a scene file into the current scene (used by open on a fresh scene, and by import). The format comes
+/// from the file's first bytes.
+MStatus ReadSceneFile(const std::string& path);
+
+/// Creates the nodes every new scene has (time1).
+void CreateDefaultNodes(Scene& scene);
+/// file -new: a fresh scene with the default nodes.
+MStatus NewScene();
+/// file -open: reads into a fresh scene; on any failure the current scene is kept and the error returned.
+MStatus OpenScene(const std::string& path);
+/// file -import: reads into the current scene.
+MStatus ImportScene(const std::string& path);
+/// file -save / -exportAll / -exportSelected.
+MStatus SaveScene(const std::string& path, SceneFormat format, bool exportAll, bool exportSelected);
+
+} // namespace MayaHost

@@ -1,0 +1,582 @@
+// Reading scene files (ASCII through the MEL interpreter, binary chunk by chunk after a full validation pass),
+// and the scene operations built on reading and writing: new, open, import and save.
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <maya/MAngle.h>
+#include <maya/MDistance.h>
+#include <maya/MGlobal.h>
+#include <maya/MSceneMessage.h>
+#include <maya/MTime.h>
+
+#include "Platform/Maya/src/commands/BuiltinCommand.h"
+#include "Platform/Maya/src/commands/MelInterpreter.h"
+#include "Platform/Maya/src/graph/BinaryIO.h"
+#include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/Notify.h"
+#include "Platform/Maya/src/graph/PlugAccess.h"
+#include "Platform/Maya/src/graph/SelectionNames.h"
+#include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/io/SceneBinary.h"
+#include "Platform/Maya/src/io/SceneFile.h"
+#include "Platform/Maya/src/io/SceneRecords.h"
+
+namespace MayaHost
+{
+namespace
+{
+struct BinaryScene
+{
+    std::string version;
+    std::uint32_t linear = 0, angle = 0, time = 0;
+    bool hasHead = false;
+    std::vector<std::pair<std::string, std::string>> requires;
+    struct Create
+    {
+        std::string type, name, parent;
+    };
+    struct AddAttr
+    {
+        std::string node;
+        std::vector<AttrArgument> args;
+    };
+    struct Set
+    {
+        std::string node, plug;
+        bool lock = false;
+        bool hasValue = false;
+        bool isData = false;
+        std::uint8_t numeric = 0;
+        std::vector<double> components;
+        std::string typeName;
+        std::string payload;
+    };
+    struct Op
+    {
+        enum Kind
+        {
+            kCreate,
+            kAddAttr,
+            kSet,
+            kInstance,
+            kConnect
+        } kind;
+        std::size_t index;
+    };
+    std::vector<Create> creates;
+    std::vector<AddAttr> addAttrs;
+    std::vector<Set> sets;
+    std::vector<std::pair<std::string, std::string>> instances;
+    std::vector<std::pair<std::string, std::string>> connections;
+    std::vector<Op> ops;
+};
+
+MStatus Damaged(const std::string& path, const std::string& why)
+{
+    return MStatus(MS::kFailure, "The file " + path + " is damaged and cannot be read: " + why);
+}
+
+/// Decodes and checks every chunk; nothing is applied yet.
+MStatus DecodeBinary(const std::string& path, const std::string& data, BinaryScene& scene)
+{
+    if (data.size() < sizeof kSceneBinaryMagic + 4)
+        return Damaged(path, "the header is incomplete");
+    BinaryReader r(data.data(), data.size());
+    r.take(sizeof kSceneBinaryMagic);
+    std::uint32_t version = r.u32();
+    if (version != kSceneBinaryVersion)
+        return Damaged(path, "unknown format version " + std::to_string(version));
+    bool ended = false;
+    while (r.ok() && r.remaining() > 0)
+    {
+        std::size_t chunkStart = r.position();
+        const char* tag = r.take(4);
+        std::uint32_t length = r.u32();
+        const char* payload = r.take(length);
+        if (!r.ok() || !tag || (!payload && length))
+            return Damaged(path, "a chunk at byte " + std::to_string(chunkStart) + " is cut short");
+        std::string t(tag, 4);
+        BinaryReader c(payload ? payload : "", length);
+        if (t == kChunkEnd)
+        {
+            std::uint64_t stored = c.u64();
+            if (!c.ok() || c.remaining() != 0)
+                return Damaged(path, "the end chunk is malformed");
+            if (stored != SceneChecksum(data.data(), chunkStart))
+                return Damaged(path, "the checksum does not match its contents");
+            if (r.remaining() != 0)
+                return Damaged(path, "there are bytes after the end chunk");
+            ended = true;
+            break;
+        }
+        if (t == kChunkHead)
+        {
+            scene.version = c.str();
+            scene.linear = c.u32();
+            scene.angle = c.u32();
+            scene.time = c.u32();
+            scene.hasHead = true;
+        }
+        else if (t == kChunkRequires)
+        {
+            std::string name = c.str();
+            std::string v = c.str();
+            scene.requires.emplace_back(name, v);
+        }
+        else if (t == kChunkCreate)
+        {
+            BinaryScene::Create create;
+            create.type = c.str();
+            create.name = c.str();
+            create.parent = c.str();
+            scene.ops.push_back({BinaryScene::Op::kCreate, scene.creates.size()});
+            scene.creates.push_back(create);
+        }
+        else if (t == kChunkAddAttr)
+        {
+            BinaryScene::AddAttr add;
+            add.node = c.str();
+            std::uint32_t n = c.count(5);
+            for (std::uint32_t i = 0; i < n && c.ok(); ++i)
+            {
+                AttrArgument arg;
+                std::uint8_t kind = c.u8();
+                if (kind > AttrArgument::kNumber)
+                    return Damaged(path, "an attribute definition has an unknown argument kind");
+                arg.kind = static_cast<AttrArgument::Kind>(kind);
+                if (arg.kind == AttrArgument::kNumber)
+                    arg.number = c.f64();
+                else
+                    arg.text = c.str();
+                add.args.push_back(arg);
+            }
+            scene.ops.push_back({BinaryScene::Op::kAddAttr, scene.addAttrs.size()});
+            scene.addAttrs.push_back(add);
+        }
+        else if (t == kChunkSetAttr)
+        {
+            BinaryScene::Set set;
+            set.node = c.str();
+            set.plug = c.str();
+            std::uint8_t flags = c.u8();
+            set.lock = (flags & 1) != 0;
+            set.hasValue = (flags & 2) != 0;
+            if (set.hasValue)
+            {
+                std::uint8_t kind = c.u8();
+                if (kind == 0)
+                {
+                    set.numeric = c.u8();
+                    std::uint8_t n = c.u8();
+                    if (set.numeric == MFnNumericData::kInvalid || set.numeric >= MFnNumericData::kLast ||
+                        n != NumericComponentCount(static_cast<MFnNumericData::Type>(set.numeric)))
+                        return Damaged(path, "a numeric value of " + set.node + set.plug + " is malformed");
+                    for (unsigned i = 0; i < n; ++i)
+                        set.components.push_back(c.f64());
+                }
+                else if (kind == 1)
+                {
+                    set.isData = true;
+                    set.typeName = c.str();
+                    set.payload = c.str();
+                }
+                else
+                    return Damaged(path, "a value of " + set.node + set.plug + " has an unknown kind");
+            }
+            scene.ops.push_back({BinaryScene::Op::kSet, scene.sets.size()});
+            scene.sets.push_back(set);
+        }
+        else if (t == kChunkInstance || t == kChunkConnect)
+        {
+            std::string a = c.str();
+            std::string b = c.str();
+            if (t == kChunkInstance)
+            {
+                scene.ops.push_back({BinaryScene::Op::kInstance, scene.instances.size()});
+                scene.instances.emplace_back(a, b);
+            }
+            else
+            {
+                scene.ops.push_back({BinaryScene::Op::kConnect, scene.connections.size()});
+                scene.connections.emplace_back(a, b);
+            }
+        }
+        else
+            return Damaged(path, "unknown chunk '" + t + "'");
+        if (!c.ok() || c.remaining() != 0)
+            return Damaged(path, "the " + t + " chunk at byte " + std::to_string(chunkStart) + " is malformed");
+    }
+    if (!ended)
+        return Damaged(path, "the end chunk is missing (the file is truncated)");
+    return MS::kSuccess;
+}
+
+MArgList ArgumentList(const std::vector<AttrArgument>& args)
+{
+    MArgList list;
+    for (const auto& arg : args)
+    {
+        if (arg.kind == AttrArgument::kNumber)
+            list.addArg(arg.number);
+        else
+            list.addArg(MString(arg.text.c_str()));
+    }
+    return list;
+}
+
+MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
+{
+    Session& session = Session::Get();
+    Scene& scene = session.scene();
+    MelInterpreter& mel = session.mel();
+    if (file.hasHead)
+    {
+        if (file.linear > MDistance::kInvalid && file.linear < MDistance::kLast)
+            MDistance::setUIUnit(static_cast<MDistance::Unit>(file.linear));
+        if (file.angle > MAngle::kInvalid && file.angle < MAngle::kLast)
+            MAngle::setUIUnit(static_cast<MAngle::Unit>(file.angle));
+        if (file.time > MTime::kInvalid && file.time < MTime::kLast)
+            MTime::setUIUnit(static_cast<MTime::Unit>(file.time));
+    }
+    for (const auto& r : file.requires)
+    {
+        MArgList args;
+        args.addArg(MString(r.first.c_str()));
+        args.addArg(MString(r.second.c_str()));
+        MStatus s = mel.runCommand("requires", args, nullptr, "requires " + QuoteMel(r.first));
+        if (!s)
+            return s;
+    }
+    // Names may change on import (a node of the name exists): later records follow the renames.
+    std::map<std::string, std::string> renamed;
+    auto name = [&](const std::string& n)
+    {
+        auto it = renamed.find(n);
+        return it == renamed.end() ? n : it->second;
+    };
+    auto plugName = [&](const std::string& full)
+    {
+        std::size_t dot = full.find('.');
+        return dot == std::string::npos ? name(full) : name(full.substr(0, dot)) + full.substr(dot);
+    };
+    for (const auto& op : file.ops)
+    {
+        MStatus s;
+        switch (op.kind)
+        {
+        case BinaryScene::Op::kCreate:
+        {
+            const auto& c = file.creates[op.index];
+            Node* parent = nullptr;
+            if (!c.parent.empty())
+            {
+                parent = scene.findNode(name(c.parent));
+                if (!parent)
+                    return MStatus(MS::kFailure, path + ": the parent " + c.parent + " of " + c.name + " is missing");
+            }
+            NodePtr node = scene.createNode(c.type, c.name, parent, &s);
+            if (!node)
+                return MStatus(s.statusCode(), path + ": " + s.errorString().asChar());
+            if (node->name != c.name)
+                renamed[c.name] = node->name;
+            session.currentNode = node->name;
+            break;
+        }
+        case BinaryScene::Op::kAddAttr:
+        {
+            const auto& a = file.addAttrs[op.index];
+            MArgList args = ArgumentList(a.args);
+            args.addArg(MString(name(a.node).c_str()));
+            s = mel.runCommand("addAttr", args, nullptr, "addAttr");
+            if (!s)
+                return MStatus(s.statusCode(), path + ": " + s.errorString().asChar());
+            break;
+        }
+        case BinaryScene::Op::kSet:
+        {
+            const auto& set = file.sets[op.index];
+            MPlug plug;
+            s = ResolvePlugName(scene, name(set.node) + set.plug, plug);
+            if (!s)
+                return MStatus(s.statusCode(), path + ": " + s.errorString().asChar());
+            if (set.hasValue)
+            {
+                Value value;
+                if (set.isData)
+                {
+                    DataPtr data = DataForTypeName(set.typeName);
+                    if (!data)
+                        return MStatus(MS::kFailure,
+                                       path + ": unknown data type '" + set.typeName + "' for " + set.node + set.plug);
+                    std::istringstream in(set.payload, std::ios::binary);
+                    try
+                    {
+                        s = data->readBinary(in, static_cast<unsigned>(set.payload.size()));
+                    }
+                    catch (const std::exception& e)
+                    {
+                        s = MStatus(MS::kFailure, e.what());
+                    }
+                    catch (...)
+                    {
+                        s = MStatus(MS::kFailure, "unknown exception");
+                    }
+                    if (!s)
+                        return Damaged(
+                            path, "the " + set.typeName + " value of " + set.node + set.plug + " could not be read" +
+                                      (s.errorString().length() ? std::string(": ") + s.errorString().asChar()
+                                                                : std::string()));
+                    value.data = data;
+                }
+                else
+                {
+                    value.setNumericType(static_cast<MFnNumericData::Type>(set.numeric));
+                    for (unsigned i = 0; i < set.components.size(); ++i)
+                        value.set(i, set.components[i]);
+                }
+                s = WritePlug(plug, value);
+                if (!s)
+                    return MStatus(s.statusCode(), path + ": " + set.node + set.plug + ": " + s.errorString().asChar());
+            }
+            if (set.lock)
+                plug.setLocked(true);
+            break;
+        }
+        case BinaryScene::Op::kInstance:
+        {
+            const auto& i = file.instances[op.index];
+            Node* child = scene.findNode(name(i.first));
+            Node* parent = scene.findNode(name(i.second));
+            if (!child || !parent)
+                return MStatus(MS::kFailure, path + ": an instance of " + i.first + " refers to a missing node");
+            s = scene.parentNode(child, parent, true);
+            if (!s)
+                return s;
+            break;
+        }
+        case BinaryScene::Op::kConnect:
+        {
+            const auto& c = file.connections[op.index];
+            MPlug src, dst;
+            s = ResolvePlugName(scene, plugName(c.first), src);
+            if (s)
+                s = ResolvePlugName(scene, plugName(c.second), dst);
+            if (s)
+                s = scene.connect(src, dst, false);
+            if (!s)
+                return MStatus(s.statusCode(),
+                               path + ": connecting " + c.first + " to " + c.second + ": " + s.errorString().asChar());
+            break;
+        }
+        }
+    }
+    return MS::kSuccess;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& data)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    data = text.str();
+    return true;
+}
+
+/// Makes sure everything computed is recomputed from the values read.
+void DirtyAll(Scene& scene)
+{
+    for (const auto& node : std::vector<NodePtr>(scene.nodes()))
+        if (node->alive)
+            scene.dirtyNode(node.get());
+}
+
+struct FlagScope
+{
+    FlagScope(bool& flag)
+        : flag_(flag)
+        , previous_(flag)
+    {
+        flag_ = true;
+    }
+    ~FlagScope() { flag_ = previous_; }
+    bool& flag_;
+    bool previous_;
+};
+} // namespace
+
+bool SceneFormatFromName(const std::string& name, SceneFormat& format)
+{
+    if (name == "mayaAscii" || name == "ma" || name == ".ma")
+        format = SceneFormat::kAscii;
+    else if (name == "mayaBinary" || name == "mb" || name == ".mb")
+        format = SceneFormat::kBinary;
+    else
+        return false;
+    return true;
+}
+
+SceneFormat SceneFormatForPath(const std::string& path)
+{
+    return path.size() >= 3 && path.compare(path.size() - 3, 3, ".mb") == 0 ? SceneFormat::kBinary
+                                                                            : SceneFormat::kAscii;
+}
+
+const char* SceneFormatName(SceneFormat format)
+{
+    return format == SceneFormat::kBinary ? "mayaBinary" : "mayaAscii";
+}
+
+MStatus ReadSceneFile(const std::string& path)
+{
+    Session& session = Session::Get();
+    std::string data;
+    if (!ReadWholeFile(path, data))
+        return MStatus(MS::kNotFound, "File not found: " + path);
+    FlagScope reading(session.file.readingFile);
+    Scene& scene = session.scene();
+    MStatus status;
+    if (data.size() >= sizeof kSceneBinaryMagic &&
+        data.compare(0, sizeof kSceneBinaryMagic, kSceneBinaryMagic, sizeof kSceneBinaryMagic) == 0)
+    {
+        BinaryScene file;
+        status = DecodeBinary(path, data, file);
+        if (status)
+        {
+            UndoQueue& queue = scene.undoQueue();
+            queue.beginCapture();
+            status = ApplyBinary(path, file);
+            queue.endCapture();
+        }
+    }
+    else if (data.compare(0, 12, "//Maya ASCII") == 0)
+    {
+        if (data.find('\0') != std::string::npos)
+            return Damaged(path, "it holds binary bytes");
+        status = session.mel().execute(data, nullptr, false, false);
+        if (!status)
+            status = MStatus(status.statusCode(), "Error reading file " + path + ": " + status.errorString().asChar());
+    }
+    else
+        return MStatus(MS::kFailure, "The file " + path + " is not a Maya scene file");
+    if (&session.scene() == &scene)
+    {
+        DirtyAll(scene);
+        session.currentNode.clear();
+    }
+    return status;
+}
+
+void CreateDefaultNodes(Scene& scene)
+{
+    MStatus status;
+    NodePtr time = scene.createNode("time", "time1", nullptr, &status);
+    if (time)
+        time->isDefault = true;
+}
+
+MStatus NewScene()
+{
+    Session& session = Session::Get();
+    if (!Notify::SceneCheck(MSceneMessage::kBeforeNewCheck))
+        return MStatus(MS::kFailure, "A callback cancelled the new scene");
+    Notify::SceneMessage(MSceneMessage::kBeforeNew);
+    auto old = session.swapScene(std::make_unique<Scene>(session));
+    session.retireScene(std::move(old));
+    session.currentNode.clear();
+    CreateDefaultNodes(session.scene());
+    Notify::SceneMessage(MSceneMessage::kAfterNew);
+    return MS::kSuccess;
+}
+
+MStatus OpenScene(const std::string& path)
+{
+    Session& session = Session::Get();
+    {
+        std::ifstream probe(path, std::ios::binary);
+        if (!probe)
+            return MStatus(MS::kNotFound, "File not found: " + path);
+    }
+    if (!Notify::SceneCheck(MSceneMessage::kBeforeOpenCheck))
+        return MStatus(MS::kFailure, "A callback cancelled opening " + path);
+    FlagScope opening(session.file.opening);
+    Notify::SceneMessage(MSceneMessage::kBeforeOpen);
+    MDistance::Unit linear = MDistance::uiUnit();
+    MAngle::Unit angle = MAngle::uiUnit();
+    MTime::Unit time = MTime::uiUnit();
+    std::string previousCurrent = session.currentNode;
+    auto previous = session.swapScene(std::make_unique<Scene>(session));
+    CreateDefaultNodes(session.scene());
+    session.scene().fileName = path;
+    Notify::SceneMessage(MSceneMessage::kBeforeFileRead);
+    MStatus status = ReadSceneFile(path);
+    if (!status)
+    {
+        // The scene read so far is dropped and the previous one comes back unchanged.
+        auto failed = session.swapScene(std::move(previous));
+        session.retireScene(std::move(failed));
+        session.currentNode = previousCurrent;
+        MDistance::setUIUnit(linear);
+        MAngle::setUIUnit(angle);
+        MTime::setUIUnit(time);
+        return status;
+    }
+    session.retireScene(std::move(previous));
+    session.scene().activeSelection().clear();
+    session.scene().undoQueue().flush();
+    Notify::SceneMessage(MSceneMessage::kAfterFileRead);
+    Notify::SceneMessage(MSceneMessage::kAfterOpen);
+    return MS::kSuccess;
+}
+
+MStatus ImportScene(const std::string& path)
+{
+    Session& session = Session::Get();
+    if (!Notify::SceneCheck(MSceneMessage::kBeforeImportCheck))
+        return MStatus(MS::kFailure, "A callback cancelled importing " + path);
+    FlagScope importing(session.file.importing);
+    Notify::SceneMessage(MSceneMessage::kBeforeImport);
+    MStatus status = ReadSceneFile(path);
+    session.scene().undoQueue().flush();
+    if (status)
+        Notify::SceneMessage(MSceneMessage::kAfterImport);
+    return status;
+}
+
+MStatus SaveScene(const std::string& path, SceneFormat format, bool exportAll, bool exportSelected)
+{
+    Session& session = Session::Get();
+    Scene& scene = session.scene();
+    bool exporting = exportAll || exportSelected;
+    if (!Notify::SceneCheck(exporting ? MSceneMessage::kBeforeExportCheck : MSceneMessage::kBeforeSaveCheck))
+        return MStatus(MS::kFailure, "A callback cancelled saving " + path);
+    FlagScope saving(exporting ? session.file.exporting : session.file.saving);
+    Notify::SceneMessage(exporting ? MSceneMessage::kBeforeExport : MSceneMessage::kBeforeSave);
+    std::vector<Node*> selected;
+    if (exportSelected)
+        for (const auto& item : scene.activeSelection())
+            if (item.node && item.node->alive)
+            {
+                selected.push_back(item.node.get());
+                // The DAG below a selected node goes with it.
+                std::vector<Node*> stack(item.node->children.begin(), item.node->children.end());
+                while (!stack.empty())
+                {
+                    Node* n = stack.back();
+                    stack.pop_back();
+                    selected.push_back(n);
+                    stack.insert(stack.end(), n->children.begin(), n->children.end());
+                }
+            }
+    MStatus status = WriteScene(scene, path, format, exportSelected ? &selected : nullptr);
+    if (!status)
+        return status;
+    if (!exporting)
+        scene.fileName = path;
+    Notify::SceneMessage(exporting ? MSceneMessage::kAfterExport : MSceneMessage::kAfterSave);
+    return MS::kSuccess;
+}
+
+} // namespace MayaHost

@@ -1,0 +1,530 @@
+// Collecting the scene's records for writing.
+#include "Platform/Maya/src/io/SceneRecords.h"
+
+#include <algorithm>
+#include <set>
+
+#include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/Node.h"
+#include "Platform/Maya/src/graph/PlugAccess.h"
+#include "Platform/Maya/src/graph/Plugin.h"
+#include "Platform/Maya/src/graph/Scene.h"
+#include "Platform/Maya/src/graph/Session.h"
+
+namespace MayaHost
+{
+namespace
+{
+AttrArgument Flag(const char* text)
+{
+    return AttrArgument{AttrArgument::kFlag, text, 0.0};
+}
+AttrArgument Text(const std::string& text)
+{
+    return AttrArgument{AttrArgument::kString, text, 0.0};
+}
+AttrArgument Number(double number)
+{
+    return AttrArgument{AttrArgument::kNumber, std::string(), number};
+}
+
+const char* NumericTypeName(MFnNumericData::Type type)
+{
+    switch (type)
+    {
+    case MFnNumericData::kBoolean:
+        return "bool";
+    case MFnNumericData::kByte:
+        return "byte";
+    case MFnNumericData::kChar:
+        return "char";
+    case MFnNumericData::kShort:
+        return "short";
+    case MFnNumericData::kLong:
+        return "long";
+    case MFnNumericData::kInt64:
+        return "int64";
+    case MFnNumericData::kFloat:
+        return "float";
+    case MFnNumericData::kDouble:
+        return "double";
+    case MFnNumericData::k2Short:
+        return "short2";
+    case MFnNumericData::k3Short:
+        return "short3";
+    case MFnNumericData::k2Long:
+        return "long2";
+    case MFnNumericData::k3Long:
+        return "long3";
+    case MFnNumericData::k2Float:
+        return "float2";
+    case MFnNumericData::k3Float:
+        return "float3";
+    case MFnNumericData::k2Double:
+        return "double2";
+    case MFnNumericData::k3Double:
+        return "double3";
+    case MFnNumericData::k4Double:
+        return "double4";
+    default:
+        return nullptr;
+    }
+}
+
+std::string DataTypeName(const Attribute* a)
+{
+    switch (a->dataType)
+    {
+    case MFnData::kString:
+        return "string";
+    case MFnData::kMatrix:
+        return "matrix";
+    case MFnData::kStringArray:
+        return "stringArray";
+    case MFnData::kDoubleArray:
+        return "doubleArray";
+    case MFnData::kFloatArray:
+        return "floatArray";
+    case MFnData::kIntArray:
+        return "Int32Array";
+    case MFnData::kPointArray:
+        return "pointArray";
+    case MFnData::kVectorArray:
+        return "vectorArray";
+    case MFnData::kMesh:
+        return "mesh";
+    case MFnData::kNurbsCurve:
+        return "nurbsCurve";
+    case MFnData::kPlugin:
+    case MFnData::kPluginGeometry:
+        if (const DataType* registered = Session::Get().findDataType(a->pluginDataId))
+            return registered->name;
+        return std::string();
+    default:
+        return std::string();
+    }
+}
+
+/// The addAttr commands that recreate a dynamic attribute (compounds first, then their children).
+MStatus AddAttrArguments(const Attribute* a, const std::string& parent, std::vector<std::vector<AttrArgument>>& out)
+{
+    std::vector<AttrArgument> args = {Flag("-ln"), Text(a->name), Flag("-sn"), Text(a->shortName)};
+    if (!a->niceName.empty())
+    {
+        args.push_back(Flag("-nn"));
+        args.push_back(Text(a->niceName));
+    }
+    bool compound = false;
+    switch (a->kind)
+    {
+    case Attribute::Kind::Numeric:
+    {
+        const char* type = NumericTypeName(a->numericType);
+        if (!type)
+            return MStatus(MS::kNotImplemented,
+                           "the dynamic attribute " + a->name + " has a numeric type files cannot hold");
+        args.push_back(Flag("-at"));
+        args.push_back(Text(type));
+        if (a->isNumericCompound())
+        {
+            compound = true;
+            args.push_back(Flag("-nc"));
+            args.push_back(Number(static_cast<double>(a->children.size())));
+        }
+        else
+        {
+            double dv = a->defaultValue.isNumeric() ? a->defaultValue.get(0) : 0.0;
+            if (dv != 0.0)
+            {
+                args.push_back(Flag("-dv"));
+                args.push_back(Number(dv));
+            }
+        }
+        break;
+    }
+    case Attribute::Kind::Unit:
+        args.push_back(Flag("-at"));
+        args.push_back(Text(a->unitType == MFnUnitAttribute::kAngle      ? "doubleAngle"
+                            : a->unitType == MFnUnitAttribute::kDistance ? "doubleLinear"
+                                                                         : "time"));
+        if (a->defaultValue.isNumeric() && a->defaultValue.get(0) != 0.0)
+        {
+            args.push_back(Flag("-dv"));
+            args.push_back(Number(a->defaultValue.get(0)));
+        }
+        break;
+    case Attribute::Kind::Enum:
+    {
+        args.push_back(Flag("-at"));
+        args.push_back(Text("enum"));
+        std::string fields;
+        for (const auto& f : a->enumFields)
+            fields += (fields.empty() ? "" : ":") + f.first + "=" + std::to_string(f.second);
+        args.push_back(Flag("-en"));
+        args.push_back(Text(fields));
+        if (a->defaultValue.isNumeric() && a->defaultValue.get(0) != 0.0)
+        {
+            args.push_back(Flag("-dv"));
+            args.push_back(Number(a->defaultValue.get(0)));
+        }
+        break;
+    }
+    case Attribute::Kind::Message:
+        args.push_back(Flag("-at"));
+        args.push_back(Text("message"));
+        break;
+    case Attribute::Kind::Matrix:
+        args.push_back(Flag("-at"));
+        args.push_back(Text(a->matrixType == MFnMatrixAttribute::kFloat ? "fltMatrix" : "matrix"));
+        break;
+    case Attribute::Kind::Typed:
+    {
+        std::string type = DataTypeName(a);
+        if (type.empty())
+            return MStatus(MS::kNotImplemented,
+                           "the dynamic attribute " + a->name + " has a data type files cannot hold");
+        args.push_back(Flag("-dt"));
+        args.push_back(Text(type));
+        break;
+    }
+    case Attribute::Kind::Compound:
+        compound = true;
+        args.push_back(Flag("-at"));
+        args.push_back(Text("compound"));
+        args.push_back(Flag("-nc"));
+        args.push_back(Number(static_cast<double>(a->children.size())));
+        break;
+    default:
+        return MStatus(MS::kNotImplemented, "the dynamic attribute " + a->name + " is of a kind files cannot hold");
+    }
+    if (a->minValue[0] && !compound)
+    {
+        args.push_back(Flag("-min"));
+        args.push_back(Number(*a->minValue[0]));
+    }
+    if (a->maxValue[0] && !compound)
+    {
+        args.push_back(Flag("-max"));
+        args.push_back(Number(*a->maxValue[0]));
+    }
+    if (a->softMin)
+    {
+        args.push_back(Flag("-smn"));
+        args.push_back(Number(*a->softMin));
+    }
+    if (a->softMax)
+    {
+        args.push_back(Flag("-smx"));
+        args.push_back(Number(*a->softMax));
+    }
+    auto boolean = [&](const char* flag, bool value)
+    {
+        args.push_back(Flag(flag));
+        args.push_back(Text(value ? "true" : "false"));
+    };
+    if (a->array)
+        args.push_back(Flag("-m"));
+    if (a->array && !a->indexMatters)
+        boolean("-im", false);
+    if (a->keyable)
+        boolean("-k", true);
+    if (a->hidden)
+        boolean("-h", true);
+    if (!a->storable)
+        boolean("-s", false);
+    if (!a->readable)
+        boolean("-r", false);
+    if (!a->writable)
+        boolean("-w", false);
+    if (a->usedAsColor)
+        args.push_back(Flag("-uac"));
+    if (a->usedAsFilename)
+        args.push_back(Flag("-uaf"));
+    if (!parent.empty())
+    {
+        args.push_back(Flag("-p"));
+        args.push_back(Text(parent));
+    }
+    out.push_back(std::move(args));
+    if (compound)
+        for (const auto& child : a->children)
+        {
+            MStatus s = AddAttrArguments(child.get(), a->name, out);
+            if (!s)
+                return s;
+        }
+    return MS::kSuccess;
+}
+
+class Collector
+{
+public:
+    Collector(Scene& scene, SceneRecords& records)
+        : scene_(scene)
+        , records_(records)
+    {
+    }
+
+    void usePlugin(Plugin* plugin)
+    {
+        if (!plugin || plugin->builtin || plugins_.count(plugin))
+            return;
+        plugins_.insert(plugin);
+        records_.requires.emplace_back(plugin->name, plugin->version);
+    }
+
+    void useData(const DataObject* data)
+    {
+        if (auto* pluginData = dynamic_cast<const PluginData*>(data))
+            if (const DataType* type = Session::Get().findDataType(pluginData->typeId()))
+                usePlugin(type->plugin);
+    }
+
+    /// Adds the set records of one attribute instance. Returns whether something was written.
+    bool walk(Node* node, const Attribute* a, Slot* slot, PlugPath path, bool force, NodeRecord& record,
+              MStatus& status)
+    {
+        if (!a->storable || a->kind == Attribute::Kind::Message || !status)
+            return false;
+        path.attribute = a;
+        path.depth = static_cast<unsigned char>(a->arrayDepth());
+        // Within an array level whose index is still open: this is the array itself.
+        unsigned level = a->arrayDepth();
+        bool arrayLevel = a->array && path.index[level - 1] < 0;
+        if (arrayLevel)
+        {
+            bool any = false;
+            if (!slot)
+                return false;
+            for (auto& element : slot->elements)
+            {
+                PlugPath elementPath = path;
+                elementPath.index[level - 1] = static_cast<int>(element.first);
+                any |= walk(node, a, element.second.get(), elementPath, true, record, status);
+            }
+            return any;
+        }
+        if (scene_.sourceConnection(node, path))
+            return false;
+        MPlug plug(node->self(), path);
+        bool locked = std::find(node->lockedPlugs.begin(), node->lockedPlugs.end(), path) != node->lockedPlugs.end();
+        if (a->isCompound() && !a->isNumericCompound())
+        {
+            bool any = false;
+            for (std::size_t i = 0; i < a->children.size(); ++i)
+            {
+                Slot* child = slot && i < slot->children.size() ? slot->children[i].get() : nullptr;
+                any |= walk(node, a->children[i].get(), child, path, false, record, status);
+            }
+            if (!any && force && !a->children.empty())
+            {
+                // An array element whose children are all default: write its first child so that it exists.
+                Slot* child = slot && !slot->children.empty() ? slot->children[0].get() : nullptr;
+                any = walk(node, a->children[0].get(), child, path, true, record, status);
+            }
+            if (locked)
+                addLock(plug, record);
+            return any;
+        }
+        Value value;
+        if (a->internal && node->user)
+        {
+            if (!ReadPlug(plug, value))
+                return false;
+        }
+        else if (slot)
+            value = slot->value;
+        else if (node->lockedPlugs.empty())
+            return false;
+        else
+            value = a->makeDefault(); // never set, but maybe locked
+        bool write = force;
+        if (!write)
+        {
+            if (value.data)
+                write = true;
+            else if (value.isNumeric())
+                write = !value.equals(a->makeDefault());
+        }
+        if (value.data)
+        {
+            auto* string = dynamic_cast<const StringData*>(value.data.get());
+            auto* defaultString = dynamic_cast<const StringData*>(a->defaultValue.data.get());
+            if (string && !force && (defaultString ? defaultString->text == string->text : string->text.length() == 0))
+                write = false;
+            useData(value.data.get());
+        }
+        if (value.isEmpty())
+            write = false;
+        if (a->isNumericCompound())
+        {
+            // Locks of the components (translateX of translate) are written after the value.
+            std::vector<MPlug> lockedChildren;
+            for (const auto& child : a->children)
+            {
+                PlugPath childPath = path;
+                childPath.attribute = child.get();
+                if (std::find(node->lockedPlugs.begin(), node->lockedPlugs.end(), childPath) != node->lockedPlugs.end())
+                    lockedChildren.emplace_back(node->self(), childPath);
+            }
+            if (!lockedChildren.empty())
+            {
+                bool any = emit(plug, a, value, write, locked, record);
+                for (const auto& child : lockedChildren)
+                    addLock(child, record);
+                return any;
+            }
+        }
+        return emit(plug, a, value, write, locked, record);
+    }
+
+    bool emit(const MPlug& plug, const Attribute* a, const Value& value, bool write, bool locked, NodeRecord& record)
+    {
+        if (write || locked)
+        {
+            SetRecord set;
+            set.plug = "." + PlugName(plug, false, false);
+            set.attribute = a;
+            set.hasValue = write;
+            set.value = value;
+            set.lock = locked;
+            record.sets.push_back(std::move(set));
+        }
+        return write;
+    }
+
+    void addLock(const MPlug& plug, NodeRecord& record)
+    {
+        SetRecord set;
+        set.plug = "." + PlugName(plug, false, false);
+        set.attribute = plug.hostPath().attribute;
+        set.lock = true;
+        record.sets.push_back(std::move(set));
+    }
+
+    MStatus node(Node* node)
+    {
+        NodeRecord record;
+        record.node = node;
+        record.type = node->type->name;
+        record.name = node->name;
+        if (node->type->isDag && !node->parents.empty() && node->parents.front() != scene_.world())
+            record.parent = node->parents.front()->name;
+        usePlugin(node->type->plugin);
+        MStatus status;
+        for (const auto& a : node->dynamicAttributes)
+        {
+            status = AddAttrArguments(a.get(), std::string(), record.addAttrs);
+            if (!status)
+                return MStatus(status.statusCode(), node->name + ": " + status.errorString().asChar());
+            if (a->pluginDataId.id() != 0)
+                if (const DataType* type = Session::Get().findDataType(a->pluginDataId))
+                    usePlugin(type->plugin);
+        }
+        for (Attribute* a : node->attributes())
+        {
+            auto it = node->slots.find(a);
+            Slot* slot = it == node->slots.end() ? nullptr : it->second.get();
+            if (!slot && !(a->internal && node->user) && node->lockedPlugs.empty())
+                continue;
+            walk(node, a, slot, PlugPath(), false, record, status);
+            if (!status)
+                return status;
+        }
+        records_.nodes.push_back(std::move(record));
+        return MS::kSuccess;
+    }
+
+private:
+    Scene& scene_;
+    SceneRecords& records_;
+    std::set<Plugin*> plugins_;
+};
+
+bool Writable(Node* node)
+{
+    return node->alive && !node->doNotWrite && !node->isDefault;
+}
+} // namespace
+
+MStatus CollectSceneRecords(Scene& scene, const std::vector<Node*>* only, SceneRecords& records)
+{
+    std::set<Node*> chosen;
+    if (only)
+        chosen.insert(only->begin(), only->end());
+    auto wanted = [&](Node* node) { return Writable(node) && (!only || chosen.count(node)); };
+    Collector collector(scene, records);
+    std::set<Node*> written;
+    MStatus status;
+
+    // DAG nodes depth first from the world, each under its first parent, then the other nodes in creation order.
+    std::vector<Node*> stack;
+    if (scene.world())
+        for (auto it = scene.world()->children.rbegin(); it != scene.world()->children.rend(); ++it)
+            stack.push_back(*it);
+    while (!stack.empty())
+    {
+        Node* node = stack.back();
+        stack.pop_back();
+        if (written.count(node))
+            continue;
+        bool parentWritten =
+            node->parents.empty() || node->parents.front() == scene.world() || written.count(node->parents.front());
+        if (!parentWritten)
+            continue;
+        if (wanted(node))
+        {
+            status = collector.node(node);
+            if (!status)
+                return status;
+            written.insert(node);
+        }
+        else
+            continue;
+        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+            stack.push_back(*it);
+    }
+    std::vector<Node*> rest;
+    for (const auto& node : scene.nodes())
+        if (!node->type->isDag && wanted(node.get()) && !written.count(node.get()))
+            rest.push_back(node.get());
+    std::sort(rest.begin(), rest.end(), [](Node* a, Node* b) { return a->serial < b->serial; });
+    for (Node* node : rest)
+    {
+        status = collector.node(node);
+        if (!status)
+            return status;
+        written.insert(node);
+    }
+
+    // Instances: the parents after the first.
+    for (const auto& record : records.nodes)
+        for (std::size_t i = 1; i < record.node->parents.size(); ++i)
+            if (written.count(record.node->parents[i]))
+                records.instances.emplace_back(record.name, record.node->parents[i]->name);
+
+    // Connections between written (or default) nodes.
+    auto present = [&](Node* node) { return written.count(node) || (node->alive && node->isDefault); };
+    for (const auto& record : records.nodes)
+        for (const auto& connection : record.node->inputs)
+            if (present(connection->srcNode.get()))
+            {
+                MPlug src(connection->srcNode, connection->src);
+                MPlug dst(connection->dstNode, connection->dst);
+                records.connections.emplace_back(connection->srcNode->name + "." + PlugName(src, false, false),
+                                                 connection->dstNode->name + "." + PlugName(dst, false, false));
+            }
+    for (const auto& node : scene.nodes())
+        if (node->alive && node->isDefault)
+            for (const auto& connection : node->inputs)
+                if (written.count(connection->srcNode.get()))
+                {
+                    MPlug src(connection->srcNode, connection->src);
+                    MPlug dst(connection->dstNode, connection->dst);
+                    records.connections.emplace_back(connection->srcNode->name + "." + PlugName(src, false, false),
+                                                     connection->dstNode->name + "." + PlugName(dst, false, false));
+                }
+    return MS::kSuccess;
+}
+
+} // namespace MayaHost

@@ -1,0 +1,51 @@
+// NURBS curve geometry in the API's knot convention (numCVs + degree - 1 knots): evaluation, derivatives,
+// length, closest point, interpolation through edit points, and the scene forms of curve data.
+#pragma once
+
+#include <iosfwd>
+#include <vector>
+
+#include <maya/MPoint.h>
+#include <maya/MStatus.h>
+#include <maya/MVector.h>
+
+class MArgList;
+
+namespace MayaHost
+{
+
+class CurveGeometry
+{
+public:
+    enum Form
+    {
+        kOpen = 1,
+        kClosed = 2,
+        kPeriodic = 3
+    };
+
+    int degree = 3;
+    int form = kOpen;
+    std::vector<MPoint> cvs;
+    std::vector<double> knots;
+
+    /// Checks the counts of CVs and knots and that knots do not decrease.
+    MStatus validate() const;
+    void domain(double& start, double& end) const;
+    /// Point and first derivative at a parameter (clamped to the domain).
+    MPoint evaluate(double param, MVector* derivative = nullptr) const;
+    double length(double tolerance = 1e-3) const;
+    double lengthAt(double param) const;
+    double paramAtLength(double length) const;
+    /// Closest point of the curve; the parameter goes to *param.
+    MPoint closest(const MPoint& point, double* param) const;
+    /// A clamped curve of the degree through the points (chord-length or uniform parameters).
+    static CurveGeometry Interpolate(const std::vector<MPoint>& points, int degree, bool uniform);
+
+    MStatus writeASCII(std::ostream& out) const;
+    MStatus readASCII(const MArgList& args, unsigned& index);
+    MStatus writeBinary(std::ostream& out) const;
+    MStatus readBinary(const char* data, std::size_t size);
+};
+
+} // namespace MayaHost

@@ -1,0 +1,745 @@
+// Mesh geometry.
+#include "Platform/Maya/src/nodes/MeshGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <set>
+#include <sstream>
+
+#include <maya/MArgList.h>
+
+#include "Platform/Maya/src/graph/BinaryIO.h"
+#include "Platform/Maya/src/graph/DataObjects.h"
+
+namespace MayaHost
+{
+
+const std::vector<int>& MeshGeometry::faceOffsets() const
+{
+    if (!offsetsValid_ || offsets_.size() != faceCounts.size())
+    {
+        offsets_.resize(faceCounts.size());
+        int running = 0;
+        for (std::size_t i = 0; i < faceCounts.size(); ++i)
+        {
+            offsets_[i] = running;
+            running += faceCounts[i];
+        }
+        offsetsValid_ = true;
+    }
+    return offsets_;
+}
+
+MStatus MeshGeometry::validate() const
+{
+    long long corners = 0;
+    for (int c : faceCounts)
+    {
+        if (c < 0)
+            return MStatus(MS::kInvalidParameter, "a polygon has a negative corner count");
+        corners += c;
+    }
+    if (corners != static_cast<long long>(faceConnects.size()))
+        return MStatus(MS::kInvalidParameter, "the polygon corner counts do not match the corner list (" +
+                                                  std::to_string(corners) + " counted, " +
+                                                  std::to_string(faceConnects.size()) + " given)");
+    for (int v : faceConnects)
+        if (v < 0 || v >= numVertices())
+            return MStatus(MS::kInvalidParameter, "a polygon corner refers to vertex " + std::to_string(v) + " of " +
+                                                      std::to_string(numVertices()));
+    for (const auto& set : uvSets)
+    {
+        if (set.u.size() != set.v.size())
+            return MStatus(MS::kInvalidParameter, "UV set " + set.name + " has unequal u and v arrays");
+        if (!set.counts.empty())
+        {
+            if (set.counts.size() != faceCounts.size())
+                return MStatus(MS::kInvalidParameter, "UV set " + set.name + " does not assign every polygon");
+            long long assigned = 0;
+            for (std::size_t p = 0; p < set.counts.size(); ++p)
+            {
+                if (set.counts[p] != 0 && set.counts[p] != faceCounts[p])
+                    return MStatus(MS::kInvalidParameter, "UV set " + set.name + " assigns a partial polygon");
+                assigned += set.counts[p];
+            }
+            if (assigned != static_cast<long long>(set.ids.size()))
+                return MStatus(MS::kInvalidParameter, "UV set " + set.name + " has a wrong number of UV ids");
+            for (int id : set.ids)
+                if (id < 0 || id >= static_cast<int>(set.u.size()))
+                    return MStatus(MS::kInvalidParameter, "UV set " + set.name + " refers to a missing UV");
+        }
+    }
+    return MS::kSuccess;
+}
+
+void MeshGeometry::polygonTriangles(int polygon, std::vector<int>& corners) const
+{
+    corners.clear();
+    if (polygon < 0 || polygon >= numPolygons())
+        return;
+    int n = faceCounts[static_cast<std::size_t>(polygon)];
+    if (n < 3)
+        return;
+    if (n == 4)
+    {
+        int split = quadSplit;
+        if (split == 2)
+        {
+            int start = faceOffsets()[static_cast<std::size_t>(polygon)];
+            auto p = [&](int k)
+            { return points[static_cast<std::size_t>(faceConnects[static_cast<std::size_t>(start + k)])]; };
+            float d13 = (p(1) - p(3)).length();
+            float d02 = (p(0) - p(2)).length();
+            split = d13 <= d02 ? 0 : 1;
+        }
+        if (split == 1)
+            corners = {0, 1, 2, 0, 2, 3};
+        else
+            corners = {0, 1, 3, 3, 1, 2};
+        return;
+    }
+    for (int i = 1; i + 1 < n; ++i)
+    {
+        corners.push_back(0);
+        corners.push_back(i);
+        corners.push_back(i + 1);
+    }
+}
+
+MVector MeshGeometry::polygonNormal(int polygon) const
+{
+    if (polygon < 0 || polygon >= numPolygons())
+        return MVector();
+    int start = faceOffsets()[static_cast<std::size_t>(polygon)];
+    int n = faceCounts[static_cast<std::size_t>(polygon)];
+    MVector normal;
+    for (int k = 0; k < n; ++k)
+    {
+        const MFloatPoint& a = points[static_cast<std::size_t>(faceConnects[static_cast<std::size_t>(start + k)])];
+        const MFloatPoint& b =
+            points[static_cast<std::size_t>(faceConnects[static_cast<std::size_t>(start + (k + 1) % n)])];
+        normal.x += (double(a.y) - b.y) * (double(a.z) + b.z);
+        normal.y += (double(a.z) - b.z) * (double(a.x) + b.x);
+        normal.z += (double(a.x) - b.x) * (double(a.y) + b.y);
+    }
+    return normal.normal();
+}
+
+std::vector<MVector> MeshGeometry::vertexNormals(bool angleWeighted) const
+{
+    std::vector<MVector> normals(points.size());
+    const auto& offsets = faceOffsets();
+    for (int p = 0; p < numPolygons(); ++p)
+    {
+        int start = offsets[static_cast<std::size_t>(p)];
+        int n = faceCounts[static_cast<std::size_t>(p)];
+        MVector faceNormal = polygonNormal(p);
+        for (int k = 0; k < n; ++k)
+        {
+            int v = faceConnects[static_cast<std::size_t>(start + k)];
+            double weight = 1.0;
+            const MFloatPoint& c = points[static_cast<std::size_t>(v)];
+            const MFloatPoint& prev =
+                points[static_cast<std::size_t>(faceConnects[static_cast<std::size_t>(start + (k + n - 1) % n)])];
+            const MFloatPoint& next =
+                points[static_cast<std::size_t>(faceConnects[static_cast<std::size_t>(start + (k + 1) % n)])];
+            MVector e1(prev.x - c.x, prev.y - c.y, prev.z - c.z), e2(next.x - c.x, next.y - c.y, next.z - c.z);
+            weight = angleWeighted ? e1.angle(e2) : (e1 ^ e2).length();
+            normals[static_cast<std::size_t>(v)] += faceNormal * weight;
+        }
+    }
+    for (std::size_t i = 0; i < normals.size(); ++i)
+    {
+        if (i < userNormals.size() && i < userNormalSet.size() && userNormalSet[i])
+            normals[i] = userNormals[i];
+        else
+            normals[i] = normals[i].normal();
+    }
+    return normals;
+}
+
+int MeshGeometry::numEdges() const
+{
+    std::set<std::pair<int, int>> edges;
+    const auto& offsets = faceOffsets();
+    for (int p = 0; p < numPolygons(); ++p)
+    {
+        int start = offsets[static_cast<std::size_t>(p)];
+        int n = faceCounts[static_cast<std::size_t>(p)];
+        for (int k = 0; k < n; ++k)
+        {
+            int a = faceConnects[static_cast<std::size_t>(start + k)];
+            int b = faceConnects[static_cast<std::size_t>(start + (k + 1) % n)];
+            edges.insert(std::minmax(a, b));
+        }
+    }
+    return static_cast<int>(edges.size());
+}
+
+UVSet* MeshGeometry::findUVSet(const std::string& name)
+{
+    for (auto& s : uvSets)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+const UVSet* MeshGeometry::findUVSet(const std::string& name) const
+{
+    for (const auto& s : uvSets)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+ColorSet* MeshGeometry::findColorSet(const std::string& name)
+{
+    for (auto& s : colorSets)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+// ---- Scene forms ------------------------------------------------------------------------------------------------
+
+namespace
+{
+void Number(std::ostream& out, double v)
+{
+    out << ' ' << std::setprecision(9) << v;
+}
+
+struct ArgReader
+{
+    const MArgList& args;
+    unsigned& index;
+    bool ok = true;
+
+    bool more() const { return index < args.length(); }
+    std::string word()
+    {
+        MStatus s;
+        MString w = args.asString(index, &s);
+        if (!s)
+            ok = false;
+        ++index;
+        return w.asChar();
+    }
+    int integer()
+    {
+        MStatus s;
+        int v = args.asInt(index, &s);
+        if (!s)
+            ok = false;
+        ++index;
+        return v;
+    }
+    double number()
+    {
+        MStatus s;
+        double v = args.asDouble(index, &s);
+        if (!s)
+            ok = false;
+        ++index;
+        return v;
+    }
+    /// A count that the remaining arguments can hold at `width` arguments per item.
+    int count(unsigned width)
+    {
+        int n = integer();
+        if (n < 0 || (width > 0 && static_cast<unsigned long long>(n) * width > args.length() - index))
+        {
+            ok = false;
+            return 0;
+        }
+        return n;
+    }
+};
+} // namespace
+
+MStatus MeshGeometry::writeASCII(std::ostream& out) const
+{
+    out << "v " << points.size();
+    for (const auto& p : points)
+    {
+        Number(out, p.x);
+        Number(out, p.y);
+        Number(out, p.z);
+    }
+    out << " f " << faceCounts.size();
+    for (int c : faceCounts)
+        out << ' ' << c;
+    out << ' ' << faceConnects.size();
+    for (int v : faceConnects)
+        out << ' ' << v;
+    out << " qs " << quadSplit;
+    out << " uv " << uvSets.size();
+    for (const auto& s : uvSets)
+    {
+        out << ' ' << QuoteMel(s.name) << ' ' << s.u.size();
+        for (std::size_t i = 0; i < s.u.size(); ++i)
+        {
+            Number(out, s.u[i]);
+            Number(out, s.v[i]);
+        }
+        out << ' ' << s.counts.size();
+        for (int c : s.counts)
+            out << ' ' << c;
+        out << ' ' << s.ids.size();
+        for (int id : s.ids)
+            out << ' ' << id;
+    }
+    out << " cuv " << QuoteMel(currentUVSet);
+    out << " cs " << colorSets.size();
+    for (const auto& s : colorSets)
+    {
+        out << ' ' << QuoteMel(s.name) << ' ' << s.colors.size();
+        for (std::size_t i = 0; i < s.colors.size(); ++i)
+        {
+            Number(out, s.colors[i].r);
+            Number(out, s.colors[i].g);
+            Number(out, s.colors[i].b);
+            Number(out, s.colors[i].a);
+            out << ' ' << (i < s.assigned.size() && s.assigned[i] ? 1 : 0);
+        }
+    }
+    out << " ccs " << QuoteMel(currentColorSet);
+    int normalCount = 0;
+    for (std::size_t i = 0; i < userNormals.size() && i < userNormalSet.size(); ++i)
+        normalCount += userNormalSet[i] ? 1 : 0;
+    out << " n " << normalCount;
+    for (std::size_t i = 0; i < userNormals.size() && i < userNormalSet.size(); ++i)
+        if (userNormalSet[i])
+        {
+            out << ' ' << i;
+            Number(out, userNormals[i].x);
+            Number(out, userNormals[i].y);
+            Number(out, userNormals[i].z);
+        }
+    out << " bt " << blindDataTypes.size();
+    for (const auto& t : blindDataTypes)
+    {
+        out << ' ' << t.first << ' ' << t.second.longNames.size();
+        for (std::size_t i = 0; i < t.second.longNames.size(); ++i)
+            out << ' ' << QuoteMel(t.second.longNames[i]) << ' ' << QuoteMel(t.second.shortNames[i]) << ' '
+                << QuoteMel(t.second.formats[i]);
+    }
+    std::size_t values = 0;
+    for (const auto& group : blindData)
+        for (const auto& component : group.second)
+            values += component.second.size();
+    out << " bd " << values;
+    for (const auto& group : blindData)
+        for (const auto& component : group.second)
+            for (const auto& value : component.second)
+                out << ' ' << group.first.first << ' ' << group.first.second << ' ' << component.first << ' '
+                    << QuoteMel(value.first) << ' ' << QuoteMel(value.second);
+    return MS::kSuccess;
+}
+
+MStatus MeshGeometry::readASCII(const MArgList& args, unsigned& index)
+{
+    ArgReader r{args, index};
+    MeshGeometry g;
+    auto expect = [&](const char* key)
+    {
+        if (r.ok && r.word() != key)
+            r.ok = false;
+        return r.ok;
+    };
+    if (expect("v"))
+    {
+        int n = r.count(3);
+        g.points.resize(static_cast<std::size_t>(n));
+        for (auto& p : g.points)
+        {
+            p.x = static_cast<float>(r.number());
+            p.y = static_cast<float>(r.number());
+            p.z = static_cast<float>(r.number());
+        }
+    }
+    if (expect("f"))
+    {
+        int n = r.count(1);
+        g.faceCounts.resize(static_cast<std::size_t>(n));
+        for (auto& c : g.faceCounts)
+            c = r.integer();
+        int m = r.count(1);
+        g.faceConnects.resize(static_cast<std::size_t>(m));
+        for (auto& v : g.faceConnects)
+            v = r.integer();
+    }
+    if (expect("qs"))
+        g.quadSplit = r.integer();
+    if (expect("uv"))
+    {
+        int sets = r.count(4);
+        for (int s = 0; s < sets && r.ok; ++s)
+        {
+            UVSet set;
+            set.name = r.word();
+            int n = r.count(2);
+            set.u.resize(static_cast<std::size_t>(n));
+            set.v.resize(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i)
+            {
+                set.u[static_cast<std::size_t>(i)] = static_cast<float>(r.number());
+                set.v[static_cast<std::size_t>(i)] = static_cast<float>(r.number());
+            }
+            int c = r.count(1);
+            set.counts.resize(static_cast<std::size_t>(c));
+            for (auto& x : set.counts)
+                x = r.integer();
+            int k = r.count(1);
+            set.ids.resize(static_cast<std::size_t>(k));
+            for (auto& x : set.ids)
+                x = r.integer();
+            g.uvSets.push_back(set);
+        }
+    }
+    if (expect("cuv"))
+        g.currentUVSet = r.word();
+    if (expect("cs"))
+    {
+        int sets = r.count(2);
+        for (int s = 0; s < sets && r.ok; ++s)
+        {
+            ColorSet set;
+            set.name = r.word();
+            int n = r.count(5);
+            for (int i = 0; i < n; ++i)
+            {
+                MColor c;
+                c.r = static_cast<float>(r.number());
+                c.g = static_cast<float>(r.number());
+                c.b = static_cast<float>(r.number());
+                c.a = static_cast<float>(r.number());
+                set.colors.push_back(c);
+                set.assigned.push_back(static_cast<char>(r.integer() != 0));
+            }
+            g.colorSets.push_back(set);
+        }
+    }
+    if (expect("ccs"))
+        g.currentColorSet = r.word();
+    if (expect("n"))
+    {
+        int n = r.count(4);
+        g.userNormals.assign(g.points.size(), MVector());
+        g.userNormalSet.assign(g.points.size(), 0);
+        for (int i = 0; i < n && r.ok; ++i)
+        {
+            int v = r.integer();
+            MVector normal(r.number(), r.number(), r.number());
+            if (v < 0 || v >= g.numVertices())
+                r.ok = false;
+            else
+            {
+                g.userNormals[static_cast<std::size_t>(v)] = normal;
+                g.userNormalSet[static_cast<std::size_t>(v)] = 1;
+            }
+        }
+    }
+    if (expect("bt"))
+    {
+        int types = r.count(2);
+        for (int t = 0; t < types && r.ok; ++t)
+        {
+            BlindDataType type;
+            type.id = r.integer();
+            int n = r.count(3);
+            for (int i = 0; i < n; ++i)
+            {
+                type.longNames.push_back(r.word());
+                type.shortNames.push_back(r.word());
+                type.formats.push_back(r.word());
+            }
+            g.blindDataTypes[type.id] = type;
+        }
+    }
+    if (expect("bd"))
+    {
+        int n = r.count(5);
+        for (int i = 0; i < n && r.ok; ++i)
+        {
+            int componentType = r.integer();
+            int typeId = r.integer();
+            int component = r.integer();
+            std::string name = r.word();
+            std::string value = r.word();
+            g.blindData[{componentType, typeId}][component][name] = value;
+        }
+    }
+    if (!r.ok)
+        return MStatus(MS::kFailure, "the mesh value is damaged");
+    MStatus valid = g.validate();
+    if (!valid)
+        return valid;
+    *this = g;
+    topologyChanged();
+    return MS::kSuccess;
+}
+
+MStatus MeshGeometry::writeBinary(std::ostream& out) const
+{
+    BinaryWriter w(out);
+    w.u32(static_cast<std::uint32_t>(points.size()));
+    for (const auto& p : points)
+    {
+        w.f32(p.x);
+        w.f32(p.y);
+        w.f32(p.z);
+    }
+    w.u32(static_cast<std::uint32_t>(faceCounts.size()));
+    for (int c : faceCounts)
+        w.i32(c);
+    w.u32(static_cast<std::uint32_t>(faceConnects.size()));
+    for (int v : faceConnects)
+        w.i32(v);
+    w.i32(quadSplit);
+    w.u32(static_cast<std::uint32_t>(uvSets.size()));
+    for (const auto& s : uvSets)
+    {
+        w.str(s.name);
+        w.u32(static_cast<std::uint32_t>(s.u.size()));
+        for (std::size_t i = 0; i < s.u.size(); ++i)
+        {
+            w.f32(s.u[i]);
+            w.f32(s.v[i]);
+        }
+        w.u32(static_cast<std::uint32_t>(s.counts.size()));
+        for (int c : s.counts)
+            w.i32(c);
+        w.u32(static_cast<std::uint32_t>(s.ids.size()));
+        for (int id : s.ids)
+            w.i32(id);
+    }
+    w.str(currentUVSet);
+    w.u32(static_cast<std::uint32_t>(colorSets.size()));
+    for (const auto& s : colorSets)
+    {
+        w.str(s.name);
+        w.u32(static_cast<std::uint32_t>(s.colors.size()));
+        for (std::size_t i = 0; i < s.colors.size(); ++i)
+        {
+            w.f32(s.colors[i].r);
+            w.f32(s.colors[i].g);
+            w.f32(s.colors[i].b);
+            w.f32(s.colors[i].a);
+            w.u8(i < s.assigned.size() && s.assigned[i] ? 1 : 0);
+        }
+    }
+    w.str(currentColorSet);
+    std::vector<std::size_t> set;
+    for (std::size_t i = 0; i < userNormals.size() && i < userNormalSet.size(); ++i)
+        if (userNormalSet[i])
+            set.push_back(i);
+    w.u32(static_cast<std::uint32_t>(set.size()));
+    for (std::size_t i : set)
+    {
+        w.u32(static_cast<std::uint32_t>(i));
+        w.f64(userNormals[i].x);
+        w.f64(userNormals[i].y);
+        w.f64(userNormals[i].z);
+    }
+    w.u32(static_cast<std::uint32_t>(blindDataTypes.size()));
+    for (const auto& t : blindDataTypes)
+    {
+        w.i32(t.first);
+        w.u32(static_cast<std::uint32_t>(t.second.longNames.size()));
+        for (std::size_t i = 0; i < t.second.longNames.size(); ++i)
+        {
+            w.str(t.second.longNames[i]);
+            w.str(t.second.shortNames[i]);
+            w.str(t.second.formats[i]);
+        }
+    }
+    std::uint32_t values = 0;
+    for (const auto& group : blindData)
+        for (const auto& component : group.second)
+            values += static_cast<std::uint32_t>(component.second.size());
+    w.u32(values);
+    for (const auto& group : blindData)
+        for (const auto& component : group.second)
+            for (const auto& value : component.second)
+            {
+                w.i32(group.first.first);
+                w.i32(group.first.second);
+                w.i32(component.first);
+                w.str(value.first);
+                w.str(value.second);
+            }
+    return w.good() ? MS::kSuccess : MS::kFailure;
+}
+
+MStatus MeshGeometry::readBinary(const char* data, std::size_t size)
+{
+    BinaryReader r(data, size);
+    MeshGeometry g;
+    std::uint32_t n = r.count(12);
+    g.points.resize(n);
+    for (auto& p : g.points)
+    {
+        p.x = r.f32();
+        p.y = r.f32();
+        p.z = r.f32();
+    }
+    n = r.count(4);
+    g.faceCounts.resize(n);
+    for (auto& c : g.faceCounts)
+        c = r.i32();
+    n = r.count(4);
+    g.faceConnects.resize(n);
+    for (auto& v : g.faceConnects)
+        v = r.i32();
+    g.quadSplit = r.i32();
+    n = r.count(16);
+    for (std::uint32_t s = 0; s < n && r.ok(); ++s)
+    {
+        UVSet set;
+        set.name = r.str();
+        std::uint32_t k = r.count(8);
+        set.u.resize(k);
+        set.v.resize(k);
+        for (std::uint32_t i = 0; i < k; ++i)
+        {
+            set.u[i] = r.f32();
+            set.v[i] = r.f32();
+        }
+        k = r.count(4);
+        set.counts.resize(k);
+        for (auto& c : set.counts)
+            c = r.i32();
+        k = r.count(4);
+        set.ids.resize(k);
+        for (auto& id : set.ids)
+            id = r.i32();
+        g.uvSets.push_back(set);
+    }
+    g.currentUVSet = r.str();
+    n = r.count(8);
+    for (std::uint32_t s = 0; s < n && r.ok(); ++s)
+    {
+        ColorSet set;
+        set.name = r.str();
+        std::uint32_t k = r.count(17);
+        for (std::uint32_t i = 0; i < k; ++i)
+        {
+            MColor c;
+            c.r = r.f32();
+            c.g = r.f32();
+            c.b = r.f32();
+            c.a = r.f32();
+            set.colors.push_back(c);
+            set.assigned.push_back(static_cast<char>(r.u8()));
+        }
+        g.colorSets.push_back(set);
+    }
+    g.currentColorSet = r.str();
+    n = r.count(28);
+    g.userNormals.assign(g.points.size(), MVector());
+    g.userNormalSet.assign(g.points.size(), 0);
+    for (std::uint32_t i = 0; i < n && r.ok(); ++i)
+    {
+        std::uint32_t v = r.u32();
+        MVector normal;
+        normal.x = r.f64();
+        normal.y = r.f64();
+        normal.z = r.f64();
+        if (v >= g.points.size())
+            return MStatus(MS::kFailure, "the mesh value has a normal for a missing vertex");
+        g.userNormals[v] = normal;
+        g.userNormalSet[v] = 1;
+    }
+    n = r.count(8);
+    for (std::uint32_t t = 0; t < n && r.ok(); ++t)
+    {
+        BlindDataType type;
+        type.id = r.i32();
+        std::uint32_t k = r.count(12);
+        for (std::uint32_t i = 0; i < k; ++i)
+        {
+            type.longNames.push_back(r.str());
+            type.shortNames.push_back(r.str());
+            type.formats.push_back(r.str());
+        }
+        g.blindDataTypes[type.id] = type;
+    }
+    n = r.count(20);
+    for (std::uint32_t i = 0; i < n && r.ok(); ++i)
+    {
+        int componentType = r.i32();
+        int typeId = r.i32();
+        int component = r.i32();
+        std::string name = r.str();
+        std::string value = r.str();
+        g.blindData[{componentType, typeId}][component][name] = value;
+    }
+    if (!r.ok())
+        return MStatus(MS::kFailure, "the mesh value is damaged");
+    MStatus valid = g.validate();
+    if (!valid)
+        return valid;
+    *this = g;
+    topologyChanged();
+    return MS::kSuccess;
+}
+
+// ---- Mesh data values ----------------------------------------------------------------------------------------
+
+MeshData::MeshData()
+    : geometry(std::make_shared<MeshGeometry>())
+{
+}
+
+MeshData::MeshData(std::shared_ptr<MeshGeometry> g)
+    : geometry(std::move(g))
+{
+}
+
+DataPtr MeshData::clone() const
+{
+    auto copy = std::make_shared<MeshData>(std::make_shared<MeshGeometry>(*geometry));
+    copy->matrix = matrix;
+    for (const auto& group : objectGroups)
+        copy->objectGroups[group.first] = std::static_pointer_cast<ComponentData>(group.second->clone());
+    return copy;
+}
+
+MStatus MeshData::writeASCII(std::ostream& out) const
+{
+    return geometry->writeASCII(out);
+}
+
+MStatus MeshData::readASCII(const MArgList& args, unsigned& lastParsed)
+{
+    unsigned index = 0;
+    auto g = std::make_shared<MeshGeometry>();
+    MStatus s = g->readASCII(args, index);
+    if (!s)
+        return s;
+    geometry = g;
+    lastParsed = index == 0 ? 0 : index - 1;
+    return MS::kSuccess;
+}
+
+MStatus MeshData::writeBinary(std::ostream& out) const
+{
+    return geometry->writeBinary(out);
+}
+
+MStatus MeshData::readBinary(std::istream& in, unsigned length)
+{
+    std::string buffer;
+    if (!ReadAll(in, length, buffer))
+        return MStatus(MS::kFailure, "the mesh value is shorter than its declared length");
+    auto g = std::make_shared<MeshGeometry>();
+    MStatus s = g->readBinary(buffer.data(), buffer.size());
+    if (!s)
+        return s;
+    geometry = g;
+    return MS::kSuccess;
+}
+
+} // namespace MayaHost

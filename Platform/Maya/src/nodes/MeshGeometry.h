@@ -1,0 +1,96 @@
+// Polygon mesh geometry: points, polygons, UV sets, colour sets, user normals and blind data; triangulation with
+// the quad split of the mesh, normals, and the scene forms of mesh data.
+#pragma once
+
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <maya/MColor.h>
+#include <maya/MFloatPoint.h>
+#include <maya/MFn.h>
+#include <maya/MStatus.h>
+#include <maya/MVector.h>
+
+class MArgList;
+
+namespace MayaHost
+{
+
+struct UVSet
+{
+    std::string name;
+    std::vector<float> u;
+    std::vector<float> v;
+    /// UVs assigned to each polygon: 0 or the polygon's corner count.
+    std::vector<int> counts;
+    /// UV id of each assigned corner, polygon after polygon.
+    std::vector<int> ids;
+};
+
+struct ColorSet
+{
+    std::string name;
+    std::vector<MColor> colors;
+    std::vector<char> assigned;
+};
+
+struct BlindDataType
+{
+    int id = 0;
+    std::vector<std::string> longNames;
+    std::vector<std::string> shortNames;
+    std::vector<std::string> formats;
+};
+
+class MeshGeometry
+{
+public:
+    std::vector<MFloatPoint> points;
+    std::vector<int> faceCounts;
+    std::vector<int> faceConnects;
+    std::vector<UVSet> uvSets;
+    std::string currentUVSet = "map1";
+    std::vector<ColorSet> colorSets;
+    std::string currentColorSet;
+    /// Normals set by the user, one per vertex (empty: computed normals).
+    std::vector<MVector> userNormals;
+    std::vector<char> userNormalSet;
+    std::map<int, BlindDataType> blindDataTypes;
+    /// Blind data values: (component type, type id) -> component id -> attribute long name -> text.
+    std::map<std::pair<int, int>, std::map<int, std::map<std::string, std::string>>> blindData;
+    /// 0: split quads along the 1-3 diagonal, 1: along 0-2, 2: along the shorter diagonal.
+    int quadSplit = 0;
+
+    int numVertices() const { return static_cast<int>(points.size()); }
+    int numPolygons() const { return static_cast<int>(faceCounts.size()); }
+    /// Position of each polygon's first corner in faceConnects; recomputed after topology changes.
+    const std::vector<int>& faceOffsets() const;
+    void topologyChanged() { offsetsValid_ = false; }
+    /// Checks counts and indices; a clear message on failure.
+    MStatus validate() const;
+
+    /// Triangles of one polygon as corner positions within the polygon (three per triangle).
+    void polygonTriangles(int polygon, std::vector<int>& corners) const;
+    MVector polygonNormal(int polygon) const;
+    /// Per-vertex normals: user normals where set, else area-weighted (or angle-weighted) face normals.
+    std::vector<MVector> vertexNormals(bool angleWeighted) const;
+    int numEdges() const;
+
+    UVSet* findUVSet(const std::string& name);
+    const UVSet* findUVSet(const std::string& name) const;
+    ColorSet* findColorSet(const std::string& name);
+
+    MStatus writeASCII(std::ostream& out) const;
+    MStatus readASCII(const MArgList& args, unsigned& index);
+    MStatus writeBinary(std::ostream& out) const;
+    MStatus readBinary(const char* data, std::size_t size);
+
+private:
+    mutable std::vector<int> offsets_;
+    mutable bool offsetsValid_ = false;
+};
+
+} // namespace MayaHost

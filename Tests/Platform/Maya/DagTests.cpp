@@ -1,0 +1,129 @@
+// The DAG and the built-in node types: transforms and world matrices, instances, meshes with the intersector,
+// NURBS curves, the time node and the file texture node.
+#include <cmath>
+
+#include <maya/MAnimControl.h>
+#include <maya/MDagPath.h>
+#include <maya/MFnDagNode.h>
+#include <maya/MFnMesh.h>
+#include <maya/MFnNurbsCurve.h>
+#include <maya/MImage.h>
+#include <maya/MMeshIntersector.h>
+#include <maya/MPointArray.h>
+
+#include "MayaTestSupport.h"
+
+using namespace MayaTest;
+
+namespace
+{
+class MayaDag : public SceneTest
+{
+};
+
+MDagPath PathOf(const std::string& name)
+{
+    MSelectionList list;
+    MDagPath path;
+    if (list.add(MString(name.c_str())))
+        list.getDagPath(0, path);
+    return path;
+}
+} // namespace
+
+TEST_F(MayaDag, WorldMatricesFollowTheHierarchy)
+{
+    ASSERT_TRUE(Mel("createNode transform -n parentT; createNode transform -n childT -p parentT;"));
+    ASSERT_TRUE(Mel("setAttr parentT.t 1 2 3; setAttr childT.t 10 0 0;"));
+    MMatrix world = PathOf("childT").inclusiveMatrix();
+    EXPECT_DOUBLE_EQ(world[3][0], 11.0);
+    EXPECT_DOUBLE_EQ(world[3][1], 2.0);
+    // The worldMatrix plug is dirtied by the parent's change.
+    ASSERT_TRUE(Mel("setAttr parentT.tx 5;"));
+    std::vector<std::string> before = MelStrings("listRelatives -p childT");
+    EXPECT_EQ(before, std::vector<std::string>{"parentT"});
+    MObject data;
+    ASSERT_TRUE(Plug("childT.worldMatrix[0]").getValue(data));
+    EXPECT_DOUBLE_EQ(PathOf("childT").inclusiveMatrix()[3][0], 15.0);
+    // Rotation in degrees through setAttr.
+    ASSERT_TRUE(Mel("setAttr parentT.t 0 0 0; setAttr parentT.ry 90;"));
+    MPoint p = MPoint(0.0, 0.0, 0.0) * PathOf("childT").inclusiveMatrix();
+    EXPECT_NEAR(p.x, 0.0, 1e-9);
+    EXPECT_NEAR(p.z, -10.0, 1e-9);
+    EXPECT_EQ(PathOf("childT").fullPathName().asChar(), std::string("|parentT|childT"));
+}
+
+TEST_F(MayaDag, MeshesFromPrimitivesAndTheIntersector)
+{
+    std::vector<std::string> made = MelStrings("polyPlane -w 2 -h 2 -sx 2 -sy 2");
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0], "pPlane1");
+    MDagPath shape = PathOf("pPlaneShape1");
+    MFnMesh mesh(shape);
+    EXPECT_EQ(mesh.numVertices(), 9);
+    EXPECT_EQ(mesh.numPolygons(), 4);
+    ASSERT_TRUE(Mel("setAttr polyPlane1.sw 4;"));
+    EXPECT_EQ(MFnMesh(PathOf("pPlaneShape1")).numPolygons(), 8) << "the shape follows its creator";
+
+    MObject meshObject = shape.node();
+    MMeshIntersector intersector;
+    ASSERT_TRUE(intersector.create(meshObject, shape.inclusiveMatrix()));
+    MPointOnMesh hit;
+    MPoint query(0.25, 3.0, 0.25);
+    ASSERT_TRUE(intersector.getClosestPoint(query, hit));
+    MPoint closest(hit.getPoint());
+    EXPECT_NEAR(closest.y, 0.0, 1e-6);
+    EXPECT_NEAR(closest.x, 0.25, 1e-6);
+
+    std::vector<std::string> sphere = MelStrings("polySphere -r 2 -sx 8 -sy 6");
+    ASSERT_EQ(sphere.size(), 2u);
+    MPointArray points;
+    MFnMesh(PathOf(sphere[0])).getPoints(points, MSpace::kWorld);
+    ASSERT_GT(points.length(), 0u);
+    for (unsigned i = 0; i < points.length(); ++i)
+        EXPECT_NEAR(MVector(points[i]).length(), 2.0, 1e-6) << "points are stored in single precision";
+}
+
+TEST_F(MayaDag, NurbsCurves)
+{
+    std::string name = MelString("curve -d 1 -p 0 0 0 -p 3 0 0 -p 3 4 0");
+    EXPECT_EQ(name, "curve1");
+    MFnNurbsCurve curve(PathOf("curveShape1"));
+    EXPECT_EQ(curve.numCVs(), 3);
+    EXPECT_NEAR(curve.length(), 7.0, 1e-6);
+    ASSERT_TRUE(Mel("setAttr curve1.ty 1;"));
+    MPoint p;
+    ASSERT_TRUE(MFnNurbsCurve(PathOf("curveShape1")).getPointAtParam(0.0, p, MSpace::kWorld));
+    EXPECT_NEAR(p.y, 1.0, 1e-9);
+}
+
+TEST_F(MayaDag, TimeDrivesConnectedInputs)
+{
+    ASSERT_TRUE(Mel("createNode testAdd -n timed; connectAttr time1.outTime timed.a;"));
+    ASSERT_TRUE(MAnimControl::setCurrentTime(MTime(48.0, MTime::kFilm)));
+    EXPECT_NEAR(Plug("timed.sum").asDouble(), 48.0, 1e-9) << "time reaches a plain double in frames of the UI unit";
+    ASSERT_TRUE(Mel("currentTime 24;"));
+    EXPECT_NEAR(Plug("timed.sum").asDouble(), 24.0, 1e-9);
+}
+
+TEST_F(MayaDag, FileTextureSamplesAnImage)
+{
+    // A 2x2 image: red, green / blue, white.
+    unsigned char pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    MImage image;
+    ASSERT_TRUE(image.setPixels(pixels, 2, 2));
+    std::string path = OutputPath("texture.png");
+    ASSERT_TRUE(image.writeToFile(MString(path.c_str()), "png"));
+    ASSERT_TRUE(Mel("createNode file -n tex; setAttr -type \"string\" tex.ftn \"" + path + "\";"));
+    MImage read;
+    ASSERT_TRUE(read.readFromFile(MString(path.c_str())));
+    unsigned w = 0, h = 0;
+    read.getSize(w, h);
+    EXPECT_EQ(w, 2u);
+    EXPECT_EQ(h, 2u);
+    ASSERT_TRUE(Mel("setAttr tex.uv 0.25 0.25;"));
+    double r = Plug("tex.outColorR").asDouble();
+    double g = Plug("tex.outColorG").asDouble();
+    double b = Plug("tex.outColorB").asDouble();
+    EXPECT_NEAR(r + g + b, 1.0, 1e-6) << "a corner texel is one pure colour";
+}

@@ -1,0 +1,224 @@
+// The dependency graph with the test plug-in: evaluation on demand, dirty propagation, connections, arrays and
+// plug-in data, failing computes, and graph edits during compute and dirty propagation.
+#include <maya/MDGModifier.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnPluginData.h>
+#include <maya/MNodeMessage.h>
+#include <maya/MPxData.h>
+
+#include "MayaTestSupport.h"
+
+using namespace MayaTest;
+
+namespace
+{
+class MayaGraph : public SceneTest
+{
+};
+
+/// Whether the plug's stored value is dirty.
+bool IsDirty(const std::string& plug)
+{
+    return MelDouble("isDirty -d " + plug) != 0.0;
+}
+
+/// The sum of the values in a testListData plug.
+double ListSum(const MPlug& plug, unsigned* count = nullptr)
+{
+    MObject data;
+    if (!plug.getValue(data))
+        return -1.0;
+    MFnPluginData fn(data);
+    MPxData* px = fn.data();
+    if (!px)
+        return -1.0;
+    std::ostringstream text;
+    px->writeASCII(text);
+    std::istringstream in(text.str());
+    unsigned n = 0;
+    in >> n;
+    double sum = 0.0;
+    for (unsigned i = 0; i < n; ++i)
+    {
+        double v = 0.0;
+        in >> v;
+        sum += v;
+    }
+    if (count)
+        *count = n;
+    return sum;
+}
+} // namespace
+
+TEST_F(MayaGraph, EvaluatesOnDemandOnly)
+{
+    ASSERT_TRUE(Mel("createNode testAdd -n add1; setAttr add1.a 2; setAttr add1.b 3;"));
+    ResetCounters();
+    EXPECT_EQ(AddComputes(), 0) << "setting inputs must not compute";
+    EXPECT_DOUBLE_EQ(Plug("add1.sum").asDouble(), 5.0);
+    EXPECT_EQ(AddComputes(), 1);
+    EXPECT_DOUBLE_EQ(Plug("add1.sum").asDouble(), 5.0);
+    EXPECT_EQ(AddComputes(), 1) << "a clean output is not computed again";
+    Plug("add1.a").setDouble(10.0);
+    EXPECT_EQ(AddComputes(), 1);
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr add1.sum"), 13.0);
+    EXPECT_EQ(AddComputes(), 2);
+}
+
+TEST_F(MayaGraph, DirtyPropagatesThroughAChain)
+{
+    const int n = 10;
+    for (int i = 0; i < n; ++i)
+    {
+        ASSERT_TRUE(Mel("createNode testAdd -n chain" + std::to_string(i) + ";"));
+        ASSERT_TRUE(Mel("setAttr chain" + std::to_string(i) + ".b 1;"));
+        if (i)
+        {
+            ASSERT_TRUE(Mel("connectAttr chain" + std::to_string(i - 1) + ".sum chain" + std::to_string(i) + ".a;"));
+        }
+    }
+    ResetCounters();
+    EXPECT_DOUBLE_EQ(Plug("chain9.sum").asDouble(), 10.0);
+    EXPECT_EQ(AddComputes(), n);
+    EXPECT_DOUBLE_EQ(Plug("chain9.sum").asDouble(), 10.0);
+    EXPECT_EQ(AddComputes(), n);
+
+    // Changing the head dirties the whole chain; reading the middle computes only up to the middle.
+    ASSERT_TRUE(Mel("setAttr chain0.a 5;"));
+    EXPECT_TRUE(IsDirty("chain9.sum"));
+    EXPECT_DOUBLE_EQ(Plug("chain4.sum").asDouble(), 10.0);
+    EXPECT_EQ(AddComputes(), n + 5);
+    EXPECT_DOUBLE_EQ(Plug("chain9.sum").asDouble(), 15.0);
+    EXPECT_EQ(AddComputes(), 2 * n);
+
+    // Changing a node in the middle leaves the upstream part clean.
+    ASSERT_TRUE(Mel("setAttr chain7.b 2;"));
+    EXPECT_FALSE(IsDirty("chain6.sum"));
+    EXPECT_DOUBLE_EQ(Plug("chain9.sum").asDouble(), 16.0);
+    EXPECT_EQ(AddComputes(), 2 * n + 3);
+}
+
+TEST_F(MayaGraph, ConnectAndDisconnect)
+{
+    ASSERT_TRUE(Mel("createNode testAdd -n src; createNode testAdd -n dst; setAttr src.a 4; setAttr dst.b 1;"));
+    MDGModifier modifier;
+    ASSERT_TRUE(modifier.connect(Plug("src.sum"), Plug("dst.a")));
+    ASSERT_TRUE(modifier.doIt());
+    EXPECT_TRUE(Plug("dst.a").isDestination());
+    EXPECT_DOUBLE_EQ(Plug("dst.sum").asDouble(), 5.0);
+
+    // A connected destination refuses setAttr.
+    EXPECT_FALSE(Mel("setAttr dst.a 100;"));
+    EXPECT_EQ(MelStrings("listConnections -s 1 -d 0 -p 1 dst.a"), std::vector<std::string>{"src.sum"});
+
+    // Connecting twice fails; -f replaces.
+    EXPECT_FALSE(Mel("connectAttr src.sum dst.a;"));
+    ASSERT_TRUE(Mel("disconnectAttr src.sum dst.a;"));
+    EXPECT_FALSE(Plug("dst.a").isDestination());
+    EXPECT_DOUBLE_EQ(Plug("dst.a").asDouble(), 4.0) << "a disconnected input keeps the last value";
+    ASSERT_TRUE(Mel("setAttr dst.a 7;"));
+    EXPECT_DOUBLE_EQ(Plug("dst.sum").asDouble(), 8.0);
+    EXPECT_DOUBLE_EQ(Plug("src.sum").asDouble(), 4.0);
+
+    // An undo of the modifier's connection after it was broken is harmless.
+    EXPECT_TRUE(Mel("connectAttr -f src.sum dst.a; setAttr src.b 1;"));
+    EXPECT_DOUBLE_EQ(Plug("dst.sum").asDouble(), 6.0);
+}
+
+TEST_F(MayaGraph, ArrayInputAndPluginDataOutput)
+{
+    ASSERT_TRUE(Mel("createNode testArraySum -n arr;"));
+    ASSERT_TRUE(Mel("setAttr arr.v[0] 1; setAttr arr.v[1] 2; setAttr arr.v[5] 4;"));
+    EXPECT_DOUBLE_EQ(Plug("arr.total").asDouble(), 7.0);
+    unsigned count = 0;
+    EXPECT_DOUBLE_EQ(ListSum(Plug("arr.list"), &count), 7.0);
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(Plug("arr.values").numElements(), 3u);
+
+    // An element fed by a connection.
+    ASSERT_TRUE(Mel("createNode testAdd -n feed; setAttr feed.a 10; connectAttr feed.sum arr.v[7];"));
+    EXPECT_DOUBLE_EQ(Plug("arr.total").asDouble(), 17.0);
+    ASSERT_TRUE(Mel("setAttr feed.b 1;"));
+    EXPECT_DOUBLE_EQ(Plug("arr.total").asDouble(), 18.0);
+
+    // Removing an element.
+    MDGModifier remove;
+    ASSERT_TRUE(remove.removeMultiInstance(Plug("arr.v[7]"), true));
+    ASSERT_TRUE(remove.doIt());
+    EXPECT_DOUBLE_EQ(Plug("arr.total").asDouble(), 7.0);
+}
+
+TEST_F(MayaGraph, FailingComputeLeavesTheOutputDirtyAndReportsIt)
+{
+    ASSERT_TRUE(Mel("createNode testArraySum -n arr; setAttr arr.v[0] 3;"));
+    EXPECT_DOUBLE_EQ(Plug("arr.total").asDouble(), 3.0);
+    ASSERT_TRUE(Mel("setAttr arr.fail 1; setAttr arr.v[0] 4;"));
+    ResetCounters();
+    MStatus status;
+    Plug("arr.total").asDouble(&status);
+    EXPECT_FALSE(status);
+    EXPECT_TRUE(hasError("fail switch")) << "the exception's message is reported";
+    EXPECT_TRUE(IsDirty("arr.total"));
+    Plug("arr.total").asDouble();
+    EXPECT_EQ(ArrayComputes(), 2) << "a dirty output is computed again on the next read";
+    ASSERT_TRUE(Mel("setAttr arr.fail 0;"));
+    EXPECT_DOUBLE_EQ(Plug("arr.total").asDouble(), 4.0);
+}
+
+TEST_F(MayaGraph, NodesEditTheGraphDuringComputeAndDirtyPropagation)
+{
+    ASSERT_TRUE(Mel("createNode testReentrant -n re; setAttr re.i 3;"));
+    EXPECT_DOUBLE_EQ(Plug("re.o").asDouble(), 6.0);
+    EXPECT_DOUBLE_EQ(Plug("re.m").asDouble(), 30.0) << "compute set another plug";
+
+    ASSERT_TRUE(Mel("setAttr re.sp 1; setAttr re.i 4;"));
+    EXPECT_DOUBLE_EQ(Plug("re.o").asDouble(), 8.0);
+    EXPECT_TRUE(MelDouble("objExists spawned1") != 0.0) << "compute created a node";
+    EXPECT_DOUBLE_EQ(Plug("spawned1.sum").asDouble(), 44.0) << "and wired it to the computing node";
+
+    // A chain of reentrant nodes evaluates without loops.
+    ASSERT_TRUE(Mel("setAttr re.sp 0; createNode testReentrant -n re2; connectAttr re.o re2.i;"));
+    ASSERT_TRUE(Mel("setAttr re.i 1;"));
+    EXPECT_DOUBLE_EQ(Plug("re2.o").asDouble(), 4.0);
+}
+
+TEST_F(MayaGraph, MessagesReportAttributeChangesAndConnections)
+{
+    ASSERT_TRUE(Mel("createNode testAdd -n watched; createNode testAdd -n other;"));
+    std::vector<std::string> seen;
+    MStatus status;
+    MObject watched = Node("watched");
+    MCallbackId id = MNodeMessage::addAttributeChangedCallback(
+        watched,
+        [](MNodeMessage::AttributeMessage message, MPlug& plug, MPlug&, void* data)
+        {
+            auto* out = static_cast<std::vector<std::string>*>(data);
+            if (message & MNodeMessage::kAttributeSet)
+                out->push_back("set " + std::string(plug.partialName().asChar()));
+            if (message & MNodeMessage::kConnectionMade)
+                out->push_back("connected " + std::string(plug.partialName().asChar()));
+        },
+        &seen, &status);
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(Mel("setAttr watched.a 1; connectAttr other.sum watched.b;"));
+    MMessage::removeCallback(id);
+    ASSERT_TRUE(Mel("setAttr watched.a 2;"));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "set a");
+    EXPECT_EQ(seen[1], "connected b");
+}
+
+TEST_F(MayaGraph, DynamicAttributes)
+{
+    ASSERT_TRUE(Mel("createNode testAdd -n dyn; addAttr -ln weight -sn w -at double -dv 0.5 dyn;"));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr dyn.weight"), 0.5);
+    ASSERT_TRUE(Mel("addAttr -ln offset -at double3 -nc 3 dyn; addAttr -ln offsetX -at double -p offset dyn;"
+                    "addAttr -ln offsetY -at double -p offset dyn; addAttr -ln offsetZ -at double -p offset dyn;"));
+    ASSERT_TRUE(Mel("setAttr dyn.offset 1 2 3;"));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr dyn.offsetY"), 2.0);
+    ASSERT_TRUE(Mel("addAttr -ln label -dt \"string\" dyn; setAttr dyn.label -type \"string\" \"hello\";"));
+    EXPECT_EQ(MelString("getAttr dyn.label"), "hello");
+    MFnDependencyNode fn(Node("dyn"));
+    ASSERT_TRUE(fn.removeAttribute(fn.attribute("weight")));
+    EXPECT_FALSE(Mel("getAttr dyn.weight;"));
+}

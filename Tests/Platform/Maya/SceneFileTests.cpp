@@ -1,0 +1,227 @@
+// Scene files: ASCII and binary round trips with dynamic attributes, DAG nodes, connections and plug-in data
+// (written and read through the data type's own hooks); damaged files refused with the current scene kept; atomic
+// saves; MEL and the API driving the same graph.
+#include <fstream>
+#include <sstream>
+
+#include <maya/MDagPath.h>
+#include <maya/MFileIO.h>
+#include <maya/MFnNumericAttribute.h>
+#include <maya/MSceneMessage.h>
+
+#include "MayaTestSupport.h"
+
+using namespace MayaTest;
+
+namespace
+{
+std::string WithoutComments(const std::string& text);
+
+class MayaScene : public SceneTest
+{
+protected:
+    /// A graph with every kind of content the files hold.
+    void build()
+    {
+        ASSERT_TRUE(Mel("createNode testAdd -n addA; setAttr addA.a 1.25; setAttr addA.b 2;"));
+        ASSERT_TRUE(Mel("createNode testAdd -n addB; connectAttr addA.sum addB.a; setAttr addB.b 0.1;"));
+        ASSERT_TRUE(Mel("createNode testArraySum -n arr; setAttr arr.v[0] 1; setAttr arr.v[3] 2.5;"
+                        "connectAttr addB.sum arr.v[4];"));
+        ASSERT_TRUE(Mel("setAttr arr.payload -type testListData 3 1.5 2.5 -1;"));
+        ASSERT_TRUE(
+            Mel("addAttr -ln note -dt \"string\" arr; setAttr arr.note -type \"string\" \"a \\\"quoted\\\" note\";"));
+        ASSERT_TRUE(Mel("addAttr -ln gain -at double -min 0 -max 10 -dv 1 addA; setAttr addA.gain 4;"));
+        ASSERT_TRUE(Mel("createNode transform -n top; createNode transform -n inner -p top;"
+                        "setAttr top.t 1 2 3; setAttr inner.ry 45; setAttr -l true inner.tx;"));
+    }
+
+    void check()
+    {
+        EXPECT_DOUBLE_EQ(Plug("addA.a").asDouble(), 1.25);
+        EXPECT_DOUBLE_EQ(Plug("addB.sum").asDouble(), 3.35);
+        EXPECT_TRUE(Plug("addB.a").isDestination());
+        EXPECT_DOUBLE_EQ(Plug("arr.total").asDouble(), 1.0 + 2.5 + 3.35);
+        EXPECT_DOUBLE_EQ(Plug("arr.payloadTotal").asDouble(), 3.0) << "plug-in data read back";
+        EXPECT_EQ(MelString("getAttr arr.note"), "a \"quoted\" note");
+        EXPECT_DOUBLE_EQ(MelDouble("getAttr addA.gain"), 4.0);
+        double maximum = 0.0;
+        MFnNumericAttribute gain(Plug("addA.gain").attribute());
+        EXPECT_TRUE(gain.hasMax());
+        gain.getMax(maximum);
+        EXPECT_DOUBLE_EQ(maximum, 10.0);
+        EXPECT_EQ(MelStrings("listRelatives -p inner"), std::vector<std::string>{"top"});
+        EXPECT_NEAR(MelDouble("getAttr inner.ry"), 45.0, 1e-9);
+        EXPECT_TRUE(Plug("inner.tx").isLocked());
+        EXPECT_DOUBLE_EQ(MelDouble("getAttr top.ty"), 2.0);
+        EXPECT_EQ(MelStrings("ls -type testArraySum"), std::vector<std::string>{"arr"});
+    }
+
+    void roundTrip(const std::string& file, const char* type)
+    {
+        build();
+        std::string path = OutputPath(file);
+        ASSERT_TRUE(Mel("file -rename \"" + path + "\"; file -save -type \"" + type + "\";"));
+        ASSERT_TRUE(MFileIO::newFile(true));
+        EXPECT_FALSE(MelDouble("objExists addA") != 0.0);
+        ASSERT_TRUE(Mel("file -f -open \"" + path + "\";"));
+        EXPECT_EQ(MelString("file -q -sn"), path);
+        check();
+        // Saving again gives the same file.
+        std::string again = OutputPath("again_" + file);
+        ASSERT_TRUE(MFileIO::saveAs(MString(again.c_str()), type));
+        std::ifstream a(path, std::ios::binary), b(again, std::ios::binary);
+        std::stringstream ta, tb;
+        ta << a.rdbuf();
+        tb << b.rdbuf();
+        if (std::string(type) == "mayaBinary")
+            EXPECT_EQ(ta.str(), tb.str());
+        else
+            EXPECT_EQ(WithoutComments(ta.str()), WithoutComments(tb.str()));
+    }
+};
+
+/// The text without its comment lines (which name the file).
+std::string WithoutComments(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind("//", 0) != 0)
+            out += line + "\n";
+    return out;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << data;
+}
+} // namespace
+
+TEST_F(MayaScene, AsciiRoundTrip)
+{
+    roundTrip("roundtrip.ma", "mayaAscii");
+}
+
+TEST_F(MayaScene, BinaryRoundTrip)
+{
+    roundTrip("roundtrip.mb", "mayaBinary");
+}
+
+TEST_F(MayaScene, AsciiFileIsMel)
+{
+    build();
+    std::string path = OutputPath("readable.ma");
+    ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), "mayaAscii"));
+    std::string text = ReadFile(path);
+    EXPECT_EQ(text.rfind("//Maya ASCII", 0), 0u);
+    EXPECT_NE(text.find("requires \"MayaTestPlugin\" \"1.0\";"), std::string::npos);
+    EXPECT_NE(text.find("createNode testAdd -n \"addA\";"), std::string::npos);
+    EXPECT_NE(text.find("setAttr \".p\" -type \"testListData\" 3 1.5 2.5 -1;"), std::string::npos);
+    EXPECT_NE(text.find("connectAttr \"addA.s\" \"addB.a\";"), std::string::npos);
+    EXPECT_EQ(text.find(".tmp"), std::string::npos);
+}
+
+TEST_F(MayaScene, PluginDataGoesThroughItsBinaryHooks)
+{
+    build();
+    std::string path = OutputPath("payload.mb");
+    ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), "mayaBinary"));
+    std::string data = ReadFile(path);
+    // The test data writes its count as a 32-bit integer followed by raw doubles.
+    double values[3] = {1.5, 2.5, -1.0};
+    unsigned count = 3;
+    std::string raw(reinterpret_cast<const char*>(&count), sizeof count);
+    raw.append(reinterpret_cast<const char*>(values), sizeof values);
+    EXPECT_NE(data.find(raw), std::string::npos);
+}
+
+TEST_F(MayaScene, FixtureOpens)
+{
+    ASSERT_TRUE(MFileIO::open(MString(DataPath("two_adds.ma").c_str()), nullptr, true));
+    EXPECT_DOUBLE_EQ(Plug("second.sum").asDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(Plug("holder.payloadTotal").asDouble(), 6.0);
+}
+
+TEST_F(MayaScene, DamagedFilesAreRefusedAndTheSceneIsKept)
+{
+    build();
+    std::string good = OutputPath("good.mb");
+    ASSERT_TRUE(MFileIO::saveAs(MString(good.c_str()), "mayaBinary"));
+    ASSERT_TRUE(Mel("createNode testAdd -n survivor; setAttr survivor.a 9;"));
+    std::string bytes = ReadFile(good);
+
+    std::vector<std::pair<std::string, std::string>> damaged;
+    damaged.emplace_back("truncated.mb", bytes.substr(0, bytes.size() / 2));
+    std::string flipped = bytes;
+    flipped[flipped.size() / 2] ^= 0x20;
+    damaged.emplace_back("flipped.mb", flipped);
+    std::string badLength = bytes;
+    badLength[12 + 4] = '\x7f'; // the first chunk's length
+    damaged.emplace_back("badlength.mb", badLength);
+    damaged.emplace_back("empty.mb", std::string());
+    damaged.emplace_back("garbage.ma", "this is not a scene\n");
+    damaged.emplace_back("syntax.ma", "//Maya ASCII 2019 scene\ncreateNode testAdd -n \"x\";\nsetAttr \".a\" (;\n");
+    damaged.emplace_back("badtype.ma", "//Maya ASCII 2019 scene\ncreateNode noSuchType -n \"x\";\n");
+    damaged.emplace_back("baddata.ma", "//Maya ASCII 2019 scene\ncreateNode testArraySum -n \"x\";\n"
+                                       "setAttr \".p\" -type \"testListData\" 5 1 2;\n");
+    for (const auto& d : damaged)
+    {
+        std::string path = OutputPath(d.first);
+        WriteFile(path, d.second);
+        messages.clear();
+        MStatus status = MFileIO::open(MString(path.c_str()), nullptr, true);
+        EXPECT_FALSE(status) << d.first;
+        EXPECT_GT(status.errorString().length(), 0u) << d.first;
+        EXPECT_DOUBLE_EQ(Plug("survivor.sum").asDouble(), 9.0) << d.first << ": the current scene is kept";
+        EXPECT_FALSE(MelDouble("objExists x") != 0.0) << d.first;
+    }
+    EXPECT_FALSE(MFileIO::open(MString(OutputPath("missing.ma").c_str()), nullptr, true));
+    EXPECT_DOUBLE_EQ(Plug("survivor.sum").asDouble(), 9.0);
+}
+
+TEST_F(MayaScene, SavesAreAtomic)
+{
+    build();
+    std::string path = OutputPath("atomic.ma");
+    ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), "mayaAscii"));
+    std::string before = ReadFile(path);
+    // Saving into a folder that does not exist fails and leaves nothing behind.
+    EXPECT_FALSE(MFileIO::saveAs(MString((OutputPath("no/such/dir/x.ma")).c_str()), "mayaAscii"));
+    EXPECT_EQ(ReadFile(path), before);
+    for (const auto& entry : std::filesystem::directory_iterator(OutputPath("")))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(MayaScene, SceneMessagesAndImport)
+{
+    build();
+    std::string path = OutputPath("imported.ma");
+    ASSERT_TRUE(Mel("select -r addA addB; file -es -type \"mayaAscii\" \"" + path + "\";"));
+    ASSERT_TRUE(MFileIO::newFile(true));
+    int opened = 0;
+    MCallbackId id = MSceneMessage::addCallback(
+        MSceneMessage::kAfterImport, [](void* data) { ++*static_cast<int*>(data); }, &opened);
+    ASSERT_TRUE(Mel("file -i \"" + path + "\";"));
+    MMessage::removeCallback(id);
+    EXPECT_EQ(opened, 1);
+    EXPECT_DOUBLE_EQ(Plug("addB.sum").asDouble(), 3.35);
+    EXPECT_FALSE(MelDouble("objExists arr") != 0.0) << "only the selection was exported";
+}
+
+TEST_F(MayaScene, MelAndApiDriveTheSameGraph)
+{
+    ASSERT_TRUE(Mel("createNode testAdd -n shared;"));
+    Plug("shared.a").setDouble(3.0);
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr shared.a"), 3.0);
+    ASSERT_TRUE(Mel("setAttr shared.b 4;"));
+    EXPECT_DOUBLE_EQ(Plug("shared.sum").asDouble(), 7.0);
+}
