@@ -1,0 +1,67 @@
+#include "Plugins/Hirsuvel/Private/FloatArrayValueReader.h"
+
+#include <cmath>
+#include <cwchar>
+#include <limits>
+
+namespace Zantiv
+{
+namespace Plugins
+{
+namespace Hirsuvel
+{
+
+FloatArrayValueReader::FloatArrayValueReader(Span<const float> data)
+    : data(data)
+{
+}
+
+int FloatArrayValueReader::SetPosition(int newPosition)
+{
+    const int previous = position;
+    position = newPosition;
+    return previous;
+}
+
+int FloatArrayValueReader::ReadInt()
+{
+    const float value = data[position];
+    ++position;
+    // Values an int cannot hold (stored data may hold anything) are clamped; NaN reads as 0.
+    if (std::isnan(value))
+    {
+        return 0;
+    }
+    if (value >= 2147483648.0f)
+    {
+        return std::numeric_limits<int>::max();
+    }
+    if (value <= -2147483648.0f)
+    {
+        return std::numeric_limits<int>::min();
+    }
+    return int(value);
+}
+
+double FloatArrayValueReader::ReadDouble()
+{
+    const float value = data[position];
+    ++position;
+    return double(value);
+}
+
+Zantiv::Hirsuvel::Vector3 FloatArrayValueReader::ReadVector3()
+{
+    const Zantiv::Hirsuvel::Vector3 value(data[position], data[position + 1], data[position + 2]);
+    position += 3;
+    return value;
+}
+
+int FloatArrayValueReader::FindFlag(const wchar_t* name) const
+{
+    return name != nullptr && std::wcscmp(name, L"eg") == 0 ? 0 : -1;
+}
+
+} // namespace Hirsuvel
+} // namespace Plugins
+} // namespace Zantiv

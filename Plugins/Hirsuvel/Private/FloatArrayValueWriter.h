@@ -1,0 +1,40 @@
+// FloatArrayValueWriter: lets the shape-change section of a recorded guide edit (the values written after the key
+// "eg") travel as a plain float array, for example in a float-array parameter.
+#pragma once
+
+#include "Private/IValueWriter.h"
+
+#include <vector>
+
+namespace Zantiv
+{
+namespace Plugins
+{
+namespace Hirsuvel
+{
+
+class FloatArrayValueWriter : public Zantiv::Hirsuvel::IValueWriter
+{
+public:
+    // Appends to target, which the writer does not own and which must outlive it.
+    explicit FloatArrayValueWriter(std::vector<float>* target);
+    virtual ~FloatArrayValueWriter() = default;
+
+    // Appended as a float while recording; ignored before the key.
+    void Write(double value) override;
+    // The key "eg" starts the recording (it stays on); other texts are ignored.
+    void Write(const wchar_t* text) override;
+    // Appends x, y and z while recording.
+    void Write(const Zantiv::Hirsuvel::Vector3& value) override;
+    // Appended as a float while recording.
+    void Write(int value) override;
+
+    bool IsRecording() const { return recording; }
+
+    bool recording = false;
+    std::vector<float>* target;
+};
+
+} // namespace Hirsuvel
+} // namespace Plugins
+} // namespace Zantiv
