@@ -1,0 +1,100 @@
+// GuideClusterer: the operator "GuideCluster" (id 5). It pulls every strand of interpolated hair towards the guide
+// it depends on, so that hair gathers into clusters around the guides; optionally it keeps each strand at a random
+// distance from its guide (wisps) and twists the strands around their guide.
+#pragma once
+
+#include "Core/OperatorDefinition.h"
+#include "Private/HairRecords.h"
+#include "Private/IFunction.h"
+#include "Private/MeshValueSource.h"
+#include "Private/PlugMapSampler.h"
+#include "Private/StrandGroupApplicationTester.h"
+
+#include <vector>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+class IHair;
+class IPolygonMeshSA;
+} // namespace Hirsuvel
+
+namespace Plugins
+{
+namespace Hirsuvel
+{
+
+// Operator id of "GuideCluster".
+inline constexpr Core::OperatorType OperatorType_GuideCluster = 5;
+
+// Defaults of the parameters that the host node also uses for its attributes.
+inline constexpr float GuideClusterDefaultClusterAmount = 1.0f;
+inline constexpr float GuideClusterDefaultTwistAmount = 0.0f;
+inline constexpr float GuideClusterDefaultWispAmount = 10.0f;
+inline constexpr float GuideClusterDefaultWispOffset = 0.1f;
+inline constexpr bool GuideClusterDefaultIsUsingWisps = false;
+
+// A plain class: the owner builds one per evaluation, sets the public fields, calls Apply and discards it.
+class GuideClusterer
+{
+public:
+    GuideClusterer() = default;
+    GuideClusterer(const GuideClusterer&) = delete;
+    GuideClusterer& operator=(const GuideClusterer&) = delete;
+
+    // The definition "GuideCluster" (id 5): clusterAmount, twistAmount, wispAmount, wispOffset, isUsingWisps,
+    // clusterCurve, twistCurve, strandGroup.
+    static const Core::OperatorDefinition& GetDefinition();
+
+    // Integer setter by parameter index: 7 sets the strand group; any other index is ignored.
+    void SetValue(int index, int value);
+
+    // Clusters the hair in place around its guides; mesh is the distribution mesh (may be null). Returns true on
+    // success and when the hair has no strands; false, leaving the hair unchanged, when the hair or the guides are
+    // missing (reported as failed checks) or when the hair keeps no guide dependency (logged as a warning).
+    // Strands whose guide cannot be found and strands or guides with fewer than two points are left unchanged.
+    bool Apply(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh);
+
+    // The per-strand random number of the wisp distance and the twist phase: the second value of the stream at
+    // the strand's id (its index when the hair has no ids), so that it follows the strand whatever other strands
+    // exist.
+    static float GetStrandRandomNumber(unsigned strandIdOrIndex);
+
+    // Settings, written by the owner before Apply ------------------------------------------------------------------
+
+    // The guides the hair was interpolated from and the hair to change (neither owned).
+    Zantiv::Hirsuvel::IHair* guideHair_ = nullptr;
+    Zantiv::Hirsuvel::IHair* hair_ = nullptr;
+    // Maps sampled at the hair's per-strand texture coordinates of channel 0 (each unconnected by default).
+    PlugMapSampler clusterMap_;
+    PlugMapSampler wispMap_;
+    PlugMapSampler twistMap_;
+    // Ramps along the strand, 0 at the root and 1 at the tip (not owned; null for none).
+    const Zantiv::Hirsuvel::IFunction<float, float>* clusterCurve_ = nullptr;
+    const Zantiv::Hirsuvel::IFunction<float, float>* twistCurve_ = nullptr;
+    // Per-guide multipliers read from the guides' channels or the mesh colours (none by default).
+    MeshValueSource clusterSource_;
+    MeshValueSource twistSource_;
+    MeshValueSource wispSource_;
+    float clusterAmount_ = GuideClusterDefaultClusterAmount;
+    float twistAmount_ = GuideClusterDefaultTwistAmount;
+    bool isUsingWisps_ = GuideClusterDefaultIsUsingWisps;
+    float wispOffset_ = GuideClusterDefaultWispOffset;
+    float wispAmount_ = GuideClusterDefaultWispAmount;
+    int strandGroup_ = 0;
+
+private:
+    void ClusterStrands(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh, int first, int last) const;
+
+    // One random number per strand of the hair (GetStrandRandomNumber), filled by Apply.
+    std::vector<float> randomNumbers_;
+    // Per-strand texture coordinates of channel 0, refilled by every Apply.
+    std::vector<Zantiv::Hirsuvel::Vector3> textureCoordinates_;
+    bool twistActive_ = false;
+    Zantiv::Hirsuvel::StrandGroupApplicationTester tester_;
+};
+
+} // namespace Hirsuvel
+} // namespace Plugins
+} // namespace Zantiv

@@ -1,0 +1,371 @@
+#include "Private/Operators/HairClusterer.h"
+
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "NativeTools/Random.h"
+#include "Private/HairBaseSA.h"
+#include "Private/IHair.h"
+#include "Private/Operators/GlobalCluster.h"
+#include "Private/ParallelFor.h"
+
+#include <nanoflann.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace Zantiv
+{
+namespace Plugins
+{
+namespace Hirsuvel
+{
+
+using Zantiv::Hirsuvel::CoordinateSpace_Object;
+using Zantiv::Hirsuvel::CoordinateSpace_Strand;
+using Zantiv::Hirsuvel::HairBaseSA;
+using Zantiv::Hirsuvel::IHair;
+using Zantiv::Hirsuvel::IPolygonMeshSA;
+using Zantiv::Hirsuvel::StrandTransform;
+using Zantiv::Hirsuvel::Vector3;
+
+namespace
+{
+
+// The key positions of the centres as nanoflann sees them.
+class CentrePositions
+{
+public:
+    explicit CentrePositions(const std::vector<Vector3>& points)
+        : points_(points)
+    {
+    }
+    std::size_t kdtree_get_point_count() const { return points_.size(); }
+    float kdtree_get_pt(std::size_t index, std::size_t dimension) const { return points_[index][int(dimension)]; }
+    template <class Box>
+    bool kdtree_get_bbox(Box&) const
+    {
+        return false;
+    }
+
+private:
+    const std::vector<Vector3>& points_;
+};
+
+using CentreTree = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, CentrePositions>,
+                                                       CentrePositions, 3, std::uint32_t>;
+
+StrandTransform StrandToObject(const IHair& hair, int strand)
+{
+    StrandTransform transform = StrandTransform::Identity();
+    if (hair.HasStrandToObjectTransforms())
+    {
+        try
+        {
+            if (!hair.GetStrandToObjectTransforms(strand, 1, &transform))
+            {
+                transform = StrandTransform::Identity();
+            }
+        }
+        catch (const std::exception&)
+        {
+            transform = StrandTransform::Identity();
+        }
+    }
+    return transform;
+}
+
+} // namespace
+
+const Core::OperatorDefinition& HairClusterer::GetDefinition()
+{
+    using namespace Core;
+    static const OperatorDefinition definition(
+        "HairCluster", OperatorType_HairCluster,
+        {
+            ParameterDefinition("clusterCount", ParameterType_Int, ParameterValue(500), ParameterKind_None),
+            ParameterDefinition("randomSeed", ParameterType_Int, ParameterValue(1), ParameterKind_RandomSeed),
+            ParameterDefinition("clusterCurve", ParameterType_FloatArray, ParameterValue(), ParameterKind_None),
+            ParameterDefinition("distanceThreshold", ParameterType_Float, ParameterValue(999.0f), ParameterKind_None),
+            ParameterDefinition("useUv", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
+            ParameterDefinition("strandGroup", ParameterType_Int, ParameterValue(0), ParameterKind_None),
+        });
+    return definition;
+}
+
+void HairClusterer::SetValue(int index, int value)
+{
+    switch (index)
+    {
+    case 0:
+        clusterCount_ = value;
+        break;
+    case 1:
+        randomSeed_ = value;
+        break;
+    case 5:
+        strandGroup_ = value;
+        break;
+    default:
+        ZANTIV_FAIL(nullptr);
+        break;
+    }
+}
+
+void HairClusterer::SetClusterMap(const PlugMapSampler& map, int textureChannel)
+{
+    clusterMap_.sampler = map;
+    clusterMap_.textureChannel = textureChannel;
+}
+
+void HairClusterer::SetThresholdMap(const PlugMapSampler& map, int textureChannel)
+{
+    thresholdMap_.sampler = map;
+    thresholdMap_.textureChannel = textureChannel;
+}
+
+void HairClusterer::ClearClusters()
+{
+    ZANTIV_LOG_VERBOSE("HairClusterer::ClearClusters");
+    clusterCentres_.clear();
+    assignments_.clear();
+}
+
+void HairClusterer::GenerateClusters(const IHair& hair)
+{
+    const int strandCount = hair.GetStrandCount();
+    ZANTIV_LOG_VERBOSE("HairClusterer::GenerateClusters cachedRootCount_:{}", strandCount);
+    if (strandCount <= 0)
+    {
+        return;
+    }
+    if (strandCount < clusterCount_)
+    {
+        clusterCount_ = strandCount;
+    }
+    const RandomSeed seed(3, OperatorType_HairCluster, 0,
+                          randomSeed_ < 0 ? 65535u : std::min(std::uint32_t(randomSeed_), 65535u));
+    RandomEngine engine(seed);
+    UniformIntDistribution distribution(engine, strandCount);
+    ClearClusters();
+    clusterCentres_.resize(std::size_t(std::max(clusterCount_, 0)));
+    std::vector<bool> taken(std::size_t(strandCount), false);
+    for (int& centre : clusterCentres_)
+    {
+        int strand = 0;
+        do
+        {
+            strand = int(distribution());
+        } while (taken[std::size_t(strand)]);
+        taken[std::size_t(strand)] = true;
+        centre = strand;
+    }
+}
+
+void HairClusterer::PrepareMap(ChannelMap& map, const IHair& hair, std::vector<Vector3>& coordinates)
+{
+    if (!map.sampler.IsConnected())
+    {
+        return;
+    }
+    const int strandCount = hair.GetStrandCount();
+    coordinates.assign(std::size_t(std::max(strandCount, 0)), Vector3(0.0f, 0.0f, 0.0f));
+    if (strandCount > 0 && map.textureChannel >= 0 && map.textureChannel < hair.GetTextureCoordinateChannelCount())
+    {
+        hair.GetTextureCoordinates(map.textureChannel, 0, strandCount, coordinates.data(),
+                                   IHair::StrandDataType::PerStrand);
+    }
+    map.sampler.PrepareForSurfacePositions(Span<const Vector3>(coordinates.data(), int(coordinates.size())));
+}
+
+void HairClusterer::AssignStrands(const IHair& hair, const GlobalCluster& profile)
+{
+    PrepareMap(thresholdMap_, hair, thresholdMapCoordinates_);
+    const int strandCount = hair.GetStrandCount();
+
+    // Key positions: the texture coordinate of channel 0, or the tip in object space.
+    std::vector<Vector3> keys(std::size_t(std::max(strandCount, 0)), Vector3(0.0f, 0.0f, 0.0f));
+    if (useTextureCoordinates_)
+    {
+        if (strandCount > 0 && hair.GetTextureCoordinateChannelCount() > 0)
+        {
+            hair.GetTextureCoordinates(0, 0, strandCount, keys.data(), IHair::StrandDataType::PerStrand);
+        }
+    }
+    else
+    {
+        Zantiv::Hirsuvel::ParallelFor(0, strandCount,
+                                      [&](int first, int last)
+                                      {
+                                          for (int s = first; s < last; ++s)
+                                          {
+                                              int count = 0;
+                                              if (hair.GetStrandPointCounts(s, 1, &count) && count > 0)
+                                              {
+                                                  hair.GetStrandPoints(s, count - 1, 1, &keys[std::size_t(s)],
+                                                                       CoordinateSpace_Object);
+                                              }
+                                          }
+                                      });
+    }
+
+    assignments_.assign(std::size_t(std::max(strandCount, 0)), -1);
+    if (clusterCentres_.empty())
+    {
+        return;
+    }
+    std::vector<Vector3> centrePositions(clusterCentres_.size());
+    for (std::size_t k = 0; k < clusterCentres_.size(); ++k)
+    {
+        centrePositions[k] = keys[std::size_t(clusterCentres_[k])];
+    }
+    const CentrePositions adaptor(centrePositions);
+    CentreTree tree(3, adaptor, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+    tree.buildIndex();
+
+    Zantiv::Hirsuvel::ParallelFor(
+        0, strandCount,
+        [&](int first, int last)
+        {
+            for (int s = first; s < last; ++s)
+            {
+                const Vector3& key = keys[std::size_t(s)];
+                if (!std::isfinite(key[0]) || !std::isfinite(key[1]) || !std::isfinite(key[2]))
+                {
+                    continue;
+                }
+                std::uint32_t nearest = 0;
+                float distanceSquared = 0.0f;
+                nanoflann::KNNResultSet<float, std::uint32_t> result(1);
+                result.init(&nearest, &distanceSquared);
+                tree.findNeighbors(result, key.data(), nanoflann::SearchParams());
+                if (result.size() != 1)
+                {
+                    continue;
+                }
+                const float limit = thresholdMap_.sampler.GetValue(s, 0.0f, 1.0f) * profile.distanceThreshold;
+                assignments_[std::size_t(s)] = distanceSquared > limit * limit ? -1 : int(nearest);
+            }
+        });
+    // A centre belongs to its own cluster, even where two centres share a position.
+    for (std::size_t k = 0; k < clusterCentres_.size(); ++k)
+    {
+        assignments_[std::size_t(clusterCentres_[k])] = int(k);
+    }
+}
+
+void HairClusterer::Apply(HairBaseSA& hair, const GlobalCluster& profile, const IPolygonMeshSA* mesh)
+{
+    // 1 and 2.
+    const int strandCount = hair.GetStrandCount();
+    if (strandCount <= 0)
+    {
+        return;
+    }
+    if (cachedStrandCount_ != -1 && cachedStrandCount_ != strandCount)
+    {
+        clusterCentres_.clear();
+    }
+    cachedStrandCount_ = strandCount;
+
+    // 3. The cluster map at the strands' coordinates.
+    PrepareMap(clusterMap_, hair, clusterMapCoordinates_);
+
+    // 4. Centres and assignments; stored ones that do not fit the hair are made afresh.
+    const bool centresFit =
+        std::all_of(clusterCentres_.begin(), clusterCentres_.end(), [&](int c) { return c >= 0 && c < strandCount; });
+    if (clusterCentres_.empty() || !centresFit)
+    {
+        GenerateClusters(hair);
+    }
+    const int centreCount = int(clusterCentres_.size());
+    const bool assignmentsFit =
+        int(assignments_.size()) == strandCount &&
+        std::all_of(assignments_.begin(), assignments_.end(), [&](int k) { return k >= -1 && k < centreCount; });
+    if (!assignmentsFit)
+    {
+        AssignStrands(hair, profile);
+    }
+
+    // 5. The centres' per-vertex frames.
+    for (int centre : clusterCentres_)
+    {
+        hair.UpdateStrandVertexToObjectTransforms(centre, mesh);
+    }
+
+    // 6 and 7. The strands; the vertex array is made unshared here, so that the parallel writes never clone it.
+    tester_.Set(&hair);
+    tester_.SetAllowedGroup(strandGroup_);
+    Vector3 vertex(0.0f, 0.0f, 0.0f);
+    if (hair.GetVertices(0, 1, &vertex, hair.GetCoordinateSpace()))
+    {
+        hair.SetVertices(0, 1, &vertex, hair.GetCoordinateSpace());
+    }
+    const auto body = [&](int first, int last) { ClusterStrands(hair, profile, first, last); };
+    if (parallelAllowed_)
+    {
+        Zantiv::Hirsuvel::ParallelFor(0, strandCount, body);
+    }
+    else
+    {
+        body(0, strandCount);
+    }
+
+    // 8.
+    hair.InvalidateCaches();
+    clusterMap_.sampler.Clear();
+    thresholdMap_.sampler.Clear();
+}
+
+void HairClusterer::ClusterStrands(HairBaseSA& hair, const GlobalCluster& profile, int first, int last) const
+{
+    std::vector<Vector3> points;
+    std::vector<StrandTransform> frames;
+    const PlugMapSampler* map = clusterMap_.sampler.IsConnected() ? &clusterMap_.sampler : nullptr;
+    for (int s = first; s < last; ++s)
+    {
+        if (!tester_.IsOperatorApplicableToStrand(s))
+        {
+            continue;
+        }
+        const int cluster = assignments_[std::size_t(s)];
+        if (cluster < 0)
+        {
+            continue;
+        }
+        const int centre = clusterCentres_[std::size_t(cluster)];
+        if (centre == s)
+        {
+            continue;
+        }
+        int n = 0;
+        int d = 0;
+        int centreFirstVertex = 0;
+        if (!hair.GetStrandPointCounts(s, 1, &n) || !hair.GetStrandPointCounts(centre, 1, &d) ||
+            !hair.GetStrandFirstVertexIndices(centre, 1, &centreFirstVertex) || n < 2 || d < 2)
+        {
+            continue;
+        }
+        // The centre's own frames, one per centre vertex.
+        frames.resize(std::size_t(d));
+        for (int j = 0; j < d; ++j)
+        {
+            frames[std::size_t(j)] = hair.GetVertexToObjectTransform(centreFirstVertex + j);
+        }
+        points.resize(std::size_t(n));
+        if (!hair.GetStrandPoints(s, 0, n, points.data(), CoordinateSpace_Strand))
+        {
+            continue;
+        }
+        const StrandTransform A = StrandToObject(hair, s);
+        const StrandTransform C = StrandToObject(hair, centre);
+        if (profile.ApplyToStrand(frames.data(), d, C, points.data(), n, A, s, map, 1.0f))
+        {
+            hair.SetStrandPoints(s, 0, n, points.data(), CoordinateSpace_Strand);
+        }
+    }
+}
+
+} // namespace Hirsuvel
+} // namespace Plugins
+} // namespace Zantiv
