@@ -1,0 +1,124 @@
+// AlembicLoader: reads the hair of one Alembic archive, or of a numbered sequence of archives named by a frame
+// pattern ("hair.###.abc"), into flat arrays: positions per sample, point counts per strand, widths, texture
+// coordinates, strand ids and groups, channel data with names and indices, and sample times. Callers build hair
+// objects or animation caches from the arrays.
+#pragma once
+
+#include "Private/HairRecords.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Alembic
+{
+namespace Abc
+{
+class IObject;
+template <class SCHEMA>
+class ISchemaObject;
+} // namespace Abc
+namespace AbcCoreAbstract
+{
+class ObjectHeader;
+} // namespace AbcCoreAbstract
+namespace AbcGeom
+{
+class ICurvesSchema;
+} // namespace AbcGeom
+} // namespace Alembic
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+class AlembicLoader
+{
+public:
+    // What to read; strand ids are always read.
+    struct LoadOptions
+    {
+        bool loadPositions = true; // positions and sample times
+        bool loadWidths = true;
+        bool loadTextureCoordinates = true;
+        bool loadStrandChannels = true;
+        bool loadVertexChannels = true;
+        bool loadStrandGroups = true;
+    };
+
+    // True when the path ends with ".abc" in any letter case. Never fails.
+    static bool IsAlembicFile(std::wstring_view path);
+
+    // The files a pattern names, in frame order. A file name holding one run of '#' is a pattern: the text before
+    // and after the run is matched literally, the run by one or more decimal digits (hair.###.abc matches
+    // hair.1.abc and hair.0012.abc); the entries of its folder that match are returned sorted by frame number
+    // (then path), with the numbers in frames when given. An entry whose number does not fit in 32 bits is
+    // skipped with an Error log record. Any other name gives the path itself when the file exists, else nothing.
+    // Throws std::filesystem::filesystem_error when the pattern's folder cannot be listed.
+    static std::vector<std::wstring> ExpandFramePattern(std::wstring_view pattern,
+                                                        std::vector<std::int32_t>* frames = nullptr);
+
+    // Loads every file of the pattern, in frame order, replacing what was loaded before; with singleSample only
+    // the first position sample of each curves object. In a frame sequence the first curves object loaded defines
+    // the strands (point counts, ids, groups, widths, texture coordinates, channel names) and later ones add
+    // positions and channel data only. Returns false, changing nothing, when the pattern names no file, a file
+    // does not end with ".abc", or the folder cannot be listed (logged). A file that fails to load is logged and
+    // contributes nothing; the others still load. Ends with strand ids 0, 1, ... when the files gave none or
+    // gave them for some strands only.
+    bool LoadFramePattern(std::wstring_view pattern, const LoadOptions& options, bool singleSample);
+
+    // Appends the curves of one archive. False, with the arrays as they were, when the file cannot be opened as
+    // an Alembic archive (Error "Invalid Alembic archive type"), its top object has no children, or a curves
+    // object is damaged or empty (logged); curves objects loaded before the failure stay loaded. Never throws but
+    // for allocation failure.
+    bool AppendFromFile(const std::wstring& path, const LoadOptions& options, bool singleSample,
+                        const std::int32_t* frameNumber);
+
+    // Replaces the strand ids by 0, 1, ..., strand count - 1.
+    void AssignSequentialStrandIds();
+
+    int GetVertexCount() const { return vertexCount_; }
+
+    // The loaded arrays, read by the caller after a load.
+    std::int32_t vertexCount_ = 0;
+    std::int32_t sampleCount_ = 0;
+    std::vector<Vector3> positions_;
+    std::vector<std::int32_t> strandPointCounts_;
+    std::vector<float> widths_;
+    std::vector<Vector3> textureCoordinates_;
+    std::vector<std::uint32_t> strandIds_;
+    std::vector<std::int32_t> strandGroups_;
+    std::vector<float> vertexChannelData_;
+    std::vector<float> strandChannelData_;
+    std::vector<std::int32_t> vertexChannelIndices_;
+    std::vector<std::wstring> vertexChannelNames_;
+    std::vector<std::int32_t> strandChannelIndices_;
+    std::vector<std::wstring> strandChannelNames_;
+    std::vector<float> sampleTimes_;
+
+private:
+    using CurvesObject = ::Alembic::Abc::ISchemaObject<::Alembic::AbcGeom::ICurvesSchema>;
+    struct Snapshot;
+
+    // Visits the child of parent described by childHeader: loads it when it is a curves object, descends into
+    // transforms and other geometry, and ignores everything else. False when a curves object fails to load.
+    bool LoadObjectTree(const ::Alembic::Abc::IObject& parent,
+                        const ::Alembic::AbcCoreAbstract::ObjectHeader& childHeader, const LoadOptions& options,
+                        bool singleSample, bool stopAtFirst, bool& found, const std::int32_t* frameNumber, int depth);
+
+    // Appends one curves object. True with nothing appended when its sample times start before the last time
+    // loaded, or when it adds positions to strands defined earlier but has another vertex count (logged). False,
+    // with nothing appended, when it is invalid, has no curves, or any count or sample of it is damaged (logged).
+    bool LoadAlembicCurves(const CurvesObject& curves, const LoadOptions& options, bool singleSample,
+                           const std::int32_t* frameNumber);
+
+    // Scope of the loaded texture coordinates: 0 none yet, 1 per vertex, 2 per strand.
+    int textureScope_ = 0;
+    // Strand ids or groups of some loaded strands were missing or unusable.
+    bool strandIdsIncomplete_ = false;
+};
+
+} // namespace Hirsuvel
+} // namespace Zantiv
