@@ -1,0 +1,462 @@
+// Definition, sample storage, recording and loading of the hair animation cache; playback and saving are in
+// HairAnimationCachePlayback.cpp.
+#include "Private/Operators/HairAnimationCache.h"
+
+#include "Core/ParameterDefinition.h"
+#include "NativeTools/Log.h"
+#include "NativeTools/StringTools.h"
+#include "Private/AlembicLoader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+using namespace Core;
+
+const OperatorDefinition& HairAnimationCache::GetDefinition()
+{
+    static const OperatorDefinition definition(
+        "HairAnimationCache", OperatorId,
+        {ParameterDefinition("filePath", ParameterType_String, ParameterValue(L""), ParameterKind_FilePath),
+         ParameterDefinition("timeOffset", ParameterType_Float, ParameterValue(0.0f), ParameterKind_Time),
+         ParameterDefinition("timeScale", ParameterType_Float, ParameterValue(1.0f), ParameterKind_Amount),
+         ParameterDefinition("applyAmount", ParameterType_Float, ParameterValue(1.0f), ParameterKind_Amount),
+         ParameterDefinition("strandGroup", ParameterType_Int, ParameterValue(0), ParameterKind_None),
+         ParameterDefinition("strandGroupPattern", ParameterType_String, ParameterValue(L""), ParameterKind_None),
+         ParameterDefinition("importWidths", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
+         ParameterDefinition("importTextureCoordinates", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
+         ParameterDefinition("importChannelData", ParameterType_Bool, ParameterValue(true), ParameterKind_None),
+         ParameterDefinition("importStrandGroups", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
+         ParameterDefinition("importStrandIds", ParameterType_Bool, ParameterValue(true), ParameterKind_None),
+         ParameterDefinition("overwriteInput", ParameterType_Bool, ParameterValue(false), ParameterKind_None)});
+    return definition;
+}
+
+HairAnimationCache::HairAnimationCache()
+    : ParameterContainer(GetDefinition())
+{
+}
+
+HairAnimationCache::~HairAnimationCache() = default;
+
+void HairAnimationCache::ClearSamples()
+{
+    positions_.clear();
+    strandInformation_.clear();
+    widths_.clear();
+    strandTextureCoordinates_.clear();
+    vertexTextureCoordinates_.clear();
+    vertexChannelData_.clear();
+    vertexChannelIndices_.clear();
+    vertexChannelNames_.clear();
+    strandChannelData_.clear();
+    strandChannelIndices_.clear();
+    strandChannelNames_.clear();
+    strandGroups_.clear();
+    sampleTimes_.clear();
+    sampleCount_ = -1;
+    strandIdMap_.clear();
+    rootsStale_ = true;
+}
+
+void HairAnimationCache::OnParameterChanged(int index)
+{
+    if (index == Parameter_FilePath)
+    {
+        ClearSamples();
+    }
+}
+
+int HairAnimationCache::VerticesPerSample() const
+{
+    return sampleCount_ > 0 ? int(positions_.size() / std::size_t(sampleCount_)) : 0;
+}
+
+bool HairAnimationCache::AddSample(float time, IHair& hair)
+{
+    const bool first = sampleTimes_.empty();
+    if (!first && time == sampleTimes_.back())
+    {
+        return true;
+    }
+    bool importWidths = false;
+    bool importTextureCoordinates = false;
+    bool importChannelData = false;
+    bool importStrandGroups = false;
+    GetBool(Parameter_ImportWidths, importWidths);
+    GetBool(Parameter_ImportTextureCoordinates, importTextureCoordinates);
+    GetBool(Parameter_ImportChannelData, importChannelData);
+    GetBool(Parameter_ImportStrandGroups, importStrandGroups);
+
+    hair.SetCoordinateSpace(CoordinateSpace_Object);
+    const int vertexCount = std::max(0, hair.GetVertexCount());
+    const int strandCount = std::max(0, hair.GetStrandCount());
+    std::vector<std::int32_t> firstVertices(static_cast<std::size_t>(strandCount));
+    std::vector<std::int32_t> pointCounts(static_cast<std::size_t>(strandCount));
+    if (strandCount > 0 && (!hair.GetStrandFirstVertexIndices(0, strandCount, firstVertices.data()) ||
+                            !hair.GetStrandPointCounts(0, strandCount, pointCounts.data())))
+    {
+        ZANTIV_LOG_ERROR("The strands of the hair cannot be read; the sample at time {} is not recorded", time);
+        return false;
+    }
+
+    if (first)
+    {
+        for (int s = 0; s < strandCount; ++s)
+        {
+            const std::int64_t firstVertex = firstVertices[std::size_t(s)];
+            const std::int64_t count = pointCounts[std::size_t(s)];
+            if (firstVertex < 0 || count < 0 || firstVertex + count > vertexCount)
+            {
+                ZANTIV_LOG_ERROR("Strand {} of the hair lies outside its vertices; the sample at time {} is not "
+                                 "recorded",
+                                 s, time);
+                return false;
+            }
+        }
+    }
+    else
+    {
+        bool same = vertexCount == VerticesPerSample() && strandCount == CachedStrandCount();
+        for (int s = 0; same && s < strandCount; ++s)
+        {
+            const StrandInformation& information = strandInformation_[std::size_t(s)];
+            same = information.firstVertex == firstVertices[std::size_t(s)] &&
+                   information.pointCount == pointCounts[std::size_t(s)];
+        }
+        if (!same)
+        {
+            ZANTIV_LOG_ERROR("The strand layout of the hair differs from that of the first sample; the sample at time "
+                             "{} is not recorded",
+                             time);
+            return false;
+        }
+    }
+
+    // Everything that can fail is read before the cache changes.
+    std::vector<std::uint32_t> ids;
+    if (first)
+    {
+        ids.resize(std::size_t(strandCount));
+        if (strandCount > 0 && !IHair::GetStrandIds(hair, 0, strandCount, ids.data()))
+        {
+            ZANTIV_LOG_ERROR("The strand ids of the hair cannot be read; the sample at time {} is not recorded", time);
+            return false;
+        }
+    }
+    const std::size_t positionOffset = positions_.size();
+    positions_.resize(positionOffset + std::size_t(vertexCount));
+    if (vertexCount > 0 &&
+        !hair.GetVertices(0, vertexCount, positions_.data() + positionOffset, CoordinateSpace_Object))
+    {
+        positions_.resize(positionOffset);
+        ZANTIV_LOG_ERROR("The vertices of the hair cannot be read; the sample at time {} is not recorded", time);
+        return false;
+    }
+
+    if (first)
+    {
+        strandInformation_.resize(std::size_t(strandCount));
+        for (int s = 0; s < strandCount; ++s)
+        {
+            strandInformation_[std::size_t(s)] = StrandInformation{
+                std::int32_t(ids[std::size_t(s)]), firstVertices[std::size_t(s)], pointCounts[std::size_t(s)]};
+        }
+        if (importWidths && hair.HasWidths())
+        {
+            widths_.resize(std::size_t(vertexCount));
+            if (vertexCount > 0 && !hair.GetWidths(0, vertexCount, widths_.data()))
+            {
+                widths_.clear();
+            }
+        }
+        if (importTextureCoordinates)
+        {
+            const int channelCount = hair.GetTextureCoordinateChannelCount();
+            int vertexChannel = -1;
+            int strandChannel = -1;
+            for (int c = 0; c < channelCount; ++c)
+            {
+                const bool perVertex = hair.GetTextureCoordinateChannelDataType(c) == IHair::StrandDataType::PerVertex;
+                int& chosen = perVertex ? vertexChannel : strandChannel;
+                if (chosen < 0)
+                {
+                    chosen = c;
+                }
+            }
+            if (vertexChannel >= 0)
+            {
+                vertexTextureCoordinates_.resize(std::size_t(vertexCount));
+                if (vertexCount > 0 &&
+                    !hair.GetTextureCoordinates(vertexChannel, 0, vertexCount, vertexTextureCoordinates_.data(),
+                                                IHair::StrandDataType::PerVertex))
+                {
+                    vertexTextureCoordinates_.clear();
+                }
+            }
+            if (strandChannel >= 0)
+            {
+                strandTextureCoordinates_.resize(std::size_t(strandCount));
+                if (strandCount > 0 &&
+                    !hair.GetTextureCoordinates(strandChannel, 0, strandCount, strandTextureCoordinates_.data(),
+                                                IHair::StrandDataType::PerStrand))
+                {
+                    strandTextureCoordinates_.clear();
+                }
+            }
+        }
+        if (importChannelData)
+        {
+            // The channels are chosen with the first sample, so that every sample holds the same blocks.
+            for (const IHair::StrandDataType kind :
+                 {IHair::StrandDataType::PerVertex, IHair::StrandDataType::PerStrand})
+            {
+                const bool perVertex = kind == IHair::StrandDataType::PerVertex;
+                std::vector<std::int32_t>& indices = perVertex ? vertexChannelIndices_ : strandChannelIndices_;
+                std::vector<std::wstring>& names = perVertex ? vertexChannelNames_ : strandChannelNames_;
+                const int channelCount = std::max(0, hair.GetStrandChannelCount(kind));
+                for (int c = 0; c < channelCount; ++c)
+                {
+                    indices.push_back(c);
+                    StrandChannelName name = StrandChannelName::Empty();
+                    names.push_back(hair.GetStrandChannelNames(kind, c, 1, &name) ? name.ToWide() : std::wstring());
+                }
+            }
+        }
+        if (importStrandGroups && hair.HasStrandGroups())
+        {
+            strandGroups_.resize(std::size_t(strandCount));
+            if (strandCount > 0 && !hair.GetStrandGroups(0, strandCount, strandGroups_.data()))
+            {
+                strandGroups_.clear();
+            }
+        }
+    }
+
+    // Channel values of every listed channel; a channel the hair lacks gives zeros.
+    const auto appendChannels = [&](IHair::StrandDataType kind, const std::vector<std::int32_t>& indices,
+                                    std::vector<float>& data, int elementCount)
+    {
+        const int channelCount = hair.GetStrandChannelCount(kind);
+        for (std::int32_t channel : indices)
+        {
+            const std::size_t offset = data.size();
+            data.resize(offset + std::size_t(elementCount), 0.0f);
+            if (channel < channelCount && elementCount > 0 &&
+                !hair.GetStrandChannelData(kind, channel, 0, elementCount, data.data() + offset))
+            {
+                std::fill(data.begin() + std::ptrdiff_t(offset), data.end(), 0.0f);
+            }
+        }
+    };
+    appendChannels(IHair::StrandDataType::PerVertex, vertexChannelIndices_, vertexChannelData_, vertexCount);
+    appendChannels(IHair::StrandDataType::PerStrand, strandChannelIndices_, strandChannelData_, strandCount);
+
+    sampleTimes_.push_back(time);
+    sampleCount_ = sampleCount_ < 0 ? 1 : sampleCount_ + 1;
+    rootsStale_ = true;
+    return true;
+}
+
+bool HairAnimationCache::Load()
+{
+    const wchar_t* pathText = nullptr;
+    GetString(Parameter_FilePath, pathText);
+    const std::wstring path = pathText != nullptr ? pathText : L"";
+    bool importWidths = false;
+    bool importTextureCoordinates = false;
+    bool importChannelData = true;
+    bool importStrandGroups = false;
+    bool importStrandIds = true;
+    GetBool(Parameter_ImportWidths, importWidths);
+    GetBool(Parameter_ImportTextureCoordinates, importTextureCoordinates);
+    GetBool(Parameter_ImportChannelData, importChannelData);
+    GetBool(Parameter_ImportStrandGroups, importStrandGroups);
+    GetBool(Parameter_ImportStrandIds, importStrandIds);
+
+    AlembicLoader loader;
+    AlembicLoader::LoadOptions options;
+    options.loadPositions = true;
+    options.loadWidths = importWidths;
+    options.loadTextureCoordinates = importTextureCoordinates;
+    options.loadStrandChannels = importChannelData;
+    options.loadVertexChannels = importChannelData;
+    options.loadStrandGroups = importStrandGroups;
+    if (!loader.LoadFramePattern(path, options, false))
+    {
+        return false;
+    }
+    if (!importStrandIds)
+    {
+        loader.AssignSequentialStrandIds();
+    }
+    if (loader.vertexCount_ == 0)
+    {
+        ClearSamples();
+        ZANTIV_LOG_WARNING("No data has been loaded from Alembic file");
+        return false;
+    }
+
+    // The loaded arrays must form whole samples of the loaded strands before they replace the cache.
+    const std::size_t vertexCount = std::size_t(loader.vertexCount_);
+    const std::size_t strandCount = loader.strandPointCounts_.size();
+    const std::size_t samples = loader.sampleTimes_.size();
+    if (samples == 0 || std::size_t(loader.sampleCount_) != samples ||
+        loader.positions_.size() != samples * vertexCount || loader.strandIds_.size() != strandCount)
+    {
+        ZANTIV_LOG_ERROR("The samples of {} do not form whole frames of its strands; the cache is not loaded",
+                         ToNarrowString(path));
+        return false;
+    }
+    const auto fits = [&](std::vector<float>& data, std::vector<std::int32_t>& indices,
+                          std::vector<std::wstring>& names, std::size_t elementCount, const char* what)
+    {
+        if (data.size() == samples * indices.size() * elementCount)
+        {
+            return;
+        }
+        ZANTIV_LOG_WARNING("The {} channel data of {} do not fit its samples; they are not loaded", what,
+                           ToNarrowString(path));
+        data.clear();
+        indices.clear();
+        names.clear();
+    };
+    fits(loader.vertexChannelData_, loader.vertexChannelIndices_, loader.vertexChannelNames_, vertexCount, "vertex");
+    fits(loader.strandChannelData_, loader.strandChannelIndices_, loader.strandChannelNames_, strandCount, "strand");
+
+    ClearSamples();
+    sampleCount_ = std::int32_t(samples);
+    sampleTimes_ = std::move(loader.sampleTimes_);
+    positions_ = std::move(loader.positions_);
+    vertexChannelData_ = std::move(loader.vertexChannelData_);
+    vertexChannelIndices_ = std::move(loader.vertexChannelIndices_);
+    strandChannelData_ = std::move(loader.strandChannelData_);
+    strandChannelIndices_ = std::move(loader.strandChannelIndices_);
+    // The names list every channel of the writing hair; the indices say which of them were recorded.
+    const auto recordedNames = [](const std::vector<std::int32_t>& indices, const std::vector<std::wstring>& all)
+    {
+        std::vector<std::wstring> names(indices.size());
+        for (std::size_t c = 0; c < indices.size(); ++c)
+        {
+            if (indices[c] >= 0 && std::size_t(indices[c]) < all.size())
+            {
+                names[c] = all[std::size_t(indices[c])];
+            }
+        }
+        return names;
+    };
+    vertexChannelNames_ = recordedNames(vertexChannelIndices_, loader.vertexChannelNames_);
+    strandChannelNames_ = recordedNames(strandChannelIndices_, loader.strandChannelNames_);
+
+    strandInformation_.resize(strandCount);
+    std::int32_t firstVertex = 0;
+    for (std::size_t s = 0; s < strandCount; ++s)
+    {
+        const std::int32_t count = loader.strandPointCounts_[s];
+        strandInformation_[s] = StrandInformation{std::int32_t(loader.strandIds_[s]), firstVertex, count};
+        firstVertex += count;
+    }
+
+    if (importWidths && !loader.widths_.empty())
+    {
+        if (loader.widths_.size() == vertexCount)
+        {
+            widths_ = std::move(loader.widths_);
+        }
+        else
+        {
+            ZANTIV_LOG_WARNING("The widths of {} do not fit its vertices; they are not loaded", ToNarrowString(path));
+        }
+    }
+    if (importTextureCoordinates && !loader.textureCoordinates_.empty())
+    {
+        if (loader.textureCoordinates_.size() == vertexCount)
+        {
+            vertexTextureCoordinates_ = std::move(loader.textureCoordinates_);
+        }
+        else if (loader.textureCoordinates_.size() == strandCount)
+        {
+            strandTextureCoordinates_ = std::move(loader.textureCoordinates_);
+        }
+    }
+    if (importStrandGroups && !loader.strandGroups_.empty())
+    {
+        if (loader.strandGroups_.size() == strandCount)
+        {
+            strandGroups_ = std::move(loader.strandGroups_);
+        }
+        else
+        {
+            ZANTIV_LOG_WARNING("The strand groups of {} do not fit its strands; they are not loaded",
+                               ToNarrowString(path));
+        }
+    }
+    strandIdMap_.clear();
+    rootsStale_ = true;
+    return true;
+}
+
+float HairAnimationCache::GetPlaybackTime(float sampleTime) const
+{
+    float timeOffset = 0.0f;
+    float timeScale = 1.0f;
+    GetFloat(Parameter_TimeOffset, timeOffset);
+    GetFloat(Parameter_TimeScale, timeScale);
+    const float first = sampleTimes_.empty() ? 0.0f : sampleTimes_.front();
+    return (sampleTime - first) * timeScale + first + timeOffset;
+}
+
+HairAnimationCache::SampleInterval HairAnimationCache::FindSampleInterval(float time) const
+{
+    SampleInterval interval;
+    const int count = int(sampleTimes_.size());
+    if (count == 0 || std::isnan(time))
+    {
+        return interval;
+    }
+    const int last = count - 1;
+    const float firstTime = GetPlaybackTime(sampleTimes_.front());
+    const float lastTime = GetPlaybackTime(sampleTimes_.back());
+    float timeScale = 1.0f;
+    GetFloat(Parameter_TimeScale, timeScale);
+    const bool increasing = timeScale > 0.0f && std::is_sorted(sampleTimes_.begin(), sampleTimes_.end()) &&
+                            std::isfinite(firstTime) && std::isfinite(lastTime);
+    if (!increasing)
+    {
+        // The playback times do not increase: the nearer end sample, unblended.
+        const bool nearerLast = std::abs(time - lastTime) < std::abs(time - firstTime);
+        interval.k0 = interval.k1 = nearerLast ? last : 0;
+        return interval;
+    }
+    if (time < firstTime)
+    {
+        return interval;
+    }
+    if (time >= lastTime)
+    {
+        interval.k0 = interval.k1 = last;
+        return interval;
+    }
+    float e = firstTime;
+    for (int c = 0; c < last; ++c)
+    {
+        const float f = GetPlaybackTime(sampleTimes_[std::size_t(c) + 1]);
+        if (e <= time && time < f)
+        {
+            interval.k0 = c;
+            interval.k1 = c + 1;
+            interval.t = (time - e) / (f - e);
+            return interval;
+        }
+        e = f;
+    }
+    interval.k0 = interval.k1 = last;
+    return interval;
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv
