@@ -1,12 +1,14 @@
 // The MEL interpreter.
 #include "Platform/Maya/src/commands/MelInterpreter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <fstream>
 #include <sstream>
 
 #include <maya/MPxCommand.h>
+#include <maya/MSyntax.h>
 
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/MessageCenter.h"
@@ -734,4 +736,158 @@ void MHostSetMessageCallback(MHostMessageCallback callback, bool echo)
         { callback(level, MString(text.c_str())); };
     else
         session.messageSink = nullptr;
+}
+
+namespace
+{
+void ToHostValue(const MelValue& v, MHostValue* out)
+{
+    if (!out)
+        return;
+    *out = MHostValue();
+    switch (v.type)
+    {
+    case MelValue::kNone:
+        break;
+    case MelValue::kInt:
+        out->type = MHostValue::kInt;
+        out->intValue = v.i;
+        break;
+    case MelValue::kFloat:
+        out->type = MHostValue::kFloat;
+        out->floatValue = v.f;
+        break;
+    case MelValue::kString:
+        out->type = MHostValue::kString;
+        out->stringValue = v.s;
+        break;
+    case MelValue::kVector:
+        out->type = MHostValue::kVector;
+        for (int i = 0; i < 3; ++i)
+            out->vectorValue[i] = v.v[i];
+        break;
+    case MelValue::kIntArray:
+        out->type = MHostValue::kIntArray;
+        out->intArray = v.ia;
+        break;
+    case MelValue::kFloatArray:
+        out->type = MHostValue::kFloatArray;
+        out->floatArray = v.fa;
+        break;
+    case MelValue::kStringArray:
+        out->type = MHostValue::kStringArray;
+        out->stringArray = v.sa;
+        break;
+    }
+}
+} // namespace
+
+MStatus MHostExecuteMel(const MString& text, MHostValue* result, bool undoEnabled)
+{
+    MelValue value;
+    MStatus status = Session::Get().mel().execute(text.asChar(), &value, false, undoEnabled);
+    ToHostValue(value, result);
+    return status;
+}
+
+MStatus MHostRunCommand(const MString& name, const MArgList& args, MHostValue* result)
+{
+    Session& session = Session::Get();
+    std::ostringstream text;
+    text << name.asChar();
+    if (args.length())
+        text << " " << args;
+    MelValue value;
+    bool reported = false;
+    MStatus status = session.mel().runCommand(name.asChar(), args, &value, text.str(), &reported);
+    if (!status && !reported)
+    {
+        std::string message = status.errorString().asChar();
+        if (message.rfind(name.asChar(), 0) != 0)
+            message = std::string(name.asChar()) + ": " + message;
+        status = MStatus(status.statusCode(), message);
+        session.displayError(message);
+    }
+    ToHostValue(value, result);
+    return status;
+}
+
+std::vector<std::string> MHostCommandNames()
+{
+    Session& session = Session::Get();
+    std::vector<std::string> names = session.commandNames();
+    for (const auto& p : session.mel().procedureNames())
+        names.push_back(p);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+bool MHostCommandExists(const MString& name)
+{
+    Session& session = Session::Get();
+    return session.findCommand(name.asChar()) != nullptr || session.mel().hasProcedure(name.asChar());
+}
+
+bool MHostCommandFlags(const MString& name, std::vector<MHostFlagInfo>& flags, bool* hasSyntax)
+{
+    Session& session = Session::Get();
+    flags.clear();
+    if (hasSyntax)
+        *hasSyntax = false;
+    const CommandType* command = session.findCommand(name.asChar());
+    if (!command)
+        return session.mel().hasProcedure(name.asChar());
+    if (!command->syntax)
+        return true;
+    MSyntax syntax;
+    try
+    {
+        syntax = command->syntax();
+    }
+    catch (...)
+    {
+        return true;
+    }
+    if (hasSyntax)
+        *hasSyntax = true;
+    auto strip = [](const std::string& flag) { return !flag.empty() && flag[0] == '-' ? flag.substr(1) : flag; };
+    for (const auto& f : syntax.flags())
+    {
+        MHostFlagInfo info;
+        info.shortName = strip(f.shortName);
+        info.longName = strip(f.longName);
+        info.argumentCount = static_cast<unsigned>(f.args.size());
+        info.multiUse = f.multiUse;
+        flags.push_back(info);
+    }
+    if (syntax.canQuery())
+        flags.push_back({"q", "query", 0, false});
+    if (syntax.canEdit())
+        flags.push_back({"e", "edit", 0, false});
+    return true;
+}
+
+void MHostAddCommandListener(std::function<void()> listener)
+{
+    if (listener)
+        Session::Get().commandListeners.push_back(std::move(listener));
+}
+
+void MHostSetPythonExecutor(MHostPythonExecutor executor)
+{
+    Session& session = Session::Get();
+    if (!executor)
+    {
+        session.pythonExecutor = nullptr;
+        return;
+    }
+    session.pythonExecutor = [executor](const std::string& code, std::string* result)
+    {
+        MString text;
+        MStatus status = executor(MString(code.c_str()), result ? &text : nullptr);
+        if (result)
+            *result = text.asChar();
+        return status;
+    };
 }

@@ -37,6 +37,13 @@ public:
     MStatus registerProcedure(const std::string& name, MHostMelProcedure procedure);
     MStatus deregisterProcedure(const std::string& name);
     bool hasProcedure(const std::string& name) const { return procedures_.count(name) != 0; }
+    std::vector<std::string> procedureNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& p : procedures_)
+            names.push_back(p.first);
+        return names;
+    }
 
     /// The result being built by the running command (MPxCommand::setResult).
     MelValue& currentResult();

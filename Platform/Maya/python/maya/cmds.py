@@ -1,0 +1,38 @@
+"""Every registered command as a function: ``cmds.createNode("transform", name="t")``.
+
+Keyword arguments are flags by their short or long names. A flag without arguments is given as ``flag=True``; a
+flag with several arguments takes a tuple; a flag used several times takes a list of values. In query mode
+(``q=True``) the flag to query is given as ``flag=True``. Positional arguments follow the flags. A failing command
+raises RuntimeError with the host's message.
+"""
+
+import functools as _functools
+
+from maya import _host
+
+_host.initialize()
+
+
+def _command(name):
+    def run(*args, **flags):
+        return _host.run_command(name, *args, **flags)
+
+    run.__name__ = name
+    run.__qualname__ = name
+    run.__doc__ = "The host command '%s'." % name
+    return run
+
+
+@_functools.lru_cache(maxsize=None)
+def _cached(name):
+    return _command(name)
+
+
+def __getattr__(name):
+    if name.startswith("__") or not _host.command_exists(name):
+        raise AttributeError("module 'maya.cmds' has no attribute '%s'" % name)
+    return _cached(name)
+
+
+def __dir__():
+    return sorted(set(_host.command_names()) | set(globals()))
