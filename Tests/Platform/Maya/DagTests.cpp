@@ -4,10 +4,12 @@
 
 #include <maya/MAnimControl.h>
 #include <maya/MDagPath.h>
+#include <maya/MFileObject.h>
 #include <maya/MFnDagNode.h>
 #include <maya/MFnMesh.h>
 #include <maya/MFnNurbsCurve.h>
 #include <maya/MImage.h>
+#include <maya/MItDag.h>
 #include <maya/MMeshIntersector.h>
 #include <maya/MPointArray.h>
 
@@ -126,4 +128,41 @@ TEST_F(MayaDag, FileTextureSamplesAnImage)
     double g = Plug("tex.outColorG").asDouble();
     double b = Plug("tex.outColorB").asDouble();
     EXPECT_NEAR(r + g + b, 1.0, 1e-6) << "a corner texel is one pure colour";
+}
+
+TEST_F(MayaDag, DagIteratorWalksPathsDepthAndBreadthFirst)
+{
+    ASSERT_TRUE(Mel("createNode transform -n a; createNode transform -n b -p a; createNode transform -n c;"
+                    "createNode transform -n d -p a;"));
+    std::vector<std::string> depthFirst;
+    for (MItDag it(MItDag::kDepthFirst, MFn::kTransform); !it.isDone(); it.next())
+        depthFirst.push_back(it.partialPathName().asChar());
+    EXPECT_EQ(depthFirst, (std::vector<std::string>{"a", "b", "d", "c"}));
+    std::vector<std::string> breadthFirst;
+    for (MItDag it(MItDag::kBreadthFirst, MFn::kTransform); !it.isDone(); it.next())
+        breadthFirst.push_back(it.fullPathName().asChar());
+    EXPECT_EQ(breadthFirst, (std::vector<std::string>{"|a", "|c", "|a|b", "|a|d"}));
+    MItDag all;
+    EXPECT_TRUE(all.currentItem().hasFn(MFn::kWorld)) << "the walk starts at the world";
+    std::vector<std::string> pruned;
+    for (MItDag it(MItDag::kDepthFirst, MFn::kTransform); !it.isDone();)
+    {
+        pruned.push_back(it.partialPathName().asChar());
+        if (pruned.back() == "a")
+            it.prune();
+        else
+            it.next();
+    }
+    EXPECT_EQ(pruned, (std::vector<std::string>{"a", "c"}));
+}
+
+TEST(MayaFileObject, ResolvesVariablesAndDots)
+{
+    ::setenv("MAYA_HOST_TEST_ROOT", "/tmp/root", 1);
+    MFileObject file;
+    file.setRawFullName("$MAYA_HOST_TEST_ROOT/plug-ins/x.so");
+    EXPECT_EQ(std::string(file.resolvedFullName().asChar()), "/tmp/root/plug-ins/x.so");
+    file.setRawPath(file.rawPath() + "../scripts/Brushes");
+    EXPECT_EQ(std::string(file.resolvedFullName().asChar()), "/tmp/root/scripts/Brushes/x.so");
+    EXPECT_EQ(std::string(file.rawPath().asChar()), "$MAYA_HOST_TEST_ROOT/plug-ins/../scripts/Brushes");
 }

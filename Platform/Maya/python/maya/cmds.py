@@ -28,6 +28,18 @@ def _cached(name):
     return _command(name)
 
 
+_NUMERIC_COMPOUNDS = {"double2", "double3", "double4", "float2", "float3", "long2", "long3", "short2", "short3"}
+
+
+def getAttr(*args, **flags):
+    """getAttr: numeric compounds (translate, colours) come back as a list of one tuple, as in Maya."""
+    value = _host.run_command("getAttr", *args, **flags)
+    if isinstance(value, list) and len(args) == 1 and not flags:
+        if _host.run_command("getAttr", args[0], type=True) in _NUMERIC_COMPOUNDS:
+            return [tuple(value)]
+    return value
+
+
 def __getattr__(name):
     if name.startswith("__") or not _host.command_exists(name):
         raise AttributeError("module 'maya.cmds' has no attribute '%s'" % name)

@@ -7,10 +7,13 @@
 #include <maya/MArgList.h>
 #include <maya/MArrayDataBuilder.h>
 #include <maya/MArrayDataHandle.h>
+#include <maya/MDGContext.h>
 #include <maya/MDGModifier.h>
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>
+#include <maya/MEvaluationNode.h>
 #include <maya/MFnDependencyNode.h>
+#include <maya/MFnGenericAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnPlugin.h>
 #include <maya/MFnPluginData.h>
@@ -21,6 +24,7 @@
 #include <maya/MPxCommand.h>
 #include <maya/MPxData.h>
 #include <maya/MPxNode.h>
+#include <maya/MRampAttribute.h>
 #include <maya/MSyntax.h>
 #include <maya/MTypeId.h>
 
@@ -28,6 +32,9 @@ namespace
 {
 int gAddComputes = 0;
 int gArrayComputes = 0;
+int gConnectionsMade = 0;
+int gConnectionsBroken = 0;
+int gPreEvaluations = 0;
 } // namespace
 
 /// Counters the tests read through dlsym.
@@ -39,10 +46,25 @@ extern "C" __attribute__((visibility("default"))) int testPluginArrayComputes()
 {
     return gArrayComputes;
 }
+extern "C" __attribute__((visibility("default"))) int testPluginConnectionsMade()
+{
+    return gConnectionsMade;
+}
+extern "C" __attribute__((visibility("default"))) int testPluginConnectionsBroken()
+{
+    return gConnectionsBroken;
+}
+extern "C" __attribute__((visibility("default"))) int testPluginPreEvaluations()
+{
+    return gPreEvaluations;
+}
 extern "C" __attribute__((visibility("default"))) void testPluginResetCounters()
 {
     gAddComputes = 0;
     gArrayComputes = 0;
+    gConnectionsMade = 0;
+    gConnectionsBroken = 0;
+    gPreEvaluations = 0;
 }
 
 // ---- Plug-in data: a list of numbers ------------------------------------------------------------------------------
@@ -297,6 +319,117 @@ public:
 const MTypeId TestReentrantNode::id(0x0012a103);
 MObject TestReentrantNode::input, TestReentrantNode::output, TestReentrantNode::mirror, TestReentrantNode::spawn;
 
+// ---- testHooks: internal values, connection hooks, preEvaluation, disconnect behaviour, ramps, generics ------------
+
+class TestHooksNode : public MPxNode
+{
+public:
+    static const MTypeId id;
+    static MObject internalValue, items, ramp, anything, out, rampAt, kind;
+    static void* creator() { return new TestHooksNode(); }
+    static MStatus initialize()
+    {
+        MFnNumericAttribute numeric;
+        internalValue = numeric.create("internalValue", "iv", MFnNumericData::kDouble, 0.0);
+        numeric.setInternal(true);
+        items = numeric.create("items", "it", MFnNumericData::kDouble, 0.0);
+        numeric.setArray(true);
+        numeric.setDisconnectBehavior(MFnAttribute::kDelete);
+        ramp = MRampAttribute::createCurveRamp("curve", "cu");
+        MFnGenericAttribute generic;
+        anything = generic.create("anything", "an");
+        generic.addNumericDataAccept(MFnNumericData::kDouble);
+        generic.addDataAccept(MFnData::kString);
+        out = numeric.create("out", "o", MFnNumericData::kDouble, 0.0);
+        numeric.setWritable(false);
+        numeric.setStorable(false);
+        rampAt = numeric.create("rampAt", "ra", MFnNumericData::kFloat, 0.0);
+        numeric.setWritable(false);
+        numeric.setStorable(false);
+        kind = numeric.create("kind", "k", MFnNumericData::kInt, 0);
+        numeric.setWritable(false);
+        numeric.setStorable(false);
+        for (MObject* a : {&internalValue, &items, &ramp, &anything, &out, &rampAt, &kind})
+            addAttribute(*a);
+        attributeAffects(internalValue, out);
+        attributeAffects(items, out);
+        attributeAffects(ramp, rampAt);
+        attributeAffects(anything, kind);
+        return MS::kSuccess;
+    }
+    bool getInternalValue(const MPlug& plug, MDataHandle& handle) override
+    {
+        if (plug != internalValue)
+            return false;
+        handle.set(stored_);
+        return true;
+    }
+    bool setInternalValue(const MPlug& plug, const MDataHandle& handle) override
+    {
+        if (plug != internalValue)
+            return false;
+        // The node keeps twice what it is given.
+        stored_ = handle.asDouble() * 2.0;
+        return true;
+    }
+    MStatus connectionMade(const MPlug& plug, const MPlug& other, bool asSrc) override
+    {
+        ++gConnectionsMade;
+        return MPxNode::connectionMade(plug, other, asSrc);
+    }
+    MStatus connectionBroken(const MPlug& plug, const MPlug& other, bool asSrc) override
+    {
+        ++gConnectionsBroken;
+        return MPxNode::connectionBroken(plug, other, asSrc);
+    }
+    MStatus preEvaluation(const MDGContext& context, const MEvaluationNode& evaluationNode) override
+    {
+        ++gPreEvaluations;
+        return MPxNode::preEvaluation(context, evaluationNode);
+    }
+    MStatus compute(const MPlug& plug, MDataBlock& block) override
+    {
+        if (plug == out)
+        {
+            // An internal value handled by setInternalValue lives in the node, not in the data block.
+            double total = stored_;
+            MArrayDataHandle in = block.inputArrayValue(items);
+            for (unsigned i = 0; i < in.elementCount(); ++i, in.next())
+                total += in.inputValue().asDouble();
+            block.outputValue(out).set(total);
+            block.setClean(out);
+            return MS::kSuccess;
+        }
+        if (plug == rampAt)
+        {
+            MRampAttribute curve(thisMObject(), ramp);
+            float value = 0.0f;
+            curve.getValueAtPosition(0.5f, value);
+            block.outputValue(rampAt).set(value);
+            block.setClean(rampAt);
+            return MS::kSuccess;
+        }
+        if (plug == kind)
+        {
+            MDataHandle in = block.inputValue(anything);
+            bool isNumeric = false;
+            MFnNumericData::Type numericType = in.numericType();
+            isNumeric = numericType != MFnNumericData::kInvalid;
+            int result = isNumeric ? 1 : (in.type() == MFnData::kString ? 2 : 0);
+            block.outputValue(kind).set(result);
+            block.setClean(kind);
+            return MS::kSuccess;
+        }
+        return MS::kUnknownParameter;
+    }
+
+private:
+    double stored_ = 0.0;
+};
+const MTypeId TestHooksNode::id(0x0012a104);
+MObject TestHooksNode::internalValue, TestHooksNode::items, TestHooksNode::ramp, TestHooksNode::anything,
+    TestHooksNode::out, TestHooksNode::rampAt, TestHooksNode::kind;
+
 // ---- testCmd: creates a testAdd node with inputA set; undoable -----------------------------------------------------
 
 class TestCommand : public MPxCommand
@@ -370,6 +503,9 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject object)
                                  TestReentrantNode::initialize);
     if (!status)
         return status;
+    status = plugin.registerNode("testHooks", TestHooksNode::id, TestHooksNode::creator, TestHooksNode::initialize);
+    if (!status)
+        return status;
     return plugin.registerCommand("testCmd", TestCommand::creator, TestCommand::newSyntax);
 }
 
@@ -377,6 +513,7 @@ PLUGIN_EXPORT MStatus uninitializePlugin(MObject object)
 {
     MFnPlugin plugin(object);
     plugin.deregisterCommand("testCmd");
+    plugin.deregisterNode(TestHooksNode::id);
     plugin.deregisterNode(TestReentrantNode::id);
     plugin.deregisterNode(TestArraySumNode::id);
     plugin.deregisterNode(TestAddNode::id);

@@ -1,0 +1,103 @@
+// Node hooks and attribute kinds: internal values, connectionMade/connectionBroken, preEvaluation, the delete
+// disconnect behaviour, ramp attributes, generic attributes, forceCache, and deleting nodes from a compute.
+#include <maya/MDataBlock.h>
+#include <maya/MDataHandle.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MPxNode.h>
+#include <maya/MRampAttribute.h>
+
+#include "MayaTestSupport.h"
+
+using namespace MayaTest;
+
+namespace
+{
+class MayaHooks : public SceneTest
+{
+};
+} // namespace
+
+TEST_F(MayaHooks, InternalValuesGoThroughTheNode)
+{
+    ASSERT_TRUE(Mel("createNode testHooks -n h; setAttr h.iv 3;"));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr h.iv"), 6.0) << "the node stores twice the value";
+    EXPECT_DOUBLE_EQ(Plug("h.out").asDouble(), 6.0);
+    ASSERT_TRUE(Mel("setAttr h.iv 1;"));
+    EXPECT_DOUBLE_EQ(Plug("h.out").asDouble(), 2.0) << "setting an internal value dirties what it affects";
+}
+
+TEST_F(MayaHooks, ConnectionHooksAndDeleteOnDisconnect)
+{
+    ASSERT_TRUE(Mel("createNode testHooks -n h; createNode testAdd -n src; setAttr src.a 5;"));
+    ResetCounters();
+    ASSERT_TRUE(Mel("connectAttr src.sum h.it[3];"));
+    EXPECT_EQ(Counter("testPluginConnectionsMade"), 1);
+    EXPECT_DOUBLE_EQ(Plug("h.out").asDouble(), 5.0);
+    EXPECT_EQ(Plug("h.items").numElements(), 1u);
+    ASSERT_TRUE(Mel("disconnectAttr src.sum h.it[3];"));
+    EXPECT_EQ(Counter("testPluginConnectionsBroken"), 1);
+    EXPECT_EQ(Plug("h.items").numElements(), 0u) << "the element goes with its connection (kDelete)";
+    EXPECT_DOUBLE_EQ(Plug("h.out").asDouble(), 0.0);
+    ASSERT_TRUE(Mel("undo;"));
+    EXPECT_EQ(Plug("h.items").numElements(), 1u);
+    EXPECT_DOUBLE_EQ(Plug("h.out").asDouble(), 5.0);
+}
+
+TEST_F(MayaHooks, PreEvaluationRunsUnderTheEvaluationManager)
+{
+    ASSERT_TRUE(Mel("createNode testHooks -n h;"));
+    ResetCounters();
+    ASSERT_TRUE(Mel("evaluationManager -mode \"off\"; setAttr h.iv 1;"));
+    Plug("h.out").asDouble();
+    EXPECT_EQ(Counter("testPluginPreEvaluations"), 0);
+    EXPECT_EQ(MelStrings("evaluationManager -q -mode"), std::vector<std::string>{"off"});
+    ASSERT_TRUE(Mel("evaluationManager -mode \"parallel\"; setAttr h.iv 2;"));
+    EXPECT_DOUBLE_EQ(Plug("h.out").asDouble(), 4.0);
+    EXPECT_GE(Counter("testPluginPreEvaluations"), 1);
+    ASSERT_TRUE(Mel("evaluationManager -mode \"off\";"));
+}
+
+TEST_F(MayaHooks, RampAttributes)
+{
+    ASSERT_TRUE(Mel("createNode testHooks -n h;"));
+    ASSERT_TRUE(Mel("setAttr h.curve[0].curve_Position 0; setAttr h.curve[0].curve_FloatValue 0;"
+                    "setAttr h.curve[0].curve_Interp 1; setAttr h.curve[1].curve_Position 1;"
+                    "setAttr h.curve[1].curve_FloatValue 1; setAttr h.curve[1].curve_Interp 1;"));
+    EXPECT_NEAR(Plug("h.rampAt").asDouble(), 0.5, 1e-6);
+    MRampAttribute ramp(Plug("h.curve"));
+    EXPECT_EQ(ramp.getNumEntries(), 2u);
+    EXPECT_TRUE(ramp.isCurveRamp());
+    ramp.setValueAtIndex(0.5f, 0);
+    EXPECT_NEAR(Plug("h.rampAt").asDouble(), 0.75, 1e-6) << "editing the ramp dirties its dependents";
+}
+
+TEST_F(MayaHooks, GenericAttributesTakeTheirAcceptedTypes)
+{
+    ASSERT_TRUE(Mel("createNode testHooks -n h; setAttr h.anything 3;"));
+    EXPECT_EQ(Plug("h.kind").asInt(), 1);
+    ASSERT_TRUE(Mel("setAttr -type \"string\" h.anything \"text\";"));
+    EXPECT_EQ(Plug("h.kind").asInt(), 2);
+}
+
+TEST_F(MayaHooks, ForceCacheGivesTheNodesCurrentValues)
+{
+    ASSERT_TRUE(Mel("createNode testAdd -n f; setAttr f.a 7;"));
+    MFnDependencyNode fn(Node("f"));
+    MPxNode* user = fn.userNode();
+    ASSERT_NE(user, nullptr);
+    MDataBlock block = user->forceCache();
+    EXPECT_DOUBLE_EQ(block.inputValue(fn.attribute("inputA")).asDouble(), 7.0);
+}
+
+TEST_F(MayaHooks, DeletingAndRecreatingDuringEvaluationIsSafe)
+{
+    // A node deleted while a downstream read is pending, then undone, evaluates cleanly.
+    ASSERT_TRUE(Mel("createNode testAdd -n d1; createNode testAdd -n d2; connectAttr d1.sum d2.a; setAttr d1.a 2;"));
+    EXPECT_DOUBLE_EQ(Plug("d2.sum").asDouble(), 2.0);
+    ASSERT_TRUE(Mel("setAttr d1.a 3; delete d1;"));
+    EXPECT_DOUBLE_EQ(Plug("d2.sum").asDouble(), 3.0) << "the input keeps its source's value from the disconnection";
+    ASSERT_TRUE(Mel("undo;"));
+    EXPECT_TRUE(Plug("d2.a").isDestination());
+    ASSERT_TRUE(Mel("setAttr d1.a 4;"));
+    EXPECT_DOUBLE_EQ(Plug("d2.sum").asDouble(), 4.0);
+}
