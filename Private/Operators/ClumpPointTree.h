@@ -1,0 +1,46 @@
+// ClumpPointTree: nearest-neighbour searches over a set of three-component points (3D positions or texture
+// coordinates) for the clump operator, built once per search pass. Points that are not finite are left out, so
+// a strand without a usable root never disturbs the searches of the others.
+#pragma once
+
+#include "Private/HairRecords.h"
+
+#include <memory>
+#include <vector>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+class ClumpPointTree
+{
+public:
+    // Copies the points; indices returned by the searches are positions in this list.
+    explicit ClumpPointTree(const std::vector<Vector3>& points);
+    ~ClumpPointTree();
+    ClumpPointTree(const ClumpPointTree&) = delete;
+    ClumpPointTree& operator=(const ClumpPointTree&) = delete;
+
+    // No finite point was given.
+    bool IsEmpty() const;
+
+    // The index of the nearest point; -1 when the tree is empty or the query is not finite.
+    int FindNearest(const Vector3& query) const;
+
+    // Up to count indices, nearest first (fewer when the tree holds fewer points); empty when the query is not
+    // finite.
+    void FindNearest(const Vector3& query, int count, std::vector<int>& out) const;
+
+private:
+    struct Index;
+    std::vector<Vector3> points_;
+    std::vector<int> sourceIndices_;
+    std::unique_ptr<Index> index_;
+};
+
+// Whether all three components are finite.
+bool IsFinitePoint(const Vector3& point);
+
+} // namespace Hirsuvel
+} // namespace Zantiv

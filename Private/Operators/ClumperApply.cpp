@@ -1,0 +1,603 @@
+// Clumping the evaluated hair: stems per clump and sub-clump, then every admitted strand drawn towards its stem.
+#include "Private/Operators/ClumpPointTree.h"
+#include "Private/Operators/Clumper.h"
+
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "NativeTools/Random.h"
+#include "Private/ClosestPointOnSegment.h"
+#include "Private/CurveManipulator.h"
+#include "Private/HairBaseSA.h"
+#include "Private/LinearInterpolation.h"
+#include "Private/Operators/OperatorUtilities.h"
+#include "Private/ParallelFor.h"
+#include "Private/Utilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+struct Clumper::StrandScratch
+{
+    std::vector<Vector3> points;
+    std::vector<Vector3> incoming;
+};
+
+namespace
+{
+// A position along a stem, safe for interpolation: NaN becomes 0, the rest is clamped to [0, 1].
+float ClampPosition(float position)
+{
+    if (!(position >= 0.0f))
+    {
+        return 0.0f;
+    }
+    return position > 1.0f ? 1.0f : position;
+}
+
+Vector3 RotateAboutZ(const Vector3& v, float theta)
+{
+    const float c = std::cos(theta);
+    const float s = std::sin(theta);
+    return Vector3(c * v[0] - s * v[1], s * v[0] + c * v[1], v[2]);
+}
+
+Span<const StrandTransform> View(const std::vector<StrandTransform>& frames)
+{
+    return Span<const StrandTransform>(frames.data(), int(frames.size()));
+}
+} // namespace
+
+void Clumper::ClumpStrand(IHair& hair, const TargetHairContext& context, int strand,
+                          Span<const StrandTransform> clumpStemVertexTransforms,
+                          Span<const StrandTransform> closestStemVertexTransforms,
+                          Span<const StrandTransform> subClumpInverseTransforms, float amount,
+                          const StrandChannelAccessor* amountAccessor, const IFunction<float, float>* amountCurve,
+                          float twist, const StrandChannelAccessor* twistAccessor,
+                          const IFunction<float, float>* twistCurve) const
+{
+    const Circularizer* circularizer = nullptr;
+    if (!subClumpInverseTransforms.empty() && !circularizers_.empty() && strand >= 0 &&
+        strand < int(context.targetHairClumpIndices_.size()))
+    {
+        const std::pair<int, int>& entry = context.targetHairClumpIndices_[std::size_t(strand)];
+        const int b = GetFirstSubClump(entry.first) + entry.second;
+        if (entry.first >= 0 && entry.second >= 0 && b < int(circularizers_.size()))
+        {
+            circularizer = &circularizers_[std::size_t(b)];
+        }
+    }
+    StrandScratch scratch;
+    ClumpStrandImpl(hair, context, strand, clumpStemVertexTransforms, closestStemVertexTransforms,
+                    subClumpInverseTransforms, circularizer, amount, amountAccessor, amountCurve, twist, twistAccessor,
+                    twistCurve, scratch);
+}
+
+void Clumper::ClumpStrandImpl(IHair& hair, const TargetHairContext&, int strand, Span<const StrandTransform> clumpStem,
+                              Span<const StrandTransform> closestStem, Span<const StrandTransform> inverseFrames,
+                              const Circularizer* circularizer, float amount,
+                              const StrandChannelAccessor* amountAccessor, const IFunction<float, float>* amountCurve,
+                              float twist, const StrandChannelAccessor* twistAccessor,
+                              const IFunction<float, float>* twistCurve, StrandScratch& scratch) const
+{
+    ZANTIV_REQUIRE_MSG(!closestStem.empty(), std::logic_error, "!clumpStemVertexTransforms.empty()");
+    int count = 0;
+    if (!hair.GetStrandPointCounts(strand, 1, &count) || count <= 0)
+    {
+        return;
+    }
+    std::vector<Vector3>& points = scratch.points;
+    points.resize(std::size_t(count));
+    if (!hair.GetStrandPoints(strand, 0, count, points.data(), CoordinateSpace_Object))
+    {
+        return;
+    }
+    bool preserveLengths = false;
+    GetBool(Parameter_PreserveStrandLengths, preserveLengths);
+    scratch.incoming = points;
+    const std::vector<Vector3>& incoming = scratch.incoming;
+
+    const float g = amountMap_.HasMap() ? amountMap_.GetValue(strand, 1.0f, 1.0f) : 1.0f;
+    if (twist != 0.0f && twistMap_.HasMap())
+    {
+        twist *= twistMap_.GetValue(strand, 0.0f, 1.0f);
+    }
+    float blending = 0.1f;
+    bool setClumpSize = false;
+    float clumpSize = 10.0f;
+    bool attract = false;
+    GetFloat(Parameter_RootBlendingPosition, blending);
+    GetBool(Parameter_SetClumpSize, setClumpSize);
+    GetFloat(Parameter_ClumpSize, clumpSize);
+    GetBool(Parameter_AttractToClosestStemPoint, attract);
+
+    const int stemFrames = clumpStem.size();
+    for (int i = 0; i < count; ++i)
+    {
+        Vector3 p = points[std::size_t(i)];
+        const Vector3& q = incoming[std::size_t(i)];
+        // Position along the stem and the channel point; one-point strands and one-frame stems sit at 0.
+        float h = 0.0f;
+        int v = i;
+        if (attract)
+        {
+            v = 0;
+            if (stemFrames >= 2)
+            {
+                float best = std::numeric_limits<float>::max();
+                float bestT = 0.0f;
+                for (int k = 0; k + 1 < stemFrames; ++k)
+                {
+                    float t = 0.0f;
+                    const float distance =
+                        Geometry::GetClosestPointOnSegment(p, clumpStem[k].column(3), clumpStem[k + 1].column(3), t);
+                    if (distance < best)
+                    {
+                        best = distance;
+                        bestT = t;
+                        v = k;
+                    }
+                    if (distance <= 1e-5f)
+                    {
+                        break;
+                    }
+                }
+                h = (float(v) + bestT) / float(stemFrames - 1);
+            }
+        }
+        else if (count >= 2)
+        {
+            h = float(i) / float(count - 1);
+        }
+        h = ClampPosition(h);
+
+        float pull = (amountCurve != nullptr ? amountCurve->Evaluate(h) : 1.0f) * g * amount;
+        if (amountAccessor != nullptr)
+        {
+            pull *= amountAccessor->GetValue(strand, v);
+        }
+        float size = clumpSize;
+        if (setClumpSize && clumpSizeCurve_ != nullptr)
+        {
+            size *= clumpSizeCurve_->Evaluate(h);
+        }
+        float theta = 0.0f;
+        if (twist != 0.0f)
+        {
+            theta = (twistCurve != nullptr ? twistCurve->Evaluate(h) : 0.0f) * twist *
+                    (twistAccessor != nullptr ? twistAccessor->GetValue(strand, v) : 1.0f) * h;
+        }
+        const StrandTransform frame = Geometry::GetLinearlyInterpolatedValue(closestStem, h);
+
+        if (!inverseFrames.empty())
+        {
+            const StrandTransform inverse = Geometry::GetLinearlyInterpolatedValue(inverseFrames, h);
+            Vector3 l = inverse.transformPoint(p);
+            if (circularizer != nullptr)
+            {
+                const float radius = circularizer->radius;
+                const float rounding = radius / 2.0f;
+                if (!setClumpSize)
+                {
+                    size = radius;
+                }
+                const float target = (1.0f - pull) * size;
+                Vector3 d(l[0] - circularizer->centerX, l[1] - circularizer->centerY, 0.0f);
+                float q2 = d.length();
+                if (q2 < 1e-5f)
+                {
+                    d = Vector3(1e-5f, 0.0f, 0.0f);
+                    q2 = 1e-5f;
+                }
+                if ((target / rounding) * q2 >= target)
+                {
+                    d.SetLength(target);
+                }
+                else
+                {
+                    d = d * (target / rounding);
+                }
+                l = Vector3(d[0], d[1], 0.0f);
+            }
+            else
+            {
+                l = l * (1.0f - pull);
+                if (setClumpSize && l.lengthSquared() > size * size)
+                {
+                    l.SetLength(size);
+                }
+            }
+            if (twist != 0.0f)
+            {
+                l = RotateAboutZ(l, theta);
+            }
+            const Vector3 w = frame.transformPoint(l);
+            if (h < blending)
+            {
+                const float t = h / blending;
+                p = q * (1.0f - t) + w * t;
+            }
+            else
+            {
+                p = w;
+            }
+        }
+        else
+        {
+            StrandTransform unit = frame;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                Vector3 column = unit.column(axis);
+                column.SetLength(1.0f);
+                unit.setColumn(axis, column);
+            }
+            const Vector3 c = unit.column(3);
+            p = p + (c - p) * pull;
+            if (setClumpSize && (p - c).lengthSquared() > size * size)
+            {
+                Vector3 offset = p - c;
+                offset.SetLength(size);
+                p = c + offset;
+            }
+            if (twist != 0.0f)
+            {
+                StrandTransform inverse;
+                Geometry::InvertTransform(inverse, unit, true);
+                const Vector3 local = inverse.transformPoint(p);
+                p = unit.transformPoint(RotateAboutZ(local, theta));
+            }
+        }
+        points[std::size_t(i)] = p;
+    }
+    if (preserveLengths)
+    {
+        CurveManipulator manipulator(points.data(), count);
+        manipulator.PreserveTotalLength(Span<const Vector3>(incoming.data(), count), false);
+    }
+    hair.SetStrandPoints(strand, 0, count, points.data(), CoordinateSpace_Object);
+}
+
+void Clumper::Apply(IHair& hair, const IHair* guides, const StrandTransform* guidesTransform,
+                    TargetHairContext& context, const IPolygonMeshSA* mesh)
+{
+    if (rootSurfacePositions_.empty())
+    {
+        return;
+    }
+    HairBaseSA* hairBase = AsHairBase(hair);
+    if (hairBase == nullptr)
+    {
+        ZANTIV_LOG_WARNING("Clump: the strands cannot be clumped because the hair is not a hair base object");
+        return;
+    }
+    const std::uint64_t hash = hair.ComputeTopologyHash();
+    if (hash != context.topologyHash_)
+    {
+        ClearSubClumps();
+        context.Clear();
+        context.topologyHash_ = hash;
+    }
+    ValidateTargetHairRootClumpIndices(hair, context, mesh);
+    if (!UpdateTargetHairStemIndices(hair, context, mesh))
+    {
+        return;
+    }
+    if (mesh != nullptr)
+    {
+        UpdateAllClumpStemSurfaceDependencies(hair, mesh);
+    }
+
+    int method = 0;
+    bool setGuideShapes = true;
+    float patternRotation = 0.0f;
+    GetInt(Parameter_ClumpCreateMethod, method);
+    GetBool(Parameter_SetGuideClumpShapes, setGuideShapes);
+    GetFloat(Parameter_ClumpPatternRotation, patternRotation);
+    const Span<const std::int32_t> centreIds = GetIntArraySpan(Parameter_ClumpCenterGuideIds);
+    const int triangleCount = mesh != nullptr ? mesh->GetTriangleCount() : 0;
+    const bool guideShapes =
+        setGuideShapes &&
+        (method == int(CreateClumpMethod::Guides) || method == int(CreateClumpMethod::ExternalClumpStrands)) &&
+        guides != nullptr && hair.HasGuideDependency();
+    const bool fixedUp = hairBase->UsesFixedFrameUpVectorFlag();
+
+    // Stems, one list per clump (empty when the clump has none), and the sub-clump stems of pattern clumps.
+    const int clumpCount = GetClumpCount();
+    std::vector<std::vector<StrandTransform>> stems(static_cast<std::size_t>(clumpCount));
+    std::vector<std::vector<StrandTransform>> subStems(subClumpSurfacePositions_.size());
+    std::vector<std::vector<StrandTransform>> subInverses(subClumpSurfacePositions_.size());
+    std::vector<Vector3> guidePoints;
+    std::vector<StrandTransform> patternFrames;
+    for (int j = 0; j < clumpCount; ++j)
+    {
+        const int stemStrand =
+            j < int(context.clumpStemStrandIndices_.size()) ? context.clumpStemStrandIndices_[std::size_t(j)] : -1;
+        const MeshSurfacePosition& position = clumpSurfacePositions_[std::size_t(j)];
+        std::vector<StrandTransform>& stem = stems[std::size_t(j)];
+        if (stemStrand >= 0)
+        {
+            StrandTransform surface = StrandTransform::Identity();
+            if (mesh != nullptr && position.faceIndex >= 0 && position.faceIndex < triangleCount &&
+                !position.IsOnStrand())
+            {
+                surface = hairBase->GetSurfaceTransform(*mesh, position, 0.0f);
+            }
+            if (guideShapes)
+            {
+                if (j >= guides->GetStrandCount())
+                {
+                    ZANTIV_LOG_WARNING("Too many clumps, there are only {} guides", guides->GetStrandCount());
+                }
+                else
+                {
+                    int key = 0;
+                    if (centreIds.empty())
+                    {
+                        GuideDependency dependency{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}};
+                        hair.GetGuideDependencies(stemStrand, 1, &dependency);
+                        key = dependency.guideIndices[0];
+                    }
+                    else
+                    {
+                        key = j < centreIds.size() ? centreIds[j] : 0;
+                    }
+                    int guideIndex = key;
+                    if (guides->HasStrandIds())
+                    {
+                        const unsigned id = unsigned(key);
+                        if (!guides->GetStrandIndices(&id, 1, &guideIndex))
+                        {
+                            guideIndex = -1;
+                        }
+                    }
+                    int guidePointCount = 0;
+                    if (guideIndex >= 0 && guideIndex < guides->GetStrandCount() &&
+                        guides->GetStrandPointCounts(guideIndex, 1, &guidePointCount) && guidePointCount > 0)
+                    {
+                        guidePoints.resize(std::size_t(guidePointCount));
+                        guides->GetStrandPoints(guideIndex, 0, guidePointCount, guidePoints.data(),
+                                                CoordinateSpace_Object);
+                        StrandTransform toLocal;
+                        Geometry::InvertTransform(toLocal, surface, true);
+                        if (guidesTransform != nullptr)
+                        {
+                            toLocal = toLocal * *guidesTransform;
+                        }
+                        for (Vector3& point : guidePoints)
+                        {
+                            point = toLocal.transformPoint(point);
+                        }
+                        stem.resize(std::size_t(guidePointCount));
+                        ComputeStrandPointFrames(guidePoints.data(), guidePointCount, stem.data(),
+                                                 hairBase->GetStrandUpVector(stemStrand, mesh), fixedUp);
+                        for (StrandTransform& frame : stem)
+                        {
+                            frame = surface * frame;
+                        }
+                    }
+                }
+            }
+            else
+            {
+                hairBase->UpdateStrandVertexToObjectTransforms(stemStrand, mesh);
+                hairBase->GetStrandVertexTransforms(stemStrand, stem, nullptr);
+            }
+        }
+
+        // Sub-clump stems of a pattern clump.
+        const int choice = j < int(clumpPatternChoices_.size()) ? clumpPatternChoices_[std::size_t(j)] : -1;
+        if (choice < 0 || choice >= clumpPatterns_.size() || clumpPatterns_[choice] == nullptr || stem.empty())
+        {
+            continue;
+        }
+        const IHair& pattern = *clumpPatterns_[choice];
+        HairBaseSA* patternBase = const_cast<HairBaseSA*>(AsHairBase(pattern));
+        if (patternBase == nullptr)
+        {
+            continue;
+        }
+        const Geometry::Box<2, float> footprint = j < int(clumpRootExtents_.size())
+                                                      ? clumpRootExtents_[std::size_t(j)]
+                                                      : Geometry::Box<2, float>::makeEmpty();
+        const StrandTransform layout = GetPatternTransform(pattern.GetBoundingBox(), footprint, patternRotation);
+        const int first = GetFirstSubClump(j);
+        for (int i = 0; i < pattern.GetStrandCount(); ++i)
+        {
+            const int q = first + i;
+            if (q >= int(context.subClumpStemStrandIndices_.size()) || q >= int(subStems.size()) ||
+                (j < int(subClumpOffsets_.size()) && q >= subClumpOffsets_[std::size_t(j)]))
+            {
+                break;
+            }
+            patternBase->UpdateStrandVertexToObjectTransforms(i, mesh);
+            patternBase->GetStrandVertexTransforms(i, patternFrames, nullptr);
+            BuildSubClumpStem(View(stem), View(patternFrames), layout, subStems[std::size_t(q)]);
+            const int subStemStrand = context.subClumpStemStrandIndices_[std::size_t(q)];
+            if (subStemStrand >= 0)
+            {
+                hairBase->UpdateStrandVertexToObjectTransforms(subStemStrand, mesh);
+                hairBase->GetStrandVertexTransforms(subStemStrand, subInverses[std::size_t(q)], nullptr);
+                for (StrandTransform& frame : subInverses[std::size_t(q)])
+                {
+                    StrandTransform inverse;
+                    Geometry::InvertTransform(inverse, frame, true);
+                    frame = inverse;
+                }
+            }
+        }
+    }
+
+    BuildCircularizers(hair, context, subInverses);
+
+    const auto bind = [&](StrandChannelAccessor& accessor, const StrandChannelSelector& selector, const char* name)
+    {
+        if (selector.type == StrandChannelSelector::Type_None)
+        {
+            return false;
+        }
+        std::string reason;
+        if (!IsChannelUsable(selector, hair, mesh, reason))
+        {
+            ZANTIV_LOG_WARNING("Clump: the {} channel is ignored because {}", name, reason);
+            return false;
+        }
+        return accessor.Initialize(hair, mesh, selector);
+    };
+    StrandChannelAccessor amountAccessor;
+    StrandChannelAccessor twistAccessor;
+    const bool hasAmountAccessor = bind(amountAccessor, amountChannel_, "amount");
+    const bool hasTwistAccessor = bind(twistAccessor, twistChannel_, "twist");
+
+    const int strandCount = hair.GetStrandCount();
+    std::vector<Vector3> coordinates(std::size_t(std::max(strandCount, 0)), Vector3(0.0f, 0.0f, 0.0f));
+    if (hair.GetTextureCoordinateChannelCount() > 0 && strandCount > 0)
+    {
+        hair.GetTextureCoordinates(0, 0, strandCount, coordinates.data(), IHair::StrandDataType::PerStrand);
+    }
+    const Span<const Vector3> coordinateView(coordinates.data(), int(coordinates.size()));
+    amountMap_.SetStrandCoordinates(coordinateView);
+    twistMap_.SetStrandCoordinates(coordinateView);
+
+    float flyawayFraction = 0.05f;
+    float flyawayAmount = 0.1f;
+    GetFloat(Parameter_FlyawayFraction, flyawayFraction);
+    GetFloat(Parameter_FlyawayAmount, flyawayAmount);
+
+    tester_.Set(&hair);
+    hair.SetCoordinateSpace(CoordinateSpace_Object);
+    const wchar_t* pattern = nullptr;
+    GetString(Parameter_StrandGroupPattern, pattern);
+    tester_.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
+
+    if (!ZANTIV_CHECK_MSG(int(context.targetHairClumpIndices_.size()) == strandCount,
+                          "int( targetHairContext.targetHairClumpIndices_.size() ) == strandCount"))
+    {
+        amountMap_.Reset();
+        twistMap_.Reset();
+        return;
+    }
+
+    bool addChannel = false;
+    GetBool(Parameter_AddClumpIndexChannel, addChannel);
+    int channel = -1;
+    std::vector<float> clumpIds;
+    if (addChannel)
+    {
+        channel = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
+        hair.SetStrandChannelCount(IHair::StrandDataType::PerStrand, channel + 1);
+        const StrandChannelName name = StrandChannelName::FromText(u"ClumpIds");
+        hair.SetStrandChannelNames(IHair::StrandDataType::PerStrand, channel, 1, &name);
+        clumpIds.assign(std::size_t(strandCount), 0.0f);
+    }
+
+    int seed = 1;
+    GetInt(Parameter_RandomSeed, seed);
+    const RandomSeed flyawaySeed(3, OperatorId, 1, std::uint32_t(seed));
+    float defaultAmount = 1.0f;
+    float defaultTwist = 0.0f;
+    GetFloat(Parameter_Amount, defaultAmount);
+    GetFloat(Parameter_Twist, defaultTwist);
+
+    PrepareVerticesForWriting(hair);
+    ParallelFor(0, strandCount,
+                [&](int firstStrand, int lastStrand)
+                {
+                    CurveDiagramData amountOverride;
+                    CurveDiagramData twistOverride;
+                    StrandScratch scratch;
+                    for (int s = firstStrand; s < lastStrand; ++s)
+                    {
+                        const std::pair<int, int> entry = context.targetHairClumpIndices_[std::size_t(s)];
+                        const int k = entry.first;
+                        const int m = entry.second;
+                        if (k < 0 || !tester_.IsOperatorApplicableToStrand(s))
+                        {
+                            continue;
+                        }
+                        float amount = defaultAmount;
+                        float twist = defaultTwist;
+                        const IFunction<float, float>* amountCurve = amountCurve_;
+                        const IFunction<float, float>* twistCurve = twistCurve_;
+                        if (const PerClumpData* record = FindPerClumpData(k))
+                        {
+                            amount = record->amount;
+                            twist = record->twist;
+                            if (!record->amountCurveKnots.empty())
+                            {
+                                amountOverride.SetKnots(record->amountCurveKnots, false);
+                                amountOverride.UpdateKnotPositions();
+                                amountCurve = &amountOverride;
+                            }
+                            if (!record->twistCurveKnots.empty())
+                            {
+                                twistOverride.SetKnots(record->twistCurveKnots, false);
+                                twistOverride.UpdateKnotPositions();
+                                twistCurve = &twistOverride;
+                            }
+                        }
+                        const float r = flyawaySeed.GetFloatAt(GetStrandRandomKey(hair, s));
+                        if (flyawayFraction > r)
+                        {
+                            amount = flyawayAmount;
+                            twist = 0.0f;
+                        }
+                        if (k >= int(stems.size()))
+                        {
+                            continue;
+                        }
+                        const std::vector<StrandTransform>& clumpStem = stems[std::size_t(k)];
+                        const std::vector<StrandTransform>* closest = &clumpStem;
+                        const std::vector<StrandTransform>* inverse = nullptr;
+                        const Circularizer* circularizer = nullptr;
+                        if (m >= 0)
+                        {
+                            const int b = GetFirstSubClump(k) + m;
+                            if (b < 0 || b >= int(subStems.size()))
+                            {
+                                continue;
+                            }
+                            closest = &subStems[std::size_t(b)];
+                            inverse = &subInverses[std::size_t(b)];
+                            if (inverse->empty())
+                            {
+                                // No stem strand was found for the sub-clump: the strand follows the clump stem.
+                                closest = &clumpStem;
+                                inverse = nullptr;
+                            }
+                            else if (b < int(circularizers_.size()))
+                            {
+                                circularizer = &circularizers_[std::size_t(b)];
+                            }
+                        }
+                        if (closest->empty())
+                        {
+                            continue;
+                        }
+                        ClumpStrandImpl(hair, context, s, View(clumpStem), View(*closest),
+                                        inverse != nullptr ? View(*inverse) : Span<const StrandTransform>(),
+                                        circularizer, amount, hasAmountAccessor ? &amountAccessor : nullptr,
+                                        amountCurve, twist, hasTwistAccessor ? &twistAccessor : nullptr, twistCurve,
+                                        scratch);
+                        if (addChannel)
+                        {
+                            clumpIds[std::size_t(s)] = float(k);
+                        }
+                    }
+                });
+
+    if (addChannel)
+    {
+        hair.SetStrandChannelData(IHair::StrandDataType::PerStrand, channel, 0, strandCount, clumpIds.data());
+    }
+    amountMap_.Reset();
+    twistMap_.Reset();
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv
