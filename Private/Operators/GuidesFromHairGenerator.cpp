@@ -1,0 +1,293 @@
+#include "Private/Operators/GuidesFromHairGenerator.h"
+
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "Private/HairBaseSA.h"
+#include "Private/IPolygonMeshSA.h"
+#include "Private/ParallelFor.h"
+
+#include <nanoflann.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <typeinfo>
+
+namespace Zantiv
+{
+namespace Plugins
+{
+namespace Hirsuvel
+{
+
+using ::Zantiv::Hirsuvel::CoordinateSpace_Strand;
+using ::Zantiv::Hirsuvel::GuideDependency;
+using ::Zantiv::Hirsuvel::HairBaseSA;
+using ::Zantiv::Hirsuvel::IHair;
+using ::Zantiv::Hirsuvel::IPolygonMeshSA;
+using ::Zantiv::Hirsuvel::MeshSurfacePosition;
+using ::Zantiv::Hirsuvel::ParallelFor;
+using ::Zantiv::Hirsuvel::StrandTopology;
+using ::Zantiv::Hirsuvel::Vector3;
+
+namespace
+{
+
+struct PointCloud
+{
+    const std::vector<Vector3>* points;
+
+    std::size_t kdtree_get_point_count() const { return points->size(); }
+    float kdtree_get_pt(std::size_t index, std::size_t dimension) const { return (*points)[index][int(dimension)]; }
+    template <class Box>
+    bool kdtree_get_bbox(Box&) const
+    {
+        return false;
+    }
+};
+
+using GuideTree =
+    nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, PointCloud>, PointCloud, 3, std::uint32_t>;
+
+constexpr std::uint64_t NoGuide = std::numeric_limits<std::uint64_t>::max();
+
+} // namespace
+
+const Core::OperatorDefinition& GuidesFromHairGenerator::GetDefinition()
+{
+    static const Core::OperatorDefinition definition("GuidesFromHair", OperatorId,
+                                                     std::vector<Core::ParameterDefinition>());
+    return definition;
+}
+
+GuidesFromHairGenerator::GuidesFromHairGenerator()
+    : RootGenerator(OperatorId, GetDefinition())
+{
+}
+
+GuidesFromHairGenerator::~GuidesFromHairGenerator() = default;
+
+void GuidesFromHairGenerator::SetInput(IHair* guides, IHair* sourceHair)
+{
+    guides_ = guides;
+    sourceHair_ = sourceHair;
+}
+
+bool GuidesFromHairGenerator::GenRoots()
+{
+    if (distributionMesh_ == nullptr)
+    {
+        return true;
+    }
+    if (!ZANTIV_CHECK(guides_ != nullptr) || !ZANTIV_CHECK(sourceHair_ != nullptr))
+    {
+        return false;
+    }
+    IHair& guides = *guides_;
+    ResetRandomGenerator(2048);
+    rootCount_ = std::uint32_t(std::max(int(float(std::max(sourceHair_->GetStrandCount(), 0)) * 0.5f), 0));
+    RootList list;
+    list.reserve(rootCount_);
+    if (!GenRootsRandom(list, nullptr))
+    {
+        return false;
+    }
+    // Only the roots that were made become guides.
+    const int count = int(list.size());
+    guides.SetHasSurfaceDependency(true);
+    guides.SetStrandCount(count);
+    if (count > 0)
+    {
+        std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
+        std::vector<unsigned> ids(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+        {
+            positions[std::size_t(i)] = list[std::size_t(i)].surfacePosition;
+            ids[std::size_t(i)] = list[std::size_t(i)].strandId;
+        }
+        guides.SetSurfaceDependencies(0, count, positions.data());
+        guides.SetStrandIds(0, count, ids.data());
+    }
+    GenerateHairGuideDependencies(distributionMesh_);
+    return true;
+}
+
+bool GuidesFromHairGenerator::GenerateHairGuideDependencies(IPolygonMeshSA* mesh)
+{
+    if (!ZANTIV_CHECK(guides_ != nullptr) || !ZANTIV_CHECK(sourceHair_ != nullptr) || !ZANTIV_CHECK(mesh != nullptr))
+    {
+        return false;
+    }
+    IHair& guides = *guides_;
+    IHair& source = *sourceHair_;
+    HairBaseSA* guidesBase = dynamic_cast<HairBaseSA*>(&guides);
+    const int guideCount = std::max(guides.GetStrandCount(), 0);
+    const int strandCount = std::max(source.GetStrandCount(), 0);
+
+    // Guide points: the guides' roots in texture space; guides hanging on other strands are put far away.
+    std::vector<Vector3> points(static_cast<std::size_t>(guideCount), Vector3(0.0f, 0.0f, 0.0f));
+    std::vector<MeshSurfacePosition> guideSurface(static_cast<std::size_t>(guideCount));
+    if (guideCount > 0 && guidesBase != nullptr && guides.GetSurfaceDependencies(0, guideCount, guideSurface.data()))
+    {
+        guidesBase->GetTextureCoordinatesFromMesh(*mesh, 0, 0, guideCount, points.data());
+        for (int g = 0; g < guideCount; ++g)
+        {
+            if (guideSurface[std::size_t(g)].barycentricCoordinate[2] < 0.0f)
+            {
+                points[std::size_t(g)] = Vector3(9999999.0f, 9999999.0f, 9999999.0f);
+            }
+        }
+    }
+    const PointCloud cloud{&points};
+    GuideTree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+    if (guideCount > 0)
+    {
+        tree.buildIndex();
+    }
+
+    const int vertexCount = std::max(mesh->GetVertexCount(), 0);
+    std::vector<std::uint64_t> nearestGuide(static_cast<std::size_t>(vertexCount), NoGuide);
+    if (!mesh->IsTextureCoordinateChannelValid(textureChannel_))
+    {
+        ZANTIV_LOG_WARNING("Cannot interpolate in UV space because mesh does not contain texture coordinates. Turn "
+                           "\"Use UV Coords\" option off to fix.");
+        return false;
+    }
+    const int triangleCount = std::max(mesh->GetTriangleCount(), 0);
+    std::vector<int> triangles(std::size_t(triangleCount) * 3u, 0);
+    if (triangleCount > 0)
+    {
+        mesh->GetTriangleVertexIndices(0, triangleCount, triangles.data());
+    }
+    const int coordinateCount = mesh->GetTextureCoordinateCount(textureChannel_);
+    if (guideCount > 0)
+    {
+        for (int t = 0; t < triangleCount; ++t)
+        {
+            int textureIndices[3] = {0, 0, 0};
+            mesh->GetTriangleTextureCoordinateIndices(textureIndices, textureChannel_, t);
+            for (int k = 0; k < 3; ++k)
+            {
+                const int vertex = triangles[std::size_t(3 * t + k)];
+                if (vertex < 0 || vertex >= vertexCount || nearestGuide[std::size_t(vertex)] != NoGuide)
+                {
+                    continue;
+                }
+                Vector3 coordinate(0.0f, 0.0f, 0.0f);
+                if (textureIndices[k] >= 0 && textureIndices[k] < coordinateCount)
+                {
+                    mesh->GetTextureCoordinates(textureChannel_, textureIndices[k], 1, &coordinate);
+                }
+                std::uint32_t nearest = 0;
+                float distanceSquared = 0.0f;
+                nanoflann::KNNResultSet<float, std::uint32_t> result{1};
+                result.init(&nearest, &distanceSquared);
+                const float query[3] = {coordinate[0], coordinate[1], coordinate[2]};
+                tree.findNeighbors(result, query, nanoflann::SearchParams());
+                if (result.size() == 1)
+                {
+                    nearestGuide[std::size_t(vertex)] = nearest;
+                }
+            }
+        }
+    }
+    if (guidesBase != nullptr)
+    {
+        guidesBase->UpdateStrandTransformationsIfNeeded(mesh, true);
+    }
+
+    std::vector<MeshSurfacePosition> strandSurface(static_cast<std::size_t>(strandCount), MeshSurfacePosition{-1, {}});
+    if (strandCount > 0 && !source.GetSurfaceDependencies(0, strandCount, strandSurface.data()))
+    {
+        std::fill(strandSurface.begin(), strandSurface.end(), MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)});
+    }
+    std::vector<unsigned> guideIds;
+    const bool useIds = guides.HasStrandIds() && guideCount > 0;
+    if (useIds)
+    {
+        guideIds.resize(std::size_t(guideCount));
+        IHair::GetStrandIds(guides, 0, guideCount, guideIds.data());
+    }
+    std::vector<GuideDependency> dependencies(static_cast<std::size_t>(strandCount));
+    ParallelFor(0, strandCount,
+                [&](int first, int last)
+                {
+                    for (int a = first; a < last; ++a)
+                    {
+                        const MeshSurfacePosition& position = strandSurface[std::size_t(a)];
+                        std::uint64_t guide[3] = {NoGuide, NoGuide, NoGuide};
+                        float weight[3] = {0.0f, 0.0f, 0.0f};
+                        if (position.faceIndex >= 0 && position.faceIndex < triangleCount)
+                        {
+                            for (int k = 0; k < 3; ++k)
+                            {
+                                const int vertex = triangles[std::size_t(3 * position.faceIndex + k)];
+                                guide[k] =
+                                    vertex >= 0 && vertex < vertexCount ? nearestGuide[std::size_t(vertex)] : NoGuide;
+                                weight[k] = position.barycentricCoordinate[k];
+                            }
+                        }
+                        std::uint64_t firstSet = NoGuide;
+                        for (std::uint64_t g : guide)
+                        {
+                            if (g != NoGuide)
+                            {
+                                firstSet = g;
+                                break;
+                            }
+                        }
+                        GuideDependency record{{-1, -1, -1}, {weight[0], weight[1], weight[2]}};
+                        for (int k = 0; k < 3; ++k)
+                        {
+                            const std::uint64_t g = guide[k] == NoGuide ? firstSet : guide[k];
+                            if (g != NoGuide)
+                            {
+                                record.guideIndices[k] = useIds ? int(guideIds[std::size_t(g)]) : int(g);
+                            }
+                        }
+                        dependencies[std::size_t(a)] = record;
+                    }
+                });
+    source.SetHasGuideDependency(true);
+    return strandCount == 0 || source.SetGuideDependencies(0, strandCount, dependencies.data());
+}
+
+bool CopyHairToGuides(const IHair& hair, HairBaseSA& guides)
+{
+    try
+    {
+        guides.CopyFrom(hair, true, true, true, true, true);
+    }
+    catch (const std::bad_cast&)
+    {
+        return false;
+    }
+    guides.SetUsesStrandTopology(true);
+    if (guides.GetStrandChannelCount(IHair::StrandDataType::PerVertex) == 0)
+    {
+        guides.SetStrandChannelCount(IHair::StrandDataType::PerVertex, 1);
+    }
+    if (guides.GetStrandChannelCount(IHair::StrandDataType::PerStrand) == 0)
+    {
+        guides.SetStrandChannelCount(IHair::StrandDataType::PerStrand, 1);
+    }
+    const int count = std::max(hair.GetStrandCount(), 0);
+    guides.SetStrandCount(count);
+    std::vector<int> firsts(static_cast<std::size_t>(count), 0);
+    std::vector<int> pointCounts(static_cast<std::size_t>(count), 0);
+    if (count > 0 && hair.GetStrandFirstVertexIndices(0, count, firsts.data()) &&
+        hair.GetStrandPointCounts(0, count, pointCounts.data()))
+    {
+        std::vector<StrandTopology> topologies(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+        {
+            topologies[std::size_t(i)] = StrandTopology{firsts[std::size_t(i)], pointCounts[std::size_t(i)]};
+        }
+        guides.SetStrandTopologies(0, count, topologies.data());
+    }
+    guides.SetUsesGlobalStrandPointCount(false);
+    return true;
+}
+
+} // namespace Hirsuvel
+} // namespace Plugins
+} // namespace Zantiv

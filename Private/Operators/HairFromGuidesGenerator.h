@@ -1,0 +1,262 @@
+// HairFromGuidesGenerator: the "HairFromGuides" operator, which makes dense hair from sparse guides standing on a
+// distribution mesh. It places roots on the mesh (a roots hair: one strand per root with its surface position,
+// strand id and guide dependencies, and no points), decides for every root which guides it follows and with which
+// weights (closest guides, a triangle of guides, or every guide whose circle holds the root, with partings), and
+// fills an output hair with one strand per root interpolated from its guides. Roots and dependencies can also be
+// restored from a hair-roots cache file or from arrays kept by the host.
+#pragma once
+
+#include "Geometry/Native/PolygonMesh.h"
+#include "Geometry/Native/RenderDynamicPolygonMesh.h"
+#include "Private/MeshValueSource.h"
+#include "Private/Operators/RootGenerator.h"
+#include "Private/StrandChannelAccessor.h"
+#include "Private/StrandMapSampler.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+class IHair;
+
+/// One generator lives in each host node and is reused for every evaluation; one evaluation at a time. The host
+/// sets the members and the container parameters, then calls SetDistributionMesh and SetHairObjects, then either
+/// GenRoots, a cache reader or nothing (roots still valid), then UpdateState.
+class HairFromGuidesGenerator : public RootGenerator
+{
+public:
+    static constexpr Core::OperatorType OperatorId = 8;
+
+    /// Indices of the definition's parameters.
+    enum ParameterIndex : int
+    {
+        Parameter_Distribution = 0,
+        Parameter_ViewCount = 1,
+        Parameter_RenderCount = 2,
+        Parameter_GuideArea = 3,
+        Parameter_GuideAreaBarycentricTriangulationType = 4,
+        Parameter_GuideAreaCircleThroughNearest = 5,
+        Parameter_GuideAreaCircleRadius = 6,
+        Parameter_Interpolation2 = 7,
+        Parameter_Interpolation = 8,
+        Parameter_InterpolationGuideCount = 9,
+        Parameter_TopologyBasedOrientation = 10,
+        Parameter_UseGuideProximity = 11,
+        Parameter_GuideProximityDistance = 12,
+        Parameter_UseGuideFaces = 13,
+        Parameter_GuideFacesIterationCount = 14,
+        Parameter_InterpolateGuidesInUvSpace = 15,
+        Parameter_GeneratePerStrandData = 16,
+        Parameter_GeneratePerVertexData = 17,
+        Parameter_DisplacementMapMinimumValue = 18,
+        Parameter_TextureGenerationMethod = 19,
+    };
+
+    enum GuideArea : std::int32_t
+    {
+        GuideArea_NClosestGuides = 0,
+        GuideArea_Barycentric = 1,
+        GuideArea_Circle = 2,
+    };
+
+    enum BarycentricTriangulationType : std::int32_t
+    {
+        Triangulation_DistributionMesh = 0,
+        Triangulation_NearestNeighbour = 1,
+        Triangulation_Manual = 2,
+    };
+
+    enum Interpolation : std::int32_t
+    {
+        Interpolation_Polar = 0,
+        Interpolation_Affine = 1,
+        Interpolation_Segment = 2,
+    };
+
+    enum TextureGenerationMethod : int
+    {
+        TextureGeneration_None = 0,
+        TextureGeneration_InheritFromBase = 1,
+        TextureGeneration_FlatMap = 2,
+    };
+
+    /// A manual parting: the plane through pointA with the normal; the segment pointA-pointB is the parting line,
+    /// and a root-to-guide segment crossing the plane within threshold of that line separates root and guide.
+    struct Parting
+    {
+        Vector3 pointA;
+        Vector3 pointB;
+        Vector3 normal;
+        float threshold;
+    };
+
+    /// One guide shape as the interpolation reads it: points in strand space and the strand-to-object transform.
+    struct GuideShape
+    {
+        const Vector3* points = nullptr;
+        int pointCount = 0;
+        StrandTransform transform;
+    };
+
+    HairFromGuidesGenerator();
+    ~HairFromGuidesGenerator() override;
+
+    /// The process-wide definition of "HairFromGuides" (operator id 8), built on first use.
+    static const Core::OperatorDefinition& GetDefinition();
+
+    /// Accepts a candidate when its threshold (plus 1e-5) is below countFraction_ times the density map and the
+    /// density colour set. Only reads; runs on worker threads.
+    bool GetDistributionValue(const Vector3& textureCoordinate, const MeshSurfacePosition& position, float& value,
+                              float threshold) const override;
+    /// Forgets the mesh adjacency and stores the mesh.
+    void SetDistributionMesh(IPolygonMeshSA* mesh) override;
+
+    using RootGenerator::GenRoots;
+
+    /// Stores the three hair objects (not owned; any may be null until the pass that needs it).
+    void SetHairObjects(IHair* guides, IHair* hair, IHair* roots);
+
+    /// Maps the older five-entry interpolation setting: 0 Polar, 1 Affine, 3 Segment (closest guides) and 2
+    /// Affine with Barycentric. Any other value is reported and raised as std::logic_error "Assert failed".
+    void SetOldInterpolationMethod(int method);
+
+    /// The root pass: places the roots on the mesh (unless rootsAreValid and the method is not GuidesAsHair),
+    /// fills the roots hair and ends with GenerateHairGuideDependencies, whose result it returns. Returns true
+    /// without doing anything when the method needs a mesh or a texture channel that is not there; false, after
+    /// reporting "guideCount_ >= 1 && guideCount_ <= 3", for a closest-guides or barycentric guide count outside 1
+    /// to 3 (the roots hair untouched), and when the root distribution fails.
+    bool GenRoots(bool rootsAreValid);
+
+    /// Decides the guides and weights of every root and stores them in the roots hair, dropping roots without a
+    /// usable guide (their ids, surface positions and dependencies follow the kept roots). False, with the roots
+    /// hair emptied, when there are fewer guides than GetRequiredGuideCount, or when texture-space search is asked
+    /// for on a mesh without the texture channel (Warning). Needs a distribution mesh, guides and roots; without
+    /// them it reports the missing one and returns false. An unknown triangulation type is reported and raised as
+    /// std::logic_error "Assert failed".
+    bool GenerateHairGuideDependencies();
+
+    /// Rebuilds the output hair from the roots hair and the guides: one interpolated strand per kept root, with
+    /// ids, surface positions, guide entries, transforms, channels, groups and texture coordinates. Problems are
+    /// logged and leave the output empty or partly filled (strands without a usable guide are put at the origin).
+    void UpdateState();
+
+    /// The points of one strand in the output's strand space: the guides (by index) blended with the weights under
+    /// the interpolation method, mapped through the inverse of transform and moved so that the first point is at
+    /// the origin. points holds pointCount entries. When count is at least 2 and the last index is not a guide, it
+    /// is left out; false (points untouched) when another index is not a guide or a guide has fewer than two
+    /// points.
+    bool InterpolateStrand(const IHair& guides, int count, const int* indices, const float* weights,
+                           const StrandTransform& transform, Vector3* points, int pointCount) const;
+
+    /// The same over guide shapes already read.
+    void InterpolateStrand(const GuideShape* guides, int count, const float* weights, const StrandTransform& transform,
+                           Vector3* points, int pointCount) const;
+
+    /// Writes the roots hair to a hair-roots cache file (an Alembic archive), through a temporary file renamed
+    /// into place. False when the roots cannot be read or the file cannot be written (reported).
+    static bool WriteHairRootsCacheFile(const IHair& roots, const std::wstring& path);
+
+    /// Fills the roots hair from a hair-roots cache file, keeping fraction of the cached roots. False, with the
+    /// roots hair untouched, when the file is missing, is not an Ogawa Alembic archive, does not hold exactly one
+    /// object of the hair-roots schema, or lacks one of its six properties or has it with another type (reported),
+    /// and when the arrays do not fit together (GetHairDataFromCache).
+    bool GetHairDataFromCacheFile(const std::wstring& path, IHair* guides, float fraction);
+
+    /// Fills the roots hair from cached arrays, taking every root when wanted is -1, else min(wanted, roots) of
+    /// them chosen by a fixed random sequence. Guide offsets and strand ids may be empty. Returns false, with the
+    /// roots hair untouched, when the arrays do not fit together (coordinates, ids or offsets of another count,
+    /// offsets decreasing or beyond the entries, indices and weights of different counts, fewer than three
+    /// entries per root without offsets).
+    bool GetHairDataFromCache(const std::vector<int>& faces, const std::vector<Vector3>& coordinates,
+                              const std::vector<int>& guideOffsets, const std::vector<int>& guideIndices,
+                              const std::vector<float>& guideWeights, const std::vector<int>& strandIds, IHair* guides,
+                              int wanted);
+
+    /// Rebuilds the flat-map layout of the current settings (empty unless "textureGenerationMethod" is FlatMap).
+    void BuildFlatMapLayout();
+    /// Writes the texture coordinates of hair by the method (0 none, 1 from the mesh, 2 flat map).
+    void GenerateTextureCoordinates(IHair* hair, int method);
+
+    /// guideArea_ is Circle.
+    bool UsesCircleGuideArea() const { return guideArea_ > 1; }
+    /// 2 for Circle, else guideCount_.
+    int GetRequiredGuideCount() const { return UsesCircleGuideArea() ? 2 : guideCount_; }
+
+    /// Distance from a point to the segment a-b (the projection clamped to the segment). Never fails.
+    static float GetPointSegmentDistance(const Vector3& point, const Vector3& a, const Vector3& b);
+    /// The rotation by angle about the unit axis: I + sin(angle) K + (1 - cos(angle)) K^2, K the cross-product
+    /// matrix of the axis, so that it turns vectors counter-clockwise about the axis.
+    static Geometry::Matrix<3, 3, float> MakeAxisAngleRotation(const Vector3& axis, float angle);
+
+    const std::unordered_map<std::int32_t, std::pair<float, float>>& GetFlatMapCoordinates() const
+    {
+        return flatMapCoordinates_;
+    }
+    float GetFlatMapStrandLength() const { return flatMapStrandLength_; }
+
+    std::int32_t guideArea_ = GuideArea_Circle;
+    std::int32_t barycentricTriangulationType_ = Triangulation_DistributionMesh;
+    bool circleThroughNearest_ = true;
+    float circleRadius_ = 5.0f;
+    std::int32_t interpolation_ = Interpolation_Affine;
+    std::int32_t guideCount_ = 3;
+    Plugins::MeshValueSource distributionChannel_;
+    std::vector<Parting> partings_;
+    bool autoPart_ = true;
+    float autoPartAngleThreshold_ = 0.7f;
+    float autoPartDistanceThreshold_ = 999.0f;
+    Plugins::MeshValueSource partingsChannel_;
+    Plugins::MeshValueSource guideWeightsChannel_;
+    bool interpolateStrandLength_ = false;
+    IHair* guides_ = nullptr;
+    IHair* roots_ = nullptr;
+    IHair* hair_ = nullptr;
+    StrandMapMultiplier distributionMultiplier_;
+    StrandMapMultiplier partingGroupsMap_;
+    bool useGuideProximity_ = false;
+    float guideProximityDistance_ = 50.0f;
+    float countFraction_ = 1.0f;
+
+private:
+    struct GuideCache;
+    struct DependencyPass;
+
+    bool GetBoolParameter(int index) const;
+    int GetIntParameter(int index) const;
+    float GetFloatParameter(int index) const;
+    void BuildGuideFaceMask();
+    bool PrepareGuideCache(GuideCache& cache) const;
+    void GenerateStrandsThread(unsigned first, unsigned end, const GuideCache& cache);
+    struct CachedScratch
+    {
+        std::vector<GuideShape> shapes;
+        std::vector<GuideShape> rotated;
+        std::vector<const Vector3*> objectPoints;
+    };
+    void InterpolateCached(const GuideCache& cache, int count, const int* indices, const float* weights,
+                           const StrandTransform& transform, const StrandTransform& inverse, Vector3* points,
+                           int pointCount, CachedScratch& scratch) const;
+
+    Geometry::RenderDynamicPolygonMesh meshAdjacency_;
+    Geometry::PolygonMesh meshAdjacencySource_;
+    StrandChannelAccessor distributionChannelAccessor_;
+    StrandChannelAccessor partingsChannelAccessor_;
+    std::unordered_map<std::int32_t, std::pair<float, float>> flatMapCoordinates_;
+    float flatMapStrandLength_ = 0.0f;
+    // Whether the face inclusion mask holds the guide faces of the last root pass.
+    bool guideFaceMaskInUse_ = false;
+
+    // Working state of one UpdateState, read by GenerateStrandsThread.
+    struct StrandPass;
+    const StrandPass* strandPass_ = nullptr;
+};
+
+} // namespace Hirsuvel
+} // namespace Zantiv

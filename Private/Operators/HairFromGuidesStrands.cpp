@@ -1,0 +1,881 @@
+// The strand pass of HairFromGuidesGenerator: one output strand per root, interpolated from the root's guides, with
+// ids, surface positions, guide entries, transforms, data channels, groups and texture coordinates.
+#include "Core/TransformHelpers.h"
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "Private/HairBaseSA.h"
+#include "Private/IPolygonMeshSA.h"
+#include "Private/Operators/HairFromGuidesGenerator.h"
+#include "Private/ParallelFor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+
+const Vector3 Origin(0.0f, 0.0f, 0.0f);
+
+// roundf for non-negative values below 2^23, without a library call.
+inline int RoundNonNegative(float x)
+{
+    const int whole = int(x);
+    return x - float(whole) >= 0.5f ? whole + 1 : whole;
+}
+
+// Sample index of a guide of n points for output point k of pointCount: min(n - 1, roundf((k / pointCount) n)).
+inline int SampleIndex(float fraction, int n)
+{
+    return std::min(n - 1, RoundNonNegative(fraction * float(n)));
+}
+
+// A unit vector; a zero, infinite or NaN length gives (1, 0, 0).
+inline Vector3 SafeNormalized(const Vector3& v)
+{
+    const float length = v.length();
+    if (!(length > 0.0f) || !std::isfinite(length))
+    {
+        return Vector3(1.0f, 0.0f, 0.0f);
+    }
+    return v * (1.0f / length);
+}
+
+// local = F^-1(p) for an orthonormal frame F.
+inline Vector3 ToFrame(const StrandTransform& frame, const Vector3& p)
+{
+    const Vector3 d = p - frame.column(3);
+    return Vector3(frame.column(0).dot(d), frame.column(1).dot(d), frame.column(2).dot(d));
+}
+
+inline StrandTransform InverseOf(const StrandTransform& transform)
+{
+    StrandTransform inverse;
+    if (!Plugins::InvertTransform(inverse, transform, true))
+    {
+        inverse = StrandTransform::Identity();
+    }
+    return inverse;
+}
+
+// The interpolation core over guide shapes; objectPoints, when given, holds each guide's points already mapped to
+// object space (used by Affine and Segment).
+void Interpolate(int method, bool interpolateLength, const HairFromGuidesGenerator::GuideShape* guides,
+                 const Vector3* const* objectPoints, int count, const float* weights, const StrandTransform& transform,
+                 const StrandTransform& inverse, Vector3* points, int pointCount,
+                 HairFromGuidesGenerator::GuideShape* rotated)
+{
+    using GuideShape = HairFromGuidesGenerator::GuideShape;
+    const GuideShape* shapes = guides;
+    const bool polar = method == HairFromGuidesGenerator::Interpolation_Polar;
+    if (polar)
+    {
+        const Vector3 o = SafeNormalized(transform.column(2));
+        for (int i = 0; i < count; ++i)
+        {
+            rotated[i] = guides[i];
+            const Vector3 g = SafeNormalized(guides[i].transform.column(2));
+            const float c = std::min(1.0f, std::max(-1.0f, g.dot(o)));
+            const float angle = std::acos(c);
+            if (angle >= 1e-5f)
+            {
+                const Geometry::Matrix<3, 3, float> rotation =
+                    HairFromGuidesGenerator::MakeAxisAngleRotation(SafeNormalized(g.cross(o)), angle);
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    rotated[i].transform.setColumn(axis, rotation * guides[i].transform.column(axis));
+                }
+            }
+        }
+        shapes = rotated;
+        objectPoints = nullptr;
+    }
+    auto objectPoint = [&](int i, int s) -> Vector3
+    { return objectPoints != nullptr ? objectPoints[i][s] : shapes[i].transform.transformPoint(shapes[i].points[s]); };
+
+    const bool segment = method == HairFromGuidesGenerator::Interpolation_Segment;
+    Vector3 previousBlended = Origin;
+    for (int k = 0; k < pointCount; ++k)
+    {
+        const float fraction = float(k) / float(pointCount);
+        if (segment && k >= 2)
+        {
+            Vector3 local = Origin;
+            for (int i = 0; i < count; ++i)
+            {
+                const int n = shapes[i].pointCount;
+                if (n >= 3)
+                {
+                    const int s = std::max(SampleIndex(fraction, n), 2);
+                    const Vector3 a = objectPoint(i, s - 1);
+                    const Vector3 b = objectPoint(i, s - 2);
+                    const StrandTransform frame =
+                        StrandTransform::LookAt(a, SafeNormalized(a - b), Vector3(0.0f, 1.0f, 0.0f));
+                    local += weights[i] * ToFrame(frame, objectPoint(i, s));
+                }
+                else
+                {
+                    // A guide of two points continues its one segment straight on.
+                    local += weights[i] * Vector3(0.0f, 0.0f, (objectPoint(i, n - 1) - objectPoint(i, 0)).length());
+                }
+            }
+            const StrandTransform frame = StrandTransform::LookAt(
+                points[k - 1], SafeNormalized(points[k - 1] - points[k - 2]), Vector3(0.0f, 1.0f, 0.0f));
+            points[k] = frame.transformPoint(local);
+            continue;
+        }
+        Vector3 blended = Origin;
+        float length = 0.0f;
+        for (int i = 0; i < count; ++i)
+        {
+            const int s = SampleIndex(fraction, shapes[i].pointCount);
+            blended += weights[i] * objectPoint(i, s);
+            if (interpolateLength && !segment && k >= 1 && shapes[i].pointCount >= 2 && s != 0)
+            {
+                length += weights[i] * (shapes[i].points[s] - shapes[i].points[s - 1]).length();
+            }
+        }
+        points[k] = blended;
+        if (interpolateLength && !segment && k >= 1)
+        {
+            const Vector3 d = blended - previousBlended;
+            const float distance = d.length();
+            if (distance != 0.0f)
+            {
+                points[k] = previousBlended + (length / distance) * d;
+            }
+        }
+        previousBlended = blended;
+    }
+
+    for (int k = 0; k < pointCount; ++k)
+    {
+        points[k] = inverse.transformPoint(points[k]);
+    }
+    const Vector3 root = pointCount > 0 ? points[0] : Origin;
+    for (int k = 0; k < pointCount; ++k)
+    {
+        points[k] -= root;
+    }
+}
+
+} // namespace
+
+// The guides read once for a strand pass: points, transforms and the channel values the strands take.
+struct HairFromGuidesGenerator::GuideCache
+{
+    int guideCount = 0;
+    std::vector<int> pointCounts;
+    std::vector<std::size_t> offsets;
+    std::vector<Vector3> strandPoints;
+    std::vector<Vector3> objectPoints;
+    std::vector<StrandTransform> transforms;
+    int perStrandChannels = 0;
+    std::vector<float> perStrandData; // channel-major
+    int perVertexChannels = 0;
+    std::vector<float> perVertexData; // channel-major over the guides' vertices
+    std::vector<int> firstVertices;
+    int guideVertexCount = 0;
+    bool groups = false;
+    std::vector<int> groupValues;
+    bool weightFactors = false;
+    std::vector<float> weightFactorValues;
+};
+
+// The roots of a strand pass: which root each output strand comes from and the roots' guide entries with their
+// guides' indices.
+struct HairFromGuidesGenerator::StrandPass
+{
+    std::vector<int> rootOf; // empty: output strand i is root i
+    std::vector<unsigned> entryOffsets;
+    std::vector<GuideDependency2> entries;
+    std::vector<int> entryGuides; // guide index of each entry, -1 when the guide does not exist
+    bool perStrand = false;
+    bool perVertex = false;
+    int perStrandChannels = 0;
+    int perVertexChannels = 0;
+    bool groups = false;
+    int method = 0;
+
+    int RootOf(int strand) const { return rootOf.empty() ? strand : rootOf[std::size_t(strand)]; }
+};
+
+bool HairFromGuidesGenerator::PrepareGuideCache(GuideCache& cache) const
+{
+    const IHair& guides = *guides_;
+    const int guideCount = std::max(guides.GetStrandCount(), 0);
+    cache.guideCount = guideCount;
+    cache.pointCounts.assign(std::size_t(guideCount), 0);
+    if (guideCount > 0 && !guides.GetStrandPointCounts(0, guideCount, cache.pointCounts.data()))
+    {
+        std::fill(cache.pointCounts.begin(), cache.pointCounts.end(), 0);
+    }
+    cache.offsets.assign(std::size_t(guideCount) + 1u, 0u);
+    for (int g = 0; g < guideCount; ++g)
+    {
+        cache.pointCounts[std::size_t(g)] = std::max(cache.pointCounts[std::size_t(g)], 0);
+        cache.offsets[std::size_t(g) + 1u] =
+            cache.offsets[std::size_t(g)] + std::size_t(cache.pointCounts[std::size_t(g)]);
+    }
+    cache.strandPoints.assign(cache.offsets.back(), Origin);
+    cache.objectPoints.assign(cache.offsets.back(), Origin);
+    cache.transforms.assign(std::size_t(guideCount), StrandTransform::Identity());
+    if (guides.HasStrandToObjectTransforms() && guideCount > 0 &&
+        !guides.GetStrandToObjectTransforms(0, guideCount, cache.transforms.data()))
+    {
+        std::fill(cache.transforms.begin(), cache.transforms.end(), StrandTransform::Identity());
+    }
+    ParallelFor(0, guideCount,
+                [&](int first, int last)
+                {
+                    for (int g = first; g < last; ++g)
+                    {
+                        const int n = cache.pointCounts[std::size_t(g)];
+                        Vector3* points = cache.strandPoints.data() + cache.offsets[std::size_t(g)];
+                        if (n > 0 && !guides.GetStrandPoints(g, 0, n, points, CoordinateSpace_Strand))
+                        {
+                            // Unreadable points make the guide unusable.
+                            cache.pointCounts[std::size_t(g)] = 0;
+                            continue;
+                        }
+                        Vector3* objectPoints = cache.objectPoints.data() + cache.offsets[std::size_t(g)];
+                        const StrandTransform& transform = cache.transforms[std::size_t(g)];
+                        for (int k = 0; k < n; ++k)
+                        {
+                            objectPoints[k] = transform.transformPoint(points[k]);
+                        }
+                    }
+                });
+
+    const StrandPass& pass = *strandPass_;
+    if (pass.perStrand && pass.perStrandChannels > 0)
+    {
+        cache.perStrandChannels = pass.perStrandChannels;
+        cache.perStrandData.assign(std::size_t(pass.perStrandChannels) * std::size_t(guideCount), 0.0f);
+        for (int c = 0; c < pass.perStrandChannels; ++c)
+        {
+            guides.GetStrandChannelData(IHair::StrandDataType::PerStrand, c, 0, guideCount,
+                                        cache.perStrandData.data() + std::size_t(c) * std::size_t(guideCount));
+        }
+    }
+    if (pass.perVertex && pass.perVertexChannels > 0)
+    {
+        cache.perVertexChannels = pass.perVertexChannels;
+        cache.guideVertexCount = std::max(guides.GetVertexCount(), 0);
+        cache.firstVertices.assign(std::size_t(guideCount), 0);
+        if (guideCount > 0 && !guides.GetStrandFirstVertexIndices(0, guideCount, cache.firstVertices.data()))
+        {
+            std::fill(cache.firstVertices.begin(), cache.firstVertices.end(), 0);
+        }
+        const std::size_t vertices = std::size_t(cache.guideVertexCount);
+        cache.perVertexData.assign(std::size_t(pass.perVertexChannels) * vertices, 0.0f);
+        for (int c = 0; c < pass.perVertexChannels; ++c)
+        {
+            guides.GetStrandChannelData(IHair::StrandDataType::PerVertex, c, 0, cache.guideVertexCount,
+                                        cache.perVertexData.data() + std::size_t(c) * vertices);
+        }
+    }
+    cache.groups = pass.groups;
+    if (pass.groups)
+    {
+        cache.groupValues.assign(std::size_t(guideCount), 0);
+        if (guideCount > 0 && !guides.GetStrandGroups(0, guideCount, cache.groupValues.data()))
+        {
+            std::fill(cache.groupValues.begin(), cache.groupValues.end(), 0);
+        }
+    }
+    if (guideWeightsChannel_.type != Plugins::MeshValueSource::Type_None)
+    {
+        cache.weightFactors = true;
+        cache.weightFactorValues.assign(std::size_t(guideCount), 0.0f);
+        const int channel = guideWeightsChannel_.index;
+        if (channel < 0 || channel >= guides.GetStrandChannelCount(IHair::StrandDataType::PerStrand) ||
+            (guideCount > 0 && !guides.GetStrandChannelData(IHair::StrandDataType::PerStrand, channel, 0, guideCount,
+                                                            cache.weightFactorValues.data())))
+        {
+            std::fill(cache.weightFactorValues.begin(), cache.weightFactorValues.end(), 0.0f);
+        }
+    }
+    return true;
+}
+
+void HairFromGuidesGenerator::InterpolateCached(const GuideCache& cache, int count, const int* indices,
+                                                const float* weights, const StrandTransform& transform,
+                                                const StrandTransform& inverse, Vector3* points, int pointCount,
+                                                CachedScratch& scratch) const
+{
+    scratch.shapes.resize(std::size_t(count));
+    scratch.rotated.resize(std::size_t(count));
+    scratch.objectPoints.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+    {
+        const int g = indices[i];
+        GuideShape& shape = scratch.shapes[std::size_t(i)];
+        shape.points = cache.strandPoints.data() + cache.offsets[std::size_t(g)];
+        shape.pointCount = cache.pointCounts[std::size_t(g)];
+        shape.transform = cache.transforms[std::size_t(g)];
+        scratch.objectPoints[std::size_t(i)] = cache.objectPoints.data() + cache.offsets[std::size_t(g)];
+    }
+    Interpolate(interpolation_, interpolateStrandLength_, scratch.shapes.data(), scratch.objectPoints.data(), count,
+                weights, transform, inverse, points, pointCount, scratch.rotated.data());
+}
+
+void HairFromGuidesGenerator::InterpolateStrand(const GuideShape* guides, int count, const float* weights,
+                                                const StrandTransform& transform, Vector3* points, int pointCount) const
+{
+    std::vector<GuideShape> rotated(static_cast<std::size_t>(std::max(count, 0)));
+    Interpolate(interpolation_, interpolateStrandLength_, guides, nullptr, count, weights, transform,
+                InverseOf(transform), points, pointCount, rotated.data());
+}
+
+bool HairFromGuidesGenerator::InterpolateStrand(const IHair& guides, int count, const int* indices,
+                                                const float* weights, const StrandTransform& transform, Vector3* points,
+                                                int pointCount) const
+{
+    const int guideCount = guides.GetStrandCount();
+    if (count >= 2 && (indices[count - 1] < 0 || indices[count - 1] >= guideCount))
+    {
+        --count;
+    }
+    std::vector<std::vector<Vector3>> guidePoints(static_cast<std::size_t>(std::max(count, 0)));
+    std::vector<GuideShape> shapes(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+    {
+        const int g = indices[i];
+        int n = 0;
+        if (g < 0 || g >= guideCount || !guides.GetStrandPointCounts(g, 1, &n) || n < 2)
+        {
+            return false;
+        }
+        guidePoints[std::size_t(i)].resize(std::size_t(n));
+        if (!guides.GetStrandPoints(g, 0, n, guidePoints[std::size_t(i)].data(), CoordinateSpace_Strand))
+        {
+            return false;
+        }
+        shapes[std::size_t(i)].points = guidePoints[std::size_t(i)].data();
+        shapes[std::size_t(i)].pointCount = n;
+        shapes[std::size_t(i)].transform = StrandTransform::Identity();
+        if (guides.HasStrandToObjectTransforms() &&
+            !guides.GetStrandToObjectTransforms(g, 1, &shapes[std::size_t(i)].transform))
+        {
+            shapes[std::size_t(i)].transform = StrandTransform::Identity();
+        }
+    }
+    InterpolateStrand(shapes.data(), count, weights, transform, points, pointCount);
+    return true;
+}
+
+void HairFromGuidesGenerator::UpdateState()
+{
+    if (!ZANTIV_CHECK(guides_ != nullptr) || !ZANTIV_CHECK(roots_ != nullptr) || !ZANTIV_CHECK(hair_ != nullptr))
+    {
+        return;
+    }
+    IHair& guides = *guides_;
+    IHair& roots = *roots_;
+    IHair& output = *hair_;
+    HairBaseSA* outputBase = dynamic_cast<HairBaseSA*>(&output);
+
+    const int required = GetRequiredGuideCount();
+    const int guideCount = std::max(guides.GetStrandCount(), 0);
+    if (guideCount < required || guideCount == 0)
+    {
+        ZANTIV_LOG_ERROR("I need at least {} sparse roots to work with.", required);
+        output.SetStrandCount(0);
+        output.SetVertexCount(0);
+        return;
+    }
+    if (!guides.UsesStrandTopology() && guides.GetGlobalStrandPointCount() == 0)
+    {
+        ZANTIV_LOG_ERROR("Incoming guides contain no vertex information.");
+        output.SetStrandCount(0);
+        output.SetVertexCount(0);
+        return;
+    }
+    if (guides.GetVertexCount() == 0)
+    {
+        output.SetVertexCount(0);
+        output.InvalidateCaches();
+        return;
+    }
+    if (outputBase != nullptr)
+    {
+        outputBase->rootOffsetBase_ = GetFloatParameter(Parameter_DisplacementMapMinimumValue);
+    }
+    if (auto* guidesBase = dynamic_cast<HairBaseSA*>(&guides); guidesBase != nullptr && distributionMesh_ != nullptr)
+    {
+        guidesBase->UpdateStrandTransformationsIfNeeded(distributionMesh_, true);
+    }
+    const bool keep = output.HasSurfaceDependency();
+
+    // The roots: ids, surface positions and guide entries.
+    const int rootCount = std::max(roots.GetStrandCount(), 0);
+    StrandPass pass;
+    pass.method = interpolation_;
+    std::vector<unsigned> rootIds(static_cast<std::size_t>(rootCount));
+    if (rootCount > 0 && (!roots.HasStrandIds() || !roots.GetStrandIds(0, rootCount, rootIds.data())))
+    {
+        for (int r = 0; r < rootCount; ++r)
+        {
+            rootIds[std::size_t(r)] = unsigned(r);
+        }
+    }
+    std::vector<MeshSurfacePosition> rootSurface(static_cast<std::size_t>(rootCount), MeshSurfacePosition{-1, Origin});
+    if (rootCount > 0 && roots.HasSurfaceDependency() &&
+        !roots.GetSurfaceDependencies(0, rootCount, rootSurface.data()))
+    {
+        std::fill(rootSurface.begin(), rootSurface.end(), MeshSurfacePosition{-1, Origin});
+    }
+    pass.entryOffsets.assign(std::size_t(rootCount) + 1u, 0u);
+    {
+        int total = 0;
+        if (rootCount > 0 && roots.GetStrandData(IHair::StrandDataKind_GuideEntryCount, 0, rootCount, &total) &&
+            total >= 0)
+        {
+            std::vector<int> offsets(static_cast<std::size_t>(rootCount), 0);
+            pass.entries.resize(std::size_t(total));
+            GuideDependencyEntriesOutput record{offsets.data(), unsigned(total), pass.entries.data()};
+            if (roots.GetStrandData(IHair::StrandDataKind_GuideEntries, 0, rootCount, &record))
+            {
+                for (int r = 0; r < rootCount; ++r)
+                {
+                    pass.entryOffsets[std::size_t(r)] = unsigned(std::min(std::max(offsets[std::size_t(r)], 0), total));
+                }
+                pass.entryOffsets[std::size_t(rootCount)] = unsigned(total);
+                for (int r = rootCount - 1; r >= 0; --r)
+                {
+                    pass.entryOffsets[std::size_t(r)] =
+                        std::min(pass.entryOffsets[std::size_t(r)], pass.entryOffsets[std::size_t(r) + 1u]);
+                }
+            }
+            else
+            {
+                pass.entries.clear();
+            }
+        }
+    }
+    // Guide references to guide indices, all at once.
+    pass.entryGuides.assign(pass.entries.size(), -1);
+    if (!pass.entries.empty())
+    {
+        std::vector<unsigned> references(pass.entries.size());
+        for (std::size_t e = 0; e < pass.entries.size(); ++e)
+        {
+            references[e] = unsigned(pass.entries[e].guideIndex);
+        }
+        if (guides.HasStrandIds())
+        {
+            guides.GetStrandIndices(references.data(), int(references.size()), pass.entryGuides.data());
+        }
+        else
+        {
+            for (std::size_t e = 0; e < references.size(); ++e)
+            {
+                pass.entryGuides[e] = int(references[e]);
+            }
+        }
+        for (int& guide : pass.entryGuides)
+        {
+            if (guide < 0 || guide >= guideCount)
+            {
+                guide = -1;
+            }
+        }
+    }
+    auto firstGuideOf = [&](int root) -> int
+    {
+        const unsigned begin = pass.entryOffsets[std::size_t(root)];
+        return begin < pass.entryOffsets[std::size_t(root) + 1u] ? pass.entryGuides[begin] : -1;
+    };
+
+    // Thinning by a per-strand channel of the guides: a root stays when its first guide's value passes the root's
+    // own random threshold, drawn at its strand id so that it does not depend on the other roots.
+    const bool thinning = distributionChannel_.type == Plugins::MeshValueSource::Type_PerStrand && keep;
+    int strandCount = rootCount;
+    if (thinning)
+    {
+        const RandomSeed seed(seedTag_, generatorStream_, 2049, std::uint32_t(randomSeed_));
+        const int channel = distributionChannel_.index;
+        const bool readable = channel >= 0 && channel < guides.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
+        std::vector<float> values(static_cast<std::size_t>(guideCount), 0.0f);
+        if (readable)
+        {
+            guides.GetStrandChannelData(IHair::StrandDataType::PerStrand, channel, 0, guideCount, values.data());
+        }
+        for (int r = 0; r < rootCount; ++r)
+        {
+            const int guide = firstGuideOf(r);
+            const float value = guide >= 0 ? values[std::size_t(guide)] : 0.0f;
+            if (value >= seed.GetFloatAt(rootIds[std::size_t(r)]) + 1e-5f)
+            {
+                pass.rootOf.push_back(r);
+            }
+        }
+        strandCount = int(pass.rootOf.size());
+    }
+
+    roots.SetUsesStrandIds(true);
+    output.SetStrandCount(strandCount);
+    // Topology: each strand takes the point count of its first guide.
+    int vertexCount = 0;
+    if (!output.UsesStrandTopology())
+    {
+        int global = -1;
+        if (!guides.GetStrandPointCounts(0, 1, &global))
+        {
+            global = -1;
+        }
+        output.SetGlobalStrandPointCount(global);
+        vertexCount = global > 0 ? global * strandCount : 0;
+    }
+    else
+    {
+        std::vector<int> guidePointCounts(static_cast<std::size_t>(guideCount), 0);
+        if (!guides.GetStrandPointCounts(0, guideCount, guidePointCounts.data()))
+        {
+            std::fill(guidePointCounts.begin(), guidePointCounts.end(), 0);
+        }
+        std::vector<StrandTopology> topologies(static_cast<std::size_t>(strandCount));
+        long long total = 0;
+        for (int i = 0; i < strandCount; ++i)
+        {
+            const int guide = firstGuideOf(pass.RootOf(i));
+            const int count = guide >= 0 ? std::max(guidePointCounts[std::size_t(guide)], 0) : 0;
+            topologies[std::size_t(i)] = StrandTopology{int(total), count};
+            total += count;
+        }
+        if (total > std::numeric_limits<int>::max())
+        {
+            ZANTIV_LOG_ERROR("Too many vertices to generate: {}", total);
+            output.SetStrandCount(0);
+            output.SetVertexCount(0);
+            return;
+        }
+        if (strandCount > 0)
+        {
+            output.SetStrandTopologies(0, strandCount, topologies.data());
+        }
+        vertexCount = int(total);
+    }
+    if (vertexCount == 0)
+    {
+        output.SetStrandCount(0);
+        return;
+    }
+    output.SetVertexCount(vertexCount);
+    // Ids, surface positions and guide entries once the strand count is settled (a hair without topology counts
+    // its strands by its vertices).
+    if (strandCount > 0)
+    {
+        output.SetTextureCoordinateChannelCount(roots.GetTextureCoordinateChannelCount());
+        output.SetUsesStrandIds(true);
+        std::vector<unsigned> ids(static_cast<std::size_t>(strandCount));
+        std::vector<MeshSurfacePosition> surface(static_cast<std::size_t>(strandCount));
+        std::vector<unsigned> offsets(static_cast<std::size_t>(strandCount));
+        std::vector<GuideDependency2> entries;
+        entries.reserve(pass.entries.size());
+        for (int i = 0; i < strandCount; ++i)
+        {
+            const int r = pass.RootOf(i);
+            ids[std::size_t(i)] = rootIds[std::size_t(r)];
+            surface[std::size_t(i)] = rootSurface[std::size_t(r)];
+            offsets[std::size_t(i)] = unsigned(entries.size());
+            entries.insert(entries.end(), pass.entries.begin() + pass.entryOffsets[std::size_t(r)],
+                           pass.entries.begin() + pass.entryOffsets[std::size_t(r) + 1u]);
+        }
+        if (output.HasSurfaceDependency())
+        {
+            output.SetSurfaceDependencies(0, strandCount, surface.data());
+        }
+        if (keep)
+        {
+            output.SetHasGuideDependency(true);
+            const GuideDependencyEntriesInput input{offsets.data(), int(entries.size()), entries.data()};
+            output.SetStrandData(IHair::StrandDataKind_SetGuideEntries, 0, strandCount, &input);
+        }
+        output.SetStrandIds(0, strandCount, ids.data());
+    }
+
+    GenerateTextureCoordinates(&output, GetIntParameter(Parameter_TextureGenerationMethod));
+
+    if (outputBase != nullptr)
+    {
+        if (output.HasStrandToObjectTransforms() && !output.HasSurfaceDependency())
+        {
+            // The transforms stand each strand on its root: the roots' positions serve for this one update.
+            output.SetHasSurfaceDependency(true);
+            output.SetStrandCount(strandCount);
+            std::vector<MeshSurfacePosition> surface(static_cast<std::size_t>(strandCount));
+            for (int i = 0; i < strandCount; ++i)
+            {
+                surface[std::size_t(i)] = rootSurface[std::size_t(pass.RootOf(i))];
+            }
+            output.SetSurfaceDependencies(0, strandCount, surface.data());
+            outputBase->UpdateStrandTransformationsFromDistributionMesh(distributionMesh_, 0, -1, true, true);
+            output.SetHasSurfaceDependency(false);
+        }
+        outputBase->UpdateStrandTransformationsIfNeeded(distributionMesh_, true);
+    }
+
+    pass.perStrand = GetBoolParameter(Parameter_GeneratePerStrandData);
+    pass.perVertex = GetBoolParameter(Parameter_GeneratePerVertexData);
+    auto copyChannels = [&](IHair::StrandDataType type)
+    {
+        const int count = guides.GetStrandChannelCount(type);
+        output.SetStrandChannelCount(type, count);
+        if (count > 0)
+        {
+            std::vector<StrandChannelName> names(static_cast<std::size_t>(count));
+            if (guides.GetStrandChannelNames(type, 0, count, names.data()))
+            {
+                output.SetStrandChannelNames(type, 0, count, names.data());
+            }
+        }
+    };
+    if (pass.perStrand)
+    {
+        copyChannels(IHair::StrandDataType::PerStrand);
+    }
+    if (pass.perVertex)
+    {
+        copyChannels(IHair::StrandDataType::PerVertex);
+    }
+    output.SetHasStrandGroups(guides.HasStrandGroups());
+    pass.perStrandChannels = output.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
+    pass.perVertexChannels = pass.perVertex ? output.GetStrandChannelCount(IHair::StrandDataType::PerVertex) : 0;
+    pass.groups = output.HasStrandGroups();
+
+    if (interpolation_ == Interpolation_Polar && !output.HasStrandToObjectTransforms())
+    {
+        ZANTIV_LOG_ERROR(
+            "Polar interpolation method requires hair to have strand to object transforms to work properly.");
+    }
+
+    // Arrays the loop writes are made unshared here, on the calling thread.
+    {
+        Vector3 vertex;
+        if (output.GetVertices(0, 1, &vertex, output.GetCoordinateSpace()))
+        {
+            output.SetVertices(0, 1, &vertex, output.GetCoordinateSpace());
+        }
+        for (IHair::StrandDataType type : {IHair::StrandDataType::PerStrand, IHair::StrandDataType::PerVertex})
+        {
+            for (int c = 0; c < output.GetStrandChannelCount(type); ++c)
+            {
+                float value = 0.0f;
+                if (output.GetStrandChannelData(type, c, 0, 1, &value))
+                {
+                    output.SetStrandChannelData(type, c, 0, 1, &value);
+                }
+            }
+        }
+        int group = 0;
+        if (pass.groups && output.GetStrandGroups(0, 1, &group))
+        {
+            output.SetStrandGroups(0, 1, &group);
+        }
+    }
+    strandPass_ = &pass;
+    GuideCache cache;
+    PrepareGuideCache(cache);
+    const int outputStrands = output.GetStrandCount();
+    ParallelFor(0, outputStrands,
+                [&](int first, int last) { GenerateStrandsThread(unsigned(first), unsigned(last), cache); });
+    strandPass_ = nullptr;
+
+    output.ValidateVertexStrandIndices();
+    output.InvalidateCaches();
+}
+
+void HairFromGuidesGenerator::GenerateStrandsThread(unsigned first, unsigned end, const GuideCache& cache)
+{
+    const StrandPass& pass = *strandPass_;
+    IHair& output = *hair_;
+    const int firstStrand = int(first);
+    const int rangeCount = int(end) - int(first);
+    if (rangeCount <= 0)
+    {
+        return;
+    }
+    const bool circle = UsesCircleGuideArea();
+    const int perStrandChannels = pass.perStrand ? pass.perStrandChannels : 0;
+    const int perVertexChannels = pass.perVertex ? pass.perVertexChannels : 0;
+
+    std::vector<float> perStrandValues(std::size_t(perStrandChannels) * std::size_t(rangeCount), 0.0f);
+    std::vector<int> groupValues(pass.groups ? std::size_t(rangeCount) : 0u, 0);
+    std::vector<int> pointCounts(static_cast<std::size_t>(rangeCount), 0);
+    std::vector<int> firstVertices(static_cast<std::size_t>(rangeCount), -1);
+    if (!output.GetStrandPointCounts(firstStrand, rangeCount, pointCounts.data()))
+    {
+        std::fill(pointCounts.begin(), pointCounts.end(), 0);
+    }
+    if (!output.GetStrandFirstVertexIndices(firstStrand, rangeCount, firstVertices.data()))
+    {
+        std::fill(firstVertices.begin(), firstVertices.end(), -1);
+    }
+    std::vector<StrandTransform> transforms(static_cast<std::size_t>(rangeCount), StrandTransform::Identity());
+    if (output.HasStrandToObjectTransforms() &&
+        !output.GetStrandToObjectTransforms(firstStrand, rangeCount, transforms.data()))
+    {
+        std::fill(transforms.begin(), transforms.end(), StrandTransform::Identity());
+    }
+
+    // Scratch reused by every strand of the range.
+    std::vector<int> indices;
+    std::vector<float> weights;
+    CachedScratch scratch;
+    std::vector<Vector3> points;
+    std::vector<float> channelValues;
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+
+    for (int j = 0; j < rangeCount; ++j)
+    {
+        const int strand = firstStrand + j;
+        const int pointCount = std::max(pointCounts[std::size_t(j)], 0);
+        const int root = pass.RootOf(strand);
+        const unsigned begin = pass.entryOffsets[std::size_t(root)];
+        const int entryCount = int(pass.entryOffsets[std::size_t(root) + 1u] - begin);
+        int count = circle ? entryCount : std::min(entryCount, std::max(guideCount_, 0));
+        indices.assign(pass.entryGuides.begin() + begin, pass.entryGuides.begin() + begin + unsigned(count));
+        // A last reference to a guide that does not exist is left out when others remain.
+        if (count >= 2 && indices[std::size_t(count - 1)] < 0)
+        {
+            --count;
+            indices.pop_back();
+        }
+        bool usable = count > 0;
+        for (int i = 0; i < count && usable; ++i)
+        {
+            const int g = indices[std::size_t(i)];
+            usable = g >= 0 && cache.pointCounts[std::size_t(g)] >= 2;
+        }
+        points.assign(std::size_t(pointCount), zero);
+        if (!usable)
+        {
+            ZANTIV_LOG_ERROR("Cannot generate strand {} because it has a non-existing guide dependency", strand);
+            if (pointCount > 0)
+            {
+                output.SetStrandPoints(strand, 0, pointCount, points.data(), CoordinateSpace_Strand);
+            }
+            continue;
+        }
+
+        weights.resize(std::size_t(count));
+        if (count == entryCount)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                weights[std::size_t(i)] = pass.entries[begin + unsigned(i)].weight;
+            }
+        }
+        else
+        {
+            float sum = 0.0f;
+            for (int i = 0; i < count; ++i)
+            {
+                sum += pass.entries[begin + unsigned(i)].weight;
+            }
+            for (int i = 0; i < count; ++i)
+            {
+                weights[std::size_t(i)] =
+                    sum >= 1e-5f ? pass.entries[begin + unsigned(i)].weight / sum : (i == 0 ? 1.0f : 0.0f);
+            }
+        }
+        if (cache.weightFactors)
+        {
+            float factorSum = 0.0f;
+            std::vector<float>& factors = channelValues;
+            factors.assign(std::size_t(count), 0.0f);
+            for (int i = 0; i < count; ++i)
+            {
+                factors[std::size_t(i)] = cache.weightFactorValues[std::size_t(indices[std::size_t(i)])];
+                factorSum += factors[std::size_t(i)];
+            }
+            if (factorSum < 1e-5f)
+            {
+                factors[0] = 1.0f;
+                factorSum = 1.0f;
+            }
+            float sum = 0.0f;
+            for (int i = 0; i < count; ++i)
+            {
+                weights[std::size_t(i)] = factors[std::size_t(i)] / factorSum * weights[std::size_t(i)];
+                sum += weights[std::size_t(i)];
+            }
+            if (sum < 1e-5f)
+            {
+                weights[0] = 1.0f;
+                sum = 1.0f;
+            }
+            for (float& weight : weights)
+            {
+                weight /= sum;
+            }
+        }
+
+        if (perVertexChannels > 0 && firstVertices[std::size_t(j)] >= 0)
+        {
+            channelValues.assign(std::size_t(pointCount), 0.0f);
+            const std::size_t guideVertices = std::size_t(cache.guideVertexCount);
+            for (int c = 0; c < perVertexChannels; ++c)
+            {
+                std::fill(channelValues.begin(), channelValues.end(), 0.0f);
+                const float* data = cache.perVertexData.data() + std::size_t(c) * guideVertices;
+                for (int i = 0; i < count; ++i)
+                {
+                    const int g = indices[std::size_t(i)];
+                    const int n = cache.pointCounts[std::size_t(g)];
+                    const int guideFirst = cache.firstVertices[std::size_t(g)];
+                    for (int k = 0; k < pointCount; ++k)
+                    {
+                        const std::size_t vertex =
+                            std::size_t(guideFirst) + std::size_t(SampleIndex(float(k) / float(pointCount), n));
+                        if (guideFirst >= 0 && vertex < guideVertices)
+                        {
+                            channelValues[std::size_t(k)] += weights[std::size_t(i)] * data[vertex];
+                        }
+                    }
+                }
+                output.SetStrandChannelData(IHair::StrandDataType::PerVertex, c, firstVertices[std::size_t(j)],
+                                            pointCount, channelValues.data());
+            }
+        }
+
+        if (pointCount > 0)
+        {
+            const StrandTransform& transform = transforms[std::size_t(j)];
+            InterpolateCached(cache, count, indices.data(), weights.data(), transform, InverseOf(transform),
+                              points.data(), pointCount, scratch);
+            output.SetStrandPoints(strand, 0, pointCount, points.data(), CoordinateSpace_Strand);
+        }
+
+        const int leader = indices[0];
+        for (int c = 0; c < perStrandChannels && c < cache.perStrandChannels; ++c)
+        {
+            perStrandValues[std::size_t(c) * std::size_t(rangeCount) + std::size_t(j)] =
+                cache.perStrandData[std::size_t(c) * std::size_t(cache.guideCount) + std::size_t(leader)];
+        }
+        if (pass.groups)
+        {
+            groupValues[std::size_t(j)] = cache.groupValues[std::size_t(leader)];
+        }
+    }
+
+    for (int c = 0; c < perStrandChannels; ++c)
+    {
+        output.SetStrandChannelData(IHair::StrandDataType::PerStrand, c, firstStrand, rangeCount,
+                                    perStrandValues.data() + std::size_t(c) * std::size_t(rangeCount));
+    }
+    if (pass.groups)
+    {
+        output.SetStrandGroups(firstStrand, rangeCount, groupValues.data());
+    }
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,924 @@
+#include "GeneratorTestSupport.h"
+
+#include "Private/Operators/HairFromGuidesGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+#include <stdexcept>
+
+namespace
+{
+
+using namespace HairTestSupport;
+using Zantiv::Hirsuvel::CoordinateSpace_Object;
+using Zantiv::Hirsuvel::CoordinateSpace_Strand;
+using Zantiv::Hirsuvel::GuideDependency;
+using Zantiv::Hirsuvel::GuideDependency2;
+using Zantiv::Hirsuvel::GuideDependencyEntriesOutput;
+using Zantiv::Hirsuvel::HairFromGuidesGenerator;
+using Zantiv::Hirsuvel::IHair;
+using Zantiv::Hirsuvel::MeshSurfacePosition;
+using Zantiv::Hirsuvel::RootGenerator;
+using Zantiv::Hirsuvel::StrandTransform;
+using Generator = HairFromGuidesGenerator;
+
+// Every guide entry of a hair, strand by strand.
+std::vector<std::vector<GuideDependency2>> ReadEntries(const IHair& hair)
+{
+    const int count = hair.GetStrandCount();
+    std::vector<std::vector<GuideDependency2>> result(static_cast<std::size_t>(count));
+    if (count == 0)
+    {
+        return result;
+    }
+    int total = 0;
+    EXPECT_TRUE(hair.GetStrandData(IHair::StrandDataKind_GuideEntryCount, 0, count, &total));
+    std::vector<int> offsets(static_cast<std::size_t>(count));
+    std::vector<GuideDependency2> pairs(static_cast<std::size_t>(total));
+    GuideDependencyEntriesOutput record{offsets.data(), unsigned(total), pairs.data()};
+    EXPECT_TRUE(hair.GetStrandData(IHair::StrandDataKind_GuideEntries, 0, count, &record));
+    for (int s = 0; s < count; ++s)
+    {
+        const int end = s + 1 < count ? offsets[std::size_t(s) + 1] : total;
+        result[std::size_t(s)].assign(pairs.begin() + offsets[std::size_t(s)], pairs.begin() + end);
+    }
+    return result;
+}
+
+// Guides, roots and output on a 10 x 10 plane; guides and roots are placed by hand.
+struct Scene
+{
+    Scene()
+        : mesh(MakePlaneMesh(10.0f, 10.0f, 1, 1))
+    {
+        generator.SetDistributionMesh(&mesh);
+        generator.SetHairObjects(&guides, &output, &roots);
+        generator.SetInt(Generator::Parameter_TextureGenerationMethod, 0);
+    }
+
+    // Guides with points in strand space (identity transforms) and their surface positions.
+    void SetGuides(const std::vector<std::vector<Vector3>>& strands, const std::vector<MeshSurfacePosition>& positions)
+    {
+        FillHair(guides, strands);
+        guides.SetHasSurfaceDependency(true);
+        guides.SetStrandCount(int(strands.size()));
+        guides.SetSurfaceDependencies(0, int(positions.size()), positions.data());
+    }
+
+    // Roots at surface positions, ids 100, 101, ...
+    void SetRoots(const std::vector<MeshSurfacePosition>& positions)
+    {
+        roots.SetHasSurfaceDependency(true);
+        roots.SetHasGuideDependency(true);
+        roots.SetUsesStrandIds(true);
+        roots.SetStrandCount(int(positions.size()));
+        roots.SetSurfaceDependencies(0, int(positions.size()), positions.data());
+        std::vector<unsigned> ids;
+        for (std::size_t i = 0; i < positions.size(); ++i)
+        {
+            ids.push_back(unsigned(100 + i));
+        }
+        roots.SetStrandIds(0, int(ids.size()), ids.data());
+    }
+
+    // The surface position of a point of the plane (y = 0): its triangle and weights.
+    MeshSurfacePosition At(float x, float z) const
+    {
+        std::vector<MeshSurfacePosition> out;
+        mesh.GetSurfaceDependenciesFromPositions({Vector3(x, 0.0f, z)}, out, nullptr);
+        return out[0];
+    }
+
+    InMemoryPolygonMeshSA mesh;
+    TestHair guides;
+    TestHair roots;
+    TestHair output;
+    Generator generator;
+};
+
+std::vector<Vector3> Line(int count, const Vector3& start, const Vector3& step)
+{
+    std::vector<Vector3> points;
+    for (int k = 0; k < count; ++k)
+    {
+        points.push_back(start + float(k) * step);
+    }
+    return points;
+}
+
+TEST(HairFromGuides, DefinitionAndOlderInterpolationSetting)
+{
+    const auto& definition = Generator::GetDefinition();
+    EXPECT_STREQ(definition.GetName(), "HairFromGuides");
+    EXPECT_EQ(definition.type, 8);
+    ASSERT_EQ(definition.GetParameterCount(), 20);
+    EXPECT_STREQ(definition.GetParameterDefinition(0).name, "distribution");
+    EXPECT_EQ(definition.GetParameterDefinition(0).defaultValue.GetInt(), 7);
+    EXPECT_EQ(definition.GetParameterDefinition(0).valueEnumerationEntries[5], L"CopyInput");
+    EXPECT_EQ(definition.GetParameterDefinition(3).defaultValue.GetInt(), 2);
+    EXPECT_EQ(definition.GetParameterDefinition(6).defaultValue.GetFloat(), 5.0f);
+    EXPECT_STREQ(definition.GetParameterDefinition(19).name, "textureGenerationMethod");
+    EXPECT_EQ(definition.GetParameterDefinition(19).defaultValue.GetInt(), 1);
+
+    struct Case
+    {
+        int method;
+        int interpolation;
+        int area;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 1, 0}, Case{2, 1, 1}, Case{3, 2, 0}})
+    {
+        Generator generator;
+        generator.SetOldInterpolationMethod(c.method);
+        EXPECT_EQ(generator.interpolation_, c.interpolation);
+        EXPECT_EQ(generator.guideArea_, c.area);
+    }
+    ReportCapture capture;
+    Generator generator;
+    EXPECT_THROW(generator.SetOldInterpolationMethod(4), std::logic_error);
+    EXPECT_EQ(generator.interpolation_, 1);
+    EXPECT_EQ(generator.guideArea_, 2);
+}
+
+// Small exact cases of the strand interpolation, each over guides read through the hair.
+TEST(HairFromGuides, InterpolationCases)
+{
+    TestHair guides;
+    // 0, 1: two straight guides of ten points; 2: five points along y; 3: a curve; 4: one point; 5, 6: segments of 2.
+    std::vector<Vector3> curve;
+    for (int k = 0; k < 10; ++k)
+    {
+        curve.push_back(Vector3(3.0f * std::sin(0.3f * float(k)), float(k), std::cos(0.5f * float(k))));
+    }
+    FillHair(guides, {Line(10, Vector3(0, 0, 0), Vector3(0, 1, 0)),
+                      Line(10, Vector3(2, 0, 0), Vector3(0, 2, 1)),
+                      Line(5, Vector3(0, 0, 0), Vector3(0, 1, 0)),
+                      curve,
+                      {Vector3(1, 1, 1)},
+                      Line(10, Vector3(0, 0, 0), Vector3(0, 2, 0)),
+                      Line(10, Vector3(0, 0, 0), Vector3(2, 0, 0))});
+    const StrandTransform identity = StrandTransform::Identity();
+    std::vector<Vector3> points(10);
+    Generator generator;
+
+    // The mean of two guides, moved to the origin.
+    {
+        const int indices[2] = {0, 1};
+        const float weights[2] = {0.5f, 0.5f};
+        ASSERT_TRUE(generator.InterpolateStrand(guides, 2, indices, weights, identity, points.data(), 10));
+        for (int k = 0; k < 10; ++k)
+        {
+            ExpectNear(points[std::size_t(k)], Vector3(0.0f, 1.5f * float(k), 0.5f * float(k)));
+        }
+    }
+    // A guide of five points for ten: samples 0, 1, 1, 2, 2, 3, 3, 4, 4, 4.
+    {
+        const int index = 2;
+        const float weight = 1.0f;
+        ASSERT_TRUE(generator.InterpolateStrand(guides, 1, &index, &weight, identity, points.data(), 10));
+        const float expected[10] = {0, 1, 1, 2, 2, 3, 3, 4, 4, 4};
+        for (int k = 0; k < 10; ++k)
+        {
+            EXPECT_EQ(points[std::size_t(k)][1], expected[k]) << k;
+        }
+    }
+    // Segment interpolation of one guide gives the guide back.
+    {
+        generator.interpolation_ = Generator::Interpolation_Segment;
+        const int index = 3;
+        const float weight = 1.0f;
+        ASSERT_TRUE(generator.InterpolateStrand(guides, 1, &index, &weight, identity, points.data(), 10));
+        for (int k = 0; k < 10; ++k)
+        {
+            ExpectNear(points[std::size_t(k)], curve[std::size_t(k)] - curve[0], 1e-4f);
+        }
+        generator.interpolation_ = Generator::Interpolation_Affine;
+    }
+    // Interpolated segment lengths: every point 2 away from the previous point as blended.
+    {
+        generator.interpolateStrandLength_ = true;
+        const int indices[2] = {5, 6};
+        const float weights[2] = {0.5f, 0.5f};
+        ASSERT_TRUE(generator.InterpolateStrand(guides, 2, indices, weights, identity, points.data(), 10));
+        for (int k = 1; k < 10; ++k)
+        {
+            const Vector3 previousBlended(float(k - 1), float(k - 1), 0.0f);
+            EXPECT_NEAR((points[std::size_t(k)] - previousBlended).length(), 2.0f, 1e-5f);
+        }
+        generator.interpolateStrandLength_ = false;
+    }
+    // A missing guide or a one-point guide gives nothing; a missing last guide is left out.
+    {
+        const int missing[2] = {0, 9};
+        const float weights[2] = {1.0f, 0.0f};
+        EXPECT_TRUE(generator.InterpolateStrand(guides, 2, missing, weights, identity, points.data(), 10));
+        ExpectNear(points[9], Vector3(0.0f, 9.0f, 0.0f));
+        const int first[2] = {9, 0};
+        EXPECT_FALSE(generator.InterpolateStrand(guides, 2, first, weights, identity, points.data(), 10));
+        const int single = 4;
+        EXPECT_FALSE(generator.InterpolateStrand(guides, 1, &single, weights, identity, points.data(), 10));
+    }
+}
+
+// Polar interpolation turns a guide's frame onto the new strand's before blending.
+TEST(HairFromGuides, PolarFollowsTheNewFrame)
+{
+    const std::vector<Vector3> strand = Line(5, Vector3(0, 0, 0), Vector3(0, 0, 1));
+    Generator::GuideShape guide;
+    guide.points = strand.data();
+    guide.pointCount = 5;
+    // Z along world X, standing at (5, 0, 0).
+    guide.transform.setColumn(0, Vector3(0, 1, 0));
+    guide.transform.setColumn(1, Vector3(0, 0, 1));
+    guide.transform.setColumn(2, Vector3(1, 0, 0));
+    guide.transform.setColumn(3, Vector3(5, 0, 0));
+    const float weight = 1.0f;
+    std::vector<Vector3> points(5);
+    Generator generator;
+    generator.interpolation_ = Generator::Interpolation_Polar;
+    generator.InterpolateStrand(&guide, 1, &weight, StrandTransform::Identity(), points.data(), 5);
+    for (int k = 0; k < 5; ++k)
+    {
+        ExpectNear(points[std::size_t(k)], Vector3(0.0f, 0.0f, float(k)));
+    }
+    generator.interpolation_ = Generator::Interpolation_Affine;
+    generator.InterpolateStrand(&guide, 1, &weight, StrandTransform::Identity(), points.data(), 5);
+    ExpectNear(points[4], Vector3(4.0f, 0.0f, 0.0f));
+
+    // The rotation turns counter-clockwise about its axis.
+    const auto rotation = Generator::MakeAxisAngleRotation(Vector3(0, 0, 1), 0.5f * 3.14159265f);
+    ExpectNear(rotation * Vector3(1, 0, 0), Vector3(0, 1, 0));
+    EXPECT_NEAR(Generator::GetPointSegmentDistance(Vector3(1, 1, 0), Vector3(0, 0, 0), Vector3(2, 0, 0)), 1.0f, 1e-6f);
+    EXPECT_NEAR(Generator::GetPointSegmentDistance(Vector3(3, 0, 0), Vector3(0, 0, 0), Vector3(2, 0, 0)), 1.0f, 1e-6f);
+    EXPECT_NEAR(Generator::GetPointSegmentDistance(Vector3(-1, 0, 0), Vector3(0, 0, 0), Vector3(2, 0, 0)), 1.0f, 1e-6f);
+}
+
+// The strand pass over hand-made dependencies: the mean of two guides, and a strand whose guide is gone.
+TEST(HairFromGuides, StrandsFromDependencies)
+{
+    ReportCapture capture;
+    Scene scene;
+    scene.SetGuides({Line(10, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(10, Vector3(2, 0, 0), Vector3(0, 2, 0))},
+                    {scene.At(-2, 0), scene.At(2, 0)});
+    scene.guides.SetUsesStrandIds(true);
+    const unsigned guideIds[2] = {7, 8};
+    scene.guides.SetStrandIds(0, 2, guideIds);
+    scene.SetRoots({scene.At(0, 0), scene.At(1, 1), scene.At(3, 3)});
+    const GuideDependency dependencies[3] = {
+        {{7, 8, 8}, {0.5f, 0.5f, 0.0f}}, {{8, 7, 7}, {0.9f, 0.1f, 0.0f}}, {{9, 7, 7}, {1.0f, 0.0f, 0.0f}}};
+    scene.roots.SetGuideDependencies(0, 3, dependencies);
+    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
+    scene.generator.guideCount_ = 2;
+    scene.generator.UpdateState();
+
+    IHair& output = scene.output;
+    ASSERT_EQ(output.GetStrandCount(), 3);
+    EXPECT_EQ(AllIds(output), (std::vector<unsigned>{100, 101, 102}));
+    const std::vector<Vector3> mean = ReadStrand(output, 0, CoordinateSpace_Strand);
+    ASSERT_EQ(mean.size(), 10u);
+    for (int k = 0; k < 10; ++k)
+    {
+        ExpectNear(mean[std::size_t(k)], Vector3(0.0f, 1.5f * float(k), 0.0f));
+    }
+    // Guide 9 does not exist: the strand is put at the origin and named.
+    for (const Vector3& point : ReadStrand(output, 2, CoordinateSpace_Strand))
+    {
+        ExpectNear(point, Vector3(0.0f, 0.0f, 0.0f), 0.0f);
+    }
+    EXPECT_EQ(capture.log.Count(L"Cannot generate strand 2 because it has a non-existing guide dependency"), 1);
+    EXPECT_GT(ReadStrand(output, 1, CoordinateSpace_Strand)[9][1], 17.0f);
+
+    // Roots without any guide entry are skipped the same way, never read beyond their entries.
+    scene.roots.SetStrandCount(4);
+    const MeshSurfacePosition extra = scene.At(0, 1);
+    scene.roots.SetSurfaceDependencies(3, 1, &extra);
+    scene.generator.UpdateState();
+    EXPECT_EQ(capture.log.Count(L"Cannot generate strand 3 because it has a non-existing guide dependency"), 1);
+
+    // Too few guides.
+    scene.generator.guideArea_ = Generator::GuideArea_Circle;
+    scene.guides.SetStrandCount(1);
+    scene.generator.UpdateState();
+    EXPECT_EQ(capture.log.Count(L"I need at least 2 sparse roots to work with."), 1);
+    EXPECT_EQ(output.GetStrandCount(), 0);
+}
+
+TEST(HairFromGuides, ChannelsGroupsAndWeightFactors)
+{
+    Scene scene;
+    scene.SetGuides({Line(4, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(4, Vector3(0, 0, 0), Vector3(0, 3, 0))},
+                    {scene.At(-2, 0), scene.At(2, 0)});
+    scene.guides.SetStrandChannelCount(IHair::StrandDataType::PerStrand, 2);
+    const float perStrand[2] = {1.0f, 5.0f};
+    scene.guides.SetStrandChannelData(IHair::StrandDataType::PerStrand, 0, 0, 2, perStrand);
+    const float weightFactors[2] = {3.0f, 1.0f};
+    scene.guides.SetStrandChannelData(IHair::StrandDataType::PerStrand, 1, 0, 2, weightFactors);
+    scene.guides.SetStrandChannelCount(IHair::StrandDataType::PerVertex, 1);
+    const float perVertex[8] = {0, 1, 2, 3, 10, 11, 12, 13};
+    scene.guides.SetStrandChannelData(IHair::StrandDataType::PerVertex, 0, 0, 8, perVertex);
+    scene.guides.SetHasStrandGroups(true);
+    const int groups[2] = {4, 6};
+    scene.guides.SetStrandGroups(0, 2, groups);
+    scene.SetRoots({scene.At(0, 0), scene.At(1, 0)});
+    const GuideDependency dependencies[2] = {{{1, 0, 0}, {0.5f, 0.5f, 0.0f}}, {{0, 1, 1}, {0.75f, 0.25f, 0.0f}}};
+    scene.roots.SetGuideDependencies(0, 2, dependencies);
+    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
+    scene.generator.guideCount_ = 2;
+    scene.generator.SetBool(Generator::Parameter_GeneratePerVertexData, true);
+    scene.generator.UpdateState();
+
+    IHair& output = scene.output;
+    ASSERT_EQ(output.GetStrandCount(), 2);
+    float values[2];
+    ASSERT_TRUE(output.GetStrandChannelData(IHair::StrandDataType::PerStrand, 0, 0, 2, values));
+    EXPECT_EQ(values[0], 5.0f); // the first guide's value
+    EXPECT_EQ(values[1], 1.0f);
+    int outputGroups[2];
+    ASSERT_TRUE(output.GetStrandGroups(0, 2, outputGroups));
+    EXPECT_EQ(outputGroups[0], 6);
+    EXPECT_EQ(outputGroups[1], 4);
+    float vertexValues[4];
+    ASSERT_TRUE(output.GetStrandChannelData(IHair::StrandDataType::PerVertex, 0, 4, 4, vertexValues));
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_NEAR(vertexValues[k], 0.75f * float(k) + 0.25f * float(10 + k), 1e-5f);
+    }
+
+    // Guide weight factors 3 and 1 turn the even split of strand 0 into 1/4 and 3/4.
+    scene.generator.guideWeightsChannel_ = Zantiv::Plugins::MeshValueSource(0, 1);
+    scene.generator.UpdateState();
+    const std::vector<Vector3> weighted = ReadStrand(output, 0, CoordinateSpace_Strand);
+    EXPECT_NEAR(weighted[3][1], 0.25f * 9.0f + 0.75f * 3.0f, 1e-5f);
+}
+
+// Guides with 3 and 6 points; thinning by a channel keeps roots whose first guide has value 1. The kept strands
+// take the point count of their own first guide and keep their ids.
+TEST(HairFromGuides, ThinningKeepsTheTopologyAndIdsOfTheKeptRoots)
+{
+    Scene scene;
+    scene.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(6, Vector3(0, 0, 0), Vector3(0, 1, 0))},
+                    {scene.At(-2, 0), scene.At(2, 0)});
+    scene.guides.SetStrandChannelCount(IHair::StrandDataType::PerStrand, 1);
+    const float density[2] = {0.0f, 1.0f};
+    scene.guides.SetStrandChannelData(IHair::StrandDataType::PerStrand, 0, 0, 2, density);
+    std::vector<MeshSurfacePosition> positions;
+    std::vector<GuideDependency> dependencies;
+    for (int i = 0; i < 20; ++i)
+    {
+        positions.push_back(scene.At(-4.0f + 0.4f * float(i), 1.0f));
+        const int first = i % 2;
+        dependencies.push_back({{first, 1 - first, 1 - first}, {1.0f, 0.0f, 0.0f}});
+    }
+    scene.SetRoots(positions);
+    scene.roots.SetGuideDependencies(0, 20, dependencies.data());
+    scene.output.SetUsesStrandTopology(true);
+    scene.output.SetHasSurfaceDependency(true);
+    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
+    scene.generator.guideCount_ = 1;
+    scene.generator.distributionChannel_ = Zantiv::Plugins::MeshValueSource(0, 0);
+    scene.generator.UpdateState();
+
+    IHair& output = scene.output;
+    ASSERT_EQ(output.GetStrandCount(), 10);
+    const std::vector<unsigned> ids = AllIds(output);
+    std::vector<int> counts(10);
+    ASSERT_TRUE(output.GetStrandPointCounts(0, 10, counts.data()));
+    std::vector<MeshSurfacePosition> kept(10);
+    ASSERT_TRUE(output.GetSurfaceDependencies(0, 10, kept.data()));
+    for (int i = 0; i < 10; ++i)
+    {
+        EXPECT_EQ(ids[std::size_t(i)], unsigned(101 + 2 * i));
+        EXPECT_EQ(counts[std::size_t(i)], 6);
+        EXPECT_EQ(kept[std::size_t(i)].barycentricCoordinate, positions[std::size_t(2 * i + 1)].barycentricCoordinate);
+        EXPECT_EQ(ReadEntries(output)[std::size_t(i)][0].guideIndex, 1);
+    }
+    EXPECT_EQ(output.GetVertexCount(), 60);
+}
+
+// Guide searches over a grid of guides on the vertices of a plane.
+struct GridScene
+{
+    GridScene()
+        : mesh(MakePlaneMesh(10.0f, 10.0f, 4, 4))
+    {
+        GrowGuides(guides, mesh, RootGenerator::Vertex, 0, 5, 2.0f);
+        generator.SetDistributionMesh(&mesh);
+        generator.SetHairObjects(&guides, &output, &roots);
+        generator.SetInt(Generator::Parameter_TextureGenerationMethod, 0);
+        generator.autoPart_ = false;
+    }
+
+    // Roots on the given triangles and weights, ids 0, 1, ...
+    void SetRoots(const std::vector<MeshSurfacePosition>& positions)
+    {
+        roots.SetHasSurfaceDependency(true);
+        roots.SetHasGuideDependency(true);
+        roots.SetUsesStrandIds(true);
+        roots.SetStrandCount(int(positions.size()));
+        roots.SetSurfaceDependencies(0, int(positions.size()), positions.data());
+    }
+
+    Vector3 GuideRoot(unsigned id) const
+    {
+        const unsigned ids[1] = {id};
+        int index = -1;
+        guides.GetStrandIndices(ids, 1, &index);
+        return ReadStrand(guides, index, CoordinateSpace_Object)[0];
+    }
+
+    InMemoryPolygonMeshSA mesh;
+    TestHair guides;
+    TestHair roots;
+    TestHair output;
+    Generator generator;
+};
+
+TEST(HairFromGuides, ClosestGuidesWeighByInverseDistance)
+{
+    GridScene scene;
+    // Root 0 exactly on vertex 6; root 1 inside triangle 3.
+    int triangle[3];
+    scene.mesh.GetTriangleVertexIndices(3, 1, triangle);
+    scene.SetRoots({MeshSurfacePosition{0, Vector3(0, 0, 0)}, MeshSurfacePosition{3, Vector3(0.6f, 0.3f, 0.1f)}});
+    std::vector<MeshSurfacePosition> first;
+    scene.mesh.GetSurfaceDependenciesFromPositions({scene.GuideRoot(6)}, first, nullptr);
+    scene.roots.SetSurfaceDependencies(0, 1, first.data());
+    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
+    ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
+    const auto entries = ReadEntries(scene.roots);
+    ASSERT_EQ(entries[0].size(), 3u);
+    EXPECT_EQ(entries[0][0].guideIndex, 6);
+    EXPECT_GT(entries[0][0].weight, 0.999999f);
+    // Nearest first, weights 1 / distance normalised.
+    const Vector3 root = Zantiv::Hirsuvel::GetSurfacePoint(scene.mesh, 3, Vector3(0.6f, 0.3f, 0.1f));
+    float sum = 0.0f;
+    for (const auto& entry : entries[1])
+    {
+        sum += 1.0f / (scene.GuideRoot(unsigned(entry.guideIndex)) - root).length();
+    }
+    for (const auto& entry : entries[1])
+    {
+        EXPECT_NEAR(entry.weight, 1.0f / (scene.GuideRoot(unsigned(entry.guideIndex)) - root).length() / sum, 1e-5f);
+    }
+    EXPECT_EQ(entries[1][0].guideIndex, triangle[0]);
+}
+
+// Barycentric over the distribution mesh: the guides of the triangle's vertices with the root's own weights,
+// heaviest first; guides on the vertices keep the mesh even when a guide triangulation is asked for.
+TEST(HairFromGuides, BarycentricOverTheMeshAndOverAGuideTriangulation)
+{
+    for (int type : {0, 1, 2})
+    {
+        GridScene scene;
+        scene.SetRoots({MeshSurfacePosition{5, Vector3(0.2f, 0.5f, 0.3f)}, MeshSurfacePosition{-1, Vector3(1, 0, 0)}});
+        scene.generator.guideArea_ = Generator::GuideArea_Barycentric;
+        scene.generator.barycentricTriangulationType_ = type;
+        ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
+        int triangle[3];
+        scene.mesh.GetTriangleVertexIndices(5, 1, triangle);
+        GuideDependency dependency[2];
+        ASSERT_TRUE(scene.roots.GetGuideDependencies(0, 2, dependency));
+        EXPECT_EQ(dependency[0].guideIndices[0], triangle[1]);
+        EXPECT_EQ(dependency[0].guideIndices[1], triangle[2]);
+        EXPECT_EQ(dependency[0].guideIndices[2], triangle[0]);
+        EXPECT_EQ(dependency[0].weights[0], 0.5f);
+        EXPECT_EQ(dependency[0].weights[2], 0.2f);
+        // Off the mesh: guide 0 three times with weight 0.
+        EXPECT_EQ(dependency[1].guideIndices[0], 0);
+        EXPECT_EQ(dependency[1].weights[0], 0.0f);
+    }
+
+    // Guides that do not stand on the vertices are triangulated: the three corners around the root.
+    InMemoryPolygonMeshSA plane = MakePlaneMesh(10.0f, 10.0f, 6, 6);
+    TestHair guides;
+    GrowGuides(guides, plane, RootGenerator::RandomArea, 40, 4, 1.0f);
+    TestHair roots;
+    TestHair output;
+    roots.SetHasSurfaceDependency(true);
+    roots.SetStrandCount(30);
+    std::vector<MeshSurfacePosition> positions;
+    for (int i = 0; i < 30; ++i)
+    {
+        positions.push_back(MeshSurfacePosition{i, Vector3(0.3f, 0.3f, 0.4f)});
+    }
+    roots.SetSurfaceDependencies(0, 30, positions.data());
+    Generator generator;
+    generator.SetDistributionMesh(&plane);
+    generator.SetHairObjects(&guides, &output, &roots);
+    generator.guideArea_ = Generator::GuideArea_Barycentric;
+    generator.barycentricTriangulationType_ = Generator::Triangulation_NearestNeighbour;
+    generator.autoPart_ = false;
+    ASSERT_TRUE(generator.GenerateHairGuideDependencies());
+    std::vector<GuideDependency> dependencies(30);
+    ASSERT_TRUE(roots.GetGuideDependencies(0, 30, dependencies.data()));
+    const std::vector<unsigned> ids = AllIds(guides);
+    for (const GuideDependency& dependency : dependencies)
+    {
+        EXPECT_NEAR(dependency.weights[0] + dependency.weights[1] + dependency.weights[2], 1.0f, 1e-5f);
+        EXPECT_GE(dependency.weights[0], dependency.weights[1]);
+        EXPECT_GE(dependency.weights[1], dependency.weights[2]);
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_NE(std::find(ids.begin(), ids.end(), unsigned(dependency.guideIndices[k])), ids.end());
+        }
+    }
+}
+
+// Circles of radius 5: a root 6 away from every guide is dropped, and the kept roots keep their own ids, surface
+// positions and dependencies.
+TEST(HairFromGuides, CirclesDropRootsOutsideEveryCircle)
+{
+    Scene scene;
+    scene.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))},
+                    {scene.At(-4, -4), scene.At(-4, 4)});
+    scene.SetRoots({scene.At(-4, -2), scene.At(2, 4), scene.At(-4, 0), scene.At(2, -4)});
+    scene.generator.circleThroughNearest_ = false;
+    scene.generator.circleRadius_ = 5.0f;
+    ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
+    ASSERT_EQ(scene.roots.GetStrandCount(), 2);
+    EXPECT_EQ(AllIds(scene.roots), (std::vector<unsigned>{100, 102}));
+    std::vector<MeshSurfacePosition> kept(2);
+    scene.roots.GetSurfaceDependencies(0, 2, kept.data());
+    ExpectNear(Zantiv::Hirsuvel::GetSurfacePoint(scene.mesh, kept[1].faceIndex, kept[1].barycentricCoordinate),
+               Vector3(-4, 0, 0), 1e-4f);
+    const auto entries = ReadEntries(scene.roots);
+    // Root at (-4, -2): depths 3 and -1 (outside): only guide 0.
+    ASSERT_EQ(entries[0].size(), 1u);
+    EXPECT_EQ(entries[0][0].guideIndex, 0);
+    EXPECT_FLOAT_EQ(entries[0][0].weight, 1.0f);
+    // Root at (-4, 0): both at depth 1, normalised.
+    ASSERT_EQ(entries[1].size(), 2u);
+    EXPECT_FLOAT_EQ(entries[1][0].weight, 0.5f);
+    EXPECT_EQ(entries[1][0].guideIndex, 0);
+
+    // Circles through the nearest guide: two guides alone have the distance between them as radius.
+    scene.SetRoots({scene.At(-4, 3.5f), scene.At(4, 0)});
+    scene.generator.circleThroughNearest_ = true;
+    ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
+    ASSERT_EQ(scene.roots.GetStrandCount(), 1);
+    const auto near = ReadEntries(scene.roots);
+    ASSERT_EQ(near[0].size(), 2u);
+    EXPECT_EQ(near[0][0].guideIndex, 1);
+    EXPECT_NEAR(near[0][0].weight, (8.0f - 0.5f) / (8.0f - 0.5f + 8.0f - 7.5f), 1e-5f);
+}
+
+// The circle search over a k-d tree finds exactly what a scan of every guide finds.
+TEST(HairFromGuides, CircleSearchMatchesAScanOfEveryGuide)
+{
+    InMemoryPolygonMeshSA plane = MakePlaneMesh(20.0f, 20.0f, 8, 8);
+    TestHair guides;
+    GrowGuides(guides, plane, RootGenerator::RandomArea, 60, 3, 1.0f);
+    TestHair roots;
+    TestHair output;
+    Generator generator;
+    generator.SetDistributionMesh(&plane);
+    generator.SetHairObjects(&guides, &output, &roots);
+    generator.rootCount_ = 500;
+    generator.generationMethod_ = RootGenerator::RandomArea;
+    generator.autoPart_ = false;
+    ASSERT_TRUE(generator.GenRoots(false));
+    const int guideCount = guides.GetStrandCount();
+    std::vector<Vector3> guideRoots;
+    for (int g = 0; g < guideCount; ++g)
+    {
+        guideRoots.push_back(ReadStrand(guides, g, CoordinateSpace_Object)[0]);
+    }
+    std::vector<float> radii(static_cast<std::size_t>(guideCount), 1e30f);
+    for (int g = 0; g < guideCount; ++g)
+    {
+        for (int h = 0; h < guideCount; ++h)
+        {
+            if (g != h)
+            {
+                radii[std::size_t(g)] =
+                    std::min(radii[std::size_t(g)], (guideRoots[std::size_t(g)] - guideRoots[std::size_t(h)]).length());
+            }
+        }
+    }
+    const std::vector<unsigned> ids = AllIds(guides);
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(roots.GetStrandCount()));
+    roots.GetSurfaceDependencies(0, roots.GetStrandCount(), positions.data());
+    const auto entries = ReadEntries(roots);
+    ASSERT_GT(roots.GetStrandCount(), 0);
+    for (std::size_t r = 0; r < positions.size(); ++r)
+    {
+        const Vector3 root =
+            Zantiv::Hirsuvel::GetSurfacePoint(plane, positions[r].faceIndex, positions[r].barycentricCoordinate);
+        std::map<unsigned, float> expected;
+        float sum = 0.0f;
+        for (int g = 0; g < guideCount; ++g)
+        {
+            const float distance = (root - guideRoots[std::size_t(g)]).length();
+            if (distance < radii[std::size_t(g)])
+            {
+                expected[ids[std::size_t(g)]] = radii[std::size_t(g)] - distance;
+                sum += radii[std::size_t(g)] - distance;
+            }
+        }
+        ASSERT_EQ(entries[r].size(), expected.size()) << r;
+        for (std::size_t e = 0; e < entries[r].size(); ++e)
+        {
+            const auto& entry = entries[r][e];
+            ASSERT_EQ(expected.count(unsigned(entry.guideIndex)), 1u);
+            EXPECT_NEAR(entry.weight, expected[unsigned(entry.guideIndex)] / sum, 1e-4f);
+            if (e > 0)
+            {
+                EXPECT_GE(entries[r][e - 1].weight, entry.weight);
+            }
+        }
+    }
+}
+
+// A parting plane between two guides cuts the far guide from the roots on the near side.
+TEST(HairFromGuides, PartingsCutTheFarGuide)
+{
+    for (int area : {0, 2})
+    {
+        Scene scene;
+        scene.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))},
+                        {scene.At(-2, 0), scene.At(2, 0)});
+        scene.SetRoots({scene.At(-1, 0), scene.At(1.5f, 0.5f), scene.At(-1, 4.9f)});
+        scene.generator.guideArea_ = area;
+        scene.generator.guideCount_ = 2;
+        scene.generator.circleThroughNearest_ = false;
+        scene.generator.circleRadius_ = 20.0f;
+        // The plane x = 0, its parting line along z from -1 to 1, threshold 2.
+        scene.generator.partings_.push_back({Vector3(0, 0, -1), Vector3(0, 0, 1), Vector3(1, 0, 0), 2.0f});
+        ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
+        ASSERT_EQ(scene.roots.GetStrandCount(), 3);
+        const auto entries = ReadEntries(scene.roots);
+        SCOPED_TRACE(area);
+        if (area == 2)
+        {
+            ASSERT_EQ(entries[0].size(), 1u);
+            EXPECT_EQ(entries[0][0].guideIndex, 0);
+            ASSERT_EQ(entries[1].size(), 1u);
+            EXPECT_EQ(entries[1][0].guideIndex, 1);
+            // Far from the parting line the plane does not separate.
+            EXPECT_EQ(entries[2].size(), 2u);
+        }
+        else
+        {
+            GuideDependency dependencies[3];
+            ASSERT_TRUE(scene.roots.GetGuideDependencies(0, 3, dependencies));
+            EXPECT_EQ(dependencies[0].guideIndices[0], 0);
+            EXPECT_EQ(dependencies[0].guideIndices[1], 0); // the far guide's weight goes to the near one
+            EXPECT_GT(dependencies[0].weights[1], 0.0f);
+            EXPECT_EQ(dependencies[1].guideIndices[0], 1);
+            EXPECT_EQ(dependencies[1].guideIndices[1], 1);
+            EXPECT_NE(dependencies[2].guideIndices[0], dependencies[2].guideIndices[1]);
+        }
+    }
+}
+
+TEST(HairFromGuides, AutoPartAndProximity)
+{
+    Scene scene;
+    scene.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(3, Vector3(0, 0, 0), Vector3(0, -1, 0)),
+                     Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))},
+                    {scene.At(-1, 0), scene.At(1, 0), scene.At(0, 3)});
+    scene.SetRoots({scene.At(-0.5f, 0), scene.At(4.5f, -4.5f)});
+    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
+    scene.generator.autoPart_ = true;
+    ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
+    GuideDependency dependencies[2];
+    ASSERT_TRUE(scene.roots.GetGuideDependencies(0, 2, dependencies));
+    // Guide 1 points the other way: replaced by the first guide.
+    EXPECT_EQ(dependencies[0].guideIndices[0], 0);
+    EXPECT_EQ(dependencies[0].guideIndices[1], 0);
+    EXPECT_EQ(dependencies[0].guideIndices[2], 2);
+
+    // Proximity: the far root goes.
+    scene.SetRoots({scene.At(-0.5f, 0), scene.At(4.5f, -4.5f)});
+    scene.generator.useGuideProximity_ = true;
+    scene.generator.guideProximityDistance_ = 3.0f;
+    ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
+    EXPECT_EQ(AllIds(scene.roots), (std::vector<unsigned>{100}));
+}
+
+TEST(HairFromGuides, TooFewGuidesAndMissingTextureCoordinates)
+{
+    ReportCapture capture;
+    Scene scene;
+    scene.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))}, {scene.At(0, 0)});
+    scene.SetRoots({scene.At(1, 1)});
+    EXPECT_FALSE(scene.generator.GenerateHairGuideDependencies());
+    EXPECT_EQ(scene.roots.GetStrandCount(), 0);
+
+    InMemoryPolygonMeshSA cube = MakeCubeMesh(2.0f);
+    scene.generator.SetDistributionMesh(&cube);
+    scene.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))},
+                    {MeshSurfacePosition{0, Vector3(1, 0, 0)}, MeshSurfacePosition{1, Vector3(1, 0, 0)}});
+    scene.SetRoots({MeshSurfacePosition{2, Vector3(1, 0, 0)}});
+    scene.generator.SetBool(Generator::Parameter_InterpolateGuidesInUvSpace, true);
+    EXPECT_FALSE(scene.generator.GenerateHairGuideDependencies());
+    EXPECT_EQ(scene.roots.GetStrandCount(), 0);
+    EXPECT_EQ(capture.log.Count(L"Cannot interpolate in UV space because mesh does not contain texture coordinates. "
+                                L"Turn \"Use UV Coords\" option off to fix."),
+              1);
+}
+
+TEST(HairFromGuides, RootPassChecksAndGuideFaces)
+{
+    ReportCapture capture;
+    InMemoryPolygonMeshSA plane = MakePlaneMesh(10.0f, 10.0f, 10, 10);
+    TestHair guides;
+    guides.SetHasSurfaceDependency(true);
+    guides.SetStrandCount(2);
+    FillHair(guides, {Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))});
+    const MeshSurfacePosition guidePositions[2] = {{0, Vector3(0.3f, 0.3f, 0.4f)}, {99, Vector3(0.3f, 0.3f, 0.4f)}};
+    guides.SetSurfaceDependencies(0, 2, guidePositions);
+    TestHair roots;
+    TestHair output;
+    Generator generator;
+    generator.SetDistributionMesh(&plane);
+    generator.SetHairObjects(&guides, &output, &roots);
+    generator.generationMethod_ = RootGenerator::RandomArea;
+    generator.rootCount_ = 20000;
+
+    generator.guideArea_ = Generator::GuideArea_Barycentric;
+    generator.guideCount_ = 4;
+    EXPECT_FALSE(generator.GenRoots(false));
+    EXPECT_EQ(capture.LastCondition(), "guideCount_ >= 1 && guideCount_ <= 3");
+    generator.guideArea_ = Generator::GuideArea_Circle;
+    generator.guideCount_ = 7;
+    generator.circleThroughNearest_ = false;
+    generator.circleRadius_ = 100.0f;
+
+    for (int iterations : {0, 1, 2})
+    {
+        generator.SetBool(Generator::Parameter_UseGuideFaces, true);
+        generator.SetInt(Generator::Parameter_GuideFacesIterationCount, iterations);
+        ASSERT_TRUE(generator.GenRoots(false));
+        std::set<int> faces;
+        std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(roots.GetStrandCount()));
+        roots.GetSurfaceDependencies(0, roots.GetStrandCount(), positions.data());
+        for (const auto& position : positions)
+        {
+            faces.insert(position.faceIndex);
+        }
+        if (iterations <= 1)
+        {
+            EXPECT_EQ(faces, (std::set<int>{0, 99}));
+        }
+        else
+        {
+            // Two rings of edge neighbours around triangles 0 and 99.
+            EXPECT_GT(faces.size(), 6u);
+            EXPECT_LT(faces.size(), 30u);
+            EXPECT_EQ(faces.count(0) + faces.count(99), 2u);
+        }
+    }
+    generator.SetBool(Generator::Parameter_UseGuideFaces, false);
+    ASSERT_TRUE(generator.GenRoots(false));
+    EXPECT_GT(roots.GetStrandCount(), 19000);
+
+    // A quarter of the candidates.
+    generator.countFraction_ = 0.25f;
+    ASSERT_TRUE(generator.GenRoots(false));
+    EXPECT_NEAR(double(roots.GetStrandCount()), 5000.0, 300.0);
+    generator.countFraction_ = 1.0f;
+
+    // A colour set black on the left half.
+    std::vector<Vector3> colours;
+    for (const Vector3& vertex : plane.GetVertexArray())
+    {
+        colours.push_back(vertex[0] < 0.0f ? Vector3(0, 0, 0) : Vector3(1, 1, 1));
+    }
+    plane.AddVertexColorSet(colours);
+    generator.distributionChannel_ = Zantiv::Plugins::MeshValueSource(2, 0);
+    ASSERT_TRUE(generator.GenRoots(false));
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(roots.GetStrandCount()));
+    roots.GetSurfaceDependencies(0, roots.GetStrandCount(), positions.data());
+    for (const auto& position : positions)
+    {
+        EXPECT_GT(Zantiv::Hirsuvel::GetSurfacePoint(plane, position.faceIndex, position.barycentricCoordinate)[0],
+                  -1.0f - 1e-4f);
+    }
+
+    // A method that needs texture coordinates on a mesh without them does nothing.
+    InMemoryPolygonMeshSA cube = MakeCubeMesh(1.0f);
+    generator.SetDistributionMesh(&cube);
+    generator.generationMethod_ = RootGenerator::RandomUV;
+    const int before = roots.GetStrandCount();
+    EXPECT_TRUE(generator.GenRoots(false));
+    EXPECT_EQ(roots.GetStrandCount(), before);
+}
+
+// The whole road on a sphere: guides, roots, dependencies and strands with each guide search and interpolation,
+// the same on any number of threads.
+TEST(HairFromGuides, WholeRoadIsTheSameOnAnyNumberOfThreads)
+{
+    InMemoryPolygonMeshSA sphere = MakeSphereMesh(10.0f, 10, 12);
+    TestHair guides;
+    GrowGuides(guides, sphere, RootGenerator::Vertex, 0, 8, 3.0f, 0.3f);
+    struct Case
+    {
+        int area;
+        int triangulation;
+        int interpolation;
+    };
+    for (const Case& c :
+         {Case{0, 0, 0}, Case{0, 0, 1}, Case{0, 0, 2}, Case{1, 0, 1}, Case{1, 1, 1}, Case{2, 0, 1}, Case{2, 0, 2}})
+    {
+        SCOPED_TRACE(testing::Message() << c.area << " " << c.triangulation << " " << c.interpolation);
+        TestHair outputs[2];
+        TestHair roots[2];
+        for (int run = 0; run < 2; ++run)
+        {
+            ParallelSwitch parallel(run == 0);
+            outputs[run].SetHasStrandToObjectTransforms(true);
+            outputs[run].SetHasSurfaceDependency(true);
+            outputs[run].SetUsesStrandTopology(true);
+            Generator generator;
+            generator.SetDistributionMesh(&sphere);
+            generator.SetHairObjects(&guides, &outputs[run], &roots[run]);
+            generator.generationMethod_ = RootGenerator::Even;
+            generator.rootCount_ = 400;
+            generator.guideArea_ = c.area;
+            generator.barycentricTriangulationType_ = c.triangulation;
+            generator.interpolation_ = c.interpolation;
+            ASSERT_TRUE(generator.GenRoots(false));
+            generator.UpdateState();
+        }
+        ASSERT_GT(outputs[0].GetStrandCount(), 300);
+        EXPECT_EQ(AllIds(outputs[0]), AllIds(outputs[1]));
+        EXPECT_EQ(AllPoints(outputs[0], CoordinateSpace_Object), AllPoints(outputs[1], CoordinateSpace_Object));
+        // Strands stand on their roots and follow the guides outwards.
+        std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(outputs[0].GetStrandCount()));
+        outputs[0].GetSurfaceDependencies(0, outputs[0].GetStrandCount(), positions.data());
+        for (int s = 0; s < outputs[0].GetStrandCount(); s += 17)
+        {
+            const std::vector<Vector3> points = ReadStrand(outputs[0], s, CoordinateSpace_Object);
+            const Vector3 root = Zantiv::Hirsuvel::GetSurfacePoint(sphere, positions[std::size_t(s)].faceIndex,
+                                                                   positions[std::size_t(s)].barycentricCoordinate);
+            ExpectNear(points[0], root, 1e-3f);
+            EXPECT_GT((points.back() - points[0]).Normalized().dot(root.Normalized()), 0.8f);
+        }
+    }
+}
+
+// The flat map: a grid of E rows and F columns over the sorted ids.
+TEST(HairFromGuides, FlatMapTextureCoordinates)
+{
+    InMemoryPolygonMeshSA plane = MakePlaneMesh(10.0f, 10.0f, 2, 5);
+    TestHair guides;
+    GrowGuides(guides, plane, RootGenerator::Vertex, 0, 5, 1.0f);
+    TestHair roots;
+    TestHair output;
+    Generator generator;
+    generator.SetDistributionMesh(&plane);
+    generator.SetHairObjects(&guides, &output, &roots);
+    generator.generationMethod_ = RootGenerator::FaceCenter; // 10 polygons, ids 0 .. 9
+    generator.guideArea_ = Generator::GuideArea_NClosestGuides;
+    generator.SetInt(Generator::Parameter_TextureGenerationMethod, Generator::TextureGeneration_FlatMap);
+    generator.ResetRandomGenerator(2048);
+    ASSERT_TRUE(generator.GenRoots(false));
+    generator.UpdateState();
+    ASSERT_EQ(output.GetStrandCount(), 10);
+    EXPECT_FLOAT_EQ(generator.GetFlatMapStrandLength(), 1.0f / 3.0f);
+    const auto& layout = generator.GetFlatMapCoordinates();
+    ASSERT_EQ(layout.size(), 10u);
+    EXPECT_FLOAT_EQ(layout.at(1).first, 0.25f);
+    EXPECT_FLOAT_EQ(layout.at(3).first, 0.75f);
+    EXPECT_FLOAT_EQ(layout.at(3).second, 0.0f);
+    EXPECT_FLOAT_EQ(layout.at(8).second, 2.0f / 3.0f);
+    EXPECT_FLOAT_EQ(layout.at(9).first, 0.25f);
+
+    // Strand 9 (id 9) has five points: v rises from 2/3 by 1/12.
+    ASSERT_EQ(output.GetTextureCoordinateChannelCount(), 1);
+    const std::vector<unsigned> ids = AllIds(output);
+    const int strand = int(std::find(ids.begin(), ids.end(), 9u) - ids.begin());
+    int first = 0;
+    output.GetStrandFirstVertexIndices(strand, 1, &first);
+    Vector3 coordinates[5];
+    ASSERT_TRUE(output.GetTextureCoordinates(0, first, 5, coordinates, IHair::StrandDataType::PerVertex));
+    for (int j = 0; j < 5; ++j)
+    {
+        ExpectNear(coordinates[j], Vector3(0.25f, 2.0f / 3.0f + float(j) / 12.0f, 0.0f));
+    }
+
+    // A viewport fraction shows fewer strands; each keeps its cell.
+    generator.countFraction_ = 0.5f;
+    generator.generationMethod_ = RootGenerator::RandomArea;
+    generator.rootCount_ = 200;
+    ASSERT_TRUE(generator.GenRoots(false));
+    const auto fullLayout = generator.GetFlatMapCoordinates();
+    generator.countFraction_ = 1.0f;
+    ASSERT_TRUE(generator.GenRoots(false));
+    EXPECT_EQ(fullLayout, generator.GetFlatMapCoordinates());
+
+    // Inherited from the mesh: one per-strand channel per mesh channel.
+    generator.SetInt(Generator::Parameter_TextureGenerationMethod, Generator::TextureGeneration_InheritFromBase);
+    output.SetHasSurfaceDependency(true);
+    generator.UpdateState();
+    ASSERT_EQ(output.GetTextureCoordinateChannelCount(), 1);
+    EXPECT_EQ(output.GetTextureCoordinateChannelDataType(0), IHair::StrandDataType::PerStrand);
+}
+
+} // namespace
