@@ -377,6 +377,43 @@ TEST(HairPersistence, CountsAreCheckedBeforeAllocation)
     }
 }
 
+TEST(HairPersistence, ArraysThatDoNotFitTogetherAreRepairedAndReported)
+{
+    ReportCapture capture;
+    // Three strands over four vertices: the last topology reaches past them, the transforms are switched on
+    // without an array, the guide offsets run backwards, one per-strand channel has one value.
+    const std::vector<StrandTopology> topologies = {{0, 2}, {2, 2}, {3, 5}};
+    const std::vector<unsigned> offsets = {0, 2, 1};
+    const std::vector<GuideDependency2> entries = {{0, 1.0f}, {1, 0.5f}, {2, 0.5f}};
+    const std::string data =
+        MakeChunkBytes({{2, Flag(true)},
+                        {4, Flag(true)},
+                        {6, Flag(true)},
+                        {110, CountedArray(std::vector<Vector3>(4, Vector3(1, 2, 3)))},
+                        {103, CountedArray(topologies)},
+                        {124, CountedArray(offsets)},
+                        {125, CountedArray(entries)},
+                        {121, Bytes(std::uint32_t(1)) + Bytes(StrandChannelInformation::MakeDefault())},
+                        {113, CountedArray(std::vector<float>{4.0f})}});
+    TestHair hair;
+    EXPECT_FALSE(LoadHair(hair, data));
+    EXPECT_EQ(capture.log.Count(L"Loaded hair data do not fit together; repaired: strand topologies, strand "
+                                L"transforms, guide entry offsets, per-strand channel values"),
+              1);
+    ASSERT_EQ(hair.GetStrandCount(), 3);
+    EXPECT_EQ(hair.Topologies()[2].pointCount, 0);
+    EXPECT_EQ(hair.Transforms().size(), 3u);
+    EXPECT_EQ(hair.GuideIndices(), (std::vector<unsigned>{0, 2, 2}));
+    EXPECT_EQ(hair.StrandData().size(), 3u);
+    // The repaired hair can be used and saved; what is saved loads without repairs.
+    GuideDependency guides[3];
+    ASSERT_TRUE(hair.GetGuideDependencies(0, 3, guides));
+    EXPECT_EQ(guides[1].guideIndices[0], -1);
+    EXPECT_EQ(guides[2].guideIndices[0], 2);
+    TestHair reloaded;
+    EXPECT_TRUE(LoadHair(reloaded, SaveHair(hair)));
+}
+
 TEST(HairPersistence, LoadingSharesNothingWithCopies)
 {
     TestHair original;
@@ -385,8 +422,13 @@ TEST(HairPersistence, LoadingSharesNothingWithCopies)
     copy.CopyFrom(static_cast<const IHair&>(original), true, true, true, true, true);
     ASSERT_TRUE(copy.VertexHolder().SharesWith(original.VertexHolder()));
     const std::vector<Vector3> before = original.Vertices();
-    ASSERT_TRUE(LoadHair(copy, MakeChunkBytes({{110, CountedArray(std::vector<Vector3>(2, Vector3(5, 5, 5)))}})));
-    EXPECT_EQ(copy.Vertices().size(), 2u);
+    TestHair moved;
+    PluginHairTestSupport::FillRichHair(moved);
+    const std::vector<Vector3> elsewhere(9, Vector3(5, 5, 5));
+    moved.SetVertices(0, 9, elsewhere.data(), CoordinateSpace_Object);
+    ASSERT_TRUE(LoadHair(copy, SaveHair(moved)));
+    EXPECT_FALSE(copy.VertexHolder().SharesWith(original.VertexHolder()));
+    EXPECT_EQ(RawBytes(copy.Vertices()), RawBytes(elsewhere));
     EXPECT_EQ(RawBytes(original.Vertices()), RawBytes(before));
 }
 
@@ -500,8 +542,9 @@ TEST(HairPersistence, TruncatedAndCorruptedStreamsFailCleanly)
     PluginHairTestSupport::FillRichHair(original);
     const std::string data = SaveHair(original);
 
-    // Every truncation fails cleanly, except a cut at a chunk boundary or inside the header that follows one: the
-    // chunk stream takes an incomplete header as the end of the data, so those load the chunks before the cut.
+    // Every truncation fails cleanly. Only a cut at a chunk boundary, or inside the header that follows one (the
+    // chunk stream takes an incomplete header as the end of the data), can load, and only when the chunks before
+    // the cut describe a hair whose arrays fit together.
     std::vector<std::size_t> chunkStarts;
     std::size_t start = 0;
     for (const RawChunk& chunk : SplitChunkBytes(data))
@@ -515,7 +558,7 @@ TEST(HairPersistence, TruncatedAndCorruptedStreamsFailCleanly)
         bool loaded = false;
         EXPECT_NO_THROW(loaded = LoadHair(hair, data.substr(0, length))) << length;
         const std::size_t lastStart = *(std::upper_bound(chunkStarts.begin(), chunkStarts.end(), length) - 1);
-        EXPECT_EQ(loaded, length - lastStart < 6) << length;
+        EXPECT_TRUE(!loaded || length - lastStart < 6) << length;
         EXPECT_NO_THROW(ExerciseHair(hair)) << length;
     }
 

@@ -7,6 +7,8 @@
 #include "Plugins/Hirsuvel/Private/HairBase.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Zantiv
 {
@@ -62,6 +64,13 @@ public:
     // Writes HairBase's chunks, then every array (empty arrays as a bare count) and the texture coordinates. False
     // when a chunk could not be written or the stream is in error.
     bool Save(IChunkOutputStream& stream) const override;
+    // HairBase's chunk loop, then a consistency pass over what was loaded: arrays that a switched-on flag needs
+    // but whose size does not match the strand or vertex count are resized (new entries take the defaults of
+    // SetStrandCount and SetVertexCount), topologies reaching outside the vertices get no points, guide entry
+    // offsets are made non-decreasing within the entries, and a global point count too large for the strands of
+    // the surface dependencies is cut. Any such repair is logged at Warning level and gives false, as does a
+    // failure of the chunk loop; the hair is safe to use in either case.
+    bool Load(IChunkInputStream& stream) override;
     // Reads one array chunk into its holder (hairs sharing the old array keep it); other ids go to HairBase. A
     // count that the chunk cannot hold, a short read, a strand-id list longer than the strands or a malformed
     // channel-description or texture chunk gives false with the array unchanged.
@@ -96,6 +105,8 @@ protected:
     CommonHair();
 
 private:
+    // The repairs of Load; returns the names of what had to be repaired.
+    std::vector<std::string> ConformLoadedArrays();
     bool SaveArrays(IChunkOutputStream& stream) const;
     bool LoadStrandIds(IInputChunk& chunk);
     bool LoadChannelDescriptions(IInputChunk& chunk, StrandDataType type);

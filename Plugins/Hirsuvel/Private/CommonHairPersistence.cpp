@@ -3,7 +3,9 @@
 #include "Plugins/Hirsuvel/Private/CommonHair.h"
 
 #include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
 #include "Plugins/Hirsuvel/Private/HairChunkArrays.h"
+#include "Private/StrandIdUtilities.h"
 #include "Private/Utilities.h"
 
 #include <algorithm>
@@ -23,6 +25,7 @@ using Zantiv::Hirsuvel::MeshSurfacePosition;
 using Zantiv::Hirsuvel::StrandChannelInformation;
 using Zantiv::Hirsuvel::StrandChannelName;
 using Zantiv::Hirsuvel::StrandTopology;
+using Zantiv::Hirsuvel::StrandTransform;
 using Zantiv::Hirsuvel::Vector3;
 
 namespace
@@ -127,6 +130,142 @@ bool CommonHair::SaveTextureCoordinates(IChunkOutputStream& stream) const
 }
 
 // Loading --------------------------------------------------------------------------------------------------------
+
+bool CommonHair::Load(IChunkInputStream& stream)
+{
+    const bool loaded = HairBase::Load(stream);
+    const std::vector<std::string> repaired = ConformLoadedArrays();
+    if (repaired.empty())
+    {
+        return loaded;
+    }
+    std::string names;
+    for (const std::string& name : repaired)
+    {
+        names += names.empty() ? name : ", " + name;
+    }
+    ZANTIV_LOG_WARNING("Loaded hair data do not fit together; repaired: {}", names);
+    InvalidateVertexStrandIndices();
+    InvalidateCaches();
+    return false;
+}
+
+std::vector<std::string> CommonHair::ConformLoadedArrays()
+{
+    std::vector<std::string> repaired;
+    const std::size_t vertexCount = vertices_.Read().size();
+    auto conform = [&repaired](auto& holder, std::size_t size, const auto& fill, const char* name)
+    {
+        if (holder.Read().size() != size)
+        {
+            holder.Write().resize(size, fill);
+            repaired.push_back(name);
+        }
+    };
+
+    if (usesStrandTopology_)
+    {
+        const std::vector<StrandTopology>& topologies = strandTopologies_.Read();
+        const bool outside = std::any_of(
+            topologies.begin(), topologies.end(),
+            [vertexCount](const StrandTopology& topology)
+            {
+                return topology.firstVertexIndex < 0 || topology.pointCount < 0 ||
+                       std::uint64_t(topology.firstVertexIndex) + std::uint64_t(topology.pointCount) > vertexCount;
+            });
+        if (outside)
+        {
+            for (StrandTopology& topology : strandTopologies_.Write())
+            {
+                if (topology.firstVertexIndex < 0 || topology.pointCount < 0 ||
+                    std::uint64_t(topology.firstVertexIndex) + std::uint64_t(topology.pointCount) > vertexCount)
+                {
+                    topology = StrandTopology{std::clamp(topology.firstVertexIndex, 0, int(vertexCount)), 0};
+                }
+            }
+            repaired.push_back("strand topologies");
+        }
+    }
+    else if (globalStrandPointCount_ < 0 ||
+             (hasSurfaceDependency_ && globalStrandPointCount_ > 0 &&
+              std::uint64_t(surfaceDependencies_.Read().size()) * std::uint64_t(globalStrandPointCount_) > vertexCount))
+    {
+        const std::size_t strands = surfaceDependencies_.Read().size();
+        globalStrandPointCount_ = hasSurfaceDependency_ && strands > 0 ? int(vertexCount / strands) : 0;
+        repaired.push_back("global point count");
+    }
+
+    const std::size_t strandCount = std::size_t(std::max(GetStrandCount(), 0));
+    if (usesStrandTopology_ || hasStrandToObjectTransforms_)
+    {
+        conform(strandToObjectTransforms_, strandCount, StrandTransform::Identity(), "strand transforms");
+    }
+    if (hasSurfaceDependency_)
+    {
+        conform(surfaceDependencies_, strandCount, MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)},
+                "surface dependencies");
+    }
+    if (hasGuideDependency_)
+    {
+        std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
+        const std::size_t entryCount = guideDependency2Guides_.Read().size();
+        conform(guideDependency2Indices_, strandCount, unsigned(entryCount), "guide dependencies");
+        const std::vector<unsigned>& offsets = guideDependency2Indices_.Read();
+        bool ordered = true;
+        for (std::size_t strand = 0; strand < offsets.size() && ordered; ++strand)
+        {
+            ordered = offsets[strand] <= entryCount && (strand == 0 || offsets[strand - 1] <= offsets[strand]);
+        }
+        if (!ordered)
+        {
+            unsigned previous = 0;
+            for (unsigned& offset : guideDependency2Indices_.Write())
+            {
+                offset = std::clamp(offset, previous, unsigned(entryCount));
+                previous = offset;
+            }
+            repaired.push_back("guide entry offsets");
+        }
+    }
+    if (usesPerStrandRotationAngles_)
+    {
+        conform(perStrandRotationAngles_, strandCount, 0.0f, "rotation angles");
+    }
+    if (hasStrandIds_ && strandIds_.Read().size() != strandCount)
+    {
+        Zantiv::Hirsuvel::ResizeStrandIds(strandIds_.Write(), strandIdsToIndices_.Write(), int(strandCount));
+        repaired.push_back("strand ids");
+    }
+    if (hasStrandGroups_)
+    {
+        conform(strandGroups_, strandCount, 0, "strand groups");
+    }
+    if (hasWidths_)
+    {
+        conform(vertexWidths_, vertexCount, 1.0f, "widths");
+    }
+    conform(perStrandData_, perStrandDataDescriptions_.size() * strandCount, 0.0f, "per-strand channel values");
+    conform(perVertexData_, perVertexDataDescriptions_.size() * vertexCount, 0.0f, "per-vertex channel values");
+    const std::vector<TextureCoordinatesChannel>& channels = textureCoordinates_.Read();
+    const bool textureMismatch =
+        std::any_of(channels.begin(), channels.end(),
+                    [&](const TextureCoordinatesChannel& channel)
+                    {
+                        const std::size_t size =
+                            channel.dataType == int(StrandDataType::PerStrand) ? strandCount : vertexCount;
+                        return !channel.data.empty() && channel.data.size() != size;
+                    });
+    if (textureMismatch)
+    {
+        for (TextureCoordinatesChannel& channel : textureCoordinates_.Write())
+        {
+            channel.data.resize(channel.dataType == int(StrandDataType::PerStrand) ? strandCount : vertexCount,
+                                Vector3(0.0f, 0.0f, 0.0f));
+        }
+        repaired.push_back("texture coordinates");
+    }
+    return repaired;
+}
 
 bool CommonHair::LoadChunk(IInputChunk& chunk, std::uint32_t version)
 {
