@@ -1,0 +1,382 @@
+#include "Private/Operators/NormalizeStrands.h"
+
+#include "NativeTools/Log.h"
+#include "Private/HairBaseSA.h"
+#include "Private/IHair.h"
+#include "Private/Operators/OperatorUtilities.h"
+
+#include <nanoflann.hpp>
+
+// OpenVDB's grids keep their type names in static members of class templates, which its library and this file
+// must share: its templates keep default visibility here, whatever visibility the build gives this file.
+#pragma GCC visibility push(default)
+#include <openvdb/openvdb.h>
+#include <openvdb/tools/Filter.h>
+#include <openvdb/tools/Interpolation.h>
+#pragma GCC visibility pop
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <vector>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+
+// OpenVDB's one-time initialisation, shared by all threads; an error raised there is raised again on the next use.
+void InitializeOpenVdb()
+{
+    static std::once_flag once;
+    std::call_once(once, []() { openvdb::initialize(); });
+}
+
+// The query points of one layer for nanoflann.
+struct QueryCloud
+{
+    const std::vector<Vector3>* points = nullptr;
+
+    std::size_t kdtree_get_point_count() const { return points->size(); }
+    float kdtree_get_pt(std::size_t index, std::size_t dimension) const { return (*points)[index][int(dimension)]; }
+    template <class Box>
+    bool kdtree_get_bbox(Box&) const
+    {
+        return false;
+    }
+};
+
+using QueryTree =
+    nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, QueryCloud>, QueryCloud, 3, std::size_t>;
+
+openvdb::Vec3f ToVdb(const Vector3& v)
+{
+    return openvdb::Vec3f(v[0], v[1], v[2]);
+}
+
+Vector3 FromVdb(const openvdb::Vec3f& v)
+{
+    return Vector3(v[0], v[1], v[2]);
+}
+
+} // namespace
+
+const Core::OperatorDefinition& NormalizeStrands::GetDefinition()
+{
+    using namespace Core;
+    static const OperatorDefinition definition(
+        "NormalizeStrands", OperatorId,
+        {ParameterDefinition("strandGroupPattern", ParameterType_String, ParameterValue(L""), ParameterKind_None),
+         ParameterDefinition("resolution", ParameterType_Int, ParameterValue(50), ParameterKind_Count),
+         ParameterDefinition("smoothingRadius", ParameterType_Int, ParameterValue(3), ParameterKind_Count),
+         ParameterDefinition("smoothingIterations", ParameterType_Int, ParameterValue(0), ParameterKind_Count),
+         ParameterDefinition("amount", ParameterType_Float, ParameterValue(1.0f), ParameterKind_Amount),
+         ParameterDefinition("gridSize", ParameterType_Float, ParameterValue(0.0f), ParameterKind_Distance),
+         ParameterDefinition("version", ParameterType_Int, ParameterValue(0), ParameterKind_None),
+         ParameterDefinition("radius", ParameterType_Float, ParameterValue(0.1f), ParameterKind_None),
+         ParameterDefinition("nearestCount", ParameterType_Int, ParameterValue(20), ParameterKind_None)});
+    return definition;
+}
+
+NormalizeStrands::NormalizeStrands()
+    : ParameterContainer(GetDefinition())
+{
+}
+
+NormalizeStrands::~NormalizeStrands() = default;
+
+bool NormalizeStrands::Apply(IHair& hair, const IPolygonMeshSA* mesh, bool& gridSizeChanged)
+{
+    int version = 0;
+    GetInt(Version, version);
+    return version == 0 ? ApplyV1(hair, mesh, gridSizeChanged) : ApplyV2(hair, mesh, gridSizeChanged);
+}
+
+bool NormalizeStrands::ApplyV1(IHair& hair, const IPolygonMeshSA* mesh, bool& gridSizeChanged)
+{
+    gridSizeChanged = false;
+    float gridSize = 0.0f;
+    GetFloat(GridSize, gridSize);
+    if (gridSize <= 0.0f)
+    {
+        const Geometry::Box<3, float> box = hair.GetBoundingBox();
+        gridSize = 0.0f;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            gridSize = std::max(gridSize, box.max()[axis] - box.min()[axis]);
+        }
+        SetFloat(GridSize, gridSize);
+        gridSizeChanged = true;
+    }
+    InitializeOpenVdb();
+    openvdb::Vec3fGrid::Ptr grid = openvdb::Vec3fGrid::create(openvdb::Vec3f(0.0f));
+    int resolution = 50;
+    GetInt(Resolution, resolution);
+    const float voxelSize = gridSize / float(resolution);
+
+    hair_ = &hair;
+    strandGroupTester_.Set(&hair);
+    const wchar_t* pattern = nullptr;
+    GetString(StrandGroupPattern, pattern);
+    strandGroupTester_.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
+    selectionStatus_ = HairSelectionStatus(hair, false, true, true);
+
+    if (HairBaseSA* base = AsHairBase(hair))
+    {
+        base->UpdateStrandTransformationsIfNeeded(mesh, true);
+    }
+    amountChannel_.PrepareMesh(mesh);
+    std::vector<Vector3> coordinates;
+    if (amountMultiplier_.HasMap())
+    {
+        if (ReadStrandTextureCoordinates(hair, 0, coordinates))
+        {
+            amountMultiplier_.SetStrandCoordinates(Span<const Vector3>(coordinates.data(), int(coordinates.size())));
+        }
+        else if (hair.GetStrandCount() > 0)
+        {
+            ZANTIV_LOG_WARNING("The amount multiplier map is left out: the hair has no texture coordinates");
+            amountMultiplier_ = StrandMapSampler();
+        }
+    }
+    hair.SetCoordinateSpace(CoordinateSpace_Object);
+
+    const int strandCount = hair.GetStrandCount();
+    std::vector<std::uint8_t> admitted(std::size_t(std::max(strandCount, 0)), 0);
+    for (int s = 0; s < strandCount; ++s)
+    {
+        const int id = selectionStatus_.GetStrandId(s);
+        admitted[std::size_t(s)] = strandGroupTester_.IsOperatorApplicableToStrand(s) &&
+                                   !selectionStatus_.IsStrandHidden(id) && !selectionStatus_.IsStrandFrozen(id);
+    }
+    // A grid without a usable voxel size (a hair without extent) has no direction to give.
+    const bool usableGrid = voxelSize > 0.0f && std::isfinite(voxelSize);
+
+    std::vector<Vector3> points;
+    if (usableGrid)
+    {
+        openvdb::Vec3fGrid::Accessor accessor = grid->getAccessor();
+        for (int s = 0; s < strandCount; ++s)
+        {
+            int count = 0;
+            if (!admitted[std::size_t(s)] || !hair.GetStrandPointCounts(s, 1, &count) || count < 2)
+            {
+                continue;
+            }
+            points.resize(std::size_t(count));
+            if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Object))
+            {
+                continue;
+            }
+            for (int k = 1; k < count; ++k)
+            {
+                const Vector3 a = points[std::size_t(k - 1)];
+                const Vector3 d = points[std::size_t(k)] - a;
+                float h = 0.0f;
+                for (;;)
+                {
+                    h += 1e-4f;
+                    const Vector3 c = a + d * h;
+                    float nearest = std::numeric_limits<float>::max();
+                    for (int axis = 0; axis < 3; ++axis)
+                    {
+                        if (d[axis] > 1e-4f)
+                        {
+                            nearest = std::min(
+                                nearest, ((std::floor(c[axis] / voxelSize) + 1.0f) * voxelSize - a[axis]) / d[axis]);
+                        }
+                        else if (d[axis] < -1e-4f)
+                        {
+                            nearest =
+                                std::min(nearest, (std::floor(c[axis] / voxelSize) * voxelSize - a[axis]) / d[axis]);
+                        }
+                    }
+                    const float q = std::min(1.0f, nearest);
+                    const openvdb::Coord voxel(int(std::floor(c[0] / voxelSize + 0.5f)),
+                                               int(std::floor(c[1] / voxelSize + 0.5f)),
+                                               int(std::floor(c[2] / voxelSize + 0.5f)));
+                    const openvdb::Vec3f add = ToVdb(d * (q - h));
+                    accessor.modifyValue(voxel, [&add](openvdb::Vec3f& value) { value += add; });
+                    h = std::max(q, h);
+                    if (h >= 1.0f)
+                    {
+                        break;
+                    }
+                }
+            }
+        }
+        for (openvdb::Vec3fGrid::ValueOnIter iter = grid->beginValueOn(); iter; ++iter)
+        {
+            const openvdb::Vec3f value = *iter;
+            const double length = std::sqrt(double(value.lengthSqr()));
+            if (length > 1e-7)
+            {
+                iter.setValue(value / float(length));
+            }
+        }
+        int iterations = 0;
+        GetInt(SmoothingIterations, iterations);
+        if (iterations > 0)
+        {
+            int radius = 3;
+            GetInt(SmoothingRadius, radius);
+            openvdb::tools::Filter<openvdb::Vec3fGrid> filter(*grid);
+            filter.mean(std::max(radius, 1), iterations);
+        }
+    }
+
+    float amount = 1.0f;
+    GetFloat(Amount, amount);
+    const HairBaseSA* base = AsHairBase(hair);
+    openvdb::Vec3fGrid::ConstAccessor sampler = grid->getConstAccessor();
+    long long failures = 0;
+    long long segments = 0;
+    std::vector<Vector3> result;
+    for (int s = 0; s < strandCount; ++s)
+    {
+        int count = 0;
+        if (!admitted[std::size_t(s)] || !hair.GetStrandPointCounts(s, 1, &count) || count < 2)
+        {
+            continue;
+        }
+        points.resize(std::size_t(count));
+        if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Object))
+        {
+            continue;
+        }
+        const int segmentCount = count - 1;
+        result.resize(std::size_t(count));
+        result[0] = points[0];
+        for (int j = 1; j <= segmentCount; ++j)
+        {
+            const Vector3 own = points[std::size_t(j)] - points[std::size_t(j - 1)];
+            Vector3 direction(0.0f, 0.0f, 0.0f);
+            if (usableGrid)
+            {
+                direction = FromVdb(openvdb::tools::BoxSampler::sample(
+                    sampler, openvdb::Vec3R(ToVdb(points[std::size_t(j - 1)] / voxelSize))));
+            }
+            Vector3 replaced = own;
+            const float lengthSquared = direction.lengthSquared();
+            if (lengthSquared >= std::numeric_limits<float>::min())
+            {
+                replaced = direction * std::sqrt(own.lengthSquared() / lengthSquared);
+            }
+            else
+            {
+                ++failures;
+            }
+            float w = amount * amountMultiplier_.GetValue(s, float(j) / float(segmentCount), 1.0f);
+            if (amountChannel_.type != StrandChannelSelector::Type_None && base != nullptr)
+            {
+                w *= base->GetPointData(amountChannel_.type, amountChannel_.index, s, j, mesh);
+            }
+            result[std::size_t(j)] = result[std::size_t(j - 1)] + own * (1.0f - w) + replaced * w;
+            ++segments;
+        }
+        hair.SetStrandPoints(s, 0, count, result.data(), CoordinateSpace_Object);
+    }
+    if (failures > 0)
+    {
+        ZANTIV_LOG_WARNING("Can't find correct directions for {} from {} segments", failures, segments);
+    }
+    hair.InvalidateCaches();
+    amountMultiplier_.Reset();
+    return true;
+}
+
+bool NormalizeStrands::ApplyV2(IHair& hair, const IPolygonMeshSA*, bool&)
+{
+    float radius = 0.1f;
+    GetFloat(Radius, radius);
+    const Geometry::Box<3, float> box = hair.GetBoundingBox();
+    const Vector3 diagonal = box.max() - box.min();
+    const float diagonalLength = float(std::sqrt(double(diagonal.lengthSquared())));
+    const float searchRadius = radius * diagonalLength;
+    const float searchSquared = searchRadius * searchRadius;
+
+    int nearestCount = 20;
+    GetInt(NearestCount, nearestCount);
+    const int k = std::max(std::min(nearestCount, 1000), 1);
+    const int n = hair.GetStrandCount();
+    if (n < k)
+    {
+        ZANTIV_LOG_ERROR("NormalizeStrands: Strand count is too low, need at least {} strands to proceed", k);
+        return false;
+    }
+    std::vector<int> counts(static_cast<std::size_t>(n), 0);
+    hair.GetStrandPointCounts(0, n, counts.data());
+    const int pointCount = counts[0];
+    std::vector<Vector3> previousInput(static_cast<std::size_t>(n));
+    for (int s = 0; s < n; ++s)
+    {
+        if (counts[std::size_t(s)] != pointCount)
+        {
+            ZANTIV_LOG_ERROR("NormalizeStrands: Stands should have global strands point count");
+            return false;
+        }
+        if (pointCount > 0)
+        {
+            hair.GetStrandPoints(s, 0, 1, &previousInput[std::size_t(s)], CoordinateSpace_Object);
+        }
+    }
+    std::vector<Vector3> previousNew = previousInput;
+    std::vector<Vector3> input(static_cast<std::size_t>(n));
+    std::vector<Vector3> own(static_cast<std::size_t>(n));
+    std::vector<Vector3> queries(static_cast<std::size_t>(n));
+    std::vector<Vector3> created(static_cast<std::size_t>(n));
+    std::vector<std::size_t> indices(static_cast<std::size_t>(k));
+    std::vector<float> distances(static_cast<std::size_t>(k));
+    for (int layer = 1; layer < pointCount; ++layer)
+    {
+        for (int s = 0; s < n; ++s)
+        {
+            const std::size_t si = std::size_t(s);
+            hair.GetStrandPoints(s, layer, 1, &input[si], CoordinateSpace_Object);
+            own[si] = input[si] - previousInput[si];
+            queries[si] = previousNew[si] + own[si] * 0.5f;
+        }
+        QueryCloud cloud;
+        cloud.points = &queries;
+        QueryTree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+        tree.buildIndex();
+        for (int s = 0; s < n; ++s)
+        {
+            const std::size_t si = std::size_t(s);
+            nanoflann::KNNResultSet<float, std::size_t> found(static_cast<std::size_t>(k));
+            found.init(indices.data(), distances.data());
+            const float query[3] = {queries[si][0], queries[si][1], queries[si][2]};
+            tree.findNeighbors(found, query, nanoflann::SearchParams());
+            Vector3 sum(0.0f, 0.0f, 0.0f);
+            float weights = 0.0f;
+            for (std::size_t r = 0; r < found.size(); ++r)
+            {
+                if (distances[r] < searchSquared)
+                {
+                    const float weight = 1.0f - distances[r] / searchSquared;
+                    weights += weight;
+                    sum += own[indices[r]] * weight;
+                }
+            }
+            const Vector3 average = weights > 0.0f ? sum / weights : Vector3(0.0f, 0.0f, 0.0f);
+            const float averageSquared = average.lengthSquared();
+            // Directions that cancel leave the segment its own direction.
+            const Vector3 step = averageSquared >= std::numeric_limits<float>::min()
+                                     ? average * std::sqrt(own[si].lengthSquared() / averageSquared)
+                                     : own[si];
+            created[si] = previousNew[si] + step;
+            hair.SetStrandPoints(s, layer, 1, &created[si], CoordinateSpace_Object);
+        }
+        previousInput.swap(input);
+        previousNew.swap(created);
+    }
+    hair.InvalidateCaches();
+    return true;
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv
