@@ -1,0 +1,358 @@
+// The hair-roots cache of HairFromGuidesGenerator: roots and their guide entries written to and read from an
+// Alembic archive, or restored from arrays kept by the host.
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "NativeTools/Random.h"
+#include "NativeTools/StringTools.h"
+#include "NativeTools/SystemTools.h"
+#include "Private/HairBaseSA.h"
+#include "Private/HairRootsSchema.h"
+#include "Private/IPolygonMeshSA.h"
+#include "Private/Operators/HairFromGuidesGenerator.h"
+
+#include <Alembic/AbcCoreFactory/All.h>
+#include <Alembic/AbcCoreOgawa/All.h>
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <unistd.h>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+
+namespace Abc = Alembic::Abc;
+
+// A temporary name beside the target, unique within the process and among processes.
+std::string TemporaryNameBeside(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
+}
+
+// The six arrays of a cache.
+struct CachedRoots
+{
+    std::vector<int> faces;
+    std::vector<int> strandIds;
+    std::vector<Vector3> coordinates;
+    std::vector<int> guideIndices;
+    std::vector<int> guideOffsets;
+    std::vector<float> guideWeights;
+};
+
+// Whether one array of the cache was read.
+struct LoadedArray
+{
+    bool loaded;
+    bool valid() const { return loaded; }
+};
+
+template <class Property, class Value>
+bool ReadArray(const Abc::ICompoundProperty& schema, const char* name, std::vector<Value>& out)
+{
+    Property property(schema, name, Abc::ErrorHandler::kQuietNoopPolicy, Abc::kNoMatching);
+    if (!property.valid() || property.getNumSamples() == 0)
+    {
+        return false;
+    }
+    const auto sample = property.getValue(Abc::ISampleSelector(Abc::index_t(0)));
+    if (!sample)
+    {
+        return false;
+    }
+    out.resize(sample->size());
+    for (std::size_t i = 0; i < sample->size(); ++i)
+    {
+        if constexpr (std::is_same_v<Value, Vector3>)
+        {
+            const auto& v = (*sample)[i];
+            out[i] = Vector3(v.x, v.y, v.z);
+        }
+        else
+        {
+            out[i] = Value((*sample)[i]);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool HairFromGuidesGenerator::WriteHairRootsCacheFile(const IHair& roots, const std::wstring& path)
+{
+    CachedRoots cache;
+    const int count = std::max(roots.GetStrandCount(), 0);
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
+    int total = 0;
+    std::vector<int> offsets(static_cast<std::size_t>(count), 0);
+    std::vector<GuideDependency2> entries;
+    if (count > 0)
+    {
+        if (!roots.GetSurfaceDependencies(0, count, positions.data()) ||
+            !roots.GetStrandData(IHair::StrandDataKind_GuideEntryCount, 0, count, &total) || total < 0)
+        {
+            ZANTIV_LOG_ERROR("Cannot write the hair roots cache: the roots cannot be read");
+            return false;
+        }
+        entries.resize(std::size_t(total));
+        GuideDependencyEntriesOutput record{offsets.data(), unsigned(total), entries.data()};
+        if (!roots.GetStrandData(IHair::StrandDataKind_GuideEntries, 0, count, &record))
+        {
+            ZANTIV_LOG_ERROR("Cannot write the hair roots cache: the roots cannot be read");
+            return false;
+        }
+    }
+    std::vector<unsigned> ids(static_cast<std::size_t>(count));
+    const bool useIds = roots.HasStrandIds() && count > 0 && roots.GetStrandIds(0, count, ids.data());
+    for (int i = 0; i < count; ++i)
+    {
+        cache.faces.push_back(positions[std::size_t(i)].faceIndex);
+        cache.coordinates.push_back(positions[std::size_t(i)].barycentricCoordinate);
+        cache.guideOffsets.push_back(int(cache.guideIndices.size()));
+        const int begin = std::min(std::max(offsets[std::size_t(i)], 0), total);
+        const int end = i + 1 < count ? std::min(std::max(offsets[std::size_t(i) + 1], begin), total) : total;
+        for (int e = begin; e < end; ++e)
+        {
+            cache.guideIndices.push_back(entries[std::size_t(e)].guideIndex);
+            cache.guideWeights.push_back(entries[std::size_t(e)].weight);
+        }
+        cache.strandIds.push_back(useIds ? int(ids[std::size_t(i)]) : i);
+    }
+
+    const std::string target = ToNarrowString(path);
+    const std::string temporary = TemporaryNameBeside(target);
+    try
+    {
+        Abc::OArchive archive = Abc::CreateArchiveWithInfo(Alembic::AbcCoreOgawa::WriteArchive(), temporary,
+                                                           "Hirsuvel Alembic Hair Root Exporter", "");
+        if (!archive.valid())
+        {
+            throw std::runtime_error("the archive cannot be created");
+        }
+        OHairRootsSchemaObject object(Abc::OObject(archive, Abc::kTop), "HirsuvelHairRoots");
+        OHairRootsSchema& schema = object.getSchema();
+        std::vector<Alembic::Util::int32_t> faces(cache.faces.begin(), cache.faces.end());
+        Abc::OInt32ArrayProperty(schema, ".StrandFaces").set(Abc::Int32ArraySample(faces));
+        std::vector<Alembic::Util::int32_t> strandIds(cache.strandIds.begin(), cache.strandIds.end());
+        Abc::OInt32ArrayProperty(schema, ".StrandIds").set(Abc::Int32ArraySample(strandIds));
+        std::vector<Abc::V3f> coordinates;
+        coordinates.reserve(cache.coordinates.size());
+        for (const Vector3& c : cache.coordinates)
+        {
+            coordinates.emplace_back(c[0], c[1], c[2]);
+        }
+        Abc::OV3fArrayProperty(schema, ".StrandCoordinates").set(Abc::V3fArraySample(coordinates));
+        std::vector<Alembic::Util::int32_t> guideIndices(cache.guideIndices.begin(), cache.guideIndices.end());
+        Abc::OInt32ArrayProperty(schema, ".GuideIndices").set(Abc::Int32ArraySample(guideIndices));
+        std::vector<Alembic::Util::int32_t> guideOffsets(cache.guideOffsets.begin(), cache.guideOffsets.end());
+        Abc::OInt32ArrayProperty(schema, ".GuideOffsets").set(Abc::Int32ArraySample(guideOffsets));
+        Abc::OFloatArrayProperty(schema, ".GuideWeights").set(Abc::FloatArraySample(cache.guideWeights));
+    }
+    catch (const std::exception& exception)
+    {
+        std::remove(temporary.c_str());
+        ZANTIV_LOG_ERROR("Cannot write the hair roots cache {}: {}", target, exception.what());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        std::remove(temporary.c_str());
+        ZANTIV_LOG_ERROR("Cannot write the hair roots cache {}: the file cannot be replaced", target);
+        return false;
+    }
+    return true;
+}
+
+bool HairFromGuidesGenerator::GetHairDataFromCacheFile(const std::wstring& path, IHair* guides, float fraction)
+{
+    const std::string file = ToNarrowString(path);
+    if (!FileExists(path))
+    {
+        return false;
+    }
+    CachedRoots cache;
+    try
+    {
+        Alembic::AbcCoreFactory::IFactory factory;
+        factory.setPolicy(Abc::ErrorHandler::kQuietNoopPolicy);
+        Alembic::AbcCoreFactory::IFactory::CoreType core = Alembic::AbcCoreFactory::IFactory::kUnknown;
+        Abc::IArchive archive = factory.getArchive(file, core);
+        if (!archive.valid() || core != Alembic::AbcCoreFactory::IFactory::kOgawa)
+        {
+            return false;
+        }
+        Abc::IObject top(archive, Abc::kTop);
+        if (top.getNumChildren() != 1 || !IHairRootsSchemaObject::matches(top.getChildHeader(0)))
+        {
+            return false;
+        }
+        IHairRootsSchemaObject object(top, top.getChildHeader(0).getName(), Abc::ErrorHandler::kQuietNoopPolicy);
+        if (!object.valid())
+        {
+            return false;
+        }
+        const IHairRootsSchema& schema = object.getSchema();
+        const LoadedArray strandFacesProperty{ReadArray<Abc::IInt32ArrayProperty>(schema, ".StrandFaces", cache.faces)};
+        const LoadedArray strandIdsProperty{ReadArray<Abc::IInt32ArrayProperty>(schema, ".StrandIds", cache.strandIds)};
+        const LoadedArray barycentricCoordinatesProperty{
+            ReadArray<Abc::IV3fArrayProperty>(schema, ".StrandCoordinates", cache.coordinates)};
+        const LoadedArray guideIndicesProperty{
+            ReadArray<Abc::IInt32ArrayProperty>(schema, ".GuideIndices", cache.guideIndices)};
+        const LoadedArray guideOffsetsProperty{
+            ReadArray<Abc::IInt32ArrayProperty>(schema, ".GuideOffsets", cache.guideOffsets)};
+        const LoadedArray guideWeightsProperty{
+            ReadArray<Abc::IFloatArrayProperty>(schema, ".GuideWeights", cache.guideWeights)};
+        // A cache without one of its arrays is refused whole: the roots hair keeps what it had.
+        bool complete = ZANTIV_CHECK(strandFacesProperty.valid());
+        complete = ZANTIV_CHECK(strandIdsProperty.valid()) && complete;
+        complete = ZANTIV_CHECK(barycentricCoordinatesProperty.valid()) && complete;
+        complete = ZANTIV_CHECK(guideIndicesProperty.valid()) && complete;
+        complete = ZANTIV_CHECK(guideOffsetsProperty.valid()) && complete;
+        complete = ZANTIV_CHECK(guideWeightsProperty.valid()) && complete;
+        if (!complete)
+        {
+            ZANTIV_LOG_ERROR("Hair From Guides: the hair roots cache {} lacks data and was not used.", file);
+            return false;
+        }
+    }
+    catch (const std::exception& exception)
+    {
+        ZANTIV_LOG_ERROR("Hair From Guides: the hair roots cache {} cannot be read: {}", file, exception.what());
+        return false;
+    }
+    const double wanted = double(cache.faces.size()) * double(fraction);
+    const int wantedCount = wanted >= 2147483647.0 ? 2147483647 : int(wanted);
+    return GetHairDataFromCache(cache.faces, cache.coordinates, cache.guideOffsets, cache.guideIndices,
+                                cache.guideWeights, cache.strandIds, guides, wantedCount);
+}
+
+bool HairFromGuidesGenerator::GetHairDataFromCache(const std::vector<int>& faces,
+                                                   const std::vector<Vector3>& coordinates,
+                                                   const std::vector<int>& guideOffsets,
+                                                   const std::vector<int>& guideIndices,
+                                                   const std::vector<float>& guideWeights,
+                                                   const std::vector<int>& strandIds, IHair* guides, int wanted)
+{
+    if (!ZANTIV_CHECK(roots_ != nullptr))
+    {
+        return false;
+    }
+    const std::size_t cached = faces.size();
+    const std::size_t entryCount = guideIndices.size();
+    bool consistent = coordinates.size() == cached && guideWeights.size() == entryCount &&
+                      (strandIds.empty() || strandIds.size() == cached) &&
+                      (guideOffsets.empty() || guideOffsets.size() == cached) && cached <= 0x7FFFFFFFu &&
+                      entryCount <= 0x7FFFFFFFu;
+    if (consistent && guideOffsets.empty())
+    {
+        consistent = entryCount >= 3u * cached;
+    }
+    for (std::size_t i = 0; consistent && i < guideOffsets.size(); ++i)
+    {
+        consistent = guideOffsets[i] >= 0 && std::size_t(guideOffsets[i]) <= entryCount &&
+                     (i == 0 || guideOffsets[i] >= guideOffsets[i - 1]);
+    }
+    if (!consistent)
+    {
+        ZANTIV_LOG_ERROR("Hair From Guides: cached hair roots do not fit together and were not used.");
+        return false;
+    }
+
+    IHair& roots = *roots_;
+    const int d = int(cached);
+    const int e = wanted == -1 ? -1 : (wanted < 0 ? 0 : std::min(d, wanted));
+    roots.SetHasSurfaceDependency(true);
+    roots.SetHasGuideDependency(true);
+    roots.SetUsesStrandIds(true);
+    if (e == 0 || d == 0)
+    {
+        roots.SetStrandCount(0);
+        return true;
+    }
+
+    static const RandomEngine prototype(RandomSeed(3, 8, 2050, 1));
+    RandomEngine engine = prototype;
+    const float share = float(e) / float(d);
+    const int triangleCount = distributionMesh_ != nullptr ? distributionMesh_->GetTriangleCount() : 0;
+    const bool guidesUseIds = guides != nullptr && guides->HasStrandIds();
+    const int guideCount = guides != nullptr ? guides->GetStrandCount() : 0;
+    std::vector<unsigned> guideIds;
+    if (guidesUseIds && strandIds.empty() && guideCount > 0)
+    {
+        guideIds.resize(std::size_t(guideCount));
+        if (!guides->GetStrandIds(0, guideCount, guideIds.data()))
+        {
+            guideIds.clear();
+        }
+    }
+
+    std::vector<MeshSurfacePosition> positions;
+    std::vector<unsigned> offsets;
+    std::vector<GuideDependency2> entries;
+    std::vector<unsigned> ids;
+    bool fixed = false;
+    for (int i = 0; i < d; ++i)
+    {
+        if (e != -1 && !engine.Chance(share))
+        {
+            continue;
+        }
+        int face = faces[std::size_t(i)];
+        if (distributionMesh_ != nullptr && face >= triangleCount)
+        {
+            face = 0;
+            fixed = true;
+        }
+        positions.push_back(MeshSurfacePosition{face, coordinates[std::size_t(i)]});
+        offsets.push_back(unsigned(entries.size()));
+        std::size_t begin = 3u * std::size_t(i);
+        std::size_t end = begin + 3u;
+        if (!guideOffsets.empty())
+        {
+            begin = std::size_t(guideOffsets[std::size_t(i)]);
+            end = i + 1 < d ? std::size_t(guideOffsets[std::size_t(i) + 1]) : entryCount;
+        }
+        for (std::size_t j = begin; j < end; ++j)
+        {
+            int reference = guideIndices[j];
+            if (!guideIds.empty() && reference >= 0 && reference < guideCount)
+            {
+                reference = int(guideIds[std::size_t(reference)]);
+            }
+            entries.push_back(GuideDependency2{reference, guideWeights[j]});
+        }
+        ids.push_back(strandIds.empty() ? unsigned(i) : unsigned(strandIds[std::size_t(i)]));
+    }
+
+    const int taken = int(positions.size());
+    roots.SetStrandCount(taken);
+    if (taken > 0)
+    {
+        roots.SetSurfaceDependencies(0, taken, positions.data());
+        const GuideDependencyEntriesInput input{offsets.data(), int(entries.size()), entries.data()};
+        roots.SetStrandData(IHair::StrandDataKind_SetGuideEntries, 0, taken, &input);
+        roots.SetStrandIds(0, taken, ids.data());
+    }
+    HairBaseSA* base = dynamic_cast<HairBaseSA*>(&roots);
+    if (base == nullptr || distributionMesh_ == nullptr ||
+        !base->GenerateTextureCoordinatesFromMesh(*distributionMesh_))
+    {
+        ZANTIV_LOG_ERROR("Cannot set texture coordinates from mesh");
+    }
+    if (fixed)
+    {
+        ZANTIV_LOG_WARNING("Hair From Guides: Cached hair contains invalid faces indices for current distribution "
+                           "mesh. They were fixed.");
+    }
+    return true;
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv
