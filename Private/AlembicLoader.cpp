@@ -539,6 +539,14 @@ bool AlembicLoader::LoadAlembicCurves(const CurvesObject& curves, const LoadOpti
         return true;
     }
 
+    // Every array sized by the point counts below is backed by a first position sample of that size.
+    const Abc::P3fArraySamplePtr firstPoints = positionsProperty.getValue(first);
+    if (!firstPoints || std::int64_t(firstPoints->size()) != objectVertices)
+    {
+        ZANTIV_LOG_ERROR("Position sample 0 of {} does not hold its {} vertices", objectName, objectVertices);
+        return false;
+    }
+
     Snapshot snapshot(*this);
     try
     {
@@ -763,7 +771,8 @@ bool AlembicLoader::LoadAlembicCurves(const CurvesObject& curves, const LoadOpti
             AdviseHugePages(positions_.data() + loaded, (positions_.capacity() - loaded) * sizeof(Vector3));
             for (std::size_t i = 0; i < loadedSamples; ++i)
             {
-                const Abc::P3fArraySamplePtr points = positionsProperty.getValue(Abc::ISampleSelector(Abc::index_t(i)));
+                const Abc::P3fArraySamplePtr points =
+                    i == 0 ? firstPoints : positionsProperty.getValue(Abc::ISampleSelector(Abc::index_t(i)));
                 if (!points || std::int64_t(points->size()) != objectVertices)
                 {
                     ZANTIV_LOG_ERROR("Position sample {} of {} does not hold its {} vertices", i, objectName,

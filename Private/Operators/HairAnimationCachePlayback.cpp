@@ -8,6 +8,7 @@
 #include "NativeTools/StringTools.h"
 #include "Private/AlembicExport.h"
 #include "Private/HairBaseSA.h"
+#include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
 #include "Private/StrandGroupApplicationTester.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Zantiv
 {
@@ -54,6 +56,35 @@ void PrepareTarget(IHair& target, const IPolygonMeshSA* distributionMesh)
         base->UpdateStrandTransformationsIfNeeded(distributionMesh, true);
     }
     target.SetCoordinateSpace(CoordinateSpace_Object);
+}
+
+// Makes every array that the strand loop writes the target's own before the loop starts: a shared copy-on-write
+// array must not be cloned while other threads read it.
+void PrepareForParallelWrites(IHair& target, int strandTextureChannel, int vertexTextureChannel)
+{
+    PrepareVerticesForWriting(target);
+    PrepareWidthsForWriting(target);
+    for (const IHair::StrandDataType kind : {IHair::StrandDataType::PerVertex, IHair::StrandDataType::PerStrand})
+    {
+        const int elements =
+            kind == IHair::StrandDataType::PerVertex ? target.GetVertexCount() : target.GetStrandCount();
+        float value = 0.0f;
+        if (target.GetStrandChannelCount(kind) > 0 && elements > 0 &&
+            target.GetStrandChannelData(kind, 0, 0, 1, &value))
+        {
+            target.SetStrandChannelData(kind, 0, 0, 1, &value);
+        }
+    }
+    const std::pair<int, IHair::StrandDataType> channels[] = {{strandTextureChannel, IHair::StrandDataType::PerStrand},
+                                                              {vertexTextureChannel, IHair::StrandDataType::PerVertex}};
+    for (const auto& [channel, type] : channels)
+    {
+        Vector3 coordinate = ZeroVector;
+        if (channel >= 0 && target.GetTextureCoordinates(channel, 0, 1, &coordinate, type))
+        {
+            target.SetTextureCoordinates(channel, 0, 1, &coordinate, type);
+        }
+    }
 }
 
 std::string GetNarrowPattern(const Core::ParameterContainer& container, int index)
@@ -342,6 +373,7 @@ void HairAnimationCache::Evaluate(float time, IHair& target, TargetHairSampleMap
         }
     }
 
+    PrepareForParallelWrites(target, context.strandTextureChannel, context.vertexTextureChannel);
     ParallelFor(0, strandCount, [&](int first, int end) { EvaluateStrands(context, target, mapping, first, end); });
     target.InvalidateCaches();
 }
@@ -669,6 +701,7 @@ void HairAnimationCache::Transfer(float time, IHair& target, const IPolygonMeshS
         target.SetTextureCoordinates(context.vertexTextureChannel, 0, 0, nullptr, IHair::StrandDataType::PerVertex);
     }
 
+    PrepareForParallelWrites(target, context.strandTextureChannel, context.vertexTextureChannel);
     ParallelFor(0, outputCount, [&](int first, int end) { TransferStrands(context, target, first, end); });
     target.InvalidateCaches();
 }

@@ -51,7 +51,7 @@ public:
         {
             dataProperty = Alembic::Abc::OFloatArrayProperty(user, "VertexData");
         }
-        const int defaultPoints = std::accumulate(counts.begin(), counts.end(), 0);
+        const int defaultPoints = int(std::accumulate(counts.begin(), counts.end(), std::int64_t(0)));
         for (int k = 0; k < samples; ++k)
         {
             const int pointCount =

@@ -255,6 +255,7 @@ TEST(HairAnimationCache, ResamplesMatchesAndBlends)
     EXPECT_FLOAT_EQ(playWith(0.0f, true).second, 4.0f);
 
     // A mapping built for another strand count is built again instead of being read past its end.
+    HairTestSupport::ReportCapture capture;
     cache.SetFloat(HairAnimationCache::Parameter_ApplyAmount, 1.0f);
     TestHair three;
     HairTestSupport::FillGridHair(three, 3, 3);
@@ -263,6 +264,8 @@ TEST(HairAnimationCache, ResamplesMatchesAndBlends)
     EXPECT_EQ(mapping.cachedStrandIndices.size(), 3u);
     EXPECT_EQ(mapping.cachedStrandIndices[0], 1);
     EXPECT_EQ(mapping.cachedStrandIndices[1], 0);
+    EXPECT_EQ(capture.log.Count(L"The strand mapping of the animation cache does not fit the hair; it is built again"),
+              1);
 }
 
 TEST(HairAnimationCache, ChannelNamesAndGroupsFollowTheMapping)
