@@ -101,3 +101,33 @@ TEST_F(MayaHooks, DeletingAndRecreatingDuringEvaluationIsSafe)
     ASSERT_TRUE(Mel("setAttr d1.a 4;"));
     EXPECT_DOUBLE_EQ(Plug("d2.sum").asDouble(), 4.0);
 }
+
+TEST_F(MayaHooks, NodesKnowWhenAFileBringsThemBack)
+{
+    ResetCounters();
+    ASSERT_TRUE(Mel("createNode testHooks -n made;"));
+    EXPECT_EQ(Counter("testPluginConstructedOtherwise"), 1);
+    EXPECT_EQ(Counter("testPluginConstructedWhileOpening"), 0);
+    std::string path = OutputPath("hooks.mb");
+    ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), "mayaBinary"));
+    ASSERT_TRUE(MFileIO::open(MString(path.c_str()), nullptr, true));
+    EXPECT_EQ(Counter("testPluginConstructedWhileOpening"), 1);
+    ASSERT_TRUE(MFileIO::importFile(MString(path.c_str())));
+    EXPECT_EQ(Counter("testPluginConstructedWhileOpening"), 2);
+    EXPECT_EQ(MelStrings("ls -type testHooks"), (std::vector<std::string>{"made", "made1"}))
+        << "an imported node whose name is taken gets a new one";
+    EXPECT_FALSE(MFileIO::isOpeningFile());
+    EXPECT_FALSE(MFileIO::isImportingFile());
+
+    // The same through an ASCII file, with a connection between imported nodes.
+    ASSERT_TRUE(MFileIO::newFile(true));
+    ASSERT_TRUE(Mel("createNode testAdd -n p; createNode testAdd -n q; connectAttr p.sum q.a; setAttr p.a 2;"));
+    std::string ascii = OutputPath("clash.ma");
+    ASSERT_TRUE(MFileIO::saveAs(MString(ascii.c_str()), "mayaAscii"));
+    ASSERT_TRUE(MFileIO::importFile(MString(ascii.c_str())));
+    EXPECT_EQ(MelStrings("ls -type testAdd"), (std::vector<std::string>{"p", "q", "p1", "q1"}));
+    EXPECT_EQ(MelStrings("listConnections -s 1 -d 0 -p 1 q1.a"), std::vector<std::string>{"p1.sum"});
+    ASSERT_TRUE(Mel("setAttr p1.a 5;"));
+    EXPECT_DOUBLE_EQ(Plug("q1.sum").asDouble(), 5.0);
+    EXPECT_DOUBLE_EQ(Plug("q.sum").asDouble(), 2.0);
+}

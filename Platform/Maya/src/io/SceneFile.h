@@ -29,6 +29,8 @@ const char* SceneFormatName(SceneFormat format);
 /// Writes the scene (or only the given nodes) atomically: into a temporary file beside the target, renamed over
 /// it once complete.
 MStatus WriteScene(Scene& scene, const std::string& path, SceneFormat format, const std::vector<Node*>* only);
+/// The whole scene in the binary form, in memory.
+MStatus WriteSceneBinary(Scene& scene, std::string& bytes);
 /// Reads a scene file into the current scene (used by open on a fresh scene, and by import). The format comes
 /// from the file's first bytes.
 MStatus ReadSceneFile(const std::string& path);

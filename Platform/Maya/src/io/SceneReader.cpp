@@ -429,6 +429,28 @@ const char* SceneFormatName(SceneFormat format)
     return format == SceneFormat::kBinary ? "mayaBinary" : "mayaAscii";
 }
 
+namespace
+{
+bool IsBinary(const std::string& data)
+{
+    return data.size() >= sizeof kSceneBinaryMagic &&
+           data.compare(0, sizeof kSceneBinaryMagic, kSceneBinaryMagic, sizeof kSceneBinaryMagic) == 0;
+}
+
+MStatus ReadBinaryInto(Scene& scene, const std::string& path, const std::string& data)
+{
+    BinaryScene file;
+    MStatus status = DecodeBinary(path, data, file);
+    if (!status)
+        return status;
+    UndoQueue& queue = scene.undoQueue();
+    queue.beginCapture();
+    status = ApplyBinary(path, file);
+    queue.endCapture();
+    return status;
+}
+} // namespace
+
 MStatus ReadSceneFile(const std::string& path)
 {
     Session& session = Session::Get();
@@ -438,19 +460,8 @@ MStatus ReadSceneFile(const std::string& path)
     FlagScope reading(session.file.readingFile);
     Scene& scene = session.scene();
     MStatus status;
-    if (data.size() >= sizeof kSceneBinaryMagic &&
-        data.compare(0, sizeof kSceneBinaryMagic, kSceneBinaryMagic, sizeof kSceneBinaryMagic) == 0)
-    {
-        BinaryScene file;
-        status = DecodeBinary(path, data, file);
-        if (status)
-        {
-            UndoQueue& queue = scene.undoQueue();
-            queue.beginCapture();
-            status = ApplyBinary(path, file);
-            queue.endCapture();
-        }
-    }
+    if (IsBinary(data))
+        status = ReadBinaryInto(scene, path, data);
     else if (data.compare(0, 12, "//Maya ASCII") == 0)
     {
         if (data.find('\0') != std::string::npos)
@@ -538,7 +549,33 @@ MStatus ImportScene(const std::string& path)
         return MStatus(MS::kFailure, "A callback cancelled importing " + path);
     FlagScope importing(session.file.importing);
     Notify::SceneMessage(MSceneMessage::kBeforeImport);
-    MStatus status = ReadSceneFile(path);
+    std::string data;
+    if (!ReadWholeFile(path, data))
+        return MStatus(MS::kNotFound, "File not found: " + path);
+    MStatus status;
+    if (IsBinary(data))
+        status = ReadSceneFile(path);
+    else
+    {
+        // An ASCII file names its nodes as it wants them: it is read into a scene of its own, which then goes into
+        // the current scene in the binary form, whose reading renames nodes whose names are taken.
+        std::string previousCurrent = session.currentNode;
+        auto current = session.swapScene(std::make_unique<Scene>(session));
+        CreateDefaultNodes(session.scene());
+        status = ReadSceneFile(path);
+        std::string bytes;
+        if (status)
+            status = WriteSceneBinary(session.scene(), bytes);
+        auto read = session.swapScene(std::move(current));
+        session.retireScene(std::move(read));
+        session.currentNode = previousCurrent;
+        if (status)
+        {
+            FlagScope reading(session.file.readingFile);
+            status = ReadBinaryInto(session.scene(), path, bytes);
+            DirtyAll(session.scene());
+        }
+    }
     session.scene().undoQueue().flush();
     if (status)
         Notify::SceneMessage(MSceneMessage::kAfterImport);

@@ -209,7 +209,7 @@ void Chunk(std::ostream& out, const char* tag, const std::string& payload)
     w.bytes(payload);
 }
 
-MStatus WriteBinary(const SceneRecords& records, std::ostream& file)
+MStatus WriteBinaryStream(const SceneRecords& records, std::ostream& file)
 {
     std::ostringstream out(std::ios::binary);
     out.write(kSceneBinaryMagic, sizeof kSceneBinaryMagic);
@@ -347,6 +347,18 @@ std::uint64_t SceneChecksum(const char* data, std::size_t size)
     return hash;
 }
 
+MStatus WriteSceneBinary(Scene& scene, std::string& bytes)
+{
+    SceneRecords records;
+    MStatus status = CollectSceneRecords(scene, nullptr, records);
+    if (!status)
+        return status;
+    std::ostringstream out(std::ios::binary);
+    status = WriteBinaryStream(records, out);
+    bytes = out.str();
+    return status;
+}
+
 MStatus WriteScene(Scene& scene, const std::string& path, SceneFormat format, const std::vector<Node*>* only)
 {
     if (path.empty())
@@ -379,7 +391,7 @@ MStatus WriteScene(Scene& scene, const std::string& path, SceneFormat format, co
         else if (format == SceneFormat::kAscii)
             status = WriteAscii(records, BaseName(path), out);
         else
-            status = WriteBinary(records, out);
+            status = WriteBinaryStream(records, out);
         if (status)
         {
             out.flush();

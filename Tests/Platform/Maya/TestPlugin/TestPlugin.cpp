@@ -12,6 +12,7 @@
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>
 #include <maya/MEvaluationNode.h>
+#include <maya/MFileIO.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnGenericAttribute.h>
 #include <maya/MFnNumericAttribute.h>
@@ -35,6 +36,8 @@ int gArrayComputes = 0;
 int gConnectionsMade = 0;
 int gConnectionsBroken = 0;
 int gPreEvaluations = 0;
+int gConstructedWhileOpening = 0;
+int gConstructedOtherwise = 0;
 } // namespace
 
 /// Counters the tests read through dlsym.
@@ -58,8 +61,18 @@ extern "C" __attribute__((visibility("default"))) int testPluginPreEvaluations()
 {
     return gPreEvaluations;
 }
+extern "C" __attribute__((visibility("default"))) int testPluginConstructedWhileOpening()
+{
+    return gConstructedWhileOpening;
+}
+extern "C" __attribute__((visibility("default"))) int testPluginConstructedOtherwise()
+{
+    return gConstructedOtherwise;
+}
 extern "C" __attribute__((visibility("default"))) void testPluginResetCounters()
 {
+    gConstructedWhileOpening = 0;
+    gConstructedOtherwise = 0;
     gAddComputes = 0;
     gArrayComputes = 0;
     gConnectionsMade = 0;
@@ -356,6 +369,14 @@ public:
         attributeAffects(ramp, rampAt);
         attributeAffects(anything, kind);
         return MS::kSuccess;
+    }
+    void postConstructor() override
+    {
+        // Nodes set defaults only when they are made, not when a file brings them back.
+        if (MFileIO::isOpeningFile() || MFileIO::isImportingFile() || MFileIO::isReferencingFile())
+            ++gConstructedWhileOpening;
+        else
+            ++gConstructedOtherwise;
     }
     bool getInternalValue(const MPlug& plug, MDataHandle& handle) override
     {
