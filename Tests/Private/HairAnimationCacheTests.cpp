@@ -4,7 +4,9 @@
 #include "AlembicHairTestSupport.h"
 #include "AlembicWriteSupport.h"
 #include "Private/Operators/HairAnimationCache.h"
+#include "Private/ParallelFor.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace AlembicHairTest;
@@ -123,7 +125,8 @@ TEST(HairAnimationCache, RecordSaveLoadAndPlayBack)
         EXPECT_EQ(loaded.GetStrandInformation()[s].pointCount, recorded.GetStrandInformation()[s].pointCount);
     }
     EXPECT_EQ(loaded.GetWidths(), recorded.GetWidths());
-    EXPECT_EQ(loaded.GetVertexTextureCoordinates().size(), recorded.GetVertexTextureCoordinates().size());
+    ASSERT_EQ(recorded.GetVertexTextureCoordinates().size(), 24u);
+    EXPECT_EQ(loaded.GetVertexTextureCoordinates(), recorded.GetVertexTextureCoordinates());
     EXPECT_EQ(loaded.GetVertexChannelData(), recorded.GetVertexChannelData());
     EXPECT_EQ(loaded.GetStrandChannelData(), recorded.GetStrandChannelData());
     EXPECT_EQ(loaded.GetVertexChannelNames(), (std::vector<std::wstring>{L"vtx0", L"vtx1"}));
@@ -425,4 +428,45 @@ TEST(HairAnimationCache, RefusalsLeaveTheCacheSound)
     EXPECT_FALSE(cache.Save(saveHair));
     EXPECT_EQ(capture.log.Count(L"There was an error exporting Alembic file"), 1);
     EXPECT_EQ(cache.GetSampleCount(), 2);
+}
+
+TEST(HairAnimationCache, SerialAndParallelPlaybackAgree)
+{
+    HairAnimationCache cache;
+    Record(cache, 300, 3);
+    cache.SetFloat(HairAnimationCache::Parameter_ApplyAmount, 0.7f);
+    struct Result
+    {
+        std::vector<Vector3> points;
+        std::vector<float> widths;
+        Mapping mapping;
+    };
+    const auto play = [&](bool parallel)
+    {
+        ParallelLoopsEnabled = parallel;
+        TestHair target;
+        FillTestHair(target, 300, 0.3f);
+        std::vector<unsigned> ids(300);
+        target.GetStrandIds(0, 300, ids.data());
+        for (std::size_t s = 0; s < ids.size(); s += 7)
+        {
+            ids[s] = unsigned(5000 + s); // not cached: matched by root
+        }
+        SetIds(target, ids);
+        Result result;
+        cache.Evaluate(1.3f, target, result.mapping, nullptr, 1.0f);
+        result.points.resize(static_cast<std::size_t>(target.GetVertexCount()));
+        target.GetVertices(0, target.GetVertexCount(), result.points.data(), CoordinateSpace_Object);
+        result.widths.resize(result.points.size());
+        target.GetWidths(0, target.GetVertexCount(), result.widths.data());
+        return result;
+    };
+    const Result parallel = play(true);
+    const Result serial = play(false);
+    ParallelLoopsEnabled = true;
+    EXPECT_EQ(parallel.mapping.cachedStrandIndices, serial.mapping.cachedStrandIndices);
+    EXPECT_EQ(parallel.mapping.matchedByRoot, serial.mapping.matchedByRoot);
+    EXPECT_EQ(std::count(serial.mapping.matchedByRoot.begin(), serial.mapping.matchedByRoot.end(), 1), 43);
+    EXPECT_EQ(parallel.points, serial.points);
+    EXPECT_EQ(parallel.widths, serial.widths);
 }
