@@ -143,3 +143,25 @@ TEST_F(MayaCommands, SelectionAndSets)
     ASSERT_TRUE(Mel("select -cl;"));
     EXPECT_EQ(MelStrings("ls -sl"), std::vector<std::string>{});
 }
+
+TEST_F(MayaCommands, MelProcedures)
+{
+    ASSERT_TRUE(
+        Mel("global proc string makeAdd(string $name, float $a) {"
+            "    string $node = `createNode testAdd -n $name`;"
+            "    setAttr ($node + \".a\") $a;"
+            "    return $node;"
+            "}"
+            "proc int fib(int $n) { if ($n < 2) return $n; return fib($n - 1) + fib($n - 2); }"
+            "proc float total(float $values[]) { float $sum = 0; for ($v in $values) $sum += $v; return $sum; }"));
+    EXPECT_EQ(MelString("makeAdd(\"viaProc\", 2.5)"), "viaProc");
+    EXPECT_DOUBLE_EQ(Plug("viaProc.a").asDouble(), 2.5);
+    EXPECT_EQ(MelString("makeAdd second 1"), "second") << "called as a command";
+    EXPECT_DOUBLE_EQ(MelDouble("fib(10)"), 55.0);
+    EXPECT_DOUBLE_EQ(MelDouble("total({1.5, 2.5, 3})"), 7.0);
+    EXPECT_DOUBLE_EQ(MelDouble("exists makeAdd"), 1.0);
+    // A procedure's variables are its own.
+    EXPECT_FALSE(Mel("proc peek() { print $outer; } string $outer = \"x\"; peek();"));
+    EXPECT_FALSE(Mel("fib(1, 2);")) << "a wrong number of arguments is an error";
+    EXPECT_FALSE(Mel("proc forever(int $n) { forever($n + 1); } forever(0);")) << "runaway recursion stops cleanly";
+}

@@ -155,6 +155,13 @@ MStatus MelInterpreter::execute(const std::string& text, MelValue* result, bool 
     UndoQueue& queue = session_.scene().undoQueue();
     if (!undoEnabled)
         queue.beginCapture();
+    // Procedures defined in the text exist before its first statement runs.
+    for (auto& stmt : statements)
+        if (stmt && stmt->kind == MelStmt::kProc)
+        {
+            std::string name = stmt->variable;
+            melProcedures_[name] = std::shared_ptr<MelStmt>(std::move(stmt));
+        }
     frames_.emplace_back();
     MelValue last;
     MStatus status;
@@ -162,6 +169,8 @@ MStatus MelInterpreter::execute(const std::string& text, MelValue* result, bool 
     {
         for (const auto& stmt : statements)
         {
+            if (!stmt)
+                continue;
             Flow flow = run(*stmt, last);
             if (flow == Flow::kReturn)
                 break;
@@ -205,6 +214,63 @@ MStatus MelInterpreter::runCommand(const std::string& name, const MArgList& args
 {
     if (reported)
         *reported = false;
+    if (melProcedures_.count(name))
+    {
+        std::vector<MelValue> values;
+        for (const auto& item : args.items())
+        {
+            switch (item.kind)
+            {
+            case MArgList::Item::kBool:
+                values.push_back(MelValue::Int(item.boolean ? 1 : 0));
+                break;
+            case MArgList::Item::kInt:
+                values.push_back(MelValue::Int(item.integer));
+                break;
+            case MArgList::Item::kDouble:
+                values.push_back(MelValue::Float(item.number));
+                break;
+            case MArgList::Item::kVector:
+                values.push_back(MelValue::Vector(item.numbers.size() > 0 ? item.numbers[0] : 0.0,
+                                                  item.numbers.size() > 1 ? item.numbers[1] : 0.0,
+                                                  item.numbers.size() > 2 ? item.numbers[2] : 0.0));
+                break;
+            case MArgList::Item::kIntArray:
+            case MArgList::Item::kDoubleArray:
+            {
+                MelValue array;
+                array.type = item.kind == MArgList::Item::kIntArray ? MelValue::kIntArray : MelValue::kFloatArray;
+                for (double x : item.numbers)
+                {
+                    if (array.type == MelValue::kIntArray)
+                        array.ia.push_back(static_cast<long long>(x));
+                    else
+                        array.fa.push_back(x);
+                }
+                values.push_back(array);
+                break;
+            }
+            case MArgList::Item::kStringArray:
+                values.push_back(MelValue::StringArray(item.strings));
+                break;
+            default:
+                values.push_back(MelValue::String(item.text));
+            }
+        }
+        try
+        {
+            MelValue value = invokeProcedure(name, values, 0);
+            if (result)
+                *result = value;
+            return MS::kSuccess;
+        }
+        catch (const MelError& e)
+        {
+            if (reported)
+                *reported = e.reported;
+            return e.status;
+        }
+    }
     auto procedure = procedures_.find(name);
     if (procedure != procedures_.end())
     {
@@ -304,6 +370,8 @@ MelValue* MelInterpreter::lookup(const std::string& name)
         auto found = it->locals.find(name);
         if (found != it->locals.end())
             return &found->second;
+        if (it->boundary)
+            break;
     }
     auto global = globals_.find(name);
     return global == globals_.end() ? nullptr : &global->second;
@@ -400,13 +468,27 @@ MelInterpreter::Flow MelInterpreter::run(const MelStmt& stmt, MelValue& last)
     case MelStmt::kReturn:
         if (stmt.expr)
             last = evaluate(*stmt.expr);
+        else
+            last = MelValue();
         return Flow::kReturn;
+    case MelStmt::kProc:
+        throw MelError{MStatus(MS::kFailure, "line " + std::to_string(stmt.line) +
+                                                 ": procedures are defined at the top level of a script only"),
+                       false};
     }
     return Flow::kNormal;
 }
 
 MelValue MelInterpreter::command(const MelCommand& cmd)
 {
+    if (melProcedures_.count(cmd.name))
+    {
+        // "name arg arg": words are strings, converted to the parameters' types.
+        std::vector<MelValue> values;
+        for (const auto& arg : cmd.args)
+            values.push_back(arg.kind == MelArg::kExpr ? evaluate(*arg.expr) : MelValue::String(arg.text));
+        return invokeProcedure(cmd.name, values, cmd.line);
+    }
     MArgList args;
     std::string text = cmd.name;
     for (const auto& arg : cmd.args)
@@ -441,8 +523,54 @@ MelValue MelInterpreter::command(const MelCommand& cmd)
     return result;
 }
 
+MelValue MelInterpreter::invokeProcedure(const std::string& name, const std::vector<MelValue>& values, int line)
+{
+    std::shared_ptr<MelStmt> proc = melProcedures_[name];
+    if (values.size() != proc->params.size())
+        throw MelError{MStatus(MS::kInvalidParameter,
+                               "line " + std::to_string(line) + ": Wrong number of arguments on call to " + name + "."),
+                       false};
+    if (procedureDepth_ >= kMaxProcedureDepth)
+        throw MelError{MStatus(MS::kFailure, "line " + std::to_string(line) + ": " + name +
+                                                 ": procedure calls are nested too deeply"),
+                       false};
+    Frame frame;
+    frame.boundary = true;
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        MelValue::Type type = proc->params[i].second;
+        bool wantArray = type == MelValue::kIntArray || type == MelValue::kFloatArray || type == MelValue::kStringArray;
+        if (wantArray != values[i].isArray() && values[i].type != MelValue::kNone)
+            throw MelError{
+                MStatus(MS::kInvalidParameter, "line " + std::to_string(line) + ": " + name + ": argument " +
+                                                   std::to_string(i + 1) +
+                                                   (wantArray ? " must be an array" : " must not be an array")),
+                false};
+        frame.locals[proc->params[i].first] = values[i].as(type);
+    }
+    frames_.push_back(std::move(frame));
+    DepthCounter depth(procedureDepth_);
+    MelValue last;
+    Flow flow = Flow::kNormal;
+    try
+    {
+        flow = run(*proc->then, last);
+    }
+    catch (...)
+    {
+        frames_.pop_back();
+        throw;
+    }
+    frames_.pop_back();
+    if (flow != Flow::kReturn || proc->declType == MelValue::kNone)
+        return MelValue();
+    return last.as(proc->declType);
+}
+
 MelValue MelInterpreter::call(const std::string& name, const std::vector<MelValue>& values, int line)
 {
+    if (melProcedures_.count(name))
+        return invokeProcedure(name, values, line);
     MArgList args;
     std::string text = name + "(";
     for (std::size_t i = 0; i < values.size(); ++i)

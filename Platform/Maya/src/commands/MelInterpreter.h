@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,16 @@ public:
 
     MStatus registerProcedure(const std::string& name, MHostMelProcedure procedure);
     MStatus deregisterProcedure(const std::string& name);
-    bool hasProcedure(const std::string& name) const { return procedures_.count(name) != 0; }
+    bool hasProcedure(const std::string& name) const
+    {
+        return procedures_.count(name) != 0 || melProcedures_.count(name) != 0;
+    }
     std::vector<std::string> procedureNames() const
     {
         std::vector<std::string> names;
         for (const auto& p : procedures_)
+            names.push_back(p.first);
+        for (const auto& p : melProcedures_)
             names.push_back(p.first);
         return names;
     }
@@ -66,6 +72,8 @@ private:
     struct Frame
     {
         std::map<std::string, MelValue> locals;
+        /// A procedure's frame: variables of the frames below are not visible from it.
+        bool boundary = false;
     };
 
     Flow run(const MelStmt& stmt, MelValue& last);
@@ -76,13 +84,20 @@ private:
     void assign(const MelExpr& target, const MelValue& value);
     MelValue binary(const std::string& op, const MelValue& a, const MelValue& b, int line);
     void releaseIfIdle();
+    /// Calls a procedure defined in MEL.
+    MelValue invokeProcedure(const std::string& name, const std::vector<MelValue>& values, int line);
 
     Session& session_;
     std::map<std::string, MHostMelProcedure> procedures_;
+    /// Procedures defined in MEL ("proc"), kept with the parsed text they come from.
+    std::map<std::string, std::shared_ptr<MelStmt>> melProcedures_;
     std::map<std::string, MelValue> globals_;
     std::vector<Frame> frames_;
     std::vector<MelValue> results_;
     int commandDepth_ = 0;
+    int procedureDepth_ = 0;
+    /// Nested MEL procedure calls allowed before a call fails (runaway recursion).
+    static constexpr int kMaxProcedureDepth = 256;
 };
 
 /// The error raised inside the interpreter when a statement fails; carries the status.

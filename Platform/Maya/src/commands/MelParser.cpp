@@ -300,10 +300,70 @@ private:
             return stmt;
         }
         if (peekKeyword("proc") || (peekKeyword("global") && text_.compare(pos_, 11, "global proc") == 0))
-            fail("procedures cannot be defined in this MEL subset; register them from C++");
+            return procedure(std::move(stmt));
         stmt = simpleStatement();
         endStatement();
         return stmt;
+    }
+
+    /// [global] proc [type[]] name(type $a, type $b[]) { body }
+    MelStmtPtr procedure(MelStmtPtr stmt)
+    {
+        stmt->kind = MelStmt::kProc;
+        stmt->global = acceptKeyword("global");
+        if (!acceptKeyword("proc"))
+            fail("'proc' expected");
+        skip();
+        MelValue::Type type = MelValue::kNone;
+        if (peekType(type))
+        {
+            ident();
+            if (accept("["))
+            {
+                expect("]");
+                type = ArrayOf(type);
+            }
+        }
+        stmt->declType = type;
+        skip();
+        if (!identStart(peek()))
+            fail("a procedure name is expected");
+        stmt->variable = ident();
+        expect("(");
+        skip();
+        if (peek() != ')')
+            do
+            {
+                skip();
+                MelValue::Type paramType = MelValue::kNone;
+                if (!peekType(paramType))
+                    fail("a parameter type is expected");
+                ident();
+                skip();
+                if (peek() != '$')
+                    fail("a parameter name ($name) is expected");
+                get();
+                std::string name = ident();
+                if (accept("["))
+                {
+                    expect("]");
+                    paramType = ArrayOf(paramType);
+                }
+                stmt->params.emplace_back(name, paramType);
+            } while (accept(","));
+        expect(")");
+        skip();
+        if (peek() != '{')
+            fail("'{' expected: the body of procedure " + stmt->variable);
+        stmt->then = statement();
+        return stmt;
+    }
+
+    static MelValue::Type ArrayOf(MelValue::Type type)
+    {
+        return type == MelValue::kInt     ? MelValue::kIntArray
+               : type == MelValue::kFloat ? MelValue::kFloatArray
+                                          : MelValue::kStringArray;
     }
 
     void endStatement()

@@ -78,7 +78,8 @@ struct MelStmt
         kForIn,
         kBreak,
         kContinue,
-        kReturn
+        kReturn,
+        kProc
     };
     Kind kind = kEmpty;
     std::vector<MelStmtPtr> body;
@@ -94,6 +95,8 @@ struct MelStmt
     bool global = false;
     std::vector<std::pair<std::string, MelExprPtr>> declared;
     std::string variable;
+    /// Procedure definitions: the parameters (name and type); the return type is declType, the body is `then`.
+    std::vector<std::pair<std::string, MelValue::Type>> params;
     int line = 0;
 };
 
