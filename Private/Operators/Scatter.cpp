@@ -1,0 +1,528 @@
+// The scatter operator: definition, distribution and the shape methods that place whole reference hairs. The
+// method that splits reference hairs into tufts is in ScatterSeparation.cpp.
+#include "Private/Operators/Scatter.h"
+
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "NativeTools/Random.h"
+#include "Private/HairBaseSA.h"
+#include "Private/IHair.h"
+#include "Private/LinearInterpolation.h"
+#include "Private/Operators/OperatorUtilities.h"
+#include "Private/Operators/ScatterData.h"
+#include "Private/StrandGroupApplicationTester.h"
+#include "Private/Utilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+const Core::OperatorDefinition& Scatter::GetDefinition()
+{
+    using namespace Core;
+    static const OperatorDefinition definition(
+        "Scatter", OperatorId,
+        {ParameterDefinition("randomSeed", ParameterType_Int, ParameterValue(1), ParameterKind_RandomSeed),
+         ParameterDefinition("strandGroupPattern", ParameterType_String, ParameterValue(L""), ParameterKind_None),
+         ParameterDefinition("useBaseStrandShape", ParameterType_Bool, ParameterValue(true), ParameterKind_None),
+         ParameterDefinition("distributionMethod", 0, {L"Random", L"Channel", L"Map"}),
+         ParameterDefinition("ignoredStrandsChannels", ParameterType_Bool, ParameterValue(true), ParameterKind_None),
+         ParameterDefinition("ignoredStrandsTextureCoordinates", ParameterType_Bool, ParameterValue(true),
+                             ParameterKind_None),
+         ParameterDefinition("perVertexChannels", ParameterType_Bool, ParameterValue(true), ParameterKind_None),
+         ParameterDefinition("perVertexTextureCoordinates", ParameterType_Bool, ParameterValue(true),
+                             ParameterKind_None),
+         ParameterDefinition("perStrandChannels", 3, {L"None", L"Input", L"Scattered", L"Both"}),
+         ParameterDefinition("perStrandTextureCoordinates", 3, {L"Drop", L"FromBase", L"FromScattered", L"Both"}),
+         ParameterDefinition("separatePerStrandTextureCoordinates", ParameterType_Bool, ParameterValue(false),
+                             ParameterKind_None),
+         ParameterDefinition("separatePerVertexTextureCoordinates", ParameterType_Bool, ParameterValue(false),
+                             ParameterKind_None),
+         ParameterDefinition("targetWidthMethod", 2, {L"Reference", L"InputWidth", L"Proportional"}),
+         ParameterDefinition("textureCoordinateGenerationMethod", 0,
+                             {L"None", L"CopyReference", L"CopyInput", L"Atlas"}),
+         ParameterDefinition("textureAtlasGenerationMethod", 0, {L"PerReferenceHair", L"PerStrandGroup", L"Channel"}),
+         ParameterDefinition("textureAtlasScalingMethod", 1, {L"None", L"Reference", L"Input"}),
+         ParameterDefinition("textureAtlasMaxIslandCount", ParameterType_Int, ParameterValue(2), ParameterKind_None),
+         ParameterDefinition("useInputStrandGroups", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
+         ParameterDefinition("outputShapeMethod", 1, {L"Reference", L"Input", L"AdoptInputShape", L"EnvelopAverage"})});
+    return definition;
+}
+
+Scatter::Scatter()
+    : ParameterContainer(GetDefinition())
+{
+}
+
+Scatter::~Scatter() = default;
+
+bool Scatter::Apply(const IHair& input, const std::vector<const IHair*>& references, IHair& output,
+                    const IPolygonMeshSA* mesh)
+{
+    auto getInt = [this](int index)
+    {
+        std::int32_t value = 0;
+        GetInt(index, value);
+        return int(value);
+    };
+    auto getBool = [this](int index)
+    {
+        bool value = false;
+        GetBool(index, value);
+        return value;
+    };
+    ScatterData::Settings settings;
+    settings.ignoredStrandsChannels = getBool(IgnoredStrandsChannels);
+    settings.ignoredStrandsTextureCoordinates = getBool(IgnoredStrandsTextureCoordinates);
+    settings.perVertexChannels = getBool(PerVertexChannels);
+    settings.perVertexTextureCoordinates = getBool(PerVertexTextureCoordinates);
+    settings.perStrandChannels = getInt(PerStrandChannels);
+    settings.perStrandTextureCoordinates = getInt(PerStrandTextureCoordinates);
+    settings.separatePerStrandTextureCoordinates = getBool(SeparatePerStrandTextureCoordinates);
+    settings.separatePerVertexTextureCoordinates = getBool(SeparatePerVertexTextureCoordinates);
+    settings.textureCoordinateGenerationMethod = getInt(TextureCoordinateGenerationMethodParameter);
+    settings.atlas = settings.textureCoordinateGenerationMethod == Atlas;
+    settings.textureAtlasGenerationMethod = getInt(TextureAtlasGenerationMethodParameter);
+    settings.textureAtlasScalingMethod = getInt(TextureAtlasScalingMethodParameter);
+    settings.textureAtlasMaxIslandCount = getInt(TextureAtlasMaxIslandCount);
+    settings.useInputStrandGroups = getBool(UseInputStrandGroups);
+    ScatterData data(input, references, settings);
+
+    switch (getInt(OutputShapeMethodParameter))
+    {
+    case Reference:
+        return ApplyWithoutSeparation(data, input, references, output, mesh, false, false);
+    case Input:
+        return ApplyWithSeparation(data, input, references, output, mesh);
+    case AdoptInputShape:
+        return ApplyWithoutSeparation(data, input, references, output, mesh, true, false);
+    case EnvelopAverage:
+        return ApplyWithoutSeparation(data, input, references, output, mesh, true, true);
+    default:
+        ZANTIV_LOG_ERROR("Unknown output shape method");
+        return false;
+    }
+}
+
+std::vector<int>& Scatter::GetDistribution(const IHair& input, std::vector<int>& table, int maxCount,
+                                           const IPolygonMeshSA* mesh)
+{
+    ZANTIV_REQUIRE(maxCount > 0, std::logic_error);
+    std::int32_t method = Random;
+    GetInt(DistributionMethodParameter, method);
+    const wchar_t* pattern = nullptr;
+    GetString(StrandGroupPattern, pattern);
+    StrandGroupApplicationTester tester;
+    tester.Set(&input);
+    tester.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
+
+    const int strandCount = input.GetStrandCount();
+    table.assign(std::size_t(std::max(strandCount, 0)), -1);
+    auto limit = [maxCount](float value)
+    {
+        int entry = int(float(maxCount) * value);
+        entry = std::min(entry, maxCount - 1);
+        return entry < 1 ? 0 : entry;
+    };
+    switch (method)
+    {
+    case Random:
+    {
+        std::int32_t seed = 1;
+        GetInt(RandomSeed, seed);
+        RandomEngine engine(Zantiv::RandomSeed(3, OperatorId, 0, std::uint32_t(seed)));
+        UniformIntDistribution distribution(engine, maxCount);
+        for (int s = 0; s < strandCount; ++s)
+        {
+            const int value = int(distribution());
+            if (tester.IsOperatorApplicableToStrand(s))
+            {
+                table[std::size_t(s)] = value;
+            }
+        }
+        break;
+    }
+    case Channel:
+    {
+        const HairBaseSA* base = AsHairBase(input);
+        if (distributionChannel_.type == StrandChannelSelector::Type_None || base == nullptr)
+        {
+            break;
+        }
+        distributionChannel_.PrepareMesh(mesh);
+        for (int s = 0; s < strandCount; ++s)
+        {
+            if (tester.IsOperatorApplicableToStrand(s))
+            {
+                table[std::size_t(s)] =
+                    limit(base->GetPointData(distributionChannel_.type, distributionChannel_.index, s, 0, mesh));
+            }
+        }
+        break;
+    }
+    case Map:
+    {
+        StrandMapSampler& sampler = distributionMap_.sampler;
+        if (!sampler.HasMap())
+        {
+            break;
+        }
+        std::vector<Vector3> coordinates;
+        if (!ReadStrandTextureCoordinates(input, distributionMap_.textureChannel, coordinates))
+        {
+            ZANTIV_LOG_WARNING("The distribution map is left out: the hair has no texture coordinates");
+            break;
+        }
+        sampler.SetStrandCoordinates(Span<const Vector3>(coordinates.data(), int(coordinates.size())));
+        for (int s = 0; s < strandCount; ++s)
+        {
+            if (tester.IsOperatorApplicableToStrand(s))
+            {
+                table[std::size_t(s)] = limit(sampler.GetValue(s, 0.0f, 1.0f));
+            }
+        }
+        sampler.Reset();
+        break;
+    }
+    default:
+        break;
+    }
+    return table;
+}
+
+int Scatter::IslandFromChannel(const IHair& input, int strand, const IPolygonMeshSA* mesh, bool limit) const
+{
+    const HairBaseSA* base = AsHairBase(input);
+    if (textureAtlasChannel_.type == StrandChannelSelector::Type_None || base == nullptr)
+    {
+        return 0;
+    }
+    std::int32_t maximum = 2;
+    GetInt(TextureAtlasMaxIslandCount, maximum);
+    const float value = base->GetPointData(textureAtlasChannel_.type, textureAtlasChannel_.index, strand, 0, mesh);
+    int island = int(float(maximum) * value);
+    if (limit)
+    {
+        island = std::max(std::min(island, maximum - 1), 0);
+    }
+    return island;
+}
+
+void GetBraidCentersAndTransform(const IHair& hair, const std::vector<MeshSurfacePosition>& dependencies,
+                                 bool hasDependencies, bool envelop, std::vector<Vector3>& centers,
+                                 StrandTransform& transform)
+{
+    const int strandCount = hair.GetStrandCount();
+    std::vector<Vector3> sums;
+    std::vector<int> counts;
+    if (!envelop)
+    {
+        sums.assign(2, Vector3(0.0f, 0.0f, 0.0f));
+        counts.assign(2, 0);
+    }
+    std::vector<Vector3> points;
+    for (int s = 0; s < strandCount; ++s)
+    {
+        if (hasDependencies && std::size_t(s) < dependencies.size() &&
+            IsPropagatedSurfacePosition(dependencies[std::size_t(s)]))
+        {
+            continue;
+        }
+        int count = 0;
+        if (!hair.GetStrandPointCounts(s, 1, &count) || count <= 0)
+        {
+            continue;
+        }
+        points.resize(std::size_t(count));
+        if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Object))
+        {
+            continue;
+        }
+        if (envelop)
+        {
+            if (sums.size() < points.size())
+            {
+                sums.resize(points.size(), Vector3(0.0f, 0.0f, 0.0f));
+                counts.resize(points.size(), 0);
+            }
+            for (std::size_t k = 0; k < points.size(); ++k)
+            {
+                sums[k] += points[k];
+                ++counts[k];
+            }
+        }
+        else if (count >= 2)
+        {
+            sums[0] += points.front();
+            sums[1] += points.back();
+            ++counts[0];
+            ++counts[1];
+        }
+    }
+    const std::vector<Vector3>& accumulatedPoints = sums;
+    ZANTIV_REQUIRE(accumulatedPoints.size() > 1, std::logic_error);
+    centers.assign(sums.size(), Vector3(0.0f, 0.0f, 0.0f));
+    for (std::size_t k = 0; k < sums.size(); ++k)
+    {
+        if (counts[k] > 0)
+        {
+            centers[k] = sums[k] / float(counts[k]);
+        }
+    }
+    Vector3 direction = centers[1] - centers[0];
+    const float length = direction.length();
+    direction = std::abs(length) < 1e-6f ? Vector3(0.0f, 0.0f, 1.0f) : direction / length;
+    transform = StrandTransform::LookAt(Vector3(0.0f, 0.0f, 0.0f), direction, Vector3(0.0f, 0.0f, 1.0f));
+}
+
+bool Scatter::ApplyWithoutSeparation(ScatterData& data, const IHair& input, const std::vector<const IHair*>& references,
+                                     IHair& output, const IPolygonMeshSA* mesh, bool adopt, bool envelop)
+{
+    const int referenceCount = int(references.size());
+    if (referenceCount == 0)
+    {
+        return false;
+    }
+    const ScatterData::Settings& settings = data.GetSettings();
+    const bool scaledAtlas = settings.atlas && settings.textureAtlasScalingMethod != NoScaling;
+    std::vector<int> table;
+
+    data.rotationAnglesUsed_ = input.IsUsingPerStrandRotationAngles();
+    data.strandGroupsUsed_ = input.HasStrandGroups();
+    data.widthsUsed_ = false;
+    std::vector<float> extents(std::size_t(referenceCount), 1.0f);
+    std::vector<float> rootLengths(std::size_t(referenceCount), 1.0f);
+    for (int r = 0; r < referenceCount; ++r)
+    {
+        const IHair* reference = references[std::size_t(r)];
+        if (reference == nullptr)
+        {
+            ZANTIV_CHECK(reference != nullptr);
+            ZANTIV_LOG_WARNING("Internal error: null reference object");
+            return false;
+        }
+        data.widthsUsed_ = data.widthsUsed_ || reference->HasWidths();
+        data.rotationAnglesUsed_ = data.rotationAnglesUsed_ || reference->IsUsingPerStrandRotationAngles();
+        data.strandGroupsUsed_ = data.strandGroupsUsed_ || reference->HasStrandGroups();
+        if (scaledAtlas)
+        {
+            // A cache refresh: the reference's transforms follow its own surface positions.
+            if (HairBaseSA* base = const_cast<HairBaseSA*>(AsHairBase(*reference)))
+            {
+                base->UpdateStrandTransformationsIfNeeded(mesh, true);
+            }
+            const Geometry::Box<3, float> box = reference->GetBoundingBox();
+            const float z = box.max()[2] - box.min()[2];
+            const float x = box.max()[0] - box.min()[0];
+            extents[std::size_t(r)] = std::max(z, x);
+            const HairBaseSA* base = AsHairBase(*reference);
+            rootLengths[std::size_t(r)] = base != nullptr ? base->GetStrandLength(0, nullptr) : 0.0f;
+        }
+    }
+    const int strandCount = input.GetStrandCount();
+    if (strandCount == 0)
+    {
+        ZANTIV_LOG_WARNING("Empty reference object");
+        return false;
+    }
+    GetDistribution(input, table, referenceCount, mesh);
+
+    // Count the output.
+    std::vector<int> pointCounts(std::size_t(strandCount), 0);
+    input.GetStrandPointCounts(0, strandCount, pointCounts.data());
+    long long strands = 0;
+    long long vertices = 0;
+    for (int s = 0; s < strandCount; ++s)
+    {
+        const int e = table[std::size_t(s)];
+        if (e < 0)
+        {
+            strands += 1;
+            vertices += pointCounts[std::size_t(s)];
+        }
+        else
+        {
+            strands += references[std::size_t(e)]->GetStrandCount();
+            vertices += references[std::size_t(e)]->GetVertexCount();
+        }
+    }
+    data.outputStrandCount_ = int(strands);
+    data.outputVertexCount_ = int(vertices);
+    data.Prepare(strandCount);
+
+    const HairBaseSA* inputBase = AsHairBase(input);
+    std::vector<Vector3> inputPoints;
+    std::vector<StrandTransform> frames;
+    std::vector<Vector3> points;
+    std::vector<int> parentOut;
+    std::vector<MeshSurfacePosition> dependencies;
+    std::vector<Vector3> centers;
+    for (int s = 0; s < strandCount; ++s)
+    {
+        const int e = table[std::size_t(s)];
+        if (e < 0)
+        {
+            const bool result = data.CopyInputStrand(input, s, strandCount, CoordinateSpace_Object);
+            ZANTIV_REQUIRE(result, std::logic_error);
+            continue;
+        }
+        const IHair& reference = *references[std::size_t(e)];
+        const int referenceStrands = reference.GetStrandCount();
+        if (referenceStrands <= 0)
+        {
+            continue;
+        }
+        dependencies.assign(std::size_t(referenceStrands), MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)});
+        const bool hasDependencies = reference.GetSurfaceDependencies(0, referenceStrands, dependencies.data());
+        parentOut.assign(std::size_t(referenceStrands), -1);
+
+        StrandTransform braid = StrandTransform::Identity();
+        if (adopt)
+        {
+            GetBraidCentersAndTransform(reference, dependencies, hasDependencies, envelop, centers, braid);
+            int count = 0;
+            input.GetStrandPointCounts(s, 1, &count);
+            inputPoints.resize(std::size_t(std::max(count, 0)));
+            if (count > 0)
+            {
+                input.GetStrandPoints(s, 0, count, inputPoints.data(), CoordinateSpace_Strand);
+            }
+            frames.resize(inputPoints.size());
+            const Vector3 up = inputBase != nullptr ? inputBase->GetStrandUpVector(s, mesh) : Vector3(0.0f, 0.0f, 1.0f);
+            ComputeStrandPointFrames(inputPoints.data(), int(inputPoints.size()), frames.data(), up,
+                                     input.UsesFixedFrameUpVector(false));
+        }
+        StrandTransform transform = StrandTransform::Identity();
+        if (!input.GetStrandToObjectTransforms(s, 1, &transform))
+        {
+            transform = StrandTransform::Identity();
+        }
+        if (!adopt && hasDependencies)
+        {
+            const StrandTransform old = transform;
+            transform.setColumn(0, old.column(1));
+            transform.setColumn(1, old.column(2));
+            transform.setColumn(2, old.column(0));
+        }
+        Geometry::Vector2 scale(1.0f, 1.0f);
+        if (scaledAtlas)
+        {
+            if (settings.textureAtlasScalingMethod == ScaleByReference)
+            {
+                scale = Geometry::Vector2(extents[std::size_t(e)], rootLengths[std::size_t(e)]);
+            }
+            else if (settings.textureAtlasScalingMethod == ScaleByInput)
+            {
+                const float length = inputBase != nullptr ? inputBase->GetStrandLength(s, nullptr) : 0.0f;
+                scale = Geometry::Vector2(length * extents[std::size_t(e)] / rootLengths[std::size_t(e)], length);
+            }
+        }
+        MeshSurfacePosition inputPosition{-1, Vector3(0.0f, 0.0f, 0.0f)};
+        if (!input.GetSurfaceDependencies(s, 1, &inputPosition))
+        {
+            inputPosition = MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)};
+        }
+
+        for (int i = 0; i < referenceStrands; ++i)
+        {
+            int count = 0;
+            int first = 0;
+            reference.GetStrandPointCounts(i, 1, &count);
+            reference.GetStrandFirstVertexIndices(i, 1, &first);
+            const int out = data.outputStrandIndex_;
+            const int offset = data.outputVertexOffset_;
+            parentOut[std::size_t(i)] = out;
+            points.resize(std::size_t(std::max(count, 0)));
+            if (count > 0)
+            {
+                reference.GetStrandPoints(i, 0, count, points.data(), CoordinateSpace_Object);
+            }
+            if (data.widthsUsed_ && count > 0)
+            {
+                reference.GetWidths(first, count, data.widths_.data() + offset);
+            }
+            if (data.strandGroupsUsed_)
+            {
+                const bool result = settings.useInputStrandGroups
+                                        ? input.GetStrandGroups(s, 1, &data.strandGroups_[std::size_t(out)])
+                                        : reference.GetStrandGroups(i, 1, &data.strandGroups_[std::size_t(out)]);
+                ZANTIV_REQUIRE(result, std::logic_error);
+            }
+            const MeshSurfacePosition& dependency = dependencies[std::size_t(i)];
+            const bool propagated = hasDependencies && IsPropagatedSurfacePosition(dependency);
+            for (int j = 0; j < count; ++j)
+            {
+                const Vector3& p = points[std::size_t(j)];
+                Vector3 placed;
+                if (!adopt)
+                {
+                    placed = transform.transformPoint(p);
+                }
+                else
+                {
+                    // A one-point strand sits at the start of the input strand.
+                    const float position = propagated ? dependency.barycentricCoordinate[0]
+                                                      : (count > 1 ? float(j) / float(count - 1) : 0.0f);
+                    const Vector3 center =
+                        envelop && !propagated
+                            ? centers[std::size_t(j)]
+                            : Geometry::GetLinearlyInterpolatedValue(centers.data(), int(centers.size()), position);
+                    const StrandTransform frame =
+                        frames.empty()
+                            ? StrandTransform::Identity()
+                            : Geometry::GetLinearlyInterpolatedValue(frames.data(), int(frames.size()), position);
+                    placed = (transform * frame * braid).transformPoint(p - center);
+                }
+                data.vertices_[std::size_t(offset + j)] = placed;
+            }
+            MeshSurfacePosition position = inputPosition;
+            if (propagated)
+            {
+                const int parent = dependency.faceIndex;
+                if (parent < 0 || parent >= referenceStrands || parentOut[std::size_t(parent)] == -1)
+                {
+                    ZANTIV_LOG_ERROR("Internal error: Cannot find new parent strand");
+                    return false;
+                }
+                position = dependency;
+                position.faceIndex = parentOut[std::size_t(parent)];
+            }
+            if (settings.atlas)
+            {
+                if (scaledAtlas)
+                {
+                    data.atlasScales_[std::size_t(out)] = scale;
+                }
+                int island = 0;
+                switch (settings.textureAtlasGenerationMethod)
+                {
+                case PerReferenceHair:
+                    island = e;
+                    break;
+                case PerStrandGroup:
+                    if (input.HasStrandGroups())
+                    {
+                        const bool result = input.GetStrandGroups(s, 1, &island);
+                        ZANTIV_REQUIRE(result, std::logic_error);
+                    }
+                    break;
+                default:
+                    island = IslandFromChannel(input, s, mesh, false);
+                    break;
+                }
+                data.islandNumbers_[std::size_t(out)] = island;
+            }
+            data.AddScatteredStrand(input, reference, s, i, first, count, position);
+        }
+    }
+    data.CopyOutput(output, CoordinateSpace_Object, false, mesh);
+    return true;
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv
