@@ -52,6 +52,32 @@ Span<const StrandTransform> View(const std::vector<StrandTransform>& frames)
 {
     return Span<const StrandTransform>(frames.data(), int(frames.size()));
 }
+
+// The per-point frames of a strand in object space, as the hair's own vertex frames would be (points in strand
+// space, the hair's up vector or the fixed one, then the strand's transform), without writing the hair's frame
+// array. Empty when the strand cannot be read.
+void GetStrandVertexFrames(const HairBaseSA& hair, int strand, const IPolygonMeshSA* mesh, std::vector<Vector3>& points,
+                           std::vector<StrandTransform>& out)
+{
+    out.clear();
+    int count = 0;
+    if (strand < 0 || strand >= hair.GetStrandCount() || !hair.GetStrandPointCounts(strand, 1, &count) || count <= 0)
+    {
+        return;
+    }
+    points.resize(std::size_t(count));
+    if (!hair.GetStrandPoints(strand, 0, count, points.data(), CoordinateSpace_Strand))
+    {
+        return;
+    }
+    out.resize(std::size_t(count));
+    ComputeStrandSpaceFrames(hair, strand, mesh, points.data(), count, out.data());
+    const StrandTransform transform = hair.GetStrandToObjectTransform(strand);
+    for (StrandTransform& frame : out)
+    {
+        frame = transform * frame;
+    }
+}
 } // namespace
 
 void Clumper::ClumpStrand(IHair& hair, const TargetHairContext& context, int strand,
@@ -100,7 +126,11 @@ void Clumper::ClumpStrandImpl(IHair& hair, const TargetHairContext&, int strand,
     }
     bool preserveLengths = false;
     GetBool(Parameter_PreserveStrandLengths, preserveLengths);
-    scratch.incoming = points;
+    // The incoming points are needed for the length and for blending pattern-clumped strands in from the root.
+    if (preserveLengths || !inverseFrames.empty())
+    {
+        scratch.incoming = points;
+    }
     const std::vector<Vector3>& incoming = scratch.incoming;
 
     const float g = amountMap_.HasMap() ? amountMap_.GetValue(strand, 1.0f, 1.0f) : 1.0f;
@@ -121,7 +151,6 @@ void Clumper::ClumpStrandImpl(IHair& hair, const TargetHairContext&, int strand,
     for (int i = 0; i < count; ++i)
     {
         Vector3 p = points[std::size_t(i)];
-        const Vector3& q = incoming[std::size_t(i)];
         // Position along the stem and the channel point; one-point strands and one-frame stems sit at 0.
         float h = 0.0f;
         int v = i;
@@ -221,7 +250,7 @@ void Clumper::ClumpStrandImpl(IHair& hair, const TargetHairContext&, int strand,
             if (h < blending)
             {
                 const float t = h / blending;
-                p = q * (1.0f - t) + w * t;
+                p = incoming[std::size_t(i)] * (1.0f - t) + w * t;
             }
             else
             {
@@ -385,8 +414,7 @@ void Clumper::Apply(IHair& hair, const IHair* guides, const StrandTransform* gui
             }
             else
             {
-                hairBase->UpdateStrandVertexToObjectTransforms(stemStrand, mesh);
-                hairBase->GetStrandVertexTransforms(stemStrand, stem, nullptr);
+                GetStrandVertexFrames(*hairBase, stemStrand, mesh, guidePoints, stem);
             }
         }
 
@@ -397,7 +425,7 @@ void Clumper::Apply(IHair& hair, const IHair* guides, const StrandTransform* gui
             continue;
         }
         const IHair& pattern = *clumpPatterns_[choice];
-        HairBaseSA* patternBase = const_cast<HairBaseSA*>(AsHairBase(pattern));
+        const HairBaseSA* patternBase = AsHairBase(pattern);
         if (patternBase == nullptr)
         {
             continue;
@@ -415,14 +443,12 @@ void Clumper::Apply(IHair& hair, const IHair* guides, const StrandTransform* gui
             {
                 break;
             }
-            patternBase->UpdateStrandVertexToObjectTransforms(i, mesh);
-            patternBase->GetStrandVertexTransforms(i, patternFrames, nullptr);
+            GetStrandVertexFrames(*patternBase, i, mesh, guidePoints, patternFrames);
             BuildSubClumpStem(View(stem), View(patternFrames), layout, subStems[std::size_t(q)]);
             const int subStemStrand = context.subClumpStemStrandIndices_[std::size_t(q)];
             if (subStemStrand >= 0)
             {
-                hairBase->UpdateStrandVertexToObjectTransforms(subStemStrand, mesh);
-                hairBase->GetStrandVertexTransforms(subStemStrand, subInverses[std::size_t(q)], nullptr);
+                GetStrandVertexFrames(*hairBase, subStemStrand, mesh, guidePoints, subInverses[std::size_t(q)]);
                 for (StrandTransform& frame : subInverses[std::size_t(q)])
                 {
                     StrandTransform inverse;

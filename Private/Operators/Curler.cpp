@@ -8,6 +8,7 @@
 #include "Private/ParallelFor.h"
 #include "Private/Utilities.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zantiv
@@ -91,6 +92,13 @@ Curler::WaveState Curler::MakeWaveState(const Vector3& c, int strand) const
 void Curler::CurlStrand(const Vector3& textureCoordinate, int strand, float relativeLength,
                         const StrandTransform* frames, Vector3* points, int count) const
 {
+    CurlStrandWithTable(textureCoordinate, strand, relativeLength, frames, points, count, nullptr);
+}
+
+void Curler::CurlStrandWithTable(const Vector3& textureCoordinate, int strand, float relativeLength,
+                                 const StrandTransform* frames, Vector3* points, int count,
+                                 const std::vector<float>* curveTable) const
+{
     if (count < 2)
     {
         return;
@@ -99,6 +107,10 @@ void Curler::CurlStrand(const Vector3& textureCoordinate, int strand, float rela
     WaveState quarter = state;
     quarter.angle = state.angle + 0.5f * Pi;
     const bool helix = waveform_ == int(WaveformType::Helix);
+    // The wave's value at the root, subtracted so that the root never moves.
+    const float rootSine = std::sin(state.angle);
+    const float rootCosine = std::sin(quarter.angle);
+    const bool useTable = curveTable != nullptr && int(curveTable->size()) == count && !isLengthDependent_;
     const Vector3 root = points[0];
     for (int i = 1; i < count; ++i)
     {
@@ -115,7 +127,7 @@ void Curler::CurlStrand(const Vector3& textureCoordinate, int strand, float rela
         float a = relativeLength;
         if (magnitudeCurve_ != nullptr)
         {
-            a *= magnitudeCurve_->Evaluate(u);
+            a *= useTable ? (*curveTable)[std::size_t(i)] : magnitudeCurve_->Evaluate(u);
         }
         if (magnitudeAccessorUsable_)
         {
@@ -125,11 +137,11 @@ void Curler::CurlStrand(const Vector3& textureCoordinate, int strand, float rela
         {
             a *= magnitudeMultiplier_.sampler.GetValue(strand, u, 1.0f);
         }
-        const float w1 = Wave(u, a, state) - (a * state.magnitude * std::sin(state.angle) + state.offset);
+        const float w1 = Wave(u, a, state) - (a * state.magnitude * rootSine + state.offset);
         float w2 = 0.0f;
         if (helix)
         {
-            w2 = Wave(u, a, quarter) - (a * quarter.magnitude * std::sin(quarter.angle) + quarter.offset);
+            w2 = Wave(u, a, quarter) - (a * quarter.magnitude * rootCosine + quarter.offset);
         }
         const StrandTransform& frame = frames[i];
         points[i] = frame.column(3) + frame.column(0) * w1 + frame.column(1) * w2;
@@ -171,32 +183,35 @@ void Curler::Apply(IHair& hair)
 
     // Lengths of all strands, whatever their group.
     strandLengths_.assign(std::size_t(strandCount), 0.0f);
+    ParallelFor(0, strandCount,
+                [&](int first, int last)
+                {
+                    std::vector<Vector3> points;
+                    for (int s = first; s < last; ++s)
+                    {
+                        int count = 0;
+                        if (!hair.GetStrandPointCounts(s, 1, &count) || count < 2)
+                        {
+                            continue;
+                        }
+                        points.resize(std::size_t(count));
+                        if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand))
+                        {
+                            continue;
+                        }
+                        double length = 0.0;
+                        for (int i = 1; i < count; ++i)
+                        {
+                            length += std::sqrt(
+                                double((points[std::size_t(i)] - points[std::size_t(i - 1)]).lengthSquared()));
+                        }
+                        strandLengths_[std::size_t(s)] = float(length);
+                    }
+                });
     longestLength_ = 0.0f;
+    for (float length : strandLengths_)
     {
-        std::vector<Vector3> points;
-        for (int s = 0; s < strandCount; ++s)
-        {
-            int count = 0;
-            if (!hair.GetStrandPointCounts(s, 1, &count) || count < 2)
-            {
-                continue;
-            }
-            points.resize(std::size_t(count));
-            if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand))
-            {
-                continue;
-            }
-            double length = 0.0;
-            for (int i = 1; i < count; ++i)
-            {
-                length += std::sqrt(double((points[std::size_t(i)] - points[std::size_t(i - 1)]).lengthSquared()));
-            }
-            strandLengths_[std::size_t(s)] = float(length);
-            if (float(length) > longestLength_)
-            {
-                longestLength_ = float(length);
-            }
-        }
+        longestLength_ = std::max(longestLength_, length);
     }
 
     const auto bind = [&](StrandChannelAccessor& accessor, const StrandChannelSelector& selector, const char* name)
@@ -231,6 +246,8 @@ void Curler::Apply(IHair& hair)
             const bool fixedUp = hair.UsesFixedFrameUpVector(false);
             std::vector<Vector3> points;
             std::vector<StrandTransform> frames;
+            // The magnitude curve at the point fractions of the chunk's last point count.
+            std::vector<float> curveTable;
             for (int s = first; s < last; ++s)
             {
                 if (!tester_.IsOperatorApplicableToStrand(s))
@@ -261,7 +278,17 @@ void Curler::Apply(IHair& hair)
                 ComputeStrandPointFrames(points.data(), count, frames.data(), up, fixedUp);
                 // With every strand of zero length nothing has a length to curl by.
                 const float relative = longestLength_ > 0.0f ? strandLengths_[std::size_t(s)] / longestLength_ : 0.0f;
-                CurlStrand(textureCoordinates_[std::size_t(s)], s, relative, frames.data(), points.data(), count);
+                if (magnitudeCurve_ != nullptr && !isLengthDependent_ && int(curveTable.size()) != count)
+                {
+                    curveTable.resize(std::size_t(count));
+                    curveTable[0] = magnitudeCurve_->Evaluate(0.0f);
+                    for (int i = 1; i < count; ++i)
+                    {
+                        curveTable[std::size_t(i)] = magnitudeCurve_->Evaluate(float(i) / float(count - 1));
+                    }
+                }
+                CurlStrandWithTable(textureCoordinates_[std::size_t(s)], s, relative, frames.data(), points.data(),
+                                    count, &curveTable);
                 hair.SetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand);
             }
         });

@@ -99,6 +99,11 @@ public:
     bool restrictToFlagged_ = true;
 
 private:
+    // CurlStrand with the magnitude curve read from a table of its values at the point fractions (used when the
+    // table has one value per point and the wave follows point indices).
+    void CurlStrandWithTable(const Vector3& textureCoordinate, int strand, float relativeLength,
+                             const StrandTransform* frames, Vector3* points, int count,
+                             const std::vector<float>* curveTable) const;
     WaveState MakeWaveState(const Vector3& textureCoordinate, int strand) const;
 
     std::vector<Vector3> textureCoordinates_;

@@ -85,7 +85,7 @@ void Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
         ZANTIV_LOG_WARNING("Frizz: the strands cannot be frizzed because the hair is not a hair base object");
         return;
     }
-    hairBase->UpdateVertexToObjectTransforms(distributionMesh);
+    // The vertex frames are computed per strand in the loop, from the same points and up vectors as the hair's own.
     hairBase->UpdateStrandTransformationsIfNeeded(distributionMesh, true);
     hair.ValidateVertexStrandIndices();
 
@@ -205,6 +205,7 @@ void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMe
     const StrandMapSampler& sampler = amountMap_.sampler;
     const double seedValue = double(seed);
     std::vector<Vector3> points;
+    std::vector<StrandTransform> frames;
     std::vector<float> segmentLengths;
     for (int s = first; s < end; ++s)
     {
@@ -245,11 +246,8 @@ void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMe
                 segmentLengths[std::size_t(k - 1)] = (points[std::size_t(k)] - points[std::size_t(k - 1)]).length();
             }
         }
-        int firstVertex = 0;
-        if (!hair.GetStrandFirstVertexIndices(s, 1, &firstVertex))
-        {
-            continue;
-        }
+        frames.resize(std::size_t(count));
+        ComputeStrandSpaceFrames(hairBase, s, distributionMesh, points.data(), count, frames.data());
         float walked = 0.0f;
         for (int i = 0; i < count; ++i)
         {
@@ -268,7 +266,7 @@ void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMe
             {
                 m *= amountCurve_->Evaluate(t);
             }
-            const StrandTransform frame = hairBase.GetVertexToObjectTransform(firstVertex + i);
+            const StrandTransform& frame = frames[std::size_t(i)];
             const float w = scale * t;
             const float noiseA = float(noise.GetValue(double(w) + phaseA));
             const float noiseB = float(noise.GetValue(double(w) + phaseB));

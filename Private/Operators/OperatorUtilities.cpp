@@ -1,6 +1,7 @@
 #include "Private/Operators/OperatorUtilities.h"
 
 #include "NativeTools/StringTools.h"
+#include "Private/Utilities.h"
 
 #include <string_view>
 
@@ -123,6 +124,14 @@ bool IsChannelUsable(const StrandChannelSelector& selector, const IHair& hair, c
         reason = "the channel type " + std::to_string(selector.type) + " is not known";
         return false;
     }
+}
+
+void ComputeStrandSpaceFrames(const HairBaseSA& hair, int strand, const IPolygonMeshSA* mesh, const Vector3* points,
+                              int count, StrandTransform* frames)
+{
+    const bool fixedUp = hair.UsesFixedFrameUpVectorFlag();
+    const Vector3 up = fixedUp ? Vector3(0.0f, 1.0f, 0.0f) : hair.GetStrandUpVector(strand, mesh);
+    ComputeStrandPointFrames(points, count, frames, up, fixedUp);
 }
 
 const HairBaseSA* AsHairBase(const IHair& hair)

@@ -41,6 +41,12 @@ void PrepareRotationAnglesForWriting(IHair& hair);
 bool IsChannelUsable(const StrandChannelSelector& selector, const IHair& hair, const IPolygonMeshSA* mesh,
                      std::string& reason);
 
+// The per-point frames of a strand from its points in strand space, as the hair computes its vertex frames (the
+// hair's up vector for the strand, or the fixed up vector when the hair asks for it), without writing the hair's
+// frame array. count frames are written.
+void ComputeStrandSpaceFrames(const HairBaseSA& hair, int strand, const IPolygonMeshSA* mesh, const Vector3* points,
+                              int count, StrandTransform* frames);
+
 // The hair as the hair base class, or null when it is another implementation.
 const HairBaseSA* AsHairBase(const IHair& hair);
 HairBaseSA* AsHairBase(IHair& hair);
