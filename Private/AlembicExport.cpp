@@ -44,7 +44,6 @@ struct AlembicExporter::NodeBuffers
     std::vector<std::int32_t> strandGroups;
     std::vector<Vector3> pointsBefore;
     std::vector<Vector3> pointsAfter;
-    std::vector<Vector3> scratch;
     std::vector<Imath::V3f> velocities;
 };
 
@@ -613,7 +612,6 @@ bool AlembicExporter::Export(const Options& options, const std::vector<NodeEntry
                     sampler.options = &options;
                     sampler.node = node;
                     sampler.cancel = &cancel_;
-                    sampler.points = &buffers.scratch;
                     sampler.firstVertices = buffers.firstVertices.data();
                     sampler.pointCounts = buffers.pointCounts.data();
                     sampler.strandCount = strandCount;

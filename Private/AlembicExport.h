@@ -93,7 +93,6 @@ public:
         const Options* options = nullptr;
         NodeEntry node;
         bool* cancel = nullptr;
-        std::vector<Vector3>* points = nullptr;
         const std::int32_t* firstVertices = nullptr;
         const std::int32_t* pointCounts = nullptr;
         int strandCount = 0;

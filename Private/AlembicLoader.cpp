@@ -510,13 +510,10 @@ bool AlembicLoader::LoadAlembicCurves(const CurvesObject& curves, const LoadOpti
     const std::size_t sampleTotal = positionsProperty.getNumSamples();
     const std::size_t loadedSamples = singleSample ? 1 : sampleTotal;
     const Abc::TimeSamplingPtr timeSampling = positionsProperty.getTimeSampling();
-    for (std::size_t i = 0; i < loadedSamples; ++i)
+    // Sample times never decrease along a time sampling, so the first is the earliest of the object.
+    if (!sampleTimes_.empty() && sampleTimes_.back() > float(timeSampling->getSampleTime(0)))
     {
-        const float time = float(timeSampling->getSampleTime(Abc::index_t(i)));
-        if (!sampleTimes_.empty() && sampleTimes_.back() > time)
-        {
-            return true;
-        }
+        return true;
     }
 
     const bool appendStrands = strandPointCounts_.empty() || frameNumber == nullptr;
