@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,24 @@ namespace
 {
 
 constexpr float RangeEpsilon = 1e-5f;
+
+// The value truncated toward zero, limited to the int range (0 for a value that is not a number).
+int ToIntTowardZero(float value)
+{
+    if (std::isnan(value))
+    {
+        return 0;
+    }
+    if (value >= 2147483648.0f)
+    {
+        return std::numeric_limits<int>::max();
+    }
+    if (value <= -2147483648.0f)
+    {
+        return std::numeric_limits<int>::min();
+    }
+    return int(value);
+}
 
 bool IsPositionMethod(int method)
 {
@@ -650,13 +669,13 @@ void GuideDataGenerator::WriteStrands(IHair& hair, const WriteContext& context, 
                     break;
                 case TargetDataType_StrandGroups:
                 {
-                    const int group = int(v);
+                    const int group = ToIntTowardZero(v);
                     hair.SetStrandGroups(m, 1, &group);
                     break;
                 }
                 case TargetDataType_StrandIds:
                 {
-                    const unsigned id = unsigned(int(v));
+                    const unsigned id = unsigned(ToIntTowardZero(v));
                     hair.SetStrandIds(m, 1, &id);
                     break;
                 }

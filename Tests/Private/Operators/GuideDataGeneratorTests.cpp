@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -521,6 +522,11 @@ TEST(GuideDataGenerator, OtherDestinations)
     int groups[3];
     ASSERT_TRUE(hair.GetStrandGroups(0, 3, groups));
     EXPECT_EQ(std::vector<int>(groups, groups + 3), (std::vector<int>{0, 2, 4}));
+    // Values beyond the integers are limited to them.
+    run(G::TargetDataType_StrandGroups, 0, L"1e20 * (index - 1)");
+    ASSERT_TRUE(hair.GetStrandGroups(0, 3, groups));
+    EXPECT_EQ(std::vector<int>(groups, groups + 3),
+              (std::vector<int>{std::numeric_limits<int>::min(), 0, std::numeric_limits<int>::max()}));
     // Per vertex, a strand keeps the value of its last point.
     run(G::TargetDataType_StrandGroups, 1, L"strandIndex * 10 + point");
     ASSERT_TRUE(hair.GetStrandGroups(0, 3, groups));
