@@ -1,16 +1,20 @@
 // HairBase: the host-side hair base of the plug-in layer. It joins the host-independent hair CommonHairSA with the
 // older hair interfaces, keeps the distribution mesh slot and the root-offset map owner, saves and loads the hair's
 // flags and settings in chunk streams, and offers the whole-hair operations the nodes use: subsets, strand
-// extraction, appending, blending toward another hair, own guides, guide channel merging and point data.
+// extraction, appending, blending toward another hair, own guides, loading from Alembic archives, guide channel
+// merging and point data.
 #pragma once
 
 #include "NativeTools/ChunkStreams.h"
 #include "Plugins/Hirsuvel/Private/IHair2__deprecated.h"
+#include "Private/AlembicLoader.h"
 #include "Private/CommonHairSA.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace Zantiv
 {
@@ -189,6 +193,19 @@ public:
     Vector3 GetPointData3(int kind, int firstChannel, int strandIndex, int pointIndex) const;
     // Switches strand ids on and numbers the strands 0, 1, ... n - 1.
     void ResetStrandIds();
+
+    // Replaces the hair's strands by the first sample of the curves of an Alembic archive, or of a numbered
+    // sequence of archives named by a frame pattern ("hair.###.abc"), read with the loader's options: object-space
+    // points with identity strand transforms, a global point count when every strand has the same number of points
+    // (else topology), widths, one texture channel (per vertex when there is a coordinate per vertex, else per
+    // strand), strand groups, and the file's strand ids (else 0, 1, ...). No surface or guide dependency. Returns
+    // false, logging "Hair object in alembic archive does not have any vertices", when nothing can be loaded, and
+    // false with an Error record when the point counts are missing, include a count of 0 or below, or do not add
+    // up to the vertices; the hair is unchanged then.
+    bool LoadFromFile(const std::wstring& path, const Zantiv::Hirsuvel::AlembicLoader::LoadOptions& options);
+
+    // True when the path names an Alembic file (its extension). Never fails.
+    static bool IsAlembicHairFile(std::wstring_view path);
 
     // The id an appended strand with the given source id receives for a seed: the low 32 bits of
     // s ^ (h + 0x9E3779B9 + (s << 6) + (s >> 2)), s the seed sign-extended to 64 bits, h the 64-bit FNV-1a hash
