@@ -12,6 +12,7 @@
 #include <Alembic/AbcGeom/All.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -108,27 +109,45 @@ bool ReadStrandVertices(const IHair& hair, const std::int32_t* firstVertices, co
                         std::vector<Vector3>& out)
 {
     out.resize(std::size_t(ranges.total));
+    const bool identity = transform == StrandTransform::Identity();
     if (ranges.contiguous)
     {
-        if (ranges.total > 0 && !hair.GetVertices(0, int(ranges.total), out.data(), CoordinateSpace_Object))
+        // One pass per block: read, then map while the block is in cache.
+        std::atomic<bool> failed{false};
+        const std::int64_t total = ranges.total;
+        const int blocks = int((total + PointBlock - 1) / PointBlock);
+        ParallelFor(0, blocks,
+                    [&](int firstBlock, int endBlock)
+                    {
+                        for (int block = firstBlock; block < endBlock; ++block)
+                        {
+                            const std::int64_t begin = std::int64_t(block) * PointBlock;
+                            const int count = int(std::min<std::int64_t>(PointBlock, total - begin));
+                            Vector3* points = out.data() + begin;
+                            if (!hair.GetVertices(int(begin), count, points, CoordinateSpace_Object))
+                            {
+                                failed = true;
+                                return;
+                            }
+                            for (int i = 0; !identity && i < count; ++i)
+                            {
+                                points[i] = transform.transformPoint(points[i]);
+                            }
+                        }
+                    });
+        return !failed.load();
+    }
+    std::size_t offset = 0;
+    for (int i = 0; i < strandCount; ++i)
+    {
+        const int count = pointCounts[i];
+        if (count > 0 && !hair.GetVertices(firstVertices[i], count, out.data() + offset, CoordinateSpace_Object))
         {
             return false;
         }
+        offset += std::size_t(count);
     }
-    else
-    {
-        std::size_t offset = 0;
-        for (int i = 0; i < strandCount; ++i)
-        {
-            const int count = pointCounts[i];
-            if (count > 0 && !hair.GetVertices(firstVertices[i], count, out.data() + offset, CoordinateSpace_Object))
-            {
-                return false;
-            }
-            offset += std::size_t(count);
-        }
-    }
-    if (transform != StrandTransform::Identity())
+    if (!identity)
     {
         TransformPoints(out.data(), ranges.total, transform);
     }

@@ -1,6 +1,7 @@
 // The archive layout the exporter writes, read back through the Alembic API: objects and their names, time
 // samplings, curves members, user properties, sample counts, transforms, velocities, cancellation and refusals.
 #include "AlembicHairTestSupport.h"
+#include "Private/ParallelFor.h"
 
 #include <Alembic/Abc/All.h>
 #include <Alembic/AbcCoreOgawa/All.h>
@@ -12,6 +13,7 @@
 
 using namespace AlembicHairTest;
 using namespace Zantiv::Hirsuvel;
+using HairTestSupport::ReadStrand;
 namespace Abc = Alembic::Abc;
 namespace AbcGeom = Alembic::AbcGeom;
 
@@ -507,4 +509,41 @@ TEST(AlembicExporter, RefusesBadRequestsWithoutWritingAFile)
     AlembicExporter::Options missing = AllOptions(folder.WideFile("missing/hair.abc"));
     missing.nodeCallback = callback;
     EXPECT_THROW(exporter.Export(missing, {node}, {0.0}), std::exception);
+}
+
+TEST(AlembicExporter, SerialAndParallelExportsAgree)
+{
+    ScratchFolder folder;
+    TestHair hair;
+    FillTestHair(hair, 40000, 0.5f, HairContent{true, 0, 0, 0, false, false}); // about 160000 vertices
+    StrandTransform world = GetUpDirectionXform(1, 2);
+    world.setColumn(3, Vector3(1.0f, -2.0f, 3.0f));
+    std::vector<std::vector<Imath::V3f>> results;
+    for (const bool parallel : {true, false})
+    {
+        ParallelLoopsEnabled = parallel;
+        AlembicExporter::Options options = AllOptions(folder.WideFile("order.abc"));
+        options.useWorldCoordinates = true;
+        options.nodeCallback = [&](void*, double, float, bool&)
+        {
+            AlembicNodeState state;
+            state.hair = &hair;
+            state.worldTransform = world;
+            return state;
+        };
+        AlembicExporter::NodeEntry node;
+        node.name = L"hair";
+        AlembicExporter exporter;
+        const bool written = exporter.Export(options, {node}, {0.0});
+        ParallelLoopsEnabled = true;
+        ASSERT_TRUE(written);
+        Abc::IArchive archive = OpenArchive(folder.File("order.abc"));
+        const Abc::P3fArraySamplePtr points =
+            AbcGeom::ICurves(archive.getTop(), "hair").getSchema().getValue().getPositions();
+        results.emplace_back(points->get(), points->get() + points->size());
+    }
+    ASSERT_EQ(results[0].size(), std::size_t(hair.GetVertexCount()));
+    EXPECT_EQ(results[0], results[1]);
+    const Vector3 expected = world.transformPoint(ReadStrand(hair, 39999, CoordinateSpace_Object).back());
+    EXPECT_EQ(results[0].back(), Imath::V3f(expected[0], expected[1], expected[2]));
 }
