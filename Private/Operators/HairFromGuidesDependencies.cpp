@@ -494,6 +494,7 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
             {
                 chunk.first = first;
                 chunk.counts.reserve(std::size_t(last - first));
+                chunk.entries.reserve(std::size_t(last - first) * 4u);
             }
             for (int r = first; r < last; ++r)
             {
@@ -727,7 +728,6 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
 
     std::vector<GuideDependency> dependencies(circle ? 0u : std::size_t(keptCount));
     std::vector<std::uint32_t> keptEntryCounts(circle ? std::size_t(keptCount) : 0u, 0u);
-    std::vector<GuideDependency2> keptEntries(circle ? circleEntries.size() : 0u);
     std::vector<MeshSurfacePosition> keptSurface(someRemoved ? std::size_t(keptCount) : 0u);
 
     ParallelFor(
@@ -830,14 +830,14 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
 
                 if (circle)
                 {
-                    GuideDependency2* out = keptEntries.data() + circleOffsets[std::size_t(a)];
-                    const GuideDependency2* in = circleEntries.data() + circleOffsets[std::size_t(a)];
+                    // Kept entries move to the front of the root's own range.
+                    GuideDependency2* entry = circleEntries.data() + circleOffsets[std::size_t(a)];
                     std::uint32_t written = 0;
                     for (int k = 0; k < n; ++k)
                     {
                         if (survivor < 0 ? k == 0 : discarded[std::size_t(k)] == 0)
                         {
-                            out[written++] = GuideDependency2{reference(in[k].guideIndex), in[k].weight};
+                            entry[written++] = GuideDependency2{reference(entry[k].guideIndex), entry[k].weight};
                         }
                     }
                     keptEntryCounts[std::size_t(c)] = written;
@@ -901,21 +901,25 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
     {
         return roots.SetGuideDependencies(0, keptCount, dependencies.data());
     }
+    // The kept entries of the kept roots, packed in place.
     std::vector<unsigned> offsets(static_cast<std::size_t>(keptCount));
-    std::vector<GuideDependency2> entries;
-    std::size_t total = 0;
-    for (std::uint32_t count : keptEntryCounts)
-    {
-        total += count;
-    }
-    entries.reserve(total);
+    std::size_t packed = 0;
     for (int c = 0; c < keptCount; ++c)
     {
         const int a = someRemoved ? kept[std::size_t(c)] : c;
-        offsets[std::size_t(c)] = unsigned(entries.size());
-        const GuideDependency2* begin = keptEntries.data() + circleOffsets[std::size_t(a)];
-        entries.insert(entries.end(), begin, begin + keptEntryCounts[std::size_t(c)]);
+        offsets[std::size_t(c)] = unsigned(packed);
+        const std::size_t begin = circleOffsets[std::size_t(a)];
+        const std::uint32_t count = keptEntryCounts[std::size_t(c)];
+        if (begin != packed)
+        {
+            std::copy(circleEntries.begin() + std::ptrdiff_t(begin),
+                      circleEntries.begin() + std::ptrdiff_t(begin + count),
+                      circleEntries.begin() + std::ptrdiff_t(packed));
+        }
+        packed += count;
     }
+    circleEntries.resize(packed);
+    const std::vector<GuideDependency2>& entries = circleEntries;
     const GuideDependencyEntriesInput input{offsets.data(), int(entries.size()), entries.data()};
     return roots.SetStrandData(IHair::StrandDataKind_SetGuideEntries, 0, keptCount, &input);
 }

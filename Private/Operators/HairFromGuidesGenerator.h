@@ -239,6 +239,7 @@ private:
         std::vector<GuideShape> shapes;
         std::vector<GuideShape> rotated;
         std::vector<const Vector3*> objectPoints;
+        std::vector<const Vector3*> segmentLocals;
     };
     void InterpolateCached(const GuideCache& cache, int count, const int* indices, const float* weights,
                            const StrandTransform& transform, const StrandTransform& inverse, Vector3* points,

@@ -46,6 +46,36 @@ inline Vector3 SafeNormalized(const Vector3& v)
     return v * (1.0f / length);
 }
 
+// The frame Matrix<3,4,float>::LookAt builds at position along a unit direction with the up vector (0, 1, 0),
+// computed the same way without the general checks (the hot loop of segment interpolation).
+inline StrandTransform FrameAlong(const Vector3& position, const Vector3& direction)
+{
+    // up x direction with up = (0, 1, 0).
+    Vector3 xAxis(direction[2], 0.0f, -direction[0]);
+    const float xLength = xAxis.length();
+    if (xLength < 1e-5f)
+    {
+        if (std::abs(direction[1]) + std::abs(direction[0]) < 0.001f)
+        {
+            xAxis = Vector3(1.0f, 0.0f, 0.0f);
+        }
+        else
+        {
+            xAxis = Vector3(-direction[1], direction[0], 0.0f).Normalized();
+        }
+    }
+    else
+    {
+        xAxis /= xLength;
+    }
+    StrandTransform frame;
+    frame.setColumn(0, xAxis);
+    frame.setColumn(1, direction.cross(xAxis));
+    frame.setColumn(2, direction);
+    frame.setColumn(3, position);
+    return frame;
+}
+
 // local = F^-1(p) for an orthonormal frame F.
 inline Vector3 ToFrame(const StrandTransform& frame, const Vector3& p)
 {
@@ -65,10 +95,19 @@ inline StrandTransform InverseOf(const StrandTransform& transform)
 
 // The interpolation core over guide shapes; objectPoints, when given, holds each guide's points already mapped to
 // object space (used by Affine and Segment).
+// The local position of point s of a guide (s >= 2, at least three points) in the frame of its previous segment.
+inline Vector3 SegmentLocal(const Vector3* objectPoints, int s)
+{
+    const Vector3& a = objectPoints[s - 1];
+    const Vector3& b = objectPoints[s - 2];
+    return ToFrame(FrameAlong(a, SafeNormalized(a - b)), objectPoints[s]);
+}
+
+// segmentLocals, when given, holds SegmentLocal of every point of each guide (Segment only).
 void Interpolate(int method, bool interpolateLength, const HairFromGuidesGenerator::GuideShape* guides,
-                 const Vector3* const* objectPoints, int count, const float* weights, const StrandTransform& transform,
-                 const StrandTransform& inverse, Vector3* points, int pointCount,
-                 HairFromGuidesGenerator::GuideShape* rotated)
+                 const Vector3* const* objectPoints, const Vector3* const* segmentLocals, int count,
+                 const float* weights, const StrandTransform& transform, const StrandTransform& inverse,
+                 Vector3* points, int pointCount, HairFromGuidesGenerator::GuideShape* rotated)
 {
     using GuideShape = HairFromGuidesGenerator::GuideShape;
     const GuideShape* shapes = guides;
@@ -112,11 +151,15 @@ void Interpolate(int method, bool interpolateLength, const HairFromGuidesGenerat
                 if (n >= 3)
                 {
                     const int s = std::max(SampleIndex(fraction, n), 2);
-                    const Vector3 a = objectPoint(i, s - 1);
-                    const Vector3 b = objectPoint(i, s - 2);
-                    const StrandTransform frame =
-                        StrandTransform::LookAt(a, SafeNormalized(a - b), Vector3(0.0f, 1.0f, 0.0f));
-                    local += weights[i] * ToFrame(frame, objectPoint(i, s));
+                    if (segmentLocals != nullptr)
+                    {
+                        local += weights[i] * segmentLocals[i][s];
+                    }
+                    else
+                    {
+                        const Vector3 object[3] = {objectPoint(i, s - 2), objectPoint(i, s - 1), objectPoint(i, s)};
+                        local += weights[i] * SegmentLocal(object, 2);
+                    }
                 }
                 else
                 {
@@ -124,9 +167,7 @@ void Interpolate(int method, bool interpolateLength, const HairFromGuidesGenerat
                     local += weights[i] * Vector3(0.0f, 0.0f, (objectPoint(i, n - 1) - objectPoint(i, 0)).length());
                 }
             }
-            const StrandTransform frame = StrandTransform::LookAt(
-                points[k - 1], SafeNormalized(points[k - 1] - points[k - 2]), Vector3(0.0f, 1.0f, 0.0f));
-            points[k] = frame.transformPoint(local);
+            points[k] = FrameAlong(points[k - 1], SafeNormalized(points[k - 1] - points[k - 2])).transformPoint(local);
             continue;
         }
         Vector3 blended = Origin;
@@ -174,6 +215,7 @@ struct HairFromGuidesGenerator::GuideCache
     std::vector<std::size_t> offsets;
     std::vector<Vector3> strandPoints;
     std::vector<Vector3> objectPoints;
+    std::vector<Vector3> segmentLocals; // Segment interpolation only
     std::vector<StrandTransform> transforms;
     int perStrandChannels = 0;
     std::vector<float> perStrandData; // channel-major
@@ -224,6 +266,8 @@ bool HairFromGuidesGenerator::PrepareGuideCache(GuideCache& cache) const
     }
     cache.strandPoints.assign(cache.offsets.back(), Origin);
     cache.objectPoints.assign(cache.offsets.back(), Origin);
+    const bool segment = interpolation_ == Interpolation_Segment;
+    cache.segmentLocals.assign(segment ? cache.offsets.back() : 0u, Origin);
     cache.transforms.assign(std::size_t(guideCount), StrandTransform::Identity());
     if (guides.HasStrandToObjectTransforms() && guideCount > 0 &&
         !guides.GetStrandToObjectTransforms(0, guideCount, cache.transforms.data()))
@@ -248,6 +292,14 @@ bool HairFromGuidesGenerator::PrepareGuideCache(GuideCache& cache) const
                         for (int k = 0; k < n; ++k)
                         {
                             objectPoints[k] = transform.transformPoint(points[k]);
+                        }
+                        if (segment && n >= 3)
+                        {
+                            Vector3* locals = cache.segmentLocals.data() + cache.offsets[std::size_t(g)];
+                            for (int k = 2; k < n; ++k)
+                            {
+                                locals[k] = SegmentLocal(objectPoints, k);
+                            }
                         }
                     }
                 });
@@ -312,6 +364,8 @@ void HairFromGuidesGenerator::InterpolateCached(const GuideCache& cache, int cou
     scratch.shapes.resize(std::size_t(count));
     scratch.rotated.resize(std::size_t(count));
     scratch.objectPoints.resize(std::size_t(count));
+    const bool segment = !cache.segmentLocals.empty();
+    scratch.segmentLocals.resize(segment ? std::size_t(count) : 0u);
     for (int i = 0; i < count; ++i)
     {
         const int g = indices[i];
@@ -320,16 +374,21 @@ void HairFromGuidesGenerator::InterpolateCached(const GuideCache& cache, int cou
         shape.pointCount = cache.pointCounts[std::size_t(g)];
         shape.transform = cache.transforms[std::size_t(g)];
         scratch.objectPoints[std::size_t(i)] = cache.objectPoints.data() + cache.offsets[std::size_t(g)];
+        if (segment)
+        {
+            scratch.segmentLocals[std::size_t(i)] = cache.segmentLocals.data() + cache.offsets[std::size_t(g)];
+        }
     }
-    Interpolate(interpolation_, interpolateStrandLength_, scratch.shapes.data(), scratch.objectPoints.data(), count,
-                weights, transform, inverse, points, pointCount, scratch.rotated.data());
+    Interpolate(interpolation_, interpolateStrandLength_, scratch.shapes.data(), scratch.objectPoints.data(),
+                segment ? scratch.segmentLocals.data() : nullptr, count, weights, transform, inverse, points,
+                pointCount, scratch.rotated.data());
 }
 
 void HairFromGuidesGenerator::InterpolateStrand(const GuideShape* guides, int count, const float* weights,
                                                 const StrandTransform& transform, Vector3* points, int pointCount) const
 {
     std::vector<GuideShape> rotated(static_cast<std::size_t>(std::max(count, 0)));
-    Interpolate(interpolation_, interpolateStrandLength_, guides, nullptr, count, weights, transform,
+    Interpolate(interpolation_, interpolateStrandLength_, guides, nullptr, nullptr, count, weights, transform,
                 InverseOf(transform), points, pointCount, rotated.data());
 }
 
@@ -618,6 +677,12 @@ void HairFromGuidesGenerator::UpdateState()
             output.SetSurfaceDependencies(0, strandCount, surface.data());
             outputBase->UpdateStrandTransformationsFromDistributionMesh(distributionMesh_, 0, -1, true, true);
             output.SetHasSurfaceDependency(false);
+        }
+        else if (output.HasStrandToObjectTransforms() && distributionMesh_ != nullptr)
+        {
+            // The strands are new: their frames come from the mesh at their roots, also on an output hair that
+            // computed frames for other roots before.
+            outputBase->UpdateStrandTransformationsFromDistributionMesh(distributionMesh_, 0, -1, true, true);
         }
         outputBase->UpdateStrandTransformationsIfNeeded(distributionMesh_, true);
     }

@@ -650,6 +650,12 @@ bool RootGenerator::GenRootsRandom(RootList& roots, RandomGenerationStatistics* 
                     RandomEngine engine(seed);
                     ChunkRoots chunk;
                     chunk.firstFace = first;
+                    std::size_t expected = 0;
+                    for (int t = first; t < last; ++t)
+                    {
+                        expected += std::min(counts[std::size_t(t)], perFace);
+                    }
+                    chunk.roots.reserve(expected);
                     long long cutHere = 0;
                     for (int t = first; t < last; ++t)
                     {

@@ -308,6 +308,45 @@ TEST(HairFromGuides, StrandsFromDependencies)
     EXPECT_EQ(output.GetStrandCount(), 0);
 }
 
+// The strand pass reads the guides once and interpolates from its own copies: the strands are the same as those
+// interpolated straight from the guides, for every method.
+TEST(HairFromGuides, StrandPassMatchesInterpolationFromTheGuides)
+{
+    Scene scene;
+    std::vector<Vector3> curve;
+    for (int k = 0; k < 7; ++k)
+    {
+        curve.push_back(Vector3(std::sin(0.4f * float(k)), float(k), 0.3f * float(k * k) / 7.0f));
+    }
+    scene.SetGuides(
+        {Line(9, Vector3(0, 0, 0), Vector3(0.1f, 1, 0)), curve, Line(2, Vector3(0, 0, 0), Vector3(0, 1, 1))},
+        {scene.At(-2, 0), scene.At(2, 0), scene.At(0, 2)});
+    scene.SetRoots({scene.At(0, 0), scene.At(1, 1), scene.At(-1, 1)});
+    const GuideDependency dependencies[3] = {
+        {{0, 1, 2}, {0.5f, 0.3f, 0.2f}}, {{1, 0, 2}, {0.6f, 0.3f, 0.1f}}, {{2, 1, 0}, {0.4f, 0.4f, 0.2f}}};
+    scene.roots.SetGuideDependencies(0, 3, dependencies);
+    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
+    for (int method : {0, 1, 2})
+    {
+        for (bool length : {false, true})
+        {
+            scene.generator.interpolation_ = method;
+            scene.generator.interpolateStrandLength_ = length;
+            scene.generator.UpdateState();
+            ASSERT_EQ(scene.output.GetStrandCount(), 3);
+            for (int s = 0; s < 3; ++s)
+            {
+                const std::vector<Vector3> made = ReadStrand(scene.output, s, CoordinateSpace_Strand);
+                std::vector<Vector3> expected(made.size());
+                ASSERT_TRUE(scene.generator.InterpolateStrand(scene.guides, 3, dependencies[s].guideIndices,
+                                                              dependencies[s].weights, StrandTransform::Identity(),
+                                                              expected.data(), int(expected.size())));
+                EXPECT_EQ(made, expected) << method << " " << length << " " << s;
+            }
+        }
+    }
+}
+
 TEST(HairFromGuides, ChannelsGroupsAndWeightFactors)
 {
     Scene scene;
@@ -859,6 +898,38 @@ TEST(HairFromGuides, WholeRoadIsTheSameOnAnyNumberOfThreads)
                                                                    positions[std::size_t(s)].barycentricCoordinate);
             ExpectNear(points[0], root, 1e-3f);
             EXPECT_GT((points.back() - points[0]).Normalized().dot(root.Normalized()), 0.8f);
+        }
+    }
+}
+
+// An output hair used again for new roots stands its strands on the new roots.
+TEST(HairFromGuides, ReusedOutputFollowsNewRoots)
+{
+    InMemoryPolygonMeshSA sphere = MakeSphereMesh(10.0f, 8, 10);
+    TestHair guides;
+    GrowGuides(guides, sphere, RootGenerator::Vertex, 0, 5, 3.0f);
+    TestHair roots;
+    TestHair output;
+    output.SetHasStrandToObjectTransforms(true);
+    output.SetHasSurfaceDependency(true);
+    Generator generator;
+    generator.SetDistributionMesh(&sphere);
+    generator.SetHairObjects(&guides, &output, &roots);
+    generator.generationMethod_ = RootGenerator::RandomArea;
+    generator.rootCount_ = 200;
+    for (int seed : {1, 2})
+    {
+        generator.randomSeed_ = seed;
+        ASSERT_TRUE(generator.GenRoots(false));
+        generator.UpdateState();
+        std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(output.GetStrandCount()));
+        output.GetSurfaceDependencies(0, output.GetStrandCount(), positions.data());
+        for (int s = 0; s < output.GetStrandCount(); ++s)
+        {
+            ExpectNear(ReadStrand(output, s, CoordinateSpace_Object)[0],
+                       Zantiv::Hirsuvel::GetSurfacePoint(sphere, positions[std::size_t(s)].faceIndex,
+                                                         positions[std::size_t(s)].barycentricCoordinate),
+                       1e-3f);
         }
     }
 }
