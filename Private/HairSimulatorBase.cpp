@@ -1,0 +1,34 @@
+#include "Private/HairSimulatorBase.h"
+
+#include "Private/IHair.h"
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+void HairSimulatorBase::SetHair(IHair* hair)
+{
+    hair_ = hair;
+    const int strands = hair != nullptr ? hair->GetStrandCount() : 0;
+    const int vertices = hair != nullptr ? hair->GetVertexCount() : 0;
+    if (strands != lastStrandCount_ || vertices != lastVertexCount_)
+    {
+        topologyChanged_ = true;
+    }
+    lastStrandCount_ = strands;
+    lastVertexCount_ = vertices;
+}
+
+bool HairSimulatorBase::LoadState(IChunkInputStream&)
+{
+    return true;
+}
+
+bool HairSimulatorBase::SaveState(IChunkOutputStream&) const
+{
+    return true;
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv
