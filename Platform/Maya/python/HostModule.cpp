@@ -22,6 +22,8 @@ py::object ToPython(const MHostValue& v)
     case MHostValue::kNone:
         return py::none();
     case MHostValue::kInt:
+        if (v.isBoolean)
+            return py::bool_(v.intValue != 0);
         return py::int_(v.intValue);
     case MHostValue::kFloat:
         return py::float_(v.floatValue);

@@ -41,6 +41,8 @@ struct MHostValue
         kStringArray
     };
     Type type = kNone;
+    /// kInt values that are booleans.
+    bool isBoolean = false;
     long long intValue = 0;
     double floatValue = 0.0;
     std::string stringValue;

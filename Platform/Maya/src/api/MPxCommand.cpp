@@ -98,6 +98,7 @@ void MPxCommand::setResult(double value)
 void MPxCommand::setResult(bool value)
 {
     Result() = MelValue::Int(value ? 1 : 0);
+    Result().boolean = true;
 }
 void MPxCommand::setResult(const char* value)
 {

@@ -880,6 +880,7 @@ void ToHostValue(const MelValue& v, MHostValue* out)
     case MelValue::kInt:
         out->type = MHostValue::kInt;
         out->intValue = v.i;
+        out->isBoolean = v.boolean;
         break;
     case MelValue::kFloat:
         out->type = MHostValue::kFloat;

@@ -32,6 +32,8 @@ struct MelValue
     std::vector<long long> ia;
     std::vector<double> fa;
     std::vector<std::string> sa;
+    /// An int that a command gave as a boolean (Python sees True or False; MEL sees 1 or 0).
+    bool boolean = false;
 
     static MelValue Int(long long value);
     static MelValue Float(double value);

@@ -45,7 +45,7 @@ public:
         if (!status)
             return status;
         if (db.isFlagSet("b"))
-            setResult(1);
+            setResult(true);
         else if (db.isFlagSet("v"))
             setResult(MString("2019"));
         else if (db.isFlagSet("iv"))
@@ -53,15 +53,15 @@ public:
         else if (db.isFlagSet("os"))
             setResult(MString("linux64"));
         else if (db.isFlagSet("x64"))
-            setResult(1);
+            setResult(true);
         else if (db.isFlagSet("api"))
             setResult(MAYA_API_VERSION);
         else if (db.isFlagSet("p"))
             setResult(MString("Maya headless host"));
         else if (db.isFlagSet("li"))
-            setResult(1);
+            setResult(true);
         else if (db.isFlagSet("win") || db.isFlagSet("mac"))
-            setResult(0);
+            setResult(false);
         else
             return MStatus(MS::kInvalidParameter, "about: a flag naming what to report is needed");
         return MS::kSuccess;

@@ -35,7 +35,9 @@ class CmdsTest(unittest.TestCase):
         cmds.setAttr("adder.inputB", 3.5)
         self.assertEqual(cmds.getAttr("adder.sum"), 5.5)
         self.assertEqual(cmds.ls(type="testAdd"), ["adder"])
-        self.assertEqual(cmds.about(batch=True), 1)
+        self.assertIs(cmds.about(batch=True), True)
+        self.assertIs(cmds.objExists("adder"), True)
+        self.assertIs(cmds.objExists("nothing"), False)
         self.assertEqual(cmds.testCmd(value=1.5, name="viaCmd"), "viaCmd")
         self.assertEqual(cmds.getAttr("viaCmd.sum"), 1.5)
 
