@@ -3,6 +3,8 @@
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>
 #include <maya/MFnDependencyNode.h>
+#include <maya/MFnNumericAttribute.h>
+#include <maya/MFnPlugin.h>
 #include <maya/MPxNode.h>
 #include <maya/MRampAttribute.h>
 
@@ -130,4 +132,54 @@ TEST_F(MayaHooks, NodesKnowWhenAFileBringsThemBack)
     ASSERT_TRUE(Mel("setAttr p1.a 5;"));
     EXPECT_DOUBLE_EQ(Plug("q1.sum").asDouble(), 5.0);
     EXPECT_DOUBLE_EQ(Plug("q.sum").asDouble(), 2.0);
+}
+
+namespace
+{
+class DoubleNode : public MPxNode
+{
+public:
+    static MObject input, output;
+    static void* creator() { return new DoubleNode(); }
+    static MStatus initialize()
+    {
+        MFnNumericAttribute numeric;
+        input = numeric.create("input", "i", MFnNumericData::kDouble, 0.0);
+        output = numeric.create("output", "o", MFnNumericData::kDouble, 0.0);
+        numeric.setWritable(false);
+        numeric.setStorable(false);
+        addAttribute(input);
+        addAttribute(output);
+        attributeAffects(input, output);
+        return MS::kSuccess;
+    }
+    MStatus compute(const MPlug& plug, MDataBlock& block) override
+    {
+        if (plug != output)
+            return MS::kUnknownParameter;
+        block.outputValue(output).set(2.0 * block.inputValue(input).asDouble());
+        block.setClean(output);
+        return MS::kSuccess;
+    }
+};
+MObject DoubleNode::input, DoubleNode::output;
+} // namespace
+
+TEST_F(MayaHooks, NodeTypesRegisteredFromTheTestItself)
+{
+    MObject plugin = MHostCreatePlugin("InProcessTypes", "tests", "2.0");
+    ASSERT_FALSE(plugin.isNull());
+    {
+        MFnPlugin fn(plugin);
+        ASSERT_TRUE(
+            fn.registerNode("inProcessDouble", MTypeId(0x0012a1ff), DoubleNode::creator, DoubleNode::initialize));
+        EXPECT_FALSE(
+            fn.registerNode("inProcessDouble", MTypeId(0x0012a1fe), DoubleNode::creator, DoubleNode::initialize))
+            << "a taken name is refused";
+    }
+    ASSERT_TRUE(Mel("createNode inProcessDouble -n dbl; setAttr dbl.i 21;"));
+    EXPECT_DOUBLE_EQ(Plug("dbl.o").asDouble(), 42.0);
+    EXPECT_DOUBLE_EQ(MelDouble("pluginInfo -q -loaded InProcessTypes"), 1.0);
+    ASSERT_TRUE(Mel("delete dbl; flushUndo; unloadPlugin InProcessTypes;"));
+    EXPECT_FALSE(Mel("createNode inProcessDouble;"));
 }

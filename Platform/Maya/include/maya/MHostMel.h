@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <maya/MArgList.h>
+#include <maya/MObject.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 #include <maya/MTypes.h>
@@ -79,3 +80,9 @@ OPENMAYA_EXPORT void MHostAddCommandListener(std::function<void()> listener);
 /// value of an expression (as text) to *result when it is not null.
 typedef std::function<MStatus(const MString& code, MString* result)> MHostPythonExecutor;
 OPENMAYA_EXPORT void MHostSetPythonExecutor(MHostPythonExecutor executor);
+
+/// A plug-in object for registrations made by code already in the process (a test registering its own node
+/// types): use it with MFnPlugin as initializePlugin would. The plug-in is loaded under the name; asking again for
+/// a loaded name gives the same plug-in. unloadPlugin removes what it registered.
+OPENMAYA_EXPORT MObject MHostCreatePlugin(const MString& name, const MString& vendor = "Unknown",
+                                          const MString& version = "Unknown");

@@ -1,6 +1,8 @@
 // Loading and unloading plug-in libraries.
 #include "Platform/Maya/src/graph/Plugin.h"
 
+#include <maya/MHostMel.h>
+
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -241,3 +243,22 @@ MStatus UnloadPlugin(const std::string& nameOrPath, bool force)
 }
 
 } // namespace MayaHost
+
+MObject MHostCreatePlugin(const MString& name, const MString& vendor, const MString& version)
+{
+    using namespace MayaHost;
+    Session& session = Session::Get();
+    std::string text = name.asChar();
+    if (text.empty())
+        return MObject();
+    if (Plugin* existing = session.findPlugin(text))
+        if (existing->loaded)
+            return PluginObject(existing);
+    auto plugin = std::make_shared<Plugin>();
+    plugin->name = text;
+    plugin->vendor = vendor.asChar();
+    plugin->version = version.asChar();
+    plugin->loaded = true;
+    session.plugins().push_back(plugin);
+    return PluginObject(plugin.get());
+}
