@@ -158,7 +158,11 @@ void CommonHairSA::SetStrandCount(int count)
     }
     if (!perStrandDataDescriptions_.empty())
     {
-        ResizeInterlacedArray(perStrandData_.Write(), 0.0f, oldCount, count, int(perStrandDataDescriptions_.size()));
+        // The stored strand count of the channels comes from the array itself: switching to per-strand topologies
+        // makes GetStrandCount 0 until the topologies are set, but the channel values are still there.
+        const int channelCount = int(perStrandDataDescriptions_.size());
+        const int storedCount = int(perStrandData_.Read().size() / std::size_t(channelCount));
+        ResizeInterlacedArray(perStrandData_.Write(), 0.0f, storedCount, count, channelCount);
     }
     const std::vector<TextureCoordinatesChannel>& channels = textureCoordinates_.Read();
     if (std::any_of(channels.begin(), channels.end(),

@@ -7,6 +7,7 @@
 
 #include "Geometry/Native/PolylineMesh.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -172,6 +173,29 @@ TEST(Utilities, SampleCurvesAndAppendToHair)
     hair.GetSurfaceDependencies(2, 1, &position);
     EXPECT_EQ(position.faceIndex, 0);
     EXPECT_EQ(hair.GetStrandToObjectTransform(3), StrandTransform::Identity());
+}
+
+TEST(Utilities, AppendingToHairWithGlobalPointCountKeepsPerStrandChannels)
+{
+    LineCurves curve(2.0f);
+    Zantiv::Geometry::PolylineMesh polylines;
+    SampleCurves({&curve}, {StrandTransform::Identity()}, 2, polylines);
+
+    TestHair hair;
+    HairTestSupport::FillGridHair(hair, 3, 2);
+    hair.SetStrandChannelCount(IHair::StrandDataType::PerStrand, 2);
+    const float first[3] = {1.0f, 2.0f, 3.0f};
+    const float second[3] = {4.0f, 5.0f, 6.0f};
+    ASSERT_TRUE(hair.SetStrandChannelData(IHair::StrandDataType::PerStrand, 0, 0, 3, first));
+    ASSERT_TRUE(hair.SetStrandChannelData(IHair::StrandDataType::PerStrand, 1, 0, 3, second));
+
+    AppendPolylinesToHair(polylines, hair);
+    ASSERT_EQ(hair.GetStrandCount(), 4);
+    float values[4] = {};
+    ASSERT_TRUE(hair.GetStrandChannelData(IHair::StrandDataType::PerStrand, 0, 0, 4, values));
+    EXPECT_THAT(values, ::testing::ElementsAre(1.0f, 2.0f, 3.0f, 0.0f));
+    ASSERT_TRUE(hair.GetStrandChannelData(IHair::StrandDataType::PerStrand, 1, 0, 4, values));
+    EXPECT_THAT(values, ::testing::ElementsAre(4.0f, 5.0f, 6.0f, 0.0f));
 }
 
 TEST(HairSelectionStatus, SnapshotOfIdsAndSets)
