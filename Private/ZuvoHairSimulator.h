@@ -1,10 +1,10 @@
-// ZuvoHairSimulator: the hair simulator that the physics script drives. It holds the hair being simulated, the
-// external force fields and the object-to-world transform, and offers the script read access to the hair's strands,
+// ZuvoHairSimulator: the hair simulator that the physics script drives. Over the hair and force fields of the
+// simulator base it keeps the object-to-world transform, and offers the script read access to the hair's strands,
 // surface dependencies, groups and the forces of the fields.
 #pragma once
 
 #include "NativeTools/Assert.h"
-#include "Private/IForceField.h"
+#include "Private/HairSimulatorBase.h"
 #include "Private/IHair.h"
 
 #include <memory>
@@ -18,7 +18,7 @@ namespace Hirsuvel
 
 // The methods that read the hair require one: without it they report "GetHair() != nullptr" and raise
 // std::logic_error with that text. A refused read gives the neutral value each method names.
-class ZuvoHairSimulator
+class ZuvoHairSimulator : public HairSimulatorBase
 {
 public:
     enum CoordinateSpace : int
@@ -28,12 +28,6 @@ public:
         CoordinateSpace_World = 2,
     };
 
-    // The hair being simulated (not owned; may be null).
-    IHair* GetHair() const { return hair_; }
-    void SetHair(IHair* hair) { hair_ = hair; }
-    // The force fields; empty entries are skipped.
-    std::vector<std::shared_ptr<IForceField>>& GetForceFields() { return forceFields_; }
-    const std::vector<std::shared_ptr<IForceField>>& GetForceFields() const { return forceFields_; }
     // The transform from the hair's object space to the world.
     const StrandTransform& GetObjectTransform() const { return objectTransform_; }
     void SetObjectTransform(const StrandTransform& transform) { objectTransform_ = transform; }
@@ -123,40 +117,49 @@ public:
 
     bool HasExternalForces() const { return !forceFields_.empty(); }
 
-    // The sum of every field's forces at the positions (empty without fields).
+    // The sum of every field's forces at the positions, one per position (empty without fields); velocities of
+    // another count than the positions count as zero. Empty entries of the field list are skipped.
     std::vector<Vector3> GetExternalForces(const std::vector<Vector3>& positions,
-                                           const std::vector<Vector3>& velocities, double step, double time) const
+                                           const std::vector<Vector3>& velocities, double /*step*/, double time) const
     {
         std::vector<Vector3> forces;
-        for (const std::shared_ptr<IForceField>& field : forceFields_)
+        for (const std::shared_ptr<const IForceField>& field : forceFields_)
         {
             if (field != nullptr)
             {
-                field->GetForcesCumulative(forces, positions, velocities, step, time);
+                AddForces(*field, forces, positions, velocities, time);
             }
         }
         return forces;
     }
 
-    // The same with masses.
+    // The same for particles with masses. The force-field interface samples forces without masses, so the masses
+    // do not change the result.
     std::vector<Vector3> GetExternalForces(const std::vector<Vector3>& positions,
-                                           const std::vector<Vector3>& velocities, const std::vector<float>& masses,
+                                           const std::vector<Vector3>& velocities, const std::vector<float>& /*masses*/,
                                            double step, double time) const
     {
-        std::vector<Vector3> forces;
-        for (const std::shared_ptr<IForceField>& field : forceFields_)
-        {
-            if (field != nullptr)
-            {
-                field->GetForcesCumulative(forces, positions, velocities, masses, step, time);
-            }
-        }
-        return forces;
+        return GetExternalForces(positions, velocities, step, time);
     }
 
 private:
-    IHair* hair_ = nullptr;
-    std::vector<std::shared_ptr<IForceField>> forceFields_;
+    // Adds the field's force at every position; a force list of another count than the positions starts from zero.
+    static void AddForces(const IForceField& field, std::vector<Vector3>& forces, const std::vector<Vector3>& positions,
+                          const std::vector<Vector3>& velocities, double time)
+    {
+        if (forces.size() != positions.size())
+        {
+            forces.assign(positions.size(), Vector3(0.0f, 0.0f, 0.0f));
+        }
+        const bool withVelocities = velocities.size() == positions.size();
+        for (std::size_t i = 0; i < positions.size(); ++i)
+        {
+            Vector3 force(0.0f, 0.0f, 0.0f);
+            field.GetForce(force, time, positions[i], withVelocities ? velocities[i] : Vector3(0.0f, 0.0f, 0.0f));
+            forces[i] += force;
+        }
+    }
+
     StrandTransform objectTransform_ = StrandTransform::Identity();
 };
 

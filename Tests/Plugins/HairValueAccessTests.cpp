@@ -26,7 +26,7 @@ void NameChannels(IHair& hair, StrandDataType type, const std::vector<std::u16st
     }
 }
 
-// A field pushing every point by a constant force, counting its calls.
+// A field pushing every point by a constant force plus its velocity.
 class ConstantField final : public IForceField
 {
 public:
@@ -34,31 +34,12 @@ public:
         : force_(force)
     {
     }
-    Vector3 GetForce(double, const Vector3&, const Vector3&) const override { return force_; }
-    void GetForcesCumulative(std::vector<Vector3>& forces, const std::vector<Vector3>& positions,
-                             const std::vector<Vector3>&, const std::vector<float>& masses, double,
-                             double) const override
+    void GetForce(Vector3& force, double, const Vector3&, const Vector3& velocity) const override
     {
-        Add(forces, positions.size(), masses.empty() ? 1.0f : masses[0]);
-    }
-    void GetForcesCumulative(std::vector<Vector3>& forces, const std::vector<Vector3>& positions,
-                             const std::vector<Vector3>&, double, double) const override
-    {
-        Add(forces, positions.size(), 1.0f);
+        force = force_ + velocity;
     }
 
 private:
-    void Add(std::vector<Vector3>& forces, std::size_t count, float scale) const
-    {
-        if (forces.size() != count)
-        {
-            forces.assign(count, Vector3(0, 0, 0));
-        }
-        for (Vector3& force : forces)
-        {
-            force += force_ * scale;
-        }
-    }
     Vector3 force_;
 };
 } // namespace
@@ -189,18 +170,21 @@ TEST(ZuvoHairSimulator, ReadsTheHair)
 TEST(ZuvoHairSimulator, ExternalForcesAddUp)
 {
     ZuvoHairSimulator simulator;
-    simulator.GetForceFields().push_back(std::make_shared<ConstantField>(Vector3(0, -9.8f, 0)));
-    simulator.GetForceFields().push_back(nullptr);
-    simulator.GetForceFields().push_back(std::make_shared<ConstantField>(Vector3(1, 0, 0)));
+    simulator.ForceFields().push_back(std::make_shared<ConstantField>(Vector3(0, -9.8f, 0)));
+    simulator.ForceFields().push_back(nullptr);
+    simulator.ForceFields().push_back(std::make_shared<ConstantField>(Vector3(1, 0, 0)));
     EXPECT_TRUE(simulator.HasExternalForces());
     const std::vector<Vector3> positions(3, Vector3(0, 0, 0));
-    const std::vector<Vector3> forces = simulator.GetExternalForces(positions, positions, 0.04, 1.0);
+    const std::vector<Vector3> velocities = {Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(0, 0, 1)};
+    const std::vector<Vector3> forces = simulator.GetExternalForces(positions, velocities, 0.04, 1.0);
     ASSERT_EQ(forces.size(), 3u);
-    ExpectNear(forces[2], Vector3(1, -9.8f, 0));
-    const std::vector<Vector3> weighted =
-        simulator.GetExternalForces(positions, positions, std::vector<float>(3, 2.0f), 0.04, 1.0);
-    ExpectNear(weighted[0], Vector3(2, -19.6f, 0));
+    ExpectNear(forces[2], Vector3(1, -9.8f, 2));
+    // Velocities of another count are zero.
+    const std::vector<Vector3> still =
+        simulator.GetExternalForces(positions, std::vector<Vector3>(1), std::vector<float>(3, 2.0f), 0.04, 1.0);
+    ExpectNear(still[2], Vector3(1, -9.8f, 0));
 
     ZuvoHairSimulator fieldless;
+    EXPECT_FALSE(fieldless.HasExternalForces());
     EXPECT_TRUE(fieldless.GetExternalForces(positions, positions, 0.04, 1.0).empty());
 }
