@@ -1,3 +1,4 @@
+#include "Private/CurveDiagramData.h"
 #include "Private/HairRenderingProperties.h"
 #include "Private/Operators/MeshFromHairGenerator.h"
 #include "Private/ParallelFor.h"
@@ -420,6 +421,35 @@ TEST(MeshFromHairGenerator, ProxyWithoutChannelDependsOnTheSeed)
     EXPECT_EQ(count(1), first);
     EXPECT_GT(first, 50 * 3);
     EXPECT_LT(first, 50 * 4);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(MeshFromHairGenerator, CrossSectionCurveBendsTheRibbon)
+{
+    using namespace HairTestSupport;
+    using namespace OperatorHairBuilders;
+    Zantiv::Hirsuvel::CurveDiagramData curve;
+    curve.SetConstant(0.1f);
+    TestHair hair;
+    FillUpright(hair, {2});
+    Generator generator;
+    generator.SetCrossSection(2, false);
+    generator.crossSectionCurve = &curve;
+    generator.SetInput(&hair, nullptr);
+    ASSERT_TRUE(generator.Prepare());
+    const std::vector<Vector3>& section = generator.GetCrossSection();
+    ASSERT_EQ(section.size(), 3u);
+    ExpectNear(section[0], Vector3(0.2f, 1.0f, 0.0f));
+    ExpectNear(section[1], Vector3(0.2f, 0.0f, 0.0f));
+    ExpectNear(section[2], Vector3(0.2f, -1.0f, 0.0f));
+    InMemoryPolygonMeshSA mesh;
+    generator.GenerateStrandMeshes(mesh, nullptr, nullptr, nullptr);
+    EXPECT_EQ(mesh.GetVertexCount(), 6);
+    EXPECT_EQ(mesh.GetPolygonCount(), 2);
 }
 
 } // namespace

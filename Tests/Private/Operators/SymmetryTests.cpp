@@ -1,6 +1,7 @@
 #include "Private/Operators/Symmetry.h"
 #include "Private/StrandIdUtilities.h"
 #include "Tests/Private/Operators/OperatorHairBuilders.h"
+#include "Tests/Private/TestMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,45 @@ TEST(Symmetry, StrandTransformsAreMirroredInsteadOfPoints)
     StrandTransform mirrored;
     ASSERT_TRUE(output.GetStrandToObjectTransforms(1, 1, &mirrored));
     ExpectNear(mirrored.transformPoint(strandSpace[2]), Vector3(-2.0f, 2.0f, 1.0f));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(Symmetry, GroundedCopiesFindTheirRootsOnTheMesh)
+{
+    using namespace HairTestSupport;
+    using namespace OperatorHairBuilders;
+    const InMemoryPolygonMeshSA plane = MakePlaneMesh(8.0f, 8.0f, 2, 2);
+    TestHair input;
+    FillHair(input, {Line(Vector3(1.5f, 0, 2.5f), Vector3(0, 1, 0), 3)});
+    EnableSurfaceDependency(input);
+    const MeshSurfacePosition unknown{-1, Vector3(0, 0, 0)};
+    input.SetSurfaceDependencies(0, 1, &unknown);
+    TestHair output;
+    output.CopyFrom(input, true, true, true, true, true);
+
+    Symmetry symmetry;
+    symmetry.symmetryDirection = PlaneFacingX();
+    symmetry.groundMirroredStrands = true;
+    symmetry.Apply(input, output, &plane, true);
+    ASSERT_EQ(output.GetStrandCount(), 2);
+    const MeshSurfacePosition copy = ReadSurface(output)[1];
+    ASSERT_GE(copy.faceIndex, 0);
+    int corners[3];
+    plane.GetTriangleVertexIndices(copy.faceIndex, 1, corners);
+    Vector3 point(0, 0, 0);
+    for (int k = 0; k < 3; ++k)
+    {
+        Vector3 corner;
+        plane.GetVertices(corners[k], 1, &corner);
+        point += corner * copy.barycentricCoordinate[k];
+    }
+    ExpectNear(point, Vector3(-1.5f, 0.0f, 2.5f), 1e-4f);
+    // The input strand is not grounded again.
+    EXPECT_EQ(ReadSurface(output)[0].faceIndex, -1);
 }
 
 } // namespace
