@@ -300,6 +300,15 @@ TEST(HairFromGuides, StrandsFromDependencies)
     scene.generator.UpdateState();
     EXPECT_EQ(capture.log.Count(L"Cannot generate strand 3 because it has a non-existing guide dependency"), 1);
 
+    // A guide of one point cannot shape a strand either.
+    scene.SetGuides({Line(10, Vector3(0, 0, 0), Vector3(0, 1, 0)), {Vector3(2, 0, 0)}},
+                    {scene.At(-2, 0), scene.At(2, 0)});
+    scene.guides.SetUsesStrandIds(true);
+    scene.guides.SetStrandIds(0, 2, guideIds);
+    scene.generator.UpdateState();
+    EXPECT_EQ(capture.log.Count(L"Cannot generate strand 0 because it has a non-existing guide dependency"), 1);
+    EXPECT_EQ(capture.log.Count(L"Cannot generate strand 1 because it has a non-existing guide dependency"), 1);
+
     // Too few guides.
     scene.generator.guideArea_ = Generator::GuideArea_Circle;
     scene.guides.SetStrandCount(1);
@@ -900,6 +909,35 @@ TEST(HairFromGuides, WholeRoadIsTheSameOnAnyNumberOfThreads)
             EXPECT_GT((points.back() - points[0]).Normalized().dot(root.Normalized()), 0.8f);
         }
     }
+}
+
+// Valid roots skip the root pass: the same roots get fresh dependencies.
+TEST(HairFromGuides, ValidRootsOnlyGetNewDependencies)
+{
+    InMemoryPolygonMeshSA plane = MakePlaneMesh(10.0f, 10.0f, 4, 4);
+    TestHair guides;
+    GrowGuides(guides, plane, RootGenerator::Vertex, 0, 4, 1.0f);
+    TestHair roots;
+    TestHair output;
+    Generator generator;
+    generator.SetDistributionMesh(&plane);
+    generator.SetHairObjects(&guides, &output, &roots);
+    generator.generationMethod_ = RootGenerator::RandomArea;
+    generator.rootCount_ = 100;
+    ASSERT_TRUE(generator.GenRoots(false));
+    const std::vector<unsigned> ids = AllIds(roots);
+    generator.randomSeed_ = 5;
+    generator.guideArea_ = Generator::GuideArea_NClosestGuides;
+    ASSERT_TRUE(generator.GenRoots(true));
+    EXPECT_EQ(AllIds(roots), ids);
+    for (const auto& entries : ReadEntries(roots))
+    {
+        EXPECT_EQ(entries.size(), 3u);
+    }
+    // The copy-input method always makes its roots again (none).
+    generator.generationMethod_ = RootGenerator::GuidesAsHair;
+    generator.GenRoots(true);
+    EXPECT_EQ(roots.GetStrandCount(), 0);
 }
 
 // An output hair used again for new roots stands its strands on the new roots.
