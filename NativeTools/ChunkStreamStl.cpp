@@ -261,22 +261,26 @@ std::uint16_t ChunkInputStreamStl::ReadChunkHeader(std::int32_t& size)
     {
         return ChunkIdEnd;
     }
+    // The end of the data before a header's first byte ends the sequence; a header cut short by it means the data
+    // were truncated, which is a read error.
     unsigned char header[6];
-    byteStream_->Read(reinterpret_cast<char*>(header), 2);
-    if (byteStream_->IsGood())
+    byteStream_->Read(reinterpret_cast<char*>(header), 1);
+    if (!byteStream_->IsGood())
     {
-        byteStream_->Read(reinterpret_cast<char*>(header + 2), 4);
-        if (byteStream_->IsGood())
+        if (!byteStream_->IsEndOfStream())
         {
-            size = static_cast<std::int32_t>(DecodeLittleEndian(header + 2, 4));
-            return static_cast<std::uint16_t>(DecodeLittleEndian(header, 2));
+            hasError_ = true;
         }
+        return ChunkIdEnd;
     }
-    if (!byteStream_->IsEndOfStream())
+    byteStream_->Read(reinterpret_cast<char*>(header + 1), 5);
+    if (!byteStream_->IsGood())
     {
         hasError_ = true;
+        return ChunkIdEnd;
     }
-    return ChunkIdEnd;
+    size = static_cast<std::int32_t>(DecodeLittleEndian(header + 2, 4));
+    return static_cast<std::uint16_t>(DecodeLittleEndian(header, 2));
 }
 
 std::uint16_t ChunkInputStreamStl::PeekChunkId(std::int32_t* size)

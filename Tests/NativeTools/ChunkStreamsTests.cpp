@@ -256,15 +256,20 @@ TEST_F(ChunkTest, MaxLengthBoundsTheStream)
     EXPECT_EQ(refused.bytes.GetPosition(), 100); // position restored
 }
 
-TEST_F(ChunkTest, EndOfDataInAHeaderIsNoError)
+TEST_F(ChunkTest, EndOfDataBeforeAHeaderIsNoErrorButACutHeaderIs)
 {
     MemoryChunkReader emptyData("");
     EXPECT_EQ(emptyData.chunks->BeginChunk(), nullptr);
     EXPECT_FALSE(emptyData.chunks->HasError());
 
+    // Truncated data: 2 of the 6 header bytes.
     MemoryChunkReader shortHeader(Bytes({1, 0}));
     EXPECT_EQ(shortHeader.chunks->BeginChunk(), nullptr);
-    EXPECT_FALSE(shortHeader.chunks->HasError());
+    EXPECT_TRUE(shortHeader.chunks->HasError());
+
+    MemoryChunkReader oneByte(Bytes({1}));
+    EXPECT_EQ(oneByte.chunks->BeginChunk(), nullptr);
+    EXPECT_TRUE(oneByte.chunks->HasError());
 
     BrokenInput broken;
     auto chunks = CreateChunkInputStream(broken, 0);
