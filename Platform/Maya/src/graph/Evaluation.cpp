@@ -151,10 +151,7 @@ void Scene::releaseGraveyard()
 
 bool Scene::isComputing(const Node* node) const
 {
-    for (const auto& frame : evalStack_)
-        if (frame.node == node)
-            return true;
-    return false;
+    return node->activeComputes > 0;
 }
 
 Slot* Scene::evaluate(Node* node, const PlugPath& pathIn, int* component, MStatus* status)
@@ -229,8 +226,9 @@ Slot* Scene::evaluate(Node* node, const PlugPath& pathIn, int* component, MStatu
             if (slot->anyDirty())
             {
                 bool running = false;
-                for (const auto& frame : evalStack_)
-                    running = running || (frame.node == node && PathsOverlap(frame.path, path));
+                if (node->activeComputes > 0)
+                    for (const auto& frame : evalStack_)
+                        running = running || (frame.node == node && PathsOverlap(frame.path, path));
                 if (!running)
                 {
                     MStatus s = compute(node, path);
@@ -310,11 +308,17 @@ MStatus Scene::compute(Node* node, const PlugPath& path)
 {
     NodePtr keep = node->self();
     evalStack_.push_back(EvalFrame{node, path});
+    ++node->activeComputes;
     struct Pop
     {
         std::vector<EvalFrame>& stack;
-        ~Pop() { stack.pop_back(); }
-    } pop{evalStack_};
+        Node* node;
+        ~Pop()
+        {
+            stack.pop_back();
+            --node->activeComputes;
+        }
+    } pop{evalStack_, node};
 
     if (session_.evaluationMode != "off" && !node->pendingDirty.empty() && node->user)
     {

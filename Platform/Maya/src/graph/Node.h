@@ -86,6 +86,8 @@ public:
     /// postConstructor has run (it runs once, also when an undo re-inserts the node).
     bool constructed = false;
     bool doNotWrite = false;
+    /// Computes of this node running (nested evaluation may enter a node again for another plug).
+    int activeComputes = 0;
     /// A node every scene has (time1): not written to scene files, kept by file -new.
     bool isDefault = false;
 };

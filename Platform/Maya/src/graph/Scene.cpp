@@ -26,6 +26,25 @@ bool VisitKey::operator<(const VisitKey& o) const
     return false;
 }
 
+bool VisitKey::operator==(const VisitKey& o) const
+{
+    if (node != o.node || attribute != o.attribute)
+        return false;
+    for (unsigned i = 0; i < PlugPath::kMaxArrayDepth; ++i)
+        if (index[i] != o.index[i])
+            return false;
+    return true;
+}
+
+std::size_t VisitKeyHash::operator()(const VisitKey& key) const
+{
+    std::size_t h = std::hash<const void*>()(key.node);
+    h = h * 1000003u ^ std::hash<const void*>()(key.attribute);
+    for (unsigned i = 0; i < PlugPath::kMaxArrayDepth; ++i)
+        h = h * 1000003u ^ static_cast<std::size_t>(key.index[i] + 2);
+    return h;
+}
+
 Scene::Scene(Session& session)
     : session_(session)
 {

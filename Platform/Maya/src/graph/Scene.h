@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <maya/MObject.h>
@@ -30,8 +31,13 @@ struct VisitKey
     const Attribute* attribute;
     int index[PlugPath::kMaxArrayDepth];
     bool operator<(const VisitKey& o) const;
+    bool operator==(const VisitKey& o) const;
 };
-using VisitSet = std::set<VisitKey>;
+struct VisitKeyHash
+{
+    std::size_t operator()(const VisitKey& key) const;
+};
+using VisitSet = std::unordered_set<VisitKey, VisitKeyHash>;
 
 class Scene
 {
