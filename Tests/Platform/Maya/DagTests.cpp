@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include <maya/MAnimControl.h>
+#include <maya/MBoundingBox.h>
 #include <maya/MDagPath.h>
+#include <maya/MDagPathArray.h>
 #include <maya/MFileObject.h>
 #include <maya/MFnDagNode.h>
 #include <maya/MFnMesh.h>
@@ -165,4 +167,37 @@ TEST(MayaFileObject, ResolvesVariablesAndDots)
     file.setRawPath(file.rawPath() + "../scripts/Brushes");
     EXPECT_EQ(std::string(file.resolvedFullName().asChar()), "/tmp/root/scripts/Brushes/x.so");
     EXPECT_EQ(std::string(file.rawPath().asChar()), "$MAYA_HOST_TEST_ROOT/plug-ins/../scripts/Brushes");
+}
+
+TEST_F(MayaDag, PluginShapesAndLocators)
+{
+    std::string shape = MelString("createNode testBox");
+    std::vector<std::string> parents = MelStrings("listRelatives -p " + shape);
+    ASSERT_EQ(parents.size(), 1u) << "a shape made alone gets a transform";
+    EXPECT_EQ(MelString("nodeType " + parents[0]), "transform");
+    EXPECT_EQ(MelString("nodeType " + shape), "testBox");
+    ASSERT_TRUE(Mel("setAttr " + shape + ".size 4; setAttr " + parents[0] + ".ty 10;"));
+    MFnDagNode fn(PathOf(shape));
+    MBoundingBox box = fn.boundingBox();
+    EXPECT_NEAR(box.max().x, 2.0, 1e-12);
+    EXPECT_TRUE(PathOf(shape).node().hasFn(MFn::kPluginShape));
+    EXPECT_TRUE(PathOf(shape).node().hasFn(MFn::kShape));
+
+    ASSERT_TRUE(Mel("createNode transform -n holder; createNode testMarker -n marker -p holder;"));
+    EXPECT_TRUE(PathOf("marker").node().hasFn(MFn::kLocator));
+    EXPECT_EQ(MelStrings("ls -type testMarker"), std::vector<std::string>{"marker"});
+    EXPECT_NEAR(MFnDagNode(PathOf("marker")).boundingBox().max().y, 2.0, 1e-12);
+}
+
+TEST_F(MayaDag, InstancesHaveOnePathPerParent)
+{
+    ASSERT_TRUE(Mel("createNode transform -n p1; createNode transform -n p2; createNode testMarker -n shared -p p1;"
+                    "setAttr p2.tx 5; parent -add -s shared p2;"));
+    MDagPathArray paths;
+    MDagPath::getAllPathsTo(Node("shared"), paths);
+    ASSERT_EQ(paths.length(), 2u);
+    EXPECT_TRUE(paths[0].isInstanced());
+    EXPECT_NEAR(paths[1].inclusiveMatrix()[3][0], 5.0, 1e-12);
+    EXPECT_NEAR(paths[0].inclusiveMatrix()[3][0], 0.0, 1e-12);
+    EXPECT_EQ(paths[1].instanceNumber(), 1u);
 }

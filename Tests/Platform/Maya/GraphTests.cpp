@@ -1,8 +1,10 @@
 // The dependency graph with the test plug-in: evaluation on demand, dirty propagation, connections, arrays and
 // plug-in data, failing computes, and graph edits during compute and dirty propagation.
+#include <maya/MDGMessage.h>
 #include <maya/MDGModifier.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnPluginData.h>
+#include <maya/MModelMessage.h>
 #include <maya/MNodeMessage.h>
 #include <maya/MPxData.h>
 
@@ -221,4 +223,31 @@ TEST_F(MayaGraph, DynamicAttributes)
     MFnDependencyNode fn(Node("dyn"));
     ASSERT_TRUE(fn.removeAttribute(fn.attribute("weight")));
     EXPECT_FALSE(Mel("getAttr dyn.weight;"));
+}
+
+TEST_F(MayaGraph, DgAndModelMessages)
+{
+    struct Seen
+    {
+        std::vector<std::string> added, removed;
+        int selections = 0;
+    } seen;
+    MCallbackId added = MDGMessage::addNodeAddedCallback(
+        [](MObject& node, void* data)
+        { static_cast<Seen*>(data)->added.push_back(MFnDependencyNode(node).typeName().asChar()); },
+        "testAdd", &seen);
+    MCallbackId removed = MDGMessage::addNodeRemovedCallback(
+        [](MObject& node, void* data)
+        { static_cast<Seen*>(data)->removed.push_back(MFnDependencyNode(node).name().asChar()); },
+        "dependNode", &seen);
+    MCallbackId selection = MModelMessage::addCallback(
+        MModelMessage::kActiveListModified, [](void* data) { ++static_cast<Seen*>(data)->selections; }, &seen);
+    ASSERT_TRUE(Mel("createNode testAdd -n m1; createNode testArraySum -n m2; select -r m1; delete m2;"));
+    MMessage::removeCallback(added);
+    MMessage::removeCallback(removed);
+    MMessage::removeCallback(selection);
+    ASSERT_TRUE(Mel("createNode testAdd -n m3; delete m3;"));
+    EXPECT_EQ(seen.added, std::vector<std::string>{"testAdd"}) << "filtered by type";
+    EXPECT_EQ(seen.removed, std::vector<std::string>{"m2"});
+    EXPECT_GE(seen.selections, 1);
 }

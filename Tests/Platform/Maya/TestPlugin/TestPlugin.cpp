@@ -7,6 +7,7 @@
 #include <maya/MArgList.h>
 #include <maya/MArrayDataBuilder.h>
 #include <maya/MArrayDataHandle.h>
+#include <maya/MBoundingBox.h>
 #include <maya/MDGContext.h>
 #include <maya/MDGModifier.h>
 #include <maya/MDataBlock.h>
@@ -24,7 +25,9 @@
 #include <maya/MPlugArray.h>
 #include <maya/MPxCommand.h>
 #include <maya/MPxData.h>
+#include <maya/MPxLocatorNode.h>
 #include <maya/MPxNode.h>
+#include <maya/MPxSurfaceShape.h>
 #include <maya/MRampAttribute.h>
 #include <maya/MSyntax.h>
 #include <maya/MTypeId.h>
@@ -451,6 +454,42 @@ const MTypeId TestHooksNode::id(0x0012a104);
 MObject TestHooksNode::internalValue, TestHooksNode::items, TestHooksNode::ramp, TestHooksNode::anything,
     TestHooksNode::out, TestHooksNode::rampAt, TestHooksNode::kind;
 
+// ---- testBox: a surface shape whose bounding box is a cube of its size; testMarker: a locator -----------------------
+
+class TestBoxShape : public MPxSurfaceShape
+{
+public:
+    static const MTypeId id;
+    static MObject size;
+    static void* creator() { return new TestBoxShape(); }
+    static MStatus initialize()
+    {
+        MFnNumericAttribute numeric;
+        size = numeric.create("size", "sz", MFnNumericData::kDouble, 1.0);
+        addAttribute(size);
+        return MS::kSuccess;
+    }
+    bool isBounded() const override { return true; }
+    MBoundingBox boundingBox() const override
+    {
+        double half = 0.5 * MPlug(thisMObject(), size).asDouble();
+        return MBoundingBox(MPoint(-half, -half, -half), MPoint(half, half, half));
+    }
+};
+const MTypeId TestBoxShape::id(0x0012a105);
+MObject TestBoxShape::size;
+
+class TestMarker : public MPxLocatorNode
+{
+public:
+    static const MTypeId id;
+    static void* creator() { return new TestMarker(); }
+    static MStatus initialize() { return MS::kSuccess; }
+    bool isBounded() const override { return true; }
+    MBoundingBox boundingBox() const override { return MBoundingBox(MPoint(-1, 0, -1), MPoint(1, 2, 1)); }
+};
+const MTypeId TestMarker::id(0x0012a106);
+
 // ---- testCmd: creates a testAdd node with inputA set; undoable -----------------------------------------------------
 
 class TestCommand : public MPxCommand
@@ -527,6 +566,13 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject object)
     status = plugin.registerNode("testHooks", TestHooksNode::id, TestHooksNode::creator, TestHooksNode::initialize);
     if (!status)
         return status;
+    status = plugin.registerShape("testBox", TestBoxShape::id, TestBoxShape::creator, TestBoxShape::initialize);
+    if (!status)
+        return status;
+    status = plugin.registerNode("testMarker", TestMarker::id, TestMarker::creator, TestMarker::initialize,
+                                 MPxNode::kLocatorNode);
+    if (!status)
+        return status;
     return plugin.registerCommand("testCmd", TestCommand::creator, TestCommand::newSyntax);
 }
 
@@ -534,6 +580,8 @@ PLUGIN_EXPORT MStatus uninitializePlugin(MObject object)
 {
     MFnPlugin plugin(object);
     plugin.deregisterCommand("testCmd");
+    plugin.deregisterNode(TestMarker::id);
+    plugin.deregisterNode(TestBoxShape::id);
     plugin.deregisterNode(TestHooksNode::id);
     plugin.deregisterNode(TestReentrantNode::id);
     plugin.deregisterNode(TestArraySumNode::id);
