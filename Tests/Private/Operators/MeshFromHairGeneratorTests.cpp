@@ -453,3 +453,34 @@ TEST(MeshFromHairGenerator, CrossSectionCurveBendsTheRibbon)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(MeshFromHairGenerator, ProxyBentAlongACurvedStrand)
+{
+    using namespace HairTestSupport;
+    using namespace OperatorHairBuilders;
+    TestHair hair;
+    FillHair(hair, {{Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(1, 0, 1)}});
+    // A proxy of height 1 whose axis points (x = y = 0) follow the strand, and one point off the axis.
+    InMemoryPolygonMeshSA proxy;
+    proxy.Set({Vector3(0, 0, 0), Vector3(0, 0, 0.5f), Vector3(0, 0, 1), Vector3(0.1f, 0, 0.25f)}, {4}, {0, 1, 2, 3});
+    Generator generator;
+    generator.proxyMeshes = {&proxy};
+    generator.inheritShape = true;
+    generator.SetInput(&hair, nullptr);
+    ASSERT_TRUE(generator.Prepare());
+    InMemoryPolygonMeshSA output;
+    generator.GenerateProxyMesh(hair, output, nullptr, nullptr);
+    ASSERT_EQ(output.GetVertexCount(), 4);
+    std::vector<Vector3> placed(4);
+    output.GetVertices(0, 4, placed.data());
+    ExpectNear(placed[0], Vector3(0, 0, 0));
+    ExpectNear(placed[1], Vector3(0, 0, 1));
+    ExpectNear(placed[2], Vector3(1, 0, 1));
+    // A quarter of the way up, on the first segment, the off-axis point keeps its offset across the strand.
+    ExpectNear(placed[3], Vector3(0.1f, 0, 0.5f));
+}
+
+} // namespace
