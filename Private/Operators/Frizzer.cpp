@@ -4,13 +4,13 @@
 #include "NativeTools/Log.h"
 #include "NativeTools/Random.h"
 #include "Private/HairBaseSA.h"
+#include "Private/HairValueAccess.h"
 #include "Private/InternalHairGrounder.h"
 #include "Private/NoiseGenerator.h"
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
 #include "Private/StrandChannelAccessor.h"
 
-#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -18,33 +18,6 @@ namespace Zantiv
 {
 namespace Hirsuvel
 {
-
-namespace
-{
-// A per-strand channel name no per-strand channel has: the base name, else the base name followed by 1, 2, ...
-std::u16string MakeUniqueStrandChannelName(const IHair& hair, const std::u16string& base)
-{
-    const int count = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
-    if (count <= 0)
-    {
-        return base;
-    }
-    std::vector<StrandChannelName> names(std::size_t(count), StrandChannelName::Empty());
-    hair.GetStrandChannelNames(IHair::StrandDataType::PerStrand, 0, count, names.data());
-    std::set<std::u16string> taken;
-    for (const StrandChannelName& name : names)
-    {
-        taken.insert(name.ToText());
-    }
-    std::u16string candidate = base;
-    for (int k = 1; taken.count(candidate) != 0; ++k)
-    {
-        const std::string digits = std::to_string(k);
-        candidate = base + std::u16string(digits.begin(), digits.end());
-    }
-    return candidate;
-}
-} // namespace
 
 const Core::OperatorDefinition& Frizzer::GetDefinition()
 {
@@ -143,8 +116,8 @@ void Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
     if (addOutlierChannel)
     {
         const int channel = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
-        const StrandChannelName name =
-            StrandChannelName::FromText(MakeUniqueStrandChannelName(hair, OutlierChannelName));
+        const StrandChannelName name = StrandChannelName::FromWide(
+            GetUniqueStrandChannelName(hair, IHair::StrandDataType::PerStrand, OutlierChannelName));
         hair.SetStrandChannelCount(IHair::StrandDataType::PerStrand, channel + 1);
         hair.SetStrandChannelNames(IHair::StrandDataType::PerStrand, channel, 1, &name);
         hair.SetStrandChannelData(IHair::StrandDataType::PerStrand, channel, 0, strandCount, outlierValues_.data());

@@ -24,7 +24,7 @@ class Frizzer : public Core::ParameterContainer
 {
 public:
     static constexpr Core::OperatorType OperatorId = 3;
-    static constexpr const char16_t* OutlierChannelName = u"FrizzOutliers";
+    static constexpr const wchar_t* OutlierChannelName = L"FrizzOutliers";
 
     // Parameter indices of the definition "Frizz".
     enum Parameter
