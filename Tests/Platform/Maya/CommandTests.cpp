@@ -1,7 +1,11 @@
 // Commands, undo and MEL: graph edits undone and redone, undo chunks, the test plug-in's command with flags and
 // undo, the idle queue, MEL control flow, and plug-in loading rules.
 #include <maya/MDGModifier.h>
+#include <maya/MDagPath.h>
 #include <maya/MFnDependencyNode.h>
+#include <maya/MFnSingleIndexedComponent.h>
+#include <maya/MIntArray.h>
+#include <maya/MItSelectionList.h>
 
 #include "MayaTestSupport.h"
 
@@ -164,4 +168,33 @@ TEST_F(MayaCommands, MelProcedures)
     EXPECT_FALSE(Mel("proc peek() { print $outer; } string $outer = \"x\"; peek();"));
     EXPECT_FALSE(Mel("fib(1, 2);")) << "a wrong number of arguments is an error";
     EXPECT_FALSE(Mel("proc forever(int $n) { forever($n + 1); } forever(0);")) << "runaway recursion stops cleanly";
+}
+
+TEST_F(MayaCommands, ComponentSelection)
+{
+    ASSERT_TRUE(Mel("polyPlane -w 1 -h 1 -sx 2 -sy 2; select -r pPlane1.vtx[0:2] pPlane1.vtx[5];"));
+    MSelectionList list;
+    MGlobal::getActiveSelectionList(list);
+    int found = 0;
+    for (MItSelectionList it(list); !it.isDone(); it.next())
+    {
+        MDagPath path;
+        MObject component;
+        ASSERT_TRUE(it.getDagPath(path, component));
+        if (component.isNull())
+            continue;
+        ++found;
+        EXPECT_TRUE(component.hasFn(MFn::kMeshVertComponent));
+        MFnSingleIndexedComponent fn(component);
+        MIntArray elements;
+        fn.getElements(elements);
+        std::vector<int> indices(elements.begin(), elements.end());
+        EXPECT_EQ(indices, (std::vector<int>{0, 1, 2, 5}));
+        EXPECT_EQ(std::string(path.partialPathName().asChar()), "pPlaneShape1");
+    }
+    EXPECT_EQ(found, 1) << "the components of one shape form one item";
+    EXPECT_EQ(MelStrings("ls -sl"), (std::vector<std::string>{"pPlane1.vtx[0:2]", "pPlane1.vtx[5]"}));
+    // The names read back.
+    ASSERT_TRUE(Mel("string $names[] = `ls -sl`; select -cl; select -r $names; select -add pPlane1.f[1];"));
+    EXPECT_EQ(MelStrings("ls -sl"), (std::vector<std::string>{"pPlane1.vtx[0:2]", "pPlane1.vtx[5]", "pPlane1.f[1]"}));
 }

@@ -29,6 +29,14 @@ bool SamePath(const SelectionItem& a, const SelectionItem& b)
     return a.node == b.node;
 }
 
+/// The same path and the same kind of selection: the object itself, or components of one type.
+bool SameItem(const SelectionItem& a, const SelectionItem& b)
+{
+    if (!SamePath(a, b) || static_cast<bool>(a.component) != static_cast<bool>(b.component))
+        return false;
+    return !a.component || a.component->componentType == b.component->componentType;
+}
+
 void MergeComponent(SelectionItem& into, const SelectionItem& from, bool remove, bool toggle)
 {
     if (!into.component || !from.component || into.component->componentType != from.component->componentType)
@@ -112,7 +120,7 @@ MStatus MSelectionList::add(const MString& matchString, bool)
         for (auto& existing : *items_)
             if (SamePath(existing, item) && !item.component && !existing.component)
                 duplicate = true;
-            else if (SamePath(existing, item) && item.component && existing.component)
+            else if (SameItem(existing, item) && item.component)
             {
                 MergeComponent(existing, item, false, false);
                 duplicate = true;
@@ -161,7 +169,7 @@ MStatus MSelectionList::add(const MDagPath& path, const MObject& component, bool
     }
     if (mergeWithExisting)
         for (auto& existing : *items_)
-            if (SamePath(existing, item))
+            if (SameItem(existing, item))
             {
                 if (existing.component && item.component)
                     MergeComponent(existing, item, false, false);
@@ -190,7 +198,7 @@ MStatus MSelectionList::merge(const MSelectionList& other, MergeStrategy strateg
     for (const auto& item : *other.items_)
     {
         auto it =
-            std::find_if(items_->begin(), items_->end(), [&](const SelectionItem& e) { return SamePath(e, item); });
+            std::find_if(items_->begin(), items_->end(), [&](const SelectionItem& e) { return SameItem(e, item); });
         if (strategy == kMergeNormal)
         {
             if (it == items_->end())

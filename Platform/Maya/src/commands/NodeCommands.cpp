@@ -257,11 +257,15 @@ public:
                 continue;
             if (db.isFlagSet("s") && !n->type->isShape)
                 continue;
-            std::string name =
-                item.component || item.isPlug() ? SelectionItemName(scene, item) : NodeName(n, longNames);
-            result.append(MString(name.c_str()));
-            if (db.isFlagSet("st"))
-                result.append(MString(n->type->name.c_str()));
+            std::vector<std::string> names = item.component || item.isPlug()
+                                                 ? SelectionItemNames(scene, item)
+                                                 : std::vector<std::string>{NodeName(n, longNames)};
+            for (const auto& name : names)
+            {
+                result.append(MString(name.c_str()));
+                if (db.isFlagSet("st"))
+                    result.append(MString(n->type->name.c_str()));
+            }
         }
         setResult(result);
         return MS::kSuccess;

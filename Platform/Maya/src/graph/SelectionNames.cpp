@@ -348,25 +348,52 @@ std::string SelectionItemName(Scene& scene, const SelectionItem& item)
         name = item.node->name;
     if (item.component)
     {
-        const auto& c = *item.component;
-        std::string prefix = std::string(".") + ComponentName(c.componentType);
-        if (c.complete)
-            return name + prefix + "[*]";
-        std::vector<int> sorted(c.indices.begin(), c.indices.end());
-        std::sort(sorted.begin(), sorted.end());
         std::string joined;
-        for (std::size_t i = 0; i < sorted.size();)
-        {
-            std::size_t j = i;
-            while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1)
-                ++j;
-            joined += (joined.empty() ? "" : " ") + name + prefix + "[" + std::to_string(sorted[i]) +
-                      (j > i ? ":" + std::to_string(sorted[j]) : "") + "]";
-            i = j + 1;
-        }
+        for (const auto& part : SelectionItemNames(scene, item))
+            joined += (joined.empty() ? "" : " ") + part;
         return joined;
     }
     return name;
+}
+
+std::vector<std::string> SelectionItemNames(Scene& scene, const SelectionItem& item)
+{
+    if (!item.component)
+        return {SelectionItemName(scene, item)};
+    // Components are named after the transform when the shape is its only shape, as Maya lists them.
+    std::vector<Node*> raw;
+    for (const auto& n : item.path)
+        raw.push_back(n.get());
+    if (raw.empty() && item.node)
+        raw.push_back(item.node.get());
+    if (raw.size() >= 2 && raw.back()->type->isShape)
+    {
+        Node* transform = raw[raw.size() - 2];
+        int shapes = 0;
+        for (Node* child : transform->children)
+            shapes += child->type->isShape ? 1 : 0;
+        if (shapes == 1)
+            raw.pop_back();
+    }
+    std::string name = raw.empty() ? std::string() : scene.partialPathName(raw);
+    const auto& c = *item.component;
+    std::string prefix = std::string(".") + ComponentName(c.componentType);
+    if (c.complete)
+        return {name + prefix + "[*]"};
+    std::vector<int> sorted(c.indices.begin(), c.indices.end());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < sorted.size();)
+    {
+        std::size_t j = i;
+        while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1)
+            ++j;
+        out.push_back(name + prefix + "[" + std::to_string(sorted[i]) + (j > i ? ":" + std::to_string(sorted[j]) : "") +
+                      "]");
+        i = j + 1;
+    }
+    return out;
 }
 
 } // namespace MayaHost
