@@ -118,48 +118,38 @@ public:
     bool HasExternalForces() const { return !forceFields_.empty(); }
 
     // The sum of every field's forces at the positions, one per position (empty without fields); velocities of
-    // another count than the positions count as zero. Empty entries of the field list are skipped.
+    // another count than the positions count as none. Empty entries of the field list are skipped.
     std::vector<Vector3> GetExternalForces(const std::vector<Vector3>& positions,
-                                           const std::vector<Vector3>& velocities, double /*step*/, double time) const
+                                           const std::vector<Vector3>& velocities, double step, double time) const
     {
         std::vector<Vector3> forces;
         for (const std::shared_ptr<const IForceField>& field : forceFields_)
         {
             if (field != nullptr)
             {
-                AddForces(*field, forces, positions, velocities, time);
+                field->GetForcesCumulative(forces, positions, velocities, step, time);
             }
         }
         return forces;
     }
 
-    // The same for particles with masses. The force-field interface samples forces without masses, so the masses
-    // do not change the result.
+    // The same for particles with masses.
     std::vector<Vector3> GetExternalForces(const std::vector<Vector3>& positions,
-                                           const std::vector<Vector3>& velocities, const std::vector<float>& /*masses*/,
+                                           const std::vector<Vector3>& velocities, const std::vector<float>& masses,
                                            double step, double time) const
     {
-        return GetExternalForces(positions, velocities, step, time);
+        std::vector<Vector3> forces;
+        for (const std::shared_ptr<const IForceField>& field : forceFields_)
+        {
+            if (field != nullptr)
+            {
+                field->GetForcesCumulative(forces, positions, velocities, masses, step, time);
+            }
+        }
+        return forces;
     }
 
 private:
-    // Adds the field's force at every position; a force list of another count than the positions starts from zero.
-    static void AddForces(const IForceField& field, std::vector<Vector3>& forces, const std::vector<Vector3>& positions,
-                          const std::vector<Vector3>& velocities, double time)
-    {
-        if (forces.size() != positions.size())
-        {
-            forces.assign(positions.size(), Vector3(0.0f, 0.0f, 0.0f));
-        }
-        const bool withVelocities = velocities.size() == positions.size();
-        for (std::size_t i = 0; i < positions.size(); ++i)
-        {
-            Vector3 force(0.0f, 0.0f, 0.0f);
-            field.GetForce(force, time, positions[i], withVelocities ? velocities[i] : Vector3(0.0f, 0.0f, 0.0f));
-            forces[i] += force;
-        }
-    }
-
     StrandTransform objectTransform_ = StrandTransform::Identity();
 };
 

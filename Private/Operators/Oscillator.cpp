@@ -230,9 +230,7 @@ void Oscillator::UpdateStrands(int first, int end, float timeStep, double curren
             {
                 if (field)
                 {
-                    Vector3 force(0.0f, 0.0f, 0.0f);
-                    field->GetForce(force, currentTime, tip, velocity);
-                    velocity += force * h;
+                    velocity += field->GetForce(currentTime, tip, velocity) * h;
                 }
             }
             velocity *= 1.0f - d * h;

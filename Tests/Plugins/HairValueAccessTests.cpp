@@ -1,4 +1,5 @@
 #include "PluginHairTestSupport.h"
+#include "Tests/Private/ConstantForceField.h"
 
 #include "Private/HairValueAccess.h"
 #include "Private/ZuvoHairSimulator.h"
@@ -9,6 +10,7 @@
 #include <stdexcept>
 
 using namespace Zantiv::Hirsuvel;
+using HairTestSupport::ConstantForceField;
 using HairTestSupport::ExpectNear;
 using HairTestSupport::ReportCapture;
 using PluginHairTestSupport::TestHair;
@@ -26,22 +28,6 @@ void NameChannels(IHair& hair, StrandDataType type, const std::vector<std::u16st
     }
 }
 
-// A field pushing every point by a constant force plus its velocity.
-class ConstantField final : public IForceField
-{
-public:
-    explicit ConstantField(const Vector3& force)
-        : force_(force)
-    {
-    }
-    void GetForce(Vector3& force, double, const Vector3&, const Vector3& velocity) const override
-    {
-        force = force_ + velocity;
-    }
-
-private:
-    Vector3 force_;
-};
 } // namespace
 
 TEST(HairValueAccess, UniqueChannelNames)
@@ -170,9 +156,9 @@ TEST(ZuvoHairSimulator, ReadsTheHair)
 TEST(ZuvoHairSimulator, ExternalForcesAddUp)
 {
     ZuvoHairSimulator simulator;
-    simulator.ForceFields().push_back(std::make_shared<ConstantField>(Vector3(0, -9.8f, 0)));
+    simulator.ForceFields().push_back(std::make_shared<ConstantForceField>(Vector3(0, -9.8f, 0), true));
     simulator.ForceFields().push_back(nullptr);
-    simulator.ForceFields().push_back(std::make_shared<ConstantField>(Vector3(1, 0, 0)));
+    simulator.ForceFields().push_back(std::make_shared<ConstantForceField>(Vector3(1, 0, 0), true));
     EXPECT_TRUE(simulator.HasExternalForces());
     const std::vector<Vector3> positions(3, Vector3(0, 0, 0));
     const std::vector<Vector3> velocities = {Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(0, 0, 1)};

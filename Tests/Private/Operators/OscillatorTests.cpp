@@ -1,6 +1,6 @@
-#include "Private/IForceField.h"
 #include "Private/Operators/Oscillator.h"
 #include "Private/ParallelFor.h"
+#include "Tests/Private/ConstantForceField.h"
 #include "Tests/Private/Operators/OperatorHairBuilders.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +13,8 @@ namespace
 
 using namespace HairTestSupport;
 using namespace OperatorHairBuilders;
-using Zantiv::Hirsuvel::IForceField;
 using Zantiv::Hirsuvel::Oscillator;
 namespace Space = Zantiv::Hirsuvel;
-
-// A field of one constant force.
-class ConstantField final : public IForceField
-{
-public:
-    explicit ConstantField(const Vector3& force)
-        : force_(force)
-    {
-    }
-    void GetForce(Vector3& force, double, const Vector3&, const Vector3&) const override { force = force_; }
-
-private:
-    Vector3 force_;
-};
 
 StrandTransform Translation(const Vector3& offset)
 {
@@ -86,7 +71,7 @@ TEST(Oscillator, ForceFieldsActLikeGravity)
     oscillator.SetFloat(Oscillator::Stiffness, 2.0f);
     oscillator.SetFloat(Oscillator::Damping, 2.0f);
     oscillator.SetFloat(Oscillator::Amount, 0.0f);
-    oscillator.ForceFields().push_back(std::make_shared<ConstantField>(Vector3(0.0f, 0.3f, 0.0f)));
+    oscillator.ForceFields().push_back(std::make_shared<ConstantForceField>(Vector3(0.0f, 0.3f, 0.0f)));
     for (int frame = 0; frame < 400; ++frame)
     {
         oscillator.Step(hair, StrandTransform::Identity(), 0.05f, frame * 0.05, nullptr, false);
