@@ -93,10 +93,18 @@ py::object RunCommand(const std::string& name, const py::args& positional, const
             query = true;
     }
     MArgList args;
+    std::vector<py::handle> trailing;
     for (const auto& item : keywords)
     {
         std::string key = py::str(item.first);
         py::handle value = item.second;
+        if ((key == "q" || key == "query") && !py::isinstance<py::bool_>(value) && !py::isinstance<py::int_>(value))
+        {
+            // optionVar(q="name"): the query flag carries the object queried.
+            args.addArg(MString("-q"));
+            trailing.push_back(value);
+            continue;
+        }
         Flag flag = FindFlag(flags, key);
         if (hasSyntax && !flag.known)
             throw py::type_error("Invalid flag '" + key + "' for the command " + name);
@@ -131,6 +139,8 @@ py::object RunCommand(const std::string& name, const py::args& positional, const
         AddArgument(args, value);
     }
     for (const auto& value : positional)
+        AddArgument(args, value);
+    for (const auto& value : trailing)
         AddArgument(args, value);
     MHostValue result;
     MStatus status = MHostRunCommand(MString(name.c_str()), args, &result);

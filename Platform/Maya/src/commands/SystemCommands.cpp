@@ -120,7 +120,8 @@ public:
         s.makeFlagMultiUse("iv");
         s.makeFlagMultiUse("fv");
         s.makeFlagMultiUse("sv");
-        s.addFlag("q", "query", MSyntax::kString);
+        s.enableQuery();
+        s.setObjectType(MSyntax::kStringObjects, 0, 1);
         s.addFlag("ex", "exists", MSyntax::kString);
         s.addFlag("rm", "remove", MSyntax::kString);
         s.addFlag("l", "list");
@@ -143,9 +144,14 @@ public:
                 session.optionVars[name] = use.asString(1).asChar();
                 types[name] = flag[0];
             }
-        if (db.isFlagSet("q"))
+        MStringArray objects;
+        db.getObjects(objects);
+        if (db.isQuery())
         {
-            std::string name = db.flagArgumentString("q", 0).asChar();
+            // optionVar -q name
+            if (objects.length() == 0)
+                return MStatus(MS::kInvalidParameter, "optionVar: -query needs the name of a variable");
+            std::string name = objects[0].asChar();
             auto it = session.optionVars.find(name);
             if (it == session.optionVars.end())
             {

@@ -102,6 +102,27 @@ class CmdsTest(unittest.TestCase):
             cmds.file(path, open=True, force=True)
         self.assertTrue(cmds.objExists("kept"))
 
+    def test_everyday_commands(self):
+        self.assertEqual(cmds.polyPlane(name="ground"), ["ground", "polyPlane1"])
+        self.assertEqual(cmds.ls("gr*"), ["ground", "groundShape"])
+        self.assertEqual(cmds.listRelatives("ground", shapes=True), ["groundShape"])
+        cmds.createNode("transform", name="grp")
+        cmds.parent("ground", "grp")
+        self.assertEqual(cmds.listRelatives("grp", children=True, fullPath=True), ["|grp|ground"])
+        cmds.setAttr("grp.t", 1, 2, 3, type="double3")
+        self.assertEqual(cmds.getAttr("grp.t"), [(1.0, 2.0, 3.0)])
+        self.assertEqual(cmds.sets(name="things", empty=True), "things")
+        cmds.sets("ground", add="things")
+        self.assertEqual(cmds.sets("things", q=True), ["ground"])
+        cmds.optionVar(iv=("hostTestOption", 3))
+        self.assertEqual(cmds.optionVar(q="hostTestOption"), 3)
+        self.assertTrue(cmds.optionVar(exists="hostTestOption"))
+        self.assertEqual(cmds.rename("grp", "group1"), "group1")
+        cmds.currentTime(12)
+        self.assertEqual(cmds.currentTime(q=True), 12.0)
+        cmds.delete("group1")
+        self.assertFalse(cmds.objExists("ground"))
+
     def test_fixture_scene(self):
         cmds.file(os.path.join(DATA, "two_adds.ma"), open=True, force=True)
         self.assertEqual(cmds.getAttr("second.sum"), 10.0)
