@@ -202,6 +202,11 @@ bool InMemoryPolygonMeshSA::ToPolygonMesh(Geometry::PolygonMesh& out) const
 
 void InMemoryPolygonMeshSA::InvalidateTopology()
 {
+    // Writers fill meshes face by face: nothing to invalidate is the common case and takes no lock.
+    if (!trianglesValid_.load(std::memory_order_acquire) && !normalsValid_.load(std::memory_order_acquire))
+    {
+        return;
+    }
     std::lock_guard<std::mutex> guard(derivedMutex_);
     trianglesValid_ = false;
     normalsValid_ = false;
