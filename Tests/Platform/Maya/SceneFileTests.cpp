@@ -1,6 +1,8 @@
 // Scene files: ASCII and binary round trips with dynamic attributes, DAG nodes, connections and plug-in data
 // (written and read through the data type's own hooks); damaged files refused with the current scene kept; atomic
 // saves; MEL and the API driving the same graph.
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -224,4 +226,98 @@ TEST_F(MayaScene, MelAndApiDriveTheSameGraph)
     EXPECT_DOUBLE_EQ(MelDouble("getAttr shared.a"), 3.0);
     ASSERT_TRUE(Mel("setAttr shared.b 4;"));
     EXPECT_DOUBLE_EQ(Plug("shared.sum").asDouble(), 7.0);
+}
+
+namespace
+{
+std::uint64_t Fnv(const std::string& data, std::size_t size)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        hash ^= static_cast<unsigned char>(data[i]);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+} // namespace
+
+TEST_F(MayaScene, CorruptValuesWithAValidChecksumAreRefusedOrRead)
+{
+    // Damage inside the chunks, with the checksum made to match: every decoder (numbers, strings, meshes, curves,
+    // plug-in data) meets bad data and must refuse it cleanly or read something, never crash.
+    build();
+    ASSERT_TRUE(Mel("polyPlane -sx 2 -sy 2; curve -d 3 -p 0 0 0 -p 1 1 0 -p 2 0 0 -p 3 1 0;"));
+    ASSERT_TRUE(Mel("setAttr -type \"string\" arr.note \"a note\";"));
+    std::string path = OutputPath("fuzz_source.mb");
+    ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), "mayaBinary"));
+    std::string good = ReadFile(path);
+    const std::size_t endChunk = good.size() - 16; // "END " + length + checksum
+    ASSERT_EQ(good.compare(endChunk, 4, "END "), 0);
+    std::uint32_t seed = 12345;
+    auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::string target = OutputPath("fuzz.mb");
+    int refused = 0, read = 0;
+    for (int round = 0; round < 400; ++round)
+    {
+        std::string bad = good;
+        int edits = 1 + static_cast<int>(next() % 3);
+        for (int e = 0; e < edits; ++e)
+        {
+            std::size_t at = 12 + next() % (endChunk - 12);
+            bad[at] = static_cast<char>(next() % 4 == 0 ? 0xff : next() & 0xff);
+        }
+        std::uint64_t sum = Fnv(bad, endChunk);
+        std::memcpy(&bad[endChunk + 8], &sum, 8);
+        WriteFile(target, bad);
+        MStatus status = MFileIO::open(MString(target.c_str()), nullptr, true);
+        (status ? read : refused) += 1;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(refused + read, 400);
+}
+
+TEST_F(MayaScene, CorruptAsciiFilesAreRefusedOrRead)
+{
+    build();
+    ASSERT_TRUE(Mel("polyPlane -sx 2 -sy 2; curve -d 3 -p 0 0 0 -p 1 1 0 -p 2 0 0 -p 3 1 0;"));
+    std::string path = OutputPath("fuzz_source.ma");
+    ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), "mayaAscii"));
+    std::string good = ReadFile(path);
+    std::uint32_t seed = 777;
+    auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const char replacements[] = "0123456789 ;\"-.[]{}()$`\\\nabcxyz";
+    std::string target = OutputPath("fuzz.ma");
+    int refused = 0;
+    for (int round = 0; round < 300; ++round)
+    {
+        std::string bad = good;
+        int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits; ++e)
+        {
+            std::size_t at = 24 + next() % (bad.size() - 24);
+            switch (next() % 3)
+            {
+            case 0:
+                bad[at] = replacements[next() % (sizeof replacements - 1)];
+                break;
+            case 1:
+                bad.erase(at, 1 + next() % 8);
+                break;
+            default:
+                bad.insert(at, 1, replacements[next() % (sizeof replacements - 1)]);
+            }
+        }
+        WriteFile(target, bad);
+        refused += MFileIO::open(MString(target.c_str()), nullptr, true) ? 0 : 1;
+    }
+    EXPECT_GT(refused, 0);
 }
