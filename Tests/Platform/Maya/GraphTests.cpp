@@ -251,3 +251,15 @@ TEST_F(MayaGraph, DgAndModelMessages)
     EXPECT_EQ(seen.removed, std::vector<std::string>{"m2"});
     EXPECT_GE(seen.selections, 1);
 }
+
+TEST_F(MayaGraph, CyclesEvaluateWithoutLooping)
+{
+    ASSERT_TRUE(Mel("createNode testAdd -n c1; createNode testAdd -n c2; setAttr c1.b 1; setAttr c2.b 1;"
+                    "connectAttr c1.sum c2.a; connectAttr c2.sum c1.a;"));
+    MStatus status;
+    Plug("c1.sum").asDouble(&status);
+    Plug("c2.sum").asDouble(&status);
+    ASSERT_TRUE(Mel("setAttr c1.b 5; connectAttr c1.sum c1.b;"));
+    Plug("c1.sum").asDouble(&status);
+    EXPECT_FALSE(IsDirty("c2.sum") && IsDirty("c1.sum")) << "reads finish and leave values behind";
+}
