@@ -198,3 +198,24 @@ TEST_F(MayaCommands, ComponentSelection)
     ASSERT_TRUE(Mel("string $names[] = `ls -sl`; select -cl; select -r $names; select -add pPlane1.f[1];"));
     EXPECT_EQ(MelStrings("ls -sl"), (std::vector<std::string>{"pPlane1.vtx[0:2]", "pPlane1.vtx[5]", "pPlane1.f[1]"}));
 }
+
+TEST_F(MayaCommands, GlobalState)
+{
+    EXPECT_EQ(MGlobal::mayaState(), MGlobal::kBatch);
+    ASSERT_TRUE(MGlobal::executeCommand("createNode testAdd -n g1; createNode testAdd -n g2; ls -type testAdd"));
+    MStringArray names;
+    ASSERT_TRUE(MGlobal::executeCommand("ls -type testAdd", names));
+    EXPECT_EQ(names.length(), 2u);
+    double value = 0.0;
+    ASSERT_TRUE(MGlobal::executeCommand("setAttr g1.a 2.5; getAttr g1.sum", value));
+    EXPECT_DOUBLE_EQ(value, 2.5);
+    int count = 0;
+    ASSERT_TRUE(MGlobal::executeCommand("size(`ls -type testAdd`)", count));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(std::string(MGlobal::executeCommandStringResult("nodeType g1").asChar()), "testAdd");
+    MStatus status = MGlobal::executeCommand("getAttr nothing.a", value);
+    EXPECT_FALSE(status);
+    EXPECT_TRUE(hasError("nothing.a"));
+    MGlobal::displayWarning("careful");
+    EXPECT_EQ(messages.back(), (std::pair<int, std::string>(1, "careful")));
+}
