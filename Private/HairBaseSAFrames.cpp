@@ -255,7 +255,6 @@ void HairBaseSA::RunStrandTransformUpdate(const IPolygonMeshSA* mesh, int firstS
         return;
     }
 
-    ResizeVertexToObjectTransforms();
     if (rangeCount <= 0)
     {
         return;
@@ -366,6 +365,8 @@ bool HairBaseSA::UpdateStrandTransformation(int strand, int rangeStart, const IP
         }
         if (!bookkeeping || vertexFramesComputed[std::size_t(baseStrandIndex)] == 0)
         {
+            // Per-vertex frames are only needed by strands hanging on other strands: sized on first use.
+            ResizeVertexToObjectTransforms();
             ComputeStrandFrames(*this, baseStrandIndex, mesh, usesFixedFrameUpVector_,
                                 vertexToObjectTransforms_.Write(), pointBuffer_);
             if (bookkeeping)
