@@ -56,11 +56,12 @@ private:
     std::string errorLog_;
 };
 
-// Opens a block whose exceptions are handed to this->getErrorHandler().
+// Opens a block whose exceptions are handed to this->getErrorHandler(). CONTEXT (a text naming the call) is only
+// evaluated when an error is handled.
 #define ALEMBIC_ABC_SAFE_CALL_BEGIN(CONTEXT)                                                                           \
     do                                                                                                                 \
     {                                                                                                                  \
-        const char* abcErrorContext_ = CONTEXT;                                                                        \
+        auto abcErrorContext_ = [&]() -> std::string { return CONTEXT; };                                              \
         try                                                                                                            \
         {
 
@@ -69,11 +70,11 @@ private:
     }                                                                                                                  \
     catch (const std::exception& exc)                                                                                  \
     {                                                                                                                  \
-        this->getErrorHandler()(exc, abcErrorContext_);                                                                \
+        this->getErrorHandler()(exc, abcErrorContext_());                                                              \
     }                                                                                                                  \
     catch (...)                                                                                                        \
     {                                                                                                                  \
-        this->getErrorHandler()(::Alembic::Abc::ErrorHandler::kUnknownException, abcErrorContext_);                    \
+        this->getErrorHandler()(::Alembic::Abc::ErrorHandler::kUnknownException, abcErrorContext_());                  \
     }                                                                                                                  \
     }                                                                                                                  \
     while (0)
@@ -84,12 +85,12 @@ private:
     catch (const std::exception& exc)                                                                                  \
     {                                                                                                                  \
         this->reset();                                                                                                 \
-        this->getErrorHandler()(exc, abcErrorContext_);                                                                \
+        this->getErrorHandler()(exc, abcErrorContext_());                                                              \
     }                                                                                                                  \
     catch (...)                                                                                                        \
     {                                                                                                                  \
         this->reset();                                                                                                 \
-        this->getErrorHandler()(::Alembic::Abc::ErrorHandler::kUnknownException, abcErrorContext_);                    \
+        this->getErrorHandler()(::Alembic::Abc::ErrorHandler::kUnknownException, abcErrorContext_());                  \
     }                                                                                                                  \
     }                                                                                                                  \
     while (0)

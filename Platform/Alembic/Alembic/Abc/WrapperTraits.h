@@ -1,0 +1,117 @@
+// Ties each back-end pointer type to the Abc wrapper around it: the wrapper's name (for error contexts), the word
+// for its kind in messages, the wrappers of what it lives in, and how a parent compound hands it out.
+#pragma once
+
+#include "Alembic/Abc/Foundation.h"
+
+namespace Alembic
+{
+namespace Abc
+{
+
+class IArchive;
+class OArchive;
+class IObject;
+class OObject;
+class ICompoundProperty;
+class OCompoundProperty;
+
+template <class PTR>
+struct WrapperTraits;
+
+template <>
+struct WrapperTraits<AbcA::ObjectReaderPtr>
+{
+    typedef IArchive archive_type;
+    typedef ICompoundProperty compound_type;
+    static const char* name() { return "IObject"; }
+};
+
+template <>
+struct WrapperTraits<AbcA::ObjectWriterPtr>
+{
+    typedef OArchive archive_type;
+    typedef OCompoundProperty compound_type;
+    static const char* name() { return "OObject"; }
+};
+
+template <>
+struct WrapperTraits<AbcA::CompoundPropertyReaderPtr>
+{
+    typedef IObject object_type;
+    typedef ICompoundProperty compound_type;
+    static const char* name() { return "ICompoundProperty"; }
+    static const char* kind() { return "compound"; }
+    static AbcA::CompoundPropertyReaderPtr find(AbcA::CompoundPropertyReader& parent, const std::string& name)
+    {
+        return parent.getCompoundProperty(name);
+    }
+};
+
+template <>
+struct WrapperTraits<AbcA::ScalarPropertyReaderPtr>
+{
+    typedef IObject object_type;
+    typedef ICompoundProperty compound_type;
+    static const char* name() { return "IScalarProperty"; }
+    static const char* kind() { return "scalar"; }
+    static AbcA::ScalarPropertyReaderPtr find(AbcA::CompoundPropertyReader& parent, const std::string& name)
+    {
+        return parent.getScalarProperty(name);
+    }
+};
+
+template <>
+struct WrapperTraits<AbcA::ArrayPropertyReaderPtr>
+{
+    typedef IObject object_type;
+    typedef ICompoundProperty compound_type;
+    static const char* name() { return "IArrayProperty"; }
+    static const char* kind() { return "array"; }
+    static AbcA::ArrayPropertyReaderPtr find(AbcA::CompoundPropertyReader& parent, const std::string& name)
+    {
+        return parent.getArrayProperty(name);
+    }
+};
+
+template <>
+struct WrapperTraits<AbcA::CompoundPropertyWriterPtr>
+{
+    typedef OObject object_type;
+    typedef OCompoundProperty compound_type;
+    static const char* name() { return "OCompoundProperty"; }
+    static const char* kind() { return "compound"; }
+};
+
+template <>
+struct WrapperTraits<AbcA::ScalarPropertyWriterPtr>
+{
+    typedef OObject object_type;
+    typedef OCompoundProperty compound_type;
+    static const char* name() { return "OScalarProperty"; }
+    static const char* kind() { return "scalar"; }
+    static AbcA::ScalarPropertyWriterPtr create(AbcA::CompoundPropertyWriter& parent, const std::string& name,
+                                                const MetaData& metaData, const DataType& dataType,
+                                                uint32_t timeSamplingIndex)
+    {
+        return parent.createScalarProperty(name, metaData, dataType, timeSamplingIndex);
+    }
+};
+
+template <>
+struct WrapperTraits<AbcA::ArrayPropertyWriterPtr>
+{
+    typedef OObject object_type;
+    typedef OCompoundProperty compound_type;
+    static const char* name() { return "OArrayProperty"; }
+    static const char* kind() { return "array"; }
+    static AbcA::ArrayPropertyWriterPtr create(AbcA::CompoundPropertyWriter& parent, const std::string& name,
+                                               const MetaData& metaData, const DataType& dataType,
+                                               uint32_t timeSamplingIndex)
+    {
+        return parent.createArrayProperty(name, metaData, dataType, timeSamplingIndex);
+    }
+};
+
+} // namespace Abc
+} // namespace Alembic
