@@ -1,0 +1,174 @@
+// The built-in commands' flags and results, as tables of MEL and what it returns: attribute types and values in
+// UI units, connection queries, units by name (and in scene files), the undo queue and the file command's queries.
+#include <fstream>
+#include <sstream>
+
+#include "MayaTestSupport.h"
+
+using namespace MayaTest;
+
+namespace
+{
+class MayaBuiltinCommands : public SceneTest
+{
+protected:
+    void TearDown() override
+    {
+        Mel("currentUnit -l cm -a deg -t film;");
+        SceneTest::TearDown();
+    }
+};
+
+/// What MEL text returns, written as a list ("{a, b}") or a single value; "error" when it fails.
+std::string Result(const std::string& text)
+{
+    MHostValue value;
+    if (!MHostExecuteMel(MString(text.c_str()), &value, true))
+        return "error";
+    std::ostringstream out;
+    auto list = [&out](const auto& items)
+    {
+        out << "{";
+        for (std::size_t i = 0; i < items.size(); ++i)
+            out << (i ? ", " : "") << items[i];
+        out << "}";
+    };
+    switch (value.type)
+    {
+    case MHostValue::kInt:
+        out << value.intValue;
+        break;
+    case MHostValue::kFloat:
+        out << value.floatValue;
+        break;
+    case MHostValue::kString:
+        out << value.stringValue;
+        break;
+    case MHostValue::kIntArray:
+        list(value.intArray);
+        break;
+    case MHostValue::kFloatArray:
+        list(value.floatArray);
+        break;
+    case MHostValue::kStringArray:
+        list(value.stringArray);
+        break;
+    default:
+        break;
+    }
+    return out.str();
+}
+
+struct Case
+{
+    const char* mel;
+    const char* result;
+};
+
+void ExpectResults(const std::vector<Case>& cases)
+{
+    for (const auto& c : cases)
+        EXPECT_EQ(Result(c.mel), c.result) << c.mel;
+}
+} // namespace
+
+TEST_F(MayaBuiltinCommands, AttributeTypesAndValues)
+{
+    ASSERT_TRUE(Mel("createNode transform -n t;"));
+    ExpectResults({
+        {"addAttr -ln dbl -at double -dv 2.5 t; getAttr t.dbl", "2.5"},
+        {"getAttr -type t.dbl", "double"},
+        {"addAttr -ln lng -sn lg -at long t; getAttr -type t.lg", "long"},
+        {"addAttr -ln i64 -at int64 t; getAttr -type t.i64", "int64"},
+        {"addAttr -ln byt -at byte t; getAttr -type t.byt", "byte"},
+        {"addAttr -ln flag -at bool t; getAttr -type t.flag", "bool"},
+        {"addAttr -ln choice -at enum -en \"Off:On:Maybe=5\" t; setAttr t.choice Maybe; getAttr t.choice", "5"},
+        {"getAttr -asString t.choice", "Maybe"},
+        {"getAttr -type t.choice", "enum"},
+        {"addAttr -ln mtx -at matrix t; getAttr -type t.mtx", "matrix"},
+        {"addAttr -ln note -dt \"string\" t; setAttr t.note -type \"string\" hello; getAttr t.note", "hello"},
+        {"addAttr -ln nums -dt doubleArray t; setAttr t.nums -type doubleArray 2 1.5 2; getAttr t.nums", "{1.5, 2}"},
+        {"addAttr -ln bogus -dt noSuchType t", "error"},
+        {"addAttr -ln v3 -at double3 -nc 3 t; addAttr -ln v3x -at double -p v3 t; addAttr -ln v3y -at double -p v3 t;"
+         "addAttr -ln v3z -at double -p v3 t; setAttr t.v3 1 2 3; getAttr t.v3",
+         "{1, 2, 3}"},
+        {"getAttr -type t.v3", "double3"},
+        {"getAttr -keyable t.tx", "1"},
+        {"setAttr -lock true t.tx; getAttr -settable t.tx", "0"},
+        {"setAttr t.tx 2", "error"},
+        // Angles and distances read and write in the UI units.
+        {"setAttr t.rx 90; getAttr -type t.rx", "doubleAngle"},
+        {"currentUnit -a rad; getAttr t.rx", "1.5708"},
+        {"addAttr -ln len -at doubleLinear t; setAttr t.len 2; currentUnit -l mm; getAttr t.len", "20"},
+        {"setAttr t.len 5; currentUnit -l cm; getAttr t.len", "0.5"},
+    });
+}
+
+TEST_F(MayaBuiltinCommands, ConnectionQueries)
+{
+    ASSERT_TRUE(Mel("createNode testAdd -n src; createNode testAdd -n dst; createNode transform -n other;"
+                    "connectAttr src.sum dst.a; connectAttr src.sum dst.b;"));
+    ExpectResults({
+        {"listConnections dst", "{src, src}"},
+        {"listConnections -plugs true dst.a", "{src.sum}"},
+        {"listConnections -connections true -plugs true dst.b", "{dst.inputB, src.sum}"},
+        {"listConnections -source false dst", "{}"},
+        {"listConnections -destination false src", "{}"},
+        {"listConnections -type transform src", "{}"},
+        {"listConnections -type testAdd src", "{dst, dst}"},
+        {"disconnectAttr src.sum; listConnections src", "{}"},
+        {"undo; listConnections src", "{dst, dst}"},
+        {"listConnections nothing", "error"},
+    });
+}
+
+TEST_F(MayaBuiltinCommands, UnitsByShortAndFullName)
+{
+    ExpectResults({
+        {"currentUnit -q -linear", "cm"},
+        {"currentUnit -q -linear -fullName", "centimeter"},
+        {"currentUnit -linear meter; currentUnit -q -linear", "m"},
+        {"currentUnit -angle rad; currentUnit -q -angle -fullName", "radian"},
+        {"currentUnit -angle min; currentUnit -q -angle -fullName", "min"},
+        {"currentUnit -time ntsc; currentUnit -q -time", "ntsc"},
+        {"currentUnit -linear furlong", "error"},
+        {"currentUnit -time fast", "error"},
+        {"currentUnit -linear mm -angle grad", "error"},
+        {"currentUnit -q -linear", "mm"},
+    });
+}
+
+TEST_F(MayaBuiltinCommands, SceneFilesKeepTheirUnits)
+{
+    const std::string path = OutputPath("units.ma");
+    ASSERT_TRUE(Mel("createNode transform -n t; addAttr -ln len -at doubleLinear t; setAttr t.len 2;"
+                    "currentUnit -l mm -a rad -t pal;"));
+    ASSERT_TRUE(Mel("file -rename \"" + path + "\"; file -save -type \"mayaAscii\";"));
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("currentUnit -l mm -a rad -t pal;"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("setAttr \".len\" 20;"), std::string::npos) << text.str();
+
+    ASSERT_TRUE(Mel("currentUnit -l cm -a deg -t film; file -f -new; file -open \"" + path + "\";"));
+    ExpectResults({{"currentUnit -q -linear", "mm"},
+                   {"currentUnit -q -angle", "rad"},
+                   {"currentUnit -q -time", "pal"},
+                   {"currentUnit -linear cm; getAttr t.len", "2"}});
+}
+
+TEST_F(MayaBuiltinCommands, UndoQueueAndFileQueries)
+{
+    ExpectResults({
+        {"undoInfo -q -undoQueueEmpty", "1"},
+        {"createNode transform -n first; undoInfo -q -undoName", "createNode transform -n first"},
+        {"undo; undoInfo -q -redoName", "createNode transform -n first"},
+        {"redo; undoInfo -openChunk; createNode transform; undoInfo -closeChunk; undoInfo -q -undoName", "chunk"},
+        {"undoInfo -q -infinity", "1"},
+        {"file -rename \"/some/folder/scene.ma\"; file -q -sceneName -shortName", "scene.ma"},
+        {"file -q -sceneName -location", "/some/folder"},
+        {"file -q -sceneName", "/some/folder/scene.ma"},
+        {"file -open", "error"},
+        {"file", "error"},
+    });
+}
