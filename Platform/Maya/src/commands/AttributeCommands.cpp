@@ -60,46 +60,6 @@ DataPtr DataForTypeName(const std::string& name)
 
 namespace
 {
-/// Whether an attribute holds a unit value whose UI form differs from the stored one.
-double FromUI(const Attribute* a, double v)
-{
-    if (a->kind != Attribute::Kind::Unit)
-        return v;
-    switch (a->unitType)
-    {
-    case MFnUnitAttribute::kAngle:
-        return MAngle::uiToInternal(v);
-    case MFnUnitAttribute::kDistance:
-        return MDistance::uiToInternal(v);
-    case MFnUnitAttribute::kTime:
-        return v * MTime::secondsPerUnit(MTime::uiUnit());
-    default:
-        return v;
-    }
-}
-
-double ToUI(const Attribute* a, double v)
-{
-    if (a->kind != Attribute::Kind::Unit)
-        return v;
-    switch (a->unitType)
-    {
-    case MFnUnitAttribute::kAngle:
-        return MAngle::internalToUI(v);
-    case MFnUnitAttribute::kDistance:
-        return MDistance::internalToUI(v);
-    case MFnUnitAttribute::kTime:
-        return v / MTime::secondsPerUnit(MTime::uiUnit());
-    default:
-        return v;
-    }
-}
-
-const Attribute* ComponentAttribute(const Attribute* a, unsigned i)
-{
-    return a->isNumericCompound() && i < a->children.size() ? a->children[i].get() : a;
-}
-
 MObject AsDataObject(const Value& value)
 {
     if (value.data)
@@ -112,7 +72,6 @@ MObject AsDataObject(const Value& value)
 class SetAttrCommand : public BuiltinCommand
 {
 public:
-    static void* Create() { return new SetAttrCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -266,7 +225,7 @@ private:
         value = a->isNumericComponent() ? NumericValue(a->numericType, 0.0) : a->makeDefault();
         for (unsigned i = 0; i < count; ++i)
         {
-            const Attribute* c = ComponentAttribute(a, i);
+            const Attribute* c = a->component(i);
             MStatus s;
             double v = values.asDouble(i, &s);
             if (!s && a->kind == Attribute::Kind::Enum)
@@ -281,7 +240,7 @@ private:
             if (!s)
                 return MStatus(MS::kInvalidParameter, "setAttr: error reading data element number " +
                                                           std::to_string(i + 1) + " of '" + name + "'");
-            value.set(i, FromUI(c, v));
+            value.set(i, c->fromUI(v));
         }
         return MS::kSuccess;
     }
@@ -304,7 +263,7 @@ private:
             const Attribute* a = plug.hostPath().attribute;
             value = numeric->value;
             for (unsigned i = 0; i < NumericComponentCount(value.numeric); ++i)
-                value.set(i, FromUI(ComponentAttribute(a, i), value.get(i)));
+                value.set(i, a->component(i)->fromUI(value.get(i)));
         }
         else
             value.data = data;
@@ -364,10 +323,9 @@ std::string TypeNameOf(const Attribute* a, const Value& v)
     }
 }
 
-class GetAttrCommand : public MPxCommand
+class GetAttrCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new GetAttrCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -383,16 +341,10 @@ public:
         s.setObjectType(MSyntax::kStringObjects, 1, 1);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        MStringArray names;
-        db.getObjects(names);
         MPlug plug;
-        status = PlugFromName(names[0].asChar(), plug);
+        MStatus status = PlugFromName(ObjectNames(db)[0].asChar(), plug);
         if (!status)
             return db.isFlagSet("sl") ? MStatus(MS::kSuccess) : status;
         const Attribute* a = plug.hostPath().attribute;
@@ -500,7 +452,7 @@ private:
                 out = MelValue();
                 out.type = MelValue::kFloatArray;
                 for (unsigned i = 0; i < n; ++i)
-                    out.fa.push_back(ToUI(ComponentAttribute(a, i), v.get(i)));
+                    out.fa.push_back(a->component(i)->toUI(v.get(i)));
                 return MS::kSuccess;
             }
             if (a->kind == Attribute::Kind::Enum && asString)
@@ -511,7 +463,7 @@ private:
             if (NumericIsIntegral(v.numeric) && a->kind != Attribute::Kind::Unit)
                 out = MelValue::Int(static_cast<long long>(v.get(0)));
             else
-                out = MelValue::Float(ToUI(a, v.get(0)));
+                out = MelValue::Float(a->toUI(v.get(0)));
             return MS::kSuccess;
         }
         if (!v.data)
@@ -586,10 +538,9 @@ private:
     }
 };
 
-class ConnectAttrCommand : public MPxCommand
+class ConnectAttrCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new ConnectAttrCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -600,14 +551,10 @@ public:
         return s;
     }
     bool isUndoable() const override { return true; }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
         MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        MStringArray names;
-        db.getObjects(names);
+        MStringArray names = ObjectNames(db);
         status = PlugFromName(names[0].asChar(), source_);
         if (status)
             status = PlugFromName(names[1].asChar(), destination_);
@@ -657,10 +604,9 @@ private:
     std::vector<ConnectionPtr> broken_;
 };
 
-class DisconnectAttrCommand : public MPxCommand
+class DisconnectAttrCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new DisconnectAttrCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -669,14 +615,10 @@ public:
         return s;
     }
     bool isUndoable() const override { return true; }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
         MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        MStringArray names;
-        db.getObjects(names);
+        MStringArray names = ObjectNames(db);
         MPlug first;
         status = PlugFromName(names[0].asChar(), first);
         if (!status)
@@ -721,10 +663,9 @@ private:
     std::vector<std::pair<MPlug, MPlug>> pairs_;
 };
 
-class ListConnectionsCommand : public MPxCommand
+class ListConnectionsCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new ListConnectionsCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -738,19 +679,15 @@ public:
         s.setObjectType(MSyntax::kStringObjects);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
         MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        bool sources = !db.isFlagSet("s") || db.flagArgumentBool("s", 0);
-        bool destinations = !db.isFlagSet("d") || db.flagArgumentBool("d", 0);
-        bool plugs = db.isFlagSet("p") && db.flagArgumentBool("p", 0);
-        bool pairs = db.isFlagSet("c") && db.flagArgumentBool("c", 0);
-        std::string type = db.isFlagSet("t") ? db.flagArgumentString("t", 0).asChar() : "";
-        MStringArray names;
-        db.getObjects(names);
+        bool sources = FlagBool(db, "s", true);
+        bool destinations = FlagBool(db, "d", true);
+        bool plugs = FlagBool(db, "p");
+        bool pairs = FlagBool(db, "c");
+        std::string type = FlagString(db, "t");
+        MStringArray names = ObjectNames(db);
         if (names.length() == 0)
         {
             MSelectionList selection;
@@ -806,10 +743,9 @@ public:
     }
 };
 
-class IsDirtyCommand : public MPxCommand
+class IsDirtyCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new IsDirtyCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -818,16 +754,10 @@ public:
         s.setObjectType(MSyntax::kStringObjects, 1, 1);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        MStringArray names;
-        db.getObjects(names);
         MPlug plug;
-        status = PlugFromName(names[0].asChar(), plug);
+        MStatus status = PlugFromName(ObjectNames(db)[0].asChar(), plug);
         if (!status)
             return status;
         Slot* slot = plug.hostNode()->slot(plug.hostPath(), false);
@@ -836,10 +766,9 @@ public:
     }
 };
 
-class RemoveMultiInstanceCommand : public BuiltinCommand
+class RemoveMultiInstanceCommand : public ParsedCommand<BuiltinCommand>
 {
 public:
-    static void* Create() { return new RemoveMultiInstanceCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -847,15 +776,11 @@ public:
         s.setObjectType(MSyntax::kStringObjects, 1);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
         MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        bool breakConnections = db.isFlagSet("b") && db.flagArgumentBool("b", 0);
-        MStringArray names;
-        db.getObjects(names);
+        bool breakConnections = FlagBool(db, "b");
+        MStringArray names = ObjectNames(db);
         for (const auto& name : names)
         {
             MPlug plug;
@@ -872,10 +797,9 @@ public:
     }
 };
 
-class DeleteAttrCommand : public MPxCommand
+class DeleteAttrCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new DeleteAttrCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -884,14 +808,10 @@ public:
         return s;
     }
     bool isUndoable() const override { return !attribute_.isNull(); }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
         MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        MStringArray names;
-        db.getObjects(names);
+        MStringArray names = ObjectNames(db);
         std::string text = names[0].asChar();
         if (db.isFlagSet("at"))
             text += std::string(".") + db.flagArgumentString("at", 0).asChar();
@@ -906,30 +826,17 @@ public:
         attribute_ = plug.attribute();
         return redoIt();
     }
-    MStatus redoIt() override
-    {
-        MFnDependencyNode fn{MObject(node_)};
-        return fn.removeAttribute(attribute_);
-    }
-    MStatus undoIt() override
-    {
-        MFnDependencyNode fn{MObject(node_)};
-        Attribute* a = AttributeOf(attribute_);
-        a->ownerNode = nullptr;
-        for (auto& c : a->children)
-            c->ownerNode = nullptr;
-        return fn.addAttribute(attribute_);
-    }
+    MStatus redoIt() override { return MFnDependencyNode(MObject(node_)).removeAttribute(attribute_); }
+    MStatus undoIt() override { return MFnDependencyNode(MObject(node_)).addAttribute(attribute_); }
 
 private:
     NodePtr node_;
     MObject attribute_;
 };
 
-class DgDirtyCommand : public MPxCommand
+class DgDirtyCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new DgDirtyCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -939,15 +846,11 @@ public:
         s.setObjectType(MSyntax::kStringObjects);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
         MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
         Scene& scene = Session::Get().scene();
-        MStringArray names;
-        db.getObjects(names);
+        MStringArray names = ObjectNames(db);
         if (names.length() == 0 || db.isFlagSet("a"))
         {
             for (const auto& n : std::vector<NodePtr>(scene.nodes()))
@@ -977,10 +880,9 @@ public:
     }
 };
 
-class AddAttrCommand : public MPxCommand
+class AddAttrCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new AddAttrCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -1012,16 +914,13 @@ public:
     }
     bool isUndoable() const override { return true; }
 
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
         MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
         if (!db.isFlagSet("ln") && !db.isFlagSet("sn"))
             return MStatus(MS::kInvalidParameter, "addAttr: a long or short name is needed");
         MSelectionList list;
-        status = ObjectsOrSelection(db, list, true);
+        status = ObjectsOrSelection(db, list);
         if (!status)
             return status;
         if (list.length() == 0)
@@ -1029,11 +928,10 @@ public:
         MObject nodeObject;
         list.getDependNode(0, nodeObject);
         node_ = NodePtrOf(nodeObject);
-        std::string ln =
-            db.isFlagSet("ln") ? db.flagArgumentString("ln", 0).asChar() : db.flagArgumentString("sn", 0).asChar();
-        std::string sn = db.isFlagSet("sn") ? db.flagArgumentString("sn", 0).asChar() : ln;
-        std::string at = db.isFlagSet("at") ? db.flagArgumentString("at", 0).asChar() : "";
-        std::string dt = db.isFlagSet("dt") ? db.flagArgumentString("dt", 0).asChar() : "";
+        std::string ln = FlagString(db, "ln", FlagString(db, "sn"));
+        std::string sn = FlagString(db, "sn", ln);
+        std::string at = FlagString(db, "at");
+        std::string dt = FlagString(db, "dt");
         if (at.empty() && dt.empty())
             at = "double";
         if (db.isFlagSet("nc"))
@@ -1047,7 +945,7 @@ public:
             p.type = at;
             p.count = static_cast<unsigned>(db.flagArgumentInt("nc", 0));
             p.array = db.isFlagSet("m");
-            p.hidden = db.isFlagSet("h") && db.flagArgumentBool("h", 0);
+            p.hidden = FlagBool(db, "h");
             p.color = db.isFlagSet("uac");
             if (p.count == 0)
                 return MStatus(MS::kInvalidParameter, "addAttr: a compound needs at least one child");
@@ -1059,22 +957,15 @@ public:
         if (!status)
             return status;
         Attribute* a = AttributeOf(attribute);
-        if (db.isFlagSet("nn"))
-            a->niceName = db.flagArgumentString("nn", 0).asChar();
-        if (db.isFlagSet("k"))
-            a->keyable = db.flagArgumentBool("k", 0);
-        if (db.isFlagSet("h"))
-            a->hidden = db.flagArgumentBool("h", 0);
-        if (db.isFlagSet("s"))
-            a->storable = db.flagArgumentBool("s", 0);
-        if (db.isFlagSet("r"))
-            a->readable = db.flagArgumentBool("r", 0);
-        if (db.isFlagSet("w"))
-            a->writable = db.flagArgumentBool("w", 0);
+        a->niceName = FlagString(db, "nn", a->niceName);
+        a->keyable = FlagBool(db, "k", a->keyable);
+        a->hidden = FlagBool(db, "h", a->hidden);
+        a->storable = FlagBool(db, "s", a->storable);
+        a->readable = FlagBool(db, "r", a->readable);
+        a->writable = FlagBool(db, "w", a->writable);
+        a->indexMatters = FlagBool(db, "im", a->indexMatters);
         if (db.isFlagSet("m"))
             a->array = true;
-        if (db.isFlagSet("im"))
-            a->indexMatters = db.flagArgumentBool("im", 0);
         if (db.isFlagSet("uac"))
             a->usedAsColor = true;
         if (db.isFlagSet("uaf"))
@@ -1107,23 +998,15 @@ public:
         attribute_ = attribute;
         return redoIt();
     }
+    // removeAttribute leaves the attribute without an owner, ready to be added again.
     MStatus redoIt() override
     {
-        if (attribute_.isNull())
-            return MS::kSuccess;
-        MFnDependencyNode fn{MObject(node_)};
-        Attribute* a = AttributeOf(attribute_);
-        a->ownerNode = nullptr;
-        for (auto& c : a->children)
-            c->ownerNode = nullptr;
-        return fn.addAttribute(attribute_);
+        return attribute_.isNull() ? MStatus(MS::kSuccess) : MFnDependencyNode(MObject(node_)).addAttribute(attribute_);
     }
     MStatus undoIt() override
     {
-        if (attribute_.isNull())
-            return MS::kSuccess;
-        MFnDependencyNode fn{MObject(node_)};
-        return fn.removeAttribute(attribute_);
+        return attribute_.isNull() ? MStatus(MS::kSuccess)
+                                   : MFnDependencyNode(MObject(node_)).removeAttribute(attribute_);
     }
 
 private:
@@ -1175,7 +1058,7 @@ private:
                           const MArgDatabase& db, MObject& attribute)
     {
         MStatus status;
-        double dv = db.isFlagSet("dv") ? db.flagArgumentDouble("dv", 0) : 0.0;
+        double dv = FlagDouble(db, "dv", 0.0);
         MString l(ln.c_str()), s(sn.c_str());
         if (!dt.empty())
         {
@@ -1214,7 +1097,7 @@ private:
         {
             MFnEnumAttribute enumeration;
             attribute = enumeration.create(l, s, static_cast<short>(dv), &status);
-            std::string names = db.isFlagSet("en") ? db.flagArgumentString("en", 0).asChar() : "";
+            std::string names = FlagString(db, "en");
             short index = 0;
             std::size_t start = 0;
             while (status && start <= names.size() && !names.empty())
@@ -1267,17 +1150,18 @@ private:
 
 void RegisterAttributeCommands(Session& session)
 {
-    AddBuiltinCommand(session, "setAttr", &SetAttrCommand::Create, &SetAttrCommand::Syntax);
-    AddBuiltinCommand(session, "getAttr", &GetAttrCommand::Create, &GetAttrCommand::Syntax);
-    AddBuiltinCommand(session, "connectAttr", &ConnectAttrCommand::Create, &ConnectAttrCommand::Syntax);
-    AddBuiltinCommand(session, "disconnectAttr", &DisconnectAttrCommand::Create, &DisconnectAttrCommand::Syntax);
-    AddBuiltinCommand(session, "listConnections", &ListConnectionsCommand::Create, &ListConnectionsCommand::Syntax);
-    AddBuiltinCommand(session, "dgdirty", &DgDirtyCommand::Create, &DgDirtyCommand::Syntax);
-    AddBuiltinCommand(session, "isDirty", &IsDirtyCommand::Create, &IsDirtyCommand::Syntax);
-    AddBuiltinCommand(session, "removeMultiInstance", &RemoveMultiInstanceCommand::Create,
-                      &RemoveMultiInstanceCommand::Syntax);
-    AddBuiltinCommand(session, "deleteAttr", &DeleteAttrCommand::Create, &DeleteAttrCommand::Syntax);
-    AddBuiltinCommand(session, "addAttr", &AddAttrCommand::Create, &AddAttrCommand::Syntax);
+    AddBuiltinCommand(session, "setAttr", CreateCommand<SetAttrCommand>, SetAttrCommand::Syntax);
+    AddBuiltinCommand(session, "getAttr", CreateCommand<GetAttrCommand>, GetAttrCommand::Syntax);
+    AddBuiltinCommand(session, "connectAttr", CreateCommand<ConnectAttrCommand>, ConnectAttrCommand::Syntax);
+    AddBuiltinCommand(session, "disconnectAttr", CreateCommand<DisconnectAttrCommand>, DisconnectAttrCommand::Syntax);
+    AddBuiltinCommand(session, "listConnections", CreateCommand<ListConnectionsCommand>,
+                      ListConnectionsCommand::Syntax);
+    AddBuiltinCommand(session, "dgdirty", CreateCommand<DgDirtyCommand>, DgDirtyCommand::Syntax);
+    AddBuiltinCommand(session, "isDirty", CreateCommand<IsDirtyCommand>, IsDirtyCommand::Syntax);
+    AddBuiltinCommand(session, "removeMultiInstance", CreateCommand<RemoveMultiInstanceCommand>,
+                      RemoveMultiInstanceCommand::Syntax);
+    AddBuiltinCommand(session, "deleteAttr", CreateCommand<DeleteAttrCommand>, DeleteAttrCommand::Syntax);
+    AddBuiltinCommand(session, "addAttr", CreateCommand<AddAttrCommand>, AddAttrCommand::Syntax);
 }
 
 } // namespace MayaHost

@@ -22,6 +22,41 @@ void AddBuiltinCommand(Session& session, const char* name, MCreatorFunction crea
     session.registerCommand(type);
 }
 
+std::string FlagString(const MArgDatabase& args, const char* flag, const std::string& otherwise)
+{
+    return args.isFlagSet(flag) ? std::string(args.flagArgumentString(flag, 0).asChar()) : otherwise;
+}
+
+bool FlagBool(const MArgDatabase& args, const char* flag, bool otherwise)
+{
+    return args.isFlagSet(flag) ? args.flagArgumentBool(flag, 0) : otherwise;
+}
+
+int FlagInt(const MArgDatabase& args, const char* flag, int otherwise)
+{
+    return args.isFlagSet(flag) ? args.flagArgumentInt(flag, 0) : otherwise;
+}
+
+double FlagDouble(const MArgDatabase& args, const char* flag, double otherwise)
+{
+    return args.isFlagSet(flag) ? args.flagArgumentDouble(flag, 0) : otherwise;
+}
+
+std::vector<MArgList> FlagUses(const MArgDatabase& args, const char* flag)
+{
+    std::vector<MArgList> uses(args.numberOfFlagUses(flag));
+    for (unsigned i = 0; i < uses.size(); ++i)
+        args.getFlagArgumentList(flag, i, uses[i]);
+    return uses;
+}
+
+MStringArray ObjectNames(const MArgDatabase& args)
+{
+    MStringArray names;
+    args.getObjects(names);
+    return names;
+}
+
 MStatus PlugFromName(const std::string& nameIn, MPlug& plug)
 {
     Session& session = Session::Get();
@@ -46,18 +81,25 @@ NodePtr NodeFromName(const std::string& name, MStatus* status)
     return node;
 }
 
-MStatus ObjectsOrSelection(const MArgDatabase& args, MSelectionList& list, bool useSelection)
+MStatus AddNames(const MStringArray& names, MSelectionList& list)
 {
-    MStringArray names;
-    args.getObjects(names);
-    list.clear();
     for (const auto& n : names)
     {
         MStatus s = list.add(n);
         if (!s)
             return s;
     }
-    if (names.length() == 0 && useSelection)
+    return MS::kSuccess;
+}
+
+MStatus ObjectsOrSelection(const MArgDatabase& args, MSelectionList& list)
+{
+    MStringArray names = ObjectNames(args);
+    list.clear();
+    MStatus s = AddNames(names, list);
+    if (!s)
+        return s;
+    if (names.length() == 0)
         MGlobal::getActiveSelectionList(list);
     return MS::kSuccess;
 }

@@ -1,5 +1,6 @@
-// Shared parts of the host's built-in commands: an undoable base over a DAG modifier, registration, and the
-// argument helpers (objects from names or the selection, plug names relative to the current node).
+// Shared parts of the host's built-in commands: an undoable base over a DAG modifier, a base that parses the
+// arguments against the command's syntax, registration, and the argument helpers (flag values with defaults,
+// objects from names or the selection, plug names relative to the current node).
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@
 namespace MayaHost
 {
 
+/// A command whose edits go through a DAG modifier: undoable once doIt has set undoable_.
 class BuiltinCommand : public MPxCommand
 {
 public:
@@ -29,15 +31,50 @@ protected:
     bool undoable_ = false;
 };
 
-/// Registers a built-in command.
+/// A command that reads its flags and objects through its syntax: doIt parses the arguments (a parse error is the
+/// command's failure) and hands them to run. Base is MPxCommand or BuiltinCommand.
+template <typename Base = MPxCommand>
+class ParsedCommand : public Base
+{
+public:
+    MStatus doIt(const MArgList& args) final
+    {
+        MStatus status;
+        MArgDatabase db(this->syntax(), args, &status);
+        return status ? run(db) : status;
+    }
+    virtual MStatus run(const MArgDatabase& db) = 0;
+};
+
+/// The creator of a built-in command class.
+template <typename T>
+void* CreateCommand()
+{
+    return new T();
+}
+
+/// Registers a built-in command; commands without a syntax (null) parse their arguments themselves.
 void AddBuiltinCommand(Session& session, const char* name, MCreatorFunction creator, MSyntax (*syntax)());
+
+/// The argument of a flag, or `otherwise` when the flag is not set.
+std::string FlagString(const MArgDatabase& args, const char* flag, const std::string& otherwise = std::string());
+bool FlagBool(const MArgDatabase& args, const char* flag, bool otherwise = false);
+int FlagInt(const MArgDatabase& args, const char* flag, int otherwise);
+double FlagDouble(const MArgDatabase& args, const char* flag, double otherwise);
+/// The arguments of each use of a multi-use flag.
+std::vector<MArgList> FlagUses(const MArgDatabase& args, const char* flag);
+/// The object arguments as given.
+MStringArray ObjectNames(const MArgDatabase& args);
 
 /// A plug by name; ".attr" names the current node's attribute. Fails with the message MEL shows.
 MStatus PlugFromName(const std::string& name, MPlug& plug);
 /// A node by name (or DAG path).
 NodePtr NodeFromName(const std::string& name, MStatus* status);
-/// The objects of a parsed command, or the active selection when none are given.
-MStatus ObjectsOrSelection(const MArgDatabase& args, MSelectionList& list, bool useSelection);
+/// Adds objects by name to a list; fails on the first name that matches nothing.
+MStatus AddNames(const MStringArray& names, MSelectionList& list);
+/// The objects of a parsed command, or the active selection when none are given. Fails on a name that matches
+/// nothing.
+MStatus ObjectsOrSelection(const MArgDatabase& args, MSelectionList& list);
 /// The display name of a node (partial DAG path for DAG nodes), or its full path.
 std::string NodeName(Node* node, bool fullPath);
 

@@ -27,42 +27,85 @@ MPlug PlugOf(const MObject& node, const char* attribute)
     return fn.findPlug(attribute, true);
 }
 
-/// Creates transform + shape + creator node, wires creator.output to shape.inMesh, and names them.
-class PolyPrimitiveCommand : public BuiltinCommand
+void SelectOnly(const MObject& node)
+{
+    MSelectionList list;
+    list.add(node);
+    MGlobal::setActiveSelectionList(list);
+}
+
+/// Commands that create a transform with a shape under it, named by -n or after the command ("curve1").
+class ShapeCommand : public ParsedCommand<BuiltinCommand>
 {
 protected:
-    MStatus build(const MArgDatabase& db, const char* creatorType, const char* baseName,
-                  const std::vector<std::pair<const char*, const char*>>& numericFlags)
+    /// Queues the transform (named by -n, or defaultName) and the shape under it.
+    MStatus addTransformAndShape(const MArgDatabase& db, const char* defaultName, const char* shapeType,
+                                 MObject& transform, MObject& shape)
     {
         MStatus status;
-        MObject transform = modifier_.createNode("transform", MObject::kNullObj, &status);
+        transform = modifier_.createNode("transform", MObject::kNullObj, &status);
         if (!status)
             return status;
-        MString name = baseName;
-        name += "#";
-        if (db.isFlagSet("n"))
-            db.getFlagArgument("n", 0, name);
-        modifier_.renameNode(transform, name);
-        MObject shape = modifier_.createNode("mesh", transform, &status);
+        modifier_.renameNode(transform, MString(FlagString(db, "n", defaultName).c_str()));
+        shape = modifier_.createNode(shapeType, transform, &status);
+        return status;
+    }
+    /// Runs the queued edits; a failure undoes them.
+    MStatus apply()
+    {
+        MStatus status = modifier_.doIt();
         if (!status)
-            return status;
-        MObject creator = modifier_.MDGModifier::createNode(creatorType, &status);
-        if (!status)
-            return status;
-        status = modifier_.doIt();
-        if (!status)
-        {
             modifier_.undoIt();
+        return status;
+    }
+};
+
+/// Creates transform + mesh shape + creator node, wires creator.output to shape.inMesh, and names them.
+class PolyPrimitiveCommand : public ShapeCommand
+{
+public:
+    /// Flags that set attributes of the creator node: flag, attribute.
+    using FlagAttributes = std::vector<std::pair<const char*, const char*>>;
+
+    PolyPrimitiveCommand(const char* creatorType, const char* baseName, FlagAttributes flagAttributes)
+        : creatorType_(creatorType)
+        , baseName_(baseName)
+        , flagAttributes_(std::move(flagAttributes))
+    {
+    }
+
+    /// The flags of a primitive: its name, its size flags (distances) and its subdivisions.
+    static MSyntax PrimitiveSyntax(const std::vector<std::pair<const char*, const char*>>& sizeFlags)
+    {
+        MSyntax s;
+        s.addFlag("n", "name", MSyntax::kString);
+        for (const auto& flag : sizeFlags)
+            s.addFlag(flag.first, flag.second, MSyntax::kDistance);
+        s.addFlag("sx", "subdivisionsX", MSyntax::kLong);
+        s.addFlag("sy", "subdivisionsY", MSyntax::kLong);
+        s.addFlag("ch", "constructionHistory", MSyntax::kBoolean);
+        return s;
+    }
+
+    MStatus run(const MArgDatabase& db) override
+    {
+        MObject transform, shape;
+        MStatus status = addTransformAndShape(db, (baseName_ + "#").c_str(), "mesh", transform, shape);
+        if (!status)
             return status;
-        }
+        MObject creator = modifier_.MDGModifier::createNode(creatorType_.c_str(), &status);
+        if (!status)
+            return status;
+        status = apply();
+        if (!status)
+            return status;
         Node* t = NodeOf(transform);
         modifier_.renameNode(shape, MString(ShapeName(t->name).c_str()));
-        modifier_.renameNode(creator, MString((std::string(creatorType) + "#").c_str()));
-        for (const auto& flag : numericFlags)
+        modifier_.renameNode(creator, MString((creatorType_ + "#").c_str()));
+        for (const auto& flag : flagAttributes_)
             if (db.isFlagSet(flag.first))
             {
-                double value = 0.0;
-                db.getFlagArgument(flag.first, 0, value);
+                double value = db.flagArgumentDouble(flag.first, 0);
                 MPlug plug = PlugOf(creator, flag.second);
                 if (plug.isNull())
                     continue;
@@ -73,16 +116,11 @@ protected:
                     modifier_.newPlugValueDouble(plug, value);
             }
         modifier_.connect(PlugOf(creator, "output"), PlugOf(shape, "inMesh"));
-        status = modifier_.doIt();
+        status = apply();
         if (!status)
-        {
-            modifier_.undoIt();
             return status;
-        }
         Session::Get().currentNode = NodeOf(creator)->name;
-        MSelectionList list;
-        list.add(transform);
-        MGlobal::setActiveSelectionList(list);
+        SelectOnly(transform);
         undoable_ = true;
         MStringArray result;
         result.append(MString(t->name.c_str()));
@@ -90,63 +128,39 @@ protected:
         setResult(result);
         return MS::kSuccess;
     }
+
+private:
+    std::string creatorType_;
+    std::string baseName_;
+    FlagAttributes flagAttributes_;
 };
 
 class PolySphereCommand : public PolyPrimitiveCommand
 {
 public:
-    static void* Create() { return new PolySphereCommand(); }
-    static MSyntax Syntax()
+    PolySphereCommand()
+        : PolyPrimitiveCommand("polySphere", "pSphere",
+                               {{"r", "radius"}, {"sx", "subdivisionsAxis"}, {"sy", "subdivisionsHeight"}})
     {
-        MSyntax s;
-        s.addFlag("n", "name", MSyntax::kString);
-        s.addFlag("r", "radius", MSyntax::kDistance);
-        s.addFlag("sx", "subdivisionsX", MSyntax::kLong);
-        s.addFlag("sy", "subdivisionsY", MSyntax::kLong);
-        s.addFlag("ch", "constructionHistory", MSyntax::kBoolean);
-        return s;
     }
-    MStatus doIt(const MArgList& args) override
-    {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        return build(db, "polySphere", "pSphere",
-                     {{"r", "radius"}, {"sx", "subdivisionsAxis"}, {"sy", "subdivisionsHeight"}});
-    }
+    static MSyntax Syntax() { return PrimitiveSyntax({{"r", "radius"}}); }
 };
 
 class PolyPlaneCommand : public PolyPrimitiveCommand
 {
 public:
-    static void* Create() { return new PolyPlaneCommand(); }
-    static MSyntax Syntax()
+    PolyPlaneCommand()
+        : PolyPrimitiveCommand(
+              "polyPlane", "pPlane",
+              {{"w", "width"}, {"h", "height"}, {"sx", "subdivisionsWidth"}, {"sy", "subdivisionsHeight"}})
     {
-        MSyntax s;
-        s.addFlag("n", "name", MSyntax::kString);
-        s.addFlag("w", "width", MSyntax::kDistance);
-        s.addFlag("h", "height", MSyntax::kDistance);
-        s.addFlag("sx", "subdivisionsX", MSyntax::kLong);
-        s.addFlag("sy", "subdivisionsY", MSyntax::kLong);
-        s.addFlag("ch", "constructionHistory", MSyntax::kBoolean);
-        return s;
     }
-    MStatus doIt(const MArgList& args) override
-    {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        return build(db, "polyPlane", "pPlane",
-                     {{"w", "width"}, {"h", "height"}, {"sx", "subdivisionsWidth"}, {"sy", "subdivisionsHeight"}});
-    }
+    static MSyntax Syntax() { return PrimitiveSyntax({{"w", "width"}, {"h", "height"}}); }
 };
 
-class CurveCommand : public BuiltinCommand
+class CurveCommand : public ShapeCommand
 {
 public:
-    static void* Create() { return new CurveCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -162,26 +176,16 @@ public:
         s.addFlag("bez", "bezier");
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        int degree = 3;
-        if (db.isFlagSet("d"))
-            db.getFlagArgument("d", 0, degree);
+        int degree = FlagInt(db, "d", 3);
         if (degree < 1 || degree > 7)
             return MStatus(MS::kInvalidParameter, "curve: the degree must be between 1 and 7");
         auto points = [&](const char* flag)
         {
             std::vector<MPoint> out;
-            for (unsigned i = 0; i < db.numberOfFlagUses(flag); ++i)
-            {
-                MArgList use;
-                db.getFlagArgumentList(flag, i, use);
+            for (const MArgList& use : FlagUses(db, flag))
                 out.emplace_back(use.asDouble(0), use.asDouble(1), use.asDouble(2));
-            }
             return out;
         };
         auto geometry = std::make_shared<CurveGeometry>();
@@ -202,17 +206,9 @@ public:
                                                           " needs at least " + std::to_string(degree + 1) + " points");
             geometry->degree = degree;
             geometry->cvs = cvs;
-            unsigned knotUses = db.numberOfFlagUses("k");
-            if (knotUses)
-            {
-                for (unsigned i = 0; i < knotUses; ++i)
-                {
-                    MArgList use;
-                    db.getFlagArgumentList("k", i, use);
-                    geometry->knots.push_back(use.asDouble(0));
-                }
-            }
-            else
+            for (const MArgList& use : FlagUses(db, "k"))
+                geometry->knots.push_back(use.asDouble(0));
+            if (geometry->knots.empty())
             {
                 // Clamped knots 0..spans, the first and last repeated degree times.
                 int spans = static_cast<int>(cvs.size()) - degree;
@@ -223,37 +219,23 @@ public:
                 for (int i = 0; i < degree - 1; ++i)
                     geometry->knots.push_back(spans);
             }
-            bool periodic = false;
-            if (db.isFlagSet("per"))
-                db.getFlagArgument("per", 0, periodic);
-            geometry->form = periodic ? CurveGeometry::kPeriodic : CurveGeometry::kOpen;
+            geometry->form = FlagBool(db, "per") ? CurveGeometry::kPeriodic : CurveGeometry::kOpen;
         }
-        status = geometry->validate();
+        MStatus status = geometry->validate();
         if (!status)
             return MStatus(status.statusCode(), "curve: " + std::string(status.errorString().asChar()));
-        MObject transform = modifier_.createNode("transform", MObject::kNullObj, &status);
+        MObject transform, shape;
+        status = addTransformAndShape(db, "curve#", "nurbsCurve", transform, shape);
         if (!status)
             return status;
-        MString name = "curve#";
-        if (db.isFlagSet("n"))
-            db.getFlagArgument("n", 0, name);
-        modifier_.renameNode(transform, name);
-        MObject shape = modifier_.createNode("nurbsCurve", transform, &status);
+        status = apply();
         if (!status)
             return status;
-        status = modifier_.doIt();
-        if (!status)
-        {
-            modifier_.undoIt();
-            return status;
-        }
         Node* t = NodeOf(transform);
         modifier_.renameNode(shape, MString(ShapeName(t->name).c_str()));
         modifier_.doIt();
         SetCurveNodeGeometry(*NodeOf(shape), geometry);
-        MSelectionList list;
-        list.add(transform);
-        MGlobal::setActiveSelectionList(list);
+        SelectOnly(transform);
         Session::Get().currentNode = t->name;
         undoable_ = true;
         setResult(MString(t->name.c_str()));
@@ -264,9 +246,9 @@ public:
 
 void RegisterGeometryCommands(Session& session)
 {
-    AddBuiltinCommand(session, "polySphere", PolySphereCommand::Create, PolySphereCommand::Syntax);
-    AddBuiltinCommand(session, "polyPlane", PolyPlaneCommand::Create, PolyPlaneCommand::Syntax);
-    AddBuiltinCommand(session, "curve", CurveCommand::Create, CurveCommand::Syntax);
+    AddBuiltinCommand(session, "polySphere", CreateCommand<PolySphereCommand>, PolySphereCommand::Syntax);
+    AddBuiltinCommand(session, "polyPlane", CreateCommand<PolyPlaneCommand>, PolyPlaneCommand::Syntax);
+    AddBuiltinCommand(session, "curve", CreateCommand<CurveCommand>, CurveCommand::Syntax);
 }
 
 } // namespace MayaHost

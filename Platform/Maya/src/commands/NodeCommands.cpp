@@ -11,10 +11,9 @@ namespace MayaHost
 {
 namespace
 {
-class CreateNodeCommand : public BuiltinCommand
+class CreateNodeCommand : public ParsedCommand<BuiltinCommand>
 {
 public:
-    static void* Create() { return new CreateNodeCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -25,23 +24,17 @@ public:
         s.addArg(MSyntax::kString);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
         MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        MString typeName;
-        db.getCommandArgument(0, typeName);
+        MString typeName = db.commandArgumentString(0);
         Session& session = Session::Get();
         NodeType* type = session.findNodeType(typeName.asChar());
         if (!type)
             return MStatus(MS::kInvalidParameter, "Unknown object type: " + std::string(typeName.asChar()));
         if (type->abstract)
             return MStatus(MS::kInvalidParameter, "Cannot create a node of the abstract type " + type->name);
-        MString name;
-        if (db.isFlagSet("n"))
-            db.getFlagArgument("n", 0, name);
+        MString name = FlagString(db, "n").c_str();
         if (db.isFlagSet("s") && name.length() && session.scene().findNode(name.asChar()))
         {
             setResult(name);
@@ -50,9 +43,7 @@ public:
         MObject parent;
         if (db.isFlagSet("p"))
         {
-            MString parentName;
-            db.getFlagArgument("p", 0, parentName);
-            NodePtr p = NodeFromName(parentName.asChar(), &status);
+            NodePtr p = NodeFromName(FlagString(db, "p"), &status);
             if (!p)
                 return status;
             if (!type->isDag)
@@ -94,10 +85,9 @@ public:
     }
 };
 
-class DeleteCommand : public BuiltinCommand
+class DeleteCommand : public ParsedCommand<BuiltinCommand>
 {
 public:
-    static void* Create() { return new DeleteCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -105,14 +95,10 @@ public:
         s.setObjectType(MSyntax::kStringObjects);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
         MSelectionList list;
-        status = ObjectsOrSelection(db, list, true);
+        MStatus status = ObjectsOrSelection(db, list);
         if (!status)
             return status;
         if (list.length() == 0)
@@ -134,10 +120,9 @@ public:
     }
 };
 
-class RenameCommand : public BuiltinCommand
+class RenameCommand : public ParsedCommand<BuiltinCommand>
 {
 public:
-    static void* Create() { return new RenameCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -145,14 +130,10 @@ public:
         s.setObjectType(MSyntax::kStringObjects, 1, 2);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
         MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        MStringArray words;
-        db.getObjects(words);
+        MStringArray words = ObjectNames(db);
         NodePtr node;
         std::string newName;
         if (words.length() == 2)
@@ -182,10 +163,9 @@ public:
     }
 };
 
-class LsCommand : public MPxCommand
+class LsCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new LsCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -201,16 +181,11 @@ public:
         s.setObjectType(MSyntax::kStringObjects);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
         Scene& scene = Session::Get().scene();
         std::vector<SelectionItem> items;
-        MStringArray patterns;
-        db.getObjects(patterns);
+        MStringArray patterns = ObjectNames(db);
         if (db.isFlagSet("sl"))
         {
             for (const auto& item : scene.activeSelection())
@@ -230,15 +205,9 @@ public:
                 items.push_back(item);
             }
         std::vector<std::string> types;
-        for (unsigned i = 0; i < db.numberOfFlagUses("typ"); ++i)
-        {
-            MArgList use;
-            db.getFlagArgumentList("typ", i, use);
+        for (const MArgList& use : FlagUses(db, "typ"))
             types.push_back(use.asString(0).asChar());
-        }
-        std::string exact;
-        if (db.isFlagSet("et"))
-            exact = db.flagArgumentString("et", 0).asChar();
+        std::string exact = FlagString(db, "et");
         bool longNames = db.isFlagSet("l");
         MStringArray result;
         for (const auto& item : items)
@@ -272,22 +241,17 @@ public:
     }
 };
 
-class ObjExistsCommand : public MPxCommand
+class ObjExistsCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new ObjExistsCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
         s.addArg(MSyntax::kString);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
         std::vector<SelectionItem> items;
         MStatus found = ResolveSelectionString(Session::Get().scene(), db.commandArgumentString(0).asChar(), items);
         bool exists = found && !items.empty();
@@ -296,10 +260,9 @@ public:
     }
 };
 
-class NodeTypeCommand : public MPxCommand
+class NodeTypeCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new NodeTypeCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -308,12 +271,9 @@ public:
         s.addArg(MSyntax::kString);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
         MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
         std::string name = db.commandArgumentString(0).asChar();
         NodePtr node = NodeFromName(name.substr(0, name.find('.')), &status);
         if (!node)
@@ -336,10 +296,9 @@ public:
     }
 };
 
-class ParentCommand : public MPxCommand
+class ParentCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new ParentCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -352,14 +311,10 @@ public:
         return s;
     }
     bool isUndoable() const override { return true; }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
         MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        MStringArray names;
-        db.getObjects(names);
+        MStringArray names = ObjectNames(db);
         bool world = db.isFlagSet("w");
         if (!world && !db.isFlagSet("rm") && names.length() < 2)
             return MStatus(MS::kInvalidParameter, "parent needs children and a parent");
@@ -435,10 +390,9 @@ private:
     bool remove_ = false;
 };
 
-class ListRelativesCommand : public MPxCommand
+class ListRelativesCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new ListRelativesCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -451,17 +405,13 @@ public:
         s.setObjectType(MSyntax::kStringObjects);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
         MSelectionList list;
-        status = ObjectsOrSelection(db, list, true);
+        MStatus status = ObjectsOrSelection(db, list);
         if (!status)
             return status;
-        std::string type = db.isFlagSet("typ") ? db.flagArgumentString("typ", 0).asChar() : "";
+        std::string type = FlagString(db, "typ");
         MStringArray result;
         auto addNode = [&](Node* n)
         {
@@ -505,14 +455,14 @@ public:
 
 void RegisterNodeCommands(Session& session)
 {
-    AddBuiltinCommand(session, "createNode", &CreateNodeCommand::Create, &CreateNodeCommand::Syntax);
-    AddBuiltinCommand(session, "delete", &DeleteCommand::Create, &DeleteCommand::Syntax);
-    AddBuiltinCommand(session, "rename", &RenameCommand::Create, &RenameCommand::Syntax);
-    AddBuiltinCommand(session, "ls", &LsCommand::Create, &LsCommand::Syntax);
-    AddBuiltinCommand(session, "objExists", &ObjExistsCommand::Create, &ObjExistsCommand::Syntax);
-    AddBuiltinCommand(session, "nodeType", &NodeTypeCommand::Create, &NodeTypeCommand::Syntax);
-    AddBuiltinCommand(session, "parent", &ParentCommand::Create, &ParentCommand::Syntax);
-    AddBuiltinCommand(session, "listRelatives", &ListRelativesCommand::Create, &ListRelativesCommand::Syntax);
+    AddBuiltinCommand(session, "createNode", CreateCommand<CreateNodeCommand>, CreateNodeCommand::Syntax);
+    AddBuiltinCommand(session, "delete", CreateCommand<DeleteCommand>, DeleteCommand::Syntax);
+    AddBuiltinCommand(session, "rename", CreateCommand<RenameCommand>, RenameCommand::Syntax);
+    AddBuiltinCommand(session, "ls", CreateCommand<LsCommand>, LsCommand::Syntax);
+    AddBuiltinCommand(session, "objExists", CreateCommand<ObjExistsCommand>, ObjExistsCommand::Syntax);
+    AddBuiltinCommand(session, "nodeType", CreateCommand<NodeTypeCommand>, NodeTypeCommand::Syntax);
+    AddBuiltinCommand(session, "parent", CreateCommand<ParentCommand>, ParentCommand::Syntax);
+    AddBuiltinCommand(session, "listRelatives", CreateCommand<ListRelativesCommand>, ListRelativesCommand::Syntax);
 }
 
 } // namespace MayaHost

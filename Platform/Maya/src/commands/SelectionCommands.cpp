@@ -11,10 +11,9 @@ namespace MayaHost
 {
 namespace
 {
-class SelectCommand : public MPxCommand
+class SelectCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new SelectCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -30,26 +29,18 @@ public:
         return s;
     }
     bool isUndoable() const override { return true; }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
         Session& session = Session::Get();
         MGlobal::getActiveSelectionList(before_);
-        MStringArray names;
-        db.getObjects(names);
+        MStringArray names = ObjectNames(db);
         MSelectionList list;
         if (db.isFlagSet("all"))
             for (const auto& n : session.scene().nodes())
                 list.add(MObject(n));
-        for (const auto& name : names)
-        {
-            status = list.add(name);
-            if (!status)
-                return status;
-        }
+        MStatus status = AddNames(names, list);
+        if (!status)
+            return status;
         if (db.isFlagSet("ne") && names.length() == 1)
             session.currentNode = names[0].asChar();
         MGlobal::ListAdjustment mode = MGlobal::kReplaceList;
@@ -75,10 +66,9 @@ private:
 };
 
 /// Sets keep members connected to dagSetMembers (DAG nodes) or dnSetMembers (other nodes) from their message.
-class SetsCommand : public BuiltinCommand
+class SetsCommand : public ParsedCommand<BuiltinCommand>
 {
 public:
-    static void* Create() { return new SetsCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -93,14 +83,10 @@ public:
         s.setObjectType(MSyntax::kStringObjects);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
         MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        MStringArray names;
-        db.getObjects(names);
+        MStringArray names = ObjectNames(db);
         if (db.isQuery())
         {
             if (names.length() != 1)
@@ -124,12 +110,9 @@ public:
             return MS::kSuccess;
         }
         MSelectionList objects;
-        for (const auto& n : names)
-        {
-            status = objects.add(n);
-            if (!status)
-                return status;
-        }
+        status = AddNames(names, objects);
+        if (!status)
+            return status;
         if (names.length() == 0 && !db.isFlagSet("em") && !db.isFlagSet("cl"))
             MGlobal::getActiveSelectionList(objects);
         for (const auto& item : objects.hostItems())
@@ -230,8 +213,8 @@ private:
 
 void RegisterSelectionCommands(Session& session)
 {
-    AddBuiltinCommand(session, "select", &SelectCommand::Create, &SelectCommand::Syntax);
-    AddBuiltinCommand(session, "sets", &SetsCommand::Create, &SetsCommand::Syntax);
+    AddBuiltinCommand(session, "select", CreateCommand<SelectCommand>, SelectCommand::Syntax);
+    AddBuiltinCommand(session, "sets", CreateCommand<SetsCommand>, SetsCommand::Syntax);
 }
 
 } // namespace MayaHost

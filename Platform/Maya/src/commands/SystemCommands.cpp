@@ -11,6 +11,7 @@
 
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
 #include "Platform/Maya/src/commands/MelInterpreter.h"
+#include "Platform/Maya/src/commands/UnitNames.h"
 #include "Platform/Maya/src/graph/Plugin.h"
 #include "Platform/Maya/src/graph/SelectionNames.h"
 
@@ -18,10 +19,9 @@ namespace MayaHost
 {
 namespace
 {
-class AboutCommand : public MPxCommand
+class AboutCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new AboutCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -38,12 +38,8 @@ public:
         s.addFlag("q", "query");
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
         if (db.isFlagSet("b"))
             setResult(true);
         else if (db.isFlagSet("v"))
@@ -68,10 +64,9 @@ public:
     }
 };
 
-class EvaluationManagerCommand : public MPxCommand
+class EvaluationManagerCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new EvaluationManagerCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -80,12 +75,8 @@ public:
         s.addFlag("e", "enabled", MSyntax::kBoolean);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
         Session& session = Session::Get();
         if (db.isQuery())
         {
@@ -107,10 +98,9 @@ public:
     }
 };
 
-class OptionVarCommand : public MPxCommand
+class OptionVarCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new OptionVarCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -127,25 +117,18 @@ public:
         s.addFlag("l", "list");
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
         Session& session = Session::Get();
         auto& types = Types();
         for (const char* flag : {"iv", "fv", "sv"})
-            for (unsigned i = 0; i < db.numberOfFlagUses(flag); ++i)
+            for (const MArgList& use : FlagUses(db, flag))
             {
-                MArgList use;
-                db.getFlagArgumentList(flag, i, use);
                 std::string name = use.asString(0).asChar();
                 session.optionVars[name] = use.asString(1).asChar();
                 types[name] = flag[0];
             }
-        MStringArray objects;
-        db.getObjects(objects);
+        MStringArray objects = ObjectNames(db);
         if (db.isQuery())
         {
             // optionVar -q name
@@ -188,10 +171,9 @@ private:
     }
 };
 
-class GetFileListCommand : public MPxCommand
+class GetFileListCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new GetFileListCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -199,14 +181,10 @@ public:
         s.addFlag("fs", "filespec", MSyntax::kString);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        std::string folder = db.isFlagSet("fld") ? db.flagArgumentString("fld", 0).asChar() : ".";
-        std::string pattern = db.isFlagSet("fs") ? db.flagArgumentString("fs", 0).asChar() : "*";
+        std::string folder = FlagString(db, "fld", ".");
+        std::string pattern = FlagString(db, "fs", "*");
         std::vector<std::string> names;
         if (DIR* dir = ::opendir(folder.c_str()))
         {
@@ -229,10 +207,9 @@ public:
     }
 };
 
-class LoadPluginCommand : public MPxCommand
+class LoadPluginCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new LoadPluginCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -241,16 +218,10 @@ public:
         s.setObjectType(MSyntax::kStringObjects, 1, 1);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        MStringArray names;
-        db.getObjects(names);
         std::string name;
-        status = LoadPlugin(names[0].asChar(), &name);
+        MStatus status = LoadPlugin(ObjectNames(db)[0].asChar(), &name);
         if (!status)
             return status;
         setResult(MStringArray(1, MString(name.c_str())));
@@ -258,10 +229,9 @@ public:
     }
 };
 
-class UnloadPluginCommand : public MPxCommand
+class UnloadPluginCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new UnloadPluginCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -269,25 +239,19 @@ public:
         s.setObjectType(MSyntax::kStringObjects, 1, 1);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        MStringArray names;
-        db.getObjects(names);
-        status = UnloadPlugin(names[0].asChar(), db.isFlagSet("f"));
+        MStringArray names = ObjectNames(db);
+        MStatus status = UnloadPlugin(names[0].asChar(), db.isFlagSet("f"));
         if (status)
             setResult(MStringArray(1, names[0]));
         return status;
     }
 };
 
-class PluginInfoCommand : public MPxCommand
+class PluginInfoCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new PluginInfoCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -304,12 +268,8 @@ public:
         s.setObjectType(MSyntax::kStringObjects, 0, 1);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
         Session& session = Session::Get();
         if (db.isFlagSet("ls"))
         {
@@ -320,10 +280,8 @@ public:
             setResult(names);
             return MS::kSuccess;
         }
-        MStringArray objects;
-        db.getObjects(objects);
-        std::string name =
-            db.isFlagSet("n") ? db.flagArgumentString("n", 0).asChar() : (objects.length() ? objects[0].asChar() : "");
+        MStringArray objects = ObjectNames(db);
+        std::string name = FlagString(db, "n", objects.length() ? objects[0].asChar() : "");
         Plugin* plugin = session.findPlugin(name);
         if (db.isFlagSet("l") || db.isFlagSet("rg"))
         {
@@ -359,10 +317,9 @@ public:
     }
 };
 
-class CurrentTimeCommand : public MPxCommand
+class CurrentTimeCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new CurrentTimeCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -372,56 +329,38 @@ public:
         s.setObjectType(MSyntax::kStringObjects, 0, 1);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        MStringArray values;
-        db.getObjects(values);
+        MStringArray values = ObjectNames(db);
         if (db.isQuery() || values.length() == 0)
         {
             setResult(MAnimControl::currentTime().asUnits(MTime::uiUnit()));
             return MS::kSuccess;
         }
-        MStatus numeric;
         double frame = values[0].asDouble();
         if (!values[0].isDouble())
             return MStatus(MS::kInvalidParameter, "currentTime: a time is expected");
-        (void)numeric;
-        status = MAnimControl::setCurrentTime(MTime(frame, MTime::uiUnit()));
+        MStatus status = MAnimControl::setCurrentTime(MTime(frame, MTime::uiUnit()));
         setResult(frame);
         return status;
     }
 };
 
-class SourceCommand : public MPxCommand
+class SourceCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new SourceCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
         s.setObjectType(MSyntax::kStringObjects, 1, 1);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
-    {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        MStringArray names;
-        db.getObjects(names);
-        return Session::Get().mel().source(names[0].asChar());
-    }
+    MStatus run(const MArgDatabase& db) override { return Session::Get().mel().source(ObjectNames(db)[0].asChar()); }
 };
 
 class FlushIdleQueueCommand : public MPxCommand
 {
 public:
-    static void* Create() { return new FlushIdleQueueCommand(); }
     MStatus doIt(const MArgList&) override
     {
         setResult(Session::Get().flushIdle());
@@ -433,7 +372,6 @@ public:
 class RequiresCommand : public MPxCommand
 {
 public:
-    static void* Create() { return new RequiresCommand(); }
     MStatus doIt(const MArgList& args) override
     {
         // requires [-nodeType type]... [-dataType type]... "plugin" "version"
@@ -463,71 +401,22 @@ public:
     }
 };
 
-const std::vector<std::pair<const char*, MDistance::Unit>>& LinearUnits()
-{
-    static const std::vector<std::pair<const char*, MDistance::Unit>> units = {
-        {"mm", MDistance::kMillimeters}, {"millimeter", MDistance::kMillimeters},
-        {"cm", MDistance::kCentimeters}, {"centimeter", MDistance::kCentimeters},
-        {"m", MDistance::kMeters},       {"meter", MDistance::kMeters},
-        {"km", MDistance::kKilometers},  {"kilometer", MDistance::kKilometers},
-        {"in", MDistance::kInches},      {"inch", MDistance::kInches},
-        {"ft", MDistance::kFeet},        {"foot", MDistance::kFeet},
-        {"yd", MDistance::kYards},       {"yard", MDistance::kYards},
-        {"mi", MDistance::kMiles},       {"mile", MDistance::kMiles}};
-    return units;
-}
-
-const std::vector<std::pair<const char*, MAngle::Unit>>& AngularUnits()
-{
-    static const std::vector<std::pair<const char*, MAngle::Unit>> units = {
-        {"deg", MAngle::kDegrees},    {"degree", MAngle::kDegrees}, {"rad", MAngle::kRadians},
-        {"radian", MAngle::kRadians}, {"min", MAngle::kAngMinutes}, {"sec", MAngle::kAngSeconds}};
-    return units;
-}
-
-const std::vector<std::pair<const char*, MTime::Unit>>& TimeUnits()
-{
-    static const std::vector<std::pair<const char*, MTime::Unit>> units = {
-        {"film", MTime::kFilm},       {"game", MTime::kGames},           {"pal", MTime::kPALFrame},
-        {"ntsc", MTime::kNTSCFrame},  {"show", MTime::kShowScan},        {"palf", MTime::kPALField},
-        {"ntscf", MTime::kNTSCField}, {"hour", MTime::kHours},           {"min", MTime::kMinutes},
-        {"sec", MTime::kSeconds},     {"millisec", MTime::kMilliseconds}};
-    return units;
-}
-
+/// Sets the UI unit that a flag names; fails on an unknown name.
 template <typename Unit>
-std::string UnitName(const std::vector<std::pair<const char*, Unit>>& units, Unit unit, bool full)
+MStatus SetUIUnitFromFlag(const MArgDatabase& db, const char* flag, const char* kind, MStatus (*setUIUnit)(Unit))
 {
-    // Short names come first, full names second, for units that have both.
-    std::string found;
-    for (std::size_t i = 0; i < units.size(); ++i)
-        if (units[i].second == unit)
-        {
-            if (found.empty())
-                found = units[i].first;
-            if (full && i + 1 < units.size() && units[i + 1].second == unit)
-                return units[i + 1].first;
-            return found;
-        }
-    return found;
+    if (!db.isFlagSet(flag))
+        return MS::kSuccess;
+    Unit unit;
+    std::string name = FlagString(db, flag);
+    if (!UnitFromName(name, unit))
+        return MStatus(MS::kInvalidParameter, "currentUnit: unknown " + std::string(kind) + " unit '" + name + "'");
+    return setUIUnit(unit);
 }
 
-template <typename Unit>
-bool UnitFromName(const std::vector<std::pair<const char*, Unit>>& units, const std::string& name, Unit& unit)
-{
-    for (const auto& u : units)
-        if (name == u.first)
-        {
-            unit = u.second;
-            return true;
-        }
-    return false;
-}
-
-class CurrentUnitCommand : public MPxCommand
+class CurrentUnitCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new CurrentUnitCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -539,75 +428,51 @@ public:
         s.addFlag("ua", "updateAnimation", MSyntax::kBoolean);
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
         bool full = db.isFlagSet("f");
         if (db.isQuery())
         {
             if (db.isFlagSet("a"))
-                setResult(MString(UnitName(AngularUnits(), MAngle::uiUnit(), full).c_str()));
+                setResult(MString(UnitName(MAngle::uiUnit(), full).c_str()));
             else if (db.isFlagSet("t"))
-                setResult(MString(UnitName(TimeUnits(), MTime::uiUnit(), full).c_str()));
+                setResult(MString(UnitName(MTime::uiUnit(), full).c_str()));
             else
-                setResult(MString(UnitName(LinearUnits(), MDistance::uiUnit(), full).c_str()));
+                setResult(MString(UnitName(MDistance::uiUnit(), full).c_str()));
             return MS::kSuccess;
         }
-        if (db.isFlagSet("l"))
-        {
-            MDistance::Unit unit;
-            std::string name = db.flagArgumentString("l", 0).asChar();
-            if (!UnitFromName(LinearUnits(), name, unit))
-                return MStatus(MS::kInvalidParameter, "currentUnit: unknown linear unit '" + name + "'");
-            MDistance::setUIUnit(unit);
-        }
-        if (db.isFlagSet("a"))
-        {
-            MAngle::Unit unit;
-            std::string name = db.flagArgumentString("a", 0).asChar();
-            if (!UnitFromName(AngularUnits(), name, unit))
-                return MStatus(MS::kInvalidParameter, "currentUnit: unknown angular unit '" + name + "'");
-            MAngle::setUIUnit(unit);
-        }
-        if (db.isFlagSet("t"))
-        {
-            MTime::Unit unit;
-            std::string name = db.flagArgumentString("t", 0).asChar();
-            if (!UnitFromName(TimeUnits(), name, unit))
-                return MStatus(MS::kInvalidParameter, "currentUnit: unknown time unit '" + name + "'");
-            MTime::setUIUnit(unit);
-        }
-        return MS::kSuccess;
+        MStatus status = SetUIUnitFromFlag(db, "l", "linear", &MDistance::setUIUnit);
+        if (status)
+            status = SetUIUnitFromFlag(db, "a", "angular", &MAngle::setUIUnit);
+        if (status)
+            status = SetUIUnitFromFlag(db, "t", "time", &MTime::setUIUnit);
+        return status;
     }
 };
 
 class IgnoredHeaderCommand : public MPxCommand
 {
 public:
-    static void* Create() { return new IgnoredHeaderCommand(); }
     MStatus doIt(const MArgList&) override { return MS::kSuccess; }
 };
 } // namespace
 
 void RegisterSystemCommands(Session& session)
 {
-    AddBuiltinCommand(session, "about", &AboutCommand::Create, &AboutCommand::Syntax);
-    AddBuiltinCommand(session, "evaluationManager", &EvaluationManagerCommand::Create,
-                      &EvaluationManagerCommand::Syntax);
-    AddBuiltinCommand(session, "optionVar", &OptionVarCommand::Create, &OptionVarCommand::Syntax);
-    AddBuiltinCommand(session, "getFileList", &GetFileListCommand::Create, &GetFileListCommand::Syntax);
-    AddBuiltinCommand(session, "loadPlugin", &LoadPluginCommand::Create, &LoadPluginCommand::Syntax);
-    AddBuiltinCommand(session, "unloadPlugin", &UnloadPluginCommand::Create, &UnloadPluginCommand::Syntax);
-    AddBuiltinCommand(session, "pluginInfo", &PluginInfoCommand::Create, &PluginInfoCommand::Syntax);
-    AddBuiltinCommand(session, "currentTime", &CurrentTimeCommand::Create, &CurrentTimeCommand::Syntax);
-    AddBuiltinCommand(session, "source", &SourceCommand::Create, &SourceCommand::Syntax);
-    AddBuiltinCommand(session, "flushIdleQueue", &FlushIdleQueueCommand::Create, nullptr);
-    AddBuiltinCommand(session, "requires", &RequiresCommand::Create, nullptr);
-    AddBuiltinCommand(session, "fileInfo", &IgnoredHeaderCommand::Create, nullptr);
-    AddBuiltinCommand(session, "currentUnit", &CurrentUnitCommand::Create, &CurrentUnitCommand::Syntax);
+    AddBuiltinCommand(session, "about", CreateCommand<AboutCommand>, AboutCommand::Syntax);
+    AddBuiltinCommand(session, "evaluationManager", CreateCommand<EvaluationManagerCommand>,
+                      EvaluationManagerCommand::Syntax);
+    AddBuiltinCommand(session, "optionVar", CreateCommand<OptionVarCommand>, OptionVarCommand::Syntax);
+    AddBuiltinCommand(session, "getFileList", CreateCommand<GetFileListCommand>, GetFileListCommand::Syntax);
+    AddBuiltinCommand(session, "loadPlugin", CreateCommand<LoadPluginCommand>, LoadPluginCommand::Syntax);
+    AddBuiltinCommand(session, "unloadPlugin", CreateCommand<UnloadPluginCommand>, UnloadPluginCommand::Syntax);
+    AddBuiltinCommand(session, "pluginInfo", CreateCommand<PluginInfoCommand>, PluginInfoCommand::Syntax);
+    AddBuiltinCommand(session, "currentTime", CreateCommand<CurrentTimeCommand>, CurrentTimeCommand::Syntax);
+    AddBuiltinCommand(session, "source", CreateCommand<SourceCommand>, SourceCommand::Syntax);
+    AddBuiltinCommand(session, "flushIdleQueue", CreateCommand<FlushIdleQueueCommand>, nullptr);
+    AddBuiltinCommand(session, "requires", CreateCommand<RequiresCommand>, nullptr);
+    AddBuiltinCommand(session, "fileInfo", CreateCommand<IgnoredHeaderCommand>, nullptr);
+    AddBuiltinCommand(session, "currentUnit", CreateCommand<CurrentUnitCommand>, CurrentUnitCommand::Syntax);
 }
 
 } // namespace MayaHost

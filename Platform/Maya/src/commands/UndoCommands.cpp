@@ -8,48 +8,30 @@ namespace MayaHost
 {
 namespace
 {
-class UndoCommand : public MPxCommand
+/// undo and redo: one step back or forth through the undo queue.
+template <bool Redo>
+class UndoStepCommand : public MPxCommand
 {
 public:
-    static void* Create() { return new UndoCommand(); }
     static MSyntax Syntax() { return MSyntax(); }
     MStatus doIt(const MArgList&) override
     {
         UndoQueue& queue = Session::Get().scene().undoQueue();
         std::string name;
-        if (!queue.undo(&name))
-        {
-            Session::Get().displayWarning("There are no more commands to undo.");
-            return MS::kSuccess;
-        }
-        Session::Get().displayInfo("Undo: " + name);
+        if (Redo ? queue.redo(&name) : queue.undo(&name))
+            Session::Get().displayInfo((Redo ? "Redo: " : "Undo: ") + name);
+        else
+            Session::Get().displayWarning(Redo ? "There are no more commands to redo."
+                                               : "There are no more commands to undo.");
         return MS::kSuccess;
     }
 };
+using UndoCommand = UndoStepCommand<false>;
+using RedoCommand = UndoStepCommand<true>;
 
-class RedoCommand : public MPxCommand
+class UndoInfoCommand : public ParsedCommand<>
 {
 public:
-    static void* Create() { return new RedoCommand(); }
-    static MSyntax Syntax() { return MSyntax(); }
-    MStatus doIt(const MArgList&) override
-    {
-        UndoQueue& queue = Session::Get().scene().undoQueue();
-        std::string name;
-        if (!queue.redo(&name))
-        {
-            Session::Get().displayWarning("There are no more commands to redo.");
-            return MS::kSuccess;
-        }
-        Session::Get().displayInfo("Redo: " + name);
-        return MS::kSuccess;
-    }
-};
-
-class UndoInfoCommand : public MPxCommand
-{
-public:
-    static void* Create() { return new UndoInfoCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -69,12 +51,8 @@ public:
         s.addFlag("pq", "printQueue");
         return s;
     }
-    MStatus doIt(const MArgList& args) override
+    MStatus run(const MArgDatabase& db) override
     {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
         UndoQueue& queue = Session::Get().scene().undoQueue();
         if (db.isQuery())
         {
@@ -89,47 +67,31 @@ public:
             else if (db.isFlagSet("rq"))
                 setResult(queue.redoName().empty());
             else if (db.isFlagSet("in") || db.isFlagSet("l"))
-                setResult(db.isFlagSet("in") ? true : false);
+                setResult(db.isFlagSet("in"));
             else
                 setResult(queue.enabled());
             return MS::kSuccess;
         }
         if (db.isFlagSet("st"))
         {
-            bool state = false;
-            db.getFlagArgument("st", 0, state);
+            bool state = FlagBool(db, "st");
             queue.setEnabled(state);
             if (!state)
                 queue.flush();
         }
         if (db.isFlagSet("swf"))
-        {
-            bool state = false;
-            db.getFlagArgument("swf", 0, state);
-            queue.setEnabled(state);
-        }
+            queue.setEnabled(FlagBool(db, "swf"));
         if (db.isFlagSet("l"))
         {
-            int length = 0;
-            db.getFlagArgument("l", 0, length);
+            int length = FlagInt(db, "l", 0);
             queue.setLimit(length > 0 ? static_cast<std::size_t>(length) : 0);
         }
-        if (db.isFlagSet("in"))
-        {
-            bool infinite = false;
-            db.getFlagArgument("in", 0, infinite);
-            if (infinite)
-                queue.setLimit(0);
-        }
+        if (FlagBool(db, "in"))
+            queue.setLimit(0);
         if (db.isFlagSet("fq"))
             queue.flush();
         if (db.isFlagSet("ock"))
-        {
-            std::string name = "chunk";
-            if (db.isFlagSet("cn"))
-                name = db.flagArgumentString("cn", 0).asChar();
-            queue.openChunk(name);
-        }
+            queue.openChunk(FlagString(db, "cn", "chunk"));
         if (db.isFlagSet("cck"))
         {
             if (!queue.closeChunk())
@@ -148,7 +110,6 @@ public:
 class FlushUndoCommand : public MPxCommand
 {
 public:
-    static void* Create() { return new FlushUndoCommand(); }
     static MSyntax Syntax() { return MSyntax(); }
     MStatus doIt(const MArgList&) override
     {
@@ -160,10 +121,10 @@ public:
 
 void RegisterUndoCommands(Session& session)
 {
-    AddBuiltinCommand(session, "undo", UndoCommand::Create, UndoCommand::Syntax);
-    AddBuiltinCommand(session, "redo", RedoCommand::Create, RedoCommand::Syntax);
-    AddBuiltinCommand(session, "undoInfo", UndoInfoCommand::Create, UndoInfoCommand::Syntax);
-    AddBuiltinCommand(session, "flushUndo", FlushUndoCommand::Create, FlushUndoCommand::Syntax);
+    AddBuiltinCommand(session, "undo", CreateCommand<UndoCommand>, UndoCommand::Syntax);
+    AddBuiltinCommand(session, "redo", CreateCommand<RedoCommand>, RedoCommand::Syntax);
+    AddBuiltinCommand(session, "undoInfo", CreateCommand<UndoInfoCommand>, UndoInfoCommand::Syntax);
+    AddBuiltinCommand(session, "flushUndo", CreateCommand<FlushUndoCommand>, FlushUndoCommand::Syntax);
 }
 
 } // namespace MayaHost

@@ -1,7 +1,10 @@
 // Attribute descriptions.
 #include "Platform/Maya/src/graph/Attribute.h"
 
+#include <maya/MAngle.h>
+#include <maya/MDistance.h>
 #include <maya/MObject.h>
+#include <maya/MTime.h>
 
 #include "Platform/Maya/src/graph/DataObjects.h"
 
@@ -13,7 +16,7 @@ MFn::Type Attribute::apiType() const
     switch (kind)
     {
     case Kind::Numeric:
-        return isNumericCompound() ? MFn::kNumericAttribute : MFn::kNumericAttribute;
+        return MFn::kNumericAttribute;
     case Kind::Typed:
         return MFn::kTypedAttribute;
     case Kind::Enum:
@@ -35,6 +38,45 @@ MFn::Type Attribute::apiType() const
         return MFn::kLightDataAttribute;
     }
     return MFn::kAttribute;
+}
+
+const Attribute* Attribute::component(unsigned i) const
+{
+    return isNumericCompound() && i < children.size() ? children[i].get() : this;
+}
+
+double Attribute::toUI(double v) const
+{
+    if (kind != Kind::Unit)
+        return v;
+    switch (unitType)
+    {
+    case MFnUnitAttribute::kAngle:
+        return MAngle::internalToUI(v);
+    case MFnUnitAttribute::kDistance:
+        return MDistance::internalToUI(v);
+    case MFnUnitAttribute::kTime:
+        return v / MTime::secondsPerUnit(MTime::uiUnit());
+    default:
+        return v;
+    }
+}
+
+double Attribute::fromUI(double v) const
+{
+    if (kind != Kind::Unit)
+        return v;
+    switch (unitType)
+    {
+    case MFnUnitAttribute::kAngle:
+        return MAngle::uiToInternal(v);
+    case MFnUnitAttribute::kDistance:
+        return MDistance::uiToInternal(v);
+    case MFnUnitAttribute::kTime:
+        return v * MTime::secondsPerUnit(MTime::uiUnit());
+    default:
+        return v;
+    }
 }
 
 const Attribute* Attribute::root() const

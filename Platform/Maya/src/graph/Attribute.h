@@ -118,6 +118,13 @@ public:
     Attribute* findChild(const std::string& childName) const;
     /// The whole default for a fresh slot of this attribute (numeric defaults, typed default data copied).
     Value makeDefault() const;
+    /// The attribute that holds component i of this attribute's value: a child of a numeric compound, or the
+    /// attribute itself.
+    const Attribute* component(unsigned i) const;
+    /// A value of a unit attribute (angle, distance, time) in the current UI unit, and back; the values of other
+    /// attributes are the same in both.
+    double toUI(double internalValue) const;
+    double fromUI(double uiValue) const;
     /// Text of an enumeration field, empty when absent.
     std::string enumFieldName(short value) const;
     bool enumFieldValue(const std::string& fieldName, short& value) const;

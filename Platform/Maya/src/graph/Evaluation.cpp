@@ -45,22 +45,8 @@ double ConvertUnits(double value, const Attribute* from, const Attribute* to)
     auto unit = [](const Attribute* a)
     { return a->kind == Attribute::Kind::Unit ? a->unitType : MFnUnitAttribute::kInvalid; };
     MFnUnitAttribute::Type fu = unit(from), tu = unit(to);
-    if (fu == tu)
-        return value;
     // To UI units when leaving a unit attribute, from UI units when entering one.
-    if (fu == MFnUnitAttribute::kTime)
-        value = value / MTime::secondsPerUnit(MTime::uiUnit());
-    else if (fu == MFnUnitAttribute::kAngle)
-        value = MAngle::internalToUI(value);
-    else if (fu == MFnUnitAttribute::kDistance)
-        value = MDistance::internalToUI(value);
-    if (tu == MFnUnitAttribute::kTime)
-        value = value * MTime::secondsPerUnit(MTime::uiUnit());
-    else if (tu == MFnUnitAttribute::kAngle)
-        value = MAngle::uiToInternal(value);
-    else if (tu == MFnUnitAttribute::kDistance)
-        value = MDistance::uiToInternal(value);
-    return value;
+    return fu == tu ? value : to->fromUI(from->toUI(value));
 }
 
 /// Copies a source value into a destination slot, converting numbers to the destination's layout.

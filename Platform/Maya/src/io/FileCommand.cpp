@@ -11,7 +11,6 @@ namespace
 class FileCommand : public MPxCommand
 {
 public:
-    static void* Create() { return new FileCommand(); }
     static MSyntax Syntax()
     {
         MSyntax s;
@@ -72,7 +71,7 @@ public:
         bool typeGiven = false;
         if (db.isFlagSet("typ"))
         {
-            std::string type = db.flagArgumentString("typ", 0).asChar();
+            std::string type = FlagString(db, "typ");
             if (!SceneFormatFromName(type, format))
                 return MStatus(MS::kInvalidParameter, "file: unknown file type '" + type + "'");
             typeGiven = true;
@@ -105,41 +104,28 @@ public:
             if (!db.isFlagSet("s"))
                 return MS::kSuccess;
         }
+        // What succeeds returns the name of the file it worked on.
+        auto named = [this](const MStatus& s, const std::string& name)
+        {
+            if (s)
+                setResult(MString(name.c_str()));
+            return s;
+        };
         if (db.isFlagSet("new"))
-        {
-            status = NewScene();
-            if (status)
-                setResult(MString("untitled"));
-            return status;
-        }
+            return named(NewScene(), "untitled");
         if (db.isFlagSet("o"))
-        {
-            if (path.empty())
-                return MStatus(MS::kInvalidParameter, "file: -open needs a file name");
-            status = OpenScene(path);
-            if (status)
-                setResult(MString(path.c_str()));
-            return status;
-        }
+            return path.empty() ? MStatus(MS::kInvalidParameter, "file: -open needs a file name")
+                                : named(OpenScene(path), path);
         if (db.isFlagSet("i"))
-        {
-            if (path.empty())
-                return MStatus(MS::kInvalidParameter, "file: -import needs a file name");
-            status = ImportScene(path);
-            if (status)
-                setResult(MString(path.c_str()));
-            return status;
-        }
+            return path.empty() ? MStatus(MS::kInvalidParameter, "file: -import needs a file name")
+                                : named(ImportScene(path), path);
         if (db.isFlagSet("ea") || db.isFlagSet("es"))
         {
             if (path.empty())
                 return MStatus(MS::kInvalidParameter, "file: exporting needs a file name");
             if (!typeGiven)
                 format = SceneFormatForPath(path);
-            status = SaveScene(path, format, db.isFlagSet("ea"), db.isFlagSet("es"));
-            if (status)
-                setResult(MString(path.c_str()));
-            return status;
+            return named(SaveScene(path, format, db.isFlagSet("ea"), db.isFlagSet("es")), path);
         }
         if (db.isFlagSet("s"))
         {
@@ -148,21 +134,12 @@ public:
                 return MStatus(MS::kFailure, "file: the scene has no name; use -rename first");
             if (!typeGiven)
                 format = SceneFormatForPath(target);
-            status = SaveScene(target, format, false, false);
-            if (status)
-                setResult(MString(target.c_str()));
-            return status;
+            return named(SaveScene(target, format, false, false), target);
         }
         if (db.isFlagSet("mf") || db.isFlagSet("pmt") || db.isFlagSet("op"))
             return MS::kSuccess;
         if (!path.empty())
-        {
-            // "file path" alone opens, as in MEL.
-            status = OpenScene(path);
-            if (status)
-                setResult(MString(path.c_str()));
-            return status;
-        }
+            return named(OpenScene(path), path); // "file path" alone opens, as in MEL.
         return MStatus(MS::kInvalidParameter, "file: a flag saying what to do is needed");
     }
 };
@@ -170,7 +147,7 @@ public:
 
 void RegisterFileCommands(Session& session)
 {
-    AddBuiltinCommand(session, "file", &FileCommand::Create, &FileCommand::Syntax);
+    AddBuiltinCommand(session, "file", CreateCommand<FileCommand>, FileCommand::Syntax);
 }
 
 } // namespace MayaHost

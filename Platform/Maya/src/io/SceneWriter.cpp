@@ -12,6 +12,7 @@
 #include <maya/MDistance.h>
 #include <maya/MTime.h>
 
+#include "Platform/Maya/src/commands/UnitNames.h"
 #include "Platform/Maya/src/graph/Attribute.h"
 #include "Platform/Maya/src/graph/BinaryIO.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
@@ -24,28 +25,6 @@ namespace MayaHost
 {
 namespace
 {
-double ToUI(const Attribute* a, double v)
-{
-    if (a->kind != Attribute::Kind::Unit)
-        return v;
-    switch (a->unitType)
-    {
-    case MFnUnitAttribute::kAngle:
-        return MAngle::internalToUI(v);
-    case MFnUnitAttribute::kDistance:
-        return MDistance::internalToUI(v);
-    case MFnUnitAttribute::kTime:
-        return v / MTime::secondsPerUnit(MTime::uiUnit());
-    default:
-        return v;
-    }
-}
-
-const Attribute* Component(const Attribute* a, unsigned i)
-{
-    return a->isNumericCompound() && i < a->children.size() ? a->children[i].get() : a;
-}
-
 std::string Argument(const AttrArgument& arg)
 {
     switch (arg.kind)
@@ -61,74 +40,9 @@ std::string Argument(const AttrArgument& arg)
 
 std::string UnitsLine()
 {
-    const char* linear = "cm";
-    switch (MDistance::uiUnit())
-    {
-    case MDistance::kMillimeters:
-        linear = "mm";
-        break;
-    case MDistance::kMeters:
-        linear = "m";
-        break;
-    case MDistance::kKilometers:
-        linear = "km";
-        break;
-    case MDistance::kInches:
-        linear = "in";
-        break;
-    case MDistance::kFeet:
-        linear = "ft";
-        break;
-    case MDistance::kYards:
-        linear = "yd";
-        break;
-    case MDistance::kMiles:
-        linear = "mi";
-        break;
-    default:
-        break;
-    }
-    const char* angle = MAngle::uiUnit() == MAngle::kRadians      ? "rad"
-                        : MAngle::uiUnit() == MAngle::kAngMinutes ? "min"
-                        : MAngle::uiUnit() == MAngle::kAngSeconds ? "sec"
-                                                                  : "deg";
-    const char* time = "film";
-    switch (MTime::uiUnit())
-    {
-    case MTime::kGames:
-        time = "game";
-        break;
-    case MTime::kPALFrame:
-        time = "pal";
-        break;
-    case MTime::kNTSCFrame:
-        time = "ntsc";
-        break;
-    case MTime::kShowScan:
-        time = "show";
-        break;
-    case MTime::kPALField:
-        time = "palf";
-        break;
-    case MTime::kNTSCField:
-        time = "ntscf";
-        break;
-    case MTime::kHours:
-        time = "hour";
-        break;
-    case MTime::kMinutes:
-        time = "min";
-        break;
-    case MTime::kSeconds:
-        time = "sec";
-        break;
-    case MTime::kMilliseconds:
-        time = "millisec";
-        break;
-    default:
-        break;
-    }
-    return std::string("currentUnit -l ") + linear + " -a " + angle + " -t " + time + ";\n";
+    std::string time = UnitName(MTime::uiUnit(), false);
+    return "currentUnit -l " + UnitName(MDistance::uiUnit(), false) + " -a " + UnitName(MAngle::uiUnit(), false) +
+           " -t " + (time.empty() ? "film" : time) + ";\n";
 }
 
 MStatus WriteAscii(const SceneRecords& records, const std::string& displayName, std::ostream& out)
@@ -187,7 +101,7 @@ MStatus WriteAscii(const SceneRecords& records, const std::string& displayName, 
                 {
                     unsigned n = NumericComponentCount(set.value.numeric);
                     for (unsigned i = 0; i < n; ++i)
-                        out << " " << FormatMelNumber(ToUI(Component(set.attribute, i), set.value.get(i)));
+                        out << " " << FormatMelNumber(set.attribute->component(i)->toUI(set.value.get(i)));
                 }
             }
             out << ";\n";
