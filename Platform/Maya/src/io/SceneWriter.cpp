@@ -38,6 +38,30 @@ std::string Argument(const AttrArgument& arg)
     }
 }
 
+/// Writes a plug-in or built-in data value through one of its writers; an exception from plug-in code is a
+/// failure naming the plug.
+template <typename Write>
+MStatus WriteData(const NodeRecord& node, const SetRecord& set, Write write)
+{
+    MStatus s;
+    try
+    {
+        s = write(*set.value.data);
+    }
+    catch (const std::exception& e)
+    {
+        s = MStatus(MS::kFailure, e.what());
+    }
+    catch (...)
+    {
+        s = MStatus(MS::kFailure, "unknown exception");
+    }
+    if (!s)
+        return MStatus(MS::kFailure,
+                       "the value of " + node.name + set.plug + " could not be written: " + s.errorString().asChar());
+    return s;
+}
+
 std::string UnitsLine()
 {
     std::string time = UnitName(MTime::uiUnit(), false);
@@ -80,22 +104,9 @@ MStatus WriteAscii(const SceneRecords& records, const std::string& displayName, 
                 if (set.value.data)
                 {
                     out << " -type " << QuoteMel(set.value.data->typeName()) << " ";
-                    MStatus s;
-                    try
-                    {
-                        s = set.value.data->writeASCII(out);
-                    }
-                    catch (const std::exception& e)
-                    {
-                        s = MStatus(MS::kFailure, e.what());
-                    }
-                    catch (...)
-                    {
-                        s = MStatus(MS::kFailure, "unknown exception");
-                    }
+                    MStatus s = WriteData(node, set, [&](const DataObject& data) { return data.writeASCII(out); });
                     if (!s)
-                        return MStatus(MS::kFailure, "the value of " + node.name + set.plug +
-                                                         " could not be written: " + s.errorString().asChar());
+                        return s;
                 }
                 else
                 {
@@ -115,12 +126,64 @@ MStatus WriteAscii(const SceneRecords& records, const std::string& displayName, 
     return out ? MStatus(MS::kSuccess) : MStatus(MS::kFailure, "writing failed");
 }
 
-void Chunk(std::ostream& out, const char* tag, const std::string& payload)
+/// Writes a chunk: its tag, the length of its payload and the payload that `fill` writes.
+template <typename Fill>
+void Chunk(std::ostream& out, const char* tag, Fill fill)
 {
+    std::ostringstream payload(std::ios::binary);
+    BinaryWriter p(payload);
+    fill(p);
     out.write(tag, 4);
     BinaryWriter w(out);
-    w.u32(static_cast<std::uint32_t>(payload.size()));
-    w.bytes(payload);
+    w.u32(static_cast<std::uint32_t>(payload.str().size()));
+    w.bytes(payload.str());
+}
+
+/// A chunk of two strings (requirements, instances, connections).
+void PairChunk(std::ostream& out, const char* tag, const std::pair<std::string, std::string>& pair)
+{
+    Chunk(out, tag,
+          [&](BinaryWriter& w)
+          {
+              w.str(pair.first);
+              w.str(pair.second);
+          });
+}
+
+MStatus WriteSetAttr(std::ostream& out, const NodeRecord& node, const SetRecord& set)
+{
+    std::string data;
+    if (set.hasValue && set.value.data)
+    {
+        std::ostringstream bytes(std::ios::binary);
+        MStatus s = WriteData(node, set, [&](const DataObject& d) { return d.writeBinary(bytes); });
+        if (!s)
+            return s;
+        data = bytes.str();
+    }
+    Chunk(out, kChunkSetAttr,
+          [&](BinaryWriter& w)
+          {
+              w.str(node.name);
+              w.str(set.plug);
+              w.u8(static_cast<std::uint8_t>((set.lock ? 1 : 0) | (set.hasValue ? 2 : 0)));
+              if (!set.hasValue)
+                  return;
+              if (set.value.data)
+              {
+                  w.u8(1);
+                  w.str(set.value.data->typeName());
+                  w.str(data);
+                  return;
+              }
+              w.u8(0);
+              w.u8(static_cast<std::uint8_t>(set.value.numeric));
+              unsigned n = NumericComponentCount(set.value.numeric);
+              w.u8(static_cast<std::uint8_t>(n));
+              for (unsigned i = 0; i < n; ++i)
+                  w.f64(set.value.get(i));
+          });
+    return MS::kSuccess;
 }
 
 MStatus WriteBinaryStream(const SceneRecords& records, std::ostream& file)
@@ -129,115 +192,53 @@ MStatus WriteBinaryStream(const SceneRecords& records, std::ostream& file)
     out.write(kSceneBinaryMagic, sizeof kSceneBinaryMagic);
     BinaryWriter header(out);
     header.u32(kSceneBinaryVersion);
-    {
-        std::ostringstream p(std::ios::binary);
-        BinaryWriter w(p);
-        w.str("2019");
-        w.u32(static_cast<std::uint32_t>(MDistance::uiUnit()));
-        w.u32(static_cast<std::uint32_t>(MAngle::uiUnit()));
-        w.u32(static_cast<std::uint32_t>(MTime::uiUnit()));
-        Chunk(out, kChunkHead, p.str());
-    }
+    Chunk(out, kChunkHead,
+          [](BinaryWriter& w)
+          {
+              w.str("2019");
+              w.u32(static_cast<std::uint32_t>(MDistance::uiUnit()));
+              w.u32(static_cast<std::uint32_t>(MAngle::uiUnit()));
+              w.u32(static_cast<std::uint32_t>(MTime::uiUnit()));
+          });
     for (const auto& r : records.requires)
-    {
-        std::ostringstream p(std::ios::binary);
-        BinaryWriter w(p);
-        w.str(r.first);
-        w.str(r.second);
-        Chunk(out, kChunkRequires, p.str());
-    }
+        PairChunk(out, kChunkRequires, r);
     for (const auto& node : records.nodes)
     {
-        {
-            std::ostringstream p(std::ios::binary);
-            BinaryWriter w(p);
-            w.str(node.type);
-            w.str(node.name);
-            w.str(node.parent);
-            Chunk(out, kChunkCreate, p.str());
-        }
+        Chunk(out, kChunkCreate,
+              [&](BinaryWriter& w)
+              {
+                  w.str(node.type);
+                  w.str(node.name);
+                  w.str(node.parent);
+              });
         for (const auto& args : node.addAttrs)
-        {
-            std::ostringstream p(std::ios::binary);
-            BinaryWriter w(p);
-            w.str(node.name);
-            w.u32(static_cast<std::uint32_t>(args.size()));
-            for (const auto& arg : args)
-            {
-                w.u8(arg.kind);
-                if (arg.kind == AttrArgument::kNumber)
-                    w.f64(arg.number);
-                else
-                    w.str(arg.text);
-            }
-            Chunk(out, kChunkAddAttr, p.str());
-        }
+            Chunk(out, kChunkAddAttr,
+                  [&](BinaryWriter& w)
+                  {
+                      w.str(node.name);
+                      w.u32(static_cast<std::uint32_t>(args.size()));
+                      for (const auto& arg : args)
+                      {
+                          w.u8(arg.kind);
+                          if (arg.kind == AttrArgument::kNumber)
+                              w.f64(arg.number);
+                          else
+                              w.str(arg.text);
+                      }
+                  });
         for (const auto& set : node.sets)
         {
-            std::ostringstream p(std::ios::binary);
-            BinaryWriter w(p);
-            w.str(node.name);
-            w.str(set.plug);
-            w.u8(static_cast<std::uint8_t>((set.lock ? 1 : 0) | (set.hasValue ? 2 : 0)));
-            if (set.hasValue)
-            {
-                if (set.value.data)
-                {
-                    w.u8(1);
-                    w.str(set.value.data->typeName());
-                    std::ostringstream data(std::ios::binary);
-                    MStatus s;
-                    try
-                    {
-                        s = set.value.data->writeBinary(data);
-                    }
-                    catch (const std::exception& e)
-                    {
-                        s = MStatus(MS::kFailure, e.what());
-                    }
-                    catch (...)
-                    {
-                        s = MStatus(MS::kFailure, "unknown exception");
-                    }
-                    if (!s)
-                        return MStatus(MS::kFailure, "the value of " + node.name + set.plug +
-                                                         " could not be written: " + s.errorString().asChar());
-                    w.str(data.str());
-                }
-                else
-                {
-                    w.u8(0);
-                    w.u8(static_cast<std::uint8_t>(set.value.numeric));
-                    unsigned n = NumericComponentCount(set.value.numeric);
-                    w.u8(static_cast<std::uint8_t>(n));
-                    for (unsigned i = 0; i < n; ++i)
-                        w.f64(set.value.get(i));
-                }
-            }
-            Chunk(out, kChunkSetAttr, p.str());
+            MStatus s = WriteSetAttr(out, node, set);
+            if (!s)
+                return s;
         }
     }
     for (const auto& instance : records.instances)
-    {
-        std::ostringstream p(std::ios::binary);
-        BinaryWriter w(p);
-        w.str(instance.first);
-        w.str(instance.second);
-        Chunk(out, kChunkInstance, p.str());
-    }
+        PairChunk(out, kChunkInstance, instance);
     for (const auto& connection : records.connections)
-    {
-        std::ostringstream p(std::ios::binary);
-        BinaryWriter w(p);
-        w.str(connection.first);
-        w.str(connection.second);
-        Chunk(out, kChunkConnect, p.str());
-    }
+        PairChunk(out, kChunkConnect, connection);
     std::string body = out.str();
-    std::ostringstream end(std::ios::binary);
-    BinaryWriter w(end);
-    w.u64(SceneChecksum(body.data(), body.size()));
-    Chunk(out, kChunkEnd, end.str());
+    Chunk(out, kChunkEnd, [&](BinaryWriter& w) { w.u64(SceneChecksum(body.data(), body.size())); });
     std::string all = out.str();
     file.write(all.data(), static_cast<std::streamsize>(all.size()));
     return file ? MStatus(MS::kSuccess) : MStatus(MS::kFailure, "writing failed");
