@@ -19,6 +19,7 @@
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/PlugAccess.h"
 #include "Platform/Maya/src/graph/SelectionNames.h"
+#include "Platform/Maya/src/graph/TypeNames.h"
 
 namespace MayaHost
 {
@@ -26,33 +27,19 @@ namespace MayaHost
 /// Makes an empty data value of a type named as after "setAttr -type"; null for an unknown name.
 DataPtr DataForTypeName(const std::string& name)
 {
-    static const std::map<std::string, MFnNumericData::Type> numeric = {
-        {"double2", MFnNumericData::k2Double}, {"double3", MFnNumericData::k3Double},
-        {"double4", MFnNumericData::k4Double}, {"float2", MFnNumericData::k2Float},
-        {"float3", MFnNumericData::k3Float},   {"long2", MFnNumericData::k2Long},
-        {"long3", MFnNumericData::k3Long},     {"short2", MFnNumericData::k2Short},
-        {"short3", MFnNumericData::k3Short}};
-    auto n = numeric.find(name);
-    if (n != numeric.end())
+    MFnNumericData::Type numeric;
+    if (NumericTypeFromName(name, numeric) && NumericComponentCount(numeric) > 1)
     {
         auto data = std::make_shared<NumericData>();
-        data->value.setNumericType(n->second);
+        data->value.setNumericType(numeric);
         return data;
     }
-    static const std::map<std::string, MFnData::Type> builtin = {{"string", MFnData::kString},
-                                                                 {"matrix", MFnData::kMatrix},
-                                                                 {"stringArray", MFnData::kStringArray},
-                                                                 {"doubleArray", MFnData::kDoubleArray},
-                                                                 {"floatArray", MFnData::kFloatArray},
-                                                                 {"Int32Array", MFnData::kIntArray},
-                                                                 {"pointArray", MFnData::kPointArray},
-                                                                 {"vectorArray", MFnData::kVectorArray},
-                                                                 {"mesh", MFnData::kMesh},
-                                                                 {"nurbsCurve", MFnData::kNurbsCurve},
-                                                                 {"componentList", MFnData::kComponentList}};
-    auto b = builtin.find(name);
-    if (b != builtin.end())
-        return CreateData(b->second);
+    MFnData::Type builtin;
+    if (DataTypeFromName(name, builtin))
+        return CreateData(builtin);
+    // Component lists are values only: no attribute is declared with them.
+    if (name == "componentList")
+        return CreateData(MFnData::kComponentList);
     if (const DataType* registered = Session::Get().findDataType(name))
         return PluginData::Create(registered->id, nullptr);
     return nullptr;
@@ -288,36 +275,17 @@ std::string TypeNameOf(const Attribute* a, const Value& v)
     case Attribute::Kind::Matrix:
         return "matrix";
     case Attribute::Kind::Unit:
-        return a->unitType == MFnUnitAttribute::kAngle      ? "doubleAngle"
-               : a->unitType == MFnUnitAttribute::kDistance ? "doubleLinear"
-                                                            : "time";
+        return UnitTypeName(a->unitType);
     case Attribute::Kind::Numeric:
-        switch (a->numericType)
-        {
-        case MFnNumericData::kBoolean:
-            return "bool";
-        case MFnNumericData::kByte:
-        case MFnNumericData::kChar:
+    {
+        // getAttr -type has always answered "byte" for char attributes.
+        if (a->numericType == MFnNumericData::kChar)
             return "byte";
-        case MFnNumericData::kShort:
-            return "short";
-        case MFnNumericData::kLong:
-            return "long";
-        case MFnNumericData::kInt64:
-            return "int64";
-        case MFnNumericData::kFloat:
-            return "float";
-        case MFnNumericData::kDouble:
-            return "double";
-        case MFnNumericData::kAddr:
+        if (a->numericType == MFnNumericData::kAddr)
             return "addr";
-        default:
-        {
-            auto data = std::make_shared<NumericData>();
-            data->value.setNumericType(a->numericType);
-            return data->typeName();
-        }
-        }
+        const char* name = NumericTypeName(a->numericType);
+        return name ? name : "double";
+    }
     default:
         return v.data ? v.data->typeName() : (v.isNumeric() ? "double" : std::string());
     }
@@ -1063,34 +1031,21 @@ private:
         if (!dt.empty())
         {
             MFnTypedAttribute typed;
-            static const std::map<std::string, MFnData::Type> builtin = {{"string", MFnData::kString},
-                                                                         {"matrix", MFnData::kMatrix},
-                                                                         {"stringArray", MFnData::kStringArray},
-                                                                         {"doubleArray", MFnData::kDoubleArray},
-                                                                         {"floatArray", MFnData::kFloatArray},
-                                                                         {"Int32Array", MFnData::kIntArray},
-                                                                         {"pointArray", MFnData::kPointArray},
-                                                                         {"vectorArray", MFnData::kVectorArray},
-                                                                         {"mesh", MFnData::kMesh},
-                                                                         {"nurbsCurve", MFnData::kNurbsCurve}};
-            auto it = builtin.find(dt);
-            if (it != builtin.end())
-                attribute = typed.create(l, s, it->second, MObject::kNullObj, &status);
+            MFnData::Type builtin;
+            if (DataTypeFromName(dt, builtin))
+                attribute = typed.create(l, s, builtin, MObject::kNullObj, &status);
             else if (const DataType* registered = Session::Get().findDataType(dt))
                 attribute = typed.create(l, s, registered->id, MObject::kNullObj, &status);
             else
                 return MStatus(MS::kInvalidParameter, "addAttr: unknown data type '" + dt + "'");
             return status;
         }
-        static const std::map<std::string, MFnNumericData::Type> numericTypes = {
-            {"bool", MFnNumericData::kBoolean}, {"long", MFnNumericData::kLong},     {"int", MFnNumericData::kLong},
-            {"short", MFnNumericData::kShort},  {"byte", MFnNumericData::kByte},     {"char", MFnNumericData::kChar},
-            {"float", MFnNumericData::kFloat},  {"double", MFnNumericData::kDouble}, {"int64", MFnNumericData::kInt64}};
-        auto n = numericTypes.find(at);
-        if (n != numericTypes.end())
+        // Single numbers; compounds such as double3 are made from their children (-numberOfChildren).
+        MFnNumericData::Type numeric;
+        if (NumericTypeFromName(at == "int" ? "long" : at, numeric) && NumericComponentCount(numeric) == 1)
         {
-            MFnNumericAttribute numeric;
-            attribute = numeric.create(l, s, n->second, dv, &status);
+            MFnNumericAttribute fn;
+            attribute = fn.create(l, s, numeric, dv, &status);
             return status;
         }
         if (at == "enum")
@@ -1131,13 +1086,11 @@ private:
                 matrix.create(l, s, at == "matrix" ? MFnMatrixAttribute::kDouble : MFnMatrixAttribute::kFloat, &status);
             return status;
         }
-        if (at == "doubleAngle" || at == "doubleLinear" || at == "time")
+        MFnUnitAttribute::Type unitType;
+        if (UnitTypeFromName(at, unitType))
         {
             MFnUnitAttribute unit;
-            MFnUnitAttribute::Type type = at == "doubleAngle"    ? MFnUnitAttribute::kAngle
-                                          : at == "doubleLinear" ? MFnUnitAttribute::kDistance
-                                                                 : MFnUnitAttribute::kTime;
-            attribute = unit.create(l, s, type, dv, &status);
+            attribute = unit.create(l, s, unitType, dv, &status);
             return status;
         }
         return MStatus(MS::kInvalidParameter, "addAttr: unknown attribute type '" + at + "'");

@@ -15,6 +15,7 @@
 #include "Platform/Maya/src/graph/BinaryIO.h"
 #include "Platform/Maya/src/graph/MessageCenter.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/TypeNames.h"
 
 namespace MayaHost
 {
@@ -211,11 +212,33 @@ struct ArrayTraits<MStringArray>
     static std::size_t binSize() { return 4; }
 };
 
-MStatus FromBuffer(std::istream& in, unsigned length, std::string& buffer)
+/// Reads the `length` bytes of a binary value and decodes them with `decode(BinaryReader&)`.
+template <typename Decode>
+MStatus DecodeBinary(std::istream& in, unsigned length, Decode decode)
 {
+    std::string buffer;
     if (!ReadAll(in, length, buffer))
         return MStatus(MS::kFailure, "the binary value is shorter than its declared length");
-    return MS::kSuccess;
+    BinaryReader r(buffer.data(), buffer.size());
+    return decode(r);
+}
+
+/// Calls into the plug-in's data object; an exception is a failure naming the call.
+template <typename Call>
+MStatus Guarded(const MPxData* data, const char* label, Call call)
+{
+    try
+    {
+        return data ? call() : MStatus(MS::kFailure, "empty plug-in data");
+    }
+    catch (const std::exception& e)
+    {
+        return MStatus(MS::kFailure, std::string(label) + " failed: " + e.what());
+    }
+    catch (...)
+    {
+        return MStatus(MS::kFailure, std::string(label) + " failed");
+    }
 }
 } // namespace
 
@@ -242,29 +265,8 @@ std::string FormatMelNumber(double value)
 
 std::string NumericData::typeName() const
 {
-    switch (value.numeric)
-    {
-    case MFnNumericData::k2Short:
-        return "short2";
-    case MFnNumericData::k3Short:
-        return "short3";
-    case MFnNumericData::k2Long:
-        return "long2";
-    case MFnNumericData::k3Long:
-        return "long3";
-    case MFnNumericData::k2Float:
-        return "float2";
-    case MFnNumericData::k3Float:
-        return "float3";
-    case MFnNumericData::k2Double:
-        return "double2";
-    case MFnNumericData::k3Double:
-        return "double3";
-    case MFnNumericData::k4Double:
-        return "double4";
-    default:
-        return "double";
-    }
+    // Single numbers have no type name of their own in setAttr -type.
+    return NumericComponentCount(value.numeric) > 1 ? NumericTypeName(value.numeric) : "double";
 }
 
 MStatus NumericData::writeASCII(std::ostream& out) const
@@ -306,22 +308,21 @@ MStatus NumericData::writeBinary(std::ostream& out) const
 
 MStatus NumericData::readBinary(std::istream& in, unsigned length)
 {
-    std::string buffer;
-    MStatus s = FromBuffer(in, length, buffer);
-    if (!s)
-        return s;
-    BinaryReader r(buffer.data(), buffer.size());
-    auto type = static_cast<MFnNumericData::Type>(r.u32());
-    if (!r.ok() || type <= MFnNumericData::kInvalid || type >= MFnNumericData::kLast)
-        return MStatus(MS::kFailure, "bad numeric data");
-    Value v;
-    v.setNumericType(type);
-    for (unsigned i = 0; i < NumericComponentCount(type); ++i)
-        v.set(i, r.f64());
-    if (!r.ok())
-        return MStatus(MS::kFailure, "bad numeric data");
-    value = v;
-    return MS::kSuccess;
+    auto decode = [&](BinaryReader& r) -> MStatus
+    {
+        auto type = static_cast<MFnNumericData::Type>(r.u32());
+        if (!r.ok() || type <= MFnNumericData::kInvalid || type >= MFnNumericData::kLast)
+            return MStatus(MS::kFailure, "bad numeric data");
+        Value v;
+        v.setNumericType(type);
+        for (unsigned i = 0; i < NumericComponentCount(type); ++i)
+            v.set(i, r.f64());
+        if (!r.ok())
+            return MStatus(MS::kFailure, "bad numeric data");
+        value = v;
+        return MS::kSuccess;
+    };
+    return DecodeBinary(in, length, decode);
 }
 
 // ---- Strings and matrices ------------------------------------------------------------------------------------
@@ -352,16 +353,15 @@ MStatus StringData::writeBinary(std::ostream& out) const
 
 MStatus StringData::readBinary(std::istream& in, unsigned length)
 {
-    std::string buffer;
-    MStatus s = FromBuffer(in, length, buffer);
-    if (!s)
-        return s;
-    BinaryReader r(buffer.data(), buffer.size());
-    std::string value = r.str();
-    if (!r.ok())
-        return MStatus(MS::kFailure, "bad string data");
-    text = MString(value);
-    return MS::kSuccess;
+    auto decode = [&](BinaryReader& r) -> MStatus
+    {
+        std::string value = r.str();
+        if (!r.ok())
+            return MStatus(MS::kFailure, "bad string data");
+        text = MString(value);
+        return MS::kSuccess;
+    };
+    return DecodeBinary(in, length, decode);
 }
 
 MStatus MatrixData::writeASCII(std::ostream& out) const
@@ -397,18 +397,17 @@ MStatus MatrixData::writeBinary(std::ostream& out) const
 
 MStatus MatrixData::readBinary(std::istream& in, unsigned length)
 {
-    std::string buffer;
-    MStatus s = FromBuffer(in, length, buffer);
-    if (!s)
-        return s;
-    BinaryReader r(buffer.data(), buffer.size());
-    MMatrix m;
-    for (int k = 0; k < 16; ++k)
-        m.matrix[k / 4][k % 4] = r.f64();
-    if (!r.ok())
-        return MStatus(MS::kFailure, "bad matrix data");
-    matrix = m;
-    return MS::kSuccess;
+    auto decode = [&](BinaryReader& r) -> MStatus
+    {
+        MMatrix m;
+        for (int k = 0; k < 16; ++k)
+            m.matrix[k / 4][k % 4] = r.f64();
+        if (!r.ok())
+            return MStatus(MS::kFailure, "bad matrix data");
+        matrix = m;
+        return MS::kSuccess;
+    };
+    return DecodeBinary(in, length, decode);
 }
 
 // ---- Arrays --------------------------------------------------------------------------------------------------
@@ -460,20 +459,19 @@ MStatus ArrayData<ArrayT, ApiT, DataT>::writeBinary(std::ostream& out) const
 template <typename ArrayT, MFn::Type ApiT, MFnData::Type DataT>
 MStatus ArrayData<ArrayT, ApiT, DataT>::readBinary(std::istream& in, unsigned length)
 {
-    std::string buffer;
-    MStatus s = FromBuffer(in, length, buffer);
-    if (!s)
-        return s;
-    BinaryReader r(buffer.data(), buffer.size());
-    std::uint32_t n = r.count(ArrayTraits<ArrayT>::binSize());
-    ArrayT values;
-    values.setLength(n);
-    for (std::uint32_t k = 0; k < n && r.ok(); ++k)
-        ArrayTraits<ArrayT>::readBin(r, values[k]);
-    if (!r.ok())
-        return MStatus(MS::kFailure, "bad " + typeName() + " data");
-    array = values;
-    return MS::kSuccess;
+    auto decode = [&](BinaryReader& r) -> MStatus
+    {
+        std::uint32_t n = r.count(ArrayTraits<ArrayT>::binSize());
+        ArrayT values;
+        values.setLength(n);
+        for (std::uint32_t k = 0; k < n && r.ok(); ++k)
+            ArrayTraits<ArrayT>::readBin(r, values[k]);
+        if (!r.ok())
+            return MStatus(MS::kFailure, "bad " + typeName() + " data");
+        array = values;
+        return MS::kSuccess;
+    };
+    return DecodeBinary(in, length, decode);
 }
 
 template class ArrayData<MIntArray, MFn::kIntArrayData, MFnData::kIntArray>;
@@ -530,24 +528,23 @@ MStatus ComponentData::writeBinary(std::ostream& out) const
 
 MStatus ComponentData::readBinary(std::istream& in, unsigned length)
 {
-    std::string buffer;
-    MStatus s = FromBuffer(in, length, buffer);
-    if (!s)
-        return s;
-    BinaryReader r(buffer.data(), buffer.size());
-    int type = r.i32();
-    int completeValue = r.i32();
-    std::uint32_t n = r.count(4);
-    MIntArray values;
-    for (std::uint32_t k = 0; k < n; ++k)
-        values.append(r.i32());
-    if (!r.ok())
-        return MStatus(MS::kFailure, "bad component list");
-    componentType = static_cast<MFn::Type>(type);
-    complete = completeValue >= 0;
-    completeCount = complete ? completeValue : 0;
-    indices = values;
-    return MS::kSuccess;
+    auto decode = [&](BinaryReader& r) -> MStatus
+    {
+        int type = r.i32();
+        int completeValue = r.i32();
+        std::uint32_t n = r.count(4);
+        MIntArray values;
+        for (std::uint32_t k = 0; k < n; ++k)
+            values.append(r.i32());
+        if (!r.ok())
+            return MStatus(MS::kFailure, "bad component list");
+        componentType = static_cast<MFn::Type>(type);
+        complete = completeValue >= 0;
+        completeCount = complete ? completeValue : 0;
+        indices = values;
+        return MS::kSuccess;
+    };
+    return DecodeBinary(in, length, decode);
 }
 
 // ---- Plug-in data ---------------------------------------------------------------------------------------------
@@ -655,28 +652,22 @@ DataPtr PluginData::clone() const
     return copy;
 }
 
-#define MAYAHOST_GUARDED(expression, label)                                                                            \
-    try                                                                                                                \
-    {                                                                                                                  \
-        return data_ ? (expression) : MStatus(MS::kFailure, "empty plug-in data");                                     \
-    }                                                                                                                  \
-    catch (const std::exception& e)                                                                                    \
-    {                                                                                                                  \
-        return MStatus(MS::kFailure, std::string(label) + " failed: " + e.what());                                     \
-    }                                                                                                                  \
-    catch (...)                                                                                                        \
-    {                                                                                                                  \
-        return MStatus(MS::kFailure, std::string(label) + " failed");                                                  \
-    }
-
-MStatus PluginData::writeASCII(std::ostream& out) const {
-    MAYAHOST_GUARDED(data_->writeASCII(out), "writeASCII")} MStatus PluginData::readASCII(const MArgList& args,
-                                                                                          unsigned& last){
-    MAYAHOST_GUARDED(data_->readASCII(args, last),
-                     "readASCII")} MStatus PluginData::writeBinary(std::ostream& out) const {
-    MAYAHOST_GUARDED(data_->writeBinary(out), "writeBinary")} MStatus PluginData::readBinary(std::istream& in,
-                                                                                             unsigned length){
-    MAYAHOST_GUARDED(data_->readBinary(in, length), "readBinary")}
+MStatus PluginData::writeASCII(std::ostream& out) const
+{
+    return Guarded(data_, "writeASCII", [&] { return data_->writeASCII(out); });
+}
+MStatus PluginData::readASCII(const MArgList& args, unsigned& last)
+{
+    return Guarded(data_, "readASCII", [&] { return data_->readASCII(args, last); });
+}
+MStatus PluginData::writeBinary(std::ostream& out) const
+{
+    return Guarded(data_, "writeBinary", [&] { return data_->writeBinary(out); });
+}
+MStatus PluginData::readBinary(std::istream& in, unsigned length)
+{
+    return Guarded(data_, "readBinary", [&] { return data_->readBinary(in, length); });
+}
 
 DataObject* DataOf(const MObject& object)
 {

@@ -10,6 +10,7 @@
 #include "Platform/Maya/src/graph/Plugin.h"
 #include "Platform/Maya/src/graph/Scene.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/TypeNames.h"
 
 namespace MayaHost
 {
@@ -28,81 +29,16 @@ AttrArgument Number(double number)
     return AttrArgument{AttrArgument::kNumber, std::string(), number};
 }
 
-const char* NumericTypeName(MFnNumericData::Type type)
+/// The name addAttr -dt takes for a typed attribute's data type; empty for a type files cannot hold.
+std::string DataTypeNameOf(const Attribute* a)
 {
-    switch (type)
+    if (a->dataType == MFnData::kPlugin || a->dataType == MFnData::kPluginGeometry)
     {
-    case MFnNumericData::kBoolean:
-        return "bool";
-    case MFnNumericData::kByte:
-        return "byte";
-    case MFnNumericData::kChar:
-        return "char";
-    case MFnNumericData::kShort:
-        return "short";
-    case MFnNumericData::kLong:
-        return "long";
-    case MFnNumericData::kInt64:
-        return "int64";
-    case MFnNumericData::kFloat:
-        return "float";
-    case MFnNumericData::kDouble:
-        return "double";
-    case MFnNumericData::k2Short:
-        return "short2";
-    case MFnNumericData::k3Short:
-        return "short3";
-    case MFnNumericData::k2Long:
-        return "long2";
-    case MFnNumericData::k3Long:
-        return "long3";
-    case MFnNumericData::k2Float:
-        return "float2";
-    case MFnNumericData::k3Float:
-        return "float3";
-    case MFnNumericData::k2Double:
-        return "double2";
-    case MFnNumericData::k3Double:
-        return "double3";
-    case MFnNumericData::k4Double:
-        return "double4";
-    default:
-        return nullptr;
+        const DataType* registered = Session::Get().findDataType(a->pluginDataId);
+        return registered ? registered->name : std::string();
     }
-}
-
-std::string DataTypeName(const Attribute* a)
-{
-    switch (a->dataType)
-    {
-    case MFnData::kString:
-        return "string";
-    case MFnData::kMatrix:
-        return "matrix";
-    case MFnData::kStringArray:
-        return "stringArray";
-    case MFnData::kDoubleArray:
-        return "doubleArray";
-    case MFnData::kFloatArray:
-        return "floatArray";
-    case MFnData::kIntArray:
-        return "Int32Array";
-    case MFnData::kPointArray:
-        return "pointArray";
-    case MFnData::kVectorArray:
-        return "vectorArray";
-    case MFnData::kMesh:
-        return "mesh";
-    case MFnData::kNurbsCurve:
-        return "nurbsCurve";
-    case MFnData::kPlugin:
-    case MFnData::kPluginGeometry:
-        if (const DataType* registered = Session::Get().findDataType(a->pluginDataId))
-            return registered->name;
-        return std::string();
-    default:
-        return std::string();
-    }
+    const char* name = DataTypeName(a->dataType);
+    return name ? name : std::string();
 }
 
 /// The addAttr commands that recreate a dynamic attribute (compounds first, then their children).
@@ -144,9 +80,7 @@ MStatus AddAttrArguments(const Attribute* a, const std::string& parent, std::vec
     }
     case Attribute::Kind::Unit:
         args.push_back(Flag("-at"));
-        args.push_back(Text(a->unitType == MFnUnitAttribute::kAngle      ? "doubleAngle"
-                            : a->unitType == MFnUnitAttribute::kDistance ? "doubleLinear"
-                                                                         : "time"));
+        args.push_back(Text(UnitTypeName(a->unitType)));
         if (a->defaultValue.isNumeric() && a->defaultValue.get(0) != 0.0)
         {
             args.push_back(Flag("-dv"));
@@ -179,7 +113,7 @@ MStatus AddAttrArguments(const Attribute* a, const std::string& parent, std::vec
         break;
     case Attribute::Kind::Typed:
     {
-        std::string type = DataTypeName(a);
+        std::string type = DataTypeNameOf(a);
         if (type.empty())
             return MStatus(MS::kNotImplemented,
                            "the dynamic attribute " + a->name + " has a data type files cannot hold");
