@@ -56,8 +56,7 @@ protected:
         return empty;
     }
 
-    // The context of errors in a method of this wrapper: "IArrayProperty::get()" for "get()".
-    static std::string context(const std::string& method) { return std::string(traits_type::name()) + "::" + method; }
+    static std::string context(const std::string& method) { return WrapperContext<PROP_PTR>(method); }
     // The context of errors in its constructor: "IArrayProperty::IArrayProperty()".
     static std::string constructorContext() { return context(std::string(traits_type::name()) + "()"); }
 

@@ -1,16 +1,14 @@
 // An Alembic archive open for reading.
 #pragma once
 
-#include "Alembic/Abc/Base.h"
+#include "Alembic/Abc/BaseArchive.h"
 
 namespace Alembic
 {
 namespace Abc
 {
 
-class IObject;
-
-class IArchive : public Base
+class IArchive : public BaseArchiveT<AbcA::ArchiveReaderPtr>
 {
 public:
     // An invalid archive.
@@ -21,7 +19,7 @@ public:
     template <class ARCHIVE_CTOR>
     IArchive(const ARCHIVE_CTOR& ctor, const std::string& fileName,
              ErrorHandler::Policy policy = ErrorHandler::kThrowPolicy)
-        : Base(policy)
+        : BaseArchiveT(AbcA::ArchiveReaderPtr(), policy)
     {
         ALEMBIC_ABC_SAFE_CALL_BEGIN("IArchive::IArchive()");
         archive_ = ctor(fileName);
@@ -30,28 +28,12 @@ public:
 
     IArchive(const AbcA::ArchiveReaderPtr& ptr, WrapExistingFlag = kWrapExisting,
              ErrorHandler::Policy policy = ErrorHandler::kThrowPolicy)
-        : Base(policy)
-        , archive_(ptr)
+        : BaseArchiveT(ptr, policy)
     {
     }
 
-    std::string getName() const;
-    // The root object; an invalid object when the archive is invalid.
-    IObject getTop() const;
-    uint32_t getNumTimeSamplings() const;
-    // Null for a bad index under the no-op policies.
-    TimeSamplingPtr getTimeSampling(uint32_t index) const;
-    index_t getMaxNumSamplesForTimeSamplingIndex(uint32_t index) const;
     // The writing library's version number (10808 for 1.8.8); -1 when invalid.
-    int32_t getArchiveVersion() const;
-
-    AbcA::ArchiveReaderPtr getPtr() const { return archive_; }
-    void reset() { archive_.reset(); }
-    bool valid() const { return errorHandler_.valid() && archive_ != nullptr; }
-    explicit operator bool() const { return valid(); }
-
-private:
-    AbcA::ArchiveReaderPtr archive_;
+    int32_t getArchiveVersion() const { return archive_ ? archive_->getArchiveVersion() : -1; }
 };
 
 } // namespace Abc

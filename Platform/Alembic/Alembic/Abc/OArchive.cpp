@@ -1,7 +1,5 @@
 #include "Alembic/Abc/OArchive.h"
 
-#include "Alembic/Abc/OObject.h"
-
 namespace Alembic
 {
 namespace Abc
@@ -17,22 +15,6 @@ MetaData OArchive::WithLibraryVersion(const MetaData& md)
     return out;
 }
 
-std::string OArchive::getName() const
-{
-    return archive_ ? archive_->getName() : std::string();
-}
-
-OObject OArchive::getTop() const
-{
-    ALEMBIC_ABC_SAFE_CALL_BEGIN("OArchive::getTop()");
-    if (archive_)
-    {
-        return OObject(archive_->getTop(), kWrapExisting, getErrorHandlerPolicy());
-    }
-    ALEMBIC_ABC_SAFE_CALL_END();
-    return OObject();
-}
-
 uint32_t OArchive::addTimeSampling(const TimeSampling& ts)
 {
     ALEMBIC_ABC_SAFE_CALL_BEGIN("OArchive::addTimeSampling()");
@@ -41,33 +23,6 @@ uint32_t OArchive::addTimeSampling(const TimeSampling& ts)
         ABC_THROW("OArchive::addTimeSampling(): invalid archive");
     }
     return archive_->addTimeSampling(ts);
-    ALEMBIC_ABC_SAFE_CALL_END();
-    return 0;
-}
-
-TimeSamplingPtr OArchive::getTimeSampling(uint32_t index) const
-{
-    ALEMBIC_ABC_SAFE_CALL_BEGIN("OArchive::getTimeSampling()");
-    if (archive_)
-    {
-        return archive_->getTimeSampling(index);
-    }
-    ALEMBIC_ABC_SAFE_CALL_END();
-    return TimeSamplingPtr();
-}
-
-uint32_t OArchive::getNumTimeSamplings() const
-{
-    return archive_ ? archive_->getNumTimeSamplings() : 0;
-}
-
-index_t OArchive::getMaxNumSamplesForTimeSamplingIndex(uint32_t index) const
-{
-    ALEMBIC_ABC_SAFE_CALL_BEGIN("OArchive::getMaxNumSamplesForTimeSamplingIndex()");
-    if (archive_)
-    {
-        return archive_->getMaxNumSamplesForTimeSamplingIndex(index);
-    }
     ALEMBIC_ABC_SAFE_CALL_END();
     return 0;
 }

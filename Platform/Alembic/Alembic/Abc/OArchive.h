@@ -2,16 +2,14 @@
 // object and property written into it have been released.
 #pragma once
 
-#include "Alembic/Abc/Base.h"
+#include "Alembic/Abc/BaseArchive.h"
 
 namespace Alembic
 {
 namespace Abc
 {
 
-class OObject;
-
-class OArchive : public Base
+class OArchive : public BaseArchiveT<AbcA::ArchiveWriterPtr>
 {
 public:
     // An invalid archive.
@@ -33,21 +31,12 @@ public:
 
     OArchive(const AbcA::ArchiveWriterPtr& ptr, WrapExistingFlag = kWrapExisting,
              ErrorHandler::Policy policy = ErrorHandler::kThrowPolicy)
-        : Base(policy)
-        , archive_(ptr)
+        : BaseArchiveT(ptr, policy)
     {
     }
 
-    std::string getName() const;
-    // The root object; an invalid object when the archive is invalid.
-    OObject getTop() const;
-
     // Adds a time sampling (or finds an equal one) and returns its index; 0 on failure under the no-op policies.
     uint32_t addTimeSampling(const TimeSampling& ts);
-    // Null for a bad index under the no-op policies.
-    TimeSamplingPtr getTimeSampling(uint32_t index) const;
-    uint32_t getNumTimeSamplings() const;
-    index_t getMaxNumSamplesForTimeSamplingIndex(uint32_t index) const;
     void setMaxNumSamplesForTimeSamplingIndex(uint32_t index, index_t maxNumSamples);
 
     int8_t getCompressionHint() const { return archive_ ? archive_->getCompressionHint() : -1; }
@@ -59,17 +48,8 @@ public:
         }
     }
 
-    AbcA::ArchiveWriterPtr getPtr() const { return archive_; }
-    // Releases this wrapper's reference (the file is finished once nothing else refers to the archive).
-    void reset() { archive_.reset(); }
-    bool valid() const { return errorHandler_.valid() && archive_ != nullptr; }
-    explicit operator bool() const { return valid(); }
-
     // The metadata with "_ai_AlembicVersion" added when it is absent.
     static MetaData WithLibraryVersion(const MetaData& md);
-
-private:
-    AbcA::ArchiveWriterPtr archive_;
 };
 
 } // namespace Abc

@@ -1,6 +1,7 @@
 // An object being written: a named node of the archive's hierarchy with child objects and properties.
 #pragma once
 
+#include "Alembic/Abc/BaseObject.h"
 #include "Alembic/Abc/OArchive.h"
 
 namespace Alembic
@@ -8,9 +9,7 @@ namespace Alembic
 namespace Abc
 {
 
-class OCompoundProperty;
-
-class OObject : public Base
+class OObject : public BaseObjectT<AbcA::ObjectWriterPtr>
 {
 public:
     // An invalid object.
@@ -21,38 +20,20 @@ public:
             const Argument& a1 = Argument(), const Argument& a2 = Argument());
     OObject(const AbcA::ObjectWriterPtr& ptr, WrapExistingFlag = kWrapExisting,
             ErrorHandler::Policy policy = ErrorHandler::kThrowPolicy)
-        : Base(policy)
-        , object_(ptr)
+        : BaseObjectT(ptr, policy)
     {
     }
     // The top object of an archive.
-    OObject(const OArchive& archive, TopFlag);
-    virtual ~OObject() = default;
+    OObject(const OArchive& archive, TopFlag)
+        : BaseObjectT(archive, kTop)
+    {
+    }
 
-    // Empty values when invalid.
-    const ObjectHeader& getHeader() const;
-    const std::string& getName() const { return getHeader().getName(); }
-    const std::string& getFullName() const { return getHeader().getFullName(); }
-    const MetaData& getMetaData() const { return getHeader().getMetaData(); }
-
-    OArchive getArchive() const;
-    OObject getParent() const;
-    std::size_t getNumChildren() const;
-    // An empty header for a bad index under the no-op policies.
-    const ObjectHeader& getChildHeader(std::size_t i) const;
-    const ObjectHeader* getChildHeader(const std::string& name) const;
     // The child while it is open for writing; an invalid object otherwise.
-    OObject getChild(const std::string& name) const;
-    // The object's top compound property.
-    OCompoundProperty getProperties() const;
-
-    AbcA::ObjectWriterPtr getPtr() const { return object_; }
-    virtual void reset() { object_.reset(); }
-    virtual bool valid() const { return errorHandler_.valid() && object_ != nullptr; }
-    explicit operator bool() const { return valid(); }
-
-protected:
-    AbcA::ObjectWriterPtr object_;
+    OObject getChild(const std::string& name) const
+    {
+        return object_ ? OObject(object_->getChild(name), kWrapExisting, getErrorHandlerPolicy()) : OObject();
+    }
 };
 
 } // namespace Abc

@@ -1,5 +1,6 @@
 // Ties each back-end pointer type to the Abc wrapper around it: the wrapper's name (for error contexts), the word
-// for its kind in messages, the wrappers of what it lives in, and how a parent compound hands it out.
+// for a property's kind in messages, the wrappers of what it lives in or holds, and how a parent compound hands a
+// property out.
 #pragma once
 
 #include "Alembic/Abc/Foundation.h"
@@ -20,9 +21,24 @@ template <class PTR>
 struct WrapperTraits;
 
 template <>
+struct WrapperTraits<AbcA::ArchiveReaderPtr>
+{
+    typedef IObject object_type;
+    static const char* name() { return "IArchive"; }
+};
+
+template <>
+struct WrapperTraits<AbcA::ArchiveWriterPtr>
+{
+    typedef OObject object_type;
+    static const char* name() { return "OArchive"; }
+};
+
+template <>
 struct WrapperTraits<AbcA::ObjectReaderPtr>
 {
     typedef IArchive archive_type;
+    typedef IObject object_type;
     typedef ICompoundProperty compound_type;
     static const char* name() { return "IObject"; }
 };
@@ -31,6 +47,7 @@ template <>
 struct WrapperTraits<AbcA::ObjectWriterPtr>
 {
     typedef OArchive archive_type;
+    typedef OObject object_type;
     typedef OCompoundProperty compound_type;
     static const char* name() { return "OObject"; }
 };
@@ -112,6 +129,13 @@ struct WrapperTraits<AbcA::ArrayPropertyWriterPtr>
         return parent.createArrayProperty(name, metaData, dataType, timeSamplingIndex);
     }
 };
+
+// The context of errors in a method of the wrapper around PTR: "IArrayProperty::get()" for "get()".
+template <class PTR>
+std::string WrapperContext(const std::string& method)
+{
+    return std::string(WrapperTraits<PTR>::name()) + "::" + method;
+}
 
 } // namespace Abc
 } // namespace Alembic
