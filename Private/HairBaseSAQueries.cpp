@@ -8,10 +8,9 @@
 #include "Private/HairRenderingProperties.h"
 #include "Private/IPolygonMeshSA.h"
 #include "Private/ParallelFor.h"
+#include "Private/PointSearchTree.h"
 #include "Private/StrandChannelSelector.h"
 #include "Private/StrandGroupApplicationTester.h"
-
-#include <nanoflann.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -22,26 +21,6 @@ namespace Zantiv
 {
 namespace Hirsuvel
 {
-
-namespace
-{
-// Point cloud adaptor of the strand roots for nanoflann.
-struct RootCloud
-{
-    std::vector<Vector3> points;
-
-    std::size_t kdtree_get_point_count() const { return points.size(); }
-    float kdtree_get_pt(std::size_t index, std::size_t dimension) const { return points[index][int(dimension)]; }
-    template <class Box>
-    bool kdtree_get_bbox(Box&) const
-    {
-        return false;
-    }
-};
-
-using RootTree =
-    nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, RootCloud>, RootCloud, 3, std::size_t>;
-} // namespace
 
 float HairBaseSA::GetStrandLength(int strand, std::vector<float>* segmentLengths) const
 {
@@ -389,35 +368,29 @@ bool HairBaseSA::FindClosestStrandRoots(const Vector3* positions, int* outIndice
         }
     }
 
-    RootCloud cloud;
+    std::vector<Vector3> roots;
     std::vector<int> rootStrands;
-    cloud.points.reserve(candidates.size());
+    roots.reserve(candidates.size());
     rootStrands.reserve(candidates.size());
     for (int strand : candidates)
     {
         Vector3 root;
         if (GetStrandPoints(strand, 0, 1, &root, CoordinateSpace_Object))
         {
-            cloud.points.push_back(root);
+            roots.push_back(root);
             rootStrands.push_back(strand);
         }
     }
-    if (cloud.points.empty())
+    if (roots.empty())
     {
         std::fill(outIndices, outIndices + std::max(count, 0), -1);
         return true;
     }
-    RootTree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
-    tree.buildIndex();
+    const PointSearchTree tree(roots);
     for (int i = 0; i < count; ++i)
     {
-        std::size_t nearest = 0;
-        float distance = 0.0f;
-        nanoflann::KNNResultSet<float, std::size_t> result(1);
-        result.init(&nearest, &distance);
-        const float query[3] = {positions[i][0], positions[i][1], positions[i][2]};
-        tree.findNeighbors(result, query, nanoflann::SearchParams());
-        outIndices[i] = result.size() > 0 ? rootStrands[nearest] : -1;
+        const int nearest = tree.FindNearest(positions[i]);
+        outIndices[i] = nearest >= 0 ? rootStrands[std::size_t(nearest)] : -1;
     }
     return true;
 }

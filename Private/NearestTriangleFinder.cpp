@@ -3,8 +3,7 @@
 
 #include "Geometry/Native/ClosestPointOnTriangle.h"
 #include "NativeTools/Log.h"
-
-#include <nanoflann.hpp>
+#include "Private/PointSearchTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,52 +19,6 @@ constexpr unsigned FirstNeighbourCount = 64;
 constexpr unsigned MaxNeighbourCount = 1024;
 
 } // namespace
-
-/// What the k-d tree reads its points from: the sphere centres.
-class NearestTriangleFinder::PointSetAdaptor
-{
-public:
-    explicit PointSetAdaptor(const std::vector<BoundingSphere>& spheres)
-        : spheres_(spheres)
-    {
-    }
-
-    std::size_t kdtree_get_point_count() const { return spheres_.size(); }
-
-    float kdtree_get_pt(std::size_t index, std::size_t dimension) const
-    {
-        return spheres_[index].center[static_cast<int>(dimension)];
-    }
-
-    float kdtree_distance(const float* point, std::size_t index, std::size_t) const
-    {
-        const Geometry::Vector3& center = spheres_[index].center;
-        const float dx = point[0] - center.x();
-        const float dy = point[1] - center.y();
-        const float dz = point[2] - center.z();
-        return dx * dx + dy * dy + dz * dz;
-    }
-
-    template <class Box>
-    bool kdtree_get_bbox(Box&) const
-    {
-        return false;
-    }
-
-private:
-    const std::vector<BoundingSphere>& spheres_;
-};
-
-class NearestTriangleFinder::KdTree
-    : public nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, PointSetAdaptor>, PointSetAdaptor,
-                                                 3, std::uint32_t>
-{
-public:
-    explicit KdTree(const PointSetAdaptor& adaptor)
-        : KDTreeSingleIndexAdaptor(3, adaptor, nanoflann::KDTreeSingleIndexAdaptorParams(10))
-    {
-    }
-};
 
 NearestTriangleFinder::BoundingSphere NearestTriangleFinder::ComputeBoundingSphere(const Geometry::Vector3& a,
                                                                                    const Geometry::Vector3& b,
@@ -148,6 +101,7 @@ NearestTriangleFinder::NearestTriangleFinder(const Geometry::Transform* ownerTra
         mesh_->GetTriangleVertexIndices(0, static_cast<int>(triangleCount_), indices.data());
     }
     spheres_.resize(triangleCount_);
+    centres_.resize(triangleCount_);
     usable_.resize(triangleCount_);
     const Geometry::Vector3 origin(0.0f, 0.0f, 0.0f);
     for (std::size_t triangle = 0; triangle < triangleCount_; ++triangle)
@@ -169,18 +123,14 @@ NearestTriangleFinder::NearestTriangleFinder(const Geometry::Transform* ownerTra
                        : origin;
         };
         spheres_[triangle] = ComputeBoundingSphere(corner(0), corner(1), corner(2));
+        centres_[triangle] = spheres_[triangle].center;
         largestRadius_ = std::max(largestRadius_, spheres_[triangle].radius);
     }
 
-    adaptor_ = std::make_unique<PointSetAdaptor>(spheres_);
-    tree_ = std::make_unique<KdTree>(*adaptor_);
+    tree_ = std::make_unique<PointSearchTree>(centres_);
 }
 
-NearestTriangleFinder::~NearestTriangleFinder()
-{
-    tree_.reset();
-    adaptor_.reset();
-}
+NearestTriangleFinder::~NearestTriangleFinder() = default;
 
 bool NearestTriangleFinder::FindNearestTriangle(const Geometry::Vector3& point, Geometry::Vector3& barycentric,
                                                 float& squaredDistance, int& triangleIndex) const
@@ -192,9 +142,8 @@ bool NearestTriangleFinder::FindNearestTriangle(const Geometry::Vector3& point, 
         return false;
     }
 
-    std::uint32_t neighbours[MaxNeighbourCount];
+    int neighbours[MaxNeighbourCount];
     float neighbourDistances[MaxNeighbourCount];
-    const float query[3] = {point.x(), point.y(), point.z()};
 
     float bound = std::numeric_limits<float>::max();
     unsigned k = FirstNeighbourCount;
@@ -204,18 +153,18 @@ bool NearestTriangleFinder::FindNearestTriangle(const Geometry::Vector3& point, 
     for (;;)
     {
         k = std::min({triangleCount_, k, MaxNeighbourCount});
-        found = tree_->knnSearch(query, k, neighbours, neighbourDistances);
+        found = std::size_t(tree_->FindNearest(point, int(k), neighbours, neighbourDistances));
         if (found == 0)
         {
             return false;
         }
         for (std::size_t r = firstNew; r < found; ++r)
         {
-            if (usable_[neighbours[r]] == 0)
+            if (usable_[std::size_t(neighbours[r])] == 0)
             {
                 continue;
             }
-            bound = std::min(bound, std::sqrt(neighbourDistances[r]) + spheres_[neighbours[r]].radius);
+            bound = std::min(bound, std::sqrt(neighbourDistances[r]) + spheres_[std::size_t(neighbours[r])].radius);
         }
         if (std::sqrt(neighbourDistances[found - 1]) - largestRadius_ > bound)
         {
@@ -271,7 +220,7 @@ bool NearestTriangleFinder::FindNearestTriangle(const Geometry::Vector3& point, 
     {
         for (std::size_t r = 0; r < found; ++r)
         {
-            const std::uint32_t triangle = neighbours[r];
+            const unsigned triangle = unsigned(neighbours[r]);
             examine(triangle, std::sqrt(neighbourDistances[r]) - spheres_[triangle].radius);
         }
     }

@@ -11,6 +11,8 @@
 namespace Zantiv::Hirsuvel
 {
 
+class PointSearchTree;
+
 /// Keeps the mesh vertices mapped into the query frame, one bounding sphere per triangle and a k-d tree over the
 /// sphere centres. A query takes a growing number of nearest centres (64, doubling up to 1024) until the spheres
 /// prove that no other triangle can be nearer, else falls back to all triangles, and measures exact point-triangle
@@ -57,9 +59,6 @@ public:
     float GetLargestRadius() const { return largestRadius_; }
 
 private:
-    class PointSetAdaptor;
-    class KdTree;
-
     unsigned triangleCount_ = 0;
     unsigned vertexCount_ = 0;
     const Geometry::Transform* ownerTransform_;
@@ -67,12 +66,12 @@ private:
     const Geometry::Transform* meshTransform_;
     std::vector<Geometry::Vector3> vertices_;
     std::vector<BoundingSphere> spheres_;
+    std::vector<Geometry::Vector3> centres_; // the spheres' centres, which the tree is built over
     /// Per triangle: its three vertex indices are distinct and inside the mesh. Only such triangles tighten the
     /// search bound, so a degenerate triangle never hides a real one.
     std::vector<unsigned char> usable_;
     float largestRadius_ = 0.0f;
-    std::unique_ptr<PointSetAdaptor> adaptor_;
-    std::unique_ptr<KdTree> tree_;
+    std::unique_ptr<PointSearchTree> tree_;
 };
 
 } // namespace Zantiv::Hirsuvel

@@ -3,9 +3,9 @@
 
 #include "NativeTools/Assert.h"
 #include "Private/ParallelFor.h"
+#include "Private/PointSearchTree.h"
 
-#include <nanoflann.hpp>
-
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,43 +17,10 @@ namespace Zantiv::Hirsuvel
 namespace
 {
 
-/// The recorded points as nanoflann sees them.
-class RecordedPoints
-{
-public:
-    explicit RecordedPoints(const std::vector<Vector3>& points)
-        : points_(points)
-    {
-    }
-
-    std::size_t kdtree_get_point_count() const { return points_.size(); }
-    float kdtree_get_pt(std::size_t index, std::size_t dimension) const { return points_[index][int(dimension)]; }
-    template <class Box>
-    bool kdtree_get_bbox(Box&) const
-    {
-        return false;
-    }
-
-private:
-    const std::vector<Vector3>& points_;
-};
-
-using KdTree = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, RecordedPoints>, RecordedPoints,
-                                                   3, std::uint32_t>;
-
 /// Nearest recorded point to a query; 0 when the query is not a number or nothing is nearer than infinity.
-int FindNearest(const KdTree& tree, const Vector3& query)
+int FindNearest(const PointSearchTree& tree, const Vector3& query)
 {
-    if (!std::isfinite(query[0]) || !std::isfinite(query[1]) || !std::isfinite(query[2]))
-    {
-        return 0;
-    }
-    std::uint32_t index = 0;
-    float distance = 0.0f;
-    nanoflann::KNNResultSet<float, std::uint32_t> result(1);
-    result.init(&index, &distance);
-    tree.findNeighbors(result, query.data(), nanoflann::SearchParams());
-    return result.size() == 1 ? static_cast<int>(index) : 0;
+    return IsFinitePoint(query) ? std::max(tree.FindNearest(query), 0) : 0;
 }
 
 bool IsChannelValid(const IHair& hair, int textureChannel)
@@ -128,9 +95,7 @@ bool RootPositionRemapper::ApplyPositions(void* context, IHair& hair, MatchCallb
         }
     }
 
-    const RecordedPoints recorded(byPosition ? rootPositions : rootTextureCoordinates);
-    KdTree tree(3, recorded, nanoflann::KDTreeSingleIndexAdaptorParams(10));
-    tree.buildIndex();
+    const PointSearchTree tree(byPosition ? rootPositions : rootTextureCoordinates);
 
     return ParallelFor(
         0, count,

@@ -1,50 +1,11 @@
 #include "Private/Operators/ClumpPointTree.h"
 
-#include <nanoflann.hpp>
-
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 
 namespace Zantiv
 {
 namespace Hirsuvel
 {
-
-namespace
-{
-struct PointCloud
-{
-    const std::vector<Vector3>* points;
-
-    std::size_t kdtree_get_point_count() const { return points->size(); }
-    float kdtree_get_pt(std::size_t index, std::size_t dimension) const { return (*points)[index][int(dimension)]; }
-    template <class Box>
-    bool kdtree_get_bbox(Box&) const
-    {
-        return false;
-    }
-};
-} // namespace
-
-bool IsFinitePoint(const Vector3& point)
-{
-    return std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2]);
-}
-
-struct ClumpPointTree::Index
-{
-    explicit Index(const std::vector<Vector3>& points)
-        : cloud{&points}
-        , tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10))
-    {
-        tree.buildIndex();
-    }
-
-    PointCloud cloud;
-    nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, PointCloud>, PointCloud, 3, std::uint32_t>
-        tree;
-};
 
 ClumpPointTree::ClumpPointTree(const std::vector<Vector3>& points)
 {
@@ -60,7 +21,7 @@ ClumpPointTree::ClumpPointTree(const std::vector<Vector3>& points)
     }
     if (!points_.empty())
     {
-        index_ = std::make_unique<Index>(points_);
+        tree_ = std::make_unique<PointSearchTree>(points_);
     }
 }
 
@@ -77,12 +38,8 @@ int ClumpPointTree::FindNearest(const Vector3& query) const
     {
         return -1;
     }
-    std::uint32_t index = 0;
-    float distance = 0.0f;
-    nanoflann::KNNResultSet<float, std::uint32_t> result(1);
-    result.init(&index, &distance);
-    index_->tree.findNeighbors(result, query.data(), nanoflann::SearchParams());
-    return result.size() > 0 ? sourceIndices_[index] : -1;
+    const int index = tree_->FindNearest(query);
+    return index >= 0 ? sourceIndices_[std::size_t(index)] : -1;
 }
 
 void ClumpPointTree::FindNearest(const Vector3& query, int count, std::vector<int>& out) const
@@ -93,14 +50,12 @@ void ClumpPointTree::FindNearest(const Vector3& query, int count, std::vector<in
         return;
     }
     const std::size_t wanted = std::min(std::size_t(count), points_.size());
-    std::vector<std::uint32_t> indices(wanted);
+    out.resize(wanted);
     std::vector<float> distances(wanted);
-    nanoflann::KNNResultSet<float, std::uint32_t> result(wanted);
-    result.init(indices.data(), distances.data());
-    index_->tree.findNeighbors(result, query.data(), nanoflann::SearchParams());
-    for (std::size_t k = 0; k < result.size(); ++k)
+    out.resize(std::size_t(tree_->FindNearest(query, int(wanted), out.data(), distances.data())));
+    for (int& index : out)
     {
-        out.push_back(sourceIndices_[indices[k]]);
+        index = sourceIndices_[std::size_t(index)];
     }
 }
 

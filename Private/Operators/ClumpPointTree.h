@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Private/HairRecords.h"
+#include "Private/PointSearchTree.h"
 
 #include <memory>
 #include <vector>
@@ -33,14 +34,10 @@ public:
     void FindNearest(const Vector3& query, int count, std::vector<int>& out) const;
 
 private:
-    struct Index;
     std::vector<Vector3> points_;
     std::vector<int> sourceIndices_;
-    std::unique_ptr<Index> index_;
+    std::unique_ptr<PointSearchTree> tree_;
 };
-
-// Whether all three components are finite.
-bool IsFinitePoint(const Vector3& point);
 
 } // namespace Hirsuvel
 } // namespace Zantiv

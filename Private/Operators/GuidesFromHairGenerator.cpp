@@ -5,8 +5,7 @@
 #include "Private/HairBaseSA.h"
 #include "Private/IPolygonMeshSA.h"
 #include "Private/ParallelFor.h"
-
-#include <nanoflann.hpp>
+#include "Private/PointSearchTree.h"
 
 #include <algorithm>
 #include <limits>
@@ -26,27 +25,12 @@ using ::Zantiv::Hirsuvel::IHair;
 using ::Zantiv::Hirsuvel::IPolygonMeshSA;
 using ::Zantiv::Hirsuvel::MeshSurfacePosition;
 using ::Zantiv::Hirsuvel::ParallelFor;
+using ::Zantiv::Hirsuvel::PointSearchTree;
 using ::Zantiv::Hirsuvel::StrandTopology;
 using ::Zantiv::Hirsuvel::Vector3;
 
 namespace
 {
-
-struct PointCloud
-{
-    const std::vector<Vector3>* points;
-
-    std::size_t kdtree_get_point_count() const { return points->size(); }
-    float kdtree_get_pt(std::size_t index, std::size_t dimension) const { return (*points)[index][int(dimension)]; }
-    template <class Box>
-    bool kdtree_get_bbox(Box&) const
-    {
-        return false;
-    }
-};
-
-using GuideTree =
-    nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, PointCloud>, PointCloud, 3, std::uint32_t>;
 
 constexpr std::uint64_t NoGuide = std::numeric_limits<std::uint64_t>::max();
 
@@ -137,12 +121,7 @@ bool GuidesFromHairGenerator::GenerateHairGuideDependencies(IPolygonMeshSA* mesh
             }
         }
     }
-    const PointCloud cloud{&points};
-    GuideTree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
-    if (guideCount > 0)
-    {
-        tree.buildIndex();
-    }
+    const PointSearchTree tree(points);
 
     const int vertexCount = std::max(mesh->GetVertexCount(), 0);
     std::vector<std::uint64_t> nearestGuide(static_cast<std::size_t>(vertexCount), NoGuide);
@@ -177,15 +156,10 @@ bool GuidesFromHairGenerator::GenerateHairGuideDependencies(IPolygonMeshSA* mesh
                 {
                     mesh->GetTextureCoordinates(textureChannel_, textureIndices[k], 1, &coordinate);
                 }
-                std::uint32_t nearest = 0;
-                float distanceSquared = 0.0f;
-                nanoflann::KNNResultSet<float, std::uint32_t> result{1};
-                result.init(&nearest, &distanceSquared);
-                const float query[3] = {coordinate[0], coordinate[1], coordinate[2]};
-                tree.findNeighbors(result, query, nanoflann::SearchParams());
-                if (result.size() == 1)
+                const int nearest = tree.FindNearest(coordinate);
+                if (nearest >= 0)
                 {
-                    nearestGuide[std::size_t(vertex)] = nearest;
+                    nearestGuide[std::size_t(vertex)] = std::uint64_t(nearest);
                 }
             }
         }

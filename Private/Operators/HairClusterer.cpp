@@ -7,8 +7,7 @@
 #include "Private/IHair.h"
 #include "Private/Operators/GlobalCluster.h"
 #include "Private/ParallelFor.h"
-
-#include <nanoflann.hpp>
+#include "Private/PointSearchTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,34 +25,14 @@ using Zantiv::Hirsuvel::CoordinateSpace_Strand;
 using Zantiv::Hirsuvel::HairBaseSA;
 using Zantiv::Hirsuvel::IHair;
 using Zantiv::Hirsuvel::IPolygonMeshSA;
+using Zantiv::Hirsuvel::IsFinitePoint;
+using Zantiv::Hirsuvel::ParallelFor;
+using Zantiv::Hirsuvel::PointSearchTree;
 using Zantiv::Hirsuvel::StrandTransform;
 using Zantiv::Hirsuvel::Vector3;
 
 namespace
 {
-
-// The key positions of the centres as nanoflann sees them.
-class CentrePositions
-{
-public:
-    explicit CentrePositions(const std::vector<Vector3>& points)
-        : points_(points)
-    {
-    }
-    std::size_t kdtree_get_point_count() const { return points_.size(); }
-    float kdtree_get_pt(std::size_t index, std::size_t dimension) const { return points_[index][int(dimension)]; }
-    template <class Box>
-    bool kdtree_get_bbox(Box&) const
-    {
-        return false;
-    }
-
-private:
-    const std::vector<Vector3>& points_;
-};
-
-using CentreTree = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, CentrePositions>,
-                                                       CentrePositions, 3, std::uint32_t>;
 
 StrandTransform StrandToObject(const IHair& hair, int strand)
 {
@@ -194,19 +173,18 @@ void HairClusterer::AssignStrands(const IHair& hair, const GlobalCluster& profil
     }
     else
     {
-        Zantiv::Hirsuvel::ParallelFor(0, strandCount,
-                                      [&](int first, int last)
-                                      {
-                                          for (int s = first; s < last; ++s)
-                                          {
-                                              int count = 0;
-                                              if (hair.GetStrandPointCounts(s, 1, &count) && count > 0)
-                                              {
-                                                  hair.GetStrandPoints(s, count - 1, 1, &keys[std::size_t(s)],
-                                                                       CoordinateSpace_Object);
-                                              }
-                                          }
-                                      });
+        ParallelFor(0, strandCount,
+                    [&](int first, int last)
+                    {
+                        for (int s = first; s < last; ++s)
+                        {
+                            int count = 0;
+                            if (hair.GetStrandPointCounts(s, 1, &count) && count > 0)
+                            {
+                                hair.GetStrandPoints(s, count - 1, 1, &keys[std::size_t(s)], CoordinateSpace_Object);
+                            }
+                        }
+                    });
     }
 
     assignments_.assign(std::size_t(std::max(strandCount, 0)), -1);
@@ -219,34 +197,28 @@ void HairClusterer::AssignStrands(const IHair& hair, const GlobalCluster& profil
     {
         centrePositions[k] = keys[std::size_t(clusterCentres_[k])];
     }
-    const CentrePositions adaptor(centrePositions);
-    CentreTree tree(3, adaptor, nanoflann::KDTreeSingleIndexAdaptorParams(10));
-    tree.buildIndex();
+    const PointSearchTree tree(centrePositions);
 
-    Zantiv::Hirsuvel::ParallelFor(
-        0, strandCount,
-        [&](int first, int last)
-        {
-            for (int s = first; s < last; ++s)
-            {
-                const Vector3& key = keys[std::size_t(s)];
-                if (!std::isfinite(key[0]) || !std::isfinite(key[1]) || !std::isfinite(key[2]))
+    ParallelFor(0, strandCount,
+                [&](int first, int last)
                 {
-                    continue;
-                }
-                std::uint32_t nearest = 0;
-                float distanceSquared = 0.0f;
-                nanoflann::KNNResultSet<float, std::uint32_t> result(1);
-                result.init(&nearest, &distanceSquared);
-                tree.findNeighbors(result, key.data(), nanoflann::SearchParams());
-                if (result.size() != 1)
-                {
-                    continue;
-                }
-                const float limit = thresholdMap_.sampler.GetValue(s, 0.0f, 1.0f) * profile.distanceThreshold;
-                assignments_[std::size_t(s)] = distanceSquared > limit * limit ? -1 : int(nearest);
-            }
-        });
+                    for (int s = first; s < last; ++s)
+                    {
+                        const Vector3& key = keys[std::size_t(s)];
+                        if (!IsFinitePoint(key))
+                        {
+                            continue;
+                        }
+                        float distanceSquared = 0.0f;
+                        const int nearest = tree.FindNearest(key, &distanceSquared);
+                        if (nearest < 0)
+                        {
+                            continue;
+                        }
+                        const float limit = thresholdMap_.sampler.GetValue(s, 0.0f, 1.0f) * profile.distanceThreshold;
+                        assignments_[std::size_t(s)] = distanceSquared > limit * limit ? -1 : nearest;
+                    }
+                });
     // A centre belongs to its own cluster, even where two centres share a position.
     for (std::size_t k = 0; k < clusterCentres_.size(); ++k)
     {
@@ -304,7 +276,7 @@ void HairClusterer::Apply(HairBaseSA& hair, const GlobalCluster& profile, const 
     const auto body = [&](int first, int last) { ClusterStrands(hair, profile, first, last); };
     if (parallelAllowed_)
     {
-        Zantiv::Hirsuvel::ParallelFor(0, strandCount, body);
+        ParallelFor(0, strandCount, body);
     }
     else
     {

@@ -8,8 +8,7 @@
 #include "Private/MeshFromPointCloud.h"
 #include "Private/Operators/HairFromGuidesGenerator.h"
 #include "Private/ParallelFor.h"
-
-#include <nanoflann.hpp>
+#include "Private/PointSearchTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,33 +26,6 @@ namespace
 
 const Vector3 Origin(0.0f, 0.0f, 0.0f);
 const Vector3 FarAway(9999999.0f, 9999999.0f, 9999999.0f);
-
-// The guide search positions as a nanoflann point cloud.
-struct PointCloud
-{
-    const std::vector<Vector3>* points;
-
-    std::size_t kdtree_get_point_count() const { return points->size(); }
-    float kdtree_get_pt(std::size_t index, std::size_t dimension) const { return (*points)[index][int(dimension)]; }
-    template <class Box>
-    bool kdtree_get_bbox(Box&) const
-    {
-        return false;
-    }
-};
-
-using GuideTree =
-    nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, PointCloud>, PointCloud, 3, std::uint32_t>;
-
-// k nearest guides of a point, nearest first; returns how many were found.
-int FindNearest(const GuideTree& tree, const Vector3& point, int k, std::uint32_t* indices, float* distancesSquared)
-{
-    nanoflann::KNNResultSet<float, std::uint32_t> result{std::size_t(k)};
-    result.init(indices, distancesSquared);
-    const float query[3] = {point[0], point[1], point[2]};
-    tree.findNeighbors(result, query, nanoflann::SearchParams());
-    return int(result.size());
-}
 
 // The mesh read once: triangle corners and vertex positions.
 struct MeshArrays
@@ -299,9 +271,7 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
     }
 
     // The guide tree over the search positions.
-    const PointCloud cloud{guideSearch};
-    GuideTree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
-    tree.buildIndex();
+    const PointSearchTree tree(*guideSearch);
 
     // A triangulation of the guides, unless they stand on the mesh's vertices.
     std::shared_ptr<MeshFromPointCloud> triangulation;
@@ -310,18 +280,14 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
         bool onVertices = false;
         if (guideCount == meshArrays.vertexCount)
         {
-            const PointCloud positionCloud{&guidePositions};
-            GuideTree positionTree(3, positionCloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
-            positionTree.buildIndex();
+            const PointSearchTree positionTree(guidePositions);
             std::vector<bool> found(static_cast<std::size_t>(guideCount), false);
             onVertices = true;
             for (int v = 0; v < meshArrays.vertexCount && onVertices; ++v)
             {
-                std::uint32_t nearest = 0;
                 float distanceSquared = 0.0f;
-                if (FindNearest(positionTree, meshArrays.vertices[std::size_t(v)], 1, &nearest, &distanceSquared) !=
-                        1 ||
-                    !(distanceSquared <= 1e-5f) || found[nearest])
+                const int nearest = positionTree.FindNearest(meshArrays.vertices[std::size_t(v)], &distanceSquared);
+                if (nearest < 0 || !(distanceSquared <= 1e-5f) || found[std::size_t(nearest)])
                 {
                     onVertices = false;
                 }
@@ -412,10 +378,8 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
                     {
                         mesh.GetTextureCoordinates(textureChannel_, textureIndices[k], 1, &coordinate);
                     }
-                    std::uint32_t nearest = 0;
-                    float distanceSquared = 0.0f;
-                    FindNearest(tree, Vector3(coordinate[0], coordinate[1], 0.0f), 1, &nearest, &distanceSquared);
-                    vertexGuides[std::size_t(vertex)] = std::int64_t(nearest);
+                    const int nearest = tree.FindNearest(Vector3(coordinate[0], coordinate[1], 0.0f));
+                    vertexGuides[std::size_t(vertex)] = std::int64_t(std::max(nearest, 0));
                 }
             }
         }
@@ -426,10 +390,8 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
                         {
                             for (int v = first; v < last; ++v)
                             {
-                                std::uint32_t nearest = 0;
-                                float distanceSquared = 0.0f;
-                                FindNearest(tree, meshArrays.vertices[std::size_t(v)], 1, &nearest, &distanceSquared);
-                                vertexGuides[std::size_t(v)] = std::int64_t(nearest);
+                                const int nearest = tree.FindNearest(meshArrays.vertices[std::size_t(v)]);
+                                vertexGuides[std::size_t(v)] = std::int64_t(std::max(nearest, 0));
                             }
                         });
         }
@@ -448,16 +410,16 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
                         {
                             for (int g = first; g < last; ++g)
                             {
-                                std::uint32_t nearest[2] = {0, 0};
+                                int nearest[2] = {0, 0};
                                 float distances[2] = {0.0f, 0.0f};
                                 const int found =
-                                    FindNearest(tree, (*guideSearch)[std::size_t(g)], 2, nearest, distances);
+                                    tree.FindNearest((*guideSearch)[std::size_t(g)], 2, nearest, distances);
                                 float distanceSquared = 0.0f;
                                 if (found == 2)
                                 {
-                                    distanceSquared = nearest[0] == std::uint32_t(g) ? distances[1] : distances[0];
+                                    distanceSquared = nearest[0] == g ? distances[1] : distances[0];
                                 }
-                                else if (found == 1 && nearest[0] != std::uint32_t(g))
+                                else if (found == 1 && nearest[0] != g)
                                 {
                                     distanceSquared = distances[0];
                                 }
@@ -506,10 +468,7 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
                     matches.clear();
                     if (maximumRadius > 0.0f)
                     {
-                        const float q[3] = {query[0], query[1], query[2]};
-                        nanoflann::SearchParams parameters;
-                        parameters.sorted = false;
-                        tree.radiusSearch(q, maximumRadius * maximumRadius, matches, parameters);
+                        tree.FindWithinRadius(query, maximumRadius * maximumRadius, matches);
                     }
                     const std::size_t start = chunk.entries.size();
                     float sum = 0.0f;
@@ -548,9 +507,9 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
                 float weights[3] = {0.0f, 0.0f, 0.0f};
                 if (guideArea_ == GuideArea_NClosestGuides || (!barycentric && !circle))
                 {
-                    std::uint32_t indices[3] = {0, 0, 0};
+                    int indices[3] = {0, 0, 0};
                     float distances[3] = {0.0f, 0.0f, 0.0f};
-                    const int found = FindNearest(tree, query, 3, indices, distances);
+                    const int found = tree.FindNearest(query, 3, indices, distances);
                     float sum = 0.0f;
                     for (int k = 0; k < 3; ++k)
                     {

@@ -4,8 +4,7 @@
 #include "Private/HairBaseSA.h"
 #include "Private/IHair.h"
 #include "Private/Operators/OperatorUtilities.h"
-
-#include <nanoflann.hpp>
+#include "Private/PointSearchTree.h"
 
 // OpenVDB's grids keep their type names in static members of class templates, which its library and this file
 // must share: its templates keep default visibility here, whatever visibility the build gives this file.
@@ -35,23 +34,6 @@ void InitializeOpenVdb()
     static std::once_flag once;
     std::call_once(once, []() { openvdb::initialize(); });
 }
-
-// The query points of one layer for nanoflann.
-struct QueryCloud
-{
-    const std::vector<Vector3>* points = nullptr;
-
-    std::size_t kdtree_get_point_count() const { return points->size(); }
-    float kdtree_get_pt(std::size_t index, std::size_t dimension) const { return (*points)[index][int(dimension)]; }
-    template <class Box>
-    bool kdtree_get_bbox(Box&) const
-    {
-        return false;
-    }
-};
-
-using QueryTree =
-    nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, QueryCloud>, QueryCloud, 3, std::size_t>;
 
 openvdb::Vec3f ToVdb(const Vector3& v)
 {
@@ -329,7 +311,7 @@ bool NormalizeStrands::ApplyV2(IHair& hair, const IPolygonMeshSA*, bool&)
     std::vector<Vector3> own(static_cast<std::size_t>(n));
     std::vector<Vector3> queries(static_cast<std::size_t>(n));
     std::vector<Vector3> created(static_cast<std::size_t>(n));
-    std::vector<std::size_t> indices(static_cast<std::size_t>(k));
+    std::vector<int> indices(static_cast<std::size_t>(k));
     std::vector<float> distances(static_cast<std::size_t>(k));
     for (int layer = 1; layer < pointCount; ++layer)
     {
@@ -340,26 +322,20 @@ bool NormalizeStrands::ApplyV2(IHair& hair, const IPolygonMeshSA*, bool&)
             own[si] = input[si] - previousInput[si];
             queries[si] = previousNew[si] + own[si] * 0.5f;
         }
-        QueryCloud cloud;
-        cloud.points = &queries;
-        QueryTree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
-        tree.buildIndex();
+        const PointSearchTree tree(queries);
         for (int s = 0; s < n; ++s)
         {
             const std::size_t si = std::size_t(s);
-            nanoflann::KNNResultSet<float, std::size_t> found(static_cast<std::size_t>(k));
-            found.init(indices.data(), distances.data());
-            const float query[3] = {queries[si][0], queries[si][1], queries[si][2]};
-            tree.findNeighbors(found, query, nanoflann::SearchParams());
+            const int found = tree.FindNearest(queries[si], k, indices.data(), distances.data());
             Vector3 sum(0.0f, 0.0f, 0.0f);
             float weights = 0.0f;
-            for (std::size_t r = 0; r < found.size(); ++r)
+            for (std::size_t r = 0; r < std::size_t(found); ++r)
             {
                 if (distances[r] < searchSquared)
                 {
                     const float weight = 1.0f - distances[r] / searchSquared;
                     weights += weight;
-                    sum += own[indices[r]] * weight;
+                    sum += own[std::size_t(indices[r])] * weight;
                 }
             }
             const Vector3 average = weights > 0.0f ? sum / weights : Vector3(0.0f, 0.0f, 0.0f);
