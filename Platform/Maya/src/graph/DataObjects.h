@@ -140,37 +140,32 @@ public:
     std::map<unsigned, std::shared_ptr<ComponentData>> objectGroups;
 };
 
-class MeshData : public GeometryData
+/// Mesh and NURBS curve values share one template: a geometry with its own scene forms, replaced whole when a
+/// value is read.
+template <typename GeometryT, MFn::Type ApiT, MFnData::Type DataT>
+class ShapeData : public GeometryData
 {
 public:
-    MeshData();
-    explicit MeshData(std::shared_ptr<MeshGeometry> geometry);
-    MFn::Type apiType() const override { return MFn::kMeshData; }
-    MFnData::Type dataType() const override { return MFnData::kMesh; }
+    ShapeData();
+    explicit ShapeData(std::shared_ptr<GeometryT> geometry);
+    MFn::Type apiType() const override { return ApiT; }
+    MFnData::Type dataType() const override { return DataT; }
     DataPtr clone() const override;
-    std::string typeName() const override { return "mesh"; }
+    std::string typeName() const override;
     MStatus writeASCII(std::ostream& out) const override;
     MStatus readASCII(const MArgList& args, unsigned& lastParsed) override;
     MStatus writeBinary(std::ostream& out) const override;
     MStatus readBinary(std::istream& in, unsigned length) override;
-    std::shared_ptr<MeshGeometry> geometry;
+    std::shared_ptr<GeometryT> geometry;
 };
 
-class CurveData : public GeometryData
-{
-public:
-    CurveData();
-    explicit CurveData(std::shared_ptr<CurveGeometry> geometry);
-    MFn::Type apiType() const override { return MFn::kNurbsCurveData; }
-    MFnData::Type dataType() const override { return MFnData::kNurbsCurve; }
-    DataPtr clone() const override;
-    std::string typeName() const override { return "nurbsCurve"; }
-    MStatus writeASCII(std::ostream& out) const override;
-    MStatus readASCII(const MArgList& args, unsigned& lastParsed) override;
-    MStatus writeBinary(std::ostream& out) const override;
-    MStatus readBinary(std::istream& in, unsigned length) override;
-    std::shared_ptr<CurveGeometry> geometry;
-};
+using MeshData = ShapeData<MeshGeometry, MFn::kMeshData, MFnData::kMesh>;
+using CurveData = ShapeData<CurveGeometry, MFn::kNurbsCurveData, MFnData::kNurbsCurve>;
+// Defined and instantiated with the geometries (ShapeData.cpp); mesh values also copy their object groups.
+template <>
+DataPtr MeshData::clone() const;
+extern template class ShapeData<MeshGeometry, MFn::kMeshData, MFnData::kMesh>;
+extern template class ShapeData<CurveGeometry, MFn::kNurbsCurveData, MFnData::kNurbsCurve>;
 
 /// A value of a data type registered by a plug-in; owns the plug-in's MPxData object.
 class PluginData : public GeometryData

@@ -9,6 +9,7 @@
 #include "Platform/Maya/src/nodes/BuiltinTypes.h"
 #include "Platform/Maya/src/nodes/DagMatrices.h"
 #include "Platform/Maya/src/nodes/MeshGeometry.h"
+#include "Platform/Maya/src/nodes/ShapeGeometry.h"
 
 namespace MayaHost
 {
@@ -19,11 +20,7 @@ struct CurveAttributes
     MObject create, cachedCurve, local, worldSpace;
 } gCurve;
 
-std::shared_ptr<CurveGeometry> GeometryOf(const DataPtr& data)
-{
-    auto* curve = dynamic_cast<CurveData*>(data.get());
-    return curve ? curve->geometry : nullptr;
-}
+const ShapeAttributeNames kCurveNames{MFn::kNurbsCurve, "cachedCurve", "local"};
 } // namespace
 
 DataPtr TransformedGeometry(const DataPtr& data)
@@ -64,33 +61,13 @@ MStatus CurveNode::compute(const MPlug& plug, MDataBlock& block)
 {
     if (plug == gCurve.local)
     {
-        MPlug in(thisMObject(), gCurve.create);
-        MDataHandle source =
-            in.isDestination() ? block.inputValue(gCurve.create) : block.inputValue(gCurve.cachedCurve);
-        auto geometry = std::make_shared<CurveGeometry>();
-        if (auto g = GeometryOf(source.hostSlot() ? source.hostSlot()->value.data : nullptr))
-            *geometry = *g;
-        MDataHandle out = block.outputValue(gCurve.local);
-        out.set(MObject(std::make_shared<CurveData>(geometry)));
-        out.setClean();
+        SetLocalGeometry<CurveData>(block, gCurve.local,
+                                    InputGeometryCopy<CurveData>(*this, block, gCurve.create, gCurve.cachedCurve));
         return MS::kSuccess;
     }
     if (plug == gCurve.worldSpace)
     {
-        MDataHandle local = block.inputValue(gCurve.local);
-        auto geometry = GeometryOf(local.hostSlot() ? local.hostSlot()->value.data : nullptr);
-        Node* node = hostNode();
-        auto paths = node->scene->dagPaths(node);
-        MArrayDataHandle worlds = block.outputArrayValue(gCurve.worldSpace);
-        MArrayDataBuilder builder = worlds.builder();
-        for (unsigned i = 0; i < paths.size(); ++i)
-        {
-            auto world = std::make_shared<CurveData>(geometry ? geometry : std::make_shared<CurveGeometry>());
-            world->matrix = InclusiveMatrix(paths[i]);
-            builder.addElement(i).set(MObject(world));
-        }
-        worlds.set(builder);
-        worlds.setAllClean();
+        ComputeWorldGeometry<CurveData>(*this, block, gCurve.local, gCurve.worldSpace);
         return MS::kSuccess;
     }
     return MS::kUnknownParameter;
@@ -98,60 +75,27 @@ MStatus CurveNode::compute(const MPlug& plug, MDataBlock& block)
 
 std::shared_ptr<CurveGeometry> CurveGeometryForRead(const MObject& object)
 {
-    if (auto* data = dynamic_cast<CurveData*>(object.hostObject().get()))
-        return data->geometry;
-    Node* node = NodeOf(object);
-    if (!node || node->apiType() != MFn::kNurbsCurve)
-        return nullptr;
-    Attribute* local = node->findAttribute("local");
-    int component = -1;
-    Slot* slot = node->scene->evaluate(node, WholeAttributePath(local), &component);
-    auto g = slot ? GeometryOf(slot->value.data) : nullptr;
-    return g ? g : std::make_shared<CurveGeometry>();
+    return ShapeGeometryForRead<CurveData>(object, kCurveNames);
 }
 
 std::shared_ptr<CurveGeometry> CurveGeometryForWrite(const MObject& object)
 {
-    if (auto* data = dynamic_cast<CurveData*>(object.hostObject().get()))
-        return data->geometry;
-    Node* node = NodeOf(object);
-    if (!node || node->apiType() != MFn::kNurbsCurve)
-        return nullptr;
-    Attribute* cached = node->findAttribute("cachedCurve");
-    Slot* slot = node->slot(WholeAttributePath(cached), true);
-    if (auto g = GeometryOf(slot->value.data))
-        return g;
-    auto g = std::make_shared<CurveGeometry>(*CurveGeometryForRead(object));
-    slot->value.data = std::make_shared<CurveData>(g);
-    return g;
+    return ShapeGeometryForWrite<CurveData>(object, kCurveNames);
 }
 
 void CurveGeometryChanged(const MObject& object)
 {
-    Node* node = NodeOf(object);
-    if (!node || node->apiType() != MFn::kNurbsCurve)
-        return;
-    node->scene->plugChanged(node, WholeAttributePath(node->findAttribute("cachedCurve")), true);
+    ShapeGeometryChanged(object, kCurveNames);
 }
 
 MMatrix CurveWorldMatrix(const MObject& object)
 {
-    if (auto* data = dynamic_cast<CurveData*>(object.hostObject().get()))
-        return data->matrix;
-    Node* node = NodeOf(object);
-    if (!node)
-        return MMatrix();
-    auto paths = node->scene->dagPaths(node);
-    return paths.empty() ? MMatrix() : InclusiveMatrix(paths.front());
+    return ShapeWorldMatrix<CurveData>(object);
 }
 
 void SetCurveNodeGeometry(Node& node, std::shared_ptr<CurveGeometry> geometry)
 {
-    Attribute* cached = node.findAttribute("cachedCurve");
-    Slot* slot = node.slot(WholeAttributePath(cached), true);
-    slot->value.data = std::make_shared<CurveData>(std::move(geometry));
-    slot->dirty = false;
-    node.scene->plugChanged(&node, WholeAttributePath(cached), true);
+    SetShapeGeometry<CurveData>(node, kCurveNames, std::move(geometry));
 }
 
 void RegisterCurveTypes(Session& session)

@@ -10,6 +10,7 @@
 #include "Platform/Maya/src/graph/Scene.h"
 #include "Platform/Maya/src/nodes/BuiltinTypes.h"
 #include "Platform/Maya/src/nodes/DagMatrices.h"
+#include "Platform/Maya/src/nodes/ShapeGeometry.h"
 
 namespace MayaHost
 {
@@ -26,11 +27,7 @@ MeshAttributes& Attributes()
     return attributes;
 }
 
-std::shared_ptr<MeshGeometry> GeometryOf(const DataPtr& data)
-{
-    auto* mesh = dynamic_cast<MeshData*>(data.get());
-    return mesh ? mesh->geometry : nullptr;
-}
+const ShapeAttributeNames kMeshNames{MFn::kMesh, "cachedInMesh", "outMesh"};
 } // namespace
 
 void* MeshNode::Create()
@@ -43,35 +40,15 @@ MStatus MeshNode::compute(const MPlug& plug, MDataBlock& block)
     const MeshAttributes& a = Attributes();
     if (plug == a.outMesh)
     {
-        MPlug in(thisMObject(), a.inMesh);
-        MDataHandle source = in.isDestination() ? block.inputValue(a.inMesh) : block.inputValue(a.cachedInMesh);
-        short split = block.inputValue(a.quadSplit).asShort();
-        auto geometry = std::make_shared<MeshGeometry>();
-        if (auto* data = dynamic_cast<MeshData*>(source.hostSlot() ? source.hostSlot()->value.data.get() : nullptr))
-            *geometry = *data->geometry;
-        geometry->quadSplit = split;
+        auto geometry = InputGeometryCopy<MeshData>(*this, block, a.inMesh, a.cachedInMesh);
+        geometry->quadSplit = block.inputValue(a.quadSplit).asShort();
         geometry->topologyChanged();
-        MDataHandle out = block.outputValue(a.outMesh);
-        out.set(MObject(std::make_shared<MeshData>(geometry)));
-        out.setClean();
+        SetLocalGeometry<MeshData>(block, a.outMesh, geometry);
         return MS::kSuccess;
     }
     if (plug == a.worldMesh)
     {
-        MDataHandle local = block.inputValue(a.outMesh);
-        auto* data = dynamic_cast<MeshData*>(local.hostSlot() ? local.hostSlot()->value.data.get() : nullptr);
-        Node* node = hostNode();
-        auto paths = node->scene->dagPaths(node);
-        MArrayDataHandle worlds = block.outputArrayValue(a.worldMesh);
-        MArrayDataBuilder builder = worlds.builder();
-        for (unsigned i = 0; i < paths.size(); ++i)
-        {
-            auto world = std::make_shared<MeshData>(data ? data->geometry : std::make_shared<MeshGeometry>());
-            world->matrix = InclusiveMatrix(paths[i]);
-            builder.addElement(i).set(MObject(world));
-        }
-        worlds.set(builder);
-        worlds.setAllClean();
+        ComputeWorldGeometry<MeshData>(*this, block, a.outMesh, a.worldMesh);
         return MS::kSuccess;
     }
     return MS::kUnknownParameter;
@@ -79,62 +56,27 @@ MStatus MeshNode::compute(const MPlug& plug, MDataBlock& block)
 
 std::shared_ptr<MeshGeometry> MeshGeometryForRead(const MObject& object)
 {
-    if (auto* data = dynamic_cast<MeshData*>(object.hostObject().get()))
-        return data->geometry;
-    Node* node = NodeOf(object);
-    if (!node || node->apiType() != MFn::kMesh)
-        return nullptr;
-    Attribute* out = node->findAttribute("outMesh");
-    int component = -1;
-    Slot* slot = node->scene->evaluate(node, WholeAttributePath(out), &component);
-    auto geometry = slot ? GeometryOf(slot->value.data) : nullptr;
-    return geometry ? geometry : std::make_shared<MeshGeometry>();
+    return ShapeGeometryForRead<MeshData>(object, kMeshNames);
 }
 
 std::shared_ptr<MeshGeometry> MeshGeometryForWrite(const MObject& object)
 {
-    if (auto* data = dynamic_cast<MeshData*>(object.hostObject().get()))
-        return data->geometry;
-    Node* node = NodeOf(object);
-    if (!node || node->apiType() != MFn::kMesh)
-        return nullptr;
-    Attribute* cached = node->findAttribute("cachedInMesh");
-    Slot* slot = node->slot(WholeAttributePath(cached), true);
-    if (auto geometry = GeometryOf(slot->value.data))
-        return geometry;
-    auto current = MeshGeometryForRead(object);
-    auto geometry = std::make_shared<MeshGeometry>(*current);
-    slot->value.data = std::make_shared<MeshData>(geometry);
-    return geometry;
+    return ShapeGeometryForWrite<MeshData>(object, kMeshNames);
 }
 
 void MeshGeometryChanged(const MObject& object)
 {
-    Node* node = NodeOf(object);
-    if (!node || node->apiType() != MFn::kMesh)
-        return;
-    Attribute* cached = node->findAttribute("cachedInMesh");
-    node->scene->plugChanged(node, WholeAttributePath(cached), true);
+    ShapeGeometryChanged(object, kMeshNames);
 }
 
 MMatrix MeshWorldMatrix(const MObject& object)
 {
-    if (auto* data = dynamic_cast<MeshData*>(object.hostObject().get()))
-        return data->matrix;
-    Node* node = NodeOf(object);
-    if (!node)
-        return MMatrix();
-    auto paths = node->scene->dagPaths(node);
-    return paths.empty() ? MMatrix() : InclusiveMatrix(paths.front());
+    return ShapeWorldMatrix<MeshData>(object);
 }
 
 void SetMeshNodeGeometry(Node& node, std::shared_ptr<MeshGeometry> geometry)
 {
-    Attribute* cached = node.findAttribute("cachedInMesh");
-    Slot* slot = node.slot(WholeAttributePath(cached), true);
-    slot->value.data = std::make_shared<MeshData>(std::move(geometry));
-    slot->dirty = false;
-    node.scene->plugChanged(&node, WholeAttributePath(cached), true);
+    SetShapeGeometry<MeshData>(node, kMeshNames, std::move(geometry));
 }
 
 void RegisterMeshTypes(Session& session)

@@ -1,0 +1,158 @@
+// What the built-in shapes (mesh and NURBS curve) share: a node keeps its own geometry in a cached attribute, reads
+// an input geometry when one is connected, and outputs a local geometry and one world geometry per instance.
+// These templates give that access for a data type (MeshData or CurveData) and the attribute names of its node.
+#pragma once
+
+#include <memory>
+
+#include <maya/MArrayDataBuilder.h>
+#include <maya/MArrayDataHandle.h>
+#include <maya/MDataBlock.h>
+#include <maya/MPxNode.h>
+
+#include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/Node.h"
+#include "Platform/Maya/src/graph/Scene.h"
+#include "Platform/Maya/src/nodes/DagMatrices.h"
+
+namespace MayaHost
+{
+
+/// The names of a shape node's geometry attributes and the node's type.
+struct ShapeAttributeNames
+{
+    MFn::Type nodeType;
+    /// The geometry the node owns (set by the API or scene files).
+    const char* cached;
+    /// The geometry the node outputs in object space.
+    const char* local;
+};
+
+template <typename Data>
+using ShapeGeometryOf = typename decltype(Data::geometry)::element_type;
+
+/// The geometry of a value of the data type; null for other values.
+template <typename Data>
+std::shared_ptr<ShapeGeometryOf<Data>> GeometryOfData(const DataPtr& data)
+{
+    auto* shape = dynamic_cast<Data*>(data.get());
+    return shape ? shape->geometry : nullptr;
+}
+
+/// The geometry in a data handle's value; null when it holds none.
+template <typename Data>
+std::shared_ptr<ShapeGeometryOf<Data>> GeometryOfHandle(MDataHandle& handle)
+{
+    return GeometryOfData<Data>(handle.hostSlot() ? handle.hostSlot()->value.data : nullptr);
+}
+
+/// The geometry to read: of the data, or the evaluated local output of a shape node (empty when it has none).
+/// Null for other objects.
+template <typename Data>
+std::shared_ptr<ShapeGeometryOf<Data>> ShapeGeometryForRead(const MObject& object, const ShapeAttributeNames& names)
+{
+    if (auto* data = dynamic_cast<Data*>(object.hostObject().get()))
+        return data->geometry;
+    Node* node = NodeOf(object);
+    if (!node || node->apiType() != names.nodeType)
+        return nullptr;
+    int component = -1;
+    Slot* slot = node->scene->evaluate(node, WholeAttributePath(node->findAttribute(names.local)), &component);
+    auto geometry = slot ? GeometryOfData<Data>(slot->value.data) : nullptr;
+    return geometry ? geometry : std::make_shared<ShapeGeometryOf<Data>>();
+}
+
+/// The geometry to edit: of the data, or the node's own cached geometry (made from its current output when it has
+/// none). Null for other objects.
+template <typename Data>
+std::shared_ptr<ShapeGeometryOf<Data>> ShapeGeometryForWrite(const MObject& object, const ShapeAttributeNames& names)
+{
+    if (auto* data = dynamic_cast<Data*>(object.hostObject().get()))
+        return data->geometry;
+    Node* node = NodeOf(object);
+    if (!node || node->apiType() != names.nodeType)
+        return nullptr;
+    Slot* slot = node->slot(WholeAttributePath(node->findAttribute(names.cached)), true);
+    if (auto geometry = GeometryOfData<Data>(slot->value.data))
+        return geometry;
+    auto geometry = std::make_shared<ShapeGeometryOf<Data>>(*ShapeGeometryForRead<Data>(object, names));
+    slot->value.data = std::make_shared<Data>(geometry);
+    return geometry;
+}
+
+/// Tells a shape node that its cached geometry was edited; nothing for data.
+inline void ShapeGeometryChanged(const MObject& object, const ShapeAttributeNames& names)
+{
+    Node* node = NodeOf(object);
+    if (!node || node->apiType() != names.nodeType)
+        return;
+    node->scene->plugChanged(node, WholeAttributePath(node->findAttribute(names.cached)), true);
+}
+
+/// The matrix of an object's world space: the data's matrix, or the node's first instance.
+template <typename Data>
+MMatrix ShapeWorldMatrix(const MObject& object)
+{
+    if (auto* data = dynamic_cast<Data*>(object.hostObject().get()))
+        return data->matrix;
+    Node* node = NodeOf(object);
+    if (!node)
+        return MMatrix();
+    auto paths = node->scene->dagPaths(node);
+    return paths.empty() ? MMatrix() : InclusiveMatrix(paths.front());
+}
+
+/// Sets a shape node's own geometry.
+template <typename Data>
+void SetShapeGeometry(Node& node, const ShapeAttributeNames& names, std::shared_ptr<ShapeGeometryOf<Data>> geometry)
+{
+    PlugPath cached = WholeAttributePath(node.findAttribute(names.cached));
+    Slot* slot = node.slot(cached, true);
+    slot->value.data = std::make_shared<Data>(std::move(geometry));
+    slot->dirty = false;
+    node.scene->plugChanged(&node, cached, true);
+}
+
+/// A copy of the geometry a shape's local output starts from: the connected input, or else the cached geometry.
+template <typename Data>
+std::shared_ptr<ShapeGeometryOf<Data>> InputGeometryCopy(MPxNode& shape, MDataBlock& block, const MObject& input,
+                                                         const MObject& cached)
+{
+    MDataHandle source =
+        MPlug(shape.thisMObject(), input).isDestination() ? block.inputValue(input) : block.inputValue(cached);
+    auto geometry = std::make_shared<ShapeGeometryOf<Data>>();
+    if (auto g = GeometryOfHandle<Data>(source))
+        *geometry = *g;
+    return geometry;
+}
+
+/// Sets a shape's local output to the geometry.
+template <typename Data>
+void SetLocalGeometry(MDataBlock& block, const MObject& local, std::shared_ptr<ShapeGeometryOf<Data>> geometry)
+{
+    MDataHandle out = block.outputValue(local);
+    out.set(MObject(std::make_shared<Data>(std::move(geometry))));
+    out.setClean();
+}
+
+/// Computes a shape's world output: per instance, the local geometry with the instance's world matrix.
+template <typename Data>
+void ComputeWorldGeometry(MPxNode& shape, MDataBlock& block, const MObject& local, const MObject& world)
+{
+    MDataHandle localHandle = block.inputValue(local);
+    auto geometry = GeometryOfHandle<Data>(localHandle);
+    Node* node = shape.hostNode();
+    auto paths = node->scene->dagPaths(node);
+    MArrayDataHandle worlds = block.outputArrayValue(world);
+    MArrayDataBuilder builder = worlds.builder();
+    for (unsigned i = 0; i < paths.size(); ++i)
+    {
+        auto value = std::make_shared<Data>(geometry ? geometry : std::make_shared<ShapeGeometryOf<Data>>());
+        value->matrix = InclusiveMatrix(paths[i]);
+        builder.addElement(i).set(MObject(value));
+    }
+    worlds.set(builder);
+    worlds.setAllClean();
+}
+
+} // namespace MayaHost
