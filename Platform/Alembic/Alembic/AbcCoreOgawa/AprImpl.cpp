@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "Alembic/AbcCoreOgawa/ArImpl.h"
-#include "Alembic/AbcCoreOgawa/SprImpl.h"
 
 namespace Alembic
 {
@@ -14,32 +13,22 @@ namespace AbcCoreOgawa
 namespace
 {
 const std::size_t kMaxRank = 16;
-}
 
-AprImpl::AprImpl(ArImpl* archive, const AbcA::CompoundPropertyReaderPtr& parent, const Ogawa::IGroupPtr& group,
-                 const PropertyHeaderAndFriends& header)
-    : archive_(archive)
-    , parent_(parent)
-    , group_(group)
-    , header_(header)
+// A sample of the strings (or wide strings) values, extent of them per element.
+template <class STRING>
+AbcA::ArraySamplePtr StringSample(std::vector<STRING> values, const AbcA::DataType& dataType)
 {
-    if (header_.numSlots() * 2 > group_->getNumChildren())
+    const std::size_t extent = dataType.getExtent();
+    AbcA::ArraySamplePtr sample =
+        AbcA::AllocateArraySample(dataType, Util::Dimensions((values.size() + extent - 1) / extent));
+    STRING* out = const_cast<STRING*>(static_cast<const STRING*>(sample->getData()));
+    for (std::size_t i = 0; i < values.size(); ++i)
     {
-        ABC_THROW("Damaged Alembic file \"" << archive->tables().fileName << "\": array property \""
-                                            << header_.header.getName() << "\" stores " << group_->getNumChildren() / 2
-                                            << " samples, its header needs " << header_.numSlots());
+        out[i].swap(values[i]);
     }
+    return sample;
 }
-
-std::size_t AprImpl::slotOf(AbcA::index_t index) const
-{
-    if (index < 0 || static_cast<Util::uint64_t>(index) >= header_.numSamples)
-    {
-        ABC_THROW("Invalid sample index " << index << " for array property \"" << header_.header.getName() << "\" with "
-                                          << header_.numSamples << " samples");
-    }
-    return static_cast<std::size_t>(header_.slotOf(static_cast<Util::uint64_t>(index)));
-}
+} // namespace
 
 Util::Dimensions AprImpl::readDimensions(std::size_t slot, Util::uint64_t numBytes)
 {
@@ -80,7 +69,7 @@ Util::Dimensions AprImpl::readDimensions(std::size_t slot, Util::uint64_t numByt
 void AprImpl::getSample(AbcA::index_t index, AbcA::ArraySamplePtr& sample)
 {
     const std::size_t slot = slotOf(index);
-    const Ogawa::IDataPtr data = group_->getData(2 * slot);
+    const Ogawa::IDataPtr data = dataBlock(slot);
     const AbcA::DataType& dataType = header_.header.getDataType();
     const Util::uint64_t numBytes = data->getSize() >= 16 ? data->getSize() - 16 : 0;
 
@@ -91,29 +80,9 @@ void AprImpl::getSample(AbcA::index_t index, AbcA::ArraySamplePtr& sample)
         {
             data->read(bytes.size(), &bytes[0], 16);
         }
-        const std::size_t extent = dataType.getExtent();
-        if (dataType.getPod() == Util::kStringPOD)
-        {
-            std::vector<std::string> values = SplitStrings(bytes.data(), bytes.size());
-            const std::size_t count = (values.size() + extent - 1) / extent;
-            sample = AbcA::AllocateArraySample(dataType, Util::Dimensions(count));
-            std::string* out = const_cast<std::string*>(static_cast<const std::string*>(sample->getData()));
-            for (std::size_t i = 0; i < values.size(); ++i)
-            {
-                out[i].swap(values[i]);
-            }
-        }
-        else
-        {
-            std::vector<std::wstring> values = SplitWstrings(bytes.data(), bytes.size());
-            const std::size_t count = (values.size() + extent - 1) / extent;
-            sample = AbcA::AllocateArraySample(dataType, Util::Dimensions(count));
-            std::wstring* out = const_cast<std::wstring*>(static_cast<const std::wstring*>(sample->getData()));
-            for (std::size_t i = 0; i < values.size(); ++i)
-            {
-                out[i].swap(values[i]);
-            }
-        }
+        sample = dataType.getPod() == Util::kStringPOD
+                     ? StringSample(SplitStrings(bytes.data(), bytes.size()), dataType)
+                     : StringSample(SplitWstrings(bytes.data(), bytes.size()), dataType);
         return;
     }
 
@@ -150,21 +119,6 @@ void AprImpl::getSample(AbcA::index_t index, AbcA::ArraySamplePtr& sample)
                                   });
 }
 
-bool AprImpl::getKey(AbcA::index_t index, AbcA::ArraySampleKey& key)
-{
-    const std::size_t slot = slotOf(index);
-    const Ogawa::IDataPtr data = group_->getData(2 * slot);
-    key = AbcA::ArraySampleKey();
-    key.origPOD = header_.header.getDataType().getPod();
-    key.readPOD = key.origPOD;
-    if (data->getSize() >= 16)
-    {
-        data->read(16, key.digest.d, 0);
-        key.numBytes = data->getSize() - 16;
-    }
-    return true;
-}
-
 void AprImpl::getDimensions(AbcA::index_t index, Util::Dimensions& dims)
 {
     const AbcA::DataType& dataType = header_.header.getDataType();
@@ -176,7 +130,7 @@ void AprImpl::getDimensions(AbcA::index_t index, Util::Dimensions& dims)
         return;
     }
     const std::size_t slot = slotOf(index);
-    const Ogawa::IDataPtr data = group_->getData(2 * slot);
+    const Ogawa::IDataPtr data = dataBlock(slot);
     const Util::uint64_t numBytes = data->getSize() >= 16 ? data->getSize() - 16 : 0;
     dims = numBytes == 0 ? Util::Dimensions(0) : readDimensions(slot, numBytes);
 }

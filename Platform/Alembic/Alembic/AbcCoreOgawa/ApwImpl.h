@@ -2,40 +2,22 @@
 // and higher ranks) and records the property in its compound when released.
 #pragma once
 
-#include "Alembic/AbcCoreOgawa/CpwImpl.h"
+#include "Alembic/AbcCoreOgawa/BasePwImpl.h"
 
 namespace Alembic
 {
 namespace AbcCoreOgawa
 {
 
-class ApwImpl : public AbcA::ArrayPropertyWriter, public Util::enable_shared_from_this<ApwImpl>
+class ApwImpl : public BasePwImpl<AbcA::ArrayPropertyWriter>
 {
 public:
-    ApwImpl(AwImpl* archive, const Util::shared_ptr<CpwImpl>& parent, std::size_t index);
-    ~ApwImpl() override;
-
-    const AbcA::PropertyHeader& getHeader() const override { return header_; }
-    AbcA::ObjectWriterPtr getObject() override { return parent_->getObject(); }
-    AbcA::ArchiveWriterPtr getArchive() override { return parent_->getArchive(); }
-    AbcA::CompoundPropertyWriterPtr getParent() override { return parent_; }
-    AbcA::BasePropertyWriterPtr asBasePtr() override { return shared_from_this(); }
+    ApwImpl(AwImpl* archive, const Util::shared_ptr<CpwImpl>& parent, std::size_t index)
+        : BasePwImpl(archive, parent, index, 2)
+    {
+    }
 
     void setSample(const AbcA::ArraySample& sample) override;
-    void setFromPreviousSample() override { samples_.addRepeat(); }
-    std::size_t getNumSamples() override { return samples_.getNumSamples(); }
-    void setTimeSamplingIndex(Util::uint32_t index) override;
-
-private:
-    AwImpl* archive_;
-    Util::shared_ptr<CpwImpl> parent_;
-    std::size_t index_;
-    AbcA::PropertyHeader header_;
-    Util::uint32_t timeSamplingIndex_;
-    SampleStore samples_;
-    bool isScalarLike_ = true;
-    bool isHomogenous_ = true;
-    std::string scratch_;
 };
 
 } // namespace AbcCoreOgawa

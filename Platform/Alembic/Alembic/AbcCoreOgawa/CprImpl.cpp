@@ -65,61 +65,49 @@ const AbcA::PropertyHeader* CprImpl::getPropertyHeader(const std::string& name)
     return i < headers_.size() ? &headers_[i].header : nullptr;
 }
 
-Ogawa::IGroupPtr CprImpl::subGroup(std::size_t i) const
+AbcA::BasePropertyReaderPtr CprImpl::property(const std::string& name, AbcA::PropertyType type)
 {
-    return group_->getGroup(i);
+    const std::size_t i = find(name);
+    if (i == headers_.size() || headers_[i].header.getPropertyType() != type)
+    {
+        return AbcA::BasePropertyReaderPtr();
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    AbcA::BasePropertyReaderPtr live = live_[i].lock();
+    if (!live)
+    {
+        const Ogawa::IGroupPtr group = group_->getGroup(i);
+        switch (type)
+        {
+        case AbcA::kScalarProperty:
+            live = std::make_shared<SprImpl>(archive_, shared_from_this(), group, headers_[i]);
+            break;
+        case AbcA::kArrayProperty:
+            live = std::make_shared<AprImpl>(archive_, shared_from_this(), group, headers_[i]);
+            break;
+        case AbcA::kCompoundProperty:
+            live =
+                std::make_shared<CprImpl>(archive_, object_, shared_from_this(), group, headers_[i].header, depth_ + 1);
+            break;
+        }
+        live_[i] = live;
+    }
+    return live;
 }
 
 AbcA::ScalarPropertyReaderPtr CprImpl::getScalarProperty(const std::string& name)
 {
-    const std::size_t i = find(name);
-    if (i == headers_.size() || !headers_[i].header.isScalar())
-    {
-        return AbcA::ScalarPropertyReaderPtr();
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    AbcA::BasePropertyReaderPtr live = live_[i].lock();
-    if (!live)
-    {
-        live = std::make_shared<SprImpl>(archive_, shared_from_this(), subGroup(i), headers_[i]);
-        live_[i] = live;
-    }
-    return std::static_pointer_cast<AbcA::ScalarPropertyReader>(live);
+    return std::static_pointer_cast<AbcA::ScalarPropertyReader>(property(name, AbcA::kScalarProperty));
 }
 
 AbcA::ArrayPropertyReaderPtr CprImpl::getArrayProperty(const std::string& name)
 {
-    const std::size_t i = find(name);
-    if (i == headers_.size() || !headers_[i].header.isArray())
-    {
-        return AbcA::ArrayPropertyReaderPtr();
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    AbcA::BasePropertyReaderPtr live = live_[i].lock();
-    if (!live)
-    {
-        live = std::make_shared<AprImpl>(archive_, shared_from_this(), subGroup(i), headers_[i]);
-        live_[i] = live;
-    }
-    return std::static_pointer_cast<AbcA::ArrayPropertyReader>(live);
+    return std::static_pointer_cast<AbcA::ArrayPropertyReader>(property(name, AbcA::kArrayProperty));
 }
 
 AbcA::CompoundPropertyReaderPtr CprImpl::getCompoundProperty(const std::string& name)
 {
-    const std::size_t i = find(name);
-    if (i == headers_.size() || !headers_[i].header.isCompound())
-    {
-        return AbcA::CompoundPropertyReaderPtr();
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    AbcA::BasePropertyReaderPtr live = live_[i].lock();
-    if (!live)
-    {
-        live = std::make_shared<CprImpl>(archive_, object_, shared_from_this(), subGroup(i), headers_[i].header,
-                                         depth_ + 1);
-        live_[i] = live;
-    }
-    return std::static_pointer_cast<AbcA::CompoundPropertyReader>(live);
+    return std::static_pointer_cast<AbcA::CompoundPropertyReader>(property(name, AbcA::kCompoundProperty));
 }
 
 } // namespace AbcCoreOgawa

@@ -35,7 +35,9 @@ public:
 private:
     // Index of the named sub-property, or the count when absent.
     std::size_t find(const std::string& name) const;
-    Ogawa::IGroupPtr subGroup(std::size_t i) const;
+    // The reader of the named sub-property (the one still alive, or a new one); null when there is no such
+    // sub-property of that type. Throws Util::Exception on damaged data.
+    AbcA::BasePropertyReaderPtr property(const std::string& name, AbcA::PropertyType type);
 
     ArImpl* archive_;
     AbcA::ObjectReaderPtr object_;

@@ -73,30 +73,31 @@ void CpwImpl::checkSimple(const std::string& name, const AbcA::DataType& dataTyp
     }
 }
 
+template <class IMPL>
+Util::shared_ptr<IMPL> CpwImpl::createSimple(const std::string& name, AbcA::PropertyType type,
+                                             const AbcA::MetaData& metaData, const AbcA::DataType& dataType,
+                                             Util::uint32_t timeSamplingIndex)
+{
+    checkSimple(name, dataType, timeSamplingIndex);
+    AbcA::PropertyHeader header(name, type, metaData, dataType, archive_->getTimeSampling(timeSamplingIndex));
+    const std::size_t index = data_->addProperty(header, timeSamplingIndex);
+    auto writer = std::make_shared<IMPL>(archive_, shared_from_this(), index);
+    data_->setLive(index, writer);
+    return writer;
+}
+
 AbcA::ScalarPropertyWriterPtr CpwImpl::createScalarProperty(const std::string& name, const AbcA::MetaData& metaData,
                                                             const AbcA::DataType& dataType,
                                                             Util::uint32_t timeSamplingIndex)
 {
-    checkSimple(name, dataType, timeSamplingIndex);
-    AbcA::PropertyHeader header(name, AbcA::kScalarProperty, metaData, dataType,
-                                archive_->getTimeSampling(timeSamplingIndex));
-    const std::size_t index = data_->addProperty(header, timeSamplingIndex);
-    auto writer = std::make_shared<SpwImpl>(archive_, shared_from_this(), index);
-    data_->setLive(index, writer);
-    return writer;
+    return createSimple<SpwImpl>(name, AbcA::kScalarProperty, metaData, dataType, timeSamplingIndex);
 }
 
 AbcA::ArrayPropertyWriterPtr CpwImpl::createArrayProperty(const std::string& name, const AbcA::MetaData& metaData,
                                                           const AbcA::DataType& dataType,
                                                           Util::uint32_t timeSamplingIndex)
 {
-    checkSimple(name, dataType, timeSamplingIndex);
-    AbcA::PropertyHeader header(name, AbcA::kArrayProperty, metaData, dataType,
-                                archive_->getTimeSampling(timeSamplingIndex));
-    const std::size_t index = data_->addProperty(header, timeSamplingIndex);
-    auto writer = std::make_shared<ApwImpl>(archive_, shared_from_this(), index);
-    data_->setLive(index, writer);
-    return writer;
+    return createSimple<ApwImpl>(name, AbcA::kArrayProperty, metaData, dataType, timeSamplingIndex);
 }
 
 AbcA::CompoundPropertyWriterPtr CpwImpl::createCompoundProperty(const std::string& name, const AbcA::MetaData& metaData)

@@ -46,7 +46,13 @@ public:
     AwImpl& archive() { return *archive_; }
 
 private:
+    // Throws Util::Exception for a bad data type or a time-sampling index past the archive's table.
     void checkSimple(const std::string& name, const AbcA::DataType& dataType, Util::uint32_t timeSamplingIndex);
+    // Creates a scalar or array writer (IMPL) recorded as a new sub-property; fails like createScalarProperty.
+    template <class IMPL>
+    Util::shared_ptr<IMPL> createSimple(const std::string& name, AbcA::PropertyType type,
+                                        const AbcA::MetaData& metaData, const AbcA::DataType& dataType,
+                                        Util::uint32_t timeSamplingIndex);
 
     AwImpl* archive_;
     AbcA::ObjectWriterPtr object_;

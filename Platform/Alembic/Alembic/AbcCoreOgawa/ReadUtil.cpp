@@ -209,6 +209,48 @@ std::vector<AbcA::ObjectHeader> ReadObjectHeaders(const std::string& bytes, cons
     return out;
 }
 
+std::vector<std::string> SplitStrings(const char* bytes, std::size_t size)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < size)
+    {
+        const void* nul = std::memchr(bytes + start, 0, size - start);
+        const std::size_t stop = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes) : size;
+        out.emplace_back(bytes + start, stop - start);
+        start = stop + 1;
+    }
+    return out;
+}
+
+std::vector<std::wstring> SplitWstrings(const char* bytes, std::size_t size)
+{
+    std::vector<std::wstring> out;
+    std::wstring current;
+    bool pending = false;
+    for (std::size_t pos = 0; pos + 4 <= size; pos += 4)
+    {
+        Util::uint32_t unit;
+        std::memcpy(&unit, bytes + pos, 4);
+        if (unit == 0)
+        {
+            out.push_back(current);
+            current.clear();
+            pending = false;
+        }
+        else
+        {
+            current.push_back(static_cast<wchar_t>(unit));
+            pending = true;
+        }
+    }
+    if (pending)
+    {
+        out.push_back(current);
+    }
+    return out;
+}
+
 std::string ReadWholeData(const Ogawa::IDataPtr& data, Util::uint64_t limit)
 {
     if (data->getSize() > limit)

@@ -1,5 +1,5 @@
 // Helpers of the Ogawa reader: parsing of property and object header blocks with every count, length and index
-// checked against the bytes and tables at hand.
+// checked against the bytes and tables at hand, strings from their file form, and sample buffers.
 #pragma once
 
 #include <string>
@@ -78,6 +78,11 @@ std::vector<AbcA::ObjectHeader> ReadObjectHeaders(const std::string& bytes, cons
 
 // Reads a whole data block into a string. Throws Util::Exception when the block is larger than limit.
 std::string ReadWholeData(const Ogawa::IDataPtr& data, Util::uint64_t limit);
+
+// Splits NUL-terminated strings (a trailing piece without NUL counts as one more string).
+std::vector<std::string> SplitStrings(const char* bytes, std::size_t size);
+// Splits 32-bit-unit wide strings terminated by 0 units.
+std::vector<std::wstring> SplitWstrings(const char* bytes, std::size_t size);
 
 // Storage for the values of a sample read from a file, 16-byte aligned. Large buffers are aligned to and backed by
 // huge pages where the system offers them, so that filling them does not fault page by page. Throws

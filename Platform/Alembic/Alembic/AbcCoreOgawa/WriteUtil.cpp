@@ -195,6 +195,35 @@ void SampleStore::addRepeat()
     ++numSamples_;
 }
 
+void AppendStrings(std::string& out, const std::string* values, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (values[i].find('\0') != std::string::npos)
+        {
+            ABC_THROW("Strings stored in Alembic must not contain NUL characters");
+        }
+        out += values[i];
+        out.push_back('\0');
+    }
+}
+
+void AppendWstrings(std::string& out, const std::wstring* values, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        for (wchar_t c : values[i])
+        {
+            if (c == 0)
+            {
+                ABC_THROW("Wide strings stored in Alembic must not contain NUL characters");
+            }
+            AppendPod<Util::uint32_t>(out, static_cast<Util::uint32_t>(c));
+        }
+        AppendPod<Util::uint32_t>(out, 0);
+    }
+}
+
 Util::Digest HashSimpleProperty(const PropertyRecord& record, const AbcA::TimeSampling& timeSampling,
                                 const SampleStore& samples)
 {

@@ -1,5 +1,6 @@
 // Helpers of the Ogawa writer: the indexed-metadata table, sub-property records with their header serialization,
-// the per-property sample bookkeeping (first/last changed indices, storage slots, running hash) and hashing.
+// the per-property sample bookkeeping (first/last changed indices, storage slots, running hash), hashing and the
+// file form of values.
 #pragma once
 
 #include <map>
@@ -116,6 +117,13 @@ void AppendPod(std::string& out, T value)
 {
     out.append(reinterpret_cast<const char*>(&value), sizeof(T));
 }
+
+// Appends the file bytes of count strings (each followed by a NUL) to out. Throws Util::Exception when a string
+// holds a NUL character.
+void AppendStrings(std::string& out, const std::string* values, std::size_t count);
+// Appends the file bytes of count wide strings (32-bit units, each followed by a 0 unit) to out. Throws for an
+// embedded 0.
+void AppendWstrings(std::string& out, const std::wstring* values, std::size_t count);
 
 } // namespace AbcCoreOgawa
 } // namespace Alembic
