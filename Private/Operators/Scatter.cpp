@@ -213,6 +213,40 @@ int Scatter::IslandFromChannel(const IHair& input, int strand, const IPolygonMes
     return island;
 }
 
+void Scatter::RecordAtlasIsland(ScatterData& data, const IHair& input, int inputStrand, int referenceIndex,
+                                const Geometry::Vector2& scale, const IPolygonMeshSA* mesh,
+                                bool limitChannelIslands) const
+{
+    const ScatterData::Settings& settings = data.GetSettings();
+    if (!settings.atlas)
+    {
+        return;
+    }
+    const std::size_t out = std::size_t(data.outputStrandIndex_);
+    if (settings.textureAtlasScalingMethod != NoScaling)
+    {
+        data.atlasScales_[out] = scale;
+    }
+    int island = 0;
+    switch (settings.textureAtlasGenerationMethod)
+    {
+    case PerReferenceHair:
+        island = referenceIndex;
+        break;
+    case PerStrandGroup:
+        if (input.HasStrandGroups())
+        {
+            const bool result = input.GetStrandGroups(inputStrand, 1, &island);
+            ZANTIV_REQUIRE(result, std::logic_error);
+        }
+        break;
+    default:
+        island = IslandFromChannel(input, inputStrand, mesh, limitChannelIslands);
+        break;
+    }
+    data.islandNumbers_[out] = island;
+}
+
 void GetBraidCentersAndTransform(const IHair& hair, const std::vector<MeshSurfacePosition>& dependencies,
                                  bool hasDependencies, bool envelop, std::vector<Vector3>& centers,
                                  StrandTransform& transform)
@@ -300,15 +334,10 @@ bool Scatter::ApplyWithoutSeparation(ScatterData& data, const IHair& input, cons
     for (int r = 0; r < referenceCount; ++r)
     {
         const IHair* reference = references[std::size_t(r)];
-        if (reference == nullptr)
+        if (!data.NoteReference(reference))
         {
-            ZANTIV_CHECK(reference != nullptr);
-            ZANTIV_LOG_WARNING("Internal error: null reference object");
             return false;
         }
-        data.widthsUsed_ = data.widthsUsed_ || reference->HasWidths();
-        data.rotationAnglesUsed_ = data.rotationAnglesUsed_ || reference->IsUsingPerStrandRotationAngles();
-        data.strandGroupsUsed_ = data.strandGroupsUsed_ || reference->HasStrandGroups();
         if (scaledAtlas)
         {
             // A cache refresh: the reference's transforms follow its own surface positions.
@@ -335,25 +364,14 @@ bool Scatter::ApplyWithoutSeparation(ScatterData& data, const IHair& input, cons
     // Count the output.
     std::vector<int> pointCounts(std::size_t(strandCount), 0);
     input.GetStrandPointCounts(0, strandCount, pointCounts.data());
-    long long strands = 0;
-    long long vertices = 0;
-    for (int s = 0; s < strandCount; ++s)
+    std::vector<int> referenceStrandCounts(std::size_t(referenceCount), 0);
+    std::vector<int> referenceVertexCounts(std::size_t(referenceCount), 0);
+    for (int r = 0; r < referenceCount; ++r)
     {
-        const int e = table[std::size_t(s)];
-        if (e < 0)
-        {
-            strands += 1;
-            vertices += pointCounts[std::size_t(s)];
-        }
-        else
-        {
-            strands += references[std::size_t(e)]->GetStrandCount();
-            vertices += references[std::size_t(e)]->GetVertexCount();
-        }
+        referenceStrandCounts[std::size_t(r)] = references[std::size_t(r)]->GetStrandCount();
+        referenceVertexCounts[std::size_t(r)] = references[std::size_t(r)]->GetVertexCount();
     }
-    data.outputStrandCount_ = int(strands);
-    data.outputVertexCount_ = int(vertices);
-    data.Prepare(strandCount);
+    data.CountAndPrepare(table, pointCounts, referenceStrandCounts, referenceVertexCounts);
 
     const HairBaseSA* inputBase = AsHairBase(input);
     std::vector<Vector3> inputPoints;
@@ -422,11 +440,7 @@ bool Scatter::ApplyWithoutSeparation(ScatterData& data, const IHair& input, cons
                 scale = Geometry::Vector2(length * extents[std::size_t(e)] / rootLengths[std::size_t(e)], length);
             }
         }
-        MeshSurfacePosition inputPosition{-1, Vector3(0.0f, 0.0f, 0.0f)};
-        if (!input.GetSurfaceDependencies(s, 1, &inputPosition))
-        {
-            inputPosition = MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)};
-        }
+        const MeshSurfacePosition inputPosition = ReadSurfacePosition(input, s);
 
         for (int i = 0; i < referenceStrands; ++i)
         {
@@ -446,13 +460,7 @@ bool Scatter::ApplyWithoutSeparation(ScatterData& data, const IHair& input, cons
             {
                 reference.GetWidths(first, count, data.widths_.data() + offset);
             }
-            if (data.strandGroupsUsed_)
-            {
-                const bool result = settings.useInputStrandGroups
-                                        ? input.GetStrandGroups(s, 1, &data.strandGroups_[std::size_t(out)])
-                                        : reference.GetStrandGroups(i, 1, &data.strandGroups_[std::size_t(out)]);
-                ZANTIV_REQUIRE(result, std::logic_error);
-            }
+            data.CopyStrandGroup(input, s, reference, i);
             const MeshSurfacePosition& dependency = dependencies[std::size_t(i)];
             const bool propagated = hasDependencies && IsPropagatedSurfacePosition(dependency);
             for (int j = 0; j < count; ++j)
@@ -492,31 +500,7 @@ bool Scatter::ApplyWithoutSeparation(ScatterData& data, const IHair& input, cons
                 position = dependency;
                 position.faceIndex = parentOut[std::size_t(parent)];
             }
-            if (settings.atlas)
-            {
-                if (scaledAtlas)
-                {
-                    data.atlasScales_[std::size_t(out)] = scale;
-                }
-                int island = 0;
-                switch (settings.textureAtlasGenerationMethod)
-                {
-                case PerReferenceHair:
-                    island = e;
-                    break;
-                case PerStrandGroup:
-                    if (input.HasStrandGroups())
-                    {
-                        const bool result = input.GetStrandGroups(s, 1, &island);
-                        ZANTIV_REQUIRE(result, std::logic_error);
-                    }
-                    break;
-                default:
-                    island = IslandFromChannel(input, s, mesh, false);
-                    break;
-                }
-                data.islandNumbers_[std::size_t(out)] = island;
-            }
+            RecordAtlasIsland(data, input, s, e, scale, mesh, false);
             data.AddScatteredStrand(input, reference, s, i, first, count, position);
         }
     }

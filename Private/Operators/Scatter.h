@@ -136,6 +136,10 @@ private:
     bool ApplyWithSeparation(ScatterData& data, const IHair& input, const std::vector<const IHair*>& references,
                              IHair& output, const IPolygonMeshSA* mesh);
     int IslandFromChannel(const IHair& input, int strand, const IPolygonMeshSA* mesh, bool limit) const;
+    // With an atlas, records the scale and island of the strand at data's cursor, placed from reference
+    // referenceIndex in place of input strand inputStrand; limitChannelIslands as IslandFromChannel's limit.
+    void RecordAtlasIsland(ScatterData& data, const IHair& input, int inputStrand, int referenceIndex,
+                           const Geometry::Vector2& scale, const IPolygonMeshSA* mesh, bool limitChannelIslands) const;
 
     StrandMapMultiplier distributionMap_;
     StrandChannelSelector distributionChannel_{StrandChannelSelector::Type_None, 0};

@@ -56,6 +56,26 @@ unsigned GetStrandIdOrIndex(const IHair& hair, int strand)
     return unsigned(strand);
 }
 
+MeshSurfacePosition ReadSurfacePosition(const IHair& hair, int strand)
+{
+    MeshSurfacePosition position{-1, Vector3(0.0f, 0.0f, 0.0f)};
+    if (!hair.GetSurfaceDependencies(strand, 1, &position))
+    {
+        position = MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)};
+    }
+    return position;
+}
+
+float ReadRotationAngle(const IHair& hair, int strand)
+{
+    float angle = 0.0f;
+    if (!hair.GetPerStrandRotationAngles(strand, 1, &angle))
+    {
+        angle = 0.0f;
+    }
+    return angle;
+}
+
 ScatterData::ScatterData(const IHair& input, const std::vector<const IHair*>& references, const Settings& settings)
     : input_(&input)
     , references_(references)
@@ -81,6 +101,55 @@ void ScatterData::Prepare(int inputStrandCount)
                         Geometry::Vector2(1.0f, 1.0f));
     outputVertexOffset_ = 0;
     outputStrandIndex_ = 0;
+}
+
+bool ScatterData::NoteReference(const IHair* reference)
+{
+    if (reference == nullptr)
+    {
+        ZANTIV_CHECK(reference != nullptr);
+        ZANTIV_LOG_WARNING("Internal error: null reference object");
+        return false;
+    }
+    widthsUsed_ = widthsUsed_ || reference->HasWidths();
+    rotationAnglesUsed_ = rotationAnglesUsed_ || reference->IsUsingPerStrandRotationAngles();
+    strandGroupsUsed_ = strandGroupsUsed_ || reference->HasStrandGroups();
+    return true;
+}
+
+void ScatterData::CountAndPrepare(const std::vector<int>& table, const std::vector<int>& inputPointCounts,
+                                  const std::vector<int>& unitStrandCounts, const std::vector<int>& unitVertexCounts)
+{
+    long long strands = 0;
+    long long vertices = 0;
+    for (std::size_t k = 0; k < table.size(); ++k)
+    {
+        const int e = table[k];
+        if (e < 0)
+        {
+            strands += 1;
+            vertices += inputPointCounts[k];
+        }
+        else
+        {
+            strands += unitStrandCounts[std::size_t(e)];
+            vertices += unitVertexCounts[std::size_t(e)];
+        }
+    }
+    outputStrandCount_ = int(strands);
+    outputVertexCount_ = int(vertices);
+    Prepare(int(table.size()));
+}
+
+void ScatterData::CopyStrandGroup(const IHair& input, int inputStrand, const IHair& reference, int referenceStrand)
+{
+    if (strandGroupsUsed_)
+    {
+        int& group = strandGroups_[std::size_t(outputStrandIndex_)];
+        const bool result = settings_.useInputStrandGroups ? input.GetStrandGroups(inputStrand, 1, &group)
+                                                           : reference.GetStrandGroups(referenceStrand, 1, &group);
+        ZANTIV_REQUIRE(result, std::logic_error);
+    }
 }
 
 int ScatterData::SourceKey(const IHair& source) const
@@ -137,11 +206,7 @@ bool ScatterData::CopyInputStrand(const IHair& input, int strand, int inputStran
              (count == 0 || input.GetStrandPoints(strand, 0, count, vertices_.data() + outputVertexOffset_, space));
     ZANTIV_REQUIRE(result, std::logic_error);
 
-    MeshSurfacePosition position{-1, Vector3(0.0f, 0.0f, 0.0f)};
-    if (!input.GetSurfaceDependencies(strand, 1, &position))
-    {
-        position = MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)};
-    }
+    MeshSurfacePosition position = ReadSurfacePosition(input, strand);
     if (IsPropagatedSurfacePosition(position))
     {
         const int parent = position.faceIndex;
@@ -158,12 +223,7 @@ bool ScatterData::CopyInputStrand(const IHair& input, int strand, int inputStran
     strandIds_[out] = unsigned(HashIntTriple(int(GetStrandIdOrIndex(input, strand)), 0, 0));
     if (rotationAnglesUsed_)
     {
-        float angle = 0.0f;
-        if (!input.GetPerStrandRotationAngles(strand, 1, &angle))
-        {
-            angle = 0.0f;
-        }
-        rotationAngles_[out] = angle;
+        rotationAngles_[out] = ReadRotationAngle(input, strand);
     }
     if (widthsUsed_ && count > 0)
     {

@@ -70,6 +70,21 @@ public:
     /// input-to-output map to the input's strand count (every entry -1).
     void Prepare(int inputStrandCount);
 
+    /// Adds what a reference carries (widths, per-strand rotation angles, strand groups) to the used flags. False
+    /// for a null reference, which is reported (Warning "Internal error: null reference object").
+    bool NoteReference(const IHair* reference);
+
+    /// Counts the output and prepares it (Prepare): input strand k becomes unit table[k] of unitStrandCounts
+    /// strands and unitVertexCounts vertices, or is carried over with its inputPointCounts[k] points when the
+    /// entry is -1. The table holds an entry for every input strand.
+    void CountAndPrepare(const std::vector<int>& table, const std::vector<int>& inputPointCounts,
+                         const std::vector<int>& unitStrandCounts, const std::vector<int>& unitVertexCounts);
+
+    /// Writes the group of the strand at the cursor when groups are used: input strand inputStrand's with
+    /// useInputStrandGroups, else reference strand referenceStrand's. A failed read is reported and raised as
+    /// std::logic_error "result".
+    void CopyStrandGroup(const IHair& input, int inputStrand, const IHair& reference, int referenceStrand);
+
     /// Appends a run to a plan, merged with the source's last run when both ranges continue it. The input hair
     /// is filed first, the references after it in list order.
     void RecordCopy(const IHair& source, int sourceFirst, int destinationFirst, int count, int plan);
@@ -140,6 +155,12 @@ bool IsPropagatedSurfacePosition(const MeshSurfacePosition& position);
 
 /// The strand id of a strand when the hair has ids and it can be read, else its index.
 unsigned GetStrandIdOrIndex(const IHair& hair, int strand);
+
+/// The surface position of a strand; unset ({-1, (0, 0, 0)}) when it cannot be read.
+MeshSurfacePosition ReadSurfacePosition(const IHair& hair, int strand);
+
+/// The per-strand rotation angle of a strand; 0 when it cannot be read.
+float ReadRotationAngle(const IHair& hair, int strand);
 
 } // namespace Hirsuvel
 } // namespace Zantiv

@@ -59,15 +59,10 @@ bool Scatter::ApplyWithSeparation(ScatterData& data, const IHair& input, const s
     for (int r = 0; r < referenceCount; ++r)
     {
         const IHair* reference = references[std::size_t(r)];
-        if (reference == nullptr)
+        if (!data.NoteReference(reference))
         {
-            ZANTIV_CHECK(reference != nullptr);
-            ZANTIV_LOG_WARNING("Internal error: null reference object");
             return false;
         }
-        data.widthsUsed_ = data.widthsUsed_ || reference->HasWidths();
-        data.rotationAnglesUsed_ = data.rotationAnglesUsed_ || reference->IsUsingPerStrandRotationAngles();
-        data.strandGroupsUsed_ = data.strandGroupsUsed_ || reference->HasStrandGroups();
         ReferenceRecord& record = records[std::size_t(r)];
         record.strandCount = reference->GetStrandCount();
         record.dependencies.assign(std::size_t(std::max(record.strandCount, 0)),
@@ -152,25 +147,14 @@ bool Scatter::ApplyWithSeparation(ScatterData& data, const IHair& input, const s
     GetDistribution(input, table, int(tufts.size()), mesh);
     std::vector<int> inputCounts(std::size_t(inputCount), 0);
     input.GetStrandPointCounts(0, inputCount, inputCounts.data());
-    long long strands = 0;
-    long long vertices = 0;
-    for (int k = 0; k < inputCount; ++k)
+    std::vector<int> tuftStrandCounts(tufts.size(), 0);
+    std::vector<int> tuftVertexCounts(tufts.size(), 0);
+    for (std::size_t t = 0; t < tufts.size(); ++t)
     {
-        const int e = table[std::size_t(k)];
-        if (e < 0)
-        {
-            strands += 1;
-            vertices += inputCounts[std::size_t(k)];
-        }
-        else
-        {
-            strands += tufts[std::size_t(e)].strandCount;
-            vertices += tufts[std::size_t(e)].vertexTotal;
-        }
+        tuftStrandCounts[t] = tufts[t].strandCount;
+        tuftVertexCounts[t] = tufts[t].vertexTotal;
     }
-    data.outputStrandCount_ = int(strands);
-    data.outputVertexCount_ = int(vertices);
-    data.Prepare(inputCount);
+    data.CountAndPrepare(table, inputCounts, tuftStrandCounts, tuftVertexCounts);
     const bool scaledAtlas = settings.atlas && settings.textureAtlasScalingMethod != NoScaling;
 
     const HairBaseSA* inputBase = AsHairBase(input);
@@ -210,16 +194,8 @@ bool Scatter::ApplyWithSeparation(ScatterData& data, const IHair& input, const s
                 input.GetWidths(first, p, inputWidths.data());
             }
         }
-        float inputAngle = 0.0f;
-        if (!input.GetPerStrandRotationAngles(k, 1, &inputAngle))
-        {
-            inputAngle = 0.0f;
-        }
-        MeshSurfacePosition inputPosition{-1, Vector3(0.0f, 0.0f, 0.0f)};
-        if (!input.GetSurfaceDependencies(k, 1, &inputPosition))
-        {
-            inputPosition = MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)};
-        }
+        const float inputAngle = ReadRotationAngle(input, k);
+        const MeshSurfacePosition inputPosition = ReadSurfacePosition(input, k);
         Geometry::Vector2 scale(1.0f, 1.0f);
         if (scaledAtlas)
         {
@@ -249,13 +225,7 @@ bool Scatter::ApplyWithSeparation(ScatterData& data, const IHair& input, const s
                 const bool result = reference.GetWidths(first, count, data.widths_.data() + offset);
                 ZANTIV_REQUIRE(result, std::logic_error);
             }
-            if (data.strandGroupsUsed_)
-            {
-                const bool result = settings.useInputStrandGroups
-                                        ? input.GetStrandGroups(k, 1, &data.strandGroups_[std::size_t(out)])
-                                        : reference.GetStrandGroups(s, 1, &data.strandGroups_[std::size_t(out)]);
-                ZANTIV_REQUIRE(result, std::logic_error);
-            }
+            data.CopyStrandGroup(input, k, reference, s);
             const MeshSurfacePosition& dependency = record.dependencies[std::size_t(s)];
             const bool isTuftRoot = record.hasDependencies && !IsPropagatedSurfacePosition(dependency);
             Vector3* target = data.vertices_.data() + offset;
@@ -270,12 +240,8 @@ bool Scatter::ApplyWithSeparation(ScatterData& data, const IHair& input, const s
                 }
                 if (data.rotationAnglesUsed_)
                 {
-                    float angle = 0.0f;
-                    if (!reference.GetPerStrandRotationAngles(tuft.strands.front(), 1, &angle))
-                    {
-                        angle = 0.0f;
-                    }
-                    data.rotationAngles_[std::size_t(out)] = angle + inputAngle;
+                    data.rotationAngles_[std::size_t(out)] =
+                        ReadRotationAngle(reference, tuft.strands.front()) + inputAngle;
                 }
             }
             else
@@ -307,12 +273,7 @@ bool Scatter::ApplyWithSeparation(ScatterData& data, const IHair& input, const s
                 }
                 if (data.rotationAnglesUsed_)
                 {
-                    float angle = 0.0f;
-                    if (!reference.GetPerStrandRotationAngles(s, 1, &angle))
-                    {
-                        angle = 0.0f;
-                    }
-                    data.rotationAngles_[std::size_t(out)] = angle;
+                    data.rotationAngles_[std::size_t(out)] = ReadRotationAngle(reference, s);
                 }
             }
 
@@ -345,31 +306,7 @@ bool Scatter::ApplyWithSeparation(ScatterData& data, const IHair& input, const s
                     position.faceIndex = data.inputToOutput_[std::size_t(parent)];
                 }
             }
-            if (settings.atlas)
-            {
-                if (scaledAtlas)
-                {
-                    data.atlasScales_[std::size_t(out)] = scale;
-                }
-                int island = 0;
-                switch (settings.textureAtlasGenerationMethod)
-                {
-                case PerReferenceHair:
-                    island = tuft.referenceIndex;
-                    break;
-                case PerStrandGroup:
-                    if (input.HasStrandGroups())
-                    {
-                        const bool result = input.GetStrandGroups(k, 1, &island);
-                        ZANTIV_REQUIRE(result, std::logic_error);
-                    }
-                    break;
-                default:
-                    island = IslandFromChannel(input, k, mesh, true);
-                    break;
-                }
-                data.islandNumbers_[std::size_t(out)] = island;
-            }
+            RecordAtlasIsland(data, input, k, tuft.referenceIndex, scale, mesh, true);
             data.AddScatteredStrand(input, reference, k, s, first, count, position);
         }
     }
