@@ -7,8 +7,7 @@
 #include <limits>
 #include <sstream>
 
-#include "Platform/Maya/src/graph/DataObjects.h"
-#include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/api/ShapeFunctionSet.h"
 #include "Platform/Maya/src/nodes/MeshNode.h"
 #include "Platform/Maya/src/nodes/TriangleTree.h"
 
@@ -16,12 +15,6 @@ using namespace MayaHost;
 
 namespace
 {
-void SetStatus(MStatus* status, const MStatus& value)
-{
-    if (status)
-        *status = value;
-}
-
 MStatus NoMesh()
 {
     return MStatus(MS::kFailure, "no mesh is attached");
@@ -32,21 +25,96 @@ MMatrix SpaceMatrix(const MObject& object, MSpace::Space space)
     return space == MSpace::kWorld ? MeshWorldMatrix(object) : MMatrix();
 }
 
+/// A value of the attached mesh; `otherwise` and a failed status when none is attached.
+template <typename T, typename Read>
+T ReadMesh(const MObject& object, MStatus* status, T otherwise, Read read)
+{
+    return ReadGeometry(MeshGeometryForRead(object), status, NoMesh(), otherwise, read);
+}
+
 UVSet* FindUV(MeshGeometry& g, const MString* name)
 {
     return g.findUVSet(name ? std::string(name->asChar()) : g.currentUVSet);
 }
 
-std::string UniqueSetName(const std::vector<std::string>& taken, const std::string& wanted)
+/// UV sets and colour sets alike: named sets of a mesh with a current one.
+template <typename Set>
+struct NamedSets
 {
-    if (std::find(taken.begin(), taken.end(), wanted) == taken.end())
-        return wanted;
-    for (int n = 1;; ++n)
-    {
-        std::string candidate = wanted + std::to_string(n);
-        if (std::find(taken.begin(), taken.end(), candidate) == taken.end())
-            return candidate;
-    }
+    std::vector<Set> MeshGeometry::*sets;
+    std::string MeshGeometry::*current;
+    /// "UV set" or "colour set", for messages.
+    const char* what;
+    /// The name of a new set when none is asked for.
+    const char* defaultName;
+    /// The current set's name once the current set is deleted and none is left.
+    const char* noneLeft;
+};
+const NamedSets<UVSet> kUVSets{&MeshGeometry::uvSets, &MeshGeometry::currentUVSet, "UV set", "uvSet", "map1"};
+const NamedSets<ColorSet> kColorSets{&MeshGeometry::colorSets, &MeshGeometry::currentColorSet, "colour set", "colorSet",
+                                     ""};
+
+template <typename Set>
+MStatus NoSetNamed(const NamedSets<Set>& kind, const MString& name)
+{
+    return MStatus(MS::kInvalidParameter, "no " + std::string(kind.what) + " named " + std::string(name.asChar()));
+}
+
+template <typename Set>
+MStatus GetSetNames(const MObject& mesh, const NamedSets<Set>& kind, MStringArray& names)
+{
+    auto g = MeshGeometryForRead(mesh);
+    if (!g)
+        return NoMesh();
+    names.clear();
+    for (const auto& set : (*g).*kind.sets)
+        names.append(MString(set.name.c_str()));
+    return MS::kSuccess;
+}
+
+template <typename Set>
+MStatus SetCurrentSet(const MObject& mesh, const NamedSets<Set>& kind, const MString& name)
+{
+    auto g = MeshGeometryForWrite(mesh);
+    if (!g)
+        return NoMesh();
+    const auto& sets = (*g).*kind.sets;
+    if (std::none_of(sets.begin(), sets.end(), [&](const Set& set) { return set.name == name.asChar(); }))
+        return NoSetNamed(kind, name);
+    (*g).*kind.current = name.asChar();
+    MeshGeometryChanged(mesh);
+    return MS::kSuccess;
+}
+
+/// The name a new set gets: the one asked for (or the default), numbered when a set already has it.
+template <typename Set>
+std::string NewSetName(const MeshGeometry& g, const NamedSets<Set>& kind, const MString& wanted)
+{
+    const auto& sets = g.*kind.sets;
+    auto taken = [&](const std::string& name)
+    { return std::any_of(sets.begin(), sets.end(), [&](const Set& set) { return set.name == name; }); };
+    std::string name = wanted.length() ? wanted.asChar() : kind.defaultName;
+    for (int n = 1; taken(name); ++n)
+        name = (wanted.length() ? wanted.asChar() : kind.defaultName) + std::to_string(n);
+    return name;
+}
+
+template <typename Set>
+MStatus DeleteSet(const MObject& mesh, const NamedSets<Set>& kind, const MString& name)
+{
+    auto g = MeshGeometryForWrite(mesh);
+    if (!g)
+        return NoMesh();
+    auto& sets = (*g).*kind.sets;
+    auto it = std::find_if(sets.begin(), sets.end(), [&](const Set& set) { return set.name == name.asChar(); });
+    if (it == sets.end())
+        return NoSetNamed(kind, name);
+    sets.erase(it);
+    std::string& current = (*g).*kind.current;
+    if (current == name.asChar())
+        current = sets.empty() ? std::string(kind.noneLeft) : sets.front().name;
+    MeshGeometryChanged(mesh);
+    return MS::kSuccess;
 }
 
 MStatus BuildGeometry(int numVertices, int numPolygons, const std::vector<MFloatPoint>& points, const MIntArray& counts,
@@ -101,21 +169,12 @@ bool MFnMesh::accepts(const MObject& object) const
 
 MStatus MFnMesh::setObject(const MObject& object)
 {
-    MStatus s = attach(object, nullptr);
-    path_ = MDagPath();
-    if (s && object.apiType() == MFn::kMesh)
-        MDagPath::getAPathTo(object, path_);
-    return s;
+    return MFnDagNode::setObject(object);
 }
 
 MStatus MFnMesh::setObject(const MDagPath& path)
 {
-    MDagPath shapePath = path;
-    if (shapePath.apiType() != MFn::kMesh)
-        shapePath.extendToShape();
-    MStatus s = attach(shapePath.node(), nullptr);
-    path_ = s ? shapePath : MDagPath();
-    return s;
+    return MFnDagNode::setObject(ShapePath(path, MFn::kMesh));
 }
 
 MObject MFnMesh::create(int numVertices, int numPolygons, const MFloatPointArray& vertexArray,
@@ -164,41 +223,13 @@ MObject MFnMesh::create(int numVertices, int numPolygons, const MFloatPointArray
     uv.u.assign(uArray.begin(), uArray.end());
     uv.v.assign(vArray.begin(), vArray.end());
     geometry->uvSets.push_back(uv);
-    if (auto* data = dynamic_cast<MeshData*>(parentOrOwner.hostObject().get()))
-    {
-        data->geometry = geometry;
-        setObject(parentOrOwner);
-        SetStatus(status, MS::kSuccess);
-        return parentOrOwner;
-    }
-    Scene& scene = Session::Get().scene();
-    Node* parent = NodeOf(parentOrOwner);
-    if (!parentOrOwner.isNull() && (!parent || !parent->type->isA("transform")))
-    {
-        SetStatus(status, MStatus(MS::kInvalidParameter, "the parent must be mesh data or a transform"));
-        return MObject();
-    }
-    NodePtr transform;
-    if (!parent)
-    {
-        transform = scene.createNode("transform", "polySurface#", nullptr, &s);
-        if (!transform)
-        {
-            SetStatus(status, s);
-            return MObject();
-        }
-        parent = transform.get();
-    }
-    NodePtr shape = scene.createNode("mesh", "polySurfaceShape#", parent, &s);
-    if (!shape)
-    {
-        SetStatus(status, s);
-        return MObject();
-    }
-    SetMeshNodeGeometry(*shape, geometry);
-    setObject(MObject(shape));
-    SetStatus(status, MS::kSuccess);
-    return transform ? MObject(transform) : MObject(shape);
+    static const ShapeCreation<MeshData> how{"mesh", "polySurface#", "polySurfaceShape#", "mesh data",
+                                             SetMeshNodeGeometry};
+    MObject attached;
+    MObject result = CreateShape(geometry, parentOrOwner, how, attached, status);
+    if (!attached.isNull())
+        setObject(attached);
+    return result;
 }
 
 MStatus MFnMesh::createInPlace(int numVertices, int numPolygons, const MFloatPointArray& vertexArray,
@@ -253,30 +284,22 @@ MObject MFnMesh::generateSmoothMesh(MObject, MMeshSmoothOptions*, MStatus* statu
 
 int MFnMesh::numVertices(MStatus* status) const
 {
-    auto g = MeshGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
-    return g ? g->numVertices() : 0;
+    return ReadMesh(object_, status, 0, [](const MeshGeometry& g) { return g.numVertices(); });
 }
 
 int MFnMesh::numPolygons(MStatus* status) const
 {
-    auto g = MeshGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
-    return g ? g->numPolygons() : 0;
+    return ReadMesh(object_, status, 0, [](const MeshGeometry& g) { return g.numPolygons(); });
 }
 
 int MFnMesh::numEdges(MStatus* status) const
 {
-    auto g = MeshGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
-    return g ? g->numEdges() : 0;
+    return ReadMesh(object_, status, 0, [](const MeshGeometry& g) { return g.numEdges(); });
 }
 
 int MFnMesh::numFaceVertices(MStatus* status) const
 {
-    auto g = MeshGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
-    return g ? static_cast<int>(g->faceConnects.size()) : 0;
+    return ReadMesh(object_, status, 0, [](const MeshGeometry& g) { return g.faceConnects.size(); });
 }
 
 int MFnMesh::polygonVertexCount(int polygonId, MStatus* status) const
@@ -438,13 +461,14 @@ MStatus MFnMesh::setPoint(int vertexId, const MPoint& pos, MSpace::Space space)
 
 MBoundingBox MFnMesh::boundingBox(MStatus* status) const
 {
-    auto g = MeshGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
-    MBoundingBox box;
-    if (g)
-        for (const auto& p : g->points)
-            box.expand(MPoint(p));
-    return box;
+    return ReadMesh(object_, status, MBoundingBox(),
+                    [](const MeshGeometry& g)
+                    {
+                        MBoundingBox box;
+                        for (const auto& p : g.points)
+                            box.expand(MPoint(p));
+                        return box;
+                    });
 }
 
 MStatus MFnMesh::getVertexNormal(int vertexId, bool angleWeighted, MVector& normal, MSpace::Space space) const
@@ -536,17 +560,17 @@ MStatus MFnMesh::getPolygonNormal(int polygonId, MVector& normal, MSpace::Space 
 
 int MFnMesh::numUVSets(MStatus* status) const
 {
-    auto g = MeshGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
-    return g ? static_cast<int>(g->uvSets.size()) : 0;
+    return ReadMesh(object_, status, 0, [](const MeshGeometry& g) { return g.uvSets.size(); });
 }
 
 int MFnMesh::numUVs(MStatus* status) const
 {
-    auto g = MeshGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
-    const UVSet* set = g ? FindUV(*g, nullptr) : nullptr;
-    return set ? static_cast<int>(set->u.size()) : 0;
+    return ReadMesh(object_, status, 0,
+                    [](MeshGeometry& g)
+                    {
+                        const UVSet* set = FindUV(g, nullptr);
+                        return set ? set->u.size() : 0;
+                    });
 }
 
 int MFnMesh::numUVs(const MString& uvSet, MStatus* status) const
@@ -559,13 +583,7 @@ int MFnMesh::numUVs(const MString& uvSet, MStatus* status) const
 
 MStatus MFnMesh::getUVSetNames(MStringArray& setNames) const
 {
-    auto g = MeshGeometryForRead(object_);
-    if (!g)
-        return NoMesh();
-    setNames.clear();
-    for (const auto& s : g->uvSets)
-        setNames.append(MString(s.name.c_str()));
-    return MS::kSuccess;
+    return GetSetNames(object_, kUVSets, setNames);
 }
 
 MStatus MFnMesh::getCurrentUVSetName(MString& setName, int) const
@@ -586,14 +604,7 @@ MString MFnMesh::currentUVSetName(MStatus* status, int instance) const
 
 MStatus MFnMesh::setCurrentUVSetName(const MString& setName, MDGModifier*, int)
 {
-    auto g = MeshGeometryForWrite(object_);
-    if (!g)
-        return NoMesh();
-    if (!g->findUVSet(setName.asChar()))
-        return MStatus(MS::kInvalidParameter, "no UV set named " + std::string(setName.asChar()));
-    g->currentUVSet = setName.asChar();
-    MeshGeometryChanged(object_);
-    return MS::kSuccess;
+    return SetCurrentSet(object_, kUVSets, setName);
 }
 
 MStatus MFnMesh::createUVSet(MString& uvSetName, MDGModifier*, int)
@@ -601,16 +612,12 @@ MStatus MFnMesh::createUVSet(MString& uvSetName, MDGModifier*, int)
     auto g = MeshGeometryForWrite(object_);
     if (!g)
         return NoMesh();
-    std::vector<std::string> taken;
-    for (const auto& s : g->uvSets)
-        taken.push_back(s.name);
-    std::string name = UniqueSetName(taken, uvSetName.length() ? uvSetName.asChar() : "uvSet");
     UVSet set;
-    set.name = name;
+    set.name = NewSetName(*g, kUVSets, uvSetName);
     g->uvSets.push_back(set);
     if (g->uvSets.size() == 1)
-        g->currentUVSet = name;
-    uvSetName = MString(name.c_str());
+        g->currentUVSet = set.name;
+    uvSetName = MString(set.name.c_str());
     MeshGeometryChanged(object_);
     return MS::kSuccess;
 }
@@ -631,18 +638,7 @@ MString MFnMesh::createUVSetWithName(const MString& uvSetName, MDGModifier* modi
 
 MStatus MFnMesh::deleteUVSet(const MString& setName, MDGModifier*, MStringArray*)
 {
-    auto g = MeshGeometryForWrite(object_);
-    if (!g)
-        return NoMesh();
-    auto& sets = g->uvSets;
-    auto it = std::find_if(sets.begin(), sets.end(), [&](const UVSet& s) { return s.name == setName.asChar(); });
-    if (it == sets.end())
-        return MStatus(MS::kInvalidParameter, "no UV set named " + std::string(setName.asChar()));
-    sets.erase(it);
-    if (g->currentUVSet == setName.asChar())
-        g->currentUVSet = sets.empty() ? "map1" : sets.front().name;
-    MeshGeometryChanged(object_);
-    return MS::kSuccess;
+    return DeleteSet(object_, kUVSets, setName);
 }
 
 MStatus MFnMesh::clearUVs(const MString* uvSet)
@@ -806,9 +802,7 @@ MStatus MFnMesh::getPolygonUV(int polygonId, int vertexIndex, float& u, float& v
 
 int MFnMesh::numColorSets(MStatus* status) const
 {
-    auto g = MeshGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
-    return g ? static_cast<int>(g->colorSets.size()) : 0;
+    return ReadMesh(object_, status, 0, [](const MeshGeometry& g) { return g.colorSets.size(); });
 }
 
 int MFnMesh::numColors(MStatus* status) const
@@ -826,20 +820,13 @@ int MFnMesh::numColors(const MString& colorSet, MStatus* status) const
 
 MStatus MFnMesh::getColorSetNames(MStringArray& setNames) const
 {
-    auto g = MeshGeometryForRead(object_);
-    if (!g)
-        return NoMesh();
-    setNames.clear();
-    for (const auto& s : g->colorSets)
-        setNames.append(MString(s.name.c_str()));
-    return MS::kSuccess;
+    return GetSetNames(object_, kColorSets, setNames);
 }
 
 MString MFnMesh::currentColorSetName(int, MStatus* status) const
 {
-    auto g = MeshGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
-    return g ? MString(g->currentColorSet.c_str()) : MString();
+    return ReadMesh(object_, status, MString(),
+                    [](const MeshGeometry& g) { return MString(g.currentColorSet.c_str()); });
 }
 
 MStatus MFnMesh::getCurrentColorSetName(MString& setName, int instance) const
@@ -851,14 +838,7 @@ MStatus MFnMesh::getCurrentColorSetName(MString& setName, int instance) const
 
 MStatus MFnMesh::setCurrentColorSetName(const MString& setName, MDGModifier*, int)
 {
-    auto g = MeshGeometryForWrite(object_);
-    if (!g)
-        return NoMesh();
-    if (!g->findColorSet(setName.asChar()))
-        return MStatus(MS::kInvalidParameter, "no colour set named " + std::string(setName.asChar()));
-    g->currentColorSet = setName.asChar();
-    MeshGeometryChanged(object_);
-    return MS::kSuccess;
+    return SetCurrentSet(object_, kColorSets, setName);
 }
 
 MStatus MFnMesh::createColorSet(MString& colorSetName, MDGModifier*, int)
@@ -866,18 +846,14 @@ MStatus MFnMesh::createColorSet(MString& colorSetName, MDGModifier*, int)
     auto g = MeshGeometryForWrite(object_);
     if (!g)
         return NoMesh();
-    std::vector<std::string> taken;
-    for (const auto& s : g->colorSets)
-        taken.push_back(s.name);
-    std::string name = UniqueSetName(taken, colorSetName.length() ? colorSetName.asChar() : "colorSet");
     ColorSet set;
-    set.name = name;
+    set.name = NewSetName(*g, kColorSets, colorSetName);
     set.colors.assign(g->points.size(), MColor(0, 0, 0, 1));
     set.assigned.assign(g->points.size(), 0);
     g->colorSets.push_back(set);
     if (g->currentColorSet.empty())
-        g->currentColorSet = name;
-    colorSetName = MString(name.c_str());
+        g->currentColorSet = set.name;
+    colorSetName = MString(set.name.c_str());
     MeshGeometryChanged(object_);
     return MS::kSuccess;
 }
@@ -898,19 +874,7 @@ MString MFnMesh::createColorSetWithName(const MString& colorSetName, MDGModifier
 
 MStatus MFnMesh::deleteColorSet(const MString& colorSetName, MDGModifier*, MStringArray*)
 {
-    auto g = MeshGeometryForWrite(object_);
-    if (!g)
-        return NoMesh();
-    auto& sets = g->colorSets;
-    auto it =
-        std::find_if(sets.begin(), sets.end(), [&](const ColorSet& s) { return s.name == colorSetName.asChar(); });
-    if (it == sets.end())
-        return MStatus(MS::kInvalidParameter, "no colour set named " + std::string(colorSetName.asChar()));
-    sets.erase(it);
-    if (g->currentColorSet == colorSetName.asChar())
-        g->currentColorSet = sets.empty() ? std::string() : sets.front().name;
-    MeshGeometryChanged(object_);
-    return MS::kSuccess;
+    return DeleteSet(object_, kColorSets, colorSetName);
 }
 
 MStatus MFnMesh::getVertexColors(MColorArray& colors, const MString* colorSet, const MColor* defaultUnsetColor) const
@@ -1002,35 +966,38 @@ MStatus MFnMesh::createBlindDataType(int blindDataId, MStringArray longNames, MS
 
 bool MFnMesh::isBlindDataTypeUsed(int blindDataId, MStatus* status) const
 {
-    auto g = MeshGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
-    return g && g->blindDataTypes.count(blindDataId);
+    return ReadMesh(object_, status, false,
+                    [&](const MeshGeometry& g) { return g.blindDataTypes.count(blindDataId) != 0; });
 }
+
+namespace
+{
+/// Whether a group of blind data of the component type (and of the type id, any when it is negative) has values
+/// that `has` accepts (component id -> attribute values).
+template <typename Has>
+bool AnyBlindData(const MObject& mesh, MFn::Type compType, int blindDataId, MStatus* status, Has has)
+{
+    return ReadMesh(mesh, status, false,
+                    [&](const MeshGeometry& g)
+                    {
+                        for (const auto& group : g.blindData)
+                            if (group.first.first == compType &&
+                                (blindDataId < 0 || group.first.second == blindDataId) && has(group.second))
+                                return true;
+                        return false;
+                    });
+}
+} // namespace
 
 bool MFnMesh::hasBlindData(MFn::Type compType, int blindDataId, MStatus* status) const
 {
-    auto g = MeshGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
-    if (!g)
-        return false;
-    for (const auto& group : g->blindData)
-        if (group.first.first == compType && (blindDataId < 0 || group.first.second == blindDataId) &&
-            !group.second.empty())
-            return true;
-    return false;
+    return AnyBlindData(object_, compType, blindDataId, status, [](const auto& values) { return !values.empty(); });
 }
 
 bool MFnMesh::hasBlindDataComponentId(int compId, MFn::Type compType, int blindDataId, MStatus* status) const
 {
-    auto g = MeshGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoMesh());
-    if (!g)
-        return false;
-    for (const auto& group : g->blindData)
-        if (group.first.first == compType && (blindDataId < 0 || group.first.second == blindDataId) &&
-            group.second.count(compId))
-            return true;
-    return false;
+    return AnyBlindData(object_, compType, blindDataId, status,
+                        [&](const auto& values) { return values.count(compId) != 0; });
 }
 
 MStatus MFnMesh::getBlindDataTypes(MFn::Type compType, MIntArray& blindDataIds) const

@@ -3,19 +3,13 @@
 
 #include <cmath>
 
-#include "Platform/Maya/src/graph/DataObjects.h"
-#include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/api/ShapeFunctionSet.h"
 #include "Platform/Maya/src/nodes/CurveNode.h"
 
 using namespace MayaHost;
 
 namespace
 {
-void SetStatus(MStatus* status, const MStatus& value)
-{
-    if (status)
-        *status = value;
-}
 MStatus NoCurve()
 {
     return MStatus(MS::kFailure, "no curve is attached");
@@ -23,6 +17,12 @@ MStatus NoCurve()
 MMatrix SpaceMatrix(const MObject& object, MSpace::Space space)
 {
     return space == MSpace::kWorld ? CurveWorldMatrix(object) : MMatrix();
+}
+/// A value of the attached curve; `otherwise` and a failed status when none is attached.
+template <typename T, typename Read>
+T ReadCurve(const MObject& object, MStatus* status, T otherwise, Read read)
+{
+    return ReadGeometry(CurveGeometryForRead(object), status, NoCurve(), otherwise, read);
 }
 } // namespace
 
@@ -32,10 +32,7 @@ MFnNurbsCurve::MFnNurbsCurve(const MObject& object, MStatus* status)
 }
 MFnNurbsCurve::MFnNurbsCurve(const MDagPath& path, MStatus* status)
 {
-    MDagPath shapePath = path;
-    if (shapePath.apiType() != MFn::kNurbsCurve)
-        shapePath.extendToShape();
-    SetStatus(status, MFnDagNode::setObject(shapePath));
+    SetStatus(status, MFnDagNode::setObject(ShapePath(path, MFn::kNurbsCurve)));
 }
 
 bool MFnNurbsCurve::accepts(const MObject& object) const
@@ -45,11 +42,7 @@ bool MFnNurbsCurve::accepts(const MObject& object) const
 
 MStatus MFnNurbsCurve::setObject(const MObject& object)
 {
-    MStatus s = attach(object, nullptr);
-    path_ = MDagPath();
-    if (s && object.apiType() == MFn::kNurbsCurve)
-        MDagPath::getAPathTo(object, path_);
-    return s;
+    return MFnDagNode::setObject(object);
 }
 
 MObject MFnNurbsCurve::create(const MPointArray& controlVertices, const MDoubleArray& knotSequences,
@@ -66,42 +59,12 @@ MObject MFnNurbsCurve::create(const MPointArray& controlVertices, const MDoubleA
         SetStatus(status, valid);
         return MObject();
     }
-    if (auto* data = dynamic_cast<CurveData*>(parentOrOwner.hostObject().get()))
-    {
-        data->geometry = g;
-        setObject(parentOrOwner);
-        SetStatus(status, MS::kSuccess);
-        return parentOrOwner;
-    }
-    Scene& scene = Session::Get().scene();
-    Node* parent = NodeOf(parentOrOwner);
-    if (!parentOrOwner.isNull() && (!parent || !parent->type->isA("transform")))
-    {
-        SetStatus(status, MStatus(MS::kInvalidParameter, "the parent must be curve data or a transform"));
-        return MObject();
-    }
-    MStatus s;
-    NodePtr transform;
-    if (!parent)
-    {
-        transform = scene.createNode("transform", "curve#", nullptr, &s);
-        if (!transform)
-        {
-            SetStatus(status, s);
-            return MObject();
-        }
-        parent = transform.get();
-    }
-    NodePtr shape = scene.createNode("nurbsCurve", std::string(parent->name) + "Shape#", parent, &s);
-    if (!shape)
-    {
-        SetStatus(status, s);
-        return MObject();
-    }
-    SetCurveNodeGeometry(*shape, g);
-    setObject(MObject(shape));
-    SetStatus(status, MS::kSuccess);
-    return transform ? MObject(transform) : MObject(shape);
+    static const ShapeCreation<CurveData> how{"nurbsCurve", "curve#", nullptr, "curve data", SetCurveNodeGeometry};
+    MObject attached;
+    MObject result = CreateShape(g, parentOrOwner, how, attached, status);
+    if (!attached.isNull())
+        setObject(attached);
+    return result;
 }
 
 MObject MFnNurbsCurve::create(const MPointArray& controlVertices, const MDoubleArray& knotSequences,
@@ -136,37 +99,28 @@ MObject MFnNurbsCurve::createWithEditPoints(const MPointArray& editPoints, unsig
 
 int MFnNurbsCurve::numCVs(MStatus* status) const
 {
-    auto g = CurveGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoCurve());
-    return g ? static_cast<int>(g->cvs.size()) : 0;
+    return ReadCurve(object_, status, 0, [](const CurveGeometry& g) { return g.cvs.size(); });
 }
 
 int MFnNurbsCurve::numSpans(MStatus* status) const
 {
-    auto g = CurveGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoCurve());
-    return g ? std::max(0, static_cast<int>(g->cvs.size()) - g->degree) : 0;
+    return ReadCurve(object_, status, 0,
+                     [](const CurveGeometry& g) { return std::max(0, static_cast<int>(g.cvs.size()) - g.degree); });
 }
 
 int MFnNurbsCurve::numKnots(MStatus* status) const
 {
-    auto g = CurveGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoCurve());
-    return g ? static_cast<int>(g->knots.size()) : 0;
+    return ReadCurve(object_, status, 0, [](const CurveGeometry& g) { return g.knots.size(); });
 }
 
 int MFnNurbsCurve::degree(MStatus* status) const
 {
-    auto g = CurveGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoCurve());
-    return g ? g->degree : 0;
+    return ReadCurve(object_, status, 0, [](const CurveGeometry& g) { return g.degree; });
 }
 
 MFnNurbsCurve::Form MFnNurbsCurve::form(MStatus* status) const
 {
-    auto g = CurveGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoCurve());
-    return g ? static_cast<Form>(g->form) : kInvalid;
+    return ReadCurve(object_, status, kInvalid, [](const CurveGeometry& g) { return g.form; });
 }
 
 MStatus MFnNurbsCurve::getCVs(MPointArray& array, MSpace::Space space) const
@@ -315,23 +269,20 @@ MStatus MFnNurbsCurve::getDerivativesAtParm(double param, MPoint& pos, MVector& 
 
 double MFnNurbsCurve::length(double tolerance, MStatus* status) const
 {
-    auto g = CurveGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoCurve());
-    return g && !g->cvs.empty() ? g->length(tolerance) : 0.0;
+    return ReadCurve(object_, status, 0.0,
+                     [&](const CurveGeometry& g) { return g.cvs.empty() ? 0.0 : g.length(tolerance); });
 }
 
 double MFnNurbsCurve::findParamFromLength(double length, MStatus* status) const
 {
-    auto g = CurveGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoCurve());
-    return g && !g->cvs.empty() ? g->paramAtLength(length) : 0.0;
+    return ReadCurve(object_, status, 0.0,
+                     [&](const CurveGeometry& g) { return g.cvs.empty() ? 0.0 : g.paramAtLength(length); });
 }
 
 double MFnNurbsCurve::findLengthFromParam(double param, MStatus* status) const
 {
-    auto g = CurveGeometryForRead(object_);
-    SetStatus(status, g ? MStatus(MS::kSuccess) : NoCurve());
-    return g && !g->cvs.empty() ? g->lengthAt(param) : 0.0;
+    return ReadCurve(object_, status, 0.0,
+                     [&](const CurveGeometry& g) { return g.cvs.empty() ? 0.0 : g.lengthAt(param); });
 }
 
 MPoint MFnNurbsCurve::closestPoint(const MPoint& toThisPoint, double* paramU, double, MSpace::Space space,
