@@ -14,6 +14,7 @@
 #include "Platform/Maya/src/graph/Attribute.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 using namespace MayaHost;
 
@@ -35,8 +36,7 @@ MObject Finish(MFnBase& fn, const std::shared_ptr<Attribute>& a, MStatus* status
         s = MStatus(MS::kInvalidParameter, "an attribute needs a name");
     MObject object = s ? MObject(a) : MObject();
     fn.setObject(object);
-    if (status)
-        *status = s;
+    SetStatus(status, s);
     return object;
 }
 
@@ -110,8 +110,7 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
 {
     if (unitType <= MFnNumericData::kInvalid || unitType >= MFnNumericData::kLast)
     {
-        if (status)
-            *status = MStatus(MS::kInvalidParameter, "invalid numeric type");
+        SetStatus(status, MStatus(MS::kInvalidParameter, "invalid numeric type"));
         return MObject();
     }
     auto a = Make(fullName, briefName, Attribute::Kind::Numeric);
@@ -144,8 +143,7 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
         if (!attr || (attr->kind != Attribute::Kind::Numeric && attr->kind != Attribute::Kind::Unit) || attr->parent ||
             attr->ownerType || attr->isCompound())
         {
-            if (status)
-                *status = MStatus(MS::kInvalidParameter, "children must be unused numeric attributes");
+            SetStatus(status, MStatus(MS::kInvalidParameter, "children must be unused numeric attributes"));
             return MObject();
         }
         children.push_back(attr);
@@ -157,8 +155,7 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
     MFnNumericData::Type compound = NumericCompoundType(scalar, static_cast<unsigned>(children.size()));
     if (compound == MFnNumericData::kInvalid)
     {
-        if (status)
-            *status = MStatus(MS::kInvalidParameter, "two or three children of one numeric type are needed");
+        SetStatus(status, MStatus(MS::kInvalidParameter, "two or three children of one numeric type are needed"));
         return MObject();
     }
     auto a = Make(fullName, briefName, Attribute::Kind::Numeric);
@@ -205,8 +202,7 @@ MObject MFnNumericAttribute::createAddr(const MString& fullName, const MString& 
 MFnNumericData::Type MFnNumericAttribute::unitType(MStatus* status) const
 {
     Attribute* a = Get(object_);
-    if (status)
-        *status = a ? MS::kSuccess : MS::kFailure;
+    SetStatus(status, a ? MS::kSuccess : MS::kFailure);
     return a ? a->numericType : MFnNumericData::kInvalid;
 }
 
@@ -539,8 +535,7 @@ MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefN
         DataObject* d = DataOf(defaultData);
         if (!d)
         {
-            if (status)
-                *status = MStatus(MS::kInvalidParameter, "the default is not a data value");
+            SetStatus(status, MStatus(MS::kInvalidParameter, "the default is not a data value"));
             return MObject();
         }
         a->defaultValue.data = std::static_pointer_cast<DataObject>(defaultData.hostObject());
@@ -564,8 +559,7 @@ MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefN
 MFnData::Type MFnTypedAttribute::attrType(MStatus* status) const
 {
     Attribute* a = Get(object_);
-    if (status)
-        *status = a ? MS::kSuccess : MS::kFailure;
+    SetStatus(status, a ? MS::kSuccess : MS::kFailure);
     return a ? a->dataType : MFnData::kInvalid;
 }
 
@@ -625,8 +619,7 @@ MString MFnEnumAttribute::fieldName(short value, MStatus* status) const
 {
     Attribute* a = Get(object_);
     std::string name = a ? a->enumFieldName(value) : std::string();
-    if (status)
-        *status = name.empty() ? MS::kInvalidParameter : MS::kSuccess;
+    SetStatus(status, name.empty() ? MS::kInvalidParameter : MS::kSuccess);
     return MString(name.c_str());
 }
 
@@ -635,8 +628,7 @@ short MFnEnumAttribute::fieldIndex(const MString& fieldName, MStatus* status) co
     Attribute* a = Get(object_);
     short value = 0;
     bool found = a && a->enumFieldValue(fieldName.asChar(), value);
-    if (status)
-        *status = found ? MS::kSuccess : MS::kInvalidParameter;
+    SetStatus(status, found ? MS::kSuccess : MS::kInvalidParameter);
     return value;
 }
 
@@ -696,8 +688,7 @@ MString MFnEnumAttribute::defaultValue(MStatus* status) const
     MStatus s = getDefault(value);
     if (!s)
     {
-        if (status)
-            *status = s;
+        SetStatus(status, s);
         return MString();
     }
     return fieldName(value, status);
@@ -770,8 +761,7 @@ MObject MFnUnitAttribute::create(const MString& fullName, const MString& briefNa
 {
     if (unitType <= kInvalid || unitType >= kLast)
     {
-        if (status)
-            *status = MStatus(MS::kInvalidParameter, "invalid unit type");
+        SetStatus(status, MStatus(MS::kInvalidParameter, "invalid unit type"));
         return MObject();
     }
     auto a = Make(fullName, briefName, Attribute::Kind::Unit);
@@ -798,8 +788,7 @@ MObject MFnUnitAttribute::create(const MString& fullName, const MString& briefNa
 MFnUnitAttribute::Type MFnUnitAttribute::unitType(MStatus* status) const
 {
     Attribute* a = Get(object_);
-    if (status)
-        *status = a ? MS::kSuccess : MS::kFailure;
+    SetStatus(status, a ? MS::kSuccess : MS::kFailure);
     return a ? a->unitType : kInvalid;
 }
 MStatus MFnUnitAttribute::getMin(double& v) const
@@ -1022,8 +1011,7 @@ MStatus MFnCompoundAttribute::removeChild(const MObject& child)
 unsigned int MFnCompoundAttribute::numChildren(MStatus* status) const
 {
     Attribute* a = Get(object_);
-    if (status)
-        *status = a ? MS::kSuccess : MS::kFailure;
+    SetStatus(status, a ? MS::kSuccess : MS::kFailure);
     return a ? static_cast<unsigned int>(a->children.size()) : 0u;
 }
 MObject MFnCompoundAttribute::child(unsigned int index, MStatus* status) const
@@ -1031,12 +1019,10 @@ MObject MFnCompoundAttribute::child(unsigned int index, MStatus* status) const
     Attribute* a = Get(object_);
     if (!a || index >= a->children.size())
     {
-        if (status)
-            *status = MS::kInvalidParameter;
+        SetStatus(status, MS::kInvalidParameter);
         return MObject();
     }
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return MObject(a->children[index]);
 }
 MStatus MFnCompoundAttribute::getAddAttrCmds(MStringArray& commands, bool) const

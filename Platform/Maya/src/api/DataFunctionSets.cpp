@@ -22,17 +22,12 @@
 
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/HostObject.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 using namespace MayaHost;
 
 namespace
 {
-void SetStatus(MStatus* status, const MStatus& value)
-{
-    if (status)
-        *status = value;
-}
-
 template <typename T>
 T* As(const MObject& object)
 {

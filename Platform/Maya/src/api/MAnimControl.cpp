@@ -3,6 +3,7 @@
 #include <maya/MItDependencyNodes.h>
 
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 using namespace MayaHost;
 
@@ -74,8 +75,7 @@ bool MAnimControl::isPlaying()
 MItDependencyNodes::MItDependencyNodes(MFn::Type filter, MStatus* status)
 {
     MStatus s = reset(filter);
-    if (status)
-        *status = s;
+    SetStatus(status, s);
 }
 
 MStatus MItDependencyNodes::reset(MFn::Type filter)
@@ -92,12 +92,10 @@ MObject MItDependencyNodes::thisNode(MStatus* status) const
 {
     if (position_ >= nodes_.size())
     {
-        if (status)
-            *status = MS::kFailure;
+        SetStatus(status, MS::kFailure);
         return MObject();
     }
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return nodes_[position_];
 }
 
@@ -111,7 +109,6 @@ MStatus MItDependencyNodes::next()
 
 bool MItDependencyNodes::isDone(MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return position_ >= nodes_.size();
 }

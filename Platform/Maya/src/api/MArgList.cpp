@@ -11,16 +11,13 @@
 #include <maya/MIntArray.h>
 #include <maya/MStringArray.h>
 
+#include "Platform/Maya/src/graph/SetStatus.h"
+
+using MayaHost::SetStatus;
 #include "Platform/Maya/src/graph/DataObjects.h"
 
 namespace
 {
-void SetStatus(MStatus* status, const MStatus& value)
-{
-    if (status)
-        *status = value;
-}
-
 bool ParseNumber(const std::string& text, double& value, bool integral)
 {
     if (text.empty())

@@ -4,14 +4,12 @@
 
 #include <maya/MGlobal.h>
 
+#include "Platform/Maya/src/graph/SetStatus.h"
+
+using MayaHost::SetStatus;
+
 namespace
 {
-void SetStatus(MStatus* status, const MStatus& value)
-{
-    if (status)
-        *status = value;
-}
-
 const char* TypeName(MSyntax::MArgType type)
 {
     switch (type)

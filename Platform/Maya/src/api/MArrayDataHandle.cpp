@@ -6,18 +6,10 @@
 #include "Platform/Maya/src/graph/Attribute.h"
 #include "Platform/Maya/src/graph/Node.h"
 #include "Platform/Maya/src/graph/Scene.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 #include "Platform/Maya/src/graph/Slot.h"
 
 using namespace MayaHost;
-
-namespace
-{
-void SetStatus(MStatus* status, const MStatus& value)
-{
-    if (status)
-        *status = value;
-}
-} // namespace
 
 MArrayDataHandle::MArrayDataHandle(const MDataHandle& handle, MStatus* status)
     : slot_(handle.hostSlot())

@@ -12,18 +12,13 @@
 #include "Platform/Maya/src/graph/Notify.h"
 #include "Platform/Maya/src/graph/PlugAccess.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 #include <maya/MFnDependencyNode.h>
 
 using namespace MayaHost;
 
 namespace
 {
-void SetStatus(MStatus* status, const MStatus& value)
-{
-    if (status)
-        *status = value;
-}
-
 class CreateNodeOperation : public ModifierOperation
 {
 public:

@@ -3,18 +3,13 @@
 #include <maya/MDagPathArray.h>
 
 #include "Platform/Maya/src/graph/Scene.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 #include "Platform/Maya/src/nodes/DagMatrices.h"
 
 using namespace MayaHost;
 
 namespace
 {
-void SetStatus(MStatus* status, const MStatus& value)
-{
-    if (status)
-        *status = value;
-}
-
 std::vector<Node*> Raw(const std::vector<std::shared_ptr<Node>>& nodes)
 {
     std::vector<Node*> raw;

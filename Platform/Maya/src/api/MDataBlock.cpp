@@ -4,17 +4,12 @@
 #include "Platform/Maya/src/graph/Attribute.h"
 #include "Platform/Maya/src/graph/Node.h"
 #include "Platform/Maya/src/graph/Scene.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 using namespace MayaHost;
 
 namespace
 {
-void SetStatus(MStatus* status, const MStatus& value)
-{
-    if (status)
-        *status = value;
-}
-
 bool Resolve(Node* node, const Attribute* a, MStatus* status)
 {
     if (!node || !a || !node->hasAttribute(a))

@@ -3,6 +3,7 @@
 
 #include "Platform/Maya/src/graph/Attribute.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 using namespace MayaHost;
 
@@ -16,8 +17,7 @@ Attribute* Get(const MObject& object)
 bool Flag(const MObject& object, MStatus* status, bool Attribute::*member)
 {
     Attribute* a = Get(object);
-    if (status)
-        *status = a ? MS::kSuccess : MS::kFailure;
+    SetStatus(status, a ? MS::kSuccess : MS::kFailure);
     return a && a->*member;
 }
 

@@ -12,18 +12,13 @@
 #include "Platform/Maya/src/graph/MessageCenter.h"
 #include "Platform/Maya/src/graph/PlugAccess.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 #include "Platform/Maya/src/nodes/DagMatrices.h"
 
 using namespace MayaHost;
 
 namespace
 {
-void SetStatus(MStatus* status, const MStatus& value)
-{
-    if (status)
-        *status = value;
-}
-
 MDagPath FirstPathOf(Node* n)
 {
     MDagPath path;

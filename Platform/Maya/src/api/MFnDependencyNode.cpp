@@ -10,17 +10,12 @@
 #include "Platform/Maya/src/graph/Notify.h"
 #include "Platform/Maya/src/graph/Plugin.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 using namespace MayaHost;
 
 namespace
 {
-void SetStatus(MStatus* status, const MStatus& value)
-{
-    if (status)
-        *status = value;
-}
-
 std::vector<Attribute*> Flatten(Node* node)
 {
     std::vector<Attribute*> result;

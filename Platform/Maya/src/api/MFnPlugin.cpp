@@ -8,17 +8,12 @@
 #include "Platform/Maya/src/graph/MessageCenter.h"
 #include "Platform/Maya/src/graph/Plugin.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 using namespace MayaHost;
 
 namespace
 {
-void SetStatus(MStatus* status, const MStatus& value)
-{
-    if (status)
-        *status = value;
-}
-
 Plugin* PluginOf(const MObject& object)
 {
     return dynamic_cast<Plugin*>(object.hostObject().get());

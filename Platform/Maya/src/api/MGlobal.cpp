@@ -7,6 +7,7 @@
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/Notify.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 using namespace MayaHost;
 
@@ -96,8 +97,7 @@ MGlobal::MSelectionMode gSelectionMode = MGlobal::kSelectObjectMode;
 
 MGlobal::MMayaState MGlobal::mayaState(MStatus* status)
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return kBatch;
 }
 
@@ -143,8 +143,7 @@ MString MGlobal::executeCommandStringResult(const MString& command, bool display
 {
     MelValue value;
     MStatus s = Session::Get().mel().execute(command.asChar(), &value, display, undo);
-    if (status)
-        *status = s;
+    SetStatus(status, s);
     if (!s)
         return MString();
     if (value.isArray())
@@ -186,8 +185,7 @@ MString MGlobal::executePythonCommandStringResult(const MString& command, bool d
 {
     MString result;
     MStatus s = executePythonCommand(command, result, display, undo);
-    if (status)
-        *status = s;
+    SetStatus(status, s);
     return result;
 }
 
@@ -286,8 +284,7 @@ MStatus MGlobal::clearSelectionList()
 
 MGlobal::MSelectionMode MGlobal::selectionMode(MStatus* status)
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return gSelectionMode;
 }
 
@@ -380,8 +377,7 @@ void MGlobal::removeOptionVar(const MString& name)
 
 bool MGlobal::errorLoggingIsOn(MStatus* status)
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return Session::Get().errorLogging;
 }
 
@@ -421,8 +417,7 @@ MStatus MGlobal::setErrorLogPathName(const MString& pathName)
 
 MString MGlobal::errorLogPathName(MStatus* status)
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return MString(Session::Get().errorLogPath.c_str());
 }
 
@@ -454,13 +449,11 @@ bool MGlobal::isRedoing()
 }
 bool MGlobal::isYAxisUp(MStatus* status)
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return true;
 }
 bool MGlobal::isZAxisUp(MStatus* status)
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return false;
 }

@@ -10,6 +10,9 @@
 
 #include <maya/MPlug.h>
 
+#include "Platform/Maya/src/graph/SetStatus.h"
+
+using MayaHost::SetStatus;
 #include "Platform/Maya/src/graph/Node.h"
 
 MImage::MImage() = default;
@@ -152,22 +155,19 @@ MStatus MImage::setFloatPixels(float* pixels, unsigned int width, unsigned int h
 
 unsigned int MImage::depth(MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return type_ == kFloat ? 16u : (type_ == kByte ? 4u : 0u);
 }
 
 MImage::MPixelType MImage::pixelType(MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return type_;
 }
 
 bool MImage::isRGBA(MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/Maya/src/graph/Node.h"
 #include "Platform/Maya/src/graph/Scene.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 using namespace MayaHost;
 
@@ -30,11 +31,6 @@ Node* Last(const Path& path, Scene& scene)
     return path.empty() ? scene.world() : path.back().get();
 }
 
-void SetStatus(MStatus* status, MStatus value)
-{
-    if (status)
-        *status = value;
-}
 } // namespace
 
 MItDag::MItDag(TraversalType type, MFn::Type filter, MStatus* status)

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Platform/Maya/src/graph/HostObject.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 using namespace MayaHost;
 
@@ -92,8 +93,7 @@ bool MFnBase::hasObj(const MObject& object) const
 
 MObject MFnBase::object(MStatus* status) const
 {
-    if (status)
-        *status = object_.isNull() ? MS::kFailure : MS::kSuccess;
+    SetStatus(status, object_.isNull() ? MS::kFailure : MS::kSuccess);
     return object_;
 }
 
@@ -126,7 +126,6 @@ MStatus MFnBase::attach(const MObject& object, MStatus* status)
         result = MStatus(MS::kInvalidParameter,
                          std::string("the function set does not work on objects of type ") + object.apiTypeStr());
     object_ = result ? object : MObject();
-    if (status)
-        *status = result;
+    SetStatus(status, result);
     return result;
 }

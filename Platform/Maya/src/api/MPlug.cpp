@@ -15,6 +15,7 @@
 #include "Platform/Maya/src/graph/MessageCenter.h"
 #include "Platform/Maya/src/graph/PlugAccess.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 using namespace MayaHost;
 
@@ -185,12 +186,6 @@ bool IsArrayPlug(const PlugPath& p)
 bool IsElementPlug(const PlugPath& p)
 {
     return p.attribute && p.attribute->array && p.depth > 0 && p.index[p.depth - 1] >= 0;
-}
-
-void SetStatus(MStatus* status, const MStatus& value)
-{
-    if (status)
-        *status = value;
 }
 
 template <typename T>

@@ -9,6 +9,7 @@
 #include <maya/MStringArray.h>
 
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 using namespace MayaHost;
 
@@ -115,8 +116,7 @@ MStatus MPxNode::setExistWithoutInConnections(bool)
 }
 bool MPxNode::existWithoutInConnections(MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return true;
 }
 MStatus MPxNode::setExistWithoutOutConnections(bool)
@@ -125,8 +125,7 @@ MStatus MPxNode::setExistWithoutOutConnections(bool)
 }
 bool MPxNode::existWithoutOutConnections(MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return true;
 }
 void MPxNode::setDoNotWrite(bool flag)
@@ -136,8 +135,7 @@ void MPxNode::setDoNotWrite(bool flag)
 }
 bool MPxNode::doNotWrite(MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return hostNode_ && hostNode_->doNotWrite;
 }
 
@@ -239,15 +237,13 @@ MEvaluationNode::MEvaluationNode(const MObject& node, std::vector<MPlug> plugs)
 
 MEvaluationNodeIterator MEvaluationNode::iterator(MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return MEvaluationNodeIterator(*this);
 }
 
 bool MEvaluationNode::dirtyPlugExists(const MObject& attribute, MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     for (const auto& p : plugs_)
         if (p == attribute)
             return true;
@@ -259,19 +255,16 @@ MPlug MEvaluationNode::dirtyPlug(const MObject& attribute, MStatus* status) cons
     for (const auto& p : plugs_)
         if (p == attribute)
         {
-            if (status)
-                *status = MS::kSuccess;
+            SetStatus(status, MS::kSuccess);
             return p;
         }
-    if (status)
-        *status = MS::kInvalidParameter;
+    SetStatus(status, MS::kInvalidParameter);
     return MPlug();
 }
 
 MObject MEvaluationNode::dependencyNode(MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return node_;
 }
 
@@ -283,18 +276,15 @@ MPlug MEvaluationNodeIterator::plug(MStatus* status) const
 {
     if (isDone())
     {
-        if (status)
-            *status = MS::kFailure;
+        SetStatus(status, MS::kFailure);
         return MPlug();
     }
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return node_->plugs_[position_];
 }
 bool MEvaluationNodeIterator::isDone(MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return position_ >= node_->plugs_.size();
 }
 MStatus MEvaluationNodeIterator::next()

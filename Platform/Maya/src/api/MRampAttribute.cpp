@@ -10,17 +10,12 @@
 
 #include "Platform/Maya/src/graph/PlugAccess.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 using namespace MayaHost;
 
 namespace
 {
-void SetStatus(MStatus* status, const MStatus& value)
-{
-    if (status)
-        *status = value;
-}
-
 bool IsRamp(const Attribute* a)
 {
     return a && a->array && a->kind == Attribute::Kind::Compound && a->children.size() == 3 &&

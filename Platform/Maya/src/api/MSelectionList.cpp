@@ -9,17 +9,12 @@
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/SelectionNames.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 using namespace MayaHost;
 
 namespace
 {
-void SetStatus(MStatus* status, const MStatus& value)
-{
-    if (status)
-        *status = value;
-}
-
 bool SamePath(const SelectionItem& a, const SelectionItem& b)
 {
     if (a.isPlug() || b.isPlug())

@@ -12,6 +12,10 @@
 
 #include <maya/MStringArray.h>
 
+#include "Platform/Maya/src/graph/SetStatus.h"
+
+using MayaHost::SetStatus;
+
 namespace
 {
 std::string FromWide(const wchar_t* text, std::size_t length)
@@ -498,8 +502,7 @@ MString MString::expandEnvironmentVariablesAndTilde(MStatus* status) const
         else
             out += c;
     }
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return MString(out);
 }
 

@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+#include "Platform/Maya/src/graph/SetStatus.h"
+
+using MayaHost::SetStatus;
+
 namespace
 {
 MMatrix Translation(const MVector& v)
@@ -106,8 +110,7 @@ MMatrix MTransformationMatrix::asMatrixInverse() const
 
 MVector MTransformationMatrix::translation(MSpace::Space, MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return translation_;
 }
 MStatus MTransformationMatrix::setTranslation(const MVector& vector, MSpace::Space)
@@ -122,8 +125,7 @@ MStatus MTransformationMatrix::addTranslation(const MVector& vector, MSpace::Spa
 }
 MQuaternion MTransformationMatrix::rotation(MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return rotation_.asQuaternion();
 }
 MTransformationMatrix& MTransformationMatrix::rotateTo(const MQuaternion& q)
@@ -138,14 +140,12 @@ MTransformationMatrix& MTransformationMatrix::rotateTo(const MEulerRotation& r)
 }
 MTransformationMatrix& MTransformationMatrix::rotateBy(const MQuaternion& q, MSpace::Space, MStatus* status)
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return rotateTo(rotation_.asQuaternion() * q);
 }
 MEulerRotation MTransformationMatrix::eulerRotation(MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return rotation_;
 }
 MStatus MTransformationMatrix::setRotation(const MQuaternion& q)
@@ -173,8 +173,7 @@ MStatus MTransformationMatrix::setRotation(const double rotation[3], RotationOrd
 }
 MTransformationMatrix::RotationOrder MTransformationMatrix::rotationOrder(MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return static_cast<RotationOrder>(rotation_.order + 1);
 }
 MStatus MTransformationMatrix::reorderRotation(const RotationOrder& order)
@@ -214,8 +213,7 @@ MStatus MTransformationMatrix::setShear(const double shear[3], MSpace::Space)
 }
 MPoint MTransformationMatrix::scalePivot(MSpace::Space, MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return scalePivot_;
 }
 MStatus MTransformationMatrix::setScalePivot(const MPoint& point, MSpace::Space, bool)
@@ -225,8 +223,7 @@ MStatus MTransformationMatrix::setScalePivot(const MPoint& point, MSpace::Space,
 }
 MPoint MTransformationMatrix::rotatePivot(MSpace::Space, MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return rotatePivot_;
 }
 MStatus MTransformationMatrix::setRotatePivot(const MPoint& point, MSpace::Space, bool)
@@ -236,8 +233,7 @@ MStatus MTransformationMatrix::setRotatePivot(const MPoint& point, MSpace::Space
 }
 MVector MTransformationMatrix::scalePivotTranslation(MSpace::Space, MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return scalePivotTranslation_;
 }
 MStatus MTransformationMatrix::setScalePivotTranslation(const MVector& vector, MSpace::Space)
@@ -247,8 +243,7 @@ MStatus MTransformationMatrix::setScalePivotTranslation(const MVector& vector, M
 }
 MVector MTransformationMatrix::rotatePivotTranslation(MSpace::Space, MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return rotatePivotTranslation_;
 }
 MStatus MTransformationMatrix::setRotatePivotTranslation(const MVector& vector, MSpace::Space)
@@ -258,8 +253,7 @@ MStatus MTransformationMatrix::setRotatePivotTranslation(const MVector& vector, 
 }
 MQuaternion MTransformationMatrix::rotationOrientation(MStatus* status) const
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return rotateOrientation_;
 }
 MStatus MTransformationMatrix::setRotationOrientation(const MQuaternion& q)

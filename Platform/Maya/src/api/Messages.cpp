@@ -8,6 +8,7 @@
 
 #include "Platform/Maya/src/graph/Notify.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 using namespace MayaHost;
 
@@ -32,8 +33,7 @@ MCallbackId AddNodeCallback(MObject& node, MessageKind kind, void* function, voi
     NodePtr n = NodePtrOf(node);
     if (!n || !function)
     {
-        if (status)
-            *status = MStatus(MS::kInvalidParameter, "a node and a function are needed");
+        SetStatus(status, MStatus(MS::kInvalidParameter, "a node and a function are needed"));
         return 0;
     }
     Callback c;
@@ -43,8 +43,7 @@ MCallbackId AddNodeCallback(MObject& node, MessageKind kind, void* function, voi
     c.function = function;
     c.clientData = clientData;
     c.subKind = subKind;
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return Session::Get().messages().add(c);
 }
 
@@ -53,8 +52,7 @@ MCallbackId AddGlobalCallback(MessageKind kind, void* function, void* clientData
 {
     if (!function)
     {
-        if (status)
-            *status = MStatus(MS::kInvalidParameter, "a function is needed");
+        SetStatus(status, MStatus(MS::kInvalidParameter, "a function is needed"));
         return 0;
     }
     Callback c;
@@ -63,8 +61,7 @@ MCallbackId AddGlobalCallback(MessageKind kind, void* function, void* clientData
     c.clientData = clientData;
     c.subKind = subKind;
     c.filter = filter;
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return Session::Get().messages().add(c);
 }
 
@@ -99,8 +96,7 @@ MStatus MMessage::removeCallbacks(MCallbackIdArray& ids)
 
 MCallbackId MMessage::currentCallbackId(MStatus* status)
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return gCurrentId;
 }
 

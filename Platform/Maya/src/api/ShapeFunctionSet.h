@@ -11,8 +11,8 @@
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
 
-#include "Platform/Maya/src/api/SetStatus.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 #include "Platform/Maya/src/nodes/ShapeGeometry.h"
 
 namespace MayaHost

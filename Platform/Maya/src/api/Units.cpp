@@ -7,6 +7,10 @@
 #include <cmath>
 #include <ostream>
 
+#include "Platform/Maya/src/graph/SetStatus.h"
+
+using MayaHost::SetStatus;
+
 namespace
 {
 MAngle::Unit gAngleUI = MAngle::kDegrees;
@@ -76,8 +80,7 @@ MStatus MAngle::setValue(double value)
 double MAngle::asUnits(Unit unit, MStatus* status) const
 {
     double to = RadiansPer(unit), from = RadiansPer(unit_);
-    if (status)
-        *status = to == 0.0 ? MS::kInvalidParameter : MS::kSuccess;
+    SetStatus(status, to == 0.0 ? MS::kInvalidParameter : MS::kSuccess);
     return to == 0.0 ? 0.0 : value_ * from / to;
 }
 double MAngle::asRadians() const
@@ -136,8 +139,7 @@ MStatus MDistance::setValue(double value)
 double MDistance::asUnits(Unit unit, MStatus* status) const
 {
     double to = CentimetersPer(unit), from = CentimetersPer(unit_);
-    if (status)
-        *status = to == 0.0 ? MS::kInvalidParameter : MS::kSuccess;
+    SetStatus(status, to == 0.0 ? MS::kInvalidParameter : MS::kSuccess);
     return to == 0.0 ? 0.0 : value_ * from / to;
 }
 MDistance::Unit MDistance::uiUnit()

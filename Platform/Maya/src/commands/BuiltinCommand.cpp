@@ -1,5 +1,6 @@
 // Shared parts of the built-in commands.
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 #include <maya/MGlobal.h>
 
@@ -76,8 +77,7 @@ MStatus PlugFromName(const std::string& nameIn, MPlug& plug)
 NodePtr NodeFromName(const std::string& name, MStatus* status)
 {
     NodePtr node = Session::Get().scene().findNodePtr(name);
-    if (status)
-        *status = node ? MStatus(MS::kSuccess) : MStatus(MS::kInvalidParameter, "No object matches name: " + name);
+    SetStatus(status, node ? MStatus(MS::kSuccess) : MStatus(MS::kInvalidParameter, "No object matches name: " + name));
     return node;
 }
 

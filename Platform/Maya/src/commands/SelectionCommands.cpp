@@ -6,6 +6,7 @@
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/SelectionNames.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 namespace MayaHost
 {
@@ -166,8 +167,7 @@ private:
         NodePtr set = NodeFromName(name, status);
         if (set && !set->type->isA("objectSet"))
         {
-            if (status)
-                *status = MStatus(MS::kInvalidParameter, "'" + name + "' is not a set");
+            SetStatus(status, MStatus(MS::kInvalidParameter, "'" + name + "' is not a set"));
             return nullptr;
         }
         return set;

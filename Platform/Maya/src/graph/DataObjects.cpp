@@ -1,5 +1,6 @@
 // Data values: copies and their scene forms.
 #include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 #include <cmath>
 #include <cstdio>
@@ -608,8 +609,7 @@ std::shared_ptr<PluginData> PluginData::Create(const MTypeId& id, MStatus* statu
     const DataType* type = Session::Get().findDataType(id);
     if (!type || !type->creator)
     {
-        if (status)
-            *status = MStatus(MS::kInvalidParameter, "no plug-in data type has the id " + std::to_string(id.id()));
+        SetStatus(status, MStatus(MS::kInvalidParameter, "no plug-in data type has the id " + std::to_string(id.id())));
         return nullptr;
     }
     void* created = nullptr;
@@ -623,15 +623,13 @@ std::shared_ptr<PluginData> PluginData::Create(const MTypeId& id, MStatus* statu
     }
     if (!created)
     {
-        if (status)
-            *status = MStatus(MS::kFailure, "the creator of data type " + type->name + " returned nothing");
+        SetStatus(status, MStatus(MS::kFailure, "the creator of data type " + type->name + " returned nothing"));
         return nullptr;
     }
     auto* data = static_cast<MPxData*>(created);
     auto wrapped = std::make_shared<PluginData>(data, type->kind == MPxData::kGeometryData);
     data->hostOwner() = wrapped;
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return wrapped;
 }
 

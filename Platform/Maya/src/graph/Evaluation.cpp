@@ -19,6 +19,7 @@
 #include "Platform/Maya/src/graph/Notify.h"
 #include "Platform/Maya/src/graph/Scene.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 #include <maya/MNodeMessage.h>
 
 namespace MayaHost
@@ -142,14 +143,12 @@ bool Scene::isComputing(const Node* node) const
 
 Slot* Scene::evaluate(Node* node, const PlugPath& pathIn, int* component, MStatus* status)
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     if (component)
         *component = -1;
     if (!node || !pathIn.attribute)
     {
-        if (status)
-            *status = MStatus(MS::kInvalidParameter, "no plug to evaluate");
+        SetStatus(status, MStatus(MS::kInvalidParameter, "no plug to evaluate"));
         return nullptr;
     }
     PlugPath path = pathIn;
@@ -193,8 +192,7 @@ Slot* Scene::evaluate(Node* node, const PlugPath& pathIn, int* component, MStatu
     Slot* slot = node->slot(path, true);
     if (!slot)
     {
-        if (status)
-            *status = MStatus(MS::kInvalidParameter, "the plug has no storage: an array index is missing");
+        SetStatus(status, MStatus(MS::kInvalidParameter, "the plug has no storage: an array index is missing"));
         return nullptr;
     }
     if (node->alive)

@@ -1,5 +1,6 @@
 // The scene: nodes, names, the DAG, selection and time.
 #include "Platform/Maya/src/graph/Scene.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 #include <algorithm>
 #include <cctype>
@@ -83,8 +84,7 @@ NodePtr Scene::instantiate(NodeType* type, MStatus* status)
 {
     if (!type || type->abstract || !type->creator)
     {
-        if (status)
-            *status = MStatus(MS::kFailure, "cannot create a node of an abstract type");
+        SetStatus(status, MStatus(MS::kFailure, "cannot create a node of an abstract type"));
         return nullptr;
     }
     void* created = nullptr;
@@ -99,8 +99,7 @@ NodePtr Scene::instantiate(NodeType* type, MStatus* status)
     }
     if (!created)
     {
-        if (status)
-            *status = MStatus(MS::kFailure, "the creator of node type " + type->name + " returned no node");
+        SetStatus(status, MStatus(MS::kFailure, "the creator of node type " + type->name + " returned no node"));
         return nullptr;
     }
     auto node = std::make_shared<Node>(this, type);
@@ -123,8 +122,7 @@ NodePtr Scene::instantiate(NodeType* type, MStatus* status)
         if (computed)
             node->topSlot(top, true)->setDirtyDeep(true);
     }
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return node;
 }
 
@@ -175,20 +173,17 @@ NodePtr Scene::createNode(const std::string& typeName, const std::string& name, 
     NodeType* type = session_.findNodeType(typeName);
     if (!type)
     {
-        if (status)
-            *status = MStatus(MS::kInvalidParameter, "Unknown object type: " + typeName);
+        SetStatus(status, MStatus(MS::kInvalidParameter, "Unknown object type: " + typeName));
         return nullptr;
     }
     if (parent && !type->isDag)
     {
-        if (status)
-            *status = MStatus(MS::kInvalidParameter, "a " + typeName + " node cannot have a DAG parent");
+        SetStatus(status, MStatus(MS::kInvalidParameter, "a " + typeName + " node cannot have a DAG parent"));
         return nullptr;
     }
     if (parent && !parent->type->isDag && parent != world_.get())
     {
-        if (status)
-            *status = MStatus(MS::kInvalidParameter, "the parent is not a DAG node");
+        SetStatus(status, MStatus(MS::kInvalidParameter, "the parent is not a DAG node"));
         return nullptr;
     }
     NodePtr node = instantiate(type, status);
@@ -204,8 +199,7 @@ NodePtr Scene::createNode(const std::string& typeName, const std::string& name, 
         actualParent = transform.get();
     }
     MStatus s = insertNode(node, name, actualParent);
-    if (status)
-        *status = s;
+    SetStatus(status, s);
     return s ? node : nullptr;
 }
 

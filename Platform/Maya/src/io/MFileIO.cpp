@@ -3,6 +3,7 @@
 
 #include "Platform/Maya/src/commands/MelInterpreter.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 #include "Platform/Maya/src/io/SceneFile.h"
 
 using namespace MayaHost;
@@ -131,7 +132,6 @@ bool MFileIO::isNewingFile()
 
 bool MFileIO::mustRenameToSave(MStatus* status)
 {
-    if (status)
-        *status = MS::kSuccess;
+    SetStatus(status, MS::kSuccess);
     return Session::Get().scene().fileName.empty();
 }

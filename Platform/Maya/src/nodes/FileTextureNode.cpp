@@ -1,5 +1,6 @@
 // The file texture node and the texture utilities built on it.
 #include "Platform/Maya/src/nodes/FileTextureNode.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
 
 #include <algorithm>
 #include <cctype>
@@ -253,8 +254,7 @@ using namespace MayaHost;
 bool MDynamicsUtil::hasValidDynamics2dTexture(const MObject& node, const MObject& texAttr, MStatus* status)
 {
     Node* n = NodeOf(node);
-    if (status)
-        *status = n ? MS::kSuccess : MS::kInvalidParameter;
+    SetStatus(status, n ? MS::kSuccess : MS::kInvalidParameter);
     return n && ConnectedFileTexture(*n, texAttr) != nullptr;
 }
 
