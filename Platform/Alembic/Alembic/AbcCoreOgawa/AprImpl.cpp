@@ -112,9 +112,9 @@ void AprImpl::getSample(AbcA::index_t index, AbcA::ArraySamplePtr& sample)
         std::memset(buffer + 16 + readBytes, 0, valueBytes - readBytes);
     }
     sample = AbcA::ArraySamplePtr(new AbcA::ArraySample(buffer + 16, dataType, dims),
-                                  [buffer](AbcA::ArraySample* p)
+                                  [buffer, bufferBytes](AbcA::ArraySample* p)
                                   {
-                                      delete[] buffer;
+                                      FreeReadBuffer(buffer, bufferBytes);
                                       delete p;
                                   });
 }
