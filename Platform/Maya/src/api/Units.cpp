@@ -58,6 +58,26 @@ double CentimetersPer(MDistance::Unit unit)
         return 0.0;
     }
 }
+
+/// A value in another unit, through the internal unit (`per` gives its amount in one unit, 0 for an invalid one).
+/// An invalid target unit gives 0 and kInvalidParameter.
+template <typename Unit>
+double Convert(double value, Unit from, Unit to, double (*per)(Unit), MStatus* status)
+{
+    double target = per(to);
+    SetStatus(status, target == 0.0 ? MS::kInvalidParameter : MS::kSuccess);
+    return target == 0.0 ? 0.0 : value * per(from) / target;
+}
+
+/// Sets a unit unless it is invalid (kInvalidParameter).
+template <typename Unit>
+MStatus SetUnit(Unit& target, Unit unit, double (*per)(Unit))
+{
+    if (per(unit) == 0.0)
+        return MS::kInvalidParameter;
+    target = unit;
+    return MS::kSuccess;
+}
 } // namespace
 
 MAngle::MAngle(double value, Unit unit)
@@ -67,10 +87,7 @@ MAngle::MAngle(double value, Unit unit)
 }
 MStatus MAngle::setUnit(Unit unit)
 {
-    if (RadiansPer(unit) == 0.0)
-        return MS::kInvalidParameter;
-    unit_ = unit;
-    return MS::kSuccess;
+    return SetUnit(unit_, unit, RadiansPer);
 }
 MStatus MAngle::setValue(double value)
 {
@@ -79,9 +96,7 @@ MStatus MAngle::setValue(double value)
 }
 double MAngle::asUnits(Unit unit, MStatus* status) const
 {
-    double to = RadiansPer(unit), from = RadiansPer(unit_);
-    SetStatus(status, to == 0.0 ? MS::kInvalidParameter : MS::kSuccess);
-    return to == 0.0 ? 0.0 : value_ * from / to;
+    return Convert(value_, unit_, unit, RadiansPer, status);
 }
 double MAngle::asRadians() const
 {
@@ -105,10 +120,7 @@ MAngle::Unit MAngle::uiUnit()
 }
 MStatus MAngle::setUIUnit(Unit unit)
 {
-    if (RadiansPer(unit) == 0.0)
-        return MS::kInvalidParameter;
-    gAngleUI = unit;
-    return MS::kSuccess;
+    return SetUnit(gAngleUI, unit, RadiansPer);
 }
 double MAngle::internalToUI(double v)
 {
@@ -126,10 +138,7 @@ MDistance::MDistance(double value, Unit unit)
 }
 MStatus MDistance::setUnit(Unit unit)
 {
-    if (CentimetersPer(unit) == 0.0)
-        return MS::kInvalidParameter;
-    unit_ = unit;
-    return MS::kSuccess;
+    return SetUnit(unit_, unit, CentimetersPer);
 }
 MStatus MDistance::setValue(double value)
 {
@@ -138,9 +147,7 @@ MStatus MDistance::setValue(double value)
 }
 double MDistance::asUnits(Unit unit, MStatus* status) const
 {
-    double to = CentimetersPer(unit), from = CentimetersPer(unit_);
-    SetStatus(status, to == 0.0 ? MS::kInvalidParameter : MS::kSuccess);
-    return to == 0.0 ? 0.0 : value_ * from / to;
+    return Convert(value_, unit_, unit, CentimetersPer, status);
 }
 MDistance::Unit MDistance::uiUnit()
 {
@@ -148,10 +155,7 @@ MDistance::Unit MDistance::uiUnit()
 }
 MStatus MDistance::setUIUnit(Unit unit)
 {
-    if (CentimetersPer(unit) == 0.0)
-        return MS::kInvalidParameter;
-    gDistanceUI = unit;
-    return MS::kSuccess;
+    return SetUnit(gDistanceUI, unit, CentimetersPer);
 }
 double MDistance::internalToUI(double v)
 {
@@ -164,110 +168,28 @@ double MDistance::uiToInternal(double v)
 
 double MTime::secondsPerUnit(Unit unit)
 {
-    switch (unit)
-    {
-    case kHours:
-        return 3600.0;
-    case kMinutes:
-        return 60.0;
-    case kSeconds:
-        return 1.0;
-    case kMilliseconds:
-        return 0.001;
-    case kGames:
-        return 1.0 / 15.0;
-    case kFilm:
-        return 1.0 / 24.0;
-    case kPALFrame:
-        return 1.0 / 25.0;
-    case kNTSCFrame:
-        return 1.0 / 30.0;
-    case kShowScan:
-        return 1.0 / 48.0;
-    case kPALField:
-        return 1.0 / 50.0;
-    case kNTSCField:
-        return 1.0 / 60.0;
-    case k2FPS:
-        return 1.0 / 2.0;
-    case k3FPS:
-        return 1.0 / 3.0;
-    case k4FPS:
-        return 1.0 / 4.0;
-    case k5FPS:
-        return 1.0 / 5.0;
-    case k6FPS:
-        return 1.0 / 6.0;
-    case k8FPS:
-        return 1.0 / 8.0;
-    case k10FPS:
-        return 1.0 / 10.0;
-    case k12FPS:
-        return 1.0 / 12.0;
-    case k16FPS:
-        return 1.0 / 16.0;
-    case k20FPS:
-        return 1.0 / 20.0;
-    case k40FPS:
-        return 1.0 / 40.0;
-    case k75FPS:
-        return 1.0 / 75.0;
-    case k80FPS:
-        return 1.0 / 80.0;
-    case k100FPS:
-        return 1.0 / 100.0;
-    case k120FPS:
-        return 1.0 / 120.0;
-    case k125FPS:
-        return 1.0 / 125.0;
-    case k150FPS:
-        return 1.0 / 150.0;
-    case k200FPS:
-        return 1.0 / 200.0;
-    case k240FPS:
-        return 1.0 / 240.0;
-    case k250FPS:
-        return 1.0 / 250.0;
-    case k300FPS:
-        return 1.0 / 300.0;
-    case k375FPS:
-        return 1.0 / 375.0;
-    case k400FPS:
-        return 1.0 / 400.0;
-    case k500FPS:
-        return 1.0 / 500.0;
-    case k600FPS:
-        return 1.0 / 600.0;
-    case k750FPS:
-        return 1.0 / 750.0;
-    case k1200FPS:
-        return 1.0 / 1200.0;
-    case k1500FPS:
-        return 1.0 / 1500.0;
-    case k2000FPS:
-        return 1.0 / 2000.0;
-    case k3000FPS:
-        return 1.0 / 3000.0;
-    case k6000FPS:
-        return 1.0 / 6000.0;
-    case k23_976FPS:
-        return 1001.0 / 24000.0;
-    case k29_97FPS:
-    case k29_97DF:
-        return 1001.0 / 30000.0;
-    case k47_952FPS:
-        return 1001.0 / 48000.0;
-    case k59_94FPS:
-        return 1001.0 / 60000.0;
-    case k44100FPS:
-        return 1.0 / 44100.0;
-    case k48000FPS:
-        return 1.0 / 48000.0;
-    case k90FPS:
-        return 1.0 / 90.0;
-    default:
-        return 0.0;
-    }
+    // One entry per unit, in the order of the enumeration; 0 for kInvalid and kUserDef.
+    // clang-format off
+    static const double kSecondsPerUnit[] = {
+        0.0,
+        3600.0, 60.0, 1.0, 0.001,                                   // hours, minutes, seconds, milliseconds
+        1.0 / 15.0, 1.0 / 24.0, 1.0 / 25.0, 1.0 / 30.0,             // games, film, PAL frame, NTSC frame
+        1.0 / 48.0, 1.0 / 50.0, 1.0 / 60.0,                         // show scan, PAL field, NTSC field
+        1.0 / 2.0, 1.0 / 3.0, 1.0 / 4.0, 1.0 / 5.0, 1.0 / 6.0,      // k2FPS ... k6FPS
+        1.0 / 8.0, 1.0 / 10.0, 1.0 / 12.0, 1.0 / 16.0, 1.0 / 20.0,  // k8FPS ... k20FPS
+        1.0 / 40.0, 1.0 / 75.0, 1.0 / 80.0, 1.0 / 100.0,            // k40FPS ... k100FPS
+        1.0 / 120.0, 1.0 / 125.0, 1.0 / 150.0, 1.0 / 200.0,         // k120FPS ... k200FPS
+        1.0 / 240.0, 1.0 / 250.0, 1.0 / 300.0, 1.0 / 375.0,         // k240FPS ... k375FPS
+        1.0 / 400.0, 1.0 / 500.0, 1.0 / 600.0, 1.0 / 750.0,         // k400FPS ... k750FPS
+        1.0 / 1200.0, 1.0 / 1500.0, 1.0 / 2000.0, 1.0 / 3000.0,     // k1200FPS ... k3000FPS
+        1.0 / 6000.0,                                               // k6000FPS
+        1001.0 / 24000.0, 1001.0 / 30000.0, 1001.0 / 30000.0,       // k23_976FPS, k29_97FPS, k29_97DF
+        1001.0 / 48000.0, 1001.0 / 60000.0,                         // k47_952FPS, k59_94FPS
+        1.0 / 44100.0, 1.0 / 48000.0, 1.0 / 90.0,                   // k44100FPS, k48000FPS, k90FPS
+        0.0};
+    // clang-format on
+    static_assert(sizeof kSecondsPerUnit / sizeof kSecondsPerUnit[0] == kLast, "one entry per unit");
+    return unit > kInvalid && unit < kLast ? kSecondsPerUnit[unit] : 0.0;
 }
 
 MTime::MTime()
@@ -294,8 +216,7 @@ MStatus MTime::setValue(double value)
 }
 double MTime::asUnits(Unit unit) const
 {
-    double to = secondsPerUnit(unit);
-    return to == 0.0 ? 0.0 : value_ * secondsPerUnit(unit_) / to;
+    return Convert(value_, unit_, unit, &MTime::secondsPerUnit, nullptr);
 }
 MTime MTime::operator+(const MTime& o) const
 {
@@ -346,10 +267,7 @@ MTime::Unit MTime::uiUnit()
 }
 MStatus MTime::setUIUnit(Unit unit)
 {
-    if (secondsPerUnit(unit) == 0.0)
-        return MS::kInvalidParameter;
-    gTimeUI = unit;
-    return MS::kSuccess;
+    return SetUnit(gTimeUI, unit, &MTime::secondsPerUnit);
 }
 
 std::ostream& operator<<(std::ostream& os, const MColor& c)
