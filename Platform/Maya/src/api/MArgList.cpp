@@ -35,6 +35,34 @@ std::string FormatDouble(double v)
     return os.str();
 }
 
+/// Reads a value through one of the as...() readers and returns its status (the get() overloads).
+template <typename T, typename Reader>
+MStatus Read(T& value, Reader read)
+{
+    MStatus s;
+    value = read(&s);
+    return s;
+}
+
+/// The item at an index of an array reader; null (and kInvalidParameter) past the end.
+const MArgList::Item* ItemAt(const std::vector<MArgList::Item>& items, unsigned index, MStatus* status)
+{
+    if (index >= items.size())
+    {
+        SetStatus(status, MStatus(MS::kInvalidParameter, "argument index out of range"));
+        return nullptr;
+    }
+    SetStatus(status, MS::kSuccess);
+    return &items[index];
+}
+
+MArgList::Item ItemOf(MArgList::Item::Kind kind)
+{
+    MArgList::Item item;
+    item.kind = kind;
+    return item;
+}
+
 bool NumberOf(const MArgList::Item& item, double& value, bool integral)
 {
     switch (item.kind)
@@ -140,13 +168,10 @@ double MArgList::asDouble(unsigned int index, MStatus* status) const
 
 MString MArgList::asString(unsigned int index, MStatus* status) const
 {
-    if (index >= items_.size())
-    {
-        SetStatus(status, MStatus(MS::kInvalidParameter, "argument index out of range"));
+    const Item* found = ItemAt(items_, index, status);
+    if (!found)
         return MString();
-    }
-    const Item& item = items_[index];
-    SetStatus(status, MS::kSuccess);
+    const Item& item = *found;
     switch (item.kind)
     {
     case Item::kString:
@@ -253,13 +278,10 @@ MMatrix MArgList::asMatrix(unsigned int& index, MStatus* status) const
 MStringArray MArgList::asStringArray(unsigned int& index, MStatus* status) const
 {
     MStringArray result;
-    if (index >= items_.size())
-    {
-        SetStatus(status, MStatus(MS::kInvalidParameter, "argument index out of range"));
+    const Item* found = ItemAt(items_, index, status);
+    if (!found)
         return result;
-    }
-    const Item& item = items_[index];
-    SetStatus(status, MS::kSuccess);
+    const Item& item = *found;
     if (item.kind == Item::kStringArray)
         for (const auto& s : item.strings)
             result.append(MString(s));
@@ -274,13 +296,10 @@ MStringArray MArgList::asStringArray(unsigned int& index, MStatus* status) const
 MIntArray MArgList::asIntArray(unsigned int& index, MStatus* status) const
 {
     MIntArray result;
-    if (index >= items_.size())
-    {
-        SetStatus(status, MStatus(MS::kInvalidParameter, "argument index out of range"));
+    const Item* found = ItemAt(items_, index, status);
+    if (!found)
         return result;
-    }
-    const Item& item = items_[index];
-    SetStatus(status, MS::kSuccess);
+    const Item& item = *found;
     if (item.kind == Item::kIntArray || item.kind == Item::kDoubleArray)
         for (double d : item.numbers)
             result.append(static_cast<int>(d));
@@ -292,13 +311,10 @@ MIntArray MArgList::asIntArray(unsigned int& index, MStatus* status) const
 MDoubleArray MArgList::asDoubleArray(unsigned int& index, MStatus* status) const
 {
     MDoubleArray result;
-    if (index >= items_.size())
-    {
-        SetStatus(status, MStatus(MS::kInvalidParameter, "argument index out of range"));
+    const Item* found = ItemAt(items_, index, status);
+    if (!found)
         return result;
-    }
-    const Item& item = items_[index];
-    SetStatus(status, MS::kSuccess);
+    const Item& item = *found;
     if (item.kind == Item::kIntArray || item.kind == Item::kDoubleArray || item.kind == Item::kVector)
         for (double d : item.numbers)
             result.append(d);
@@ -309,105 +325,77 @@ MDoubleArray MArgList::asDoubleArray(unsigned int& index, MStatus* status) const
 
 MStatus MArgList::get(unsigned int index, bool& value) const
 {
-    MStatus s;
-    value = asBool(index, &s);
-    return s;
+    return Read(value, [&](MStatus* s) { return asBool(index, s); });
 }
 MStatus MArgList::get(unsigned int index, int& value) const
 {
-    MStatus s;
-    value = asInt(index, &s);
-    return s;
+    return Read(value, [&](MStatus* s) { return asInt(index, s); });
 }
 MStatus MArgList::get(unsigned int index, double& value) const
 {
-    MStatus s;
-    value = asDouble(index, &s);
-    return s;
+    return Read(value, [&](MStatus* s) { return asDouble(index, s); });
 }
 MStatus MArgList::get(unsigned int index, MString& value) const
 {
-    MStatus s;
-    value = asString(index, &s);
-    return s;
+    return Read(value, [&](MStatus* s) { return asString(index, s); });
 }
 MStatus MArgList::get(unsigned int index, MDistance& value) const
 {
-    MStatus s;
-    value = asDistance(index, &s);
-    return s;
+    return Read(value, [&](MStatus* s) { return asDistance(index, s); });
 }
 MStatus MArgList::get(unsigned int index, MAngle& value) const
 {
-    MStatus s;
-    value = asAngle(index, &s);
-    return s;
+    return Read(value, [&](MStatus* s) { return asAngle(index, s); });
 }
 MStatus MArgList::get(unsigned int index, MTime& value) const
 {
-    MStatus s;
-    value = asTime(index, &s);
-    return s;
+    return Read(value, [&](MStatus* s) { return asTime(index, s); });
 }
 MStatus MArgList::get(unsigned int& index, MVector& value) const
 {
-    MStatus s;
-    value = asVector(index, 3, &s);
-    return s;
+    return Read(value, [&](MStatus* s) { return asVector(index, 3, s); });
 }
 MStatus MArgList::get(unsigned int& index, MPoint& value) const
 {
-    MStatus s;
-    value = asPoint(index, 3, &s);
-    return s;
+    return Read(value, [&](MStatus* s) { return asPoint(index, 3, s); });
 }
 MStatus MArgList::get(unsigned int& index, MStringArray& value) const
 {
-    MStatus s;
-    value = asStringArray(index, &s);
-    return s;
+    return Read(value, [&](MStatus* s) { return asStringArray(index, s); });
 }
 MStatus MArgList::get(unsigned int& index, MIntArray& value) const
 {
-    MStatus s;
-    value = asIntArray(index, &s);
-    return s;
+    return Read(value, [&](MStatus* s) { return asIntArray(index, s); });
 }
 MStatus MArgList::get(unsigned int& index, MDoubleArray& value) const
 {
-    MStatus s;
-    value = asDoubleArray(index, &s);
-    return s;
+    return Read(value, [&](MStatus* s) { return asDoubleArray(index, s); });
 }
 
 MArgList& MArgList::addArg(bool value)
 {
-    Item item;
-    item.kind = Item::kBool;
+    Item item = ItemOf(Item::kBool);
     item.boolean = value;
     items_.push_back(item);
     return *this;
 }
 MArgList& MArgList::addArg(int value)
 {
-    Item item;
-    item.kind = Item::kInt;
+    Item item = ItemOf(Item::kInt);
     item.integer = value;
     items_.push_back(item);
     return *this;
 }
 MArgList& MArgList::addArg(double value)
 {
-    Item item;
-    item.kind = Item::kDouble;
+    Item item = ItemOf(Item::kDouble);
     item.number = value;
     items_.push_back(item);
     return *this;
 }
 MArgList& MArgList::addArg(const MString& value)
 {
-    Item item;
-    item.kind = Item::kString;
+    Item item = ItemOf(Item::kString);
     item.text = value.asChar();
     items_.push_back(item);
     return *this;
@@ -426,8 +414,7 @@ MArgList& MArgList::addArg(const MTime& value)
 }
 MArgList& MArgList::addArg(const MVector& value)
 {
-    Item item;
-    item.kind = Item::kVector;
+    Item item = ItemOf(Item::kVector);
     item.numbers = {value.x, value.y, value.z};
     items_.push_back(item);
     return *this;
@@ -447,8 +434,7 @@ MArgList& MArgList::addArg(const MMatrix& value)
 }
 MArgList& MArgList::addArg(const MStringArray& value)
 {
-    Item item;
-    item.kind = Item::kStringArray;
+    Item item = ItemOf(Item::kStringArray);
     for (const auto& s : value)
         item.strings.push_back(s.asChar());
     items_.push_back(item);
@@ -456,19 +442,15 @@ MArgList& MArgList::addArg(const MStringArray& value)
 }
 MArgList& MArgList::addArg(const MIntArray& value)
 {
-    Item item;
-    item.kind = Item::kIntArray;
-    for (int v : value)
-        item.numbers.push_back(v);
+    Item item = ItemOf(Item::kIntArray);
+    item.numbers.assign(value.begin(), value.end());
     items_.push_back(item);
     return *this;
 }
 MArgList& MArgList::addArg(const MDoubleArray& value)
 {
-    Item item;
-    item.kind = Item::kDoubleArray;
-    for (double v : value)
-        item.numbers.push_back(v);
+    Item item = ItemOf(Item::kDoubleArray);
+    item.numbers.assign(value.begin(), value.end());
     items_.push_back(item);
     return *this;
 }

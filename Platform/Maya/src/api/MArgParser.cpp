@@ -61,6 +61,42 @@ bool Accepts(const MArgList& args, unsigned index, MSyntax::MArgType type)
     return static_cast<bool>(s);
 }
 
+/// A reader of MArgList (asBool, asString, ...).
+template <typename Value>
+using Reader = Value (MArgList::*)(unsigned int, MStatus*) const;
+
+/// Argument `index` of a flag's use (null when the flag is not set) read with one of MArgList's readers.
+template <typename T, typename Value>
+MStatus FlagArgument(const MArgList* use, const char* flag, unsigned index, T& result, Reader<Value> read)
+{
+    if (!use || index >= use->length())
+        return MStatus(MS::kInvalidParameter,
+                       std::string("Flag '") + (flag ? flag : "") + "' has no argument " + std::to_string(index));
+    MStatus s;
+    result = static_cast<T>((use->*read)(index, &s));
+    return s;
+}
+
+/// A command argument read with one of MArgList's readers.
+template <typename T, typename Value>
+MStatus CommandArgument(const MArgList& args, unsigned index, T& result, Reader<Value> read)
+{
+    if (index >= args.length())
+        return MStatus(MS::kInvalidParameter, "no command argument " + std::to_string(index));
+    MStatus s;
+    result = (args.*read)(index, &s);
+    return s;
+}
+
+/// A value that one of the get... functions reads; its status goes to the out-parameter.
+template <typename T, typename Get>
+T ValueOf(MStatus* status, Get get)
+{
+    T value{};
+    SetStatus(status, get(value));
+    return value;
+}
+
 void CopyItem(const MArgList& from, unsigned index, MArgList& to)
 {
     if (index < from.length())
@@ -220,50 +256,54 @@ unsigned int MArgParser::numberOfFlagUses(const char* flag) const
     return it == flags_.end() ? 0u : static_cast<unsigned int>(it->second.size());
 }
 
-#define MAYAHOST_FLAG_ARG(Type, Getter)                                                                                \
-    MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, Type& result) const                      \
-    {                                                                                                                  \
-        const MArgList* list = flagUse(flag, 0);                                                                       \
-        if (!list || index >= list->length())                                                                          \
-            return MStatus(MS::kInvalidParameter,                                                                      \
-                           std::string("Flag '") + (flag ? flag : "") + "' has no argument " + std::to_string(index)); \
-        MStatus s;                                                                                                     \
-        result = static_cast<Type>(list->Getter(index, &s));                                                           \
-        return s;                                                                                                      \
-    }
-
-MAYAHOST_FLAG_ARG(bool, asBool)
-MAYAHOST_FLAG_ARG(int, asInt)
-MAYAHOST_FLAG_ARG(unsigned int, asInt)
-MAYAHOST_FLAG_ARG(double, asDouble)
-MAYAHOST_FLAG_ARG(MString, asString)
-MAYAHOST_FLAG_ARG(MDistance, asDistance)
-MAYAHOST_FLAG_ARG(MAngle, asAngle)
-MAYAHOST_FLAG_ARG(MTime, asTime)
+MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, bool& result) const
+{
+    return FlagArgument(flagUse(flag, 0), flag, index, result, &MArgList::asBool);
+}
+MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, int& result) const
+{
+    return FlagArgument(flagUse(flag, 0), flag, index, result, &MArgList::asInt);
+}
+MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, unsigned int& result) const
+{
+    return FlagArgument(flagUse(flag, 0), flag, index, result, &MArgList::asInt);
+}
+MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, double& result) const
+{
+    return FlagArgument(flagUse(flag, 0), flag, index, result, &MArgList::asDouble);
+}
+MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, MString& result) const
+{
+    return FlagArgument(flagUse(flag, 0), flag, index, result, &MArgList::asString);
+}
+MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, MDistance& result) const
+{
+    return FlagArgument(flagUse(flag, 0), flag, index, result, &MArgList::asDistance);
+}
+MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, MAngle& result) const
+{
+    return FlagArgument(flagUse(flag, 0), flag, index, result, &MArgList::asAngle);
+}
+MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, MTime& result) const
+{
+    return FlagArgument(flagUse(flag, 0), flag, index, result, &MArgList::asTime);
+}
 
 bool MArgParser::flagArgumentBool(const char* flag, unsigned int index, MStatus* status) const
 {
-    bool v = false;
-    SetStatus(status, getFlagArgument(flag, index, v));
-    return v;
+    return ValueOf<bool>(status, [&](bool& v) { return getFlagArgument(flag, index, v); });
 }
 int MArgParser::flagArgumentInt(const char* flag, unsigned int index, MStatus* status) const
 {
-    int v = 0;
-    SetStatus(status, getFlagArgument(flag, index, v));
-    return v;
+    return ValueOf<int>(status, [&](int& v) { return getFlagArgument(flag, index, v); });
 }
 double MArgParser::flagArgumentDouble(const char* flag, unsigned int index, MStatus* status) const
 {
-    double v = 0;
-    SetStatus(status, getFlagArgument(flag, index, v));
-    return v;
+    return ValueOf<double>(status, [&](double& v) { return getFlagArgument(flag, index, v); });
 }
 MString MArgParser::flagArgumentString(const char* flag, unsigned int index, MStatus* status) const
 {
-    MString v;
-    SetStatus(status, getFlagArgument(flag, index, v));
-    return v;
+    return ValueOf<MString>(status, [&](MString& v) { return getFlagArgument(flag, index, v); });
 }
 
 MStatus MArgParser::getFlagArgumentList(const char* flag, unsigned int use, MArgList& args) const
@@ -275,47 +315,50 @@ MStatus MArgParser::getFlagArgumentList(const char* flag, unsigned int use, MArg
     return MS::kSuccess;
 }
 
-#define MAYAHOST_COMMAND_ARG(Type, Getter)                                                                             \
-    MStatus MArgParser::getCommandArgument(unsigned int index, Type& result) const                                     \
-    {                                                                                                                  \
-        if (index >= commandArgs_.length())                                                                            \
-            return MStatus(MS::kInvalidParameter, "no command argument " + std::to_string(index));                     \
-        MStatus s;                                                                                                     \
-        result = commandArgs_.Getter(index, &s);                                                                       \
-        return s;                                                                                                      \
-    }
-
-MAYAHOST_COMMAND_ARG(bool, asBool)
-MAYAHOST_COMMAND_ARG(int, asInt)
-MAYAHOST_COMMAND_ARG(double, asDouble)
-MAYAHOST_COMMAND_ARG(MString, asString)
-MAYAHOST_COMMAND_ARG(MDistance, asDistance)
-MAYAHOST_COMMAND_ARG(MAngle, asAngle)
-MAYAHOST_COMMAND_ARG(MTime, asTime)
+MStatus MArgParser::getCommandArgument(unsigned int index, bool& result) const
+{
+    return CommandArgument(commandArgs_, index, result, &MArgList::asBool);
+}
+MStatus MArgParser::getCommandArgument(unsigned int index, int& result) const
+{
+    return CommandArgument(commandArgs_, index, result, &MArgList::asInt);
+}
+MStatus MArgParser::getCommandArgument(unsigned int index, double& result) const
+{
+    return CommandArgument(commandArgs_, index, result, &MArgList::asDouble);
+}
+MStatus MArgParser::getCommandArgument(unsigned int index, MString& result) const
+{
+    return CommandArgument(commandArgs_, index, result, &MArgList::asString);
+}
+MStatus MArgParser::getCommandArgument(unsigned int index, MDistance& result) const
+{
+    return CommandArgument(commandArgs_, index, result, &MArgList::asDistance);
+}
+MStatus MArgParser::getCommandArgument(unsigned int index, MAngle& result) const
+{
+    return CommandArgument(commandArgs_, index, result, &MArgList::asAngle);
+}
+MStatus MArgParser::getCommandArgument(unsigned int index, MTime& result) const
+{
+    return CommandArgument(commandArgs_, index, result, &MArgList::asTime);
+}
 
 bool MArgParser::commandArgumentBool(unsigned int index, MStatus* status) const
 {
-    bool v = false;
-    SetStatus(status, getCommandArgument(index, v));
-    return v;
+    return ValueOf<bool>(status, [&](bool& v) { return getCommandArgument(index, v); });
 }
 int MArgParser::commandArgumentInt(unsigned int index, MStatus* status) const
 {
-    int v = 0;
-    SetStatus(status, getCommandArgument(index, v));
-    return v;
+    return ValueOf<int>(status, [&](int& v) { return getCommandArgument(index, v); });
 }
 double MArgParser::commandArgumentDouble(unsigned int index, MStatus* status) const
 {
-    double v = 0;
-    SetStatus(status, getCommandArgument(index, v));
-    return v;
+    return ValueOf<double>(status, [&](double& v) { return getCommandArgument(index, v); });
 }
 MString MArgParser::commandArgumentString(unsigned int index, MStatus* status) const
 {
-    MString v;
-    SetStatus(status, getCommandArgument(index, v));
-    return v;
+    return ValueOf<MString>(status, [&](MString& v) { return getCommandArgument(index, v); });
 }
 
 MStatus MArgParser::getObjects(MStringArray& result) const
