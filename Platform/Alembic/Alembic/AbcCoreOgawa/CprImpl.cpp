@@ -19,11 +19,7 @@ CprImpl::CprImpl(ArImpl* archive, const AbcA::ObjectReaderPtr& object, const Abc
     , depth_(depth)
 {
     const ArchiveTables& tables = archive->tables();
-    if (depth > kMaxNestingDepth)
-    {
-        ABC_THROW("Damaged Alembic file \"" << tables.fileName << "\": properties are nested more than "
-                                            << kMaxNestingDepth << " deep");
-    }
+    CheckNestingDepth(depth, "properties", tables);
     const std::size_t n = group->getNumChildren();
     if (n > 0 && group->isChildData(n - 1))
     {

@@ -19,11 +19,7 @@ OrImpl::OrImpl(ArImpl* archive, const AbcA::ObjectReaderPtr& parent, const Ogawa
     , depth_(depth)
 {
     const ArchiveTables& tables = archive->tables();
-    if (depth > kMaxNestingDepth)
-    {
-        ABC_THROW("Damaged Alembic file \"" << tables.fileName << "\": objects are nested more than "
-                                            << kMaxNestingDepth << " deep");
-    }
+    CheckNestingDepth(depth, "objects", tables);
     const std::size_t n = group->getNumChildren();
     if (n > 0 && group->isChildData(n - 1))
     {

@@ -93,6 +93,20 @@ std::string LookupMetaData(ByteReader& in, Util::uint32_t index, std::size_t wid
     }
     return tables.indexedMetaData[index - 1];
 }
+
+// Reads the name (sized by width; never empty) and the metadata (indexed or inline) of a property record.
+std::string ReadNameAndMetaData(ByteReader& in, Util::uint32_t metaDataIndex, std::size_t width,
+                                const ArchiveTables& tables, AbcA::MetaData& md)
+{
+    const Util::uint32_t nameLength = in.read(width);
+    if (nameLength == 0)
+    {
+        in.fail("a property has an empty name");
+    }
+    std::string name = in.readString(nameLength);
+    md.deserialize(LookupMetaData(in, metaDataIndex, width, tables));
+    return name;
+}
 } // namespace
 
 std::vector<PropertyHeaderAndFriends> ReadPropertyHeaders(const std::string& bytes, const ArchiveTables& tables)
@@ -114,14 +128,8 @@ std::vector<PropertyHeaderAndFriends> ReadPropertyHeaders(const std::string& byt
 
         if (kind == 0)
         {
-            const Util::uint32_t nameLength = in.read(width);
-            if (nameLength == 0)
-            {
-                in.fail("a property has an empty name");
-            }
-            const std::string name = in.readString(nameLength);
             AbcA::MetaData md;
-            md.deserialize(LookupMetaData(in, metaDataIndex, width, tables));
+            const std::string name = ReadNameAndMetaData(in, metaDataIndex, width, tables, md);
             h.header = AbcA::PropertyHeader(name, md);
             out.push_back(h);
             continue;
@@ -170,14 +178,8 @@ std::vector<PropertyHeaderAndFriends> ReadPropertyHeaders(const std::string& byt
             in.fail("time sampling index " + std::to_string(h.timeSamplingIndex) + " is beyond the table of " +
                     std::to_string(tables.timeSamplings.size()));
         }
-        const Util::uint32_t nameLength = in.read(width);
-        if (nameLength == 0)
-        {
-            in.fail("a property has an empty name");
-        }
-        const std::string name = in.readString(nameLength);
         AbcA::MetaData md;
-        md.deserialize(LookupMetaData(in, metaDataIndex, width, tables));
+        const std::string name = ReadNameAndMetaData(in, metaDataIndex, width, tables, md);
         h.header = AbcA::PropertyHeader(
             name, kind == 1 ? AbcA::kScalarProperty : AbcA::kArrayProperty, md,
             AbcA::DataType(static_cast<Util::PlainOldDataType>(pod), static_cast<Util::uint8_t>(extent)),
@@ -249,6 +251,15 @@ std::vector<std::wstring> SplitWstrings(const char* bytes, std::size_t size)
         out.push_back(current);
     }
     return out;
+}
+
+void CheckNestingDepth(std::size_t depth, const char* what, const ArchiveTables& tables)
+{
+    if (depth > kMaxNestingDepth)
+    {
+        ABC_THROW("Damaged Alembic file \"" << tables.fileName << "\": " << what << " are nested more than "
+                                            << kMaxNestingDepth << " deep");
+    }
 }
 
 std::string ReadWholeData(const Ogawa::IDataPtr& data, Util::uint64_t limit)

@@ -94,5 +94,9 @@ void FreeReadBuffer(Util::uint8_t* buffer, std::size_t size);
 // Objects and compounds nested deeper than this are taken as a damaged (cyclic) file.
 const std::size_t kMaxNestingDepth = 1024;
 
+// Throws Util::Exception naming the file when depth passes kMaxNestingDepth; what names the nested things
+// ("objects", "properties").
+void CheckNestingDepth(std::size_t depth, const char* what, const ArchiveTables& tables);
+
 } // namespace AbcCoreOgawa
 } // namespace Alembic

@@ -55,13 +55,12 @@ void OArchive::fail(const std::string& what)
     ABC_THROW("Writing Alembic file \"" << fileName_ << "\" failed (" << what << "): " << reason);
 }
 
-void OArchive::flush()
+void OArchive::writeAll(const void* data, std::size_t size)
 {
-    const char* p = buffer_.data();
-    std::size_t left = buffer_.size();
-    while (left > 0)
+    const char* p = static_cast<const char*>(data);
+    while (size > 0)
     {
-        const ssize_t n = ::write(fd_, p, left);
+        const ssize_t n = ::write(fd_, p, size);
         if (n < 0)
         {
             if (errno == EINTR)
@@ -71,8 +70,13 @@ void OArchive::flush()
             fail("write");
         }
         p += n;
-        left -= static_cast<std::size_t>(n);
+        size -= static_cast<std::size_t>(n);
     }
+}
+
+void OArchive::flush()
+{
+    writeAll(buffer_.data(), buffer_.size());
     buffer_.clear();
 }
 
@@ -83,36 +87,18 @@ void OArchive::append(const void* data, std::size_t size)
         ABC_THROW("Alembic file \"" << fileName_ << "\" is no longer open for writing");
     }
     position_ += size;
-    if (buffer_.size() + size <= kBufferSize)
+    if (buffer_.size() + size > kBufferSize)
     {
-        const char* p = static_cast<const char*>(data);
-        buffer_.insert(buffer_.end(), p, p + size);
-        return;
-    }
-    flush();
-    if (size < kBufferSize)
-    {
-        const char* p = static_cast<const char*>(data);
-        buffer_.insert(buffer_.end(), p, p + size);
-        return;
-    }
-    // Large blocks go straight to the file without a copy.
-    const char* p = static_cast<const char*>(data);
-    std::size_t left = size;
-    while (left > 0)
-    {
-        const ssize_t n = ::write(fd_, p, left);
-        if (n < 0)
+        flush();
+        if (size >= kBufferSize)
         {
-            if (errno == EINTR)
-            {
-                continue;
-            }
-            fail("write");
+            // Large blocks go straight to the file without a copy.
+            writeAll(data, size);
+            return;
         }
-        p += n;
-        left -= static_cast<std::size_t>(n);
     }
+    const char* p = static_cast<const char*>(data);
+    buffer_.insert(buffer_.end(), p, p + size);
 }
 
 Util::uint64_t OArchive::writeData(const std::vector<std::pair<const void*, std::size_t>>& pieces)

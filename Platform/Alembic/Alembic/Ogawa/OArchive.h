@@ -50,6 +50,8 @@ public:
 
 private:
     void append(const void* data, std::size_t size);
+    // Writes size bytes at the end of the file. Throws Util::Exception (the temporary file removed) on failure.
+    void writeAll(const void* data, std::size_t size);
     void flush();
     void writeAt(Util::uint64_t offset, const void* data, std::size_t size);
     [[noreturn]] void fail(const std::string& what);
