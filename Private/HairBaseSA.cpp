@@ -97,23 +97,7 @@ void HairBaseSA::InvalidateCaches()
 
 StrandTransform HairBaseSA::GetStrandToObjectTransform(int strand) const
 {
-    StrandTransform transform = StrandTransform::Identity();
-    if (!hasStrandToObjectTransforms_ || strand < 0 || strand >= GetStrandCount())
-    {
-        return transform;
-    }
-    try
-    {
-        if (!GetStrandToObjectTransforms(strand, 1, &transform))
-        {
-            return StrandTransform::Identity();
-        }
-    }
-    catch (const std::exception&)
-    {
-        return StrandTransform::Identity();
-    }
-    return transform;
+    return Hirsuvel::GetStrandToObjectTransform(*this, strand);
 }
 
 bool HairBaseSA::GetStrandPoints(int strand, int firstPoint, int count, Vector3* out, int space) const

@@ -1,5 +1,6 @@
 #include "Private/IHair.h"
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,27 @@ bool IHair::GetStrandIds(const IHair& hair, int first, int count, unsigned* out)
         out[i] = unsigned(first + i);
     }
     return true;
+}
+
+StrandTransform GetStrandToObjectTransform(const IHair& hair, int strand)
+{
+    StrandTransform transform = StrandTransform::Identity();
+    if (!hair.HasStrandToObjectTransforms() || strand < 0 || strand >= hair.GetStrandCount())
+    {
+        return transform;
+    }
+    try
+    {
+        if (!hair.GetStrandToObjectTransforms(strand, 1, &transform))
+        {
+            return StrandTransform::Identity();
+        }
+    }
+    catch (const std::exception&)
+    {
+        return StrandTransform::Identity();
+    }
+    return transform;
 }
 
 int GetChannelIndex(const IHair& hair, IHair::StrandDataType type, std::u16string_view name)

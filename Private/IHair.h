@@ -189,5 +189,9 @@ protected:
 int GetChannelIndex(const IHair& hair, IHair::StrandDataType type, std::u16string_view name);
 int GetChannelIndex(const IHair& hair, IHair::StrandDataType type, std::wstring_view name);
 
+// One strand's strand-to-object transform; the identity when the hair has none, the strand is outside the hair, or
+// the read fails or throws.
+StrandTransform GetStrandToObjectTransform(const IHair& hair, int strand);
+
 } // namespace Hirsuvel
 } // namespace Zantiv

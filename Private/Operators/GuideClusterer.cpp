@@ -19,6 +19,7 @@ namespace Hirsuvel
 {
 
 using Zantiv::Hirsuvel::CoordinateSpace_Strand;
+using Zantiv::Hirsuvel::GetStrandToObjectTransform;
 using Zantiv::Hirsuvel::GuideDependency;
 using Zantiv::Hirsuvel::HairBaseSA;
 using Zantiv::Hirsuvel::IHair;
@@ -28,27 +29,6 @@ using Zantiv::Hirsuvel::Vector3;
 
 namespace
 {
-
-// A strand's strand-to-object transform, the identity when the hair has none or the query fails.
-StrandTransform StrandToObject(const IHair& hair, int strand)
-{
-    StrandTransform transform = StrandTransform::Identity();
-    if (hair.HasStrandToObjectTransforms())
-    {
-        try
-        {
-            if (!hair.GetStrandToObjectTransforms(strand, 1, &transform))
-            {
-                transform = StrandTransform::Identity();
-            }
-        }
-        catch (const std::exception&)
-        {
-            transform = StrandTransform::Identity();
-        }
-    }
-    return transform;
-}
 
 StrandTransform Inverse(const StrandTransform& transform)
 {
@@ -235,7 +215,7 @@ void GuideClusterer::ClusterStrands(const IPolygonMeshSA* mesh, int first, int l
         }
 
         // 3 to 5. Transforms and points.
-        const StrandTransform H = StrandToObject(hair, s);
+        const StrandTransform H = GetStrandToObjectTransform(hair, s);
         const StrandTransform Hinv = Inverse(H);
         int n = 0;
         int m = 0;
@@ -250,7 +230,7 @@ void GuideClusterer::ClusterStrands(const IPolygonMeshSA* mesh, int first, int l
         {
             continue;
         }
-        const StrandTransform G = StrandToObject(guides, guide);
+        const StrandTransform G = GetStrandToObjectTransform(guides, guide);
         const StrandTransform Ginv = Inverse(G);
         const float e = 1.0f / float(n - 1);
 

@@ -22,6 +22,7 @@ namespace Hirsuvel
 
 using Zantiv::Hirsuvel::CoordinateSpace_Object;
 using Zantiv::Hirsuvel::CoordinateSpace_Strand;
+using Zantiv::Hirsuvel::GetStrandToObjectTransform;
 using Zantiv::Hirsuvel::HairBaseSA;
 using Zantiv::Hirsuvel::IHair;
 using Zantiv::Hirsuvel::IPolygonMeshSA;
@@ -30,31 +31,6 @@ using Zantiv::Hirsuvel::ParallelFor;
 using Zantiv::Hirsuvel::PointSearchTree;
 using Zantiv::Hirsuvel::StrandTransform;
 using Zantiv::Hirsuvel::Vector3;
-
-namespace
-{
-
-StrandTransform StrandToObject(const IHair& hair, int strand)
-{
-    StrandTransform transform = StrandTransform::Identity();
-    if (hair.HasStrandToObjectTransforms())
-    {
-        try
-        {
-            if (!hair.GetStrandToObjectTransforms(strand, 1, &transform))
-            {
-                transform = StrandTransform::Identity();
-            }
-        }
-        catch (const std::exception&)
-        {
-            transform = StrandTransform::Identity();
-        }
-    }
-    return transform;
-}
-
-} // namespace
 
 const Core::OperatorDefinition& HairClusterer::GetDefinition()
 {
@@ -329,8 +305,8 @@ void HairClusterer::ClusterStrands(HairBaseSA& hair, const GlobalCluster& profil
         {
             continue;
         }
-        const StrandTransform A = StrandToObject(hair, s);
-        const StrandTransform C = StrandToObject(hair, centre);
+        const StrandTransform A = GetStrandToObjectTransform(hair, s);
+        const StrandTransform C = GetStrandToObjectTransform(hair, centre);
         if (profile.ApplyToStrand(frames.data(), d, C, points.data(), n, A, s, map, 1.0f))
         {
             hair.SetStrandPoints(s, 0, n, points.data(), CoordinateSpace_Strand);
