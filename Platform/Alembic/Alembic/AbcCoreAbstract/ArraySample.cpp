@@ -49,31 +49,31 @@ ArraySample::Key ArraySample::getKey() const
     return key;
 }
 
+namespace
+{
+// A sample over count values of T, value-initialised, owned by the sample.
+template <class T>
+ArraySamplePtr OwningSample(std::size_t count, const DataType& dataType, const Dimensions& dimensions)
+{
+    T* values = new T[count ? count : 1]();
+    return ArraySamplePtr(new ArraySample(values, dataType, dimensions),
+                          [values](ArraySample* p)
+                          {
+                              delete[] values;
+                              delete p;
+                          });
+}
+} // namespace
+
 ArraySamplePtr AllocateArraySample(const DataType& dataType, const Dimensions& dimensions)
 {
     const std::size_t count = dimensions.numPoints() * dataType.getExtent();
     switch (dataType.getPod())
     {
     case Util::kStringPOD:
-    {
-        std::string* values = new std::string[count ? count : 1];
-        return ArraySamplePtr(new ArraySample(values, dataType, dimensions),
-                              [values](ArraySample* p)
-                              {
-                                  delete[] values;
-                                  delete p;
-                              });
-    }
+        return OwningSample<std::string>(count, dataType, dimensions);
     case Util::kWstringPOD:
-    {
-        std::wstring* values = new std::wstring[count ? count : 1];
-        return ArraySamplePtr(new ArraySample(values, dataType, dimensions),
-                              [values](ArraySample* p)
-                              {
-                                  delete[] values;
-                                  delete p;
-                              });
-    }
+        return OwningSample<std::wstring>(count, dataType, dimensions);
     default:
     {
         const std::size_t podBytes = Util::PODFileBytes(dataType.getPod());
@@ -81,14 +81,7 @@ ArraySamplePtr AllocateArraySample(const DataType& dataType, const Dimensions& d
         {
             ABC_THROW("Cannot allocate an array sample of unknown type " << int(dataType.getPod()));
         }
-        const std::size_t bytes = count * podBytes;
-        Util::uint8_t* values = new Util::uint8_t[bytes ? bytes : 1]();
-        return ArraySamplePtr(new ArraySample(values, dataType, dimensions),
-                              [values](ArraySample* p)
-                              {
-                                  delete[] values;
-                                  delete p;
-                              });
+        return OwningSample<Util::uint8_t>(count * podBytes, dataType, dimensions);
     }
     }
 }

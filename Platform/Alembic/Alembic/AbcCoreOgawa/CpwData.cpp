@@ -56,9 +56,8 @@ std::size_t CpwData::addProperty(const AbcA::PropertyHeader& header, Util::uint3
     return records_.size() - 1;
 }
 
-Util::uint64_t CpwData::write(AwImpl& archive, std::vector<Util::Digest>& hashes)
+Util::uint64_t CpwData::write(AwImpl& archive)
 {
-    hashes.clear();
     if (records_.empty())
     {
         return Ogawa::kEmptyGroup;
@@ -70,10 +69,17 @@ Util::uint64_t CpwData::write(AwImpl& archive, std::vector<Util::Digest>& hashes
     {
         AppendPropertyRecord(headers, record, archive.metaDataMap());
         children.push_back(record.group);
-        hashes.push_back(record.hash);
     }
     children.push_back(archive.stream().writeData(headers.data(), headers.size()));
     return archive.stream().writeGroup(children);
+}
+
+void CpwData::hashProperties(Util::SpookyHasher& hasher) const
+{
+    for (const PropertyRecord& record : records_)
+    {
+        hasher.update(record.hash);
+    }
 }
 
 } // namespace AbcCoreOgawa

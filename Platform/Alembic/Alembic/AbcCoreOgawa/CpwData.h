@@ -30,8 +30,10 @@ public:
     PropertyRecord& record(std::size_t index) { return records_[index]; }
 
     // Writes the header block and the group of the compound (the empty group when it has no sub-property) and
-    // returns the group reference; hashes receives the sub-property hashes in order.
-    Util::uint64_t write(AwImpl& archive, std::vector<Util::Digest>& hashes);
+    // returns the group reference. Throws Util::Exception on an I/O failure.
+    Util::uint64_t write(AwImpl& archive);
+    // Adds the sub-property hashes, in order, to hasher (final once every sub-property is closed).
+    void hashProperties(Util::SpookyHasher& hasher) const;
 
 private:
     std::vector<PropertyRecord> records_;

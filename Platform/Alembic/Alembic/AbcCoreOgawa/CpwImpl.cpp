@@ -36,14 +36,10 @@ CpwImpl::~CpwImpl()
     }
     try
     {
-        std::vector<Util::Digest> hashes;
         PropertyRecord& record = parent_->data().record(index_);
-        record.group = data_->write(*archive_, hashes);
+        record.group = data_->write(*archive_);
         Util::SpookyHasher hasher;
-        for (const Util::Digest& d : hashes)
-        {
-            hasher.update(d);
-        }
+        data_->hashProperties(hasher);
         hasher.update(header_.getName());
         hasher.update(header_.getMetaData().serialize());
         record.hash = hasher.final();

@@ -22,32 +22,25 @@ OwImpl::~OwImpl()
 {
     try
     {
-        std::vector<Util::Digest> propertyHashes;
         // Child headers first, then the properties: this is the order the metadata indices are handed out in.
         Util::SpookyHasher childrenHasher;
-        for (const Child& child : children_)
-        {
-            childrenHasher.update(child.hash);
-        }
         std::string headers;
         for (const Child& child : children_)
         {
+            childrenHasher.update(child.hash);
             AppendObjectRecord(headers, child.header, archive_->metaDataMap());
         }
 
         // The properties hash needs the sub-property hashes, which are final now that every property is closed.
         Util::SpookyHasher propertiesHasher;
-        for (std::size_t i = 0; i < data_->getNumProperties(); ++i)
-        {
-            propertiesHasher.update(data_->record(i).hash);
-        }
+        data_->hashProperties(propertiesHasher);
         const Util::Digest propertiesHash = propertiesHasher.final();
         const Util::Digest childrenHash = children_.empty() ? Util::Digest() : childrenHasher.final();
         headers.append(reinterpret_cast<const char*>(propertiesHash.d), 16);
         headers.append(reinterpret_cast<const char*>(childrenHash.d), 16);
         const Util::uint64_t headerRef = archive_->stream().writeData(headers.data(), headers.size());
 
-        const Util::uint64_t propertiesGroup = data_->write(*archive_, propertyHashes);
+        const Util::uint64_t propertiesGroup = data_->write(*archive_);
 
         std::vector<Util::uint64_t> groupChildren;
         groupChildren.reserve(children_.size() + 2);
@@ -64,11 +57,8 @@ OwImpl::~OwImpl()
             archive_->setTopGroup(group);
             return;
         }
-        Util::SpookyHasher ownHasher;
-        for (const Child& child : children_)
-        {
-            ownHasher.update(child.hash);
-        }
+        // The object's own hash continues from its children's hashes.
+        Util::SpookyHasher ownHasher = childrenHasher;
         ownHasher.update(propertiesHash);
         ownHasher.update(header_.getMetaData().serialize());
         ownHasher.update(header_.getName());

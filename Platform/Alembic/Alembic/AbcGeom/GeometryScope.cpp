@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "Alembic/AbcGeom/Foundation.h"
 
 namespace Alembic
@@ -5,53 +7,42 @@ namespace Alembic
 namespace AbcGeom
 {
 
+namespace
+{
+// The "geoScope" text of each known scope.
+const std::pair<GeometryScope, const char*> kScopeNames[] = {{kConstantScope, "con"},
+                                                             {kUniformScope, "uni"},
+                                                             {kVaryingScope, "var"},
+                                                             {kVertexScope, "vtx"},
+                                                             {kFacevaryingScope, "fvr"}};
+} // namespace
+
 GeometryScope GetGeometryScope(const MetaData& md)
 {
     const std::string s = md.get("geoScope");
-    if (s.empty() || s == "con")
+    if (s.empty())
     {
         return kConstantScope;
     }
-    if (s == "uni")
+    for (const auto& scope : kScopeNames)
     {
-        return kUniformScope;
-    }
-    if (s == "var")
-    {
-        return kVaryingScope;
-    }
-    if (s == "vtx")
-    {
-        return kVertexScope;
-    }
-    if (s == "fvr")
-    {
-        return kFacevaryingScope;
+        if (s == scope.second)
+        {
+            return scope.first;
+        }
     }
     return kUnknownScope;
 }
 
 void SetGeometryScope(MetaData& md, GeometryScope scope)
 {
-    switch (scope)
+    for (const auto& known : kScopeNames)
     {
-    case kConstantScope:
-        md.set("geoScope", "con");
-        break;
-    case kUniformScope:
-        md.set("geoScope", "uni");
-        break;
-    case kVaryingScope:
-        md.set("geoScope", "var");
-        break;
-    case kVertexScope:
-        md.set("geoScope", "vtx");
-        break;
-    case kFacevaryingScope:
-        md.set("geoScope", "fvr");
-        break;
-    default:
-        break;
+        if (scope == known.first)
+        {
+            md.set("geoScope", known.second);
+            return;
+        }
     }
 }
 
