@@ -13,6 +13,7 @@
 
 #include "Platform/Maya/src/graph/SetStatus.h"
 
+using MayaHost::ReadInto;
 using MayaHost::SetStatus;
 #include "Platform/Maya/src/graph/DataObjects.h"
 
@@ -33,15 +34,6 @@ std::string FormatDouble(double v)
     std::ostringstream os;
     os << std::setprecision(17) << v;
     return os.str();
-}
-
-/// Reads a value through one of the as...() readers and returns its status (the get() overloads).
-template <typename T, typename Reader>
-MStatus Read(T& value, Reader read)
-{
-    MStatus s;
-    value = read(&s);
-    return s;
 }
 
 /// The item at an index of an array reader; null (and kInvalidParameter) past the end.
@@ -325,51 +317,51 @@ MDoubleArray MArgList::asDoubleArray(unsigned int& index, MStatus* status) const
 
 MStatus MArgList::get(unsigned int index, bool& value) const
 {
-    return Read(value, [&](MStatus* s) { return asBool(index, s); });
+    return ReadInto(value, [&](MStatus* s) { return asBool(index, s); });
 }
 MStatus MArgList::get(unsigned int index, int& value) const
 {
-    return Read(value, [&](MStatus* s) { return asInt(index, s); });
+    return ReadInto(value, [&](MStatus* s) { return asInt(index, s); });
 }
 MStatus MArgList::get(unsigned int index, double& value) const
 {
-    return Read(value, [&](MStatus* s) { return asDouble(index, s); });
+    return ReadInto(value, [&](MStatus* s) { return asDouble(index, s); });
 }
 MStatus MArgList::get(unsigned int index, MString& value) const
 {
-    return Read(value, [&](MStatus* s) { return asString(index, s); });
+    return ReadInto(value, [&](MStatus* s) { return asString(index, s); });
 }
 MStatus MArgList::get(unsigned int index, MDistance& value) const
 {
-    return Read(value, [&](MStatus* s) { return asDistance(index, s); });
+    return ReadInto(value, [&](MStatus* s) { return asDistance(index, s); });
 }
 MStatus MArgList::get(unsigned int index, MAngle& value) const
 {
-    return Read(value, [&](MStatus* s) { return asAngle(index, s); });
+    return ReadInto(value, [&](MStatus* s) { return asAngle(index, s); });
 }
 MStatus MArgList::get(unsigned int index, MTime& value) const
 {
-    return Read(value, [&](MStatus* s) { return asTime(index, s); });
+    return ReadInto(value, [&](MStatus* s) { return asTime(index, s); });
 }
 MStatus MArgList::get(unsigned int& index, MVector& value) const
 {
-    return Read(value, [&](MStatus* s) { return asVector(index, 3, s); });
+    return ReadInto(value, [&](MStatus* s) { return asVector(index, 3, s); });
 }
 MStatus MArgList::get(unsigned int& index, MPoint& value) const
 {
-    return Read(value, [&](MStatus* s) { return asPoint(index, 3, s); });
+    return ReadInto(value, [&](MStatus* s) { return asPoint(index, 3, s); });
 }
 MStatus MArgList::get(unsigned int& index, MStringArray& value) const
 {
-    return Read(value, [&](MStatus* s) { return asStringArray(index, s); });
+    return ReadInto(value, [&](MStatus* s) { return asStringArray(index, s); });
 }
 MStatus MArgList::get(unsigned int& index, MIntArray& value) const
 {
-    return Read(value, [&](MStatus* s) { return asIntArray(index, s); });
+    return ReadInto(value, [&](MStatus* s) { return asIntArray(index, s); });
 }
 MStatus MArgList::get(unsigned int& index, MDoubleArray& value) const
 {
-    return Read(value, [&](MStatus* s) { return asDoubleArray(index, s); });
+    return ReadInto(value, [&](MStatus* s) { return asDoubleArray(index, s); });
 }
 
 MArgList& MArgList::addArg(bool value)

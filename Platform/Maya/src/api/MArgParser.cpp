@@ -7,6 +7,7 @@
 #include "Platform/Maya/src/graph/SetStatus.h"
 
 using MayaHost::SetStatus;
+using MayaHost::ValueOf;
 
 namespace
 {
@@ -86,15 +87,6 @@ MStatus CommandArgument(const MArgList& args, unsigned index, T& result, Reader<
     MStatus s;
     result = (args.*read)(index, &s);
     return s;
-}
-
-/// A value that one of the get... functions reads; its status goes to the out-parameter.
-template <typename T, typename Get>
-T ValueOf(MStatus* status, Get get)
-{
-    T value{};
-    SetStatus(status, get(value));
-    return value;
 }
 
 void CopyItem(const MArgList& from, unsigned index, MArgList& to)

@@ -188,6 +188,29 @@ bool IsElementPlug(const PlugPath& p)
     return p.attribute && p.attribute->array && p.depth > 0 && p.index[p.depth - 1] >= 0;
 }
 
+/// Whether the plug is an array (as a whole); the status says which.
+bool CheckArray(const PlugPath& p, MStatus* status)
+{
+    bool array = IsArrayPlug(p);
+    SetStatus(status, array ? MStatus(MS::kSuccess) : MStatus(MS::kFailure, "the plug is not an array"));
+    return array;
+}
+
+/// Whether the plug is an element of an array; the status says which.
+bool CheckElement(const PlugPath& p, MStatus* status, MStatus::MStatusCode failure)
+{
+    bool element = IsElementPlug(p);
+    SetStatus(status, element ? MStatus(MS::kSuccess) : MStatus(failure, "the plug is not an array element"));
+    return element;
+}
+
+/// The path with another logical index (-1: the whole array) for its innermost array.
+PlugPath WithLastIndex(PlugPath p, int index)
+{
+    p.index[p.depth - 1] = index;
+    return p;
+}
+
 template <typename T>
 T ReadNumber(const MPlug& plug, MStatus* status)
 {
@@ -411,23 +434,14 @@ bool MPlug::destinations(MPlugArray& destinations, MStatus* status) const
 
 unsigned int MPlug::logicalIndex(MStatus* status) const
 {
-    if (!IsElementPlug(path_))
-    {
-        SetStatus(status, MStatus(MS::kFailure, "the plug is not an array element"));
-        return static_cast<unsigned int>(-1);
-    }
-    SetStatus(status, MS::kSuccess);
-    return static_cast<unsigned int>(path_.index[path_.depth - 1]);
+    return CheckElement(path_, status, MS::kFailure) ? static_cast<unsigned int>(path_.index[path_.depth - 1])
+                                                     : static_cast<unsigned int>(-1);
 }
 
 unsigned int MPlug::numElements(MStatus* status) const
 {
-    if (!IsArrayPlug(path_))
-    {
-        SetStatus(status, MStatus(MS::kFailure, "the plug is not an array"));
+    if (!CheckArray(path_, status))
         return 0;
-    }
-    SetStatus(status, MS::kSuccess);
     Slot* slot = node_->slot(path_, false);
     return slot ? static_cast<unsigned int>(slot->elements.size()) : 0u;
 }
@@ -481,24 +495,13 @@ unsigned int MPlug::numConnectedChildren(MStatus* status) const
 
 MPlug MPlug::elementByLogicalIndex(unsigned int logicalIndex, MStatus* status) const
 {
-    if (!IsArrayPlug(path_))
-    {
-        SetStatus(status, MStatus(MS::kFailure, "the plug is not an array"));
-        return MPlug();
-    }
-    PlugPath p = path_;
-    p.index[p.depth - 1] = static_cast<int>(logicalIndex);
-    SetStatus(status, MS::kSuccess);
-    return MPlug(node_, p);
+    return CheckArray(path_, status) ? MPlug(node_, WithLastIndex(path_, static_cast<int>(logicalIndex))) : MPlug();
 }
 
 MPlug MPlug::elementByPhysicalIndex(unsigned int physicalIndex, MStatus* status) const
 {
-    if (!IsArrayPlug(path_))
-    {
-        SetStatus(status, MStatus(MS::kFailure, "the plug is not an array"));
+    if (!CheckArray(path_, status))
         return MPlug();
-    }
     Slot* slot = node_->slot(path_, false);
     if (!slot || physicalIndex >= slot->elements.size())
     {
@@ -564,26 +567,14 @@ MPlug MPlug::parent(MStatus* status) const
 
 MPlug MPlug::array(MStatus* status) const
 {
-    if (!IsElementPlug(path_))
-    {
-        SetStatus(status, MStatus(MS::kInvalidParameter, "the plug is not an array element"));
-        return MPlug();
-    }
-    PlugPath p = path_;
-    p.index[p.depth - 1] = -1;
-    SetStatus(status, MS::kSuccess);
-    return MPlug(node_, p);
+    return CheckElement(path_, status, MS::kInvalidParameter) ? MPlug(node_, WithLastIndex(path_, -1)) : MPlug();
 }
 
 unsigned int MPlug::getExistingArrayAttributeIndices(MIntArray& indices, MStatus* status)
 {
     indices.clear();
-    if (!IsArrayPlug(path_))
-    {
-        SetStatus(status, MStatus(MS::kFailure, "the plug is not an array"));
+    if (!CheckArray(path_, status))
         return 0;
-    }
-    SetStatus(status, MS::kSuccess);
     if (Slot* slot = node_->slot(path_, false))
         for (const auto& e : slot->elements)
             indices.append(static_cast<int>(e.first));
@@ -592,14 +583,11 @@ unsigned int MPlug::getExistingArrayAttributeIndices(MIntArray& indices, MStatus
 
 MStatus MPlug::setNumElements(unsigned int elements)
 {
-    if (!IsArrayPlug(path_))
-        return MStatus(MS::kFailure, "the plug is not an array");
+    MStatus status;
+    if (!CheckArray(path_, &status))
+        return status;
     for (unsigned i = 0; i < elements; ++i)
-    {
-        PlugPath p = path_;
-        p.index[p.depth - 1] = static_cast<int>(i);
-        node_->slot(p, true);
-    }
+        node_->slot(WithLastIndex(path_, static_cast<int>(i)), true);
     return MS::kSuccess;
 }
 
@@ -658,57 +646,39 @@ MStatus MPlug::getValue(MString& value) const
 
 MStatus MPlug::getValue(double& value) const
 {
-    MStatus s;
-    value = ReadNumber<double>(*this, &s);
-    return s;
+    return ReadInto(value, [this](MStatus* s) { return asDouble(s); });
 }
 MStatus MPlug::getValue(float& value) const
 {
-    MStatus s;
-    value = ReadNumber<float>(*this, &s);
-    return s;
+    return ReadInto(value, [this](MStatus* s) { return asFloat(s); });
 }
 MStatus MPlug::getValue(int& value) const
 {
-    MStatus s;
-    value = ReadNumber<int>(*this, &s);
-    return s;
+    return ReadInto(value, [this](MStatus* s) { return asInt(s); });
 }
 MStatus MPlug::getValue(short& value) const
 {
-    MStatus s;
-    value = ReadNumber<short>(*this, &s);
-    return s;
+    return ReadInto(value, [this](MStatus* s) { return asShort(s); });
 }
 MStatus MPlug::getValue(bool& value) const
 {
-    MStatus s;
-    value = ReadNumber<double>(*this, &s) != 0.0;
-    return s;
+    return ReadInto(value, [this](MStatus* s) { return asBool(s); });
 }
 MStatus MPlug::getValue(char& value) const
 {
-    MStatus s;
-    value = ReadNumber<char>(*this, &s);
-    return s;
+    return ReadInto(value, [this](MStatus* s) { return asChar(s); });
 }
 MStatus MPlug::getValue(MTime& value) const
 {
-    MStatus s;
-    value = asMTime(&s);
-    return s;
+    return ReadInto(value, [this](MStatus* s) { return asMTime(s); });
 }
 MStatus MPlug::getValue(MAngle& value) const
 {
-    MStatus s;
-    value = asMAngle(&s);
-    return s;
+    return ReadInto(value, [this](MStatus* s) { return asMAngle(s); });
 }
 MStatus MPlug::getValue(MDistance& value) const
 {
-    MStatus s;
-    value = asMDistance(&s);
-    return s;
+    return ReadInto(value, [this](MStatus* s) { return asMDistance(s); });
 }
 
 MStatus MPlug::setValue(const MObject& value)
@@ -810,17 +780,11 @@ double MPlug::asDouble(MStatus* status) const
 }
 MString MPlug::asString(MStatus* status) const
 {
-    MString value;
-    MStatus s = getValue(value);
-    SetStatus(status, s);
-    return value;
+    return ValueOf<MString>(status, [this](MString& value) { return getValue(value); });
 }
 MObject MPlug::asMObject(MStatus* status) const
 {
-    MObject value;
-    MStatus s = getValue(value);
-    SetStatus(status, s);
-    return value;
+    return ValueOf<MObject>(status, [this](MObject& value) { return getValue(value); });
 }
 MTime MPlug::asMTime(MStatus* status) const
 {
