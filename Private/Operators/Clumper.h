@@ -290,6 +290,11 @@ public:
 private:
     struct StrandScratch;
 
+    // The common start of the creation methods: without a mesh, the Warning "Clumping requires a distribution mesh"
+    // and -1; then PrepareForClumping (-1 when it fails); then the given strands' roots (all strands without a list)
+    // join the root sample without a clump. Returns the index of the first of them.
+    int StartClumpGeneration(const IHair& hair, const std::vector<int>* strands, const IPolygonMeshSA* mesh);
+
     void ClumpStrandImpl(IHair& hair, const TargetHairContext& context, int strand,
                          Span<const StrandTransform> clumpStem, Span<const StrandTransform> closestStem,
                          Span<const StrandTransform> inverseFrames, const Circularizer* circularizer, float amount,

@@ -183,23 +183,34 @@ bool Clumper::PrepareForClumping(const IHair& hair, const std::vector<int>* stra
     return true;
 }
 
-void Clumper::GenerateRandomClumps(const IHair& hair, int count, int seed, const std::vector<int>* strands,
-                                   const IPolygonMeshSA* mesh)
+int Clumper::StartClumpGeneration(const IHair& hair, const std::vector<int>* strands, const IPolygonMeshSA* mesh)
 {
     if (mesh == nullptr)
     {
         ZANTIV_LOG_WARNING("Clumping requires a distribution mesh");
-        return;
+        return -1;
     }
     int strandCount = 0;
     if (!PrepareForClumping(hair, strands, strandCount, mesh))
     {
-        return;
+        return -1;
     }
     const int firstNewRoot = int(rootSurfacePositions_.size());
     GetRootSurfacePositions(hair, rootSurfacePositions_, strands);
     rootClosestClumpIndices_.resize(rootSurfacePositions_.size(), -1);
+    return firstNewRoot;
+}
 
+void Clumper::GenerateRandomClumps(const IHair& hair, int count, int seed, const std::vector<int>* strands,
+                                   const IPolygonMeshSA* mesh)
+{
+    const int firstNewRoot = StartClumpGeneration(hair, strands, mesh);
+    if (firstNewRoot < 0)
+    {
+        return;
+    }
+
+    const int strandCount = hair.GetStrandCount();
     std::vector<int> created;
     const int candidateCount = strands != nullptr ? int(strands->size()) : strandCount;
     if (count == 1)
@@ -248,19 +259,11 @@ void Clumper::GenerateRandomClumps(const IHair& hair, int count, int seed, const
 void Clumper::GenerateClumpsFromStrandGroups(const IHair& hair, const std::vector<int>* strands,
                                              const IPolygonMeshSA* mesh)
 {
-    if (mesh == nullptr)
-    {
-        ZANTIV_LOG_WARNING("Clumping requires a distribution mesh");
-        return;
-    }
-    int strandCount = 0;
-    if (!PrepareForClumping(hair, strands, strandCount, mesh))
+    const int firstNewRoot = StartClumpGeneration(hair, strands, mesh);
+    if (firstNewRoot < 0)
     {
         return;
     }
-    const int firstNewRoot = int(rootSurfacePositions_.size());
-    GetRootSurfacePositions(hair, rootSurfacePositions_, strands);
-    rootClosestClumpIndices_.resize(rootSurfacePositions_.size(), -1);
 
     StrandGroupApplicationTester tester;
     tester.Set(&hair);
@@ -311,15 +314,12 @@ void Clumper::GenerateClumpsFromGuides(const IHair& hair, const IHair* guides, c
         ZANTIV_LOG_WARNING("Hair does not keep guide dependencies, cannot clump it to guides");
         return;
     }
-    int strandCount = 0;
-    if (!PrepareForClumping(hair, strands, strandCount, mesh))
+    const int firstNewRoot = StartClumpGeneration(hair, strands, mesh);
+    if (firstNewRoot < 0)
     {
         return;
     }
     SetIntArray(Parameter_ClumpCenterGuideIds, Span<const std::int32_t>());
-    const int firstNewRoot = int(rootSurfacePositions_.size());
-    GetRootSurfacePositions(hair, rootSurfacePositions_, strands);
-    rootClosestClumpIndices_.resize(rootSurfacePositions_.size(), -1);
 
     std::map<int, std::vector<int>> groups;
     for (int strand : strands != nullptr ? *strands : AllStrands(hair))
@@ -364,19 +364,11 @@ void Clumper::GenerateClumpsFromGuides(const IHair& hair, const IHair* guides, c
 void Clumper::GenerateClumpsFromExternalStrands(const IHair& hair, const IHair& externalStrands,
                                                 const std::vector<int>* strands, const IPolygonMeshSA* mesh)
 {
-    if (mesh == nullptr)
-    {
-        ZANTIV_LOG_WARNING("Clumping requires a distribution mesh");
-        return;
-    }
-    int strandCount = 0;
-    if (!PrepareForClumping(hair, strands, strandCount, mesh))
+    const int firstNewRoot = StartClumpGeneration(hair, strands, mesh);
+    if (firstNewRoot < 0)
     {
         return;
     }
-    const int firstNewRoot = int(rootSurfacePositions_.size());
-    GetRootSurfacePositions(hair, rootSurfacePositions_, strands);
-    rootClosestClumpIndices_.resize(rootSurfacePositions_.size(), -1);
 
     std::vector<Vector3> externalRoots;
     for (int e = 0; e < externalStrands.GetStrandCount(); ++e)
