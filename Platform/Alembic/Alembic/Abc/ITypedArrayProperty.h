@@ -55,21 +55,9 @@ public:
     // Reads the selected sample; sample is null when reading fails under the no-op policies.
     void get(sample_ptr_type& sample, const ISampleSelector& selector = ISampleSelector()) const
     {
-        sample.reset();
         ArraySamplePtr untyped;
         IArrayProperty::get(untyped, selector);
-        if (!untyped)
-        {
-            return;
-        }
-        // The typed view shares ownership of the untyped sample's memory.
-        struct Holder
-        {
-            sample_type typed;
-            ArraySamplePtr keep;
-        };
-        auto holder = std::make_shared<Holder>(Holder{sample_type(*untyped), untyped});
-        sample = sample_ptr_type(holder, &holder->typed);
+        sample = ShareTypedSample<TRAITS>(untyped);
     }
     sample_ptr_type getValue(const ISampleSelector& selector = ISampleSelector()) const
     {

@@ -47,6 +47,23 @@ public:
     static TypedArraySample emptySample() { return TypedArraySample(static_cast<const value_type*>(nullptr), 0); }
 };
 
+// A typed view of an untyped sample of the same data type that shares ownership of its values; null for null.
+template <class TRAITS>
+Util::shared_ptr<TypedArraySample<TRAITS>> ShareTypedSample(const ArraySamplePtr& untyped)
+{
+    if (!untyped)
+    {
+        return Util::shared_ptr<TypedArraySample<TRAITS>>();
+    }
+    struct Holder
+    {
+        TypedArraySample<TRAITS> typed;
+        ArraySamplePtr keep;
+    };
+    auto holder = std::make_shared<Holder>(Holder{TypedArraySample<TRAITS>(*untyped), untyped});
+    return Util::shared_ptr<TypedArraySample<TRAITS>>(holder, &holder->typed);
+}
+
 typedef TypedArraySample<BooleanTPTraits> BoolArraySample;
 typedef TypedArraySample<Uint8TPTraits> UcharArraySample;
 typedef TypedArraySample<Int8TPTraits> CharArraySample;

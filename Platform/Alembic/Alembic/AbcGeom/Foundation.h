@@ -1,4 +1,5 @@
-// Common definitions of the geometry schemas: the Abc layer re-exported, and geometry scopes.
+// Common definitions of the geometry schemas: the Abc layer re-exported, geometry scopes, and the opening of
+// optional schema members.
 #pragma once
 
 #include "Alembic/Abc/All.h"
@@ -27,6 +28,18 @@ enum GeometryScope
 GeometryScope GetGeometryScope(const MetaData& md);
 // Sets "geoScope" for the scope (nothing for an unknown scope).
 void SetGeometryScope(MetaData& md, GeometryScope scope);
+
+// Opens the optional member name of a schema compound when the file has it with a usable type (its interpretation
+// is not checked); member stays as it is otherwise. Damaged data follows policy.
+template <class MEMBER>
+void OpenOptional(MEMBER& member, const ICompoundProperty& schema, const std::string& name, ErrorHandler::Policy policy)
+{
+    const PropertyHeader* header = schema.getPropertyHeader(name);
+    if (header && MEMBER::matches(*header, kNoMatching))
+    {
+        member = MEMBER(schema, name, policy, kNoMatching);
+    }
+}
 
 } // namespace AbcGeom
 } // namespace Alembic

@@ -18,14 +18,9 @@ Util::shared_ptr<TypedArraySample<TRAITS>> ReadTypedArray(const ITypedArrayPrope
 {
     ArraySamplePtr untyped;
     property.getPtr()->getSample(index, untyped);
-    struct Holder
-    {
-        TypedArraySample<TRAITS> typed;
-        ArraySamplePtr keep;
-    };
-    auto holder = std::make_shared<Holder>(Holder{TypedArraySample<TRAITS>(*untyped), untyped});
-    return Util::shared_ptr<TypedArraySample<TRAITS>>(holder, &holder->typed);
+    return ShareTypedSample<TRAITS>(untyped);
 }
+
 } // namespace
 
 ICurvesSchema::ICurvesSchema(const ICompoundProperty& parent, const std::string& name, const Argument& a0,
@@ -63,27 +58,11 @@ void ICurvesSchema::init(SchemaInterpMatching matching)
     arbGeomParams_.getErrorHandler().setPolicy(own);
     userProperties_.getErrorHandler().setPolicy(own);
 
-    // Optional members: opened when present with a usable type; their interpretations are not checked.
-    const PropertyHeader* velocities = getPropertyHeader(".velocities");
-    if (velocities && IV3fArrayProperty::matches(*velocities, kNoMatching))
-    {
-        velocitiesProperty_ = IV3fArrayProperty(*this, ".velocities", own, kNoMatching);
-    }
-    const PropertyHeader* uvs = getPropertyHeader("uv");
-    if (uvs && IV2fGeomParam::matches(*uvs, kNoMatching))
-    {
-        uvsParam_ = IV2fGeomParam(*this, "uv", own, kNoMatching);
-    }
-    const PropertyHeader* normals = getPropertyHeader("N");
-    if (normals && IN3fGeomParam::matches(*normals, kNoMatching))
-    {
-        normalsParam_ = IN3fGeomParam(*this, "N", own, kNoMatching);
-    }
-    const PropertyHeader* widths = getPropertyHeader("width");
-    if (widths && IFloatGeomParam::matches(*widths, kNoMatching))
-    {
-        widthsParam_ = IFloatGeomParam(*this, "width", own, kNoMatching);
-    }
+    // Optional members.
+    OpenOptional(velocitiesProperty_, *this, ".velocities", own);
+    OpenOptional(uvsParam_, *this, "uv", own);
+    OpenOptional(normalsParam_, *this, "N", own);
+    OpenOptional(widthsParam_, *this, "width", own);
 }
 
 void ICurvesSchema::reset()

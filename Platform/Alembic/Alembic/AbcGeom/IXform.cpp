@@ -20,11 +20,7 @@ IXformSchema::IXformSchema(const ICompoundProperty& parent, const std::string& n
 void IXformSchema::init()
 {
     const ErrorHandler::Policy policy = ErrorHandler::kThrowPolicy;
-    const PropertyHeader* inherits = getPropertyHeader(".inherits");
-    if (inherits && IBoolProperty::matches(*inherits, kNoMatching))
-    {
-        inherits_ = IBoolProperty(*this, ".inherits", policy, kNoMatching);
-    }
+    OpenOptional(inherits_, *this, ".inherits", policy);
     const PropertyHeader* ops = getPropertyHeader(".ops");
     if (ops && ops->isScalar() && ops->getDataType().getPod() == kUint8POD)
     {
