@@ -5,6 +5,7 @@
 
 #include <maya/MSyntax.h>
 
+#include "Platform/Maya/src/graph/GuardedCall.h"
 #include "Platform/Maya/src/graph/MessageCenter.h"
 #include "Platform/Maya/src/graph/Plugin.h"
 #include "Platform/Maya/src/graph/Session.h"
@@ -61,6 +62,36 @@ MFn::Type ApiTypeOf(MPxNode::Type kind)
     }
 }
 
+/// A text of the attached plug-in; empty, with kFailure, when none is attached.
+MString PluginText(const MObject& object, std::string Plugin::*text, MStatus* status)
+{
+    Plugin* p = PluginOf(object);
+    SetStatus(status, p ? MS::kSuccess : MS::kFailure);
+    return p ? MString((p->*text).c_str()) : MString();
+}
+
+MStatus SetPluginText(const MObject& object, std::string Plugin::*text, const MString& value)
+{
+    Plugin* p = PluginOf(object);
+    if (!p)
+        return MS::kFailure;
+    p->*text = value.asChar();
+    return MS::kSuccess;
+}
+
+/// Removes a registration that the plug-in recorded; fails with kInvalidParameter and `missing` when it has none.
+MStatus EraseRecorded(const char* kind, const std::string& name, Plugin* plugin, const std::string& missing)
+{
+    auto& recorded = Session::Get().recorded;
+    auto it = std::find_if(recorded.begin(), recorded.end(),
+                           [&](const RecordedRegistration& r)
+                           { return r.kind == kind && r.name == name && r.plugin == plugin; });
+    if (it == recorded.end())
+        return MStatus(MS::kInvalidParameter, missing);
+    recorded.erase(it);
+    return MS::kSuccess;
+}
+
 bool NameTaken(Session& session, const std::string& name)
 {
     if (session.findCommand(name))
@@ -93,27 +124,19 @@ MFnPlugin::MFnPlugin(MObject& object, const char* vendor, const char* version, c
 
 MString MFnPlugin::vendor(MStatus* status) const
 {
-    Plugin* p = PluginOf(object_);
-    SetStatus(status, p ? MS::kSuccess : MS::kFailure);
-    return p ? MString(p->vendor.c_str()) : MString();
+    return PluginText(object_, &Plugin::vendor, status);
 }
 MString MFnPlugin::version(MStatus* status) const
 {
-    Plugin* p = PluginOf(object_);
-    SetStatus(status, p ? MS::kSuccess : MS::kFailure);
-    return p ? MString(p->version.c_str()) : MString();
+    return PluginText(object_, &Plugin::version, status);
 }
 MString MFnPlugin::apiVersion(MStatus* status) const
 {
-    Plugin* p = PluginOf(object_);
-    SetStatus(status, p ? MS::kSuccess : MS::kFailure);
-    return p ? MString(p->apiVersion.c_str()) : MString();
+    return PluginText(object_, &Plugin::apiVersion, status);
 }
 MString MFnPlugin::name(MStatus* status) const
 {
-    Plugin* p = PluginOf(object_);
-    SetStatus(status, p ? MS::kSuccess : MS::kFailure);
-    return p ? MString(p->name.c_str()) : MString();
+    return PluginText(object_, &Plugin::name, status);
 }
 MString MFnPlugin::loadPath(MStatus* status) const
 {
@@ -126,19 +149,11 @@ MString MFnPlugin::loadPath(MStatus* status) const
 }
 MStatus MFnPlugin::setName(const MString& newName, bool)
 {
-    Plugin* p = PluginOf(object_);
-    if (!p)
-        return MS::kFailure;
-    p->name = newName.asChar();
-    return MS::kSuccess;
+    return SetPluginText(object_, &Plugin::name, newName);
 }
 MStatus MFnPlugin::setVersion(const MString& newVersion)
 {
-    Plugin* p = PluginOf(object_);
-    if (!p)
-        return MS::kFailure;
-    p->version = newVersion.asChar();
-    return MS::kSuccess;
+    return SetPluginText(object_, &Plugin::version, newVersion);
 }
 
 MStatus MFnPlugin::registerData(const MString& typeName, const MTypeId& typeId, MCreatorFunction creatorFunction,
@@ -204,27 +219,18 @@ MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId, 
     nodeType->isShape = nodeType->parent->isShape;
     NodeType* previous = session.initializingType;
     session.initializingType = nodeType.get();
-    MStatus s;
     std::string failure;
-    try
-    {
-        s = initFunction();
-    }
-    catch (const std::exception& e)
-    {
-        failure = e.what();
-        s = MS::kFailure;
-    }
-    catch (...)
-    {
-        failure = "unknown exception";
-        s = MS::kFailure;
-    }
+    MStatus s = GuardedCall(initFunction,
+                            [&](const char* what)
+                            {
+                                failure = ExceptionText(what);
+                                return MStatus(MS::kFailure);
+                            });
     session.initializingType = previous;
     if (!s)
         return MStatus(MS::kFailure, "Failed to register node: " + name + " (its initialize function failed" +
                                          (failure.empty() ? std::string() : ": " + failure) + ")");
-    nodeType->parent = nodeType->parent ? nodeType->parent : session.findNodeType(BaseTypeName(type));
+    // inheritAttributesFrom may have given the type another parent.
     nodeType->isDag = nodeType->parent->isDag;
     nodeType->isShape = nodeType->parent->isShape;
     s = session.registerNodeType(nodeType);
@@ -346,16 +352,9 @@ MStatus MFnPlugin::registerContextCommand(const MString& commandName, MCreatorFu
 
 MStatus MFnPlugin::deregisterContextCommand(const MString& commandName)
 {
-    Plugin* p = PluginOf(object_);
-    auto& recorded = Session::Get().recorded;
     std::string name = commandName.asChar();
-    auto it = std::find_if(recorded.begin(), recorded.end(),
-                           [&](const RecordedRegistration& r)
-                           { return r.kind == "context" && r.name == name && r.plugin == p; });
-    if (it == recorded.end())
-        return MStatus(MS::kInvalidParameter, "no context command " + name + " was registered by the plug-in");
-    recorded.erase(it);
-    return MS::kSuccess;
+    return EraseRecorded("context", name, PluginOf(object_),
+                         "no context command " + name + " was registered by the plug-in");
 }
 
 MStatus MFnPlugin::deregisterContextCommand(const MString& commandName, const MString& toolCmdName)
@@ -363,16 +362,9 @@ MStatus MFnPlugin::deregisterContextCommand(const MString& commandName, const MS
     MStatus s = deregisterContextCommand(commandName);
     if (!s)
         return s;
-    Plugin* p = PluginOf(object_);
-    auto& recorded = Session::Get().recorded;
     std::string tool = toolCmdName.asChar();
-    auto it = std::find_if(recorded.begin(), recorded.end(),
-                           [&](const RecordedRegistration& r)
-                           { return r.kind == "toolCommand" && r.name == tool && r.plugin == p; });
-    if (it == recorded.end())
-        return MStatus(MS::kInvalidParameter, "no tool command " + tool + " was registered by the plug-in");
-    recorded.erase(it);
-    return MS::kSuccess;
+    return EraseRecorded("toolCommand", tool, PluginOf(object_),
+                         "no tool command " + tool + " was registered by the plug-in");
 }
 
 MStatus MFnPlugin::registerFileTranslator(const MString& translatorName, const char*, MCreatorFunction creatorFunction,
@@ -394,16 +386,9 @@ MStatus MFnPlugin::registerFileTranslator(const MString& translatorName, const c
 
 MStatus MFnPlugin::deregisterFileTranslator(const MString& translatorName)
 {
-    Plugin* p = PluginOf(object_);
-    auto& recorded = Session::Get().recorded;
     std::string name = translatorName.asChar();
-    auto it = std::find_if(recorded.begin(), recorded.end(),
-                           [&](const RecordedRegistration& r)
-                           { return r.kind == "translator" && r.name == name && r.plugin == p; });
-    if (it == recorded.end())
-        return MStatus(MS::kInvalidParameter, "no file translator " + name + " was registered by the plug-in");
-    recorded.erase(it);
-    return MS::kSuccess;
+    return EraseRecorded("translator", name, PluginOf(object_),
+                         "no file translator " + name + " was registered by the plug-in");
 }
 
 MStatus MFnPlugin::registerUI(const MString& creationProc, const MString& deletionProc,

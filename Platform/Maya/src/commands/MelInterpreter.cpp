@@ -11,6 +11,7 @@
 #include <maya/MSyntax.h>
 
 #include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/GuardedCall.h"
 #include "Platform/Maya/src/graph/MessageCenter.h"
 #include "Platform/Maya/src/graph/Session.h"
 
@@ -108,6 +109,12 @@ private:
     std::unique_ptr<MPxCommand> command_;
     GroupUndoEntry nested_;
 };
+
+/// What a command or procedure that threw fails with: its name and the exception's text.
+auto FailedCall(const std::string& name)
+{
+    return [&name](const char* what) { return MStatus(MS::kFailure, name + ": " + ExceptionText(what)); };
+}
 } // namespace
 
 MelInterpreter::MelInterpreter(Session& session)
@@ -275,19 +282,7 @@ MStatus MelInterpreter::runCommand(const std::string& name, const MArgList& args
     if (procedure != procedures_.end())
     {
         results_.emplace_back();
-        MStatus status;
-        try
-        {
-            status = procedure->second(args);
-        }
-        catch (const std::exception& e)
-        {
-            status = MStatus(MS::kFailure, std::string(name) + ": " + e.what());
-        }
-        catch (...)
-        {
-            status = MStatus(MS::kFailure, name + ": unknown exception");
-        }
+        MStatus status = GuardedCall([&] { return procedure->second(args); }, FailedCall(name));
         if (result)
             *result = results_.back();
         results_.pop_back();
@@ -322,18 +317,7 @@ MStatus MelInterpreter::runCommand(const std::string& name, const MArgList& args
     MStatus status;
     {
         DepthCounter depth(commandDepth_);
-        try
-        {
-            status = command->doIt(args);
-        }
-        catch (const std::exception& e)
-        {
-            status = MStatus(MS::kFailure, name + ": " + e.what());
-        }
-        catch (...)
-        {
-            status = MStatus(MS::kFailure, name + ": unknown exception");
-        }
+        status = GuardedCall([&] { return command->doIt(args); }, FailedCall(name));
     }
     auto nested = queue.endCapture();
     if (result)

@@ -1,5 +1,6 @@
 // Data values: copies and their scene forms.
 #include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/GuardedCall.h"
 #include "Platform/Maya/src/graph/SetStatus.h"
 
 #include <cmath>
@@ -228,18 +229,11 @@ MStatus DecodeBinary(std::istream& in, unsigned length, Decode decode)
 template <typename Call>
 MStatus Guarded(const MPxData* data, const char* label, Call call)
 {
-    try
-    {
-        return data ? call() : MStatus(MS::kFailure, "empty plug-in data");
-    }
-    catch (const std::exception& e)
-    {
-        return MStatus(MS::kFailure, std::string(label) + " failed: " + e.what());
-    }
-    catch (...)
-    {
-        return MStatus(MS::kFailure, std::string(label) + " failed");
-    }
+    if (!data)
+        return MStatus(MS::kFailure, "empty plug-in data");
+    return GuardedCall(
+        call, [&](const char* what)
+        { return MStatus(MS::kFailure, std::string(label) + " failed" + (what ? std::string(": ") + what : "")); });
 }
 } // namespace
 

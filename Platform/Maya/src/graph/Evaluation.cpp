@@ -15,6 +15,7 @@
 #include <maya/MPxNode.h>
 
 #include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/GuardedCall.h"
 #include "Platform/Maya/src/graph/MessageCenter.h"
 #include "Platform/Maya/src/graph/Notify.h"
 #include "Platform/Maya/src/graph/Scene.h"
@@ -330,20 +331,12 @@ MStatus Scene::compute(Node* node, const PlugPath& path)
             return p.attribute->hostCompute(*node, plug);
         if (!node->user)
             return MS::kUnknownParameter;
-        try
-        {
-            return node->user->compute(plug, block);
-        }
-        catch (const std::exception& e)
-        {
-            failure = e.what();
-            return MStatus(MS::kFailure, e.what());
-        }
-        catch (...)
-        {
-            failure = "unknown exception";
-            return MStatus(MS::kFailure, "unknown exception");
-        }
+        return GuardedCall([&] { return node->user->compute(plug, block); },
+                           [&](const char* what)
+                           {
+                               failure = ExceptionText(what);
+                               return MStatus(MS::kFailure, failure);
+                           });
     };
 
     PlugPath current = path;

@@ -1,5 +1,6 @@
 // Loading and unloading plug-in libraries.
 #include "Platform/Maya/src/graph/Plugin.h"
+#include "Platform/Maya/src/graph/GuardedCall.h"
 
 #include <maya/MHostMel.h>
 
@@ -24,6 +25,16 @@ bool IsFile(const std::string& path)
 {
     struct stat info;
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+/// What a plug-in function that threw fails with; the exception's text goes to `text`.
+auto Failure(std::string& text)
+{
+    return [&text](const char* what)
+    {
+        text = ExceptionText(what);
+        return MStatus(MS::kFailure, text);
+    };
 }
 
 std::string BaseName(const std::string& path)
@@ -136,22 +147,8 @@ MStatus LoadPlugin(const std::string& pathOrName, std::string* loadedName)
 
     Plugin* previous = session.activePlugin;
     session.activePlugin = plugin;
-    MStatus status;
     std::string failure;
-    try
-    {
-        status = initialize(PluginObject(plugin));
-    }
-    catch (const std::exception& e)
-    {
-        failure = e.what();
-        status = MStatus(MS::kFailure, e.what());
-    }
-    catch (...)
-    {
-        failure = "unknown exception";
-        status = MS::kFailure;
-    }
+    MStatus status = GuardedCall([&] { return initialize(PluginObject(plugin)); }, Failure(failure));
     session.activePlugin = previous;
     if (!status)
     {
@@ -210,22 +207,7 @@ MStatus UnloadPlugin(const std::string& nameOrPath, bool force)
     MStatus status;
     std::string failure;
     if (plugin->uninitialize)
-    {
-        try
-        {
-            status = plugin->uninitialize(PluginObject(plugin));
-        }
-        catch (const std::exception& e)
-        {
-            failure = e.what();
-            status = MStatus(MS::kFailure, e.what());
-        }
-        catch (...)
-        {
-            failure = "unknown exception";
-            status = MS::kFailure;
-        }
-    }
+        status = GuardedCall([&] { return plugin->uninitialize(PluginObject(plugin)); }, Failure(failure));
     session.activePlugin = previous;
     if (!status)
     {

@@ -14,6 +14,7 @@
 #include "Platform/Maya/src/commands/MelInterpreter.h"
 #include "Platform/Maya/src/graph/BinaryIO.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/GuardedCall.h"
 #include "Platform/Maya/src/graph/Notify.h"
 #include "Platform/Maya/src/graph/PlugAccess.h"
 #include "Platform/Maya/src/graph/SelectionNames.h"
@@ -310,18 +311,8 @@ MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
                         return MStatus(MS::kFailure,
                                        path + ": unknown data type '" + set.typeName + "' for " + set.node + set.plug);
                     std::istringstream in(set.payload, std::ios::binary);
-                    try
-                    {
-                        s = data->readBinary(in, static_cast<unsigned>(set.payload.size()));
-                    }
-                    catch (const std::exception& e)
-                    {
-                        s = MStatus(MS::kFailure, e.what());
-                    }
-                    catch (...)
-                    {
-                        s = MStatus(MS::kFailure, "unknown exception");
-                    }
+                    s = GuardedCall([&] { return data->readBinary(in, static_cast<unsigned>(set.payload.size())); },
+                                    [](const char* what) { return MStatus(MS::kFailure, ExceptionText(what)); });
                     if (!s)
                         return Damaged(
                             path, "the " + set.typeName + " value of " + set.node + set.plug + " could not be read" +

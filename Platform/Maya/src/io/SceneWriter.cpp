@@ -16,6 +16,7 @@
 #include "Platform/Maya/src/graph/Attribute.h"
 #include "Platform/Maya/src/graph/BinaryIO.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/GuardedCall.h"
 #include "Platform/Maya/src/graph/Session.h"
 #include "Platform/Maya/src/io/SceneBinary.h"
 #include "Platform/Maya/src/io/SceneFile.h"
@@ -43,19 +44,8 @@ std::string Argument(const AttrArgument& arg)
 template <typename Write>
 MStatus WriteData(const NodeRecord& node, const SetRecord& set, Write write)
 {
-    MStatus s;
-    try
-    {
-        s = write(*set.value.data);
-    }
-    catch (const std::exception& e)
-    {
-        s = MStatus(MS::kFailure, e.what());
-    }
-    catch (...)
-    {
-        s = MStatus(MS::kFailure, "unknown exception");
-    }
+    MStatus s = GuardedCall([&] { return write(*set.value.data); },
+                            [](const char* what) { return MStatus(MS::kFailure, ExceptionText(what)); });
     if (!s)
         return MStatus(MS::kFailure,
                        "the value of " + node.name + set.plug + " could not be written: " + s.errorString().asChar());
