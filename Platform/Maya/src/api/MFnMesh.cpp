@@ -338,23 +338,36 @@ MStatus MFnMesh::getVertices(MIntArray& vertexCount, MIntArray& vertexList) cons
     return MS::kSuccess;
 }
 
+namespace
+{
+/// The triangles of every polygon: their number per polygon, and for each triangle corner its face-vertex (its
+/// position in the polygons' vertex list).
+void Triangulate(const MeshGeometry& g, MIntArray& triangleCounts, std::vector<int>& faceVertices)
+{
+    triangleCounts.clear();
+    faceVertices.clear();
+    std::vector<int> corners;
+    const auto& offsets = g.faceOffsets();
+    for (int p = 0; p < g.numPolygons(); ++p)
+    {
+        g.polygonTriangles(p, corners);
+        triangleCounts.append(static_cast<int>(corners.size() / 3));
+        for (int c : corners)
+            faceVertices.push_back(offsets[static_cast<std::size_t>(p)] + c);
+    }
+}
+} // namespace
+
 MStatus MFnMesh::getTriangles(MIntArray& triangleCounts, MIntArray& triangleVertices) const
 {
     auto g = MeshGeometryForRead(object_);
     if (!g)
         return NoMesh();
-    triangleCounts.clear();
+    std::vector<int> faceVertices;
+    Triangulate(*g, triangleCounts, faceVertices);
     triangleVertices.clear();
-    std::vector<int> corners;
-    const auto& offsets = g->faceOffsets();
-    for (int p = 0; p < g->numPolygons(); ++p)
-    {
-        g->polygonTriangles(p, corners);
-        triangleCounts.append(static_cast<int>(corners.size() / 3));
-        for (int c : corners)
-            triangleVertices.append(
-                g->faceConnects[static_cast<std::size_t>(offsets[static_cast<std::size_t>(p)] + c)]);
-    }
+    for (int f : faceVertices)
+        triangleVertices.append(g->faceConnects[static_cast<std::size_t>(f)]);
     return MS::kSuccess;
 }
 
@@ -363,17 +376,9 @@ MStatus MFnMesh::getTriangleOffsets(MIntArray& triangleCounts, MIntArray& triang
     auto g = MeshGeometryForRead(object_);
     if (!g)
         return NoMesh();
-    triangleCounts.clear();
-    triangleIndices.clear();
-    std::vector<int> corners;
-    const auto& offsets = g->faceOffsets();
-    for (int p = 0; p < g->numPolygons(); ++p)
-    {
-        g->polygonTriangles(p, corners);
-        triangleCounts.append(static_cast<int>(corners.size() / 3));
-        for (int c : corners)
-            triangleIndices.append(offsets[static_cast<std::size_t>(p)] + c);
-    }
+    std::vector<int> faceVertices;
+    Triangulate(*g, triangleCounts, faceVertices);
+    triangleIndices = MIntArray(faceVertices.data(), static_cast<unsigned>(faceVertices.size()));
     return MS::kSuccess;
 }
 

@@ -210,6 +210,30 @@ void Number(std::ostream& out, double v)
     out << ' ' << std::setprecision(9) << v;
 }
 
+/// A count and the integers (ASCII form).
+void WriteIntegers(std::ostream& out, const std::vector<int>& values)
+{
+    out << ' ' << values.size();
+    for (int v : values)
+        out << ' ' << v;
+}
+
+/// A count and the integers (binary form).
+void WriteIntegers(BinaryWriter& w, const std::vector<int>& values)
+{
+    w.u32(static_cast<std::uint32_t>(values.size()));
+    for (int v : values)
+        w.i32(v);
+}
+
+void ReadIntegers(BinaryReader& r, std::vector<int>& values)
+{
+    values.resize(r.count(4));
+    for (auto& v : values)
+        v = r.i32();
+}
+
+/// Reads the ASCII form argument after argument; a failed read leaves ok false.
 struct ArgReader
 {
     const MArgList& args;
@@ -217,32 +241,23 @@ struct ArgReader
     bool ok = true;
 
     bool more() const { return index < args.length(); }
-    std::string word()
+    template <typename T>
+    T next(T (MArgList::*read)(unsigned int, MStatus*) const)
     {
         MStatus s;
-        MString w = args.asString(index, &s);
-        if (!s)
-            ok = false;
-        ++index;
-        return w.asChar();
-    }
-    int integer()
-    {
-        MStatus s;
-        int v = args.asInt(index, &s);
-        if (!s)
-            ok = false;
-        ++index;
+        T v = (args.*read)(index++, &s);
+        ok = ok && s;
         return v;
     }
-    double number()
+    std::string word() { return next(&MArgList::asString).asChar(); }
+    int integer() { return next(&MArgList::asInt); }
+    double number() { return next(&MArgList::asDouble); }
+    /// A count and the integers.
+    void integers(std::vector<int>& values)
     {
-        MStatus s;
-        double v = args.asDouble(index, &s);
-        if (!s)
-            ok = false;
-        ++index;
-        return v;
+        values.resize(static_cast<std::size_t>(count(1)));
+        for (auto& v : values)
+            v = integer();
     }
     /// A count that the remaining arguments can hold at `width` arguments per item.
     int count(unsigned width)
@@ -267,12 +282,9 @@ MStatus MeshGeometry::writeASCII(std::ostream& out) const
         Number(out, p.y);
         Number(out, p.z);
     }
-    out << " f " << faceCounts.size();
-    for (int c : faceCounts)
-        out << ' ' << c;
-    out << ' ' << faceConnects.size();
-    for (int v : faceConnects)
-        out << ' ' << v;
+    out << " f";
+    WriteIntegers(out, faceCounts);
+    WriteIntegers(out, faceConnects);
     out << " qs " << quadSplit;
     out << " uv " << uvSets.size();
     for (const auto& s : uvSets)
@@ -283,12 +295,8 @@ MStatus MeshGeometry::writeASCII(std::ostream& out) const
             Number(out, s.u[i]);
             Number(out, s.v[i]);
         }
-        out << ' ' << s.counts.size();
-        for (int c : s.counts)
-            out << ' ' << c;
-        out << ' ' << s.ids.size();
-        for (int id : s.ids)
-            out << ' ' << id;
+        WriteIntegers(out, s.counts);
+        WriteIntegers(out, s.ids);
     }
     out << " cuv " << QuoteMel(currentUVSet);
     out << " cs " << colorSets.size();
@@ -361,14 +369,8 @@ MStatus MeshGeometry::readASCII(const MArgList& args, unsigned& index)
     }
     if (expect("f"))
     {
-        int n = r.count(1);
-        g.faceCounts.resize(static_cast<std::size_t>(n));
-        for (auto& c : g.faceCounts)
-            c = r.integer();
-        int m = r.count(1);
-        g.faceConnects.resize(static_cast<std::size_t>(m));
-        for (auto& v : g.faceConnects)
-            v = r.integer();
+        r.integers(g.faceCounts);
+        r.integers(g.faceConnects);
     }
     if (expect("qs"))
         g.quadSplit = r.integer();
@@ -387,14 +389,8 @@ MStatus MeshGeometry::readASCII(const MArgList& args, unsigned& index)
                 set.u[static_cast<std::size_t>(i)] = static_cast<float>(r.number());
                 set.v[static_cast<std::size_t>(i)] = static_cast<float>(r.number());
             }
-            int c = r.count(1);
-            set.counts.resize(static_cast<std::size_t>(c));
-            for (auto& x : set.counts)
-                x = r.integer();
-            int k = r.count(1);
-            set.ids.resize(static_cast<std::size_t>(k));
-            for (auto& x : set.ids)
-                x = r.integer();
+            r.integers(set.counts);
+            r.integers(set.ids);
             g.uvSets.push_back(set);
         }
     }
@@ -491,12 +487,8 @@ MStatus MeshGeometry::writeBinary(std::ostream& out) const
         w.f32(p.y);
         w.f32(p.z);
     }
-    w.u32(static_cast<std::uint32_t>(faceCounts.size()));
-    for (int c : faceCounts)
-        w.i32(c);
-    w.u32(static_cast<std::uint32_t>(faceConnects.size()));
-    for (int v : faceConnects)
-        w.i32(v);
+    WriteIntegers(w, faceCounts);
+    WriteIntegers(w, faceConnects);
     w.i32(quadSplit);
     w.u32(static_cast<std::uint32_t>(uvSets.size()));
     for (const auto& s : uvSets)
@@ -508,12 +500,8 @@ MStatus MeshGeometry::writeBinary(std::ostream& out) const
             w.f32(s.u[i]);
             w.f32(s.v[i]);
         }
-        w.u32(static_cast<std::uint32_t>(s.counts.size()));
-        for (int c : s.counts)
-            w.i32(c);
-        w.u32(static_cast<std::uint32_t>(s.ids.size()));
-        for (int id : s.ids)
-            w.i32(id);
+        WriteIntegers(w, s.counts);
+        WriteIntegers(w, s.ids);
     }
     w.str(currentUVSet);
     w.u32(static_cast<std::uint32_t>(colorSets.size()));
@@ -585,14 +573,8 @@ MStatus MeshGeometry::readBinary(const char* data, std::size_t size)
         p.y = r.f32();
         p.z = r.f32();
     }
-    n = r.count(4);
-    g.faceCounts.resize(n);
-    for (auto& c : g.faceCounts)
-        c = r.i32();
-    n = r.count(4);
-    g.faceConnects.resize(n);
-    for (auto& v : g.faceConnects)
-        v = r.i32();
+    ReadIntegers(r, g.faceCounts);
+    ReadIntegers(r, g.faceConnects);
     g.quadSplit = r.i32();
     n = r.count(16);
     for (std::uint32_t s = 0; s < n && r.ok(); ++s)
@@ -607,14 +589,8 @@ MStatus MeshGeometry::readBinary(const char* data, std::size_t size)
             set.u[i] = r.f32();
             set.v[i] = r.f32();
         }
-        k = r.count(4);
-        set.counts.resize(k);
-        for (auto& c : set.counts)
-            c = r.i32();
-        k = r.count(4);
-        set.ids.resize(k);
-        for (auto& id : set.ids)
-            id = r.i32();
+        ReadIntegers(r, set.counts);
+        ReadIntegers(r, set.ids);
         g.uvSets.push_back(set);
     }
     g.currentUVSet = r.str();
