@@ -1,5 +1,6 @@
 #include "Private/IHair.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -24,6 +25,22 @@ bool IHair::GetStrandIds(const IHair& hair, int first, int count, unsigned* out)
         out[i] = unsigned(first + i);
     }
     return true;
+}
+
+int CopyChannelLayout(const IHair& source, IHair& target, IHair::StrandDataType type)
+{
+    const int count = std::max(source.GetStrandChannelCount(type), 0);
+    std::vector<StrandChannelName> names(std::size_t(count), StrandChannelName::Empty());
+    if (count > 0 && !source.GetStrandChannelNames(type, 0, count, names.data()))
+    {
+        std::fill(names.begin(), names.end(), StrandChannelName::Empty());
+    }
+    target.SetStrandChannelCount(type, count);
+    if (count > 0)
+    {
+        target.SetStrandChannelNames(type, 0, count, names.data());
+    }
+    return count;
 }
 
 StrandTransform GetStrandToObjectTransform(const IHair& hair, int strand)

@@ -189,6 +189,10 @@ protected:
 int GetChannelIndex(const IHair& hair, IHair::StrandDataType type, std::u16string_view name);
 int GetChannelIndex(const IHair& hair, IHair::StrandDataType type, std::wstring_view name);
 
+// Gives the target as many data channels of the type as the source has, under the source's names (left empty when
+// the source cannot give them); their values are not copied. Returns the channel count.
+int CopyChannelLayout(const IHair& source, IHair& target, IHair::StrandDataType type);
+
 // One strand's strand-to-object transform; the identity when the hair has none, the strand is outside the hair, or
 // the read fails or throws.
 StrandTransform GetStrandToObjectTransform(const IHair& hair, int strand);

@@ -378,17 +378,7 @@ void Detailer::Apply(const IPolygonMeshSA* mesh)
     // Channels: per-strand values are copied here, per-vertex values by ResampleStrands.
     for (StrandDataType type : {StrandDataType::PerStrand, StrandDataType::PerVertex})
     {
-        const int channelCount = input.GetStrandChannelCount(type);
-        std::vector<StrandChannelName> names(std::size_t(channelCount), StrandChannelName::Empty());
-        if (channelCount > 0)
-        {
-            input.GetStrandChannelNames(type, 0, channelCount, names.data());
-        }
-        output.SetStrandChannelCount(type, channelCount);
-        if (channelCount > 0)
-        {
-            output.SetStrandChannelNames(type, 0, channelCount, names.data());
-        }
+        const int channelCount = CopyChannelLayout(input, output, type);
         if (type == StrandDataType::PerStrand && n > 0)
         {
             std::vector<float> values(static_cast<std::size_t>(n), 0.0f);

@@ -182,18 +182,7 @@ void Multiplier::Apply(const IHair& source, IHair& target, const IPolygonMeshSA*
     int channelCounts[2] = {0, 0};
     for (StrandDataType type : {StrandDataType::PerStrand, StrandDataType::PerVertex})
     {
-        const int count = source.GetStrandChannelCount(type);
-        channelCounts[int(type)] = count;
-        std::vector<StrandChannelName> names(std::size_t(count), StrandChannelName::Empty());
-        if (count > 0)
-        {
-            source.GetStrandChannelNames(type, 0, count, names.data());
-        }
-        target.SetStrandChannelCount(type, count);
-        if (count > 0)
-        {
-            target.SetStrandChannelNames(type, 0, count, names.data());
-        }
+        channelCounts[int(type)] = CopyChannelLayout(source, target, type);
     }
     const int n = int(outputStrands);
     target.SetStrandCount(n);

@@ -184,17 +184,7 @@ void Symmetry::Apply(IHair& input, IHair& output, const IPolygonMeshSA* mesh, bo
     }
     for (StrandDataType type : {StrandDataType::PerStrand, StrandDataType::PerVertex})
     {
-        const int channelCount = input.GetStrandChannelCount(type);
-        std::vector<StrandChannelName> names(std::size_t(channelCount), StrandChannelName::Empty());
-        if (channelCount > 0)
-        {
-            input.GetStrandChannelNames(type, 0, channelCount, names.data());
-        }
-        output.SetStrandChannelCount(type, channelCount);
-        if (channelCount > 0)
-        {
-            output.SetStrandChannelNames(type, 0, channelCount, names.data());
-        }
+        CopyChannelLayout(input, output, type);
     }
 
     output.SetStrandCount(n + a);

@@ -20,6 +20,7 @@ namespace Hirsuvel
 {
 
 using Zantiv::Hirsuvel::CoordinateSpace_Object;
+using Zantiv::Hirsuvel::CopyChannelLayout;
 using Zantiv::Hirsuvel::GuideDependency;
 using Zantiv::Hirsuvel::MeshSurfacePosition;
 using Zantiv::Hirsuvel::StrandChannelInformation;
@@ -55,17 +56,6 @@ std::vector<StrandChannelName> ReadChannelNames(const HairBase& hair, HairBase::
         std::fill(names.begin(), names.end(), StrandChannelName::Empty());
     }
     return names;
-}
-
-// Gives the target the same channel count and names of a type as the source.
-void CopyChannelLayout(const HairBase& source, HairBase& target, HairBase::StrandDataType type)
-{
-    const std::vector<StrandChannelName> names = ReadChannelNames(source, type);
-    target.SetStrandChannelCount(type, int(names.size()));
-    if (!names.empty())
-    {
-        target.SetStrandChannelNames(type, 0, int(names.size()), names.data());
-    }
 }
 
 // Topology offsets beyond the int range (only from damaged data) wrap instead of overflowing.
