@@ -1,8 +1,8 @@
 // Reading side of an object holding one schema: matches the object against the schema and opens the schema.
 #pragma once
 
+#include "Alembic/Abc/BaseSchemaObject.h"
 #include "Alembic/Abc/ISchema.h"
-#include "Alembic/Abc/OSchemaObject.h"
 
 namespace Alembic
 {
@@ -10,16 +10,11 @@ namespace Abc
 {
 
 template <class SCHEMA>
-class ISchemaObject : public IObject
+class ISchemaObject : public BaseSchemaObjectT<IObject, SCHEMA>
 {
 public:
-    typedef SCHEMA schema_type;
-
-    static const char* getSchemaTitle() { return SCHEMA::getSchemaTitle(); }
-    static std::string getSchemaObjTitle()
-    {
-        return std::string(SCHEMA::getSchemaTitle()) + ":" + SCHEMA::getDefaultSchemaName();
-    }
+    typedef BaseSchemaObjectT<IObject, SCHEMA> base_type;
+    using base_type::getSchemaObjTitle;
 
     // Strict matching: "schemaObjTitle" (or "schema") equals "title:defaultName"; title matching: "schema" equals
     // the title; no matching: always true.
@@ -48,14 +43,14 @@ public:
                   const Argument& a1 = Argument())
     {
         const Arguments args = GetArguments(parent.getErrorHandlerPolicy(), a0, a1);
-        errorHandler_.setPolicy(args.getErrorHandlerPolicy());
+        this->errorHandler_.setPolicy(args.getErrorHandlerPolicy());
         ALEMBIC_ABC_SAFE_CALL_BEGIN("ISchemaObject::ISchemaObject()");
         if (!parent.getPtr())
         {
             ABC_THROW("Cannot open object \"" << name << "\" of an invalid parent");
         }
-        object_ = parent.getPtr()->getChild(name);
-        if (!object_)
+        this->object_ = parent.getPtr()->getChild(name);
+        if (!this->object_)
         {
             ABC_THROW("Nonexistent object: " << name);
         }
@@ -65,12 +60,12 @@ public:
     // Views an object already open as this schema; fails like the other constructor.
     ISchemaObject(const IObject& object, WrapExistingFlag, const Argument& a0 = Argument(),
                   const Argument& a1 = Argument())
-        : IObject(object.getPtr(), kWrapExisting,
-                  GetArguments(object.getErrorHandlerPolicy(), a0, a1).getErrorHandlerPolicy())
+        : base_type(object.getPtr(), kWrapExisting,
+                    GetArguments(object.getErrorHandlerPolicy(), a0, a1).getErrorHandlerPolicy())
     {
         const Arguments args = GetArguments(object.getErrorHandlerPolicy(), a0, a1);
         ALEMBIC_ABC_SAFE_CALL_BEGIN("ISchemaObject::ISchemaObject(wrap)");
-        if (!object_)
+        if (!this->object_)
         {
             ABC_THROW("Cannot view an invalid object as " << SCHEMA::getSchemaTitle());
         }
@@ -78,30 +73,18 @@ public:
         ALEMBIC_ABC_SAFE_CALL_END_RESET();
     }
 
-    SCHEMA& getSchema() { return schema_; }
-    const SCHEMA& getSchema() const { return schema_; }
-
-    void reset() override
-    {
-        schema_.reset();
-        IObject::reset();
-    }
-    bool valid() const override { return IObject::valid() && schema_.valid(); }
-
 private:
     void init(const Arguments& args)
     {
-        if (!matches(object_->getHeader(), args.getSchemaInterpMatching()))
+        if (!matches(this->object_->getHeader(), args.getSchemaInterpMatching()))
         {
-            ABC_THROW("Incorrect match of schema object: \"" << object_->getHeader().getFullName() << "\" is not "
+            ABC_THROW("Incorrect match of schema object: \"" << this->object_->getHeader().getFullName() << "\" is not "
                                                              << getSchemaObjTitle());
         }
-        schema_ = SCHEMA(ICompoundProperty(object_->getProperties(), kWrapExisting, args.getErrorHandlerPolicy()),
-                         SCHEMA::getDefaultSchemaName(), args.getErrorHandlerPolicy(), args.getSchemaInterpMatching());
+        this->schema_ =
+            SCHEMA(ICompoundProperty(this->object_->getProperties(), kWrapExisting, args.getErrorHandlerPolicy()),
+                   SCHEMA::getDefaultSchemaName(), args.getErrorHandlerPolicy(), args.getSchemaInterpMatching());
     }
-
-protected:
-    SCHEMA schema_;
 };
 
 } // namespace Abc

@@ -2,6 +2,7 @@
 // creates the schema compound in the object's properties.
 #pragma once
 
+#include "Alembic/Abc/BaseSchemaObject.h"
 #include "Alembic/Abc/OSchema.h"
 
 namespace Alembic
@@ -10,17 +11,11 @@ namespace Abc
 {
 
 template <class SCHEMA>
-class OSchemaObject : public OObject
+class OSchemaObject : public BaseSchemaObjectT<OObject, SCHEMA>
 {
 public:
-    typedef SCHEMA schema_type;
-
-    static const char* getSchemaTitle() { return SCHEMA::getSchemaTitle(); }
-    // "title:defaultName", the object's "schemaObjTitle".
-    static std::string getSchemaObjTitle()
-    {
-        return std::string(SCHEMA::getSchemaTitle()) + ":" + SCHEMA::getDefaultSchemaName();
-    }
+    typedef BaseSchemaObjectT<OObject, SCHEMA> base_type;
+    using base_type::getSchemaObjTitle;
 
     OSchemaObject() = default;
     // Creates the object under parent and its schema. Arguments: metadata (for the object), time sampling (for the
@@ -29,7 +24,7 @@ public:
                   const Argument& a1 = Argument(), const Argument& a2 = Argument())
     {
         const Arguments args = GetArguments(parent.getErrorHandlerPolicy(), a0, a1, a2);
-        errorHandler_.setPolicy(args.getErrorHandlerPolicy());
+        this->errorHandler_.setPolicy(args.getErrorHandlerPolicy());
         ALEMBIC_ABC_SAFE_CALL_BEGIN("OSchemaObject::OSchemaObject()");
         if (!parent.getPtr())
         {
@@ -42,7 +37,7 @@ public:
         {
             md.set("schemaBaseType", SCHEMA::getSchemaBaseType());
         }
-        object_ = parent.getPtr()->createChild(ObjectHeader(name, md));
+        this->object_ = parent.getPtr()->createChild(ObjectHeader(name, md));
         Argument schemaArgs[3] = {a0, a1, a2};
         for (Argument& a : schemaArgs)
         {
@@ -51,23 +46,11 @@ public:
                 a = Argument();
             }
         }
-        schema_ = SCHEMA(OCompoundProperty(object_->getProperties(), kWrapExisting, args.getErrorHandlerPolicy()),
-                         SCHEMA::getDefaultSchemaName(), schemaArgs[0], schemaArgs[1], schemaArgs[2]);
+        this->schema_ =
+            SCHEMA(OCompoundProperty(this->object_->getProperties(), kWrapExisting, args.getErrorHandlerPolicy()),
+                   SCHEMA::getDefaultSchemaName(), schemaArgs[0], schemaArgs[1], schemaArgs[2]);
         ALEMBIC_ABC_SAFE_CALL_END_RESET();
     }
-
-    SCHEMA& getSchema() { return schema_; }
-    const SCHEMA& getSchema() const { return schema_; }
-
-    void reset() override
-    {
-        schema_.reset();
-        OObject::reset();
-    }
-    bool valid() const override { return OObject::valid() && schema_.valid(); }
-
-protected:
-    SCHEMA schema_;
 };
 
 } // namespace Abc

@@ -2,6 +2,7 @@
 // (curves, transforms) and the others, so that readers can recognise and skip them.
 #pragma once
 
+#include "Alembic/Abc/ISchemaObject.h"
 #include "Alembic/Abc/OSchema.h"
 
 namespace Alembic
@@ -24,17 +25,7 @@ ALEMBIC_ABC_DECLARE_SCHEMA_INFO("AbcGeom_Light_v1", "", ".geom", true, LightSche
 template <class INFO>
 bool MatchesSchemaObject(const Abc::ObjectHeader& header, Abc::SchemaInterpMatching matching = Abc::kStrictMatching)
 {
-    const Abc::MetaData& md = header.getMetaData();
-    if (matching == Abc::kNoMatching)
-    {
-        return true;
-    }
-    if (matching == Abc::kSchemaTitleMatching)
-    {
-        return md.get("schema") == INFO::title();
-    }
-    const std::string objTitle = std::string(INFO::title()) + ":" + INFO::defaultName();
-    return md.get("schemaObjTitle") == objTitle || md.get("schema") == objTitle;
+    return Abc::ISchemaObject<Abc::ISchema<INFO>>::matches(header, matching);
 }
 
 // True when the object header's "schemaBaseType" names the geometry base (any geometry schema).
