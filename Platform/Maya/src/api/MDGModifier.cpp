@@ -388,6 +388,62 @@ private:
     NodePtr parent_;
     std::vector<NodePtr> previous_;
 };
+
+/// The node type with the id; null, the status saying so, for an unknown id.
+NodeType* TypeWithId(const MTypeId& typeId, MStatus* status)
+{
+    NodeType* type = Session::Get().findNodeType(typeId);
+    if (!type)
+        SetStatus(status, MStatus(MS::kInvalidParameter, "no node type has the id " + std::to_string(typeId.id())));
+    return type;
+}
+
+/// The node type with the name; null, the status saying so, for an unknown name.
+NodeType* TypeNamed(const MString& typeName, MStatus* status)
+{
+    NodeType* type = Session::Get().findNodeType(typeName.asChar());
+    if (!type)
+        SetStatus(status, MStatus(MS::kInvalidParameter, "Unknown object type: " + std::string(typeName.asChar())));
+    return type;
+}
+
+/// Queues an operation on a node; fails when the object is not a node.
+template <typename Operation, typename... Arguments>
+MStatus QueueOnNode(MDGModifier& modifier, const MObject& node, Arguments&&... arguments)
+{
+    NodePtr n = NodePtrOf(node);
+    if (!n)
+        return MStatus(MS::kInvalidParameter, "the object is not a node");
+    modifier.hostAdd(std::make_unique<Operation>(n, std::forward<Arguments>(arguments)...));
+    return MS::kSuccess;
+}
+
+/// Queues a connection or disconnection; fails when a plug is null.
+MStatus QueueConnection(MDGModifier& modifier, const MPlug& source, const MPlug& dest, bool connect)
+{
+    if (source.isNull() || dest.isNull())
+        return MStatus(MS::kInvalidParameter, connect ? "a plug to connect is null" : "a plug to disconnect is null");
+    modifier.hostAdd(std::make_unique<ConnectOperation>(source, dest, connect));
+    return MS::kSuccess;
+}
+
+/// Queues adding or removing a dynamic attribute; fails without a node and an attribute.
+MStatus QueueAttribute(MDGModifier& modifier, const MObject& node, const MObject& attribute, bool add)
+{
+    if (!NodeOf(node) || !AttributeOf(attribute))
+        return MStatus(MS::kInvalidParameter, "a node and an attribute are needed");
+    modifier.hostAdd(std::make_unique<AttributeOperation>(node, attribute, add));
+    return MS::kSuccess;
+}
+
+/// Queues a new value for a plug; fails for a null plug.
+MStatus QueueValue(MDGModifier& modifier, const MPlug& plug, const Value& value)
+{
+    if (plug.isNull())
+        return MStatus(MS::kInvalidParameter, "the plug is null");
+    modifier.hostAdd(std::make_unique<ValueOperation>(plug, value));
+    return MS::kSuccess;
+}
 } // namespace
 
 MDGModifier::MDGModifier() = default;
@@ -400,24 +456,16 @@ void MDGModifier::hostAdd(std::unique_ptr<ModifierOperation> operation)
 
 MObject MDGModifier::createNode(const MTypeId& typeId, MStatus* status)
 {
-    NodeType* type = Session::Get().findNodeType(typeId);
-    if (!type)
-    {
-        SetStatus(status, MStatus(MS::kInvalidParameter, "no node type has the id " + std::to_string(typeId.id())));
-        return MObject();
-    }
-    return createNode(MString(type->name.c_str()), status);
+    NodeType* type = TypeWithId(typeId, status);
+    return type ? createNode(MString(type->name.c_str()), status) : MObject();
 }
 
 MObject MDGModifier::createNode(const MString& typeName, MStatus* status)
 {
     Session& session = Session::Get();
-    NodeType* type = session.findNodeType(typeName.asChar());
+    NodeType* type = TypeNamed(typeName, status);
     if (!type)
-    {
-        SetStatus(status, MStatus(MS::kInvalidParameter, "Unknown object type: " + std::string(typeName.asChar())));
         return MObject();
-    }
     if (type->isDag)
     {
         SetStatus(status, MStatus(MS::kInvalidParameter, "DAG nodes are created with MDagModifier"));
@@ -434,29 +482,17 @@ MObject MDGModifier::createNode(const MString& typeName, MStatus* status)
 
 MStatus MDGModifier::deleteNode(const MObject& node, bool)
 {
-    NodePtr n = NodePtrOf(node);
-    if (!n)
-        return MStatus(MS::kInvalidParameter, "the object is not a node");
-    hostAdd(std::make_unique<DeleteNodeOperation>(n));
-    return MS::kSuccess;
+    return QueueOnNode<DeleteNodeOperation>(*this, node);
 }
 
 MStatus MDGModifier::renameNode(const MObject& node, const MString& newName)
 {
-    NodePtr n = NodePtrOf(node);
-    if (!n)
-        return MStatus(MS::kInvalidParameter, "the object is not a node");
-    hostAdd(std::make_unique<RenameOperation>(n, newName.asChar()));
-    return MS::kSuccess;
+    return QueueOnNode<RenameOperation>(*this, node, std::string(newName.asChar()));
 }
 
 MStatus MDGModifier::setNodeLockState(const MObject& node, bool newState)
 {
-    NodePtr n = NodePtrOf(node);
-    if (!n)
-        return MStatus(MS::kInvalidParameter, "the object is not a node");
-    hostAdd(std::make_unique<LockOperation>(n, newState));
-    return MS::kSuccess;
+    return QueueOnNode<LockOperation>(*this, node, newState);
 }
 
 MStatus MDGModifier::connect(const MObject& sourceNode, const MObject& sourceAttr, const MObject& destNode,
@@ -467,10 +503,7 @@ MStatus MDGModifier::connect(const MObject& sourceNode, const MObject& sourceAtt
 
 MStatus MDGModifier::connect(const MPlug& source, const MPlug& dest)
 {
-    if (source.isNull() || dest.isNull())
-        return MStatus(MS::kInvalidParameter, "a plug to connect is null");
-    hostAdd(std::make_unique<ConnectOperation>(source, dest, true));
-    return MS::kSuccess;
+    return QueueConnection(*this, source, dest, true);
 }
 
 MStatus MDGModifier::disconnect(const MObject& sourceNode, const MObject& sourceAttr, const MObject& destNode,
@@ -481,32 +514,21 @@ MStatus MDGModifier::disconnect(const MObject& sourceNode, const MObject& source
 
 MStatus MDGModifier::disconnect(const MPlug& source, const MPlug& dest)
 {
-    if (source.isNull() || dest.isNull())
-        return MStatus(MS::kInvalidParameter, "a plug to disconnect is null");
-    hostAdd(std::make_unique<ConnectOperation>(source, dest, false));
-    return MS::kSuccess;
+    return QueueConnection(*this, source, dest, false);
 }
 
 MStatus MDGModifier::addAttribute(const MObject& node, const MObject& attribute)
 {
-    if (!NodeOf(node) || !AttributeOf(attribute))
-        return MStatus(MS::kInvalidParameter, "a node and an attribute are needed");
-    hostAdd(std::make_unique<AttributeOperation>(node, attribute, true));
-    return MS::kSuccess;
+    return QueueAttribute(*this, node, attribute, true);
 }
 
 MStatus MDGModifier::removeAttribute(const MObject& node, const MObject& attribute)
 {
-    if (!NodeOf(node) || !AttributeOf(attribute))
-        return MStatus(MS::kInvalidParameter, "a node and an attribute are needed");
-    hostAdd(std::make_unique<AttributeOperation>(node, attribute, false));
-    return MS::kSuccess;
+    return QueueAttribute(*this, node, attribute, false);
 }
 
 MStatus MDGModifier::newPlugValue(const MPlug& plug, const MObject& value)
 {
-    if (plug.isNull())
-        return MStatus(MS::kInvalidParameter, "the plug is null");
     Value v;
     if (DataObject* d = DataOf(value))
     {
@@ -515,39 +537,53 @@ MStatus MDGModifier::newPlugValue(const MPlug& plug, const MObject& value)
         else
             v.data = std::static_pointer_cast<DataObject>(value.hostObject());
     }
-    hostAdd(std::make_unique<ValueOperation>(plug, v));
-    return MS::kSuccess;
+    return QueueValue(*this, plug, v);
 }
 
-#define MAYAHOST_NEW_VALUE(Name, Type, NumericType, Expression)                                                        \
-    MStatus MDGModifier::Name(const MPlug& plug, Type value)                                                           \
-    {                                                                                                                  \
-        if (plug.isNull())                                                                                             \
-            return MStatus(MS::kInvalidParameter, "the plug is null");                                                 \
-        hostAdd(std::make_unique<ValueOperation>(plug, NumericValue(NumericType, Expression)));                        \
-        return MS::kSuccess;                                                                                           \
-    }
-
-MAYAHOST_NEW_VALUE(newPlugValueBool, bool, MFnNumericData::kBoolean, value ? 1.0 : 0.0)
-MAYAHOST_NEW_VALUE(newPlugValueChar, char, MFnNumericData::kChar, value)
-MAYAHOST_NEW_VALUE(newPlugValueDouble, double, MFnNumericData::kDouble, value)
-MAYAHOST_NEW_VALUE(newPlugValueFloat, float, MFnNumericData::kFloat, value)
-MAYAHOST_NEW_VALUE(newPlugValueInt, int, MFnNumericData::kInt, value)
-MAYAHOST_NEW_VALUE(newPlugValueShort, short, MFnNumericData::kShort, value)
-MAYAHOST_NEW_VALUE(newPlugValueMAngle, const MAngle&, MFnNumericData::kDouble, value.asRadians())
-MAYAHOST_NEW_VALUE(newPlugValueMDistance, const MDistance&, MFnNumericData::kDouble, value.asCentimeters())
-MAYAHOST_NEW_VALUE(newPlugValueMTime, const MTime&, MFnNumericData::kDouble, value.asUnits(MTime::kSeconds))
+MStatus MDGModifier::newPlugValueBool(const MPlug& plug, bool value)
+{
+    return QueueValue(*this, plug, NumericValue(MFnNumericData::kBoolean, value ? 1.0 : 0.0));
+}
+MStatus MDGModifier::newPlugValueChar(const MPlug& plug, char value)
+{
+    return QueueValue(*this, plug, NumericValue(MFnNumericData::kChar, value));
+}
+MStatus MDGModifier::newPlugValueDouble(const MPlug& plug, double value)
+{
+    return QueueValue(*this, plug, NumericValue(MFnNumericData::kDouble, value));
+}
+MStatus MDGModifier::newPlugValueFloat(const MPlug& plug, float value)
+{
+    return QueueValue(*this, plug, NumericValue(MFnNumericData::kFloat, value));
+}
+MStatus MDGModifier::newPlugValueInt(const MPlug& plug, int value)
+{
+    return QueueValue(*this, plug, NumericValue(MFnNumericData::kInt, value));
+}
+MStatus MDGModifier::newPlugValueShort(const MPlug& plug, short value)
+{
+    return QueueValue(*this, plug, NumericValue(MFnNumericData::kShort, value));
+}
+MStatus MDGModifier::newPlugValueMAngle(const MPlug& plug, const MAngle& value)
+{
+    return QueueValue(*this, plug, NumericValue(MFnNumericData::kDouble, value.asRadians()));
+}
+MStatus MDGModifier::newPlugValueMDistance(const MPlug& plug, const MDistance& value)
+{
+    return QueueValue(*this, plug, NumericValue(MFnNumericData::kDouble, value.asCentimeters()));
+}
+MStatus MDGModifier::newPlugValueMTime(const MPlug& plug, const MTime& value)
+{
+    return QueueValue(*this, plug, NumericValue(MFnNumericData::kDouble, value.asUnits(MTime::kSeconds)));
+}
 
 MStatus MDGModifier::newPlugValueString(const MPlug& plug, const MString& value)
 {
-    if (plug.isNull())
-        return MStatus(MS::kInvalidParameter, "the plug is null");
     auto data = std::make_shared<StringData>();
     data->text = value;
     Value v;
     v.data = data;
-    hostAdd(std::make_unique<ValueOperation>(plug, v));
-    return MS::kSuccess;
+    return QueueValue(*this, plug, v);
 }
 
 MStatus MDGModifier::removeMultiInstance(const MPlug& plug, bool breakConnections)
@@ -603,24 +639,16 @@ MDagModifier::~MDagModifier() = default;
 
 MObject MDagModifier::createNode(const MTypeId& typeId, const MObject& parent, MStatus* status)
 {
-    NodeType* type = Session::Get().findNodeType(typeId);
-    if (!type)
-    {
-        SetStatus(status, MStatus(MS::kInvalidParameter, "no node type has the id " + std::to_string(typeId.id())));
-        return MObject();
-    }
-    return createNode(MString(type->name.c_str()), parent, status);
+    NodeType* type = TypeWithId(typeId, status);
+    return type ? createNode(MString(type->name.c_str()), parent, status) : MObject();
 }
 
 MObject MDagModifier::createNode(const MString& typeName, const MObject& parent, MStatus* status)
 {
     Session& session = Session::Get();
-    NodeType* type = session.findNodeType(typeName.asChar());
+    NodeType* type = TypeNamed(typeName, status);
     if (!type)
-    {
-        SetStatus(status, MStatus(MS::kInvalidParameter, "Unknown object type: " + std::string(typeName.asChar())));
         return MObject();
-    }
     if (!type->isDag)
         return MDGModifier::createNode(typeName, status);
     NodePtr parentNode = NodePtrOf(parent);

@@ -10,14 +10,16 @@ using namespace MayaHost;
 
 namespace
 {
-bool Resolve(Node* node, const Attribute* a, MStatus* status)
+/// The plug of one of the node's attributes; a null plug, the status saying why, for an attribute it does not have.
+MPlug PlugOf(Node* node, const MObject& attribute, MStatus* status)
 {
+    const Attribute* a = AttributeOf(attribute);
     if (!node || !a || !node->hasAttribute(a))
     {
         SetStatus(status, MStatus(MS::kInvalidParameter, "the node has no such attribute"));
-        return false;
+        return MPlug();
     }
-    return true;
+    return MPlug(node->self(), WholeAttributePath(a));
 }
 
 bool ResolvePlug(Node* node, const MPlug& plug, MStatus* status)
@@ -29,14 +31,26 @@ bool ResolvePlug(Node* node, const MPlug& plug, MStatus* status)
     }
     return true;
 }
+
+/// The attribute of an array plug on the node; null, the status saying why, for other plugs.
+const Attribute* ArrayAttribute(Node* node, const MPlug& plug, MStatus* status)
+{
+    if (!ResolvePlug(node, plug, status))
+        return nullptr;
+    const Attribute* a = plug.hostPath().attribute;
+    if (!a->array)
+    {
+        SetStatus(status, MStatus(MS::kInvalidParameter, "the attribute is not an array"));
+        return nullptr;
+    }
+    return a;
+}
 } // namespace
 
 MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* status)
 {
-    const Attribute* a = AttributeOf(attribute);
-    if (!Resolve(node_, a, status))
-        return MDataHandle();
-    return inputValue(MPlug(node_->self(), WholeAttributePath(a)), status);
+    MPlug plug = PlugOf(node_, attribute, status);
+    return plug.isNull() ? MDataHandle() : inputValue(plug, status);
 }
 
 MDataHandle MDataBlock::inputValue(const MPlug& plug, MStatus* status)
@@ -57,10 +71,8 @@ MDataHandle MDataBlock::inputValue(const MPlug& plug, MStatus* status)
 
 MDataHandle MDataBlock::outputValue(const MObject& attribute, MStatus* status)
 {
-    const Attribute* a = AttributeOf(attribute);
-    if (!Resolve(node_, a, status))
-        return MDataHandle();
-    return outputValue(MPlug(node_->self(), WholeAttributePath(a)), status);
+    MPlug plug = PlugOf(node_, attribute, status);
+    return plug.isNull() ? MDataHandle() : outputValue(plug, status);
 }
 
 MDataHandle MDataBlock::outputValue(const MPlug& plug, MStatus* status)
@@ -80,22 +92,15 @@ MDataHandle MDataBlock::outputValue(const MPlug& plug, MStatus* status)
 
 MArrayDataHandle MDataBlock::inputArrayValue(const MObject& attribute, MStatus* status)
 {
-    const Attribute* a = AttributeOf(attribute);
-    if (!Resolve(node_, a, status))
-        return MArrayDataHandle(node_, nullptr, nullptr);
-    return inputArrayValue(MPlug(node_->self(), WholeAttributePath(a)), status);
+    MPlug plug = PlugOf(node_, attribute, status);
+    return plug.isNull() ? MArrayDataHandle(node_, nullptr, nullptr) : inputArrayValue(plug, status);
 }
 
 MArrayDataHandle MDataBlock::inputArrayValue(const MPlug& plug, MStatus* status)
 {
-    if (!ResolvePlug(node_, plug, status))
+    const Attribute* a = ArrayAttribute(node_, plug, status);
+    if (!a)
         return MArrayDataHandle(node_, nullptr, nullptr);
-    const Attribute* a = plug.hostPath().attribute;
-    if (!a->array)
-    {
-        SetStatus(status, MStatus(MS::kInvalidParameter, "the attribute is not an array"));
-        return MArrayDataHandle(node_, nullptr, nullptr);
-    }
     int component = -1;
     MStatus s;
     Slot* slot = node_->scene->evaluate(node_, plug.hostPath(), &component, &s);
@@ -105,22 +110,15 @@ MArrayDataHandle MDataBlock::inputArrayValue(const MPlug& plug, MStatus* status)
 
 MArrayDataHandle MDataBlock::outputArrayValue(const MObject& attribute, MStatus* status)
 {
-    const Attribute* a = AttributeOf(attribute);
-    if (!Resolve(node_, a, status))
-        return MArrayDataHandle(node_, nullptr, nullptr);
-    return outputArrayValue(MPlug(node_->self(), WholeAttributePath(a)), status);
+    MPlug plug = PlugOf(node_, attribute, status);
+    return plug.isNull() ? MArrayDataHandle(node_, nullptr, nullptr) : outputArrayValue(plug, status);
 }
 
 MArrayDataHandle MDataBlock::outputArrayValue(const MPlug& plug, MStatus* status)
 {
-    if (!ResolvePlug(node_, plug, status))
+    const Attribute* a = ArrayAttribute(node_, plug, status);
+    if (!a)
         return MArrayDataHandle(node_, nullptr, nullptr);
-    const Attribute* a = plug.hostPath().attribute;
-    if (!a->array)
-    {
-        SetStatus(status, MStatus(MS::kInvalidParameter, "the attribute is not an array"));
-        return MArrayDataHandle(node_, nullptr, nullptr);
-    }
     Slot* slot = node_->slot(plug.hostPath(), true);
     SetStatus(status, slot ? MS::kSuccess : MS::kFailure);
     return MArrayDataHandle(node_, slot, a);
@@ -128,11 +126,9 @@ MArrayDataHandle MDataBlock::outputArrayValue(const MPlug& plug, MStatus* status
 
 MStatus MDataBlock::setClean(const MObject& attribute)
 {
-    const Attribute* a = AttributeOf(attribute);
     MStatus status;
-    if (!Resolve(node_, a, &status))
-        return status;
-    return setClean(MPlug(node_->self(), WholeAttributePath(a)));
+    MPlug plug = PlugOf(node_, attribute, &status);
+    return plug.isNull() ? status : setClean(plug);
 }
 
 MStatus MDataBlock::setClean(const MPlug& plug)
@@ -147,10 +143,8 @@ MStatus MDataBlock::setClean(const MPlug& plug)
 
 bool MDataBlock::isClean(const MObject& attribute, MStatus* status)
 {
-    const Attribute* a = AttributeOf(attribute);
-    if (!Resolve(node_, a, status))
-        return false;
-    return isClean(MPlug(node_->self(), WholeAttributePath(a)), status);
+    MPlug plug = PlugOf(node_, attribute, status);
+    return plug.isNull() ? false : isClean(plug, status);
 }
 
 bool MDataBlock::isClean(const MPlug& plug, MStatus* status)
