@@ -13,6 +13,14 @@ using namespace MayaHost;
 /// A path as the nodes from the world's child down (empty for the world itself).
 using Path = std::vector<NodePtr>;
 
+namespace
+{
+Node* Last(const Path& path, Scene& scene)
+{
+    return path.empty() ? scene.world() : path.back().get();
+}
+} // namespace
+
 struct MItDag::State
 {
     TraversalType type = kDepthFirst;
@@ -22,16 +30,26 @@ struct MItDag::State
     std::deque<Path> pending;
     Path current;
     bool done = true;
+
+    /// Queues the paths to the living children of a path: next in a depth-first walk, last in a breadth-first one.
+    void queueChildren(const Path& path, Scene& scene)
+    {
+        std::vector<Path> children;
+        for (Node* child : Last(path, scene)->children)
+            if (child->alive)
+            {
+                Path p = path;
+                p.push_back(child->self());
+                children.push_back(std::move(p));
+            }
+        if (type == kDepthFirst)
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                pending.push_front(std::move(*it));
+        else
+            for (auto& c : children)
+                pending.push_back(std::move(c));
+    }
 };
-
-namespace
-{
-Node* Last(const Path& path, Scene& scene)
-{
-    return path.empty() ? scene.world() : path.back().get();
-}
-
-} // namespace
 
 MItDag::MItDag(TraversalType type, MFn::Type filter, MStatus* status)
     : state_(std::make_unique<State>())
@@ -88,24 +106,7 @@ void MItDag::advance(bool skipChildren)
     if (!first)
     {
         if (!skipChildren)
-        {
-            Node* node = Last(state_->current, scene);
-            std::vector<Path> children;
-            for (Node* child : node->children)
-            {
-                if (!child->alive)
-                    continue;
-                Path p = state_->current;
-                p.push_back(child->self());
-                children.push_back(std::move(p));
-            }
-            if (state_->type == kDepthFirst)
-                for (auto it = children.rbegin(); it != children.rend(); ++it)
-                    state_->pending.push_front(std::move(*it));
-            else
-                for (auto& c : children)
-                    state_->pending.push_back(std::move(c));
-        }
+            state_->queueChildren(state_->current, scene);
     }
     settle();
 }
@@ -125,20 +126,7 @@ void MItDag::settle()
             state_->done = false;
             return;
         }
-        std::vector<Path> children;
-        for (Node* child : node->children)
-            if (child->alive)
-            {
-                Path p = next;
-                p.push_back(child->self());
-                children.push_back(std::move(p));
-            }
-        if (state_->type == kDepthFirst)
-            for (auto it = children.rbegin(); it != children.rend(); ++it)
-                state_->pending.push_front(std::move(*it));
-        else
-            for (auto& c : children)
-                state_->pending.push_back(std::move(c));
+        state_->queueChildren(next, scene);
     }
     state_->done = true;
     state_->current.clear();
