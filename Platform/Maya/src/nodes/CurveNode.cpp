@@ -61,8 +61,8 @@ MStatus CurveNode::compute(const MPlug& plug, MDataBlock& block)
 {
     if (plug == gCurve.local)
     {
-        SetLocalGeometry<CurveData>(block, gCurve.local,
-                                    InputGeometryCopy<CurveData>(*this, block, gCurve.create, gCurve.cachedCurve));
+        SetGeometryOutput<CurveData>(block, gCurve.local,
+                                     InputGeometryCopy<CurveData>(*this, block, gCurve.create, gCurve.cachedCurve));
         return MS::kSuccess;
     }
     if (plug == gCurve.worldSpace)

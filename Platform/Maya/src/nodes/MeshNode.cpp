@@ -43,7 +43,7 @@ MStatus MeshNode::compute(const MPlug& plug, MDataBlock& block)
         auto geometry = InputGeometryCopy<MeshData>(*this, block, a.inMesh, a.cachedInMesh);
         geometry->quadSplit = block.inputValue(a.quadSplit).asShort();
         geometry->topologyChanged();
-        SetLocalGeometry<MeshData>(block, a.outMesh, geometry);
+        SetGeometryOutput<MeshData>(block, a.outMesh, geometry);
         return MS::kSuccess;
     }
     if (plug == a.worldMesh)

@@ -8,6 +8,7 @@
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/nodes/BuiltinTypes.h"
 #include "Platform/Maya/src/nodes/MeshGeometry.h"
+#include "Platform/Maya/src/nodes/ShapeGeometry.h"
 
 namespace MayaHost
 {
@@ -120,9 +121,7 @@ public:
         double r = block.inputValue(gSphere.radius).asDouble();
         int a = block.inputValue(gSphere.axis).asInt();
         int h = block.inputValue(gSphere.height).asInt();
-        MDataHandle out = block.outputValue(gSphere.output);
-        out.set(MObject(std::make_shared<MeshData>(BuildSphere(r, a, h))));
-        out.setClean();
+        SetGeometryOutput<MeshData>(block, gSphere.output, BuildSphere(r, a, h));
         return MS::kSuccess;
     }
 };
@@ -139,9 +138,7 @@ public:
         double h = block.inputValue(gPlane.height).asDouble();
         int sw = block.inputValue(gPlane.subdivisionsWidth).asInt();
         int sh = block.inputValue(gPlane.subdivisionsHeight).asInt();
-        MDataHandle out = block.outputValue(gPlane.output);
-        out.set(MObject(std::make_shared<MeshData>(BuildPlane(w, h, sw, sh))));
-        out.setClean();
+        SetGeometryOutput<MeshData>(block, gPlane.output, BuildPlane(w, h, sw, sh));
         return MS::kSuccess;
     }
 };

@@ -126,11 +126,11 @@ std::shared_ptr<ShapeGeometryOf<Data>> InputGeometryCopy(MPxNode& shape, MDataBl
     return geometry;
 }
 
-/// Sets a shape's local output to the geometry.
+/// Sets a geometry output (a shape's local output, a creator's output) to the geometry, clean.
 template <typename Data>
-void SetLocalGeometry(MDataBlock& block, const MObject& local, std::shared_ptr<ShapeGeometryOf<Data>> geometry)
+void SetGeometryOutput(MDataBlock& block, const MObject& output, std::shared_ptr<ShapeGeometryOf<Data>> geometry)
 {
-    MDataHandle out = block.outputValue(local);
+    MDataHandle out = block.outputValue(output);
     out.set(MObject(std::make_shared<Data>(std::move(geometry))));
     out.setClean();
 }
