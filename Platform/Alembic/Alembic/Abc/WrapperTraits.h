@@ -1,6 +1,6 @@
-// Ties each back-end pointer type to the Abc wrapper around it: the wrapper's name (for error contexts), the word
-// for a property's kind in messages, the wrappers of what it lives in or holds, and how a parent compound hands a
-// property out.
+// Ties each back-end pointer type to the Abc wrapper around it: the wrappers of its direction (the archive, object
+// and compound types it lives in or holds), the wrapper's name (for error contexts), the word for a property's kind
+// in messages, and how a parent compound hands a property out.
 #pragma once
 
 #include "Alembic/Abc/Foundation.h"
@@ -17,46 +17,52 @@ class OObject;
 class ICompoundProperty;
 class OCompoundProperty;
 
-template <class PTR>
-struct WrapperTraits;
-
-template <>
-struct WrapperTraits<AbcA::ArchiveReaderPtr>
-{
-    typedef IObject object_type;
-    static const char* name() { return "IArchive"; }
-};
-
-template <>
-struct WrapperTraits<AbcA::ArchiveWriterPtr>
-{
-    typedef OObject object_type;
-    static const char* name() { return "OArchive"; }
-};
-
-template <>
-struct WrapperTraits<AbcA::ObjectReaderPtr>
+// The wrappers of the reading side.
+struct ReadingWrappers
 {
     typedef IArchive archive_type;
     typedef IObject object_type;
     typedef ICompoundProperty compound_type;
-    static const char* name() { return "IObject"; }
 };
 
-template <>
-struct WrapperTraits<AbcA::ObjectWriterPtr>
+// The wrappers of the writing side.
+struct WritingWrappers
 {
     typedef OArchive archive_type;
     typedef OObject object_type;
     typedef OCompoundProperty compound_type;
+};
+
+template <class PTR>
+struct WrapperTraits;
+
+template <>
+struct WrapperTraits<AbcA::ArchiveReaderPtr> : ReadingWrappers
+{
+    static const char* name() { return "IArchive"; }
+};
+
+template <>
+struct WrapperTraits<AbcA::ArchiveWriterPtr> : WritingWrappers
+{
+    static const char* name() { return "OArchive"; }
+};
+
+template <>
+struct WrapperTraits<AbcA::ObjectReaderPtr> : ReadingWrappers
+{
+    static const char* name() { return "IObject"; }
+};
+
+template <>
+struct WrapperTraits<AbcA::ObjectWriterPtr> : WritingWrappers
+{
     static const char* name() { return "OObject"; }
 };
 
 template <>
-struct WrapperTraits<AbcA::CompoundPropertyReaderPtr>
+struct WrapperTraits<AbcA::CompoundPropertyReaderPtr> : ReadingWrappers
 {
-    typedef IObject object_type;
-    typedef ICompoundProperty compound_type;
     static const char* name() { return "ICompoundProperty"; }
     static const char* kind() { return "compound"; }
     static AbcA::CompoundPropertyReaderPtr find(AbcA::CompoundPropertyReader& parent, const std::string& name)
@@ -66,10 +72,8 @@ struct WrapperTraits<AbcA::CompoundPropertyReaderPtr>
 };
 
 template <>
-struct WrapperTraits<AbcA::ScalarPropertyReaderPtr>
+struct WrapperTraits<AbcA::ScalarPropertyReaderPtr> : ReadingWrappers
 {
-    typedef IObject object_type;
-    typedef ICompoundProperty compound_type;
     static const char* name() { return "IScalarProperty"; }
     static const char* kind() { return "scalar"; }
     static AbcA::ScalarPropertyReaderPtr find(AbcA::CompoundPropertyReader& parent, const std::string& name)
@@ -79,10 +83,8 @@ struct WrapperTraits<AbcA::ScalarPropertyReaderPtr>
 };
 
 template <>
-struct WrapperTraits<AbcA::ArrayPropertyReaderPtr>
+struct WrapperTraits<AbcA::ArrayPropertyReaderPtr> : ReadingWrappers
 {
-    typedef IObject object_type;
-    typedef ICompoundProperty compound_type;
     static const char* name() { return "IArrayProperty"; }
     static const char* kind() { return "array"; }
     static AbcA::ArrayPropertyReaderPtr find(AbcA::CompoundPropertyReader& parent, const std::string& name)
@@ -92,19 +94,15 @@ struct WrapperTraits<AbcA::ArrayPropertyReaderPtr>
 };
 
 template <>
-struct WrapperTraits<AbcA::CompoundPropertyWriterPtr>
+struct WrapperTraits<AbcA::CompoundPropertyWriterPtr> : WritingWrappers
 {
-    typedef OObject object_type;
-    typedef OCompoundProperty compound_type;
     static const char* name() { return "OCompoundProperty"; }
     static const char* kind() { return "compound"; }
 };
 
 template <>
-struct WrapperTraits<AbcA::ScalarPropertyWriterPtr>
+struct WrapperTraits<AbcA::ScalarPropertyWriterPtr> : WritingWrappers
 {
-    typedef OObject object_type;
-    typedef OCompoundProperty compound_type;
     static const char* name() { return "OScalarProperty"; }
     static const char* kind() { return "scalar"; }
     static AbcA::ScalarPropertyWriterPtr create(AbcA::CompoundPropertyWriter& parent, const std::string& name,
@@ -116,10 +114,8 @@ struct WrapperTraits<AbcA::ScalarPropertyWriterPtr>
 };
 
 template <>
-struct WrapperTraits<AbcA::ArrayPropertyWriterPtr>
+struct WrapperTraits<AbcA::ArrayPropertyWriterPtr> : WritingWrappers
 {
-    typedef OObject object_type;
-    typedef OCompoundProperty compound_type;
     static const char* name() { return "OArrayProperty"; }
     static const char* kind() { return "array"; }
     static AbcA::ArrayPropertyWriterPtr create(AbcA::CompoundPropertyWriter& parent, const std::string& name,
