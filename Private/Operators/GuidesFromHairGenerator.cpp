@@ -79,18 +79,7 @@ bool GuidesFromHairGenerator::GenRoots()
     const int count = int(list.size());
     guides.SetHasSurfaceDependency(true);
     guides.SetStrandCount(count);
-    if (count > 0)
-    {
-        std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
-        std::vector<unsigned> ids(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i)
-        {
-            positions[std::size_t(i)] = list[std::size_t(i)].surfacePosition;
-            ids[std::size_t(i)] = list[std::size_t(i)].strandId;
-        }
-        guides.SetSurfaceDependencies(0, count, positions.data());
-        guides.SetStrandIds(0, count, ids.data());
-    }
+    WriteRootsToHair(list, guides);
     GenerateHairGuideDependencies(distributionMesh_);
     return true;
 }

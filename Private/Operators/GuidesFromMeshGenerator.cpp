@@ -139,17 +139,10 @@ bool GuidesFromMeshGenerator::GenRoots()
         }
         if (count > 0)
         {
-            std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
-            std::vector<unsigned> ids(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i)
-            {
-                positions[std::size_t(i)] = list[std::size_t(i)].surfacePosition;
-                ids[std::size_t(i)] = list[std::size_t(i)].strandId;
-            }
-            guides.SetSurfaceDependencies(0, count, positions.data());
+            // Fresh ids: the old ones are dropped before the roots' ids are written.
             guides.SetUsesStrandIds(false);
             guides.SetUsesStrandIds(true);
-            guides.SetStrandIds(0, count, ids.data());
+            WriteRootsToHair(list, guides);
         }
     }
     HairBaseSA* base = dynamic_cast<HairBaseSA*>(&guides);

@@ -286,18 +286,7 @@ bool HairFromGuidesGenerator::GenRoots(bool rootsAreValid)
         }
         const int count = int(list.size());
         roots_->SetStrandCount(count);
-        if (count > 0)
-        {
-            std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
-            std::vector<unsigned> ids(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i)
-            {
-                positions[std::size_t(i)] = list[std::size_t(i)].surfacePosition;
-                ids[std::size_t(i)] = list[std::size_t(i)].strandId;
-            }
-            roots_->SetSurfaceDependencies(0, count, positions.data());
-            roots_->SetStrandIds(0, count, ids.data());
-        }
+        WriteRootsToHair(list, *roots_);
     }
     return GenerateHairGuideDependencies();
 }

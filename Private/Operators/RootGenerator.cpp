@@ -3,6 +3,7 @@
 #include "Geometry/Native/ClosestPointOnTriangle.h"
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"
+#include "Private/IHair.h"
 #include "Private/IPolygonMeshSA.h"
 #include "Private/ParallelFor.h"
 #include "Private/Utilities.h"
@@ -891,6 +892,24 @@ void RootGenerator::GenRootsFaceCenter(RootList& roots)
 }
 
 // Random numbers -------------------------------------------------------------------------------------------------
+
+void RootGenerator::WriteRootsToHair(const RootList& roots, IHair& hair)
+{
+    const int count = int(roots.size());
+    if (count <= 0)
+    {
+        return;
+    }
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
+    std::vector<unsigned> ids(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        positions[std::size_t(i)] = roots[std::size_t(i)].surfacePosition;
+        ids[std::size_t(i)] = roots[std::size_t(i)].strandId;
+    }
+    hair.SetSurfaceDependencies(0, count, positions.data());
+    hair.SetStrandIds(0, count, ids.data());
+}
 
 void RootGenerator::ResetRandomGenerator(int purpose)
 {

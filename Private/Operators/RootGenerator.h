@@ -20,6 +20,7 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
+class IHair;
 class IPolygonMeshSA;
 
 /// The three corner positions of a triangle of the mesh (its vertex indices, then each position). The triangle
@@ -108,6 +109,11 @@ public:
     void GenRootsVertex(RootList& roots);
     void GenRootsFaceCenter(RootList& roots);
     void GenRootsEven(RootList& roots);
+
+    /// Writes the roots' surface positions and strand ids, in list order, into strands 0 .. size - 1 of the hair,
+    /// which must already hold that many strands with surface positions and strand ids in use (the hair refuses
+    /// writes outside them). Nothing for an empty list.
+    static void WriteRootsToHair(const RootList& roots, IHair& hair);
 
     /// Grid candidates of one triangle (at (i uStep, j vStep) in texture space) appended to out; the engine is the
     /// caller's, positioned for the face. Candidates are numbered across the whole triangle. Returns -1 when
