@@ -104,6 +104,13 @@ MStatus ObjectsOrSelection(const MArgDatabase& args, MSelectionList& list)
     return MS::kSuccess;
 }
 
+void SelectOnly(const MObject& object)
+{
+    MSelectionList list;
+    list.add(object);
+    MGlobal::setActiveSelectionList(list);
+}
+
 std::string NodeName(Node* node, bool fullPath)
 {
     if (!node)

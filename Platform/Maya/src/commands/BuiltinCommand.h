@@ -27,6 +27,15 @@ public:
     MStatus redoIt() override { return modifier_.doIt(); }
 
 protected:
+    /// Runs the queued edits; a failure undoes those that ran.
+    MStatus applyEdits()
+    {
+        MStatus status = modifier_.doIt();
+        if (!status)
+            modifier_.undoIt();
+        return status;
+    }
+
     MDagModifier modifier_;
     bool undoable_ = false;
 };
@@ -75,6 +84,8 @@ MStatus AddNames(const MStringArray& names, MSelectionList& list);
 /// The objects of a parsed command, or the active selection when none are given. Fails on a name that matches
 /// nothing.
 MStatus ObjectsOrSelection(const MArgDatabase& args, MSelectionList& list);
+/// Makes the object the only one selected.
+void SelectOnly(const MObject& object);
 /// The display name of a node (partial DAG path for DAG nodes), or its full path.
 std::string NodeName(Node* node, bool fullPath);
 

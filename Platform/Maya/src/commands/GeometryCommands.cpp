@@ -27,13 +27,6 @@ MPlug PlugOf(const MObject& node, const char* attribute)
     return fn.findPlug(attribute, true);
 }
 
-void SelectOnly(const MObject& node)
-{
-    MSelectionList list;
-    list.add(node);
-    MGlobal::setActiveSelectionList(list);
-}
-
 /// Commands that create a transform with a shape under it, named by -n or after the command ("curve1").
 class ShapeCommand : public ParsedCommand<BuiltinCommand>
 {
@@ -48,14 +41,6 @@ protected:
             return status;
         modifier_.renameNode(transform, MString(FlagString(db, "n", defaultName).c_str()));
         shape = modifier_.createNode(shapeType, transform, &status);
-        return status;
-    }
-    /// Runs the queued edits; a failure undoes them.
-    MStatus apply()
-    {
-        MStatus status = modifier_.doIt();
-        if (!status)
-            modifier_.undoIt();
         return status;
     }
 };
@@ -96,7 +81,7 @@ public:
         MObject creator = modifier_.MDGModifier::createNode(creatorType_.c_str(), &status);
         if (!status)
             return status;
-        status = apply();
+        status = applyEdits();
         if (!status)
             return status;
         Node* t = NodeOf(transform);
@@ -116,7 +101,7 @@ public:
                     modifier_.newPlugValueDouble(plug, value);
             }
         modifier_.connect(PlugOf(creator, "output"), PlugOf(shape, "inMesh"));
-        status = apply();
+        status = applyEdits();
         if (!status)
             return status;
         Session::Get().currentNode = NodeOf(creator)->name;
@@ -228,7 +213,7 @@ public:
         status = addTransformAndShape(db, "curve#", "nurbsCurve", transform, shape);
         if (!status)
             return status;
-        status = apply();
+        status = applyEdits();
         if (!status)
             return status;
         Node* t = NodeOf(transform);

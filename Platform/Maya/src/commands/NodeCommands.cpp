@@ -65,20 +65,13 @@ public:
         if (name.length())
         {
             modifier_.renameNode(MObject(result), name);
-            status = modifier_.doIt();
+            status = applyEdits();
             if (!status)
-            {
-                modifier_.undoIt();
                 return status;
-            }
         }
         session.currentNode = result->name;
         if (!db.isFlagSet("ss"))
-        {
-            MSelectionList list;
-            list.add(MObject(result));
-            MGlobal::setActiveSelectionList(list);
-        }
+            SelectOnly(MObject(result));
         undoable_ = true;
         setResult(MString(result->name.c_str()));
         return MS::kSuccess;
@@ -109,12 +102,9 @@ public:
                 nodes.push_back(item.node);
         for (const auto& n : nodes)
             modifier_.deleteNode(MObject(n));
-        status = modifier_.doIt();
+        status = applyEdits();
         if (!status)
-        {
-            modifier_.undoIt();
             return status;
-        }
         undoable_ = true;
         return MS::kSuccess;
     }
