@@ -74,6 +74,28 @@ public:
         return ReadBytes(values.data(), bytes);
     }
 
+    /// Reads a uint32 array count followed by that many arrays (each as ReadArray reads it), refusing a count
+    /// whose arrays could not each hold their 4-byte count in the rest of the chunk. On failure arrays holds the
+    /// arrays read so far followed by empty ones.
+    template <typename T>
+    bool ReadArrays(std::vector<std::vector<T>>& arrays)
+    {
+        std::uint32_t count = 0;
+        if (!Read(count) || static_cast<std::int64_t>(count) * 4 > remaining_)
+        {
+            return false;
+        }
+        arrays.assign(count, {});
+        for (std::vector<T>& array : arrays)
+        {
+            if (!ReadArray(array))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
 private:
     IInputChunk& chunk_;
     std::int64_t remaining_;
@@ -91,6 +113,20 @@ bool WriteArray(IOutputChunk& chunk, const T* values, std::size_t count)
     }
     const auto count32 = static_cast<std::uint32_t>(count);
     return chunk.Write(&count32, 4) && chunk.Write(values, static_cast<int>(bytes));
+}
+
+/// Writes a uint32 array count followed by every array as WriteArray writes it; false when there are too many
+/// arrays or a write failed.
+template <typename T>
+bool WriteArrays(IOutputChunk& chunk, const std::vector<std::vector<T>>& arrays)
+{
+    const auto count = static_cast<std::uint32_t>(arrays.size());
+    bool ok = arrays.size() <= UINT32_MAX && chunk.Write(&count, 4);
+    for (const std::vector<T>& array : arrays)
+    {
+        ok = ok && WriteArray(chunk, array.data(), array.size());
+    }
+    return ok;
 }
 
 } // namespace Zantiv::Geometry

@@ -13,16 +13,7 @@ bool RegularDiscreetPointCloudFunction1::SaveChunks(IChunkOutputStream& stream)
     bool ok = WriteChunk(stream, 0, version);
     {
         const std::shared_ptr<IOutputChunk> chunk = stream.BeginChunk(1);
-        ok = ok && chunk != nullptr;
-        if (chunk != nullptr)
-        {
-            const auto count = static_cast<std::uint32_t>(samples_.size());
-            ok = ok && samples_.size() <= UINT32_MAX && chunk->Write(&count, 4);
-            for (const std::vector<Vector3>& sample : samples_)
-            {
-                ok = ok && WriteArray(*chunk, sample.data(), sample.size());
-            }
-        }
+        ok = ok && chunk != nullptr && WriteArrays(*chunk, samples_);
     }
     {
         const std::shared_ptr<IOutputChunk> chunk = stream.BeginChunk(2);
@@ -51,20 +42,8 @@ bool RegularDiscreetPointCloudFunction1::Load(IChunkInputStream& stream)
             break;
         }
         case 1:
-        {
-            std::uint32_t count = 0;
-            // Every sample takes at least its 4-byte vertex count.
-            ok = reader.Read(count) && static_cast<std::int64_t>(count) * 4 <= reader.Remaining();
-            if (ok)
-            {
-                samples_.assign(count, {});
-                for (std::vector<Vector3>& sample : samples_)
-                {
-                    ok = ok && reader.ReadArray(sample);
-                }
-            }
+            ok = reader.ReadArrays(samples_);
             break;
-        }
         case 2:
             ok = RegularDiscreetFunction1::Load(stream);
             break;

@@ -163,16 +163,7 @@ bool RegularDiscreetPolylineMeshFunction1::SaveChunks(IChunkOutputStream& stream
     bool ok = WriteChunk(stream, 0, version);
     {
         const std::shared_ptr<IOutputChunk> chunk = stream.BeginChunk(1);
-        ok = ok && chunk != nullptr;
-        if (chunk != nullptr)
-        {
-            const auto setCount = static_cast<std::uint32_t>(stripOffsetSets_.size());
-            ok = ok && chunk->Write(&setCount, 4);
-            for (const std::vector<int>& set : stripOffsetSets_)
-            {
-                ok = ok && WriteArray(*chunk, set.data(), set.size());
-            }
-        }
+        ok = ok && chunk != nullptr && WriteArrays(*chunk, stripOffsetSets_);
     }
     {
         const std::shared_ptr<IOutputChunk> chunk = stream.BeginChunk(2);
@@ -206,20 +197,8 @@ bool RegularDiscreetPolylineMeshFunction1::Load(IChunkInputStream& stream)
             break;
         }
         case 1:
-        {
-            std::uint32_t setCount = 0;
-            // Every set takes at least its 4-byte offset count.
-            ok = reader.Read(setCount) && static_cast<std::int64_t>(setCount) * 4 <= reader.Remaining();
-            if (ok)
-            {
-                stripOffsetSets_.assign(setCount, {});
-                for (std::vector<int>& set : stripOffsetSets_)
-                {
-                    ok = ok && reader.ReadArray(set);
-                }
-            }
+            ok = reader.ReadArrays(stripOffsetSets_);
             break;
-        }
         case 2:
         {
             std::vector<std::uint32_t> indices;
