@@ -110,26 +110,18 @@ void MPxCommand::setResult(const MString& value)
 }
 void MPxCommand::setResult(const MDoubleArray& value)
 {
-    MelValue v;
-    v.type = MelValue::kFloatArray;
-    v.fa.assign(value.begin(), value.end());
-    Result() = v;
+    Result() = MelValue::FloatArray({value.begin(), value.end()});
 }
 void MPxCommand::setResult(const MIntArray& value)
 {
-    MelValue v;
-    v.type = MelValue::kIntArray;
-    for (int x : value)
-        v.ia.push_back(x);
-    Result() = v;
+    Result() = MelValue::IntArray({value.begin(), value.end()});
 }
 void MPxCommand::setResult(const MStringArray& value)
 {
-    MelValue v;
-    v.type = MelValue::kStringArray;
+    std::vector<std::string> strings;
     for (const auto& s : value)
-        v.sa.push_back(s.asChar());
-    Result() = v;
+        strings.push_back(s.asChar());
+    Result() = MelValue::StringArray(std::move(strings));
 }
 
 namespace

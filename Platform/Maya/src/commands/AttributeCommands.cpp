@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include <maya/MFnCompoundAttribute.h>
 #include <maya/MFnDependencyNode.h>
@@ -47,6 +48,28 @@ DataPtr DataForTypeName(const std::string& name)
 
 namespace
 {
+/// The numbers of data that getAttr shows as a float array (matrices, points, vectors, numeric data), row after
+/// row; nothing for other data.
+std::optional<std::vector<double>> NumbersOf(const DataObject& d)
+{
+    std::vector<double> numbers;
+    if (auto* m = dynamic_cast<const MatrixData*>(&d))
+        for (int k = 0; k < 16; ++k)
+            numbers.push_back(m->matrix.matrix[k / 4][k % 4]);
+    else if (auto* pa = dynamic_cast<const PointArrayData*>(&d))
+        for (const auto& p : pa->array)
+            numbers.insert(numbers.end(), {p.x, p.y, p.z, p.w});
+    else if (auto* va = dynamic_cast<const VectorArrayData*>(&d))
+        for (const auto& p : va->array)
+            numbers.insert(numbers.end(), {p.x, p.y, p.z});
+    else if (auto* n = dynamic_cast<const NumericData*>(&d))
+        for (unsigned i = 0; i < NumericComponentCount(n->value.numeric); ++i)
+            numbers.push_back(n->value.get(i));
+    else
+        return std::nullopt;
+    return numbers;
+}
+
 MObject AsDataObject(const Value& value)
 {
     if (value.data)
@@ -417,10 +440,10 @@ private:
             unsigned n = NumericComponentCount(v.numeric);
             if (n > 1)
             {
-                out = MelValue();
-                out.type = MelValue::kFloatArray;
+                std::vector<double> numbers;
                 for (unsigned i = 0; i < n; ++i)
-                    out.fa.push_back(a->component(i)->toUI(v.get(i)));
+                    numbers.push_back(a->component(i)->toUI(v.get(i)));
+                out = MelValue::FloatArray(std::move(numbers));
                 return MS::kSuccess;
             }
             if (a->kind == Attribute::Kind::Enum && asString)
@@ -445,60 +468,21 @@ private:
         DataObject* d = v.data.get();
         if (auto* str = dynamic_cast<StringData*>(d))
             out = MelValue::String(str->text.asChar());
-        else if (auto* m = dynamic_cast<MatrixData*>(d))
-        {
-            out = MelValue();
-            out.type = MelValue::kFloatArray;
-            for (int k = 0; k < 16; ++k)
-                out.fa.push_back(m->matrix.matrix[k / 4][k % 4]);
-        }
         else if (auto* ia = dynamic_cast<IntArrayData*>(d))
-        {
-            out = MelValue();
-            out.type = MelValue::kIntArray;
-            for (int x : ia->array)
-                out.ia.push_back(x);
-        }
+            out = MelValue::IntArray({ia->array.begin(), ia->array.end()});
         else if (auto* da = dynamic_cast<DoubleArrayData*>(d))
-        {
-            out = MelValue();
-            out.type = MelValue::kFloatArray;
-            out.fa.assign(da->array.begin(), da->array.end());
-        }
+            out = MelValue::FloatArray({da->array.begin(), da->array.end()});
         else if (auto* fa = dynamic_cast<FloatArrayData*>(d))
-        {
-            out = MelValue();
-            out.type = MelValue::kFloatArray;
-            out.fa.assign(fa->array.begin(), fa->array.end());
-        }
+            out = MelValue::FloatArray({fa->array.begin(), fa->array.end()});
         else if (auto* sa = dynamic_cast<StringArrayData*>(d))
         {
-            out = MelValue();
-            out.type = MelValue::kStringArray;
+            std::vector<std::string> strings;
             for (const auto& x : sa->array)
-                out.sa.push_back(x.asChar());
+                strings.push_back(x.asChar());
+            out = MelValue::StringArray(std::move(strings));
         }
-        else if (auto* pa = dynamic_cast<PointArrayData*>(d))
-        {
-            out = MelValue();
-            out.type = MelValue::kFloatArray;
-            for (const auto& p : pa->array)
-                out.fa.insert(out.fa.end(), {p.x, p.y, p.z, p.w});
-        }
-        else if (auto* va = dynamic_cast<VectorArrayData*>(d))
-        {
-            out = MelValue();
-            out.type = MelValue::kFloatArray;
-            for (const auto& p : va->array)
-                out.fa.insert(out.fa.end(), {p.x, p.y, p.z});
-        }
-        else if (auto* n = dynamic_cast<NumericData*>(d))
-        {
-            out = MelValue();
-            out.type = MelValue::kFloatArray;
-            for (unsigned i = 0; i < NumericComponentCount(n->value.numeric); ++i)
-                out.fa.push_back(n->value.get(i));
-        }
+        else if (auto numbers = NumbersOf(*d))
+            out = MelValue::FloatArray(std::move(*numbers));
         else
             return MStatus(MS::kInvalidParameter, "getAttr: the value of '" + name + "' is data of type " +
                                                       d->typeName() + ", which getAttr does not show");
@@ -662,39 +646,25 @@ public:
             MGlobal::getActiveSelectionList(selection);
             selection.getSelectionStrings(names);
         }
-        Scene& scene = Session::Get().scene();
         MStringArray result;
         for (const auto& name : names)
         {
-            std::string text = name.asChar();
+            NodePtr node;
+            MPlug plug;
+            status = NodeOrPlugFromName(name.asChar(), node, plug);
+            if (!status)
+                return status;
+            // The connections of the node, or of the plug and the plugs within it.
+            auto within = [&](const PlugPath& p) { return plug.isNull() || PathWithin(p, plug.hostPath()); };
             std::vector<std::pair<MPlug, MPlug>> found;
-            if (text.find('.') != std::string::npos)
-            {
-                MPlug plug;
-                status = PlugFromName(text, plug);
-                if (!status)
-                    return status;
-                if (sources)
-                    for (const auto& c : plug.hostNode()->inputs)
-                        if (PathWithin(c->dst, plug.hostPath()))
-                            found.emplace_back(MPlug(c->dstNode, c->dst), MPlug(c->srcNode, c->src));
-                if (destinations)
-                    for (const auto& c : plug.hostNode()->outputs)
-                        if (PathWithin(c->src, plug.hostPath()))
-                            found.emplace_back(MPlug(c->srcNode, c->src), MPlug(c->dstNode, c->dst));
-            }
-            else
-            {
-                NodePtr node = NodeFromName(text, &status);
-                if (!node)
-                    return status;
-                if (sources)
-                    for (const auto& c : node->inputs)
+            if (sources)
+                for (const auto& c : node->inputs)
+                    if (within(c->dst))
                         found.emplace_back(MPlug(c->dstNode, c->dst), MPlug(c->srcNode, c->src));
-                if (destinations)
-                    for (const auto& c : node->outputs)
+            if (destinations)
+                for (const auto& c : node->outputs)
+                    if (within(c->src))
                         found.emplace_back(MPlug(c->srcNode, c->src), MPlug(c->dstNode, c->dst));
-            }
             for (const auto& f : found)
             {
                 Node* other = f.second.hostNode().get();
@@ -705,7 +675,6 @@ public:
                 result.append(MString(plugs ? PlugName(f.second, true, true).c_str() : NodeName(other, false).c_str()));
             }
         }
-        (void)scene;
         setResult(result);
         return MS::kSuccess;
     }
@@ -827,22 +796,15 @@ public:
         }
         for (const auto& name : names)
         {
-            std::string text = name.asChar();
-            if (text.find('.') != std::string::npos)
-            {
-                MPlug plug;
-                status = PlugFromName(text, plug);
-                if (!status)
-                    return status;
-                scene.dirtyPlug(plug.hostNode().get(), plug.hostPath());
-            }
-            else
-            {
-                NodePtr node = NodeFromName(text, &status);
-                if (!node)
-                    return status;
+            NodePtr node;
+            MPlug plug;
+            status = NodeOrPlugFromName(name.asChar(), node, plug);
+            if (!status)
+                return status;
+            if (plug.isNull())
                 scene.dirtyNode(node.get());
-            }
+            else
+                scene.dirtyPlug(node.get(), plug.hostPath());
         }
         return MS::kSuccess;
     }

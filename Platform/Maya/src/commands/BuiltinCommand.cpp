@@ -92,6 +92,20 @@ MStatus AddNames(const MStringArray& names, MSelectionList& list)
     return MS::kSuccess;
 }
 
+MStatus NodeOrPlugFromName(const std::string& name, NodePtr& node, MPlug& plug)
+{
+    MStatus status;
+    plug = MPlug();
+    if (name.find('.') == std::string::npos)
+    {
+        node = NodeFromName(name, &status);
+        return status;
+    }
+    status = PlugFromName(name, plug);
+    node = status ? plug.hostNode() : nullptr;
+    return status;
+}
+
 MStatus ObjectsOrSelection(const MArgDatabase& args, MSelectionList& list)
 {
     MStringArray names = ObjectNames(args);

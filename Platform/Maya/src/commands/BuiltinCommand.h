@@ -79,6 +79,9 @@ MStringArray ObjectNames(const MArgDatabase& args);
 MStatus PlugFromName(const std::string& name, MPlug& plug);
 /// A node by name (or DAG path).
 NodePtr NodeFromName(const std::string& name, MStatus* status);
+/// A plug when the name has an attribute part ("node.attr", the node set to the plug's), else a node (the plug
+/// left null). Fails with the message MEL shows.
+MStatus NodeOrPlugFromName(const std::string& name, NodePtr& node, MPlug& plug);
 /// Adds objects by name to a list; fails on the first name that matches nothing.
 MStatus AddNames(const MStringArray& names, MSelectionList& list);
 /// The objects of a parsed command, or the active selection when none are given. Fails on a name that matches

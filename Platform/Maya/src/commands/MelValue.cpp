@@ -52,6 +52,22 @@ MelValue MelValue::Vector(double x, double y, double z)
     m.v[2] = z;
     return m;
 }
+MelValue MelValue::IntArray(std::vector<long long> values)
+{
+    MelValue m;
+    m.type = kIntArray;
+    m.ia = std::move(values);
+    return m;
+}
+
+MelValue MelValue::FloatArray(std::vector<double> values)
+{
+    MelValue m;
+    m.type = kFloatArray;
+    m.fa = std::move(values);
+    return m;
+}
+
 MelValue MelValue::StringArray(std::vector<std::string> values)
 {
     MelValue m;

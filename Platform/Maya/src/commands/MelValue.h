@@ -39,6 +39,8 @@ struct MelValue
     static MelValue Float(double value);
     static MelValue String(const std::string& value);
     static MelValue Vector(double x, double y, double z);
+    static MelValue IntArray(std::vector<long long> values);
+    static MelValue FloatArray(std::vector<double> values);
     static MelValue StringArray(std::vector<std::string> values);
 
     bool isArray() const { return type == kIntArray || type == kFloatArray || type == kStringArray; }
