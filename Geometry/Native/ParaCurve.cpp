@@ -88,42 +88,35 @@ T ParaCurve<D, T>::minimumDistanceSquared(const Point& p, T& u, T error, T s, in
 }
 
 template <int D, typename T>
-T ParaCurve<D, T>::closestToY(Point& out, T y, T& u, T error, T s, int sep, int maxIter, T um, T uM) const
+T ParaCurve<D, T>::closestToCoordinate(Point& out, int coordinate, T value, T& u, T error, T s, int sep, int maxIter,
+                                       T um, T uM) const
 {
     const T d = Refine(u, error, s, sep, maxIter, um, uM,
                        [&](T t)
                        {
-                           const T difference = pointAt(t)[1] - y;
+                           const T difference = pointAt(t)[coordinate] - value;
                            return difference * difference;
                        });
     out = pointAt(u);
     return d;
+}
+
+template <int D, typename T>
+T ParaCurve<D, T>::closestToY(Point& out, T y, T& u, T error, T s, int sep, int maxIter, T um, T uM) const
+{
+    return closestToCoordinate(out, 1, y, u, error, s, sep, maxIter, um, uM);
 }
 
 template <int D, typename T>
 T ParaCurve<D, T>::closestToX(Point& out, T x, T& u, T error, T s, int sep, int maxIter, T um, T uM) const
 {
-    const T d = Refine(u, error, s, sep, maxIter, um, uM,
-                       [&](T t)
-                       {
-                           const T difference = pointAt(t)[0] - x;
-                           return difference * difference;
-                       });
-    out = pointAt(u);
-    return d;
+    return closestToCoordinate(out, 0, x, u, error, s, sep, maxIter, um, uM);
 }
 
 template <int D, typename T>
 T ParaCurve<D, T>::closestToZ(Point& out, T z, T& u, T error, T s, int sep, int maxIter, T um, T uM) const
 {
-    const T d = Refine(u, error, s, sep, maxIter, um, uM,
-                       [&](T t)
-                       {
-                           const T difference = pointAt(t)[2] - z;
-                           return difference * difference;
-                       });
-    out = pointAt(u);
-    return d;
+    return closestToCoordinate(out, 2, z, u, error, s, sep, maxIter, um, uM);
 }
 
 template <int D, typename T>

@@ -61,6 +61,9 @@ public:
 private:
     template <typename Measure>
     T Refine(T& u, T error, T s, int sep, int maxIter, T um, T uM, Measure&& measure) const;
+    // closestToX, Y and Z on the given coordinate.
+    T closestToCoordinate(Point& out, int coordinate, T value, T& u, T error, T s, int sep, int maxIter, T um,
+                          T uM) const;
 };
 
 extern template class ParaCurve<3, float>;
