@@ -20,46 +20,29 @@ Plugin* PluginOf(const MObject& object)
     return dynamic_cast<Plugin*>(object.hostObject().get());
 }
 
-const char* BaseTypeName(MPxNode::Type kind)
+/// A kind of plug-in node: the built-in type its types derive from and the API type its nodes report.
+struct NodeKind
 {
-    switch (kind)
-    {
-    case MPxNode::kLocatorNode:
-        return "locator";
-    case MPxNode::kSurfaceShape:
-        return "surfaceShape";
-    case MPxNode::kTransformNode:
-        return "transform";
-    case MPxNode::kManipulatorNode:
-        return "dagNode";
-    case MPxNode::kObjectSet:
-        return "objectSet";
-    default:
-        return "dependNode";
-    }
-}
+    MPxNode::Type kind;
+    const char* baseType;
+    MFn::Type apiType;
+};
 
-MFn::Type ApiTypeOf(MPxNode::Type kind)
+const NodeKind& KindOf(MPxNode::Type kind)
 {
-    switch (kind)
-    {
-    case MPxNode::kLocatorNode:
-        return MFn::kPluginLocatorNode;
-    case MPxNode::kSurfaceShape:
-        return MFn::kPluginShape;
-    case MPxNode::kTransformNode:
-        return MFn::kPluginTransformNode;
-    case MPxNode::kManipContainer:
-        return MFn::kPluginManipContainer;
-    case MPxNode::kManipulatorNode:
-        return MFn::kPluginManipulatorNode;
-    case MPxNode::kDeformerNode:
-        return MFn::kPluginDeformerNode;
-    case MPxNode::kObjectSet:
-        return MFn::kPluginObjectSet;
-    default:
-        return MFn::kPluginDependNode;
-    }
+    static const NodeKind kinds[] = {{MPxNode::kLocatorNode, "locator", MFn::kPluginLocatorNode},
+                                     {MPxNode::kSurfaceShape, "surfaceShape", MFn::kPluginShape},
+                                     {MPxNode::kTransformNode, "transform", MFn::kPluginTransformNode},
+                                     {MPxNode::kManipContainer, "dependNode", MFn::kPluginManipContainer},
+                                     {MPxNode::kManipulatorNode, "dagNode", MFn::kPluginManipulatorNode},
+                                     {MPxNode::kDeformerNode, "dependNode", MFn::kPluginDeformerNode},
+                                     {MPxNode::kObjectSet, "objectSet", MFn::kPluginObjectSet}};
+    // Every other kind is a plain dependency node.
+    static const NodeKind other{MPxNode::kDependNode, "dependNode", MFn::kPluginDependNode};
+    for (const auto& k : kinds)
+        if (k.kind == kind)
+            return k;
+    return other;
 }
 
 /// A text of the attached plug-in; empty, with kFailure, when none is attached.
@@ -206,13 +189,13 @@ MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId, 
     nodeType->name = name;
     nodeType->id = typeId;
     nodeType->kind = type;
-    nodeType->apiType = ApiTypeOf(type);
+    nodeType->apiType = KindOf(type).apiType;
     nodeType->creator = creatorFunction;
     nodeType->initializer = initFunction;
     nodeType->plugin = p;
     if (classification)
         nodeType->classification = classification->asChar();
-    nodeType->parent = session.findNodeType(BaseTypeName(type));
+    nodeType->parent = session.findNodeType(KindOf(type).baseType);
     if (!nodeType->parent)
         return MStatus(MS::kFailure, "Failed to register node: " + name + " (no base type for its kind)");
     nodeType->isDag = nodeType->parent->isDag;
