@@ -2,7 +2,7 @@
 #include "Geometry/Native/MatrixLU.h"
 #include "Geometry/Native/MatrixSVD.h"
 
-#include "CheckRecorder.h"
+#include "Tests/Support/CheckRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Geometry/Native/LineStrip.h"
 #include "Geometry/Native/NurbsCurve.h"
 
-#include "CheckRecorder.h"
+#include "Tests/Support/CheckRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Geometry/Native/Matrix.h"
 
-#include "CheckRecorder.h"
+#include "Tests/Support/CheckRecorder.h"
 
 #include <gtest/gtest.h>
 

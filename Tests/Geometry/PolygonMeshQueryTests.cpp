@@ -1,7 +1,7 @@
 #include "Geometry/Native/ClosestPointOnTriangle.h"
 #include "Geometry/Native/PolygonMesh.h"
 
-#include "CheckRecorder.h"
+#include "Tests/Support/CheckRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Geometry/Native/PolygonMesh.h"
 
-#include "CheckRecorder.h"
+#include "Tests/Support/CheckRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Geometry/Native/PolylineMesh.h"
 #include "Geometry/Native/SplineMesh.h"
 
-#include "CheckRecorder.h"
+#include "Tests/Support/CheckRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Geometry/Native/PolygonMesh.h"
 #include "Geometry/Native/RenderDynamicPolygonMesh.h"
 
-#include "CheckRecorder.h"
+#include "Tests/Support/CheckRecorder.h"
 
 #include <gtest/gtest.h>
 

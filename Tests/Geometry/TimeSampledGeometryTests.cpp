@@ -1,7 +1,7 @@
 #include "Geometry/Native/PolygonMesh.h"
 #include "Geometry/Native/RegularDiscreetPolylineMeshFunction1.h"
 
-#include "CheckRecorder.h"
+#include "Tests/Support/CheckRecorder.h"
 
 #include "NativeTools/ChunkStreams.h"
 #include "NativeTools/MemoryStream.h"

@@ -3,7 +3,7 @@
 #include "Geometry/Native/AabbTree.h"
 #include "Geometry/Native/ClosestPointOnTriangle.h"
 
-#include "CheckRecorder.h"
+#include "Tests/Support/CheckRecorder.h"
 #include "TriangleMeshSA.h"
 
 #include <gtest/gtest.h>
