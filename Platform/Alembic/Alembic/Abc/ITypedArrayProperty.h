@@ -23,12 +23,11 @@ public:
     // True for an array header of this type (and, with strict matching, this interpretation).
     static bool matches(const PropertyHeader& header, SchemaInterpMatching matching = kStrictMatching)
     {
-        return header.isArray() && header.getDataType() == TRAITS::dataType() &&
-               matches(header.getMetaData(), matching);
+        return MatchesTypedHeader<TRAITS>(header, kArrayProperty, matching);
     }
     static bool matches(const MetaData& md, SchemaInterpMatching matching = kStrictMatching)
     {
-        return matching != kStrictMatching || md.get("interpretation") == TRAITS::interpretation();
+        return MatchesInterpretation<TRAITS>(md, matching);
     }
 
     ITypedArrayProperty() = default;

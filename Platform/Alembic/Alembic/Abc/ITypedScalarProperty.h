@@ -21,12 +21,11 @@ public:
     // True for a scalar header of this type (and, with strict matching, this interpretation).
     static bool matches(const PropertyHeader& header, SchemaInterpMatching matching = kStrictMatching)
     {
-        return header.isScalar() && header.getDataType() == TRAITS::dataType() &&
-               matches(header.getMetaData(), matching);
+        return MatchesTypedHeader<TRAITS>(header, kScalarProperty, matching);
     }
     static bool matches(const MetaData& md, SchemaInterpMatching matching = kStrictMatching)
     {
-        return matching != kStrictMatching || md.get("interpretation") == TRAITS::interpretation();
+        return MatchesInterpretation<TRAITS>(md, matching);
     }
 
     ITypedScalarProperty() = default;

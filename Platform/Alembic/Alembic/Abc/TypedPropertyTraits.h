@@ -1,5 +1,5 @@
 // Traits tying each typed property to its value type, data type (plain type and extent) and interpretation
-// ("point", "vector", "box", ...).
+// ("point", "vector", "box", ...), and the matching of headers against them.
 #pragma once
 
 #include "Alembic/Abc/Foundation.h"
@@ -60,6 +60,22 @@ ALEMBIC_ABC_DECLARE_TYPE_TRAITS(C3f, Float32PODTraits, 3, "rgb", C3fTPTraits);
 ALEMBIC_ABC_DECLARE_TYPE_TRAITS(C4f, Float32PODTraits, 4, "rgba", C4fTPTraits);
 
 #undef ALEMBIC_ABC_DECLARE_TYPE_TRAITS
+
+// True when the metadata's "interpretation" is the one of TRAITS, or the matching is not strict.
+template <class TRAITS>
+bool MatchesInterpretation(const MetaData& md, SchemaInterpMatching matching)
+{
+    return matching != kStrictMatching || md.get("interpretation") == TRAITS::interpretation();
+}
+
+// True for a header of the given property type holding the data type of TRAITS (and, with strict matching, its
+// interpretation).
+template <class TRAITS>
+bool MatchesTypedHeader(const PropertyHeader& header, PropertyType type, SchemaInterpMatching matching)
+{
+    return header.getPropertyType() == type && header.getDataType() == TRAITS::dataType() &&
+           MatchesInterpretation<TRAITS>(header.getMetaData(), matching);
+}
 
 } // namespace Abc
 } // namespace Alembic

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <numeric>
 
 #include "Alembic/AbcGeom/Foundation.h"
 
@@ -58,7 +59,7 @@ public:
             const MetaData& md = header.getMetaData();
             return md.get("podName") == Util::PODName(TRAITS::pod_traits::pod_enum) &&
                    std::atoi(md.get("podExtent").c_str()) == TRAITS::extent &&
-                   (matching != kStrictMatching || md.get("interpretation") == TRAITS::interpretation());
+                   MatchesInterpretation<TRAITS>(md, matching);
         }
         return prop_type::matches(header, matching);
     }
@@ -118,8 +119,7 @@ public:
         {
             return;
         }
-        const ISampleSelector resolved(
-            selector.getIndex(valueProperty_.getTimeSampling(), static_cast<index_t>(valueProperty_.getNumSamples())));
+        const ISampleSelector resolved = resolve(selector);
         sample.vals_ = valueProperty_.getValue(resolved);
         if (isIndexed_)
         {
@@ -128,10 +128,7 @@ public:
         else if (sample.vals_)
         {
             auto indices = std::make_shared<std::vector<uint32_t>>(sample.vals_->size());
-            for (std::size_t i = 0; i < indices->size(); ++i)
-            {
-                (*indices)[i] = static_cast<uint32_t>(i);
-            }
+            std::iota(indices->begin(), indices->end(), 0u);
             struct Holder
             {
                 UInt32ArraySample typed;
@@ -157,8 +154,7 @@ public:
         {
             return;
         }
-        const ISampleSelector resolved(
-            selector.getIndex(valueProperty_.getTimeSampling(), static_cast<index_t>(valueProperty_.getNumSamples())));
+        const ISampleSelector resolved = resolve(selector);
         samp_ptr_type vals = valueProperty_.getValue(resolved);
         if (!vals)
         {
@@ -243,6 +239,12 @@ public:
     }
 
 private:
+    // The sample index selector picks among the values' samples.
+    ISampleSelector resolve(const ISampleSelector& selector) const
+    {
+        return ISampleSelector(
+            selector.getIndex(valueProperty_.getTimeSampling(), static_cast<index_t>(valueProperty_.getNumSamples())));
+    }
     static ISampleSelector clamped(const ISampleSelector& s, std::size_t n)
     {
         const index_t i = s.getRequestedIndex();

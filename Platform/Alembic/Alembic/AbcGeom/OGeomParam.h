@@ -2,6 +2,8 @@
 // indexed (a compound holding ".vals" and ".indices").
 #pragma once
 
+#include <numeric>
+
 #include "Alembic/AbcGeom/Foundation.h"
 
 namespace Alembic
@@ -124,10 +126,7 @@ public:
             else
             {
                 std::vector<uint32_t> indices(sample.getVals().size());
-                for (std::size_t i = 0; i < indices.size(); ++i)
-                {
-                    indices[i] = static_cast<uint32_t>(i);
-                }
+                std::iota(indices.begin(), indices.end(), 0u);
                 indexProperty_.set(UInt32ArraySample(indices));
             }
         }
