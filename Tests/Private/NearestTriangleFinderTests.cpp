@@ -2,7 +2,8 @@
 
 #include "Geometry/Native/ClosestPointOnTriangle.h"
 
-#include "TriangleMeshSA.h"
+#include "Tests/Private/LogCapture.h"
+#include "Tests/Support/TriangleMeshSA.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Geometry/Native/ClosestPointOnTriangle.h"
 
 #include "Tests/Support/CheckRecorder.h"
-#include "TriangleMeshSA.h"
+#include "Tests/Support/TriangleMeshSA.h"
 
 #include <gtest/gtest.h>
 

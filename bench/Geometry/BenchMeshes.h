@@ -3,12 +3,11 @@
 #pragma once
 
 #include "Geometry/Native/Matrix.h"
-#include "Private/IPolygonMeshSA.h"
+#include "Tests/Support/TriangleMeshSA.h"
 
 #include <array>
 #include <cmath>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
 namespace Zantiv::Bench
@@ -16,92 +15,7 @@ namespace Zantiv::Bench
 
 using Geometry::Vector3;
 
-/// Vertices and triangles only; the operations the geometry services do not call throw.
-class TriangleMeshSA final : public Hirsuvel::IPolygonMeshSA
-{
-public:
-    TriangleMeshSA(std::vector<Vector3> vertices, std::vector<std::array<int, 3>> triangles)
-        : vertices_(std::move(vertices))
-        , triangles_(std::move(triangles))
-    {
-    }
-
-    const std::vector<Vector3>& Vertices() const { return vertices_; }
-    const std::vector<std::array<int, 3>>& Triangles() const { return triangles_; }
-
-    int GetVertexCount() const override { return static_cast<int>(vertices_.size()); }
-    void GetVertices(int first, int count, Vector3* out) const override
-    {
-        for (int k = 0; k < count; ++k)
-        {
-            out[k] = vertices_[static_cast<std::size_t>(first + k)];
-        }
-    }
-    int GetTriangleCount() const override { return static_cast<int>(triangles_.size()); }
-    void GetTriangleVertexIndices(int firstTriangle, int count, int* out) const override
-    {
-        for (int k = 0; k < count; ++k)
-        {
-            for (int c = 0; c < 3; ++c)
-            {
-                out[3 * k + c] = triangles_[static_cast<std::size_t>(firstTriangle + k)][c];
-            }
-        }
-    }
-
-    void SetVertexCount(int) override { Unused(); }
-    void SetVertices(int, int, const Vector3*) override { Unused(); }
-    bool HasVertexSelection() const override { return false; }
-    void SetVertexSelected(int, bool) override { Unused(); }
-    void GetTriangleTextureCoordinateIndices(int*, int, int) const override { Unused(); }
-    int GetPolygonCount() const override { return GetTriangleCount(); }
-    void SetPolygonCount(int, int) override { Unused(); }
-    int GetPolygonVertexCount(int) const override { return 3; }
-    void GetPolygonVertexIndices(int, int, int, int*) const override { Unused(); }
-    void SetPolygonVertexIndices(int, int, int, const int*) override { Unused(); }
-    int GetPolygonTriangleCount(int) const override { return 1; }
-    void GetPolygonTriangleIndices(int, int, int, int*) const override { Unused(); }
-    int GetTextureCoordinateChannelCount() const override { return 0; }
-    void SetTextureCoordinateChannelCount(int) override { Unused(); }
-    bool IsTextureCoordinateChannelValid(int) const override { return false; }
-    int GetTextureCoordinateCount(int) const override { return 0; }
-    void SetTextureCoordinateCount(int, int) override { Unused(); }
-    void GetPolygonTextureCoordinateIndices(int, int, int, int, int*) const override { Unused(); }
-    void SetPolygonTextureVertexIndices(int, int, int, int, const int*) override { Unused(); }
-    void GetTextureCoordinates(int, int, int, Vector3*) const override { Unused(); }
-    void SetTextureCoordinates(int, int, int, const Vector3*) override { Unused(); }
-    int GetSelectedFaceCount() const override { return 0; }
-    bool IsFaceSelected(int) const override { return true; }
-    std::uint16_t GetMaterialID(int) const override { return 0; }
-    void SetMaterialID(int, int) override { Unused(); }
-    int GetVertexColorChannelCount() const override { return 0; }
-    void GetVertexColors(int, int, int, int, Vector3*) const override { Unused(); }
-    void GetVertexNormals(int, int, Vector3*) const override { Unused(); }
-    void PrepareVertexColorChannel(int) const override { Unused(); }
-    Span<const int> GetSelection() const override { return {}; }
-    void GetPolygonNormal(Vector3&, int) const override { Unused(); }
-    void SetVertexNormal(int, const Vector3&) override { Unused(); }
-    void PrepareVertexNormals() const override {}
-    void GetTriangleVertexNormals(int, int, int, Vector3*) const override { Unused(); }
-    void GetBoundingBox(Geometry::Box<3, float>&) const override { Unused(); }
-    bool GetPolygonMesh(Geometry::PolygonMesh&, bool, bool, bool, bool, bool) const override
-    {
-        Unused();
-        return false;
-    }
-    void GetSurfaceDependenciesFromPositions(const std::vector<Vector3>&, std::vector<Hirsuvel::MeshSurfacePosition>&,
-                                             const void*) const override
-    {
-        Unused();
-    }
-    void CopyTopologyFrom(const IPolygonMeshSA&, int) override { Unused(); }
-
-private:
-    [[noreturn]] static void Unused() { throw std::logic_error("not used by the geometry services"); }
-
-    std::vector<Vector3> vertices_;
-    std::vector<std::array<int, 3>> triangles_;
-};
+using Testing::TriangleMeshSA;
 
 /// A wavy sheet of 250 × 200 quads split into 100,000 triangles over [0, 25] × [0, 20].
 inline TriangleMeshSA WavySurface()

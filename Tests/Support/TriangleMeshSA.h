@@ -1,17 +1,11 @@
-// Test helpers: a triangle mesh behind the host mesh interface, a log capture, and random triangle soups.
+// Test and benchmark helper: a triangle mesh behind the host mesh interface, and random triangle soups.
 #pragma once
 
-#include "NativeTools/GlobalLogger.h"
-#include "NativeTools/Logger.h"
-#include "NativeTools/NullDeleter.h"
 #include "Private/IPolygonMeshSA.h"
 
 #include <array>
-#include <memory>
-#include <mutex>
 #include <random>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace Zantiv::Testing
@@ -38,7 +32,6 @@ public:
     int GetTriangleCount() const override { return static_cast<int>(triangles_.size()); }
     void GetTriangleVertexIndices(int firstTriangle, int count, int* outTriples) const override
     {
-        ++triangleReads;
         for (int k = 0; k < count; ++k)
         {
             for (int c = 0; c < 3; ++c)
@@ -98,9 +91,6 @@ public:
     const std::vector<Hirsuvel::Vector3>& Vertices() const { return vertices_; }
     const std::vector<std::array<int, 3>>& Triangles() const { return triangles_; }
 
-    /// Calls of GetTriangleVertexIndices so far.
-    mutable std::size_t triangleReads = 0;
-
 private:
     [[noreturn]] static void Unused() { throw std::logic_error("not used by the geometry services"); }
 
@@ -129,49 +119,5 @@ inline TriangleMeshSA RandomSoup(unsigned seed, int triangleCount, float spread,
     }
     return TriangleMeshSA(std::move(vertices), std::move(triangles));
 }
-
-/// While alive, log records go to an Error-level logger that keeps their messages.
-class LogCapture
-{
-public:
-    LogCapture()
-        : logger_(Log::Level::Error)
-        , previous_(Log::GetLogger())
-    {
-        logger_.writers.push_back(std::make_shared<Writer>(*this));
-        Log::SetLogger(&logger_);
-    }
-
-    ~LogCapture() { Log::SetLogger(previous_); }
-
-    std::vector<std::wstring> Messages() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return messages_;
-    }
-
-private:
-    class Writer : public Log::IWriter
-    {
-    public:
-        explicit Writer(LogCapture& owner)
-            : owner_(owner)
-        {
-        }
-        void Write(const Log::Record& record) override
-        {
-            std::lock_guard<std::mutex> lock(owner_.mutex_);
-            owner_.messages_.push_back(record.message);
-        }
-
-    private:
-        LogCapture& owner_;
-    };
-
-    Log::Logger logger_;
-    Log::ILogger* previous_;
-    mutable std::mutex mutex_;
-    std::vector<std::wstring> messages_;
-};
 
 } // namespace Zantiv::Testing
