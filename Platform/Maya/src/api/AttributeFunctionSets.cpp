@@ -10,6 +10,8 @@
 #include <maya/MStringArray.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 
 #include "Platform/Maya/src/graph/Attribute.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
@@ -43,6 +45,67 @@ MObject Finish(MFnBase& fn, const std::shared_ptr<Attribute>& a, MStatus* status
 Attribute* Get(const MObject& object)
 {
     return AttributeOf(object);
+}
+
+/// The limits of numeric and unit attributes: minimum and maximum per component, soft minimum and maximum.
+enum class Limit
+{
+    kMin,
+    kMax,
+    kSoftMin,
+    kSoftMax
+};
+
+std::optional<double>* LimitOf(Attribute& a, Limit which)
+{
+    switch (which)
+    {
+    case Limit::kMin:
+        return a.minValue;
+    case Limit::kMax:
+        return a.maxValue;
+    case Limit::kSoftMin:
+        return &a.softMin;
+    default:
+        return &a.softMax;
+    }
+}
+
+/// Reads a limit, one value per component; fails when the attribute or a component's limit is missing.
+MStatus GetLimit(const MObject& object, Limit which, std::initializer_list<double*> values)
+{
+    Attribute* a = Get(object);
+    if (!a)
+        return MS::kFailure;
+    const std::optional<double>* limit = LimitOf(*a, which);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!limit[i])
+            return MS::kFailure;
+    std::size_t i = 0;
+    for (double* v : values)
+        *v = *limit[i++];
+    return MS::kSuccess;
+}
+
+/// Sets a limit, one value per component; fails without an attribute.
+MStatus SetLimit(const MObject& object, Limit which, std::initializer_list<double> values)
+{
+    Attribute* a = Get(object);
+    if (!a)
+        return MS::kFailure;
+    std::optional<double>* limit = LimitOf(*a, which);
+    std::size_t i = 0;
+    for (double v : values)
+        limit[i++] = v;
+    return MS::kSuccess;
+}
+
+/// Whether the attribute has a limit (for its first component).
+bool HasLimit(const MObject& object, Limit which, MStatus* status)
+{
+    Attribute* a = Get(object);
+    SetStatus(status, a ? MS::kSuccess : MS::kFailure);
+    return a && LimitOf(*a, which)->has_value();
 }
 
 void AddChild(const std::shared_ptr<Attribute>& parent, const std::shared_ptr<Attribute>& child)
@@ -89,6 +152,26 @@ double DefaultComponent(const Attribute* a, unsigned i)
     if (a->isNumericCompound())
         return i < a->children.size() ? a->children[i]->defaultValue.get(0) : 0.0;
     return a->defaultValue.get(i);
+}
+
+/// Reads the default's first components into the values (converted to their types); fails without an attribute.
+template <typename... T>
+MStatus GetDefaults(const MObject& object, T&... values)
+{
+    Attribute* a = Get(object);
+    if (!a)
+        return MS::kFailure;
+    unsigned i = 0;
+    ((values = static_cast<T>(DefaultComponent(a, i++))), ...);
+    return MS::kSuccess;
+}
+
+/// Sets the default's components to the values.
+template <typename... T>
+MStatus SetDefaultValues(const MObject& object, T... values)
+{
+    const double numbers[] = {static_cast<double>(values)...};
+    return SetDefaults(object, numbers, sizeof...(T));
 }
 } // namespace
 
@@ -206,310 +289,174 @@ MFnNumericData::Type MFnNumericAttribute::unitType(MStatus* status) const
     return a ? a->numericType : MFnNumericData::kInvalid;
 }
 
-#define MAYAHOST_LIMIT_GET(fn, member, n)                                                                              \
-    Attribute* a = Get(object_);                                                                                       \
-    if (!a)                                                                                                            \
-        return MS::kFailure;                                                                                           \
-    for (int i = 0; i < n; ++i)                                                                                        \
-        if (!a->member[i])                                                                                             \
-            return MS::kFailure;
-
 MStatus MFnNumericAttribute::getMin(double& a1) const
 {
-    MAYAHOST_LIMIT_GET(getMin, minValue, 1)
-    a1 = *a->minValue[0];
-    return MS::kSuccess;
+    return GetLimit(object_, Limit::kMin, {&a1});
 }
 MStatus MFnNumericAttribute::getMin(double& a1, double& a2) const
 {
-    MAYAHOST_LIMIT_GET(getMin, minValue, 2)
-    a1 = *a->minValue[0];
-    a2 = *a->minValue[1];
-    return MS::kSuccess;
+    return GetLimit(object_, Limit::kMin, {&a1, &a2});
 }
 MStatus MFnNumericAttribute::getMin(double& a1, double& a2, double& a3) const
 {
-    MAYAHOST_LIMIT_GET(getMin, minValue, 3)
-    a1 = *a->minValue[0];
-    a2 = *a->minValue[1];
-    a3 = *a->minValue[2];
-    return MS::kSuccess;
+    return GetLimit(object_, Limit::kMin, {&a1, &a2, &a3});
 }
 MStatus MFnNumericAttribute::getMax(double& a1) const
 {
-    MAYAHOST_LIMIT_GET(getMax, maxValue, 1)
-    a1 = *a->maxValue[0];
-    return MS::kSuccess;
+    return GetLimit(object_, Limit::kMax, {&a1});
 }
 MStatus MFnNumericAttribute::getMax(double& a1, double& a2) const
 {
-    MAYAHOST_LIMIT_GET(getMax, maxValue, 2)
-    a1 = *a->maxValue[0];
-    a2 = *a->maxValue[1];
-    return MS::kSuccess;
+    return GetLimit(object_, Limit::kMax, {&a1, &a2});
 }
 MStatus MFnNumericAttribute::getMax(double& a1, double& a2, double& a3) const
 {
-    MAYAHOST_LIMIT_GET(getMax, maxValue, 3)
-    a1 = *a->maxValue[0];
-    a2 = *a->maxValue[1];
-    a3 = *a->maxValue[2];
-    return MS::kSuccess;
+    return GetLimit(object_, Limit::kMax, {&a1, &a2, &a3});
 }
 MStatus MFnNumericAttribute::getSoftMin(double& v) const
 {
-    Attribute* a = Get(object_);
-    if (!a || !a->softMin)
-        return MS::kFailure;
-    v = *a->softMin;
-    return MS::kSuccess;
+    return GetLimit(object_, Limit::kSoftMin, {&v});
 }
 MStatus MFnNumericAttribute::getSoftMax(double& v) const
 {
-    Attribute* a = Get(object_);
-    if (!a || !a->softMax)
-        return MS::kFailure;
-    v = *a->softMax;
-    return MS::kSuccess;
+    return GetLimit(object_, Limit::kSoftMax, {&v});
 }
 bool MFnNumericAttribute::hasMin(MStatus* s) const
 {
-    Attribute* a = Get(object_);
-    if (s)
-        *s = a ? MS::kSuccess : MS::kFailure;
-    return a && a->minValue[0].has_value();
+    return HasLimit(object_, Limit::kMin, s);
 }
 bool MFnNumericAttribute::hasMax(MStatus* s) const
 {
-    Attribute* a = Get(object_);
-    if (s)
-        *s = a ? MS::kSuccess : MS::kFailure;
-    return a && a->maxValue[0].has_value();
+    return HasLimit(object_, Limit::kMax, s);
 }
 bool MFnNumericAttribute::hasSoftMin(MStatus* s) const
 {
-    Attribute* a = Get(object_);
-    if (s)
-        *s = a ? MS::kSuccess : MS::kFailure;
-    return a && a->softMin.has_value();
+    return HasLimit(object_, Limit::kSoftMin, s);
 }
 bool MFnNumericAttribute::hasSoftMax(MStatus* s) const
 {
-    Attribute* a = Get(object_);
-    if (s)
-        *s = a ? MS::kSuccess : MS::kFailure;
-    return a && a->softMax.has_value();
+    return HasLimit(object_, Limit::kSoftMax, s);
 }
 MStatus MFnNumericAttribute::setMin(double v)
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    a->minValue[0] = v;
-    return MS::kSuccess;
+    return SetLimit(object_, Limit::kMin, {v});
 }
 MStatus MFnNumericAttribute::setMin(double v1, double v2)
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    a->minValue[0] = v1;
-    a->minValue[1] = v2;
-    return MS::kSuccess;
+    return SetLimit(object_, Limit::kMin, {v1, v2});
 }
 MStatus MFnNumericAttribute::setMin(double v1, double v2, double v3)
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    a->minValue[0] = v1;
-    a->minValue[1] = v2;
-    a->minValue[2] = v3;
-    return MS::kSuccess;
+    return SetLimit(object_, Limit::kMin, {v1, v2, v3});
 }
 MStatus MFnNumericAttribute::setMax(double v)
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    a->maxValue[0] = v;
-    return MS::kSuccess;
+    return SetLimit(object_, Limit::kMax, {v});
 }
 MStatus MFnNumericAttribute::setMax(double v1, double v2)
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    a->maxValue[0] = v1;
-    a->maxValue[1] = v2;
-    return MS::kSuccess;
+    return SetLimit(object_, Limit::kMax, {v1, v2});
 }
 MStatus MFnNumericAttribute::setMax(double v1, double v2, double v3)
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    a->maxValue[0] = v1;
-    a->maxValue[1] = v2;
-    a->maxValue[2] = v3;
-    return MS::kSuccess;
+    return SetLimit(object_, Limit::kMax, {v1, v2, v3});
 }
 MStatus MFnNumericAttribute::setSoftMin(double v)
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    a->softMin = v;
-    return MS::kSuccess;
+    return SetLimit(object_, Limit::kSoftMin, {v});
 }
 MStatus MFnNumericAttribute::setSoftMax(double v)
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    a->softMax = v;
-    return MS::kSuccess;
+    return SetLimit(object_, Limit::kSoftMax, {v});
 }
 
 MStatus MFnNumericAttribute::getDefault(bool& v) const
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    v = DefaultComponent(a, 0) != 0.0;
-    return MS::kSuccess;
+    return GetDefaults(object_, v);
 }
 MStatus MFnNumericAttribute::getDefault(char& v) const
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    v = static_cast<char>(DefaultComponent(a, 0));
-    return MS::kSuccess;
+    return GetDefaults(object_, v);
 }
 MStatus MFnNumericAttribute::getDefault(short& v) const
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    v = static_cast<short>(DefaultComponent(a, 0));
-    return MS::kSuccess;
+    return GetDefaults(object_, v);
 }
 MStatus MFnNumericAttribute::getDefault(int& v) const
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    v = static_cast<int>(DefaultComponent(a, 0));
-    return MS::kSuccess;
+    return GetDefaults(object_, v);
 }
 MStatus MFnNumericAttribute::getDefault(float& v) const
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    v = static_cast<float>(DefaultComponent(a, 0));
-    return MS::kSuccess;
+    return GetDefaults(object_, v);
 }
 MStatus MFnNumericAttribute::getDefault(double& v) const
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    v = DefaultComponent(a, 0);
-    return MS::kSuccess;
+    return GetDefaults(object_, v);
 }
 MStatus MFnNumericAttribute::getDefault(double& x, double& y) const
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    x = DefaultComponent(a, 0);
-    y = DefaultComponent(a, 1);
-    return MS::kSuccess;
+    return GetDefaults(object_, x, y);
 }
 MStatus MFnNumericAttribute::getDefault(double& x, double& y, double& z) const
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    x = DefaultComponent(a, 0);
-    y = DefaultComponent(a, 1);
-    z = DefaultComponent(a, 2);
-    return MS::kSuccess;
+    return GetDefaults(object_, x, y, z);
 }
 MStatus MFnNumericAttribute::getDefault(float& x, float& y, float& z) const
 {
-    double a, b, c;
-    MStatus s = getDefault(a, b, c);
-    x = float(a);
-    y = float(b);
-    z = float(c);
-    return s;
+    return GetDefaults(object_, x, y, z);
 }
 MStatus MFnNumericAttribute::setDefault(bool v)
 {
-    double d = v ? 1.0 : 0.0;
-    return SetDefaults(object_, &d, 1);
+    return SetDefaultValues(object_, v);
 }
 MStatus MFnNumericAttribute::setDefault(char v)
 {
-    double d = v;
-    return SetDefaults(object_, &d, 1);
+    return SetDefaultValues(object_, v);
 }
 MStatus MFnNumericAttribute::setDefault(short v)
 {
-    double d = v;
-    return SetDefaults(object_, &d, 1);
+    return SetDefaultValues(object_, v);
 }
 MStatus MFnNumericAttribute::setDefault(int v)
 {
-    double d = v;
-    return SetDefaults(object_, &d, 1);
+    return SetDefaultValues(object_, v);
 }
 MStatus MFnNumericAttribute::setDefault(float v)
 {
-    double d = v;
-    return SetDefaults(object_, &d, 1);
+    return SetDefaultValues(object_, v);
 }
 MStatus MFnNumericAttribute::setDefault(double v)
 {
-    return SetDefaults(object_, &v, 1);
+    return SetDefaultValues(object_, v);
 }
 MStatus MFnNumericAttribute::setDefault(int a, int b)
 {
-    double d[2] = {double(a), double(b)};
-    return SetDefaults(object_, d, 2);
+    return SetDefaultValues(object_, a, b);
 }
 MStatus MFnNumericAttribute::setDefault(float a, float b)
 {
-    double d[2] = {a, b};
-    return SetDefaults(object_, d, 2);
+    return SetDefaultValues(object_, a, b);
 }
 MStatus MFnNumericAttribute::setDefault(double a, double b)
 {
-    double d[2] = {a, b};
-    return SetDefaults(object_, d, 2);
+    return SetDefaultValues(object_, a, b);
 }
 MStatus MFnNumericAttribute::setDefault(int a, int b, int c)
 {
-    double d[3] = {double(a), double(b), double(c)};
-    return SetDefaults(object_, d, 3);
+    return SetDefaultValues(object_, a, b, c);
 }
 MStatus MFnNumericAttribute::setDefault(float a, float b, float c)
 {
-    double d[3] = {a, b, c};
-    return SetDefaults(object_, d, 3);
+    return SetDefaultValues(object_, a, b, c);
 }
 MStatus MFnNumericAttribute::setDefault(double a, double b, double c)
 {
-    double d[3] = {a, b, c};
-    return SetDefaults(object_, d, 3);
+    return SetDefaultValues(object_, a, b, c);
 }
 MStatus MFnNumericAttribute::setDefault(double a, double b, double c, double e)
 {
-    double d[4] = {a, b, c, e};
-    return SetDefaults(object_, d, 4);
+    return SetDefaultValues(object_, a, b, c, e);
 }
 
 // ---- Typed -------------------------------------------------------------------------------------------------
@@ -793,81 +740,43 @@ MFnUnitAttribute::Type MFnUnitAttribute::unitType(MStatus* status) const
 }
 MStatus MFnUnitAttribute::getMin(double& v) const
 {
-    Attribute* a = Get(object_);
-    if (!a || !a->minValue[0])
-        return MS::kFailure;
-    v = *a->minValue[0];
-    return MS::kSuccess;
+    return GetLimit(object_, Limit::kMin, {&v});
 }
 MStatus MFnUnitAttribute::getMax(double& v) const
 {
-    Attribute* a = Get(object_);
-    if (!a || !a->maxValue[0])
-        return MS::kFailure;
-    v = *a->maxValue[0];
-    return MS::kSuccess;
+    return GetLimit(object_, Limit::kMax, {&v});
 }
 MStatus MFnUnitAttribute::getSoftMin(double& v) const
 {
-    Attribute* a = Get(object_);
-    if (!a || !a->softMin)
-        return MS::kFailure;
-    v = *a->softMin;
-    return MS::kSuccess;
+    return GetLimit(object_, Limit::kSoftMin, {&v});
 }
 MStatus MFnUnitAttribute::getSoftMax(double& v) const
 {
-    Attribute* a = Get(object_);
-    if (!a || !a->softMax)
-        return MS::kFailure;
-    v = *a->softMax;
-    return MS::kSuccess;
+    return GetLimit(object_, Limit::kSoftMax, {&v});
 }
 bool MFnUnitAttribute::hasMin(MStatus* s) const
 {
-    Attribute* a = Get(object_);
-    if (s)
-        *s = a ? MS::kSuccess : MS::kFailure;
-    return a && a->minValue[0];
+    return HasLimit(object_, Limit::kMin, s);
 }
 bool MFnUnitAttribute::hasMax(MStatus* s) const
 {
-    Attribute* a = Get(object_);
-    if (s)
-        *s = a ? MS::kSuccess : MS::kFailure;
-    return a && a->maxValue[0];
+    return HasLimit(object_, Limit::kMax, s);
 }
 MStatus MFnUnitAttribute::setMin(double v)
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    a->minValue[0] = v;
-    return MS::kSuccess;
+    return SetLimit(object_, Limit::kMin, {v});
 }
 MStatus MFnUnitAttribute::setMax(double v)
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    a->maxValue[0] = v;
-    return MS::kSuccess;
+    return SetLimit(object_, Limit::kMax, {v});
 }
 MStatus MFnUnitAttribute::setSoftMin(double v)
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    a->softMin = v;
-    return MS::kSuccess;
+    return SetLimit(object_, Limit::kSoftMin, {v});
 }
 MStatus MFnUnitAttribute::setSoftMax(double v)
 {
-    Attribute* a = Get(object_);
-    if (!a)
-        return MS::kFailure;
-    a->softMax = v;
-    return MS::kSuccess;
+    return SetLimit(object_, Limit::kSoftMax, {v});
 }
 MStatus MFnUnitAttribute::getDefault(double& v) const
 {

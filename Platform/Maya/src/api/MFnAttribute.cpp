@@ -21,6 +21,13 @@ bool Flag(const MObject& object, MStatus* status, bool Attribute::*member)
     return a && a->*member;
 }
 
+MString Text(const MObject& object, MStatus* status, std::string Attribute::*member)
+{
+    Attribute* a = Get(object);
+    SetStatus(status, a ? MS::kSuccess : MS::kFailure);
+    return a ? MString((a->*member).c_str()) : MString();
+}
+
 MStatus SetFlag(const MObject& object, bool Attribute::*member, bool value)
 {
     Attribute* a = Get(object);
@@ -93,8 +100,7 @@ bool MFnAttribute::isUsedAsFilename(MStatus* s) const
 }
 bool MFnAttribute::isIndeterminant(MStatus* s) const
 {
-    if (s)
-        *s = MS::kSuccess;
+    SetStatus(s, MS::kSuccess);
     return false;
 }
 bool MFnAttribute::isRenderSource(MStatus* s) const
@@ -128,8 +134,7 @@ bool MFnAttribute::usesArrayDataBuilder(MStatus* s) const
 MFnAttribute::DisconnectBehavior MFnAttribute::disconnectBehavior(MStatus* s) const
 {
     Attribute* a = Get(object_);
-    if (s)
-        *s = a ? MS::kSuccess : MS::kFailure;
+    SetStatus(s, a ? MS::kSuccess : MS::kFailure);
     return a ? a->disconnectBehavior : kNothing;
 }
 
@@ -231,30 +236,20 @@ MStatus MFnAttribute::setNiceNameOverride(const MString& name)
 
 MString MFnAttribute::name(MStatus* s) const
 {
-    Attribute* a = Get(object_);
-    if (s)
-        *s = a ? MS::kSuccess : MS::kFailure;
-    return a ? MString(a->name.c_str()) : MString();
+    return Text(object_, s, &Attribute::name);
 }
 MString MFnAttribute::shortName(MStatus* s) const
 {
-    Attribute* a = Get(object_);
-    if (s)
-        *s = a ? MS::kSuccess : MS::kFailure;
-    return a ? MString(a->shortName.c_str()) : MString();
+    return Text(object_, s, &Attribute::shortName);
 }
 MString MFnAttribute::niceNameOverride(MStatus* s) const
 {
-    Attribute* a = Get(object_);
-    if (s)
-        *s = a ? MS::kSuccess : MS::kFailure;
-    return a ? MString(a->niceName.c_str()) : MString();
+    return Text(object_, s, &Attribute::niceName);
 }
 MString MFnAttribute::pathName(bool longName, MStatus* s) const
 {
     Attribute* a = Get(object_);
-    if (s)
-        *s = a ? MS::kSuccess : MS::kFailure;
+    SetStatus(s, a ? MS::kSuccess : MS::kFailure);
     std::string path;
     for (const Attribute* p = a; p; p = p->parent)
         path = (longName || p->shortName.empty() ? p->name : p->shortName) + (path.empty() ? "" : "." + path);
@@ -263,15 +258,13 @@ MString MFnAttribute::pathName(bool longName, MStatus* s) const
 MObject MFnAttribute::parent(MStatus* s) const
 {
     Attribute* a = Get(object_);
-    if (s)
-        *s = a && a->parent ? MS::kSuccess : MS::kFailure;
+    SetStatus(s, a && a->parent ? MS::kSuccess : MS::kFailure);
     return a && a->parent ? MObject(a->parent->shared_from_this()) : MObject();
 }
 bool MFnAttribute::accepts(MFnData::Type dataType, MStatus* s) const
 {
     Attribute* a = Get(object_);
-    if (s)
-        *s = a ? MS::kSuccess : MS::kFailure;
+    SetStatus(s, a ? MS::kSuccess : MS::kFailure);
     if (!a)
         return false;
     if (a->kind == Attribute::Kind::Typed)
@@ -288,8 +281,7 @@ bool MFnAttribute::accepts(MFnData::Type dataType, MStatus* s) const
 bool MFnAttribute::accepts(const MTypeId& id, MStatus* s) const
 {
     Attribute* a = Get(object_);
-    if (s)
-        *s = a ? MS::kSuccess : MS::kFailure;
+    SetStatus(s, a ? MS::kSuccess : MS::kFailure);
     if (!a)
         return false;
     if (a->kind == Attribute::Kind::Typed)
