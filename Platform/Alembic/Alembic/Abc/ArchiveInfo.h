@@ -21,29 +21,8 @@ static const char* const kAlembicVersionKey = "_ai_AlembicVersion";
 void SetArchiveInfo(MetaData& md, const std::string& applicationWriter, const std::string& userDescription,
                     double dccFps = 0.0);
 
-// Creates an archive whose metadata carries the information keys (extra metadata and the error policy may be
-// given as arguments). Failures follow the policy, as for OArchive.
-template <class ARCHIVE_CTOR>
-OArchive CreateArchiveWithInfo(const ARCHIVE_CTOR& ctor, const std::string& fileName,
-                               const std::string& applicationWriter, const std::string& userDescription,
-                               const Argument& a0 = Argument(), const Argument& a1 = Argument())
-{
-    Arguments args = GetArguments(ErrorHandler::kThrowPolicy, a0, a1);
-    MetaData md = args.getMetaData();
-    try
-    {
-        SetArchiveInfo(md, applicationWriter, userDescription);
-    }
-    catch (const std::exception& e)
-    {
-        ErrorHandler handler(args.getErrorHandlerPolicy());
-        handler(e, "CreateArchiveWithInfo()");
-        return OArchive();
-    }
-    return OArchive(ctor, fileName, md, args.getErrorHandlerPolicy());
-}
-
-// As above, also storing the frame rate.
+// Creates an archive whose metadata carries the information keys, the frame rate among them when positive (extra
+// metadata and the error policy may be given as arguments). Failures follow the policy, as for OArchive.
 template <class ARCHIVE_CTOR>
 OArchive CreateArchiveWithInfo(const ARCHIVE_CTOR& ctor, const std::string& fileName, double dccFps,
                                const std::string& applicationWriter, const std::string& userDescription,
@@ -62,6 +41,15 @@ OArchive CreateArchiveWithInfo(const ARCHIVE_CTOR& ctor, const std::string& file
         return OArchive();
     }
     return OArchive(ctor, fileName, md, args.getErrorHandlerPolicy());
+}
+
+// As above, without a frame rate.
+template <class ARCHIVE_CTOR>
+OArchive CreateArchiveWithInfo(const ARCHIVE_CTOR& ctor, const std::string& fileName,
+                               const std::string& applicationWriter, const std::string& userDescription,
+                               const Argument& a0 = Argument(), const Argument& a1 = Argument())
+{
+    return CreateArchiveWithInfo(ctor, fileName, 0.0, applicationWriter, userDescription, a0, a1);
 }
 
 // Reads the information keys of an archive (empty texts and 0 for what is absent or an invalid archive).
