@@ -27,6 +27,15 @@ struct CurrentId
     MCallbackId previous;
 };
 
+/// Calls a callback's function, of type Function, with the arguments and its client data (the callback's id is
+/// the current one meanwhile).
+template <typename Function, typename... Arguments>
+void Invoke(const Callback& c, Arguments&&... arguments)
+{
+    CurrentId current(c.id);
+    reinterpret_cast<Function>(c.function)(std::forward<Arguments>(arguments)..., c.clientData);
+}
+
 MCallbackId AddNodeCallback(MObject& node, MessageKind kind, void* function, void* clientData, MStatus* status,
                             int subKind = 0)
 {
@@ -200,11 +209,7 @@ void NodeAdded(Node* node)
     MObject object(node->self());
     Session::Get().messages().dispatch(
         MessageKind::NodeAdded, [&](const Callback& c) { return TypeMatches(c, node); },
-        [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MDGMessage::MNodeFunction>(c.function)(object, c.clientData);
-        });
+        [&](const Callback& c) { Invoke<MDGMessage::MNodeFunction>(c, object); });
 }
 
 void NodeRemoved(Node* node)
@@ -212,11 +217,7 @@ void NodeRemoved(Node* node)
     MObject object(node->self());
     Session::Get().messages().dispatch(
         MessageKind::NodeRemoved, [&](const Callback& c) { return TypeMatches(c, node); },
-        [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MDGMessage::MNodeFunction>(c.function)(object, c.clientData);
-        });
+        [&](const Callback& c) { Invoke<MDGMessage::MNodeFunction>(c, object); });
 }
 
 void NodeAboutToDelete(Node* node, MDGModifier& modifier)
@@ -224,11 +225,7 @@ void NodeAboutToDelete(Node* node, MDGModifier& modifier)
     MObject object(node->self());
     Session::Get().messages().dispatch(
         MessageKind::NodeAboutToDelete, [&](const Callback& c) { return ForNode(c, node); },
-        [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MNodeMessage::MNodeModifierFunction>(c.function)(object, modifier, c.clientData);
-        });
+        [&](const Callback& c) { Invoke<MNodeMessage::MNodeModifierFunction>(c, object, modifier); });
 }
 
 void NodePreRemoval(Node* node)
@@ -236,22 +233,14 @@ void NodePreRemoval(Node* node)
     MObject object(node->self());
     Session::Get().messages().dispatch(
         MessageKind::NodePreRemoval, [&](const Callback& c) { return ForNode(c, node); },
-        [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MNodeMessage::MNodeFunction>(c.function)(object, c.clientData);
-        });
+        [&](const Callback& c) { Invoke<MNodeMessage::MNodeFunction>(c, object); });
 }
 
 void NodeDestroyed(Node* node)
 {
     Session::Get().messages().dispatch(
         MessageKind::NodeDestroyed, [&](const Callback& c) { return ForNode(c, node); },
-        [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MNodeMessage::MBasicFunction>(c.function)(c.clientData);
-        });
+        [&](const Callback& c) { Invoke<MNodeMessage::MBasicFunction>(c); });
 }
 
 void NameChanged(Node* node, const std::string& previousName)
@@ -260,11 +249,7 @@ void NameChanged(Node* node, const std::string& previousName)
     MString previous(previousName.c_str());
     Session::Get().messages().dispatch(
         MessageKind::NodeNameChanged, [&](const Callback& c) { return ForNode(c, node); },
-        [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MNodeMessage::MNodeStringFunction>(c.function)(object, previous, c.clientData);
-        });
+        [&](const Callback& c) { Invoke<MNodeMessage::MNodeStringFunction>(c, object, previous); });
 }
 
 void AttributeChanged(Node* node, int message, const MPlug& plug, const MPlug& otherPlug)
@@ -276,11 +261,7 @@ void AttributeChanged(Node* node, int message, const MPlug& plug, const MPlug& o
     messages.dispatch(
         MessageKind::AttributeChanged, [&](const Callback& c) { return ForNode(c, node); },
         [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MNodeMessage::MAttr2PlugFunction>(c.function)(
-                static_cast<MNodeMessage::AttributeMessage>(message), p, o, c.clientData);
-        });
+        { Invoke<MNodeMessage::MAttr2PlugFunction>(c, static_cast<MNodeMessage::AttributeMessage>(message), p, o); });
 }
 
 void AttributeAddedOrRemoved(Node* node, int message, const MPlug& plug)
@@ -289,11 +270,7 @@ void AttributeAddedOrRemoved(Node* node, int message, const MPlug& plug)
     Session::Get().messages().dispatch(
         MessageKind::AttributeAddedOrRemoved, [&](const Callback& c) { return ForNode(c, node); },
         [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MNodeMessage::MAttrPlugFunction>(c.function)(
-                static_cast<MNodeMessage::AttributeMessage>(message), p, c.clientData);
-        });
+        { Invoke<MNodeMessage::MAttrPlugFunction>(c, static_cast<MNodeMessage::AttributeMessage>(message), p); });
 }
 
 void Connection(const MPlug& source, const MPlug& destination, bool made)
@@ -301,11 +278,7 @@ void Connection(const MPlug& source, const MPlug& destination, bool made)
     MPlug s(source), d(destination);
     Session::Get().messages().dispatch(
         MessageKind::Connection, [](const Callback&) { return true; },
-        [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MDGMessage::MPlugFunction>(c.function)(s, d, made, c.clientData);
-        });
+        [&](const Callback& c) { Invoke<MDGMessage::MPlugFunction>(c, s, d, made); });
 }
 
 void NodeDirty(Node* node, const MPlug& plug)
@@ -315,18 +288,10 @@ void NodeDirty(Node* node, const MPlug& plug)
     auto& messages = Session::Get().messages();
     messages.dispatch(
         MessageKind::NodeDirty, [&](const Callback& c) { return ForNode(c, node); },
-        [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MNodeMessage::MBasicFunction>(c.function)(c.clientData);
-        });
+        [&](const Callback& c) { Invoke<MNodeMessage::MBasicFunction>(c); });
     messages.dispatch(
         MessageKind::NodeDirtyPlug, [&](const Callback& c) { return ForNode(c, node); },
-        [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MNodeMessage::MNodePlugFunction>(c.function)(object, p, c.clientData);
-        });
+        [&](const Callback& c) { Invoke<MNodeMessage::MNodePlugFunction>(c, object, p); });
 }
 
 void TimeChanged(const MTime& time)
@@ -334,11 +299,7 @@ void TimeChanged(const MTime& time)
     MTime t(time);
     Session::Get().messages().dispatch(
         MessageKind::TimeChange, [](const Callback&) { return true; },
-        [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MDGMessage::MTimeFunction>(c.function)(t, c.clientData);
-        });
+        [&](const Callback& c) { Invoke<MDGMessage::MTimeFunction>(c, t); });
     Event("timeChanged");
 }
 
@@ -346,11 +307,7 @@ void SceneMessage(int message)
 {
     Session::Get().messages().dispatch(
         MessageKind::Scene, [&](const Callback& c) { return c.subKind == message; },
-        [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MMessageFunction>(c.function)(c.clientData);
-        });
+        [&](const Callback& c) { Invoke<MMessageFunction>(c); });
 }
 
 bool SceneCheck(int message)
@@ -360,9 +317,8 @@ bool SceneCheck(int message)
         MessageKind::SceneCheck, [&](const Callback& c) { return c.subKind == message; },
         [&](const Callback& c)
         {
-            CurrentId current(c.id);
             bool answer = true;
-            reinterpret_cast<MSceneMessage::MCheckFunction>(c.function)(&answer, c.clientData);
+            Invoke<MSceneMessage::MCheckFunction>(c, &answer);
             proceed = proceed && answer;
         });
     return proceed;
@@ -372,22 +328,14 @@ void SceneStringArray(int message, const MStringArray& strings)
 {
     Session::Get().messages().dispatch(
         MessageKind::SceneStringArray, [&](const Callback& c) { return c.subKind == message; },
-        [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MSceneMessage::MStringArrayFunction>(c.function)(strings, c.clientData);
-        });
+        [&](const Callback& c) { Invoke<MSceneMessage::MStringArrayFunction>(c, strings); });
 }
 
 void ActiveListModified()
 {
     Session::Get().messages().dispatch(
         MessageKind::Model, [](const Callback& c) { return c.subKind == MModelMessage::kActiveListModified; },
-        [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MMessageFunction>(c.function)(c.clientData);
-        });
+        [&](const Callback& c) { Invoke<MMessageFunction>(c); });
     Event("SelectionChanged");
 }
 
@@ -395,11 +343,7 @@ void Event(const std::string& name)
 {
     Session::Get().messages().dispatch(
         MessageKind::Event, [&](const Callback& c) { return c.filter == name; },
-        [&](const Callback& c)
-        {
-            CurrentId current(c.id);
-            reinterpret_cast<MMessageFunction>(c.function)(c.clientData);
-        });
+        [&](const Callback& c) { Invoke<MMessageFunction>(c); });
 }
 } // namespace Notify
 } // namespace MayaHost
