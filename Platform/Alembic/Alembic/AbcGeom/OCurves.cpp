@@ -41,28 +41,43 @@ void OCurvesSchema::reset()
     OGeomBaseSchema<CurvesSchemaInfo>::reset();
 }
 
-template <class PARAM>
-void OCurvesSchema::setParam(PARAM& param, const typename PARAM::Sample& sample, const char* name)
+namespace
+{
+// Appends sample to an optional member: the member is made (by create) at the first sample that has it, with empty
+// samples for the numSamples before; a sample without it repeats the member's previous sample.
+template <class MEMBER, class SAMPLE, class CREATE>
+void SetOptional(MEMBER& member, const SAMPLE& sample, const SAMPLE& empty, std::size_t numSamples, CREATE create)
 {
     if (sample.valid())
     {
-        if (!param.valid())
+        if (!member.valid())
         {
-            param = PARAM(*this, name, sample.isIndexed(), sample.getScope(), 1, getTimeSamplingIndex(),
-                          getErrorHandlerPolicy());
-            // Samples before the first one that has this parameter hold no values.
-            const typename PARAM::Sample empty(PARAM::Sample::samp_type::emptySample(), sample.getScope());
-            for (std::size_t i = 0; i < numSamples_; ++i)
+            member = create();
+            for (std::size_t i = 0; i < numSamples; ++i)
             {
-                param.set(empty);
+                member.set(empty);
             }
         }
-        param.set(sample);
+        member.set(sample);
     }
-    else if (param.valid())
+    else if (member.valid())
     {
-        param.setFromPrevious();
+        member.setFromPrevious();
     }
+}
+} // namespace
+
+template <class PARAM>
+void OCurvesSchema::setParam(PARAM& param, const typename PARAM::Sample& sample, const char* name)
+{
+    // Samples before the first one that has this parameter hold no values.
+    const typename PARAM::Sample empty(PARAM::Sample::samp_type::emptySample(), sample.getScope());
+    SetOptional(param, sample, empty, numSamples_,
+                [&]
+                {
+                    return PARAM(*this, name, sample.isIndexed(), sample.getScope(), 1, getTimeSamplingIndex(),
+                                 getErrorHandlerPolicy());
+                });
 }
 
 void OCurvesSchema::set(const Sample& sample)
@@ -98,23 +113,9 @@ void OCurvesSchema::set(const Sample& sample)
                                      static_cast<uint8_t>(sample.getBasis()), static_cast<uint8_t>(sample.getBasis())};
     basisAndTypeProperty_.set(basisAndType);
 
-    if (sample.getVelocities().valid())
-    {
-        if (!velocitiesProperty_.valid())
-        {
-            velocitiesProperty_ =
-                OV3fArrayProperty(*this, ".velocities", getTimeSamplingIndex(), getErrorHandlerPolicy());
-            for (std::size_t i = 0; i < numSamples_; ++i)
-            {
-                velocitiesProperty_.set(V3fArraySample::emptySample());
-            }
-        }
-        velocitiesProperty_.set(sample.getVelocities());
-    }
-    else if (velocitiesProperty_.valid())
-    {
-        velocitiesProperty_.setFromPrevious();
-    }
+    SetOptional(velocitiesProperty_, sample.getVelocities(), V3fArraySample::emptySample(), numSamples_,
+                [&]
+                { return OV3fArrayProperty(*this, ".velocities", getTimeSamplingIndex(), getErrorHandlerPolicy()); });
 
     auto writeBounds = [&]()
     {
@@ -165,22 +166,17 @@ void OCurvesSchema::setFromPrevious()
     positionsProperty_.setFromPrevious();
     nVerticesProperty_.setFromPrevious();
     basisAndTypeProperty_.setFromPrevious();
-    if (velocitiesProperty_.valid())
+    auto repeat = [](auto& optional)
     {
-        velocitiesProperty_.setFromPrevious();
-    }
-    if (uvsParam_.valid())
-    {
-        uvsParam_.setFromPrevious();
-    }
-    if (normalsParam_.valid())
-    {
-        normalsParam_.setFromPrevious();
-    }
-    if (widthsParam_.valid())
-    {
-        widthsParam_.setFromPrevious();
-    }
+        if (optional.valid())
+        {
+            optional.setFromPrevious();
+        }
+    };
+    repeat(velocitiesProperty_);
+    repeat(uvsParam_);
+    repeat(normalsParam_);
+    repeat(widthsParam_);
     selfBoundsProperty_.setFromPrevious();
     ++numSamples_;
     ALEMBIC_ABC_SAFE_CALL_END();
@@ -194,22 +190,17 @@ void OCurvesSchema::setTimeSampling(uint32_t index)
     nVerticesProperty_.setTimeSampling(index);
     basisAndTypeProperty_.setTimeSampling(index);
     selfBoundsProperty_.setTimeSampling(index);
-    if (velocitiesProperty_.valid())
+    auto resample = [index](auto& optional)
     {
-        velocitiesProperty_.setTimeSampling(index);
-    }
-    if (uvsParam_.valid())
-    {
-        uvsParam_.setTimeSampling(index);
-    }
-    if (normalsParam_.valid())
-    {
-        normalsParam_.setTimeSampling(index);
-    }
-    if (widthsParam_.valid())
-    {
-        widthsParam_.setTimeSampling(index);
-    }
+        if (optional.valid())
+        {
+            optional.setTimeSampling(index);
+        }
+    };
+    resample(velocitiesProperty_);
+    resample(uvsParam_);
+    resample(normalsParam_);
+    resample(widthsParam_);
     ALEMBIC_ABC_SAFE_CALL_END();
 }
 
