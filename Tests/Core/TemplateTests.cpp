@@ -7,6 +7,7 @@
 #include "Geometry/Native/SplineMesh.h"
 #include "LogCapture.h"
 #include "NativeTools/StringTools.h"
+#include "Tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,31 +26,7 @@ namespace
 using namespace Tests;
 namespace fs = std::filesystem;
 
-/// A fresh folder under the test's temporary folder, removed afterwards.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-    {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("CoreTemplateTests-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(path_);
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    std::wstring File(const char* name) const { return (path_ / name).wstring(); }
-    std::size_t EntryCount() const
-    {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(path_), fs::directory_iterator()));
-    }
-
-private:
-    fs::path path_;
-};
+using Testing::ScratchFolder;
 
 std::string ReadFile(const std::wstring& path)
 {
@@ -198,8 +175,8 @@ void ExpectSameStack(const Template& saved, const Template& loaded)
 
 TEST(Template, RoundTripsAStackThroughAFile)
 {
-    const TemporaryFolder folder;
-    const std::wstring path = folder.File("groom.hvmaya");
+    const ScratchFolder folder;
+    const std::wstring path = folder.WideFile("groom.hvmaya");
     const Template saved = MakeFullTemplate();
     ASSERT_TRUE(saved.Save(path, GetTestLibrary()));
     EXPECT_EQ(folder.EntryCount(), 1u);
@@ -391,10 +368,10 @@ TEST(Template, SavingStopsAtAnOperatorWithoutDefinition)
     sphere.type = OperatorType_Sphere;
     groom.AddOperator().type = 555;
     groom.AddOperator().type = OperatorType_Test;
-    const TemporaryFolder folder;
-    ASSERT_TRUE(groom.Save(folder.File("partial.hvmaya"), GetTestLibrary()));
+    const ScratchFolder folder;
+    ASSERT_TRUE(groom.Save(folder.WideFile("partial.hvmaya"), GetTestLibrary()));
     Template loaded;
-    ASSERT_TRUE(loaded.Load(folder.File("partial.hvmaya"), GetTestLibrary()));
+    ASSERT_TRUE(loaded.Load(folder.WideFile("partial.hvmaya"), GetTestLibrary()));
     ASSERT_EQ(loaded.GetOperators().size(), 1u);
     EXPECT_EQ(loaded.GetOperators()[0].type, OperatorType_Sphere);
 
@@ -406,8 +383,8 @@ TEST(Template, SavingStopsAtAnOperatorWithoutDefinition)
 
 TEST(Template, FailedSaveLeavesTheEarlierFileIntact)
 {
-    const TemporaryFolder folder;
-    const std::wstring path = folder.File("keep.hvmaya");
+    const ScratchFolder folder;
+    const std::wstring path = folder.WideFile("keep.hvmaya");
     Template small;
     small.SetName(L"Earlier");
     ASSERT_TRUE(small.Save(path, GetTestLibrary()));
@@ -435,10 +412,10 @@ TEST(Template, FailedSaveLeavesTheEarlierFileIntact)
     EXPECT_EQ(folder.EntryCount(), 1u); // nothing left beside it
 
     // A folder that does not exist, and a target that is a folder.
-    EXPECT_FALSE(small.Save(folder.File("missing/groom.hvmaya"), GetTestLibrary()));
-    fs::create_directory(fs::path(folder.File("folder.hvmaya")));
-    EXPECT_FALSE(small.Save(folder.File("folder.hvmaya"), GetTestLibrary()));
-    EXPECT_TRUE(fs::is_directory(fs::path(folder.File("folder.hvmaya"))));
+    EXPECT_FALSE(small.Save(folder.WideFile("missing/groom.hvmaya"), GetTestLibrary()));
+    fs::create_directory(fs::path(folder.WideFile("folder.hvmaya")));
+    EXPECT_FALSE(small.Save(folder.WideFile("folder.hvmaya"), GetTestLibrary()));
+    EXPECT_TRUE(fs::is_directory(fs::path(folder.WideFile("folder.hvmaya"))));
     EXPECT_EQ(folder.EntryCount(), 2u);
 }
 

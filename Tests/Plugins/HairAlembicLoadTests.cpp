@@ -1,4 +1,5 @@
 #include "PluginHairTestSupport.h"
+#include "Tests/Support/ScratchFolder.h"
 
 #include <Alembic/Abc/All.h>
 #include <Alembic/AbcCoreOgawa/All.h>
@@ -21,27 +22,7 @@ namespace
 {
 namespace AbcGeom = Alembic::AbcGeom;
 
-// A folder of its own under the temporary folder, removed with its files at the end.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        path_ = std::filesystem::temp_directory_path() /
-                ("HirsuvelPluginsAlembic-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::filesystem::path File(const std::string& name) const { return path_ / name; }
-
-private:
-    static inline int counter_ = 0;
-    std::filesystem::path path_;
-};
+using Zantiv::Testing::ScratchFolder;
 
 struct Curves
 {

@@ -4,6 +4,7 @@
 
 #include "HairTestSupport.h"
 #include "Private/AlembicExport.h"
+#include "Tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,36 +21,7 @@ using Zantiv::Hirsuvel::IHair;
 using Zantiv::Hirsuvel::StrandChannelName;
 using Zantiv::Hirsuvel::Vector3;
 
-// A fresh folder for the running test, removed when the object goes away.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-        {
-            if (c == '/')
-            {
-                c = '_';
-            }
-        }
-        path_ = std::filesystem::temp_directory_path() / ("hirsuvel_abc_" + std::to_string(::getpid()) + "_" + name);
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path_); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::wstring WideFile(const std::string& name) const { return (path_ / name).wstring(); }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using Zantiv::Testing::ScratchFolder;
 
 // What a test hair carries besides its strands.
 struct HairContent

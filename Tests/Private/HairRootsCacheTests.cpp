@@ -4,6 +4,7 @@
 #include "Private/DeleteFileIfExists.h"
 #include "Private/HairRootsSchema.h"
 #include "Private/Operators/HairFromGuidesGenerator.h"
+#include "Tests/Support/ScratchFolder.h"
 
 #include <Alembic/AbcCoreFactory/All.h>
 #include <Alembic/AbcCoreOgawa/All.h>
@@ -27,29 +28,7 @@ using Zantiv::Hirsuvel::IHair;
 using Zantiv::Hirsuvel::MeshSurfacePosition;
 namespace Abc = Alembic::Abc;
 
-// A fresh folder under the temporary folder, removed with everything in it.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hv-roots-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    std::size_t EntryCount() const
-    {
-        return std::size_t(std::distance(std::filesystem::directory_iterator(path_), {}));
-    }
-
-private:
-    std::string path_;
-};
+using Zantiv::Testing::ScratchFolder;
 
 std::wstring Wide(const std::string& text)
 {
