@@ -36,6 +36,16 @@ void Invoke(const Callback& c, Arguments&&... arguments)
     reinterpret_cast<Function>(c.function)(std::forward<Arguments>(arguments)..., c.clientData);
 }
 
+Callback MakeCallback(MessageKind kind, void* function, void* clientData, int subKind)
+{
+    Callback c;
+    c.kind = kind;
+    c.function = function;
+    c.clientData = clientData;
+    c.subKind = subKind;
+    return c;
+}
+
 MCallbackId AddNodeCallback(MObject& node, MessageKind kind, void* function, void* clientData, MStatus* status,
                             int subKind = 0)
 {
@@ -45,13 +55,9 @@ MCallbackId AddNodeCallback(MObject& node, MessageKind kind, void* function, voi
         SetStatus(status, MStatus(MS::kInvalidParameter, "a node and a function are needed"));
         return 0;
     }
-    Callback c;
-    c.kind = kind;
+    Callback c = MakeCallback(kind, function, clientData, subKind);
     c.node = n;
     c.anyNode = false;
-    c.function = function;
-    c.clientData = clientData;
-    c.subKind = subKind;
     SetStatus(status, MS::kSuccess);
     return Session::Get().messages().add(c);
 }
@@ -64,11 +70,7 @@ MCallbackId AddGlobalCallback(MessageKind kind, void* function, void* clientData
         SetStatus(status, MStatus(MS::kInvalidParameter, "a function is needed"));
         return 0;
     }
-    Callback c;
-    c.kind = kind;
-    c.function = function;
-    c.clientData = clientData;
-    c.subKind = subKind;
+    Callback c = MakeCallback(kind, function, clientData, subKind);
     c.filter = filter;
     SetStatus(status, MS::kSuccess);
     return Session::Get().messages().add(c);
