@@ -20,6 +20,21 @@ void EncodeLittleEndian(std::uint32_t value, unsigned char* out, int bytes)
     }
 }
 
+// When the chunk is still open, closes it with every chunk opened inside it, the innermost first.
+template <typename Chunk, typename CloseTop>
+void CloseThrough(const std::vector<Chunk*>& open, const Chunk* chunk, CloseTop&& closeTop)
+{
+    const auto found = std::find(open.rbegin(), open.rend(), chunk);
+    if (found != open.rend())
+    {
+        const std::size_t depth = static_cast<std::size_t>(open.rend() - found) - 1;
+        while (open.size() > depth)
+        {
+            closeTop();
+        }
+    }
+}
+
 std::uint32_t DecodeLittleEndian(const unsigned char* in, int bytes)
 {
     std::uint32_t value = 0;
@@ -162,15 +177,7 @@ void ChunkOutputStreamStl::EndChunk(IOutputChunk* chunk)
     }
     // The chunk may hold the last reference to this stream: keep it alive until the end of this call.
     const std::shared_ptr<ChunkOutputStreamStl> keepAlive = own->stream_;
-    const auto found = std::find(chunks_.rbegin(), chunks_.rend(), own);
-    if (found != chunks_.rend())
-    {
-        const std::size_t depth = static_cast<std::size_t>(chunks_.rend() - found) - 1;
-        while (chunks_.size() > depth)
-        {
-            CloseTopChunk();
-        }
-    }
+    CloseThrough(chunks_, own, [this]() { CloseTopChunk(); });
     delete own;
 }
 
@@ -384,15 +391,7 @@ void ChunkInputStreamStl::EndChunk(IInputChunk* chunk)
         return;
     }
     const std::shared_ptr<ChunkInputStreamStl> keepAlive = own->stream_;
-    const auto found = std::find(chunks_.rbegin(), chunks_.rend(), own);
-    if (found != chunks_.rend())
-    {
-        const std::size_t depth = static_cast<std::size_t>(chunks_.rend() - found) - 1;
-        while (chunks_.size() > depth)
-        {
-            CloseTopChunk();
-        }
-    }
+    CloseThrough(chunks_, own, [this]() { CloseTopChunk(); });
     delete own;
 }
 
