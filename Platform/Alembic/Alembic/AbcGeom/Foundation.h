@@ -41,5 +41,16 @@ void OpenOptional(MEMBER& member, const ICompoundProperty& schema, const std::st
     }
 }
 
+// The same for an optional compound member (".arbGeomParams", ".userProperties").
+inline void OpenOptional(ICompoundProperty& member, const ICompoundProperty& schema, const std::string& name,
+                         ErrorHandler::Policy policy)
+{
+    const PropertyHeader* header = schema.getPropertyHeader(name);
+    if (header && header->isCompound())
+    {
+        member = ICompoundProperty(schema, name, policy);
+    }
+}
+
 } // namespace AbcGeom
 } // namespace Alembic

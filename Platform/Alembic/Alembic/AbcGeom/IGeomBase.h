@@ -39,16 +39,8 @@ protected:
     {
         const ErrorHandler::Policy policy = this->getErrorHandlerPolicy();
         selfBoundsProperty_ = IBox3dProperty(*this, ".selfBnds", policy, matching);
-        const PropertyHeader* arb = this->getPropertyHeader(".arbGeomParams");
-        if (arb && arb->isCompound())
-        {
-            arbGeomParams_ = ICompoundProperty(*this, ".arbGeomParams", policy);
-        }
-        const PropertyHeader* user = this->getPropertyHeader(".userProperties");
-        if (user && user->isCompound())
-        {
-            userProperties_ = ICompoundProperty(*this, ".userProperties", policy);
-        }
+        OpenOptional(arbGeomParams_, *this, ".arbGeomParams", policy);
+        OpenOptional(userProperties_, *this, ".userProperties", policy);
     }
 
     IBox3dProperty selfBoundsProperty_;

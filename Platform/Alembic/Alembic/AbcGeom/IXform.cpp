@@ -59,16 +59,8 @@ void IXformSchema::init()
         ABC_THROW("Transform \"" << getObject().getFullName() << "\" has operations but no values");
     }
     constantIdentity_ = getPropertyHeader("isNotConstantIdentity") == nullptr;
-    const PropertyHeader* arb = getPropertyHeader(".arbGeomParams");
-    if (arb && arb->isCompound())
-    {
-        arbGeomParams_ = ICompoundProperty(*this, ".arbGeomParams", getErrorHandlerPolicy());
-    }
-    const PropertyHeader* user = getPropertyHeader(".userProperties");
-    if (user && user->isCompound())
-    {
-        userProperties_ = ICompoundProperty(*this, ".userProperties", getErrorHandlerPolicy());
-    }
+    OpenOptional(arbGeomParams_, *this, ".arbGeomParams", getErrorHandlerPolicy());
+    OpenOptional(userProperties_, *this, ".userProperties", getErrorHandlerPolicy());
     const ErrorHandler::Policy own = getErrorHandlerPolicy();
     inherits_.getErrorHandler().setPolicy(own);
     vals_.getErrorHandler().setPolicy(own);
