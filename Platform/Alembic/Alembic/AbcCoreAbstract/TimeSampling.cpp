@@ -136,20 +136,29 @@ std::pair<index_t, chrono_t> TimeSampling::getFloorIndex(chrono_t time, index_t 
     return {lo, getSampleTime(lo)};
 }
 
-std::pair<index_t, chrono_t> TimeSampling::getCeilIndex(chrono_t time, index_t numSamples) const
+namespace
 {
-    const std::pair<index_t, chrono_t> floor = getFloorIndex(time, numSamples);
+// The ceiling sample of time given its floor sample.
+std::pair<index_t, chrono_t> CeilOfFloor(const TimeSampling& ts, const std::pair<index_t, chrono_t>& floor,
+                                         chrono_t time, index_t numSamples)
+{
     if (TimeNear(floor.second, time) || floor.second > time || floor.first + 1 >= numSamples)
     {
         return floor;
     }
-    return {floor.first + 1, getSampleTime(floor.first + 1)};
+    return {floor.first + 1, ts.getSampleTime(floor.first + 1)};
+}
+} // namespace
+
+std::pair<index_t, chrono_t> TimeSampling::getCeilIndex(chrono_t time, index_t numSamples) const
+{
+    return CeilOfFloor(*this, getFloorIndex(time, numSamples), time, numSamples);
 }
 
 std::pair<index_t, chrono_t> TimeSampling::getNearIndex(chrono_t time, index_t numSamples) const
 {
     const std::pair<index_t, chrono_t> floor = getFloorIndex(time, numSamples);
-    const std::pair<index_t, chrono_t> ceil = getCeilIndex(time, numSamples);
+    const std::pair<index_t, chrono_t> ceil = CeilOfFloor(*this, floor, time, numSamples);
     return std::fabs(time - floor.second) < std::fabs(ceil.second - time) ? floor : ceil;
 }
 
