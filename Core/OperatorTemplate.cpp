@@ -79,12 +79,6 @@ std::vector<float> Flatten(const std::vector<Vector3>& values)
     return floats;
 }
 
-template <typename T>
-Span<const T> MakeSpan(const std::vector<T>& values)
-{
-    return Span<const T>(values.data(), static_cast<int>(values.size()));
-}
-
 void ReportInvalidValue(const ParameterDefinition& parameter, const wchar_t* text)
 {
     const std::string shown = ToNarrowString(std::wstring_view(text != nullptr ? text : L""));

@@ -33,12 +33,6 @@ bool Selected(int index, const ParameterIndexSet* include, const ParameterIndexS
 }
 
 template <typename T>
-Span<const T> MakeSpan(const std::vector<T>& values)
-{
-    return Span<const T>(values.data(), static_cast<int>(values.size()));
-}
-
-template <typename T>
 void Assign(std::vector<T>& target, Span<const T> values)
 {
     if (values.size() <= 0)

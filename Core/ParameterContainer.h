@@ -83,17 +83,17 @@ public:
     Span<const std::int32_t> GetIntArraySpan(int index) const
     {
         const std::vector<std::int32_t>& a = entries[index].intArray;
-        return Span<const std::int32_t>(a.data(), static_cast<int>(a.size()));
+        return MakeSpan(a);
     }
     Span<const float> GetFloatArraySpan(int index) const
     {
         const std::vector<float>& a = entries[index].floatArray;
-        return Span<const float>(a.data(), static_cast<int>(a.size()));
+        return MakeSpan(a);
     }
     Span<const Vector3> GetVector3ArraySpan(int index) const
     {
         const std::vector<Vector3>& a = entries[index].vector3Array;
-        return Span<const Vector3>(a.data(), static_cast<int>(a.size()));
+        return MakeSpan(a);
     }
     /// Read access to the truth-value array of a parameter.
     const std::vector<bool>& GetBoolArray(int index) const { return entries[index].boolArray; }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace Zantiv
 {
@@ -44,5 +45,13 @@ private:
     T* data_ = nullptr;
     std::int32_t size_ = 0;
 };
+
+/// A view of a vector's elements, valid while the vector is neither resized nor destroyed. The vector must hold
+/// fewer than 2^31 elements.
+template <class T>
+Span<const T> MakeSpan(const std::vector<T>& values)
+{
+    return Span<const T>(values.data(), static_cast<std::int32_t>(values.size()));
+}
 
 } // namespace Zantiv

@@ -18,10 +18,6 @@ float Distance(const Vector3& a, const Vector3& b)
     return (a - b).length();
 }
 
-Span<const Vector3> View(const std::vector<Vector3>& points)
-{
-    return Span<const Vector3>(points.data(), int(points.size()));
-}
 } // namespace
 
 CurveManipulator::CurveManipulator(Vector3* points, int count)
@@ -268,15 +264,15 @@ void MoveStrandPoints(std::vector<Vector3>& points, Span<const float> weights, c
         }
         if (totalLengthOnly)
         {
-            manipulator.PreserveTotalLength(View(original), true);
+            manipulator.PreserveTotalLength(MakeSpan(original), true);
         }
         else if (optimize)
         {
-            manipulator.RestoreLengthsFromPivot(View(original), pivot);
+            manipulator.RestoreLengthsFromPivot(MakeSpan(original), pivot);
         }
         else
         {
-            manipulator.RestoreLengthsFromRoot(View(original));
+            manipulator.RestoreLengthsFromRoot(MakeSpan(original));
         }
     }
 }
@@ -289,7 +285,7 @@ void OptimizeStrandShape(std::vector<Vector3>& points, Span<const float> weights
     manipulator.Relax(std::min(amount / 10.0f, 1.0f), dragLength * amount, weights, 2);
     if (keepLengths)
     {
-        manipulator.FollowPath(View(original), false);
+        manipulator.FollowPath(MakeSpan(original), false);
     }
 }
 

@@ -97,28 +97,27 @@ bool RootPositionRemapper::ApplyPositions(void* context, IHair& hair, MatchCallb
 
     const PointSearchTree tree(byPosition ? rootPositions : rootTextureCoordinates);
 
-    return ParallelFor(
-        0, count,
-        [&](int first, int end)
-        {
-            std::vector<int> matches(static_cast<std::size_t>(end - first), 0);
-            for (int i = first; i < end; ++i)
-            {
-                const int strand = strandIndices != nullptr ? (*strandIndices)[static_cast<std::size_t>(i)] : i;
-                Vector3 query(std::nanf(""), 0.0f, 0.0f);
-                if (byPosition)
-                {
-                    hair.GetStrandPoints(strand, 0, 1, &query, CoordinateSpace_Object);
-                }
-                else if (strand >= 0 && strand < strandCount)
-                {
-                    query = strandCoordinates[static_cast<std::size_t>(strand)];
-                }
-                matches[static_cast<std::size_t>(i - first)] = FindNearest(tree, query);
-            }
-            match(context, hair, first, end, Span<const int>(matches.data(), static_cast<std::int32_t>(matches.size())),
-                  strandIndices);
-        });
+    return ParallelFor(0, count,
+                       [&](int first, int end)
+                       {
+                           std::vector<int> matches(static_cast<std::size_t>(end - first), 0);
+                           for (int i = first; i < end; ++i)
+                           {
+                               const int strand =
+                                   strandIndices != nullptr ? (*strandIndices)[static_cast<std::size_t>(i)] : i;
+                               Vector3 query(std::nanf(""), 0.0f, 0.0f);
+                               if (byPosition)
+                               {
+                                   hair.GetStrandPoints(strand, 0, 1, &query, CoordinateSpace_Object);
+                               }
+                               else if (strand >= 0 && strand < strandCount)
+                               {
+                                   query = strandCoordinates[static_cast<std::size_t>(strand)];
+                               }
+                               matches[static_cast<std::size_t>(i - first)] = FindNearest(tree, query);
+                           }
+                           match(context, hair, first, end, MakeSpan(matches), strandIndices);
+                       });
 }
 
 } // namespace Zantiv::Hirsuvel

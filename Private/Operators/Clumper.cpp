@@ -256,9 +256,8 @@ void Clumper::StoreClumpsToParameters()
         faces.push_back(position.faceIndex);
         coordinates.push_back(position.barycentricCoordinate);
     }
-    SetIntArray(Parameter_ClumpFaceIndices, Span<const std::int32_t>(faces.data(), int(faces.size())));
-    SetVector3Array(Parameter_ClumpBarycentricCoordinates,
-                    Span<const Core::Vector3>(coordinates.data(), int(coordinates.size())));
+    SetIntArray(Parameter_ClumpFaceIndices, MakeSpan(faces));
+    SetVector3Array(Parameter_ClumpBarycentricCoordinates, MakeSpan(coordinates));
 
     faces.clear();
     coordinates.clear();
@@ -267,14 +266,12 @@ void Clumper::StoreClumpsToParameters()
         faces.push_back(position.faceIndex);
         coordinates.push_back(position.barycentricCoordinate);
     }
-    SetIntArray(Parameter_RootFaceIndices, Span<const std::int32_t>(faces.data(), int(faces.size())));
-    SetVector3Array(Parameter_RootBarycentricCoordinates,
-                    Span<const Core::Vector3>(coordinates.data(), int(coordinates.size())));
-    SetIntArray(Parameter_RootClosestClumpIndices,
-                Span<const std::int32_t>(rootClosestClumpIndices_.data(), int(rootClosestClumpIndices_.size())));
+    SetIntArray(Parameter_RootFaceIndices, MakeSpan(faces));
+    SetVector3Array(Parameter_RootBarycentricCoordinates, MakeSpan(coordinates));
+    SetIntArray(Parameter_RootClosestClumpIndices, MakeSpan(rootClosestClumpIndices_));
 
     std::vector<std::int32_t> regions(clumpRegionIds_.begin(), clumpRegionIds_.end());
-    SetIntArray(Parameter_ClumpRegionIds, Span<const std::int32_t>(regions.data(), int(regions.size())));
+    SetIntArray(Parameter_ClumpRegionIds, MakeSpan(regions));
 
     std::vector<std::int32_t> indices;
     std::vector<float> amounts;
@@ -311,9 +308,8 @@ void Clumper::StoreClumpsToParameters()
             twistInterpolations.push_back(knot.interpolation);
         }
     }
-    const auto ints = [](const std::vector<std::int32_t>& v)
-    { return Span<const std::int32_t>(v.data(), int(v.size())); };
-    const auto floats = [](const std::vector<float>& v) { return Span<const float>(v.data(), int(v.size())); };
+    const auto ints = [](const std::vector<std::int32_t>& v) { return MakeSpan(v); };
+    const auto floats = [](const std::vector<float>& v) { return MakeSpan(v); };
     SetIntArray(Parameter_PerClumpIndices, ints(indices));
     SetFloatArray(Parameter_PerClumpAmounts, floats(amounts));
     SetFloatArray(Parameter_PerClumpTwists, floats(twists));

@@ -48,11 +48,6 @@ Vector3 RotateAboutZ(const Vector3& v, float theta)
     return Vector3(c * v[0] - s * v[1], s * v[0] + c * v[1], v[2]);
 }
 
-Span<const StrandTransform> View(const std::vector<StrandTransform>& frames)
-{
-    return Span<const StrandTransform>(frames.data(), int(frames.size()));
-}
-
 // The per-point frames of a strand in object space, as the hair's own vertex frames would be (points in strand
 // space, the hair's up vector or the fixed one, then the strand's transform), without writing the hair's frame
 // array. Empty when the strand cannot be read.
@@ -444,7 +439,7 @@ void Clumper::Apply(IHair& hair, const IHair* guides, const StrandTransform* gui
                 break;
             }
             GetStrandVertexFrames(*patternBase, i, mesh, guidePoints, patternFrames);
-            BuildSubClumpStem(View(stem), View(patternFrames), layout, subStems[std::size_t(q)]);
+            BuildSubClumpStem(MakeSpan(stem), MakeSpan(patternFrames), layout, subStems[std::size_t(q)]);
             const int subStemStrand = context.subClumpStemStrandIndices_[std::size_t(q)];
             if (subStemStrand >= 0)
             {
@@ -605,8 +600,8 @@ void Clumper::Apply(IHair& hair, const IHair* guides, const StrandTransform* gui
                         {
                             continue;
                         }
-                        ClumpStrandImpl(hair, context, s, View(clumpStem), View(*closest),
-                                        inverse != nullptr ? View(*inverse) : Span<const StrandTransform>(),
+                        ClumpStrandImpl(hair, context, s, MakeSpan(clumpStem), MakeSpan(*closest),
+                                        inverse != nullptr ? MakeSpan(*inverse) : Span<const StrandTransform>(),
                                         circularizer, amount, hasAmountAccessor ? &amountAccessor : nullptr,
                                         amountCurve, twist, hasTwistAccessor ? &twistAccessor : nullptr, twistCurve,
                                         scratch);

@@ -357,7 +357,7 @@ void Clumper::GenerateClumpsFromGuides(const IHair& hair, const IHair* guides, c
         }
         centreIds.push_back(group.first);
     }
-    SetIntArray(Parameter_ClumpCenterGuideIds, Span<const std::int32_t>(centreIds.data(), int(centreIds.size())));
+    SetIntArray(Parameter_ClumpCenterGuideIds, MakeSpan(centreIds));
     UpdateGuideClumpClosestClumpIndices(hair, firstNewRoot, mesh, nullptr);
 }
 
@@ -396,7 +396,7 @@ void Clumper::GenerateClumpsFromExternalStrands(const IHair& hair, const IHair& 
         }
         centreIds.push_back(std::int32_t(id));
     }
-    SetIntArray(Parameter_ClumpCenterGuideIds, Span<const std::int32_t>(centreIds.data(), int(centreIds.size())));
+    SetIntArray(Parameter_ClumpCenterGuideIds, MakeSpan(centreIds));
     UpdateGuideClumpClosestClumpIndices(hair, firstNewRoot, mesh, nullptr);
 }
 
@@ -481,7 +481,7 @@ void Clumper::RemoveUnreferencedClumps(const std::set<int>& clumpIndices)
     }
     if (hadCentreIds)
     {
-        SetIntArray(Parameter_ClumpCenterGuideIds, Span<const std::int32_t>(centreIds.data(), int(centreIds.size())));
+        SetIntArray(Parameter_ClumpCenterGuideIds, MakeSpan(centreIds));
     }
 }
 

@@ -422,17 +422,14 @@ void GuideDataGenerator::DoEvaluate(IHair& hair, bool& storedValuesChanged, cons
             {
                 std::copy(applicable.begin(), applicable.end(), ids.begin());
             }
-            GenerateSamples(hair, Span<const int>(applicable.data(), int(applicable.size())), values,
-                            firstVertexIndices, spp, objectToWorld, time);
+            GenerateSamples(hair, MakeSpan(applicable), values, firstVertexIndices, spp, objectToWorld, time);
         }
         if (isStoring)
         {
-            SetFloatArray(Parameter_StoredValues, Span<const float>(values.data(), int(values.size())));
+            SetFloatArray(Parameter_StoredValues, MakeSpan(values));
             const std::vector<std::int32_t> storedIds(ids.begin(), ids.end());
-            SetIntArray(Parameter_StoredValueStrandIds,
-                        Span<const std::int32_t>(storedIds.data(), int(storedIds.size())));
-            SetIntArray(Parameter_StoredValueFirstVertexIndices,
-                        Span<const std::int32_t>(firstVertexIndices.data(), int(firstVertexIndices.size())));
+            SetIntArray(Parameter_StoredValueStrandIds, MakeSpan(storedIds));
+            SetIntArray(Parameter_StoredValueFirstVertexIndices, MakeSpan(firstVertexIndices));
             storedValuesChanged = true;
         }
         else if (hasStored)
@@ -501,8 +498,8 @@ void GuideDataGenerator::DoEvaluate(IHair& hair, bool& storedValuesChanged, cons
 
     // 8. Write.
     context.targetRange = maximumTarget - context.minimumTarget;
-    context.values = Span<const float>(values.data(), int(values.size()));
-    context.firstVertexIndices = Span<const int>(firstVertexIndices.data(), int(firstVertexIndices.size()));
+    context.values = MakeSpan(values);
+    context.firstVertexIndices = MakeSpan(firstVertexIndices);
     context.strandIndices = &strandIndices;
     if ((target == TargetDataType_ExistingStrandDataChannel || target == TargetDataType_NewStrandDataChannel) &&
         targetChannel_.type != StrandChannelType_PerStrand && targetChannel_.type != StrandChannelType_PerVertex &&

@@ -210,7 +210,7 @@ void GuideDataGenerator::GenerateSamples(const IHair& hair, Span<const int> stra
                 }
             }
         }
-        textureMapSampler_.SetStrandCoordinates(Span<const Vector3>(coordinates.data(), int(coordinates.size())));
+        textureMapSampler_.SetStrandCoordinates(MakeSpan(coordinates));
         std::size_t offset = 0;
         for (int j = 0; j < n; ++j)
         {

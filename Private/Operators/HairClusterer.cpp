@@ -130,7 +130,7 @@ void HairClusterer::PrepareMap(ChannelMap& map, const IHair& hair, std::vector<V
         hair.GetTextureCoordinates(map.textureChannel, 0, strandCount, coordinates.data(),
                                    IHair::StrandDataType::PerStrand);
     }
-    map.sampler.PrepareForSurfacePositions(Span<const Vector3>(coordinates.data(), int(coordinates.size())));
+    map.sampler.PrepareForSurfacePositions(MakeSpan(coordinates));
 }
 
 void HairClusterer::AssignStrands(const IHair& hair, const GlobalCluster& profile)

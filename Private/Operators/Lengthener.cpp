@@ -89,7 +89,7 @@ void Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
         hair.GetTextureCoordinates(valueMultiplier_.textureChannel, 0, strandCount, read.data(),
                                    IHair::StrandDataType::PerStrand);
         coordinates.swap(read);
-        sampler.SetStrandCoordinates(Span<const Vector3>(coordinates.data(), int(coordinates.size())));
+        sampler.SetStrandCoordinates(MakeSpan(coordinates));
     }
 
     valueChannel_.PrepareMesh(distributionMesh);

@@ -247,7 +247,7 @@ void MeshFromHairGenerator::GenerateProxyMesh(IHair& hair, IPolygonMeshSA& outpu
             }
             q = n >= 2 && height > 0.0f ? length / height : 0.0f;
         }
-        frames.Set(Span<const Vector3>(points.data(), int(points.size())));
+        frames.Set(MakeSpan(points));
         StrandTransform base = StrandTransform::Identity();
         if (inheritRotation)
         {

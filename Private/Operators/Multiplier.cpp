@@ -410,7 +410,7 @@ void Multiplier::Apply(const IHair& source, IHair& target, const IPolygonMeshSA*
         {
             reference = points;
         }
-        frames.Set(Span<const Vector3>(points.data(), int(points.size())));
+        frames.Set(MakeSpan(points));
         if (copyWidths && count > 0)
         {
             widths.resize(std::size_t(count));
@@ -474,8 +474,7 @@ void Multiplier::Apply(const IHair& source, IHair& target, const IPolygonMeshSA*
                 }
                 if (preserveStrandLengths)
                 {
-                    CurveManipulator::ApplyToCurve(Span<const Vector3>(reference.data(), int(reference.size())), placed,
-                                                   false);
+                    CurveManipulator::ApplyToCurve(MakeSpan(reference), placed, false);
                 }
             }
             if (count > 0)

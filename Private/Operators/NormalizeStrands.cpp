@@ -117,7 +117,7 @@ bool NormalizeStrands::ApplyV1(IHair& hair, const IPolygonMeshSA* mesh, bool& gr
     {
         if (ReadStrandTextureCoordinates(hair, 0, coordinates))
         {
-            amountMultiplier_.SetStrandCoordinates(Span<const Vector3>(coordinates.data(), int(coordinates.size())));
+            amountMultiplier_.SetStrandCoordinates(MakeSpan(coordinates));
         }
         else if (hair.GetStrandCount() > 0)
         {

@@ -263,10 +263,10 @@ void Propagator::SaveSideCurvesToParameters()
         values[4].push_back(entry.second.length);
         values[5].push_back(entry.second.lengthRandomness);
     }
-    SetIntArray(PerStrandSideIndices, Span<const std::int32_t>(sides.data(), int(sides.size())));
+    SetIntArray(PerStrandSideIndices, MakeSpan(sides));
     for (int k = 0; k < 6; ++k)
     {
-        SetFloatArray(PerStrandSideTwists + k, Span<const float>(values[k].data(), int(values[k].size())));
+        SetFloatArray(PerStrandSideTwists + k, MakeSpan(values[k]));
     }
     for (const auto& kind : CurveKinds)
     {
@@ -285,10 +285,10 @@ void Propagator::SaveSideCurvesToParameters()
                 interpolations.push_back(knot.interpolation);
             }
         }
-        SetIntArray(kind[0], Span<const std::int32_t>(counts.data(), int(counts.size())));
-        SetFloatArray(kind[1], Span<const float>(positions.data(), int(positions.size())));
-        SetFloatArray(kind[2], Span<const float>(knotValues.data(), int(knotValues.size())));
-        SetIntArray(kind[3], Span<const std::int32_t>(interpolations.data(), int(interpolations.size())));
+        SetIntArray(kind[0], MakeSpan(counts));
+        SetFloatArray(kind[1], MakeSpan(positions));
+        SetFloatArray(kind[2], MakeSpan(knotValues));
+        SetIntArray(kind[3], MakeSpan(interpolations));
     }
 }
 

@@ -178,7 +178,7 @@ std::vector<int>& Scatter::GetDistribution(const IHair& input, std::vector<int>&
             ZANTIV_LOG_WARNING("The distribution map is left out: the hair has no texture coordinates");
             break;
         }
-        sampler.SetStrandCoordinates(Span<const Vector3>(coordinates.data(), int(coordinates.size())));
+        sampler.SetStrandCoordinates(MakeSpan(coordinates));
         for (int s = 0; s < strandCount; ++s)
         {
             if (tester.IsOperatorApplicableToStrand(s))

@@ -17,12 +17,6 @@ namespace
 
 using namespace Tests;
 
-template <typename T>
-Span<const T> SpanOf(const std::vector<T>& values)
-{
-    return Span<const T>(values.data(), static_cast<std::int32_t>(values.size()));
-}
-
 const ParameterIndexSet ArrayParameters{TestParameter_Indices, TestParameter_Curve, TestParameter_Points};
 
 /// Saves the container's array parameters inside chunk 1 and returns the bytes.
@@ -92,9 +86,9 @@ TEST(ParameterContainerChunks, ArrayParametersRoundTrip)
     const std::vector<std::int32_t> indices{1, -2, 300000};
     const std::vector<float> curve{0.5f, 1.5f, -1e-7f};
     const std::vector<Vector3> points{Vector3(1.0f, 2.0f, 3.0f), Vector3(4.0f, 5.0f, 6.0f)};
-    source.SetIntArray(TestParameter_Indices, SpanOf(indices));
-    source.SetFloatArray(TestParameter_Curve, SpanOf(curve));
-    source.SetVector3Array(TestParameter_Points, SpanOf(points));
+    source.SetIntArray(TestParameter_Indices, MakeSpan(indices));
+    source.SetFloatArray(TestParameter_Curve, MakeSpan(curve));
+    source.SetVector3Array(TestParameter_Points, MakeSpan(points));
     const std::string bytes = SaveArrays(source);
     // Parent header, then per parameter a header, the count and 4 or 12 bytes per element.
     EXPECT_EQ(bytes.size(), 6u + (6 + 4 + 12) + (6 + 4 + 12) + (6 + 4 + 24));
@@ -140,7 +134,7 @@ TEST(ParameterContainerChunks, AnEmptyArrayIsItsCountAlone)
                                  16));
     CountingContainer target;
     const std::vector<float> curve{1.0f};
-    target.SetFloatArray(TestParameter_Curve, SpanOf(curve));
+    target.SetFloatArray(TestParameter_Curve, MakeSpan(curve));
     ASSERT_TRUE(LoadArrays(target, bytes));
     EXPECT_EQ(target.GetFloatArraySpan(TestParameter_Curve).size(), 0);
     EXPECT_EQ(target.changes[TestParameter_Curve], 2);
@@ -184,7 +178,7 @@ TEST(ParameterContainerChunks, SaveReportsAFailedWrite)
 {
     ParameterContainer source(GetTestOperatorDefinition());
     const std::vector<float> curve(100, 1.0f);
-    source.SetFloatArray(TestParameter_Curve, SpanOf(curve));
+    source.SetFloatArray(TestParameter_Curve, MakeSpan(curve));
     ShortBuffer buffer(64);
     std::iostream bytes(&buffer);
     StlOutputStream byteStream(bytes);

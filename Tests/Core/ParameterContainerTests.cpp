@@ -15,12 +15,6 @@ namespace
 
 using namespace Tests;
 
-template <typename T>
-Span<const T> SpanOf(const std::vector<T>& values)
-{
-    return Span<const T>(values.data(), static_cast<std::int32_t>(values.size()));
-}
-
 TEST(ParameterContainer, StartsAtTheDefaults)
 {
     const ParameterContainer container(GetTestOperatorDefinition());
@@ -107,7 +101,7 @@ TEST(ParameterContainer, ArraysResizeByTypeAndOtherTypesAreProgrammingErrors)
 {
     ParameterContainer container(GetTestOperatorDefinition());
     const std::vector<std::int32_t> indices{4, 5, 6};
-    container.SetIntArray(TestParameter_Indices, SpanOf(indices));
+    container.SetIntArray(TestParameter_Indices, MakeSpan(indices));
     container.ResizeParameterArray(TestParameter_Indices, 5);
     std::vector<std::int32_t> read;
     container.GetIntArray(TestParameter_Indices, read);
@@ -149,8 +143,8 @@ TEST(ParameterContainer, CopiesParametersByNameAndIndexSets)
     source.SetFloat(TestParameter_Length, 3.5f);
     source.SetFloat(TestParameter_Amount, 0.125f);
     source.SetString(TestParameter_Label, nullptr);
-    source.SetVector3Array(TestParameter_Points, SpanOf(points));
-    source.SetFloatArray(TestParameter_Curve, SpanOf(curve));
+    source.SetVector3Array(TestParameter_Points, MakeSpan(points));
+    source.SetFloatArray(TestParameter_Curve, MakeSpan(curve));
     source.SetVector3(TestParameter_Offset, Vector3(7.0f, 8.0f, 9.0f));
 
     // Only index 1.

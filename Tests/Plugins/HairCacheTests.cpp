@@ -159,7 +159,7 @@ TEST(FloatArrayValueStreams, ReaderReadsThroughCheckedAccess)
     EXPECT_EQ(source.ReadInt(), -2);
     EXPECT_THROW(source.ReadInt(), std::out_of_range);
 
-    FloatArrayValueReader longer(Zantiv::Span<const float>(values.data(), int(values.size())));
+    FloatArrayValueReader longer(Zantiv::MakeSpan(values));
     EXPECT_EQ(longer.SetPosition(2), 0);
     ExpectNear(longer.ReadVector3(), Vector3(1, 2, 3));
     EXPECT_EQ(longer.ReadInt(), std::numeric_limits<int>::max());

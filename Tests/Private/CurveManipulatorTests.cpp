@@ -12,17 +12,8 @@ namespace
 
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ExpectNear;
+using Zantiv::MakeSpan;
 using Zantiv::Span;
-
-Span<const Vector3> View(const std::vector<Vector3>& points)
-{
-    return Span<const Vector3>(points.data(), int(points.size()));
-}
-
-Span<const float> View(const std::vector<float>& values)
-{
-    return Span<const float>(values.data(), int(values.size()));
-}
 
 float Length(const std::vector<Vector3>& points)
 {
@@ -75,14 +66,14 @@ TEST(CurveManipulator, RestoreLengthsKeepsDirections)
     const std::vector<Vector3> reference{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0)};
     std::vector<Vector3> curve{Vector3(0, 0, 0), Vector3(0, 2, 0), Vector3(0, 4, 0)};
     CurveManipulator manipulator(curve.data(), 3);
-    manipulator.RestoreLengthsFromRoot(View(reference));
+    manipulator.RestoreLengthsFromRoot(MakeSpan(reference));
     ExpectNear(curve[1], Vector3(0, 1, 0));
     ExpectNear(curve[2], Vector3(0, 2, 0));
 
     // From a pivot: the segments before it are restored towards the root first.
     std::vector<Vector3> bent{Vector3(0, 0, 0), Vector3(3, 0, 0), Vector3(3, 3, 0)};
     CurveManipulator pivoted(bent.data(), 3);
-    pivoted.RestoreLengthsFromPivot(View(reference), 2);
+    pivoted.RestoreLengthsFromPivot(MakeSpan(reference), 2);
     // Point 1 is first pulled to 1 from the pivot point (3, 3, 0), to (3, 2, 0); then from the root on.
     ExpectNear(bent[1], Vector3(3, 2, 0) / std::sqrt(13.0f));
     EXPECT_NEAR((bent[2] - bent[1]).length(), 1.0f, 1e-6f);
@@ -91,7 +82,7 @@ TEST(CurveManipulator, RestoreLengthsKeepsDirections)
     HairTestSupport::ReportCapture capture;
     std::vector<Vector3> longer(4, Vector3(0, 0, 0));
     CurveManipulator tooLong(longer.data(), 4);
-    EXPECT_THROW(tooLong.RestoreLengthsFromRoot(View(reference)), std::out_of_range);
+    EXPECT_THROW(tooLong.RestoreLengthsFromRoot(MakeSpan(reference)), std::out_of_range);
 }
 
 TEST(CurveManipulator, RelaxMovesInnerPointsTowardsTheChord)
@@ -107,7 +98,7 @@ TEST(CurveManipulator, RelaxMovesInnerPointsTowardsTheChord)
         std::vector<Vector3> points{Vector3(0, 0, 0), Vector3(1, 1, 0), Vector3(2, 0, 0)};
         const std::vector<float> weights{c.weight, 1.0f};
         CurveManipulator manipulator(points.data(), 3);
-        manipulator.Relax(1.0f, c.distance, View(weights), 2);
+        manipulator.Relax(1.0f, c.distance, MakeSpan(weights), 2);
         ExpectNear(points[1], c.expected);
     }
     HairTestSupport::ReportCapture capture;
@@ -120,26 +111,26 @@ TEST(CurveManipulator, MoveStrandPoints)
 {
     const std::vector<float> weights{1.0f, 1.0f};
     std::vector<Vector3> points{Vector3(0, 0, 0), Vector3(0, 1, 0), Vector3(0, 2, 0)};
-    MoveStrandPoints(points, View(weights), Vector3(2, 0, 0), false, false, 2, 1.0f, false);
+    MoveStrandPoints(points, MakeSpan(weights), Vector3(2, 0, 0), false, false, 2, 1.0f, false);
     ExpectNear(points[1], Vector3(1, 1, 0)); // half the displacement without keeping lengths
     ExpectNear(points[2], Vector3(1, 2, 0));
 
     // Keeping lengths: both half steps are applied, each followed by the restoration.
     std::vector<Vector3> kept{Vector3(0, 0, 0), Vector3(0, 1, 0), Vector3(0, 2, 0)};
-    MoveStrandPoints(kept, View(weights), Vector3(2, 0, 0), false, true, 2, 1.0f, false);
+    MoveStrandPoints(kept, MakeSpan(weights), Vector3(2, 0, 0), false, true, 2, 1.0f, false);
     EXPECT_NEAR((kept[1] - kept[0]).length(), 1.0f, 1e-5f);
     EXPECT_NEAR((kept[2] - kept[1]).length(), 1.0f, 1e-5f);
     EXPECT_GT(kept[2][0], 0.5f);
 
     // Total length only.
     std::vector<Vector3> total{Vector3(0, 0, 0), Vector3(0, 1, 0), Vector3(0, 2, 0)};
-    MoveStrandPoints(total, View(weights), Vector3(0, 3, 0), false, true, 1, 1.0f, true);
+    MoveStrandPoints(total, MakeSpan(weights), Vector3(0, 3, 0), false, true, 1, 1.0f, true);
     EXPECT_NEAR(Length(total), 2.0f, 1e-4f);
 
     // The pivot is the point after the largest weight: points past it keep their offsets from it.
     const std::vector<float> peaked{0.2f, 0.9f, 0.9f, 0.1f};
     std::vector<Vector3> five{Vector3(0, 0, 0), Vector3(0, 1, 0), Vector3(0, 2, 0), Vector3(0, 3, 0), Vector3(0, 4, 0)};
-    MoveStrandPoints(five, View(peaked), Vector3(1, 0, 0), true, true, 1, 1.0f, false);
+    MoveStrandPoints(five, MakeSpan(peaked), Vector3(1, 0, 0), true, true, 1, 1.0f, false);
     for (int i = 1; i < 5; ++i)
     {
         EXPECT_NEAR((five[std::size_t(i)] - five[std::size_t(i - 1)]).length(), 1.0f, 1e-5f) << i;
@@ -152,7 +143,7 @@ TEST(CurveManipulator, PreserveTotalLength)
     for (bool stretch : {false, true})
     {
         std::vector<Vector3> curve{Vector3(0, 0, 0), Vector3(0, 2, 0), Vector3(1, 2, 0), Vector3(1, 5, 0)};
-        PreserveStrandLength(View(reference), curve, stretch);
+        PreserveStrandLength(MakeSpan(reference), curve, stretch);
         EXPECT_TRUE(AllFinite(curve));
         ExpectNear(curve[0], Vector3(0, 0, 0));
         if (stretch)
@@ -165,12 +156,12 @@ TEST(CurveManipulator, PreserveTotalLength)
 
     // A shrunk curve is extended along its last segment.
     std::vector<Vector3> shrunk{Vector3(0, 0, 0), Vector3(0, 0.5f, 0), Vector3(0, 1, 0), Vector3(0, 1.5f, 0)};
-    PreserveStrandLength(View(reference), shrunk, true);
+    PreserveStrandLength(MakeSpan(reference), shrunk, true);
     ExpectNear(shrunk[3], Vector3(0, 3, 0), 1e-4f);
 
     // Coincident points never give non-finite points.
     std::vector<Vector3> collapsed(4, Vector3(2, 2, 2));
-    PreserveStrandLength(View(reference), collapsed, true);
+    PreserveStrandLength(MakeSpan(reference), collapsed, true);
     EXPECT_TRUE(AllFinite(collapsed));
 
     HairTestSupport::ReportCapture capture;
@@ -178,7 +169,7 @@ TEST(CurveManipulator, PreserveTotalLength)
     const std::vector<Vector3> before = other;
     try
     {
-        PreserveStrandLength(View(reference), other, true);
+        PreserveStrandLength(MakeSpan(reference), other, true);
         ADD_FAILURE() << "point counts differ";
     }
     catch (const std::logic_error& error)
@@ -201,21 +192,21 @@ TEST(CurveManipulator, FollowPathRestoresSegmentLengthsAlongTheNewPath)
 
     const std::vector<Vector3> reference{Vector3(0, 0, 0), Vector3(0, 1, 0), Vector3(0, 2, 0)};
     std::vector<Vector3> stretched{Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(4, 0, 0)};
-    CurveManipulator::ApplyToCurve(View(reference), stretched, false);
+    CurveManipulator::ApplyToCurve(MakeSpan(reference), stretched, false);
     ExpectNear(stretched[1], Vector3(1, 0, 0));
     ExpectNear(stretched[2], Vector3(2, 0, 0));
 
     // A shorter reference stops early.
     std::vector<Vector3> curve{Vector3(0, 0, 0), Vector3(3, 0, 0), Vector3(6, 0, 0)};
     const std::vector<Vector3> shortReference{Vector3(0, 0, 0), Vector3(1, 0, 0)};
-    CurveManipulator::ApplyToCurve(View(shortReference), curve, false);
+    CurveManipulator::ApplyToCurve(MakeSpan(shortReference), curve, false);
     ExpectNear(curve[1], Vector3(1, 0, 0));
     ExpectNear(curve[2], Vector3(6, 0, 0));
 
     std::vector<Vector3> smoothed{Vector3(0, 0, 0), Vector3(1, 1, 0), Vector3(2, 0, 0), Vector3(3, 1, 0)};
     const std::vector<float> weights{1.0f, 1.0f, 1.0f};
     const std::vector<Vector3> before = smoothed;
-    OptimizeStrandShape(smoothed, View(weights), 1.0f, true, 5.0f);
+    OptimizeStrandShape(smoothed, MakeSpan(weights), 1.0f, true, 5.0f);
     for (std::size_t i = 1; i < smoothed.size(); ++i)
     {
         EXPECT_NEAR((smoothed[i] - smoothed[i - 1]).length(), (before[i] - before[i - 1]).length(), 1e-4f);

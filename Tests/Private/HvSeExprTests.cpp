@@ -15,6 +15,7 @@ namespace
 
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::TestHair;
+using Zantiv::MakeSpan;
 using Zantiv::Span;
 
 StrandChannelName Name(const char16_t* text)
@@ -59,7 +60,7 @@ std::vector<double> Evaluate(const IHair& hair, const std::string& text, int dim
                              std::vector<int> strands = {}, double frame = 0.0)
 {
     HvSeExpr expression(text);
-    expression.BindVariables(hair, dimension, perStrand, Span<const int>(strands.data(), int(strands.size())));
+    expression.BindVariables(hair, dimension, perStrand, MakeSpan(strands));
     expression.SetFrame(frame);
     EXPECT_TRUE(expression.IsValid()) << text << ": " << expression.GetErrorMessage();
     std::vector<double> output;

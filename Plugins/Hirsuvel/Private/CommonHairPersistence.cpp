@@ -381,8 +381,7 @@ bool CommonHair::LoadStrandIds(IInputChunk& chunk)
     // id-to-index map is rebuilt with them.
     std::vector<unsigned> strandIds(std::size_t(strandCount), Zantiv::Hirsuvel::InvalidStrandId);
     std::unordered_map<unsigned, int> map;
-    Zantiv::Hirsuvel::UpdateStrandIdsAndMapping(strandIds, map, 0,
-                                                Span<const unsigned>(ids.data(), std::int32_t(ids.size())));
+    Zantiv::Hirsuvel::UpdateStrandIdsAndMapping(strandIds, map, 0, MakeSpan(ids));
     hasStrandIds_ = true;
     Replace(strandIds_, std::move(strandIds));
     Replace(strandIdsToIndices_, std::move(map));

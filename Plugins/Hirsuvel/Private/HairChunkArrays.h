@@ -101,7 +101,7 @@ bool WriteChunkArray(IOutputChunk& chunk, const std::vector<T>& elements)
     {
         return false;
     }
-    return WriteChunkArray(chunk, Span<const T>(elements.data(), std::int32_t(elements.size())));
+    return WriteChunkArray(chunk, MakeSpan(elements));
 }
 
 // Opens a chunk with the id, writes the counted array and closes the chunk. False when the chunk cannot be opened

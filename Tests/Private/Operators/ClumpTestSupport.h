@@ -55,16 +55,11 @@ inline void LoadObjectSpaceClumps(Clumper& clumper, const std::vector<Vector3>& 
 {
     const std::vector<int> clumpFaces(clumps.size(), -2);
     const std::vector<int> rootFaces(roots.size(), -2);
-    clumper.SetIntArray(Clumper::Parameter_ClumpFaceIndices,
-                        Zantiv::Span<const int>(clumpFaces.data(), int(clumpFaces.size())));
-    clumper.SetVector3Array(Clumper::Parameter_ClumpBarycentricCoordinates,
-                            Zantiv::Span<const Vector3>(clumps.data(), int(clumps.size())));
-    clumper.SetIntArray(Clumper::Parameter_RootFaceIndices,
-                        Zantiv::Span<const int>(rootFaces.data(), int(rootFaces.size())));
-    clumper.SetVector3Array(Clumper::Parameter_RootBarycentricCoordinates,
-                            Zantiv::Span<const Vector3>(roots.data(), int(roots.size())));
-    clumper.SetIntArray(Clumper::Parameter_RootClosestClumpIndices,
-                        Zantiv::Span<const int>(rootClumps.data(), int(rootClumps.size())));
+    clumper.SetIntArray(Clumper::Parameter_ClumpFaceIndices, Zantiv::MakeSpan(clumpFaces));
+    clumper.SetVector3Array(Clumper::Parameter_ClumpBarycentricCoordinates, Zantiv::MakeSpan(clumps));
+    clumper.SetIntArray(Clumper::Parameter_RootFaceIndices, Zantiv::MakeSpan(rootFaces));
+    clumper.SetVector3Array(Clumper::Parameter_RootBarycentricCoordinates, Zantiv::MakeSpan(roots));
+    clumper.SetIntArray(Clumper::Parameter_RootClosestClumpIndices, Zantiv::MakeSpan(rootClumps));
     clumper.LoadClumpsFromParameters();
 }
 

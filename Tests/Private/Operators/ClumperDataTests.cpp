@@ -14,13 +14,8 @@ namespace
 using namespace ClumpTestSupport;
 using HairTestSupport::ReportCapture;
 using Knot = CurveDiagramData::Knot;
+using Zantiv::MakeSpan;
 using Zantiv::Span;
-
-template <typename T>
-Span<const T> View(const std::vector<T>& values)
-{
-    return Span<const T>(values.data(), int(values.size()));
-}
 
 // A clumper with three clumps, four roots and records for clumps 0 and 2 (the latter with an amount curve).
 void FillClumpData(Clumper& clumper)
@@ -30,21 +25,21 @@ void FillClumpData(Clumper& clumper)
     const std::vector<int> rootFaces{4, 4, 7, 9};
     const std::vector<Vector3> rootCoordinates(4, Vector3(0.25f, 0.25f, 0.5f));
     const std::vector<int> rootClumps{0, 0, 1, 2};
-    clumper.SetIntArray(Clumper::Parameter_ClumpFaceIndices, View(clumpFaces));
-    clumper.SetVector3Array(Clumper::Parameter_ClumpBarycentricCoordinates, View(clumpCoordinates));
-    clumper.SetIntArray(Clumper::Parameter_RootFaceIndices, View(rootFaces));
-    clumper.SetVector3Array(Clumper::Parameter_RootBarycentricCoordinates, View(rootCoordinates));
-    clumper.SetIntArray(Clumper::Parameter_RootClosestClumpIndices, View(rootClumps));
-    clumper.SetIntArray(Clumper::Parameter_PerClumpIndices, View(std::vector<int>{0, 2}));
-    clumper.SetFloatArray(Clumper::Parameter_PerClumpAmounts, View(std::vector<float>{0.5f, 0.75f}));
-    clumper.SetFloatArray(Clumper::Parameter_PerClumpTwists, View(std::vector<float>{0.1f, 0.2f}));
-    clumper.SetIntArray(Clumper::Parameter_PerClumpPatternIndices, View(std::vector<int>{0, 2, 1, 3}));
-    clumper.SetIntArray(Clumper::ClumpAmountCurveKnotCounts, View(std::vector<int>{0, 2}));
-    clumper.SetFloatArray(Clumper::Parameter_ClumpAmountCurvesPositions, View(std::vector<float>{0.0f, 1.0f}));
-    clumper.SetFloatArray(Clumper::Parameter_ClumpAmountCurvesValues, View(std::vector<float>{1.0f, 0.25f}));
-    clumper.SetIntArray(Clumper::Parameter_ClumpAmountCurvesInterpolations, View(std::vector<int>{1, 1}));
-    clumper.SetIntArray(Clumper::ClumpTwistCurveKnotCounts, View(std::vector<int>{0, 0}));
-    clumper.SetIntArray(Clumper::Parameter_ClumpRegionIds, View(std::vector<int>{-1, 3000005, -1}));
+    clumper.SetIntArray(Clumper::Parameter_ClumpFaceIndices, MakeSpan(clumpFaces));
+    clumper.SetVector3Array(Clumper::Parameter_ClumpBarycentricCoordinates, MakeSpan(clumpCoordinates));
+    clumper.SetIntArray(Clumper::Parameter_RootFaceIndices, MakeSpan(rootFaces));
+    clumper.SetVector3Array(Clumper::Parameter_RootBarycentricCoordinates, MakeSpan(rootCoordinates));
+    clumper.SetIntArray(Clumper::Parameter_RootClosestClumpIndices, MakeSpan(rootClumps));
+    clumper.SetIntArray(Clumper::Parameter_PerClumpIndices, MakeSpan(std::vector<int>{0, 2}));
+    clumper.SetFloatArray(Clumper::Parameter_PerClumpAmounts, MakeSpan(std::vector<float>{0.5f, 0.75f}));
+    clumper.SetFloatArray(Clumper::Parameter_PerClumpTwists, MakeSpan(std::vector<float>{0.1f, 0.2f}));
+    clumper.SetIntArray(Clumper::Parameter_PerClumpPatternIndices, MakeSpan(std::vector<int>{0, 2, 1, 3}));
+    clumper.SetIntArray(Clumper::ClumpAmountCurveKnotCounts, MakeSpan(std::vector<int>{0, 2}));
+    clumper.SetFloatArray(Clumper::Parameter_ClumpAmountCurvesPositions, MakeSpan(std::vector<float>{0.0f, 1.0f}));
+    clumper.SetFloatArray(Clumper::Parameter_ClumpAmountCurvesValues, MakeSpan(std::vector<float>{1.0f, 0.25f}));
+    clumper.SetIntArray(Clumper::Parameter_ClumpAmountCurvesInterpolations, MakeSpan(std::vector<int>{1, 1}));
+    clumper.SetIntArray(Clumper::ClumpTwistCurveKnotCounts, MakeSpan(std::vector<int>{0, 0}));
+    clumper.SetIntArray(Clumper::Parameter_ClumpRegionIds, MakeSpan(std::vector<int>{-1, 3000005, -1}));
 }
 
 } // namespace
@@ -72,7 +67,7 @@ TEST(ClumperData, LoadAndStoreRoundTrip)
     Clumper clumper;
     FillClumpData(clumper);
     // A third face index without coordinates, a root array one longer: the shortest array wins.
-    clumper.SetIntArray(Clumper::Parameter_ClumpFaceIndices, View(std::vector<int>{4, 7, 9, 11}));
+    clumper.SetIntArray(Clumper::Parameter_ClumpFaceIndices, MakeSpan(std::vector<int>{4, 7, 9, 11}));
     clumper.LoadClumpsFromParameters();
     EXPECT_EQ(clumper.GetClumpCount(), 3);
     EXPECT_EQ(clumper.GetRootSurfacePositions().size(), 4u);
@@ -150,8 +145,8 @@ TEST(ClumperData, RecordsCreatedByCurvesAndBrokenKnotCounts)
     Clumper clumper;
     FillClumpData(clumper);
     // Clump 2 listed for curves only (amounts and twists shorter): a record with amount 0 and twist 0.
-    clumper.SetFloatArray(Clumper::Parameter_PerClumpAmounts, View(std::vector<float>{0.5f}));
-    clumper.SetFloatArray(Clumper::Parameter_PerClumpTwists, View(std::vector<float>{0.1f}));
+    clumper.SetFloatArray(Clumper::Parameter_PerClumpAmounts, MakeSpan(std::vector<float>{0.5f}));
+    clumper.SetFloatArray(Clumper::Parameter_PerClumpTwists, MakeSpan(std::vector<float>{0.1f}));
     clumper.LoadClumpsFromParameters();
     const Clumper::PerClumpData* record = clumper.FindPerClumpData(2);
     ASSERT_NE(record, nullptr);
@@ -163,12 +158,12 @@ TEST(ClumperData, RecordsCreatedByCurvesAndBrokenKnotCounts)
     ReportCapture capture;
     Clumper broken;
     FillClumpData(broken);
-    broken.SetIntArray(Clumper::ClumpAmountCurveKnotCounts, View(std::vector<int>{0, 3}));
+    broken.SetIntArray(Clumper::ClumpAmountCurveKnotCounts, MakeSpan(std::vector<int>{0, 3}));
     EXPECT_THROW(broken.LoadClumpsFromParameters(), std::out_of_range);
     EXPECT_EQ(broken.GetClumpCount(), 0);
     EXPECT_EQ(IntArray(broken, Clumper::Parameter_ClumpFaceIndices).size(), 3u);
     EXPECT_EQ(capture.LastCondition(), "0 <= index && index < size()");
-    broken.SetIntArray(Clumper::ClumpAmountCurveKnotCounts, View(std::vector<int>{-1, 2}));
+    broken.SetIntArray(Clumper::ClumpAmountCurveKnotCounts, MakeSpan(std::vector<int>{-1, 2}));
     EXPECT_THROW(broken.LoadClumpsFromParameters(), std::out_of_range);
 }
 
@@ -179,7 +174,7 @@ TEST(ClumperData, PerClumpRecords)
     EXPECT_TRUE(clumper.GetPerClumpDataMap().empty());
     clumper.SetFloat(Clumper::Parameter_Amount, 0.6f);
     clumper.SetFloat(Clumper::Parameter_Twist, 1.5f);
-    clumper.SetIntArray(Clumper::Parameter_ClumpPatternIndices, View(std::vector<int>{2, 1}));
+    clumper.SetIntArray(Clumper::Parameter_ClumpPatternIndices, MakeSpan(std::vector<int>{2, 1}));
     Clumper::PerClumpData* record = clumper.GetPerClumpData(7, true);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->amount, 0.6f);

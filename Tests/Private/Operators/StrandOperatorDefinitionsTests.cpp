@@ -57,7 +57,7 @@ TEST(StrandOperatorDefinitions, RampCurvesTravelAsFloatArraysThroughChunkStreams
 
     HairTestSupport::TestHair hair;
     Frizzer source(hair, nullptr);
-    source.SetFloatArray(Frizzer::Parameter_AmountCurve, Zantiv::Span<const float>(floats.data(), int(floats.size())));
+    source.SetFloatArray(Frizzer::Parameter_AmountCurve, Zantiv::MakeSpan(floats));
     const Zantiv::Core::ParameterIndexSet arrays{Frizzer::Parameter_AmountCurve};
     Zantiv::MemoryOutputStream bytes;
     {
