@@ -1,6 +1,7 @@
 #include "Private/Utilities.h"
 
 #include "Private/IPolygonMeshSA.h"
+#include "Private/Operators/OperatorUtilities.h"
 
 #include <cmath>
 
@@ -107,13 +108,8 @@ GetStrandTextureCoordinates(const IHair& hair, std::unordered_map<int, std::shar
     {
         return found->second.get();
     }
-    const int strandCount = hair.GetStrandCount();
-    if (strandCount <= 0 || channel < 0 || channel >= hair.GetTextureCoordinateChannelCount())
-    {
-        return nullptr;
-    }
-    auto coordinates = std::make_shared<std::vector<Vector3>>(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
-    if (!hair.GetTextureCoordinates(channel, 0, strandCount, coordinates->data(), IHair::StrandDataType::PerStrand))
+    auto coordinates = std::make_shared<std::vector<Vector3>>();
+    if (!ReadStrandTextureCoordinates(hair, channel, *coordinates))
     {
         return nullptr;
     }
