@@ -1,11 +1,26 @@
 #include "Private/Operators/ClumpPointTree.h"
 
+#include "Private/IHair.h"
+
 #include <algorithm>
+#include <limits>
 
 namespace Zantiv
 {
 namespace Hirsuvel
 {
+
+Vector3 ReadRootPoint(const IHair& hair, int strand)
+{
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    Vector3 root(notANumber, notANumber, notANumber);
+    int count = 0;
+    if (hair.GetStrandPointCounts(strand, 1, &count) && count > 0)
+    {
+        hair.GetStrandPoints(strand, 0, 1, &root, CoordinateSpace_Object);
+    }
+    return root;
+}
 
 ClumpPointTree::ClumpPointTree(const std::vector<Vector3>& points)
 {

@@ -39,5 +39,11 @@ private:
     std::unique_ptr<PointSearchTree> tree_;
 };
 
+class IHair;
+
+// A strand's object-space root point, the search point of the clump trees; not a number in every component when
+// the strand has no points or they cannot be read, so that the trees leave it out.
+Vector3 ReadRootPoint(const IHair& hair, int strand);
+
 } // namespace Hirsuvel
 } // namespace Zantiv

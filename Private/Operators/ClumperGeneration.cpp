@@ -19,17 +19,6 @@ namespace Hirsuvel
 
 namespace
 {
-Vector3 ReadRootPoint(const IHair& hair, int strand)
-{
-    Vector3 root(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(),
-                 std::numeric_limits<float>::quiet_NaN());
-    int count = 0;
-    if (hair.GetStrandPointCounts(strand, 1, &count) && count > 0)
-    {
-        hair.GetStrandPoints(strand, 0, 1, &root, CoordinateSpace_Object);
-    }
-    return root;
-}
 
 std::vector<int> AllStrands(const IHair& hair)
 {

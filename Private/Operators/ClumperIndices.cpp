@@ -28,17 +28,6 @@ bool IsObjectSpacePosition(const MeshSurfacePosition& position)
     return position.faceIndex == -2 || position.IsOnStrand();
 }
 
-Vector3 ReadRootPoint(const IHair& hair, int strand)
-{
-    Vector3 root(NotANumber, NotANumber, NotANumber);
-    int count = 0;
-    if (hair.GetStrandPointCounts(strand, 1, &count) && count > 0)
-    {
-        hair.GetStrandPoints(strand, 0, 1, &root, CoordinateSpace_Object);
-    }
-    return root;
-}
-
 Vector3 RegionValue(unsigned id)
 {
     const float value = float(id);
