@@ -100,19 +100,24 @@ StrandTransform HairBaseSA::GetStrandToObjectTransform(int strand) const
     return Hirsuvel::GetStrandToObjectTransform(*this, strand);
 }
 
-bool HairBaseSA::GetStrandPoints(int strand, int firstPoint, int count, Vector3* out, int space) const
+bool HairBaseSA::GetStrandPointRange(int strand, int firstPoint, int count, int& firstVertex) const
 {
     if (strand < 0 || strand >= GetStrandCount())
     {
         return false;
     }
-    int firstVertex = 0;
     int pointCount = 0;
     if (!GetStrandFirstVertexIndices(strand, 1, &firstVertex) || !GetStrandPointCounts(strand, 1, &pointCount))
     {
         return false;
     }
-    if (!ZANTIV_CHECK(firstPoint >= 0 && count >= 0 && firstPoint + count <= pointCount))
+    return ZANTIV_CHECK(firstPoint >= 0 && count >= 0 && firstPoint + count <= pointCount);
+}
+
+bool HairBaseSA::GetStrandPoints(int strand, int firstPoint, int count, Vector3* out, int space) const
+{
+    int firstVertex = 0;
+    if (!GetStrandPointRange(strand, firstPoint, count, firstVertex))
     {
         return false;
     }
@@ -139,17 +144,8 @@ bool HairBaseSA::GetStrandPoints(int strand, int firstPoint, int count, Vector3*
 
 bool HairBaseSA::SetStrandPoints(int strand, int firstPoint, int count, const Vector3* values, int space)
 {
-    if (strand < 0 || strand >= GetStrandCount())
-    {
-        return false;
-    }
     int firstVertex = 0;
-    int pointCount = 0;
-    if (!GetStrandFirstVertexIndices(strand, 1, &firstVertex) || !GetStrandPointCounts(strand, 1, &pointCount))
-    {
-        return false;
-    }
-    if (!ZANTIV_CHECK(firstPoint >= 0 && count >= 0 && firstPoint + count <= pointCount))
+    if (!GetStrandPointRange(strand, firstPoint, count, firstVertex))
     {
         return false;
     }

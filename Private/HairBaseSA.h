@@ -111,6 +111,10 @@ public:
     // One strand's transform through GetStrandToObjectTransforms; the identity when that fails.
     StrandTransform GetStrandToObjectTransform(int strand) const;
 
+    // The first vertex of points [firstPoint, firstPoint + count) of a strand; false for a strand outside the hair
+    // or one whose topology cannot be read, and (reported) for a point range outside the strand.
+    bool GetStrandPointRange(int strand, int firstPoint, int count, int& firstVertex) const;
+
     // With ids on, the strand index of each id (-1 and false for a missing id); without ids the values are the
     // indices.
     bool StrandIdsToIndices(const unsigned* values, int count, int* out) const;
