@@ -81,6 +81,8 @@ TEST_F(MayaBuiltinCommands, AttributeTypesAndValues)
         {"addAttr -ln lng -sn lg -at long t; getAttr -type t.lg", "long"},
         {"addAttr -ln i64 -at int64 t; getAttr -type t.i64", "int64"},
         {"addAttr -ln byt -at byte t; getAttr -type t.byt", "byte"},
+        {"addAttr -ln chr -at char t; setAttr t.chr -7; getAttr -type t.chr", "char"},
+        {"getAttr t.chr", "-7"},
         {"addAttr -ln flag -at bool t; getAttr -type t.flag", "bool"},
         {"addAttr -ln choice -at enum -en \"Off:On:Maybe=5\" t; setAttr t.choice Maybe; getAttr t.choice", "5"},
         {"getAttr -asString t.choice", "Maybe"},

@@ -33,6 +33,7 @@ protected:
         ASSERT_TRUE(
             Mel("addAttr -ln note -dt \"string\" arr; setAttr arr.note -type \"string\" \"a \\\"quoted\\\" note\";"));
         ASSERT_TRUE(Mel("addAttr -ln gain -at double -min 0 -max 10 -dv 1 addA; setAttr addA.gain 4;"));
+        ASSERT_TRUE(Mel("addAttr -ln tag -at char -dv 3 addA; setAttr addA.tag -5;"));
         ASSERT_TRUE(Mel("createNode transform -n top; createNode transform -n inner -p top;"
                         "setAttr top.t 1 2 3; setAttr inner.ry 45; setAttr -l true inner.tx;"));
     }
@@ -51,6 +52,9 @@ protected:
         EXPECT_TRUE(gain.hasMax());
         gain.getMax(maximum);
         EXPECT_DOUBLE_EQ(maximum, 10.0);
+        // A char attribute reads back as the type it was written with.
+        EXPECT_EQ(MelString("getAttr -type addA.tag"), "char");
+        EXPECT_DOUBLE_EQ(MelDouble("getAttr addA.tag"), -5.0);
         EXPECT_EQ(MelStrings("listRelatives -p inner"), std::vector<std::string>{"top"});
         EXPECT_NEAR(MelDouble("getAttr inner.ry"), 45.0, 1e-9);
         EXPECT_TRUE(Plug("inner.tx").isLocked());

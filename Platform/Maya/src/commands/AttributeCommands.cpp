@@ -301,9 +301,7 @@ std::string TypeNameOf(const Attribute* a, const Value& v)
         return UnitTypeName(a->unitType);
     case Attribute::Kind::Numeric:
     {
-        // getAttr -type has always answered "byte" for char attributes.
-        if (a->numericType == MFnNumericData::kChar)
-            return "byte";
+        // The names addAttr -at takes and scene files write ("char" for kChar, "byte" for kByte).
         if (a->numericType == MFnNumericData::kAddr)
             return "addr";
         const char* name = NumericTypeName(a->numericType);
