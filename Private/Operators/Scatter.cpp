@@ -378,8 +378,16 @@ bool Scatter::ApplyWithoutSeparation(ScatterData& data, const IHair& input, cons
     std::vector<StrandTransform> frames;
     std::vector<Vector3> points;
     std::vector<int> parentOut;
-    std::vector<MeshSurfacePosition> dependencies;
-    std::vector<Vector3> centers;
+    // What the placement reads of a reference, read once at the reference's first use.
+    struct ReferenceShape
+    {
+        bool read = false;
+        std::vector<MeshSurfacePosition> dependencies;
+        bool hasDependencies = false;
+        std::vector<Vector3> centers;
+        StrandTransform braid = StrandTransform::Identity();
+    };
+    std::vector<ReferenceShape> shapes(static_cast<std::size_t>(referenceCount));
     for (int s = 0; s < strandCount; ++s)
     {
         const int e = table[std::size_t(s)];
@@ -395,14 +403,27 @@ bool Scatter::ApplyWithoutSeparation(ScatterData& data, const IHair& input, cons
         {
             continue;
         }
-        dependencies.assign(std::size_t(referenceStrands), MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)});
-        const bool hasDependencies = reference.GetSurfaceDependencies(0, referenceStrands, dependencies.data());
+        ReferenceShape& shape = shapes[std::size_t(e)];
+        if (!shape.read)
+        {
+            shape.dependencies.assign(std::size_t(referenceStrands),
+                                      MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)});
+            shape.hasDependencies = reference.GetSurfaceDependencies(0, referenceStrands, shape.dependencies.data());
+            if (adopt)
+            {
+                GetBraidCentersAndTransform(reference, shape.dependencies, shape.hasDependencies, envelop,
+                                            shape.centers, shape.braid);
+            }
+            shape.read = true;
+        }
+        const std::vector<MeshSurfacePosition>& dependencies = shape.dependencies;
+        const bool hasDependencies = shape.hasDependencies;
+        const std::vector<Vector3>& centers = shape.centers;
+        const StrandTransform& braid = shape.braid;
         parentOut.assign(std::size_t(referenceStrands), -1);
 
-        StrandTransform braid = StrandTransform::Identity();
         if (adopt)
         {
-            GetBraidCentersAndTransform(reference, dependencies, hasDependencies, envelop, centers, braid);
             int count = 0;
             input.GetStrandPointCounts(s, 1, &count);
             inputPoints.resize(std::size_t(std::max(count, 0)));
