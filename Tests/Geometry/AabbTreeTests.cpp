@@ -1,5 +1,6 @@
 #include "Geometry/Native/AabbTree.h"
 #include "Geometry/Native/ClosestPointOnTriangle.h"
+#include "Tests/Support/RunInterleaved.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <cmath>
 #include <limits>
 #include <random>
-#include <thread>
 #include <vector>
 
 using namespace Zantiv::Geometry;
@@ -214,22 +214,11 @@ TEST(AabbTree, ConcurrentQueriesAgree)
         tree.FindClosestPoint(queries[k], closest, serial[k]);
     }
     std::vector<std::uint64_t> parallel(queries.size());
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < 4; ++t)
-    {
-        threads.emplace_back(
-            [&, t]
-            {
-                for (std::size_t k = t; k < queries.size(); k += 4)
-                {
-                    Vector3 closest;
-                    tree.FindClosestPoint(queries[k], closest, parallel[k]);
-                }
-            });
-    }
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
+    Zantiv::Testing::RunInterleaved(queries.size(), 4,
+                                    [&](std::size_t k)
+                                    {
+                                        Vector3 closest;
+                                        tree.FindClosestPoint(queries[k], closest, parallel[k]);
+                                    });
     EXPECT_EQ(serial, parallel);
 }

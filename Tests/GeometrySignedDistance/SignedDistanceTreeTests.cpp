@@ -1,6 +1,7 @@
 #include "Geometry/SignedDistance/SignedDistanceTree.h"
 
 #include "TestMeshes.h"
+#include "Tests/Support/RunInterleaved.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <limits>
 #include <memory>
 #include <random>
-#include <thread>
 
 namespace Zantiv::Geometry
 {
@@ -320,27 +320,15 @@ TEST(SignedDistanceTreeTest, ConcurrentSinglePointQueriesEqualOneSerialQuery)
     parallel.I.resize(points.rows());
     parallel.C.resize(points.rows(), 3);
     parallel.N.resize(points.rows(), 3);
-    const int threadCount = 8;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < threadCount; ++t)
-    {
-        threads.emplace_back(
-            [&, t]()
-            {
-                for (Eigen::Index i = t; i < points.rows(); i += threadCount)
-                {
-                    const Answers one = Query(*tree, points.row(i));
-                    parallel.S(i) = one.S(0);
-                    parallel.I(i) = one.I(0);
-                    parallel.C.row(i) = one.C.row(0);
-                    parallel.N.row(i) = one.N.row(0);
-                }
-            });
-    }
-    for (auto& thread : threads)
-    {
-        thread.join();
-    }
+    Zantiv::Testing::RunInterleaved(points.rows(), 8,
+                                    [&](Eigen::Index i)
+                                    {
+                                        const Answers one = Query(*tree, points.row(i));
+                                        parallel.S(i) = one.S(0);
+                                        parallel.I(i) = one.I(0);
+                                        parallel.C.row(i) = one.C.row(0);
+                                        parallel.N.row(i) = one.N.row(0);
+                                    });
     EXPECT_EQ(parallel.S, serial.S);
     EXPECT_EQ(parallel.I, serial.I);
     EXPECT_EQ(parallel.C, serial.C);

@@ -3,6 +3,7 @@
 #include "Geometry/Native/ClosestPointOnTriangle.h"
 
 #include "Tests/Private/LogCapture.h"
+#include "Tests/Support/RunInterleaved.h"
 #include "Tests/Support/TriangleMeshSA.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <limits>
 #include <random>
-#include <thread>
 
 using namespace Zantiv;
 using Geometry::Transform;
@@ -237,21 +237,6 @@ TEST(NearestTriangleFinder, ConcurrentQueriesAgree)
     {
         run(k, serial[k]);
     }
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < 4; ++t)
-    {
-        threads.emplace_back(
-            [&, t]
-            {
-                for (std::size_t k = t; k < queries.size(); k += 4)
-                {
-                    run(k, parallel[k]);
-                }
-            });
-    }
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
+    Zantiv::Testing::RunInterleaved(queries.size(), 4, [&](std::size_t k) { run(k, parallel[k]); });
     EXPECT_EQ(serial, parallel);
 }

@@ -4,6 +4,7 @@
 #include "Geometry/Native/ClosestPointOnTriangle.h"
 
 #include "Tests/Support/CheckRecorder.h"
+#include "Tests/Support/RunInterleaved.h"
 #include "Tests/Support/TriangleMeshSA.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
-#include <thread>
 
 using namespace Zantiv;
 using Geometry::Transform;
@@ -181,22 +181,11 @@ TEST(PointDistanceMesh, ConcurrentQueries)
         Vector3 closest;
         distances.GetClosestPoint(queries[k], closest, serial[k]);
     }
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < 4; ++t)
-    {
-        threads.emplace_back(
-            [&, t]
-            {
-                for (std::size_t k = t; k < queries.size(); k += 4)
-                {
-                    Vector3 closest;
-                    distances.GetClosestPoint(queries[k], closest, parallel[k]);
-                }
-            });
-    }
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
+    Zantiv::Testing::RunInterleaved(queries.size(), 4,
+                                    [&](std::size_t k)
+                                    {
+                                        Vector3 closest;
+                                        distances.GetClosestPoint(queries[k], closest, parallel[k]);
+                                    });
     EXPECT_EQ(serial, parallel);
 }
