@@ -3,8 +3,14 @@
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>
 #include <maya/MFnDependencyNode.h>
+#include <maya/MFnGeometryData.h>
+#include <maya/MFnMeshData.h>
 #include <maya/MFnNumericAttribute.h>
+#include <maya/MFnNurbsCurveData.h>
 #include <maya/MFnPlugin.h>
+#include <maya/MFnPluginData.h>
+#include <maya/MFnSingleIndexedComponent.h>
+#include <maya/MFnTypedAttribute.h>
 #include <maya/MPxNode.h>
 #include <maya/MRampAttribute.h>
 
@@ -182,4 +188,75 @@ TEST_F(MayaHooks, NodeTypesRegisteredFromTheTestItself)
     EXPECT_DOUBLE_EQ(MelDouble("pluginInfo -q -loaded InProcessTypes"), 1.0);
     ASSERT_TRUE(Mel("delete dbl; flushUndo; unloadPlugin InProcessTypes;"));
     EXPECT_FALSE(Mel("createNode inProcessDouble;"));
+}
+
+namespace
+{
+/// A node whose geometry attributes default to values carrying an object group and a matrix.
+class GroupedDefaultsNode : public MPxNode
+{
+public:
+    static MObject defaults[3];
+    static void* creator() { return new GroupedDefaultsNode(); }
+    static MObject Grouped(MObject data)
+    {
+        MFnGeometryData fn(data);
+        fn.addObjectGroup(7);
+        MFnSingleIndexedComponent component;
+        MObject indices = component.create(MFn::kMeshVertComponent);
+        component.addElement(2);
+        component.addElement(5);
+        fn.setObjectGroupComponent(7, indices);
+        MMatrix matrix;
+        matrix[3][1] = 4.0;
+        fn.setMatrix(matrix);
+        return data;
+    }
+    static MStatus initialize()
+    {
+        MFnTypedAttribute typed;
+        MFnMeshData mesh;
+        MFnNurbsCurveData curve;
+        MFnPluginData plugin;
+        defaults[0] = typed.create("meshDefault", "md", MFnData::kMesh, Grouped(mesh.create()));
+        addAttribute(defaults[0]);
+        defaults[1] = typed.create("curveDefault", "cd", MFnData::kNurbsCurve, Grouped(curve.create()));
+        addAttribute(defaults[1]);
+        defaults[2] =
+            typed.create("pluginDefault", "pd", MTypeId(0x0012a100), Grouped(plugin.create(MTypeId(0x0012a100))));
+        addAttribute(defaults[2]);
+        return MS::kSuccess;
+    }
+};
+MObject GroupedDefaultsNode::defaults[3];
+} // namespace
+
+TEST_F(MayaHooks, GeometryValuesKeepTheirObjectGroupsWhenCopied)
+{
+    // Each node starts from a copy of the attribute's default value: mesh, curve and plug-in data alike.
+    MObject plugin = MHostCreatePlugin("GroupedDefaults", "tests", "1.0");
+    ASSERT_FALSE(plugin.isNull());
+    ASSERT_TRUE(MFnPlugin(plugin).registerNode("groupedDefaults", MTypeId(0x0012a1fd), GroupedDefaultsNode::creator,
+                                               GroupedDefaultsNode::initialize));
+    ASSERT_TRUE(Mel("createNode groupedDefaults -n g1; createNode groupedDefaults -n g2;"));
+    for (const char* attribute : {"md", "cd", "pd"})
+    {
+        SCOPED_TRACE(attribute);
+        MObject first, second;
+        ASSERT_TRUE(Plug(std::string("g1.") + attribute).getValue(first));
+        ASSERT_TRUE(Plug(std::string("g2.") + attribute).getValue(second));
+        MFnGeometryData fn(first);
+        ASSERT_EQ(fn.objectGroupCount(), 1u);
+        EXPECT_EQ(fn.objectGroup(0), 7u);
+        MFnSingleIndexedComponent component(fn.objectGroupComponent(7));
+        EXPECT_EQ(component.elementCount(), 2);
+        EXPECT_EQ(component.element(1), 5);
+        MMatrix matrix;
+        fn.getMatrix(matrix);
+        EXPECT_DOUBLE_EQ(matrix[3][1], 4.0);
+        // The copies are the nodes' own: a change to one leaves the other as it was.
+        ASSERT_TRUE(fn.removeObjectGroup(7));
+        EXPECT_TRUE(MFnGeometryData(second).hasObjectGroup(7));
+    }
+    ASSERT_TRUE(Mel("delete g1 g2; flushUndo; unloadPlugin GroupedDefaults;"));
 }

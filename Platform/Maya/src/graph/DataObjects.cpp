@@ -627,6 +627,14 @@ std::shared_ptr<PluginData> PluginData::Create(const MTypeId& id, MStatus* statu
     return wrapped;
 }
 
+void GeometryData::copyGeometryStateTo(GeometryData& copy) const
+{
+    copy.matrix = matrix;
+    copy.objectGroups.clear();
+    for (const auto& group : objectGroups)
+        copy.objectGroups[group.first] = std::static_pointer_cast<ComponentData>(group.second->clone());
+}
+
 DataPtr PluginData::clone() const
 {
     auto copy = Create(typeId(), nullptr);
@@ -640,7 +648,7 @@ DataPtr PluginData::clone() const
     {
         ReportCallbackException("MPxData::copy");
     }
-    copy->matrix = matrix;
+    copyGeometryStateTo(*copy);
     return copy;
 }
 

@@ -138,6 +138,10 @@ class GeometryData : public DataObject
 public:
     MMatrix matrix;
     std::map<unsigned, std::shared_ptr<ComponentData>> objectGroups;
+
+protected:
+    /// Gives a copy this value's transformation and its own copies of the object groups.
+    void copyGeometryStateTo(GeometryData& copy) const;
 };
 
 /// Mesh and NURBS curve values share one template: a geometry with its own scene forms, replaced whole when a
@@ -161,9 +165,7 @@ public:
 
 using MeshData = ShapeData<MeshGeometry, MFn::kMeshData, MFnData::kMesh>;
 using CurveData = ShapeData<CurveGeometry, MFn::kNurbsCurveData, MFnData::kNurbsCurve>;
-// Defined and instantiated with the geometries (ShapeData.cpp); mesh values also copy their object groups.
-template <>
-DataPtr MeshData::clone() const;
+// Defined and instantiated with the geometries (ShapeData.cpp).
 extern template class ShapeData<MeshGeometry, MFn::kMeshData, MFnData::kMesh>;
 extern template class ShapeData<CurveGeometry, MFn::kNurbsCurveData, MFnData::kNurbsCurve>;
 

@@ -26,18 +26,7 @@ template <typename GeometryT, MFn::Type ApiT, MFnData::Type DataT>
 DataPtr ShapeData<GeometryT, ApiT, DataT>::clone() const
 {
     auto copy = std::make_shared<ShapeData>(std::make_shared<GeometryT>(*geometry));
-    copy->matrix = matrix;
-    return copy;
-}
-
-// Mesh values also copy their object groups (curve values have never copied theirs).
-template <>
-DataPtr MeshData::clone() const
-{
-    auto copy = std::make_shared<MeshData>(std::make_shared<MeshGeometry>(*geometry));
-    copy->matrix = matrix;
-    for (const auto& group : objectGroups)
-        copy->objectGroups[group.first] = std::static_pointer_cast<ComponentData>(group.second->clone());
+    copyGeometryStateTo(*copy);
     return copy;
 }
 
