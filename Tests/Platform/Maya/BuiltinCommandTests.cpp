@@ -174,3 +174,59 @@ TEST_F(MayaBuiltinCommands, UndoQueueAndFileQueries)
         {"file", "error"},
     });
 }
+
+namespace
+{
+/// What `optionVar -q` returns, with its kind: "int 3", "float 2.5", "string abc".
+std::string OptionQuery(const std::string& name)
+{
+    MHostValue value;
+    if (!MHostExecuteMel(MString(("optionVar -q " + name).c_str()), &value, true))
+        return "error";
+    std::ostringstream out;
+    if (value.type == MHostValue::kInt)
+        out << "int " << value.intValue;
+    else if (value.type == MHostValue::kFloat)
+        out << "float " << value.floatValue;
+    else if (value.type == MHostValue::kString)
+        out << "string " << value.stringValue;
+    return out.str();
+}
+} // namespace
+
+TEST_F(MayaBuiltinCommands, OptionVarsKeepTheKindLastStored)
+{
+    Mel("optionVar -rm hostOptA; optionVar -rm hostOptB;");
+    ASSERT_TRUE(Mel("optionVar -iv hostOptA 3 -fv hostOptB 2.5;"));
+    EXPECT_EQ(OptionQuery("hostOptA"), "int 3");
+    EXPECT_EQ(OptionQuery("hostOptB"), "float 2.5");
+
+    // A value of another kind replaces the kind too, whichever way it is stored.
+    MGlobal::setOptionVarValue("hostOptA", MString("12 apples"));
+    EXPECT_EQ(OptionQuery("hostOptA"), "string 12 apples");
+    EXPECT_EQ(MGlobal::optionVarIntValue("hostOptA"), 12);
+    ASSERT_TRUE(Mel("optionVar -sv hostOptB \"7.5\";"));
+    MGlobal::setOptionVarValue("hostOptB", 4);
+    EXPECT_EQ(OptionQuery("hostOptB"), "int 4");
+    EXPECT_DOUBLE_EQ(MGlobal::optionVarDoubleValue("hostOptB"), 4.0);
+
+    // A removed variable leaves nothing behind: stored again as a string it reads back as a string.
+    ASSERT_TRUE(Mel("optionVar -iv hostOptA 5; optionVar -rm hostOptA;"));
+    bool exists = true;
+    EXPECT_EQ(MGlobal::optionVarIntValue("hostOptA", &exists), 0);
+    EXPECT_FALSE(exists);
+    EXPECT_EQ(OptionQuery("hostOptA"), "int 0");
+    MGlobal::setOptionVarValue("hostOptA", MString("9"));
+    EXPECT_EQ(OptionQuery("hostOptA"), "string 9");
+    MGlobal::removeOptionVar("hostOptA");
+    ASSERT_TRUE(Mel("optionVar -sv hostOptA \"10\";"));
+    EXPECT_EQ(OptionQuery("hostOptA"), "string 10");
+
+    // Option variables belong to the session: a new scene keeps them.
+    ASSERT_TRUE(Mel("file -f -new;"));
+    EXPECT_EQ(OptionQuery("hostOptA"), "string 10");
+    EXPECT_EQ(OptionQuery("hostOptB"), "int 4");
+    EXPECT_EQ(Result("optionVar -ex hostOptB"), "1");
+    Mel("optionVar -rm hostOptA; optionVar -rm hostOptB;");
+    EXPECT_EQ(Result("optionVar -ex hostOptB"), "0");
+}

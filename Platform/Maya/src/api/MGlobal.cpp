@@ -319,60 +319,60 @@ MStatus MGlobal::getFunctionSetList(const MObject& object, MStringArray& array)
     return MS::kSuccess;
 }
 
+namespace
+{
+/// The named option variable's value read with `read`; `otherwise` when there is none.
+template <typename T, typename Read>
+T OptionVarValue(const MString& name, bool* exists, T otherwise, Read read)
+{
+    const OptionValue* value = Session::Get().optionVars.find(name.asChar());
+    if (exists)
+        *exists = value != nullptr;
+    return value ? read(*value) : otherwise;
+}
+} // namespace
+
 int MGlobal::optionVarIntValue(const MString& name, bool* exists)
 {
-    auto& vars = Session::Get().optionVars;
-    auto it = vars.find(name.asChar());
-    if (exists)
-        *exists = it != vars.end();
-    return it == vars.end() ? 0 : std::atoi(it->second.c_str());
+    return OptionVarValue(name, exists, 0, [](const OptionValue& v) { return v.asInt(); });
 }
 
 double MGlobal::optionVarDoubleValue(const MString& name, bool* exists)
 {
-    auto& vars = Session::Get().optionVars;
-    auto it = vars.find(name.asChar());
-    if (exists)
-        *exists = it != vars.end();
-    return it == vars.end() ? 0.0 : std::atof(it->second.c_str());
+    return OptionVarValue(name, exists, 0.0, [](const OptionValue& v) { return v.asFloat(); });
 }
 
 MString MGlobal::optionVarStringValue(const MString& name, bool* exists)
 {
-    auto& vars = Session::Get().optionVars;
-    auto it = vars.find(name.asChar());
-    if (exists)
-        *exists = it != vars.end();
-    return it == vars.end() ? MString() : MString(it->second.c_str());
+    return OptionVarValue(name, exists, MString(), [](const OptionValue& v) { return MString(v.asString().c_str()); });
 }
 
 bool MGlobal::setOptionVarValue(const MString& name, int value)
 {
-    Session::Get().optionVars[name.asChar()] = std::to_string(value);
+    Session::Get().optionVars.set(name.asChar(), value);
     return true;
 }
 
 bool MGlobal::setOptionVarValue(const MString& name, double value)
 {
-    MString text;
-    text.set(value, 17);
-    Session::Get().optionVars[name.asChar()] = text.asChar();
+    Session::Get().optionVars.set(name.asChar(), value);
     return true;
 }
 
 bool MGlobal::setOptionVarValue(const MString& name, const MString& value)
 {
-    Session::Get().optionVars[name.asChar()] = value.asChar();
+    Session::Get().optionVars.set(name.asChar(), std::string(value.asChar()));
     return true;
 }
 
 bool MGlobal::optionVarExists(const MString& name)
 {
-    return Session::Get().optionVars.count(name.asChar()) != 0;
+    return Session::Get().optionVars.exists(name.asChar());
 }
+
 void MGlobal::removeOptionVar(const MString& name)
 {
-    Session::Get().optionVars.erase(name.asChar());
+    Session::Get().optionVars.remove(name.asChar());
 }
 
 bool MGlobal::errorLoggingIsOn(MStatus* status)

@@ -119,55 +119,41 @@ public:
     }
     MStatus run(const MArgDatabase& db) override
     {
-        Session& session = Session::Get();
-        auto& types = Types();
-        for (const char* flag : {"iv", "fv", "sv"})
-            for (const MArgList& use : FlagUses(db, flag))
-            {
-                std::string name = use.asString(0).asChar();
-                session.optionVars[name] = use.asString(1).asChar();
-                types[name] = flag[0];
-            }
+        OptionVars& vars = Session::Get().optionVars;
+        for (const MArgList& use : FlagUses(db, "iv"))
+            vars.set(use.asString(0).asChar(), use.asInt(1));
+        for (const MArgList& use : FlagUses(db, "fv"))
+            vars.set(use.asString(0).asChar(), use.asDouble(1));
+        for (const MArgList& use : FlagUses(db, "sv"))
+            vars.set(use.asString(0).asChar(), std::string(use.asString(1).asChar()));
         MStringArray objects = ObjectNames(db);
         if (db.isQuery())
         {
-            // optionVar -q name
+            // optionVar -q name: the value in the kind it was stored as; 0 when there is none.
             if (objects.length() == 0)
                 return MStatus(MS::kInvalidParameter, "optionVar: -query needs the name of a variable");
-            std::string name = objects[0].asChar();
-            auto it = session.optionVars.find(name);
-            if (it == session.optionVars.end())
-            {
+            const OptionValue* value = vars.find(objects[0].asChar());
+            if (!value)
                 setResult(0);
-                return MS::kSuccess;
-            }
-            char type = types.count(name) ? types[name] : 's';
-            if (type == 'i')
-                setResult(std::atoi(it->second.c_str()));
-            else if (type == 'f')
-                setResult(std::atof(it->second.c_str()));
+            else if (value->kind == OptionValue::kInt)
+                setResult(value->intValue);
+            else if (value->kind == OptionValue::kFloat)
+                setResult(value->floatValue);
             else
-                setResult(MString(it->second.c_str()));
+                setResult(MString(value->stringValue.c_str()));
         }
         else if (db.isFlagSet("ex"))
-            setResult(session.optionVars.count(db.flagArgumentString("ex", 0).asChar()) != 0);
+            setResult(vars.exists(db.flagArgumentString("ex", 0).asChar()));
         else if (db.isFlagSet("rm"))
-            session.optionVars.erase(db.flagArgumentString("rm", 0).asChar());
+            vars.remove(db.flagArgumentString("rm", 0).asChar());
         else if (db.isFlagSet("l"))
         {
             MStringArray names;
-            for (const auto& v : session.optionVars)
-                names.append(MString(v.first.c_str()));
+            for (const auto& name : vars.names())
+                names.append(MString(name.c_str()));
             setResult(names);
         }
         return MS::kSuccess;
-    }
-
-private:
-    static std::map<std::string, char>& Types()
-    {
-        static std::map<std::string, char> types;
-        return types;
     }
 };
 

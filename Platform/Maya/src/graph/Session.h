@@ -19,6 +19,7 @@
 
 #include "Platform/Maya/src/graph/MessageCenter.h"
 #include "Platform/Maya/src/graph/NodeType.h"
+#include "Platform/Maya/src/graph/OptionVars.h"
 #include "Platform/Maya/src/graph/Plugin.h"
 #include "Platform/Maya/src/graph/Scene.h"
 
@@ -126,8 +127,8 @@ public:
     /// Runs the idle queue until it is empty (commands queued meanwhile run too). Returns how many ran.
     int flushIdle();
     std::size_t idleCount() const { return idle_.size(); }
-    std::map<std::string, std::string> optionVars;
-    std::map<std::string, std::vector<std::string>> optionVarArrays;
+    /// Option variables: they belong to the session and outlive scenes (file -new and -open keep them).
+    OptionVars optionVars;
 
     // ---- Output -------------------------------------------------------------------------------------------------
     void displayInfo(const std::string& text);
