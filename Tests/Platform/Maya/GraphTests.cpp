@@ -2,6 +2,7 @@
 // plug-in data, failing computes, and graph edits during compute and dirty propagation.
 #include <maya/MDGMessage.h>
 #include <maya/MDGModifier.h>
+#include <maya/MFnCompoundAttribute.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnPluginData.h>
 #include <maya/MModelMessage.h>
@@ -223,6 +224,68 @@ TEST_F(MayaGraph, DynamicAttributes)
     MFnDependencyNode fn(Node("dyn"));
     ASSERT_TRUE(fn.removeAttribute(fn.attribute("weight")));
     EXPECT_FALSE(Mel("getAttr dyn.weight;"));
+}
+
+namespace
+{
+bool HasAttribute(const std::string& node, const char* attribute)
+{
+    return MFnDependencyNode(Node(node)).hasAttribute(attribute);
+}
+} // namespace
+
+TEST_F(MayaGraph, WaitingCompoundsDieWithTheirNode)
+{
+    // A compound waiting for its children belongs to its node: a node made after that node is gone (often at the
+    // same address) starts with nothing waiting, whether the old node went by deletion or by a new scene.
+    for (int round = 0; round < 8; ++round)
+    {
+        ASSERT_TRUE(Mel("createNode transform -n gone; addAttr -ln pc -at compound -nc 2 gone;"
+                        "addAttr -ln pcA -at double -p pc gone;"));
+        ASSERT_TRUE(Mel(round % 2 ? "delete gone; flushUndo;" : "file -f -new;"));
+        ASSERT_TRUE(Mel("createNode transform -n fresh;"));
+        EXPECT_FALSE(Mel("addAttr -ln pcB -at double -p pc fresh;")) << "round " << round;
+        EXPECT_FALSE(HasAttribute("fresh", "pc")) << "round " << round;
+        ASSERT_TRUE(Mel("delete fresh; flushUndo;"));
+    }
+}
+
+TEST_F(MayaGraph, NestedDynamicCompounds)
+{
+    ASSERT_TRUE(Mel("createNode transform -n nest; addAttr -ln outer -sn out -at compound -nc 2 nest;"
+                    "addAttr -ln inner -at compound -nc 2 -p outer nest;"
+                    "addAttr -ln depth -at double -dv 3 -p inner nest;"
+                    "addAttr -ln offset -at double3 -nc 3 -p inner nest;"
+                    "addAttr -ln offsetX -at double -p offset nest; addAttr -ln offsetY -at double -p offset nest;"));
+    // Nothing is added until the whole tree has its children.
+    EXPECT_FALSE(HasAttribute("nest", "outer"));
+    ASSERT_TRUE(Mel("addAttr -ln offsetZ -at double -p offset nest;"));
+    EXPECT_FALSE(HasAttribute("nest", "outer")) << "outer still waits for its second child";
+    ASSERT_TRUE(Mel("addAttr -ln count -at long -p out nest;"));
+    EXPECT_TRUE(HasAttribute("nest", "outer"));
+    // The last addAttr made the whole tree: undo takes it away, redo brings it back.
+    ASSERT_TRUE(Mel("undo;"));
+    EXPECT_FALSE(HasAttribute("nest", "inner"));
+    ASSERT_TRUE(Mel("redo;"));
+    EXPECT_TRUE(HasAttribute("nest", "offsetZ"));
+
+    MFnDependencyNode fn(Node("nest"));
+    MFnCompoundAttribute outer(fn.attribute("outer"));
+    ASSERT_EQ(outer.numChildren(), 2u);
+    MFnCompoundAttribute inner(outer.child(0));
+    EXPECT_EQ(inner.name(), MString("inner"));
+    ASSERT_EQ(inner.numChildren(), 2u);
+    EXPECT_EQ(MFnAttribute(inner.child(1)).name(), MString("offset"));
+    EXPECT_EQ(MFnAttribute(outer.child(1)).name(), MString("count"));
+
+    ASSERT_TRUE(Mel("setAttr nest.offset 1 2 3; setAttr nest.outer.count 4;"));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr nest.outer.inner.offset.offsetY"), 2.0);
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr nest.depth"), 3.0);
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr nest.count"), 4.0);
+
+    // A parent must be a compound that waits, at every level.
+    EXPECT_FALSE(Mel("addAttr -ln stray -at compound -nc 1 -p nowhere nest;"));
+    EXPECT_FALSE(Mel("addAttr -ln stray -at double -p outer nest;"));
 }
 
 TEST_F(MayaGraph, DgAndModelMessages)

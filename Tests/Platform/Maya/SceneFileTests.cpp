@@ -34,6 +34,13 @@ protected:
             Mel("addAttr -ln note -dt \"string\" arr; setAttr arr.note -type \"string\" \"a \\\"quoted\\\" note\";"));
         ASSERT_TRUE(Mel("addAttr -ln gain -at double -min 0 -max 10 -dv 1 addA; setAttr addA.gain 4;"));
         ASSERT_TRUE(Mel("addAttr -ln tag -at char -dv 3 addA; setAttr addA.tag -5;"));
+        // A dynamic compound inside a dynamic compound.
+        ASSERT_TRUE(
+            Mel("addAttr -ln rig -at compound -nc 2 -k true addA; addAttr -ln arm -at compound -nc 2 -p rig addA;"
+                "addAttr -ln reach -at double -p arm addA; addAttr -ln bend -at double3 -nc 3 -p arm addA;"
+                "addAttr -ln bendX -at double -p bend addA; addAttr -ln bendY -at double -p bend addA;"
+                "addAttr -ln bendZ -at double -p bend addA; addAttr -ln side -at long -p rig addA;"
+                "setAttr addA.reach 2.5; setAttr addA.bend 1 2 3; setAttr addA.side 7;"));
         ASSERT_TRUE(Mel("createNode transform -n top; createNode transform -n inner -p top;"
                         "setAttr top.t 1 2 3; setAttr inner.ry 45; setAttr -l true inner.tx;"));
     }
@@ -55,6 +62,12 @@ protected:
         // A char attribute reads back as the type it was written with.
         EXPECT_EQ(MelString("getAttr -type addA.tag"), "char");
         EXPECT_DOUBLE_EQ(MelDouble("getAttr addA.tag"), -5.0);
+        EXPECT_DOUBLE_EQ(MelDouble("getAttr addA.rig.arm.reach"), 2.5);
+        EXPECT_DOUBLE_EQ(MelDouble("getAttr addA.bendZ"), 3.0);
+        EXPECT_DOUBLE_EQ(MelDouble("getAttr addA.rig.side"), 7.0);
+        EXPECT_EQ(Plug("addA.rig").numChildren(), 2u);
+        EXPECT_EQ(Plug("addA.arm").numChildren(), 2u);
+        EXPECT_TRUE(MFnAttribute(Plug("addA.rig").attribute()).isKeyable());
         EXPECT_EQ(MelStrings("listRelatives -p inner"), std::vector<std::string>{"top"});
         EXPECT_NEAR(MelDouble("getAttr inner.ry"), 45.0, 1e-9);
         EXPECT_TRUE(Plug("inner.tx").isLocked());

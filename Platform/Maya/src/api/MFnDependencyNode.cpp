@@ -307,9 +307,13 @@ MStatus MFnDependencyNode::removeAttribute(const MObject& attribute, MAttrClass)
         n->removedAttributes.push_back(*pos);
         dyn.erase(pos);
     }
-    a->ownerNode = nullptr;
-    for (auto& c : a->children)
-        c->ownerNode = nullptr;
+    std::vector<Attribute*> tree{a};
+    for (std::size_t i = 0; i < tree.size(); ++i)
+    {
+        tree[i]->ownerNode = nullptr;
+        for (auto& c : tree[i]->children)
+            tree.push_back(c.get());
+    }
     return MS::kSuccess;
 }
 

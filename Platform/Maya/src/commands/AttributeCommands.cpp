@@ -862,22 +862,33 @@ public:
         std::string dt = FlagString(db, "dt");
         if (at.empty() && dt.empty())
             at = "double";
+        PendingList& pending = PendingOf(node_);
+        std::string parentName = db.isFlagSet("p") ? db.flagArgumentString("p", 0).asChar() : std::string();
+        auto findPending = [&pending](const std::string& name)
+        {
+            return std::find_if(pending.begin(), pending.end(),
+                                [&](const PendingCompound& p) { return p.name == name || p.shortName == name; });
+        };
+        if (!parentName.empty() && findPending(parentName) == pending.end())
+            return MStatus(MS::kInvalidParameter,
+                           "addAttr: the parent '" + parentName + "' is not a compound waiting for children");
         if (db.isFlagSet("nc"))
         {
-            // A compound (or numeric compound such as double3) waits for its children, added with -p.
-            if (db.isFlagSet("p"))
-                return MStatus(MS::kNotImplemented, "addAttr: compounds inside dynamic compounds are not supported");
+            // A compound (or numeric compound such as double3) waits for its children, added with -p; it may
+            // itself be the child of a compound that waits.
             PendingCompound p;
             p.name = ln;
             p.shortName = sn;
             p.type = at;
+            p.parent = parentName;
             p.count = static_cast<unsigned>(db.flagArgumentInt("nc", 0));
-            p.array = db.isFlagSet("m");
-            p.hidden = FlagBool(db, "h");
-            p.color = db.isFlagSet("uac");
+            p.flags = ReadFlags(db);
             if (p.count == 0)
                 return MStatus(MS::kInvalidParameter, "addAttr: a compound needs at least one child");
-            Pending()[node_.get()].push_back(p);
+            if (findPending(ln) != pending.end() || findPending(sn) != pending.end())
+                return MStatus(MS::kInvalidParameter,
+                               "addAttr: a compound named '" + ln + "' already waits for children");
+            pending.push_back(p);
             return MS::kSuccess;
         }
         MObject attribute;
@@ -885,19 +896,7 @@ public:
         if (!status)
             return status;
         Attribute* a = AttributeOf(attribute);
-        a->niceName = FlagString(db, "nn", a->niceName);
-        a->keyable = FlagBool(db, "k", a->keyable);
-        a->hidden = FlagBool(db, "h", a->hidden);
-        a->storable = FlagBool(db, "s", a->storable);
-        a->readable = FlagBool(db, "r", a->readable);
-        a->writable = FlagBool(db, "w", a->writable);
-        a->indexMatters = FlagBool(db, "im", a->indexMatters);
-        if (db.isFlagSet("m"))
-            a->array = true;
-        if (db.isFlagSet("uac"))
-            a->usedAsColor = true;
-        if (db.isFlagSet("uaf"))
-            a->usedAsFilename = true;
+        ReadFlags(db).applyTo(*a);
         if (db.isFlagSet("min"))
             a->minValue[0] = db.flagArgumentDouble("min", 0);
         if (db.isFlagSet("max"))
@@ -906,22 +905,23 @@ public:
             a->softMin = db.flagArgumentDouble("smn", 0);
         if (db.isFlagSet("smx"))
             a->softMax = db.flagArgumentDouble("smx", 0);
-        auto& pending = Pending()[node_.get()];
-        if (db.isFlagSet("p"))
+        // A child goes into its waiting parent; a parent that has all its children is made and goes into its
+        // own parent in turn, up to the top-level compound, which is added to the node.
+        while (!parentName.empty())
         {
-            std::string parentName = db.flagArgumentString("p", 0).asChar();
-            auto it = std::find_if(pending.begin(), pending.end(),
-                                   [&](const PendingCompound& p) { return p.name == parentName; });
-            if (it == pending.end())
-                return MStatus(MS::kInvalidParameter,
-                               "addAttr: the parent '" + parentName + "' is not a compound waiting for children");
+            auto it = findPending(parentName);
             it->children.push_back(attribute);
             if (it->children.size() < it->count)
                 return MS::kSuccess;
-            attribute = completeCompound(*it, status);
+            PendingCompound complete = std::move(*it);
             pending.erase(it);
+            attribute = completeCompound(complete, status);
             if (!status)
                 return status;
+            parentName = complete.parent;
+            if (!parentName.empty() && findPending(parentName) == pending.end())
+                return MStatus(MS::kInvalidParameter,
+                               "addAttr: the parent '" + parentName + "' is not a compound waiting for children");
         }
         attribute_ = attribute;
         return redoIt();
@@ -938,19 +938,70 @@ public:
     }
 
 private:
+    /// The flags that apply to any attribute, compounds included.
+    struct Flags
+    {
+        std::string niceName;
+        std::optional<bool> keyable, hidden, storable, readable, writable, indexMatters;
+        bool array = false, color = false, filename = false;
+
+        void applyTo(Attribute& a) const
+        {
+            if (!niceName.empty())
+                a.niceName = niceName;
+            a.keyable = keyable.value_or(a.keyable);
+            a.hidden = hidden.value_or(a.hidden);
+            a.storable = storable.value_or(a.storable);
+            a.readable = readable.value_or(a.readable);
+            a.writable = writable.value_or(a.writable);
+            a.indexMatters = indexMatters.value_or(a.indexMatters);
+            a.array = a.array || array;
+            a.usedAsColor = a.usedAsColor || color;
+            a.usedAsFilename = a.usedAsFilename || filename;
+        }
+    };
+    static Flags ReadFlags(const MArgDatabase& db)
+    {
+        Flags f;
+        f.niceName = FlagString(db, "nn");
+        auto optional = [&db](const char* flag)
+        { return db.isFlagSet(flag) ? std::optional<bool>(FlagBool(db, flag)) : std::nullopt; };
+        f.keyable = optional("k");
+        f.hidden = optional("h");
+        f.storable = optional("s");
+        f.readable = optional("r");
+        f.writable = optional("w");
+        f.indexMatters = optional("im");
+        f.array = db.isFlagSet("m");
+        f.color = db.isFlagSet("uac");
+        f.filename = db.isFlagSet("uaf");
+        return f;
+    }
+
     struct PendingCompound
     {
         std::string name, shortName, type;
+        /// The waiting compound this one goes into once complete; empty for a top-level compound.
+        std::string parent;
         unsigned count = 0;
-        bool array = false;
-        bool hidden = false;
-        bool color = false;
+        Flags flags;
         std::vector<MObject> children;
     };
-    static std::map<Node*, std::vector<PendingCompound>>& Pending()
+    using PendingList = std::vector<PendingCompound>;
+    /// Compounds waiting for their children, per node. The node is held weakly: a node that dies takes its
+    /// waiting compounds with it, and a new node never inherits them (even at the same address).
+    using PendingMap = std::map<std::weak_ptr<Node>, PendingList, std::owner_less<std::weak_ptr<Node>>>;
+    static PendingMap& Pending()
     {
-        static std::map<Node*, std::vector<PendingCompound>> pending;
+        static PendingMap pending;
         return pending;
+    }
+    static PendingList& PendingOf(const NodePtr& node)
+    {
+        PendingMap& pending = Pending();
+        for (auto it = pending.begin(); it != pending.end();)
+            it = it->first.expired() || it->second.empty() ? pending.erase(it) : std::next(it);
+        return pending[node];
     }
 
     MObject completeCompound(PendingCompound& p, MStatus& status)
@@ -970,15 +1021,11 @@ private:
             result = numeric.create(p.name.c_str(), p.shortName.c_str(), p.children[0],
                                     p.children.size() > 1 ? p.children[1] : MObject::kNullObj,
                                     p.children.size() > 2 ? p.children[2] : MObject::kNullObj, &status);
-            if (status && p.color)
+            if (status && p.flags.color)
                 numeric.setUsedAsColor(true);
         }
         if (status)
-        {
-            Attribute* a = AttributeOf(result);
-            a->array = p.array;
-            a->hidden = p.hidden;
-        }
+            p.flags.applyTo(*AttributeOf(result));
         return result;
     }
 
