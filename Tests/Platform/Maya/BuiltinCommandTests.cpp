@@ -61,7 +61,7 @@ std::string Result(const std::string& text)
 
 struct Case
 {
-    const char* mel;
+    std::string mel;
     const char* result;
 };
 
@@ -229,4 +229,35 @@ TEST_F(MayaBuiltinCommands, OptionVarsKeepTheKindLastStored)
     EXPECT_EQ(Result("optionVar -ex hostOptB"), "1");
     Mel("optionVar -rm hostOptA; optionVar -rm hostOptB;");
     EXPECT_EQ(Result("optionVar -ex hostOptB"), "0");
+}
+
+TEST_F(MayaBuiltinCommands, SceneModifiedFlag)
+{
+    const std::string path = OutputPath("modified.ma");
+    const std::string other = OutputPath("modified_import.ma");
+    // Each row runs after the one before; "file -modified 0" in a row starts it from a saved-looking scene.
+    ExpectResults({
+        {"file -q -modified", "0"},
+        {"createNode transform -n m1; file -q -modified", "1"},
+        {"file -f -new; file -q -modified", "0"},
+        {"file -modified 1; file -q -modified", "1"},
+        {"file -modified 0; file -q -modified", "0"},
+        // Reading, selecting and changing time change nothing that is saved.
+        {"createNode transform -n m1; createNode testAdd -n add1; file -modified 0; getAttr m1.tx; getAttr add1.sum;"
+         "select m1; currentTime 5; file -q -modified",
+         "0"},
+        {"setAttr m1.tx 2; file -q -modified", "1"},
+        {"file -modified 0; connectAttr add1.sum m1.ty; file -q -modified", "1"},
+        {"file -modified 0; disconnectAttr add1.sum m1.ty; file -q -modified", "1"},
+        {"file -modified 0; addAttr -ln extra -at double m1; file -q -modified", "1"},
+        {"file -modified 0; deleteAttr m1.extra; file -q -modified", "1"},
+        {"file -modified 0; rename m1 m2; file -q -modified", "1"},
+        {"file -modified 0; createNode transform -n m3; parent m2 m3; file -q -modified", "1"},
+        {"file -modified 0; delete add1; file -q -modified", "1"},
+        {"file -modified 0; undo; file -q -modified", "1"},
+        {"file -rename \"" + path + "\"; file -save -type \"mayaAscii\"; file -q -modified", "0"},
+        {"setAttr m2.tz 1; file -f -open \"" + path + "\"; file -q -modified", "0"},
+        {"file -exportAll -type \"mayaAscii\" \"" + other + "\"; file -q -modified", "0"},
+        {"file -import \"" + other + "\"; file -q -modified", "1"},
+    });
 }

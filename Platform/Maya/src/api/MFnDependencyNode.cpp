@@ -276,6 +276,8 @@ MStatus MFnDependencyNode::addAttribute(const MObject& attribute, MAttrClass)
         t->dynamic = true;
     }
     n->dynamicAttributes.push_back(a);
+    if (n->scene)
+        n->scene->setModified(true);
     Notify::AttributeAddedOrRemoved(n, MNodeMessage::kAttributeAdded, MPlug(n->self(), WholeAttributePath(a.get())));
     return MS::kSuccess;
 }
@@ -307,6 +309,8 @@ MStatus MFnDependencyNode::removeAttribute(const MObject& attribute, MAttrClass)
         n->removedAttributes.push_back(*pos);
         dyn.erase(pos);
     }
+    if (n->scene)
+        n->scene->setModified(true);
     std::vector<Attribute*> tree{a};
     for (std::size_t i = 0; i < tree.size(); ++i)
     {

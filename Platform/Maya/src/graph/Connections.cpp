@@ -212,6 +212,7 @@ void Scene::linkConnection(const ConnectionPtr& c)
 {
     c->srcNode->outputs.push_back(c);
     c->dstNode->inputs.push_back(c);
+    modified_ = true;
 }
 
 void Scene::unlinkConnection(const ConnectionPtr& c)
@@ -220,6 +221,7 @@ void Scene::unlinkConnection(const ConnectionPtr& c)
     outs.erase(std::remove(outs.begin(), outs.end(), c), outs.end());
     auto& ins = c->dstNode->inputs;
     ins.erase(std::remove(ins.begin(), ins.end(), c), ins.end());
+    modified_ = true;
 }
 
 MStatus Scene::connect(const MPlug& srcIn, const MPlug& dstIn, bool force, std::vector<ConnectionPtr>* broken)

@@ -434,6 +434,8 @@ void Scene::plugChanged(Node* node, const PlugPath& path, bool sendSetMessage)
     markPendingDirty(node, path);
     propagateFrom(node, path, visited);
     if (sendSetMessage)
+        modified_ = true;
+    if (sendSetMessage)
         Notify::AttributeChanged(node, MNodeMessage::kAttributeSet, MPlug(node->self(), path), MPlug());
 }
 

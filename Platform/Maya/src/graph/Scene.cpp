@@ -164,6 +164,7 @@ MStatus Scene::insertNode(const NodePtr& node, const std::string& name, Node* pa
             }
         }
     }
+    modified_ = true;
     Notify::NodeAdded(node.get());
     return MS::kSuccess;
 }
@@ -225,6 +226,7 @@ MStatus Scene::withdrawNode(const NodePtr& node)
     if (it != byName_.end() && it->second == node.get())
         byName_.erase(it);
     node->alive = false;
+    modified_ = true;
     auto removeFrom = [&](std::vector<SelectionItem>& list)
     {
         bool changed = false;
@@ -368,6 +370,7 @@ MStatus Scene::renameNode(Node* node, const std::string& wanted, std::string* fi
         byName_.erase(it);
     node->name = name;
     byName_[name] = node;
+    modified_ = modified_ || name != previous;
     if (finalName)
         *finalName = name;
     if (name != previous)
@@ -416,6 +419,7 @@ MStatus Scene::parentNode(Node* child, Node* parent, bool addInstance)
     }
     child->parents.push_back(parent);
     parent->children.push_back(child);
+    modified_ = true;
     dirtyNode(child);
     return MS::kSuccess;
 }
@@ -433,6 +437,7 @@ MStatus Scene::unparentNode(Node* child, Node* parent, bool toWorld)
         child->parents.push_back(world_.get());
         world_->children.push_back(child);
     }
+    modified_ = true;
     dirtyNode(child);
     return MS::kSuccess;
 }

@@ -127,6 +127,10 @@ public:
     UndoQueue& undoQueue() { return undo_; }
 
     std::string fileName;
+    /// Whether the scene changed since it was made, opened or saved (file -q -modified): set by every change of
+    /// nodes, names, the DAG, connections, attributes and values (undo and redo included).
+    bool modified() const { return modified_; }
+    void setModified(bool state) { modified_ = state; }
 
 private:
     friend class Evaluator;
@@ -161,6 +165,7 @@ private:
     UndoQueue undo_;
     std::vector<EvalFrame> evalStack_;
     int evaluationDepth_ = 0;
+    bool modified_ = false;
     std::vector<std::unique_ptr<Slot>> graveyard_;
 };
 

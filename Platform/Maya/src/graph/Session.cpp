@@ -46,6 +46,7 @@ void Session::initialize()
     scene_ = std::make_unique<Scene>(*this);
     RegisterBuiltinCommands(*this);
     CreateDefaultNodes(*scene_);
+    scene_->setModified(false);
 }
 
 std::unique_ptr<Scene> Session::swapScene(std::unique_ptr<Scene> scene)

@@ -92,7 +92,7 @@ public:
             if (db.isFlagSet("typ"))
                 setResult(MStringArray(1, MString(SceneFormatName(SceneFormatForPath(name)))));
             else if (db.isFlagSet("mf"))
-                setResult(false);
+                setResult(session.scene().modified());
             else
                 setResult(MString(name.c_str()));
             return MS::kSuccess;
@@ -136,7 +136,13 @@ public:
                 format = SceneFormatForPath(target);
             return named(SaveScene(target, format, false, false), target);
         }
-        if (db.isFlagSet("mf") || db.isFlagSet("pmt") || db.isFlagSet("op"))
+        if (db.isFlagSet("mf"))
+        {
+            // file -modified 0/1 marks the scene as saved or as changed.
+            session.scene().setModified(FlagBool(db, "mf"));
+            return MS::kSuccess;
+        }
+        if (db.isFlagSet("pmt") || db.isFlagSet("op"))
             return MS::kSuccess;
         if (!path.empty())
             return named(OpenScene(path), path); // "file path" alone opens, as in MEL.

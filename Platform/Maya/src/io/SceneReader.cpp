@@ -489,6 +489,7 @@ MStatus NewScene()
     session.retireScene(std::move(old));
     session.currentNode.clear();
     CreateDefaultNodes(session.scene());
+    session.scene().setModified(false);
     Notify::SceneMessage(MSceneMessage::kAfterNew);
     return MS::kSuccess;
 }
@@ -528,6 +529,7 @@ MStatus OpenScene(const std::string& path)
     session.retireScene(std::move(previous));
     session.scene().activeSelection().clear();
     session.scene().undoQueue().flush();
+    session.scene().setModified(false);
     Notify::SceneMessage(MSceneMessage::kAfterFileRead);
     Notify::SceneMessage(MSceneMessage::kAfterOpen);
     return MS::kSuccess;
@@ -602,7 +604,10 @@ MStatus SaveScene(const std::string& path, SceneFormat format, bool exportAll, b
     if (!status)
         return status;
     if (!exporting)
+    {
         scene.fileName = path;
+        scene.setModified(false);
+    }
     Notify::SceneMessage(exporting ? MSceneMessage::kAfterExport : MSceneMessage::kAfterSave);
     return MS::kSuccess;
 }
