@@ -249,12 +249,13 @@ namespace
 template <class Char>
 Char* CopyToTaskMemoryImpl(std::basic_string_view<Char> text)
 {
-    if (text.size() > 2147483646u)
+    // A view too long for a 32-bit count gives an empty text, never a null pointer.
+    std::size_t length = 0;
+    if (text.size() <= 2147483646u)
     {
-        return nullptr;
+        const std::size_t zero = text.find(Char(0));
+        length = zero == std::basic_string_view<Char>::npos ? text.size() : zero;
     }
-    const std::size_t zero = text.find(Char(0));
-    const std::size_t length = zero == std::basic_string_view<Char>::npos ? text.size() : zero;
     auto* copy = static_cast<Char*>(std::malloc((length + 1) * sizeof(Char)));
     if (copy == nullptr)
     {

@@ -33,7 +33,8 @@ std::uint32_t GetMainThreadId();
 // Task memory ---------------------------------------------------------------------------------------------------
 
 /// A new zero-terminated copy in task memory (malloc), which the receiver frees with FreeTaskMemory. Copying
-/// stops at an embedded zero; a view longer than 2,147,483,646 characters, or a failed allocation, gives null.
+/// stops at an embedded zero; a view longer than 2,147,483,646 characters gives an empty text. Null only when
+/// the allocation fails.
 char* CopyToTaskMemory(std::string_view text);
 wchar_t* CopyToTaskMemory(std::wstring_view text);
 /// Frees what CopyToTaskMemory returned; null is allowed.

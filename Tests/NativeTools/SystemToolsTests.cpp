@@ -122,6 +122,13 @@ TEST(SystemTools, TaskMemoryCopiesStopAtZero)
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(std::wstring(wide), L"xyz");
     FreeTaskMemory(wide);
+
+    // A view too long for a 32-bit count is never read: it gives an empty text the receiver can free.
+    const char byte = 'x';
+    char* tooLong = CopyToTaskMemory(std::string_view(&byte, std::size_t{2147483647u}));
+    ASSERT_NE(tooLong, nullptr);
+    EXPECT_STREQ(tooLong, "");
+    FreeTaskMemory(tooLong);
 }
 
 TEST(SystemTools, RunProcessCollectsStandardOutput)
