@@ -261,3 +261,39 @@ TEST_F(MayaBuiltinCommands, SceneModifiedFlag)
         {"file -import \"" + other + "\"; file -q -modified", "1"},
     });
 }
+
+TEST_F(MayaBuiltinCommands, TransformAndPrimitiveLengthsUseTheLinearUnit)
+{
+    ASSERT_TRUE(Mel("createNode transform -n lt; setAttr lt.t 1 2 3;"));
+    ExpectResults({
+        {"getAttr -type lt.tx", "doubleLinear"},
+        {"getAttr -type lt.rotatePivotX", "doubleLinear"},
+        {"getAttr -type lt.rx", "doubleAngle"},
+        {"getAttr -type lt.sx", "double"},
+        {"currentUnit -l mm; getAttr lt.tx", "10"},
+        {"getAttr lt.t", "{10, 20, 30}"},
+        {"setAttr lt.ty 5; currentUnit -l cm; getAttr lt.ty", "0.5"},
+        {"currentUnit -l m; setAttr lt.rotatePivot 1 0 0; setAttr lt.spz 0.25; currentUnit -l cm; getAttr lt.rpx",
+         "100"},
+        {"getAttr lt.scalePivotZ", "25"},
+        // Scale and shear have no unit.
+        {"currentUnit -l mm; setAttr lt.sx 2; getAttr lt.sx", "2"},
+        // Primitive sizes are lengths too, from the command's flags as from setAttr.
+        {"polySphere -r 20 -n ball; currentUnit -l cm; getAttr polySphere1.radius", "2"},
+        {"currentUnit -l m; polyPlane -w 1 -h 2; currentUnit -l cm; getAttr polyPlane1.width", "100"},
+        {"getAttr polyPlane1.height", "200"},
+        {"currentUnit -l mm; setAttr polySphere1.radius 30; currentUnit -l cm; getAttr polySphere1.r", "3"},
+    });
+    // The stored values are in centimetres whatever the UI shows.
+    ASSERT_TRUE(Mel("currentUnit -l in;"));
+    EXPECT_DOUBLE_EQ(Plug("lt.tx").asDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(Plug("lt.ty").asDouble(), 0.5);
+    EXPECT_NEAR(MelDouble("getAttr lt.tz"), 3.0 / 2.54, 1e-12);
+
+    // A scene saved in millimetres reads back the same lengths.
+    const std::string path = OutputPath("linear_units.ma");
+    ASSERT_TRUE(Mel("currentUnit -l mm; file -rename \"" + path + "\"; file -save -type \"mayaAscii\";"));
+    ASSERT_TRUE(Mel("currentUnit -l cm; file -f -new; file -open \"" + path + "\"; currentUnit -l cm;"));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr lt.tz"), 3.0);
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr lt.rpx"), 100.0);
+}

@@ -1,5 +1,6 @@
 // Geometry creation commands: polySphere and polyPlane (a transform, a mesh shape and the creator node feeding
 // it) and curve (a NURBS curve from CVs, knots and a degree, or through edit points).
+#include <maya/MDistance.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MGlobal.h>
 #include <maya/MPointArray.h>
@@ -97,6 +98,8 @@ public:
                 if (plug.attribute().apiType() == MFn::kNumericAttribute &&
                     (std::string(flag.second).find("subdivisions") == 0))
                     modifier_.newPlugValueInt(plug, static_cast<int>(value));
+                else if (plug.attribute().apiType() == MFn::kDoubleLinearAttribute)
+                    modifier_.newPlugValueDouble(plug, MDistance::uiToInternal(value)); // sizes come in UI units
                 else
                     modifier_.newPlugValueDouble(plug, value);
             }
@@ -170,7 +173,8 @@ public:
         {
             std::vector<MPoint> out;
             for (const MArgList& use : FlagUses(db, flag))
-                out.emplace_back(use.asDouble(0), use.asDouble(1), use.asDouble(2));
+                out.emplace_back(MDistance::uiToInternal(use.asDouble(0)), MDistance::uiToInternal(use.asDouble(1)),
+                                 MDistance::uiToInternal(use.asDouble(2)));
             return out;
         };
         auto geometry = std::make_shared<CurveGeometry>();

@@ -4,6 +4,7 @@
 #include <maya/MDataBlock.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
+#include <maya/MFnUnitAttribute.h>
 
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/nodes/BuiltinTypes.h"
@@ -154,9 +155,10 @@ void RegisterPolyPrimitives(Session& session)
     sphere.initialize = []
     {
         MFnNumericAttribute numeric;
+        MFnUnitAttribute unit;
         MFnTypedAttribute typed;
-        gSphere.radius = numeric.create("radius", "r", MFnNumericData::kDouble, 1.0);
-        numeric.setMin(0.0);
+        gSphere.radius = unit.create("radius", "r", MFnUnitAttribute::kDistance, 1.0);
+        unit.setMin(0.0);
         Add(gSphere.radius);
         gSphere.axis = numeric.create("subdivisionsAxis", "sa", MFnNumericData::kInt, 20);
         numeric.setMin(3);
@@ -181,10 +183,11 @@ void RegisterPolyPrimitives(Session& session)
     plane.initialize = []
     {
         MFnNumericAttribute numeric;
+        MFnUnitAttribute unit;
         MFnTypedAttribute typed;
-        gPlane.width = numeric.create("width", "w", MFnNumericData::kDouble, 1.0);
+        gPlane.width = unit.create("width", "w", MFnUnitAttribute::kDistance, 1.0);
         Add(gPlane.width);
-        gPlane.height = numeric.create("height", "h", MFnNumericData::kDouble, 1.0);
+        gPlane.height = unit.create("height", "h", MFnUnitAttribute::kDistance, 1.0);
         Add(gPlane.height);
         gPlane.subdivisionsWidth = numeric.create("subdivisionsWidth", "sw", MFnNumericData::kInt, 10);
         numeric.setMin(1);

@@ -14,7 +14,9 @@ namespace MayaHost
 {
 namespace
 {
-MObject Triple(const char* name, const char* brief, bool angle, double defaultValue)
+/// A double3 attribute whose children are angles, distances (read and written in the UI units) or plain numbers
+/// (MFnUnitAttribute::kInvalid).
+MObject Triple(const char* name, const char* brief, MFnUnitAttribute::Type unitType, double defaultValue)
 {
     MFnNumericAttribute numeric;
     MFnUnitAttribute unit;
@@ -23,14 +25,16 @@ MObject Triple(const char* name, const char* brief, bool angle, double defaultVa
     for (int i = 0; i < 3; ++i)
     {
         std::string n = std::string(name) + axes[i], b = std::string(brief) + static_cast<char>('x' + i);
-        if (angle)
-            children[i] = unit.create(n.c_str(), b.c_str(), MFnUnitAttribute::kAngle, defaultValue);
-        else
-            children[i] = numeric.create(n.c_str(), b.c_str(), MFnNumericData::kDouble, defaultValue);
-        if (angle)
+        if (unitType != MFnUnitAttribute::kInvalid)
+        {
+            children[i] = unit.create(n.c_str(), b.c_str(), unitType, defaultValue);
             unit.setKeyable(true);
+        }
         else
+        {
+            children[i] = numeric.create(n.c_str(), b.c_str(), MFnNumericData::kDouble, defaultValue);
             numeric.setKeyable(true);
+        }
     }
     MObject parent = numeric.create(name, brief, children[0], children[1], children[2]);
     numeric.setKeyable(true);
@@ -55,13 +59,13 @@ void* TransformNode::Create()
 
 void TransformNode::Initialize()
 {
-    MObject translate = Triple("translate", "t", false, 0.0);
-    MObject rotate = Triple("rotate", "r", true, 0.0);
-    MObject scale = Triple("scale", "s", false, 1.0);
-    MObject shear = Triple("shear", "sh", false, 0.0);
-    MObject rotatePivot = Triple("rotatePivot", "rp", false, 0.0);
-    MObject scalePivot = Triple("scalePivot", "sp", false, 0.0);
-    MObject rotateAxis = Triple("rotateAxis", "ra", true, 0.0);
+    MObject translate = Triple("translate", "t", MFnUnitAttribute::kDistance, 0.0);
+    MObject rotate = Triple("rotate", "r", MFnUnitAttribute::kAngle, 0.0);
+    MObject scale = Triple("scale", "s", MFnUnitAttribute::kInvalid, 1.0);
+    MObject shear = Triple("shear", "sh", MFnUnitAttribute::kInvalid, 0.0);
+    MObject rotatePivot = Triple("rotatePivot", "rp", MFnUnitAttribute::kDistance, 0.0);
+    MObject scalePivot = Triple("scalePivot", "sp", MFnUnitAttribute::kDistance, 0.0);
+    MObject rotateAxis = Triple("rotateAxis", "ra", MFnUnitAttribute::kAngle, 0.0);
     MFnEnumAttribute enumeration;
     MObject rotateOrder = enumeration.create("rotateOrder", "ro", 0);
     const char* orders[6] = {"xyz", "yzx", "zxy", "xzy", "yxz", "zyx"};
