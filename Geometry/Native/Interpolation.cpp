@@ -65,8 +65,10 @@ float EvaluateAsProfileCurve(const ProfileCurveKey* points, std::size_t count, f
     {
         ++index;
     }
-    if (!ZANTIV_CHECK(index < count))
+    if (index >= count)
     {
+        // Only a coordinate that compares with no key (not a number) gets here.
+        ::Zantiv::ReportCheckFailure(ZANTIV_LOCATION, "index < points.size()", nullptr);
         return 0.0f;
     }
 

@@ -48,7 +48,8 @@ inline float InterpolateSmooth(float a, float b, float t)
 Vector2 ClampedCubic(const Vector2& p0, const Vector2& p1, const Vector2& p2, const Vector2& p3, float t);
 
 /// Value of the curve at x. Keys must be sorted by position; the left key of a segment chooses its
-/// interpolation. No keys give 0, one key its value; x outside the keys gives the first or last value.
+/// interpolation. No keys give 0, one key its value; x outside the keys gives the first or last value. An x that
+/// lies in no segment (not a number) reports "index < points.size()" and gives 0.
 float EvaluateAsProfileCurve(const ProfileCurveKey* keys, std::size_t count, float x);
 float EvaluateAsProfileCurve(const std::vector<ProfileCurveKey>& keys, float x);
 

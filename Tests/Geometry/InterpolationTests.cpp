@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -65,6 +66,11 @@ TEST(Interpolation, EvaluateTable)
         EXPECT_NEAR(EvaluateAsProfileCurve(*c.keys, c.x), c.expected, 1e-6f) << c.name;
     }
     EXPECT_EQ(checks.Count(), 0u);
+
+    // A coordinate that is not a number lies in no segment: reported, and the curve gives 0.
+    EXPECT_EQ(EvaluateAsProfileCurve(linear, std::nanf("")), 0.0f);
+    EXPECT_EQ(checks.Count(), 1u);
+    EXPECT_EQ(checks.LastCondition(), "index < points.size()");
 }
 
 TEST(Interpolation, ClampedCubicTangents)
