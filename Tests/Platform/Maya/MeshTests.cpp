@@ -5,6 +5,7 @@
 #include <maya/MFloatArray.h>
 #include <maya/MFloatPointArray.h>
 #include <maya/MFnMesh.h>
+#include <maya/MFnMeshData.h>
 #include <maya/MIntArray.h>
 
 #include "MayaTestSupport.h"
@@ -162,4 +163,102 @@ TEST_F(MayaMesh, MeshSurvivesSceneFiles)
         mesh.getPoint(4, p);
         EXPECT_DOUBLE_EQ(p.x, 2.0) << type;
     }
+}
+
+TEST_F(MayaMesh, GenerateSmoothMesh)
+{
+    // A cube from -1 to 1: one Catmull-Clark level gives the well-known points.
+    MFloatPointArray points;
+    for (int i = 0; i < 8; ++i)
+        points.append(MFloatPoint(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f));
+    MIntArray counts, connects;
+    for (int face : {0, 2, 3, 1, 4, 5, 7, 6, 0, 1, 5, 4, 2, 6, 7, 3, 0, 4, 6, 2, 1, 3, 7, 5})
+        connects.append(face);
+    for (int i = 0; i < 6; ++i)
+        counts.append(4);
+    MFnMeshData dataFn;
+    MObject cubeData = dataFn.create();
+    MFnMesh cube;
+    MStatus status;
+    cube.create(8, 6, points, counts, connects, cubeData, &status);
+    ASSERT_TRUE(status) << status.errorString().asChar();
+
+    MObject smoothData = dataFn.create();
+    MObject result = cube.generateSmoothMesh(smoothData, nullptr, &status);
+    ASSERT_TRUE(status) << status.errorString().asChar();
+    EXPECT_EQ(result, smoothData) << "mesh data given as the owner is returned";
+    MFnMesh smooth(result);
+    EXPECT_EQ(smooth.numVertices(), 8 + 12 + 6);
+    EXPECT_EQ(smooth.numPolygons(), 24);
+    EXPECT_EQ(smooth.numEdges(), 48);
+    EXPECT_EQ(cube.numPolygons(), 6) << "the source is unchanged and stays attached";
+    MPoint p;
+    smooth.getPoint(7, p); // the corner (1, 1, 1)
+    EXPECT_NEAR(p.x, 5.0 / 9.0, 1e-6);
+    EXPECT_NEAR(p.y, 5.0 / 9.0, 1e-6);
+    EXPECT_NEAR(p.z, 5.0 / 9.0, 1e-6);
+    // Every new polygon is a quad made of an old vertex, two edge points and a polygon centre, which lie at
+    // (3/4, 3/4, 0)-like and (1, 0, 0)-like places.
+    MIntArray corners;
+    smooth.getPolygonVertices(0, corners);
+    ASSERT_EQ(corners.length(), 4u);
+    smooth.getPoint(corners[2], p);
+    EXPECT_NEAR(p.distanceTo(MPoint(0, 0, -1)), 0.0, 1e-6) << "the centre of the first face";
+    smooth.getPoint(corners[1], p);
+    EXPECT_NEAR(std::abs(p.x) + std::abs(p.y) + std::abs(p.z), 1.5, 1e-6) << "an edge point";
+
+    // Two levels through the options; without an owner the mesh gets a transform of its own.
+    MMeshSmoothOptions options;
+    options.setDivisions(2);
+    MObject transform = cube.generateSmoothMesh(MObject::kNullObj, &options, &status);
+    ASSERT_TRUE(status) << status.errorString().asChar();
+    EXPECT_TRUE(transform.hasFn(MFn::kTransform));
+    MDagPath path;
+    MDagPath::getAPathTo(transform, path);
+    ASSERT_TRUE(path.extendToShape());
+    MFnMesh twice(path);
+    EXPECT_EQ(twice.numPolygons(), 96);
+    EXPECT_EQ(twice.numVertices(), 26 + 48 + 24);
+
+    // An open mesh: boundary corners follow the boundary, UVs are subdivided with the polygons.
+    MObject openTransform = makeMesh();
+    MDagPath openPath;
+    MDagPath::getAPathTo(openTransform, openPath);
+    openPath.extendToShape();
+    MFnMesh openMesh(openPath);
+    MFloatArray us, vs;
+    for (float u : {0.0f, 1.0f, 1.0f, 0.0f, 2.0f})
+        us.append(u);
+    for (float v : {0.0f, 0.0f, 1.0f, 1.0f, 0.0f})
+        vs.append(v);
+    ASSERT_TRUE(openMesh.setUVs(us, vs));
+    MIntArray uvCounts, uvIds;
+    uvCounts.append(4);
+    uvCounts.append(3);
+    for (int i : {0, 1, 2, 3, 1, 4, 2})
+        uvIds.append(i);
+    ASSERT_TRUE(openMesh.assignUVs(uvCounts, uvIds));
+    MObject openSmooth = openMesh.generateSmoothMesh(dataFn.create(), nullptr, &status);
+    ASSERT_TRUE(status) << status.errorString().asChar();
+    MFnMesh openResult(openSmooth);
+    EXPECT_EQ(openResult.numPolygons(), 7);
+    EXPECT_EQ(openResult.numVertices(), 5 + 6 + 2);
+    openResult.getPoint(0, p);
+    EXPECT_NEAR(p.distanceTo(MPoint(0.125, 0, -0.125)), 0.0, 1e-6);
+    EXPECT_EQ(openResult.numUVs(), 5 + 6 + 2) << "the shared edge keeps one UV midpoint";
+    float u = 0.0f, v = 0.0f;
+    ASSERT_TRUE(openResult.getPolygonUV(0, 2, u, v));
+    EXPECT_FLOAT_EQ(u, 0.5f);
+    EXPECT_FLOAT_EQ(v, 0.5f);
+    ASSERT_TRUE(openResult.getPolygonUV(0, 1, u, v));
+    EXPECT_FLOAT_EQ(u, 0.5f);
+    EXPECT_FLOAT_EQ(v, 0.0f);
+
+    // Errors: negative divisions, nothing attached.
+    options.setDivisions(-1);
+    EXPECT_EQ(cube.generateSmoothMesh(dataFn.create(), &options, &status), MObject());
+    EXPECT_EQ(status.statusCode(), MS::kInvalidParameter);
+    MFnMesh nothing;
+    nothing.generateSmoothMesh(MObject::kNullObj, nullptr, &status);
+    EXPECT_FALSE(status);
 }

@@ -74,6 +74,12 @@ public:
     MStatus createInPlace(int numVertices, int numPolygons, const MPointArray& vertexArray,
                           const MIntArray& polygonCounts, const MIntArray& polygonConnects);
     MStatus copyInPlace(const MObject& source);
+    /// The attached mesh smoothed (Catmull-Clark, options->divisions() levels, 1 without options; UVs are
+    /// subdivided linearly, colours, normals and blind data dropped) as a new mesh placed as create() places it:
+    /// into mesh data when parentOrOwner is mesh data (returned), below a transform (the shape returned), else under
+    /// a new transform (returned). The function set stays on the source mesh. Fails with kFailure when no mesh is
+    /// attached and kInvalidParameter for negative divisions, polygons of fewer than three corners or a result too
+    /// large to index.
     MObject generateSmoothMesh(MObject parentOrOwner = MObject::kNullObj, MMeshSmoothOptions* options = nullptr,
                                MStatus* status = nullptr);
 

@@ -9,6 +9,7 @@
 
 #include "Platform/Maya/src/api/ShapeFunctionSet.h"
 #include "Platform/Maya/src/nodes/MeshNode.h"
+#include "Platform/Maya/src/nodes/MeshSmooth.h"
 #include "Platform/Maya/src/nodes/TriangleTree.h"
 
 using namespace MayaHost;
@@ -276,10 +277,25 @@ MStatus MFnMesh::copyInPlace(const MObject& source)
     return MS::kSuccess;
 }
 
-MObject MFnMesh::generateSmoothMesh(MObject, MMeshSmoothOptions*, MStatus* status)
+MObject MFnMesh::generateSmoothMesh(MObject parentOrOwner, MMeshSmoothOptions* options, MStatus* status)
 {
-    SetStatus(status, MStatus(MS::kNotImplemented, "smooth mesh generation is not available in the host"));
-    return MObject();
+    auto source = MeshGeometryForRead(object_);
+    if (!source)
+    {
+        SetStatus(status, NoMesh());
+        return MObject();
+    }
+    auto geometry = std::make_shared<MeshGeometry>();
+    MStatus s = SmoothMesh(*source, options ? options->divisions() : 1, *geometry);
+    if (!s)
+    {
+        SetStatus(status, s);
+        return MObject();
+    }
+    static const ShapeCreation<MeshData> how{"mesh", "polySurface#", "polySurfaceShape#", "mesh data",
+                                             SetMeshNodeGeometry};
+    MObject attached;
+    return CreateShape(geometry, parentOrOwner, how, attached, status);
 }
 
 int MFnMesh::numVertices(MStatus* status) const
