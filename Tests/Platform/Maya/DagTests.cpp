@@ -99,6 +99,11 @@ TEST_F(MayaDag, NurbsCurves)
     MPoint p;
     ASSERT_TRUE(MFnNurbsCurve(PathOf("curveShape1")).getPointAtParam(0.0, p, MSpace::kWorld));
     EXPECT_NEAR(p.y, 1.0, 1e-9);
+
+    // Points are given in the current linear unit and kept in centimetres.
+    ASSERT_TRUE(Mel("currentUnit -l mm; curve -d 1 -p 0 0 0 -p 30 0 0 -p 30 40 0; currentUnit -l cm;"));
+    MFnNurbsCurve inMillimetres(PathOf("curveShape2"));
+    EXPECT_NEAR(inMillimetres.length(), 7.0, 1e-6);
 }
 
 TEST_F(MayaDag, TimeDrivesConnectedInputs)
