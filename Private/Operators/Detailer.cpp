@@ -2,12 +2,15 @@
 
 #include "Geometry/Native/LineStrip.h"
 #include "Geometry/Native/NurbsCurve.h"
+#include "NativeTools/Log.h"
 #include "Private/HairBaseSA.h"
 #include "Private/IHair.h"
 #include "Private/ParallelFor.h"
+#include "Private/SaturatingInt.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Zantiv
 {
@@ -320,17 +323,26 @@ void Detailer::Apply(const IPolygonMeshSA* mesh)
                         input.GetStrandPoints(i, 0, int(points.size()), points.data(), input.GetCoordinateSpace());
                     }
                     const float length = Strip::GetLength(points);
-                    count = std::max(minimumPointCount, std::min(maximumPointCount, int(length / distance)));
+                    count = std::max(minimumPointCount,
+                                     std::min(maximumPointCount, SaturatingInt(double(length) / double(distance))));
                 }
                 if (pointCountChannel.type != StrandChannelSelector::Type_None && inputBase != nullptr)
                 {
                     const float value =
                         inputBase->GetPointData(pointCountChannel.type, pointCountChannel.index, i, 0, mesh);
-                    count = std::max(2, int(float(count) * std::abs(value)));
+                    count = std::max(2, SaturatingInt(double(count) * std::abs(double(value))));
                 }
             }
             topologies[std::size_t(i)] = StrandTopology{int(vertexTotal), count};
             vertexTotal += count;
+            if (vertexTotal > std::numeric_limits<int>::max())
+            {
+                // A hair holds at most INT_MAX points: leave the output a copy of the input.
+                ZANTIV_LOG_ERROR("Detail: the strands would need more than {} points; the hair is left unchanged",
+                                 std::numeric_limits<int>::max());
+                output.CopyFrom(input, true, true, true, true, true);
+                return;
+            }
         }
         if (n > 0)
         {
@@ -340,6 +352,13 @@ void Detailer::Apply(const IPolygonMeshSA* mesh)
     else
     {
         vertexTotal = (long long)n * pointCount;
+        if (vertexTotal > std::numeric_limits<int>::max())
+        {
+            ZANTIV_LOG_ERROR("Detail: the strands would need more than {} points; the hair is left unchanged",
+                             std::numeric_limits<int>::max());
+            output.CopyFrom(input, true, true, true, true, true);
+            return;
+        }
     }
 
     if (input.HasStrandToObjectTransforms() && n > 0)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <stdexcept>
 
 namespace Zantiv
@@ -117,8 +118,10 @@ void Propagator::SetInt(int index, std::int32_t value)
         }
         else
         {
+            // The counter stops at the largest id rather than wrapping.
+            const std::int32_t after = value == std::numeric_limits<std::int32_t>::max() ? value : value + 1;
             std::int32_t next = NextOperatorId.load();
-            while (value >= next && !NextOperatorId.compare_exchange_weak(next, value + 1))
+            while (value >= next && !NextOperatorId.compare_exchange_weak(next, after))
             {
             }
         }

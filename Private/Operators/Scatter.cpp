@@ -10,6 +10,7 @@
 #include "Private/LinearInterpolation.h"
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/Operators/ScatterData.h"
+#include "Private/SaturatingInt.h"
 #include "Private/StrandGroupApplicationTester.h"
 #include "Private/Utilities.h"
 
@@ -125,7 +126,7 @@ std::vector<int>& Scatter::GetDistribution(const IHair& input, std::vector<int>&
     table.assign(std::size_t(std::max(strandCount, 0)), -1);
     auto limit = [maxCount](float value)
     {
-        int entry = int(float(maxCount) * value);
+        int entry = SaturatingInt(double(maxCount) * double(value));
         entry = std::min(entry, maxCount - 1);
         return entry < 1 ? 0 : entry;
     };
@@ -205,7 +206,7 @@ int Scatter::IslandFromChannel(const IHair& input, int strand, const IPolygonMes
     std::int32_t maximum = 2;
     GetInt(TextureAtlasMaxIslandCount, maximum);
     const float value = base->GetPointData(textureAtlasChannel_.type, textureAtlasChannel_.index, strand, 0, mesh);
-    int island = int(float(maximum) * value);
+    int island = SaturatingInt(double(maximum) * double(value));
     if (limit)
     {
         island = std::max(std::min(island, maximum - 1), 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -115,6 +116,41 @@ TEST(Detailer, PerStrandCountsByLengthChannelAndPattern)
     EXPECT_EQ(ReadPointCounts(output), (std::vector<int>{10, 10, 6}));
     EXPECT_EQ(output.GetVertexCount(), 26);
     EXPECT_EQ(ReadGroups(output), (std::vector<int>{1, 1, 2}));
+}
+
+TEST(Detailer, ExtremeCountsAreBoundedOrRefused)
+{
+    TestHair input;
+    FillHair(input, {Line(Vector3(0, 0, 0), Vector3(0, 1, 0), 4), Line(Vector3(1, 0, 0), Vector3(0, 1, 0), 6)});
+    TestHair output;
+    Detailer detailer;
+    detailer.SetHairs(&input, &output);
+    detailer.SetPointCount(10);
+
+    // A distance of 0 asks for infinitely many points: the maximum count is used.
+    detailer.sampleByLength = true;
+    detailer.distance = 0.0f;
+    detailer.minimumPointCount = 3;
+    detailer.maximumPointCount = 7;
+    detailer.Apply(nullptr);
+    EXPECT_EQ(ReadPointCounts(output), (std::vector<int>{7, 7}));
+
+    // Channel values that ask for more points than a hair can hold leave the hair as it was.
+    detailer.sampleByLength = false;
+    for (float huge : {1.0e30f, std::numeric_limits<float>::infinity(), 3.0e8f})
+    {
+        SCOPED_TRACE(huge);
+        AddChannel(input, StrandDataType::PerStrand, u"count", {huge, huge});
+        detailer.pointCountChannel = StrandChannelSelector{StrandChannelSelector::Type_PerStrand, 0};
+        detailer.Apply(nullptr);
+        EXPECT_EQ(ReadPointCounts(output), (std::vector<int>{4, 6}));
+        EXPECT_EQ(output.GetVertexCount(), 10);
+        input.SetStrandChannelCount(StrandDataType::PerStrand, 0);
+    }
+    // NaN counts as the smallest count.
+    AddChannel(input, StrandDataType::PerStrand, u"count", {std::nanf(""), 0.5f});
+    detailer.Apply(nullptr);
+    EXPECT_EQ(ReadPointCounts(output), (std::vector<int>{2, 5}));
 }
 
 TEST(Detailer, PerVertexDataIsPickedByIndex)

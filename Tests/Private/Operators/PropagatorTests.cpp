@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
+
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -90,6 +93,20 @@ TEST(Propagator, OperatorIdsAreUnique)
         thread.join();
     }
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 64u);
+}
+
+TEST(PropagatorDeathTest, LargestLoadedIdStopsTheCounter)
+{
+    // Run apart (a fresh process: the id counter is process-wide and worker threads may be running).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Propagator loaded;
+            loaded.SetInt(Propagator::OperatorIdParameter, std::numeric_limits<std::int32_t>::max());
+            Propagator next;
+            std::exit(AssignedId(next) == std::numeric_limits<std::int32_t>::max() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Propagator, SideSettingsSaveAndLoad)
