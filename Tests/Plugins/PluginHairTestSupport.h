@@ -22,7 +22,7 @@ using Zantiv::Hirsuvel::StrandTransform;
 using Zantiv::Hirsuvel::Vector3;
 
 // The concrete hair of the tests: guides kept in a shared pointer, the rest over the IHair operations.
-class TestHair final : public Zantiv::Plugins::Hirsuvel::CommonHair
+class TestHair : public Zantiv::Plugins::Hirsuvel::CommonHair
 {
 public:
     using HairBase::SetVertexCount;

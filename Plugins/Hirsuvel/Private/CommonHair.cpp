@@ -2,6 +2,10 @@
 #include "Plugins/Hirsuvel/Private/CommonHair.h"
 
 #include "NativeTools/Assert.h"
+#include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
+
+#include <climits>
+#include <cstdint>
 
 #include <stdexcept>
 #include <typeinfo>
@@ -173,6 +177,31 @@ void CommonHair::SetGuideDependency__deprecated(int strandIndex, const GuideDepe
         return;
     }
     SetGuideDependencies(strandIndex, 1, &dependency);
+}
+
+// Vertices -------------------------------------------------------------------------------------------------------
+
+void CommonHair::AddVertices(const MPoint* points, int count)
+{
+    const int oldCount = GetVertexCount();
+    if (!ZANTIV_CHECK(count >= 0 && (count == 0 || points != nullptr)) ||
+        !ZANTIV_CHECK(std::int64_t(oldCount) + count <= INT_MAX))
+    {
+        return;
+    }
+    if (count > 0)
+    {
+        std::vector<Vector3> converted(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+        {
+            converted[std::size_t(i)] = Autodesk::Maya::ToVector3(points[i]);
+        }
+        SetVertexCount(oldCount + count);
+        SetVertices(oldCount, count, converted.data(), Zantiv::Hirsuvel::CoordinateSpace_Strand);
+    }
+    InvalidateVertexStrandIndices();
+    UpdateVertexLookupTable();
+    UpdateBoundingBox();
 }
 
 // Vertex-to-strand look-up ---------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // CommonHair: the host-side hair class over the arrays of CommonHairSA. It answers the older-interface operations
-// that need those arrays (topology, surface and guide dependency of one strand, the vertex-to-strand look-up,
-// clearing), copies by groups, and saves and loads every array as chunks. Host hair classes derive from it; it
-// stays abstract (CreateNew and the host operations of the older interfaces).
+// that need those arrays (topology, surface and guide dependency of one strand, appending vertices, the
+// vertex-to-strand look-up, clearing), copies by groups, and saves and loads every array as chunks. Host hair classes
+// derive from it; it stays abstract (CreateNew and the host operations of the older interfaces).
 #pragma once
 
 #include "Plugins/Hirsuvel/Private/HairBase.h"
@@ -91,6 +91,11 @@ public:
     using HairBase::SetSurfaceDependencies;
     const Zantiv::Hirsuvel::GuideDependency* GetGuideDependency__deprecated(int strandIndex) override;
     void SetGuideDependency__deprecated(int strandIndex, const Zantiv::Hirsuvel::GuideDependency& dependency) override;
+    // Appends count vertices given in Strand space (per-vertex data grows with them; vertices that no strand owns
+    // yet are stored as given), then rebuilds the vertex look-up table when it is in use and the bounding box. A
+    // null array with a count above 0, a negative count or a total beyond the vertex index range is reported and
+    // changes nothing.
+    void AddVertices(const MPoint* points, int count) override;
     bool UpdateVertexLookupTable() override;
     unsigned GetFirstVertexIndex(int strandIndex) const override;
     bool BuildVertexLookupTable() override;

@@ -3,10 +3,13 @@
 #include "Plugins/Hirsuvel/Private/HairBase.h"
 
 #include "NativeTools/Assert.h"
+#include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
 #include "Private/IPolygonMeshSA.h"
 #include "Private/ITextureMapSA.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <typeinfo>
@@ -18,12 +21,30 @@ namespace Plugins
 namespace Hirsuvel
 {
 
+using Autodesk::Maya::ToMMatrix;
+using Autodesk::Maya::ToMPoint;
+using Autodesk::Maya::ToVector3;
+using Autodesk::Maya::ToXform3;
+using Zantiv::Hirsuvel::CoordinateSpace_Object;
+using Zantiv::Hirsuvel::CoordinateSpace_Strand;
 using Zantiv::Hirsuvel::GuideDependency;
 using Zantiv::Hirsuvel::MeshSurfacePosition;
 
 namespace
 {
 const HairBase::Vector3 Zero(0.0f, 0.0f, 0.0f);
+
+// The vertex of a strand's point from the strand's first vertex; -1 when the strand has none (0xFFFFFFFF) or the
+// sum leaves the range of vertex indices, so that such points are refused instead of wrapping onto another vertex.
+int StrandPointVertex(unsigned firstVertex, int pointIndex)
+{
+    if (firstVertex == 0xFFFFFFFFu)
+    {
+        return -1;
+    }
+    const std::int64_t vertex = std::int64_t(firstVertex) + pointIndex;
+    return vertex >= 0 && vertex <= INT_MAX ? int(vertex) : -1;
+}
 
 // A surface position that names a base strand: finite or -infinite components, the third below -0.5.
 bool HangsOnStrand(const MeshSurfacePosition& position)
@@ -142,6 +163,138 @@ const HairBase::StrandTransform* HairBase::GetVertexToObjectTransform(int vertex
 void HairBase::UpdateVertexToObjectTransforms()
 {
     HairBaseSA::UpdateVertexToObjectTransforms(distributionMesh_);
+}
+
+// Older interface: host values --------------------------------------------------------------------------------
+
+MMatrix HairBase::GetStrandTransform(int strandIndex) const
+{
+    if (!ZANTIV_CHECK(strandIndex >= 0 && strandIndex < GetStrandCount()))
+    {
+        return MMatrix();
+    }
+    return ToMMatrix(GetStrandToObjectTransform(strandIndex));
+}
+
+void HairBase::SetStrandTransform(int strandIndex, const MMatrix& transform)
+{
+    SetStrandTransforms(&transform, 1, strandIndex);
+}
+
+void HairBase::SetStrandTransforms(const MMatrix* transforms, int count, int firstStrand)
+{
+    if (!ZANTIV_CHECK(UsesPerStrandTransformations()) || !ZANTIV_CHECK(count == 0 || transforms != nullptr) ||
+        !ZANTIV_CHECK(firstStrand >= 0 && count >= 0 &&
+                      std::int64_t(firstStrand) + count <= std::int64_t(strandToObjectTransforms_.Read().size())))
+    {
+        return;
+    }
+    std::vector<StrandTransform> converted(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        converted[std::size_t(i)] = ToXform3(transforms[i]);
+    }
+    SetStrandToObjectTransforms(firstStrand, count, converted.data());
+}
+
+const MPoint& HairBase::GetVertex__deprecated(int vertexIndex) const
+{
+    thread_local MPoint record;
+    const int vertexCount = GetVertexCount();
+    if (vertexIndex < 0 || vertexIndex >= vertexCount)
+    {
+        RaiseAssertFailure<std::out_of_range>("int( vertexIndex ) < vertexCount", "", ZANTIV_LOCATION);
+    }
+    Vector3 point = Zero;
+    GetVertices(vertexIndex, 1, &point, CoordinateSpace_Strand);
+    record = ToMPoint(point);
+    return record;
+}
+
+void HairBase::SetVertex(int vertexIndex, const MPoint& point)
+{
+    if (!ZANTIV_CHECK(vertexIndex >= 0 && vertexIndex < GetVertexCount()))
+    {
+        return;
+    }
+    const Vector3 value = ToVector3(point);
+    SetVertices(vertexIndex, 1, &value, CoordinateSpace_Strand);
+}
+
+MPoint HairBase::GetStrandPoint(int strandIndex, int pointIndex) const
+{
+    return GetVertex__deprecated(StrandPointVertex(GetFirstVertexIndex(strandIndex), pointIndex));
+}
+
+void HairBase::SetStrandPoint(int strandIndex, int pointIndex, const MPoint& point)
+{
+    SetVertex(StrandPointVertex(GetFirstVertexIndex(strandIndex), pointIndex), point);
+}
+
+MPoint HairBase::GetStrandPointInObjectCoordinates(int strandIndex, int pointIndex) const
+{
+    // A point outside its strand is reported by the strand read itself.
+    Vector3 point = Zero;
+    if (!ZANTIV_CHECK(strandIndex >= 0 && strandIndex < GetStrandCount()) ||
+        !GetStrandPoints(strandIndex, pointIndex, 1, &point, CoordinateSpace_Object))
+    {
+        return MPoint(0.0, 0.0, 0.0, 1.0);
+    }
+    return ToMPoint(point);
+}
+
+MBoundingBox HairBase::GetBoundingBox()
+{
+    const Geometry::Box<3, float> box = HairBaseSA::GetBoundingBox();
+    if (box.isEmpty())
+    {
+        return MBoundingBox();
+    }
+    return MBoundingBox(ToMPoint(box.min()), ToMPoint(box.max()));
+}
+
+MPoint HairBase::GetDefaultVertexTextureCoordinate(int vertexIndex) const
+{
+    Vector3 value = Zero;
+    if (GetTextureCoordinateChannelCount() > 0)
+    {
+        GetTextureCoordinates(0, vertexIndex, 1, &value, StrandDataType::PerVertex);
+    }
+    return ToMPoint(value);
+}
+
+MPoint HairBase::GetVertexTextureCoordinate(int vertexIndex, int channel) const
+{
+    return ToMPoint(ComputeVertexTextureCoordinate(vertexIndex, channel));
+}
+
+MPoint HairBase::GetTextureCoordinate(int strandIndex, int pointIndex, int channel) const
+{
+    return ToMPoint(ComputeTextureCoordinate(strandIndex, pointIndex, channel));
+}
+
+void HairBase::SetTextureCoordinate(int strandIndex, int pointIndex, const MPoint& value)
+{
+    const int vertex = StrandPointVertex(GetFirstVertexIndex(strandIndex), pointIndex);
+    if (!ZANTIV_CHECK(GetTextureCoordinateChannelCount() > 0) ||
+        !ZANTIV_CHECK(vertex >= 0 && vertex < GetVertexCount()))
+    {
+        return;
+    }
+    if (GetTextureCoordinateChannelDataType(0) == StrandDataType::PerStrand)
+    {
+        // Writing one vertex would otherwise retype the channel under values stored per strand: every vertex
+        // first takes its strand's value.
+        const int vertexCount = GetVertexCount();
+        std::vector<Vector3> perVertex(std::size_t(vertexCount), Zero);
+        if (!ZANTIV_CHECK(GetTextureCoordinates(0, 0, vertexCount, perVertex.data(), StrandDataType::PerVertex)))
+        {
+            return;
+        }
+        SetTextureCoordinates(0, 0, vertexCount, perVertex.data(), StrandDataType::PerVertex);
+    }
+    const Vector3 converted = ToVector3(value);
+    SetTextureCoordinates(0, vertex, 1, &converted, StrandDataType::PerVertex);
 }
 
 void HairBase::SetRootOffsetMap(std::shared_ptr<Zantiv::Hirsuvel::ITextureMapSA> map)
@@ -272,8 +425,7 @@ HairBase::Vector3 HairBase::ComputeVertexTextureCoordinate(int vertexIndex, int 
     }
     if (channelCount > 0)
     {
-        GetTextureCoordinates(0, vertexIndex, 1, &value, StrandDataType::PerVertex);
-        return value;
+        return ToVector3(GetDefaultVertexTextureCoordinate(vertexIndex));
     }
     const unsigned strand = GetVertexStrandIndex(vertexIndex);
     if (strand == 0xFFFFFFFFu)

@@ -66,6 +66,7 @@ public:
     // Names that both interfaces declare, made unambiguous here -----------------------------------------------
     using CommonHairSA::SetSurfaceDependencies;
     using CommonHairSA::SetVertexCount;
+    using HairBaseSA::GetBoundingBox;
     using HairBaseSA::GetGlobalStrandPointCount;
     using HairBaseSA::GetPointData3;
     using HairBaseSA::GetVertexToObjectTransform;
@@ -101,6 +102,10 @@ public:
     // Warning level ("Unknown chunk id {}") and gives false.
     virtual bool LoadChunk(IInputChunk& chunk, std::uint32_t version);
 
+    // The texture coordinate a vertex takes when the hair has texture channels but not the one asked for: the
+    // value of channel 0 per vertex (w = 1); (0, 0, 0) when it cannot be read. Host classes may answer otherwise.
+    virtual MPoint GetDefaultVertexTextureCoordinate(int vertexIndex) const;
+
     // Older interface: operations implemented at this level ------------------------------------------------------
     void CopyFrom(const IHair__deprecated& other, bool copyVertices, bool copyTopology, bool copySelection,
                   bool copyChannels) override;
@@ -109,6 +114,9 @@ public:
     void UpdateStrandTransformationsFromDistributionMesh__deprecated() override;
     void SetUsesPerStrandTransformations(bool on) override { SetHasStrandToObjectTransforms(on); }
     bool UsesPerStrandTransformations() const override { return HasStrandToObjectTransforms(); }
+    MMatrix GetStrandTransform(int strandIndex) const override;
+    void SetStrandTransform(int strandIndex, const MMatrix& transform) override;
+    void SetStrandTransforms(const MMatrix* transforms, int count, int firstStrand) override;
     void SetKeepsSurfaceDependency(bool on) override { SetHasSurfaceDependency(on); }
     bool KeepsSurfaceDependency() const override { return HasSurfaceDependency(); }
     DistributionMeshSlot& GetDistributionMesh() override { return distributionMesh_; }
@@ -120,16 +128,27 @@ public:
     void SetUsesGlobalPerStrandPointCount(bool on) override { usesGlobalStrandPointCount_ = on; }
     bool UsesGlobalPerStrandPointCount() const override { return usesGlobalStrandPointCount_; }
     unsigned GetGlobalStrandPointCount() override { return unsigned(globalStrandPointCount_); }
+    MPoint GetVertex(int vertexIndex) const override { return GetVertex__deprecated(vertexIndex); }
+    const MPoint& GetVertex__deprecated(int vertexIndex) const override;
+    const MPoint* GetVertexArray__deprecated() const override { return nullptr; }
+    void SetVertex(int vertexIndex, const MPoint& point) override;
+    MPoint GetStrandPoint(int strandIndex, int pointIndex) const override;
+    void SetStrandPoint(int strandIndex, int pointIndex, const MPoint& point) override;
+    MPoint GetStrandPointInObjectCoordinates(int strandIndex, int pointIndex) const override;
     void SetUsesVertexLookupTable(bool on) override;
     bool UsesVertexLookupTable() const override { return usesVertexLookupTable_; }
     void UpdateBoundingBox() override;
+    MBoundingBox GetBoundingBox() override;
     bool GetTextureCoordinates__deprecated2() override;
+    MPoint GetVertexTextureCoordinate(int vertexIndex, int channel) const override;
+    MPoint GetTextureCoordinate(int strandIndex, int pointIndex, int channel) const override;
     float GetPointData__deprecated() override;
     const StrandTransform* GetVertexToObjectTransform(int vertexIndex) override;
     void UpdateVertexToObjectTransforms() override;
     void ClearVertexToObjectTransforms() override { vertexToObjectTransforms_.Clear(); }
     bool HasTextureCoordinates() const override { return GetTextureCoordinateChannelCount() != 0; }
     void SetHasTextureCoordinates(bool on) override { SetTextureCoordinateChannelCount(on ? 1 : 0); }
+    void SetTextureCoordinate(int strandIndex, int pointIndex, const MPoint& value) override;
     void InvalidateStrandTransformations() override { HairBaseSA::InvalidateCaches(); }
     void ValidateStrandTransforms__deprecated() override;
 
@@ -156,8 +175,9 @@ public:
     // MaximumHangingDepth, and cycles, are reported and give (0, 0, 0). Never fails otherwise: missing data give
     // (0, 0, 0) or fall through to the next source.
     Vector3 ComputeTextureCoordinate(int strandIndex, int pointIndex, int channel) const;
-    // The texture coordinate of a vertex: the hair's channel per vertex, else the first channel per vertex, else
-    // ComputeTextureCoordinate of the owning strand; (0, 0, 0) for a vertex without a strand.
+    // The texture coordinate of a vertex: the hair's channel per vertex, else GetDefaultVertexTextureCoordinate
+    // when the hair has channels, else ComputeTextureCoordinate of the owning strand; (0, 0, 0) for a vertex
+    // without a strand.
     Vector3 ComputeVertexTextureCoordinate(int vertexIndex, int channel) const;
 
     // Whole-hair operations ------------------------------------------------------------------------------------

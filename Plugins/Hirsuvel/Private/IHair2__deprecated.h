@@ -18,6 +18,7 @@ class HairBase;
 class IHair2__deprecated : public IHair__deprecated
 {
 public:
+    // Slots 71 to 77, after the 71 slots of IHair__deprecated.
     // Switches the vertex look-up table on and builds it; true when it is usable. The interface default: false.
     virtual bool BuildVertexLookupTable() { return false; }
     // The strand owning a vertex; false when it cannot be told. The interface default: false.

@@ -1,13 +1,17 @@
 // IHair__deprecated: the hair interface that older callers (renderer bridges, commands, the polyline exchange and
 // the guide code) still use beside IHair. Every hair object of the plug-in implements it through HairBase.
 //
-// The operations keep their historical order. The operations that exchange host value types (points, matrices and
-// bounding boxes of the host API) are not declared in this build. The interface has no destructor: objects are
-// destroyed through their concrete class.
+// The operations keep their historical order, one table slot each (noted at every group), because renderer
+// bridges built separately call them by position; points, matrices and bounding boxes are the host's value types.
+// The interface has no destructor: objects are destroyed through their concrete class.
 #pragma once
 
 #include "Plugins/Hirsuvel/Private/SurfaceDependency.h"
 #include "Private/HairRecords.h"
+
+#include <maya/MBoundingBox.h>
+#include <maya/MMatrix.h>
+#include <maya/MPoint.h>
 
 namespace Zantiv
 {
@@ -29,10 +33,11 @@ using DistributionMeshSlot = Zantiv::Hirsuvel::IPolygonMeshSA*;
 class IHair__deprecated
 {
 public:
-    // Copies groups of state from another hair through IHair::CopyFrom (texture coordinates not copied). A source
-    // of another class raises std::bad_cast.
+    // Slot 0. Copies groups of state from another hair through IHair::CopyFrom (texture coordinates not copied). A
+    // source of another class raises std::bad_cast.
     virtual void CopyFrom(const IHair__deprecated& other, bool copyVertices, bool copyTopology, bool copySelection,
                           bool copyChannels) = 0;
+    // Slots 1 to 10.
     // A new hair of the same concrete class holding a copy of the chosen groups; the caller owns it and destroys
     // it through its concrete class.
     virtual IHair__deprecated* Clone(bool copyVertices, bool copyTopology, bool copySelection,
@@ -49,8 +54,17 @@ public:
     virtual void SetStrandTopology(int strandIndex, const Zantiv::Hirsuvel::StrandTopology& topology) = 0;
     virtual void SetUsesPerStrandTransformations(bool on) = 0;
     virtual bool UsesPerStrandTransformations() const = 0;
-    // Not supported: reported and raised as std::logic_error "Assert failed".
+    // Slots 11 to 13: strand-to-object transforms as host matrices (row vectors, translation in row 3). A strand
+    // outside the hair is reported and gives the identity; without strand transforms every strand has the identity.
+    virtual MMatrix GetStrandTransform(int strandIndex) const = 0;
+    // A strand outside the hair, or a hair without strand transforms, is reported and changes nothing.
+    virtual void SetStrandTransform(int strandIndex, const MMatrix& transform) = 0;
+    // Stores count matrices from firstStrand on. A null array, a range outside the hair or a hair without strand
+    // transforms is reported and changes nothing.
+    virtual void SetStrandTransforms(const MMatrix* transforms, int count, int firstStrand) = 0;
+    // Slot 14. Not supported: reported and raised as std::logic_error "Assert failed".
     virtual void UpdateStrandTransformationsFromDistributionMesh__deprecated() = 0;
+    // Slots 15 to 40.
     virtual bool IsUsingPerStrandRotationAngles() const = 0;
     virtual void SetUsingPerStrandRotationAngles(bool on) = 0;
     // The strand's rotation angle; 0 when it cannot be read.
@@ -92,6 +106,28 @@ public:
     virtual int GetVertexCount() const = 0;
     // Without keepExisting every vertex and per-vertex value is reset first.
     virtual void SetVertexCount(int count, bool keepExisting) = 0;
+    // Slots 41 to 48: vertices and strand points as host points, in Strand space unless named otherwise.
+    // Appends count vertices (per-vertex data grows with them). A null array with a count above 0, a negative
+    // count or a vertex count that would overflow is reported and changes nothing.
+    virtual void AddVertices(const MPoint* points, int count) = 0;
+    // A copy of GetVertex__deprecated's value (it raises the same error).
+    virtual MPoint GetVertex(int vertexIndex) const = 0;
+    // The vertex in a per-thread record that the next call on the thread overwrites; an index outside the
+    // vertices is reported ("int( vertexIndex ) < vertexCount") and raised as std::out_of_range.
+    virtual const MPoint& GetVertex__deprecated(int vertexIndex) const = 0;
+    // No contiguous host-point array exists: null.
+    virtual const MPoint* GetVertexArray__deprecated() const = 0;
+    // An index outside the vertices is reported and changes nothing.
+    virtual void SetVertex(int vertexIndex, const MPoint& point) = 0;
+    // The vertex GetFirstVertexIndex(strand) + point, as GetVertex__deprecated: a point past the strand's last
+    // reads the following vertices; past the hair's last vertex, or for a strand the hair does not have, it is
+    // reported and raised as std::out_of_range.
+    virtual MPoint GetStrandPoint(int strandIndex, int pointIndex) const = 0;
+    // SetVertex at GetFirstVertexIndex(strand) + point; a vertex outside the hair is reported and changes nothing.
+    virtual void SetStrandPoint(int strandIndex, int pointIndex, const MPoint& point) = 0;
+    // The point in Object space (w = 1); a point outside the strand is reported and gives the origin.
+    virtual MPoint GetStrandPointInObjectCoordinates(int strandIndex, int pointIndex) const = 0;
+    // Slots 49 to 54.
     // The hair's guide face, or null.
     virtual IGuides* GetGuidesInterface() = 0;
     // Stores the flag and marks the look-up table stale.
@@ -105,12 +141,21 @@ public:
     virtual unsigned GetFirstVertexIndex(int strandIndex) const = 0;
     // Recomputes the bounding box now.
     virtual void UpdateBoundingBox() = 0;
+    // Slot 55. The object-space box of all vertices (recomputed when stale), as IHair::GetBoundingBox gives it.
+    virtual MBoundingBox GetBoundingBox() = 0;
+    // Slots 56 and 57.
     // The hair's texture channel count, else the distribution mesh's, else 0.
     virtual unsigned GetMappingChannelCount() const = 0;
     // Not supported: reported, returns false.
     virtual bool GetTextureCoordinates__deprecated2() = 0;
+    // Slots 58 and 59: texture coordinates as host points (w = 1); see HairBase::ComputeVertexTextureCoordinate and
+    // HairBase::ComputeTextureCoordinate for the sources. Never fail: missing data give (0, 0, 0).
+    virtual MPoint GetVertexTextureCoordinate(int vertexIndex, int channel) const = 0;
+    virtual MPoint GetTextureCoordinate(int strandIndex, int pointIndex, int channel) const = 0;
+    // Slot 60.
     // Not supported: reported, returns 0.
     virtual float GetPointData__deprecated() = 0;
+    // Slots 61 to 66.
     virtual int GetVersion() const = 0;
     // The vertex's stored frame; an index outside the frames is reported and raised as std::out_of_range.
     virtual const Zantiv::Hirsuvel::StrandTransform* GetVertexToObjectTransform(int vertexIndex) = 0;
@@ -120,6 +165,11 @@ public:
     virtual bool HasTextureCoordinates() const = 0;
     // One texture channel when on, none when off.
     virtual void SetHasTextureCoordinates(bool on) = 0;
+    // Slot 67. Writes channel 0 per vertex at GetFirstVertexIndex(strand) + point; a per-strand channel 0 first
+    // becomes per vertex, every vertex keeping its strand's value. A hair without texture channels or a vertex
+    // outside the hair is reported and changes nothing.
+    virtual void SetTextureCoordinate(int strandIndex, int pointIndex, const MPoint& value) = 0;
+    // Slots 68 to 70.
     virtual void InvalidateCaches() = 0;
     // Marks the surface dependencies and the bounding box stale.
     virtual void InvalidateStrandTransformations() = 0;

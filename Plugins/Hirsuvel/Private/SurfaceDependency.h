@@ -1,10 +1,13 @@
 // The surface-dependency record of the older hair interfaces and of stored hair written before the compact form:
-// a face index and a barycentric coordinate held in a four-double host point. Its 40-byte layout is fixed (it
+// a face index and a barycentric coordinate held in a host point (four doubles). Its 40-byte layout is fixed (it
 // crosses library boundaries and is read from files), and it converts to and from MeshSurfacePosition.
 #pragma once
 
 #include "Private/HairRecords.h"
 
+#include <maya/MPoint.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -15,30 +18,22 @@ namespace Plugins
 namespace Hirsuvel
 {
 
-// A point as the host stores it: x, y, z and a homogeneous w, in doubles.
-struct SurfaceDependencyPoint
-{
-    double x;
-    double y;
-    double z;
-    double w;
-};
-
 struct SurfaceDependency
 {
-    std::int32_t reserved;  // ignored when read, 0 when produced
-    std::int32_t faceIndex; // -1 = none
-    SurfaceDependencyPoint barycentricCoordinate;
+    std::int32_t reserved;        // ignored when read, 0 when produced
+    std::int32_t faceIndex;       // -1 = none
+    MPoint barycentricCoordinate; // x, y, z; w = 1 when produced
 };
 
-static_assert(sizeof(SurfaceDependencyPoint) == 32 && sizeof(SurfaceDependency) == 40,
+static_assert(sizeof(MPoint) == 32 && alignof(MPoint) == 8, "the host point is four doubles");
+static_assert(sizeof(SurfaceDependency) == 40 && offsetof(SurfaceDependency, barycentricCoordinate) == 8,
               "the surface-dependency record is 40 bytes");
 static_assert(std::is_trivially_copyable_v<SurfaceDependency>, "the record is copied as bytes");
 
 // The face index and the barycentric coordinate narrowed to floats; the reserved field and w are dropped.
 inline Zantiv::Hirsuvel::MeshSurfacePosition ToMeshSurfacePosition(const SurfaceDependency& record)
 {
-    const SurfaceDependencyPoint& p = record.barycentricCoordinate;
+    const MPoint& p = record.barycentricCoordinate;
     return Zantiv::Hirsuvel::MeshSurfacePosition{record.faceIndex,
                                                  Zantiv::Hirsuvel::Vector3(float(p.x), float(p.y), float(p.z))};
 }
@@ -47,8 +42,7 @@ inline Zantiv::Hirsuvel::MeshSurfacePosition ToMeshSurfacePosition(const Surface
 inline SurfaceDependency ToSurfaceDependency(const Zantiv::Hirsuvel::MeshSurfacePosition& position)
 {
     const Zantiv::Hirsuvel::Vector3& b = position.barycentricCoordinate;
-    return SurfaceDependency{0, position.faceIndex,
-                             SurfaceDependencyPoint{double(b[0]), double(b[1]), double(b[2]), 1.0}};
+    return SurfaceDependency{0, position.faceIndex, MPoint(double(b[0]), double(b[1]), double(b[2]), 1.0)};
 }
 
 } // namespace Hirsuvel
