@@ -85,7 +85,7 @@ protected:
         {
             MObject plugin = MHostCreatePlugin("AttributeFlagTypes", "tests", "1.0");
             MFnPlugin fn(plugin);
-            ASSERT_TRUE(fn.registerNode("testFlags", MTypeId(0x0012a1f0), FlagsNode::creator, FlagsNode::initialize));
+            ASSERT_TRUE(fn.registerNode("testFlags", MTypeId(0x0012a1e0), FlagsNode::creator, FlagsNode::initialize));
             registered = true;
         }
     }
