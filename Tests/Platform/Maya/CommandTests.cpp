@@ -1,5 +1,7 @@
 // Commands, undo and MEL: graph edits undone and redone, undo chunks, the test plug-in's command with flags and
 // undo, the idle queue, MEL control flow, and plug-in loading rules.
+#include <algorithm>
+
 #include <maya/MDGModifier.h>
 #include <maya/MDagPath.h>
 #include <maya/MFnDependencyNode.h>
@@ -135,6 +137,22 @@ TEST_F(MayaCommands, PluginsLoadOnceAndUnloadOnlyWhenUnused)
     EXPECT_DOUBLE_EQ(MelDouble("pluginInfo -q -loaded MayaTestPlugin"), 1.0);
     // A missing plug-in is a clean error.
     EXPECT_FALSE(Mel("loadPlugin \"/no/such/plugin.so\";"));
+}
+
+TEST_F(MayaCommands, PluginInfoQueries)
+{
+    // The usual way for a plug-in to find its own file: -name is queried along with -path, the name is the object.
+    EXPECT_EQ(MelString("pluginInfo -q -path -name MayaTestPlugin"), std::string(MAYA_TEST_PLUGIN));
+    EXPECT_EQ(MelString("pluginInfo -q -path MayaTestPlugin"), std::string(MAYA_TEST_PLUGIN));
+    EXPECT_EQ(MelString("pluginInfo -q -name MayaTestPlugin"), "MayaTestPlugin");
+    std::vector<std::string> types = MelStrings("pluginInfo -q -dependNode MayaTestPlugin");
+    EXPECT_NE(std::find(types.begin(), types.end(), "testAdd"), types.end());
+    // Plug-ins registered in the process have no file; an empty name must not find them.
+    MHostCreatePlugin("PathlessPlugin");
+    EXPECT_FALSE(Mel("pluginInfo -q -path \"\";"));
+    EXPECT_FALSE(Mel("pluginInfo -q -path;"));
+    EXPECT_FALSE(Mel("pluginInfo -q -version NoSuchPlugin;"));
+    EXPECT_DOUBLE_EQ(MelDouble("pluginInfo -q -loaded NoSuchPlugin"), 0.0);
 }
 
 TEST_F(MayaCommands, SelectionAndSets)

@@ -267,8 +267,12 @@ public:
             return MS::kSuccess;
         }
         MStringArray objects = ObjectNames(db);
-        std::string name = FlagString(db, "n", objects.length() ? objects[0].asChar() : "");
-        Plugin* plugin = session.findPlugin(name);
+        // In query mode -name is a flag to query like the others and the plug-in is the object; in create mode it
+        // may name the plug-in instead.
+        std::string name = objects.length() ? objects[0].asChar() : "";
+        if (!db.isQuery())
+            name = FlagString(db, "n", name);
+        Plugin* plugin = name.empty() ? nullptr : session.findPlugin(name);
         if (db.isFlagSet("l") || db.isFlagSet("rg"))
         {
             setResult(plugin && plugin->loaded);
@@ -297,6 +301,8 @@ public:
                 commands.append(MString(c.c_str()));
             setResult(commands);
         }
+        else if (db.isFlagSet("n"))
+            setResult(MString(plugin->name.c_str()));
         else
             setResult(true);
         return MS::kSuccess;
