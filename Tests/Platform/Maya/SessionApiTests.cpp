@@ -1,0 +1,198 @@
+// Scene messages in their order with the file-state flags, handles that outlive their node, the DAG modifier,
+// registration conflicts, command edit mode and the result forms of MGlobal::executeCommand.
+#include <maya/MDagModifier.h>
+#include <maya/MDagPath.h>
+#include <maya/MDoubleArray.h>
+#include <maya/MFnDagNode.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnPlugin.h>
+#include <maya/MIntArray.h>
+#include <maya/MMessage.h>
+#include <maya/MNodeMessage.h>
+#include <maya/MObjectHandle.h>
+#include <maya/MPxCommand.h>
+#include <maya/MSceneMessage.h>
+
+#include "MayaTestSupport.h"
+
+using namespace MayaTest;
+
+namespace
+{
+class MayaSessionApi : public SceneTest
+{
+};
+
+struct SceneEvents
+{
+    std::vector<std::string> seen;
+};
+
+void Record(SceneEvents* events, const char* name)
+{
+    std::string flags;
+    if (MFileIO::isOpeningFile())
+        flags += "o";
+    if (MFileIO::isReadingFile())
+        flags += "r";
+    if (MFileIO::isWritingFile())
+        flags += "w";
+    if (MFileIO::isNewingFile())
+        flags += "n";
+    if (MFileIO::isImportingFile())
+        flags += "i";
+    events->seen.push_back(flags.empty() ? name : std::string(name) + ":" + flags);
+}
+} // namespace
+
+TEST_F(MayaSessionApi, SceneMessagesComeInOrderWithTheFileFlags)
+{
+    SceneEvents events;
+    MCallbackIdArray ids;
+    const std::pair<MSceneMessage::Message, const char*> messages[] = {
+        {MSceneMessage::kBeforeNew, "beforeNew"},       {MSceneMessage::kAfterNew, "afterNew"},
+        {MSceneMessage::kBeforeOpen, "beforeOpen"},     {MSceneMessage::kAfterOpen, "afterOpen"},
+        {MSceneMessage::kBeforeSave, "beforeSave"},     {MSceneMessage::kAfterSave, "afterSave"},
+        {MSceneMessage::kBeforeImport, "beforeImport"}, {MSceneMessage::kAfterImport, "afterImport"},
+        {MSceneMessage::kBeforeFileRead, "beforeRead"}, {MSceneMessage::kAfterFileRead, "afterRead"},
+    };
+    static SceneEvents* current = nullptr;
+    current = &events;
+    for (const auto& m : messages)
+        ids.append(MSceneMessage::addCallback(
+            m.first, [](void* name) { Record(current, static_cast<const char*>(name)); }, const_cast<char*>(m.second)));
+    std::string path = OutputPath("messages.ma");
+    ASSERT_TRUE(Mel("createNode testAdd -n m;"));
+    ASSERT_TRUE(MFileIO::saveAs(path.c_str(), "mayaAscii", true));
+    ASSERT_TRUE(MFileIO::open(path.c_str(), nullptr, true));
+    ASSERT_TRUE(MFileIO::newFile(true));
+    ASSERT_TRUE(MFileIO::importFile(path.c_str()));
+    MMessage::removeCallbacks(ids);
+    ASSERT_TRUE(MFileIO::newFile(true));
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"beforeSave:w", "afterSave:w", "beforeOpen:o", "beforeRead:o",
+                                                     "afterRead:o", "afterOpen:o", "beforeNew:n", "afterNew:n",
+                                                     "beforeImport:i", "afterImport:i"}));
+    EXPECT_FALSE(MFileIO::isOpeningFile() || MFileIO::isReadingFile() || MFileIO::isWritingFile() ||
+                 MFileIO::isNewingFile() || MFileIO::isImportingFile());
+}
+
+TEST_F(MayaSessionApi, PluginLoadMessagesCarryPathAndName)
+{
+    static std::vector<std::string> loaded;
+    loaded.clear();
+    MCallbackId id = MSceneMessage::addStringArrayCallback(MSceneMessage::kAfterPluginLoad,
+                                                           [](const MStringArray& strings, void*)
+                                                           {
+                                                               for (unsigned i = 0; i < strings.length(); ++i)
+                                                                   loaded.push_back(strings[i].asChar());
+                                                           });
+    ASSERT_TRUE(Mel("flushUndo; unloadPlugin MayaTestPlugin;"));
+    ASSERT_TRUE(Mel(std::string("loadPlugin \"") + MAYA_TEST_PLUGIN + "\";"));
+    MMessage::removeCallback(id);
+    EXPECT_EQ(loaded, (std::vector<std::string>{MAYA_TEST_PLUGIN, "MayaTestPlugin"}));
+}
+
+TEST_F(MayaSessionApi, HandlesAndNameMessages)
+{
+    ASSERT_TRUE(Mel("createNode testAdd -n h1;"));
+    MObject node = Node("h1");
+    MObjectHandle handle(node);
+    EXPECT_TRUE(handle.isValid());
+    EXPECT_TRUE(handle.isAlive());
+    static std::vector<std::string> renames;
+    renames.clear();
+    MCallbackId id = MNodeMessage::addNameChangedCallback(
+        node, [](MObject& n, const MString& old, void*)
+        { renames.push_back(std::string(old.asChar()) + ">" + MFnDependencyNode(n).name().asChar()); });
+    ASSERT_TRUE(Mel("rename h1 h2; undo;"));
+    EXPECT_EQ(renames, (std::vector<std::string>{"h1>h2", "h2>h1"}));
+    MMessage::removeCallback(id);
+    ASSERT_TRUE(Mel("delete h1;"));
+    EXPECT_FALSE(handle.isValid()) << "a deleted node's handle is not valid";
+    EXPECT_TRUE(handle.isAlive()) << "but it is alive while the undo queue holds it";
+    ASSERT_TRUE(Mel("undo;"));
+    EXPECT_TRUE(handle.isValid());
+    ASSERT_TRUE(Mel("delete h1; flushUndo;"));
+    node = MObject::kNullObj; // an MObject of our own keeps the node's memory
+    EXPECT_FALSE(handle.isAlive());
+    EXPECT_FALSE(handle.isValid());
+}
+
+TEST_F(MayaSessionApi, DagModifierCreatesAndReparents)
+{
+    MDagModifier modifier;
+    MStatus status;
+    MObject parent = modifier.createNode("transform", MObject::kNullObj, &status);
+    ASSERT_TRUE(status);
+    MObject child = modifier.createNode("transform", parent, &status);
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(modifier.renameNode(parent, "top"));
+    ASSERT_TRUE(modifier.renameNode(child, "kid"));
+    ASSERT_TRUE(modifier.doIt());
+    EXPECT_EQ(MelStrings("listRelatives -c top"), std::vector<std::string>{"kid"});
+    MDagModifier second;
+    ASSERT_TRUE(second.reparentNode(child));
+    ASSERT_TRUE(second.doIt());
+    EXPECT_EQ(MelStrings("listRelatives -c top"), std::vector<std::string>{});
+    ASSERT_TRUE(second.undoIt());
+    EXPECT_EQ(MelStrings("listRelatives -c top"), std::vector<std::string>{"kid"});
+    ASSERT_TRUE(modifier.undoIt());
+    EXPECT_EQ(MelDouble("objExists top"), 0.0);
+    EXPECT_EQ(MelDouble("objExists kid"), 0.0);
+    ASSERT_TRUE(modifier.doIt());
+    EXPECT_EQ(MelStrings("listRelatives -c top"), std::vector<std::string>{"kid"});
+}
+
+namespace
+{
+class NoopCommand : public MPxCommand
+{
+public:
+    static void* creator() { return new NoopCommand(); }
+    MStatus doIt(const MArgList&) override { return MS::kSuccess; }
+};
+} // namespace
+
+TEST_F(MayaSessionApi, RegistrationConflictsAreRefused)
+{
+    MObject object = MHostCreatePlugin("ConflictTypes", "tests", "1.0");
+    MFnPlugin plugin(object);
+    EXPECT_FALSE(plugin.registerCommand("setAttr", NoopCommand::creator)) << "a built-in command's name";
+    EXPECT_FALSE(plugin.registerCommand("testCmd", NoopCommand::creator)) << "another plug-in's command";
+    EXPECT_TRUE(plugin.registerCommand("conflictNoop", NoopCommand::creator));
+    EXPECT_FALSE(plugin.registerCommand("conflictNoop", NoopCommand::creator));
+    EXPECT_FALSE(plugin.registerNode("transform", MTypeId(0x0012a1e1), NoopCommand::creator, nullptr))
+        << "a built-in node type";
+    EXPECT_FALSE(plugin.registerNode("conflictAdd", MTypeId(0x0012a101), NoopCommand::creator, nullptr))
+        << "an id the test plug-in uses";
+    EXPECT_FALSE(plugin.registerData("conflictData", MTypeId(0x0012a100), nullptr)) << "a data id in use";
+    EXPECT_TRUE(Mel("conflictNoop;"));
+    EXPECT_TRUE(plugin.deregisterCommand("conflictNoop"));
+    EXPECT_FALSE(Mel("conflictNoop;"));
+}
+
+TEST_F(MayaSessionApi, ExecuteCommandResultForms)
+{
+    ASSERT_TRUE(Mel("createNode testAdd -n r; setAttr r.a 1.5;"));
+    int i = 0;
+    ASSERT_TRUE(MGlobal::executeCommand("getAttr -size r.a", i));
+    double d = 0;
+    ASSERT_TRUE(MGlobal::executeCommand("getAttr r.a", d));
+    EXPECT_DOUBLE_EQ(d, 1.5);
+    MString s;
+    ASSERT_TRUE(MGlobal::executeCommand("nodeType r", s));
+    EXPECT_EQ(std::string(s.asChar()), "testAdd");
+    MIntArray ia;
+    ASSERT_TRUE(MGlobal::executeCommand("int $x[] = {4, 5}; $x", ia));
+    ASSERT_EQ(ia.length(), 2u);
+    EXPECT_EQ(ia[1], 5);
+    MDoubleArray da;
+    ASSERT_TRUE(MGlobal::executeCommand("float $y[] = {0.5, 2.5}; $y", da));
+    ASSERT_EQ(da.length(), 2u);
+    EXPECT_DOUBLE_EQ(da[1], 2.5);
+    MStringArray sa;
+    ASSERT_TRUE(MGlobal::executeCommand("ls -type testAdd", sa));
+    EXPECT_EQ(sa.length(), 1u);
+    EXPECT_FALSE(MGlobal::executeCommand("getAttr r.nothing", d));
+    EXPECT_EQ(MGlobal::mayaState(), MGlobal::kBatch);
+}
