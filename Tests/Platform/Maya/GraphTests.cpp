@@ -326,3 +326,19 @@ TEST_F(MayaGraph, CyclesEvaluateWithoutLooping)
     Plug("c1.sum").asDouble(&status);
     EXPECT_FALSE(IsDirty("c2.sum") && IsDirty("c1.sum")) << "reads finish and leave values behind";
 }
+
+TEST_F(MayaGraph, ConnectionCyclesWithoutComputesEvaluate)
+{
+    // Plugs fed by each other directly, and a component feeding its sibling: reads end and take current values.
+    ASSERT_TRUE(Mel("createNode transform -n t1; createNode transform -n t2; setAttr t1.tx 3;"
+                    "connectAttr t1.tx t2.tx; connectAttr t2.tx t1.tx;"));
+    EXPECT_DOUBLE_EQ(Plug("t1.tx").asDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(Plug("t2.tx").asDouble(), 3.0);
+    ASSERT_TRUE(Mel("createNode transform -n t3; setAttr t3.t 1 2 3; connectAttr t3.tx t3.ty;"));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr t3.ty"), 1.0);
+    ASSERT_TRUE(Mel("setAttr t3.tx 7;"));
+    EXPECT_EQ(MelStrings("getAttr t3.t"), (std::vector<std::string>{"7", "7", "3"}));
+    EXPECT_EQ(MelStrings("getAttr t3.wm[0]")[13], "7") << "the world matrix follows the pulled component";
+    ASSERT_TRUE(Mel("disconnectAttr t3.tx t3.ty;"));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr t3.ty"), 7.0);
+}

@@ -4,7 +4,8 @@
 // compute. A change of a plug dirties what the node's affects relations name, then, through connections,
 // everything downstream, calling setDependentsDirty on the way. Propagation stops at plugs that are already
 // dirty (their dependents were dirtied when they became dirty) and visits each plug once per change, so cycles
-// end. A compute that fails or throws leaves its plug dirty and reports the error.
+// end; a read that comes back to a connection it is already pulling through, or to a compute that is running,
+// takes the value the plug has. A compute that fails or throws leaves its plug dirty and reports the error.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -219,6 +220,9 @@ Slot* Scene::evaluate(Node* node, const PlugPath& pathIn, int* component, MStatu
                     MStatus s = compute(node, path);
                     if (status && !s)
                         *status = s;
+                    // A compute may rebuild an array's elements: the slot read is the one that holds the result.
+                    if (Slot* fresh = node->slot(path, false))
+                        slot = fresh;
                 }
             }
         }
@@ -231,9 +235,22 @@ Slot* Scene::evaluate(Node* node, const PlugPath& pathIn, int* component, MStatu
 void Scene::pullFromSource(Node* node, const PlugPath& path, Slot* slot, int component, const ConnectionPtr& conn,
                            const PlugPath& sourcePath, MStatus* status)
 {
-    NodePtr keepSource = conn->srcNode;
+    if (conn->pulling)
+        return;
+    ConnectionPtr keepConnection = conn;
+    struct PullingScope
+    {
+        Connection& connection;
+        explicit PullingScope(Connection& c)
+            : connection(c)
+        {
+            connection.pulling = true;
+        }
+        ~PullingScope() { connection.pulling = false; }
+    } pulling(*keepConnection);
+    NodePtr keepSource = keepConnection->srcNode;
     int sourceComponent = -1;
-    Slot* source = evaluate(conn->srcNode.get(), sourcePath, &sourceComponent, status);
+    Slot* source = evaluate(keepConnection->srcNode.get(), sourcePath, &sourceComponent, status);
     if (!source)
     {
         slot->setDirtyDeep(false);
@@ -250,7 +267,7 @@ void Scene::pullFromSource(Node* node, const PlugPath& path, Slot* slot, int com
         // The compound stays dirty while another of its components waits for its source.
         bool otherPending = false;
         for (const auto& c : node->inputs)
-            if (c != conn && c->dst.attribute && c->dst.attribute->parent == path.attribute->parent &&
+            if (c != keepConnection && c->dst.attribute && c->dst.attribute->parent == path.attribute->parent &&
                 PathsOverlap(ParentPath(c->dst), ParentPath(path)))
                 otherPending = true;
         if (!otherPending)

@@ -112,6 +112,9 @@ Slot* Node::slot(const PlugPath& path, bool create, int* component)
                 if (!create)
                     return nullptr;
                 it = s->elements.emplace(static_cast<unsigned>(index), Slot::Make(*a, true)).first;
+                // An element that appears in an array waiting for its compute waits with it.
+                if (s->dirty)
+                    it->second->setDirtyDeep(true);
             }
             s = it->second.get();
         }

@@ -30,6 +30,9 @@ struct Connection
     PlugPath src;
     NodePtr dstNode;
     PlugPath dst;
+    /// Set while the destination pulls its value through this connection: a cycle of connections met again
+    /// leaves the plug with the value it has.
+    bool pulling = false;
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
 
