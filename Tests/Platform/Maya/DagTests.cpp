@@ -8,6 +8,7 @@
 #include <maya/MDagPathArray.h>
 #include <maya/MFileObject.h>
 #include <maya/MFnDagNode.h>
+#include <maya/MFnMatrixData.h>
 #include <maya/MFnMesh.h>
 #include <maya/MFnNurbsCurve.h>
 #include <maya/MImage.h>
@@ -55,6 +56,30 @@ TEST_F(MayaDag, WorldMatricesFollowTheHierarchy)
     EXPECT_NEAR(p.x, 0.0, 1e-9);
     EXPECT_NEAR(p.z, -10.0, 1e-9);
     EXPECT_EQ(PathOf("childT").fullPathName().asChar(), std::string("|parentT|childT"));
+}
+
+TEST_F(MayaDag, WorldMatrixPlugsReadByElement)
+{
+    // The element is read first, without the whole array ever having been read: it must be computed, and follow
+    // later changes of the node and of its parent, read directly and through a connection.
+    ASSERT_TRUE(Mel("createNode transform -n up; createNode transform -n down -p up; setAttr up.t 1 2 3;"
+                    "setAttr down.tx 10; createNode transform -n reader; addAttr -ln \"seen\" -at \"matrix\" reader;"
+                    "connectAttr down.wm[0] reader.seen;"));
+    auto translation = [](const std::string& plug)
+    {
+        MObject data = Plug(plug).asMObject();
+        return MVector(MFnMatrixData(data).matrix()[3]);
+    };
+    EXPECT_EQ(translation("down.worldMatrix[0]"), MVector(11.0, 2.0, 3.0));
+    EXPECT_EQ(translation("reader.seen"), MVector(11.0, 2.0, 3.0));
+    ASSERT_TRUE(Mel("setAttr up.ty 5;"));
+    EXPECT_EQ(translation("reader.seen"), MVector(11.0, 5.0, 3.0));
+    EXPECT_EQ(translation("down.worldMatrix[0]"), MVector(11.0, 5.0, 3.0));
+    ASSERT_TRUE(Mel("setAttr down.tx 0;"));
+    EXPECT_EQ(translation("down.worldMatrix[0]"), MVector(1.0, 5.0, 3.0));
+    EXPECT_EQ(translation("up.worldInverseMatrix[0]"), MVector(-1.0, -5.0, -3.0));
+    EXPECT_EQ(MelString("getAttr -type down.worldMatrix"), "TdataCompound");
+    EXPECT_EQ(MelString("getAttr -type down.worldMatrix[0]"), "matrix");
 }
 
 TEST_F(MayaDag, MeshesFromPrimitivesAndTheIntersector)

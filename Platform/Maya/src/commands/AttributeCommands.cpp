@@ -365,6 +365,12 @@ public:
             setResult(plug.isArray() ? static_cast<int>(plug.evaluateNumElements()) : 1);
             return MS::kSuccess;
         }
+        if (db.isFlagSet("typ") && plug.isArray())
+        {
+            // A whole array plug is a compound of its elements, whatever their type.
+            setResult(MString("TdataCompound"));
+            return MS::kSuccess;
+        }
         if (plug.isArray())
         {
             plug.evaluateNumElements();
