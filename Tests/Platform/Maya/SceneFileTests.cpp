@@ -236,6 +236,29 @@ TEST_F(MayaScene, SceneMessagesAndImport)
     EXPECT_FALSE(MelDouble("objExists arr") != 0.0) << "only the selection was exported";
 }
 
+TEST_F(MayaScene, DefaultSetMembersSurviveFilesAndMergeOnImport)
+{
+    // Every scene has time1 and initialShadingGroup, which cannot be deleted; new geometry goes into the set.
+    EXPECT_FALSE(Mel("delete initialShadingGroup;"));
+    EXPECT_FALSE(Mel("delete time1;"));
+    ASSERT_TRUE(Mel("polyPlane -n kept; sets -add initialShadingGroup keptShape; sets -n userSet kept;"));
+    for (const char* type : {"mayaAscii", "mayaBinary"})
+    {
+        std::string path = OutputPath(std::string("members.") + (type[4] == 'A' ? "ma" : "mb"));
+        ASSERT_TRUE(MFileIO::saveAs(path.c_str(), type, true));
+        ASSERT_TRUE(MFileIO::open(path.c_str(), nullptr, true)) << type;
+        EXPECT_EQ(MelStrings("sets -q initialShadingGroup"), std::vector<std::string>{"keptShape"}) << type;
+        EXPECT_EQ(MelStrings("sets -q userSet"), std::vector<std::string>{"kept"}) << type;
+        // Imported into a scene whose set already has members: the file's members join them.
+        ASSERT_TRUE(MFileIO::newFile(true));
+        ASSERT_TRUE(Mel("polyPlane -n present; sets -add initialShadingGroup presentShape;"));
+        ASSERT_TRUE(MFileIO::importFile(path.c_str())) << type;
+        EXPECT_EQ(MelStrings("sets -q initialShadingGroup"), (std::vector<std::string>{"presentShape", "keptShape"}))
+            << type;
+        ASSERT_TRUE(MFileIO::open(path.c_str(), nullptr, true));
+    }
+}
+
 TEST_F(MayaScene, MelAndApiDriveTheSameGraph)
 {
     ASSERT_TRUE(Mel("createNode testAdd -n shared;"));

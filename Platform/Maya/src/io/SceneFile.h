@@ -35,7 +35,7 @@ MStatus WriteSceneBinary(Scene& scene, std::string& bytes);
 /// from the file's first bytes.
 MStatus ReadSceneFile(const std::string& path);
 
-/// Creates the nodes every new scene has (time1).
+/// Creates the nodes every new scene has (time1, initialShadingGroup).
 void CreateDefaultNodes(Scene& scene);
 /// file -new: a fresh scene with the default nodes.
 MStatus NewScene();

@@ -1,5 +1,6 @@
 // Reading scene files (ASCII through the MEL interpreter, binary chunk by chunk after a full validation pass),
 // and the scene operations built on reading and writing: new, open, import and save.
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <maya/MAngle.h>
 #include <maya/MDistance.h>
 #include <maya/MGlobal.h>
+#include <maya/MIntArray.h>
 #include <maya/MSceneMessage.h>
 #include <maya/MTime.h>
 
@@ -226,6 +228,17 @@ MArgList ArgumentList(const std::vector<AttrArgument>& args)
     return list;
 }
 
+/// The index after the highest one in use in an array plug (0 for an empty array).
+unsigned NextFreeIndex(MPlug& array)
+{
+    MIntArray used;
+    array.getExistingArrayAttributeIndices(used);
+    unsigned next = 0;
+    for (unsigned i = 0; i < used.length(); ++i)
+        next = std::max(next, static_cast<unsigned>(used[i]) + 1);
+    return next;
+}
+
 MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
 {
     Session& session = Session::Get();
@@ -353,6 +366,9 @@ MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
             s = ResolvePlugName(scene, plugName(c.first), src);
             if (s)
                 s = ResolvePlugName(scene, plugName(c.second), dst);
+            // A whole array whose indices do not matter takes the connection at its next free index.
+            if (s && dst.isArray() && !src.isArray() && !dst.hostPath().attribute->indexMatters)
+                dst = dst.elementByLogicalIndex(NextFreeIndex(dst));
             if (s)
                 s = scene.connect(src, dst, false);
             if (!s)
@@ -474,9 +490,15 @@ MStatus ReadSceneFile(const std::string& path)
 void CreateDefaultNodes(Scene& scene)
 {
     MStatus status;
-    NodePtr time = scene.createNode("time", "time1", nullptr, &status);
-    if (time)
-        time->isDefault = true;
+    // time1 and the set new geometry goes into (whose members are saved as connections to it); locked, so that
+    // they can be neither deleted nor renamed.
+    const std::pair<const char*, const char*> defaults[] = {{"time", "time1"}, {"objectSet", "initialShadingGroup"}};
+    for (const auto& d : defaults)
+        if (NodePtr node = scene.createNode(d.first, d.second, nullptr, &status))
+        {
+            node->isDefault = true;
+            node->lockedNode = true;
+        }
 }
 
 MStatus NewScene()

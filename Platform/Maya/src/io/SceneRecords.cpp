@@ -439,25 +439,27 @@ MStatus CollectSceneRecords(Scene& scene, const std::vector<Node*>* only, SceneR
 
     // Connections between written (or default) nodes.
     auto present = [&](Node* node) { return written.count(node) || (node->alive && node->isDefault); };
-    for (const auto& record : records.nodes)
-        for (const auto& connection : record.node->inputs)
+    auto addConnection = [&](const Connection& connection)
+    {
+        MPlug src(connection.srcNode, connection.src);
+        MPlug dst(connection.dstNode, connection.dst);
+        bool nextAvailable = dst.isElement() && !dst.hostPath().attribute->indexMatters && !dst.array().isElement() &&
+                             !dst.array().isChild();
+        if (nextAvailable)
+            dst = dst.array();
+        records.connections.emplace_back(connection.srcNode->name + "." + PlugName(src, false, false),
+                                         connection.dstNode->name + "." + PlugName(dst, false, false));
+        records.connections.back().nextAvailable = nextAvailable;
+    };
+    for (const auto& nodeRecord : records.nodes)
+        for (const auto& connection : nodeRecord.node->inputs)
             if (present(connection->srcNode.get()))
-            {
-                MPlug src(connection->srcNode, connection->src);
-                MPlug dst(connection->dstNode, connection->dst);
-                records.connections.emplace_back(connection->srcNode->name + "." + PlugName(src, false, false),
-                                                 connection->dstNode->name + "." + PlugName(dst, false, false));
-            }
+                addConnection(*connection);
     for (const auto& node : scene.nodes())
         if (node->alive && node->isDefault)
             for (const auto& connection : node->inputs)
                 if (written.count(connection->srcNode.get()))
-                {
-                    MPlug src(connection->srcNode, connection->src);
-                    MPlug dst(connection->dstNode, connection->dst);
-                    records.connections.emplace_back(connection->srcNode->name + "." + PlugName(src, false, false),
-                                                     connection->dstNode->name + "." + PlugName(dst, false, false));
-                }
+                    addConnection(*connection);
     return MS::kSuccess;
 }
 

@@ -50,14 +50,22 @@ struct NodeRecord
     std::vector<SetRecord> sets;
 };
 
+/// A connection by full plug names: source, destination. A member of an array whose indices do not matter (a set's
+/// members) is recorded against the array and goes to its next free index when read, so that files merged into a
+/// scene do not collide with what is already connected there.
+struct ConnectionRecord : std::pair<std::string, std::string>
+{
+    using std::pair<std::string, std::string>::pair;
+    bool nextAvailable = false;
+};
+
 struct SceneRecords
 {
     std::vector<std::pair<std::string, std::string>> requires;
     std::vector<NodeRecord> nodes;
     /// Additional DAG parents (instances): child, parent.
     std::vector<std::pair<std::string, std::string>> instances;
-    /// Full plug names: source, destination.
-    std::vector<std::pair<std::string, std::string>> connections;
+    std::vector<ConnectionRecord> connections;
 };
 
 /// Collects the records of the scene (or of the given nodes). Fails when a value cannot be read.

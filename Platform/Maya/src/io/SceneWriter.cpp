@@ -111,7 +111,8 @@ MStatus WriteAscii(const SceneRecords& records, const std::string& displayName, 
     for (const auto& instance : records.instances)
         out << "parent -add -s " << QuoteMel(instance.first) << " " << QuoteMel(instance.second) << ";\n";
     for (const auto& connection : records.connections)
-        out << "connectAttr " << QuoteMel(connection.first) << " " << QuoteMel(connection.second) << ";\n";
+        out << "connectAttr " << QuoteMel(connection.first) << " " << QuoteMel(connection.second)
+            << (connection.nextAvailable ? " -na" : "") << ";\n";
     out << "// End of " << displayName << "\n";
     return out ? MStatus(MS::kSuccess) : MStatus(MS::kFailure, "writing failed");
 }
