@@ -124,6 +124,21 @@ TEST_F(MayaBuiltinCommands, ConnectionQueries)
     });
 }
 
+TEST_F(MayaBuiltinCommands, ListingDagObjectsBelowObjects)
+{
+    ASSERT_TRUE(Mel("polySphere -n ball; createNode transform -n sub -p ball; polyPlane -n flat;"
+                    "createNode testAdd -n loose;"));
+    ExpectResults({
+        {"ls -dag ball", "{ball, ballShape, sub}"},
+        {"ls -dag -s ball", "{ballShape}"},
+        {"ls -dag -l ball", "{|ball, |ball|ballShape, |ball|sub}"},
+        {"select -r ball flat loose; ls -sl -dag -type mesh", "{ballShape, flatShape}"},
+        {"ls -sl -dag", "{ball, ballShape, sub, flat, flatShape}"},
+        {"ls -dag", "{ball, ballShape, sub, flat, flatShape}"},
+        {"ls ball", "{ball}"},
+    });
+}
+
 TEST_F(MayaBuiltinCommands, UnitsByShortAndFullName)
 {
     ExpectResults({

@@ -1,5 +1,6 @@
 // Node commands: createNode, delete, rename, ls, objExists, nodeType, parent, listRelatives.
 #include <algorithm>
+#include <set>
 
 #include <maya/MGlobal.h>
 
@@ -194,6 +195,30 @@ public:
                 item.node = n;
                 items.push_back(item);
             }
+        // With objects (named or selected), -dag lists them and everything below them, depth first.
+        if (db.isFlagSet("dag") && (db.isFlagSet("sl") || patterns.length() > 0))
+        {
+            std::vector<SelectionItem> expanded;
+            std::set<Node*> seen;
+            for (const auto& item : items)
+            {
+                if (!item.node || item.component || item.isPlug())
+                    continue;
+                std::vector<Node*> stack{item.node.get()};
+                while (!stack.empty())
+                {
+                    Node* n = stack.back();
+                    stack.pop_back();
+                    if (!n->alive || !seen.insert(n).second)
+                        continue;
+                    SelectionItem below;
+                    below.node = n->self();
+                    expanded.push_back(below);
+                    stack.insert(stack.end(), n->children.rbegin(), n->children.rend());
+                }
+            }
+            items.swap(expanded);
+        }
         std::vector<std::string> types;
         for (const MArgList& use : FlagUses(db, "typ"))
             types.push_back(use.asString(0).asChar());
