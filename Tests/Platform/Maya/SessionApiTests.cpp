@@ -1,5 +1,6 @@
 // Scene messages in their order with the file-state flags, handles that outlive their node, the DAG modifier,
 // registration conflicts, command edit mode and the result forms of MGlobal::executeCommand.
+#include <maya/MDGModifier.h>
 #include <maya/MDagModifier.h>
 #include <maya/MDagPath.h>
 #include <maya/MDoubleArray.h>
@@ -10,6 +11,7 @@
 #include <maya/MMessage.h>
 #include <maya/MNodeMessage.h>
 #include <maya/MObjectHandle.h>
+#include <maya/MPlugArray.h>
 #include <maya/MPxCommand.h>
 #include <maya/MSceneMessage.h>
 
@@ -195,4 +197,36 @@ TEST_F(MayaSessionApi, ExecuteCommandResultForms)
     EXPECT_EQ(sa.length(), 1u);
     EXPECT_FALSE(MGlobal::executeCommand("getAttr r.nothing", d));
     EXPECT_EQ(MGlobal::mayaState(), MGlobal::kBatch);
+}
+
+TEST_F(MayaSessionApi, AboutToDeleteCallbacksRewireThroughTheModifier)
+{
+    // A node in the middle of a chain joins its neighbours when it is deleted; undo brings the chain back.
+    ASSERT_TRUE(Mel("createNode testAdd -n head; createNode testAdd -n middle; createNode testAdd -n tail;"
+                    "setAttr head.a 2; connectAttr head.sum middle.a; connectAttr middle.sum tail.a;"));
+    MObject middle = Node("middle");
+    MCallbackId id = MNodeMessage::addNodeAboutToDeleteCallback(
+        middle,
+        [](MObject& node, MDGModifier& modifier, void*)
+        {
+            MFnDependencyNode fn(node);
+            MPlugArray sources, destinations;
+            fn.findPlug("a", true).connectedTo(sources, true, false);
+            fn.findPlug("sum", true).connectedTo(destinations, false, true);
+            if (sources.length() == 1)
+                for (unsigned i = 0; i < destinations.length(); ++i)
+                {
+                    modifier.disconnect(fn.findPlug("sum", true), destinations[i]);
+                    modifier.connect(sources[0], destinations[i]);
+                }
+        });
+    ASSERT_TRUE(Mel("delete middle;"));
+    EXPECT_EQ(MelStrings("listConnections -s 1 -d 0 -p 1 tail.a"), std::vector<std::string>{"head.sum"});
+    EXPECT_DOUBLE_EQ(Plug("tail.sum").asDouble(), 2.0);
+    ASSERT_TRUE(Mel("undo;"));
+    EXPECT_EQ(MelStrings("listConnections -s 1 -d 0 tail.a"), std::vector<std::string>{"middle"});
+    EXPECT_EQ(MelStrings("listConnections -s 1 -d 0 middle.a"), std::vector<std::string>{"head"});
+    ASSERT_TRUE(Mel("setAttr middle.b 1;"));
+    EXPECT_DOUBLE_EQ(Plug("tail.sum").asDouble(), 3.0);
+    MMessage::removeCallback(id);
 }
