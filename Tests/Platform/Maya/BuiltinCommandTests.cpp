@@ -139,6 +139,21 @@ TEST_F(MayaBuiltinCommands, ListingDagObjectsBelowObjects)
     });
 }
 
+TEST_F(MayaBuiltinCommands, WrongValuesAndAttributeNamesAreRefused)
+{
+    ASSERT_TRUE(Mel("createNode transform -n t; setAttr t.tx 2;"));
+    // A value of the wrong kind for one component of a compound is an error, and the value stays.
+    EXPECT_FALSE(Mel("setAttr -type \"string\" t.tx \"x\";"));
+    EXPECT_FALSE(Plug("t.tx").setString("7"));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr t.tx"), 2.0);
+    // Names that could not be used in a plug name afterwards.
+    for (const char* name : {"bad name", "a.b", "c[0]", "1st", "x|y"})
+        EXPECT_FALSE(Mel(std::string("addAttr -ln \"") + name + "\" -at double t;")) << name;
+    EXPECT_FALSE(Mel("addAttr -ln fine -sn \"no good\" -at double t;"));
+    ASSERT_TRUE(Mel("addAttr -ln fine_2 -at double t; setAttr t.fine_2 3;"));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr t.fine_2"), 3.0);
+}
+
 TEST_F(MayaBuiltinCommands, UnitsByShortAndFullName)
 {
     ExpectResults({

@@ -1,5 +1,6 @@
 // Attribute commands: setAttr, getAttr, connectAttr, disconnectAttr, listConnections, dgdirty, addAttr.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -864,6 +865,15 @@ public:
         node_ = NodePtrOf(nodeObject);
         std::string ln = FlagString(db, "ln", FlagString(db, "sn"));
         std::string sn = FlagString(db, "sn", ln);
+        // A name must be usable in a plug name: a letter or underscore, then letters, digits and underscores.
+        for (const std::string* name : {&ln, &sn})
+        {
+            bool valid = !name->empty() && !std::isdigit(static_cast<unsigned char>((*name)[0]));
+            for (char c : *name)
+                valid = valid && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+            if (!valid)
+                return MStatus(MS::kInvalidParameter, "addAttr: '" + *name + "' is not a valid attribute name");
+        }
         std::string at = FlagString(db, "at");
         std::string dt = FlagString(db, "dt");
         if (at.empty() && dt.empty())

@@ -394,9 +394,14 @@ MStatus Scene::setValue(Node* node, const PlugPath& path, const Value& value)
     const Attribute* a = path.attribute;
     if (component >= 0)
     {
+        Value source = value;
+        if (!source.isNumeric() && source.data && source.data->dataType() == MFnData::kNumeric)
+            source = static_cast<const NumericData&>(*source.data).value;
+        if (!source.isNumeric())
+            return MStatus(MS::kInvalidParameter, "a number is expected");
         if (!slot->value.isNumeric())
             slot->value = a->parent->makeDefault();
-        slot->value.set(static_cast<unsigned>(component), value.isNumeric() ? value.get(0) : 0.0);
+        slot->value.set(static_cast<unsigned>(component), source.get(0));
     }
     else if (a->kind == Attribute::Kind::Generic)
     {
