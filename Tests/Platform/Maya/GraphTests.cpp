@@ -101,6 +101,28 @@ TEST_F(MayaGraph, DirtyPropagatesThroughAChain)
     EXPECT_EQ(AddComputes(), 2 * n + 3);
 }
 
+TEST_F(MayaGraph, DgdirtyForcesRecomputation)
+{
+    ASSERT_TRUE(Mel("createNode testAdd -n d1; createNode testAdd -n d2; connectAttr d1.sum d2.a; setAttr d1.a 1;"));
+    Plug("d2.sum").asDouble();
+    // What each form of dgdirty makes the next read of d2.sum recompute.
+    const std::pair<const char*, int> cases[] = {{"dgdirty d2;", 1},
+                                                 {"dgdirty d1;", 2},
+                                                 {"dgdirty d1.a;", 2},
+                                                 {"dgdirty d2.sum;", 1},
+                                                 {"select -r d2; dgdirty;", 1},
+                                                 {"dgdirty -a;", 2},
+                                                 {"select -cl; dgdirty;", 2}};
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(Mel(c.first)) << c.first;
+        ResetCounters();
+        EXPECT_DOUBLE_EQ(Plug("d2.sum").asDouble(), 1.0) << c.first;
+        EXPECT_EQ(AddComputes(), c.second) << c.first;
+    }
+    EXPECT_FALSE(Mel("dgdirty nothingHere;"));
+}
+
 TEST_F(MayaGraph, ConnectAndDisconnect)
 {
     ASSERT_TRUE(Mel("createNode testAdd -n src; createNode testAdd -n dst; setAttr src.a 4; setAttr dst.b 1;"));

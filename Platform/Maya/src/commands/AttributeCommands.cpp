@@ -793,6 +793,23 @@ public:
         MStatus status;
         Scene& scene = Session::Get().scene();
         MStringArray names = ObjectNames(db);
+        if (names.length() == 0 && !db.isFlagSet("a"))
+        {
+            // Without names the selected nodes and plugs are dirtied; with nothing selected, everything.
+            std::vector<SelectionItem> selected;
+            for (const auto& item : scene.activeSelection())
+                if (item.node && item.node->alive)
+                    selected.push_back(item);
+            for (const auto& item : selected)
+            {
+                if (item.isPlug())
+                    scene.dirtyPlug(item.node.get(), item.plug);
+                else
+                    scene.dirtyNode(item.node.get());
+            }
+            if (!selected.empty())
+                return MS::kSuccess;
+        }
         if (names.length() == 0 || db.isFlagSet("a"))
         {
             for (const auto& n : std::vector<NodePtr>(scene.nodes()))
