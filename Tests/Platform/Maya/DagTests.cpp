@@ -1,5 +1,6 @@
 // The DAG and the built-in node types: transforms and world matrices, instances, meshes with the intersector,
 // NURBS curves, the time node and the file texture node.
+#include <algorithm>
 #include <cmath>
 
 #include <maya/MAnimControl.h>
@@ -14,6 +15,7 @@
 #include <maya/MImage.h>
 #include <maya/MItDag.h>
 #include <maya/MMeshIntersector.h>
+#include <maya/MPlugArray.h>
 #include <maya/MPointArray.h>
 
 #include "MayaTestSupport.h"
@@ -80,6 +82,32 @@ TEST_F(MayaDag, WorldMatrixPlugsReadByElement)
     EXPECT_EQ(translation("up.worldInverseMatrix[0]"), MVector(-1.0, -5.0, -3.0));
     EXPECT_EQ(MelString("getAttr -type down.worldMatrix"), "TdataCompound");
     EXPECT_EQ(MelString("getAttr -type down.worldMatrix[0]"), "matrix");
+}
+
+TEST_F(MayaDag, PrimitiveNodeWiredByHandFeedsAMesh)
+{
+    // A polySphere node made and connected by hand, as code that builds its own preview mesh does.
+    ASSERT_TRUE(Mel("createNode polySphere -n ps; setAttr ps.radius 50; createNode transform -n holder;"
+                    "createNode mesh -n holderShape -p holder; connectAttr ps.output holderShape.inMesh;"));
+    MFnMesh mesh(PathOf("holderShape"));
+    EXPECT_EQ(mesh.numVertices(), 20 * 19 + 2);
+    MPointArray points;
+    ASSERT_TRUE(mesh.getPoints(points));
+    double far = 0.0;
+    for (unsigned i = 0; i < points.length(); ++i)
+        far = std::max(far, MVector(points[i]).length());
+    EXPECT_NEAR(far, 50.0, 1e-4);
+    // The source of inMesh is the sphere node, recognisable by its function set type.
+    MPlugArray sources;
+    Plug("holderShape.inMesh").connectedTo(sources, true, false);
+    ASSERT_EQ(sources.length(), 1u);
+    EXPECT_TRUE(sources[0].node().hasFn(MFn::kPolySphere));
+    ASSERT_TRUE(Mel("setAttr ps.radius 2;"));
+    ASSERT_TRUE(mesh.getPoints(points));
+    far = 0.0;
+    for (unsigned i = 0; i < points.length(); ++i)
+        far = std::max(far, MVector(points[i]).length());
+    EXPECT_NEAR(far, 2.0, 1e-6) << "the mesh follows its generator";
 }
 
 TEST_F(MayaDag, MeshesFromPrimitivesAndTheIntersector)
