@@ -3,8 +3,8 @@
 //   mayabatch [-plugin <name or path>]... [-command <mel>]... [-python <code>]... [script.mel | script.py] [args...]
 //
 // Plug-ins named without a path are searched in MAYA_PLUG_IN_PATH. Commands, then the script, run in order; the
-// idle queue is run at the end. The exit status is 0 when everything succeeded, 1 when something failed and 2 for
-// a wrong command line.
+// idle queue (MEL and deferred Python) is run at the end. The exit status is 0 when everything succeeded, 1 when
+// something failed and 2 for a wrong command line.
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -202,8 +202,19 @@ int main(int argc, char** argv)
         else
             ok = static_cast<bool>(MGlobal::sourceFile(MString(script.c_str())));
     }
+    // The idle queue: MEL queued with executeCommandOnIdle and Python queued with maya.utils.executeDeferred.
     if (ok)
-        MHostProcessIdleEvents();
+    {
+        try
+        {
+            py::module_::import("maya.utils").attr("processIdleEvents")();
+        }
+        catch (py::error_already_set& e)
+        {
+            std::cerr << "# Error: " << e.what() << "\n";
+            ok = false;
+        }
+    }
     try
     {
         py::module_::import("maya.standalone").attr("uninitialize")();
