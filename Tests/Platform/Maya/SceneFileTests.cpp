@@ -3,6 +3,7 @@
 // saves; MEL and the API driving the same graph.
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -319,6 +320,42 @@ TEST_F(MayaScene, CorruptValuesWithAValidChecksumAreRefusedOrRead)
     }
     EXPECT_GT(refused, 0);
     EXPECT_EQ(refused + read, 400);
+}
+
+TEST_F(MayaScene, AsciiFilesRunNothingButSceneCommands)
+{
+    // A scene file is data: statements that would run code or load a library of the file's choosing are refused
+    // before anything of the file is applied, and the current scene is kept.
+    ASSERT_TRUE(Mel("createNode testAdd -n current;"));
+    std::string marker = OutputPath("ran_from_scene");
+    std::filesystem::remove(marker);
+    const std::string header = "//Maya ASCII 2019 scene\nrequires maya \"2019\";\ncreateNode transform -n \"t\";\n";
+    const std::string refused[] = {
+        "python(\"open('" + marker + "', 'w')\");\n",
+        "eval(\"createNode transform -n extra\");\n",
+        "setAttr \"t.tx\" `python \"open('" + marker + "', 'w') and 1\"`;\n",
+        "string $s = \"x\";\n",
+        "for ($i = 0; $i < 3; $i++) createNode transform;\n",
+        "while (1) {}\n",
+        "global proc evil() {}\n",
+        "loadPlugin \"/tmp/library.so\";\n",
+        "requires \"/tmp/library.so\" \"1.0\";\n",
+        "file -f -new;\n",
+    };
+    std::string path = OutputPath("refused.ma");
+    for (const auto& statement : refused)
+    {
+        WriteFile(path, header + statement);
+        EXPECT_FALSE(MFileIO::open(path.c_str(), nullptr, true)) << statement;
+        EXPECT_FALSE(MFileIO::importFile(path.c_str())) << statement;
+        EXPECT_TRUE(Node("t").isNull()) << statement;
+        EXPECT_FALSE(Node("current").isNull()) << statement;
+    }
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    // What the host writes itself is read back.
+    WriteFile(path, header + "setAttr \"t.t\" -type \"double3\" 1 -2 3.5;\nfileInfo \"k\" \"v\";\n");
+    ASSERT_TRUE(MFileIO::open(path.c_str(), nullptr, true));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr t.ty"), -2.0);
 }
 
 TEST_F(MayaScene, CorruptAsciiFilesAreRefusedOrRead)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <maya/MAngle.h>
@@ -14,6 +15,7 @@
 
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
 #include "Platform/Maya/src/commands/MelInterpreter.h"
+#include "Platform/Maya/src/commands/MelSyntaxTree.h"
 #include "Platform/Maya/src/graph/BinaryIO.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/GuardedCall.h"
@@ -78,6 +80,48 @@ struct BinaryScene
 MStatus Damaged(const std::string& path, const std::string& why)
 {
     return MStatus(MS::kFailure, "The file " + path + " is damaged and cannot be read: " + why);
+}
+
+/// A plug-in a scene file asks for is named, never given by path: a file must not make the host load a library
+/// of its choosing.
+bool PluginNameAllowedInScene(const std::string& name)
+{
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+}
+
+/// An ASCII scene file is data: plain scene commands with literal arguments, nothing that runs other code (no
+/// procedures, Python, back-quoted commands, variables or control flow). A text that does not parse is left to the
+/// interpreter, which reports where.
+MStatus CheckSceneScript(const std::string& path, const std::string& text)
+{
+    static const std::set<std::string> allowed = {"requires", "fileInfo", "currentUnit", "createNode",
+                                                  "addAttr",  "setAttr",  "connectAttr", "disconnectAttr",
+                                                  "parent",   "select",   "rename"};
+    std::vector<MelStmtPtr> statements;
+    std::string error;
+    if (!ParseMel(text, statements, error))
+        return MS::kSuccess;
+    for (const auto& statement : statements)
+    {
+        if (statement->kind == MelStmt::kEmpty)
+            continue;
+        const MelCommand* command = statement->kind == MelStmt::kCommand ? statement->command.get() : nullptr;
+        std::string where = " (line " + std::to_string(statement->line) + ")";
+        if (!command || !allowed.count(command->name))
+            return MStatus(MS::kFailure, "The file " + path + " holds a statement scene files may not contain" +
+                                             (command ? ": " + command->name : std::string()) + where);
+        for (const auto& arg : command->args)
+            if (arg.kind == MelArg::kExpr && (!arg.expr || arg.expr->kind != MelExpr::kLiteral))
+                return MStatus(MS::kFailure, "The file " + path + " gives " + command->name +
+                                                 " an argument that is not a plain value" + where);
+        if (command->name == "requires")
+            for (const auto& arg : command->args)
+                if (arg.kind != MelArg::kFlag && arg.expr && arg.expr->value.type == MelValue::kString &&
+                    !PluginNameAllowedInScene(arg.expr->value.s))
+                    return MStatus(MS::kFailure,
+                                   "The file " + path + " names a plug-in by path: " + arg.expr->value.s + where);
+    }
+    return MS::kSuccess;
 }
 
 /// Decodes and checks every chunk; nothing is applied yet.
@@ -255,6 +299,8 @@ MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
     }
     for (const auto& r : file.requires)
     {
+        if (!PluginNameAllowedInScene(r.first))
+            return MStatus(MS::kFailure, path + ": the file names a plug-in by path: " + r.first);
         MArgList args;
         args.addArg(MString(r.first.c_str()));
         args.addArg(MString(r.second.c_str()));
@@ -473,6 +519,9 @@ MStatus ReadSceneFile(const std::string& path)
     {
         if (data.find('\0') != std::string::npos)
             return Damaged(path, "it holds binary bytes");
+        status = CheckSceneScript(path, data);
+        if (!status)
+            return status;
         status = session.mel().execute(data, nullptr, false, false);
         if (!status)
             status = MStatus(status.statusCode(), "Error reading file " + path + ": " + status.errorString().asChar());
