@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 
 using Zantiv::NumberSet;
@@ -18,6 +19,12 @@ struct PatternCase
     std::vector<int> refused;
     bool warns;
 };
+
+// Names each case by its pattern in test listings.
+void PrintTo(const PatternCase& patternCase, std::ostream* out)
+{
+    *out << '"' << (patternCase.pattern != nullptr ? patternCase.pattern : "(null)") << '"';
+}
 
 // The groups -3 .. 25 that a pattern allows.
 std::vector<int> AllowedGroups(const StrandGroupApplicationTester& tester, HairTestSupport::TestHair& hair)
