@@ -154,6 +154,21 @@ TEST_F(MayaBuiltinCommands, WrongValuesAndAttributeNamesAreRefused)
     EXPECT_DOUBLE_EQ(MelDouble("getAttr t.fine_2"), 3.0);
 }
 
+TEST_F(MayaBuiltinCommands, NumericCompoundsTakeTheirChildCountFromTheirType)
+{
+    // As scripts usually write them: the numeric compound without -nc, then its children with -p.
+    ASSERT_TRUE(Mel("createNode transform -n t; addAttr -ln pos -at double3 t; addAttr -ln posX -at double -p pos t;"
+                    "addAttr -ln posY -at double -p pos t; addAttr -ln posZ -at double -p pos t;"
+                    "addAttr -ln tint -at float3 -uac t; addAttr -ln tintR -at float -p tint t;"
+                    "addAttr -ln tintG -at float -p tint t; addAttr -ln tintB -at float -p tint t;"
+                    "setAttr t.pos 1 2 3; setAttr t.tint 0.5 0.25 1;"));
+    ExpectResults({{"getAttr t.pos", "{1, 2, 3}"}, {"getAttr -type t.tint", "float3"}, {"getAttr t.tintG", "0.25"}});
+    EXPECT_TRUE(Plug("t.tint").isCompound());
+    EXPECT_EQ(Plug("t.tint").numChildren(), 3u);
+    // A fourth child is one too many.
+    EXPECT_FALSE(Mel("addAttr -ln posW -at double -p pos t;"));
+}
+
 TEST_F(MayaBuiltinCommands, UnitsByShortAndFullName)
 {
     ExpectResults({

@@ -905,7 +905,10 @@ public:
         if (!parentName.empty() && findPending(parentName) == pending.end())
             return MStatus(MS::kInvalidParameter,
                            "addAttr: the parent '" + parentName + "' is not a compound waiting for children");
-        if (db.isFlagSet("nc"))
+        // A numeric compound (double3, float2, ...) has as many children as components, -nc or not.
+        MFnNumericData::Type compoundType;
+        unsigned components = NumericTypeFromName(at, compoundType) ? NumericComponentCount(compoundType) : 0;
+        if (db.isFlagSet("nc") || components > 1)
         {
             // A compound (or numeric compound such as double3) waits for its children, added with -p; it may
             // itself be the child of a compound that waits.
@@ -914,7 +917,7 @@ public:
             p.shortName = sn;
             p.type = at;
             p.parent = parentName;
-            p.count = static_cast<unsigned>(db.flagArgumentInt("nc", 0));
+            p.count = db.isFlagSet("nc") ? static_cast<unsigned>(db.flagArgumentInt("nc", 0)) : components;
             p.flags = ReadFlags(db);
             if (p.count == 0)
                 return MStatus(MS::kInvalidParameter, "addAttr: a compound needs at least one child");
