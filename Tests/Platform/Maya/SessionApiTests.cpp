@@ -197,6 +197,13 @@ TEST_F(MayaSessionApi, ExecuteCommandResultForms)
     EXPECT_EQ(sa.length(), 1u);
     EXPECT_FALSE(MGlobal::executeCommand("getAttr r.nothing", d));
     EXPECT_EQ(MGlobal::mayaState(), MGlobal::kBatch);
+    // Boolean answers come back as integers; the version texts as strings.
+    ASSERT_TRUE(MGlobal::executeCommand("about -x64", i));
+    EXPECT_EQ(i, 1);
+    ASSERT_TRUE(MGlobal::executeCommand("about -batch", i));
+    EXPECT_EQ(i, 1);
+    EXPECT_FALSE(MGlobal::executeCommandStringResult("about -v").length() == 0);
+    EXPECT_FALSE(MGlobal::executeCommandStringResult("about -iv").length() == 0);
 }
 
 TEST_F(MayaSessionApi, AboutToDeleteCallbacksRewireThroughTheModifier)
