@@ -7,16 +7,19 @@
 #include <maya/MBoundingBox.h>
 #include <maya/MDagPath.h>
 #include <maya/MDagPathArray.h>
+#include <maya/MEulerRotation.h>
 #include <maya/MFileObject.h>
 #include <maya/MFnDagNode.h>
 #include <maya/MFnMatrixData.h>
 #include <maya/MFnMesh.h>
 #include <maya/MFnNurbsCurve.h>
+#include <maya/MFnTransform.h>
 #include <maya/MImage.h>
 #include <maya/MItDag.h>
 #include <maya/MMeshIntersector.h>
 #include <maya/MPlugArray.h>
 #include <maya/MPointArray.h>
+#include <maya/MQuaternion.h>
 
 #include "MayaTestSupport.h"
 
@@ -108,6 +111,38 @@ TEST_F(MayaDag, PrimitiveNodeWiredByHandFeedsAMesh)
     for (unsigned i = 0; i < points.length(); ++i)
         far = std::max(far, MVector(points[i]).length());
     EXPECT_NEAR(far, 2.0, 1e-6) << "the mesh follows its generator";
+}
+
+TEST_F(MayaDag, TransformFunctionSetAgreesWithThePlugs)
+{
+    ASSERT_TRUE(Mel("createNode transform -n base; createNode transform -n arm -p base; setAttr base.t 0 10 0;"
+                    "setAttr base.s 2 2 2;"));
+    MFnTransform arm(PathOf("arm"));
+    ASSERT_TRUE(arm.setTranslation(MVector(1.0, 2.0, 3.0), MSpace::kTransform));
+    EXPECT_EQ(MelStrings("getAttr arm.t"), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_TRUE(arm.getTranslation(MSpace::kWorld).isEquivalent(MVector(2.0, 14.0, 6.0)));
+    // A world-space translation is turned into the parent's space.
+    ASSERT_TRUE(arm.setTranslation(MVector(4.0, 10.0, 0.0), MSpace::kWorld));
+    EXPECT_TRUE(arm.getTranslation(MSpace::kTransform).isEquivalent(MVector(2.0, 0.0, 0.0)));
+    ASSERT_TRUE(arm.setRotation(MEulerRotation(0.0, M_PI / 2.0, 0.0)));
+    EXPECT_NEAR(MelDouble("getAttr arm.ry"), 90.0, 1e-9) << "plugs show degrees";
+    MQuaternion q;
+    ASSERT_TRUE(arm.getRotation(q));
+    EXPECT_TRUE(q.isEquivalent(MEulerRotation(0.0, M_PI / 2.0, 0.0).asQuaternion(), 1e-9));
+    const double scale[3] = {1.0, 3.0, 1.0};
+    ASSERT_TRUE(arm.setScale(scale));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr arm.sy"), 3.0);
+    // The composed matrix matches the world matrix the DAG path gives.
+    MMatrix local = arm.transformation().asMatrix();
+    MMatrix world = local * PathOf("base").inclusiveMatrix();
+    EXPECT_TRUE(world.isEquivalent(PathOf("arm").inclusiveMatrix(), 1e-9));
+    EXPECT_TRUE(local.isEquivalent(
+        Plug("arm.matrix").asMObject().isNull() ? MMatrix() : MFnMatrixData(Plug("arm.matrix").asMObject()).matrix(),
+        1e-9));
+    // Edits through the function set dirty what depends on the plugs.
+    ASSERT_TRUE(Mel("createNode transform -n follower; connectAttr arm.tx follower.tx;"));
+    ASSERT_TRUE(arm.setTranslation(MVector(7.0, 0.0, 0.0), MSpace::kTransform));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr follower.tx"), 7.0);
 }
 
 TEST_F(MayaDag, MeshesFromPrimitivesAndTheIntersector)
