@@ -215,6 +215,8 @@ TEST_F(MayaBuiltinCommands, UndoQueueAndFileQueries)
         {"file -rename \"/some/folder/scene.ma\"; file -q -sceneName -shortName", "scene.ma"},
         {"file -q -sceneName -location", "/some/folder"},
         {"file -q -sceneName", "/some/folder/scene.ma"},
+        {"file -q -type", "{mayaAscii}"},
+        {"file -rename \"/some/folder/scene.mb\"; file -q -type", "{mayaBinary}"},
         {"file -open", "error"},
         {"file", "error"},
     });

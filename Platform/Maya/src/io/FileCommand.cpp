@@ -69,7 +69,7 @@ public:
         Session& session = Session::Get();
         SceneFormat format = SceneFormat::kAscii;
         bool typeGiven = false;
-        if (db.isFlagSet("typ"))
+        if (db.isFlagSet("typ") && !db.isQuery())
         {
             std::string type = FlagString(db, "typ");
             if (!SceneFormatFromName(type, format))
