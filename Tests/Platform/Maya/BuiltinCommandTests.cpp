@@ -169,6 +169,28 @@ TEST_F(MayaBuiltinCommands, NumericCompoundsTakeTheirChildCountFromTheirType)
     EXPECT_FALSE(Mel("addAttr -ln posW -at double -p pos t;"));
 }
 
+TEST_F(MayaBuiltinCommands, UnsavedChangesNeedForceToBeReplaced)
+{
+    std::string path = OutputPath("saved_for_force.ma");
+    ASSERT_TRUE(Mel("createNode transform -n keep; file -rename \"" + path + "\"; file -save -type \"mayaAscii\";"));
+    ASSERT_TRUE(Mel("setAttr keep.tx 4;"));
+    // A modified scene is not thrown away without -force (or force = true).
+    for (const std::string& replace :
+         std::vector<std::string>{"file -new;", "file -open \"" + path + "\";", "file \"" + path + "\";"})
+    {
+        EXPECT_FALSE(Mel(replace)) << replace;
+        EXPECT_DOUBLE_EQ(MelDouble("getAttr keep.tx"), 4.0) << replace;
+    }
+    EXPECT_FALSE(MFileIO::newFile());
+    EXPECT_FALSE(MFileIO::open(path.c_str()));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr keep.tx"), 4.0);
+    ASSERT_TRUE(Mel("file -f -open \"" + path + "\";"));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr keep.tx"), 0.0);
+    // A scene without changes is replaced freely.
+    EXPECT_TRUE(MFileIO::open(path.c_str()));
+    EXPECT_TRUE(Mel("file -new;"));
+}
+
 TEST_F(MayaBuiltinCommands, UnitsByShortAndFullName)
 {
     ExpectResults({

@@ -111,10 +111,13 @@ public:
                 setResult(MString(name.c_str()));
             return s;
         };
+        // Replacing a scene with unsaved changes needs -force, as in batch Maya.
+        const bool unsaved = session.scene().modified() && !db.isFlagSet("f");
         if (db.isFlagSet("new"))
-            return named(NewScene(), "untitled");
+            return unsaved ? MStatus(MS::kFailure, "Unsaved changes.") : named(NewScene(), "untitled");
         if (db.isFlagSet("o"))
             return path.empty() ? MStatus(MS::kInvalidParameter, "file: -open needs a file name")
+                   : unsaved    ? MStatus(MS::kFailure, "Unsaved changes.")
                                 : named(OpenScene(path), path);
         if (db.isFlagSet("i"))
             return path.empty() ? MStatus(MS::kInvalidParameter, "file: -import needs a file name")
@@ -144,8 +147,8 @@ public:
         }
         if (db.isFlagSet("pmt") || db.isFlagSet("op"))
             return MS::kSuccess;
-        if (!path.empty())
-            return named(OpenScene(path), path); // "file path" alone opens, as in MEL.
+        if (!path.empty()) // "file path" alone opens, as in MEL.
+            return unsaved ? MStatus(MS::kFailure, "Unsaved changes.") : named(OpenScene(path), path);
         return MStatus(MS::kInvalidParameter, "file: a flag saying what to do is needed");
     }
 };

@@ -45,16 +45,20 @@ MString MFileIO::fileType()
     return MString(SceneFormatName(SceneFormatForPath(Session::Get().scene().fileName)));
 }
 
-MStatus MFileIO::newFile(bool)
+MStatus MFileIO::newFile(bool force)
 {
+    if (!force && Session::Get().scene().modified())
+        return Done(MStatus(MS::kFailure, "Unsaved changes."));
     gNewing = true;
     MStatus status = NewScene();
     gNewing = false;
     return Done(status);
 }
 
-MStatus MFileIO::open(const MString& fileName, const char* type, bool, ReferenceMode, bool)
+MStatus MFileIO::open(const MString& fileName, const char* type, bool force, ReferenceMode, bool)
 {
+    if (!force && Session::Get().scene().modified())
+        return Done(MStatus(MS::kFailure, "Unsaved changes."));
     SceneFormat format;
     if (!Format(type, fileName.asChar(), format))
         return MStatus(MS::kInvalidParameter, std::string("unknown file type ") + type);
