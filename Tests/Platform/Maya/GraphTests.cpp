@@ -150,6 +150,65 @@ TEST_F(MayaGraph, ConnectAndDisconnect)
     EXPECT_DOUBLE_EQ(Plug("dst.sum").asDouble(), 6.0);
 }
 
+TEST_F(MayaGraph, PlugNamesLeaveOutCompoundParents)
+{
+    ASSERT_TRUE(
+        Mel("createNode transform -n t1; createNode transform -n t2; createNode testHooks -n h;"
+            "connectAttr t1.translate.translateX t2.ty; setAttr h.curve[2].curve_Position 0.5;"
+            "addAttr -ln items -sn its -at compound -m -nc 1 t1;"
+            "addAttr -ln mark -sn mrk -at double3 -nc 3 -p items t1; addAttr -ln markX -sn mkx -at double -p mark t1;"
+            "addAttr -ln markY -at double -p mark t1; addAttr -ln markZ -at double -p mark t1;"
+            "setAttr t1.items[1].mark.markX 6;"));
+    struct Case
+    {
+        const char* lookup;
+        const char* name;     // MPlug::name()
+        const char* partial;  // partialName() with every option off
+        const char* fullLong; // partialName(node, ..., full attribute path, long names)
+    };
+    const Case cases[] = {
+        {"t1.translate.translateX", "t1.translateX", "tx", "t1.translate.translateX"},
+        {"t1.t.tx", "t1.translateX", "tx", "t1.translate.translateX"},
+        {"t1.tx", "t1.translateX", "tx", "t1.translate.translateX"},
+        {"t1.translate", "t1.translate", "t", "t1.translate"},
+        {"h.curve", "h.curve", "cu", "h.curve"},
+        {"h.curve[2].curve_Position", "h.curve[2].curve_Position", "cu[2].cup", "h.curve[2].curve_Position"},
+        {"h.cu[2].cup", "h.curve[2].curve_Position", "cu[2].cup", "h.curve[2].curve_Position"},
+        {"t1.items[1].mark.markX", "t1.items[1].markX", "its[1].mkx", "t1.items[1].mark.markX"},
+        {"t1.items[1].markX", "t1.items[1].markX", "its[1].mkx", "t1.items[1].mark.markX"},
+    };
+    for (const Case& c : cases)
+    {
+        MPlug plug = Plug(c.lookup);
+        ASSERT_FALSE(plug.isNull()) << c.lookup;
+        EXPECT_EQ(std::string(plug.name().asChar()), c.name) << c.lookup;
+        EXPECT_EQ(std::string(plug.partialName().asChar()), c.partial) << c.lookup;
+        EXPECT_EQ(std::string(plug.partialName(true, false, false, false, true, true).asChar()), c.fullLong)
+            << c.lookup;
+        EXPECT_EQ(std::string(plug.partialName(true).asChar()),
+                  std::string(c.name).substr(0, std::string(c.name).find('.') + 1) + c.partial)
+            << c.lookup;
+        // Every form finds the same plug again.
+        for (const MString& form : {plug.name(), plug.partialName(true), plug.info()})
+            EXPECT_EQ(std::string(Plug(form.asChar()).info().asChar()), plug.info().asChar()) << form.asChar();
+    }
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr t1.items[1].markX"), 6.0);
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr t1.translate.translateX"), MelDouble("getAttr t1.tx"));
+
+    // Connections name the plug at the other end by node and long attribute name.
+    EXPECT_EQ(MelStrings("listConnections -s 1 -d 0 -p 1 t2.translate.translateY"),
+              std::vector<std::string>{"t1.translateX"});
+    EXPECT_EQ(MelStrings("listConnections -s 0 -d 1 -c 1 -p 1 t1"),
+              (std::vector<std::string>{"t1.translateX", "t2.translateY"}));
+
+    // The ramp's long name is the second dot-separated part of its plug's name; commands built from it work.
+    std::string name = Plug("h.cu").name().asChar();
+    std::string ramp = name.substr(name.find('.') + 1);
+    EXPECT_EQ(ramp, "curve");
+    ASSERT_TRUE(Mel("setAttr " + name + "[2]." + ramp + "_FloatValue 0.25;"));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr h.cu[2].cufv"), 0.25);
+}
+
 TEST_F(MayaGraph, ArrayInputAndPluginDataOutput)
 {
     ASSERT_TRUE(Mel("createNode testArraySum -n arr;"));

@@ -59,9 +59,11 @@ public:
     bool isNull(MStatus* status = nullptr) const;
     MObject attribute(MStatus* status = nullptr) const;
     MObject node(MStatus* status = nullptr) const;
-    /// "node.attr" with short attribute names and indices ("node.ramp[2].ramp_Position" in short form).
+    /// "node.attr": the node, then the plug's own attribute by its long name, without compound parents but with
+    /// the array elements it lies within ("node.translateX", "node.ramp[2].ramp_Position"). Empty for a null plug.
     MString name(MStatus* status = nullptr) const;
-    /// The attribute path with long names, optionally prefixed by the node name.
+    /// The plug's own attribute (short names unless useLongNames), optionally prefixed by the node name; with
+    /// useFullAttributePath every compound parent is named too ("node.t.tx"). Empty for a null plug.
     MString partialName(bool includeNodeName = false, bool includeNonMandatoryIndices = false,
                         bool includeInstancedIndices = false, bool useAlias = false, bool useFullAttributePath = false,
                         bool useLongNames = false, MStatus* status = nullptr) const;

@@ -40,7 +40,7 @@ Value NumericValue(MFnNumericData::Type type, double v)
     return value;
 }
 
-std::string PlugName(const MPlug& plug, bool includeNode, bool longNames)
+std::string PlugName(const MPlug& plug, bool includeNode, bool longNames, bool fullPath)
 {
     if (plug.isNull())
         return std::string();
@@ -61,19 +61,25 @@ std::string PlugName(const MPlug& plug, bool includeNode, bool longNames)
         text += ".";
     }
     unsigned level = 0;
+    bool first = true;
     for (std::size_t i = 0; i < chain.size(); ++i)
     {
         const Attribute* a = chain[i];
-        if (i)
-            text += ".";
-        text += longNames || a->shortName.empty() ? a->name : a->shortName;
+        int index = -1;
         if (a->array)
         {
-            int index = level < path.depth ? path.index[level] : -1;
+            index = level < path.depth ? path.index[level] : -1;
             ++level;
-            if (index >= 0)
-                text += "[" + std::to_string(index) + "]";
         }
+        // Short of the full path, a parent is named only when it is an array element the plug lies within.
+        if (!fullPath && i + 1 < chain.size() && index < 0)
+            continue;
+        if (!first)
+            text += ".";
+        first = false;
+        text += longNames || a->shortName.empty() ? a->name : a->shortName;
+        if (index >= 0)
+            text += "[" + std::to_string(index) + "]";
     }
     return text;
 }
@@ -282,13 +288,14 @@ MObject MPlug::node(MStatus* status) const
 MString MPlug::name(MStatus* status) const
 {
     SetStatus(status, isNull() ? MS::kFailure : MS::kSuccess);
-    return MString(PlugName(*this, true, false));
+    return MString(PlugName(*this, true, true, false));
 }
 
-MString MPlug::partialName(bool includeNodeName, bool, bool, bool, bool, bool useLongNames, MStatus* status) const
+MString MPlug::partialName(bool includeNodeName, bool, bool, bool, bool useFullAttributePath, bool useLongNames,
+                           MStatus* status) const
 {
     SetStatus(status, isNull() ? MS::kFailure : MS::kSuccess);
-    return MString(PlugName(*this, includeNodeName, useLongNames));
+    return MString(PlugName(*this, includeNodeName, useLongNames, useFullAttributePath));
 }
 
 MString MPlug::info(MStatus* status) const

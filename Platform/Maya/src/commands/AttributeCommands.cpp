@@ -676,8 +676,9 @@ public:
                 if (!type.empty() && !other->type->isA(type))
                     continue;
                 if (pairs)
-                    result.append(MString(PlugName(f.first, true, true).c_str()));
-                result.append(MString(plugs ? PlugName(f.second, true, true).c_str() : NodeName(other, false).c_str()));
+                    result.append(MString(PlugName(f.first, true, true, false).c_str()));
+                result.append(
+                    MString(plugs ? PlugName(f.second, true, true, false).c_str() : NodeName(other, false).c_str()));
             }
         }
         setResult(result);

@@ -22,8 +22,10 @@ MStatus ReadPlug(const MPlug& plug, Value& out);
 MStatus WritePlug(const MPlug& plug, const Value& value);
 /// A numeric value of one component.
 Value NumericValue(MFnNumericData::Type type, double v);
-/// "node.a[2].b" with long or short attribute names (node name optional).
-std::string PlugName(const MPlug& plug, bool includeNode, bool longNames);
+/// "node.a[2].b" with long or short attribute names (node name optional). With the full path every compound
+/// parent is named ("node.translate.translateX"); without it only the plug's own attribute and the array elements
+/// its path needs ("node.translateX", "node.ramp[2].ramp_Position"). An empty text for a null plug.
+std::string PlugName(const MPlug& plug, bool includeNode, bool longNames, bool fullPath = true);
 bool PlugIsLocked(const MPlug& plug);
 
 } // namespace MayaHost

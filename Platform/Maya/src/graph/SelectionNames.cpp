@@ -11,6 +11,7 @@
 
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/MessageCenter.h"
+#include "Platform/Maya/src/graph/PlugAccess.h"
 #include "Platform/Maya/src/graph/Scene.h"
 
 namespace MayaHost
@@ -334,7 +335,7 @@ std::string SelectionItemName(Scene& scene, const SelectionItem& item)
     if (item.isPlug())
     {
         MPlug plug(item.node, item.plug);
-        return plug.name().asChar();
+        return PlugName(plug, true, false);
     }
     std::string name;
     if (!item.path.empty())
