@@ -136,6 +136,14 @@ TEST_F(MayaSyntax, QueryAndEditModesAndSelectionDefault)
     EXPECT_EQ(MelString("probeCmd -q -l"), "tagged");
     EXPECT_EQ(MelString("probeCmd -query -label one"), "tagged") << "query flags take no argument";
     EXPECT_FALSE(Mel("probeCmd -e;"));
+    // Query and edit at once is refused, in any spelling and order, before the command runs.
+    for (const char* both : {"probeCmd -q -e -l \"other\" one;", "probeCmd -edit -l \"other\" -query one;"})
+    {
+        messages.clear();
+        EXPECT_FALSE(Mel(both)) << both;
+        EXPECT_TRUE(hasError("The -query and -edit flags cannot be used together")) << both;
+    }
+    EXPECT_EQ(MelString("probeCmd -q -l"), "tagged") << "a refused edit changes nothing";
     // The same command through the API's argument list.
     MArgList args;
     args.addArg(MString("-q"));

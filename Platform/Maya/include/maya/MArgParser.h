@@ -20,7 +20,8 @@ class OPENMAYA_EXPORT MArgParser
 {
 public:
     MArgParser();
-    /// Parses; *status receives the first error ("Invalid flag: -x", "Flag -n needs 1 argument", ...).
+    /// Parses; *status receives the first error ("Invalid flag: -x", "Flag -n needs 1 argument", query and edit
+    /// together, ...).
     MArgParser(const MSyntax& syntax, const MArgList& argList, MStatus* status = nullptr);
     virtual ~MArgParser();
 

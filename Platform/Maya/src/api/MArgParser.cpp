@@ -113,6 +113,11 @@ MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* sta
         if ((name == "-e" || name == "-edit") && syntax.canEdit())
             edit_ = true;
     }
+    if (query_ && edit_)
+    {
+        SetStatus(status, MStatus(MS::kInvalidParameter, "The -query and -edit flags cannot be used together"));
+        return;
+    }
     std::vector<unsigned> positional;
     for (unsigned i = 0; i < args.length(); ++i)
     {
