@@ -106,6 +106,39 @@ TEST_F(MayaBuiltinCommands, AttributeTypesAndValues)
     });
 }
 
+TEST_F(MayaBuiltinCommands, IntegerCompoundsReadAsIntegers)
+{
+    ASSERT_TRUE(Mel("createNode transform -n t;"));
+    struct Case
+    {
+        const char* type;
+        const char* child;
+        unsigned count;
+        const char* values;
+        const char* result;
+        MHostValue::Type resultType;
+    };
+    const Case cases[] = {
+        {"long2", "long", 2, "3 -4", "{3, -4}", MHostValue::kIntArray},
+        {"long3", "long", 3, "1 2 70000", "{1, 2, 70000}", MHostValue::kIntArray},
+        {"short2", "short", 2, "-5 6", "{-5, 6}", MHostValue::kIntArray},
+        {"double2", "double", 2, "1.5 2", "{1.5, 2}", MHostValue::kFloatArray},
+    };
+    for (const Case& c : cases)
+    {
+        std::string name = std::string("c_") + c.type;
+        std::string mel = "addAttr -ln " + name + " -at " + c.type + " t;";
+        for (unsigned i = 0; i < c.count; ++i)
+            mel += "addAttr -ln " + name + std::to_string(i) + " -at " + c.child + " -p " + name + " t;";
+        ASSERT_TRUE(Mel(mel + "setAttr t." + name + " " + c.values + ";")) << c.type;
+        std::string get = "getAttr t." + name;
+        EXPECT_EQ(Result(get), c.result) << c.type;
+        MHostValue value;
+        ASSERT_TRUE(MHostExecuteMel(MString(get.c_str()), &value, true));
+        EXPECT_EQ(value.type, c.resultType) << c.type;
+    }
+}
+
 TEST_F(MayaBuiltinCommands, ConnectionQueries)
 {
     ASSERT_TRUE(Mel("createNode testAdd -n src; createNode testAdd -n dst; createNode transform -n other;"

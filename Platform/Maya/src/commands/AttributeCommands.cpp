@@ -443,6 +443,15 @@ private:
         if (v.isNumeric())
         {
             unsigned n = NumericComponentCount(v.numeric);
+            if (n > 1 && NumericIsIntegral(v.numeric))
+            {
+                // long2, long3, short2, ...: whole numbers.
+                std::vector<long long> numbers;
+                for (unsigned i = 0; i < n; ++i)
+                    numbers.push_back(static_cast<long long>(v.get(i)));
+                out = MelValue::IntArray(std::move(numbers));
+                return MS::kSuccess;
+            }
             if (n > 1)
             {
                 std::vector<double> numbers;
