@@ -69,11 +69,18 @@ TEST_F(MayaSessionApi, SceneMessagesComeInOrderWithTheFileFlags)
     ASSERT_TRUE(MFileIO::open(path.c_str(), nullptr, true));
     ASSERT_TRUE(MFileIO::newFile(true));
     ASSERT_TRUE(MFileIO::importFile(path.c_str()));
+    // Both file forms are read inside an import; a file that cannot be found is not read.
+    std::string binary = OutputPath("messages.mb");
+    ASSERT_TRUE(MFileIO::exportAll(binary.c_str(), "mayaBinary"));
+    ASSERT_TRUE(Mel("file -import \"" + binary + "\";"));
+    EXPECT_FALSE(MFileIO::importFile(OutputPath("noSuchFile.ma").c_str()));
     MMessage::removeCallbacks(ids);
     ASSERT_TRUE(MFileIO::newFile(true));
-    EXPECT_EQ(events.seen, (std::vector<std::string>{"beforeSave:w", "afterSave:w", "beforeOpen:o", "beforeRead:o",
-                                                     "afterRead:o", "afterOpen:o", "beforeNew:n", "afterNew:n",
-                                                     "beforeImport:i", "afterImport:i"}));
+    EXPECT_EQ(events.seen,
+              (std::vector<std::string>{"beforeSave:w", "afterSave:w", "beforeOpen:o", "beforeRead:o", "afterRead:o",
+                                        "afterOpen:o", "beforeNew:n", "afterNew:n", "beforeImport:i", "beforeRead:i",
+                                        "afterRead:i", "afterImport:i", "beforeImport:i", "beforeRead:i", "afterRead:i",
+                                        "afterImport:i", "beforeImport:i"}));
     EXPECT_FALSE(MFileIO::isOpeningFile() || MFileIO::isReadingFile() || MFileIO::isWritingFile() ||
                  MFileIO::isNewingFile() || MFileIO::isImportingFile());
 }

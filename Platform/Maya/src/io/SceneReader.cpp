@@ -616,6 +616,8 @@ MStatus ImportScene(const std::string& path)
     std::string data;
     if (!ReadWholeFile(path, data))
         return MStatus(MS::kNotFound, "File not found: " + path);
+    // An import reads a file as opening does: the file-read messages come inside the import's.
+    Notify::SceneMessage(MSceneMessage::kBeforeFileRead);
     MStatus status;
     if (IsBinary(data))
         status = ReadSceneFile(path);
@@ -642,7 +644,10 @@ MStatus ImportScene(const std::string& path)
     }
     session.scene().undoQueue().flush();
     if (status)
+    {
+        Notify::SceneMessage(MSceneMessage::kAfterFileRead);
         Notify::SceneMessage(MSceneMessage::kAfterImport);
+    }
     return status;
 }
 
