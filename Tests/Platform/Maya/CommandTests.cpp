@@ -113,6 +113,8 @@ TEST_F(MayaCommands, MelControlFlowAndResults)
     EXPECT_DOUBLE_EQ(MelDouble("catch(`setAttr nothere.a 1`)"), 1.0);
     EXPECT_EQ(MelString("about -v"), "2019");
     EXPECT_DOUBLE_EQ(MelDouble("about -batch"), 1.0);
+    EXPECT_EQ(MelString("about -q -v"), "2019") << "about answers the same in query form";
+    EXPECT_DOUBLE_EQ(MelDouble("about -query -batch"), 1.0);
     // A syntax error runs nothing.
     EXPECT_FALSE(Mel("createNode testAdd -n never; setAttr never.a (;"));
     EXPECT_FALSE(Exists("never"));

@@ -35,7 +35,8 @@ public:
         s.addFlag("li", "linux");
         s.addFlag("win", "windows");
         s.addFlag("mac", "macOS");
-        s.addFlag("q", "query");
+        // Everything about reports is a query: -q is taken and changes nothing.
+        s.enableQuery();
         return s;
     }
     MStatus run(const MArgDatabase& db) override

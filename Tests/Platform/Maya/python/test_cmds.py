@@ -36,6 +36,12 @@ class CmdsTest(unittest.TestCase):
         self.assertEqual(cmds.getAttr("adder.sum"), 5.5)
         self.assertEqual(cmds.ls(type="testAdd"), ["adder"])
         self.assertIs(cmds.about(batch=True), True)
+        # The query form answers as MEL's about -q does.
+        self.assertIs(cmds.about(q=True, batch=True), True)
+        self.assertEqual(cmds.about(query=True, version=True), cmds.about(version=True))
+        # Query and edit together are refused.
+        with self.assertRaises(RuntimeError):
+            cmds.file(q=True, e=True, sceneName=True)
         self.assertIs(cmds.objExists("adder"), True)
         self.assertIs(cmds.objExists("nothing"), False)
         self.assertEqual(cmds.testCmd(value=1.5, name="viaCmd"), "viaCmd")
