@@ -18,7 +18,7 @@ using HairTestSupport::TestHair;
 using Zantiv::Plugins::Hirsuvel::GuidesFromGuideMeshGenerator;
 
 // One guide of a guide mesh: its points (object space) and its root on the distribution mesh.
-struct GuideSpec
+struct GuideShape
 {
     std::vector<Vector3> points;
     int face = 0;
@@ -30,7 +30,7 @@ struct GuideSpec
 // across the y axis) around every guide point, quads between consecutive rings, and in texture channel 0 `sides`
 // coordinates per guide: (point count, root face), (u, v), then zeros. pointCountOverride replaces the stored
 // point count of every guide when it is not -1.
-InMemoryPolygonMeshSA MakeGuideMesh(const std::vector<GuideSpec>& guides, int sides, int pointCountOverride = -1)
+InMemoryPolygonMeshSA MakeGuideMesh(const std::vector<GuideShape>& guides, int sides, int pointCountOverride = -1)
 {
     std::vector<Vector3> vertices;
     std::vector<int> counts;
@@ -39,7 +39,7 @@ InMemoryPolygonMeshSA MakeGuideMesh(const std::vector<GuideSpec>& guides, int si
     std::vector<Vector3> coordinates;
     for (std::size_t g = 0; g < guides.size(); ++g)
     {
-        const GuideSpec& guide = guides[g];
+        const GuideShape& guide = guides[g];
         const int base = int(vertices.size());
         for (const Vector3& p : guide.points)
         {
@@ -78,7 +78,7 @@ InMemoryPolygonMeshSA MakeGuideMesh(const std::vector<GuideSpec>& guides, int si
     return mesh;
 }
 
-const std::vector<GuideSpec> TwoGuides{
+const std::vector<GuideShape> TwoGuides{
     {{Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(0, 1, 2), Vector3(1, 2, 2)}, 0, 0.2f, 0.3f},
     {{Vector3(5, 0, 0), Vector3(5, 1, 0), Vector3(6, 2, 1)}, 1, 0.5f, 0.25f},
 };

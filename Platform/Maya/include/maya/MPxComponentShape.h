@@ -12,7 +12,7 @@ public:
     ~MPxComponentShape() override;
 
     void componentToPlugs(MObject& component, MSelectionList& list) const override;
-    MatchResult matchComponent(const MSelectionList& item, const MAttributeSpecArray& spec,
+    MatchResult matchComponent(const MSelectionList& item, const MAttributeSpecArray& attributePath,
                                MSelectionList& list) override;
     bool match(const MSelectionMask& mask, const MObjectArray& componentList) const override;
     MObject createFullVertexGroup() const override;

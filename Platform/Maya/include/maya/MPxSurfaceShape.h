@@ -76,7 +76,7 @@ public:
                                                        bool forReadOnly = false);
     virtual bool acceptsGeometryIterator(bool writeable = true);
     virtual bool acceptsGeometryIterator(MObject& component, bool writeable = true, bool forReadOnly = false);
-    virtual MatchResult matchComponent(const MSelectionList& item, const MAttributeSpecArray& spec,
+    virtual MatchResult matchComponent(const MSelectionList& item, const MAttributeSpecArray& attributePath,
                                        MSelectionList& list);
     virtual bool match(const MSelectionMask& mask, const MObjectArray& componentList) const;
     virtual MSelectionMask getShapeSelectionMask() const;

@@ -84,12 +84,12 @@ MObject BoundingBox(const char* name, const char* brief, MObject* min, MObject* 
     return box;
 }
 
-MPxSurfaceShape::MatchResult MatchSingleIndexed(const MSelectionList& item, const MAttributeSpecArray& spec,
+MPxSurfaceShape::MatchResult MatchSingleIndexed(const MSelectionList& item, const MAttributeSpecArray& attributePath,
                                                 MSelectionList& list)
 {
-    if (spec.length() != 1)
+    if (attributePath.length() != 1)
         return MPxSurfaceShape::kMatchNone;
-    const MAttributeSpec& attribute = spec[0];
+    const MAttributeSpec& attribute = attributePath[0];
     MFn::Type type = ComponentTypeOf(attribute.name().asChar());
     if (type == MFn::kInvalid)
         return MPxSurfaceShape::kMatchInvalidAttribute;
@@ -215,9 +215,10 @@ bool MPxSurfaceShape::acceptsGeometryIterator(MObject&, bool, bool)
     return false;
 }
 MPxSurfaceShape::MatchResult MPxSurfaceShape::matchComponent(const MSelectionList& item,
-                                                             const MAttributeSpecArray& spec, MSelectionList& list)
+                                                             const MAttributeSpecArray& attributePath,
+                                                             MSelectionList& list)
 {
-    return MatchSingleIndexed(item, spec, list);
+    return MatchSingleIndexed(item, attributePath, list);
 }
 bool MPxSurfaceShape::match(const MSelectionMask& mask, const MObjectArray& componentList) const
 {
@@ -305,9 +306,10 @@ void MPxComponentShape::componentToPlugs(MObject& component, MSelectionList& lis
 }
 
 MPxSurfaceShape::MatchResult MPxComponentShape::matchComponent(const MSelectionList& item,
-                                                               const MAttributeSpecArray& spec, MSelectionList& list)
+                                                               const MAttributeSpecArray& attributePath,
+                                                               MSelectionList& list)
 {
-    return MatchSingleIndexed(item, spec, list);
+    return MatchSingleIndexed(item, attributePath, list);
 }
 
 bool MPxComponentShape::match(const MSelectionMask& mask, const MObjectArray& componentList) const

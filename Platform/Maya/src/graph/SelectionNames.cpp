@@ -272,22 +272,22 @@ MStatus ResolveSelectionString(Scene& scene, const std::string& textIn, std::vec
                 MSelectionList itemList, result;
                 MDagPath path(FirstPath(scene, shape));
                 itemList.add(path);
-                MAttributeSpecArray spec;
-                MAttributeSpec attributeSpec(MString(token.name.c_str()));
+                MAttributeSpecArray attributePath;
+                MAttributeSpec pathElement(MString(token.name.c_str()));
                 if (token.hasIndex && !token.all)
                 {
                     MAttributeIndex index;
                     index.setLower(token.lower);
                     index.setUpper(token.upper);
-                    attributeSpec.addIndex(index);
+                    pathElement.addIndex(index);
                 }
                 else if (token.hasIndex)
-                    attributeSpec.addIndex(MAttributeIndex());
-                spec.append(attributeSpec);
+                    pathElement.addIndex(MAttributeIndex());
+                attributePath.append(pathElement);
                 MPxSurfaceShape::MatchResult match = MPxSurfaceShape::kMatchNone;
                 try
                 {
-                    match = surface->matchComponent(itemList, spec, result);
+                    match = surface->matchComponent(itemList, attributePath, result);
                 }
                 catch (...)
                 {

@@ -44,30 +44,31 @@ void Affects(const MObject& from, const MObject& to)
         throw std::logic_error(std::string("built-in affects: ") + s.errorString().asChar());
 }
 
-NodeType* RegisterBuiltinType(Session& session, const BuiltinTypeSpec& spec)
+NodeType* RegisterBuiltinType(Session& session, const BuiltinTypeDescription& typeDescription)
 {
     auto type = std::make_shared<NodeType>();
-    type->name = spec.name;
-    type->apiType = spec.apiType;
-    type->kind = spec.kind;
-    type->creator = spec.creator;
-    type->abstract = spec.abstract;
-    type->isDag = spec.dag;
-    type->isShape = spec.shape;
-    type->classification = spec.classification;
+    type->name = typeDescription.name;
+    type->apiType = typeDescription.apiType;
+    type->kind = typeDescription.kind;
+    type->creator = typeDescription.creator;
+    type->abstract = typeDescription.abstract;
+    type->isDag = typeDescription.dag;
+    type->isShape = typeDescription.shape;
+    type->classification = typeDescription.classification;
     type->plugin = BuiltinPlugin(session);
-    if (!spec.parent.empty())
+    if (!typeDescription.parent.empty())
     {
-        type->parent = session.findNodeType(spec.parent);
+        type->parent = session.findNodeType(typeDescription.parent);
         if (!type->parent)
-            throw std::logic_error("built-in type " + spec.name + " has an unknown parent " + spec.parent);
+            throw std::logic_error("built-in type " + typeDescription.name + " has an unknown parent " +
+                                   typeDescription.parent);
         type->isDag = type->isDag || type->parent->isDag;
         type->isShape = type->isShape || type->parent->isShape;
     }
     NodeType* previous = session.initializingType;
     session.initializingType = type.get();
-    if (spec.initialize)
-        spec.initialize();
+    if (typeDescription.initialize)
+        typeDescription.initialize();
     session.initializingType = previous;
     MStatus s = session.registerNodeType(type);
     if (!s)
@@ -77,7 +78,7 @@ NodeType* RegisterBuiltinType(Session& session, const BuiltinTypeSpec& spec)
 
 void RegisterBaseTypes(Session& session)
 {
-    BuiltinTypeSpec depend;
+    BuiltinTypeDescription depend;
     depend.name = "dependNode";
     depend.abstract = true;
     depend.initialize = []
@@ -110,7 +111,7 @@ void RegisterBaseTypes(Session& session)
     };
     RegisterBuiltinType(session, depend);
 
-    BuiltinTypeSpec world;
+    BuiltinTypeDescription world;
     world.name = "world";
     world.parent = "dependNode";
     world.apiType = MFn::kWorld;
@@ -118,7 +119,7 @@ void RegisterBaseTypes(Session& session)
     world.abstract = true;
     RegisterBuiltinType(session, world);
 
-    BuiltinTypeSpec dag;
+    BuiltinTypeDescription dag;
     dag.name = "dagNode";
     dag.parent = "dependNode";
     dag.apiType = MFn::kDagNode;
@@ -127,7 +128,7 @@ void RegisterBaseTypes(Session& session)
     dag.initialize = [] { InitializeDagAttributes(); };
     RegisterBuiltinType(session, dag);
 
-    BuiltinTypeSpec shape;
+    BuiltinTypeDescription shape;
     shape.name = "shape";
     shape.parent = "dagNode";
     shape.apiType = MFn::kShape;
@@ -135,7 +136,7 @@ void RegisterBaseTypes(Session& session)
     shape.abstract = true;
     RegisterBuiltinType(session, shape);
 
-    BuiltinTypeSpec locator;
+    BuiltinTypeDescription locator;
     locator.name = "locator";
     locator.parent = "shape";
     locator.apiType = MFn::kLocator;
@@ -143,7 +144,7 @@ void RegisterBaseTypes(Session& session)
     locator.initialize = [] { MPxLocatorNode::InitializeBaseAttributes(); };
     RegisterBuiltinType(session, locator);
 
-    BuiltinTypeSpec surface;
+    BuiltinTypeDescription surface;
     surface.name = "surfaceShape";
     surface.parent = "shape";
     surface.apiType = MFn::kPluginShape;

@@ -14,7 +14,7 @@
 namespace MayaHost
 {
 
-struct BuiltinTypeSpec
+struct BuiltinTypeDescription
 {
     std::string name;
     std::string parent;
@@ -30,7 +30,7 @@ struct BuiltinTypeSpec
 };
 
 /// Registers a built-in node type; throws std::logic_error when the description is inconsistent.
-NodeType* RegisterBuiltinType(Session& session, const BuiltinTypeSpec& spec);
+NodeType* RegisterBuiltinType(Session& session, const BuiltinTypeDescription& typeDescription);
 /// The built-in "plug-in" that owns the host's node types.
 Plugin* BuiltinPlugin(Session& session);
 

@@ -100,12 +100,12 @@ void SetCurveNodeGeometry(Node& node, std::shared_ptr<CurveGeometry> geometry)
 
 void RegisterCurveTypes(Session& session)
 {
-    BuiltinTypeSpec spec;
-    spec.name = "nurbsCurve";
-    spec.parent = "shape";
-    spec.apiType = MFn::kNurbsCurve;
-    spec.creator = &CurveNode::Create;
-    spec.initialize = []
+    BuiltinTypeDescription typeDescription;
+    typeDescription.name = "nurbsCurve";
+    typeDescription.parent = "shape";
+    typeDescription.apiType = MFn::kNurbsCurve;
+    typeDescription.creator = &CurveNode::Create;
+    typeDescription.initialize = []
     {
         MFnTypedAttribute typed;
         gCurve.create = typed.create("create", "cr", MFnData::kNurbsCurve);
@@ -134,7 +134,7 @@ void RegisterCurveTypes(Session& session)
         Attribute* world = Session::Get().initializingType->findAttribute("worldMatrix");
         Affects(MObject(world->shared_from_this()), gCurve.worldSpace);
     };
-    RegisterBuiltinType(session, spec);
+    RegisterBuiltinType(session, typeDescription);
 }
 
 } // namespace MayaHost

@@ -197,13 +197,13 @@ FileTextureNode* ConnectedFileTexture(Node& node, const MObject& attribute, Node
 
 void RegisterFileTextureType(Session& session)
 {
-    BuiltinTypeSpec spec;
-    spec.name = "file";
-    spec.parent = "dependNode";
-    spec.apiType = MFn::kFileTexture;
-    spec.classification = "texture/2d";
-    spec.creator = &FileTextureNode::Create;
-    spec.initialize = []
+    BuiltinTypeDescription typeDescription;
+    typeDescription.name = "file";
+    typeDescription.parent = "dependNode";
+    typeDescription.apiType = MFn::kFileTexture;
+    typeDescription.classification = "texture/2d";
+    typeDescription.creator = &FileTextureNode::Create;
+    typeDescription.initialize = []
     {
         MFnTypedAttribute typed;
         MFnNumericAttribute numeric;
@@ -244,7 +244,7 @@ void RegisterFileTextureType(Session& session)
             Affects(*in, gFile.outAlpha);
         }
     };
-    RegisterBuiltinType(session, spec);
+    RegisterBuiltinType(session, typeDescription);
 }
 
 } // namespace MayaHost

@@ -81,12 +81,12 @@ void SetMeshNodeGeometry(Node& node, std::shared_ptr<MeshGeometry> geometry)
 
 void RegisterMeshTypes(Session& session)
 {
-    BuiltinTypeSpec spec;
-    spec.name = "mesh";
-    spec.parent = "shape";
-    spec.apiType = MFn::kMesh;
-    spec.creator = &MeshNode::Create;
-    spec.initialize = []
+    BuiltinTypeDescription typeDescription;
+    typeDescription.name = "mesh";
+    typeDescription.parent = "shape";
+    typeDescription.apiType = MFn::kMesh;
+    typeDescription.creator = &MeshNode::Create;
+    typeDescription.initialize = []
     {
         MeshAttributes& a = Attributes();
         MFnTypedAttribute typed;
@@ -133,7 +133,7 @@ void RegisterMeshTypes(Session& session)
         Attribute* world = Session::Get().initializingType->findAttribute("worldMatrix");
         Affects(MObject(world->shared_from_this()), a.worldMesh);
     };
-    RegisterBuiltinType(session, spec);
+    RegisterBuiltinType(session, typeDescription);
     RegisterPolyPrimitives(session);
 }
 

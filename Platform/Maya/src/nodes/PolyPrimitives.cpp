@@ -147,7 +147,7 @@ public:
 
 void RegisterPolyPrimitives(Session& session)
 {
-    BuiltinTypeSpec sphere;
+    BuiltinTypeDescription sphere;
     sphere.name = "polySphere";
     sphere.parent = "dependNode";
     sphere.apiType = MFn::kPolySphere;
@@ -175,7 +175,7 @@ void RegisterPolyPrimitives(Session& session)
     };
     RegisterBuiltinType(session, sphere);
 
-    BuiltinTypeSpec plane;
+    BuiltinTypeDescription plane;
     plane.name = "polyPlane";
     plane.parent = "dependNode";
     plane.apiType = MFn::kPolyPlane;

@@ -18,13 +18,13 @@ public:
 
 void RegisterSetType(Session& session)
 {
-    BuiltinTypeSpec spec;
-    spec.name = "objectSet";
-    spec.parent = "dependNode";
-    spec.apiType = MFn::kSet;
-    spec.kind = MPxNode::kObjectSet;
-    spec.creator = &SetNode::Create;
-    spec.initialize = []
+    BuiltinTypeDescription typeDescription;
+    typeDescription.name = "objectSet";
+    typeDescription.parent = "dependNode";
+    typeDescription.apiType = MFn::kSet;
+    typeDescription.kind = MPxNode::kObjectSet;
+    typeDescription.creator = &SetNode::Create;
+    typeDescription.initialize = []
     {
         MFnMessageAttribute message;
         MObject dag = message.create("dagSetMembers", "dsm");
@@ -39,7 +39,7 @@ void RegisterSetType(Session& session)
         MObject annotation = typed.create("annotation", "an", MFnData::kString);
         Add(annotation);
     };
-    RegisterBuiltinType(session, spec);
+    RegisterBuiltinType(session, typeDescription);
 }
 
 } // namespace MayaHost

@@ -29,12 +29,12 @@ MStatus ComputeOutTime(Node& node, const MPlug& plug)
 
 void RegisterTimeType(Session& session)
 {
-    BuiltinTypeSpec spec;
-    spec.name = "time";
-    spec.parent = "dependNode";
-    spec.apiType = MFn::kTime;
-    spec.creator = &TimeNode::Create;
-    spec.initialize = []
+    BuiltinTypeDescription typeDescription;
+    typeDescription.name = "time";
+    typeDescription.parent = "dependNode";
+    typeDescription.apiType = MFn::kTime;
+    typeDescription.creator = &TimeNode::Create;
+    typeDescription.initialize = []
     {
         MFnUnitAttribute unit;
         MObject outTime = unit.create("outTime", "o", MFnUnitAttribute::kTime, 0.0);
@@ -43,7 +43,7 @@ void RegisterTimeType(Session& session)
         Add(outTime);
         AttributeOf(outTime)->hostCompute = ComputeOutTime;
     };
-    RegisterBuiltinType(session, spec);
+    RegisterBuiltinType(session, typeDescription);
 }
 
 } // namespace MayaHost

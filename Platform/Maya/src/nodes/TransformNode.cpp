@@ -115,14 +115,14 @@ MMatrix TransformLocalMatrix(Node& node)
 
 void RegisterTransformType(Session& session)
 {
-    BuiltinTypeSpec spec;
-    spec.name = "transform";
-    spec.parent = "dagNode";
-    spec.apiType = MFn::kTransform;
-    spec.kind = MPxNode::kTransformNode;
-    spec.creator = &TransformNode::Create;
-    spec.initialize = [] { TransformNode::Initialize(); };
-    RegisterBuiltinType(session, spec);
+    BuiltinTypeDescription typeDescription;
+    typeDescription.name = "transform";
+    typeDescription.parent = "dagNode";
+    typeDescription.apiType = MFn::kTransform;
+    typeDescription.kind = MPxNode::kTransformNode;
+    typeDescription.creator = &TransformNode::Create;
+    typeDescription.initialize = [] { TransformNode::Initialize(); };
+    RegisterBuiltinType(session, typeDescription);
 }
 
 } // namespace MayaHost
