@@ -337,14 +337,10 @@ void Detailer::Apply(const IPolygonMeshSA* mesh)
             vertexTotal += count;
             if (vertexTotal > std::numeric_limits<int>::max())
             {
-                // A hair holds at most INT_MAX points: leave the output a copy of the input.
-                ZANTIV_LOG_ERROR("Detail: the strands would need more than {} points; the hair is left unchanged",
-                                 std::numeric_limits<int>::max());
-                output.CopyFrom(input, true, true, true, true, true);
-                return;
+                break; // refused below
             }
         }
-        if (n > 0)
+        if (n > 0 && vertexTotal <= std::numeric_limits<int>::max())
         {
             output.SetStrandTopologies(0, n, topologies.data());
         }
@@ -352,13 +348,14 @@ void Detailer::Apply(const IPolygonMeshSA* mesh)
     else
     {
         vertexTotal = (long long)n * pointCount;
-        if (vertexTotal > std::numeric_limits<int>::max())
-        {
-            ZANTIV_LOG_ERROR("Detail: the strands would need more than {} points; the hair is left unchanged",
-                             std::numeric_limits<int>::max());
-            output.CopyFrom(input, true, true, true, true, true);
-            return;
-        }
+    }
+    if (vertexTotal > std::numeric_limits<int>::max())
+    {
+        // A hair holds at most INT_MAX points: leave the output a copy of the input.
+        ZANTIV_LOG_ERROR("Detail: the strands would need more than {} points; the hair is left unchanged",
+                         std::numeric_limits<int>::max());
+        output.CopyFrom(input, true, true, true, true, true);
+        return;
     }
 
     if (input.HasStrandToObjectTransforms() && n > 0)
