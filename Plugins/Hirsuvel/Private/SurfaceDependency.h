@@ -3,6 +3,7 @@
 // crosses library boundaries and is read from files), and it converts to and from MeshSurfacePosition.
 #pragma once
 
+#include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
 #include "Private/HairRecords.h"
 
 #include <maya/MPoint.h>
@@ -33,16 +34,14 @@ static_assert(std::is_trivially_copyable_v<SurfaceDependency>, "the record is co
 // The face index and the barycentric coordinate narrowed to floats; the reserved field and w are dropped.
 inline Zantiv::Hirsuvel::MeshSurfacePosition ToMeshSurfacePosition(const SurfaceDependency& record)
 {
-    const MPoint& p = record.barycentricCoordinate;
     return Zantiv::Hirsuvel::MeshSurfacePosition{record.faceIndex,
-                                                 Zantiv::Hirsuvel::Vector3(float(p.x), float(p.y), float(p.z))};
+                                                 Autodesk::Maya::ToVector3(record.barycentricCoordinate)};
 }
 
 // The record of a surface position: reserved 0, w 1.
 inline SurfaceDependency ToSurfaceDependency(const Zantiv::Hirsuvel::MeshSurfacePosition& position)
 {
-    const Zantiv::Hirsuvel::Vector3& b = position.barycentricCoordinate;
-    return SurfaceDependency{0, position.faceIndex, MPoint(double(b[0]), double(b[1]), double(b[2]), 1.0)};
+    return SurfaceDependency{0, position.faceIndex, Autodesk::Maya::ToMPoint(position.barycentricCoordinate)};
 }
 
 } // namespace Hirsuvel
