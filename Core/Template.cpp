@@ -8,15 +8,12 @@
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"
 #include "NativeTools/StringTools.h"
+#include "Platform/AtomicSave/AtomicFileWriter.h"
 
-#include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <sstream>
-#include <unistd.h>
 
 namespace Zantiv
 {
@@ -425,67 +422,16 @@ public:
     std::string text;
 };
 
-/// Writes all bytes to a new file beside path and renames it over path. False, with nothing changed at path,
-/// when any step fails.
-bool ReplaceFileContent(const std::string& path, const std::string& content)
+/// Saves content to path atomically. False, with nothing changed at path and the reason logged, on failure.
+bool SaveFileContent(const std::string& path, const std::string& content)
 {
-    static std::atomic<unsigned> counter{0};
-    std::string temporaryPath;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt)
+    std::string error;
+    if (!ReplaceFileContent(path, content, &error))
     {
-        temporaryPath = path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-        fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-        {
-            break;
-        }
-    }
-    if (fd < 0)
-    {
-        ZANTIV_LOG_ERROR("Could not create a file beside {}: {}", path, std::strerror(errno));
+        ZANTIV_LOG_ERROR("Could not write {}: {}", path, error);
         return false;
     }
-    const char* data = content.data();
-    std::size_t remaining = content.size();
-    bool written = true;
-    while (remaining > 0)
-    {
-        const ssize_t count = ::write(fd, data, remaining);
-        if (count < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (count <= 0)
-        {
-            written = false;
-            break;
-        }
-        data += count;
-        remaining -= static_cast<std::size_t>(count);
-    }
-    int savedErrno = written ? 0 : errno;
-    if (written && ::fsync(fd) != 0)
-    {
-        written = false;
-        savedErrno = errno;
-    }
-    if (::close(fd) != 0 && written)
-    {
-        written = false;
-        savedErrno = errno;
-    }
-    if (written && ::rename(temporaryPath.c_str(), path.c_str()) != 0)
-    {
-        written = false;
-        savedErrno = errno;
-    }
-    if (!written)
-    {
-        ::unlink(temporaryPath.c_str());
-        ZANTIV_LOG_ERROR("Could not write {}: {}", path, std::strerror(savedErrno));
-    }
-    return written;
+    return true;
 }
 
 } // namespace
@@ -545,7 +491,7 @@ bool Template::Save(std::wstring_view filePath, const IOperatorDefinitionLibrary
     {
         return false;
     }
-    return ReplaceFileContent(ToNarrowString(filePath), SaveToString(library));
+    return SaveFileContent(ToNarrowString(filePath), SaveToString(library));
 }
 
 std::string Template::SaveToString(const IOperatorDefinitionLibrary& library) const

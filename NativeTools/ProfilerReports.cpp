@@ -6,6 +6,7 @@
 #include "NativeTools/Profiler.h"
 #include "NativeTools/StringTools.h"
 #include "NativeTools/SystemTools.h"
+#include "Platform/AtomicSave/AtomicFileWriter.h"
 
 #include <cstdio>
 #include <iomanip>
@@ -193,22 +194,18 @@ bool Profiler::SaveToFiles(const std::string& pathAndFileNamePrefix, const char*
     }
 
     // The program is run by its full path, never looked up on a search path; its picture is rendered beside the
-    // target and renamed into place once the program has succeeded.
+    // target and moved into place once the program has succeeded.
     std::wstring program = ToWideString(pathToDotExe);
     if (!IsRootedPath(program))
     {
         program = GetAbsolutePath(program);
     }
-    const std::string picturePath = graphPath.substr(0, graphPath.size() - 4) + ".png";
-    const std::string partialPath = picturePath + ".partial";
+    AtomicFileWriter picture(graphPath.substr(0, graphPath.size() - 4) + ".png");
     int exitCode = 1;
-    const bool ran = RunProcessArguments({ToNarrowString(program), graphPath, "-o" + partialPath, "-Tpng"}, &exitCode);
-    if (!ran || exitCode != 0 || std::rename(partialPath.c_str(), picturePath.c_str()) != 0)
-    {
-        std::remove(partialPath.c_str());
-        return false;
-    }
-    return true;
+    const bool ran =
+        picture.Open() &&
+        RunProcessArguments({ToNarrowString(program), graphPath, "-o" + picture.TemporaryPath(), "-Tpng"}, &exitCode);
+    return ran && exitCode == 0 && picture.Commit();
 }
 
 bool Profiler::SaveToTimestampedFiles(const std::string& prefix, const char* pathToDotExe) const

@@ -5,6 +5,7 @@
 #include "NativeTools/Random.h"
 #include "NativeTools/StringTools.h"
 #include "NativeTools/SystemTools.h"
+#include "Platform/AtomicSave/AtomicFileWriter.h"
 #include "Private/HairBaseSA.h"
 #include "Private/HairRootsSchema.h"
 #include "Private/IPolygonMeshSA.h"
@@ -13,11 +14,9 @@
 #include <Alembic/AbcCoreFactory/All.h>
 #include <Alembic/AbcCoreOgawa/All.h>
 
-#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <string>
-#include <unistd.h>
 
 namespace Zantiv
 {
@@ -28,13 +27,6 @@ namespace
 {
 
 namespace Abc = Alembic::Abc;
-
-// A temporary name beside the target, unique within the process and among processes.
-std::string TemporaryNameBeside(const std::string& path)
-{
-    static std::atomic<unsigned> counter{0};
-    return path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
-}
 
 // The six arrays of a cache.
 struct CachedRoots
@@ -127,7 +119,17 @@ bool HairFromGuidesGenerator::WriteHairRootsCacheFile(const IHair& roots, const 
     }
 
     const std::string target = ToNarrowString(path);
-    const std::string temporary = TemporaryNameBeside(target);
+    // The archive goes to a temporary name that is moved into place afterwards. The Alembic writer renames its
+    // finished file onto that name, so the empty file that reserves it is removed: an archive that could not be
+    // finished then leaves nothing to move, and the save fails.
+    AtomicFileWriter save(target);
+    if (!save.Open())
+    {
+        ZANTIV_LOG_ERROR("Cannot write the hair roots cache {}: {}", target, save.ErrorText());
+        return false;
+    }
+    const std::string temporary = save.TemporaryPath();
+    std::remove(temporary.c_str());
     try
     {
         Abc::OArchive archive = Abc::CreateArchiveWithInfo(Alembic::AbcCoreOgawa::WriteArchive(), temporary,
@@ -157,14 +159,13 @@ bool HairFromGuidesGenerator::WriteHairRootsCacheFile(const IHair& roots, const 
     }
     catch (const std::exception& exception)
     {
-        std::remove(temporary.c_str());
+        save.Abandon();
         ZANTIV_LOG_ERROR("Cannot write the hair roots cache {}: {}", target, exception.what());
         return false;
     }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0)
+    if (!save.Commit())
     {
-        std::remove(temporary.c_str());
-        ZANTIV_LOG_ERROR("Cannot write the hair roots cache {}: the file cannot be replaced", target);
+        ZANTIV_LOG_ERROR("Cannot write the hair roots cache {}: {}", target, save.ErrorText());
         return false;
     }
     return true;

@@ -225,14 +225,17 @@ TEST(ProfilerReports, FilesWithoutAndWithDot)
         EXPECT_FALSE(std::filesystem::exists(prefix + "_CallGraph.png"));
     }
 
-    // The program gets the graph file, the output option joined with its path, and the format, each as one
-    // argument whatever blanks and quotes they hold.
+    // The program gets the graph file, the output option joined with the path of a temporary file beside the
+    // picture, and the format, each as one argument whatever blanks and quotes they hold.
     const std::string fakeDot = MakeFakeDot(folder, 0);
     EXPECT_TRUE(profiler->SaveToFiles(prefix, fakeDot.c_str()));
-    EXPECT_EQ(Lines(ReadBytes(folder.Narrow("arguments.txt"))),
-              (std::vector<std::string>{prefix + "_CallGraph.txt", "-o" + prefix + "_CallGraph.png.partial", "-Tpng"}));
+    const std::vector<std::string> arguments = Lines(ReadBytes(folder.Narrow("arguments.txt")));
+    ASSERT_EQ(arguments.size(), 3u);
+    EXPECT_EQ(arguments[0], prefix + "_CallGraph.txt");
+    EXPECT_EQ(arguments[1].rfind("-o" + folder.Narrow(".run \"one\"_CallGraph.png."), 0), 0u) << arguments[1];
+    EXPECT_EQ(arguments[2], "-Tpng");
     EXPECT_EQ(ReadBytes(prefix + "_CallGraph.png"), "picture");
-    EXPECT_FALSE(std::filesystem::exists(prefix + "_CallGraph.png.partial"));
+    EXPECT_FALSE(std::filesystem::exists(arguments[1].substr(2)));
 
     // The program's path as the profiling command takes it from the settings file.
     SettingsFile settings(folder.Wide("Settings.ini"));
@@ -247,7 +250,7 @@ TEST(ProfilerReports, FilesWithoutAndWithDot)
     EXPECT_FALSE(profiler->SaveToFiles(prefix, failingDot.c_str()));
     EXPECT_TRUE(std::filesystem::exists(prefix + "_Results.txt"));
     EXPECT_FALSE(std::filesystem::exists(prefix + "_CallGraph.png"));
-    EXPECT_FALSE(std::filesystem::exists(prefix + "_CallGraph.png.partial"));
+    EXPECT_FALSE(std::filesystem::exists(Lines(ReadBytes(folder.Narrow("arguments.txt")))[1].substr(2)));
 
     // A file that is no program cannot be started.
     TestSupport::WriteBytes(folder.Narrow("not a program"), "x");

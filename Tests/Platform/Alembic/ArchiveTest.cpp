@@ -39,6 +39,8 @@ TEST(AlembicArchive, WritesBesideTheTargetAndMovesIntoPlaceOnClose)
     ScratchFolder folder;
     const std::string path = folder.file("out.abc");
     WriteBytes(path, {'o', 'l', 'd'});
+    // What a writer killed half-way left beside the target goes with the next archive written there.
+    WriteBytes(folder.file(".out.abc.k1ll3d.tmp"), {'O', 'g', 'a'});
     {
         OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
         OObject child(archive.getTop(), "child");

@@ -217,6 +217,10 @@ TEST_F(MayaScene, SavesAreAtomic)
     // Saving into a folder that does not exist fails and leaves nothing behind.
     EXPECT_FALSE(MFileIO::saveAs(MString((OutputPath("no/such/dir/x.ma")).c_str()), "mayaAscii"));
     EXPECT_EQ(ReadFile(path), before);
+    // A save killed half-way left its temporary file: the next save of that scene removes it.
+    WriteFile(OutputPath(".atomic.ma.k1ll3d.tmp"), "//Maya ASCII half");
+    ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), "mayaAscii"));
+    EXPECT_EQ(ReadFile(path), before);
     for (const auto& entry : std::filesystem::directory_iterator(OutputPath("")))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }

@@ -1,10 +1,6 @@
 #include "Alembic/Ogawa/OArchive.h"
 
-#include <atomic>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Alembic
 {
@@ -14,28 +10,19 @@ namespace Ogawa
 namespace
 {
 const std::size_t kBufferSize = 1 << 20;
-std::atomic<unsigned> g_tempCounter{0};
 } // namespace
 
 OArchive::OArchive(const std::string& fileName)
     : fileName_(fileName)
+    , file_(fileName)
 {
     if (fileName.empty())
     {
         ABC_THROW("Cannot create an Alembic archive with an empty file name");
     }
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt)
+    if (!file_.Open())
     {
-        tempName_ = fileName + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
-        fd_ = ::open(tempName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST)
-        {
-            break;
-        }
-    }
-    if (fd_ < 0)
-    {
-        const std::string reason = std::strerror(errno);
+        const std::string reason = std::strerror(file_.ErrorCode());
         ABC_THROW("Could not create Alembic file \"" << fileName << "\": " << reason);
     }
     buffer_.reserve(kBufferSize);
@@ -50,27 +37,16 @@ OArchive::~OArchive()
 
 void OArchive::fail(const std::string& what)
 {
-    const std::string reason = std::strerror(errno);
+    const std::string reason = std::strerror(file_.ErrorCode());
     abandon();
     ABC_THROW("Writing Alembic file \"" << fileName_ << "\" failed (" << what << "): " << reason);
 }
 
 void OArchive::writeAll(const void* data, std::size_t size)
 {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0)
+    if (!file_.Write(data, size))
     {
-        const ssize_t n = ::write(fd_, p, size);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-            {
-                continue;
-            }
-            fail("write");
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
+        fail("write");
     }
 }
 
@@ -82,7 +58,7 @@ void OArchive::flush()
 
 void OArchive::append(const void* data, std::size_t size)
 {
-    if (fd_ < 0)
+    if (!file_.IsOpen())
     {
         ABC_THROW("Alembic file \"" << fileName_ << "\" is no longer open for writing");
     }
@@ -139,27 +115,15 @@ Util::uint64_t OArchive::writeGroup(const std::vector<Util::uint64_t>& children)
 
 void OArchive::writeAt(Util::uint64_t offset, const void* data, std::size_t size)
 {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0)
+    if (!file_.WriteAt(offset, data, size))
     {
-        const ssize_t n = ::pwrite(fd_, p, size, static_cast<off_t>(offset));
-        if (n < 0)
-        {
-            if (errno == EINTR)
-            {
-                continue;
-            }
-            fail("pwrite");
-        }
-        p += n;
-        offset += static_cast<Util::uint64_t>(n);
-        size -= static_cast<std::size_t>(n);
+        fail("pwrite");
     }
 }
 
 void OArchive::close(Util::uint64_t rootGroup)
 {
-    if (fd_ < 0)
+    if (!file_.IsOpen())
     {
         ABC_THROW("Alembic file \"" << fileName_ << "\" is no longer open for writing");
     }
@@ -167,34 +131,15 @@ void OArchive::close(Util::uint64_t rootGroup)
     writeAt(8, &rootGroup, 8);
     const unsigned char frozen = 0xff;
     writeAt(5, &frozen, 1);
-    if (::close(fd_) != 0)
+    if (!file_.Commit())
     {
-        fd_ = -1;
-        fail("close");
+        ABC_THROW("Could not move the finished Alembic file onto \"" << fileName_ << "\": " << file_.ErrorText());
     }
-    fd_ = -1;
-    if (::rename(tempName_.c_str(), fileName_.c_str()) != 0)
-    {
-        const std::string reason = std::strerror(errno);
-        ::unlink(tempName_.c_str());
-        tempName_.clear();
-        ABC_THROW("Could not move the finished Alembic file onto \"" << fileName_ << "\": " << reason);
-    }
-    tempName_.clear();
 }
 
 void OArchive::abandon()
 {
-    if (fd_ >= 0)
-    {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (!tempName_.empty())
-    {
-        ::unlink(tempName_.c_str());
-        tempName_.clear();
-    }
+    file_.Abandon();
 }
 
 } // namespace Ogawa

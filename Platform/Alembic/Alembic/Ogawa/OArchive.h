@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Alembic/Util/Foundation.h"
+#include "Platform/AtomicSave/AtomicFileWriter.h"
 
 namespace Alembic
 {
@@ -39,13 +40,13 @@ public:
     // Appends a group block and returns its reference (kEmptyGroup for no children). Throws on an I/O failure.
     Util::uint64_t writeGroup(const std::vector<Util::uint64_t>& children);
 
-    // Stores the root group reference, marks the file frozen and renames it onto the target. Throws
-    // Util::Exception on an I/O failure (the temporary file is then removed).
+    // Stores the root group reference, marks the file frozen, flushes it to the disk and renames it onto the target.
+    // Throws Util::Exception on an I/O failure (the temporary file is then removed).
     void close(Util::uint64_t rootGroup);
     // Removes the temporary file; the target is not touched. Never fails.
     void abandon();
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return file_.IsOpen(); }
     const std::string& getFileName() const { return fileName_; }
 
 private:
@@ -57,8 +58,7 @@ private:
     [[noreturn]] void fail(const std::string& what);
 
     std::string fileName_;
-    std::string tempName_;
-    int fd_ = -1;
+    Zantiv::AtomicFileWriter file_;
     Util::uint64_t position_ = 0;
     std::vector<char> buffer_;
 };

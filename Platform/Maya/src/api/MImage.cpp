@@ -10,6 +10,7 @@
 
 #include <maya/MPlug.h>
 
+#include "Platform/AtomicSave/AtomicFileWriter.h"
 #include "Platform/Maya/src/graph/SetStatus.h"
 
 using MayaHost::SetStatus;
@@ -84,14 +85,10 @@ MStatus MImage::writeToFile(MString pathname, MString outputFormat) const
                          : static_cast<uchar>(std::min(1.0f, std::max(0.0f, floats_[offset + i])) * 255.0f + 0.5f);
     }
     std::string path = pathname.asChar();
-    std::string temporary = path + ".tmp";
-    if (!image.save(QString::fromUtf8(temporary.c_str()), outputFormat.asChar()))
+    Zantiv::AtomicFileWriter save(path);
+    if (!save.Open() || !image.save(QString::fromUtf8(save.TemporaryPath().c_str()), outputFormat.asChar()) ||
+        !save.Commit())
         return MStatus(MS::kFailure, "Unable to write image '" + path + "'");
-    if (std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
-        return MStatus(MS::kFailure, "Unable to write image '" + path + "'");
-    }
     return MS::kSuccess;
 }
 

@@ -1,17 +1,13 @@
 // Writing scene files: the records as MEL commands (ASCII) or as tagged, length-prefixed chunks ending in a
 // checksum (binary). Files are written beside the target and renamed over it once complete.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <maya/MAngle.h>
 #include <maya/MDistance.h>
 #include <maya/MTime.h>
 
+#include "Platform/AtomicSave/AtomicFileWriter.h"
 #include "Platform/Maya/src/commands/UnitNames.h"
 #include "Platform/Maya/src/graph/Attribute.h"
 #include "Platform/Maya/src/graph/BinaryIO.h"
@@ -274,26 +270,13 @@ MStatus WriteScene(Scene& scene, const std::string& path, SceneFormat format, co
     if (!status)
         return status;
 
-    std::string folder = ".";
-    std::size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos)
-        folder = slash == 0 ? "/" : path.substr(0, slash);
-    std::string pattern =
-        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + BaseName(path) + ".tmpXXXXXX";
-    std::vector<char> temp(pattern.begin(), pattern.end());
-    temp.push_back('\0');
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return MStatus(MS::kFailure, "cannot write in " + folder + ": " + std::strerror(errno));
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-    std::string tempPath(temp.data());
+    Zantiv::AtomicFileWriter save(path);
+    if (!save.Open())
+        return MStatus(MS::kFailure, save.ErrorText());
     {
-        std::ofstream out(tempPath, std::ios::binary | std::ios::trunc);
+        std::ofstream out(save.TemporaryPath(), std::ios::binary | std::ios::trunc);
         if (!out)
-            status = MStatus(MS::kFailure, "cannot open " + tempPath + " for writing");
+            status = MStatus(MS::kFailure, "cannot open " + save.TemporaryPath() + " for writing");
         else if (format == SceneFormat::kAscii)
             status = WriteAscii(records, BaseName(path), out);
         else
@@ -305,10 +288,8 @@ MStatus WriteScene(Scene& scene, const std::string& path, SceneFormat format, co
                 status = MStatus(MS::kFailure, "writing " + path + " failed");
         }
     }
-    if (status && std::rename(tempPath.c_str(), path.c_str()) != 0)
-        status = MStatus(MS::kFailure, "cannot replace " + path + ": " + std::strerror(errno));
-    if (!status)
-        std::remove(tempPath.c_str());
+    if (status && !save.Commit())
+        status = MStatus(MS::kFailure, save.ErrorText());
     return status;
 }
 
