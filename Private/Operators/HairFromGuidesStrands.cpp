@@ -599,12 +599,15 @@ void HairFromGuidesGenerator::UpdateState()
         {
             std::fill(guidePointCounts.begin(), guidePointCounts.end(), 0);
         }
+        // A strand whose guide is missing stays at the origin with the point count of guide 0, as it would
+        // without topology.
+        const int missingGuideCount = guideCount > 0 ? std::max(guidePointCounts[0], 0) : 0;
         std::vector<StrandTopology> topologies(static_cast<std::size_t>(strandCount));
         long long total = 0;
         for (int i = 0; i < strandCount; ++i)
         {
             const int guide = firstGuideOf(pass.RootOf(i));
-            const int count = guide >= 0 ? std::max(guidePointCounts[std::size_t(guide)], 0) : 0;
+            const int count = guide >= 0 ? std::max(guidePointCounts[std::size_t(guide)], 0) : missingGuideCount;
             topologies[std::size_t(i)] = StrandTopology{int(total), count};
             total += count;
         }
