@@ -1,10 +1,12 @@
-// Helpers of the Maya host tests: the test plug-in loaded once, fresh scenes, MEL with results, plugs by name and
-// the plug-in's compute counters.
+// Helpers of the Maya host tests: the test plug-in loaded once, fresh scenes, MEL with results, plugs by name,
+// the plug-in's compute counters and whole files read and written.
 #pragma once
 
 #include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,20 @@ inline std::string OutputPath(const std::string& name)
     std::string folder = MAYA_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(folder);
     return folder + "/" + name;
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void WriteFile(const std::string& path, const std::string& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << data;
 }
 
 inline std::string DataPath(const std::string& name)

@@ -110,6 +110,37 @@ private:
     GroupUndoEntry nested_;
 };
 
+/// MEL's int arithmetic wraps as two's complement: every operation has a defined result (the smallest int divided
+/// by -1 is itself, its remainder 0); only a zero divisor is an error.
+long long WrappedInt(unsigned long long bits)
+{
+    return static_cast<long long>(bits);
+}
+long long IntAdd(long long x, long long y)
+{
+    return WrappedInt(static_cast<unsigned long long>(x) + static_cast<unsigned long long>(y));
+}
+long long IntSubtract(long long x, long long y)
+{
+    return WrappedInt(static_cast<unsigned long long>(x) - static_cast<unsigned long long>(y));
+}
+long long IntMultiply(long long x, long long y)
+{
+    return WrappedInt(static_cast<unsigned long long>(x) * static_cast<unsigned long long>(y));
+}
+long long IntNegate(long long x)
+{
+    return IntSubtract(0, x);
+}
+long long IntDivide(long long x, long long y)
+{
+    return y == -1 ? IntNegate(x) : x / y;
+}
+long long IntRemainder(long long x, long long y)
+{
+    return y == -1 ? 0 : x % y;
+}
+
 /// What a command or procedure that threw fails with: its name and the exception's text.
 auto FailedCall(const std::string& name)
 {
@@ -250,7 +281,7 @@ MStatus MelInterpreter::runCommand(const std::string& name, const MArgList& args
                 for (double x : item.numbers)
                 {
                     if (array.type == MelValue::kIntArray)
-                        array.ia.push_back(static_cast<long long>(x));
+                        array.ia.push_back(MelValue::IntFromFloat(x));
                     else
                         array.fa.push_back(x);
                 }
@@ -672,17 +703,17 @@ MelValue MelInterpreter::binary(const std::string& op, const MelValue& a, const 
     }
     long long x = a.asInt(), y = b.asInt();
     if (op == "+")
-        return MelValue::Int(x + y);
+        return MelValue::Int(IntAdd(x, y));
     if (op == "-")
-        return MelValue::Int(x - y);
+        return MelValue::Int(IntSubtract(x, y));
     if (op == "*")
-        return MelValue::Int(x * y);
+        return MelValue::Int(IntMultiply(x, y));
     if ((op == "/" || op == "%") && y == 0)
         throw MelError{MStatus(MS::kInvalidParameter, "line " + std::to_string(line) + ": division by zero"), false};
     if (op == "/")
-        return MelValue::Int(x / y);
+        return MelValue::Int(IntDivide(x, y));
     if (op == "%")
-        return MelValue::Int(x % y);
+        return MelValue::Int(IntRemainder(x, y));
     throw MelError{MStatus(MS::kInvalidParameter, "line " + std::to_string(line) + ": unknown operator " + op), false};
 }
 
@@ -734,7 +765,7 @@ MelValue MelInterpreter::evaluate(const MelExpr& expr)
             return MelValue::Float(-a.f);
         if (a.type == MelValue::kVector)
             return MelValue::Vector(-a.v[0], -a.v[1], -a.v[2]);
-        return MelValue::Int(-a.asInt());
+        return MelValue::Int(IntNegate(a.asInt()));
     }
     case MelExpr::kPostfix:
     {

@@ -1,5 +1,6 @@
 // The MEL parser: a recursive-descent reader over the text that builds the syntax tree. Command arguments are
 // read in MEL's word mode (unquoted names, paths and plug names are words).
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <stdexcept>
@@ -36,6 +37,55 @@ public:
     int line() const { return line_; }
 
 private:
+    /// One level of the parser's recursion; text nested deeper than kMelMaxNesting is refused.
+    class Nesting
+    {
+    public:
+        explicit Nesting(Parser& parser)
+            : parser_(parser)
+        {
+            if (++parser_.nesting_ > kMelMaxNesting)
+                parser_.fail("the text is nested too deeply (more than " + std::to_string(kMelMaxNesting) + " levels)");
+        }
+        ~Nesting() { --parser_.nesting_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& parser_;
+    };
+
+    /// Reads an operand one level deeper (the right side of an assignment, the operand of a prefix operator).
+    MelExprPtr nested(MelExprPtr (Parser::*rule)())
+    {
+        Nesting nesting(*this);
+        return (this->*rule)();
+    }
+
+    /// Records the height of a finished expression; operator chains read in loops are refused here when they make
+    /// the tree too deep.
+    MelExprPtr sealed(MelExprPtr e)
+    {
+        int below = 0;
+        auto note = [&below](const MelExprPtr& child)
+        {
+            if (child)
+                below = std::max(below, child->height);
+        };
+        note(e->left);
+        note(e->right);
+        note(e->index);
+        for (const auto& item : e->items)
+            note(item);
+        if (e->command)
+            for (const auto& arg : e->command->args)
+                note(arg.expr);
+        e->height = below + 1;
+        if (e->height > kMelMaxNesting)
+            fail("the expression is nested too deeply (more than " + std::to_string(kMelMaxNesting) + " levels)");
+        return e;
+    }
+
     // ---- Characters ------------------------------------------------------------------------------------------
     bool atEnd() const { return pos_ >= text_.size(); }
     char peek(std::size_t ahead = 0) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0'; }
@@ -195,6 +245,7 @@ private:
     // ---- Statements ------------------------------------------------------------------------------------------
     MelStmtPtr statement()
     {
+        Nesting nesting(*this);
         skip();
         auto stmt = std::make_unique<MelStmt>();
         stmt->line = line_;
@@ -460,7 +511,7 @@ private:
                     expect("(");
                     e->items.push_back(expression());
                     expect(")");
-                    stmt->expr = std::move(e);
+                    stmt->expr = sealed(std::move(e));
                     return stmt;
                 }
             }
@@ -596,8 +647,8 @@ private:
                 e->kind = MelExpr::kAssign;
                 e->op = op;
                 e->left = std::move(left);
-                e->right = assignment();
-                return e;
+                e->right = nested(&Parser::assignment);
+                return sealed(std::move(e));
             }
         if (peek() == '=' && peek(1) != '=')
         {
@@ -608,8 +659,8 @@ private:
             e->kind = MelExpr::kAssign;
             e->op = "=";
             e->left = std::move(left);
-            e->right = assignment();
-            return e;
+            e->right = nested(&Parser::assignment);
+            return sealed(std::move(e));
         }
         return left;
     }
@@ -622,7 +673,7 @@ private:
         e->left = std::move(left);
         e->right = std::move(right);
         e->line = line_;
-        return e;
+        return sealed(std::move(e));
     }
 
     MelExprPtr logicalOr()
@@ -719,8 +770,8 @@ private:
             auto e = std::make_unique<MelExpr>();
             e->kind = MelExpr::kUnary;
             e->op = "!";
-            e->left = unary();
-            return e;
+            e->left = nested(&Parser::unary);
+            return sealed(std::move(e));
         }
         if (peek() == '-' && peek(1) != '-')
         {
@@ -728,8 +779,8 @@ private:
             auto e = std::make_unique<MelExpr>();
             e->kind = MelExpr::kUnary;
             e->op = "-";
-            e->left = unary();
-            return e;
+            e->left = nested(&Parser::unary);
+            return sealed(std::move(e));
         }
         MelExprPtr operand = primary();
         skip();
@@ -741,13 +792,14 @@ private:
             e->kind = MelExpr::kPostfix;
             e->op = op;
             e->left = std::move(operand);
-            return e;
+            return sealed(std::move(e));
         }
         return operand;
     }
 
     MelExprPtr primary()
     {
+        Nesting nesting(*this);
         skip();
         auto e = std::make_unique<MelExpr>();
         e->line = line_;
@@ -774,7 +826,7 @@ private:
                 e->index = expression();
                 expect("]");
             }
-            return e;
+            return sealed(std::move(e));
         }
         if (c == '(')
         {
@@ -793,7 +845,7 @@ private:
             if (peek() != '`')
                 fail("'`' expected");
             get();
-            return e;
+            return sealed(std::move(e));
         }
         if (c == '{')
         {
@@ -805,7 +857,7 @@ private:
                     e->items.push_back(expression());
                 while (accept(","));
             expect("}");
-            return e;
+            return sealed(std::move(e));
         }
         if (c == '<' && peek(1) == '<')
         {
@@ -818,7 +870,7 @@ private:
             expect(",");
             e->items.push_back(expression());
             expect(">>");
-            return e;
+            return sealed(std::move(e));
         }
         if (identStart(c))
         {
@@ -836,7 +888,7 @@ private:
                         e->items.push_back(expression());
                     while (accept(","));
                 expect(")");
-                return e;
+                return sealed(std::move(e));
             }
             if (name == "true" || name == "on" || name == "yes")
             {
@@ -858,6 +910,7 @@ private:
     const std::string& text_;
     std::size_t pos_ = 0;
     int line_ = 1;
+    int nesting_ = 0;
 };
 } // namespace
 

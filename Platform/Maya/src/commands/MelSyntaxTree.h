@@ -61,6 +61,8 @@ struct MelExpr
     std::vector<MelExprPtr> items;
     std::unique_ptr<MelCommand> command;
     int line = 0;
+    /// Levels of expressions below and including this one (the parser refuses trees deeper than it can run).
+    int height = 1;
 };
 
 struct MelStmt
@@ -99,6 +101,10 @@ struct MelStmt
     std::vector<std::pair<std::string, MelValue::Type>> params;
     int line = 0;
 };
+
+/// Nesting levels (of statements, parentheses and operands) beyond which text is refused as a syntax error: far more
+/// than scripts use, few enough that running and freeing the tree stays well inside the stack.
+constexpr int kMelMaxNesting = 256;
 
 /// Parses MEL text; on a syntax error returns false with "line N: message".
 bool ParseMel(const std::string& text, std::vector<MelStmtPtr>& statements, std::string& error);

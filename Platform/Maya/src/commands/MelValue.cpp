@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include <maya/MDoubleArray.h>
@@ -21,6 +22,19 @@ std::string FormatFloat(double value)
     return os.str();
 }
 } // namespace
+
+long long MelValue::IntFromFloat(double value)
+{
+    // Out of range saturates and NaN is 0, so that no conversion is undefined.
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    if (std::isnan(value))
+        return 0;
+    if (value >= kLimit)
+        return std::numeric_limits<long long>::max();
+    if (value < -kLimit)
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(value);
+}
 
 MelValue MelValue::Int(long long value)
 {
@@ -98,11 +112,11 @@ long long MelValue::asInt() const
     case kInt:
         return i;
     case kFloat:
-        return static_cast<long long>(f);
+        return IntFromFloat(f);
     case kString:
         return std::strtoll(s.c_str(), nullptr, 10);
     case kVector:
-        return static_cast<long long>(v[0]);
+        return IntFromFloat(v[0]);
     default:
         return 0;
     }

@@ -35,6 +35,9 @@ struct MelValue
     /// An int that a command gave as a boolean (Python sees True or False; MEL sees 1 or 0).
     bool boolean = false;
 
+    /// A float as MEL turns it into an int: truncated; beyond the int range it saturates, NaN gives 0.
+    static long long IntFromFloat(double value);
+
     static MelValue Int(long long value);
     static MelValue Float(double value);
     static MelValue String(const std::string& value);

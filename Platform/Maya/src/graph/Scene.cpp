@@ -42,7 +42,7 @@ std::size_t VisitKeyHash::operator()(const VisitKey& key) const
     std::size_t h = std::hash<const void*>()(key.node);
     h = h * 1000003u ^ std::hash<const void*>()(key.attribute);
     for (unsigned i = 0; i < PlugPath::kMaxArrayDepth; ++i)
-        h = h * 1000003u ^ static_cast<std::size_t>(key.index[i] + 2);
+        h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(key.index[i]));
     return h;
 }
 
