@@ -4,6 +4,7 @@
 
 #include "Tests/Private/HairTestSupport.h"
 
+#include "Private/IFunction.h"
 #include "Private/ParallelFor.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,20 @@ inline void ExpectSameStrands(const std::vector<std::vector<Vector3>>& a, const 
         }
     }
 }
+
+// A ramp of one value everywhere.
+class ConstantRamp final : public Zantiv::Hirsuvel::IFunction<float, float>
+{
+public:
+    explicit ConstantRamp(float value)
+        : value_(value)
+    {
+    }
+    float Evaluate(float) const override { return value_; }
+
+private:
+    float value_;
+};
 
 // Turns the hair core's parallel loops off for its lifetime.
 class SerialLoops

@@ -1,0 +1,452 @@
+// The per-strand stage of the surface comb: one target azimuth per strand from the comb field at its root, chaos
+// and orientation maps or channels; then the strand is rebuilt from its root, every segment keeping its length
+// (scaled by sink lengths), turning to that azimuth and bending toward the surface by the slope ramps.
+#include "Private/Operators/SurfaceComber.h"
+
+#include "NativeTools/Log.h"
+#include "NativeTools/Random.h"
+#include "Private/HairBaseSA.h"
+#include "Private/Operators/OperatorUtilities.h"
+#include "Private/ParallelFor.h"
+#include "Private/SphericalCoordinates.h"
+#include "Private/StrandGroupApplicationTester.h"
+#include "Private/Utilities.h"
+
+#include <cmath>
+#include <string>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+
+constexpr float Pi = 3.1415927f;
+const Vector3 Centroid(1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f);
+
+float Azimuth(const Vector3& v)
+{
+    return CartesianToSpherical(v)[0];
+}
+
+bool IsNumber(float value)
+{
+    return value == value;
+}
+
+} // namespace
+
+// Everything one range of strands reads; built once per Apply, shared read-only by the workers.
+struct SurfaceComber::StrandStage
+{
+    const SurfaceComber& comber;
+    IHair& hair;
+    const HairBaseSA& hairBase;
+    const IPolygonMeshSA& mesh;
+    const StrandGroupApplicationTester& tester;
+    const std::vector<int>& triangles;
+    // Per mesh vertex, the cached comb vector in object space (filled only with "applyToDirection").
+    const std::vector<Vector3>& vertexDirections;
+    const RandomSeed& seed;
+    StrandChannelSelector slopeChannel;
+    StrandChannelSelector chaosChannel;
+    StrandChannelSelector orientationChannel;
+    int triangleCount;
+    float chaos;
+    bool useVectorOrientationMap;
+    float defaultSinkLength;
+    float minimumBend;
+    float bendRange;
+    bool applyToDirection;
+    bool applyToShape;
+    bool affectWholeStrand;
+    int orientationType;
+
+    void operator()(int first, int last) const;
+
+private:
+    struct Strand
+    {
+        int index;
+        int triangle;
+        Vector3 barycentric;
+        StrandTransform toStrand; // object space to strand space (3x3 part used)
+    };
+
+    // False when the strand must keep its points.
+    bool CombStrand(const Strand& strand, RandomEngine& engine, std::vector<Vector3>& points) const;
+    float TargetAzimuth(const Strand& strand, const std::vector<Vector3>& points) const;
+    float ChaosOffset(const Strand& strand, RandomEngine& engine) const;
+    float Orient(const Strand& strand, const std::vector<Vector3>& points, float phi, float chaosOffset) const;
+    float OrientByVector(const Vector3& direction, const Strand& strand, const Vector3& strandDirection) const;
+    Vector3 SurfaceNormal(const Strand& strand) const;
+    bool SegmentShape(const Strand& strand, float t, int point, float& slope, float& lengthScale) const;
+    float SinkSlope(int sink, float t) const;
+    float SinkLength(int sink) const;
+};
+
+void SurfaceComber::StrandStage::operator()(int first, int last) const
+{
+    RandomEngine engine(seed);
+    const int count = last - first;
+    std::vector<MeshSurfacePosition> surface(std::size_t(count), MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)});
+    std::vector<StrandTransform> transforms(std::size_t(count), StrandTransform::Identity());
+    hair.GetSurfaceDependencies(first, count, surface.data());
+    if (!hair.GetStrandToObjectTransforms(first, count, transforms.data()))
+    {
+        transforms.assign(std::size_t(count), StrandTransform::Identity());
+    }
+    std::vector<Vector3> points;
+    for (int i = first; i < last; ++i)
+    {
+        const MeshSurfacePosition& position = surface[std::size_t(i - first)];
+        int strandPointCount = 0;
+        if (!tester.IsOperatorApplicableToStrand(i) || !hair.GetStrandPointCounts(i, 1, &strandPointCount) ||
+            position.faceIndex < 0 || position.faceIndex >= triangleCount)
+        {
+            continue;
+        }
+        Strand strand{i, position.faceIndex, position.barycentricCoordinate, StrandTransform::Identity()};
+        Geometry::InvertTransform(strand.toStrand, transforms[std::size_t(i - first)], true);
+        if (!ZANTIV_CHECK(strandPointCount >= 2))
+        {
+            continue;
+        }
+        points.resize(std::size_t(strandPointCount));
+        if (!hair.GetStrandPoints(i, 0, strandPointCount, points.data(), CoordinateSpace_Strand))
+        {
+            continue;
+        }
+        if (CombStrand(strand, engine, points))
+        {
+            hair.SetStrandPoints(i, 0, strandPointCount, points.data(), CoordinateSpace_Strand);
+        }
+    }
+}
+
+bool SurfaceComber::StrandStage::CombStrand(const Strand& strand, RandomEngine& engine,
+                                            std::vector<Vector3>& points) const
+{
+    float phi = TargetAzimuth(strand, points);
+    const float chaosOffset = ChaosOffset(strand, engine);
+    if (chaos > 0.0f)
+    {
+        phi += chaosOffset;
+    }
+    phi = Orient(strand, points, phi, chaosOffset);
+
+    const int n = int(points.size());
+    std::vector<Vector3>& p = points;
+    Vector3 previousAsRead = p[0];
+    for (int j = 1; j < n; ++j)
+    {
+        const float t = float(j) / float(n - 1);
+        const Vector3 segment = p[std::size_t(j)] - previousAsRead;
+        float length = segment.length();
+        const float theta = CartesianToSpherical(segment)[1];
+        float slope = 0.0f;
+        if (applyToShape)
+        {
+            float lengthScale = 1.0f;
+            if (!SegmentShape(strand, t, j, slope, lengthScale))
+            {
+                return false;
+            }
+            length *= lengthScale;
+        }
+        if (comber.slopeMultiplierMap_.HasMap())
+        {
+            slope *= comber.slopeMultiplierMap_.GetValue(strand.index, t, 1.0f);
+        }
+        if (slopeChannel.type != StrandChannelSelector::Type_None)
+        {
+            slope *= hairBase.GetPointData(slopeChannel.type, slopeChannel.index, strand.index, j, &mesh);
+        }
+        const float newTheta = theta + slope * (bendRange - theta) + minimumBend * Pi;
+        if (!IsNumber(newTheta))
+        {
+            ZANTIV_LOG_WARNING("SurfaceComb: strand {} keeps its shape because its bend is not a number "
+                               "(longitudeMultiplier: {})",
+                               strand.index, slope);
+            return false;
+        }
+        float newPhi = phi;
+        if (comber.orientationMultiplierMap_.HasMap() && affectWholeStrand)
+        {
+            newPhi = (2.0f * comber.orientationMultiplierMap_.GetValue(strand.index, t, 1.0f) - 1.0f) * Pi;
+        }
+        previousAsRead = p[std::size_t(j)];
+        p[std::size_t(j)] = p[std::size_t(j - 1)] + SphericalToCartesian(newPhi, newTheta) * length;
+    }
+    return true;
+}
+
+float SurfaceComber::StrandStage::TargetAzimuth(const Strand& strand, const std::vector<Vector3>& points) const
+{
+    if (applyToDirection)
+    {
+        Vector3 d(0.0f, 0.0f, 0.0f);
+        for (int k = 0; k < 3; ++k)
+        {
+            const int v = triangles[std::size_t(strand.triangle) * 3u + std::size_t(k)];
+            d += vertexDirections[std::size_t(v)] * strand.barycentric[k];
+        }
+        return Azimuth(strand.toStrand.transformVector(d));
+    }
+    const Vector3 s = (points.back() - points.front()).Normalized();
+    const Vector3 normal = SurfaceNormal(strand);
+    return Azimuth(normal.cross(s.cross(normal)));
+}
+
+float SurfaceComber::StrandStage::ChaosOffset(const Strand& strand, RandomEngine& engine) const
+{
+    float offset = chaos;
+    if (chaos <= 0.0f)
+    {
+        return offset;
+    }
+    engine.Seek(GetStrandRandomKey(hair, strand.index));
+    const float r = engine.NextSignedFloat();
+    offset = chaos * (r * Pi);
+    if (comber.chaosMultiplierMap_.HasMap())
+    {
+        offset *= comber.chaosMultiplierMap_.GetValue(strand.index, 0.0f, 1.0f);
+    }
+    if (chaosChannel.type != StrandChannelSelector::Type_None)
+    {
+        offset *= hairBase.GetPointData(chaosChannel.type, chaosChannel.index, strand.index, 0, &mesh);
+    }
+    return offset;
+}
+
+float SurfaceComber::StrandStage::Orient(const Strand& strand, const std::vector<Vector3>& points, float phi,
+                                         float chaosOffset) const
+{
+    const StrandMapSampler& map = comber.orientationMultiplierMap_;
+    const Vector3 strandDirection = (points.back() - points.front()).Normalized();
+    auto orientByValue = [&](float value)
+    {
+        if (orientationType == Absolute)
+        {
+            phi = (2.0f * value - 1.0f) * Pi + chaosOffset;
+        }
+        else if (orientationType == Relative)
+        {
+            phi += (2.0f * value - 1.0f) * Pi;
+        }
+    };
+    if (map.HasMap())
+    {
+        if (useVectorOrientationMap)
+        {
+            phi = OrientByVector(map.GetColor(strand.index, 0.0f).Normalized(), strand, strandDirection);
+        }
+        else
+        {
+            orientByValue(map.GetValue(strand.index, 0.0f, 1.0f));
+        }
+    }
+    if (orientationChannel.type != StrandChannelSelector::Type_None)
+    {
+        const int type = orientationChannel.type;
+        const int index = orientationChannel.index;
+        if (useVectorOrientationMap)
+        {
+            const Vector3 m = hairBase.GetPointData3(type, index, strand.index, 0, &mesh).Normalized();
+            phi = OrientByVector(m, strand, strandDirection);
+        }
+        else
+        {
+            orientByValue(hairBase.GetPointData(type, index, strand.index, 0, &mesh));
+        }
+    }
+    return phi;
+}
+
+float SurfaceComber::StrandStage::OrientByVector(const Vector3& direction, const Strand& strand,
+                                                 const Vector3& strandDirection) const
+{
+    Vector3 v = strand.toStrand.transformVector(direction);
+    if (orientationType == Relative)
+    {
+        v = (v + strandDirection).Normalized();
+    }
+    const Vector3 normal = SurfaceNormal(strand);
+    return Azimuth(normal.cross(v.cross(normal)));
+}
+
+Vector3 SurfaceComber::StrandStage::SurfaceNormal(const Strand& strand) const
+{
+    Vector3 normal(0.0f, 0.0f, 1.0f);
+    mesh.GetPolygonNormal(normal, strand.triangle);
+    return strand.toStrand.transformVector(normal);
+}
+
+bool SurfaceComber::StrandStage::SegmentShape(const Strand& strand, float t, int point, float& slope,
+                                              float& lengthScale) const
+{
+    slope = 0.0f;
+    lengthScale = 0.0f;
+    for (int k = 0; k < 3; ++k)
+    {
+        const std::size_t v = std::size_t(triangles[std::size_t(strand.triangle) * 3u + std::size_t(k)]);
+        const int s0 = comber.perVertexClosestSinkIndices_[2u * v];
+        const int s1 = comber.perVertexClosestSinkIndices_[2u * v + 1u];
+        const float d0 = comber.perVertexClosestSinkDistances_[2u * v];
+        const float d1 = comber.perVertexClosestSinkDistances_[2u * v + 1u];
+        const float a = d0 + d1 == 0.0f ? 0.0f : d0 / (d0 + d1);
+        if (!IsNumber(a))
+        {
+            ZANTIV_LOG_WARNING("SurfaceComb: strand {} point {} keeps its shape because its place between sinks is "
+                               "not a number (closestSinkDistances[0]: {}, closestSinkDistances[1]: {}, "
+                               "closestSinkIndices[0]: {}, closestSinkIndices[1], {})",
+                               strand.index, point, d0, d1, s0, s1);
+            return false;
+        }
+        const float cornerSlope = (1.0f - a) * SinkSlope(s0, t) + a * SinkSlope(s1, t);
+        const float cornerLength = (1.0f - a) * SinkLength(s0) + a * SinkLength(s1);
+        slope += strand.barycentric[k] * cornerSlope;
+        lengthScale += strand.barycentric[k] * cornerLength;
+    }
+    return true;
+}
+
+float SurfaceComber::StrandStage::SinkSlope(int sink, float t) const
+{
+    const auto found = comber.slopeRampOverrides_.find(sink);
+    const IFunction<float, float>* ramp =
+        found != comber.slopeRampOverrides_.end() ? found->second : comber.slopeFunction_;
+    return ramp != nullptr ? ramp->Evaluate(t) : 1.0f;
+}
+
+float SurfaceComber::StrandStage::SinkLength(int sink) const
+{
+    const std::vector<float>& lengths = comber.sinkLengths_;
+    if (lengths.empty())
+    {
+        return 1.0f;
+    }
+    return sink >= 0 && std::size_t(sink) < lengths.size() ? lengths[std::size_t(sink)] : defaultSinkLength;
+}
+
+void SurfaceComber::CombStrands(int triangleCount, const std::vector<int>& triangles,
+                                const std::shared_ptr<void>& handle)
+{
+    IHair& hair = *hair_;
+    const HairBaseSA& hairBase = *AsHairBase(hair);
+    const IPolygonMeshSA& mesh = *distributionMesh_;
+    const int strandCount = hair.GetStrandCount();
+
+    std::vector<Vector3> coordinates;
+    ReadStrandTextureCoordinates(hair, 0, coordinates);
+    for (StrandMapSampler* map : {&slopeMultiplierMap_, &chaosMultiplierMap_, &orientationMultiplierMap_})
+    {
+        map->SetStrandCoordinates(MakeSpan(coordinates));
+    }
+    StrandChannelSelector channels[3] = {slopeChannel_, chaosChannel_, orientationChannel_};
+    for (StrandChannelSelector& channel : channels)
+    {
+        channel.PrepareMesh(&mesh);
+        std::string reason;
+        if (channel.type != StrandChannelSelector::Type_None && strandCount > 0 &&
+            !IsChannelUsable(channel, hair, &mesh, reason))
+        {
+            ZANTIV_LOG_WARNING("SurfaceComb: a channel is ignored because {}", reason);
+            channel.type = StrandChannelSelector::Type_None;
+        }
+    }
+
+    StrandGroupApplicationTester tester;
+    tester.Set(&hair);
+    const wchar_t* pattern = nullptr;
+    GetString(Parameter_StrandGroupPattern, pattern);
+    tester.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
+
+    std::int32_t randomSeed = 1;
+    float chaos = 0.0f;
+    float minimumBend = 0.0f;
+    float maximumBend = 0.0f;
+    bool useVectorOrientationMap = false;
+    bool applyToDirection = true;
+    bool applyToShape = true;
+    bool affectWholeStrand = false;
+    std::int32_t orientationType = Relative;
+    GetInt(Parameter_RandomSeed, randomSeed);
+    GetFloat(Parameter_Chaos, chaos);
+    GetFloat(Parameter_MinimumBendValue, minimumBend);
+    GetFloat(Parameter_MaximumBendValue, maximumBend);
+    GetBool(Parameter_UseVectorOrientationMap, useVectorOrientationMap);
+    GetBool(Parameter_ApplyToDirection, applyToDirection);
+    GetBool(Parameter_ApplyToShape, applyToShape);
+    GetBool(Parameter_AffectWholeStrand, affectWholeStrand);
+    GetInt(Parameter_SinkOrientationType, orientationType);
+
+    hair.SetCoordinateSpace(CoordinateSpace_Strand);
+    const RandomSeed seed(3u, OperatorId, 0u, std::uint32_t(randomSeed));
+
+    // The comb vector of each vertex in object space: the cached vector through the frame at the centroid of its
+    // associated triangle, evaluated once per vertex rather than three times per strand.
+    std::vector<Vector3> vertexDirections;
+    if (applyToDirection)
+    {
+        vertexDirections.assign(vertexSinkDirections_.size(), Vector3(0.0f, 0.0f, 0.0f));
+        const bool done = ParallelFor(0, int(vertexDirections.size()),
+                                      [&](int first, int last)
+                                      {
+                                          for (int v = first; v < last; ++v)
+                                          {
+                                              const int f = vertexFaceAssociations_[std::size_t(v)];
+                                              if (f < 0 || f >= triangleCount)
+                                              {
+                                                  continue;
+                                              }
+                                              const StrandTransform frame =
+                                                  GetSurfaceTransform(mesh, f, Centroid, nullptr, handle);
+                                              vertexDirections[std::size_t(v)] =
+                                                  frame.transformVector(vertexSinkDirections_[std::size_t(v)]);
+                                          }
+                                      });
+        if (!done)
+        {
+            ZANTIV_LOG_WARNING("SurfaceComb: the comb directions of some vertices could not be evaluated");
+        }
+    }
+
+    const StrandStage stage{*this,
+                            hair,
+                            hairBase,
+                            mesh,
+                            tester,
+                            triangles,
+                            vertexDirections,
+                            seed,
+                            channels[0],
+                            channels[1],
+                            channels[2],
+                            triangleCount,
+                            chaos,
+                            useVectorOrientationMap,
+                            1.0f,
+                            minimumBend,
+                            (maximumBend - minimumBend) * Pi,
+                            applyToDirection,
+                            applyToShape,
+                            affectWholeStrand,
+                            orientationType};
+    PrepareVerticesForWriting(hair);
+    if (!ParallelFor(0, strandCount, stage))
+    {
+        ZANTIV_LOG_WARNING("SurfaceComb: some strands could not be combed");
+    }
+
+    for (StrandMapSampler* map : {&slopeMultiplierMap_, &chaosMultiplierMap_, &orientationMultiplierMap_})
+    {
+        map->Reset();
+    }
+    hair.InvalidateCaches();
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,133 @@
+// Benchmarks of the surface operators: surface comb of 1M strands of 10 segments on a plane mesh, and the
+// operators added beside it, each on a hair rooted on a mesh of about 100k triangles.
+#include "Private/CommonHairSA.h"
+#include "Private/InMemoryPolygonMeshSA.h"
+#include "Private/Operators/SurfaceComber.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace Zantiv::Hirsuvel;
+
+namespace
+{
+class BenchHair final : public CommonHairSA
+{
+public:
+    HairBaseSA* CreateNew() const override { return new BenchHair(); }
+};
+
+// A size x size plane in y = 0 centred on the origin, of divisions x divisions quads (two triangles each).
+InMemoryPolygonMeshSA MakePlane(float size, int divisions)
+{
+    std::vector<Vector3> vertices;
+    for (int i = 0; i <= divisions; ++i)
+    {
+        for (int j = 0; j <= divisions; ++j)
+        {
+            vertices.push_back(Vector3((float(i) / float(divisions) - 0.5f) * size, 0.0f,
+                                       (float(j) / float(divisions) - 0.5f) * size));
+        }
+    }
+    std::vector<int> corners;
+    for (int i = 0; i < divisions; ++i)
+    {
+        for (int j = 0; j < divisions; ++j)
+        {
+            const int a = i * (divisions + 1) + j;
+            corners.insert(corners.end(), {a, a + 1, a + divisions + 2, a + divisions + 1});
+        }
+    }
+    InMemoryPolygonMeshSA mesh;
+    mesh.Set(vertices, std::vector<int>(std::size_t(divisions) * std::size_t(divisions), 4), corners);
+    return mesh;
+}
+
+const InMemoryPolygonMeshSA& GetPlane()
+{
+    static const InMemoryPolygonMeshSA plane = MakePlane(100.0f, 224);
+    return plane;
+}
+
+// strandCount strands on a square grid of roots over the plane, pointCount points along +Y with a slight lean,
+// stored in object space, ids on, surface positions on the plane and strand transforms derived from it.
+std::unique_ptr<BenchHair> MakeRootedHair(int strandCount, int pointCount)
+{
+    const InMemoryPolygonMeshSA& plane = GetPlane();
+    const int side = int(std::ceil(std::sqrt(double(strandCount))));
+    auto hair = std::make_unique<BenchHair>();
+    hair->SetUsesStrandTopology(true);
+    hair->SetHasSurfaceDependency(true);
+    hair->SetHasStrandToObjectTransforms(true);
+    hair->SetUsesStrandIds(true);
+    hair->SetStrandCount(strandCount);
+    hair->SetVertexCount(strandCount * pointCount);
+    hair->SetCoordinateSpaceValue(CoordinateSpace_Object);
+    std::vector<StrandTopology> topologies(static_cast<std::size_t>(strandCount));
+    std::vector<Vector3> roots(static_cast<std::size_t>(strandCount));
+    std::vector<Vector3> points(static_cast<std::size_t>(strandCount) * std::size_t(pointCount));
+    for (int s = 0; s < strandCount; ++s)
+    {
+        topologies[std::size_t(s)] = StrandTopology{s * pointCount, pointCount};
+        const Vector3 root((float(s % side) + 0.5f) / float(side) * 98.0f - 49.0f, 0.0f,
+                           (float(s / side) + 0.5f) / float(side) * 98.0f - 49.0f);
+        roots[std::size_t(s)] = root;
+        for (int p = 0; p < pointCount; ++p)
+        {
+            points[std::size_t(s) * std::size_t(pointCount) + std::size_t(p)] =
+                root + Vector3(0.01f * float(p), 0.1f * float(p), 0.0f);
+        }
+    }
+    std::vector<MeshSurfacePosition> surface;
+    plane.GetSurfaceDependenciesFromPositions(roots, surface, nullptr);
+    std::vector<StrandTransform> identities(static_cast<std::size_t>(strandCount), StrandTransform::Identity());
+    hair->SetStrandTopologies(0, strandCount, topologies.data());
+    hair->SetVertices(0, int(points.size()), points.data(), CoordinateSpace_Object);
+    hair->SetSurfaceDependencies(0, strandCount, surface.data());
+    hair->SetStrandToObjectTransforms(0, strandCount, identities.data());
+    hair->InvalidateCaches();
+    hair->UpdateStrandTransformationsIfNeeded(&plane, false);
+    return hair;
+}
+
+// Surface comb of 1M strands of 11 points (10 segments) with a kept comb field of four sinks. Items are strands.
+void BM_SurfaceComb(benchmark::State& state)
+{
+    constexpr int StrandCount = 1000000;
+    const InMemoryPolygonMeshSA& plane = GetPlane();
+    static const std::unique_ptr<BenchHair> source = MakeRootedHair(StrandCount, 11);
+    SurfaceComber comber;
+    comber.SetDistributionMesh(&plane);
+    const Vector3 sinkPoints[] = {Vector3(-20.0f, 0.0f, 10.0f), Vector3(25.0f, 0.0f, -5.0f), Vector3(0.0f, 0.0f, 30.0f),
+                                  Vector3(-10.0f, 0.0f, -30.0f)};
+    std::vector<MeshSurfacePosition> surface;
+    plane.GetSurfaceDependenciesFromPositions(std::vector<Vector3>(std::begin(sinkPoints), std::end(sinkPoints)),
+                                              surface, nullptr);
+    for (int k = 0; k < 4; ++k)
+    {
+        const int sink = comber.AddSink();
+        comber.SetSinkSurfacePosition(sink, surface[std::size_t(k)].faceIndex,
+                                      surface[std::size_t(k)].barycentricCoordinate);
+        comber.SetSinkType(sink, k % 2 == 0 ? SurfaceComber::Repel : SurfaceComber::Attract);
+    }
+    auto hair = std::make_unique<BenchHair>();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        hair = std::make_unique<BenchHair>();
+        hair->CopyFrom(*source, true, true, true, true, true);
+        comber.SetHair(hair.get());
+        state.ResumeTiming();
+        bool rebuilt = false;
+        comber.Apply(rebuilt);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(StrandCount));
+}
+BENCHMARK(BM_SurfaceComb)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
