@@ -37,6 +37,14 @@ py::object ToPython(const MHostValue& v)
         return py::cast(v.floatArray);
     case MHostValue::kStringArray:
         return py::cast(v.stringArray);
+    case MHostValue::kMatrix:
+    {
+        py::list rows;
+        for (unsigned r = 0; r < v.rows; ++r)
+            rows.append(py::cast(
+                std::vector<double>(v.floatArray.begin() + r * v.columns, v.floatArray.begin() + (r + 1) * v.columns)));
+        return std::move(rows);
+    }
     }
     return py::none();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <maya/MArgList.h>
+#include <maya/MHostValue.h>
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>
@@ -26,32 +27,6 @@ typedef std::function<void(int level, const MString& text)> MHostMessageCallback
 OPENMAYA_EXPORT void MHostSetMessageCallback(MHostMessageCallback callback, bool echo = true);
 /// Runs the commands queued with MGlobal::executeCommandOnIdle (and those they queue); returns how many ran.
 OPENMAYA_EXPORT int MHostProcessIdleEvents();
-
-/// A MEL value: what a script or command returned.
-struct MHostValue
-{
-    enum Type
-    {
-        kNone,
-        kInt,
-        kFloat,
-        kString,
-        kVector,
-        kIntArray,
-        kFloatArray,
-        kStringArray
-    };
-    Type type = kNone;
-    /// kInt values that are booleans.
-    bool isBoolean = false;
-    long long intValue = 0;
-    double floatValue = 0.0;
-    std::string stringValue;
-    double vectorValue[3] = {0.0, 0.0, 0.0};
-    std::vector<long long> intArray;
-    std::vector<double> floatArray;
-    std::vector<std::string> stringArray;
-};
 
 /// Runs MEL text; errors are shown and returned. The value of the last statement goes to *result.
 OPENMAYA_EXPORT MStatus MHostExecuteMel(const MString& text, MHostValue* result, bool undoEnabled = true);

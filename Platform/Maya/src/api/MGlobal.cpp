@@ -3,9 +3,9 @@
 
 #include <fstream>
 
-#include "Platform/Maya/src/commands/MelInterpreter.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/Notify.h"
+#include "Platform/Maya/src/graph/ScriptRunner.h"
 #include "Platform/Maya/src/graph/Session.h"
 #include "Platform/Maya/src/graph/SetStatus.h"
 
@@ -14,52 +14,52 @@ using namespace MayaHost;
 namespace
 {
 template <typename Out>
-MStatus Run(const MString& command, Out& out, bool display, bool undo, void (*convert)(const MelValue&, Out&))
+MStatus Run(const MString& command, Out& out, bool display, bool undo, void (*convert)(const MHostValue&, Out&))
 {
-    MelValue value;
-    MStatus s = Session::Get().mel().execute(command.asChar(), &value, display, undo);
+    MHostValue value;
+    MStatus s = Session::Get().scripts().execute(command.asChar(), &value, display, undo);
     if (s)
         convert(value, out);
     return s;
 }
 
-void ToInt(const MelValue& v, int& out)
+void ToInt(const MHostValue& v, int& out)
 {
     out = static_cast<int>(v.isArray() ? v.element(0).asInt() : v.asInt());
 }
-void ToDouble(const MelValue& v, double& out)
+void ToDouble(const MHostValue& v, double& out)
 {
     out = v.isArray() ? v.element(0).asFloat() : v.asFloat();
 }
-void ToString(const MelValue& v, MString& out)
+void ToString(const MHostValue& v, MString& out)
 {
     out = MString(v.isArray() ? (v.size() ? v.element(0).asString().c_str() : "") : v.asString().c_str());
 }
-void ToStrings(const MelValue& v, MStringArray& out)
+void ToStrings(const MHostValue& v, MStringArray& out)
 {
     out.clear();
-    MelValue a = v.type == MelValue::kNone ? MelValue::StringArray({}) : v.as(MelValue::kStringArray);
-    for (const auto& s : a.sa)
+    MHostValue a = v.type == MHostValue::kNone ? MHostValue::StringArray({}) : v.as(MHostValue::kStringArray);
+    for (const auto& s : a.stringArray)
         out.append(MString(s.c_str()));
 }
-void ToInts(const MelValue& v, MIntArray& out)
+void ToInts(const MHostValue& v, MIntArray& out)
 {
     out.clear();
-    if (v.type == MelValue::kNone)
+    if (v.type == MHostValue::kNone)
         return;
-    for (long long x : v.as(MelValue::kIntArray).ia)
+    for (long long x : v.as(MHostValue::kIntArray).intArray)
         out.append(static_cast<int>(x));
 }
-void ToDoubles(const MelValue& v, MDoubleArray& out)
+void ToDoubles(const MHostValue& v, MDoubleArray& out)
 {
     out.clear();
-    if (v.type == MelValue::kNone)
+    if (v.type == MHostValue::kNone)
         return;
-    MelValue a = v.type == MelValue::kVector ? MelValue() : v.as(MelValue::kFloatArray);
-    if (v.type == MelValue::kVector)
-        for (double x : v.v)
+    MHostValue a = v.type == MHostValue::kVector ? MHostValue() : v.as(MHostValue::kFloatArray);
+    if (v.type == MHostValue::kVector)
+        for (double x : v.vectorValue)
             out.append(x);
-    for (double x : a.fa)
+    for (double x : a.floatArray)
         out.append(x);
 }
 
@@ -112,7 +112,7 @@ int MGlobal::apiVersion()
 
 MStatus MGlobal::executeCommand(const MString& command, bool display, bool undo)
 {
-    return Session::Get().mel().execute(command.asChar(), nullptr, display, undo);
+    return Session::Get().scripts().execute(command.asChar(), nullptr, display, undo);
 }
 MStatus MGlobal::executeCommand(const MString& command, int& result, bool display, bool undo)
 {
@@ -141,8 +141,8 @@ MStatus MGlobal::executeCommand(const MString& command, MDoubleArray& result, bo
 
 MString MGlobal::executeCommandStringResult(const MString& command, bool display, bool undo, MStatus* status)
 {
-    MelValue value;
-    MStatus s = Session::Get().mel().execute(command.asChar(), &value, display, undo);
+    MHostValue value;
+    MStatus s = Session::Get().scripts().execute(command.asChar(), &value, display, undo);
     SetStatus(status, s);
     if (!s)
         return MString();
@@ -198,7 +198,7 @@ MStatus MGlobal::executePythonCommandOnIdle(const MString& command, bool display
 
 MStatus MGlobal::sourceFile(const MString& fileName)
 {
-    return Session::Get().mel().source(fileName.asChar());
+    return Session::Get().scripts().source(fileName.asChar());
 }
 
 void MGlobal::displayInfo(const MString& text)

@@ -3,16 +3,16 @@
 
 #include <sstream>
 
-#include "Platform/Maya/src/commands/MelInterpreter.h"
+#include "Platform/Maya/src/graph/ScriptRunner.h"
 #include "Platform/Maya/src/graph/Session.h"
 
 using namespace MayaHost;
 
 namespace
 {
-MelValue& Result()
+MHostValue& Result()
 {
-    return Session::Get().mel().currentResult();
+    return Session::Get().scripts().currentResult();
 }
 } // namespace
 
@@ -77,100 +77,100 @@ void MPxCommand::displayError(const MString& text, bool)
 
 void MPxCommand::clearResult()
 {
-    Result() = MelValue();
+    Result() = MHostValue();
 }
 void MPxCommand::setResult(unsigned int value)
 {
-    Result() = MelValue::Int(value);
+    Result() = MHostValue::Int(value);
 }
 void MPxCommand::setResult(int value)
 {
-    Result() = MelValue::Int(value);
+    Result() = MHostValue::Int(value);
 }
 void MPxCommand::setResult(float value)
 {
-    Result() = MelValue::Float(value);
+    Result() = MHostValue::Float(value);
 }
 void MPxCommand::setResult(double value)
 {
-    Result() = MelValue::Float(value);
+    Result() = MHostValue::Float(value);
 }
 void MPxCommand::setResult(bool value)
 {
-    Result() = MelValue::Int(value ? 1 : 0);
-    Result().boolean = true;
+    Result() = MHostValue::Int(value ? 1 : 0);
+    Result().isBoolean = true;
 }
 void MPxCommand::setResult(const char* value)
 {
-    Result() = MelValue::String(value ? value : "");
+    Result() = MHostValue::String(value ? value : "");
 }
 void MPxCommand::setResult(const MString& value)
 {
-    Result() = MelValue::String(value.asChar());
+    Result() = MHostValue::String(value.asChar());
 }
 void MPxCommand::setResult(const MDoubleArray& value)
 {
-    Result() = MelValue::FloatArray({value.begin(), value.end()});
+    Result() = MHostValue::FloatArray({value.begin(), value.end()});
 }
 void MPxCommand::setResult(const MIntArray& value)
 {
-    Result() = MelValue::IntArray({value.begin(), value.end()});
+    Result() = MHostValue::IntArray({value.begin(), value.end()});
 }
 void MPxCommand::setResult(const MStringArray& value)
 {
     std::vector<std::string> strings;
     for (const auto& s : value)
         strings.push_back(s.asChar());
-    Result() = MelValue::StringArray(std::move(strings));
+    Result() = MHostValue::StringArray(std::move(strings));
 }
 
 namespace
 {
-void Append(const MelValue& element)
+void Append(const MHostValue& element)
 {
-    MelValue& r = Result();
-    if (r.type == MelValue::kNone || !r.isArray())
+    MHostValue& r = Result();
+    if (r.type == MHostValue::kNone || !r.isArray())
     {
-        MelValue previous = r;
-        r = MelValue();
-        r.type = element.type == MelValue::kString  ? MelValue::kStringArray
-                 : element.type == MelValue::kFloat ? MelValue::kFloatArray
-                                                    : MelValue::kIntArray;
-        if (previous.type != MelValue::kNone)
+        MHostValue previous = r;
+        r = MHostValue();
+        r.type = element.type == MHostValue::kString  ? MHostValue::kStringArray
+                 : element.type == MHostValue::kFloat ? MHostValue::kFloatArray
+                                                      : MHostValue::kIntArray;
+        if (previous.type != MHostValue::kNone)
             r.setElement(0, previous);
     }
-    if (r.type == MelValue::kIntArray && element.type == MelValue::kFloat)
-        r = r.as(MelValue::kFloatArray);
-    if (r.type != MelValue::kStringArray && element.type == MelValue::kString)
-        r = r.as(MelValue::kStringArray);
+    if (r.type == MHostValue::kIntArray && element.type == MHostValue::kFloat)
+        r = r.as(MHostValue::kFloatArray);
+    if (r.type != MHostValue::kStringArray && element.type == MHostValue::kString)
+        r = r.as(MHostValue::kStringArray);
     r.setElement(r.size(), element);
 }
 } // namespace
 
 void MPxCommand::appendToResult(int value)
 {
-    Append(MelValue::Int(value));
+    Append(MHostValue::Int(value));
 }
 void MPxCommand::appendToResult(double value)
 {
-    Append(MelValue::Float(value));
+    Append(MHostValue::Float(value));
 }
 void MPxCommand::appendToResult(bool value)
 {
-    Append(MelValue::Int(value ? 1 : 0));
+    Append(MHostValue::Int(value ? 1 : 0));
 }
 void MPxCommand::appendToResult(const char* value)
 {
-    Append(MelValue::String(value ? value : ""));
+    Append(MHostValue::String(value ? value : ""));
 }
 void MPxCommand::appendToResult(const MString& value)
 {
-    Append(MelValue::String(value.asChar()));
+    Append(MHostValue::String(value.asChar()));
 }
 void MPxCommand::appendToResult(const MStringArray& value)
 {
     for (const auto& s : value)
-        Append(MelValue::String(s.asChar()));
+        Append(MHostValue::String(s.asChar()));
 }
 
 bool MPxCommand::isCurrentResultArray()
@@ -182,15 +182,15 @@ MPxCommand::MResultType MPxCommand::currentResultType()
 {
     switch (Result().type)
     {
-    case MelValue::kInt:
-    case MelValue::kIntArray:
+    case MHostValue::kInt:
+    case MHostValue::kIntArray:
         return kLong;
-    case MelValue::kFloat:
-    case MelValue::kFloatArray:
-    case MelValue::kVector:
+    case MHostValue::kFloat:
+    case MHostValue::kFloatArray:
+    case MHostValue::kVector:
         return kDouble;
-    case MelValue::kString:
-    case MelValue::kStringArray:
+    case MHostValue::kString:
+    case MHostValue::kStringArray:
         return kString;
     default:
         return kNoArg;
@@ -213,8 +213,8 @@ MString MPxCommand::currentStringResult()
 MStatus MPxCommand::getCurrentResult(MIntArray& result)
 {
     result.clear();
-    MelValue v = Result().as(MelValue::kIntArray);
-    for (long long x : v.ia)
+    MHostValue v = Result().as(MHostValue::kIntArray);
+    for (long long x : v.intArray)
         result.append(static_cast<int>(x));
     return MS::kSuccess;
 }
@@ -222,8 +222,8 @@ MStatus MPxCommand::getCurrentResult(MIntArray& result)
 MStatus MPxCommand::getCurrentResult(MDoubleArray& result)
 {
     result.clear();
-    MelValue v = Result().as(MelValue::kFloatArray);
-    for (double x : v.fa)
+    MHostValue v = Result().as(MHostValue::kFloatArray);
+    for (double x : v.floatArray)
         result.append(x);
     return MS::kSuccess;
 }
@@ -231,8 +231,8 @@ MStatus MPxCommand::getCurrentResult(MDoubleArray& result)
 MStatus MPxCommand::getCurrentResult(MStringArray& result)
 {
     result.clear();
-    MelValue v = Result().as(MelValue::kStringArray);
-    for (const auto& x : v.sa)
+    MHostValue v = Result().as(MHostValue::kStringArray);
+    for (const auto& x : v.stringArray)
         result.append(MString(x.c_str()));
     return MS::kSuccess;
 }

@@ -380,12 +380,12 @@ public:
             for (unsigned i = 0; i < plug.numElements(); ++i)
             {
                 MPlug element = plug.elementByPhysicalIndex(i);
-                MelValue v;
+                MHostValue v;
                 status = valueOf(element, db.isFlagSet("as"), v);
                 if (!status)
                     return status;
-                if (v.type == MelValue::kString)
-                    strings.append(MString(v.s.c_str()));
+                if (v.type == MHostValue::kString)
+                    strings.append(MString(v.stringValue.c_str()));
                 for (std::size_t k = 0; k < (v.isArray() ? v.size() : 1); ++k)
                     all.append(v.isArray() ? v.element(k).asFloat() : v.asFloat());
             }
@@ -402,7 +402,7 @@ public:
             setResult(MString(TypeNameOf(a, v).c_str()));
             return MS::kSuccess;
         }
-        MelValue result;
+        MHostValue result;
         status = valueOf(plug, db.isFlagSet("as"), result);
         if (!status)
             return status;
@@ -411,7 +411,7 @@ public:
     }
 
 private:
-    MStatus valueOf(const MPlug& plug, bool asString, MelValue& out)
+    MStatus valueOf(const MPlug& plug, bool asString, MHostValue& out)
     {
         const Attribute* a = plug.hostPath().attribute;
         std::string name = PlugName(plug, true, true);
@@ -419,11 +419,11 @@ private:
             return MStatus(MS::kInvalidParameter, "getAttr: '" + name + "' is a message attribute and has no value");
         if (a->kind == Attribute::Kind::Compound)
         {
-            MelValue all;
-            all.type = MelValue::kFloatArray;
+            MHostValue all;
+            all.type = MHostValue::kFloatArray;
             for (unsigned i = 0; i < plug.numChildren(); ++i)
             {
-                MelValue child;
+                MHostValue child;
                 MStatus s = valueOf(plug.child(i), false, child);
                 if (!s)
                     return s;
@@ -449,7 +449,7 @@ private:
                 std::vector<long long> numbers;
                 for (unsigned i = 0; i < n; ++i)
                     numbers.push_back(static_cast<long long>(v.get(i)));
-                out = MelValue::IntArray(std::move(numbers));
+                out = MHostValue::IntArray(std::move(numbers));
                 return MS::kSuccess;
             }
             if (n > 1)
@@ -457,46 +457,46 @@ private:
                 std::vector<double> numbers;
                 for (unsigned i = 0; i < n; ++i)
                     numbers.push_back(a->component(i)->toUI(v.get(i)));
-                out = MelValue::FloatArray(std::move(numbers));
+                out = MHostValue::FloatArray(std::move(numbers));
                 return MS::kSuccess;
             }
             if (a->kind == Attribute::Kind::Enum && asString)
             {
-                out = MelValue::String(a->enumFieldName(static_cast<short>(v.get(0))));
+                out = MHostValue::String(a->enumFieldName(static_cast<short>(v.get(0))));
                 return MS::kSuccess;
             }
             if (NumericIsIntegral(v.numeric) && a->kind != Attribute::Kind::Unit)
-                out = MelValue::Int(static_cast<long long>(v.get(0)));
+                out = MHostValue::Int(static_cast<long long>(v.get(0)));
             else
-                out = MelValue::Float(a->toUI(v.get(0)));
+                out = MHostValue::Float(a->toUI(v.get(0)));
             return MS::kSuccess;
         }
         if (!v.data)
         {
             if (a->kind == Attribute::Kind::Typed && a->dataType == MFnData::kString)
-                out = MelValue::String("");
+                out = MHostValue::String("");
             else
-                out = MelValue();
+                out = MHostValue();
             return MS::kSuccess;
         }
         DataObject* d = v.data.get();
         if (auto* str = dynamic_cast<StringData*>(d))
-            out = MelValue::String(str->text.asChar());
+            out = MHostValue::String(str->text.asChar());
         else if (auto* ia = dynamic_cast<IntArrayData*>(d))
-            out = MelValue::IntArray({ia->array.begin(), ia->array.end()});
+            out = MHostValue::IntArray({ia->array.begin(), ia->array.end()});
         else if (auto* da = dynamic_cast<DoubleArrayData*>(d))
-            out = MelValue::FloatArray({da->array.begin(), da->array.end()});
+            out = MHostValue::FloatArray({da->array.begin(), da->array.end()});
         else if (auto* fa = dynamic_cast<FloatArrayData*>(d))
-            out = MelValue::FloatArray({fa->array.begin(), fa->array.end()});
+            out = MHostValue::FloatArray({fa->array.begin(), fa->array.end()});
         else if (auto* sa = dynamic_cast<StringArrayData*>(d))
         {
             std::vector<std::string> strings;
             for (const auto& x : sa->array)
                 strings.push_back(x.asChar());
-            out = MelValue::StringArray(std::move(strings));
+            out = MHostValue::StringArray(std::move(strings));
         }
         else if (auto numbers = NumbersOf(*d))
-            out = MelValue::FloatArray(std::move(*numbers));
+            out = MHostValue::FloatArray(std::move(*numbers));
         else
             return MStatus(MS::kInvalidParameter, "getAttr: the value of '" + name + "' is data of type " +
                                                       d->typeName() + ", which getAttr does not show");

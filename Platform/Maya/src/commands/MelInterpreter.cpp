@@ -153,12 +153,12 @@ MelInterpreter::MelInterpreter(Session& session)
 {
 }
 
-MelValue& MelInterpreter::currentResult()
+MHostValue& MelInterpreter::currentResult()
 {
-    static MelValue none;
+    static MHostValue none;
     if (results_.empty())
     {
-        none = MelValue();
+        none = MHostValue();
         return none;
     }
     return results_.back();
@@ -179,7 +179,7 @@ MStatus MelInterpreter::deregisterProcedure(const std::string& name)
     return procedures_.erase(name) ? MStatus(MS::kSuccess) : MStatus(MS::kNotFound, "no procedure " + name);
 }
 
-MStatus MelInterpreter::execute(const std::string& text, MelValue* result, bool display, bool undoEnabled)
+MStatus MelInterpreter::execute(const std::string& text, MHostValue* result, bool display, bool undoEnabled)
 {
     std::vector<MelStmtPtr> statements;
     std::string error;
@@ -201,7 +201,7 @@ MStatus MelInterpreter::execute(const std::string& text, MelValue* result, bool 
             melProcedures_[name] = std::shared_ptr<MelStmt>(std::move(stmt));
         }
     frames_.emplace_back();
-    MelValue last;
+    MHostValue last;
     MStatus status;
     try
     {
@@ -247,57 +247,57 @@ MStatus MelInterpreter::source(const std::string& path)
     return execute(text.str(), nullptr, false, true);
 }
 
-MStatus MelInterpreter::runCommand(const std::string& name, const MArgList& args, MelValue* result,
+MStatus MelInterpreter::runCommand(const std::string& name, const MArgList& args, MHostValue* result,
                                    const std::string& commandText, bool* reported)
 {
     if (reported)
         *reported = false;
     if (melProcedures_.count(name))
     {
-        std::vector<MelValue> values;
+        std::vector<MHostValue> values;
         for (const auto& item : args.items())
         {
             switch (item.kind)
             {
             case MArgList::Item::kBool:
-                values.push_back(MelValue::Int(item.boolean ? 1 : 0));
+                values.push_back(MHostValue::Int(item.boolean ? 1 : 0));
                 break;
             case MArgList::Item::kInt:
-                values.push_back(MelValue::Int(item.integer));
+                values.push_back(MHostValue::Int(item.integer));
                 break;
             case MArgList::Item::kDouble:
-                values.push_back(MelValue::Float(item.number));
+                values.push_back(MHostValue::Float(item.number));
                 break;
             case MArgList::Item::kVector:
-                values.push_back(MelValue::Vector(item.numbers.size() > 0 ? item.numbers[0] : 0.0,
-                                                  item.numbers.size() > 1 ? item.numbers[1] : 0.0,
-                                                  item.numbers.size() > 2 ? item.numbers[2] : 0.0));
+                values.push_back(MHostValue::Vector(item.numbers.size() > 0 ? item.numbers[0] : 0.0,
+                                                    item.numbers.size() > 1 ? item.numbers[1] : 0.0,
+                                                    item.numbers.size() > 2 ? item.numbers[2] : 0.0));
                 break;
             case MArgList::Item::kIntArray:
             case MArgList::Item::kDoubleArray:
             {
-                MelValue array;
-                array.type = item.kind == MArgList::Item::kIntArray ? MelValue::kIntArray : MelValue::kFloatArray;
+                MHostValue array;
+                array.type = item.kind == MArgList::Item::kIntArray ? MHostValue::kIntArray : MHostValue::kFloatArray;
                 for (double x : item.numbers)
                 {
-                    if (array.type == MelValue::kIntArray)
-                        array.ia.push_back(MelValue::IntFromFloat(x));
+                    if (array.type == MHostValue::kIntArray)
+                        array.intArray.push_back(MHostValue::IntFromFloat(x));
                     else
-                        array.fa.push_back(x);
+                        array.floatArray.push_back(x);
                 }
                 values.push_back(array);
                 break;
             }
             case MArgList::Item::kStringArray:
-                values.push_back(MelValue::StringArray(item.strings));
+                values.push_back(MHostValue::StringArray(item.strings));
                 break;
             default:
-                values.push_back(MelValue::String(item.text));
+                values.push_back(MHostValue::String(item.text));
             }
         }
         try
         {
-            MelValue value = invokeProcedure(name, values, 0);
+            MHostValue value = invokeProcedure(name, values, 0);
             if (result)
                 *result = value;
             return MS::kSuccess;
@@ -378,7 +378,7 @@ void MelInterpreter::releaseIfIdle()
         session_.releaseRetiredScenes();
 }
 
-MelValue* MelInterpreter::lookup(const std::string& name)
+MHostValue* MelInterpreter::lookup(const std::string& name)
 {
     for (auto it = frames_.rbegin(); it != frames_.rend(); ++it)
     {
@@ -392,7 +392,7 @@ MelValue* MelInterpreter::lookup(const std::string& name)
     return global == globals_.end() ? nullptr : &global->second;
 }
 
-MelInterpreter::Flow MelInterpreter::run(const MelStmt& stmt, MelValue& last)
+MelInterpreter::Flow MelInterpreter::run(const MelStmt& stmt, MHostValue& last)
 {
     switch (stmt.kind)
     {
@@ -415,7 +415,7 @@ MelInterpreter::Flow MelInterpreter::run(const MelStmt& stmt, MelValue& last)
     case MelStmt::kDeclare:
         for (const auto& d : stmt.declared)
         {
-            MelValue value;
+            MHostValue value;
             value.type = stmt.declType;
             if (d.second)
                 value = evaluate(*d.second).as(stmt.declType);
@@ -460,12 +460,12 @@ MelInterpreter::Flow MelInterpreter::run(const MelStmt& stmt, MelValue& last)
         return Flow::kNormal;
     case MelStmt::kForIn:
     {
-        MelValue array = evaluate(*stmt.expr);
+        MHostValue array = evaluate(*stmt.expr);
         for (std::size_t i = 0; i < array.size(); ++i)
         {
-            MelValue element = array.element(i);
-            if (MelValue* existing = lookup(stmt.variable))
-                *existing = element.as(existing->type == MelValue::kNone ? element.type : existing->type);
+            MHostValue element = array.element(i);
+            if (MHostValue* existing = lookup(stmt.variable))
+                *existing = element.as(existing->type == MHostValue::kNone ? element.type : existing->type);
             else
                 frames_.back().locals[stmt.variable] = element;
             Flow flow = run(*stmt.then, last);
@@ -484,7 +484,7 @@ MelInterpreter::Flow MelInterpreter::run(const MelStmt& stmt, MelValue& last)
         if (stmt.expr)
             last = evaluate(*stmt.expr);
         else
-            last = MelValue();
+            last = MHostValue();
         return Flow::kReturn;
     case MelStmt::kProc:
         throw MelError{MStatus(MS::kFailure, "line " + std::to_string(stmt.line) +
@@ -494,14 +494,14 @@ MelInterpreter::Flow MelInterpreter::run(const MelStmt& stmt, MelValue& last)
     return Flow::kNormal;
 }
 
-MelValue MelInterpreter::command(const MelCommand& cmd)
+MHostValue MelInterpreter::command(const MelCommand& cmd)
 {
     if (melProcedures_.count(cmd.name))
     {
         // "name arg arg": words are strings, converted to the parameters' types.
-        std::vector<MelValue> values;
+        std::vector<MHostValue> values;
         for (const auto& arg : cmd.args)
-            values.push_back(arg.kind == MelArg::kExpr ? evaluate(*arg.expr) : MelValue::String(arg.text));
+            values.push_back(arg.kind == MelArg::kExpr ? evaluate(*arg.expr) : MHostValue::String(arg.text));
         return invokeProcedure(cmd.name, values, cmd.line);
     }
     MArgList args;
@@ -520,12 +520,12 @@ MelValue MelInterpreter::command(const MelCommand& cmd)
         }
         else
         {
-            MelValue v = evaluate(*arg.expr);
+            MHostValue v = evaluate(*arg.expr);
             v.appendTo(args);
-            text += " " + (v.type == MelValue::kString ? QuoteMel(v.s) : v.asString());
+            text += " " + (v.type == MHostValue::kString ? QuoteMel(v.stringValue) : v.asString());
         }
     }
-    MelValue result;
+    MHostValue result;
     bool reported = false;
     MStatus status = runCommand(cmd.name, args, &result, text, &reported);
     if (!status)
@@ -538,7 +538,7 @@ MelValue MelInterpreter::command(const MelCommand& cmd)
     return result;
 }
 
-MelValue MelInterpreter::invokeProcedure(const std::string& name, const std::vector<MelValue>& values, int line)
+MHostValue MelInterpreter::invokeProcedure(const std::string& name, const std::vector<MHostValue>& values, int line)
 {
     std::shared_ptr<MelStmt> proc = melProcedures_[name];
     if (values.size() != proc->params.size())
@@ -553,9 +553,10 @@ MelValue MelInterpreter::invokeProcedure(const std::string& name, const std::vec
     frame.boundary = true;
     for (std::size_t i = 0; i < values.size(); ++i)
     {
-        MelValue::Type type = proc->params[i].second;
-        bool wantArray = type == MelValue::kIntArray || type == MelValue::kFloatArray || type == MelValue::kStringArray;
-        if (wantArray != values[i].isArray() && values[i].type != MelValue::kNone)
+        MHostValue::Type type = proc->params[i].second;
+        bool wantArray =
+            type == MHostValue::kIntArray || type == MHostValue::kFloatArray || type == MHostValue::kStringArray;
+        if (wantArray != values[i].isArray() && values[i].type != MHostValue::kNone)
             throw MelError{
                 MStatus(MS::kInvalidParameter, "line " + std::to_string(line) + ": " + name + ": argument " +
                                                    std::to_string(i + 1) +
@@ -565,7 +566,7 @@ MelValue MelInterpreter::invokeProcedure(const std::string& name, const std::vec
     }
     frames_.push_back(std::move(frame));
     DepthCounter depth(procedureDepth_);
-    MelValue last;
+    MHostValue last;
     Flow flow = Flow::kNormal;
     try
     {
@@ -577,12 +578,12 @@ MelValue MelInterpreter::invokeProcedure(const std::string& name, const std::vec
         throw;
     }
     frames_.pop_back();
-    if (flow != Flow::kReturn || proc->declType == MelValue::kNone)
-        return MelValue();
+    if (flow != Flow::kReturn || proc->declType == MHostValue::kNone)
+        return MHostValue();
     return last.as(proc->declType);
 }
 
-MelValue MelInterpreter::call(const std::string& name, const std::vector<MelValue>& values, int line)
+MHostValue MelInterpreter::call(const std::string& name, const std::vector<MHostValue>& values, int line)
 {
     if (melProcedures_.count(name))
         return invokeProcedure(name, values, line);
@@ -590,15 +591,15 @@ MelValue MelInterpreter::call(const std::string& name, const std::vector<MelValu
     std::string text = name + "(";
     for (std::size_t i = 0; i < values.size(); ++i)
     {
-        const MelValue& v = values[i];
-        if (v.type == MelValue::kString && procedures_.count(name) == 0)
-            args.addItem(WordItem(v.s));
+        const MHostValue& v = values[i];
+        if (v.type == MHostValue::kString && procedures_.count(name) == 0)
+            args.addItem(WordItem(v.stringValue));
         else
             v.appendTo(args);
-        text += (i ? ", " : "") + (v.type == MelValue::kString ? QuoteMel(v.s) : v.asString());
+        text += (i ? ", " : "") + (v.type == MHostValue::kString ? QuoteMel(v.stringValue) : v.asString());
     }
     text += ")";
-    MelValue result;
+    MHostValue result;
     bool reported = false;
     MStatus status = runCommand(name, args, &result, text, &reported);
     if (!status)
@@ -609,15 +610,15 @@ MelValue MelInterpreter::call(const std::string& name, const std::vector<MelValu
     return result;
 }
 
-void MelInterpreter::assign(const MelExpr& target, const MelValue& value)
+void MelInterpreter::assign(const MelExpr& target, const MHostValue& value)
 {
-    MelValue* variable = lookup(target.name);
+    MHostValue* variable = lookup(target.name);
     if (!variable)
     {
-        MelValue initial = target.index ? MelValue().as(value.type == MelValue::kString  ? MelValue::kStringArray
-                                                        : value.type == MelValue::kFloat ? MelValue::kFloatArray
-                                                                                         : MelValue::kIntArray)
-                                        : MelValue();
+        MHostValue initial = target.index ? MHostValue().as(value.type == MHostValue::kString ? MHostValue::kStringArray
+                                                            : value.type == MHostValue::kFloat ? MHostValue::kFloatArray
+                                                                                               : MHostValue::kIntArray)
+                                          : MHostValue();
         variable = &frames_.back().locals[target.name];
         *variable = initial;
     }
@@ -628,96 +629,99 @@ void MelInterpreter::assign(const MelExpr& target, const MelValue& value)
             throw MelError{
                 MStatus(MS::kInvalidParameter, "line " + std::to_string(target.line) + ": negative array index"),
                 false};
-        if (!variable->isArray() && variable->type != MelValue::kVector)
+        if (!variable->isArray() && variable->type != MHostValue::kVector)
             throw MelError{MStatus(MS::kInvalidParameter,
                                    "line " + std::to_string(target.line) + ": $" + target.name + " is not an array"),
                            false};
-        if (variable->type == MelValue::kVector)
+        if (variable->type == MHostValue::kVector)
         {
             if (index < 3)
-                variable->v[index] = value.asFloat();
+                variable->vectorValue[index] = value.asFloat();
         }
         else
             variable->setElement(static_cast<std::size_t>(index), value);
         return;
     }
-    *variable = variable->type == MelValue::kNone ? value : value.as(variable->type);
+    *variable = variable->type == MHostValue::kNone ? value : value.as(variable->type);
 }
 
-MelValue MelInterpreter::binary(const std::string& op, const MelValue& a, const MelValue& b, int line)
+MHostValue MelInterpreter::binary(const std::string& op, const MHostValue& a, const MHostValue& b, int line)
 {
     if (op == "&&")
-        return MelValue::Int(a.truth() && b.truth());
+        return MHostValue::Int(a.truth() && b.truth());
     if (op == "||")
-        return MelValue::Int(a.truth() || b.truth());
-    bool strings = a.type == MelValue::kString || b.type == MelValue::kString;
+        return MHostValue::Int(a.truth() || b.truth());
+    bool strings = a.type == MHostValue::kString || b.type == MHostValue::kString;
     if (op == "+" && strings)
-        return MelValue::String(a.asString() + b.asString());
+        return MHostValue::String(a.asString() + b.asString());
     if (op == "==" || op == "!=")
     {
         bool equal = strings ? a.asString() == b.asString() : a.asFloat() == b.asFloat();
-        return MelValue::Int(op == "==" ? equal : !equal);
+        return MHostValue::Int(op == "==" ? equal : !equal);
     }
     if (strings)
         throw MelError{MStatus(MS::kInvalidParameter,
                                "line " + std::to_string(line) + ": the operator " + op + " does not apply to strings"),
                        false};
     if (op == "<")
-        return MelValue::Int(a.asFloat() < b.asFloat());
+        return MHostValue::Int(a.asFloat() < b.asFloat());
     if (op == ">")
-        return MelValue::Int(a.asFloat() > b.asFloat());
+        return MHostValue::Int(a.asFloat() > b.asFloat());
     if (op == "<=")
-        return MelValue::Int(a.asFloat() <= b.asFloat());
+        return MHostValue::Int(a.asFloat() <= b.asFloat());
     if (op == ">=")
-        return MelValue::Int(a.asFloat() >= b.asFloat());
-    if (a.type == MelValue::kVector || b.type == MelValue::kVector)
+        return MHostValue::Int(a.asFloat() >= b.asFloat());
+    if (a.type == MHostValue::kVector || b.type == MHostValue::kVector)
     {
-        MelValue va = a.as(MelValue::kVector), vb = b.as(MelValue::kVector);
+        MHostValue va = a.as(MHostValue::kVector), vb = b.as(MHostValue::kVector);
         if (op == "+")
-            return MelValue::Vector(va.v[0] + vb.v[0], va.v[1] + vb.v[1], va.v[2] + vb.v[2]);
+            return MHostValue::Vector(va.vectorValue[0] + vb.vectorValue[0], va.vectorValue[1] + vb.vectorValue[1],
+                                      va.vectorValue[2] + vb.vectorValue[2]);
         if (op == "-")
-            return MelValue::Vector(va.v[0] - vb.v[0], va.v[1] - vb.v[1], va.v[2] - vb.v[2]);
-        if (op == "*" && a.type == MelValue::kVector && b.type == MelValue::kVector)
-            return MelValue::Float(va.v[0] * vb.v[0] + va.v[1] * vb.v[1] + va.v[2] * vb.v[2]);
-        double s = a.type == MelValue::kVector ? b.asFloat() : a.asFloat();
-        const MelValue& v = a.type == MelValue::kVector ? va : vb;
+            return MHostValue::Vector(va.vectorValue[0] - vb.vectorValue[0], va.vectorValue[1] - vb.vectorValue[1],
+                                      va.vectorValue[2] - vb.vectorValue[2]);
+        if (op == "*" && a.type == MHostValue::kVector && b.type == MHostValue::kVector)
+            return MHostValue::Float(va.vectorValue[0] * vb.vectorValue[0] + va.vectorValue[1] * vb.vectorValue[1] +
+                                     va.vectorValue[2] * vb.vectorValue[2]);
+        double s = a.type == MHostValue::kVector ? b.asFloat() : a.asFloat();
+        const MHostValue& v = a.type == MHostValue::kVector ? va : vb;
         if (op == "*")
-            return MelValue::Vector(v.v[0] * s, v.v[1] * s, v.v[2] * s);
+            return MHostValue::Vector(v.vectorValue[0] * s, v.vectorValue[1] * s, v.vectorValue[2] * s);
         if (op == "/" && s != 0.0)
-            return MelValue::Vector(v.v[0] / s, v.v[1] / s, v.v[2] / s);
+            return MHostValue::Vector(v.vectorValue[0] / s, v.vectorValue[1] / s, v.vectorValue[2] / s);
     }
-    bool floats = a.type == MelValue::kFloat || b.type == MelValue::kFloat;
+    bool floats = a.type == MHostValue::kFloat || b.type == MHostValue::kFloat;
     if (floats)
     {
         double x = a.asFloat(), y = b.asFloat();
         if (op == "+")
-            return MelValue::Float(x + y);
+            return MHostValue::Float(x + y);
         if (op == "-")
-            return MelValue::Float(x - y);
+            return MHostValue::Float(x - y);
         if (op == "*")
-            return MelValue::Float(x * y);
+            return MHostValue::Float(x * y);
         if (op == "/")
-            return MelValue::Float(x / y);
+            return MHostValue::Float(x / y);
         if (op == "%")
-            return MelValue::Float(std::fmod(x, y));
+            return MHostValue::Float(std::fmod(x, y));
     }
     long long x = a.asInt(), y = b.asInt();
     if (op == "+")
-        return MelValue::Int(IntAdd(x, y));
+        return MHostValue::Int(IntAdd(x, y));
     if (op == "-")
-        return MelValue::Int(IntSubtract(x, y));
+        return MHostValue::Int(IntSubtract(x, y));
     if (op == "*")
-        return MelValue::Int(IntMultiply(x, y));
+        return MHostValue::Int(IntMultiply(x, y));
     if ((op == "/" || op == "%") && y == 0)
         throw MelError{MStatus(MS::kInvalidParameter, "line " + std::to_string(line) + ": division by zero"), false};
     if (op == "/")
-        return MelValue::Int(IntDivide(x, y));
+        return MHostValue::Int(IntDivide(x, y));
     if (op == "%")
-        return MelValue::Int(IntRemainder(x, y));
+        return MHostValue::Int(IntRemainder(x, y));
     throw MelError{MStatus(MS::kInvalidParameter, "line " + std::to_string(line) + ": unknown operator " + op), false};
 }
 
-MelValue MelInterpreter::evaluate(const MelExpr& expr)
+MHostValue MelInterpreter::evaluate(const MelExpr& expr)
 {
     switch (expr.kind)
     {
@@ -725,7 +729,7 @@ MelValue MelInterpreter::evaluate(const MelExpr& expr)
         return expr.value;
     case MelExpr::kVariable:
     {
-        MelValue* v = lookup(expr.name);
+        MHostValue* v = lookup(expr.name);
         if (!v)
             throw MelError{MStatus(MS::kInvalidParameter, "line " + std::to_string(expr.line) + ": \"$" + expr.name +
                                                               "\" is an undeclared variable."),
@@ -734,14 +738,14 @@ MelValue MelInterpreter::evaluate(const MelExpr& expr)
         {
             long long index = evaluate(*expr.index).asInt();
             if (index < 0)
-                return MelValue();
+                return MHostValue();
             return v->element(static_cast<std::size_t>(index));
         }
         return *v;
     }
     case MelExpr::kAssign:
     {
-        MelValue value = evaluate(*expr.right);
+        MHostValue value = evaluate(*expr.right);
         if (expr.op != "=")
             value = binary(expr.op.substr(0, 1), evaluate(*expr.left), value, expr.line);
         assign(*expr.left, value);
@@ -749,28 +753,28 @@ MelValue MelInterpreter::evaluate(const MelExpr& expr)
     }
     case MelExpr::kBinary:
     {
-        MelValue a = evaluate(*expr.left);
+        MHostValue a = evaluate(*expr.left);
         if (expr.op == "&&" && !a.truth())
-            return MelValue::Int(0);
+            return MHostValue::Int(0);
         if (expr.op == "||" && a.truth())
-            return MelValue::Int(1);
+            return MHostValue::Int(1);
         return binary(expr.op, a, evaluate(*expr.right), expr.line);
     }
     case MelExpr::kUnary:
     {
-        MelValue a = evaluate(*expr.left);
+        MHostValue a = evaluate(*expr.left);
         if (expr.op == "!")
-            return MelValue::Int(!a.truth());
-        if (a.type == MelValue::kFloat)
-            return MelValue::Float(-a.f);
-        if (a.type == MelValue::kVector)
-            return MelValue::Vector(-a.v[0], -a.v[1], -a.v[2]);
-        return MelValue::Int(IntNegate(a.asInt()));
+            return MHostValue::Int(!a.truth());
+        if (a.type == MHostValue::kFloat)
+            return MHostValue::Float(-a.floatValue);
+        if (a.type == MHostValue::kVector)
+            return MHostValue::Vector(-a.vectorValue[0], -a.vectorValue[1], -a.vectorValue[2]);
+        return MHostValue::Int(IntNegate(a.asInt()));
     }
     case MelExpr::kPostfix:
     {
-        MelValue before = evaluate(*expr.left);
-        assign(*expr.left, binary(expr.op == "++" ? "+" : "-", before, MelValue::Int(1), expr.line));
+        MHostValue before = evaluate(*expr.left);
+        assign(*expr.left, binary(expr.op == "++" ? "+" : "-", before, MHostValue::Int(1), expr.line));
         return before;
     }
     case MelExpr::kCall:
@@ -786,11 +790,11 @@ MelValue MelInterpreter::evaluate(const MelExpr& expr)
             {
                 if (!e.reported && expr.name == "catch")
                     session_.displayError(e.status.errorString().asChar());
-                return MelValue::Int(1);
+                return MHostValue::Int(1);
             }
-            return MelValue::Int(0);
+            return MHostValue::Int(0);
         }
-        std::vector<MelValue> values;
+        std::vector<MHostValue> values;
         for (const auto& item : expr.items)
             values.push_back(evaluate(*item));
         return call(expr.name, values, expr.line);
@@ -799,18 +803,19 @@ MelValue MelInterpreter::evaluate(const MelExpr& expr)
         return command(*expr.command);
     case MelExpr::kArray:
     {
-        std::vector<MelValue> values;
+        std::vector<MHostValue> values;
         for (const auto& item : expr.items)
             values.push_back(evaluate(*item));
-        MelValue::Type type = MelValue::kIntArray;
+        MHostValue::Type type = MHostValue::kIntArray;
         for (const auto& v : values)
         {
-            if (v.type == MelValue::kString || v.type == MelValue::kStringArray)
-                type = MelValue::kStringArray;
-            else if ((v.type == MelValue::kFloat || v.type == MelValue::kFloatArray) && type != MelValue::kStringArray)
-                type = MelValue::kFloatArray;
+            if (v.type == MHostValue::kString || v.type == MHostValue::kStringArray)
+                type = MHostValue::kStringArray;
+            else if ((v.type == MHostValue::kFloat || v.type == MHostValue::kFloatArray) &&
+                     type != MHostValue::kStringArray)
+                type = MHostValue::kFloatArray;
         }
-        MelValue array;
+        MHostValue array;
         array.type = type;
         for (const auto& v : values)
         {
@@ -823,10 +828,10 @@ MelValue MelInterpreter::evaluate(const MelExpr& expr)
         return array;
     }
     case MelExpr::kVectorLiteral:
-        return MelValue::Vector(evaluate(*expr.items[0]).asFloat(), evaluate(*expr.items[1]).asFloat(),
-                                evaluate(*expr.items[2]).asFloat());
+        return MHostValue::Vector(evaluate(*expr.items[0]).asFloat(), evaluate(*expr.items[1]).asFloat(),
+                                  evaluate(*expr.items[2]).asFloat());
     }
-    return MelValue();
+    return MHostValue();
 }
 
 // ---- Session services that need the interpreter ----------------------------------------------------------------
@@ -838,17 +843,9 @@ MelInterpreter& Session::mel()
     return *mel_;
 }
 
-int Session::flushIdle()
+ScriptRunner& Session::scripts()
 {
-    int ran = 0;
-    while (!idle_.empty() && ran < 100000)
-    {
-        auto next = idle_.front();
-        idle_.erase(idle_.begin());
-        mel().execute(next.first, nullptr, next.second, false);
-        ++ran;
-    }
-    return ran;
+    return mel();
 }
 
 } // namespace MayaHost
@@ -881,56 +878,12 @@ void MHostSetMessageCallback(MHostMessageCallback callback, bool echo)
         session.messageSink = nullptr;
 }
 
-namespace
-{
-void ToHostValue(const MelValue& v, MHostValue* out)
-{
-    if (!out)
-        return;
-    *out = MHostValue();
-    switch (v.type)
-    {
-    case MelValue::kNone:
-        break;
-    case MelValue::kInt:
-        out->type = MHostValue::kInt;
-        out->intValue = v.i;
-        out->isBoolean = v.boolean;
-        break;
-    case MelValue::kFloat:
-        out->type = MHostValue::kFloat;
-        out->floatValue = v.f;
-        break;
-    case MelValue::kString:
-        out->type = MHostValue::kString;
-        out->stringValue = v.s;
-        break;
-    case MelValue::kVector:
-        out->type = MHostValue::kVector;
-        for (int i = 0; i < 3; ++i)
-            out->vectorValue[i] = v.v[i];
-        break;
-    case MelValue::kIntArray:
-        out->type = MHostValue::kIntArray;
-        out->intArray = v.ia;
-        break;
-    case MelValue::kFloatArray:
-        out->type = MHostValue::kFloatArray;
-        out->floatArray = v.fa;
-        break;
-    case MelValue::kStringArray:
-        out->type = MHostValue::kStringArray;
-        out->stringArray = v.sa;
-        break;
-    }
-}
-} // namespace
-
 MStatus MHostExecuteMel(const MString& text, MHostValue* result, bool undoEnabled)
 {
-    MelValue value;
+    MHostValue value;
     MStatus status = Session::Get().mel().execute(text.asChar(), &value, false, undoEnabled);
-    ToHostValue(value, result);
+    if (result)
+        *result = std::move(value);
     return status;
 }
 
@@ -941,7 +894,7 @@ MStatus MHostRunCommand(const MString& name, const MArgList& args, MHostValue* r
     text << name.asChar();
     if (args.length())
         text << " " << args;
-    MelValue value;
+    MHostValue value;
     bool reported = false;
     MStatus status = session.mel().runCommand(name.asChar(), args, &value, text.str(), &reported);
     if (!status && !reported)
@@ -952,7 +905,8 @@ MStatus MHostRunCommand(const MString& name, const MArgList& args, MHostValue* r
         status = MStatus(status.statusCode(), message);
         session.displayError(message);
     }
-    ToHostValue(value, result);
+    if (result)
+        *result = std::move(value);
     return status;
 }
 

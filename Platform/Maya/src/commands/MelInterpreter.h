@@ -12,28 +12,25 @@
 #include <maya/MStatus.h>
 
 #include "Platform/Maya/src/commands/MelSyntaxTree.h"
-#include "Platform/Maya/src/commands/MelValue.h"
+#include "Platform/Maya/src/graph/ScriptRunner.h"
+#include <maya/MHostValue.h>
 
 namespace MayaHost
 {
 
 class Session;
 
-class MelInterpreter
+class MelInterpreter : public ScriptRunner
 {
 public:
     explicit MelInterpreter(Session& session);
 
-    /// Parses and runs MEL text. The result is the value of the last statement. A syntax error runs nothing.
-    /// With undo disabled the commands run leave nothing on the undo queue. Errors are reported (displayError)
-    /// and returned.
-    MStatus execute(const std::string& text, MelValue* result, bool display, bool undoEnabled);
-    /// Runs a MEL file.
-    MStatus source(const std::string& path);
+    MStatus execute(const std::string& text, MHostValue* result, bool display, bool undoEnabled) override;
+    MStatus source(const std::string& path) override;
     /// Runs one command or procedure with an argument list; the result goes to *result.
     /// *reported is set when the command already showed its error.
-    MStatus runCommand(const std::string& name, const MArgList& args, MelValue* result, const std::string& commandText,
-                       bool* reported = nullptr);
+    MStatus runCommand(const std::string& name, const MArgList& args, MHostValue* result,
+                       const std::string& commandText, bool* reported = nullptr);
 
     MStatus registerProcedure(const std::string& name, MHostMelProcedure procedure);
     MStatus deregisterProcedure(const std::string& name);
@@ -51,11 +48,10 @@ public:
         return names;
     }
 
-    /// The result being built by the running command (MPxCommand::setResult).
-    MelValue& currentResult();
+    MHostValue& currentResult() override;
     bool hasCurrentResult() const { return !results_.empty(); }
 
-    std::map<std::string, MelValue>& globals() { return globals_; }
+    std::map<std::string, MHostValue>& globals() { return globals_; }
     /// Depth of command execution (0 at top level).
     int commandDepth() const { return commandDepth_; }
     /// Whether a script or command is running.
@@ -71,29 +67,29 @@ private:
     };
     struct Frame
     {
-        std::map<std::string, MelValue> locals;
+        std::map<std::string, MHostValue> locals;
         /// A procedure's frame: variables of the frames below are not visible from it.
         bool boundary = false;
     };
 
-    Flow run(const MelStmt& stmt, MelValue& last);
-    MelValue evaluate(const MelExpr& expr);
-    MelValue call(const std::string& name, const std::vector<MelValue>& args, int line);
-    MelValue command(const MelCommand& command);
-    MelValue* lookup(const std::string& name);
-    void assign(const MelExpr& target, const MelValue& value);
-    MelValue binary(const std::string& op, const MelValue& a, const MelValue& b, int line);
+    Flow run(const MelStmt& stmt, MHostValue& last);
+    MHostValue evaluate(const MelExpr& expr);
+    MHostValue call(const std::string& name, const std::vector<MHostValue>& args, int line);
+    MHostValue command(const MelCommand& command);
+    MHostValue* lookup(const std::string& name);
+    void assign(const MelExpr& target, const MHostValue& value);
+    MHostValue binary(const std::string& op, const MHostValue& a, const MHostValue& b, int line);
     void releaseIfIdle();
     /// Calls a procedure defined in MEL.
-    MelValue invokeProcedure(const std::string& name, const std::vector<MelValue>& values, int line);
+    MHostValue invokeProcedure(const std::string& name, const std::vector<MHostValue>& values, int line);
 
     Session& session_;
     std::map<std::string, MHostMelProcedure> procedures_;
     /// Procedures defined in MEL ("proc"), kept with the parsed text they come from.
     std::map<std::string, std::shared_ptr<MelStmt>> melProcedures_;
-    std::map<std::string, MelValue> globals_;
+    std::map<std::string, MHostValue> globals_;
     std::vector<Frame> frames_;
-    std::vector<MelValue> results_;
+    std::vector<MHostValue> results_;
     int commandDepth_ = 0;
     int procedureDepth_ = 0;
     /// Nested MEL procedure calls allowed before a call fails (runaway recursion).

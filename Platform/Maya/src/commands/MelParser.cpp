@@ -206,7 +206,7 @@ private:
         return value;
     }
 
-    MelValue numberLiteral()
+    MHostValue numberLiteral()
     {
         std::size_t start = pos_;
         bool isFloat = false;
@@ -238,8 +238,8 @@ private:
         std::string text = text_.substr(start, pos_ - start);
         if (text.empty() || text == ".")
             fail("a number is expected");
-        return isFloat ? MelValue::Float(std::strtod(text.c_str(), nullptr))
-                       : MelValue::Int(std::strtoll(text.c_str(), nullptr, 10));
+        return isFloat ? MHostValue::Float(std::strtod(text.c_str(), nullptr))
+                       : MHostValue::Int(std::strtoll(text.c_str(), nullptr, 10));
     }
 
     // ---- Statements ------------------------------------------------------------------------------------------
@@ -365,7 +365,7 @@ private:
         if (!acceptKeyword("proc"))
             fail("'proc' expected");
         skip();
-        MelValue::Type type = MelValue::kNone;
+        MHostValue::Type type = MHostValue::kNone;
         if (peekType(type))
         {
             ident();
@@ -386,7 +386,7 @@ private:
             do
             {
                 skip();
-                MelValue::Type paramType = MelValue::kNone;
+                MHostValue::Type paramType = MHostValue::kNone;
                 if (!peekType(paramType))
                     fail("a parameter type is expected");
                 ident();
@@ -410,11 +410,11 @@ private:
         return stmt;
     }
 
-    static MelValue::Type ArrayOf(MelValue::Type type)
+    static MHostValue::Type ArrayOf(MHostValue::Type type)
     {
-        return type == MelValue::kInt     ? MelValue::kIntArray
-               : type == MelValue::kFloat ? MelValue::kFloatArray
-                                          : MelValue::kStringArray;
+        return type == MHostValue::kInt     ? MHostValue::kIntArray
+               : type == MHostValue::kFloat ? MHostValue::kFloatArray
+                                            : MHostValue::kStringArray;
     }
 
     void endStatement()
@@ -427,10 +427,11 @@ private:
         fail("';' expected");
     }
 
-    bool peekType(MelValue::Type& type)
+    bool peekType(MHostValue::Type& type)
     {
-        for (auto entry : {std::make_pair("int", MelValue::kInt), std::make_pair("float", MelValue::kFloat),
-                           std::make_pair("string", MelValue::kString), std::make_pair("vector", MelValue::kVector)})
+        for (auto entry :
+             {std::make_pair("int", MHostValue::kInt), std::make_pair("float", MHostValue::kFloat),
+              std::make_pair("string", MHostValue::kString), std::make_pair("vector", MHostValue::kVector)})
             if (peekKeyword(entry.first))
             {
                 type = entry.second;
@@ -447,7 +448,7 @@ private:
         stmt->line = line_;
         bool global = acceptKeyword("global");
         skip();
-        MelValue::Type type;
+        MHostValue::Type type;
         if (peekType(type))
         {
             ident();
@@ -479,9 +480,9 @@ private:
                     init = expression();
                 stmt->declared.emplace_back(name, std::move(init));
             } while (accept(","));
-            stmt->declType = array ? (type == MelValue::kInt     ? MelValue::kIntArray
-                                      : type == MelValue::kFloat ? MelValue::kFloatArray
-                                                                 : MelValue::kStringArray)
+            stmt->declType = array ? (type == MHostValue::kInt     ? MHostValue::kIntArray
+                                      : type == MHostValue::kFloat ? MHostValue::kFloatArray
+                                                                   : MHostValue::kStringArray)
                                    : type;
             return stmt;
         }
@@ -565,10 +566,10 @@ private:
                 get();
                 auto literal = std::make_unique<MelExpr>();
                 literal->value = numberLiteral();
-                if (literal->value.type == MelValue::kInt)
-                    literal->value.i = -literal->value.i;
+                if (literal->value.type == MHostValue::kInt)
+                    literal->value.intValue = -literal->value.intValue;
                 else
-                    literal->value.f = -literal->value.f;
+                    literal->value.floatValue = -literal->value.floatValue;
                 arg.kind = MelArg::kExpr;
                 arg.expr = std::move(literal);
             }
@@ -582,7 +583,7 @@ private:
             {
                 std::size_t save = pos_;
                 int saveLine = line_;
-                MelValue number = numberLiteral();
+                MHostValue number = numberLiteral();
                 char after = peek();
                 if (atEnd() || std::isspace(static_cast<unsigned char>(after)) || after == ';' || after == '}' ||
                     (terminator && after == terminator))
@@ -806,7 +807,7 @@ private:
         char c = peek();
         if (c == '"')
         {
-            e->value = MelValue::String(stringLiteral());
+            e->value = MHostValue::String(stringLiteral());
             return e;
         }
         if (std::isdigit(static_cast<unsigned char>(c)) ||
@@ -892,12 +893,12 @@ private:
             }
             if (name == "true" || name == "on" || name == "yes")
             {
-                e->value = MelValue::Int(1);
+                e->value = MHostValue::Int(1);
                 return e;
             }
             if (name == "false" || name == "off" || name == "no")
             {
-                e->value = MelValue::Int(0);
+                e->value = MHostValue::Int(0);
                 return e;
             }
             fail("unexpected name '" + name + "' in an expression");

@@ -25,7 +25,7 @@ std::string ItemText(const Item& item)
         return std::to_string(item.integer);
     case Item::kDouble:
     {
-        MelValue v = MelValue::Float(item.number);
+        MHostValue v = MHostValue::Float(item.number);
         return v.asString();
     }
     case Item::kString:
@@ -34,7 +34,7 @@ std::string ItemText(const Item& item)
     {
         std::string s;
         for (std::size_t i = 0; i < item.numbers.size(); ++i)
-            s += (i ? " " : "") + MelValue::Float(item.numbers[i]).asString();
+            s += (i ? " " : "") + MHostValue::Float(item.numbers[i]).asString();
         return s;
     }
     case Item::kIntArray:
@@ -43,7 +43,7 @@ std::string ItemText(const Item& item)
         std::string s;
         for (double x : item.numbers)
             s += (item.kind == Item::kIntArray ? std::to_string(static_cast<long long>(x))
-                                               : MelValue::Float(x).asString()) +
+                                               : MHostValue::Float(x).asString()) +
                  "\n";
         return s;
     }
@@ -63,7 +63,7 @@ const Item* Argument(const MArgList& args, unsigned index)
     return index < args.items().size() ? &args.items()[index] : nullptr;
 }
 
-void SetResult(const MelValue& value)
+void SetResult(const MHostValue& value)
 {
     Session::Get().mel().currentResult() = value;
 }
@@ -106,7 +106,7 @@ MStatus Size(const MArgList& args)
     default:
         n = 1;
     }
-    SetResult(MelValue::Int(n));
+    SetResult(MHostValue::Int(n));
     return MS::kSuccess;
 }
 
@@ -120,7 +120,7 @@ std::vector<std::string> Strings(const Item* item)
     {
         std::vector<std::string> out;
         for (double x : item->numbers)
-            out.push_back(MelValue::Float(x).asString());
+            out.push_back(MHostValue::Float(x).asString());
         return out;
     }
     return {ItemText(*item)};
@@ -132,7 +132,7 @@ MStatus StringArrayContains(const MArgList& args)
     if (!value || args.items().size() != 2)
         return MStatus(MS::kInvalidParameter, "stringArrayContains: a string and a string array are expected");
     auto list = Strings(Argument(args, 1));
-    SetResult(MelValue::Int(std::find(list.begin(), list.end(), ItemText(*value)) != list.end()));
+    SetResult(MHostValue::Int(std::find(list.begin(), list.end(), ItemText(*value)) != list.end()));
     return MS::kSuccess;
 }
 
@@ -141,7 +141,7 @@ MStatus Eval(const MArgList& args)
     std::string text;
     for (const auto& item : args.items())
         text += (text.empty() ? "" : " ") + ItemText(item);
-    MelValue result;
+    MHostValue result;
     MelInterpreter& mel = Session::Get().mel();
     MStatus status = mel.execute(text, &result, false, true);
     if (!status)
@@ -162,7 +162,7 @@ MStatus Python(const MArgList& args)
     MStatus status = session.pythonExecutor(ItemText(*code), &result);
     if (!status)
         return status;
-    SetResult(MelValue::String(result));
+    SetResult(MHostValue::String(result));
     return MS::kSuccess;
 }
 
@@ -173,7 +173,7 @@ MStatus Exists(const MArgList& args)
         return MStatus(MS::kInvalidParameter, "exists: a name is expected");
     Session& session = Session::Get();
     std::string text = ItemText(*name);
-    SetResult(MelValue::Int(session.findCommand(text) != nullptr || session.mel().hasProcedure(text)));
+    SetResult(MHostValue::Int(session.findCommand(text) != nullptr || session.mel().hasProcedure(text)));
     return MS::kSuccess;
 }
 
@@ -223,7 +223,7 @@ MStatus Tokenize(const MArgList& args)
     }
     if (!current.empty())
         tokens.push_back(current);
-    SetResult(MelValue::StringArray(tokens));
+    SetResult(MHostValue::StringArray(tokens));
     return MS::kSuccess;
 }
 
@@ -235,7 +235,7 @@ MStatus StringArrayToString(const MArgList& args)
     std::string out;
     for (std::size_t i = 0; i < list.size(); ++i)
         out += (i ? sep : std::string()) + list[i];
-    SetResult(MelValue::String(out));
+    SetResult(MHostValue::String(out));
     return MS::kSuccess;
 }
 
@@ -250,7 +250,7 @@ MStatus Substitute(const MArgList& args)
     std::size_t at = pattern.empty() ? std::string::npos : text.find(pattern);
     if (at != std::string::npos)
         text.replace(at, pattern.size(), with);
-    SetResult(MelValue::String(text));
+    SetResult(MHostValue::String(text));
     return MS::kSuccess;
 }
 } // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Maya/src/commands/MelValue.h"
+#include <maya/MHostValue.h>
 
 namespace MayaHost
 {
@@ -52,7 +52,7 @@ struct MelExpr
         kVectorLiteral
     };
     Kind kind = kLiteral;
-    MelValue value;
+    MHostValue value;
     std::string name;
     std::string op;
     MelExprPtr index;
@@ -93,12 +93,12 @@ struct MelStmt
     MelStmtPtr otherwise;
     std::unique_ptr<MelCommand> command;
     // Declarations: type, array flag, names with initial values.
-    MelValue::Type declType = MelValue::kNone;
+    MHostValue::Type declType = MHostValue::kNone;
     bool global = false;
     std::vector<std::pair<std::string, MelExprPtr>> declared;
     std::string variable;
     /// Procedure definitions: the parameters (name and type); the return type is declType, the body is `then`.
-    std::vector<std::pair<std::string, MelValue::Type>> params;
+    std::vector<std::pair<std::string, MHostValue::Type>> params;
     int line = 0;
 };
 

@@ -9,7 +9,7 @@
 #include <maya/MSyntax.h>
 
 #include "Platform/Maya/src/graph/Plugin.h"
-#include "Platform/Maya/src/io/SceneFile.h"
+#include "Platform/Maya/src/graph/ScriptRunner.h"
 
 namespace MayaHost
 {
@@ -219,6 +219,19 @@ Plugin* Session::findPlugin(const std::string& nameOrPath) const
 void Session::queueIdle(const std::string& command, bool display)
 {
     idle_.emplace_back(command, display);
+}
+
+int Session::flushIdle()
+{
+    int ran = 0;
+    while (!idle_.empty() && ran < 100000)
+    {
+        auto next = idle_.front();
+        idle_.erase(idle_.begin());
+        scripts().execute(next.first, nullptr, next.second, false);
+        ++ran;
+    }
+    return ran;
 }
 
 void Session::displayInfo(const std::string& text)

@@ -31,6 +31,7 @@ namespace MayaHost
 
 class Plugin;
 class MelInterpreter;
+class ScriptRunner;
 
 /// A plug-in data type registered by MFnPlugin::registerData.
 struct DataType
@@ -153,7 +154,9 @@ public:
     std::string currentNode;
     /// Runs Python source when an interpreter is present (installed by the Python module or the batch runner).
     std::function<MStatus(const std::string& source, std::string* result)> pythonExecutor;
+    /// The MEL interpreter, as the commands use it, and as the runtime and the API see it.
     MelInterpreter& mel();
+    ScriptRunner& scripts();
 
     /// The recursive mutex that serialises graph access from texture evaluation on worker threads.
     std::recursive_mutex& evaluationMutex() { return evaluationMutex_; }
@@ -181,5 +184,7 @@ private:
 void RegisterBuiltinNodeTypes(Session& session);
 /// Registers the built-in commands (createNode, setAttr, file, ...).
 void RegisterBuiltinCommands(Session& session);
+/// Creates the nodes every new scene has.
+void CreateDefaultNodes(Scene& scene);
 
 } // namespace MayaHost

@@ -1,6 +1,5 @@
 // Scene files: writing the scene as MEL (Maya ASCII) or as tagged binary chunks (Maya binary), reading either
-// into a fresh scene that replaces the current one only when the whole file was read, importing, and the
-// default nodes every scene starts with.
+// into a fresh scene that replaces the current one only when the whole file was read, and importing.
 #pragma once
 
 #include <string>
@@ -35,8 +34,6 @@ MStatus WriteSceneBinary(Scene& scene, std::string& bytes);
 /// from the file's first bytes.
 MStatus ReadSceneFile(const std::string& path);
 
-/// Creates the nodes every new scene has (time1, initialShadingGroup).
-void CreateDefaultNodes(Scene& scene);
 /// file -new: a fresh scene with the default nodes.
 MStatus NewScene();
 /// file -open: reads into a fresh scene; on any failure the current scene is kept and the error returned.

@@ -116,10 +116,10 @@ MStatus CheckSceneScript(const std::string& path, const std::string& text)
                                                  " an argument that is not a plain value" + where);
         if (command->name == "requires")
             for (const auto& arg : command->args)
-                if (arg.kind != MelArg::kFlag && arg.expr && arg.expr->value.type == MelValue::kString &&
-                    !PluginNameAllowedInScene(arg.expr->value.s))
-                    return MStatus(MS::kFailure,
-                                   "The file " + path + " names a plug-in by path: " + arg.expr->value.s + where);
+                if (arg.kind != MelArg::kFlag && arg.expr && arg.expr->value.type == MHostValue::kString &&
+                    !PluginNameAllowedInScene(arg.expr->value.stringValue))
+                    return MStatus(MS::kFailure, "The file " + path + " names a plug-in by path: " +
+                                                     arg.expr->value.stringValue + where);
     }
     return MS::kSuccess;
 }
@@ -534,20 +534,6 @@ MStatus ReadSceneFile(const std::string& path)
         session.currentNode.clear();
     }
     return status;
-}
-
-void CreateDefaultNodes(Scene& scene)
-{
-    MStatus status;
-    // time1 and the set new geometry goes into (whose members are saved as connections to it); locked, so that
-    // they can be neither deleted nor renamed.
-    const std::pair<const char*, const char*> defaults[] = {{"time", "time1"}, {"objectSet", "initialShadingGroup"}};
-    for (const auto& d : defaults)
-        if (NodePtr node = scene.createNode(d.first, d.second, nullptr, &status))
-        {
-            node->isDefault = true;
-            node->lockedNode = true;
-        }
 }
 
 MStatus NewScene()
