@@ -1,7 +1,10 @@
-// Benchmarks of the surface operators: surface comb of 1M strands of 10 segments on a plane mesh, and the
-// operators added beside it, each on a hair rooted on a mesh of about 100k triangles.
+// Benchmarks of the surface operators on a plane mesh of about 100k triangles: surface comb of 1M strands of 10
+// segments, grounding (Apply) of 100k strands of 10 points, and signed-distance queries of the push away from
+// surface operator.
 #include "Private/CommonHairSA.h"
 #include "Private/InMemoryPolygonMeshSA.h"
+#include "Private/Operators/HairGrounder.h"
+#include "Private/Operators/PushAwayFromSurface.h"
 #include "Private/Operators/SurfaceComber.h"
 
 #include <benchmark/benchmark.h>
@@ -129,5 +132,71 @@ void BM_SurfaceComb(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(StrandCount));
 }
 BENCHMARK(BM_SurfaceComb)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Apply of a grounding of 100k strands of 10 points onto a moved copy of the plane. Items are strands.
+void BM_GroundStrandsApply(benchmark::State& state)
+{
+    constexpr int StrandCount = 100000;
+    const InMemoryPolygonMeshSA& plane = GetPlane();
+    static const std::unique_ptr<BenchHair> source = MakeRootedHair(StrandCount, 10);
+    HairGrounder grounder;
+    {
+        auto hair = std::make_unique<BenchHair>();
+        hair->CopyFrom(*source, true, true, true, true, true);
+        grounder.GroundHair(*hair, StrandTransform::Identity(), plane, StrandTransform::Identity(), false);
+    }
+    InMemoryPolygonMeshSA moved = plane;
+    std::vector<Vector3> vertices = plane.GetVertexArray();
+    for (Vector3& v : vertices)
+    {
+        v[1] += 0.1f * std::sin(v[0] * 0.2f);
+    }
+    moved.SetVertices(0, int(vertices.size()), vertices.data());
+    BenchHair surface;
+    grounder.SetSurfaceDependencies(surface);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto hair = std::make_unique<BenchHair>();
+        hair->CopyFrom(*source, true, true, true, true, true);
+        state.ResumeTiming();
+        grounder.Apply(surface, *hair, StrandTransform::Identity(), StrandTransform::Identity(), moved);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        hair.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(StrandCount));
+}
+BENCHMARK(BM_GroundStrandsApply)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Push of 100k strands of 10 points rising from the plane, distance 0.1: every non-root point is one signed-distance
+// query per pass, one pass. Items are queries.
+void BM_PushAwayFromSurface(benchmark::State& state)
+{
+    constexpr int StrandCount = 100000;
+    constexpr int PointCount = 10;
+    const InMemoryPolygonMeshSA& plane = GetPlane();
+    static const std::unique_ptr<BenchHair> source = MakeRootedHair(StrandCount, PointCount);
+    PushAwayFromSurface push;
+    push.iterationCount_ = 1;
+    PolygonMeshWithTransform target;
+    target.mesh = &plane;
+    push.SetTargetCollisionObjects(Zantiv::Span<const PolygonMeshWithTransform>(&target, 1), -1);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto hair = std::make_unique<BenchHair>();
+        hair->CopyFrom(*source, true, true, true, true, true);
+        state.ResumeTiming();
+        push.Apply(*hair, nullptr);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        hair.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(StrandCount) * (PointCount - 1));
+}
+BENCHMARK(BM_PushAwayFromSurface)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
