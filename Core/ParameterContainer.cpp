@@ -431,7 +431,8 @@ bool ParameterContainer::Load(IParameterContainer& container, const ParameterCon
         const std::shared_ptr<IInputChunk> chunk = stream.BeginChunk();
         if (!chunk)
         {
-            return true;
+            // The end of the level, or a chunk refused as malformed.
+            return !stream.HasError();
         }
         const int index = chunk->GetId();
         if (!Selected(index, include, exclude))

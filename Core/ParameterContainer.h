@@ -128,8 +128,8 @@ public:
     /// Reads child chunks until the level ends and applies each selected array through the container's setters.
     /// Chunks whose id is not a parameter index of the definition are skipped with a warning. Returns false,
     /// without applying the partial value, on a short read, a count that does not fit its chunk, a chunk whose
-    /// parameter is not an integer, float or vector array, or a stream error; values applied before stay
-    /// applied.
+    /// parameter is not an integer, float or vector array, or a stream error (a malformed chunk header or size
+    /// included); values applied before stay applied.
     static bool Load(IParameterContainer& container, const ParameterContainerDefinition& definition,
                      IChunkInputStream& stream, const ParameterIndexSet* include, const ParameterIndexSet* exclude);
 

@@ -263,13 +263,21 @@ std::int32_t ChunkInputStreamStl::CurrentPosition() const
 
 std::uint16_t ChunkInputStreamStl::ReadChunkHeader(std::int32_t& size)
 {
+    // The end of the data or of the stream's length before a header's first byte ends the sequence; a header cut
+    // short by either means the data were truncated, which is a read error.
     const std::int32_t position = CurrentPosition();
-    if (position == InvalidPosition || (maxLength_ > 0 && static_cast<std::int64_t>(position) + 6 > maxLength_))
+    if (position == InvalidPosition)
     {
         return ChunkIdEnd;
     }
-    // The end of the data before a header's first byte ends the sequence; a header cut short by it means the data
-    // were truncated, which is a read error.
+    if (maxLength_ > 0 && static_cast<std::int64_t>(position) + 6 > maxLength_)
+    {
+        if (position < maxLength_)
+        {
+            hasError_ = true;
+        }
+        return ChunkIdEnd;
+    }
     unsigned char header[6];
     byteStream_->Read(reinterpret_cast<char*>(header), 1);
     if (!byteStream_->IsGood())
@@ -301,6 +309,17 @@ std::uint16_t ChunkInputStreamStl::PeekChunkId(std::int32_t* size)
     }
     byteStream_->SetPosition(remembered);
     return id;
+}
+
+bool ChunkInputStreamStl::HoldsByteBefore(std::int32_t end)
+{
+    const std::int32_t resume = byteStream_->GetPosition();
+    byteStream_->SetPosition(end - 1);
+    char last = 0;
+    byteStream_->Read(&last, 1);
+    const bool there = byteStream_->IsGood();
+    byteStream_->SetPosition(resume);
+    return there;
 }
 
 void ChunkInputStreamStl::Refuse(std::uint16_t chunkId, std::int32_t size, const char* reason)
@@ -355,6 +374,11 @@ IInputChunk* ChunkInputStreamStl::BeginChunkRaw()
     else if (payloadEnd > INT32_MAX)
     {
         refusal = "running past the largest stream position";
+    }
+    else if (chunks_.empty() && size > 0 && !HoldsByteBefore(static_cast<std::int32_t>(payloadEnd)))
+    {
+        // Chunks inside this one are bounded by it, so their sizes need no such check.
+        refusal = "running past the end of the data";
     }
     if (refusal != nullptr)
     {

@@ -89,6 +89,9 @@ private:
     /// Position relative to the start of this chunk stream, or InvalidPosition.
     std::int32_t CurrentPosition() const;
     std::uint16_t ReadChunkHeader(std::int32_t& size);
+    /// Whether the byte stream holds the byte at end - 1, so that a chunk's declared size is trusted only once its
+    /// bytes are known to be there, whatever the stream's length. Keeps the stream's position.
+    bool HoldsByteBefore(std::int32_t end);
     void CloseTopChunk();
     /// Marks the data as malformed.
     void Refuse(std::uint16_t chunkId, std::int32_t size, const char* reason);

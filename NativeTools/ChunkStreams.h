@@ -75,7 +75,7 @@ public:
     /// there is none.
     virtual std::uint16_t PeekChunkId(std::int32_t* size) = 0;
     /// The sticky error flag: a read failed, or the data were found malformed (a negative size, a chunk running
-    /// past its parent or past the stream's length).
+    /// past its parent, the stream's length or the end of the data, a header cut short).
     virtual bool HasError() const = 0;
     /// Opens the next chunk at this level; null at the end of the enclosing chunk or of the data, or on bad data.
     virtual IInputChunk* BeginChunkRaw() = 0;
@@ -93,7 +93,9 @@ protected:
 std::shared_ptr<IChunkOutputStream> CreateChunkOutputStream(IOutputStream& stream);
 
 /// A chunk reader over a byte stream, starting at its current position; maxLength > 0 limits the bytes that
-/// belong to this chunk stream (chunks reaching past it are refused as bad data).
+/// belong to this chunk stream. Chunks reaching past that limit or past the end of the data are refused as bad
+/// data, with or without a limit, so a declared size never has to be trusted; a chunk header cut short by either
+/// is a read error, while either end met before a header ends the sequence.
 std::shared_ptr<IChunkInputStream> CreateChunkInputStream(IInputStream& stream, std::int32_t maxLength);
 
 /// Writes value's bytes as one chunk; true when the chunk began and the write succeeded.

@@ -3,7 +3,9 @@
 #include "CoreTestSupport.h"
 #include "LogCapture.h"
 #include "NativeTools/ChunkStreams.h"
+#include "NativeTools/MemoryStream.h"
 #include "NativeTools/StlStream.h"
+#include "Tests/Support/LargeAllocationGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,15 @@ bool LoadArrays(IParameterContainer& container, const std::string& bytes, const 
     return ParameterContainer::Load(container, GetTestOperatorDefinition(), *stream, include, exclude);
 }
 
+/// A parent chunk 1 holding the given payload.
+std::string Parent(const std::string& payload)
+{
+    std::string bytes("\x01\x00", 2);
+    const std::uint32_t size = static_cast<std::uint32_t>(payload.size());
+    bytes.append(reinterpret_cast<const char*>(&size), 4);
+    return bytes + payload;
+}
+
 /// A parent chunk 1 holding the given raw child chunks.
 std::string Chunks(std::initializer_list<std::pair<std::uint16_t, std::string>> children)
 {
@@ -63,10 +74,7 @@ std::string Chunks(std::initializer_list<std::pair<std::uint16_t, std::string>> 
         payload.append(reinterpret_cast<const char*>(&size), 4);
         payload += child.second;
     }
-    std::string bytes("\x01\x00", 2);
-    const std::uint32_t size = static_cast<std::uint32_t>(payload.size());
-    bytes.append(reinterpret_cast<const char*>(&size), 4);
-    return bytes + payload;
+    return Parent(payload);
 }
 
 template <typename T>
@@ -210,6 +218,9 @@ TEST(ParameterContainerChunks, DamagedOrForeignChunksAreRefusedOrSkipped)
          "not an array parameter"},
         {"values applied before a failure stay", Chunks({{8, goodCurve}, {7, Raw<std::uint32_t>({5})}}), false, 2,
          nullptr},
+        {"a chunk running past its parent ends the level with an error",
+         Parent(Chunks({{8, goodCurve}}).substr(6) + Raw<std::uint16_t>({9}) + Raw<std::uint32_t>({100}) + "abcd"),
+         false, 2, "running past the end of its parent chunk"},
     };
     for (const Case& c : cases)
     {
@@ -232,6 +243,30 @@ TEST(ParameterContainerChunks, DamagedOrForeignChunksAreRefusedOrSkipped)
             EXPECT_TRUE(found);
         }
     }
+}
+
+TEST(ParameterContainerChunks, ACountIsCheckedAgainstTheDataWithoutALength)
+{
+    // 26 bytes announcing an int array of almost 2 GiB, read by a chunk stream that was given no length.
+    std::string bytes("\x07\x00", 2);
+    const std::uint32_t size = 0x7FFFFFF0u;
+    bytes.append(reinterpret_cast<const char*>(&size), 4);
+    bytes += Raw<std::uint32_t>({(size - 4) / 4}) + Raw<std::int32_t>({1, 2, 3, 4});
+    ASSERT_EQ(bytes.size(), 26u);
+
+    const LogCapture log;
+    MemoryInputStream byteStream(bytes);
+    const std::shared_ptr<IChunkInputStream> stream = CreateChunkInputStream(byteStream, 0);
+    HostContainer target;
+    const Testing::LargeAllocationGuard guard(64 << 20);
+    bool loaded = true;
+    EXPECT_NO_THROW(loaded = ParameterContainer::Load(target, GetTestOperatorDefinition(), *stream, nullptr, nullptr));
+    EXPECT_EQ(guard.RefusedCount(), 0u) << guard.LargestRefused() << " bytes asked for";
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(stream->HasError());
+    std::vector<std::int32_t> indices;
+    target.GetIntArray(TestParameter_Indices, indices);
+    EXPECT_TRUE(indices.empty());
 }
 
 } // namespace

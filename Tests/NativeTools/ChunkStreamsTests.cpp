@@ -246,8 +246,19 @@ TEST_F(ChunkTest, MaxLengthBoundsTheStream)
     ASSERT_NE(chunk, nullptr);
     EXPECT_EQ(chunk->GetSize(), 14);
     chunk.reset();
-    EXPECT_EQ(accepted.chunks->BeginChunk(), nullptr); // the header would cross the limit
+    EXPECT_EQ(accepted.chunks->BeginChunk(), nullptr); // the limit is met before the next header
     EXPECT_FALSE(accepted.chunks->HasError());
+
+    // A header cut short by the limit means the data were truncated, as a header cut by the end of the data does.
+    for (std::int32_t cut = 21; cut < 26; ++cut)
+    {
+        const std::string twoChunks = Bytes({1, 0, 14, 0, 0, 0}) + std::string(14, 'x') + Bytes({2, 0, 0, 0, 0, 0});
+        MemoryChunkReader reader(twoChunks, cut);
+        ASSERT_NE(reader.chunks->BeginChunk(), nullptr) << cut;
+        EXPECT_EQ(reader.chunks->PeekChunkId(nullptr), ChunkIdEnd) << cut;
+        EXPECT_EQ(reader.chunks->BeginChunk(), nullptr) << cut;
+        EXPECT_TRUE(reader.chunks->HasError()) << cut;
+    }
 
     const std::string tooLong = Bytes({1, 0, 15, 0, 0, 0}) + std::string(15, 'x');
     MemoryChunkReader refused(tooLong, 20, 100);
@@ -303,14 +314,48 @@ TEST_F(ChunkTest, BadSizesAreReadErrors)
         EXPECT_EQ(reader.chunks->BeginChunk(), nullptr) << c.name;
         EXPECT_TRUE(reader.chunks->HasError()) << c.name;
     }
+}
 
-    // A payload cut short by the end of the data fails the read.
-    MemoryChunkReader truncated(Bytes({1, 0, 100, 0, 0, 0}) + "abc");
-    auto chunk = truncated.chunks->BeginChunk();
-    ASSERT_NE(chunk, nullptr);
-    char data[100];
-    EXPECT_EQ(chunk->Read(data, 100), 0);
-    EXPECT_TRUE(truncated.chunks->HasError());
+TEST_F(ChunkTest, SizesPastTheEndOfTheDataAreRefusedWithoutALength)
+{
+    // Without a length a declared size is checked against the data themselves, so no reader sizes anything by a
+    // payload that is not there: a few bytes declaring almost 2 GiB are refused before anything is read.
+    struct Case
+    {
+        const char* name;
+        std::string data;
+        std::int32_t maxLength;
+    };
+    const Case cases[] = {
+        {"one byte short", Bytes({1, 0, 100, 0, 0, 0}) + std::string(99, 'x'), 0},
+        {"almost 2 GiB", Bytes({1, 0, 0x00, 0xFF, 0xFF, 0x7F}) + "abcd", 0},
+        {"a length longer than the data", Bytes({1, 0, 100, 0, 0, 0}) + "abc", 1000},
+    };
+    for (const Case& c : cases)
+    {
+        TestSupport::ScopedCaptureLogger log;
+        MemoryChunkReader reader(c.data, c.maxLength, 10);
+        EXPECT_EQ(reader.chunks->BeginChunk(), nullptr) << c.name;
+        EXPECT_TRUE(reader.chunks->HasError()) << c.name;
+        EXPECT_EQ(reader.bytes.GetPosition(), 10) << c.name;
+        ASSERT_EQ(log.Messages().size(), 1u) << c.name;
+        EXPECT_NE(log.Messages()[0].find(L"running past the end of the data"), std::wstring::npos) << c.name;
+    }
+
+    // A payload that ends exactly at the end of the data is read whole, the chunks inside it as well.
+    const std::string nested = Bytes({1, 0, 10, 0, 0, 0}) + Bytes({2, 0, 4, 0, 0, 0}) + "abcd";
+    MemoryChunkReader reader(nested, 0, 10);
+    auto parent = reader.chunks->BeginChunk();
+    ASSERT_NE(parent, nullptr);
+    auto child = reader.chunks->BeginChunk();
+    ASSERT_NE(child, nullptr);
+    char data[4];
+    EXPECT_EQ(child->Read(data, 4), 4);
+    EXPECT_EQ(std::string(data, 4), "abcd");
+    child.reset();
+    parent.reset();
+    EXPECT_EQ(reader.chunks->BeginChunk(), nullptr);
+    EXPECT_FALSE(reader.chunks->HasError());
 }
 
 TEST(BitPacking, PacksLeastSignificantBitFirst)

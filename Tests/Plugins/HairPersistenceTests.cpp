@@ -1,6 +1,7 @@
 #include "PluginHairTestSupport.h"
 
 #include "NativeTools/Random.h"
+#include "Tests/Support/LargeAllocationGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,48 @@ TEST(HairPersistence, CountsAreCheckedBeforeAllocation)
     }
 }
 
+TEST(HairPersistence, ACutHeaderIsAReadError)
+{
+    ReportCapture capture;
+    TestHair original;
+    FillTwoStrands(original);
+    const std::string data = SaveHair(original);
+    std::size_t verticesStart = 0;
+    for (const RawChunk& chunk : SplitChunkBytes(data))
+    {
+        if (chunk.id == CommonHair::ChunkId_Vertices)
+        {
+            break;
+        }
+        verticesStart += 6 + chunk.payload.size();
+    }
+    ASSERT_LT(verticesStart, data.size());
+    // Cut 3 bytes into the header of the vertex chunk: not an empty hair, a failed load.
+    TestHair hair;
+    EXPECT_FALSE(LoadHair(hair, data.substr(0, verticesStart + 3)));
+}
+
+TEST(HairPersistence, CountsAreCheckedAgainstTheDataWithoutALength)
+{
+    // 14 bytes announcing almost 2 GiB of vertices, read by a chunk stream that was given no length.
+    const std::uint32_t size = 0x7FFFFFF0u;
+    const std::string data = Bytes(std::uint16_t(CommonHair::ChunkId_Vertices)) + Bytes(size) +
+                             Bytes(std::uint32_t((size - 4) / sizeof(Vector3))) + std::string(4, 'x');
+    ASSERT_EQ(data.size(), 14u);
+
+    ReportCapture capture;
+    TestHair hair;
+    FillTwoStrands(hair);
+    Zantiv::MemoryInputStream bytes(data);
+    const std::shared_ptr<Zantiv::IChunkInputStream> stream = Zantiv::CreateChunkInputStream(bytes, 0);
+    const Zantiv::Testing::LargeAllocationGuard guard(64 << 20);
+    bool loaded = true;
+    EXPECT_NO_THROW(loaded = hair.Load(*stream));
+    EXPECT_EQ(guard.RefusedCount(), 0u) << guard.LargestRefused() << " bytes asked for";
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(hair.Vertices().size(), 6u);
+}
+
 TEST(HairPersistence, ArraysThatDoNotFitTogetherAreRepairedAndReported)
 {
     ReportCapture capture;
@@ -542,9 +585,8 @@ TEST(HairPersistence, TruncatedAndCorruptedStreamsFailCleanly)
     PluginHairTestSupport::FillRichHair(original);
     const std::string data = SaveHair(original);
 
-    // Every truncation fails cleanly. Only a cut at a chunk boundary, or inside the header that follows one (the
-    // chunk stream takes an incomplete header as the end of the data), can load, and only when the chunks before
-    // the cut describe a hair whose arrays fit together.
+    // Every truncation fails cleanly. Only a cut at a chunk boundary can load, and only when the chunks before the
+    // cut describe a hair whose arrays fit together: a header cut short is a read error.
     std::vector<std::size_t> chunkStarts;
     std::size_t start = 0;
     for (const RawChunk& chunk : SplitChunkBytes(data))
@@ -558,7 +600,7 @@ TEST(HairPersistence, TruncatedAndCorruptedStreamsFailCleanly)
         bool loaded = false;
         EXPECT_NO_THROW(loaded = LoadHair(hair, data.substr(0, length))) << length;
         const std::size_t lastStart = *(std::upper_bound(chunkStarts.begin(), chunkStarts.end(), length) - 1);
-        EXPECT_TRUE(!loaded || length - lastStart < 6) << length;
+        EXPECT_TRUE(!loaded || length == lastStart) << length;
         EXPECT_NO_THROW(ExerciseHair(hair)) << length;
     }
 
