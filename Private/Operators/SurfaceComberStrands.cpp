@@ -10,6 +10,7 @@
 #include "Private/ParallelFor.h"
 #include "Private/SphericalCoordinates.h"
 #include "Private/StrandGroupApplicationTester.h"
+#include "Private/TrianglePolygonNormals.h"
 #include "Private/Utilities.h"
 
 #include <cmath>
@@ -49,6 +50,8 @@ struct SurfaceComber::StrandStage
     const std::vector<int>& triangles;
     // Per mesh vertex, the cached comb vector in object space (filled only with "applyToDirection").
     const std::vector<Vector3>& vertexDirections;
+    // Per mesh triangle, the normal of its polygon.
+    const std::vector<Vector3>& triangleNormals;
     const RandomSeed& seed;
     StrandChannelSelector slopeChannel;
     StrandChannelSelector chaosChannel;
@@ -279,9 +282,7 @@ float SurfaceComber::StrandStage::OrientByVector(const Vector3& direction, const
 
 Vector3 SurfaceComber::StrandStage::SurfaceNormal(const Strand& strand) const
 {
-    Vector3 normal(0.0f, 0.0f, 1.0f);
-    mesh.GetPolygonNormal(normal, strand.triangle);
-    return strand.toStrand.transformVector(normal);
+    return strand.toStrand.transformVector(triangleNormals[std::size_t(strand.triangle)]);
 }
 
 bool SurfaceComber::StrandStage::SegmentShape(const Strand& strand, float t, int point, float& slope,
@@ -414,6 +415,7 @@ void SurfaceComber::CombStrands(int triangleCount, const std::vector<int>& trian
         }
     }
 
+    const std::vector<Vector3> triangleNormals = GetTrianglePolygonNormals(mesh);
     const StrandStage stage{*this,
                             hair,
                             hairBase,
@@ -421,6 +423,7 @@ void SurfaceComber::CombStrands(int triangleCount, const std::vector<int>& trian
                             tester,
                             triangles,
                             vertexDirections,
+                            triangleNormals,
                             seed,
                             channels[0],
                             channels[1],

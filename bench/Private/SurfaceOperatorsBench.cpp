@@ -1,14 +1,17 @@
 // Benchmarks of the surface operators on a plane mesh of about 100k triangles: surface comb of 1M strands of 10
 // segments, grounding (Apply) of 100k strands of 10 points, and signed-distance queries of the push away from
-// surface operator.
+// surface operator, and ray queries of the resolve collisions operator.
 #include "Private/CommonHairSA.h"
 #include "Private/InMemoryPolygonMeshSA.h"
+#include "Private/Operators/CollisionRayScene.h"
 #include "Private/Operators/HairGrounder.h"
 #include "Private/Operators/PushAwayFromSurface.h"
 #include "Private/Operators/SurfaceComber.h"
+#include "Private/ParallelFor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -198,5 +201,38 @@ void BM_PushAwayFromSurface(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(StrandCount) * (PointCount - 1));
 }
 BENCHMARK(BM_PushAwayFromSurface)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ray queries of the resolve-collisions scene: 100k strands of 10 points standing on the plane, each tested
+// segment by segment against the plane mesh (no hits, so every segment is one ray), over all threads. Items are
+// rays.
+void BM_ResolveCollisionsRays(benchmark::State& state)
+{
+    constexpr int StrandCount = 100000;
+    constexpr int PointCount = 10;
+    static const std::unique_ptr<BenchHair> source = MakeRootedHair(StrandCount, PointCount);
+    std::vector<Vector3> points(std::size_t(StrandCount) * PointCount);
+    source->GetVertices(0, int(points.size()), points.data(), CoordinateSpace_Object);
+    PolygonMeshWithTransform target;
+    target.mesh = &GetPlane();
+    CollisionRayScene scene;
+    scene.Build(Zantiv::Span<const PolygonMeshWithTransform>(&target, 1));
+    for (auto _ : state)
+    {
+        std::atomic<int> hits{0};
+        const bool done = ParallelFor(0, StrandCount,
+                                      [&](int first, int last)
+                                      {
+                                          for (int s = first; s < last; ++s)
+                                          {
+                                              const Vector3* strand = points.data() + std::size_t(s) * PointCount;
+                                              hits += scene.FirstHitAlongStrand(strand, PointCount, nullptr, nullptr);
+                                          }
+                                      });
+        benchmark::DoNotOptimize(done);
+        benchmark::DoNotOptimize(hits.load());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(StrandCount) * (PointCount - 1));
+}
+BENCHMARK(BM_ResolveCollisionsRays)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
