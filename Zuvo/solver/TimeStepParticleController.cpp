@@ -18,6 +18,8 @@ namespace PBD
 namespace
 {
 
+constexpr std::size_t PrefetchDistance = 16;
+
 // One position pass over one group: ResetLambda first in pass 0, then updateConstraint and
 // solvePositionConstraint, each constraint on one thread.
 void ProjectGroup(ParticleSimulationModel& model, const std::vector<std::uint32_t>& group, bool firstPass)
@@ -27,6 +29,11 @@ void ProjectGroup(ParticleSimulationModel& model, const std::vector<std::uint32_
     {
         for (std::size_t j = begin; j < end; ++j)
         {
+            // Constraint objects of one group lie far apart: fetch the ones a few steps ahead early.
+            if (j + PrefetchDistance < end)
+            {
+                __builtin_prefetch(constraints[group[j + PrefetchDistance]].get());
+            }
             Constraint& constraint = *constraints[group[j]];
             if (firstPass)
             {

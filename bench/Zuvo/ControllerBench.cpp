@@ -77,6 +77,7 @@ void SolvePositionConstraints(benchmark::State& state)
 BENCHMARK(SolvePositionConstraints)
     ->Args({3000000, 8})
     ->Args({3000000, 2})
+    ->Args({3000000, 1})
     ->Args({30000, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
