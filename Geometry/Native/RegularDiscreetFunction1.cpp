@@ -67,6 +67,11 @@ bool RegularDiscreetFunction1<T>::Load(IChunkInputStream& stream)
     }
 }
 
+class IMap;
+
 template class RegularDiscreetFunction1<const IGeometry*>;
+// The recorded maps and transforms of the simulation library.
+template class RegularDiscreetFunction1<const IMap*>;
+template class RegularDiscreetFunction1<Transform>;
 
 } // namespace Zantiv::Geometry
