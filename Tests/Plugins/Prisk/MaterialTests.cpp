@@ -5,6 +5,7 @@
 #include "Tests/NativeTools/ChunkTestSupport.h"
 #include "Tests/Plugins/Prisk/PriskTestSupport.h"
 #include "Tests/Support/CheckRecorder.h"
+#include "Tests/Support/LargeAllocationGuard.h"
 #include "Tests/Support/ScratchFolder.h"
 
 #include "Geometry/Native/PerElementMap.h"
@@ -327,6 +328,7 @@ TEST(Material, LyingOrTruncatedStatesFailCleanly)
     };
     Material good(GetLibrary());
     EXPECT_TRUE(Load(good, persistentEntries(1, 1, 1)));
+    Zantiv::Testing::LargeAllocationGuard guard(1 << 20);
     for (const std::string& data :
          {persistentEntries(0x7FFFFFFF, 1, 1), persistentEntries(-1, 1, 1), persistentEntries(1, 0x40000000, 1),
           persistentEntries(1, -2, 1), persistentEntries(1, 1, 2), idList(0x7FFFFFFF), idList(-5)})
@@ -334,6 +336,7 @@ TEST(Material, LyingOrTruncatedStatesFailCleanly)
         Material material(GetLibrary());
         EXPECT_FALSE(Load(material, data)) << Hex(data);
     }
+    EXPECT_EQ(guard.RefusedCount(), 0u);
 
     Material source(GetLibrary());
     const float radius = 2;

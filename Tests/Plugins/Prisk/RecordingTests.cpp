@@ -8,6 +8,7 @@
 
 #include "Tests/Plugins/Prisk/PriskTestSupport.h"
 #include "Tests/Support/CheckRecorder.h"
+#include "Tests/Support/LargeAllocationGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -401,6 +402,7 @@ TEST(Recordings, DamagedRecordingsFailCleanly)
     const std::vector<std::string> saved = {Save(maps), Save(particles), Save(meshes)};
     LogCapture quiet;
     CheckRecorder checks;
+    Zantiv::Testing::LargeAllocationGuard guard(1 << 20);
     for (const std::string& data : saved)
     {
         for (const std::string& prefix : Truncations(data))
@@ -420,6 +422,7 @@ TEST(Recordings, DamagedRecordingsFailCleanly)
             Restore<IPersistent>(lying);
         }
     }
+    EXPECT_EQ(guard.RefusedCount(), 0u);
 }
 
 } // namespace RecordingTests
