@@ -1,5 +1,5 @@
 // Function set of a loaded plug-in: registration of data types, nodes, shapes, commands, and the records kept for
-// contexts, file translators, UI procedures and draw overrides.
+// contexts, file translators, UI procedures and draw overrides; and the plug-in's entry points.
 #pragma once
 
 #include <maya/MFnBase.h>
@@ -72,3 +72,9 @@ public:
     static MObject findPlugin(const MString& pluginName);
     static bool isNodeRegistered(const MString& typeName);
 };
+
+/// The entry points a plug-in defines: loadPlugin calls initializePlugin with the plug-in's object, unloadPlugin
+/// calls uninitializePlugin. Declared with C linkage and exported, so a plug-in may define them as plain C++
+/// functions in a file that includes this header (the loader also finds them with C++ names).
+PLUGIN_EXPORT MStatus initializePlugin(MObject object);
+PLUGIN_EXPORT MStatus uninitializePlugin(MObject object);

@@ -76,7 +76,12 @@ public:
     bool isChild(MStatus* status = nullptr) const;
     bool isDynamic(MStatus* status = nullptr) const;
     bool isNetworked(MStatus* status = nullptr) const;
+    /// Keyable and channel-box state: the attribute's flag unless the plug was given its own (setKeyable,
+    /// setChannelBox, setAttr -k / -cb).
     bool isKeyable(MStatus* status = nullptr) const;
+    MStatus setKeyable(bool keyable);
+    bool isChannelBox(MStatus* status = nullptr) const;
+    MStatus setChannelBox(bool channelBox);
     bool isLocked(MStatus* status = nullptr) const;
     MStatus setLocked(bool locked);
     bool isReadable(MStatus* status = nullptr) const;

@@ -61,6 +61,8 @@ public:
     /// Writes "<text>: <errorString>" to standard error.
     void perror(const char* text) const;
     void perror(const MString& text) const;
+    /// Writes "<file>:<line>: <errorString>" to standard error (the status-check macros use it).
+    void perror(const char* file, int line) const;
 
     friend OPENMAYA_EXPORT std::ostream& operator<<(std::ostream& os, const MStatus& status);
 
@@ -69,12 +71,24 @@ private:
     std::string message_;
 };
 
+/// A status code compared with a status, code first (MS::kSuccess != status), as plug-in code writes it.
+inline bool operator==(MS::MStatusCode code, const MStatus& status)
+{
+    return status == code;
+}
+inline bool operator!=(MS::MStatusCode code, const MStatus& status)
+{
+    return status != code;
+}
+
+/// Status checks for plug-in code: a failed status is reported on standard error with the file and line; the
+/// _AND_RETURN forms then return the given value or the status itself. (McheckErr is the plug-in's own.)
 #define CHECK_MSTATUS(status)                                                                                          \
     do                                                                                                                 \
     {                                                                                                                  \
         MStatus _maya_status = (status);                                                                               \
         if (MStatus::kSuccess != _maya_status)                                                                         \
-            _maya_status.perror(__FILE__);                                                                             \
+            _maya_status.perror(__FILE__, __LINE__);                                                                   \
     } while (0)
 
 #define CHECK_MSTATUS_AND_RETURN(status, retVal)                                                                       \
@@ -83,7 +97,7 @@ private:
         MStatus _maya_status = (status);                                                                               \
         if (MStatus::kSuccess != _maya_status)                                                                         \
         {                                                                                                              \
-            _maya_status.perror(__FILE__);                                                                             \
+            _maya_status.perror(__FILE__, __LINE__);                                                                   \
             return (retVal);                                                                                           \
         }                                                                                                              \
     } while (0)
@@ -94,14 +108,7 @@ private:
         MStatus _maya_status = (status);                                                                               \
         if (MStatus::kSuccess != _maya_status)                                                                         \
         {                                                                                                              \
-            _maya_status.perror(__FILE__);                                                                             \
+            _maya_status.perror(__FILE__, __LINE__);                                                                   \
             return _maya_status;                                                                                       \
         }                                                                                                              \
     } while (0)
-
-#define McheckErr(stat, msg)                                                                                           \
-    if (MS::kSuccess != (stat))                                                                                        \
-    {                                                                                                                  \
-        (stat).perror(msg);                                                                                            \
-        return (stat);                                                                                                 \
-    }

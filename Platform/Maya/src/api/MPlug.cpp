@@ -148,6 +148,25 @@ MStatus ReadPlug(const MPlug& plug, Value& out)
     return status;
 }
 
+namespace
+{
+/// A numeric value held within the attribute's hard limits, as every write through a plug is.
+Value WithinLimits(const Attribute& a, const Value& value)
+{
+    if (!value.isNumeric() || !a.hasHardLimits())
+        return value;
+    Value limited = value;
+    for (unsigned i = 0; i < NumericComponentCount(value.numeric); ++i)
+    {
+        double v = value.get(i);
+        double within = a.clampToLimits(i, v);
+        if (within != v)
+            limited.set(i, within);
+    }
+    return limited;
+}
+} // namespace
+
 MStatus WritePlug(const MPlug& plug, const Value& value)
 {
     if (plug.isNull())
@@ -160,7 +179,7 @@ MStatus WritePlug(const MPlug& plug, const Value& value)
     if (a->internal && node->user)
     {
         auto temp = std::make_shared<Slot>();
-        temp->value = a->isNumericComponent() ? value : value;
+        temp->value = WithinLimits(*a, value);
         MDataHandle handle(temp, a);
         bool handled = false;
         try
@@ -177,7 +196,7 @@ MStatus WritePlug(const MPlug& plug, const Value& value)
             return MS::kSuccess;
         }
     }
-    return node->scene->setValue(node, path, value);
+    return node->scene->setValue(node, path, WithinLimits(*a, value));
 }
 
 } // namespace MayaHost
@@ -333,10 +352,54 @@ bool MPlug::isNetworked(MStatus* status) const
 {
     return isConnected(status);
 }
+namespace
+{
+const bool* Override(const std::vector<std::pair<PlugPath, bool>>& overrides, const PlugPath& path)
+{
+    for (const auto& o : overrides)
+        if (o.first == path)
+            return &o.second;
+    return nullptr;
+}
+
+void SetOverride(std::vector<std::pair<PlugPath, bool>>& overrides, const PlugPath& path, bool value, bool inherited)
+{
+    overrides.erase(std::remove_if(overrides.begin(), overrides.end(), [&](const auto& o) { return o.first == path; }),
+                    overrides.end());
+    if (value != inherited)
+        overrides.emplace_back(path, value);
+}
+} // namespace
+
 bool MPlug::isKeyable(MStatus* status) const
 {
-    SetStatus(status, MS::kSuccess);
-    return path_.attribute && path_.attribute->keyable;
+    SetStatus(status, isNull() ? MS::kFailure : MS::kSuccess);
+    if (isNull())
+        return false;
+    const bool* own = Override(node_->keyableOverrides, path_);
+    return own ? *own : path_.attribute->keyable;
+}
+MStatus MPlug::setKeyable(bool keyable)
+{
+    if (isNull())
+        return MS::kFailure;
+    SetOverride(node_->keyableOverrides, path_, keyable, path_.attribute->keyable);
+    return MS::kSuccess;
+}
+bool MPlug::isChannelBox(MStatus* status) const
+{
+    SetStatus(status, isNull() ? MS::kFailure : MS::kSuccess);
+    if (isNull())
+        return false;
+    const bool* own = Override(node_->channelBoxOverrides, path_);
+    return own ? *own : path_.attribute->channelBox;
+}
+MStatus MPlug::setChannelBox(bool channelBox)
+{
+    if (isNull())
+        return MS::kFailure;
+    SetOverride(node_->channelBoxOverrides, path_, channelBox, path_.attribute->channelBox);
+    return MS::kSuccess;
 }
 bool MPlug::isLocked(MStatus* status) const
 {

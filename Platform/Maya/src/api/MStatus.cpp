@@ -76,6 +76,11 @@ void MStatus::perror(const MString& text) const
     perror(text.asChar());
 }
 
+void MStatus::perror(const char* file, int line) const
+{
+    std::cerr << (file ? file : "") << ":" << line << ": " << errorString() << "\n";
+}
+
 std::ostream& operator<<(std::ostream& os, const MStatus& status)
 {
     return os << status.errorString();

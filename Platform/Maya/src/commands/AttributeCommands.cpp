@@ -1,4 +1,5 @@
-// Attribute commands: setAttr, getAttr, connectAttr, disconnectAttr, listConnections, dgdirty, addAttr.
+// Attribute commands: setAttr, getAttr, connectAttr, disconnectAttr, listConnections, dgdirty, isDirty,
+// removeMultiInstance, deleteAttr.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <maya/MGlobal.h>
 #include <maya/MPlugArray.h>
 
+#include "Platform/Maya/src/commands/AttributeFacts.h"
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
 #include "Platform/Maya/src/commands/MelInterpreter.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
@@ -71,6 +73,12 @@ std::optional<std::vector<double>> NumbersOf(const DataObject& d)
     return numbers;
 }
 
+/// A boolean flag argument as MEL words write it ("true", "on", "yes", "1").
+bool FlagValueIsTrue(const MString& text)
+{
+    return text == "true" || text == "on" || text == "yes" || text == "1";
+}
+
 MObject AsDataObject(const Value& value)
 {
     if (value.data)
@@ -101,6 +109,7 @@ public:
     {
         std::string plugName, typeName;
         int lock = -1;
+        std::optional<bool> keyable, channelBox;
         bool sizeOnly = false;
         MArgList values;
         bool data = false;
@@ -132,10 +141,15 @@ public:
                 data = !plugName.empty();
             }
             else if (flag == "-l" || flag == "-lock")
-                lock = next(&ok) == "true" || args.asBool(i) ? 1 : 0;
-            else if (flag == "-k" || flag == "-keyable" || flag == "-cb" || flag == "-channelBox" || flag == "-ca" ||
-                     flag == "-caching")
+                lock = FlagValueIsTrue(next(&ok)) ? 1 : 0;
+            else if (flag == "-k" || flag == "-keyable")
+                keyable = FlagValueIsTrue(next(&ok));
+            else if (flag == "-cb" || flag == "-channelBox")
+                channelBox = FlagValueIsTrue(next(&ok));
+            else if (flag == "-ca" || flag == "-caching")
                 next(&ok);
+            else if (flag == "-e" || flag == "-edit")
+                continue;
             else if (flag == "-s" || flag == "-size")
             {
                 next(&ok);
@@ -164,9 +178,21 @@ public:
             locked_ = lock != 0;
             undoable_ = true;
         }
+        if (keyable || channelBox)
+        {
+            statePlug_ = plug;
+            before_ = {plug.isKeyable(), plug.isChannelBox()};
+            if (keyable)
+                plug.setKeyable(*keyable);
+            if (channelBox)
+                plug.setChannelBox(*channelBox);
+            after_ = {plug.isKeyable(), plug.isChannelBox()};
+            undoable_ = true;
+        }
+        bool flagsOnly = lock >= 0 || keyable || channelBox;
         if (values.length() == 0)
         {
-            if (typeName.empty() || sizeOnly || lock >= 0)
+            if (typeName.empty() || sizeOnly || flagsOnly)
                 return MS::kSuccess;
         }
         if (lock < 0 && !Session::Get().file.readingFile &&
@@ -194,12 +220,14 @@ public:
         MStatus s = modifier_.undoIt();
         if (!lockPlug_.isNull())
             lockPlug_.setLocked(wasLocked_);
+        setState(before_);
         return s;
     }
     MStatus redoIt() override
     {
         if (!lockPlug_.isNull())
             lockPlug_.setLocked(locked_);
+        setState(after_);
         return modifier_.doIt();
     }
 
@@ -272,6 +300,11 @@ private:
         if (auto* numeric = dynamic_cast<NumericData*>(data.get()))
         {
             const Attribute* a = plug.hostPath().attribute;
+            unsigned expected = a->isNumericCompound() ? static_cast<unsigned>(a->children.size()) : 1u;
+            if (NumericComponentCount(numeric->value.numeric) != expected && a->kind != Attribute::Kind::Generic)
+                return MStatus(MS::kInvalidParameter, "setAttr: the type " + typeName + " does not match '" +
+                                                          PlugName(plug, true, true) + "' (" +
+                                                          std::to_string(expected) + " value(s))");
             value = numeric->value;
             for (unsigned i = 0; i < NumericComponentCount(value.numeric); ++i)
                 value.set(i, a->component(i)->fromUI(value.get(i)));
@@ -281,35 +314,43 @@ private:
         return MS::kSuccess;
     }
 
+    /// Keyable and channel-box state of a plug.
+    struct PlugState
+    {
+        bool keyable = false;
+        bool channelBox = false;
+    };
+    void setState(const PlugState& state)
+    {
+        if (statePlug_.isNull())
+            return;
+        statePlug_.setKeyable(state.keyable);
+        statePlug_.setChannelBox(state.channelBox);
+    }
+
     MPlug lockPlug_;
     bool wasLocked_ = false;
     bool locked_ = false;
+    MPlug statePlug_;
+    PlugState before_, after_;
 };
 
+/// The type getAttr -type names: the attribute's type, "TdataCompound" for compounds ("matrix" for float
+/// matrices too), and the data's own type for data and generic attributes.
 std::string TypeNameOf(const Attribute* a, const Value& v)
 {
     switch (a->kind)
     {
-    case Attribute::Kind::Message:
-        return "message";
     case Attribute::Kind::Compound:
         return "TdataCompound";
-    case Attribute::Kind::Enum:
-        return "enum";
     case Attribute::Kind::Matrix:
         return "matrix";
-    case Attribute::Kind::Unit:
-        return UnitTypeName(a->unitType);
-    case Attribute::Kind::Numeric:
-    {
-        // The names addAttr -at takes and scene files write ("char" for kChar, "byte" for kByte).
-        if (a->numericType == MFnNumericData::kAddr)
-            return "addr";
-        const char* name = NumericTypeName(a->numericType);
-        return name ? name : "double";
-    }
-    default:
+    case Attribute::Kind::Typed:
+    case Attribute::Kind::Generic:
+    case Attribute::Kind::Light:
         return v.data ? v.data->typeName() : (v.isNumeric() ? "double" : std::string());
+    default:
+        return AttributeTypeName(*a);
     }
 }
 
@@ -324,8 +365,10 @@ public:
         s.addFlag("sl", "silent");
         s.addFlag("as", "asString");
         s.addFlag("k", "keyable");
+        s.addFlag("cb", "channelBox");
         s.addFlag("l", "lock");
         s.addFlag("se", "settable");
+        s.addFlag("t", "time", MSyntax::kTime);
         s.addFlag("mi", "multiIndices");
         s.addFlag("x", "expandEnvironmentVariables");
         s.setObjectType(MSyntax::kStringObjects, 1, 1);
@@ -345,8 +388,28 @@ public:
         }
         if (db.isFlagSet("k"))
         {
-            setResult(a->keyable);
+            setResult(plug.isKeyable());
             return MS::kSuccess;
+        }
+        if (db.isFlagSet("cb"))
+        {
+            setResult(plug.isChannelBox());
+            return MS::kSuccess;
+        }
+        if (db.isFlagSet("t"))
+        {
+            // The value at another time: the scene goes to that time for the read and comes back.
+            MTime at;
+            db.getFlagArgument("t", 0, at);
+            Scene& scene = Session::Get().scene();
+            MTime now = scene.currentTime();
+            scene.setCurrentTime(at);
+            MHostValue result;
+            status = valueOf(plug, db.isFlagSet("as"), result);
+            scene.setCurrentTime(now);
+            if (status)
+                Session::Get().mel().currentResult() = result;
+            return status;
         }
         if (db.isFlagSet("se"))
         {
@@ -842,316 +905,6 @@ public:
     }
 };
 
-class AddAttrCommand : public ParsedCommand<>
-{
-public:
-    static MSyntax Syntax()
-    {
-        MSyntax s;
-        s.addFlag("ln", "longName", MSyntax::kString);
-        s.addFlag("sn", "shortName", MSyntax::kString);
-        s.addFlag("nn", "niceName", MSyntax::kString);
-        s.addFlag("at", "attributeType", MSyntax::kString);
-        s.addFlag("dt", "dataType", MSyntax::kString);
-        s.addFlag("dv", "defaultValue", MSyntax::kDouble);
-        s.addFlag("min", "minValue", MSyntax::kDouble);
-        s.addFlag("max", "maxValue", MSyntax::kDouble);
-        s.addFlag("smn", "softMinValue", MSyntax::kDouble);
-        s.addFlag("smx", "softMaxValue", MSyntax::kDouble);
-        s.addFlag("k", "keyable", MSyntax::kBoolean);
-        s.addFlag("h", "hidden", MSyntax::kBoolean);
-        s.addFlag("s", "storable", MSyntax::kBoolean);
-        s.addFlag("r", "readable", MSyntax::kBoolean);
-        s.addFlag("w", "writable", MSyntax::kBoolean);
-        s.addFlag("m", "multi");
-        s.addFlag("im", "indexMatters", MSyntax::kBoolean);
-        s.addFlag("en", "enumName", MSyntax::kString);
-        s.addFlag("p", "parent", MSyntax::kString);
-        s.addFlag("nc", "numberOfChildren", MSyntax::kUnsigned);
-        s.addFlag("uac", "usedAsColor");
-        s.addFlag("uaf", "usedAsFilename");
-        s.addFlag("ci", "cachedInternally", MSyntax::kBoolean);
-        s.setObjectType(MSyntax::kStringObjects);
-        return s;
-    }
-    bool isUndoable() const override { return true; }
-
-    MStatus run(const MArgDatabase& db) override
-    {
-        MStatus status;
-        if (!db.isFlagSet("ln") && !db.isFlagSet("sn"))
-            return MStatus(MS::kInvalidParameter, "addAttr: a long or short name is needed");
-        MSelectionList list;
-        status = ObjectsOrSelection(db, list);
-        if (!status)
-            return status;
-        if (list.length() == 0)
-            return MStatus(MS::kInvalidParameter, "addAttr: no node given or selected");
-        MObject nodeObject;
-        list.getDependNode(0, nodeObject);
-        node_ = NodePtrOf(nodeObject);
-        std::string ln = FlagString(db, "ln", FlagString(db, "sn"));
-        std::string sn = FlagString(db, "sn", ln);
-        // A name must be usable in a plug name: a letter or underscore, then letters, digits and underscores.
-        for (const std::string* name : {&ln, &sn})
-        {
-            bool valid = !name->empty() && !std::isdigit(static_cast<unsigned char>((*name)[0]));
-            for (char c : *name)
-                valid = valid && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
-            if (!valid)
-                return MStatus(MS::kInvalidParameter, "addAttr: '" + *name + "' is not a valid attribute name");
-        }
-        std::string at = FlagString(db, "at");
-        std::string dt = FlagString(db, "dt");
-        if (at.empty() && dt.empty())
-            at = "double";
-        PendingList& pending = PendingOf(node_);
-        std::string parentName = db.isFlagSet("p") ? db.flagArgumentString("p", 0).asChar() : std::string();
-        auto findPending = [&pending](const std::string& name)
-        {
-            return std::find_if(pending.begin(), pending.end(),
-                                [&](const PendingCompound& p) { return p.name == name || p.shortName == name; });
-        };
-        if (!parentName.empty() && findPending(parentName) == pending.end())
-            return MStatus(MS::kInvalidParameter,
-                           "addAttr: the parent '" + parentName + "' is not a compound waiting for children");
-        // A numeric compound (double3, float2, ...) has as many children as components, -nc or not.
-        MFnNumericData::Type compoundType;
-        unsigned components = NumericTypeFromName(at, compoundType) ? NumericComponentCount(compoundType) : 0;
-        if (db.isFlagSet("nc") || components > 1)
-        {
-            // A compound (or numeric compound such as double3) waits for its children, added with -p; it may
-            // itself be the child of a compound that waits.
-            PendingCompound p;
-            p.name = ln;
-            p.shortName = sn;
-            p.type = at;
-            p.parent = parentName;
-            p.count = db.isFlagSet("nc") ? static_cast<unsigned>(db.flagArgumentInt("nc", 0)) : components;
-            p.flags = ReadFlags(db);
-            if (p.count == 0)
-                return MStatus(MS::kInvalidParameter, "addAttr: a compound needs at least one child");
-            if (findPending(ln) != pending.end() || findPending(sn) != pending.end())
-                return MStatus(MS::kInvalidParameter,
-                               "addAttr: a compound named '" + ln + "' already waits for children");
-            pending.push_back(p);
-            return MS::kSuccess;
-        }
-        MObject attribute;
-        status = makeAttribute(ln, sn, at, dt, db, attribute);
-        if (!status)
-            return status;
-        Attribute* a = AttributeOf(attribute);
-        ReadFlags(db).applyTo(*a);
-        if (db.isFlagSet("min"))
-            a->minValue[0] = db.flagArgumentDouble("min", 0);
-        if (db.isFlagSet("max"))
-            a->maxValue[0] = db.flagArgumentDouble("max", 0);
-        if (db.isFlagSet("smn"))
-            a->softMin = db.flagArgumentDouble("smn", 0);
-        if (db.isFlagSet("smx"))
-            a->softMax = db.flagArgumentDouble("smx", 0);
-        // A child goes into its waiting parent; a parent that has all its children is made and goes into its
-        // own parent in turn, up to the top-level compound, which is added to the node.
-        while (!parentName.empty())
-        {
-            auto it = findPending(parentName);
-            it->children.push_back(attribute);
-            if (it->children.size() < it->count)
-                return MS::kSuccess;
-            PendingCompound complete = std::move(*it);
-            pending.erase(it);
-            attribute = completeCompound(complete, status);
-            if (!status)
-                return status;
-            parentName = complete.parent;
-            if (!parentName.empty() && findPending(parentName) == pending.end())
-                return MStatus(MS::kInvalidParameter,
-                               "addAttr: the parent '" + parentName + "' is not a compound waiting for children");
-        }
-        attribute_ = attribute;
-        return redoIt();
-    }
-    // removeAttribute leaves the attribute without an owner, ready to be added again.
-    MStatus redoIt() override
-    {
-        return attribute_.isNull() ? MStatus(MS::kSuccess) : MFnDependencyNode(MObject(node_)).addAttribute(attribute_);
-    }
-    MStatus undoIt() override
-    {
-        return attribute_.isNull() ? MStatus(MS::kSuccess)
-                                   : MFnDependencyNode(MObject(node_)).removeAttribute(attribute_);
-    }
-
-private:
-    /// The flags that apply to any attribute, compounds included.
-    struct Flags
-    {
-        std::string niceName;
-        std::optional<bool> keyable, hidden, storable, readable, writable, indexMatters;
-        bool array = false, color = false, filename = false;
-
-        void applyTo(Attribute& a) const
-        {
-            if (!niceName.empty())
-                a.niceName = niceName;
-            a.keyable = keyable.value_or(a.keyable);
-            a.hidden = hidden.value_or(a.hidden);
-            a.storable = storable.value_or(a.storable);
-            a.readable = readable.value_or(a.readable);
-            a.writable = writable.value_or(a.writable);
-            a.indexMatters = indexMatters.value_or(a.indexMatters);
-            a.array = a.array || array;
-            a.usedAsColor = a.usedAsColor || color;
-            a.usedAsFilename = a.usedAsFilename || filename;
-        }
-    };
-    static Flags ReadFlags(const MArgDatabase& db)
-    {
-        Flags f;
-        f.niceName = FlagString(db, "nn");
-        auto optional = [&db](const char* flag)
-        { return db.isFlagSet(flag) ? std::optional<bool>(FlagBool(db, flag)) : std::nullopt; };
-        f.keyable = optional("k");
-        f.hidden = optional("h");
-        f.storable = optional("s");
-        f.readable = optional("r");
-        f.writable = optional("w");
-        f.indexMatters = optional("im");
-        f.array = db.isFlagSet("m");
-        f.color = db.isFlagSet("uac");
-        f.filename = db.isFlagSet("uaf");
-        return f;
-    }
-
-    struct PendingCompound
-    {
-        std::string name, shortName, type;
-        /// The waiting compound this one goes into once complete; empty for a top-level compound.
-        std::string parent;
-        unsigned count = 0;
-        Flags flags;
-        std::vector<MObject> children;
-    };
-    using PendingList = std::vector<PendingCompound>;
-    /// Compounds waiting for their children, per node. The node is held weakly: a node that dies takes its
-    /// waiting compounds with it, and a new node never inherits them (even at the same address).
-    using PendingMap = std::map<std::weak_ptr<Node>, PendingList, std::owner_less<std::weak_ptr<Node>>>;
-    static PendingMap& Pending()
-    {
-        static PendingMap pending;
-        return pending;
-    }
-    static PendingList& PendingOf(const NodePtr& node)
-    {
-        PendingMap& pending = Pending();
-        for (auto it = pending.begin(); it != pending.end();)
-            it = it->first.expired() || it->second.empty() ? pending.erase(it) : std::next(it);
-        return pending[node];
-    }
-
-    MObject completeCompound(PendingCompound& p, MStatus& status)
-    {
-        MObject result;
-        if (p.type == "compound")
-        {
-            MFnCompoundAttribute compound;
-            result = compound.create(p.name.c_str(), p.shortName.c_str(), &status);
-            for (const auto& c : p.children)
-                if (status)
-                    status = compound.addChild(c);
-        }
-        else
-        {
-            MFnNumericAttribute numeric;
-            result = numeric.create(p.name.c_str(), p.shortName.c_str(), p.children[0],
-                                    p.children.size() > 1 ? p.children[1] : MObject::kNullObj,
-                                    p.children.size() > 2 ? p.children[2] : MObject::kNullObj, &status);
-            if (status && p.flags.color)
-                numeric.setUsedAsColor(true);
-        }
-        if (status)
-            p.flags.applyTo(*AttributeOf(result));
-        return result;
-    }
-
-    MStatus makeAttribute(const std::string& ln, const std::string& sn, const std::string& at, const std::string& dt,
-                          const MArgDatabase& db, MObject& attribute)
-    {
-        MStatus status;
-        double dv = FlagDouble(db, "dv", 0.0);
-        MString l(ln.c_str()), s(sn.c_str());
-        if (!dt.empty())
-        {
-            MFnTypedAttribute typed;
-            MFnData::Type builtin;
-            if (DataTypeFromName(dt, builtin))
-                attribute = typed.create(l, s, builtin, MObject::kNullObj, &status);
-            else if (const DataType* registered = Session::Get().findDataType(dt))
-                attribute = typed.create(l, s, registered->id, MObject::kNullObj, &status);
-            else
-                return MStatus(MS::kInvalidParameter, "addAttr: unknown data type '" + dt + "'");
-            return status;
-        }
-        // Single numbers; compounds such as double3 are made from their children (-numberOfChildren).
-        MFnNumericData::Type numeric;
-        if (NumericTypeFromName(at == "int" ? "long" : at, numeric) && NumericComponentCount(numeric) == 1)
-        {
-            MFnNumericAttribute fn;
-            attribute = fn.create(l, s, numeric, dv, &status);
-            return status;
-        }
-        if (at == "enum")
-        {
-            MFnEnumAttribute enumeration;
-            attribute = enumeration.create(l, s, static_cast<short>(dv), &status);
-            std::string names = FlagString(db, "en");
-            short index = 0;
-            std::size_t start = 0;
-            while (status && start <= names.size() && !names.empty())
-            {
-                std::size_t end = names.find(':', start);
-                std::string field = names.substr(start, end == std::string::npos ? std::string::npos : end - start);
-                auto eq = field.find('=');
-                if (eq != std::string::npos)
-                {
-                    index = static_cast<short>(std::atoi(field.c_str() + eq + 1));
-                    field = field.substr(0, eq);
-                }
-                if (!field.empty())
-                    status = enumeration.addField(field.c_str(), index++);
-                if (end == std::string::npos)
-                    break;
-                start = end + 1;
-            }
-            return status;
-        }
-        if (at == "message")
-        {
-            MFnMessageAttribute message;
-            attribute = message.create(l, s, &status);
-            return status;
-        }
-        if (at == "matrix" || at == "fltMatrix")
-        {
-            MFnMatrixAttribute matrix;
-            attribute =
-                matrix.create(l, s, at == "matrix" ? MFnMatrixAttribute::kDouble : MFnMatrixAttribute::kFloat, &status);
-            return status;
-        }
-        MFnUnitAttribute::Type unitType;
-        if (UnitTypeFromName(at, unitType))
-        {
-            MFnUnitAttribute unit;
-            attribute = unit.create(l, s, unitType, dv, &status);
-            return status;
-        }
-        return MStatus(MS::kInvalidParameter, "addAttr: unknown attribute type '" + at + "'");
-    }
-
-    NodePtr node_;
-    MObject attribute_;
-};
 } // namespace
 
 void RegisterAttributeCommands(Session& session)
@@ -1167,7 +920,6 @@ void RegisterAttributeCommands(Session& session)
     AddBuiltinCommand(session, "removeMultiInstance", CreateCommand<RemoveMultiInstanceCommand>,
                       RemoveMultiInstanceCommand::Syntax);
     AddBuiltinCommand(session, "deleteAttr", CreateCommand<DeleteAttrCommand>, DeleteAttrCommand::Syntax);
-    AddBuiltinCommand(session, "addAttr", CreateCommand<AddAttrCommand>, AddAttrCommand::Syntax);
 }
 
 } // namespace MayaHost

@@ -141,6 +141,8 @@ void RegisterBuiltinCommands(Session& session)
 {
     RegisterNodeCommands(session);
     RegisterAttributeCommands(session);
+    RegisterAddAttrCommand(session);
+    RegisterAttributeQueryCommands(session);
     RegisterSelectionCommands(session);
     RegisterSystemCommands(session);
     RegisterUndoCommands(session);

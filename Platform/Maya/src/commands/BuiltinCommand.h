@@ -97,6 +97,8 @@ DataPtr DataForTypeName(const std::string& name);
 
 void RegisterNodeCommands(Session& session);
 void RegisterAttributeCommands(Session& session);
+void RegisterAddAttrCommand(Session& session);
+void RegisterAttributeQueryCommands(Session& session);
 void RegisterSelectionCommands(Session& session);
 void RegisterSystemCommands(Session& session);
 void RegisterUndoCommands(Session& session);

@@ -45,6 +45,41 @@ const Attribute* Attribute::component(unsigned i) const
     return isNumericCompound() && i < children.size() ? children[i].get() : this;
 }
 
+namespace
+{
+/// The limit of component i: the attribute's own entry, else the one its numeric compound gives that component,
+/// else the component attribute's own.
+const std::optional<double>& LimitOf(const Attribute& a, const std::optional<double> (Attribute::*limit)[3], unsigned i)
+{
+    static const std::optional<double> none;
+    if (i < 3 && (a.*limit)[i])
+        return (a.*limit)[i];
+    if (a.isNumericComponent() && a.childIndex < 3 && (a.parent->*limit)[a.childIndex])
+        return (a.parent->*limit)[a.childIndex];
+    const Attribute* child = a.component(i);
+    if (child != &a && (child->*limit)[0])
+        return (child->*limit)[0];
+    return none;
+}
+} // namespace
+
+double Attribute::clampToLimits(unsigned component, double value) const
+{
+    if (const auto& low = LimitOf(*this, &Attribute::minValue, component); low && value < *low)
+        value = *low;
+    if (const auto& high = LimitOf(*this, &Attribute::maxValue, component); high && value > *high)
+        value = *high;
+    return value;
+}
+
+bool Attribute::hasHardLimits() const
+{
+    for (unsigned i = 0; i < 3; ++i)
+        if (LimitOf(*this, &Attribute::minValue, i) || LimitOf(*this, &Attribute::maxValue, i))
+            return true;
+    return false;
+}
+
 double Attribute::toUI(double v) const
 {
     if (kind != Kind::Unit)

@@ -121,6 +121,12 @@ public:
     /// The attribute that holds component i of this attribute's value: a child of a numeric compound, or the
     /// attribute itself.
     const Attribute* component(unsigned i) const;
+    /// Component i of a value written to this attribute, held within its hard limits: the attribute's own limit
+    /// of that component, else (for a component of a numeric compound) the compound's, else the component
+    /// attribute's own. Soft limits only guide user interfaces and change nothing.
+    double clampToLimits(unsigned component, double value) const;
+    /// Whether any component has a hard minimum or maximum.
+    bool hasHardLimits() const;
     /// A value of a unit attribute (angle, distance, time) in the current UI unit, and back; the values of other
     /// attributes are the same in both.
     double toUI(double internalValue) const;

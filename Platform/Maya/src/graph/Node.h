@@ -86,6 +86,9 @@ public:
     std::vector<PlugPath> pendingDirty;
     bool lockedNode = false;
     std::vector<PlugPath> lockedPlugs;
+    /// Plugs made keyable or shown in the channel box (or not) against their attribute's flag (setAttr -k, -cb).
+    std::vector<std::pair<PlugPath, bool>> keyableOverrides;
+    std::vector<std::pair<PlugPath, bool>> channelBoxOverrides;
     /// postConstructor has run (it runs once, also when an undo re-inserts the node).
     bool constructed = false;
     bool doNotWrite = false;

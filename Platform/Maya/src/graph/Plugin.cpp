@@ -96,6 +96,18 @@ void Forget(Session& session, Plugin& plugin)
     plugin.dataTypes.clear();
     plugin.commands.clear();
 }
+
+using EntryPoint = MStatus (*)(MObject);
+
+/// An entry point by its C name, or by its C++ name when the plug-in defined it without C linkage.
+EntryPoint FindEntryPoint(void* handle, const char* name, const char* cplusplusName)
+{
+    void* symbol = ::dlsym(handle, name);
+    if (!symbol)
+        symbol = ::dlsym(handle, cplusplusName);
+    return reinterpret_cast<EntryPoint>(symbol);
+}
+
 } // namespace
 
 MObject PluginObject(Plugin* plugin)
@@ -124,10 +136,13 @@ MStatus LoadPlugin(const std::string& pathOrName, std::string* loadedName)
         const char* error = ::dlerror();
         return MStatus(MS::kFailure, "Unable to dynamically load : " + path + "\n" + (error ? error : ""));
     }
-    auto initialize = reinterpret_cast<MStatus (*)(MObject)>(::dlsym(handle, "initializePlugin"));
-    auto uninitialize = reinterpret_cast<MStatus (*)(MObject)>(::dlsym(handle, "uninitializePlugin"));
+    EntryPoint initialize = FindEntryPoint(handle, "initializePlugin", "_Z16initializePlugin7MObject");
+    EntryPoint uninitialize = FindEntryPoint(handle, "uninitializePlugin", "_Z18uninitializePlugin7MObject");
     if (!initialize)
+    {
+        ::dlclose(handle);
         return MStatus(MS::kFailure, "The plug-in " + path + " has no initializePlugin function");
+    }
     Plugin* plugin = session.findPlugin(path);
     if (!plugin)
     {

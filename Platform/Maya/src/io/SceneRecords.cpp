@@ -84,7 +84,7 @@ MStatus AddAttrArguments(const Attribute* a, const std::string& parent, std::vec
         if (a->defaultValue.isNumeric() && a->defaultValue.get(0) != 0.0)
         {
             args.push_back(Flag("-dv"));
-            args.push_back(Number(a->defaultValue.get(0)));
+            args.push_back(Number(a->toUI(a->defaultValue.get(0))));
         }
         break;
     case Attribute::Kind::Enum:
@@ -134,22 +134,22 @@ MStatus AddAttrArguments(const Attribute* a, const std::string& parent, std::vec
     if (a->minValue[0] && !compound)
     {
         args.push_back(Flag("-min"));
-        args.push_back(Number(*a->minValue[0]));
+        args.push_back(Number(a->toUI(*a->minValue[0])));
     }
     if (a->maxValue[0] && !compound)
     {
         args.push_back(Flag("-max"));
-        args.push_back(Number(*a->maxValue[0]));
+        args.push_back(Number(a->toUI(*a->maxValue[0])));
     }
     if (a->softMin)
     {
         args.push_back(Flag("-smn"));
-        args.push_back(Number(*a->softMin));
+        args.push_back(Number(a->toUI(*a->softMin)));
     }
     if (a->softMax)
     {
         args.push_back(Flag("-smx"));
-        args.push_back(Number(*a->softMax));
+        args.push_back(Number(a->toUI(*a->softMax)));
     }
     auto boolean = [&](const char* flag, bool value)
     {
