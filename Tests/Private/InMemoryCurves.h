@@ -13,8 +13,8 @@ namespace HairTestSupport
 
 using Zantiv::Hirsuvel::Vector3;
 
-// t runs over the polyline's points: with normalizedParameter, t in [0, 1] covers the whole polyline evenly in
-// point index; otherwise t is the point index itself. Tangents are the direction of the segment holding t.
+// Each curve's parameter runs over [0, 1], evenly in point index, whether normalised or not (a curve whose own
+// parameter range is [0, 1]). Tangents are the direction of the segment holding t.
 class InMemoryCurves final : public Zantiv::Hirsuvel::ICurves
 {
 public:
@@ -28,7 +28,7 @@ public:
 
     int GetCurveCount() const override { return int(curves_.size()); }
 
-    Vector3 EvaluatePosition(int curveIndex, float t, bool normalizedParameter) const override
+    Vector3 EvaluatePosition(int curveIndex, float t, bool /*normalizedParameter*/) const override
     {
         const std::vector<Vector3>& points = curves_[std::size_t(curveIndex)];
         if (points.size() < 2u)
@@ -37,11 +37,11 @@ public:
         }
         int segment = 0;
         float local = 0.0f;
-        Locate(points, t, normalizedParameter, segment, local);
+        Locate(points, t, segment, local);
         return points[std::size_t(segment)] * (1.0f - local) + points[std::size_t(segment) + 1u] * local;
     }
 
-    Vector3 EvaluateTangent(int curveIndex, float t, bool normalizedParameter) const override
+    Vector3 EvaluateTangent(int curveIndex, float t, bool /*normalizedParameter*/) const override
     {
         const std::vector<Vector3>& points = curves_[std::size_t(curveIndex)];
         if (points.size() < 2u)
@@ -50,16 +50,15 @@ public:
         }
         int segment = 0;
         float local = 0.0f;
-        Locate(points, t, normalizedParameter, segment, local);
+        Locate(points, t, segment, local);
         return points[std::size_t(segment) + 1u] - points[std::size_t(segment)];
     }
 
 private:
-    static void Locate(const std::vector<Vector3>& points, float t, bool normalizedParameter, int& segment,
-                       float& local)
+    static void Locate(const std::vector<Vector3>& points, float t, int& segment, float& local)
     {
         const int segments = int(points.size()) - 1;
-        const float position = normalizedParameter ? t * float(segments) : t;
+        const float position = t * float(segments);
         const float clamped = std::min(std::max(position, 0.0f), float(segments));
         segment = std::min(int(std::floor(clamped)), segments - 1);
         local = clamped - float(segment);

@@ -1,12 +1,13 @@
 // Benchmarks of the surface operators on a plane mesh of about 100k triangles: surface comb of 1M strands of 10
 // segments, grounding (Apply) of 100k strands of 10 points, and signed-distance queries of the push away from
-// surface operator, and ray queries of the resolve collisions operator.
+// surface operator, ray queries of the resolve collisions operator and UV-to-world lookups of the weaver.
 #include "Private/CommonHairSA.h"
 #include "Private/InMemoryPolygonMeshSA.h"
 #include "Private/Operators/CollisionRayScene.h"
 #include "Private/Operators/HairGrounder.h"
 #include "Private/Operators/PushAwayFromSurface.h"
 #include "Private/Operators/SurfaceComber.h"
+#include "Private/Operators/Weaver.h"
 #include "Private/ParallelFor.h"
 
 #include <benchmark/benchmark.h>
@@ -234,5 +235,62 @@ void BM_ResolveCollisionsRays(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(StrandCount) * (PointCount - 1));
 }
 BENCHMARK(BM_ResolveCollisionsRays)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Weaver UV-to-world mapping on one thread: 1M points spread over the UV layout of a 64 x 64 quad target (the
+// lookup grid stops at 32 x 32 cells, so its cost grows with the triangles per cell).
+// Items are lookups.
+void BM_WeaverUvToWorld(benchmark::State& state)
+{
+    constexpr int Divisions = 64;
+    Zantiv::Geometry::PolygonMesh target;
+    {
+        std::vector<Vector3> points;
+        for (int j = 0; j <= Divisions; ++j)
+        {
+            for (int i = 0; i <= Divisions; ++i)
+            {
+                const float u = float(i) / float(Divisions);
+                const float v = float(j) / float(Divisions);
+                points.push_back(Vector3(u, v, 0.0f));
+            }
+        }
+        std::vector<int> counts;
+        std::vector<int> corners;
+        for (int j = 0; j < Divisions; ++j)
+        {
+            for (int i = 0; i < Divisions; ++i)
+            {
+                const int a = j * (Divisions + 1) + i;
+                counts.push_back(4);
+                corners.insert(corners.end(), {a, a + 1, a + Divisions + 2, a + Divisions + 1});
+            }
+        }
+        target.Set(points.data(), unsigned(points.size()), counts.data(), unsigned(counts.size()), corners.data(),
+                   points.data(), unsigned(points.size()), corners.data());
+        target.GetVertexNormals().assign(points.size(), Vector3(0.0f, 0.0f, 1.0f));
+    }
+    Weaver weaver;
+    weaver.SetValue(Weaver::Value_TargetMesh, target);
+    weaver.PrepareMeshes();
+    constexpr int LookupCount = 1000000;
+    std::vector<Vector3> queries;
+    for (std::uint64_t k = 0; k < std::uint64_t(LookupCount); ++k)
+    {
+        queries.push_back(
+            Vector3(float((k * 7919u) % 10007u) / 10007.0f, float((k * 104729u) % 9973u) / 9973.0f, 0.1f));
+    }
+    for (auto _ : state)
+    {
+        int mapped = 0;
+        for (const Vector3& query : queries)
+        {
+            Vector3 out;
+            mapped += weaver.MapPointToWorld(query, out, true, true) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(mapped);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(LookupCount));
+}
+BENCHMARK(BM_WeaverUvToWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
