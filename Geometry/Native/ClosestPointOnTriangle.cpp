@@ -46,8 +46,8 @@ double SquaredDistanceAt(const Vec& diff, const Vec& e0, const Vec& e1, double s
     return Dot(offset, offset);
 }
 
-// Parameters of the closest point on the nearest of the three edges.
-void ClosestOnEdges(const Vec& diff, const Vec& e0, const Vec& e1, double& s, double& t)
+// Parameters of the closest point on the nearest of the three edges; onEdge12 tells whether it is edge v1-v2.
+void ClosestOnEdges(const Vec& diff, const Vec& e0, const Vec& e1, double& s, double& t, bool& onEdge12)
 {
     // Edge v0-v1: (u, 0).
     double bestS = SegmentParameter(diff, e0);
@@ -68,7 +68,8 @@ void ClosestOnEdges(const Vec& diff, const Vec& e0, const Vec& e1, double& s, do
     const Vec diff1{diff.x + e0.x, diff.y + e0.y, diff.z + e0.z};
     const double u3 = SegmentParameter(diff1, e1 - e0);
     const double d3 = SquaredDistanceAt(diff, e0, e1, 1.0 - u3, u3);
-    if (d3 < best)
+    onEdge12 = d3 < best;
+    if (onEdge12)
     {
         bestS = 1.0 - u3;
         bestT = u3;
@@ -77,11 +78,12 @@ void ClosestOnEdges(const Vec& diff, const Vec& e0, const Vec& e1, double& s, do
     t = bestT;
 }
 
-} // namespace
-
-float GetClosestPointOnTriangle(const Geometry::Vector3& point, const Geometry::Vector3& v0,
-                                const Geometry::Vector3& v1, const Geometry::Vector3& v2, float* sOut, float* tOut)
+// The parameters (s, t) of the closest point v0 + s e0 + t e1 and its squared distance; onEdge12 is set when the
+// point lies on the edge v1-v2 (t = 1 - s there).
+double ClosestParameters(const Geometry::Vector3& point, const Geometry::Vector3& v0, const Geometry::Vector3& v1,
+                         const Geometry::Vector3& v2, double& s, double& t, bool& onEdge12)
 {
+    onEdge12 = false;
     const Vec diff = ToVec(v0) - ToVec(point);
     const Vec e0 = ToVec(v1) - ToVec(v0);
     const Vec e1 = ToVec(v2) - ToVec(v0);
@@ -92,12 +94,12 @@ float GetClosestPointOnTriangle(const Geometry::Vector3& point, const Geometry::
     const double b1 = Dot(diff, e1);
     const double det = std::abs(a00 * a11 - a01 * a01);
 
-    double s = 0.0;
-    double t = 0.0;
+    s = 0.0;
+    t = 0.0;
     if (!(a00 > 0.0) || !(a11 > 0.0) || !(det > 1e-12 * a00 * a11))
     {
         // Collinear or coinciding corners: no interior, only edges.
-        ClosestOnEdges(diff, e0, e1, s, t);
+        ClosestOnEdges(diff, e0, e1, s, t, onEdge12);
     }
     else
     {
@@ -155,6 +157,7 @@ float GetClosestPointOnTriangle(const Geometry::Vector3& point, const Geometry::
                     const double numerator = tmp1 - tmp0;
                     s = numerator >= denominator ? 1.0 : numerator / denominator;
                     t = 1.0 - s;
+                    onEdge12 = true;
                 }
                 else
                 {
@@ -172,6 +175,7 @@ float GetClosestPointOnTriangle(const Geometry::Vector3& point, const Geometry::
                     const double numerator = tmp1 - tmp0;
                     t = numerator >= denominator ? 1.0 : numerator / denominator;
                     s = 1.0 - t;
+                    onEdge12 = true;
                 }
                 else
                 {
@@ -192,10 +196,23 @@ float GetClosestPointOnTriangle(const Geometry::Vector3& point, const Geometry::
                     s = numerator >= denominator ? 1.0 : numerator / denominator;
                 }
                 t = 1.0 - s;
+                onEdge12 = true;
             }
         }
     }
 
+    return SquaredDistanceAt(diff, e0, e1, s, t);
+}
+
+} // namespace
+
+float GetClosestPointOnTriangle(const Geometry::Vector3& point, const Geometry::Vector3& v0,
+                                const Geometry::Vector3& v1, const Geometry::Vector3& v2, float* sOut, float* tOut)
+{
+    double s = 0.0;
+    double t = 0.0;
+    bool onEdge12 = false;
+    const double squaredDistance = ClosestParameters(point, v0, v1, v2, s, t, onEdge12);
     if (sOut != nullptr)
     {
         *sOut = static_cast<float>(s);
@@ -204,7 +221,20 @@ float GetClosestPointOnTriangle(const Geometry::Vector3& point, const Geometry::
     {
         *tOut = static_cast<float>(t);
     }
-    return static_cast<float>(SquaredDistanceAt(diff, e0, e1, s, t));
+    return static_cast<float>(squaredDistance);
+}
+
+float GetClosestPointOnTriangleWeights(const Geometry::Vector3& point, const Geometry::Vector3& v0,
+                                       const Geometry::Vector3& v1, const Geometry::Vector3& v2, float weights[3])
+{
+    double s = 0.0;
+    double t = 0.0;
+    bool onEdge12 = false;
+    const double squaredDistance = ClosestParameters(point, v0, v1, v2, s, t, onEdge12);
+    weights[0] = onEdge12 ? 0.0f : static_cast<float>((1.0 - s) - t);
+    weights[1] = static_cast<float>(s);
+    weights[2] = static_cast<float>(t);
+    return static_cast<float>(squaredDistance);
 }
 
 float GetTriangleArea(const Geometry::Vector3& p, const Geometry::Vector3& a, const Geometry::Vector3& b)

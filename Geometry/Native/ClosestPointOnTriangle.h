@@ -18,6 +18,12 @@ float GetClosestPointOnTriangle(const Geometry::Vector3& point, const Geometry::
                                 const Geometry::Vector3& v1, const Geometry::Vector3& v2, float* s = nullptr,
                                 float* t = nullptr);
 
+/// The same closest point as barycentric weights (w0, w1, w2) = (1 - s - t, s, t), returning the squared distance.
+/// A closest point on an edge or corner has exactly zero weights for the corners off it (w0 is exactly 0 on the
+/// edge v1-v2).
+float GetClosestPointOnTriangleWeights(const Geometry::Vector3& point, const Geometry::Vector3& v0,
+                                       const Geometry::Vector3& v1, const Geometry::Vector3& v2, float weights[3]);
+
 /// Area of the triangle p, a, b: half the length of cross(a - p, b - p). Never fails.
 float GetTriangleArea(const Geometry::Vector3& p, const Geometry::Vector3& a, const Geometry::Vector3& b);
 

@@ -14,6 +14,7 @@
 
 using namespace Zantiv::Geometry;
 using Zantiv::Hirsuvel::GetClosestPointOnTriangle;
+using Zantiv::Hirsuvel::GetClosestPointOnTriangleWeights;
 using Zantiv::Hirsuvel::GetTriangleArea;
 using Zantiv::Testing::CheckRecorder;
 
@@ -141,6 +142,38 @@ TEST(ClosestPointOnTriangle, DegenerateTrianglesUseTheirEdges)
     EXPECT_NEAR(
         GetClosestPointOnTriangle(Vector3(0, 3, 4), Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(0, 0, 0), &s, &t),
         25.0f, 1e-5f);
+}
+
+TEST(ClosestPointOnTriangle, WeightsAreExactlyZeroOffTheClosestFeature)
+{
+    const Vector3 a(0, 0, 0);
+    const Vector3 b(1, 0, 0);
+    const Vector3 c(0, 1, 0);
+    const struct
+    {
+        Vector3 point;
+        float weights[3];
+    } cases[] = {
+        {Vector3(-1, -1, 0), {1, 0, 0}},
+        {Vector3(2, -1, 0), {0, 1, 0}},
+        {Vector3(-1, 2, 0), {0, 0, 1}},
+        {Vector3(0.7f, 0.7f, 0.3f), {0, 0.5f, 0.5f}},
+        {Vector3(0.3f, -0.5f, 0), {0.7f, 0.3f, 0}},
+        {Vector3(0.2f, 0.2f, 1), {0.6f, 0.2f, 0.2f}},
+    };
+    for (const auto& c0 : cases)
+    {
+        float weights[3] = {-1, -1, -1};
+        GetClosestPointOnTriangleWeights(c0.point, a, b, c, weights);
+        for (int i = 0; i < 3; ++i)
+        {
+            if (c0.weights[i] == 0.0f)
+            {
+                EXPECT_EQ(weights[i], 0.0f) << i;
+            }
+            EXPECT_NEAR(weights[i], c0.weights[i], 1e-6f) << i;
+        }
+    }
 }
 
 TEST(ClosestPointOnTriangle, MatchesBruteForceOnRandomTriangles)

@@ -95,7 +95,7 @@ public:
     virtual void SetParameters(const Zuvo_SolverParams& parameters) = 0;
     /// Draws the engine's objects.
     virtual void Visualize(IVisualizer& visualizer, const Zuvo_VisualizerSettings& settings,
-                           const ISolverManager* solver) = 0;
+                           ISolverManager* solver) = 0;
 };
 
 } // namespace Zuvo

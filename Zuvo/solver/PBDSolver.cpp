@@ -517,7 +517,7 @@ IdSet PBDSolver::GetConstrainedParticles()
     return model_.GetConstrainedParticles(constrained);
 }
 
-void PBDSolver::Visualize(IVisualizer& visualizer, const Zuvo_VisualizerSettings& settings, const ISolverManager*)
+void PBDSolver::Visualize(IVisualizer& visualizer, const Zuvo_VisualizerSettings& settings, ISolverManager*)
 {
     if (Has(settings.mode, VisualizerMode_ShowPBDParticles | VisualizerMode_ShowVelocity))
     {

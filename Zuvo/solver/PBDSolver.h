@@ -54,8 +54,7 @@ public:
                         bool resetPrevious) override;
     using SolverEngineBase::SetDescription;
     void SetParameters(const Zuvo_SolverParams& parameters) override;
-    void Visualize(IVisualizer& visualizer, const Zuvo_VisualizerSettings& settings,
-                   const ISolverManager* solver) override;
+    void Visualize(IVisualizer& visualizer, const Zuvo_VisualizerSettings& settings, ISolverManager* solver) override;
 
     /// Throws std::runtime_error "Requested creation of constraint without particle ids.", "... with particle
     /// ids in different solvers.", "... with invalid particle ids." and the model's errors.

@@ -50,6 +50,19 @@ typedef void (*Zuvo_ConstraintUpdateCallback)(void* userData, Zuvo_ConstraintDes
 typedef bool (*Zuvo_ParticleSelectCallback)(void* userData, const Zuvo_ParticleDescription* description);
 typedef bool (*Zuvo_ConstraintSelectCallback)(void* userData, const Zuvo_ConstraintDescription* description);
 
+/* Meshes. A mesh handle is owned by the client until Zuvo_DeleteMesh; a collider using the mesh keeps it alive.
+ * The int results of the setters are 0 on success and 1 on failure; the getters return 0 on failure. Failures are
+ * logged at Error through the log callback. */
+ZUVO_API Zuvo_PolygonMesh* Zuvo_CreateMesh(void);
+ZUVO_API void Zuvo_DeleteMesh(Zuvo_PolygonMesh* mesh);
+ZUVO_API int Zuvo_Mesh_SetVertices(Zuvo_PolygonMesh* mesh, const Zuvo_Vector3* vertices, int count);
+ZUVO_API int Zuvo_Mesh_SetFaces(Zuvo_PolygonMesh* mesh, const int* faceVertexCounts, int faceCount, const int* indices);
+ZUVO_API int Zuvo_Mesh_SetTriangles(Zuvo_PolygonMesh* mesh, int triangleCount, const int* indices);
+ZUVO_API int Zuvo_Mesh_GetVertexCount(Zuvo_PolygonMesh* mesh);
+ZUVO_API int Zuvo_Mesh_GetVertices(Zuvo_PolygonMesh* mesh, Zuvo_Vector3* vertices, int maxCount);
+ZUVO_API int Zuvo_Mesh_GetFaceCount(Zuvo_PolygonMesh* mesh);
+ZUVO_API int Zuvo_Mesh_GetTriangles(Zuvo_PolygonMesh* mesh, int* indices, int maxTriangles);
+
 #if defined(__cplusplus)
 
 /* The C handle of a client's drawing object: the address of this empty base of its IVisualizer. */

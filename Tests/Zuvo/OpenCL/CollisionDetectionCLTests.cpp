@@ -3,7 +3,10 @@
 // and compaction kernels, and index conversion far beyond 2^24 pairs.
 #include "Zuvo/solver/CollisionDetectionCL.h"
 
+#include "Zuvo/solver/ContactConstraint.h"
+
 #include "Tests/Zuvo/OpenCL/OpenCLTestSupport.h"
+#include "Tests/Zuvo/TestSolverManager.h"
 #include "Tests/Zuvo/ZuvoTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 namespace CollisionDetectionCLTests
 {
@@ -542,6 +546,61 @@ TEST(CollisionDetectionCL, ScanAndCompactionKernels)
         EXPECT_EQ(pairs[2 * i + 1], expected.first);
     }
     compaction->ReleaseBuffers();
+}
+
+} // namespace CollisionDetectionCLTests
+
+namespace CollisionDetectionCLTests
+{
+
+// The capsules of a few hair-like strands, collided through collision detection on the CPU and on the GPU.
+std::set<std::tuple<std::uint32_t, std::uint32_t, int>> StrandContacts(Zantiv::Zuvo::OpenCLAdapter* adapter)
+{
+    ZuvoTesting::TestSolverManager solver(adapter);
+    Zuvo_SolverParams parameters = solver.GetSolverParams();
+    parameters.collisionTolerance = 0.01f;
+    solver.SetParameters(parameters);
+    solver.Detection().AddCollidingGroupPair(1, 1);
+    std::vector<Zuvo_ConstraintDescription> capsules;
+    for (int strand = 0; strand < 6; ++strand)
+    {
+        std::vector<Zuvo_ParticleDescription> points;
+        for (int i = 0; i < 8; ++i)
+        {
+            points.push_back(ZuvoTesting::Particle(0.15f * i, 0.09f * strand, 0.03f * (i % 2) * strand));
+        }
+        const std::vector<Zuvo_GlobalId> ids = solver.CreateParticles(points);
+        for (int i = 0; i + 1 < 8; ++i)
+        {
+            Zuvo_ConstraintDescription capsule =
+                ZuvoTesting::Constraint(ConstraintType_ColliderCapsule, {ids[i], ids[i + 1]});
+            capsule.radius = 0.05f;
+            capsule.collisionGroup = 1;
+            capsules.push_back(capsule);
+        }
+    }
+    solver.CreateConstraints(capsules);
+    EXPECT_EQ(solver.Detection().IsGpuEnabled(), adapter != nullptr);
+    solver.Detection().DetectCollisions();
+    std::set<std::tuple<std::uint32_t, std::uint32_t, int>> contacts;
+    for (const auto& contact : solver.Detection().GetContactConstraints())
+    {
+        const float separation = (contact->data.contactPoint0 - contact->data.contactPoint1).dot(contact->data.normal);
+        contacts.emplace(std::min(contact->id1, contact->id2), std::max(contact->id1, contact->id2),
+                         static_cast<int>(std::lround(separation * 1e4f)));
+    }
+    return contacts;
+}
+
+TEST(CollisionDetectionCL, CapsuleContactsAreTheSameOnTheCpuAndTheGpu)
+{
+    if (Detection() == nullptr)
+    {
+        GTEST_SKIP() << "no OpenCL device in this run";
+    }
+    const auto cpu = StrandContacts(nullptr);
+    EXPECT_GT(cpu.size(), 10u);
+    EXPECT_EQ(StrandContacts(&OpenCLTesting::Adapter()), cpu);
 }
 
 } // namespace CollisionDetectionCLTests

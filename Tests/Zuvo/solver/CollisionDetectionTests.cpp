@@ -1,0 +1,418 @@
+// Collision detection through a small stand-in solver: group pairs, the pair tests of particles, capsules and
+// Elastons, contact constraints, object bookkeeping, determinism, and a rope coming to rest on a mesh.
+#include "Zuvo/solver/CollisionDetection.h"
+#include "Zuvo/solver/ContactConstraint.h"
+#include "Zuvo/solver/PolygonMesh.h"
+#include "Zuvo/solver/RigidContactConstraints.h"
+#include "Zuvo/solver/SolverParallelism.h"
+
+#include "Tests/Zuvo/TestSolverManager.h"
+#include "Tests/Zuvo/ZuvoTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace CollisionDetectionTests
+{
+
+using namespace ZuvoTesting;
+using Zantiv::Zuvo::ContactConstraint;
+using Zantiv::Zuvo::ContactData;
+using Zantiv::Zuvo::PBD::Vector3;
+
+constexpr std::uint32_t ParticleMask = ParticleInformation_All & ~ParticleInformation_PolygonMesh;
+
+// Particles of radius r and mass 1 in group 0 (which collides with itself).
+struct Scene
+{
+    explicit Scene(float tolerance = 0.01f)
+    {
+        Zuvo_SolverParams parameters = solver.GetSolverParams();
+        parameters.collisionTolerance = tolerance;
+        solver.SetParameters(parameters);
+        solver.Detection().AddCollidingGroupPair(0, 0);
+    }
+
+    Zuvo_GlobalId Add(Zuvo_ParticleDescription description)
+    {
+        return solver.CreateParticles({description}, ParticleMask)[0];
+    }
+
+    const std::vector<std::unique_ptr<ContactConstraint>>& Detect()
+    {
+        solver.Detection().DetectCollisions();
+        return solver.Detection().GetContactConstraints();
+    }
+
+    TestSolverManager solver;
+};
+
+Zuvo_ParticleDescription Sphere(float x, float y, float z, float radius, Zuvo_ParticleType type)
+{
+    Zuvo_ParticleDescription description = Particle(x, y, z);
+    description.radius = V3(radius, radius, radius);
+    description.type = type;
+    if (type != ParticleType_PBD_Particle && type != ParticleType_PBD_Elaston &&
+        type != ParticleType_PBD_ElastonEllipsoid)
+    {
+        description.mass = 0.0f;
+    }
+    description.inertiaMoment = V3(1, 1, 1);
+    return description;
+}
+
+float Separation(const ContactConstraint& contact)
+{
+    return (contact.data.contactPoint0 - contact.data.contactPoint1).dot(contact.data.normal);
+}
+
+TEST(CollisionDetection, OnlyColliddingGroupPairsAreTested)
+{
+    TestSolverManager solver;
+    solver.CreateParticles(
+        {Sphere(0, 0, 0, 1, ParticleType_PBD_Particle), Sphere(0.5f, 0, 0, 1, ParticleType_PBD_Particle)},
+        ParticleMask);
+    solver.Detection().DetectCollisions();
+    EXPECT_TRUE(solver.Detection().GetContactConstraints().empty()) << "no group pairs, no contacts";
+
+    solver.Detection().AddCollidingGroupPair(0, 0);
+    solver.CreateParticles({Sphere(9, 0, 0, 1, ParticleType_PBD_Particle)}, ParticleMask);
+    solver.Detection().DetectCollisions();
+    EXPECT_EQ(solver.Detection().GetCandidatePairs().size(), 3u) << "every unordered pair once";
+    EXPECT_EQ(solver.Detection().GetContactConstraints().size(), 1u);
+}
+
+TEST(CollisionDetection, ParticlesTouchWithinTheTolerance)
+{
+    const struct
+    {
+        float distance;
+        bool contact;
+    } cases[] = {{2.02f, false}, {2.01f, true}, {1.5f, true}};
+    for (const auto& c : cases)
+    {
+        Scene scene;
+        scene.Add(Sphere(0, 0, 0, 1, ParticleType_PBD_Particle));
+        scene.Add(Sphere(c.distance, 0, 0, 1, ParticleType_PBD_Particle));
+        const auto& contacts = scene.Detect();
+        ASSERT_EQ(contacts.size(), c.contact ? 1u : 0u) << c.distance;
+        if (c.contact)
+        {
+            EXPECT_NEAR(Separation(*contacts[0]), c.distance - 2.0f, 1e-5f);
+            EXPECT_EQ(contacts[0]->GetType(), Zantiv::Zuvo::ContactType_ParticleParticle);
+        }
+    }
+    Scene coincident;
+    coincident.Add(Sphere(1, 1, 1, 1, ParticleType_PBD_Particle));
+    coincident.Add(Sphere(1, 1, 1, 1, ParticleType_PBD_Particle));
+    EXPECT_TRUE(coincident.Detect().empty()) << "coincident centres have no normal this step";
+}
+
+TEST(CollisionDetection, PlanesAreHalfSpaces)
+{
+    Scene scene;
+    const float half = std::sqrt(0.5f);
+    Zuvo_ParticleDescription plane = Sphere(0, 0, 0, 1, ParticleType_CollisionPlane);
+    const Zuvo_GlobalId floor = scene.Add(plane);
+    plane.rotation = Zuvo_Quaternion{{0, 0, half, half}};
+    plane.x = V3(50, 0, 0);
+    plane.collisionGroup = 7;
+    scene.Add(plane);
+    scene.Add(Sphere(0, 0.25f, 0, 0.25f, ParticleType_PBD_Particle));
+    scene.Add(Sphere(3, -5, 0, 0.25f, ParticleType_PBD_Particle));
+    const auto& contacts = scene.Detect();
+    ASSERT_EQ(contacts.size(), 2u);
+    EXPECT_NEAR(Separation(*contacts[0]), 0.0f, 1e-6f) << "resting on it";
+    EXPECT_NEAR(Separation(*contacts[1]), -5.25f, 1e-5f) << "far below it";
+    EXPECT_EQ(contacts[1]->data.normal, Vector3(0, 1, 0));
+    EXPECT_EQ(contacts[1]->id2, floor);
+
+    Scene rotated;
+    rotated.Add(plane);
+    rotated.solver.Detection().AddCollidingGroupPair(0, 7);
+    rotated.Add(Sphere(50.1f, 0, 0, 0.25f, ParticleType_PBD_Particle));
+    ASSERT_EQ(rotated.Detect().size(), 1u);
+    EXPECT_TRUE(rotated.Detect()[0]->data.normal.isApprox(Vector3(-1, 0, 0)));
+}
+
+TEST(CollisionDetection, CollidersAndCapsulesMeetOnlyWhatTheyHaveTestsFor)
+{
+    Scene scene;
+    scene.Add(Sphere(0, 0, 0, 1, ParticleType_CollisionSphere));
+    scene.Add(Sphere(0, -5, 0, 1, ParticleType_CollisionPlane));
+    const Zuvo_GlobalId a = scene.Add(Sphere(0.5f, 0, 0, 0.1f, ParticleType_PBD_Particle));
+    const Zuvo_GlobalId b = scene.Add(Sphere(0.5f, 0, 0.01f, 0.1f, ParticleType_PBD_Particle));
+    Zuvo_ConstraintDescription capsule = Constraint(ConstraintType_ColliderCapsule, {a, b});
+    capsule.radius = 1.0f;
+    scene.solver.CreateConstraints({capsule});
+    for (const auto& contact : scene.Detect())
+    {
+        EXPECT_NE(contact->GetType(), Zantiv::Zuvo::ContactType_CapsuleCapsule);
+        EXPECT_FALSE(contact->id1 == contact->id2);
+    }
+    EXPECT_EQ(scene.Detect().size(), 3u) << "two particles against the sphere, and against each other";
+}
+
+// Two capsules between four particles along x, `gap` apart in y.
+std::unique_ptr<Scene> Capsules(float distance, bool shareParticle, float friction0 = 0.0f, float friction1 = 0.0f)
+{
+    auto created = std::make_unique<Scene>();
+    Scene& scene = *created;
+    const Zuvo_GlobalId p0 = scene.Add(Sphere(0, 0, 0, 0.1f, ParticleType_PBD_Particle));
+    const Zuvo_GlobalId p1 = scene.Add(Sphere(1, 0, 0, 0.1f, ParticleType_PBD_Particle));
+    const Zuvo_GlobalId p2 = scene.Add(Sphere(0, distance, 0, 0.1f, ParticleType_PBD_Particle));
+    const Zuvo_GlobalId p3 = scene.Add(Sphere(1, distance, 0, 0.1f, ParticleType_PBD_Particle));
+    Zuvo_ConstraintDescription first = Constraint(ConstraintType_ColliderCapsule, {p0, p1});
+    first.radius = 1.0f;
+    first.frictionCoefficient = friction0;
+    first.restitutionCoefficient = 0.5f;
+    first.collisionGroup = 3;
+    Zuvo_ConstraintDescription second = Constraint(ConstraintType_ColliderCapsule, {shareParticle ? p1 : p2, p3});
+    second.radius = 1.0f;
+    second.frictionCoefficient = friction1;
+    second.restitutionCoefficient = 0.5f;
+    second.collisionGroup = 3;
+    scene.solver.CreateConstraints({first, second});
+    scene.solver.Detection().AddCollidingGroupPair(3, 3);
+    scene.solver.Detection().RemoveCollidingGroupPair(0, 0);
+    return created;
+}
+
+TEST(CollisionDetection, CapsulesTouchWithoutTheToleranceInTheirGap)
+{
+    const auto near = Capsules(2.005f, false, 0.3f, 0.4f);
+    const auto& contacts = near->Detect();
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_NEAR(Separation(*contacts[0]), 0.005f, 1e-5f);
+    EXPECT_FLOAT_EQ(contacts[0]->frictionCoefficient, 0.7f);
+    EXPECT_TRUE(Capsules(2.05f, false)->Detect().empty());
+    EXPECT_TRUE(Capsules(1.0f, true)->Detect().empty()) << "capsules sharing a particle never collide";
+}
+
+TEST(CollisionDetection, CapsuleRestitutionIsTheProduct)
+{
+    const auto scene = Capsules(2.0f, false);
+    scene->solver.SetParticleVelocity(2, V3(0, -2, 0));
+    scene->solver.SetParticleVelocity(3, V3(0, -2, 0));
+    const auto& contacts = scene->Detect();
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_NEAR(contacts[0]->data.targetNormalVelocity, 0.25f * 2.0f, 1e-5f);
+}
+
+TEST(CollisionDetection, ElastonsCollideAsEllipsoids)
+{
+    Scene scene;
+    scene.Add(Sphere(0, 0, 0, 1, ParticleType_PBD_ElastonEllipsoid));
+    scene.Add(Sphere(1.995f, 0, 0, 1, ParticleType_PBD_ElastonEllipsoid));
+    const auto& contacts = scene.Detect();
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_NEAR(Separation(*contacts[0]), -0.005f, 1e-5f);
+    EXPECT_TRUE(contacts[0]->data.contactPoint0.isApprox(Vector3(1, 0, 0), 1e-5f)) << "facing the other body";
+    EXPECT_TRUE(contacts[0]->data.normal.isApprox(Vector3(-1, 0, 0)));
+
+    Scene apart;
+    apart.Add(Sphere(0, 0, 0, 1, ParticleType_PBD_ElastonEllipsoid));
+    apart.Add(Sphere(2.02f, 0, 0, 1, ParticleType_PBD_ElastonEllipsoid));
+    EXPECT_TRUE(apart.Detect().empty());
+}
+
+TEST(CollisionDetection, ElastonsMeetSpheresAndPlanes)
+{
+    Scene sphere;
+    sphere.Add(Sphere(0, 0, 0, 0.5f, ParticleType_CollisionSphere));
+    sphere.Add(Sphere(1.49f, 0, 0, 1, ParticleType_PBD_ElastonEllipsoid));
+    ASSERT_EQ(sphere.Detect().size(), 1u);
+    EXPECT_NEAR(Separation(*sphere.Detect()[0]), -0.01f, 1e-5f) << "touching at 1.5";
+
+    Scene plane;
+    plane.Add(Sphere(0, 0, 0, 1, ParticleType_CollisionPlane));
+    Zuvo_ParticleDescription flat = Sphere(0, 0.255f, 0, 1, ParticleType_PBD_ElastonEllipsoid);
+    flat.radius = V3(2, 0.25f, 1);
+    plane.Add(flat);
+    Zuvo_ParticleDescription sunk = Sphere(5, -3, 0, 1, ParticleType_PBD_ElastonEllipsoid);
+    plane.Add(sunk);
+    const auto& contacts = plane.Detect();
+    ASSERT_EQ(contacts.size(), 2u) << "an Elaston below the plane is in contact too";
+    EXPECT_NEAR(Separation(*contacts[0]), 0.005f, 1e-5f) << "extent 0.25 along the normal";
+    EXPECT_NEAR(Separation(*contacts[1]), -4.0f, 1e-5f);
+    EXPECT_TRUE(contacts[0]->data.normal.isApprox(Vector3(0, -1, 0)));
+}
+
+TEST(CollisionDetection, ObjectsFollowRemovalsAdditionsAndGroupChanges)
+{
+    Scene scene;
+    const Zuvo_GlobalId a = scene.Add(Sphere(0, 0, 0, 1, ParticleType_PBD_Particle));
+    scene.Add(Sphere(1, 0, 0, 1, ParticleType_PBD_Particle));
+    const Zuvo_GlobalId c = scene.Add(Sphere(5, 0, 0, 1, ParticleType_PBD_Particle));
+    EXPECT_EQ(scene.Detect().size(), 1u);
+
+    scene.solver.Detection().RemoveObject(c, true);
+    scene.Add(Sphere(0, 1, 0, 1, ParticleType_PBD_Particle));
+    EXPECT_EQ(scene.Detect().size(), 3u) << "older objects stay in the broad phase after a remove and an add";
+
+    Zuvo_ParticleDescription regroup{};
+    regroup.collisionGroup = 9;
+    scene.solver.Pbd().SetDescription(a, regroup, ParticleInformation_CollisionGroup);
+    scene.solver.Detection().InvalidateGroups();
+    EXPECT_EQ(scene.Detect().size(), 1u) << "particle a moved to a group that collides with nothing";
+
+    Zantiv::Zuvo::IdSet gone;
+    gone.Insert(a);
+    scene.solver.Pbd().RemoveParticles(gone);
+    EXPECT_EQ(scene.Detect().size(), 1u);
+    EXPECT_EQ(scene.solver.Detection().GetObjects().size(), 2u) << "the object of a removed particle is dropped";
+}
+
+TEST(CollisionDetection, ContactsComeInPairOrderOnAnyNumberOfThreads)
+{
+    auto detect = [](bool parallel)
+    {
+        Zantiv::Zuvo::SetParallelEnabled(parallel);
+        Scene scene;
+        for (int i = 0; i < 40; ++i)
+        {
+            for (int j = 0; j < 40; ++j)
+            {
+                scene.Add(Sphere(0.15f * i, 0.15f * j, 0.01f * ((i * 7 + j) % 5), 0.1f, ParticleType_PBD_Particle));
+            }
+        }
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
+        for (const auto& contact : scene.Detect())
+        {
+            order.emplace_back(contact->id1, contact->id2);
+        }
+        Zantiv::Zuvo::SetParallelEnabled(true);
+        return order;
+    };
+    const auto serial = detect(false);
+    EXPECT_GT(serial.size(), 1000u);
+    EXPECT_EQ(detect(true), serial);
+}
+
+TEST(CollisionDetection, ContactPassesResolveApproachAndNeverWriteNonFiniteValues)
+{
+    LogCapture log;
+    Scene scene;
+    Zuvo_SolverParams parameters = scene.solver.GetSolverParams();
+    parameters.pbdParticleRestitutionCoefficient = 0.5f;
+    scene.solver.SetParameters(parameters);
+    const Zuvo_GlobalId a = scene.Add(Sphere(0, 0, 0, 1, ParticleType_PBD_Particle));
+    const Zuvo_GlobalId b = scene.Add(Sphere(2, 0, 0, 1, ParticleType_PBD_Particle));
+    scene.solver.SetParticleVelocity(a, V3(1, 0, 0));
+    scene.solver.SetParticleVelocity(b, V3(-1, 0, 0));
+    ASSERT_EQ(scene.Detect().size(), 1u);
+    scene.solver.Detection().SolveContactConstraints();
+    EXPECT_NEAR(scene.solver.GetParticleVelocity(b)[0] - scene.solver.GetParticleVelocity(a)[0], 1.0f, 1e-5f)
+        << "approaching at 2, separating at 1 after one pass";
+
+    scene.solver.SetParticleVelocity(a, V3(std::numeric_limits<float>::infinity(), 0, 0));
+    scene.solver.SetParticleVelocity(b, V3(-1, 0, 0));
+    ASSERT_EQ(scene.Detect().size(), 1u);
+    scene.solver.Detection().SolveContactConstraints();
+    EXPECT_EQ(scene.solver.GetParticleVelocity(b)[0], -1.0f) << "neither particle is written";
+    EXPECT_TRUE(log.Has(3, "Contact velocity correction not finite"));
+}
+
+TEST(CollisionDetection, DrawsContactsOnlyWhenAsked)
+{
+    struct Recorder : Zantiv::Zuvo::IVisualizer
+    {
+        void SetColor(const Zuvo_Vector3&) override { ++colors; }
+        void DrawLines(const Zuvo_Vector3*, unsigned count, bool) override { lines += count == 2; }
+        int colors = 0;
+        int lines = 0;
+    } recorder;
+    Scene scene;
+    scene.Add(Sphere(0, 0, 0, 1, ParticleType_PBD_Particle));
+    scene.Add(Sphere(1, 0, 0, 1, ParticleType_PBD_Particle));
+    scene.Detect();
+    Zuvo_VisualizerSettings settings{};
+    settings.mode = VisualizerMode_ShowPBD;
+    scene.solver.Detection().Visualize(recorder, settings);
+    EXPECT_EQ(recorder.colors, 0);
+    settings.mode = VisualizerMode_ShowContacts;
+    scene.solver.Detection().Visualize(recorder, settings);
+    EXPECT_EQ(recorder.colors, 1);
+    EXPECT_EQ(recorder.lines, 1);
+}
+
+// A quad of side 20 around the origin in the collider's x-z plane, facing +y.
+std::shared_ptr<Zantiv::Zuvo::PolygonMesh> Floor()
+{
+    auto mesh = Zantiv::Zuvo::PolygonMesh::Create();
+    const Vector3 vertices[4] = {{-10, 0, -10}, {10, 0, -10}, {-10, 0, 10}, {10, 0, 10}};
+    mesh->SetVertices(vertices, 4);
+    const std::int32_t triangles[6] = {0, 2, 1, 1, 2, 3};
+    mesh->SetTriangles(2, triangles, false);
+    return mesh;
+}
+
+TEST(CollisionDetection, MeshContactsCarrySurfaceVelocityInTheWorld)
+{
+    Scene scene;
+    auto mesh = Floor();
+    Zuvo_ParticleDescription collider = Sphere(0, 0, 0, 1, ParticleType_CollisionMesh);
+    const float half = std::sqrt(0.5f);
+    collider.rotation = Zuvo_Quaternion{{0, 0, half, half}};
+    collider.polygonMesh = mesh.get();
+    scene.solver.CreateParticles({collider}, ParticleInformation_All);
+    scene.Add(Sphere(-0.05f, 0, 0, 0.1f, ParticleType_PBD_Particle));
+    Vector3 moved[4] = {{-9, 0, -10}, {11, 0, -10}, {-9, 0, 10}, {11, 0, 10}};
+    mesh->SetVertices(moved, 4);
+    mesh->UpdateVertexVelocities(1.0f);
+    scene.Detect();
+    const auto& objects = scene.solver.Detection().GetObjects();
+    std::vector<ContactData> contacts;
+    Zantiv::Zuvo::CollisionDetection::CollideParticleCollisionMesh(scene.solver.Detection(), *objects[1], *objects[0],
+                                                                   contacts);
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_TRUE(contacts[0].surfaceVelocity.isApprox(Vector3(0, 1, 0), 1e-5f)) << contacts[0].surfaceVelocity;
+    EXPECT_TRUE(contacts[0].normal.isApprox(Vector3(-1, 0, 0), 1e-5f));
+}
+
+TEST(CollisionDetection, AMeshObjectWithoutALiveMeshIsSkipped)
+{
+    Scene scene;
+    const Zuvo_GlobalId sphere = scene.Add(Sphere(0, 0, 0, 1, ParticleType_CollisionSphere));
+    scene.solver.Detection().AddParticleObject(sphere, ParticleType_CollisionMesh);
+    scene.Add(Sphere(0, 0.5f, 0, 0.1f, ParticleType_PBD_Particle));
+    EXPECT_EQ(scene.Detect().size(), 1u) << "only the sphere's own contact";
+}
+
+TEST(CollisionDetection, ARopeDroppedOnAMeshComesToRestOnIt)
+{
+    Scene scene(0.01f);
+    auto mesh = Floor();
+    Zuvo_ParticleDescription collider = Sphere(0, 0, 0, 1, ParticleType_CollisionMesh);
+    collider.polygonMesh = mesh.get();
+    collider.restitutionCoefficient = 0.0f;
+    collider.frictionCoefficient = 0.5f;
+    scene.solver.CreateParticles({collider}, ParticleInformation_All);
+    std::vector<Zuvo_GlobalId> rope;
+    for (int i = 0; i < 10; ++i)
+    {
+        Zuvo_ParticleDescription particle = Sphere(0.2f * i - 1.0f, 1.0f, 0, 0.05f, ParticleType_PBD_Particle);
+        // No gravity acts: the rope falls by its own speed, slower than the tolerance per step.
+        particle.v = V3(0, -0.5f, 0);
+        rope.push_back(scene.Add(particle));
+    }
+    for (int i = 0; i + 1 < 10; ++i)
+    {
+        scene.solver.CreateConstraints({Constraint(ConstraintType_PBD_Distance, {rope[i], rope[i + 1]})});
+    }
+    for (int step = 0; step < 400; ++step)
+    {
+        scene.solver.Step(0.01f);
+    }
+    for (const Zuvo_GlobalId id : rope)
+    {
+        EXPECT_NEAR(scene.solver.GetParticlePosition(id)[1], 0.05f, 0.02f) << id;
+        EXPECT_LT(Vector3(Zantiv::Zuvo::PBD::ToVector3(scene.solver.GetParticleVelocity(id))).norm(), 0.05f);
+    }
+    EXPECT_NEAR(scene.solver.GetParticlePosition(rope[9])[0] - scene.solver.GetParticlePosition(rope[0])[0], 1.8f,
+                0.05f);
+}
+
+} // namespace CollisionDetectionTests

@@ -1,0 +1,274 @@
+// The solver's triangle mesh: topology and orientation, validated updates, caches and vertex velocities, and the
+// collision test with its lazily built model.
+#include "Zuvo/solver/PolygonMesh.h"
+#include "Zuvo/solver/PolygonMeshCollisionModel.h"
+
+#include "Tests/Zuvo/ZuvoTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+namespace PolygonMeshTests
+{
+
+using Zantiv::Zuvo::MeshCollisionResult;
+using Zantiv::Zuvo::PolygonMesh;
+using Zantiv::Zuvo::PBD::Vector3;
+using ZuvoTesting::LogCapture;
+
+std::shared_ptr<PolygonMesh> Mesh(const std::vector<Vector3>& vertices, const std::vector<std::int32_t>& triangles)
+{
+    auto mesh = PolygonMesh::Create();
+    mesh->SetVertices(vertices.data(), static_cast<int>(vertices.size()));
+    mesh->SetTriangles(static_cast<int>(triangles.size() / 3), triangles.data(), false);
+    return mesh;
+}
+
+// The unit cube [0, 1]^3 with outward-facing triangles.
+std::shared_ptr<PolygonMesh> Cube()
+{
+    std::vector<Vector3> vertices;
+    for (int i = 0; i < 8; ++i)
+    {
+        vertices.emplace_back(float(i & 1), float(i >> 1 & 1), float(i >> 2 & 1));
+    }
+    return Mesh(vertices, {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                           2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
+}
+
+const std::vector<Vector3> Quad = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(1, 1, 0)};
+
+TEST(MeshTopology, EdgesKnowTheirFacesAndOrientation)
+{
+    LogCapture log;
+    auto consistent = Mesh(Quad, {0, 1, 2, 2, 1, 3});
+    const auto& edges = consistent->GetTopology().GetEdges();
+    ASSERT_EQ(edges.size(), 5u);
+    EXPECT_EQ(edges[1].faceA, 0);
+    EXPECT_EQ(edges[1].faceB, 1) << "edge 1-2 is shared";
+    EXPECT_TRUE(consistent->HasOneSidedNormals());
+    EXPECT_FALSE(consistent->GetTopology().IsClosed());
+    EXPECT_TRUE(consistent->GetFacesWithInvertedNormals().empty());
+
+    auto flipped = Mesh(Quad, {0, 1, 2, 1, 2, 3});
+    EXPECT_FALSE(flipped->HasOneSidedNormals());
+    EXPECT_EQ(flipped->GetFacesWithInvertedNormals(), std::vector<std::int32_t>{1});
+    EXPECT_EQ(log.Count(3, "Mesh is broken (face normals are not one-sided), this will lead to unpredictable "
+                           "collision results."),
+              1);
+
+    const std::int32_t repaired[] = {0, 1, 2, 1, 2, 3};
+    flipped->SetTriangles(2, repaired, true);
+    const std::vector<std::uint32_t> expected = {0, 1, 2, 2, 1, 3};
+    EXPECT_EQ(flipped->GetTopology().GetFaceIndices(), expected);
+    EXPECT_TRUE(log.Has(4, "Trying to fix mesh normals..."));
+    EXPECT_EQ(log.Count(3, "Mesh is broken (face normals are not one-sided), this will lead to unpredictable "
+                           "collision results."),
+              1)
+        << "the repaired mesh is not reported";
+
+    auto cube = Cube();
+    EXPECT_TRUE(cube->GetTopology().IsClosed());
+    EXPECT_TRUE(cube->HasOneSidedNormals());
+    EXPECT_EQ(cube->GetTopology().GetVertexFaces()[0].size(), 3u);
+}
+
+TEST(MeshTopology, AThirdFaceOnAnEdgeIsReportedNotConnected)
+{
+    LogCapture log;
+    const std::vector<Vector3> fan = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, -1, 0),
+                                      Vector3(0, 0, 1)};
+    auto mesh = Mesh(fan, {0, 1, 2, 1, 0, 3, 0, 1, 4});
+    const auto& edge = mesh->GetTopology().GetEdges()[0];
+    EXPECT_EQ(edge.faceA, 0);
+    EXPECT_EQ(edge.faceB, 1) << "the second face stays";
+    EXPECT_TRUE(log.Has(3, "Mesh edge between vertices 0 and 1 has more than two faces; face 2 is not connected "
+                           "across it"));
+}
+
+TEST(PolygonMesh, RefusedUpdatesChangeNothing)
+{
+    LogCapture log;
+    auto mesh = Mesh(Quad, {0, 1, 2, 2, 1, 3});
+    const int counts[] = {3, 4};
+    const int indices[] = {0, 1, 2, 0, 1, 2, 3};
+    try
+    {
+        mesh->SetFaces(counts, 2, indices);
+        FAIL();
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(error.what(), "Non-triangle mesh faces are not supported yet.");
+    }
+    const std::int32_t outOfRange[] = {0, 1, 2, 1, 2, 4};
+    try
+    {
+        mesh->SetTriangles(2, outOfRange, false);
+        FAIL();
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(error.what(), "Face vertex index larger than vertex count.");
+    }
+    const std::int32_t negative[] = {0, -1, 2};
+    EXPECT_THROW(mesh->SetTriangles(1, negative, false), std::runtime_error);
+    EXPECT_EQ(mesh->GetFaceCount(), 2u) << "the earlier triangles stay";
+    EXPECT_TRUE(mesh->CollisionTest(Vector3(0.2f, 0.2f, 0.05f), Vector3::Zero(), 0.1f).isColliding);
+    EXPECT_TRUE(log.Has(2, "Non-triangle mesh faces are not supported"));
+    EXPECT_TRUE(log.Has(2, "Mesh face vertex index larger than vertex count"));
+
+    auto empty = PolygonMesh::Create();
+    EXPECT_THROW(empty->SetTriangles(1, indices, false), std::runtime_error) << "triangles before vertices";
+}
+
+TEST(PolygonMesh, VertexCountChangesDropTrianglesAndVelocitiesFollowMoves)
+{
+    LogCapture log;
+    auto mesh = Mesh(Quad, {0, 1, 2, 2, 1, 3});
+    mesh->UpdateVertexVelocities(0.1f);
+    EXPECT_EQ(mesh->GetVertexVelocities()[3], Vector3::Zero()) << "no move yet";
+    std::vector<Vector3> moved = Quad;
+    for (Vector3& vertex : moved)
+    {
+        vertex.z() += 0.5f;
+    }
+    mesh->SetVertices(moved.data(), 4);
+    EXPECT_EQ(mesh->GetFaceCount(), 2u) << "the same count keeps the triangles";
+    mesh->UpdateVertexVelocities(0.1f);
+    EXPECT_TRUE(mesh->GetVertexVelocities()[3].isApprox(Vector3(0, 0, 5)));
+    mesh->UpdateVertexVelocities(0.0f);
+    mesh->UpdateVertexVelocities(-1.0f);
+    EXPECT_TRUE(mesh->GetVertexVelocities()[3].allFinite());
+
+    moved.push_back(Vector3(5, 5, 5));
+    mesh->SetVertices(moved.data(), 5);
+    EXPECT_EQ(mesh->GetFaceCount(), 0u);
+    EXPECT_EQ(mesh->GetVertexVelocities()[0], Vector3::Zero());
+    const MeshCollisionResult none = mesh->CollisionTest(Vector3::Zero(), Vector3::Zero(), 1.0f);
+    EXPECT_FALSE(none.isColliding);
+    EXPECT_EQ(none.distance, 0.0f);
+    EXPECT_TRUE(log.Has(3, "Mesh collision test called before setting mesh faces"));
+}
+
+TEST(PolygonMesh, CachesNormalsAndBounds)
+{
+    const std::vector<Vector3> line = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0)};
+    auto degenerate = Mesh(line, {0, 1, 2});
+    degenerate->UpdateFaceNormals();
+    EXPECT_EQ(degenerate->GetFaceNormal(0), Vector3::Zero());
+
+    auto mesh = Mesh(Quad, {0, 1, 2, 2, 1, 3});
+    mesh->UpdateBoundingBox(0.1f);
+    mesh->UpdateBoundingBox(0.5f);
+    EXPECT_TRUE(mesh->GetBoundingBox().max.isApprox(Vector3(1.1f, 1.1f, 0.1f))) << "the first margin stays";
+    mesh->UpdateFaceNormals();
+    EXPECT_EQ(mesh->GetFaceNormal(1), Vector3(0, 0, 1));
+}
+
+TEST(PolygonMesh, ClosedCubeCollidesInsideAndNearTheSurface)
+{
+    auto cube = Cube();
+    const struct
+    {
+        Vector3 point;
+        float distance;
+        bool colliding;
+    } cases[] = {
+        {Vector3(0.5f, 0.5f, 1.05f), 0.05f, true},
+        {Vector3(0.5f, 0.5f, 0.7f), -0.3f, true},
+        {Vector3(0.5f, 0.5f, 1.2f), 0.2f, false},
+        {Vector3(0.5f, -0.05f, 0.5f), 0.05f, true},
+    };
+    for (const auto& c : cases)
+    {
+        const MeshCollisionResult result = cube->CollisionTest(c.point, c.point, 0.1f);
+        EXPECT_NEAR(result.distance, c.distance, 1e-5f) << c.point.transpose();
+        EXPECT_EQ(result.isColliding, c.colliding) << c.point.transpose();
+    }
+}
+
+TEST(PolygonMesh, OpenMeshesCollideFromBothSidesWithEdgeNormals)
+{
+    auto triangle = Mesh({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, {0, 1, 2});
+    MeshCollisionResult behind = triangle->CollisionTest(Vector3(0.2f, 0.2f, -0.05f), Vector3::Zero(), 0.1f);
+    EXPECT_NEAR(behind.distance, -0.05f, 1e-6f);
+    EXPECT_TRUE(behind.isColliding);
+    EXPECT_FALSE(triangle->CollisionTest(Vector3(0.2f, 0.2f, -0.2f), Vector3::Zero(), 0.1f).isColliding);
+
+    MeshCollisionResult outside = triangle->CollisionTest(Vector3(0.5f, -0.5f, 0.0f), Vector3::Zero(), 1.0f);
+    EXPECT_TRUE(outside.normal.isApprox(Vector3(0, -1, 0))) << "a boundary edge points to the query point";
+    EXPECT_GT(outside.distance, 0.0f);
+    MeshCollisionResult onEdge = triangle->CollisionTest(Vector3(0.5f, 0.0f, 0.0f), Vector3::Zero(), 1.0f);
+    EXPECT_TRUE(onEdge.normal.isApprox(Vector3(0, 0, 1))) << "on the edge itself: the face normal";
+
+    // Two faces folded down along their shared edge: above the ridge the averaged normal, shorter than 1.
+    auto folded = Mesh({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(1, 1, -1)}, {0, 1, 2, 2, 1, 3});
+    MeshCollisionResult ridge = folded->CollisionTest(Vector3(0.59f, 0.59f, 0.24f), Vector3::Zero(), 1.0f);
+    EXPECT_LT(ridge.normal.norm(), 0.99f);
+    EXPECT_GT(ridge.normal.norm(), 0.5f);
+}
+
+TEST(PolygonMesh, SurfaceVelocityIsInterpolatedOverTheFace)
+{
+    std::vector<Vector3> vertices = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)};
+    auto mesh = Mesh(vertices, {0, 1, 2});
+    vertices[0].x() += 0.1f;
+    mesh->SetVertices(vertices.data(), 3);
+    mesh->UpdateVertexVelocities(0.1f);
+    const Vector3 centroid = (vertices[0] + vertices[1] + vertices[2]) / 3.0f + Vector3(0, 0, 0.01f);
+    const MeshCollisionResult result = mesh->CollisionTest(centroid, centroid, 0.1f);
+    EXPECT_TRUE(result.velocity.isApprox(Vector3(1.0f / 3.0f, 0, 0), 1e-4f)) << result.velocity.transpose();
+}
+
+TEST(PolygonMesh, ConcurrentFirstQueriesBuildTheModelOnce)
+{
+    auto cube = Cube();
+    std::atomic<int> builds{0};
+    cube->SetCollisionModelFactory(
+        [&](std::unique_ptr<Zantiv::Zuvo::PolygonMeshCollisionModel>& model)
+        {
+            ++builds;
+            model = std::make_unique<Zantiv::Zuvo::PolygonMeshCollisionModel>();
+        });
+    std::atomic<int> colliding{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+    {
+        threads.emplace_back(
+            [&]
+            {
+                if (cube->CollisionTest(Vector3(0.5f, 0.5f, 0.5f), Vector3::Zero(), 0.1f).isColliding)
+                {
+                    ++colliding;
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(builds.load(), 1);
+    EXPECT_EQ(colliding.load(), 8);
+    EXPECT_TRUE(cube->IsCollisionModelBuilt());
+}
+
+TEST(PolygonMesh, HandlesAreLookedUpNotFollowed)
+{
+    Zuvo_PolygonMesh* handle = nullptr;
+    {
+        auto mesh = PolygonMesh::Create();
+        handle = mesh.get();
+        EXPECT_EQ(PolygonMesh::Find(handle), mesh);
+        mesh->ReleaseSelf();
+    }
+    EXPECT_EQ(PolygonMesh::Find(handle), nullptr) << "a destroyed mesh is gone";
+    EXPECT_EQ(PolygonMesh::Find(nullptr), nullptr);
+    int notAMesh = 0;
+    EXPECT_EQ(PolygonMesh::Find(reinterpret_cast<Zuvo_PolygonMesh*>(&notAMesh)), nullptr);
+}
+
+} // namespace PolygonMeshTests

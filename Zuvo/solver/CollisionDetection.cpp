@@ -1,0 +1,588 @@
+#include "Zuvo/solver/CollisionDetection.h"
+
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "Zuvo/solver/CollisionDetectionCL.h"
+#include "Zuvo/solver/CollisionFunctionTable.h"
+#include "Zuvo/solver/ContactConstraint.h"
+#include "Zuvo/solver/ISolverManager.h"
+#include "Zuvo/solver/OpenCLAdapter.h"
+#include "Zuvo/solver/ParticleContactConstraints.h"
+#include "Zuvo/solver/RigidContactConstraints.h"
+#include "Zuvo/solver/SolverParallelism.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace Zantiv
+{
+namespace Zuvo
+{
+
+namespace
+{
+
+// Candidate pairs are tested in blocks of this many; each block's contacts are kept apart and merged in block
+// order, so contacts come out in pair order on any number of threads.
+constexpr std::size_t NarrowPhaseBlock = 256;
+
+PBD::Vector3 FromDevice(const float vector[4])
+{
+    return PBD::Vector3(vector[0], vector[1], vector[2]);
+}
+
+const CollisionObjectColliderCapsule& AsCapsule(const CollisionObject& object)
+{
+    return static_cast<const CollisionObjectColliderCapsule&>(object);
+}
+
+} // namespace
+
+CollisionDetection::CollisionDetection(ISolverManager& manager)
+    : manager_(manager)
+{
+}
+
+CollisionDetection::~CollisionDetection() = default;
+
+void CollisionDetection::Initialize(OpenCLAdapter* adapter)
+{
+    objects_.reserve(1000);
+    if (adapter == nullptr || !adapter->IsInitialized())
+    {
+        return;
+    }
+    collisionDetectionCL_ = std::make_unique<CollisionDetectionCL>(*adapter);
+    gpuEnabled_ = collisionDetectionCL_->Initialize();
+}
+
+void CollisionDetection::AddParticleObject(Zuvo_GlobalId id, std::int32_t particleType)
+{
+    switch (particleType)
+    {
+    case ParticleType_PBD_Particle:
+    case ParticleType_PBD_Elaston:
+        AddObject(std::make_unique<CollisionObjectParticle>(id));
+        break;
+    case ParticleType_CollisionSphere:
+        AddObject(std::make_unique<CollisionObjectSphere>(id));
+        break;
+    case ParticleType_CollisionMesh:
+        AddObject(std::make_unique<CollisionObjectCollisionMesh>(id));
+        break;
+    case ParticleType_CollisionPlane:
+        AddObject(std::make_unique<CollisionObjectPlane>(id));
+        break;
+    case ParticleType_PBD_ElastonEllipsoid:
+        AddObject(std::make_unique<CollisionObjectElaston>(id));
+        break;
+    default:
+        break;
+    }
+}
+
+void CollisionDetection::AddConstraintObject(Zuvo_GlobalId id, std::int32_t constraintType)
+{
+    if (constraintType == ConstraintType_ColliderCapsule)
+    {
+        AddObject(std::make_unique<CollisionObjectColliderCapsule>(id));
+    }
+}
+
+void CollisionDetection::AddObject(std::unique_ptr<CollisionObject> object)
+{
+    objects_.push_back(std::move(object));
+    if (groupObjectsValid_)
+    {
+        const auto index = static_cast<std::uint32_t>(objects_.size() - 1);
+        groupObjects_[GetObjectCollisionGroup(index)].push_back(index);
+    }
+    candidatePairsValid_ = false;
+}
+
+void CollisionDetection::RemoveObject(Zuvo_GlobalId id, bool isParticle)
+{
+    const auto removed = std::remove_if(objects_.begin(), objects_.end(),
+                                        [&](const std::unique_ptr<CollisionObject>& object)
+                                        { return object->IsParticleObject() == isParticle && object->id == id; });
+    if (removed != objects_.end())
+    {
+        objects_.erase(removed, objects_.end());
+        InvalidateGroups();
+    }
+}
+
+void CollisionDetection::AddCollidingGroupPair(Zuvo_CollisionGroup a, Zuvo_CollisionGroup b)
+{
+    candidatePairsValid_ = false;
+    collidingGroupPairs_.Add(a, b);
+}
+
+void CollisionDetection::RemoveCollidingGroupPair(Zuvo_CollisionGroup a, Zuvo_CollisionGroup b)
+{
+    candidatePairsValid_ = false;
+    collidingGroupPairs_.Remove(a, b);
+}
+
+void CollisionDetection::InvalidateGroups()
+{
+    candidatePairsValid_ = false;
+    groupObjects_.clear();
+    groupObjectsValid_ = false;
+}
+
+Zuvo_CollisionGroup CollisionDetection::GetObjectCollisionGroup(std::uint32_t objectIndex) const
+{
+    const CollisionObject& object = *objects_[objectIndex];
+    return object.IsParticleObject() ? manager_.GetParticleCollisionGroup(object.id)
+                                     : manager_.GetConstraintCollisionGroup(object.id);
+}
+
+bool CollisionDetection::ContainsObject(const CollisionObject& object) const
+{
+    return object.IsParticleObject() ? manager_.ContainsParticle(object.id) : manager_.ContainsConstraint(object.id);
+}
+
+void CollisionDetection::BuildGroupObjectMap()
+{
+    groupObjects_.clear();
+    for (std::uint32_t i = 0; i < objects_.size(); ++i)
+    {
+        groupObjects_[GetObjectCollisionGroup(i)].push_back(i);
+    }
+    groupObjectsValid_ = true;
+}
+
+void CollisionDetection::UpdateCandidatePairs()
+{
+    if (candidatePairsValid_)
+    {
+        return;
+    }
+    candidatePairs_.clear();
+    capsulePairs_.clear();
+    if (!groupObjectsValid_)
+    {
+        BuildGroupObjectMap();
+    }
+    for (const auto& pair : collidingGroupPairs_.Pairs())
+    {
+        AddGroupPairCandidates(pair.first, pair.second);
+    }
+    candidatePairsValid_ = true;
+}
+
+void CollisionDetection::AddGroupPairCandidates(Zuvo_CollisionGroup a, Zuvo_CollisionGroup b)
+{
+    const std::vector<std::uint32_t>& first = groupObjects_[a];
+    const std::vector<std::uint32_t>& second = groupObjects_[b];
+    for (std::size_t j = 0; j < first.size(); ++j)
+    {
+        const std::size_t partners = a == b ? j : second.size();
+        for (std::size_t k = 0; k < partners; ++k)
+        {
+            AddCandidate(second[k], first[j]);
+        }
+    }
+}
+
+void CollisionDetection::AddCandidate(std::uint32_t first, std::uint32_t second)
+{
+    const CollisionObjectType firstType = objects_[first]->GetType();
+    const CollisionObjectType secondType = objects_[second]->GetType();
+    if (!GetCollisionFunctions().HasCollisionFunction(firstType, secondType))
+    {
+        return;
+    }
+    if (firstType != CollisionObjectType_Capsule || secondType != CollisionObjectType_Capsule)
+    {
+        candidatePairs_.emplace_back(first, second);
+    }
+    else if (!gpuEnabled_ && !CapsulesShareParticle(first, second))
+    {
+        capsulePairs_.push_back(std::uint64_t(first) | std::uint64_t(second) << 32);
+    }
+}
+
+bool CollisionDetection::CapsulesShareParticle(std::uint32_t first, std::uint32_t second) const
+{
+    const CollisionObjectColliderCapsule& a = AsCapsule(*objects_[first]);
+    const CollisionObjectColliderCapsule& b = AsCapsule(*objects_[second]);
+    for (const std::uint32_t idA : a.particleIds)
+    {
+        for (const std::uint32_t idB : b.particleIds)
+        {
+            if (idA == idB)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CollisionDetection::RefreshObjects()
+{
+    for (std::size_t i = 0; i < objects_.size();)
+    {
+        if (ContainsObject(*objects_[i]))
+        {
+            objects_[i]->Update(collisionTolerance_, manager_);
+            ++i;
+        }
+        else
+        {
+            objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(i));
+            InvalidateGroups();
+        }
+    }
+}
+
+void CollisionDetection::DetectCollisions()
+{
+    const Zuvo_SolverParams& parameters = manager_.GetSolverParams();
+    collisionTolerance_ = parameters.collisionTolerance;
+    contactStiffnessParticleRigidBody_ = parameters.contactStiffnessParticleRigidBody;
+    contactStiffnessRigidBody_ = parameters.contactStiffnessRigidBody;
+    contactConstraints_.clear();
+    RefreshObjects();
+    UpdateCandidatePairs();
+    for (const ContactData& contact : RunNarrowPhase())
+    {
+        AddContactConstraint(contact);
+    }
+    std::vector<ContactData> capsuleContacts;
+    DetectCapsuleCollisions(capsuleContacts);
+    for (const ContactData& contact : capsuleContacts)
+    {
+        AddContactConstraint(contact);
+    }
+}
+
+void CollisionDetection::CollideObjects(const CollisionObject& a, const CollisionObject& b,
+                                        std::vector<ContactData>& contacts)
+{
+    const bool inOrder = a.GetType() <= b.GetType();
+    const CollisionObject& lower = inOrder ? a : b;
+    const CollisionObject& higher = inOrder ? b : a;
+    if (const CollisionFunction function =
+            GetCollisionFunctions().GetCollisionFunction(lower.GetType(), higher.GetType()))
+    {
+        function(*this, lower, higher, contacts);
+    }
+}
+
+std::vector<ContactData> CollisionDetection::RunNarrowPhase()
+{
+    const std::size_t blockCount = (candidatePairs_.size() + NarrowPhaseBlock - 1) / NarrowPhaseBlock;
+    std::vector<std::vector<ContactData>> blockContacts(blockCount);
+    const auto testBlocks = [&](std::size_t firstBlock, std::size_t endBlock)
+    {
+        for (std::size_t block = firstBlock; block < endBlock; ++block)
+        {
+            const std::size_t end = std::min(candidatePairs_.size(), (block + 1) * NarrowPhaseBlock);
+            for (std::size_t i = block * NarrowPhaseBlock; i < end; ++i)
+            {
+                CollideObjects(*objects_[candidatePairs_[i].first], *objects_[candidatePairs_[i].second],
+                               blockContacts[block]);
+            }
+        }
+    };
+    if (IsParallelEnabled() && blockCount > 1)
+    {
+        tbb::parallel_for(
+            tbb::blocked_range<std::size_t>(0, blockCount, 1),
+            [&](const tbb::blocked_range<std::size_t>& range) { testBlocks(range.begin(), range.end()); },
+            tbb::auto_partitioner());
+    }
+    else
+    {
+        testBlocks(0, blockCount);
+    }
+    std::vector<ContactData> contacts;
+    for (std::vector<ContactData>& block : blockContacts)
+    {
+        contacts.insert(contacts.end(), block.begin(), block.end());
+    }
+    return contacts;
+}
+
+void CollisionDetection::FilterCapsulePairsByBounds()
+{
+    capsuleOverlapPairs_.clear();
+    for (const std::uint64_t pair : capsulePairs_)
+    {
+        const auto first = static_cast<std::uint32_t>(pair & 0xFFFFFFFFu);
+        const auto second = static_cast<std::uint32_t>(pair >> 32);
+        if (objects_[first]->GetType() != CollisionObjectType_Capsule ||
+            objects_[second]->GetType() != CollisionObjectType_Capsule)
+        {
+            continue;
+        }
+        const CollisionObjectColliderCapsule& a = AsCapsule(*objects_[first]);
+        const CollisionObjectColliderCapsule& b = AsCapsule(*objects_[second]);
+        if (BoxesOverlap(a.boundsMin, a.boundsMax, b.boundsMin, b.boundsMax))
+        {
+            capsuleOverlapPairs_.push_back(static_cast<std::int32_t>(first));
+            capsuleOverlapPairs_.push_back(static_cast<std::int32_t>(second));
+        }
+    }
+}
+
+void CollisionDetection::DetectCapsuleCollisions(std::vector<ContactData>& contacts)
+{
+    if (gpuEnabled_)
+    {
+        try
+        {
+            DetectCapsuleCollisionsCL(contacts);
+            return;
+        }
+        catch (const std::exception& error)
+        {
+            ZANTIV_LOG_WARNING("GPU capsule collision detection failed, using the CPU from now on: {}", error.what());
+            contacts.clear();
+            gpuEnabled_ = false;
+            candidatePairsValid_ = false;
+            UpdateCandidatePairs();
+        }
+    }
+    FilterCapsulePairsByBounds();
+    for (std::size_t k = 0; k + 1 < capsuleOverlapPairs_.size(); k += 2)
+    {
+        CollideCapsuleCapsule(*this, *objects_[static_cast<std::size_t>(capsuleOverlapPairs_[k])],
+                              *objects_[static_cast<std::size_t>(capsuleOverlapPairs_[k + 1])], contacts);
+    }
+}
+
+void CollisionDetection::DetectCapsuleCollisionsCL(std::vector<ContactData>& contacts)
+{
+    std::vector<CollisionObjectCapsuleStruct> records;
+    std::vector<std::uint32_t> objectIndices;
+    PBD::Vector3 boxMin = PBD::Vector3::Constant(std::numeric_limits<float>::max());
+    PBD::Vector3 boxMax = -boxMin;
+    float largestRadius = 0.0f;
+    float largestLength = 0.0f;
+    for (std::uint32_t i = 0; i < objects_.size(); ++i)
+    {
+        if (objects_[i]->GetType() != CollisionObjectType_Capsule)
+        {
+            continue;
+        }
+        const CollisionObjectColliderCapsule& capsule = AsCapsule(*objects_[i]);
+        CollisionObjectCapsuleStruct record{};
+        for (int end = 0; end < 2; ++end)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                record.position[end][k] = capsule.positions[end][k];
+            }
+            record.particleIds[end] = capsule.particleIds[end];
+            boxMin = boxMin.cwiseMin(capsule.positions[end]);
+            boxMax = boxMax.cwiseMax(capsule.positions[end]);
+        }
+        record.radius = capsule.radius;
+        records.push_back(record);
+        objectIndices.push_back(i);
+        largestRadius = std::max(largestRadius, capsule.radius);
+        largestLength = std::max(largestLength, (capsule.positions[1] - capsule.positions[0]).norm());
+    }
+    if (records.empty())
+    {
+        return;
+    }
+    boxMin.array() -= collisionTolerance_;
+    boxMax.array() += collisionTolerance_;
+    std::vector<IndexPair> pairs;
+    collisionDetectionCL_->ComputeCollisionPairsCapsules_Grid(records, pairs, boxMin.data(), boxMax.data(),
+                                                              largestRadius, largestLength, collisionTolerance_);
+    if (pairs.empty())
+    {
+        return;
+    }
+    std::vector<std::uint32_t> positions;
+    std::vector<ContactDataStruct> results;
+    collisionDetectionCL_->ComputeCollisions(records, pairs, positions, results, collisionTolerance_);
+    for (std::size_t r = 0; r < results.size(); ++r)
+    {
+        const IndexPair& pair = pairs[positions[r]];
+        const std::uint32_t first = objectIndices[pair.first];
+        const std::uint32_t second = objectIndices[pair.second];
+        if (CapsulesShareParticle(first, second) ||
+            !collidingGroupPairs_.Contains(GetObjectCollisionGroup(first), GetObjectCollisionGroup(second)))
+        {
+            continue;
+        }
+        ContactData contact;
+        contact.type = ContactType_CapsuleCapsule;
+        contact.id1 = objects_[first]->id;
+        contact.id2 = objects_[second]->id;
+        contact.contactPoint1 = FromDevice(results[r].contactPoint1);
+        contact.contactPoint2 = FromDevice(results[r].contactPoint2);
+        contact.normal = FromDevice(results[r].normal);
+        contact.distance = results[r].distance;
+        contacts.push_back(contact);
+    }
+}
+
+void CollisionDetection::AddContactConstraint(const ContactData& contact)
+{
+    std::unique_ptr<ContactConstraint> constraint;
+    float stiffness = contactStiffnessRigidBody_;
+    switch (contact.type)
+    {
+    case ContactType_ParticleCollisionMesh:
+        constraint = std::make_unique<ParticleCollisionMeshContactConstraint>();
+        stiffness = contactStiffnessParticleRigidBody_;
+        break;
+    case ContactType_CapsuleCapsule:
+        constraint = std::make_unique<CapsuleCapsuleContactConstraint>();
+        break;
+    case ContactType_ParticleParticle:
+        constraint = std::make_unique<ParticleParticleContactConstraint>();
+        stiffness = contactStiffnessParticleRigidBody_;
+        break;
+    case ContactType_ElastonElaston:
+        constraint = std::make_unique<ElastonElastonContactConstraint>();
+        break;
+    case ContactType_CollisionMeshElaston:
+        constraint = std::make_unique<CollisionMeshElastonContactConstraint>();
+        break;
+    default:
+        ZANTIV_FAIL("Unknown contact constraint type");
+        throw std::logic_error("Assert failed");
+    }
+    if (constraint->initConstraint(manager_, contact, stiffness))
+    {
+        contactConstraints_.push_back(std::move(constraint));
+    }
+    else
+    {
+        ZANTIV_LOG_VERBOSE("Contact initialization failed");
+    }
+}
+
+void CollisionDetection::SolveContactConstraints()
+{
+    for (const auto& constraint : contactConstraints_)
+    {
+        constraint->solveVelocityConstraint(manager_);
+    }
+}
+
+void CollisionDetection::Visualize(IVisualizer& visualizer, const Zuvo_VisualizerSettings& settings)
+{
+    if ((settings.mode & VisualizerMode_ShowContacts) == 0)
+    {
+        return;
+    }
+    visualizer.SetColor(settings.contactColor);
+    for (const auto& constraint : contactConstraints_)
+    {
+        const PBD::Vector3& start = constraint->data.contactPoint0;
+        const PBD::Vector3 end =
+            start + constraint->data.normal * (constraint->accumulatedNormalImpulse * settings.contactScale);
+        const Zuvo_Vector3 line[2] = {PBD::ToZuvo(start), PBD::ToZuvo(end)};
+        visualizer.DrawLines(line, 2, false);
+    }
+}
+
+void CollisionDetection::Clear()
+{
+    contactConstraints_.clear();
+    if (gpuEnabled_)
+    {
+        collisionDetectionCL_->Clear();
+    }
+    candidatePairsValid_ = false;
+    capsuleOverlapPairs_.clear();
+    capsulePairs_.clear();
+    candidatePairs_.clear();
+    objects_.clear();
+    groupObjects_.clear();
+    groupObjectsValid_ = true;
+    collidingGroupPairs_.Clear();
+}
+
+std::vector<std::int8_t> CollisionDetection::GetCollidableTypePairs() const
+{
+    std::vector<std::int8_t> flags;
+    for (std::int32_t b = 0; b < static_cast<std::int32_t>(CollisionObjectTypeCount); ++b)
+    {
+        for (std::int32_t a = 0; a <= b; ++a)
+        {
+            const bool capsule = a == CollisionObjectType_Capsule || b == CollisionObjectType_Capsule;
+            flags.push_back(!capsule && GetCollisionFunctions().HasCollisionFunction(a, b) ? 1 : 0);
+        }
+    }
+    return flags;
+}
+
+void CollisionDetection::UpdateCandidatePairsAllObjects()
+{
+    if (candidatePairsValid_)
+    {
+        return;
+    }
+    candidatePairs_.clear();
+    capsulePairs_.clear();
+    std::vector<Zuvo_CollisionGroup> groups(objects_.size());
+    for (std::uint32_t i = 0; i < objects_.size(); ++i)
+    {
+        groups[i] = GetObjectCollisionGroup(i);
+    }
+    for (std::uint32_t j = 1; j < objects_.size(); ++j)
+    {
+        for (std::uint32_t k = 0; k < j; ++k)
+        {
+            if (collidingGroupPairs_.Contains(groups[k], groups[j]))
+            {
+                AddCandidate(k, j);
+            }
+        }
+    }
+    candidatePairsValid_ = true;
+}
+
+void CollisionDetection::UpdateCandidatePairsCL()
+{
+    if (candidatePairsValid_ || !gpuEnabled_)
+    {
+        return;
+    }
+    candidatePairs_.clear();
+    std::vector<std::int8_t> groupTable;
+    std::unordered_map<Zuvo_CollisionGroup, std::uint32_t> groupIndices;
+    collidingGroupPairs_.BuildLookupTable(groupTable, groupIndices);
+    if (objects_.empty() || groupIndices.empty())
+    {
+        return;
+    }
+    // An object whose group is in no pair collides with nothing: it gets a group index of its own that no entry
+    // of the (extended) table marks.
+    const auto unpaired = static_cast<std::uint32_t>(groupIndices.size());
+    groupTable.resize(groupTable.size() + unpaired + 1, 0);
+    std::vector<std::uint32_t> objectGroups(objects_.size());
+    std::vector<std::uint32_t> objectTypes(objects_.size());
+    for (std::uint32_t i = 0; i < objects_.size(); ++i)
+    {
+        const auto found = groupIndices.find(GetObjectCollisionGroup(i));
+        objectGroups[i] = found != groupIndices.end() ? found->second : unpaired;
+        objectTypes[i] = static_cast<std::uint32_t>(objects_[i]->GetType());
+    }
+    for (const IndexPair& pair :
+         collisionDetectionCL_->FilterCollisionPairs(groupTable, objectGroups, GetCollidableTypePairs(), objectTypes))
+    {
+        candidatePairs_.emplace_back(pair.first, pair.second);
+    }
+    candidatePairsValid_ = true;
+}
+
+} // namespace Zuvo
+} // namespace Zantiv

@@ -1,0 +1,132 @@
+// The solver's CPU collision pipeline: one collision object per collidable particle and collider capsule, candidate
+// pairs from the colliding group pairs, a parallel narrow phase by a table of pair tests, capsule pairs on the CPU
+// or the GPU, and contact constraints solved in the contact passes of every step.
+#pragma once
+
+#include "Zuvo/solver/CollidingGroupPairs.h"
+#include "Zuvo/solver/CollisionObjects.h"
+#include "Zuvo/solver/ContactData.h"
+#include "Zuvo/solver/Zuvo.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Zantiv
+{
+namespace Zuvo
+{
+
+class CollisionDetectionCL;
+class ContactConstraint;
+class ISolverManager;
+class OpenCLAdapter;
+
+/// Used from the solver's thread; only the narrow phase runs on worker threads, reading objects and solver state
+/// and writing contacts of its own. Contacts enter in candidate-pair order, whatever the number of threads.
+class CollisionDetection
+{
+public:
+    explicit CollisionDetection(ISolverManager& manager);
+    CollisionDetection(const CollisionDetection&) = delete;
+    CollisionDetection& operator=(const CollisionDetection&) = delete;
+    virtual ~CollisionDetection();
+
+    /// Reserves room for objects and, with an initialised adapter, builds the GPU capsule path (null: CPU only).
+    void Initialize(OpenCLAdapter* adapter);
+    /// An object for a particle by its type (1 sphere, 2 mesh, 3 plane, 5 ellipsoid Elaston, 0 and 4 point
+    /// particle; other types none).
+    void AddParticleObject(Zuvo_GlobalId id, std::int32_t particleType);
+    /// An object for a collider capsule constraint (type 2 only).
+    void AddConstraintObject(Zuvo_GlobalId id, std::int32_t constraintType);
+    /// Removes the objects of a particle (isParticle) or constraint.
+    void RemoveObject(Zuvo_GlobalId id, bool isParticle);
+    void AddCollidingGroupPair(Zuvo_CollisionGroup a, Zuvo_CollisionGroup b);
+    void RemoveCollidingGroupPair(Zuvo_CollisionGroup a, Zuvo_CollisionGroup b);
+    /// Groups of particles or constraints changed: objects are filed again at the next detection.
+    void InvalidateGroups();
+    /// One detection: refresh objects, candidate pairs, narrow phase, capsules, new contact constraints.
+    void DetectCollisions();
+    /// One velocity pass over every contact constraint, in order.
+    void SolveContactConstraints();
+    /// With VisualizerMode_ShowContacts: one line per contact along its normal, scaled by its normal impulse.
+    void Visualize(IVisualizer& visualizer, const Zuvo_VisualizerSettings& settings);
+    /// Drops objects, contacts, group pairs and GPU buffers; the GPU program stays built.
+    void Clear();
+    /// Turns one contact into a constraint; discards it (Verbose "Contact initialization failed") when its set-up
+    /// fails. A contact type outside 0-4 is an assertion failure raised as std::logic_error.
+    void AddContactConstraint(const ContactData& contact);
+
+    /// Narrow-phase tests (the table's entries).
+    static void CollideParticleParticle(CollisionDetection& detection, const CollisionObject& a,
+                                        const CollisionObject& b, std::vector<ContactData>& contacts);
+    static void CollideParticleSphere(CollisionDetection& detection, const CollisionObject& a, const CollisionObject& b,
+                                      std::vector<ContactData>& contacts);
+    static void CollideParticlePlane(CollisionDetection& detection, const CollisionObject& a, const CollisionObject& b,
+                                     std::vector<ContactData>& contacts);
+    static void CollideParticleCollisionMesh(CollisionDetection& detection, const CollisionObject& a,
+                                             const CollisionObject& b, std::vector<ContactData>& contacts);
+    static void CollideCapsuleCapsule(CollisionDetection& detection, const CollisionObject& a, const CollisionObject& b,
+                                      std::vector<ContactData>& contacts);
+    static void CollideSphereElaston(CollisionDetection& detection, const CollisionObject& a, const CollisionObject& b,
+                                     std::vector<ContactData>& contacts);
+    static void CollidePlaneElaston(CollisionDetection& detection, const CollisionObject& a, const CollisionObject& b,
+                                    std::vector<ContactData>& contacts);
+    static void CollideCollisionMeshElaston(CollisionDetection& detection, const CollisionObject& a,
+                                            const CollisionObject& b, std::vector<ContactData>& contacts);
+    static void CollideElastonElaston(CollisionDetection& detection, const CollisionObject& a, const CollisionObject& b,
+                                      std::vector<ContactData>& contacts);
+
+    /// Dispatches one pair through the table in type order.
+    void CollideObjects(const CollisionObject& a, const CollisionObject& b, std::vector<ContactData>& contacts);
+    bool ContainsObject(const CollisionObject& object) const;
+    Zuvo_CollisionGroup GetObjectCollisionGroup(std::uint32_t objectIndex) const;
+    /// 21 flags in triangular order: set for type pairs with a test where neither type is a capsule.
+    std::vector<std::int8_t> GetCollidableTypePairs() const;
+    /// The candidate builders without a caller in the step: all object pairs by group test, and the GPU filter.
+    void UpdateCandidatePairsAllObjects();
+    void UpdateCandidatePairsCL();
+
+    ISolverManager& GetSolverManager() { return manager_; }
+    float GetCollisionTolerance() const { return collisionTolerance_; }
+    const CollidingGroupPairs& GetCollidingGroupPairs() const { return collidingGroupPairs_; }
+    const std::vector<std::unique_ptr<CollisionObject>>& GetObjects() const { return objects_; }
+    const std::vector<std::unique_ptr<ContactConstraint>>& GetContactConstraints() const { return contactConstraints_; }
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& GetCandidatePairs() const { return candidatePairs_; }
+    bool IsGpuEnabled() const { return gpuEnabled_; }
+
+private:
+    void AddObject(std::unique_ptr<CollisionObject> object);
+    void BuildGroupObjectMap();
+    void UpdateCandidatePairs();
+    void AddGroupPairCandidates(Zuvo_CollisionGroup a, Zuvo_CollisionGroup b);
+    void AddCandidate(std::uint32_t first, std::uint32_t second);
+    bool CapsulesShareParticle(std::uint32_t first, std::uint32_t second) const;
+    void RefreshObjects();
+    std::vector<ContactData> RunNarrowPhase();
+    void FilterCapsulePairsByBounds();
+    void DetectCapsuleCollisions(std::vector<ContactData>& contacts);
+    void DetectCapsuleCollisionsCL(std::vector<ContactData>& contacts);
+
+    std::vector<std::unique_ptr<CollisionObject>> objects_;
+    std::map<Zuvo_CollisionGroup, std::vector<std::uint32_t>> groupObjects_;
+    /// False when objects were removed or groups changed: the map is rebuilt from the objects before use.
+    bool groupObjectsValid_ = true;
+    std::vector<std::unique_ptr<ContactConstraint>> contactConstraints_;
+    ISolverManager& manager_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> candidatePairs_;
+    bool candidatePairsValid_ = false;
+    CollidingGroupPairs collidingGroupPairs_;
+    bool gpuEnabled_ = false;
+    std::unique_ptr<CollisionDetectionCL> collisionDetectionCL_;
+    std::vector<std::uint64_t> capsulePairs_;
+    std::vector<std::int32_t> capsuleOverlapPairs_;
+    float collisionTolerance_ = 0.01f;
+    float contactStiffnessParticleRigidBody_ = 100.0f;
+    float contactStiffnessRigidBody_ = 1.0f;
+};
+
+} // namespace Zuvo
+} // namespace Zantiv

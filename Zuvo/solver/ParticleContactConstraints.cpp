@@ -1,0 +1,122 @@
+#include "Zuvo/solver/ParticleContactConstraints.h"
+
+#include "NativeTools/Log.h"
+#include "Zuvo/solver/ISolverManager.h"
+
+namespace Zantiv
+{
+namespace Zuvo
+{
+
+using PBD::ToVector3;
+using PBD::Vector3;
+
+namespace
+{
+
+bool ReportNotFinite()
+{
+    ZANTIV_LOG_WARNING("Contact velocity correction not finite");
+    return false;
+}
+
+// The collider as a rigid body that never moves under contacts.
+PBD::RigidBodyState ColliderBody(const Vector3& position, const Vector3& velocity, const Vector3& angularVelocity)
+{
+    PBD::RigidBodyState body;
+    body.position = position;
+    body.velocity = velocity;
+    body.angularVelocity = angularVelocity;
+    return body;
+}
+
+} // namespace
+
+bool ParticleParticleContactConstraint::initConstraint(ISolverManager& manager, const ContactData& contact,
+                                                       float contactStiffness)
+{
+    id1 = contact.id1;
+    id2 = contact.id2;
+    accumulatedNormalImpulse = 0.0f;
+    stiffness = contactStiffness;
+    const Zuvo_SolverParams& parameters = manager.GetSolverParams();
+    frictionCoefficient = parameters.pbdParticleFrictionCoefficient;
+    return PBD::InitParticleParticleContact(
+        manager.GetParticleInverseMass(id1), ToVector3(manager.GetParticleVelocity(id1)),
+        manager.GetParticleInverseMass(id2), ToVector3(manager.GetParticleVelocity(id2)), contact.contactPoint1,
+        contact.contactPoint2, contact.normal, parameters.pbdParticleRestitutionCoefficient, data);
+}
+
+bool ParticleParticleContactConstraint::solveVelocityConstraint(ISolverManager& manager)
+{
+    const float w0 = manager.GetParticleInverseMass(id1);
+    const float w1 = manager.GetParticleInverseMass(id2);
+    const Vector3 v0 = ToVector3(manager.GetParticleVelocity(id1));
+    const Vector3 v1 = ToVector3(manager.GetParticleVelocity(id2));
+    Vector3 dv0 = Vector3::Zero();
+    Vector3 dv1 = Vector3::Zero();
+    if (!PBD::SolveParticleParticleContactVelocity(w0, v0, w1, v1, stiffness, frictionCoefficient,
+                                                   accumulatedNormalImpulse, data, dv0, dv1))
+    {
+        return false;
+    }
+    if ((w0 != 0.0f && !IsFinite(dv0)) || (w1 != 0.0f && !IsFinite(dv1)))
+    {
+        return ReportNotFinite();
+    }
+    if (w0 != 0.0f)
+    {
+        manager.SetParticleVelocity(id1, PBD::ToZuvo(Vector3(v0 + dv0)));
+    }
+    if (w1 != 0.0f)
+    {
+        manager.SetParticleVelocity(id2, PBD::ToZuvo(Vector3(v1 + dv1)));
+    }
+    return true;
+}
+
+bool ParticleCollisionMeshContactConstraint::initConstraint(ISolverManager& manager, const ContactData& contact,
+                                                            float contactStiffness)
+{
+    id1 = contact.id1;
+    id2 = contact.id2;
+    accumulatedNormalImpulse = 0.0f;
+    stiffness = contactStiffness;
+    Zuvo_ParticleDescription collider{};
+    manager.GetParticleDescription(id2, collider,
+                                   ParticleInformation_Position | ParticleInformation_Velocity |
+                                       ParticleInformation_FrictionCoefficient |
+                                       ParticleInformation_RestitutionCoefficient | ParticleInformation_Rotation |
+                                       ParticleInformation_AngularVelocity);
+    frictionCoefficient = collider.frictionCoefficient;
+    const PBD::RigidBodyState body = ColliderBody(
+        ToVector3(collider.x), ToVector3(collider.v) + contact.surfaceVelocity, ToVector3(collider.angularVelocity));
+    return PBD::InitParticleRigidBodyContact(
+        manager.GetParticleInverseMass(id1), ToVector3(manager.GetParticleVelocity(id1)), body, contact.contactPoint1,
+        contact.contactPoint2, contact.normal, collider.restitutionCoefficient, data);
+}
+
+bool ParticleCollisionMeshContactConstraint::solveVelocityConstraint(ISolverManager& manager)
+{
+    const float w0 = manager.GetParticleInverseMass(id1);
+    const Vector3 v0 = ToVector3(manager.GetParticleVelocity(id1));
+    const PBD::RigidBodyState body = ColliderBody(ToVector3(manager.GetParticlePosition(id2)),
+                                                  ToVector3(manager.GetParticleVelocity(id2)), Vector3::Zero());
+    Vector3 dv0 = Vector3::Zero();
+    Vector3 dv1 = Vector3::Zero();
+    Vector3 domega1 = Vector3::Zero();
+    const bool solved = PBD::SolveParticleRigidBodyContactVelocity(w0, v0, body, stiffness, frictionCoefficient,
+                                                                   accumulatedNormalImpulse, data, dv0, dv1, domega1);
+    if (solved && w0 != 0.0f)
+    {
+        if (!IsFinite(dv0))
+        {
+            return ReportNotFinite();
+        }
+        manager.SetParticleVelocity(id1, PBD::ToZuvo(Vector3(v0 + dv0)));
+    }
+    return solved;
+}
+
+} // namespace Zuvo
+} // namespace Zantiv

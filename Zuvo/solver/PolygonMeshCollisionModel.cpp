@@ -1,0 +1,78 @@
+#include "Zuvo/solver/PolygonMeshCollisionModel.h"
+
+#include "Geometry/Native/AabbTree.h"
+#include "NativeTools/Assert.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace Zantiv
+{
+namespace Zuvo
+{
+
+PolygonMeshCollisionModel::PolygonMeshCollisionModel()
+    : impl_(std::make_unique<PolygonMeshCollisionModelZantiv>())
+{
+}
+
+PolygonMeshCollisionModel::PolygonMeshCollisionModel(std::unique_ptr<PolygonMeshCollisionModelImpl> impl)
+    : impl_(std::move(impl))
+{
+}
+
+PolygonMeshCollisionModel::~PolygonMeshCollisionModel() = default;
+
+PolygonMeshCollisionModelZantiv::PolygonMeshCollisionModelZantiv() = default;
+
+PolygonMeshCollisionModelZantiv::~PolygonMeshCollisionModelZantiv() = default;
+
+CollisionModelResult PolygonMeshCollisionModelZantiv::Distance(const PBD::Vector3& point, float) const
+{
+    CollisionModelResult result;
+    if (!tree_)
+    {
+        return result;
+    }
+    Geometry::Vector3 closest;
+    std::uint64_t face = Geometry::AabbTree::NoFace;
+    const float distance = tree_->FindClosestPoint(Geometry::Vector3(point.x(), point.y(), point.z()), closest, face);
+    if (face == Geometry::AabbTree::NoFace || !std::isfinite(distance))
+    {
+        return result;
+    }
+    result.point = PBD::Vector3(closest[0], closest[1], closest[2]);
+    result.distance = distance;
+    result.faceIndex = static_cast<std::int32_t>(face);
+    return result;
+}
+
+CollisionModelResult PolygonMeshCollisionModelZantiv::Intersect(const PBD::Vector3&, const PBD::Vector3&, float) const
+{
+    throw std::runtime_error("Not implemented");
+}
+
+bool PolygonMeshCollisionModelZantiv::Build(const std::vector<PBD::Vector3>& vertices,
+                                            const std::vector<std::uint32_t>& faceIndices)
+{
+    const std::size_t faceCount = faceIndices.size() / 3;
+    ZANTIV_REQUIRE(faceCount > 0u, std::logic_error);
+    auto soup = std::make_unique<Geometry::IndexedTriangles>();
+    soup->vertices.reserve(vertices.size());
+    for (const PBD::Vector3& vertex : vertices)
+    {
+        soup->vertices.emplace_back(vertex.x(), vertex.y(), vertex.z());
+    }
+    soup->faces.reserve(faceCount);
+    for (std::size_t face = 0; face < faceCount; ++face)
+    {
+        soup->faces.push_back({faceIndices[3 * face], faceIndices[3 * face + 1], faceIndices[3 * face + 2]});
+    }
+    tree_.reset();
+    soup_ = std::move(soup);
+    tree_ = std::make_unique<Geometry::AabbTree>(*soup_);
+    return true;
+}
+
+} // namespace Zuvo
+} // namespace Zantiv

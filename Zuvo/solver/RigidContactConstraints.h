@@ -1,0 +1,66 @@
+// Contacts between rigid bodies: capsule against capsule (each capsule the rod between the two particles of a
+// collider capsule) and the contacts of Elastons with each other and with colliders. They keep a copy of both
+// bodies taken at set-up and advanced by their own corrections.
+#pragma once
+
+#include "Zuvo/solver/ContactConstraint.h"
+
+namespace Zantiv
+{
+namespace Zuvo
+{
+
+/// Friction is the sum of both capsules' coefficients, restitution the product.
+class CapsuleCapsuleContactConstraint : public ContactConstraint
+{
+public:
+    ContactType GetType() const override { return ContactType_CapsuleCapsule; }
+    /// A zero normal is rebuilt from the bodies' velocity directions (Verbose "Zero collision normal,
+    /// recomputing"); false when that gives none either.
+    bool initConstraint(ISolverManager& manager, const ContactData& contact, float contactStiffness) override;
+    /// Adds each capsule's correction, with its rotational part at each end, to its particles' velocities.
+    bool solveVelocityConstraint(ISolverManager& manager) override;
+    /// The two capsule bodies from their four particles: centre of mass, velocity, angular velocity, inverse mass
+    /// (0 when an end is immovable) and an inverse inertia without the rod's own axis.
+    void LoadCapsuleBodies(ISolverManager& manager, const std::uint32_t particles[4]);
+
+    std::uint32_t particleIds[4] = {0, 0, 0, 0};
+    PBD::Vector3 leverArms[4];
+    float particleInverseMasses[4] = {0, 0, 0, 0};
+    PBD::RigidBodyState bodies[2];
+};
+
+/// The Elaston contacts: both bodies from their descriptions (world inverse inertia R diag(1/J) R^T).
+class RigidContactConstraintBase : public ContactConstraint
+{
+public:
+    /// Adds the corrections to the bodies' current velocities and angular velocities (and to the stored copies).
+    bool solveVelocityConstraint(ISolverManager& manager) override;
+
+protected:
+    bool InitRigidContact(ISolverManager& manager, const ContactData& contact, float contactStiffness, float friction,
+                          float restitution);
+    void LoadBodies(ISolverManager& manager);
+
+    PBD::Quaternion rotations[2] = {PBD::Quaternion::Identity(), PBD::Quaternion::Identity()};
+    PBD::RigidBodyState bodies[2];
+};
+
+/// Friction and restitution from the solver parameters.
+class ElastonElastonContactConstraint : public RigidContactConstraintBase
+{
+public:
+    ContactType GetType() const override { return ContactType_ElastonElaston; }
+    bool initConstraint(ISolverManager& manager, const ContactData& contact, float contactStiffness) override;
+};
+
+/// Body 1 is the collider (immovable when described with mass 0); friction and restitution are the collider's.
+class CollisionMeshElastonContactConstraint : public RigidContactConstraintBase
+{
+public:
+    ContactType GetType() const override { return ContactType_CollisionMeshElaston; }
+    bool initConstraint(ISolverManager& manager, const ContactData& contact, float contactStiffness) override;
+};
+
+} // namespace Zuvo
+} // namespace Zantiv
