@@ -82,6 +82,13 @@ public:
     bool SetStrandGroups(int first, int count, const int* groups) override;
     bool DeleteStrands(const unsigned* values, int count) override;
 
+    // The stored vertex array (in GetCoordinateSpace()), read without a copy; valid until the vertex count changes
+    // or the array is written. StrandPoints slices it into strands.
+    const Vector3* GetStoredVertices() const { return vertices_.Read().data(); }
+    // The same for writing in place, after making the array this hair's own (cloned when it is shared). Not to be
+    // called from several threads at once; the returned array may then be written from several threads.
+    Vector3* GetStoredVerticesForWriting() { return vertices_.Write().data(); }
+
     // HairBaseSA -------------------------------------------------------------------------------------------------
     bool GetGuideDependencyEntryCount(int first, int count, int* out) const override;
     bool GetGuideDependencyEntries(int first, int count, int* offsets, unsigned capacity,

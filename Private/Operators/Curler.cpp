@@ -6,6 +6,7 @@
 #include "Private/NoiseGenerator.h"
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
+#include "Private/StrandPoints.h"
 #include "Private/Utilities.h"
 
 #include <algorithm>
@@ -183,27 +184,22 @@ void Curler::Apply(IHair& hair)
 
     // Lengths of all strands, whatever their group.
     strandLengths_.assign(std::size_t(strandCount), 0.0f);
+    StrandPoints strands(hair, CoordinateSpace_Strand, StrandPoints::Writable);
     ParallelFor(0, strandCount,
                 [&](int first, int last)
                 {
-                    std::vector<Vector3> points;
                     for (int s = first; s < last; ++s)
                     {
-                        int count = 0;
-                        if (!hair.GetStrandPointCounts(s, 1, &count) || count < 2)
-                        {
-                            continue;
-                        }
-                        points.resize(std::size_t(count));
-                        if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand))
+                        const StrandSlice<const Vector3> points = strands[s];
+                        const int count = points.size();
+                        if (count < 2)
                         {
                             continue;
                         }
                         double length = 0.0;
                         for (int i = 1; i < count; ++i)
                         {
-                            length += std::sqrt(
-                                double((points[std::size_t(i)] - points[std::size_t(i - 1)]).lengthSquared()));
+                            length += std::sqrt(double((points[i] - points[i - 1]).lengthSquared()));
                         }
                         strandLengths_[std::size_t(s)] = float(length);
                     }
@@ -236,7 +232,6 @@ void Curler::Apply(IHair& hair)
     tester_.SetAllowedGroupSet(strandGroupPattern_.c_str());
 
     const HairBaseSA* hairBase = AsHairBase(hair);
-    PrepareVerticesForWriting(hair);
     ParallelFor(
         0, strandCount,
         [&](int first, int last)
@@ -244,7 +239,6 @@ void Curler::Apply(IHair& hair)
             const int perStrandChannels = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
             const bool restrict = restrictToFlagged_ && hair.GetSelectedStrandCount() > 0;
             const bool fixedUp = hair.UsesFixedFrameUpVector(false);
-            std::vector<Vector3> points;
             std::vector<StrandTransform> frames;
             // The magnitude curve at the point fractions of the chunk's last point count.
             std::vector<float> curveTable;
@@ -262,17 +256,13 @@ void Curler::Apply(IHair& hair)
                         continue;
                     }
                 }
-                int count = 0;
-                if (!hair.GetStrandPointCounts(s, 1, &count) || count < 2)
+                const StrandSlice<Vector3> points = strands.GetWritable(s);
+                const int count = points.size();
+                if (count < 2)
                 {
                     continue;
                 }
-                points.resize(std::size_t(count));
                 frames.resize(std::size_t(count));
-                if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand))
-                {
-                    continue;
-                }
                 const Vector3 up =
                     hairBase != nullptr ? hairBase->GetStrandUpVector(s, mesh) : Vector3(0.0f, 0.0f, 1.0f);
                 ComputeStrandPointFrames(points.data(), count, frames.data(), up, fixedUp);
@@ -289,7 +279,7 @@ void Curler::Apply(IHair& hair)
                 }
                 CurlStrandWithTable(textureCoordinates_[std::size_t(s)], s, relative, frames.data(), points.data(),
                                     count, &curveTable);
-                hair.SetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand);
+                strands.Store(s);
             }
         });
 

@@ -10,6 +10,7 @@
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
 #include "Private/StrandChannelAccessor.h"
+#include "Private/StrandPoints.h"
 
 #include <stdexcept>
 #include <string>
@@ -101,8 +102,8 @@ void Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
     }
     rootMoved_.store(false);
 
-    PrepareVerticesForWriting(hair);
-    ParallelFor(0, strandCount, [&](int first, int last) { ComputeV2(first, last, distributionMesh); });
+    StrandPoints strands(hair, CoordinateSpace_Strand, StrandPoints::Writable);
+    ParallelFor(0, strandCount, [&](int first, int last) { ComputeV2(first, last, distributionMesh, strands); });
 
     if (rootMoved_.load() && distributionMesh != nullptr && hair.HasSurfaceDependency() &&
         distributionMesh->GetTriangleCount() > 0)
@@ -128,7 +129,7 @@ void Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
     amountMap_.sampler.Reset();
 }
 
-void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMesh)
+void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMesh, StrandPoints& strands)
 {
     IHair& hair = *hair_;
     const HairBaseSA& hairBase = static_cast<const HairBaseSA&>(*AsHairBase(hair));
@@ -150,8 +151,6 @@ void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMe
             }
         }
     }
-    std::vector<int> pointCounts(std::size_t(rangeCount), 0);
-    hair.GetStrandPointCounts(first, rangeCount, pointCounts.data());
 
     int seed = 1;
     float outlierPercent = 0.1f;
@@ -177,12 +176,11 @@ void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMe
 
     const StrandMapSampler& sampler = amountMap_.sampler;
     const double seedValue = double(seed);
-    std::vector<Vector3> points;
     std::vector<StrandTransform> frames;
     std::vector<float> segmentLengths;
     for (int s = first; s < end; ++s)
     {
-        const int count = pointCounts[std::size_t(s - first)];
+        const int count = strands.GetPointCount(s);
         if (count < 2 || !tester_.IsOperatorApplicableToStrand(s))
         {
             continue;
@@ -206,8 +204,8 @@ void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMe
             phaseA = double(phases());
             phaseB = double(phases());
         }
-        points.resize(std::size_t(count));
-        if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand))
+        const StrandSlice<Vector3> points = strands.GetWritable(s);
+        if (points.empty())
         {
             continue;
         }
@@ -216,7 +214,7 @@ void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMe
             segmentLengths.resize(std::size_t(count - 1));
             for (int k = 1; k < count; ++k)
             {
-                segmentLengths[std::size_t(k - 1)] = (points[std::size_t(k)] - points[std::size_t(k - 1)]).length();
+                segmentLengths[std::size_t(k - 1)] = (points[k] - points[k - 1]).length();
             }
         }
         frames.resize(std::size_t(count));
@@ -252,16 +250,16 @@ void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMe
             const Vector3 origin = frame.column(3);
             if (a < 0.00001f)
             {
-                points[std::size_t(i)] = origin;
+                points[i] = origin;
                 continue;
             }
-            points[std::size_t(i)] = origin + frame.column(0) * (a * noiseA) + frame.column(1) * (a * noiseB);
+            points[i] = origin + frame.column(0) * (a * noiseA) + frame.column(1) * (a * noiseB);
             if (i == 0)
             {
                 rootMoved_.store(true);
             }
         }
-        hair.SetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand);
+        strands.Store(s);
     }
 }
 

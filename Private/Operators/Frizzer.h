@@ -20,6 +20,8 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
+class StrandPoints;
+
 class Frizzer : public Core::ParameterContainer
 {
 public:
@@ -56,9 +58,9 @@ public:
     // "FrizzOutliers" (or "FrizzOutliers1", ... when taken) holds 1 for outliers and 0 for other strands.
     void Apply(const IPolygonMeshSA* distributionMesh);
 
-    // The per-strand work over [first, end); called by Apply only. Reports a broken noise generator and raises
-    // std::logic_error.
-    void ComputeV2(int first, int end, const IPolygonMeshSA* distributionMesh);
+    // The per-strand work over [first, end) on the hair's points in strand space; called by Apply only. Reports a
+    // broken noise generator and raises std::logic_error.
+    void ComputeV2(int first, int end, const IPolygonMeshSA* distributionMesh, StrandPoints& strands);
 
 private:
     IHair* hair_;

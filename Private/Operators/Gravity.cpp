@@ -5,6 +5,7 @@
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
 #include "Private/StrandGroupApplicationTester.h"
+#include "Private/StrandPoints.h"
 
 #include <cmath>
 #include <limits>
@@ -102,12 +103,11 @@ void Gravity::Apply(const IPolygonMeshSA* distributionMesh)
     tester.Set(&hair);
     tester.SetAllowedGroupSet(pattern_.c_str());
 
-    PrepareVerticesForWriting(hair);
+    StrandPoints strands(hair, CoordinateSpace_Strand, StrandPoints::Writable);
     const IFunction<float, float>* curve = amountCurve_;
     ParallelFor(0, strandCount,
                 [&](int first, int last)
                 {
-                    std::vector<Vector3> points;
                     for (int s = first; s < last; ++s)
                     {
                         if (!tester.IsOperatorApplicableToStrand(s))
@@ -123,13 +123,9 @@ void Gravity::Apply(const IPolygonMeshSA* distributionMesh)
                         Geometry::InvertTransform(inverse, transform, true);
                         const Vector3 strandGravity = inverse.transformVector(gravity);
 
-                        int count = 0;
-                        if (!hair.GetStrandPointCounts(s, 1, &count) || count < 2)
-                        {
-                            continue;
-                        }
-                        points.resize(std::size_t(count));
-                        if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand))
+                        const StrandSlice<Vector3> points = strands.GetWritable(s);
+                        const int count = points.size();
+                        if (count < 2)
                         {
                             continue;
                         }
@@ -137,14 +133,14 @@ void Gravity::Apply(const IPolygonMeshSA* distributionMesh)
                         Vector3 newPrevious = points[0];
                         for (int i = 1; i < count; ++i)
                         {
-                            const Vector3 old = points[std::size_t(i)];
+                            const Vector3 old = points[i];
                             const Vector3 d = old - previous;
                             const float t = float(std::sqrt(double(d.lengthSquared())));
                             if (t <= 0.00001f)
                             {
                                 // A zero-length segment stays one: the point follows its predecessor, and the next
                                 // segment is measured from the last old point that was processed.
-                                points[std::size_t(i)] = newPrevious;
+                                points[i] = newPrevious;
                                 continue;
                             }
                             const float v = float(i) / float(count - 1);
@@ -170,10 +166,10 @@ void Gravity::Apply(const IPolygonMeshSA* distributionMesh)
                                 n = n / length;
                             }
                             const Vector3 moved = newPrevious + n * t;
-                            points[std::size_t(i)] = moved;
+                            points[i] = moved;
                             newPrevious = moved;
                         }
-                        hair.SetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Strand);
+                        strands.Store(s);
                     }
                 });
 

@@ -5,7 +5,9 @@
 #include "Private/HairBaseSA.h"
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
+#include "Private/StrandPoints.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <vector>
@@ -40,14 +42,14 @@ Lengthener::Lengthener()
 namespace
 {
 // Resamples or scales the points p into q with ratio f (see Apply).
-void ChangeLength(const std::vector<Vector3>& p, std::vector<Vector3>& q, int count, float f, bool useScaling)
+void ChangeLength(const Vector3* p, Vector3* q, int count, float f, bool useScaling)
 {
     if (useScaling)
     {
         q[0] = p[0];
         for (int i = 1; i < count; ++i)
         {
-            q[std::size_t(i)] = p[0] + (p[std::size_t(i)] - p[0]) * f;
+            q[i] = p[0] + (p[i] - p[0]) * f;
         }
         return;
     }
@@ -59,18 +61,17 @@ void ChangeLength(const std::vector<Vector3>& p, std::vector<Vector3>& q, int co
         const float whole = t > 0.0f ? std::floor(t) : 0.0f;
         if (whole > float(last))
         {
-            q[std::size_t(i)] =
-                p[std::size_t(last)] + (p[std::size_t(last)] - p[std::size_t(last - 1)]) * (t - float(last));
+            q[i] = p[last] + (p[last] - p[last - 1]) * (t - float(last));
         }
         else if (whole == float(last))
         {
-            q[std::size_t(i)] = p[std::size_t(last)];
+            q[i] = p[last];
         }
         else
         {
             const int w = int(whole);
             const float a = t - whole;
-            q[std::size_t(i)] = p[std::size_t(w)] * (1.0f - a) + p[std::size_t(w + 1)] * a;
+            q[i] = p[w] * (1.0f - a) + p[w + 1] * a;
         }
     }
 }
@@ -115,8 +116,7 @@ void Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
     tester_.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
 
     strandCount = hair.GetStrandCount();
-    PrepareVerticesForWriting(hair);
-    const int space = hair.GetCoordinateSpace();
+    StrandPoints strands(hair, hair.GetCoordinateSpace(), StrandPoints::Writable);
     std::atomic<int> notANumber{0};
     ParallelFor(0, strandCount,
                 [&](int first, int last)
@@ -136,7 +136,6 @@ void Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
                     GetBool(Parameter_UseScaling, useScaling);
                     GetBool(Parameter_SetAbsoluteLength, setAbsoluteLength);
                     const RandomSeed randomSeed(3, OperatorId, 0, std::uint32_t(seed));
-                    std::vector<Vector3> points;
                     std::vector<Vector3> changed;
                     for (int s = first; s < last; ++s)
                     {
@@ -144,17 +143,13 @@ void Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
                         {
                             continue;
                         }
-                        int count = 0;
-                        if (!hair.GetStrandPointCounts(s, 1, &count) || count <= 0)
+                        const StrandSlice<Vector3> points = strands.GetWritable(s);
+                        const int count = points.size();
+                        if (count <= 0)
                         {
                             continue;
                         }
-                        points.resize(std::size_t(count));
                         changed.resize(std::size_t(count));
-                        if (!hair.GetStrandPoints(s, 0, count, points.data(), space))
-                        {
-                            continue;
-                        }
                         float v = value;
                         if (randomize > 0.0f)
                         {
@@ -187,8 +182,7 @@ void Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
                             double length = 0.0;
                             for (int i = 1; i < count; ++i)
                             {
-                                length += std::sqrt(
-                                    double((points[std::size_t(i)] - points[std::size_t(i - 1)]).lengthSquared()));
+                                length += std::sqrt(double((points[i] - points[i - 1]).lengthSquared()));
                             }
                             v = length > 0.0 && count >= 2 ? float(double(v) / length) : 0.0f;
                         }
@@ -197,8 +191,9 @@ void Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
                             ++notANumber;
                             continue;
                         }
-                        ChangeLength(points, changed, count, v, useScaling);
-                        hair.SetStrandPoints(s, 0, count, changed.data(), space);
+                        ChangeLength(points.data(), changed.data(), count, v, useScaling);
+                        std::copy(changed.begin(), changed.end(), points.begin());
+                        strands.Store(s);
                     }
                 });
     if (notANumber.load() > 0)

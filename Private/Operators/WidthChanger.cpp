@@ -6,6 +6,7 @@
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
 #include "Private/StrandGroupApplicationTester.h"
+#include "Private/StrandPoints.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -139,11 +140,10 @@ void WidthChanger::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
     {
         distances.assign(std::size_t(hair.GetVertexCount()), 0.0f);
         std::vector<float> strandLengths(std::size_t(strandCount), 0.0f);
-        const int space = hair.GetCoordinateSpace();
+        const StrandPoints strands(hair, hair.GetCoordinateSpace());
         ParallelFor(0, strandCount,
                     [&](int first, int last)
                     {
-                        std::vector<Vector3> points;
                         for (int s = first; s < last; ++s)
                         {
                             const int count = pointCounts[std::size_t(s)];
@@ -152,15 +152,15 @@ void WidthChanger::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
                             {
                                 continue;
                             }
-                            points.resize(std::size_t(count));
-                            if (!hair.GetStrandPoints(s, 0, count, points.data(), space))
+                            const StrandSlice<const Vector3> points = strands[s];
+                            if (points.size() != count)
                             {
                                 continue;
                             }
                             double sum = 0.0;
                             for (int m = 1; m < count; ++m)
                             {
-                                sum += double((points[std::size_t(m)] - points[std::size_t(m - 1)]).length());
+                                sum += double((points[m] - points[m - 1]).length());
                                 distances[std::size_t(start + m)] = float(sum);
                             }
                             strandLengths[std::size_t(s)] = float(sum);
