@@ -1,6 +1,11 @@
 // The parameter container that core operators derive: one value per parameter of the operator's definition,
 // kept inside the object, with change notification; copying between containers; and the chunk form of array
 // parameters.
+//
+// Operators derive it, and code configures an operator in one way: each parameter of the definition through the
+// setter of its type with the operator's Parameter_ index (curl.SetFloat(Curler::Parameter_Phase, 3.0f)), inputs
+// that are not parameters (meshes, maps, channels, curves) through named setters. Operators read their settings
+// with GetIntValue, GetFloatValue and GetBoolValue, so that every default is stated once, in the definition.
 #pragma once
 
 #include "Core/IParameterContainer.h"
@@ -77,6 +82,27 @@ public:
     virtual void OnParameterChanged(int index);
 
     const ParameterContainerDefinition& GetDefinition() const { return *definition; }
+
+    // The current value of a scalar parameter, through the getter of its type: operators read their settings
+    // this way, so that a default is stated once, in the definition.
+    std::int32_t GetIntValue(int index) const
+    {
+        std::int32_t value = 0;
+        GetInt(index, value);
+        return value;
+    }
+    float GetFloatValue(int index) const
+    {
+        float value = 0.0f;
+        GetFloat(index, value);
+        return value;
+    }
+    bool GetBoolValue(int index) const
+    {
+        bool value = false;
+        GetBool(index, value);
+        return value;
+    }
 
     // Direct access for the operator that owns the container; none of these notifies.
 

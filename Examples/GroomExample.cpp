@@ -163,15 +163,15 @@ int Run(const Settings& settings)
     // Shape it: a loose helix with a little noise, then a gentle pull downwards (the amount curve holds most of
     // each segment's own direction).
     Curler curl;
-    curl.distributionMesh_ = sphere;
-    curl.waveform_ = int(Curler::WaveformType::Helix);
-    curl.magnitude_ = 0.2f;
-    curl.phase_ = 3.0f;
-    curl.noiseAmount_ = 0.05f;
+    curl.SetDistributionMesh(sphere);
+    curl.SetInt(Curler::Parameter_Waveform, int(Curler::WaveformType::Helix));
+    curl.SetFloat(Curler::Parameter_Magnitude, 0.2f);
+    curl.SetFloat(Curler::Parameter_Phase, 3.0f);
+    curl.SetFloat(Curler::Parameter_NoiseAmount, 0.05f);
     curl.Apply(hair);
     const ConstantCurve gravityAmount(0.85f);
     Gravity gravity(hair, &gravityAmount);
-    gravity.SetForce(1.0f);
+    gravity.SetFloat(Gravity::Parameter_Force, 1.0f);
     gravity.SetDirection(Vector3(0.0f, -1.0f, 0.0f));
     gravity.Apply(sphere.get());
     const auto bounds = hair.GetBoundingBox();

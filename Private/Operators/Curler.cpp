@@ -40,6 +40,25 @@ const Core::OperatorDefinition& Curler::GetDefinition()
     return definition;
 }
 
+Curler::Curler()
+    : ParameterContainer(GetDefinition())
+{
+}
+
+Curler::Settings Curler::ReadSettings() const
+{
+    Settings settings;
+    settings.waveform = GetIntValue(Parameter_Waveform);
+    settings.magnitude = GetFloatValue(Parameter_Magnitude);
+    settings.phase = GetFloatValue(Parameter_Phase);
+    settings.phaseOffset = GetFloatValue(Parameter_PhaseOffset);
+    settings.stretch = GetFloatValue(Parameter_Stretch);
+    settings.isLengthDependent = GetBoolValue(Parameter_IsLengthDependent);
+    settings.noiseScale = GetFloatValue(Parameter_NoiseScale);
+    settings.noiseAmount = GetFloatValue(Parameter_NoiseAmount);
+    return settings;
+}
+
 float Curler::Wave(float u, float amplitude, const WaveState& state)
 {
     const float sine = std::sin((u * state.stretch + state.phase) * 2.0f * Pi * u + state.angle);
@@ -52,9 +71,9 @@ float Curler::Wave(float u, float amplitude, const WaveState& state)
     return sine * amplitude * state.magnitude + state.offset;
 }
 
-Curler::WaveState Curler::MakeWaveState(const Vector3& c, int strand) const
+Curler::WaveState Curler::MakeWaveState(const Settings& settings, const Vector3& c, int strand) const
 {
-    WaveState state{phase_, magnitude_, stretch_, phaseOffset_, 0.0f};
+    WaveState state{settings.phase, settings.magnitude, settings.stretch, settings.phaseOffset, 0.0f};
     if (phaseMultiplier_.sampler.HasMap())
     {
         state.phase *= phaseMultiplier_.sampler.GetValue(strand, 0.0f, 1.0f);
@@ -71,18 +90,19 @@ Curler::WaveState Curler::MakeWaveState(const Vector3& c, int strand) const
     {
         state.stretch *= stretchAccessor_.GetValue(strand, 0);
     }
-    if (noiseAmount_ >= 0.00001f)
+    if (settings.noiseAmount >= 0.00001f)
     {
-        const float x = c[0] * noiseScale_;
-        const float y = c[1] * noiseScale_;
+        const float x = c[0] * settings.noiseScale;
+        const float y = c[1] * settings.noiseScale;
         const float n = NoiseGenerator<float>::GetInstance().GetValue(x, y);
-        state.phase += n * 0.02f * noiseAmount_;
-        state.angle += n * Pi * noiseAmount_;
-        state.magnitude += n * 3.0f * noiseAmount_;
+        state.phase += n * 0.02f * settings.noiseAmount;
+        state.angle += n * Pi * settings.noiseAmount;
+        state.magnitude += n * 3.0f * settings.noiseAmount;
         if (state.phase != state.phase)
         {
             ZANTIV_CHECK(state.phase == state.phase);
-            ZANTIV_LOG_ERROR("Invalid noise value: {}, ({}, {}), {}, {}", n, c[0], c[1], noiseScale_, noiseAmount_);
+            ZANTIV_LOG_ERROR("Invalid noise value: {}, ({}, {}), {}, {}", n, c[0], c[1], settings.noiseScale,
+                             settings.noiseAmount);
             state.angle = 0.0f;
             state.phase = 0.0f;
         }
@@ -93,25 +113,25 @@ Curler::WaveState Curler::MakeWaveState(const Vector3& c, int strand) const
 void Curler::CurlStrand(const Vector3& textureCoordinate, int strand, float relativeLength,
                         const StrandTransform* frames, Vector3* points, int count) const
 {
-    CurlStrandWithTable(textureCoordinate, strand, relativeLength, frames, points, count, nullptr);
+    CurlStrandWithTable(ReadSettings(), textureCoordinate, strand, relativeLength, frames, points, count, nullptr);
 }
 
-void Curler::CurlStrandWithTable(const Vector3& textureCoordinate, int strand, float relativeLength,
-                                 const StrandTransform* frames, Vector3* points, int count,
+void Curler::CurlStrandWithTable(const Settings& settings, const Vector3& textureCoordinate, int strand,
+                                 float relativeLength, const StrandTransform* frames, Vector3* points, int count,
                                  const std::vector<float>* curveTable) const
 {
     if (count < 2)
     {
         return;
     }
-    const WaveState state = MakeWaveState(textureCoordinate, strand);
+    const WaveState state = MakeWaveState(settings, textureCoordinate, strand);
     WaveState quarter = state;
     quarter.angle = state.angle + 0.5f * Pi;
-    const bool helix = waveform_ == int(WaveformType::Helix);
+    const bool helix = settings.waveform == int(WaveformType::Helix);
     // The wave's value at the root, subtracted so that the root never moves.
     const float rootSine = std::sin(state.angle);
     const float rootCosine = std::sin(quarter.angle);
-    const bool useTable = curveTable != nullptr && int(curveTable->size()) == count && !isLengthDependent_;
+    const bool useTable = curveTable != nullptr && int(curveTable->size()) == count && !settings.isLengthDependent;
     const Vector3 root = points[0];
     for (int i = 1; i < count; ++i)
     {
@@ -121,7 +141,7 @@ void Curler::CurlStrandWithTable(const Vector3& textureCoordinate, int strand, f
             continue;
         }
         float u = t;
-        if (isLengthDependent_)
+        if (settings.isLengthDependent)
         {
             u = 0.01f * float(std::sqrt(double((points[i] - root).lengthSquared())));
         }
@@ -158,6 +178,7 @@ void Curler::Apply(IHair& hair)
     }
     hair.SetCoordinateSpace(CoordinateSpace_Strand);
     const IPolygonMeshSA* mesh = distributionMesh_.get();
+    const Settings settings = ReadSettings();
 
     textureCoordinates_.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
     hair.GetTextureCoordinates(magnitudeMultiplier_.textureChannel, 0, strandCount, textureCoordinates_.data(),
@@ -229,7 +250,9 @@ void Curler::Apply(IHair& hair)
     stretchAccessorUsable_ = bind(stretchAccessor_, stretchChannel_, "stretch");
 
     tester_.Set(&hair);
-    tester_.SetAllowedGroupSet(strandGroupPattern_.c_str());
+    const wchar_t* pattern = nullptr;
+    GetString(Parameter_StrandGroupPattern, pattern);
+    tester_.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
 
     const HairBaseSA* hairBase = AsHairBase(hair);
     ParallelFor(
@@ -268,7 +291,7 @@ void Curler::Apply(IHair& hair)
                 ComputeStrandPointFrames(points.data(), count, frames.data(), up, fixedUp);
                 // With every strand of zero length nothing has a length to curl by.
                 const float relative = longestLength_ > 0.0f ? strandLengths_[std::size_t(s)] / longestLength_ : 0.0f;
-                if (magnitudeCurve_ != nullptr && !isLengthDependent_ && int(curveTable.size()) != count)
+                if (magnitudeCurve_ != nullptr && !settings.isLengthDependent && int(curveTable.size()) != count)
                 {
                     curveTable.resize(std::size_t(count));
                     curveTable[0] = magnitudeCurve_->Evaluate(0.0f);
@@ -277,8 +300,8 @@ void Curler::Apply(IHair& hair)
                         curveTable[std::size_t(i)] = magnitudeCurve_->Evaluate(float(i) / float(count - 1));
                     }
                 }
-                CurlStrandWithTable(textureCoordinates_[std::size_t(s)], s, relative, frames.data(), points.data(),
-                                    count, &curveTable);
+                CurlStrandWithTable(settings, textureCoordinates_[std::size_t(s)], s, relative, frames.data(),
+                                    points.data(), count, &curveTable);
                 strands.Store(s);
             }
         });

@@ -2,11 +2,11 @@
 // runs along the strand ("Sine"), or by a sine and a cosine wave on two perpendicular axes, which winds the strand
 // into a helix ("Helix"). Frequency, growth, starting angle and amplitude vary per strand by maps and channels, the
 // amplitude also by a ramp along the strand, and a smooth noise over the strands' texture coordinates perturbs
-// them; long strands curl more. A plain configuration object whose definition "Curl" serves the host node's
-// parameter container and groom templates.
+// them; long strands curl more. Its settings are the parameters of the definition "Curl"; the inputs that are not
+// parameters (mesh, maps, channels, curve) are given through setters.
 #pragma once
 
-#include "Core/OperatorDefinition.h"
+#include "Core/ParameterContainer.h"
 #include "Private/IFunction.h"
 #include "Private/IHair.h"
 #include "Private/IPolygonMeshSA.h"
@@ -24,7 +24,7 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
-class Curler
+class Curler : public Core::ParameterContainer
 {
 public:
     static constexpr Core::OperatorType OperatorId = 0;
@@ -35,19 +35,19 @@ public:
         Helix = 1,
     };
 
-    // Parameter indices of the definition "Curl".
+    // Parameter indices of the definition "Curl" (types and defaults are the definition's).
     enum Parameter
     {
-        Parameter_Waveform = 0,           // enumeration "Sine", "Helix"; default 1
-        Parameter_Magnitude = 1,          // float 1
-        Parameter_MagnitudeCurve = 2,     // float array
-        Parameter_Phase = 3,              // float 2
-        Parameter_PhaseOffset = 4,        // float 0
-        Parameter_Stretch = 5,            // float 0
-        Parameter_IsLengthDependent = 6,  // bool false
-        Parameter_NoiseScale = 7,         // float 3
-        Parameter_NoiseAmount = 8,        // float 1
-        Parameter_StrandGroupPattern = 9, // wide string ""
+        Parameter_Waveform = 0, // a WaveformType
+        Parameter_Magnitude = 1,
+        Parameter_MagnitudeCurve = 2, // the curve given by SetMagnitudeCurve is evaluated
+        Parameter_Phase = 3,
+        Parameter_PhaseOffset = 4,
+        Parameter_Stretch = 5,
+        Parameter_IsLengthDependent = 6,
+        Parameter_NoiseScale = 7,
+        Parameter_NoiseAmount = 8,
+        Parameter_StrandGroupPattern = 9,
     };
 
     // The per-strand wave.
@@ -62,6 +62,30 @@ public:
 
     static const Core::OperatorDefinition& GetDefinition();
 
+    Curler();
+
+    // Inputs that are not parameters ---------------------------------------------------------------------------
+    // The distribution mesh (may be null) gives up vectors and mesh channels.
+    void SetDistributionMesh(std::shared_ptr<const IPolygonMeshSA> mesh) { distributionMesh_ = std::move(mesh); }
+    // Only points whose fraction along the strand lies in [start, end] move; [0, 1] at first.
+    void SetAppliedInterval(float start, float end)
+    {
+        appliedIntervalStart_ = start;
+        appliedIntervalEnd_ = end;
+    }
+    void SetPhaseMap(const StrandMapMultiplier& multiplier) { phaseMultiplier_ = multiplier; }
+    void SetMagnitudeMap(const StrandMapMultiplier& multiplier) { magnitudeMultiplier_ = multiplier; }
+    void SetStretchMap(const StrandMapMultiplier& multiplier) { stretchMultiplier_ = multiplier; }
+    const StrandMapMultiplier& GetMagnitudeMap() const { return magnitudeMultiplier_; }
+    void SetMagnitudeChannel(const StrandChannelSelector& selector) { magnitudeChannel_ = selector; }
+    void SetPhaseChannel(const StrandChannelSelector& selector) { phaseChannel_ = selector; }
+    void SetStretchChannel(const StrandChannelSelector& selector) { stretchChannel_ = selector; }
+    // The magnitude ramp along the strand (not owned, evaluated concurrently; null: none).
+    void SetMagnitudeCurve(const IFunction<float, float>* curve) { magnitudeCurve_ = curve; }
+    // With it on (the default), only strands flagged in per-strand channel 0 are curled while the hair has
+    // selected strands.
+    void SetRestrictToFlagged(bool on) { restrictToFlagged_ = on; }
+
     // Curls the hair in place; it is switched to strand-space storage (and stays so) when it has strands. Never
     // throws for bad input: a NaN wave or noise value is reported and replaced by 0; a channel the hair or mesh
     // cannot give is ignored with a warning. One-point strands and zero-length strands are left as they are.
@@ -74,37 +98,39 @@ public:
     // sin((u stretch + phase) 2 pi u + angle) a magnitude + offset; a NaN sine is reported and gives 0.
     static float Wave(float u, float amplitude, const WaveState& state);
 
-    // Settings the host sets directly (defaults equal the definition's) --------------------------------------
+private:
+    // The parameters as read at the start of a curl.
+    struct Settings
+    {
+        int waveform;
+        float magnitude;
+        float phase;
+        float phaseOffset;
+        float stretch;
+        bool isLengthDependent;
+        float noiseScale;
+        float noiseAmount;
+    };
+    Settings ReadSettings() const;
+
+    // CurlStrand with the magnitude curve read from a table of its values at the point fractions (used when the
+    // table has one value per point and the wave follows point indices).
+    void CurlStrandWithTable(const Settings& settings, const Vector3& textureCoordinate, int strand,
+                             float relativeLength, const StrandTransform* frames, Vector3* points, int count,
+                             const std::vector<float>* curveTable) const;
+    WaveState MakeWaveState(const Settings& settings, const Vector3& textureCoordinate, int strand) const;
+
     std::shared_ptr<const IPolygonMeshSA> distributionMesh_;
-    bool isLengthDependent_ = false;
     float appliedIntervalStart_ = 0.0f;
     float appliedIntervalEnd_ = 1.0f;
-    float phase_ = 2.0f;
-    float magnitude_ = 1.0f;
-    float stretch_ = 0.0f;
-    float phaseOffset_ = 0.0f;
-    float noiseScale_ = 3.0f;
-    float noiseAmount_ = 1.0f;
-    int waveform_ = int(WaveformType::Helix);
-    std::string strandGroupPattern_;
     StrandMapMultiplier phaseMultiplier_;
     StrandMapMultiplier magnitudeMultiplier_;
     StrandMapMultiplier stretchMultiplier_;
     StrandChannelSelector magnitudeChannel_{StrandChannelSelector::Type_None, 0};
     StrandChannelSelector phaseChannel_{StrandChannelSelector::Type_None, 0};
     StrandChannelSelector stretchChannel_{StrandChannelSelector::Type_None, 0};
-    // Not owned; evaluated concurrently.
     const IFunction<float, float>* magnitudeCurve_ = nullptr;
-    // Only strands flagged in per-strand channel 0 are curled while the hair has selected strands.
     bool restrictToFlagged_ = true;
-
-private:
-    // CurlStrand with the magnitude curve read from a table of its values at the point fractions (used when the
-    // table has one value per point and the wave follows point indices).
-    void CurlStrandWithTable(const Vector3& textureCoordinate, int strand, float relativeLength,
-                             const StrandTransform* frames, Vector3* points, int count,
-                             const std::vector<float>* curveTable) const;
-    WaveState MakeWaveState(const Vector3& textureCoordinate, int strand) const;
 
     std::vector<Vector3> textureCoordinates_;
     StrandChannelAccessor magnitudeAccessor_;

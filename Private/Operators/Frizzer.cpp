@@ -93,8 +93,7 @@ void Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
     tester_.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
 
     hair.SetCoordinateSpace(CoordinateSpace_Strand);
-    bool addOutlierChannel = false;
-    GetBool(Parameter_AddOutlierChannel, addOutlierChannel);
+    const bool addOutlierChannel = GetBoolValue(Parameter_AddOutlierChannel);
     outlierValues_.clear();
     if (addOutlierChannel)
     {
@@ -152,18 +151,12 @@ void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMe
         }
     }
 
-    int seed = 1;
-    float outlierPercent = 0.1f;
-    float outlierAmount = 5.0f;
-    float amount = 20.0f;
-    float scale = 1.0f;
-    bool isLengthDependent = false;
-    GetInt(Parameter_RandomSeed, seed);
-    GetFloat(Parameter_OutlierPercent, outlierPercent);
-    GetFloat(Parameter_OutlierAmount, outlierAmount);
-    GetFloat(Parameter_Amount, amount);
-    GetFloat(Parameter_Scale, scale);
-    GetBool(Parameter_IsLengthDependent, isLengthDependent);
+    const int seed = GetIntValue(Parameter_RandomSeed);
+    const float outlierPercent = GetFloatValue(Parameter_OutlierPercent);
+    const float outlierAmount = GetFloatValue(Parameter_OutlierAmount);
+    const float amount = GetFloatValue(Parameter_Amount);
+    const float scale = GetFloatValue(Parameter_Scale);
+    const bool isLengthDependent = GetBoolValue(Parameter_IsLengthDependent);
 
     RandomEngine engine(RandomSeed(3, OperatorId, 1, std::uint32_t(seed)));
     UniformFloatDistribution phases(engine, 0.0f, float(noiseGeneratorPeriod));

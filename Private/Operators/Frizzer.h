@@ -28,19 +28,19 @@ public:
     static constexpr Core::OperatorType OperatorId = 3;
     static constexpr const wchar_t* OutlierChannelName = L"FrizzOutliers";
 
-    // Parameter indices of the definition "Frizz".
+    // Parameter indices of the definition "Frizz" (types and defaults are the definition's).
     enum Parameter
     {
-        Parameter_Amount = 0,             // float 20
-        Parameter_AmountCurve = 1,        // float array (the curve given at construction is evaluated)
-        Parameter_Scale = 2,              // float 1
-        Parameter_OutlierPercent = 3,     // float 0.1, probability 0..1
-        Parameter_OutlierAmount = 4,      // float 5
-        Parameter_RandomSeed = 5,         // int 1
-        Parameter_StrandGroup = 6,        // int 0, folded into the pattern by hosts
-        Parameter_StrandGroupPattern = 7, // wide string ""
-        Parameter_IsLengthDependent = 8,  // bool false
-        Parameter_AddOutlierChannel = 9,  // bool false
+        Parameter_Amount = 0,
+        Parameter_AmountCurve = 1, // the curve given at construction is evaluated
+        Parameter_Scale = 2,
+        Parameter_OutlierPercent = 3, // a probability, 0..1
+        Parameter_OutlierAmount = 4,
+        Parameter_RandomSeed = 5,
+        Parameter_StrandGroup = 6, // folded into the pattern by hosts
+        Parameter_StrandGroupPattern = 7,
+        Parameter_IsLengthDependent = 8,
+        Parameter_AddOutlierChannel = 9,
     };
 
     // The hair and the curve (may be null) are not owned and must outlive the operator.

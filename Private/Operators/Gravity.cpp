@@ -30,7 +30,8 @@ const Core::OperatorDefinition& Gravity::GetDefinition()
 }
 
 Gravity::Gravity(IHair& hair, const IFunction<float, float>* amountCurve)
-    : hair_(&hair)
+    : ParameterContainer(GetDefinition())
+    , hair_(&hair)
     , amountCurve_(amountCurve)
 {
 }
@@ -61,7 +62,8 @@ Vector3 Gravity::GetDirectionFromRotation(const Vector3& angles)
 
 void Gravity::Apply(const IPolygonMeshSA* distributionMesh)
 {
-    if (force_ < 0.00001f)
+    const float force = GetFloatValue(Parameter_Force);
+    if (force < 0.00001f)
     {
         return;
     }
@@ -72,7 +74,7 @@ void Gravity::Apply(const IPolygonMeshSA* distributionMesh)
         ZANTIV_LOG_WARNING("Gravity: the hair cannot be bent because it is not a hair base object");
         return;
     }
-    const Vector3 gravity = direction_ * force_;
+    const Vector3 gravity = direction_ * force;
     const int strandCount = hair.GetStrandCount();
 
     std::vector<Vector3> coordinates;
@@ -101,7 +103,9 @@ void Gravity::Apply(const IPolygonMeshSA* distributionMesh)
 
     StrandGroupApplicationTester tester;
     tester.Set(&hair);
-    tester.SetAllowedGroupSet(pattern_.c_str());
+    const wchar_t* pattern = nullptr;
+    GetString(Parameter_StrandGroupPattern, pattern);
+    tester.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
 
     StrandPoints strands(hair, CoordinateSpace_Strand, StrandPoints::Writable);
     const IFunction<float, float>* curve = amountCurve_;

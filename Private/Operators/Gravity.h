@@ -4,7 +4,7 @@
 // host node's parameter container and groom templates.
 #pragma once
 
-#include "Core/OperatorDefinition.h"
+#include "Core/ParameterContainer.h"
 #include "Private/IFunction.h"
 #include "Private/IHair.h"
 #include "Private/IPolygonMeshSA.h"
@@ -18,19 +18,19 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
-class Gravity
+class Gravity : public Core::ParameterContainer
 {
 public:
     static constexpr Core::OperatorType OperatorId = 16;
 
-    // Parameter indices of the definition "Gravity".
+    // Parameter indices of the definition "Gravity" (types and defaults are the definition's).
     enum Parameter
     {
-        Parameter_StrandGroup = 0,        // int 0
-        Parameter_Force = 1,              // float 1
-        Parameter_Repel = 2,              // float 1
-        Parameter_AmountCurve = 3,        // float array
-        Parameter_StrandGroupPattern = 4, // wide string ""
+        Parameter_StrandGroup = 0, // folded into the pattern by hosts
+        Parameter_Force = 1,
+        Parameter_Repel = 2,       // kept for the host; the bending does not read it
+        Parameter_AmountCurve = 3, // the curve given at construction is evaluated
+        Parameter_StrandGroupPattern = 4,
     };
 
     // The hair (not owned) and the amount curve (not owned, may be null) must outlive the object.
@@ -38,15 +38,12 @@ public:
 
     static const Core::OperatorDefinition& GetDefinition();
 
-    void SetForce(float force) { force_ = force; }
-    float GetForce() const { return force_; }
+    // Inputs that are not parameters ---------------------------------------------------------------------------
     // In the hair's object space.
     void SetDirection(const Vector3& direction) { direction_ = direction; }
     const Vector3& GetDirection() const { return direction_; }
-    void SetStrandGroupPattern(const std::string& pattern) { pattern_ = pattern; }
-    // Kept for the host; the bending does not read them.
+    // Kept for the host; the bending does not read it.
     void SetTransform(const StrandTransform& transform) { transform_ = transform; }
-    void SetRepel(float repel) { repel_ = repel; }
     void SetForceMultiplier(const StrandMapMultiplier& multiplier) { forceMultiplier_ = multiplier; }
     void SetForceChannel(const StrandChannelSelector& selector) { forceChannel_ = selector; }
 
@@ -65,10 +62,7 @@ private:
     IHair* hair_;
     StrandTransform transform_;
     const IFunction<float, float>* amountCurve_;
-    float force_ = 1.0f;
     Vector3 direction_{0.0f, -1.0f, 0.0f};
-    std::string pattern_;
-    float repel_ = 1.0f;
     StrandMapMultiplier forceMultiplier_;
     StrandChannelSelector forceChannel_{StrandChannelSelector::Type_None, 0};
 };

@@ -113,7 +113,7 @@ void BM_Gravity(benchmark::State& state)
                 [&](IHair& hair)
                 {
                     Gravity gravity(hair, &curve);
-                    gravity.SetForce(0.7f);
+                    gravity.SetFloat(Gravity::Parameter_Force, 0.7f);
                     gravity.Apply(nullptr);
                 });
 }
@@ -126,8 +126,8 @@ void BM_Curl(benchmark::State& state)
                 [&](IHair& hair)
                 {
                     Curler curler;
-                    curler.restrictToFlagged_ = false;
-                    curler.magnitudeCurve_ = &curve;
+                    curler.SetRestrictToFlagged(false);
+                    curler.SetMagnitudeCurve(&curve);
                     curler.Apply(hair);
                 });
 }

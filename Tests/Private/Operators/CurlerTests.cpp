@@ -22,10 +22,10 @@ constexpr float TwoPi = 6.28318530717958647692f;
 Curler MakeCurler(Curler::WaveformType waveform)
 {
     Curler curler;
-    curler.waveform_ = int(waveform);
-    curler.phase_ = 1.0f;
-    curler.noiseAmount_ = 0.0f;
-    curler.restrictToFlagged_ = false;
+    curler.SetInt(Curler::Parameter_Waveform, int(waveform));
+    curler.SetFloat(Curler::Parameter_Phase, 1.0f);
+    curler.SetFloat(Curler::Parameter_NoiseAmount, 0.0f);
+    curler.SetRestrictToFlagged(false);
     return curler;
 }
 
@@ -85,7 +85,7 @@ TEST(Curler, LengthDependentWavesFollowTheDistanceFromTheRoot)
     HairTestSupport::FillHair(hair, {StraightStrand(Vector3(0, 0, 0), Vector3(0, 1, 0), 11, 5.0f),
                                      StraightStrand(Vector3(3, 0, 0), Vector3(0, 1, 0), 11, 2.5f)});
     Curler curler = MakeCurler(Curler::WaveformType::Sine);
-    curler.isLengthDependent_ = true;
+    curler.SetBool(Curler::Parameter_IsLengthDependent, true);
     curler.Apply(hair);
     const auto after = ReadAll(hair, CoordinateSpace_Strand);
     // 20 units from the root both strands are at u = 0.2; the shorter one curls half as much.
@@ -102,7 +102,7 @@ TEST(Curler, RejectedStrandsStillCountTowardsTheLongestLength)
     SetGroups(hair, {1, 2});
     const auto before = ReadAll(hair, CoordinateSpace_Strand);
     Curler curler = MakeCurler(Curler::WaveformType::Sine);
-    curler.strandGroupPattern_ = "2";
+    curler.SetString(Curler::Parameter_StrandGroupPattern, L"2");
     curler.Apply(hair);
     const auto after = ReadAll(hair, CoordinateSpace_Strand);
     ExpectSameStrands({after[0]}, {before[0]});
@@ -123,15 +123,15 @@ TEST(Curler, CurveChannelAndMapScaleTheAmplitude)
     HairTestSupport::RampMap map(1.0f, 0.0f);
 
     Curler curler = MakeCurler(Curler::WaveformType::Sine);
-    curler.magnitudeCurve_ = &curve;
-    curler.magnitudeChannel_ = StrandChannelSelector{StrandChannelSelector::Type_PerVertex, 0};
-    curler.magnitudeMultiplier_.sampler = StrandMapSampler(&map, false);
+    curler.SetMagnitudeCurve(&curve);
+    curler.SetMagnitudeChannel(StrandChannelSelector{StrandChannelSelector::Type_PerVertex, 0});
+    curler.SetMagnitudeMap(StrandMapMultiplier{StrandMapSampler(&map, false)});
     curler.Apply(hair);
     const auto after = ReadAll(hair, CoordinateSpace_Strand);
     const float sine = std::sin(TwoPi * 0.3f);
     ExpectNear(after[0][3], Vector3(0, 3, 0) + SideAxis * (0.5f * 4.0f * 1.0f * sine), 2e-5f);
     ExpectNear(after[1][3], Vector3(3, 3, 0) + SideAxis * (0.5f * 4.0f * 0.5f * sine), 2e-5f);
-    EXPECT_FALSE(curler.magnitudeMultiplier_.sampler.IsContextPrepared());
+    EXPECT_FALSE(curler.GetMagnitudeMap().sampler.IsContextPrepared());
 
     // The phase channel doubles the frequency of strand 1 only.
     TestHair phased;
@@ -139,7 +139,7 @@ TEST(Curler, CurveChannelAndMapScaleTheAmplitude)
                                        StraightStrand(Vector3(3, 0, 0), Vector3(0, 1, 0), 11)});
     SetPerStrandChannel(phased, {1.0f, 2.0f});
     Curler phaseCurler = MakeCurler(Curler::WaveformType::Sine);
-    phaseCurler.phaseChannel_ = StrandChannelSelector{StrandChannelSelector::Type_PerStrand, 0};
+    phaseCurler.SetPhaseChannel(StrandChannelSelector{StrandChannelSelector::Type_PerStrand, 0});
     phaseCurler.Apply(phased);
     const auto phasedAfter = ReadAll(phased, CoordinateSpace_Strand);
     ExpectNear(phasedAfter[1][1], Vector3(3, 1, 0) + SideAxis * std::sin(2.0f * TwoPi * 0.1f), 2e-5f);
@@ -160,7 +160,7 @@ TEST(Curler, NoiseVariesStrandsReproducibly)
         HairTestSupport::FillHair(hair, strands);
         SetStrandU(hair, u);
         Curler curler;
-        curler.restrictToFlagged_ = false;
+        curler.SetRestrictToFlagged(false);
         if (serial)
         {
             SerialLoops loops;
@@ -190,7 +190,7 @@ TEST(Curler, RestrictsToFlaggedStrandsWhileSomeAreSelected)
     hair.SetSelectedStrandIds(&selected, 1);
     const auto before = ReadAll(hair, CoordinateSpace_Strand);
     Curler curler = MakeCurler(Curler::WaveformType::Helix);
-    curler.restrictToFlagged_ = true;
+    curler.SetRestrictToFlagged(true);
     curler.Apply(hair);
     const auto after = ReadAll(hair, CoordinateSpace_Strand);
     EXPECT_NE(after[0][2], before[0][2]);
@@ -219,7 +219,7 @@ TEST(Curler, DegenerateStrandsAndEmptyHairs)
     TestHair mixed;
     HairTestSupport::FillHair(
         mixed, {StraightStrand(Vector3(0, 0, 0), Vector3(0, 1, 0), 5), std::vector<Vector3>(5, Vector3(2, 2, 2))});
-    curler.noiseAmount_ = 1.0f;
+    curler.SetFloat(Curler::Parameter_NoiseAmount, 1.0f);
     curler.Apply(mixed);
     const auto after = ReadAll(mixed, CoordinateSpace_Strand);
     EXPECT_TRUE(AllFinite(after));

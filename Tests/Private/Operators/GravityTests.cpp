@@ -80,7 +80,7 @@ TEST(Gravity, ForceBelowThresholdTouchesNothing)
     hair.GetBoundingBox();
     ASSERT_TRUE(hair.IsBoundingBoxValid());
     Gravity gravity(hair, nullptr);
-    gravity.SetForce(0.000005f);
+    gravity.SetFloat(Gravity::Parameter_Force, 0.000005f);
     gravity.Apply(nullptr);
     EXPECT_TRUE(hair.IsBoundingBoxValid());
     ExpectNear(HairTestSupport::ReadStrand(hair, 0, CoordinateSpace_Strand)[2], Vector3(2, 0, 0));
@@ -102,9 +102,9 @@ TEST(Gravity, GravityIsTakenIntoEachStrandsSpace)
     SetGroups(hair, {0, 1});
 
     Gravity gravity(hair, nullptr);
-    gravity.SetForce(2.0f);
+    gravity.SetFloat(Gravity::Parameter_Force, 2.0f);
     gravity.SetDirection(Gravity::GetDirectionFromRotation(Vector3(0, 0, 0.5f * 3.14159265f))); // (1, 0, 0)
-    gravity.SetStrandGroupPattern("0");
+    gravity.SetString(Gravity::Parameter_StrandGroupPattern, L"0");
     gravity.Apply(nullptr);
     const auto strand0 = HairTestSupport::ReadStrand(hair, 0, CoordinateSpace_Object);
     ExpectNear(strand0[0], Vector3(5, 5, 5));
