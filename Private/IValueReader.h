@@ -22,7 +22,8 @@ public:
     virtual double ReadDouble() = 0;
     virtual Vector3 ReadVector3() = 0;
     virtual std::wstring ReadString() = 0;
-    // The position of a key, -1 when the source does not hold it.
+    // The position of the first value after a key (where reading its values starts), -1 when the source does not
+    // hold the key.
     virtual int FindFlag(const wchar_t* name) const = 0;
 
 protected:

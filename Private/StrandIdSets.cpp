@@ -29,5 +29,15 @@ void GetFrozenStrandIdSet(const IHair& hair, std::unordered_set<unsigned>& out)
     }
 }
 
+void CollectSelectedStrandIds(const IHair& hair, std::unordered_set<unsigned>& out)
+{
+    out.clear();
+    std::vector<unsigned> ids(static_cast<std::size_t>(hair.GetSelectedStrandCount()));
+    if (!ids.empty() && hair.GetSelectedStrandIds(0, int(ids.size()), ids.data()))
+    {
+        out.insert(ids.begin(), ids.end());
+    }
+}
+
 } // namespace Hirsuvel
 } // namespace Zantiv

@@ -1,5 +1,5 @@
-// The hidden and frozen strand-id sets of a hair, gathered into hash sets for quick membership tests by operators,
-// simulators and mesh builders.
+// The selected, hidden and frozen strand-id sets of a hair, gathered into hash sets for quick membership tests by
+// operators, simulators and mesh builders.
 #pragma once
 
 #include <unordered_set>
@@ -16,6 +16,9 @@ void GetHiddenStrandIdSet(const IHair& hair, std::unordered_set<unsigned>& out);
 
 /// Replaces out with the hair's frozen strand ids. A failed read leaves out empty.
 void GetFrozenStrandIdSet(const IHair& hair, std::unordered_set<unsigned>& out);
+
+/// Replaces out with the hair's selected strand ids. A failed read leaves out empty.
+void CollectSelectedStrandIds(const IHair& hair, std::unordered_set<unsigned>& out);
 
 } // namespace Hirsuvel
 } // namespace Zantiv

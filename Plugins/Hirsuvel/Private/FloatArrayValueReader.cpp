@@ -1,4 +1,5 @@
 #include "Plugins/Hirsuvel/Private/FloatArrayValueReader.h"
+#include "Plugins/Hirsuvel/Private/FloatArrayValueWriter.h"
 
 #include <cmath>
 #include <cwchar>
@@ -59,7 +60,16 @@ Zantiv::Hirsuvel::Vector3 FloatArrayValueReader::ReadVector3()
 
 int FloatArrayValueReader::FindFlag(const wchar_t* name) const
 {
-    return name != nullptr && std::wcscmp(name, L"eg") == 0 ? 0 : -1;
+    if (name == nullptr)
+    {
+        return -1;
+    }
+    const bool withRoots = data.size() > 0 && data.data()[0] == float(ShapeChangesWithRootsMarker);
+    if (std::wcscmp(name, L"eg") == 0)
+    {
+        return withRoots ? -1 : 0;
+    }
+    return withRoots && std::wcscmp(name, L"eg2") == 0 ? 1 : -1;
 }
 
 } // namespace Hirsuvel

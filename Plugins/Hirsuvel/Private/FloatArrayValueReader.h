@@ -1,5 +1,6 @@
 // FloatArrayValueReader: reads back, from a plain float array, the shape-change section of a recorded guide edit
-// that FloatArrayValueWriter stored; it answers the key "eg" at position 0.
+// that FloatArrayValueWriter stored; it answers the key "eg" at position 0, or "eg2" at position 1 behind the
+// writer's marker.
 #pragma once
 
 #include "NativeTools/Span.h"
@@ -31,7 +32,8 @@ public:
     Zantiv::Hirsuvel::Vector3 ReadVector3() override;
     // An empty text; the position stays.
     std::wstring ReadString() override { return std::wstring(); }
-    // 0 for "eg", -1 for any other key; the position stays.
+    // An array that starts with the "eg2" marker: 1 for "eg2"; any other array: 0 for "eg". -1 otherwise; the
+    // position stays.
     int FindFlag(const wchar_t* name) const override;
 
     Span<const float> data;

@@ -24,9 +24,22 @@ void FloatArrayValueWriter::Write(double value)
 
 void FloatArrayValueWriter::Write(const wchar_t* text)
 {
-    if (text != nullptr && std::wcscmp(text, L"eg") == 0)
+    if (text == nullptr || recording)
+    {
+        return;
+    }
+    if (std::wcscmp(text, L"eg") == 0)
     {
         recording = true;
+    }
+    else if (std::wcscmp(text, L"eg2") == 0)
+    {
+        // Shape changes with root positions: a leading marker that no "eg" array starts with (its count).
+        recording = true;
+        if (target != nullptr)
+        {
+            target->push_back(float(ShapeChangesWithRootsMarker));
+        }
     }
 }
 

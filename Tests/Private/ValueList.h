@@ -1,0 +1,121 @@
+// Test support: an in-memory keyed value stream for guide deltas. Every key and value is one entry; a key is
+// found at the entry after it (where its values start), as the host's argument lists answer.
+#pragma once
+
+#include "Private/IValueReader.h"
+#include "Private/IValueWriter.h"
+
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace HairTestSupport
+{
+
+using Zantiv::Hirsuvel::Vector3;
+
+struct ValueList final : Zantiv::Hirsuvel::IValueReader, Zantiv::Hirsuvel::IValueWriter
+{
+    struct Key
+    {
+        std::wstring text;
+    };
+    using Entry = std::variant<int, double, Vector3, std::wstring, Key>;
+
+    void Write(double value) override { entries.emplace_back(value); }
+    // Keys are the short texts of the key table; other texts are values.
+    void Write(const wchar_t* text) override
+    {
+        const std::wstring value(text);
+        static const wchar_t* keys[] = {L"v",   L"init", L"eg", L"crc", L"drc", L"rcd", L"rcn", L"cg",
+                                        L"cv",  L"rm",   L"ds", L"vcd", L"dg",  L"s",   L"h",   L"f",
+                                        L"eg2", L"sd",   L"sg", L"sr",  L"cvc", L"rvc", L"dvc"};
+        for (const wchar_t* key : keys)
+        {
+            if (value == key && expectKey)
+            {
+                entries.emplace_back(Key{value});
+                return;
+            }
+        }
+        entries.emplace_back(value);
+    }
+    void Write(const Vector3& value) override { entries.emplace_back(value); }
+    void Write(int value) override { entries.emplace_back(value); }
+
+    int GetCount() const override { return int(entries.size()); }
+    int SetPosition(int newPosition) override
+    {
+        const int previous = position;
+        position = newPosition;
+        return previous;
+    }
+    int ReadInt() override
+    {
+        const Entry& e = Next();
+        if (const int* value = std::get_if<int>(&e))
+        {
+            return *value;
+        }
+        if (const double* value = std::get_if<double>(&e))
+        {
+            return int(*value);
+        }
+        return 0;
+    }
+    double ReadDouble() override
+    {
+        const Entry& e = Next();
+        if (const double* value = std::get_if<double>(&e))
+        {
+            return *value;
+        }
+        if (const int* value = std::get_if<int>(&e))
+        {
+            return double(*value);
+        }
+        return 0.0;
+    }
+    Vector3 ReadVector3() override
+    {
+        const Entry& e = Next();
+        const Vector3* value = std::get_if<Vector3>(&e);
+        return value != nullptr ? *value : Vector3(0.0f, 0.0f, 0.0f);
+    }
+    std::wstring ReadString() override
+    {
+        const Entry& e = Next();
+        const std::wstring* value = std::get_if<std::wstring>(&e);
+        return value != nullptr ? *value : std::wstring();
+    }
+    int FindFlag(const wchar_t* name) const override
+    {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+        {
+            const Key* key = std::get_if<Key>(&entries[i]);
+            if (key != nullptr && key->text == name)
+            {
+                return int(i) + 1;
+            }
+        }
+        return -1;
+    }
+
+    // Writing a key text as a value (for a channel name equal to a key) is not needed by the tests.
+    bool expectKey = true;
+    std::vector<Entry> entries;
+    int position = 0;
+
+private:
+    const Entry& Next()
+    {
+        if (position < 0 || position >= int(entries.size()))
+        {
+            throw std::out_of_range("read past the values");
+        }
+        return entries[std::size_t(position++)];
+    }
+};
+
+} // namespace HairTestSupport
