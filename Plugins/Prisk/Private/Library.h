@@ -27,7 +27,7 @@ struct MapDescriptor
 
 /// Made by CreateLibrary for an adapter kind, destroyed by DeleteLibrary after every model made on it. Used from
 /// one thread at a time; the registries only grow.
-class Library : public ILibrary, public IStringRegistry
+class Library final : public ILibrary, public IStringRegistry
 {
 public:
     /// Loads the adapter library of the kind from this library's folder (LoadAdapters), registers every adapter's
