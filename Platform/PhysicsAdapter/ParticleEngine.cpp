@@ -256,8 +256,7 @@ void ParticleEngine::Collide(Vector3& position, Vector3& velocity, float radius)
         }
         else if (shape->GetType() == GeometryType_Sphere)
         {
-            CollideWithSphere(toWorld.column(3), static_cast<ISphere*>(shape)->GetRadius(), position, velocity,
-                              radius);
+            CollideWithSphere(toWorld.column(3), static_cast<ISphere*>(shape)->GetRadius(), position, velocity, radius);
         }
     }
 }
@@ -341,8 +340,9 @@ bool ParticleEngine::SaveGeometryState(IWorldGeometry* geometry, void** state)
 bool ParticleEngine::LoadGeometryState(IWorldGeometry* geometry, void* state)
 {
     Record("LoadGeometryState");
-    const auto saved = std::find_if(savedStates_.begin(), savedStates_.end(),
-                                    [state](const std::unique_ptr<ParticleState>& entry) { return entry.get() == state; });
+    const auto saved =
+        std::find_if(savedStates_.begin(), savedStates_.end(),
+                     [state](const std::unique_ptr<ParticleState>& entry) { return entry.get() == state; });
     IParticles* particles = geometry != nullptr ? GetSimulatedParticles(*geometry) : nullptr;
     if (saved == savedStates_.end() || particles == nullptr)
     {

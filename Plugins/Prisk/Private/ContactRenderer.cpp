@@ -288,8 +288,9 @@ bool ContactRenderer::Impl::ValidateContactShader()
         return ZANTIV_FAIL(log);
     }
     glUseProgram(program);
-    const std::pair<const char*, GLint> units[] = {{"contactPlane", 0},   {"contactPlaneDepth", 1}, {"previousUvMap", 2},
-                                                   {"penetrationMap", 3}, {"uvMap", 4},             {"uvSlidingMap", 5}};
+    const std::pair<const char*, GLint> units[] = {{"contactPlane", 0},  {"contactPlaneDepth", 1},
+                                                   {"previousUvMap", 2}, {"penetrationMap", 3},
+                                                   {"uvMap", 4},         {"uvSlidingMap", 5}};
     for (const auto& [name, unit] : units)
     {
         glUniform1i(glGetUniformLocation(program, name), unit);
@@ -340,8 +341,8 @@ bool ContactRenderer::Impl::RenderLayer(int layer, const Transform& view, const 
 
     // The matrix glOrtho builds for the extent, near -1 and far 1.
     const float l = extent[0], r = extent[1], b = extent[2], t = extent[3];
-    const GLfloat projection[16] = {2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -1, 0,
-                                    -(r + l) / (r - l), -(t + b) / (t - b), 0, 1};
+    const GLfloat projection[16] = {2 / (r - l),        0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -1, 0, -(r + l) / (r - l),
+                                    -(t + b) / (t - b), 0, 1};
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(projection);
     glMatrixMode(GL_MODELVIEW);

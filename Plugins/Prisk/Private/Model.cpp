@@ -32,8 +32,8 @@ Model::~Model() = default;
 
 Model::GeometryList::iterator Model::Find(GeometryList& list, const IWorldGeometry* geometry)
 {
-    return std::find_if(list.begin(), list.end(), [geometry](const std::shared_ptr<WorldGeometry>& entry)
-                        { return entry.get() == geometry; });
+    return std::find_if(list.begin(), list.end(),
+                        [geometry](const std::shared_ptr<WorldGeometry>& entry) { return entry.get() == geometry; });
 }
 
 void Model::SortByPreparePriority(GeometryList& list)
@@ -59,8 +59,8 @@ IWorldGeometry* Model::GetWorldGeometry(std::uint32_t index)
 
 std::shared_ptr<WorldGeometry> Model::FindWorldGeometryHandle(std::int32_t id, bool includeAdded) const
 {
-    for (const GeometryList* list : {&activeGeometries_, includeAdded ? &addedGeometries_ : nullptr,
-                                     &inactiveGeometries_})
+    for (const GeometryList* list :
+         {&activeGeometries_, includeAdded ? &addedGeometries_ : nullptr, &inactiveGeometries_})
     {
         if (list == nullptr)
         {
@@ -321,9 +321,8 @@ void Model::GetPolygonMeshFromParticles(double time, const std::vector<IWorldGeo
         return;
     }
     const float radius = ReadSingleFloat(*firstWorldGeometry->GetMaterial(), 267, 1.0f);
-    ZANTIV_CHECK(WorldGeometry::GetOutputParticlesAsPolygonMesh(particlesList, metaballsVoxelSize, radius,
-                                                                metaballsTextureNearParticleCount, result,
-                                                                &transforms));
+    ZANTIV_CHECK(WorldGeometry::GetOutputParticlesAsPolygonMesh(
+        particlesList, metaballsVoxelSize, radius, metaballsTextureNearParticleCount, result, &transforms));
 }
 
 IWorldGeometry* Model::AddWorldGeometry(std::int32_t id)

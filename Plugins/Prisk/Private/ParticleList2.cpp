@@ -50,8 +50,7 @@ bool ParticleList2::Get(std::size_t index, Vector3& position, Vector3& velocity)
     }
     const std::size_t local = index - chunk->first;
     position = chunk->positions[local];
-    velocity =
-        chunk->velocities != nullptr ? chunk->velocities[local] * velocityScale_ : Vector3(0.0f, 0.0f, 0.0f);
+    velocity = chunk->velocities != nullptr ? chunk->velocities[local] * velocityScale_ : Vector3(0.0f, 0.0f, 0.0f);
     return true;
 }
 

@@ -54,9 +54,8 @@ VertexAttributes TransferAttributes(IWorldGeometry& geometry, double time, const
     // An attribute map shorter or longer than the positions cannot be matched to them: it is left out.
     const bool coordinatesFit = wantsCoordinates && coordinateCount == positionCount;
     const bool velocitiesFit = wantsVelocities && velocityCount == positionCount;
-    ZANTIV_CHECK_MSG((!wantsCoordinates || coordinatesFit) || (!wantsVelocities || velocitiesFit),
-                     "( !needToComputeTextureCoordinates || positionMapCount == textureCoordinatesMapCount ) || "
-                     "( !needToComputeVelocities || positionMapCount == velocitiesMapCount )");
+    ZANTIV_CHECK_MSG(!wantsCoordinates || coordinatesFit, "positionMapCount == textureCoordinatesMapCount");
+    ZANTIV_CHECK_MSG(!wantsVelocities || velocitiesFit, "positionMapCount == velocitiesMapCount");
     if (!coordinatesFit && !velocitiesFit)
     {
         return attributes;
@@ -159,13 +158,12 @@ bool ParticlesToMesh2::GetPolygonMesh(double time, IWorldGeometry& target, Geome
     }
 
     const bool textured = !attributes.textureCoordinates.empty() && !faceIndices.empty();
-    const bool built =
-        output.Set(vertices.empty() ? nullptr : vertices.data(), static_cast<unsigned>(vertices.size()),
-                   faceCounts.empty() ? nullptr : faceCounts.data(), static_cast<unsigned>(faceCounts.size()),
-                   faceIndices.empty() ? nullptr : faceIndices.data(),
-                   textured ? attributes.textureCoordinates.data() : nullptr,
-                   textured ? static_cast<unsigned>(attributes.textureCoordinates.size()) : 0u,
-                   textured ? faceIndices.data() : nullptr);
+    const bool built = output.Set(
+        vertices.empty() ? nullptr : vertices.data(), static_cast<unsigned>(vertices.size()),
+        faceCounts.empty() ? nullptr : faceCounts.data(), static_cast<unsigned>(faceCounts.size()),
+        faceIndices.empty() ? nullptr : faceIndices.data(), textured ? attributes.textureCoordinates.data() : nullptr,
+        textured ? static_cast<unsigned>(attributes.textureCoordinates.size()) : 0u,
+        textured ? faceIndices.data() : nullptr);
     if (built && !attributes.velocities.empty())
     {
         output.SetPerVertexVectors(attributes.velocities.data());

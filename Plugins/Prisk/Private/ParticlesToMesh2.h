@@ -17,17 +17,17 @@ class IWorldGeometry;
 /// Settings read from the target's material (map type: default), clamped where noted.
 struct ParticleMeshSettings
 {
-    float voxelSize = 1.0f;          // 264
-    float halfWidth = 3.0f;          // 323, [0.5, 10]
-    float radius = 1.0f;             // 300 × 267
-    float velocityScale = 0.0f;      // 324
-    float trailSpacing = 1.0f;       // 329, [0.1, 10]
-    std::int32_t filterWidth = 0;    // 325
+    float voxelSize = 1.0f;            // 264
+    float halfWidth = 3.0f;            // 323, [0.5, 10]
+    float radius = 1.0f;               // 300 × 267
+    float velocityScale = 0.0f;        // 324
+    float trailSpacing = 1.0f;         // 329, [0.1, 10]
+    std::int32_t filterWidth = 0;      // 325
     std::int32_t filterIterations = 0; // 326
-    float isoValue = 0.0f;           // 327, in voxels
-    float adaptivity = 0.0f;         // 328, [0, 1]
-    std::int32_t nearestCount = 3;   // 293, [1, 64]
-    bool wantsVelocities = false;    // 331 == 1
+    float isoValue = 0.0f;             // 327, in voxels
+    float adaptivity = 0.0f;           // 328, [0, 1]
+    std::int32_t nearestCount = 3;     // 293, [1, 64]
+    bool wantsVelocities = false;      // 331 == 1
 };
 
 class ParticlesToMesh2

@@ -272,8 +272,9 @@ IWorldGeometry* GetWorldGeometry(IModel* handle, unsigned index)
                            [&]() -> IWorldGeometry*
                            {
                                Model* model = ToModel("GetWorldGeometry", handle);
-                               if (model == nullptr || (index >= model->GetWorldGeometryCount() &&
-                                                        !Refuse("GetWorldGeometry", "the index is past the geometries")))
+                               if (model == nullptr ||
+                                   (index >= model->GetWorldGeometryCount() &&
+                                    !Refuse("GetWorldGeometry", "the index is past the geometries")))
                                {
                                    return nullptr;
                                }
@@ -320,8 +321,9 @@ bool GetModelIsPairInContact(IModel* handle, unsigned index)
                            [&]
                            {
                                Model* model = ToModel("GetModelIsPairInContact", handle);
-                               if (model == nullptr || (index >= model->GetContactPairs().size() &&
-                                                        !Refuse("GetModelIsPairInContact", "the index is past the pairs")))
+                               if (model == nullptr ||
+                                   (index >= model->GetContactPairs().size() &&
+                                    !Refuse("GetModelIsPairInContact", "the index is past the pairs")))
                                {
                                    return false;
                                }

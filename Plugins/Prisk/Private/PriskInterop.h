@@ -54,8 +54,8 @@ extern "C"
 
     // Model ---------------------------------------------------------------------------------------------------
     PRISK_EXPORT bool ModelEnablePhysics(Zantiv::Plugins::Prisk::IModel* model, const char* engineName, bool enable);
-    PRISK_EXPORT Zantiv::Plugins::Prisk::IPhysicsEngineAdapter* ModelGetPhysicsEngine(
-        Zantiv::Plugins::Prisk::IModel* model, unsigned index);
+    PRISK_EXPORT Zantiv::Plugins::Prisk::IPhysicsEngineAdapter*
+    ModelGetPhysicsEngine(Zantiv::Plugins::Prisk::IModel* model, unsigned index);
     /// Prepares at time 0; false also when a geometry's engine state could not be restored.
     PRISK_EXPORT bool ModelPrepare(Zantiv::Plugins::Prisk::IModel* model);
     PRISK_EXPORT void ModelStep(Zantiv::Plugins::Prisk::IModel* model, float fromTime, float toTime);
@@ -118,8 +118,8 @@ extern "C"
     PRISK_EXPORT void SetVertexPosition(Zantiv::Geometry::IGeometry* pointCloud, unsigned index,
                                         const Zantiv::Geometry::Vector3& position);
     PRISK_EXPORT int GetPolygonMeshVertexCount(Zantiv::Geometry::IGeometry* mesh);
-    PRISK_EXPORT void GetPolygonMeshVertices(Zantiv::Geometry::IGeometry* mesh, const Zantiv::Geometry::Vector3** vertices,
-                                             int* count);
+    PRISK_EXPORT void GetPolygonMeshVertices(Zantiv::Geometry::IGeometry* mesh,
+                                             const Zantiv::Geometry::Vector3** vertices, int* count);
     PRISK_EXPORT void GetPolygonMeshTextureCoordinates(Zantiv::Geometry::IGeometry* mesh,
                                                        const Zantiv::Geometry::Vector3** coordinates, int* count);
     PRISK_EXPORT void GetPolygonMeshFaces(Zantiv::Geometry::IGeometry* mesh, unsigned* faceCount,

@@ -39,11 +39,12 @@ Interface* As(const char* entryPoint, IGeometry* geometry, std::initializer_list
         return nullptr;
     }
     const GeometryType type = geometry->GetType();
-    auto* result = std::find(types.begin(), types.end(), type) != types.end() ? dynamic_cast<Interface*>(geometry)
-                                                                               : nullptr;
+    auto* result =
+        std::find(types.begin(), types.end(), type) != types.end() ? dynamic_cast<Interface*>(geometry) : nullptr;
     if (result == nullptr)
     {
-        ZANTIV_LOG_WARNING("{}: a geometry of type {} is not of the kind asked for", entryPoint, static_cast<int>(type));
+        ZANTIV_LOG_WARNING("{}: a geometry of type {} is not of the kind asked for", entryPoint,
+                           static_cast<int>(type));
     }
     return result;
 }
@@ -161,7 +162,8 @@ void SetWorldGeometryType(IWorldGeometry* geometry, int geometryType)
 void SetWorldGeometryOutputType(IWorldGeometry* geometry, int geometryType)
 {
     WithWorldGeometry("SetWorldGeometryOutputType", geometry,
-                      [&](IWorldGeometry& g) { g.SetOutputGeometryType(static_cast<GeometryType>(geometryType), true); });
+                      [&](IWorldGeometry& g)
+                      { g.SetOutputGeometryType(static_cast<GeometryType>(geometryType), true); });
 }
 
 void SetWorldGeometryIsStatic(IWorldGeometry* geometry, bool isStatic)
@@ -172,8 +174,7 @@ void SetWorldGeometryIsStatic(IWorldGeometry* geometry, bool isStatic)
 IMap* GetMap(IMaterial* material, int mapType)
 {
     return GuardEntryPoint("GetMap", static_cast<IMap*>(nullptr),
-                           [&]() -> IMap*
-                           {
+                           [&]() -> IMap* {
                                return Require("GetMap", material, "the material is null") != nullptr
                                           ? material->GetMap(mapType)
                                           : nullptr;
@@ -208,20 +209,16 @@ void SetFloatMap(IMaterial* material, int mapType, int structureType, const int*
 
 int GetMapComponentCount(IMap* map)
 {
-    return GuardEntryPoint("GetMapComponentCount", 0,
-                           [&]
-                           {
-                               return Require("GetMapComponentCount", map, "the map is null") != nullptr
-                                          ? map->GetComponentCount()
-                                          : 0;
-                           });
+    return GuardEntryPoint(
+        "GetMapComponentCount", 0,
+        [&]
+        { return Require("GetMapComponentCount", map, "the map is null") != nullptr ? map->GetComponentCount() : 0; });
 }
 
 int GetMapDataType(IMap* map)
 {
     return GuardEntryPoint("GetMapDataType", -1,
-                           [&]
-                           {
+                           [&] {
                                return Require("GetMapDataType", map, "the map is null") != nullptr
                                           ? static_cast<int>(map->GetDataType())
                                           : -1;
@@ -230,33 +227,32 @@ int GetMapDataType(IMap* map)
 
 void GetSurfaceBitmapData(IMap* map, void** values, int* width, int* height)
 {
-    GuardEntryPoint(
-        "GetSurfaceBitmapData",
-        [&]
-        {
-            if (Require("GetSurfaceBitmapData", map, "the map is null") == nullptr || values == nullptr ||
-                width == nullptr || height == nullptr)
-            {
-                Refuse("GetSurfaceBitmapData", "an argument is null");
-                return;
-            }
-            if (auto* floats = dynamic_cast<SurfaceBitmap<float>*>(map))
-            {
-                *values = floats->GetData();
-                *width = floats->GetWidth();
-                *height = floats->GetHeight();
-            }
-            else if (auto* integers = dynamic_cast<SurfaceBitmap<std::int32_t>*>(map))
-            {
-                *values = integers->GetData();
-                *width = integers->GetWidth();
-                *height = integers->GetHeight();
-            }
-            else
-            {
-                Refuse("GetSurfaceBitmapData", "the map is not a surface bitmap");
-            }
-        });
+    GuardEntryPoint("GetSurfaceBitmapData",
+                    [&]
+                    {
+                        if (Require("GetSurfaceBitmapData", map, "the map is null") == nullptr || values == nullptr ||
+                            width == nullptr || height == nullptr)
+                        {
+                            Refuse("GetSurfaceBitmapData", "an argument is null");
+                            return;
+                        }
+                        if (auto* floats = dynamic_cast<SurfaceBitmap<float>*>(map))
+                        {
+                            *values = floats->GetData();
+                            *width = floats->GetWidth();
+                            *height = floats->GetHeight();
+                        }
+                        else if (auto* integers = dynamic_cast<SurfaceBitmap<std::int32_t>*>(map))
+                        {
+                            *values = integers->GetData();
+                            *width = integers->GetWidth();
+                            *height = integers->GetHeight();
+                        }
+                        else
+                        {
+                            Refuse("GetSurfaceBitmapData", "the map is not a surface bitmap");
+                        }
+                    });
 }
 
 int GetGeometryType(IGeometry* geometry)
@@ -467,7 +463,8 @@ void RemoveParticles(IGeometry* particles, int start, int count)
                             return;
                         }
                         if (start < 0 || count < 0 ||
-                            static_cast<std::int64_t>(start) + count > static_cast<std::int64_t>(cloud->GetVertexCount()))
+                            static_cast<std::int64_t>(start) + count >
+                                static_cast<std::int64_t>(cloud->GetVertexCount()))
                         {
                             Refuse("RemoveParticles", "the range is not within the particles");
                             return;

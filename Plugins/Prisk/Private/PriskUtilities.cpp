@@ -15,7 +15,7 @@ using Geometry::Vector3;
 bool CreateBoxMesh(Geometry::IPolygonMesh& mesh, float sizeX, float sizeY, float sizeZ)
 {
     const float x = sizeX / 2, y = sizeY / 2, z = sizeZ / 2;
-    const Vector3 vertices[8] = {{-x, -y, z}, {-x, y, z}, {x, y, z}, {x, -y, z},
+    const Vector3 vertices[8] = {{-x, -y, z},  {-x, y, z},  {x, y, z},  {x, -y, z},
                                  {-x, -y, -z}, {-x, y, -z}, {x, y, -z}, {x, -y, -z}};
     const int counts[6] = {4, 4, 4, 4, 4, 4};
     const int indices[24] = {0, 1, 2, 3, 4, 5, 6, 7, 1, 2, 6, 5, 2, 3, 7, 6, 0, 3, 7, 4, 0, 1, 5, 4};
@@ -24,7 +24,8 @@ bool CreateBoxMesh(Geometry::IPolygonMesh& mesh, float sizeX, float sizeY, float
     {
         for (int column = 0; column < 4; ++column)
         {
-            coordinates[row * 4 + column] = Vector3(static_cast<float>(column) / 3.0f, static_cast<float>(row) / 2.0f, 0);
+            coordinates[row * 4 + column] =
+                Vector3(static_cast<float>(column) / 3.0f, static_cast<float>(row) / 2.0f, 0);
         }
     }
     const int textureIndices[24] = {0, 4, 5, 1, 1, 5, 6, 2, 2, 6, 7, 3, 4, 8, 9, 5, 5, 9, 10, 6, 6, 10, 11, 7};

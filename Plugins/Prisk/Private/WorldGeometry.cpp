@@ -1,9 +1,9 @@
 // The world geometry: geometries, playback, transforms, recording, processors and state chunks.
 #include "Plugins/Prisk/Private/WorldGeometry.h"
 
+#include "Plugins/Prisk/Private/IMaterialProcessor.h"
 #include "Plugins/Prisk/Private/IModel.h"
 #include "Plugins/Prisk/Private/IProcessors.h"
-#include "Plugins/Prisk/Private/IMaterialProcessor.h"
 #include "Plugins/Prisk/Private/Library.h"
 #include "Plugins/Prisk/Private/MaterialValues.h"
 #include "Plugins/Prisk/Private/ParticlesToMesh.h"
@@ -213,8 +213,8 @@ PolygonMesh* WorldGeometry::ConvertParticlesToPolygonMesh(const IGeometry& parti
 
 bool WorldGeometry::GetOutputParticlesAsPolygonMesh(const std::vector<const IGeometry*>& particlesList,
                                                     float metaballsVoxelSize, float radius,
-                                                    std::int32_t metaballsTextureNearParticleCount,
-                                                    PolygonMesh& result, const std::vector<Transform>* transforms)
+                                                    std::int32_t metaballsTextureNearParticleCount, PolygonMesh& result,
+                                                    const std::vector<Transform>* transforms)
 {
     if (!ZANTIV_CHECK_MSG(metaballsTextureNearParticleCount >= 1, "nearCount >= 1"))
     {

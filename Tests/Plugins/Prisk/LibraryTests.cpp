@@ -22,13 +22,8 @@ using namespace Zantiv::Plugins::Prisk;
 using TestSupport::LogCapture;
 using Zantiv::Testing::CheckRecorder;
 
-const std::wstring AdapterFolder = ToWideString(HV_PRISK_ADAPTER_DIR);
-
-/// Hands the adapter library this library's default globals again when a test that installed its own ends.
-struct AdapterGlobalsReset
-{
-    ~AdapterGlobalsReset() { LoadAdapters(AdapterKind_Cuda, AdapterFolder); }
-};
+const std::wstring AdapterFolder = TestSupport::GetAdapterFolder();
+using TestSupport::AdapterGlobalsReset;
 
 /// A library made from a folder without an adapter library.
 Library MakeLibraryWithoutAdapter()
@@ -157,7 +152,7 @@ TEST(LibraryAdapters, TheStandInBesideTheLibraryIsLoaded)
     const auto verbose = log.At(Log::Level::Verbose);
     ASSERT_EQ(verbose.size(), 1u);
     EXPECT_EQ(verbose[0], "FlexAdapter: registered its messages from id 0");
-    EXPECT_TRUE(library.GetGeometryFilePersisters().empty() || library.GetGeometryFilePersisters().size() == 2);
+    EXPECT_EQ(library.GetGeometryFilePersisters().size(), 1u);
     EXPECT_TRUE(library.GetWorldProcessorDescriptors().empty());
     EXPECT_TRUE(library.GetGeometryProcessorDescriptors().empty());
     EXPECT_TRUE(library.GetMaterialProcessorDescriptors().empty());

@@ -27,12 +27,9 @@ using namespace Zantiv::Plugins::Prisk::TestSupport;
 using ::TestSupport::Hex;
 using Zantiv::Testing::CheckRecorder;
 
-/// One library for the tests of this file, made without an adapter library.
-const Library& GetLibrary()
+Library& GetLibrary()
 {
-    static const Zantiv::Testing::ScratchFolder emptyFolder("prisk-material");
-    static const Library library(AdapterKind_Cuda, emptyFolder.Path().wstring());
-    return library;
+    return Plugins::Prisk::TestSupport::GetLibraryWithoutAdapter();
 }
 
 template <typename T>

@@ -2,7 +2,14 @@
 // keeps what it is given, and chunk streams in memory.
 #pragma once
 
+#include "Plugins/Prisk/Private/IPhysicsEngineAdapter.h"
+#include "Plugins/Prisk/Private/Library.h"
+#include "Plugins/Prisk/Private/LoadAdapters.h"
+
+#include "Tests/Support/ScratchFolder.h"
+
 #include "NativeTools/ChunkStreams.h"
+#include "NativeTools/DynamicLibrary.h"
 #include "NativeTools/GlobalLogger.h"
 #include "NativeTools/IWriter.h"
 #include "NativeTools/Logger.h"
@@ -132,6 +139,42 @@ inline std::vector<std::string> Truncations(const std::string& data, std::size_t
         prefixes.push_back(data.substr(0, length));
     }
     return prefixes;
+}
+
+/// The folder of the stand-in adapter library (the simulation library's build folder).
+inline std::wstring GetAdapterFolder()
+{
+    return ToWideString(HV_PRISK_ADAPTER_DIR);
+}
+
+/// Hands the adapter library this program's default globals again when a test that installed its own (a log
+/// capture, a check recorder) and loaded the adapter ends. Declare it before those.
+struct AdapterGlobalsReset
+{
+    ~AdapterGlobalsReset() { LoadAdapters(AdapterKind_Cuda, GetAdapterFolder()); }
+};
+
+/// The call log of an engine made by the stand-in adapter library.
+inline std::string GetEngineCallLog(const IPhysicsEngineAdapter* engine)
+{
+    const DynamicLibrary adapter =
+        DynamicLibrary::Load(L"Zantiv.Plugins.Prisk.FlexAdapterCuda", GetAdapterFolder(), nullptr);
+    using GetLog = const char* (*)(const IPhysicsEngineAdapter*);
+    const auto getLog = reinterpret_cast<GetLog>(adapter.GetSymbol("GetEngineCallLog"));
+    return getLog != nullptr ? std::string(getLog(engine)) : std::string();
+}
+
+/// One library for a test program, made from a folder without an adapter library (the warning that says so is
+/// not shown).
+inline Library& GetLibraryWithoutAdapter()
+{
+    static const Zantiv::Testing::ScratchFolder emptyFolder("prisk-no-adapter");
+    static Library* library = []
+    {
+        LogCapture quiet;
+        return new Library(AdapterKind_Cuda, emptyFolder.Path().wstring());
+    }();
+    return *library;
 }
 
 } // namespace Zantiv::Plugins::Prisk::TestSupport
