@@ -19,63 +19,12 @@ protected:
     }
 };
 
-/// What MEL text returns, written as a list ("{a, b}") or a single value; "error" when it fails.
-std::string Result(const std::string& text)
-{
-    MHostValue value;
-    if (!MHostExecuteMel(MString(text.c_str()), &value, true))
-        return "error";
-    std::ostringstream out;
-    auto list = [&out](const auto& items)
-    {
-        out << "{";
-        for (std::size_t i = 0; i < items.size(); ++i)
-            out << (i ? ", " : "") << items[i];
-        out << "}";
-    };
-    switch (value.type)
-    {
-    case MHostValue::kInt:
-        out << value.intValue;
-        break;
-    case MHostValue::kFloat:
-        out << value.floatValue;
-        break;
-    case MHostValue::kString:
-        out << value.stringValue;
-        break;
-    case MHostValue::kIntArray:
-        list(value.intArray);
-        break;
-    case MHostValue::kFloatArray:
-        list(value.floatArray);
-        break;
-    case MHostValue::kStringArray:
-        list(value.stringArray);
-        break;
-    default:
-        break;
-    }
-    return out.str();
-}
-
-struct Case
-{
-    std::string mel;
-    const char* result;
-};
-
-void ExpectResults(const std::vector<Case>& cases)
-{
-    for (const auto& c : cases)
-        EXPECT_EQ(Result(c.mel), c.result) << c.mel;
-}
 } // namespace
 
 TEST_F(MayaBuiltinCommands, AttributeTypesAndValues)
 {
     ASSERT_TRUE(Mel("createNode transform -n t;"));
-    ExpectResults({
+    ExpectMelResults({
         {"addAttr -ln dbl -at double -dv 2.5 t; getAttr t.dbl", "2.5"},
         {"getAttr -type t.dbl", "double"},
         {"addAttr -ln lng -sn lg -at long t; getAttr -type t.lg", "long"},
@@ -132,7 +81,7 @@ TEST_F(MayaBuiltinCommands, IntegerCompoundsReadAsIntegers)
             mel += "addAttr -ln " + name + std::to_string(i) + " -at " + c.child + " -p " + name + " t;";
         ASSERT_TRUE(Mel(mel + "setAttr t." + name + " " + c.values + ";")) << c.type;
         std::string get = "getAttr t." + name;
-        EXPECT_EQ(Result(get), c.result) << c.type;
+        EXPECT_EQ(MelResult(get), c.result) << c.type;
         MHostValue value;
         ASSERT_TRUE(MHostExecuteMel(MString(get.c_str()), &value, true));
         EXPECT_EQ(value.type, c.resultType) << c.type;
@@ -143,7 +92,7 @@ TEST_F(MayaBuiltinCommands, ConnectionQueries)
 {
     ASSERT_TRUE(Mel("createNode testAdd -n src; createNode testAdd -n dst; createNode transform -n other;"
                     "connectAttr src.sum dst.a; connectAttr src.sum dst.b;"));
-    ExpectResults({
+    ExpectMelResults({
         {"listConnections dst", "{src, src}"},
         {"listConnections -plugs true dst.a", "{src.sum}"},
         {"listConnections -connections true -plugs true dst.b", "{dst.inputB, src.sum}"},
@@ -161,13 +110,14 @@ TEST_F(MayaBuiltinCommands, ListingDagObjectsBelowObjects)
 {
     ASSERT_TRUE(Mel("polySphere -n ball; createNode transform -n sub -p ball; polyPlane -n flat;"
                     "createNode testAdd -n loose;"));
-    ExpectResults({
+    ExpectMelResults({
         {"ls -dag ball", "{ball, ballShape, sub}"},
         {"ls -dag -s ball", "{ballShape}"},
         {"ls -dag -l ball", "{|ball, |ball|ballShape, |ball|sub}"},
         {"select -r ball flat loose; ls -sl -dag -type mesh", "{ballShape, flatShape}"},
         {"ls -sl -dag", "{ball, ballShape, sub, flat, flatShape}"},
-        {"ls -dag", "{ball, ballShape, sub, flat, flatShape}"},
+        {"ls -dag", "{persp, perspShape, top, topShape, front, frontShape, side, sideShape, ball, ballShape, sub, "
+                    "flat, flatShape}"},
         {"ls ball", "{ball}"},
     });
 }
@@ -195,7 +145,7 @@ TEST_F(MayaBuiltinCommands, NumericCompoundsTakeTheirChildCountFromTheirType)
                     "addAttr -ln tint -at float3 -uac t; addAttr -ln tintR -at float -p tint t;"
                     "addAttr -ln tintG -at float -p tint t; addAttr -ln tintB -at float -p tint t;"
                     "setAttr t.pos 1 2 3; setAttr t.tint 0.5 0.25 1;"));
-    ExpectResults({{"getAttr t.pos", "{1, 2, 3}"}, {"getAttr -type t.tint", "float3"}, {"getAttr t.tintG", "0.25"}});
+    ExpectMelResults({{"getAttr t.pos", "{1, 2, 3}"}, {"getAttr -type t.tint", "float3"}, {"getAttr t.tintG", "0.25"}});
     EXPECT_TRUE(Plug("t.tint").isCompound());
     EXPECT_EQ(Plug("t.tint").numChildren(), 3u);
     // A fourth child is one too many.
@@ -226,7 +176,7 @@ TEST_F(MayaBuiltinCommands, UnsavedChangesNeedForceToBeReplaced)
 
 TEST_F(MayaBuiltinCommands, UnitsByShortAndFullName)
 {
-    ExpectResults({
+    ExpectMelResults({
         {"currentUnit -q -linear", "cm"},
         {"currentUnit -q -linear -fullName", "centimeter"},
         {"currentUnit -linear meter; currentUnit -q -linear", "m"},
@@ -253,15 +203,15 @@ TEST_F(MayaBuiltinCommands, SceneFilesKeepTheirUnits)
     EXPECT_NE(text.str().find("setAttr \".len\" 20;"), std::string::npos) << text.str();
 
     ASSERT_TRUE(Mel("currentUnit -l cm -a deg -t film; file -f -new; file -open \"" + path + "\";"));
-    ExpectResults({{"currentUnit -q -linear", "mm"},
-                   {"currentUnit -q -angle", "rad"},
-                   {"currentUnit -q -time", "pal"},
-                   {"currentUnit -linear cm; getAttr t.len", "2"}});
+    ExpectMelResults({{"currentUnit -q -linear", "mm"},
+                      {"currentUnit -q -angle", "rad"},
+                      {"currentUnit -q -time", "pal"},
+                      {"currentUnit -linear cm; getAttr t.len", "2"}});
 }
 
 TEST_F(MayaBuiltinCommands, UndoQueueAndFileQueries)
 {
-    ExpectResults({
+    ExpectMelResults({
         {"undoInfo -q -undoQueueEmpty", "1"},
         {"createNode transform -n first; undoInfo -q -undoName", "createNode transform -n first"},
         {"undo; undoInfo -q -redoName", "createNode transform -n first"},
@@ -328,9 +278,9 @@ TEST_F(MayaBuiltinCommands, OptionVarsKeepTheKindLastStored)
     ASSERT_TRUE(Mel("file -f -new;"));
     EXPECT_EQ(OptionQuery("hostOptA"), "string 10");
     EXPECT_EQ(OptionQuery("hostOptB"), "int 4");
-    EXPECT_EQ(Result("optionVar -ex hostOptB"), "1");
+    EXPECT_EQ(MelResult("optionVar -ex hostOptB"), "1");
     Mel("optionVar -rm hostOptA; optionVar -rm hostOptB;");
-    EXPECT_EQ(Result("optionVar -ex hostOptB"), "0");
+    EXPECT_EQ(MelResult("optionVar -ex hostOptB"), "0");
 }
 
 TEST_F(MayaBuiltinCommands, SceneModifiedFlag)
@@ -338,7 +288,7 @@ TEST_F(MayaBuiltinCommands, SceneModifiedFlag)
     const std::string path = OutputPath("modified.ma");
     const std::string other = OutputPath("modified_import.ma");
     // Each row runs after the one before; "file -modified 0" in a row starts it from a saved-looking scene.
-    ExpectResults({
+    ExpectMelResults({
         {"file -q -modified", "0"},
         {"createNode transform -n m1; file -q -modified", "1"},
         {"file -f -new; file -q -modified", "0"},
@@ -367,7 +317,7 @@ TEST_F(MayaBuiltinCommands, SceneModifiedFlag)
 TEST_F(MayaBuiltinCommands, TransformAndPrimitiveLengthsUseTheLinearUnit)
 {
     ASSERT_TRUE(Mel("createNode transform -n lt; setAttr lt.t 1 2 3;"));
-    ExpectResults({
+    ExpectMelResults({
         {"getAttr -type lt.tx", "doubleLinear"},
         {"getAttr -type lt.rotatePivotX", "doubleLinear"},
         {"getAttr -type lt.rx", "doubleAngle"},

@@ -232,11 +232,13 @@ TEST_F(MayaDag, DagIteratorWalksPathsDepthAndBreadthFirst)
     std::vector<std::string> depthFirst;
     for (MItDag it(MItDag::kDepthFirst, MFn::kTransform); !it.isDone(); it.next())
         depthFirst.push_back(it.partialPathName().asChar());
-    EXPECT_EQ(depthFirst, (std::vector<std::string>{"a", "b", "d", "c"}));
+    // Every scene has the startup cameras.
+    EXPECT_EQ(depthFirst, (std::vector<std::string>{"persp", "top", "front", "side", "a", "b", "d", "c"}));
     std::vector<std::string> breadthFirst;
     for (MItDag it(MItDag::kBreadthFirst, MFn::kTransform); !it.isDone(); it.next())
         breadthFirst.push_back(it.fullPathName().asChar());
-    EXPECT_EQ(breadthFirst, (std::vector<std::string>{"|a", "|c", "|a|b", "|a|d"}));
+    EXPECT_EQ(breadthFirst,
+              (std::vector<std::string>{"|persp", "|top", "|front", "|side", "|a", "|c", "|a|b", "|a|d"}));
     MItDag all;
     EXPECT_TRUE(all.currentItem().hasFn(MFn::kWorld)) << "the walk starts at the world";
     std::vector<std::string> pruned;
@@ -248,7 +250,7 @@ TEST_F(MayaDag, DagIteratorWalksPathsDepthAndBreadthFirst)
         else
             it.next();
     }
-    EXPECT_EQ(pruned, (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(pruned, (std::vector<std::string>{"persp", "top", "front", "side", "a", "c"}));
 }
 
 TEST(MayaFileObject, ResolvesVariablesAndDots)

@@ -103,6 +103,65 @@ inline std::vector<std::string> MelStrings(const std::string& text)
     return out;
 }
 
+/// What MEL text returns, written as a list ("{a, b}") or a single value; "error" when it fails.
+inline std::string MelResult(const std::string& text)
+{
+    MHostValue value;
+    if (!MHostExecuteMel(MString(text.c_str()), &value, true))
+        return "error";
+    std::ostringstream out;
+    auto list = [&out](const auto& items)
+    {
+        out << "{";
+        for (std::size_t i = 0; i < items.size(); ++i)
+            out << (i ? ", " : "") << items[i];
+        out << "}";
+    };
+    switch (value.type)
+    {
+    case MHostValue::kInt:
+        out << value.intValue;
+        break;
+    case MHostValue::kFloat:
+        out << value.floatValue;
+        break;
+    case MHostValue::kString:
+        out << value.stringValue;
+        break;
+    case MHostValue::kVector:
+        out << "<<" << value.vectorValue[0] << ", " << value.vectorValue[1] << ", " << value.vectorValue[2] << ">>";
+        break;
+    case MHostValue::kIntArray:
+        list(value.intArray);
+        break;
+    case MHostValue::kFloatArray:
+        list(value.floatArray);
+        break;
+    case MHostValue::kStringArray:
+        list(value.stringArray);
+        break;
+    case MHostValue::kMatrix:
+        out << value.asString();
+        break;
+    default:
+        break;
+    }
+    return out.str();
+}
+
+/// MEL text and what it returns (as MelResult writes it).
+struct MelCase
+{
+    std::string mel;
+    std::string result;
+};
+
+inline void ExpectMelResults(const std::vector<MelCase>& cases)
+{
+    for (const auto& c : cases)
+        EXPECT_EQ(MelResult(c.mel), c.result) << c.mel;
+}
+
 inline MPlug Plug(const std::string& name)
 {
     MSelectionList list;

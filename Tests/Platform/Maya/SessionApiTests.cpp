@@ -135,21 +135,21 @@ TEST_F(MayaSessionApi, DagModifierCreatesAndReparents)
     ASSERT_TRUE(status);
     MObject child = modifier.createNode("transform", parent, &status);
     ASSERT_TRUE(status);
-    ASSERT_TRUE(modifier.renameNode(parent, "top"));
+    ASSERT_TRUE(modifier.renameNode(parent, "upper"));
     ASSERT_TRUE(modifier.renameNode(child, "kid"));
     ASSERT_TRUE(modifier.doIt());
-    EXPECT_EQ(MelStrings("listRelatives -c top"), std::vector<std::string>{"kid"});
+    EXPECT_EQ(MelStrings("listRelatives -c upper"), std::vector<std::string>{"kid"});
     MDagModifier second;
     ASSERT_TRUE(second.reparentNode(child));
     ASSERT_TRUE(second.doIt());
-    EXPECT_EQ(MelStrings("listRelatives -c top"), std::vector<std::string>{});
+    EXPECT_EQ(MelStrings("listRelatives -c upper"), std::vector<std::string>{});
     ASSERT_TRUE(second.undoIt());
-    EXPECT_EQ(MelStrings("listRelatives -c top"), std::vector<std::string>{"kid"});
+    EXPECT_EQ(MelStrings("listRelatives -c upper"), std::vector<std::string>{"kid"});
     ASSERT_TRUE(modifier.undoIt());
-    EXPECT_EQ(MelDouble("objExists top"), 0.0);
+    EXPECT_EQ(MelDouble("objExists upper"), 0.0);
     EXPECT_EQ(MelDouble("objExists kid"), 0.0);
     ASSERT_TRUE(modifier.doIt());
-    EXPECT_EQ(MelStrings("listRelatives -c top"), std::vector<std::string>{"kid"});
+    EXPECT_EQ(MelStrings("listRelatives -c upper"), std::vector<std::string>{"kid"});
 }
 
 namespace

@@ -43,6 +43,13 @@ public:
         kPolyPlane,
         kCamera,
         kUnitConversion,
+        kPolyCube,
+        kShadingEngine,
+        kGroupId,
+        kDisplayLayer,
+        kScript,
+        kUnknown,
+        kUnknownDag,
 
         kNumericAttribute,
         kCompoundAttribute,

@@ -40,6 +40,26 @@ def getAttr(*args, **flags):
     return value
 
 
+# Commands whose empty list results reach Python as None, as in Maya.
+_NONE_WHEN_EMPTY = {"listRelatives", "listConnections", "listAttr"}
+
+
+def _none_when_empty(name):
+    def run(*args, **flags):
+        value = _host.run_command(name, *args, **flags)
+        return None if isinstance(value, list) and not value else value
+
+    run.__name__ = name
+    run.__qualname__ = name
+    run.__doc__ = "The host command '%s' (None when it finds nothing)." % name
+    return run
+
+
+for _name in _NONE_WHEN_EMPTY:
+    globals()[_name] = _none_when_empty(_name)
+del _name
+
+
 def __getattr__(name):
     if name.startswith("__") or not _host.command_exists(name):
         raise AttributeError("module 'maya.cmds' has no attribute '%s'" % name)

@@ -275,9 +275,7 @@ public:
                 for (Attribute* a : node->attributes())
                     list(db, *node, a, "", patterns, result);
         }
-        // Nothing found is no result, as Python sees it (None).
-        if (result.length() != 0)
-            setResult(result);
+        setResult(result);
         return MS::kSuccess;
     }
 

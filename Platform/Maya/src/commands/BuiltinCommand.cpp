@@ -1,5 +1,8 @@
 // Shared parts of the built-in commands.
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
+
+#include <cctype>
+
 #include "Platform/Maya/src/graph/SetStatus.h"
 
 #include <maya/MGlobal.h>
@@ -123,6 +126,14 @@ void SelectOnly(const MObject& object)
     MSelectionList list;
     list.add(object);
     MGlobal::setActiveSelectionList(list);
+}
+
+std::string ShapeName(const std::string& transform)
+{
+    std::size_t end = transform.size();
+    while (end > 0 && std::isdigit(static_cast<unsigned char>(transform[end - 1])))
+        --end;
+    return transform.substr(0, end) + "Shape" + transform.substr(end);
 }
 
 std::string NodeName(Node* node, bool fullPath)

@@ -89,6 +89,9 @@ MStatus AddNames(const MStringArray& names, MSelectionList& list);
 MStatus ObjectsOrSelection(const MArgDatabase& args, MSelectionList& list);
 /// Makes the object the only one selected.
 void SelectOnly(const MObject& object);
+/// "pSphere1" -> "pSphereShape1": the name a shape takes from its transform ("Shape" before the trailing number).
+std::string ShapeName(const std::string& transform);
+
 /// The display name of a node (partial DAG path for DAG nodes), or its full path.
 std::string NodeName(Node* node, bool fullPath);
 

@@ -13,15 +13,6 @@ namespace MayaHost
 {
 namespace
 {
-/// "pSphere1" -> "pSphereShape1": the shape takes the transform's name with "Shape" before its number.
-std::string ShapeName(const std::string& transform)
-{
-    std::size_t end = transform.size();
-    while (end > 0 && std::isdigit(static_cast<unsigned char>(transform[end - 1])))
-        --end;
-    return transform.substr(0, end) + "Shape" + transform.substr(end);
-}
-
 MPlug PlugOf(const MObject& node, const char* attribute)
 {
     MFnDependencyNode fn(node);
@@ -107,12 +98,24 @@ public:
         status = applyEdits();
         if (!status)
             return status;
-        Session::Get().currentNode = NodeOf(creator)->name;
-        SelectOnly(transform);
-        undoable_ = true;
         MStringArray result;
         result.append(MString(t->name.c_str()));
-        result.append(MString(NodeOf(creator)->name.c_str()));
+        if (FlagBool(db, "ch", true))
+        {
+            result.append(MString(NodeOf(creator)->name.c_str()));
+            Session::Get().currentNode = NodeOf(creator)->name;
+        }
+        else
+        {
+            // Without history the shape keeps the geometry the creator gave it, and the creator goes.
+            modifier_.deleteNode(creator);
+            status = applyEdits();
+            if (!status)
+                return status;
+            Session::Get().currentNode = NodeOf(shape)->name;
+        }
+        SelectOnly(transform);
+        undoable_ = true;
         setResult(result);
         return MS::kSuccess;
     }

@@ -313,10 +313,14 @@ MStatus MelInterpreter::runCommand(const std::string& name, const MArgList& args
     if (procedure != procedures_.end())
     {
         results_.emplace_back();
+        unsigned errorsBefore = session_.errorCount;
         MStatus status = GuardedCall([&] { return procedure->second(args); }, FailedCall(name));
         if (result)
             *result = results_.back();
         results_.pop_back();
+        // A procedure that showed its own error (error "text") is not reported a second time.
+        if (!status && session_.errorCount != errorsBefore && reported)
+            *reported = true;
         return status;
     }
     const CommandType* type = session_.findCommand(name);

@@ -175,14 +175,15 @@ private:
         std::string value;
         for (;;)
         {
-            if (atEnd())
+            // A string ends on its own line: one left open is reported where it starts.
+            if (atEnd() || peek() == '\n')
                 fail("unterminated string");
             char c = get();
             if (c == '"')
                 break;
             if (c == '\\')
             {
-                if (atEnd())
+                if (atEnd() || peek() == '\n')
                     fail("unterminated string");
                 char e = get();
                 switch (e)
@@ -527,6 +528,9 @@ private:
             }
             stmt->kind = MelStmt::kCommand;
             stmt->command = commandAfterName(name, '\0');
+            // print takes one value: "print "a" print "b"" is two statements missing their ';'.
+            if (name == "print" && stmt->command->args.size() != 1)
+                fail("print takes one argument (is a ';' missing?)");
             return stmt;
         }
         stmt->kind = MelStmt::kExpr;

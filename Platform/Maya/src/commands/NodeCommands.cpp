@@ -5,8 +5,11 @@
 #include <maya/MGlobal.h>
 
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
+#include "Platform/Maya/src/commands/History.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/SelectionNames.h"
+#include "Platform/Maya/src/nodes/DagMatrices.h"
+#include "Platform/Maya/src/nodes/TransformNode.h"
 
 namespace MayaHost
 {
@@ -36,8 +39,11 @@ public:
         if (type->abstract)
             return MStatus(MS::kInvalidParameter, "Cannot create a node of the abstract type " + type->name);
         MString name = FlagString(db, "n").c_str();
-        if (db.isFlagSet("s") && name.length() && session.scene().findNode(name.asChar()))
+        // -shared names a node that may exist already (the startup cameras): that node is used.
+        Node* existing = name.length() ? session.scene().findNode(name.asChar()) : nullptr;
+        if (existing && (db.isFlagSet("s") || (session.file.readingFile && existing->shared)))
         {
+            session.currentNode = existing->name;
             setResult(name);
             return MS::kSuccess;
         }
@@ -101,6 +107,8 @@ public:
         for (const auto& item : list.hostItems())
             if (item.node && std::find(nodes.begin(), nodes.end(), item.node) == nodes.end())
                 nodes.push_back(item.node);
+        if (db.isFlagSet("ch"))
+            nodes = HistoryOf(nodes);
         for (const auto& n : nodes)
             modifier_.deleteNode(MObject(n));
         status = applyEdits();
@@ -108,6 +116,28 @@ public:
             return status;
         undoable_ = true;
         return MS::kSuccess;
+    }
+
+private:
+    /// delete -ch: the construction history of the objects (not DAG nodes), whose shapes keep their geometry.
+    static std::vector<NodePtr> HistoryOf(const std::vector<NodePtr>& objects)
+    {
+        std::vector<NodePtr> history;
+        for (const auto& object : objects)
+        {
+            std::vector<Node*> roots = HistoryRoots(*object);
+            // The shapes take in what their history gives them now, which they then keep.
+            for (Node* root : roots)
+                for (const auto& c : std::vector<ConnectionPtr>(root->inputs))
+                {
+                    int component = -1;
+                    root->scene->evaluate(root, c->dst, &component);
+                }
+            for (Node* n : UpstreamNodes(roots))
+                if (!n->type->isDag && std::find(history.begin(), history.end(), n->self()) == history.end())
+                    history.push_back(n->self());
+        }
+        return history;
     }
 };
 
@@ -144,8 +174,17 @@ public:
         }
         if (!node)
             return status;
+        std::string oldName = node->name;
         modifier_.renameNode(MObject(node), MString(newName.c_str()));
         status = modifier_.doIt();
+        if (!status)
+            return status;
+        // Shapes named after the transform follow its new name.
+        if (!db.isFlagSet("is") && node->type->isA("transform"))
+            for (Node* child : node->children)
+                if (child->type->isShape && (child->name == ShapeName(oldName) || child->name == oldName + "Shape"))
+                    modifier_.renameNode(MObject(child->self()), MString(ShapeName(node->name).c_str()));
+        status = applyEdits();
         if (!status)
             return status;
         undoable_ = true;
@@ -354,6 +393,8 @@ public:
         parent_ = parent;
         add_ = db.isFlagSet("add");
         remove_ = db.isFlagSet("rm");
+        // Without -relative a transform keeps where it is in the world; its channels change instead.
+        keepWorld_ = !db.isFlagSet("r") && !add_ && !remove_ && !db.isFlagSet("s");
         status = redoIt();
         MStringArray result;
         for (const auto& c : children_)
@@ -364,9 +405,14 @@ public:
     MStatus redoIt() override
     {
         Scene& scene = Session::Get().scene();
+        before_.clear();
         for (const auto& c : children_)
         {
             MStatus s;
+            bool keep = keepWorld_ && c.first->type->isA("transform");
+            MMatrix world = keep ? WorldMatrixOf(c.first.get()) : MMatrix();
+            if (keep)
+                before_.emplace_back(c.first, ReadTransformChannels(*c.first));
             if (remove_)
             {
                 for (Node* p : std::vector<Node*>(c.first->parents))
@@ -378,6 +424,12 @@ public:
             }
             else
                 s = scene.parentNode(c.first.get(), parent_ ? parent_.get() : nullptr, add_);
+            if (s && keep)
+            {
+                MMatrix parentWorld = parent_ ? WorldMatrixOf(parent_.get()) : MMatrix();
+                s = WriteTransformChannels(
+                    *c.first, ChannelsForMatrix(ReadTransformChannels(*c.first), world * parentWorld.inverse()));
+            }
             if (!s)
                 return s;
         }
@@ -395,14 +447,26 @@ public:
                 first = false;
             }
         }
+        for (const auto& b : before_)
+            WriteTransformChannels(*b.first, b.second);
         return MS::kSuccess;
     }
 
 private:
+    /// The world matrix of a DAG node's first instance.
+    static MMatrix WorldMatrixOf(const Node* node)
+    {
+        auto paths = node->scene->dagPaths(node);
+        return paths.empty() ? MMatrix() : InclusiveMatrix(paths.front());
+    }
+
     std::vector<std::pair<NodePtr, std::vector<NodePtr>>> children_;
     NodePtr parent_;
     bool add_ = false;
     bool remove_ = false;
+    bool keepWorld_ = false;
+    /// The channels of the transforms that kept their world position, before the command.
+    std::vector<std::pair<NodePtr, TransformChannels>> before_;
 };
 
 class ListRelativesCommand : public ParsedCommand<>

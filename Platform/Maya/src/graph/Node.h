@@ -86,6 +86,9 @@ public:
     std::vector<PlugPath> pendingDirty;
     bool lockedNode = false;
     std::vector<PlugPath> lockedPlugs;
+    /// Statements of a scene file about attributes the host does not model (setAttr ".dcc" ...), kept as read and
+    /// written back after the node's own values.
+    std::vector<std::string> keptStatements;
     /// Plugs made keyable or shown in the channel box (or not) against their attribute's flag (setAttr -k, -cb).
     std::vector<std::pair<PlugPath, bool>> keyableOverrides;
     std::vector<std::pair<PlugPath, bool>> channelBoxOverrides;
@@ -96,6 +99,8 @@ public:
     int activeComputes = 0;
     /// A node every scene has (time1): not written to scene files, kept by file -new.
     bool isDefault = false;
+    /// A node files create with -shared (the startup cameras): reading one uses the node the scene has.
+    bool shared = false;
 };
 
 /// The node an MObject refers to, or null (attributes and data give null).

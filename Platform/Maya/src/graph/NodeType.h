@@ -38,6 +38,11 @@ public:
     bool isDag = false;
     /// Created by registerShape: shapes made without a parent get a transform.
     bool isSurfaceShape = false;
+    /// Nodes of this type keep, as the scene file gave them, the values of attributes the host does not model, and
+    /// write them back: Maya's node types the host holds values of only, and the types of absent plug-ins.
+    bool opaque = false;
+    /// A type named by a scene file whose plug-in is not loaded; its nodes are of Maya's "unknown" kind.
+    bool unknown = false;
 
     /// Attributes added to this type itself, top-level ones in order of addition.
     std::vector<AttributePtr> ownAttributes;

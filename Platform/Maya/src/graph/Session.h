@@ -184,7 +184,8 @@ private:
 void RegisterBuiltinNodeTypes(Session& session);
 /// Registers the built-in commands (createNode, setAttr, file, ...).
 void RegisterBuiltinCommands(Session& session);
-/// Creates the nodes every new scene has.
-void CreateDefaultNodes(Scene& scene);
+/// Creates the nodes every scene has (startup nodes and cameras); with newScene also those a new scene has that a
+/// scene file brings itself (layers, light linker).
+void CreateDefaultNodes(Scene& scene, bool newScene);
 
 } // namespace MayaHost

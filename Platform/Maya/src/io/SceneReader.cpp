@@ -335,7 +335,9 @@ MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
                 if (!parent)
                     return MStatus(MS::kFailure, path + ": the parent " + c.parent + " of " + c.name + " is missing");
             }
-            NodePtr node = scene.createNode(c.type, c.name, parent, &s);
+            Node* existing = scene.findNode(c.name);
+            NodePtr node =
+                existing && existing->shared ? existing->self() : scene.createNode(c.type, c.name, parent, &s);
             if (!node)
                 return MStatus(s.statusCode(), path + ": " + s.errorString().asChar());
             if (node->name != c.name)
@@ -545,7 +547,7 @@ MStatus NewScene()
     auto old = session.swapScene(std::make_unique<Scene>(session));
     session.retireScene(std::move(old));
     session.currentNode.clear();
-    CreateDefaultNodes(session.scene());
+    CreateDefaultNodes(session.scene(), true);
     session.scene().setModified(false);
     Notify::SceneMessage(MSceneMessage::kAfterNew);
     return MS::kSuccess;
@@ -568,7 +570,7 @@ MStatus OpenScene(const std::string& path)
     MTime::Unit time = MTime::uiUnit();
     std::string previousCurrent = session.currentNode;
     auto previous = session.swapScene(std::make_unique<Scene>(session));
-    CreateDefaultNodes(session.scene());
+    CreateDefaultNodes(session.scene(), false);
     session.scene().fileName = path;
     Notify::SceneMessage(MSceneMessage::kBeforeFileRead);
     MStatus status = ReadSceneFile(path);
@@ -613,7 +615,7 @@ MStatus ImportScene(const std::string& path)
         // the current scene in the binary form, whose reading renames nodes whose names are taken.
         std::string previousCurrent = session.currentNode;
         auto current = session.swapScene(std::make_unique<Scene>(session));
-        CreateDefaultNodes(session.scene());
+        CreateDefaultNodes(session.scene(), false);
         status = ReadSceneFile(path);
         std::string bytes;
         if (status)

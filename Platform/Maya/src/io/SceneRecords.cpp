@@ -344,6 +344,7 @@ public:
         record.name = node->name;
         if (node->type->isDag && !node->parents.empty() && node->parents.front() != scene_.world())
             record.parent = node->parents.front()->name;
+        record.shared = node->shared;
         usePlugin(node->type->plugin);
         MStatus status;
         for (const auto& a : node->dynamicAttributes)

@@ -46,6 +46,8 @@ struct NodeRecord
     std::string type;
     std::string name;
     std::string parent;
+    /// Created with -shared: a node the scene may have already (a startup camera).
+    bool shared = false;
     std::vector<std::vector<AttrArgument>> addAttrs;
     std::vector<SetRecord> sets;
 };

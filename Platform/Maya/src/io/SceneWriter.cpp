@@ -68,7 +68,7 @@ MStatus WriteAscii(const SceneRecords& records, const std::string& displayName, 
     out << "fileInfo \"product\" \"Maya headless host\";\n";
     for (const auto& node : records.nodes)
     {
-        out << "createNode " << node.type << " -n " << QuoteMel(node.name);
+        out << "createNode " << node.type << (node.shared ? " -s" : "") << " -n " << QuoteMel(node.name);
         if (!node.parent.empty())
             out << " -p " << QuoteMel(node.parent);
         out << ";\n";

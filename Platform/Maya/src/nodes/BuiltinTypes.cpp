@@ -30,6 +30,18 @@ Plugin* BuiltinPlugin(Session& session)
     return plugin.get();
 }
 
+namespace
+{
+class DataOnlyNode : public MPxNode
+{
+};
+} // namespace
+
+void* CreateDataOnlyNode()
+{
+    return new DataOnlyNode();
+}
+
 void Add(const MObject& attribute)
 {
     MStatus s = MPxNode::addAttribute(attribute);
@@ -162,6 +174,8 @@ void RegisterBuiltinNodeTypes(Session& session)
     RegisterMeshTypes(session);
     RegisterCurveTypes(session);
     RegisterFileTextureType(session);
+    RegisterCameraType(session);
+    RegisterSceneSettingTypes(session);
 }
 
 } // namespace MayaHost

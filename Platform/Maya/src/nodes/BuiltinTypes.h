@@ -29,6 +29,9 @@ struct BuiltinTypeDescription
     std::string classification;
 };
 
+/// The creator of built-in types that hold values and compute nothing (cameras, layers, scene settings).
+void* CreateDataOnlyNode();
+
 /// Registers a built-in node type; throws std::logic_error when the description is inconsistent.
 NodeType* RegisterBuiltinType(Session& session, const BuiltinTypeDescription& typeDescription);
 /// The built-in "plug-in" that owns the host's node types.
@@ -47,5 +50,11 @@ void RegisterMeshTypes(Session& session);
 void RegisterPolyPrimitives(Session& session);
 void RegisterCurveTypes(Session& session);
 void RegisterFileTextureType(Session& session);
+void RegisterCameraType(Session& session);
+/// Maya's node types the host keeps as values only (render settings, layers, light links, script nodes, ...).
+void RegisterSceneSettingTypes(Session& session);
+/// The type standing for a node type of an absent plug-in (registered on first use): a dependency node, or a DAG
+/// node when `dag` is set. Null when the name is taken by a type of another kind.
+NodeType* UnknownNodeType(Session& session, const std::string& name, bool dag);
 
 } // namespace MayaHost

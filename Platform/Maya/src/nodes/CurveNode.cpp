@@ -73,6 +73,13 @@ MStatus CurveNode::compute(const MPlug& plug, MDataBlock& block)
     return MS::kUnknownParameter;
 }
 
+MStatus CurveNode::connectionBroken(const MPlug& plug, const MPlug&, bool asSrc)
+{
+    if (!asSrc && plug == gCurve.create)
+        KeepInputGeometry<CurveData>(*hostNode(), kCurveNames, gCurve.create);
+    return MS::kUnknownParameter;
+}
+
 std::shared_ptr<CurveGeometry> CurveGeometryForRead(const MObject& object)
 {
     return ShapeGeometryForRead<CurveData>(object, kCurveNames);

@@ -19,6 +19,8 @@ class CurveNode : public MPxNode
 public:
     static void* Create();
     MStatus compute(const MPlug& plug, MDataBlock& block) override;
+    /// A disconnected input leaves the shape with the geometry it last received.
+    MStatus connectionBroken(const MPlug& plug, const MPlug& otherPlug, bool asSrc) override;
 };
 
 std::shared_ptr<CurveGeometry> CurveGeometryForRead(const MObject& object);

@@ -54,6 +54,13 @@ MStatus MeshNode::compute(const MPlug& plug, MDataBlock& block)
     return MS::kUnknownParameter;
 }
 
+MStatus MeshNode::connectionBroken(const MPlug& plug, const MPlug&, bool asSrc)
+{
+    if (!asSrc && plug == Attributes().inMesh)
+        KeepInputGeometry<MeshData>(*hostNode(), kMeshNames, Attributes().inMesh);
+    return MS::kUnknownParameter;
+}
+
 std::shared_ptr<MeshGeometry> MeshGeometryForRead(const MObject& object)
 {
     return ShapeGeometryForRead<MeshData>(object, kMeshNames);

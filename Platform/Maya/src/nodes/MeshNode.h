@@ -20,6 +20,8 @@ class MeshNode : public MPxNode
 public:
     static void* Create();
     MStatus compute(const MPlug& plug, MDataBlock& block) override;
+    /// A disconnected input leaves the shape with the geometry it last received.
+    MStatus connectionBroken(const MPlug& plug, const MPlug& otherPlug, bool asSrc) override;
 };
 
 /// The geometry to read: of mesh data, or the evaluated output of a mesh node. Null for other objects.

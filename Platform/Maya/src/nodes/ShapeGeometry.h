@@ -113,6 +113,17 @@ void SetShapeGeometry(Node& node, const ShapeAttributeNames& names, std::shared_
     node.scene->plugChanged(&node, cached, true);
 }
 
+/// Makes the geometry a shape last received on its input its own geometry: a shape whose input is disconnected (or
+/// whose history is deleted) keeps the geometry it had.
+template <typename Data>
+void KeepInputGeometry(Node& node, const ShapeAttributeNames& names, const MObject& input)
+{
+    Slot* received = node.slot(WholeAttributePath(AttributeOf(input)), false);
+    auto geometry = received ? GeometryOfData<Data>(received->value.data) : nullptr;
+    if (geometry)
+        SetShapeGeometry<Data>(node, names, std::make_shared<ShapeGeometryOf<Data>>(*geometry));
+}
+
 /// A copy of the geometry a shape's local output starts from: the connected input, or else the cached geometry.
 template <typename Data>
 std::shared_ptr<ShapeGeometryOf<Data>> InputGeometryCopy(MPxNode& shape, MDataBlock& block, const MObject& input,

@@ -7,6 +7,7 @@
 #include <maya/MFnUnitAttribute.h>
 #include <maya/MTransformationMatrix.h>
 
+#include "Platform/Maya/src/graph/PlugAccess.h"
 #include "Platform/Maya/src/graph/Scene.h"
 #include "Platform/Maya/src/nodes/BuiltinTypes.h"
 
@@ -86,31 +87,79 @@ void TransformNode::Initialize()
             Affects(*a, MObject(target->shared_from_this()));
 }
 
-MMatrix TransformLocalMatrix(Node& node)
+TransformChannels ReadTransformChannels(Node& node)
+{
+    TransformChannels c;
+    const std::pair<const char*, double*> triples[] = {
+        {"translate", c.translate},     {"rotate", c.rotate},         {"scale", c.scale},          {"shear", c.shear},
+        {"rotatePivot", c.rotatePivot}, {"scalePivot", c.scalePivot}, {"rotateAxis", c.rotateAxis}};
+    for (const auto& t : triples)
+        for (unsigned i = 0; i < 3; ++i)
+            t.second[i] = Component(node, t.first, i);
+    c.rotateOrder = static_cast<int>(Component(node, "rotateOrder", 0));
+    if (c.rotateOrder < 0 || c.rotateOrder > 5)
+        c.rotateOrder = 0;
+    return c;
+}
+
+MStatus WriteTransformChannels(Node& node, const TransformChannels& c)
+{
+    const std::pair<const char*, const double*> triples[] = {
+        {"translate", c.translate}, {"rotate", c.rotate}, {"scale", c.scale}, {"shear", c.shear}};
+    for (const auto& t : triples)
+    {
+        Attribute* a = node.findAttribute(t.first);
+        if (!a)
+            continue;
+        Value value = a->makeDefault();
+        for (unsigned i = 0; i < 3; ++i)
+            value.set(i, t.second[i]);
+        MStatus status = WritePlug(MPlug(node.self(), WholeAttributePath(a)), value);
+        if (!status)
+            return status;
+    }
+    return MS::kSuccess;
+}
+
+MMatrix ChannelMatrix(const TransformChannels& c)
 {
     MTransformationMatrix m;
-    m.setTranslation(
-        MVector(Component(node, "translate", 0), Component(node, "translate", 1), Component(node, "translate", 2)),
-        MSpace::kTransform);
-    int order = static_cast<int>(Component(node, "rotateOrder", 0));
-    if (order < 0 || order > 5)
-        order = 0;
-    m.setRotation(MEulerRotation(Component(node, "rotate", 0), Component(node, "rotate", 1),
-                                 Component(node, "rotate", 2), static_cast<MEulerRotation::RotationOrder>(order)));
-    double scale[3] = {Component(node, "scale", 0), Component(node, "scale", 1), Component(node, "scale", 2)};
-    m.setScale(scale, MSpace::kTransform);
-    double shear[3] = {Component(node, "shear", 0), Component(node, "shear", 1), Component(node, "shear", 2)};
-    m.setShear(shear, MSpace::kTransform);
-    m.setRotatePivot(
-        MPoint(Component(node, "rotatePivot", 0), Component(node, "rotatePivot", 1), Component(node, "rotatePivot", 2)),
-        MSpace::kTransform, false);
-    m.setScalePivot(
-        MPoint(Component(node, "scalePivot", 0), Component(node, "scalePivot", 1), Component(node, "scalePivot", 2)),
-        MSpace::kTransform, false);
-    m.setRotationOrientation(MEulerRotation(Component(node, "rotateAxis", 0), Component(node, "rotateAxis", 1),
-                                            Component(node, "rotateAxis", 2))
-                                 .asQuaternion());
+    m.setTranslation(MVector(c.translate[0], c.translate[1], c.translate[2]), MSpace::kTransform);
+    m.setRotation(MEulerRotation(c.rotate[0], c.rotate[1], c.rotate[2],
+                                 static_cast<MEulerRotation::RotationOrder>(c.rotateOrder)));
+    m.setScale(c.scale, MSpace::kTransform);
+    m.setShear(c.shear, MSpace::kTransform);
+    m.setRotatePivot(MPoint(c.rotatePivot[0], c.rotatePivot[1], c.rotatePivot[2]), MSpace::kTransform, false);
+    m.setScalePivot(MPoint(c.scalePivot[0], c.scalePivot[1], c.scalePivot[2]), MSpace::kTransform, false);
+    m.setRotationOrientation(MEulerRotation(c.rotateAxis[0], c.rotateAxis[1], c.rotateAxis[2]).asQuaternion());
     return m.asMatrix();
+}
+
+TransformChannels ChannelsForMatrix(const TransformChannels& current, const MMatrix& local)
+{
+    TransformChannels c = current;
+    MTransformationMatrix decomposed(local);
+    decomposed.getScale(c.scale, MSpace::kTransform);
+    decomposed.getShear(c.shear, MSpace::kTransform);
+    // The matrix rotates by the rotate axis, then by the rotation.
+    MQuaternion axis = MEulerRotation(c.rotateAxis[0], c.rotateAxis[1], c.rotateAxis[2]).asQuaternion();
+    MEulerRotation rotation = (axis.inverse() * decomposed.rotation()).asEulerRotation();
+    rotation = rotation.reorder(static_cast<MEulerRotation::RotationOrder>(c.rotateOrder));
+    c.rotate[0] = rotation.x;
+    c.rotate[1] = rotation.y;
+    c.rotate[2] = rotation.z;
+    // With the rest in place, the translation is what the pivots leave to reach the matrix's.
+    for (double& t : c.translate)
+        t = 0.0;
+    MMatrix withoutTranslation = ChannelMatrix(c);
+    for (int i = 0; i < 3; ++i)
+        c.translate[i] = local[3][i] - withoutTranslation[3][i];
+    return c;
+}
+
+MMatrix TransformLocalMatrix(Node& node)
+{
+    return ChannelMatrix(ReadTransformChannels(node));
 }
 
 void RegisterTransformType(Session& session)

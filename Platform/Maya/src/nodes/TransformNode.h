@@ -17,6 +17,29 @@ public:
     static void Initialize();
 };
 
+/// The values of a transform's channels, in internal units (centimetres, radians).
+struct TransformChannels
+{
+    double translate[3] = {0, 0, 0};
+    double rotate[3] = {0, 0, 0};
+    double scale[3] = {1, 1, 1};
+    double shear[3] = {0, 0, 0};
+    double rotatePivot[3] = {0, 0, 0};
+    double scalePivot[3] = {0, 0, 0};
+    double rotateAxis[3] = {0, 0, 0};
+    int rotateOrder = 0;
+};
+
+/// The channels of a transform node (evaluated).
+TransformChannels ReadTransformChannels(Node& node);
+/// Writes the translate, rotate, scale and shear channels through the node's plugs (pivots, rotate axis and order
+/// stay). Fails as the first failing plug write fails (a locked channel).
+MStatus WriteTransformChannels(Node& node, const TransformChannels& channels);
+/// The local matrix the channels make.
+MMatrix ChannelMatrix(const TransformChannels& channels);
+/// Channels that make the local matrix, keeping the pivots, rotate axis and rotate order of `current` (rotation in
+/// that order, translation making up for the pivots).
+TransformChannels ChannelsForMatrix(const TransformChannels& current, const MMatrix& local);
 /// The local matrix of a transform node from its attributes (evaluated).
 MMatrix TransformLocalMatrix(Node& node);
 
