@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,21 +143,43 @@ void RemoveAbandonedTemporaries(const std::string& target)
     }
 }
 
-/// Creates and locks a new temporary file for target; -1 with errno set on failure.
+/// Six random letters and digits.
+std::string RandomName()
+{
+    static constexpr char Characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 engine;
+    thread_local pid_t seededIn = 0;
+    if (seededIn != ::getpid())
+    {
+        // A forked child must not repeat its parent's names.
+        seededIn = ::getpid();
+        engine.seed(std::random_device{}());
+    }
+    std::string name(RandomLength, 'X');
+    for (char& c : name)
+    {
+        c = Characters[engine() % (sizeof(Characters) - 1)];
+    }
+    return name;
+}
+
+/// Creates and locks a new temporary file for target, with the permission bits of a new file (0666 less the
+/// umask); -1 with errno set on failure.
 int CreateLockedTemporary(const std::string& target, std::string& temporaryPath)
 {
-    const std::string pattern = FolderPrefix(target) + "." + NameOf(target) + "." + std::string(RandomLength, 'X') +
-                                std::string(TemporarySuffix);
+    const std::string prefix = FolderPrefix(target) + "." + NameOf(target) + ".";
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        const int fd = ::mkostemps(name.data(), static_cast<int>(TemporarySuffix.size()), O_CLOEXEC);
+        temporaryPath = prefix + RandomName() + std::string(TemporarySuffix);
+        const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+        {
+            continue;
+        }
         if (fd < 0)
         {
             return -1;
         }
-        temporaryPath = name.data();
         // A file system without locks gets no clean-up of stale files (the clean-up cannot lock either). A file
         // that another save's clean-up took between its creation and the lock is gone: try another name.
         const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
@@ -170,19 +193,13 @@ int CreateLockedTemporary(const std::string& target, std::string& temporaryPath)
     return -1;
 }
 
-/// The permission bits the saved file gets: those of the target, else a new file's.
-mode_t SavedFileMode(const std::string& target)
+/// Gives the file open at fd the permission bits of target when there is one (a new file keeps its own).
+bool TakeTargetMode(int fd, const std::string& target)
 {
     struct stat info
     {
     };
-    if (::stat(target.c_str(), &info) == 0)
-    {
-        return info.st_mode & 07777;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return ::stat(target.c_str(), &info) != 0 || ::fchmod(fd, info.st_mode & 07777) == 0;
 }
 
 /// Flushes the folder that holds path, so that a rename in it lasts. False with errno set when the disk reports
@@ -287,7 +304,7 @@ bool AtomicFileWriter::Commit()
     {
         fileFd = ::open(temporaryPath_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     }
-    bool done = fileFd >= 0 && ::fchmod(fileFd, SavedFileMode(targetPath_)) == 0 && ::fsync(fileFd) == 0;
+    bool done = fileFd >= 0 && TakeTargetMode(fileFd, targetPath_) && ::fsync(fileFd) == 0;
     int code = done ? 0 : errno;
     if (fileFd >= 0 && fileFd != fd_ && ::close(fileFd) != 0 && done)
     {

@@ -105,6 +105,14 @@ TEST(AtomicFileWriter, ReplacesTheTargetWholeAndLeavesNothingBeside)
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Names(folder), std::vector<std::string>{"scene.ma"});
 
+    // A new file gets the permission bits that creating it would give.
+    const mode_t savedMask = ::umask(027);
+    ASSERT_TRUE(ReplaceFileContent(folder.File("new.ma"), "new"));
+    ::umask(savedMask);
+    EXPECT_EQ(fs::status(folder.File("new.ma")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::remove(folder.File("new.ma"));
+
     // Through a symbolic link the linked file is replaced and the link stays.
     fs::create_symlink(target, folder.File("link.ma"));
     ASSERT_TRUE(ReplaceFileContent(folder.File("link.ma"), "linked"));
