@@ -4,6 +4,7 @@
 #include "Plugins/Prisk/Private/IPhysicsEngineAdapter.h"
 #include "Plugins/Prisk/Private/LoadAdapters.h"
 #include "Plugins/Prisk/Private/PersistentTypes.h"
+#include "Plugins/Prisk/Private/PrtGeometryFilePersister.h"
 #include "Plugins/Prisk/Private/PxgGeometryFilePersister.h"
 
 #include "NativeTools/Assert.h"
@@ -35,6 +36,7 @@ Library::Library(int adapterKind, const std::wstring& adapterFolder)
     {
         AddPhysicsEngineAdapterDescriptor(descriptor);
     }
+    AddGeometryFilePersister(&PrtGeometryFilePersister::GetInstance());
     AddGeometryFilePersister(&PxgGeometryFilePersister::GetInstance());
     RegisterBuiltInMapTypes();
 }

@@ -7,7 +7,9 @@
 #include "NativeTools/AssertManager.h"
 #include "NativeTools/DynamicLibrary.h"
 #include "NativeTools/GlobalLogger.h"
+#include "NativeTools/PathTools.h"
 #include "NativeTools/Profiler.h"
+#include "NativeTools/SystemTools.h"
 
 #include <stdexcept>
 
@@ -29,28 +31,22 @@ const wchar_t* GetAdapterLibraryName(int adapterKind)
     }
 }
 
-/// Adapter libraries are never released: engines and descriptors they made may be used until the process ends.
-void KeepLoaded(const DynamicLibrary& library)
-{
-    static auto* loaded = new std::vector<DynamicLibrary>();
-    loaded->push_back(library);
-}
-
 } // namespace
 
 std::vector<IPhysicsEngineAdapterDescriptor*> LoadAdapters(int adapterKind, const std::wstring& folder)
 {
-    const wchar_t* name = GetAdapterLibraryName(adapterKind);
-    const DynamicLibrary library = DynamicLibrary::Load(name, folder, nullptr);
-    if (!library)
+    const std::wstring fileName = std::wstring(L"lib") + GetAdapterLibraryName(adapterKind) + L".so";
+    const std::wstring path = CombinePath(folder.empty() ? DynamicLibrary::GetOwnFolder() : folder, fileName);
+    // By full path only, and never released: engines and descriptors it made may be used until the process ends.
+    const ModuleHandle library = LoadDynamicLibrary(path);
+    if (library == nullptr)
     {
         return {};
     }
-    KeepLoaded(library);
 
     std::vector<IPhysicsEngineAdapterDescriptor*> descriptors;
     const auto getDescriptor =
-        reinterpret_cast<GetAdapterDescriptorFunction>(library.GetSymbol("GetAdapterDescriptor"));
+        reinterpret_cast<GetAdapterDescriptorFunction>(GetLibraryFunction(library, "GetAdapterDescriptor"));
     if (getDescriptor == nullptr)
     {
         return descriptors;
@@ -62,7 +58,7 @@ std::vector<IPhysicsEngineAdapterDescriptor*> LoadAdapters(int adapterKind, cons
     }
     descriptors.push_back(descriptor);
 
-    const auto setGlobals = reinterpret_cast<SetGlobalsFunction>(library.GetSymbol("SetGlobals"));
+    const auto setGlobals = reinterpret_cast<SetGlobalsFunction>(GetLibraryFunction(library, "SetGlobals"));
     if (setGlobals != nullptr)
     {
         setGlobals(Log::GetLogger(), *AssertManager::Instance(), &Profile::GetProfilerInstance());

@@ -20,7 +20,7 @@ enum AdapterKind : int
 
 /// Loads the adapter library of the kind by full path from folder (empty: the folder of the library that holds
 /// this code, never a search path) and returns its descriptor, or nothing when the library cannot be loaded
-/// (logged at Warning: "Could not load {name}, error: {reason}"), lacks "GetAdapterDescriptor" or answers null.
+/// (logged at Warning: "Could not load {path}, error: {reason}"), lacks "GetAdapterDescriptor" or answers null.
 /// When the library exports "SetGlobals", it is called with this library's current logger, assertion manager and
 /// profiler. A loaded library stays loaded until the process ends. Another kind is reported and raised as
 /// std::logic_error "Assert failed".

@@ -152,7 +152,7 @@ TEST(LibraryAdapters, TheStandInBesideTheLibraryIsLoaded)
     const auto verbose = log.At(Log::Level::Verbose);
     ASSERT_EQ(verbose.size(), 1u);
     EXPECT_EQ(verbose[0], "FlexAdapter: registered its messages from id 0");
-    EXPECT_EQ(library.GetGeometryFilePersisters().size(), 1u);
+    EXPECT_EQ(library.GetGeometryFilePersisters().size(), 2u);
     EXPECT_TRUE(library.GetWorldProcessorDescriptors().empty());
     EXPECT_TRUE(library.GetGeometryProcessorDescriptors().empty());
     EXPECT_TRUE(library.GetMaterialProcessorDescriptors().empty());
@@ -165,7 +165,9 @@ TEST(LibraryAdapters, WithoutAnAdapterLibraryTheListIsEmptyAndOneWarningIsLogged
     EXPECT_TRUE(library.GetPhysicsEngineAdapterDescriptors().empty());
     const auto warnings = log.Warnings();
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].rfind("Could not load Zantiv.Plugins.Prisk.FlexAdapterCuda, error: ", 0), 0u) << warnings[0];
+    EXPECT_EQ(warnings[0].rfind("Could not load ", 0), 0u) << warnings[0];
+    EXPECT_NE(warnings[0].find("/libZantiv.Plugins.Prisk.FlexAdapterCuda.so, error: "), std::string::npos)
+        << warnings[0];
 }
 
 TEST(LibraryAdapters, TheDirect3DKindHasNoLibraryHere)

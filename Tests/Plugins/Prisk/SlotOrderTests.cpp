@@ -1,11 +1,15 @@
 // The host calls the simulation library's interfaces across the library boundary, so every operation must stay
 // at its place in the virtual table.
 #include "Plugins/Prisk/Private/IChunkable.h"
+#include "Plugins/Prisk/Private/IGeometryFilePersister.h"
 #include "Plugins/Prisk/Private/ILibrary.h"
 #include "Plugins/Prisk/Private/IMaterial.h"
 #include "Plugins/Prisk/Private/IMaterialProcessor.h"
+#include "Plugins/Prisk/Private/IModel.h"
 #include "Plugins/Prisk/Private/IPhysicsEngineAdapter.h"
+#include "Plugins/Prisk/Private/IProcessors.h"
 #include "Plugins/Prisk/Private/IStringRegistry.h"
+#include "Plugins/Prisk/Private/IWorldGeometry.h"
 #include "Plugins/Prisk/Private/SolidMaterialPallette.h"
 
 #include "Tests/Plugins/Prisk/PriskTestSupport.h"
@@ -117,6 +121,83 @@ TEST(SlotOrder, MaterialPaletteAndProcessors)
     EXPECT_EQ(VirtualSlot(&IMaterialProcessorDescriptor::GetInputMapTypes), 1);
     EXPECT_EQ(VirtualSlot(&IMaterialProcessorDescriptor::GetOutputMapTypes), 2);
     EXPECT_EQ(VirtualSlot(&IMaterialProcessor::Process), 1 + AfterDestructor);
+}
+
+TEST(SlotOrder, WorldGeometry)
+{
+    const std::ptrdiff_t slots[] = {VirtualSlot(&IWorldGeometry::Save),
+                                    VirtualSlot(&IWorldGeometry::Load),
+                                    VirtualSlot(&IWorldGeometry::GetGeometry),
+                                    VirtualSlot(&IWorldGeometry::GetId),
+                                    VirtualSlot(&IWorldGeometry::SetGeometryType),
+                                    VirtualSlot(&IWorldGeometry::GetOutputGeometry),
+                                    VirtualSlot(&IWorldGeometry::SetOutputGeometryType),
+                                    VirtualSlot(&IWorldGeometry::GetObjectToWorldTransform),
+                                    VirtualSlot(&IWorldGeometry::SetObjectToWorldTransform),
+                                    VirtualSlot(&IWorldGeometry::GetIsStatic),
+                                    VirtualSlot(&IWorldGeometry::SetIsStatic),
+                                    VirtualSlot(&IWorldGeometry::GetIsActive),
+                                    VirtualSlot(&IWorldGeometry::SetIsActive),
+                                    VirtualSlot(&IWorldGeometry::GetPreparePriority),
+                                    VirtualSlot(&IWorldGeometry::SetPreparePriority),
+                                    VirtualSlot(&IWorldGeometry::GetMaterial),
+                                    VirtualSlot(&IWorldGeometry::ClearRecording),
+                                    VirtualSlot(&IWorldGeometry::HasRecordedGeometry),
+                                    VirtualSlot(&IWorldGeometry::GetRecordedGeometryType),
+                                    VirtualSlot(&IWorldGeometry::SetIsSimulated),
+                                    VirtualSlot(&IWorldGeometry::GetIsSimulated),
+                                    VirtualSlot(&IWorldGeometry::SetTimeStep),
+                                    VirtualSlot(&IWorldGeometry::RecordFrame),
+                                    VirtualSlot(&IWorldGeometry::SetEngineState),
+                                    VirtualSlot(&IWorldGeometry::ClearEngineState),
+                                    VirtualSlot(&IWorldGeometry::HasEngineState),
+                                    VirtualSlot(&IWorldGeometry::LoadGeometryFile)};
+    for (std::ptrdiff_t k = 0; k < static_cast<std::ptrdiff_t>(std::size(slots)); ++k)
+    {
+        EXPECT_EQ(slots[k], k) << "operation " << k;
+    }
+}
+
+TEST(SlotOrder, Models)
+{
+    EXPECT_EQ(VirtualSlot(&IReadableModel::GetWorldGeometryCount), 0);
+    EXPECT_EQ(VirtualSlot(&IReadableModel::GetWorldGeometry), 1);
+    EXPECT_EQ(VirtualSlot(&IReadableModel::FindWorldGeometry), 2);
+    EXPECT_EQ(VirtualSlot(&IReadableModel::GetMaterialPallette), 3);
+    const std::ptrdiff_t slots[] = {VirtualSlot(&IModel::Prepare),
+                                    VirtualSlot(&IModel::NotifyPhysicsEngines),
+                                    VirtualSlot(&IModel::Reset),
+                                    VirtualSlot(&IModel::PrepareAddedGeometries),
+                                    VirtualSlot(&IModel::RecordWorldGeometries),
+                                    VirtualSlot(&IModel::Step),
+                                    VirtualSlot(&IModel::SetTime),
+                                    VirtualSlot(&IModel::GetTime),
+                                    VirtualSlot(&IModel::Cleanup),
+                                    VirtualSlot(&IModel::RenderContact),
+                                    VirtualSlot(&IModel::EnablePhysics),
+                                    VirtualSlot(&IModel::GetActivePhysicsParameters),
+                                    VirtualSlot(&IModel::GetPhysicsEngineCount),
+                                    VirtualSlot(&IModel::GetPhysicsEngine),
+                                    VirtualSlot(&IModel::GetPolygonMeshFromParticles)};
+    for (std::ptrdiff_t k = 0; k < static_cast<std::ptrdiff_t>(std::size(slots)); ++k)
+    {
+        EXPECT_EQ(slots[k], k + 4) << "operation " << k + 4;
+    }
+    EXPECT_EQ(VirtualSlot(&IWritableModel::AddWorldGeometry), 0);
+    EXPECT_EQ(VirtualSlot(&IWritableModel::RemoveWorldGeometry), 1);
+    EXPECT_EQ(VirtualSlot(&IWritableModel::RequeueWorldGeometry), 2);
+    EXPECT_EQ(VirtualSlot(&IWritableModel::SetWorldGeometryActive), 3);
+}
+
+TEST(SlotOrder, PersistersAndProcessors)
+{
+    EXPECT_EQ(VirtualSlot(&IGeometryFilePersister::Save), 0);
+    EXPECT_EQ(VirtualSlot(&IGeometryFilePersister::Load), 1);
+    EXPECT_EQ(VirtualSlot(&IWorldProcessorDescriptor::CreateWorldProcessor), 0);
+    EXPECT_EQ(VirtualSlot(&IWorldProcessor::Process), 0);
+    EXPECT_EQ(VirtualSlot(&IGeometryProcessorDescriptor::CreateGeometryProcessor), 0);
+    EXPECT_EQ(VirtualSlot(&IGeometryProcessor::Reset), 1 + AfterDestructor);
+    EXPECT_EQ(VirtualSlot(&IGeometryProcessor::Process), 2 + AfterDestructor);
 }
 
 } // namespace SlotOrderTests
