@@ -1,5 +1,7 @@
 #include "Private/CommonHairSA.h"
 
+#include "Private/ParallelFor.h"
+
 #include "NativeTools/Assert.h"
 #include "Private/ResizeInterlacedArray.h"
 #include "Private/StrandIdUtilities.h"
@@ -258,37 +260,59 @@ bool CommonHairSA::ConvertVertices(int first, int count, Vector3* values, int fr
         }
     }
     const std::size_t transformCount = strandToObjectTransforms_.Read().size();
-    int currentStrand = -1;
-    StrandTransform conversion;
-    for (int i = 0; i < count; ++i)
+    // Each vertex is converted on its own, so blocks of vertices may run in parallel with the same result.
+    std::atomic<bool> converted{true};
+    const auto convert = [&](int begin, int end)
     {
-        const int vertex = first + i;
-        int strand = -1;
-        if (table != nullptr)
+        int currentStrand = -1;
+        StrandTransform conversion;
+        for (int i = begin; i < end; ++i)
         {
-            strand = std::size_t(vertex) < table->size() ? (*table)[std::size_t(vertex)] : -1;
-        }
-        else
-        {
-            strand = vertex / globalCount;
-        }
-        if (strand < 0 || std::size_t(strand) >= transformCount)
-        {
-            continue; // vertices without a valid strand stay as stored
-        }
-        if (strand != currentStrand)
-        {
-            StrandTransform transform;
-            if (!GetStrandToObjectTransforms(strand, 1, &transform))
+            const int vertex = first + i;
+            int strand = -1;
+            if (table != nullptr)
             {
-                return false;
+                strand = std::size_t(vertex) < table->size() ? (*table)[std::size_t(vertex)] : -1;
             }
-            conversion = GetSpaceConversion(transform, toSpace);
-            currentStrand = strand;
+            else
+            {
+                strand = vertex / globalCount;
+            }
+            if (strand < 0 || std::size_t(strand) >= transformCount)
+            {
+                continue; // vertices without a valid strand stay as stored
+            }
+            if (strand != currentStrand)
+            {
+                StrandTransform transform;
+                if (!GetStrandToObjectTransforms(strand, 1, &transform))
+                {
+                    converted.store(false);
+                    return;
+                }
+                conversion = GetSpaceConversion(transform, toSpace);
+                currentStrand = strand;
+            }
+            values[i] = conversion.transformPoint(values[i]);
         }
-        values[i] = conversion.transformPoint(values[i]);
+    };
+    // Small ranges (a strand or a few) are converted on the calling thread.
+    constexpr int parallelBlock = 1 << 14;
+    if (count < 2 * parallelBlock)
+    {
+        convert(0, count);
+        return converted.load();
     }
-    return true;
+    const int blockCount = (count + parallelBlock - 1) / parallelBlock;
+    const bool ran = ParallelFor(0, blockCount,
+                                 [&](int firstBlock, int lastBlock)
+                                 {
+                                     for (int block = firstBlock; block < lastBlock; ++block)
+                                     {
+                                         convert(block * parallelBlock, std::min(count, (block + 1) * parallelBlock));
+                                     }
+                                 });
+    return ran && converted.load();
 }
 
 bool CommonHairSA::GetVertices(int firstIndex, int count, Vector3* out, int space) const

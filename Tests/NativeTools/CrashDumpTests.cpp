@@ -1,6 +1,8 @@
 // Crash reports: the handler at work in a child program that crashes on purpose, and the installation state and
 // report writer in this process.
 #include "LogTestSupport.h"
+#include "NativeTools/StringTools.h"
+#include "NativeTools/SystemTools.h"
 #include "TempFolder.h"
 
 #include "NativeTools/CrashDump.h"
@@ -19,7 +21,7 @@ extern char** environ;
 
 using namespace Zantiv;
 using TestSupport::ReadBytes;
-using TestSupport::TempFolder;
+using TestSupport::ScratchFolder;
 
 namespace
 {
@@ -106,9 +108,9 @@ TEST(CrashDump, ReportOfEachFatalSignal)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.how);
-        TempFolder folder("crash_signal");
-        const std::string dump = folder.Narrow("Crash.dmp");
-        const std::string log = folder.Narrow("crash.log");
+        ScratchFolder folder("crash_signal");
+        const std::string dump = folder.File("Crash.dmp");
+        const std::string log = folder.File("crash.log");
         ExpectDiedOf(RunHelper({c.how, dump, log}), c.signal);
 
         const std::string report = ReadBytes(dump);
@@ -130,39 +132,39 @@ TEST(CrashDump, ReportOfEachFatalSignal)
 
 TEST(CrashDump, DumpTypesDecideTheReportsContent)
 {
-    TempFolder folder("crash_types");
-    const std::string log = folder.Narrow("crash.log");
+    ScratchFolder folder("crash_types");
+    const std::string log = folder.File("crash.log");
 
-    ExpectDiedOf(RunHelper({"segv", folder.Narrow("normal.dmp"), log, "1"}), SIGSEGV);
-    const std::string normal = ReadBytes(folder.Narrow("normal.dmp"));
+    ExpectDiedOf(RunHelper({"segv", folder.File("normal.dmp"), log, "1"}), SIGSEGV);
+    const std::string normal = ReadBytes(folder.File("normal.dmp"));
     EXPECT_TRUE(Contains(normal, "Dump type: 1\n"));
     EXPECT_TRUE(Contains(normal, "Back-trace:"));
     EXPECT_FALSE(Contains(normal, "Loaded modules:"));
 
-    ExpectDiedOf(RunHelper({"segv", folder.Narrow("full.dmp"), log, "3"}), SIGSEGV);
-    const std::string full = ReadBytes(folder.Narrow("full.dmp"));
+    ExpectDiedOf(RunHelper({"segv", folder.File("full.dmp"), log, "3"}), SIGSEGV);
+    const std::string full = ReadBytes(folder.File("full.dmp"));
     EXPECT_TRUE(Contains(full, "Loaded modules:"));
     EXPECT_TRUE(Contains(full, "Process status:"));
     EXPECT_TRUE(Contains(full, "VmRSS:"));
 
     // Type 0 writes nothing, and says so.
     std::filesystem::remove(log);
-    ExpectDiedOf(RunHelper({"segv", folder.Narrow("none.dmp"), log, "0"}), SIGSEGV);
-    EXPECT_FALSE(std::filesystem::exists(folder.Narrow("none.dmp")));
+    ExpectDiedOf(RunHelper({"segv", folder.File("none.dmp"), log, "0"}), SIGSEGV);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("none.dmp")));
     EXPECT_EQ(LogLines(log), (std::vector<std::string>{"Unhandled exception, could not write dump"}));
 }
 
 TEST(CrashDump, NoReportFromAWorkerThreadOrAMissingFolder)
 {
-    TempFolder folder("crash_nowhere");
-    const std::string log = folder.Narrow("crash.log");
+    ScratchFolder folder("crash_nowhere");
+    const std::string log = folder.File("crash.log");
 
-    ExpectDiedOf(RunHelper({"worker", folder.Narrow("worker.dmp"), log}), SIGSEGV);
-    EXPECT_FALSE(std::filesystem::exists(folder.Narrow("worker.dmp")));
+    ExpectDiedOf(RunHelper({"worker", folder.File("worker.dmp"), log}), SIGSEGV);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("worker.dmp")));
     EXPECT_EQ(LogLines(log), (std::vector<std::string>{"Unhandled exception in worker thread"}));
 
     std::filesystem::remove(log);
-    const std::string missing = folder.Narrow("missing/Crash.dmp");
+    const std::string missing = folder.File("missing/Crash.dmp");
     ExpectDiedOf(RunHelper({"segv", missing, log}), SIGSEGV);
     const std::vector<std::string> lines = LogLines(log);
     ASSERT_EQ(lines.size(), 2u) << ReadBytes(log);
@@ -174,18 +176,18 @@ TEST(CrashDump, NoReportFromAWorkerThreadOrAMissingFolder)
 
 TEST(CrashDump, HandsOnToThePreviousHandler)
 {
-    TempFolder folder("crash_previous");
-    const std::string dump = folder.Narrow("Crash.dmp");
-    const ChildResult result = RunHelper({"previous", dump, folder.Narrow("crash.log")});
+    ScratchFolder folder("crash_previous");
+    const std::string dump = folder.File("Crash.dmp");
+    const ChildResult result = RunHelper({"previous", dump, folder.File("crash.log")});
     ASSERT_TRUE(result.started);
     EXPECT_EQ(result.exitCode, 42); // the previous handler ended the program
     EXPECT_TRUE(Contains(ReadBytes(dump), "SIGSEGV"));
     EXPECT_EQ(ReadBytes(dump + ".previous"), "previous");
 
     // Once uninstalled, a crash writes nothing.
-    ExpectDiedOf(RunHelper({"uninstalled", folder.Narrow("after.dmp"), folder.Narrow("after.log")}), SIGSEGV);
-    EXPECT_FALSE(std::filesystem::exists(folder.Narrow("after.dmp")));
-    EXPECT_FALSE(std::filesystem::exists(folder.Narrow("after.log")));
+    ExpectDiedOf(RunHelper({"uninstalled", folder.File("after.dmp"), folder.File("after.log")}), SIGSEGV);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("after.dmp")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("after.log")));
 }
 
 TEST(CrashDump, InstallationStateAndDumpPath)
@@ -236,33 +238,34 @@ TEST(CrashDump, InstallationStateAndDumpPath)
 
 TEST(CrashDump, WriterAndFilterOnTheirOwn)
 {
-    TempFolder folder("crash_writer");
+    ScratchFolder folder("crash_writer");
     TestSupport::ScopedCaptureLogger log;
 
     // Type 0 writes and logs nothing.
-    EXPECT_FALSE(WriteMiniDump(nullptr, DumpType_None, folder.Wide("none.dmp")));
+    EXPECT_FALSE(WriteMiniDump(nullptr, DumpType_None, folder.WideFile("none.dmp")));
     EXPECT_TRUE(log.Messages().empty());
-    EXPECT_FALSE(std::filesystem::exists(folder.Narrow("none.dmp")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("none.dmp")));
 
     // A report on request: no signal, the calling thread's back-trace.
-    EXPECT_TRUE(WriteMiniDump(nullptr, DumpType_Normal, folder.Wide("request.dmp")));
-    const std::string report = ReadBytes(folder.Narrow("request.dmp"));
+    EXPECT_TRUE(WriteMiniDump(nullptr, DumpType_Normal, folder.WideFile("request.dmp")));
+    const std::string report = ReadBytes(folder.File("request.dmp"));
     EXPECT_TRUE(Contains(report, "Signal: none (report written on request)\n"));
     EXPECT_TRUE(Contains(report, "NativeToolsTests"));
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Levels()[0], Log::Level::Info);
-    EXPECT_EQ(log.Messages()[0], L"Unhandled exception detected, writing dump file " + folder.Wide("request.dmp"));
+    EXPECT_EQ(log.Messages()[0], L"Unhandled exception detected, writing dump file " + folder.WideFile("request.dmp"));
 
     // A folder that does not exist.
-    EXPECT_FALSE(WriteMiniDump(nullptr, DumpType_Normal, folder.Wide("missing/x.dmp")));
+    EXPECT_FALSE(WriteMiniDump(nullptr, DumpType_Normal, folder.WideFile("missing/x.dmp")));
     ASSERT_EQ(log.Messages().size(), 2u);
     EXPECT_EQ(log.Levels()[1], Log::Level::Warning);
-    EXPECT_EQ(log.Messages()[1].rfind(L"Could not create dump file " + folder.Wide("missing/x.dmp") + L", error: ", 0),
-              0u);
+    EXPECT_EQ(
+        log.Messages()[1].rfind(L"Could not create dump file " + folder.WideFile("missing/x.dmp") + L", error: ", 0),
+        0u);
 
     // The filter on a worker thread writes nothing.
     const std::wstring previousPath = GetDumpFilePath();
-    SetDumpFilePath(folder.Wide("filter.dmp"));
+    SetDumpFilePath(folder.WideFile("filter.dmp"));
     ExceptionInformation exception;
     exception.signalNumber = SIGSEGV;
     bool workerWrote = true;
@@ -270,12 +273,12 @@ TEST(CrashDump, WriterAndFilterOnTheirOwn)
     EXPECT_FALSE(workerWrote);
     ASSERT_EQ(log.Messages().size(), 3u);
     EXPECT_EQ(log.Messages()[2], L"Unhandled exception in worker thread");
-    EXPECT_FALSE(std::filesystem::exists(folder.Narrow("filter.dmp")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("filter.dmp")));
 
     // On the main thread it writes to the dump path.
     EXPECT_TRUE(UnhandledExceptionFilter(exception));
-    EXPECT_TRUE(Contains(ReadBytes(folder.Narrow("filter.dmp")), "Signal: 11 SIGSEGV"));
+    EXPECT_TRUE(Contains(ReadBytes(folder.File("filter.dmp")), "Signal: 11 SIGSEGV"));
     ASSERT_EQ(log.Messages().size(), 5u);
-    EXPECT_EQ(log.Messages()[4], L"Unhandled exception, wrote dump file to " + folder.Wide("filter.dmp"));
+    EXPECT_EQ(log.Messages()[4], L"Unhandled exception, wrote dump file to " + folder.WideFile("filter.dmp"));
     SetDumpFilePath(previousPath);
 }

@@ -1,5 +1,7 @@
 // Folder listing: files and sub-folders, empty and missing folders, shared positions of copies.
 #include "LogTestSupport.h"
+#include "NativeTools/StringTools.h"
+#include "NativeTools/SystemTools.h"
 #include "TempFolder.h"
 
 #include "NativeTools/DirectoryIterator.h"
@@ -10,7 +12,7 @@
 #include <filesystem>
 
 using namespace Zantiv;
-using TestSupport::TempFolder;
+using TestSupport::ScratchFolder;
 
 namespace
 {
@@ -45,38 +47,38 @@ struct QuietChecks
 
 TEST(DirectoryIterator, ListsFilesAndFolders)
 {
-    TempFolder folder("dir_list");
-    TestSupport::WriteBytes(folder.Narrow("a.txt"), "a");
-    TestSupport::WriteBytes(folder.Narrow("b.ini"), "b");
-    std::filesystem::create_directory(folder.Narrow("sub"));
-    TestSupport::WriteBytes(folder.Narrow("sub/inside.txt"), "not listed: the walk is not recursive");
-    std::filesystem::create_directory_symlink(folder.Narrow("sub"), folder.Narrow("link"));
+    ScratchFolder folder("dir_list");
+    TestSupport::WriteBytes(folder.File("a.txt"), "a");
+    TestSupport::WriteBytes(folder.File("b.ini"), "b");
+    std::filesystem::create_directory(folder.File("sub"));
+    TestSupport::WriteBytes(folder.File("sub/inside.txt"), "not listed: the walk is not recursive");
+    std::filesystem::create_directory_symlink(folder.File("sub"), folder.File("link"));
 
-    const auto entries = List(folder.Wide());
+    const auto entries = List(folder.Path().wstring());
     const std::vector<std::pair<std::wstring, bool>> expected = {
-        {folder.Wide("a.txt"), false},
-        {folder.Wide("b.ini"), false},
-        {folder.Wide("link"), true},
-        {folder.Wide("sub"), true},
+        {folder.WideFile("a.txt"), false},
+        {folder.WideFile("b.ini"), false},
+        {folder.WideFile("link"), true},
+        {folder.WideFile("sub"), true},
     };
     EXPECT_EQ(entries, expected);
 
     // A folder path ending with a separator joins the same way.
-    EXPECT_EQ(List(folder.Wide() + L"/"), expected);
+    EXPECT_EQ(List(folder.Path().wstring() + L"/"), expected);
     // Names that are not plain ASCII come back as they were made.
-    TestSupport::WriteBytes(folder.Narrow("sub/\xc3\xbc\xe2\x9c\x93.txt"), "");
-    const auto unicode = List(folder.Wide("sub"));
+    TestSupport::WriteBytes(folder.File("sub/\xc3\xbc\xe2\x9c\x93.txt"), "");
+    const auto unicode = List(folder.WideFile("sub"));
     ASSERT_EQ(unicode.size(), 2u);
-    EXPECT_EQ(unicode[1].first, folder.Wide("sub") + L"/\u00fc\u2713.txt");
+    EXPECT_EQ(unicode[1].first, folder.WideFile("sub") + L"/\u00fc\u2713.txt");
 }
 
 TEST(DirectoryIterator, EmptyMissingAndNonFolders)
 {
-    TempFolder folder("dir_errors");
-    EXPECT_TRUE(DirectoryIterator(folder.Wide()).IsEnd());
+    ScratchFolder folder("dir_errors");
+    EXPECT_TRUE(DirectoryIterator(folder.Path().wstring()).IsEnd());
 
-    TestSupport::WriteBytes(folder.Narrow("file.txt"), "x");
-    for (const std::string& bad : {folder.Narrow("missing"), folder.Narrow("file.txt")})
+    TestSupport::WriteBytes(folder.File("file.txt"), "x");
+    for (const std::string& bad : {folder.File("missing"), folder.File("file.txt")})
     {
         try
         {
@@ -92,7 +94,7 @@ TEST(DirectoryIterator, EmptyMissingAndNonFolders)
     }
 
     QuietChecks quiet;
-    DirectoryIterator ended(folder.Wide("../" + std::filesystem::path(folder.Narrow()).filename().string()));
+    DirectoryIterator ended(folder.WideFile("../" + std::filesystem::path(folder.Path().string()).filename().string()));
     EXPECT_FALSE(ended.IsEnd()); // holds file.txt
     ended.Next();
     EXPECT_TRUE(ended.IsEnd());
@@ -103,11 +105,11 @@ TEST(DirectoryIterator, EmptyMissingAndNonFolders)
 
 TEST(DirectoryIterator, CopiesShareOnePosition)
 {
-    TempFolder folder("dir_copies");
-    TestSupport::WriteBytes(folder.Narrow("1"), "");
-    TestSupport::WriteBytes(folder.Narrow("2"), "");
+    ScratchFolder folder("dir_copies");
+    TestSupport::WriteBytes(folder.File("1"), "");
+    TestSupport::WriteBytes(folder.File("2"), "");
 
-    DirectoryIterator first(folder.Wide());
+    DirectoryIterator first(folder.Path().wstring());
     DirectoryIterator copy = first;
     const std::wstring firstPath = first.Current().GetPath();
     EXPECT_EQ(copy.Current().GetPath(), firstPath);
@@ -119,7 +121,7 @@ TEST(DirectoryIterator, CopiesShareOnePosition)
     EXPECT_TRUE(copy.IsEnd()); // the shared listing is over for every copy
 
     // An entry removed after it was listed reads as no folder.
-    DirectoryIterator again(folder.Wide());
+    DirectoryIterator again(folder.Path().wstring());
     std::filesystem::remove(ToNarrowString(again.Current().GetPath()));
     EXPECT_FALSE(again.Current().IsDirectory());
 }

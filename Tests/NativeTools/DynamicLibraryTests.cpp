@@ -1,6 +1,8 @@
 // Dynamic libraries: loading the test library from a folder, the retry in the loading library's own folder,
 // binding by name, failure texts and unloading with the last copy.
 #include "LogTestSupport.h"
+#include "NativeTools/StringTools.h"
+#include "NativeTools/SystemTools.h"
 #include "TempFolder.h"
 
 #include "NativeTools/DynamicLibrary.h"
@@ -11,7 +13,7 @@
 #include <filesystem>
 
 using namespace Zantiv;
-using TestSupport::TempFolder;
+using TestSupport::ScratchFolder;
 
 namespace
 {
@@ -93,17 +95,17 @@ TEST(DynamicLibrary, LoadsFromAFolderAndBindsByName)
 
 TEST(DynamicLibrary, NameWithAFolderPart)
 {
-    TempFolder folder("dl_folder_part");
-    CopyLibrary(folder.Narrow("plugins/deeper/libCopy.so"));
+    ScratchFolder folder("dl_folder_part");
+    CopyLibrary(folder.File("plugins/deeper/libCopy.so"));
     for (const wchar_t* name : {L"plugins/deeper/Copy", L"plugins\\deeper\\Copy"})
     {
         std::string error;
-        const DynamicLibrary library = DynamicLibrary::Load(name, folder.Wide(), &error);
+        const DynamicLibrary library = DynamicLibrary::Load(name, folder.Path().wstring(), &error);
         ASSERT_TRUE(library) << error;
         EXPECT_EQ(library.GetFunction<AddFunction>("HvTestLibrary_Add")(20, 22), 42);
     }
     // The folder part may also carry the whole path.
-    EXPECT_TRUE(DynamicLibrary::Load(folder.Wide() + L"/plugins/deeper/Copy", L"", nullptr));
+    EXPECT_TRUE(DynamicLibrary::Load(folder.Path().wstring() + L"/plugins/deeper/Copy", L"", nullptr));
 }
 
 TEST(DynamicLibrary, RetriesInTheLoadingLibrarysOwnFolder)
@@ -114,9 +116,9 @@ TEST(DynamicLibrary, RetriesInTheLoadingLibrarysOwnFolder)
     EXPECT_EQ(own.back(), L'/');
     EXPECT_EQ(std::filesystem::canonical(ToNarrowString(own)), std::filesystem::canonical(HV_TEST_LIBRARY_DIR));
 
-    TempFolder folder("dl_retry");
+    ScratchFolder folder("dl_retry");
     std::string error = "untouched";
-    EXPECT_TRUE(DynamicLibrary::Load(LibraryName, folder.Wide(), &error));
+    EXPECT_TRUE(DynamicLibrary::Load(LibraryName, folder.Path().wstring(), &error));
     EXPECT_EQ(error, "untouched");
     // Without any folder the own folder is the only place looked in; there is no search path.
     EXPECT_TRUE(DynamicLibrary::Load(LibraryName, L"", &error));
@@ -125,20 +127,20 @@ TEST(DynamicLibrary, RetriesInTheLoadingLibrarysOwnFolder)
 
 TEST(DynamicLibrary, FailureTextsOfBothAttempts)
 {
-    TempFolder folder("dl_failures");
-    TestSupport::WriteBytes(folder.Narrow("libBroken.so"), "this is not a library");
+    ScratchFolder folder("dl_failures");
+    TestSupport::WriteBytes(folder.File("libBroken.so"), "this is not a library");
 
     // Missing file: the first attempt's reason names the given folder, the second the own folder.
     std::string error;
-    EXPECT_FALSE(DynamicLibrary::Load(L"NoSuchLibrary", folder.Wide(), &error));
+    EXPECT_FALSE(DynamicLibrary::Load(L"NoSuchLibrary", folder.Path().wstring(), &error));
     std::vector<std::string> lines = Lines(error);
     ASSERT_EQ(lines.size(), 2u) << error;
-    EXPECT_NE(lines[0].find(folder.Narrow("libNoSuchLibrary.so")), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(folder.File("libNoSuchLibrary.so")), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find(ToNarrowString(DynamicLibrary::GetOwnFolder()) + "libNoSuchLibrary.so"), std::string::npos)
         << lines[1];
 
     // A file that is no library.
-    EXPECT_FALSE(DynamicLibrary::Load(L"Broken", folder.Wide(), &error));
+    EXPECT_FALSE(DynamicLibrary::Load(L"Broken", folder.Path().wstring(), &error));
     lines = Lines(error);
     ASSERT_EQ(lines.size(), 2u) << error;
     EXPECT_NE(lines[0].find("libBroken.so"), std::string::npos);
@@ -150,19 +152,19 @@ TEST(DynamicLibrary, FailureTextsOfBothAttempts)
     // Without an error text the failure is logged as a warning, not thrown; the constructor throws.
     {
         TestSupport::ScopedCaptureLogger log;
-        EXPECT_FALSE(DynamicLibrary::Load(L"NoSuchLibrary", folder.Wide(), nullptr));
-        EXPECT_EQ(LoadDynamicLibrary(folder.Wide("libNoSuchLibrary.so"), nullptr), nullptr);
-        EXPECT_EQ(LoadDynamicLibrary(folder.Wide("libNoSuchLibrary.so"), &error), nullptr);
+        EXPECT_FALSE(DynamicLibrary::Load(L"NoSuchLibrary", folder.Path().wstring(), nullptr));
+        EXPECT_EQ(LoadDynamicLibrary(folder.WideFile("libNoSuchLibrary.so"), nullptr), nullptr);
+        EXPECT_EQ(LoadDynamicLibrary(folder.WideFile("libNoSuchLibrary.so"), &error), nullptr);
         ASSERT_EQ(log.Messages().size(), 2u);
         EXPECT_EQ(log.Levels()[0], Log::Level::Warning);
         EXPECT_EQ(log.Messages()[0].rfind(L"Could not load NoSuchLibrary, error: ", 0), 0u) << log.Messages()[0];
-        EXPECT_EQ(log.Messages()[1].rfind(L"Could not load " + folder.Wide("libNoSuchLibrary.so") + L", error: ", 0),
-                  0u)
+        EXPECT_EQ(
+            log.Messages()[1].rfind(L"Could not load " + folder.WideFile("libNoSuchLibrary.so") + L", error: ", 0), 0u)
             << log.Messages()[1];
     }
     try
     {
-        DynamicLibrary library(L"NoSuchLibrary", folder.Wide());
+        DynamicLibrary library(L"NoSuchLibrary", folder.Path().wstring());
         ADD_FAILURE() << "no exception";
     }
     catch (const std::runtime_error& failure)
@@ -176,11 +178,11 @@ TEST(DynamicLibrary, FailureTextsOfBothAttempts)
 
 TEST(DynamicLibrary, TheLastCopyUnloads)
 {
-    TempFolder folder("dl_unload");
-    const std::string path = folder.Narrow("libUnload.so");
+    ScratchFolder folder("dl_unload");
+    const std::string path = folder.File("libUnload.so");
     CopyLibrary(path);
 
-    DynamicLibrary first = DynamicLibrary::Load(L"Unload", folder.Wide(), nullptr);
+    DynamicLibrary first = DynamicLibrary::Load(L"Unload", folder.Path().wstring(), nullptr);
     ASSERT_TRUE(first);
     const auto count = first.GetFunction<int (*)()>("HvTestLibrary_GetCallCount");
     first.GetFunction<AddFunction>("HvTestLibrary_Add")(1, 1);

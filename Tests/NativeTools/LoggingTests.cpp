@@ -10,6 +10,7 @@
 #include "NativeTools/StringTools.h"
 #include "NativeTools/SystemTools.h"
 #include "NativeTools/TemplateFormatter.h"
+#include "Tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +49,6 @@ std::string ReadFile(const std::wstring& path)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-std::wstring TempFile(const wchar_t* name)
-{
-    return GetTempDirectory() + L"/hv_nt_log_" + std::to_wstring(GetProcessId()) + L"_" + name;
 }
 
 } // namespace
@@ -362,7 +358,8 @@ TEST(StreamWriter, LineEnds)
 
 TEST(FileWriter, HeaderTruncatesThenRecordsAppend)
 {
-    const std::wstring path = TempFile(L"file.log");
+    const Testing::ScratchFolder folder("file-writer");
+    const std::wstring path = folder.WideFile("file.log");
     {
         std::ofstream old(ToNarrowString(path));
         old << "old content\n";

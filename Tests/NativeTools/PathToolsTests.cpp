@@ -2,6 +2,7 @@
 #include "NativeTools/PathTools.h"
 #include "NativeTools/StringTools.h"
 #include "NativeTools/SystemTools.h"
+#include "Tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,8 @@ TEST(PathTools, AbsolutePaths)
 
 TEST(PathTools, FileSizes)
 {
-    const std::wstring path = GetTempDirectory() + L"/hv_nt_size_" + std::to_wstring(GetProcessId()) + L".bin";
+    const Testing::ScratchFolder folder("path-tools");
+    const std::wstring path = folder.WideFile("size.bin");
     {
         std::ofstream file(ToNarrowString(path), std::ios::binary);
         file << std::string(1234, 'q');

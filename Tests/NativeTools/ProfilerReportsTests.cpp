@@ -1,5 +1,6 @@
 // The profiler's reports: results table, call graph and report files, with the dot program present, absent,
 // failing, or replaced by a stand-in that records how it was called.
+#include "NativeTools/StringTools.h"
 #include "TempFolder.h"
 
 #include "NativeTools/Profiler.h"
@@ -18,7 +19,7 @@
 using namespace Zantiv;
 using namespace Zantiv::Profile;
 using TestSupport::ReadBytes;
-using TestSupport::TempFolder;
+using TestSupport::ScratchFolder;
 
 namespace
 {
@@ -68,9 +69,9 @@ std::vector<std::string> Lines(const std::string& text)
 
 /// A stand-in for dot: records its arguments one per line, writes the file named after "-o", and ends with the
 /// given exit code.
-std::string MakeFakeDot(const TempFolder& folder, int exitCode)
+std::string MakeFakeDot(const ScratchFolder& folder, int exitCode)
 {
-    const std::string path = folder.Narrow("fake dot " + std::to_string(exitCode));
+    const std::string path = folder.File("fake dot " + std::to_string(exitCode));
     TestSupport::WriteBytes(path,
                             "#!/bin/sh\n"
                             "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/arguments.txt\"\n"
@@ -93,9 +94,9 @@ TEST(ProfilerReports, EmptyProfiles)
     EXPECT_NE(profiler->Dump(false).find("\tProfiled time\t0\t0\nChangeset\t"), std::string::npos)
         << profiler->Dump(false);
     EXPECT_EQ(profiler->GetCallGraph(), "");
-    TempFolder folder("reports_empty");
-    EXPECT_TRUE(profiler->SaveToFiles(folder.Narrow("run"), nullptr));
-    EXPECT_TRUE(std::filesystem::is_empty(folder.Narrow()));
+    ScratchFolder folder("reports_empty");
+    EXPECT_TRUE(profiler->SaveToFiles(folder.File("run"), nullptr));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path().string()));
 
     // Enabled for a while with no locations but the root: the header and the footer; the root and the brace.
     auto idle = std::make_unique<Profiler>(true, nullptr);
@@ -213,8 +214,8 @@ TEST(ProfilerReports, WarningsTurnTheRootYellow)
 TEST(ProfilerReports, FilesWithoutAndWithDot)
 {
     const auto profiler = SmallProfile();
-    TempFolder folder("reports files");
-    const std::string prefix = folder.Narrow("run \"one\"");
+    ScratchFolder folder("reports files");
+    const std::string prefix = folder.File("run \"one\"");
 
     // No picture asked for, or a program that is not there: the two text files only.
     for (const char* dot : {static_cast<const char*>(nullptr), "", "/no/such/dot"})
@@ -229,16 +230,16 @@ TEST(ProfilerReports, FilesWithoutAndWithDot)
     // picture, and the format, each as one argument whatever blanks and quotes they hold.
     const std::string fakeDot = MakeFakeDot(folder, 0);
     EXPECT_TRUE(profiler->SaveToFiles(prefix, fakeDot.c_str()));
-    const std::vector<std::string> arguments = Lines(ReadBytes(folder.Narrow("arguments.txt")));
+    const std::vector<std::string> arguments = Lines(ReadBytes(folder.File("arguments.txt")));
     ASSERT_EQ(arguments.size(), 3u);
     EXPECT_EQ(arguments[0], prefix + "_CallGraph.txt");
-    EXPECT_EQ(arguments[1].rfind("-o" + folder.Narrow(".run \"one\"_CallGraph.png."), 0), 0u) << arguments[1];
+    EXPECT_EQ(arguments[1].rfind("-o" + folder.File(".run \"one\"_CallGraph.png."), 0), 0u) << arguments[1];
     EXPECT_EQ(arguments[2], "-Tpng");
     EXPECT_EQ(ReadBytes(prefix + "_CallGraph.png"), "picture");
     EXPECT_FALSE(std::filesystem::exists(arguments[1].substr(2)));
 
     // The program's path as the profiling command takes it from the settings file.
-    SettingsFile settings(folder.Wide("Settings.ini"));
+    SettingsFile settings(folder.WideFile("Settings.ini"));
     ASSERT_TRUE(settings.SetValue("DotPath", std::string_view(fakeDot)));
     std::filesystem::remove(prefix + "_CallGraph.png");
     EXPECT_TRUE(profiler->SaveToFiles(prefix, settings.ReadString("DotPath").c_str()));
@@ -250,20 +251,20 @@ TEST(ProfilerReports, FilesWithoutAndWithDot)
     EXPECT_FALSE(profiler->SaveToFiles(prefix, failingDot.c_str()));
     EXPECT_TRUE(std::filesystem::exists(prefix + "_Results.txt"));
     EXPECT_FALSE(std::filesystem::exists(prefix + "_CallGraph.png"));
-    EXPECT_FALSE(std::filesystem::exists(Lines(ReadBytes(folder.Narrow("arguments.txt")))[1].substr(2)));
+    EXPECT_FALSE(std::filesystem::exists(Lines(ReadBytes(folder.File("arguments.txt")))[1].substr(2)));
 
     // A file that is no program cannot be started.
-    TestSupport::WriteBytes(folder.Narrow("not a program"), "x");
-    EXPECT_FALSE(profiler->SaveToFiles(prefix, folder.Narrow("not a program").c_str()));
+    TestSupport::WriteBytes(folder.File("not a program"), "x");
+    EXPECT_FALSE(profiler->SaveToFiles(prefix, folder.File("not a program").c_str()));
 
     // A folder that does not exist.
-    EXPECT_FALSE(profiler->SaveToFiles(folder.Narrow("missing/run"), nullptr));
+    EXPECT_FALSE(profiler->SaveToFiles(folder.File("missing/run"), nullptr));
 
     // With a timestamp in the names.
-    TempFolder stamped("reports_stamped");
-    EXPECT_TRUE(profiler->SaveToTimestampedFiles(stamped.Narrow("perf"), nullptr));
+    ScratchFolder stamped("reports_stamped");
+    EXPECT_TRUE(profiler->SaveToTimestampedFiles(stamped.File("perf"), nullptr));
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(stamped.Narrow()))
+    for (const auto& entry : std::filesystem::directory_iterator(stamped.Path().string()))
     {
         names.push_back(entry.path().filename().string());
     }
@@ -290,8 +291,8 @@ TEST(ProfilerReports, PictureRenderedByGraphviz)
         std::thread([] { ZANTIV_PROFILE_SECTION("Worker"); }).join();
     }
     profiler->SetEnabled(false);
-    TempFolder folder("reports dot");
-    const std::string prefix = folder.Narrow("profile");
+    ScratchFolder folder("reports dot");
+    const std::string prefix = folder.File("profile");
     ASSERT_TRUE(profiler->SaveToFiles(prefix, dot));
     EXPECT_EQ(ReadBytes(prefix + "_CallGraph.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 }

@@ -1,5 +1,7 @@
 // Settings file: the key=value rules of reading, rewriting in place, and whole-file replacement.
 #include "LogTestSupport.h"
+#include "NativeTools/StringTools.h"
+#include "NativeTools/SystemTools.h"
 #include "TempFolder.h"
 
 #include "NativeTools/SettingsFile.h"
@@ -12,7 +14,7 @@
 
 using namespace Zantiv;
 using TestSupport::ReadBytes;
-using TestSupport::TempFolder;
+using TestSupport::ScratchFolder;
 using TestSupport::WriteBytes;
 
 namespace
@@ -31,10 +33,10 @@ std::string Get(const SettingsFile& file, const char* key)
 
 TEST(SettingsFile, FirstSettingIsReadLastOneIsListed)
 {
-    TempFolder folder("settings_twice");
-    const std::string path = folder.Narrow("Test.ini");
+    ScratchFolder folder("settings_twice");
+    const std::string path = folder.File("Test.ini");
     WriteBytes(path, "; comment\nMode=GPU\n\nno setting here\nMode=Legacy\nOther=1");
-    SettingsFile file(folder.Wide("Test.ini"));
+    SettingsFile file(folder.WideFile("Test.ini"));
     EXPECT_TRUE(file.Exists());
 
     EXPECT_EQ(Get(file, "Mode"), "GPU");
@@ -55,9 +57,9 @@ TEST(SettingsFile, FirstSettingIsReadLastOneIsListed)
 
 TEST(SettingsFile, KeyMatchingAndTrimming)
 {
-    TempFolder folder("settings_rules");
-    WriteBytes(folder.Narrow("Test.ini"), "Width =3\n Width=4\nPath=  /a b/c  \r\nEmpty=\nLogLevelFile=5\nA=b=c\n");
-    const SettingsFile file(folder.Wide("Test.ini"));
+    ScratchFolder folder("settings_rules");
+    WriteBytes(folder.File("Test.ini"), "Width =3\n Width=4\nPath=  /a b/c  \r\nEmpty=\nLogLevelFile=5\nA=b=c\n");
+    const SettingsFile file(folder.WideFile("Test.ini"));
 
     struct Case
     {
@@ -94,8 +96,8 @@ TEST(SettingsFile, KeyMatchingAndTrimming)
 
 TEST(SettingsFile, MissingFileGivesDefaults)
 {
-    TempFolder folder("settings_missing");
-    SettingsFile file(folder.Wide("Missing.ini"));
+    ScratchFolder folder("settings_missing");
+    SettingsFile file(folder.WideFile("Missing.ini"));
     EXPECT_FALSE(file.Exists());
     std::string value = "kept";
     EXPECT_FALSE(file.GetValue("Key", value));
@@ -108,16 +110,16 @@ TEST(SettingsFile, MissingFileGivesDefaults)
     EXPECT_FALSE(file.Exists()); // nothing to remove, nothing written
 
     EXPECT_TRUE(file.SetValue("Key", std::string_view(" value with blanks ")));
-    EXPECT_EQ(ReadBytes(folder.Narrow("Missing.ini")), "Key= value with blanks \n");
+    EXPECT_EQ(ReadBytes(folder.File("Missing.ini")), "Key= value with blanks \n");
 
     EXPECT_FALSE(SettingsFile(L"").Exists());
-    EXPECT_FALSE(SettingsFile(folder.Wide()).Exists()); // a folder is no settings file
+    EXPECT_FALSE(SettingsFile(folder.Path().wstring()).Exists()); // a folder is no settings file
 }
 
 TEST(SettingsFile, RoundTripOfNarrowAndWideValues)
 {
-    TempFolder folder("settings_roundtrip");
-    SettingsFile file(folder.Wide("Round.ini"));
+    ScratchFolder folder("settings_roundtrip");
+    SettingsFile file(folder.WideFile("Round.ini"));
     const Values written = {{"EnableFloatingPointExceptions", "1"},
                             {"ViewportHairDisplayMode", "2"},
                             {"DotPath", "/usr/bin/dot"},
@@ -150,10 +152,10 @@ TEST(SettingsFile, RoundTripOfNarrowAndWideValues)
 
 TEST(SettingsFile, MalformedLinesAreSkippedWithAWarning)
 {
-    TempFolder folder("settings_malformed");
-    const std::string path = folder.Narrow("Bad.ini");
+    ScratchFolder folder("settings_malformed");
+    const std::string path = folder.File("Bad.ini");
     WriteBytes(path, "First=1\r\nthis line has no equals sign\r\n=no key\r\n   \r\n;Commented=1\r\nLast=2\r\n");
-    SettingsFile file(folder.Wide("Bad.ini"));
+    SettingsFile file(folder.WideFile("Bad.ini"));
 
     TestSupport::ScopedCaptureLogger log;
     Values values;
@@ -173,10 +175,10 @@ TEST(SettingsFile, MalformedLinesAreSkippedWithAWarning)
 
 TEST(SettingsFile, SettingsThatWouldReadBackDifferentlyAreRefused)
 {
-    TempFolder folder("settings_refused");
-    const std::string path = folder.Narrow("Test.ini");
+    ScratchFolder folder("settings_refused");
+    const std::string path = folder.File("Test.ini");
     WriteBytes(path, "Key=1\n");
-    SettingsFile file(folder.Wide("Test.ini"));
+    SettingsFile file(folder.WideFile("Test.ini"));
     TestSupport::ScopedCaptureLogger log;
 
     struct Case
@@ -197,35 +199,35 @@ TEST(SettingsFile, SettingsThatWouldReadBackDifferentlyAreRefused)
 
 TEST(SettingsFile, SavingReplacesTheFileWhole)
 {
-    TempFolder folder("settings_atomic");
+    ScratchFolder folder("settings_atomic");
     namespace fs = std::filesystem;
 
     // A folder that does not exist: nothing is written and false is returned.
     TestSupport::ScopedCaptureLogger log;
-    SettingsFile nowhere(folder.Wide("missing/Test.ini"));
+    SettingsFile nowhere(folder.WideFile("missing/Test.ini"));
     EXPECT_FALSE(nowhere.SetValue("Key", std::string_view("1")));
-    EXPECT_FALSE(fs::exists(folder.Narrow("missing")));
+    EXPECT_FALSE(fs::exists(folder.File("missing")));
     EXPECT_EQ(log.Messages().size(), 1u);
 
     // A path that is a folder cannot be replaced; the folder stays.
-    fs::create_directory(folder.Narrow("AFolder.ini"));
-    EXPECT_FALSE(SettingsFile(folder.Wide("AFolder.ini")).SetValue("Key", std::string_view("1")));
-    EXPECT_TRUE(fs::is_directory(folder.Narrow("AFolder.ini")));
+    fs::create_directory(folder.File("AFolder.ini"));
+    EXPECT_FALSE(SettingsFile(folder.WideFile("AFolder.ini")).SetValue("Key", std::string_view("1")));
+    EXPECT_TRUE(fs::is_directory(folder.File("AFolder.ini")));
 
     // An existing file keeps its permission bits, and a symbolic link keeps pointing at the file it names.
-    const std::string real = folder.Narrow("Real.ini");
+    const std::string real = folder.File("Real.ini");
     WriteBytes(real, "Key=1\n");
     ::chmod(real.c_str(), 0600);
-    fs::create_symlink(real, folder.Narrow("Link.ini"));
-    SettingsFile linked(folder.Wide("Link.ini"));
+    fs::create_symlink(real, folder.File("Link.ini"));
+    SettingsFile linked(folder.WideFile("Link.ini"));
     EXPECT_TRUE(linked.SetValue("Key", std::string_view("2")));
-    EXPECT_TRUE(fs::is_symlink(folder.Narrow("Link.ini")));
+    EXPECT_TRUE(fs::is_symlink(folder.File("Link.ini")));
     EXPECT_EQ(ReadBytes(real), "Key=2\n");
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
     // No temporary file is left beside the targets.
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder.Narrow()))
+    for (const auto& entry : fs::directory_iterator(folder.Path().string()))
     {
         names.push_back(entry.path().filename().string());
     }
@@ -239,12 +241,12 @@ TEST(SettingsFile, UnreadableFileIsLeftAlone)
     {
         GTEST_SKIP() << "permission bits do not stop the super-user";
     }
-    TempFolder folder("settings_unreadable");
-    const std::string path = folder.Narrow("Locked.ini");
+    ScratchFolder folder("settings_unreadable");
+    const std::string path = folder.File("Locked.ini");
     WriteBytes(path, "Key=1\nOther=2\n");
     ::chmod(path.c_str(), 0200);
     TestSupport::ScopedCaptureLogger log;
-    SettingsFile file(folder.Wide("Locked.ini"));
+    SettingsFile file(folder.WideFile("Locked.ini"));
     EXPECT_FALSE(file.SetValue("Key", std::string_view("3")));
     EXPECT_FALSE(file.RemoveValue("Key"));
     ::chmod(path.c_str(), 0600);

@@ -3,6 +3,7 @@
 #include "NativeTools/FloatingPointExceptionsScope.h"
 #include "NativeTools/StringTools.h"
 #include "NativeTools/SystemTools.h"
+#include "Tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,6 @@
 #include <thread>
 
 using namespace Zantiv;
-
-namespace
-{
-std::wstring UniqueTempPath(const wchar_t* name)
-{
-    return GetTempDirectory() + L"/hv_nt_" + std::to_wstring(GetProcessId()) + L"_" + name;
-}
-} // namespace
 
 TEST(SystemTools, ClocksAndIds)
 {
@@ -67,7 +60,8 @@ TEST(SystemTools, EnvironmentAndTempFolder)
 
 TEST(SystemTools, FilesAndFolders)
 {
-    const std::wstring folder = UniqueTempPath(L"folder");
+    const Testing::ScratchFolder scratch("system-tools");
+    const std::wstring folder = scratch.WideFile("folder");
     const std::wstring file = folder + L"/file.txt";
     EXPECT_FALSE(DirectoryExists(folder));
     EXPECT_TRUE(CreateDirectory(folder));
@@ -99,7 +93,8 @@ TEST(SystemTools, FilesAndFolders)
 
 TEST(SystemTools, SpecialFoldersFollowXdg)
 {
-    const std::string root = ToNarrowString(UniqueTempPath(L"xdg"));
+    const Testing::ScratchFolder scratch("xdg");
+    const std::string root = scratch.File("xdg");
     SetEnvironmentVariable("XDG_DATA_HOME", root + "/local/share");
     SetEnvironmentVariable("XDG_DATA_DIRS", root + "/common:/usr/share");
     EXPECT_EQ(GetLocalAppDataFolder(), ToWideString(root + "/local/share"));

@@ -37,27 +37,27 @@ std::vector<std::uint8_t> TimeSamplingTable(const std::string& path)
 TEST(AlembicArchive, WritesBesideTheTargetAndMovesIntoPlaceOnClose)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("out.abc");
+    const std::string path = folder.File("out.abc");
     WriteBytes(path, {'o', 'l', 'd'});
     // What a writer killed half-way left beside the target goes with the next archive written there.
-    WriteBytes(folder.file(".out.abc.k1ll3d.tmp"), {'O', 'g', 'a'});
+    WriteBytes(folder.File(".out.abc.k1ll3d.tmp"), {'O', 'g', 'a'});
     {
         OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
         OObject child(archive.getTop(), "child");
         // While writing, the old file is untouched and the new one is a temporary sibling.
         EXPECT_EQ(ReadBytes(path), std::vector<std::uint8_t>({'o', 'l', 'd'}));
-        EXPECT_EQ(CountFiles(folder.path()), 2u);
+        EXPECT_EQ(CountFiles(folder.Path()), 2u);
         archive.reset();
         // The child still refers to the archive: nothing is finished yet.
         EXPECT_EQ(ReadBytes(path).size(), 3u);
     }
-    EXPECT_EQ(CountFiles(folder.path()), 1u);
+    EXPECT_EQ(CountFiles(folder.Path()), 1u);
     IArchive archive(Alembic::AbcCoreOgawa::ReadArchive(), path);
     ASSERT_EQ(archive.getTop().getNumChildren(), 1u);
     EXPECT_EQ(archive.getTop().getChildHeader(0).getName(), "child");
 
     // A folder that does not exist: a clean error, or an invalid archive under the quiet policy.
-    const std::string missing = folder.file("no/such/folder.abc");
+    const std::string missing = folder.File("no/such/folder.abc");
     EXPECT_THROW(OArchive(Alembic::AbcCoreOgawa::WriteArchive(), missing), Alembic::Util::Exception);
     OArchive quiet(Alembic::AbcCoreOgawa::WriteArchive(), missing, ErrorHandler::kQuietNoopPolicy);
     EXPECT_FALSE(quiet.valid());
@@ -68,7 +68,7 @@ TEST(AlembicArchive, WritesBesideTheTargetAndMovesIntoPlaceOnClose)
 TEST(AlembicArchive, ArchiveInfoIsStoredAsMetaData)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("info.abc");
+    const std::string path = folder.File("info.abc");
     CreateArchiveWithInfo(Alembic::AbcCoreOgawa::WriteArchive(), path, 24.0, "Writer 1.0", "a description");
     IArchive archive(Alembic::AbcCoreOgawa::ReadArchive(), path);
     std::string app, version, date, description;
@@ -98,11 +98,11 @@ TEST(AlembicArchive, ArchiveInfoIsStoredAsMetaData)
 TEST(AlembicArchive, FactoryOpensOgawaAndRefusesEverythingElse)
 {
     ScratchFolder folder;
-    const std::string ogawa = folder.file("ok.abc");
+    const std::string ogawa = folder.File("ok.abc");
     WriteRichArchive(ogawa);
-    const std::string hdf5 = folder.file("hdf5.abc");
+    const std::string hdf5 = folder.File("hdf5.abc");
     WriteBytes(hdf5, {0x89, 'H', 'D', 'F', '\r', '\n', 0x1a, '\n', 0, 0, 0, 0});
-    const std::string text = folder.file("text.abc");
+    const std::string text = folder.File("text.abc");
     WriteBytes(text, {'h', 'e', 'l', 'l', 'o'});
 
     IFactory factory;
@@ -111,7 +111,7 @@ TEST(AlembicArchive, FactoryOpensOgawaAndRefusesEverythingElse)
     EXPECT_EQ(core, IFactory::kOgawa);
 
     // Missing and foreign files are not archives: never an exception, an invalid archive of unknown kind.
-    for (const std::string& path : {folder.file("missing.abc"), text})
+    for (const std::string& path : {folder.File("missing.abc"), text})
     {
         IArchive archive = factory.getArchive(path, core);
         EXPECT_FALSE(archive.valid());
@@ -136,18 +136,18 @@ TEST(AlembicArchive, FactoryOpensOgawaAndRefusesEverythingElse)
     EXPECT_FALSE(refused.getTop().valid());
 
     // The HDF5 back end's constructors refuse as well; so does the Ogawa reader.
-    EXPECT_THROW(OArchive(Alembic::AbcCoreHDF5::WriteArchive(), folder.file("new.abc")), Alembic::Util::Exception);
+    EXPECT_THROW(OArchive(Alembic::AbcCoreHDF5::WriteArchive(), folder.File("new.abc")), Alembic::Util::Exception);
     IArchive viaHdf5(Alembic::AbcCoreHDF5::ReadArchive(), ogawa, ErrorHandler::kQuietNoopPolicy);
     EXPECT_NE(viaHdf5.getErrorHandler().getErrorLog().find("HDF5 Alembic archives are not supported"),
               std::string::npos);
     EXPECT_THROW(IArchive(Alembic::AbcCoreOgawa::ReadArchive(), hdf5), Alembic::Util::Exception);
-    EXPECT_FALSE(std::filesystem::exists(folder.file("new.abc")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("new.abc")));
 }
 
 TEST(AlembicArchive, TimeSamplingsAreStoredOnceWithTheirMaximumSampleCounts)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("ts.abc");
+    const std::string path = folder.File("ts.abc");
     {
         OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
         EXPECT_EQ(archive.addTimeSampling(TimeSampling(1.0, 0.0)), 0u);

@@ -58,7 +58,7 @@ TEST(AlembicCurvesRoundTrip, EveryMemberOverSamplesForEachTimeSamplingKind)
     {
         SCOPED_TRACE(c.name);
         ScratchFolder folder;
-        const std::string path = folder.file("curves.abc");
+        const std::string path = folder.File("curves.abc");
         {
             OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
             const uint32_t ts = archive.addTimeSampling(c.sampling);
@@ -182,7 +182,7 @@ TEST(AlembicCurvesRoundTrip, EveryMemberOverSamplesForEachTimeSamplingKind)
 TEST(AlembicCurvesRoundTrip, FirstSampleNeedsPositionsAndCounts)
 {
     ScratchFolder folder;
-    OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), folder.file("bad.abc"));
+    OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), folder.File("bad.abc"));
     OCurves curves(archive.getTop(), "c");
     OCurvesSchema::Sample empty;
     EXPECT_THROW(curves.getSchema().set(empty), Alembic::Util::Exception);
@@ -196,7 +196,7 @@ TEST(AlembicCurvesRoundTrip, FirstSampleNeedsPositionsAndCounts)
 TEST(AlembicCurvesRoundTrip, CurvesWithoutSamplesAndEmptyCurves)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("empty.abc");
+    const std::string path = folder.File("empty.abc");
     {
         OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
         OCurves never(archive.getTop(), "never");

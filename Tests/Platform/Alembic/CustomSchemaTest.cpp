@@ -41,7 +41,7 @@ typedef ISchemaObject<ITestRootsSchema> ITestRoots;
 TEST(AlembicCustomSchema, WritesAndMatchesAnApplicationSchema)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("roots.abc");
+    const std::string path = folder.File("roots.abc");
     {
         OArchive archive = CreateArchiveWithInfo(Alembic::AbcCoreOgawa::WriteArchive(), path, "Roots Writer", "");
         OTestRoots roots(OObject(archive, kTop), "Roots");

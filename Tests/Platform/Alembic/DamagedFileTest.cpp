@@ -82,7 +82,7 @@ TEST(AlembicDamagedFiles, NamedDamageFailsWithAClearMessage)
         SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> bytes = golden;
         c.damage(bytes);
-        const std::string path = folder.file("damaged.abc");
+        const std::string path = folder.File("damaged.abc");
         WriteBytes(path, bytes);
         const std::string failure = ReadFailure(path);
         EXPECT_NE(failure.find(c.message), std::string::npos) << failure;
@@ -103,14 +103,14 @@ TEST(AlembicDamagedFiles, NamedDamageFailsWithAClearMessage)
 TEST(AlembicDamagedFiles, EveryTruncationAndByteChangeFailsCleanly)
 {
     ScratchFolder folder;
-    const std::string original = folder.file("rich.abc");
+    const std::string original = folder.File("rich.abc");
     WriteRichArchive(original);
     const std::vector<std::uint8_t> bytes = ReadBytes(original);
     ASSERT_TRUE(ReadFailure(original).empty()) << ReadFailure(original);
     // Thousands of small files are written: in memory when the machine offers it.
     const std::string path = std::filesystem::is_directory("/dev/shm")
                                  ? "/dev/shm/alembic_tests_damaged_" + std::to_string(::getpid()) + ".abc"
-                                 : folder.file("damaged.abc");
+                                 : folder.File("damaged.abc");
 
     for (std::size_t length = 0; length < bytes.size(); length += 7)
     {
@@ -140,8 +140,8 @@ TEST(AlembicDamagedFiles, EveryTruncationAndByteChangeFailsCleanly)
 TEST(AlembicDamagedFiles, ParentsFirstLayoutWithoutSharingReadsTheSame)
 {
     ScratchFolder folder;
-    const std::string original = folder.file("rich.abc");
-    const std::string relaid = folder.file("relaid.abc");
+    const std::string original = folder.File("rich.abc");
+    const std::string relaid = folder.File("relaid.abc");
     WriteRichArchive(original);
     RelayoutParentsFirst(original, relaid);
     const std::vector<std::uint8_t> bytes = ReadBytes(relaid);

@@ -37,7 +37,7 @@ void ExpectLogs(const std::vector<Case>& cases)
 TEST(AlembicErrorMessages, WritingWrappersNameTheCallAndTheCause)
 {
     ScratchFolder folder;
-    OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), folder.file("errors.abc"));
+    OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), folder.File("errors.abc"));
     OCompoundProperty props = archive.getTop().getProperties();
     OInt32Property(props, "first").set(1);
     const OCompoundProperty invalidParent;
@@ -120,7 +120,7 @@ TEST(AlembicErrorMessages, WritingWrappersNameTheCallAndTheCause)
 TEST(AlembicErrorMessages, ReadingWrappersNameTheCallAndTheCause)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("errors.abc");
+    const std::string path = folder.File("errors.abc");
     {
         OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
         OCompoundProperty props = archive.getTop().getProperties();
@@ -164,7 +164,7 @@ TEST(AlembicErrorMessages, ReadingWrappersNameTheCallAndTheCause)
     quietProps.getPropertyHeader(7);
     IObject quietTop(archive.getTop().getPtr(), kWrapExisting, kQuiet);
     quietTop.getChildHeader(3);
-    IArchive missingFile(Alembic::AbcCoreOgawa::ReadArchive(), folder.file("missing.abc"), kQuiet);
+    IArchive missingFile(Alembic::AbcCoreOgawa::ReadArchive(), folder.File("missing.abc"), kQuiet);
 
     ExpectLogs({
         {"missing array", missingArray.getErrorHandler().getErrorLog(),
@@ -206,7 +206,7 @@ TEST(AlembicErrorMessages, ReadingWrappersNameTheCallAndTheCause)
          Logged("IObject::getChildHeader()", "Child index 3 is out of range (0 children)")},
         {"missing file", missingFile.getErrorHandler().getErrorLog(),
          Logged("IArchive::IArchive()",
-                "Could not open Alembic file \"" + folder.file("missing.abc") + "\": No such file or directory")},
+                "Could not open Alembic file \"" + folder.File("missing.abc") + "\": No such file or directory")},
     });
     EXPECT_FALSE(sample);
 }

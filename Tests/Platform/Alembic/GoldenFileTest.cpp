@@ -37,7 +37,7 @@ void WriteWorkedExample(const std::string& path)
 TEST(AlembicGoldenFile, WritesTheWorkedExampleByteForByte)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("worked.abc");
+    const std::string path = folder.File("worked.abc");
     WriteWorkedExample(path);
     const std::vector<std::uint8_t> written = ReadBytes(path);
     const std::vector<std::uint8_t> golden = ReadBytes(DataFile("worked_example.abc"));

@@ -11,7 +11,7 @@ using namespace AlembicTest;
 TEST(AlembicLargeSamples, ArraysPastTheHugePageSizeReadBackWhole)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("large.abc");
+    const std::string path = folder.File("large.abc");
     std::vector<float> values(std::size_t(3) << 20);
     for (std::size_t i = 0; i < values.size(); ++i)
     {

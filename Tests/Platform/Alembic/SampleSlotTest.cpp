@@ -70,7 +70,7 @@ TEST(AlembicSampleSlots, EveryChangePatternUpToFiveSamples)
                 values[i] = (pattern >> (i - 1)) & 1 ? values[i - 1] + 1.0f : values[i - 1];
             }
             SCOPED_TRACE("n=" + std::to_string(n) + " pattern=" + std::to_string(pattern));
-            const std::string path = folder.file("slots.abc");
+            const std::string path = folder.File("slots.abc");
             {
                 OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
                 OObject object(archive.getTop(), "o");
@@ -115,7 +115,7 @@ TEST(AlembicSampleSlots, EveryChangePatternUpToFiveSamples)
 TEST(AlembicSampleSlots, IdenticalSamplesShareOneBlockAcrossProperties)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("shared.abc");
+    const std::string path = folder.File("shared.abc");
     const std::vector<int32_t> values = {4, 5, 6};
     {
         OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);

@@ -194,7 +194,7 @@ void WriteEveryFeature(const std::string& path)
 TEST(AlembicStableBytes, EveryStoredFeatureWritesTheSameBytes)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("every_feature.abc");
+    const std::string path = folder.File("every_feature.abc");
     WriteEveryFeature(path);
     const std::vector<std::uint8_t> bytes = ReadBytes(path);
     EXPECT_EQ(bytes.size(), 593224u);

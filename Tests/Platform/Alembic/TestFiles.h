@@ -1,4 +1,4 @@
-// Helpers of the Alembic tests: a scratch folder per test, whole-file reads and writes.
+// Helpers of the Alembic tests: the scratch folder, whole-file reads and writes.
 #pragma once
 
 #include <cstdint>
@@ -8,38 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "Tests/Support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 namespace AlembicTest
 {
 
-// A fresh folder for the running test, removed when the object goes away.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-        {
-            if (c == '/')
-            {
-                c = '_';
-            }
-        }
-        path_ = std::filesystem::temp_directory_path() / ("alembic_tests_" + name);
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path_); }
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+// A fresh folder of its own for the running test (unique name, removed afterwards).
+using Zantiv::Testing::ScratchFolder;
 
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path)
 {

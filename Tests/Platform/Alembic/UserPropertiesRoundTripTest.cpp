@@ -197,7 +197,7 @@ TEST(AlembicUserProperties, EveryPlainTypeAsScalarArrayAndGeomParamForEachTimeSa
     {
         SCOPED_TRACE(sampling.first);
         ScratchFolder folder;
-        const std::string path = folder.file("user.abc");
+        const std::string path = folder.File("user.abc");
         uint32_t ts = 0;
         {
             OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
@@ -227,7 +227,7 @@ TEST(AlembicUserProperties, EveryPlainTypeAsScalarArrayAndGeomParamForEachTimeSa
 TEST(AlembicUserProperties, TopObjectScalarsAndTypeMismatches)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("top.abc");
+    const std::string path = folder.File("top.abc");
     {
         OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
         OCompoundProperty props = archive.getTop().getProperties();
@@ -271,7 +271,7 @@ TEST(AlembicUserProperties, MetaDataRejectsReservedCharactersAndNamesAreChecked)
     EXPECT_EQ(md.serialize(), "a=1=1;b=2");
 
     ScratchFolder folder;
-    OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), folder.file("names.abc"));
+    OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), folder.File("names.abc"));
     OObject top = archive.getTop();
     OObject a(top, "a");
     EXPECT_THROW(OObject(top, "a"), Alembic::Util::Exception);

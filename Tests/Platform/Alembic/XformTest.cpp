@@ -52,7 +52,7 @@ bool Near(const V3d& a, const V3d& b)
 TEST(AlembicXform, CurvesUnderTransformsGetTheirWorldPlacement)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("xforms.abc");
+    const std::string path = folder.File("xforms.abc");
     {
         OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
         const uint32_t ts = archive.addTimeSampling(TimeSampling(1.0, 0.0));
@@ -132,7 +132,7 @@ TEST(AlembicXform, CurvesUnderTransformsGetTheirWorldPlacement)
 TEST(AlembicXform, IdentityAndUnsampledTransforms)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("identity.abc");
+    const std::string path = folder.File("identity.abc");
     {
         OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
         OXform identity(archive.getTop(), "identity");

@@ -1,0 +1,152 @@
+// The whole groom stack on the scene the peer measures: a sphere of radius 1 (64 x 32), 1,000 evenly spaced guides
+// of 17 points and length 0.5, 100,000 strands rooted at random by area, interpolated with the default guide
+// weights (circle area, affine), then clumped to their guides by 0.3 ramped from root to tip, curled into a helix
+// of magnitude 0.02 with 4 turns and frizzed by 0.02 without outliers. A pass re-evaluates the stack after a
+// parameter change, as a host does; the roots, their guide dependencies and the clumps are made once. Argument 0
+// is the thread count. Counters: each stage's share of a pass in milliseconds, output points, and the process's peak
+// resident memory per output point (run the benchmark alone for a meaningful figure).
+#include "Private/CommonHairSA.h"
+#include "Private/CurveDiagramData.h"
+#include "Private/Operators/Clumper.h"
+#include "Private/Operators/Curler.h"
+#include "Private/Operators/Frizzer.h"
+#include "Private/Operators/GuidesFromMeshGenerator.h"
+#include "Private/Operators/HairFromGuidesGenerator.h"
+#include "Tests/Private/TestMeshes.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <tbb/global_control.h>
+
+#include <chrono>
+#include <memory>
+
+using namespace Zantiv::Hirsuvel;
+
+namespace
+{
+
+class BenchHair final : public CommonHairSA
+{
+public:
+    HairBaseSA* CreateNew() const override { return new BenchHair(); }
+};
+
+InMemoryPolygonMeshSA& Sphere()
+{
+    static InMemoryPolygonMeshSA mesh = HairTestSupport::MakeSphereMesh(1.0f, 32, 64);
+    return mesh;
+}
+
+BenchHair& Guides()
+{
+    static BenchHair guides;
+    static bool made = false;
+    if (!made)
+    {
+        GuidesFromMeshGenerator generator(&guides);
+        generator.SetDistributionMesh(&Sphere());
+        generator.generationMethod_ = RootGenerator::Even;
+        generator.rootCount_ = 1000;
+        generator.pointCount_ = 17;
+        generator.length_ = 0.5f;
+        generator.GenRoots();
+        generator.UpdateState();
+        made = true;
+    }
+    return guides;
+}
+
+double PeakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) * 1024.0;
+}
+
+// The stack's objects, kept between passes as a host keeps its nodes.
+struct Stack
+{
+    BenchHair roots;
+    BenchHair output;
+    HairFromGuidesGenerator interpolation;
+    Clumper clumper;
+    Clumper::TargetHairContext clumpContext;
+    CurveDiagramData clumpRamp;
+    Curler curler;
+    std::unique_ptr<Frizzer> frizzer;
+
+    Stack()
+    {
+        output.SetUsesStrandTopology(true);
+        output.SetHasSurfaceDependency(true);
+        output.SetHasStrandToObjectTransforms(true);
+        interpolation.SetDistributionMesh(&Sphere());
+        interpolation.SetHairObjects(&Guides(), &output, &roots);
+        interpolation.generationMethod_ = RootGenerator::RandomArea;
+        interpolation.rootCount_ = 100000;
+        interpolation.randomSeed_ = 11;
+        interpolation.GenRoots(false);
+        interpolation.UpdateState();
+
+        clumpRamp.SetDefaultKnots(true);
+        clumper.SetFloat(Clumper::Parameter_Amount, 0.3f);
+        clumper.SetAmountCurve(&clumpRamp);
+        clumper.GenerateClumpsFromGuides(output, &Guides(), nullptr, &Sphere());
+
+        curler.SetInt(Curler::Parameter_Waveform, int(Curler::WaveformType::Helix));
+        curler.SetFloat(Curler::Parameter_Magnitude, 0.02f);
+        curler.SetFloat(Curler::Parameter_Phase, 4.0f);
+        curler.SetFloat(Curler::Parameter_NoiseAmount, 0.0f);
+        curler.SetRestrictToFlagged(false);
+
+        frizzer = std::make_unique<Frizzer>(output, nullptr);
+        frizzer->SetFloat(Frizzer::Parameter_Amount, 0.02f);
+        frizzer->SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    }
+};
+
+Stack& GetStack()
+{
+    static Stack stack;
+    return stack;
+}
+
+void GroomStack(benchmark::State& state)
+{
+    tbb::global_control threads(tbb::global_control::max_allowed_parallelism, std::size_t(state.range(0)));
+    Stack& stack = GetStack();
+    double stages[4] = {0.0, 0.0, 0.0, 0.0};
+    int pass = 0;
+    for (auto _ : state)
+    {
+        // The parameter change that makes the host evaluate again.
+        stack.clumper.SetFloat(Clumper::Parameter_Amount, 0.3f + 0.01f * float(pass++ % 5));
+        const auto t0 = std::chrono::steady_clock::now();
+        stack.interpolation.UpdateState();
+        const auto t1 = std::chrono::steady_clock::now();
+        stack.clumper.Apply(stack.output, &Guides(), nullptr, stack.clumpContext, &Sphere());
+        const auto t2 = std::chrono::steady_clock::now();
+        stack.curler.Apply(stack.output);
+        const auto t3 = std::chrono::steady_clock::now();
+        stack.frizzer->Apply(&Sphere());
+        const auto t4 = std::chrono::steady_clock::now();
+        stages[0] += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        stages[1] += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        stages[2] += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        stages[3] += std::chrono::duration<double, std::milli>(t4 - t3).count();
+    }
+    const double passes = double(state.iterations());
+    const double points = double(stack.output.GetVertexCount());
+    state.counters["interpolate_ms"] = stages[0] / passes;
+    state.counters["clump_ms"] = stages[1] / passes;
+    state.counters["curl_ms"] = stages[2] / passes;
+    state.counters["frizz_ms"] = stages[3] / passes;
+    state.counters["points"] = points;
+    state.counters["peak_bytes_per_point"] = PeakResidentBytes() / points;
+    state.SetItemsProcessed(std::int64_t(points) * state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(GroomStack)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
