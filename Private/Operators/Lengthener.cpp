@@ -121,20 +121,13 @@ void Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
     ParallelFor(0, strandCount,
                 [&](int first, int last)
                 {
-                    int seed = 1;
-                    float value = 1.0f;
-                    float randomize = 0.0f;
-                    float minimum = 0.0f;
-                    float maximum = 0.0f;
-                    bool useScaling = false;
-                    bool setAbsoluteLength = false;
-                    GetInt(Parameter_RandomSeed, seed);
-                    GetFloat(Parameter_Value, value);
-                    GetFloat(Parameter_Randomize, randomize);
-                    GetFloat(Parameter_MinimumValue, minimum);
-                    GetFloat(Parameter_MaximumValue, maximum);
-                    GetBool(Parameter_UseScaling, useScaling);
-                    GetBool(Parameter_SetAbsoluteLength, setAbsoluteLength);
+                    const int seed = GetIntValue(Parameter_RandomSeed);
+                    const float value = GetFloatValue(Parameter_Value);
+                    const float randomize = GetFloatValue(Parameter_Randomize);
+                    const float minimum = GetFloatValue(Parameter_MinimumValue);
+                    const float maximum = GetFloatValue(Parameter_MaximumValue);
+                    const bool useScaling = GetBoolValue(Parameter_UseScaling);
+                    const bool setAbsoluteLength = GetBoolValue(Parameter_SetAbsoluteLength);
                     const RandomSeed randomSeed(3, OperatorId, 0, std::uint32_t(seed));
                     std::vector<Vector3> changed;
                     for (int s = first; s < last; ++s)

@@ -21,18 +21,18 @@ class Lengthener : public Core::ParameterContainer
 public:
     static constexpr Core::OperatorType OperatorId = 10;
 
-    // Parameter indices of the definition "Length".
+    // Parameter indices of the definition "Length" (types and defaults are the definition's).
     enum Parameter
     {
-        Parameter_Value = 0,              // float 1, ratio or absolute length
-        Parameter_Randomize = 1,          // float 0
-        Parameter_RandomSeed = 2,         // int 1
-        Parameter_StrandGroup = 3,        // int 0, folded into the pattern by hosts
-        Parameter_MinimumValue = 4,       // float 0.001
-        Parameter_MaximumValue = 5,       // float 99999
-        Parameter_StrandGroupPattern = 6, // wide string ""
-        Parameter_UseScaling = 7,         // bool false
-        Parameter_SetAbsoluteLength = 8,  // bool false
+        Parameter_Value = 0, // ratio or absolute length
+        Parameter_Randomize = 1,
+        Parameter_RandomSeed = 2,
+        Parameter_StrandGroup = 3, // folded into the pattern by hosts
+        Parameter_MinimumValue = 4,
+        Parameter_MaximumValue = 5,
+        Parameter_StrandGroupPattern = 6,
+        Parameter_UseScaling = 7,
+        Parameter_SetAbsoluteLength = 8,
     };
 
     // Every parameter at its default, no map, no channel.

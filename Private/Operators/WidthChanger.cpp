@@ -56,18 +56,12 @@ void WidthChanger::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
         return;
     }
 
-    int seed = 1;
-    float width = 1.0f;
-    float randomize = 0.0f;
-    bool useAbsoluteLength = false;
-    bool useLongestStrandLength = false;
-    float absoluteLength = 50.0f;
-    GetInt(Parameter_RandomSeed, seed);
-    GetFloat(Parameter_Width, width);
-    GetFloat(Parameter_Randomize, randomize);
-    GetBool(Parameter_UseAbsoluteLength, useAbsoluteLength);
-    GetBool(Parameter_UseLongestStrandLength, useLongestStrandLength);
-    GetFloat(Parameter_AbsoluteLength, absoluteLength);
+    const int seed = GetIntValue(Parameter_RandomSeed);
+    const float width = GetFloatValue(Parameter_Width);
+    const float randomize = GetFloatValue(Parameter_Randomize);
+    const bool useAbsoluteLength = GetBoolValue(Parameter_UseAbsoluteLength);
+    const bool useLongestStrandLength = GetBoolValue(Parameter_UseLongestStrandLength);
+    const float absoluteLength = GetFloatValue(Parameter_AbsoluteLength);
     const RandomSeed randomSeed(3, OperatorId, 0, std::uint32_t(seed));
 
     if (distributionMesh != nullptr)

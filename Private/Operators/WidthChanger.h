@@ -21,17 +21,17 @@ class WidthChanger : public Core::ParameterContainer
 public:
     static constexpr Core::OperatorType OperatorId = 36;
 
-    // Parameter indices of the definition "ChangeWidth".
+    // Parameter indices of the definition "ChangeWidth" (types and defaults are the definition's).
     enum Parameter
     {
-        Parameter_StrandGroupPattern = 0,     // wide string ""
-        Parameter_Width = 1,                  // float 1
-        Parameter_WidthCurve = 2,             // float array (hosts and templates; Apply evaluates the curve member)
-        Parameter_Randomize = 3,              // float 0
-        Parameter_RandomSeed = 4,             // int 1
-        Parameter_UseAbsoluteLength = 5,      // bool false
-        Parameter_UseLongestStrandLength = 6, // bool false
-        Parameter_AbsoluteLength = 7,         // float 50
+        Parameter_StrandGroupPattern = 0,
+        Parameter_Width = 1,
+        Parameter_WidthCurve = 2, // hosts and templates; Apply evaluates the curve member
+        Parameter_Randomize = 3,
+        Parameter_RandomSeed = 4,
+        Parameter_UseAbsoluteLength = 5,
+        Parameter_UseLongestStrandLength = 6,
+        Parameter_AbsoluteLength = 7,
     };
 
     WidthChanger();
