@@ -118,6 +118,19 @@ void CollisionDetection::RemoveObject(Zuvo_GlobalId id, bool isParticle)
     }
 }
 
+void CollisionDetection::RemoveObjects(const GlobalIdSet& ids, bool isParticle)
+{
+    const auto removed = std::remove_if(objects_.begin(), objects_.end(),
+                                        [&](const std::unique_ptr<CollisionObject>& object) {
+                                            return object->IsParticleObject() == isParticle && ids.Contains(object->id);
+                                        });
+    if (removed != objects_.end())
+    {
+        objects_.erase(removed, objects_.end());
+        InvalidateGroups();
+    }
+}
+
 void CollisionDetection::AddCollidingGroupPair(Zuvo_CollisionGroup a, Zuvo_CollisionGroup b)
 {
     candidatePairsValid_ = false;

@@ -6,6 +6,7 @@
 #include "Zuvo/solver/CollidingGroupPairs.h"
 #include "Zuvo/solver/CollisionObjects.h"
 #include "Zuvo/solver/ContactData.h"
+#include "Zuvo/solver/GlobalIdSet.h"
 #include "Zuvo/solver/Zuvo.h"
 
 #include <cstdint>
@@ -43,6 +44,8 @@ public:
     void AddConstraintObject(Zuvo_GlobalId id, std::int32_t constraintType);
     /// Removes the objects of a particle (isParticle) or constraint.
     void RemoveObject(Zuvo_GlobalId id, bool isParticle);
+    /// RemoveObject for every element of the set, in one pass over the objects.
+    void RemoveObjects(const GlobalIdSet& ids, bool isParticle);
     void AddCollidingGroupPair(Zuvo_CollisionGroup a, Zuvo_CollisionGroup b);
     void RemoveCollidingGroupPair(Zuvo_CollisionGroup a, Zuvo_CollisionGroup b);
     /// Groups of particles or constraints changed: objects are filed again at the next detection.

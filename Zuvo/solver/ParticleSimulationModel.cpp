@@ -6,6 +6,7 @@
 #include "Zuvo/solver/ElastonConstraints.h"
 #include "Zuvo/solver/RodConstraints.h"
 #include "Zuvo/solver/RodKernels.h"
+#include "Zuvo/solver/ShapeMatchingConstraints.h"
 #include "Zuvo/solver/ZuvoBasicTypes.h"
 
 #include <algorithm>
@@ -52,6 +53,19 @@ std::unique_ptr<Constraint> MakeCompliantDistance(ParticleSimulationModel& model
 {
     auto constraint = std::make_unique<T>();
     constraint->initConstraint(model, ids, stiffness);
+    return constraint;
+}
+
+// The same for the shape-matching clusters, initialised from a span of their four particle ids.
+template <class T>
+std::unique_ptr<Constraint> MakeCluster(ParticleSimulationModel& model, const std::uint32_t ids[4],
+                                        const Vector3& stiffness, std::uint32_t iterationCount)
+{
+    auto constraint = std::make_unique<T>();
+    if (!constraint->initConstraint(model, Span<const std::uint32_t>(ids, 4), stiffness, iterationCount))
+    {
+        return nullptr;
+    }
     return constraint;
 }
 
@@ -248,6 +262,10 @@ std::unique_ptr<Constraint> ParticleSimulationModel::MakeConstraint(std::int32_t
         return MakeInitialised<ElastonCosseratConstraint>(*this, ids, stiffness, iterationCount);
     case ConstraintType_PBD_ElastonStretchShear2:
         return MakeInitialised<ElastonStretchShearConstraint2>(*this, ids, stiffness, iterationCount);
+    case ConstraintType_PBD_ShapeMatching:
+        return MakeCluster<ShapeMatchingConstraint4>(*this, ids, stiffness, iterationCount);
+    case ConstraintType_PBD_ElastonShapeMatching:
+        return MakeCluster<ElastonShapeMatchingConstraint4>(*this, ids, stiffness, iterationCount);
     default:
         ZANTIV_LOG_ERROR("Requested creation of unknown constraint type");
         throw std::runtime_error("Requested creation of unknown constraint type.");
