@@ -9,22 +9,13 @@
 
 #include "Platform/Maya/src/commands/AttributeFacts.h"
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
+#include "Platform/Maya/src/graph/SelectionNames.h"
 #include "Platform/Maya/src/graph/TypeNames.h"
 
 namespace MayaHost
 {
 namespace
 {
-/// Matches a name against a pattern where '*' stands for any text.
-bool Wildcard(const char* pattern, const char* text)
-{
-    if (*pattern == '\0')
-        return *text == '\0';
-    if (*pattern == '*')
-        return Wildcard(pattern + 1, text) || (*text != '\0' && Wildcard(pattern, text + 1));
-    return *pattern == *text && Wildcard(pattern + 1, text + 1);
-}
-
 class AttributeQueryCommand : public ParsedCommand<>
 {
 public:
@@ -287,7 +278,7 @@ private:
         std::string name = prefix + (db.isFlagSet("sn") ? a->shortName : a->name);
         if (accepts(db, node, *a) &&
             (patterns.empty() || std::any_of(patterns.begin(), patterns.end(),
-                                             [&](const std::string& p) { return Wildcard(p.c_str(), name.c_str()); })))
+                                             [&](const std::string& p) { return WildcardMatch(p, name); })))
             out.append(MString(name.c_str()));
         std::string childPrefix = a->array || !prefix.empty() ? name + "." : std::string();
         for (const auto& child : a->children)
@@ -297,13 +288,15 @@ private:
     bool accepts(const MArgDatabase& db, Node& node, const Attribute& a) const
     {
         MPlug plug(MObject(node.self()), MObject(const_cast<Attribute&>(a).shared_from_this()));
+        // Channels are the numbers themselves: a numeric compound (translate) is not one, its children are.
+        bool channel = !a.isNumericCompound();
         const struct
         {
             const char* flag;
             bool passes;
         } filters[] = {
-            {"k", plug.isKeyable()},
-            {"cb", plug.isChannelBox() && !plug.isKeyable()},
+            {"k", channel && plug.isKeyable()},
+            {"cb", channel && plug.isChannelBox() && !plug.isKeyable()},
             {"ud", a.dynamic},
             {"r", a.readable},
             {"w", a.writable},

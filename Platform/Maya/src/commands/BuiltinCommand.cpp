@@ -158,6 +158,8 @@ void RegisterBuiltinCommands(Session& session)
     RegisterSystemCommands(session);
     RegisterUndoCommands(session);
     RegisterGeometryCommands(session);
+    RegisterTransformCommands(session);
+    RegisterHierarchyCommands(session);
     RegisterFileCommands(session);
     RegisterMelProcedures(session);
 }

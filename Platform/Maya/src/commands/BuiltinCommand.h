@@ -106,6 +106,8 @@ void RegisterSelectionCommands(Session& session);
 void RegisterSystemCommands(Session& session);
 void RegisterUndoCommands(Session& session);
 void RegisterGeometryCommands(Session& session);
+void RegisterTransformCommands(Session& session);
+void RegisterHierarchyCommands(Session& session);
 void RegisterFileCommands(Session& session);
 void RegisterMelProcedures(Session& session);
 

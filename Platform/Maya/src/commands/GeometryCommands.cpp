@@ -1,11 +1,13 @@
-// Geometry creation commands: polySphere and polyPlane (a transform, a mesh shape and the creator node feeding
-// it) and curve (a NURBS curve from CVs, knots and a degree, or through edit points).
+// Geometry creation commands: polySphere, polyPlane and polyCube (a transform, a mesh shape and the creator node
+// feeding it; in query and edit mode the creator's settings) and curve (a NURBS curve from CVs, knots and a degree,
+// or through edit points).
 #include <maya/MDistance.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MGlobal.h>
 #include <maya/MPointArray.h>
 
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
+#include "Platform/Maya/src/commands/History.h"
 #include "Platform/Maya/src/graph/Node.h"
 #include "Platform/Maya/src/nodes/CurveNode.h"
 
@@ -51,8 +53,10 @@ public:
     {
     }
 
-    /// The flags of a primitive: its name, its size flags (distances) and its subdivisions.
-    static MSyntax PrimitiveSyntax(const std::vector<std::pair<const char*, const char*>>& sizeFlags)
+    /// The flags of a primitive: its name, its size flags (distances) and its subdivisions. In query and edit mode
+    /// the object is the creator node (or the object it feeds).
+    static MSyntax PrimitiveSyntax(const std::vector<std::pair<const char*, const char*>>& sizeFlags,
+                                   bool subdivisionsZ = false)
     {
         MSyntax s;
         s.addFlag("n", "name", MSyntax::kString);
@@ -60,12 +64,21 @@ public:
             s.addFlag(flag.first, flag.second, MSyntax::kDistance);
         s.addFlag("sx", "subdivisionsX", MSyntax::kLong);
         s.addFlag("sy", "subdivisionsY", MSyntax::kLong);
+        if (subdivisionsZ)
+            s.addFlag("sz", "subdivisionsZ", MSyntax::kLong);
         s.addFlag("ch", "constructionHistory", MSyntax::kBoolean);
+        s.setObjectType(MSyntax::kStringObjects, 0, 1);
+        s.enableQuery(true);
+        s.enableEdit(true);
         return s;
     }
 
     MStatus run(const MArgDatabase& db) override
     {
+        if (db.isQuery() || db.isEdit())
+            return queryOrEdit(db);
+        if (ObjectNames(db).length() != 0)
+            return MStatus(MS::kInvalidParameter, creatorType_ + ": objects are only given in query and edit mode");
         MObject transform, shape;
         MStatus status = addTransformAndShape(db, (baseName_ + "#").c_str(), "mesh", transform, shape);
         if (!status)
@@ -79,21 +92,7 @@ public:
         Node* t = NodeOf(transform);
         modifier_.renameNode(shape, MString(ShapeName(t->name).c_str()));
         modifier_.renameNode(creator, MString((creatorType_ + "#").c_str()));
-        for (const auto& flag : flagAttributes_)
-            if (db.isFlagSet(flag.first))
-            {
-                double value = db.flagArgumentDouble(flag.first, 0);
-                MPlug plug = PlugOf(creator, flag.second);
-                if (plug.isNull())
-                    continue;
-                if (plug.attribute().apiType() == MFn::kNumericAttribute &&
-                    (std::string(flag.second).find("subdivisions") == 0))
-                    modifier_.newPlugValueInt(plug, static_cast<int>(value));
-                else if (plug.attribute().apiType() == MFn::kDoubleLinearAttribute)
-                    modifier_.newPlugValueDouble(plug, MDistance::uiToInternal(value)); // sizes come in UI units
-                else
-                    modifier_.newPlugValueDouble(plug, value);
-            }
+        setCreatorValues(db, creator);
         modifier_.connect(PlugOf(creator, "output"), PlugOf(shape, "inMesh"));
         status = applyEdits();
         if (!status)
@@ -114,6 +113,9 @@ public:
                 return status;
             Session::Get().currentNode = NodeOf(shape)->name;
         }
+        // New meshes join the initial shading group, as in Maya.
+        MGlobal::executeCommand(MString(("sets -fe initialShadingGroup " + QuoteMel(NodeOf(shape)->name)).c_str()),
+                                false, true);
         SelectOnly(transform);
         undoable_ = true;
         setResult(result);
@@ -121,6 +123,68 @@ public:
     }
 
 private:
+    /// Queues the creator attributes of the flags given.
+    void setCreatorValues(const MArgDatabase& db, const MObject& creator)
+    {
+        for (const auto& flag : flagAttributes_)
+            if (db.isFlagSet(flag.first))
+            {
+                double value = db.flagArgumentDouble(flag.first, 0);
+                MPlug plug = PlugOf(creator, flag.second);
+                if (plug.isNull())
+                    continue;
+                if (plug.attribute().apiType() == MFn::kDoubleLinearAttribute)
+                    modifier_.newPlugValueDouble(plug, MDistance::uiToInternal(value)); // sizes come in UI units
+                else
+                    modifier_.newPlugValueInt(plug, static_cast<int>(value));
+            }
+    }
+
+    /// The creator node named, or the one feeding the named object's mesh.
+    NodePtr creatorOf(const MArgDatabase& db, MStatus& status) const
+    {
+        MStringArray names = ObjectNames(db);
+        if (names.length() != 1)
+        {
+            status = MStatus(MS::kInvalidParameter, creatorType_ + ": one " + creatorType_ + " node is expected");
+            return nullptr;
+        }
+        NodePtr node = NodeFromName(names[0].asChar(), &status);
+        if (!node || node->type->name == creatorType_)
+            return node;
+        for (Node* n : UpstreamNodes(HistoryRoots(*node)))
+            if (n->type->name == creatorType_)
+                return n->self();
+        status = MStatus(MS::kInvalidParameter, creatorType_ + ": " + node->name + " has no " + creatorType_ + " node");
+        return nullptr;
+    }
+
+    MStatus queryOrEdit(const MArgDatabase& db)
+    {
+        MStatus status;
+        NodePtr creator = creatorOf(db, status);
+        if (!creator)
+            return status;
+        if (db.isEdit())
+        {
+            setCreatorValues(db, MObject(creator));
+            status = applyEdits();
+            undoable_ = status.statusCode() == MS::kSuccess;
+            return status;
+        }
+        for (const auto& flag : flagAttributes_)
+            if (db.isFlagSet(flag.first))
+            {
+                MPlug plug = PlugOf(MObject(creator), flag.second);
+                if (plug.attribute().apiType() == MFn::kDoubleLinearAttribute)
+                    setResult(MDistance::internalToUI(plug.asDouble()));
+                else
+                    setResult(plug.asInt());
+                return MS::kSuccess;
+            }
+        return MStatus(MS::kInvalidParameter, creatorType_ + ": the flag to query is missing");
+    }
+
     std::string creatorType_;
     std::string baseName_;
     FlagAttributes flagAttributes_;
@@ -147,6 +211,22 @@ public:
     {
     }
     static MSyntax Syntax() { return PrimitiveSyntax({{"w", "width"}, {"h", "height"}}); }
+};
+
+class PolyCubeCommand : public PolyPrimitiveCommand
+{
+public:
+    PolyCubeCommand()
+        : PolyPrimitiveCommand("polyCube", "pCube",
+                               {{"w", "width"},
+                                {"h", "height"},
+                                {"d", "depth"},
+                                {"sx", "subdivisionsWidth"},
+                                {"sy", "subdivisionsHeight"},
+                                {"sz", "subdivisionsDepth"}})
+    {
+    }
+    static MSyntax Syntax() { return PrimitiveSyntax({{"w", "width"}, {"h", "height"}, {"d", "depth"}}, true); }
 };
 
 class CurveCommand : public ShapeCommand
@@ -240,6 +320,7 @@ void RegisterGeometryCommands(Session& session)
 {
     AddBuiltinCommand(session, "polySphere", CreateCommand<PolySphereCommand>, PolySphereCommand::Syntax);
     AddBuiltinCommand(session, "polyPlane", CreateCommand<PolyPlaneCommand>, PolyPlaneCommand::Syntax);
+    AddBuiltinCommand(session, "polyCube", CreateCommand<PolyCubeCommand>, PolyCubeCommand::Syntax);
     AddBuiltinCommand(session, "curve", CreateCommand<CurveCommand>, CurveCommand::Syntax);
 }
 

@@ -15,5 +15,7 @@ std::vector<Node*> HistoryRoots(Node& node);
 /// The nodes upstream of the roots through input connections, nearest first, each once. DAG nodes upstream (other
 /// shapes feeding these) are listed but not walked through; the scene's default nodes are left out.
 std::vector<Node*> UpstreamNodes(const std::vector<Node*>& roots);
+/// The same downstream, through output connections (listHistory -future).
+std::vector<Node*> DownstreamNodes(const std::vector<Node*>& roots);
 
 } // namespace MayaHost

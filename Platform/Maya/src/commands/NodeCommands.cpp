@@ -1,4 +1,5 @@
-// Node commands: createNode, delete, rename, ls, objExists, nodeType, parent, listRelatives.
+// Node commands: createNode, delete, rename, ls, objExists, nodeType, objectType, parent, listRelatives,
+// listHistory.
 #include <algorithm>
 #include <set>
 
@@ -208,6 +209,7 @@ public:
         s.addFlag("s", "shapes");
         s.addFlag("st", "showType");
         s.addFlag("et", "exactType", MSyntax::kString);
+        s.addFlag("fl", "flatten");
         s.setObjectType(MSyntax::kStringObjects);
         return s;
     }
@@ -281,7 +283,7 @@ public:
             if (db.isFlagSet("s") && !n->type->isShape)
                 continue;
             std::vector<std::string> names = item.component || item.isPlug()
-                                                 ? SelectionItemNames(scene, item)
+                                                 ? SelectionItemNames(scene, item, db.isFlagSet("fl"))
                                                  : std::vector<std::string>{NodeName(n, longNames)};
             for (const auto& name : names)
             {
@@ -314,7 +316,23 @@ public:
     }
 };
 
-class NodeTypeCommand : public ParsedCommand<>
+/// nodeType and objectType: the node an object name names, and its type as scripts see it (nodes of absent
+/// plug-ins are of Maya's unknown kind).
+class TypeQueryCommand : public ParsedCommand<>
+{
+protected:
+    static NodePtr Named(const MArgDatabase& db, MStatus* status)
+    {
+        std::string name = ObjectNames(db)[0].asChar();
+        return NodeFromName(name.substr(0, name.find('.')), status);
+    }
+    static std::string ScriptTypeName(const Node& node)
+    {
+        return node.type->unknown ? (node.type->isDag ? "unknownDag" : "unknown") : node.type->name;
+    }
+};
+
+class NodeTypeCommand : public TypeQueryCommand
 {
 public:
     static MSyntax Syntax()
@@ -322,14 +340,13 @@ public:
         MSyntax s;
         s.addFlag("i", "inherited");
         s.addFlag("api", "apiType");
-        s.addArg(MSyntax::kString);
+        s.setObjectType(MSyntax::kStringObjects, 1, 1);
         return s;
     }
     MStatus run(const MArgDatabase& db) override
     {
         MStatus status;
-        std::string name = db.commandArgumentString(0).asChar();
-        NodePtr node = NodeFromName(name.substr(0, name.find('.')), &status);
+        NodePtr node = Named(db, &status);
         if (!node)
             return status;
         if (db.isFlagSet("api"))
@@ -345,7 +362,82 @@ public:
             setResult(chain);
         }
         else
-            setResult(MString(node->type->name.c_str()));
+            setResult(MString(ScriptTypeName(*node).c_str()));
+        return MS::kSuccess;
+    }
+};
+
+class ObjectTypeCommand : public TypeQueryCommand
+{
+public:
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("i", "isType", MSyntax::kString);
+        s.addFlag("isa", "isAType", MSyntax::kString);
+        s.setObjectType(MSyntax::kStringObjects, 1, 1);
+        return s;
+    }
+    MStatus run(const MArgDatabase& db) override
+    {
+        MStatus status;
+        NodePtr node = Named(db, &status);
+        if (!node)
+            return status;
+        std::string type = ScriptTypeName(*node);
+        if (db.isFlagSet("i"))
+            setResult(type == FlagString(db, "i"));
+        else if (db.isFlagSet("isa"))
+            setResult(node->type->isA(FlagString(db, "isa")));
+        else
+            setResult(MString(type.c_str()));
+        return MS::kSuccess;
+    }
+};
+
+class ListHistoryCommand : public ParsedCommand<>
+{
+public:
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("pdo", "pruneDagObjects", MSyntax::kBoolean);
+        s.addFlag("f", "future", MSyntax::kBoolean);
+        s.addFlag("il", "interestLevel", MSyntax::kLong);
+        s.addFlag("lv", "levels", MSyntax::kLong);
+        s.addFlag("ag", "allGraphs");
+        s.useSelectionAsDefault(true);
+        s.setObjectType(MSyntax::kStringObjects);
+        return s;
+    }
+    MStatus run(const MArgDatabase& db) override
+    {
+        MSelectionList list;
+        MStatus status = ObjectsOrSelection(db, list);
+        if (!status)
+            return status;
+        bool future = FlagBool(db, "f");
+        bool pruneDag = FlagBool(db, "pdo");
+        MStringArray result;
+        std::vector<Node*> listed;
+        auto add = [&](Node* n)
+        {
+            if ((pruneDag && n->type->isDag) || std::find(listed.begin(), listed.end(), n) != listed.end())
+                return;
+            listed.push_back(n);
+            result.append(MString(NodeName(n, false).c_str()));
+        };
+        for (const auto& item : list.hostItems())
+        {
+            if (!item.node)
+                continue;
+            std::vector<Node*> roots = HistoryRoots(*item.node);
+            for (Node* root : roots)
+                add(root);
+            for (Node* n : future ? DownstreamNodes(roots) : UpstreamNodes(roots))
+                add(n);
+        }
+        setResult(result);
         return MS::kSuccess;
     }
 };
@@ -410,7 +502,7 @@ public:
         {
             MStatus s;
             bool keep = keepWorld_ && c.first->type->isA("transform");
-            MMatrix world = keep ? WorldMatrixOf(c.first.get()) : MMatrix();
+            MMatrix world = keep ? WorldMatrix(*c.first) : MMatrix();
             if (keep)
                 before_.emplace_back(c.first, ReadTransformChannels(*c.first));
             if (remove_)
@@ -426,7 +518,7 @@ public:
                 s = scene.parentNode(c.first.get(), parent_ ? parent_.get() : nullptr, add_);
             if (s && keep)
             {
-                MMatrix parentWorld = parent_ ? WorldMatrixOf(parent_.get()) : MMatrix();
+                MMatrix parentWorld = parent_ ? WorldMatrix(*parent_) : MMatrix();
                 s = WriteTransformChannels(
                     *c.first, ChannelsForMatrix(ReadTransformChannels(*c.first), world * parentWorld.inverse()));
             }
@@ -453,13 +545,6 @@ public:
     }
 
 private:
-    /// The world matrix of a DAG node's first instance.
-    static MMatrix WorldMatrixOf(const Node* node)
-    {
-        auto paths = node->scene->dagPaths(node);
-        return paths.empty() ? MMatrix() : InclusiveMatrix(paths.front());
-    }
-
     std::vector<std::pair<NodePtr, std::vector<NodePtr>>> children_;
     NodePtr parent_;
     bool add_ = false;
@@ -540,6 +625,8 @@ void RegisterNodeCommands(Session& session)
     AddBuiltinCommand(session, "ls", CreateCommand<LsCommand>, LsCommand::Syntax);
     AddBuiltinCommand(session, "objExists", CreateCommand<ObjExistsCommand>, ObjExistsCommand::Syntax);
     AddBuiltinCommand(session, "nodeType", CreateCommand<NodeTypeCommand>, NodeTypeCommand::Syntax);
+    AddBuiltinCommand(session, "objectType", CreateCommand<ObjectTypeCommand>, ObjectTypeCommand::Syntax);
+    AddBuiltinCommand(session, "listHistory", CreateCommand<ListHistoryCommand>, ListHistoryCommand::Syntax);
     AddBuiltinCommand(session, "parent", CreateCommand<ParentCommand>, ParentCommand::Syntax);
     AddBuiltinCommand(session, "listRelatives", CreateCommand<ListRelativesCommand>, ListRelativesCommand::Syntax);
 }

@@ -357,7 +357,7 @@ std::string SelectionItemName(Scene& scene, const SelectionItem& item)
     return name;
 }
 
-std::vector<std::string> SelectionItemNames(Scene& scene, const SelectionItem& item)
+std::vector<std::string> SelectionItemNames(Scene& scene, const SelectionItem& item, bool flatten)
 {
     if (!item.component)
         return {SelectionItemName(scene, item)};
@@ -388,7 +388,7 @@ std::vector<std::string> SelectionItemNames(Scene& scene, const SelectionItem& i
     for (std::size_t i = 0; i < sorted.size();)
     {
         std::size_t j = i;
-        while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1)
+        while (!flatten && j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1)
             ++j;
         out.push_back(name + prefix + "[" + std::to_string(sorted[i]) + (j > i ? ":" + std::to_string(sorted[j]) : "") +
                       "]");

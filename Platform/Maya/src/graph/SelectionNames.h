@@ -19,9 +19,10 @@ class Scene;
 MStatus ResolveSelectionString(Scene& scene, const std::string& text, std::vector<SelectionItem>& out);
 /// Resolves a plug name ("node.attr", "node.a[3].b"); a null plug and a failure when it names none.
 MStatus ResolvePlugName(Scene& scene, const std::string& text, MPlug& plug);
+/// The names of a selection item: one per run of consecutive component indices, or with `flatten` one per
+/// component (one name for other items).
+std::vector<std::string> SelectionItemNames(Scene& scene, const SelectionItem& item, bool flatten = false);
 /// The text of an item as selection strings give it.
-/// The names of a selection item: one per run of consecutive component indices (one name for other items).
-std::vector<std::string> SelectionItemNames(Scene& scene, const SelectionItem& item);
 std::string SelectionItemName(Scene& scene, const SelectionItem& item);
 /// Whether the text matches a pattern with '*' and '?'.
 bool WildcardMatch(const std::string& pattern, const std::string& text);

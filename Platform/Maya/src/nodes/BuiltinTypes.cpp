@@ -175,6 +175,7 @@ void RegisterBuiltinNodeTypes(Session& session)
     RegisterCurveTypes(session);
     RegisterFileTextureType(session);
     RegisterCameraType(session);
+    RegisterTransformGeometryType(session);
     RegisterSceneSettingTypes(session);
 }
 

@@ -181,4 +181,16 @@ MMatrix ExclusiveMatrix(const std::vector<Node*>& path)
     return InclusiveMatrix(std::vector<Node*>(path.begin(), path.end() - 1));
 }
 
+MMatrix WorldMatrix(const Node& node)
+{
+    auto paths = node.scene->dagPaths(&node);
+    return paths.empty() ? MMatrix() : InclusiveMatrix(paths.front());
+}
+
+MMatrix ParentWorldMatrix(const Node& node)
+{
+    auto paths = node.scene->dagPaths(&node);
+    return paths.empty() ? MMatrix() : ExclusiveMatrix(paths.front());
+}
+
 } // namespace MayaHost

@@ -19,5 +19,8 @@ MMatrix LocalMatrix(Node& node);
 MMatrix InclusiveMatrix(const std::vector<Node*>& path);
 /// As InclusiveMatrix without the last node.
 MMatrix ExclusiveMatrix(const std::vector<Node*>& path);
+/// The world matrix of a DAG node's first instance, and that of its parent (identity at the top).
+MMatrix WorldMatrix(const Node& node);
+MMatrix ParentWorldMatrix(const Node& node);
 
 } // namespace MayaHost

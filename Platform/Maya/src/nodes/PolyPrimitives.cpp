@@ -1,5 +1,7 @@
-// The polygon primitive creators: polySphere and polyPlane nodes that output mesh data with a UV set.
+// The polygon primitive creators: polySphere, polyPlane and polyCube nodes that output mesh data with a UV set.
+#include <array>
 #include <cmath>
+#include <map>
 
 #include <maya/MDataBlock.h>
 #include <maya/MFnNumericAttribute.h>
@@ -24,6 +26,11 @@ struct PlaneAttributes
 {
     MObject width, height, subdivisionsWidth, subdivisionsHeight, output;
 } gPlane;
+
+struct CubeAttributes
+{
+    MObject width, height, depth, subdivisionsWidth, subdivisionsHeight, subdivisionsDepth, output;
+} gCube;
 
 /// A UV sphere along Y: poles are single vertices, rings are quads, polar caps triangles.
 std::shared_ptr<MeshGeometry> BuildSphere(double radius, int axis, int height)
@@ -111,6 +118,73 @@ std::shared_ptr<MeshGeometry> BuildPlane(double width, double height, int sw, in
     return g;
 }
 
+/// A box centred at the origin: each side a grid of quads, corners and edges shared between sides. UVs lay the
+/// sides out as an unfolded cross.
+std::shared_ptr<MeshGeometry> BuildCube(double width, double height, double depth, int sx, int sy, int sz)
+{
+    sx = std::max(1, sx);
+    sy = std::max(1, sy);
+    sz = std::max(1, sz);
+    auto g = std::make_shared<MeshGeometry>();
+    UVSet uv;
+    uv.name = "map1";
+    std::map<std::array<int, 3>, int> vertexAt;
+    // A vertex by its lattice position (i in 0..sx, j in 0..sy, k in 0..sz), made once.
+    auto vertex = [&](int i, int j, int k)
+    {
+        auto found = vertexAt.emplace(std::array<int, 3>{i, j, k}, static_cast<int>(g->points.size()));
+        if (found.second)
+            g->points.emplace_back(float(width * (double(i) / sx - 0.5)), float(height * (double(j) / sy - 0.5)),
+                                   float(depth * (double(k) / sz - 0.5)));
+        return found.first->second;
+    };
+    struct Side
+    {
+        // Lattice position of grid corner (a, b): origin + a * along + b * up, with `along` and `up` unit steps.
+        int origin[3], along[3], up[3];
+        int steps[2];
+        // Where the side lies in the UV cross: lower left corner.
+        float u0, v0;
+    };
+    const Side sides[] = {
+        {{0, 0, sz}, {1, 0, 0}, {0, 1, 0}, {sx, sy}, 0.375f, 0.0f},    // front (+z)
+        {{0, sy, sz}, {1, 0, 0}, {0, 0, -1}, {sx, sz}, 0.375f, 0.25f}, // top (+y)
+        {{0, sy, 0}, {1, 0, 0}, {0, -1, 0}, {sx, sy}, 0.375f, 0.5f},   // back (-z)
+        {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {sx, sz}, 0.375f, 0.75f},    // bottom (-y)
+        {{sx, 0, sz}, {0, 0, -1}, {0, 1, 0}, {sz, sy}, 0.625f, 0.0f},  // right (+x)
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {sz, sy}, 0.125f, 0.0f},     // left (-x)
+    };
+    for (const Side& side : sides)
+    {
+        int firstUV = static_cast<int>(uv.u.size());
+        for (int b = 0; b <= side.steps[1]; ++b)
+            for (int a = 0; a <= side.steps[0]; ++a)
+            {
+                uv.u.push_back(side.u0 + 0.25f * a / side.steps[0]);
+                uv.v.push_back(side.v0 + 0.25f * b / side.steps[1]);
+            }
+        auto corner = [&](int a, int b)
+        {
+            int p[3];
+            for (int c = 0; c < 3; ++c)
+                p[c] = side.origin[c] + a * side.along[c] + b * side.up[c];
+            return vertex(p[0], p[1], p[2]);
+        };
+        auto uvId = [&](int a, int b) { return firstUV + b * (side.steps[0] + 1) + a; };
+        for (int b = 0; b < side.steps[1]; ++b)
+            for (int a = 0; a < side.steps[0]; ++a)
+            {
+                g->faceCounts.push_back(4);
+                g->faceConnects.insert(g->faceConnects.end(),
+                                       {corner(a, b), corner(a + 1, b), corner(a + 1, b + 1), corner(a, b + 1)});
+                uv.counts.push_back(4);
+                uv.ids.insert(uv.ids.end(), {uvId(a, b), uvId(a + 1, b), uvId(a + 1, b + 1), uvId(a, b + 1)});
+            }
+    }
+    g->uvSets.push_back(uv);
+    return g;
+}
+
 class PolySphereNode : public MPxNode
 {
 public:
@@ -140,6 +214,23 @@ public:
         int sw = block.inputValue(gPlane.subdivisionsWidth).asInt();
         int sh = block.inputValue(gPlane.subdivisionsHeight).asInt();
         SetGeometryOutput<MeshData>(block, gPlane.output, BuildPlane(w, h, sw, sh));
+        return MS::kSuccess;
+    }
+};
+class PolyCubeNode : public MPxNode
+{
+public:
+    static void* Create() { return new PolyCubeNode(); }
+    MStatus compute(const MPlug& plug, MDataBlock& block) override
+    {
+        if (plug != gCube.output)
+            return MS::kUnknownParameter;
+        SetGeometryOutput<MeshData>(
+            block, gCube.output,
+            BuildCube(block.inputValue(gCube.width).asDouble(), block.inputValue(gCube.height).asDouble(),
+                      block.inputValue(gCube.depth).asDouble(), block.inputValue(gCube.subdivisionsWidth).asInt(),
+                      block.inputValue(gCube.subdivisionsHeight).asInt(),
+                      block.inputValue(gCube.subdivisionsDepth).asInt()));
         return MS::kSuccess;
     }
 };
@@ -203,6 +294,45 @@ void RegisterPolyPrimitives(Session& session)
             Affects(*a, gPlane.output);
     };
     RegisterBuiltinType(session, plane);
+
+    BuiltinTypeDescription cube;
+    cube.name = "polyCube";
+    cube.parent = "dependNode";
+    cube.apiType = MFn::kPolyCube;
+    cube.creator = &PolyCubeNode::Create;
+    cube.initialize = []
+    {
+        MFnNumericAttribute numeric;
+        MFnUnitAttribute unit;
+        MFnTypedAttribute typed;
+        const std::pair<MObject*, const char*> sizes[] = {
+            {&gCube.width, "width"}, {&gCube.height, "height"}, {&gCube.depth, "depth"}};
+        const char* briefs[] = {"w", "h", "d"};
+        for (int i = 0; i < 3; ++i)
+        {
+            *sizes[i].first = unit.create(sizes[i].second, briefs[i], MFnUnitAttribute::kDistance, 1.0);
+            unit.setMin(0.0);
+            Add(*sizes[i].first);
+        }
+        const std::pair<MObject*, const char*> steps[] = {{&gCube.subdivisionsWidth, "subdivisionsWidth"},
+                                                          {&gCube.subdivisionsHeight, "subdivisionsHeight"},
+                                                          {&gCube.subdivisionsDepth, "subdivisionsDepth"}};
+        const char* stepBriefs[] = {"sw", "sh", "sd"};
+        for (int i = 0; i < 3; ++i)
+        {
+            *steps[i].first = numeric.create(steps[i].second, stepBriefs[i], MFnNumericData::kInt, 1);
+            numeric.setMin(1);
+            Add(*steps[i].first);
+        }
+        gCube.output = typed.create("output", "out", MFnData::kMesh);
+        typed.setWritable(false);
+        typed.setStorable(false);
+        Add(gCube.output);
+        for (const MObject* a : {&gCube.width, &gCube.height, &gCube.depth, &gCube.subdivisionsWidth,
+                                 &gCube.subdivisionsHeight, &gCube.subdivisionsDepth})
+            Affects(*a, gCube.output);
+    };
+    RegisterBuiltinType(session, cube);
 }
 
 } // namespace MayaHost

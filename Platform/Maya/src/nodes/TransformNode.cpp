@@ -1,6 +1,9 @@
 // The transform node.
 #include "Platform/Maya/src/nodes/TransformNode.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <maya/MEulerRotation.h>
 #include <maya/MFnEnumAttribute.h>
 #include <maya/MFnNumericAttribute.h>
@@ -16,8 +19,9 @@ namespace MayaHost
 namespace
 {
 /// A double3 attribute whose children are angles, distances (read and written in the UI units) or plain numbers
-/// (MFnUnitAttribute::kInvalid).
-MObject Triple(const char* name, const char* brief, MFnUnitAttribute::Type unitType, double defaultValue)
+/// (MFnUnitAttribute::kInvalid); keyable channels (translate, rotate, scale) or not.
+MObject Triple(const char* name, const char* brief, MFnUnitAttribute::Type unitType, double defaultValue,
+               bool keyable = false)
 {
     MFnNumericAttribute numeric;
     MFnUnitAttribute unit;
@@ -29,16 +33,16 @@ MObject Triple(const char* name, const char* brief, MFnUnitAttribute::Type unitT
         if (unitType != MFnUnitAttribute::kInvalid)
         {
             children[i] = unit.create(n.c_str(), b.c_str(), unitType, defaultValue);
-            unit.setKeyable(true);
+            unit.setKeyable(keyable);
         }
         else
         {
             children[i] = numeric.create(n.c_str(), b.c_str(), MFnNumericData::kDouble, defaultValue);
-            numeric.setKeyable(true);
+            numeric.setKeyable(keyable);
         }
     }
     MObject parent = numeric.create(name, brief, children[0], children[1], children[2]);
-    numeric.setKeyable(true);
+    numeric.setKeyable(keyable);
     return parent;
 }
 
@@ -60,9 +64,9 @@ void* TransformNode::Create()
 
 void TransformNode::Initialize()
 {
-    MObject translate = Triple("translate", "t", MFnUnitAttribute::kDistance, 0.0);
-    MObject rotate = Triple("rotate", "r", MFnUnitAttribute::kAngle, 0.0);
-    MObject scale = Triple("scale", "s", MFnUnitAttribute::kInvalid, 1.0);
+    MObject translate = Triple("translate", "t", MFnUnitAttribute::kDistance, 0.0, true);
+    MObject rotate = Triple("rotate", "r", MFnUnitAttribute::kAngle, 0.0, true);
+    MObject scale = Triple("scale", "s", MFnUnitAttribute::kInvalid, 1.0, true);
     MObject shear = Triple("shear", "sh", MFnUnitAttribute::kInvalid, 0.0);
     MObject rotatePivot = Triple("rotatePivot", "rp", MFnUnitAttribute::kDistance, 0.0);
     MObject scalePivot = Triple("scalePivot", "sp", MFnUnitAttribute::kDistance, 0.0);
@@ -104,20 +108,36 @@ TransformChannels ReadTransformChannels(Node& node)
 
 MStatus WriteTransformChannels(Node& node, const TransformChannels& c)
 {
-    const std::pair<const char*, const double*> triples[] = {
-        {"translate", c.translate}, {"rotate", c.rotate}, {"scale", c.scale}, {"shear", c.shear}};
+    TransformChannels now = ReadTransformChannels(node);
+    const struct
+    {
+        const char* name;
+        const double* wanted;
+        const double* current;
+    } triples[] = {{"translate", c.translate, now.translate},
+                   {"rotate", c.rotate, now.rotate},
+                   {"scale", c.scale, now.scale},
+                   {"shear", c.shear, now.shear},
+                   {"rotatePivot", c.rotatePivot, now.rotatePivot},
+                   {"scalePivot", c.scalePivot, now.scalePivot},
+                   {"rotateAxis", c.rotateAxis, now.rotateAxis}};
     for (const auto& t : triples)
     {
-        Attribute* a = node.findAttribute(t.first);
-        if (!a)
+        Attribute* a = node.findAttribute(t.name);
+        // Channels that keep their values are not written (they may be locked).
+        if (!a || std::equal(t.wanted, t.wanted + 3, t.current))
             continue;
         Value value = a->makeDefault();
         for (unsigned i = 0; i < 3; ++i)
-            value.set(i, t.second[i]);
+            value.set(i, t.wanted[i]);
         MStatus status = WritePlug(MPlug(node.self(), WholeAttributePath(a)), value);
         if (!status)
             return status;
     }
+    if (c.rotateOrder != now.rotateOrder)
+        if (Attribute* a = node.findAttribute("rotateOrder"))
+            return WritePlug(MPlug(node.self(), WholeAttributePath(a)),
+                             NumericValue(MFnNumericData::kShort, c.rotateOrder));
     return MS::kSuccess;
 }
 
@@ -135,6 +155,32 @@ MMatrix ChannelMatrix(const TransformChannels& c)
     return m.asMatrix();
 }
 
+void SetRotationFrom(TransformChannels& c, const MQuaternion& rotation)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    MEulerRotation e = rotation.asEulerRotation().reorder(static_cast<MEulerRotation::RotationOrder>(c.rotateOrder));
+    // A rotation has two sets of angles in one order, (a, b, c) and (a + pi, pi - b, c + pi), each open to whole
+    // turns: the set nearest the present angles is taken.
+    const double candidates[2][3] = {{e.x, e.y, e.z}, {e.x + kPi, kPi - e.y, e.z + kPi}};
+    double best[3] = {0, 0, 0};
+    double bestDistance = -1.0;
+    for (const auto& candidate : candidates)
+    {
+        double angles[3], distance = 0.0;
+        for (int i = 0; i < 3; ++i)
+        {
+            angles[i] = candidate[i] + 2 * kPi * std::round((c.rotate[i] - candidate[i]) / (2 * kPi));
+            distance += std::fabs(angles[i] - c.rotate[i]);
+        }
+        if (bestDistance < 0 || distance < bestDistance - 1e-12)
+        {
+            bestDistance = distance;
+            std::copy(angles, angles + 3, best);
+        }
+    }
+    std::copy(best, best + 3, c.rotate);
+}
+
 TransformChannels ChannelsForMatrix(const TransformChannels& current, const MMatrix& local)
 {
     TransformChannels c = current;
@@ -143,11 +189,7 @@ TransformChannels ChannelsForMatrix(const TransformChannels& current, const MMat
     decomposed.getShear(c.shear, MSpace::kTransform);
     // The matrix rotates by the rotate axis, then by the rotation.
     MQuaternion axis = MEulerRotation(c.rotateAxis[0], c.rotateAxis[1], c.rotateAxis[2]).asQuaternion();
-    MEulerRotation rotation = (axis.inverse() * decomposed.rotation()).asEulerRotation();
-    rotation = rotation.reorder(static_cast<MEulerRotation::RotationOrder>(c.rotateOrder));
-    c.rotate[0] = rotation.x;
-    c.rotate[1] = rotation.y;
-    c.rotate[2] = rotation.z;
+    SetRotationFrom(c, axis.inverse() * decomposed.rotation());
     // With the rest in place, the translation is what the pivots leave to reach the matrix's.
     for (double& t : c.translate)
         t = 0.0;

@@ -4,6 +4,7 @@
 
 #include <maya/MMatrix.h>
 #include <maya/MPxNode.h>
+#include <maya/MQuaternion.h>
 
 namespace MayaHost
 {
@@ -32,11 +33,14 @@ struct TransformChannels
 
 /// The channels of a transform node (evaluated).
 TransformChannels ReadTransformChannels(Node& node);
-/// Writes the translate, rotate, scale and shear channels through the node's plugs (pivots, rotate axis and order
-/// stay). Fails as the first failing plug write fails (a locked channel).
+/// Writes the channels that differ from the node's through its plugs. Fails as the first failing plug write fails
+/// (a locked channel).
 MStatus WriteTransformChannels(Node& node, const TransformChannels& channels);
 /// The local matrix the channels make.
 MMatrix ChannelMatrix(const TransformChannels& channels);
+/// Sets the rotate channels to a rotation, as angles in the channels' rotate order: of the equivalent angle sets,
+/// the one nearest the angles the channels have (so that turning on from 90 degrees reads 135, not 180 45 180).
+void SetRotationFrom(TransformChannels& channels, const MQuaternion& rotation);
 /// Channels that make the local matrix, keeping the pivots, rotate axis and rotate order of `current` (rotation in
 /// that order, translation making up for the pivots).
 TransformChannels ChannelsForMatrix(const TransformChannels& current, const MMatrix& local);

@@ -1,0 +1,147 @@
+// The commands pipeline scripts reach for first: primitives with query and edit, placing transforms (move,
+// rotate, scale, xform, makeIdentity), building hierarchies (group, duplicate), asking about history, types,
+// attributes and components, and per-plug channel states.
+#include <maya/MFnMesh.h>
+
+#include "MayaTestSupport.h"
+
+using namespace MayaTest;
+
+namespace PipelineCommandTests
+{
+
+class MayaPipelineCommands : public SceneTest
+{
+};
+
+int Vertices(const std::string& shape)
+{
+    return MFnMesh(Node(shape)).numVertices();
+}
+
+TEST_F(MayaPipelineCommands, PrimitivesAnswerQueriesAndTakeEdits)
+{
+    ExpectMelResults({
+        {"polyCube -n box -w 2 -h 3 -d 4 -sx 2", "{box, polyCube1}"},
+        {"polyCube -q -w polyCube1", "2"},
+        {"polyCube -q -sx box", "2"}, // the object stands for its creator
+        {"polySphere -q -r polySphere1", "error"},
+        {"polyCube -e -sy 3 box; polyCube -q -sy polyCube1", "3"},
+        {"xform -q -ws -bb box", "{-1, -1.5, -2, 1, 1.5, 2}"},
+    });
+    // 2 x 3 x 1 divisions: a lattice of 3 x 4 x 2 points, all on the surface.
+    EXPECT_EQ(Vertices("boxShape"), 24);
+    EXPECT_EQ(MFnMesh(Node("boxShape")).numPolygons(), 2 * (2 * 3 + 3 * 1 + 2 * 1));
+    ASSERT_TRUE(Mel("undo"));
+    EXPECT_EQ(MelResult("polyCube -q -sy polyCube1"), "1");
+}
+
+TEST_F(MayaPipelineCommands, TransformsMoveRotateAndScale)
+{
+    ASSERT_TRUE(Mel("polyCube -n box; createNode transform -n holder; setAttr holder.t 0 10 0; parent -r box holder"));
+    ExpectMelResults({
+        {"move 1 2 3 box; getAttr box.t", "{1, -8, 3}"}, // absolute moves place the pivot in the world
+        {"xform -q -ws -t box", "{1, 2, 3}"},
+        {"move -r 1 0 0 box; xform -q -ws -t box", "{2, 2, 3}"},
+        {"move -y 5 box; xform -q -ws -t box", "{2, 5, 3}"},
+        {"move -r -ls 0 1 0 box; getAttr box.t", "{2, -4, 3}"},
+        {"rotate 0 90 0 box; getAttr box.r", "{0, 90, 0}"},
+        {"rotate -r 0 45 0 box; getAttr box.ry", "135"},
+        {"scale 2 2 2 box; scale -r 1 0.5 1 box; getAttr box.s", "{2, 1, 2}"},
+        {"xform -ws -t 0 0 0 box; getAttr box.t", "{0, -10, 0}"},
+        {"xform -t 1 1 1 -r box; getAttr box.t", "{1, -9, 1}"},
+        {"xform -q -rp box", "{0, 0, 0}"},
+        {"xform -q -ro box", "{0, 135, 0}"},
+        {"xform -q -s box", "{2, 1, 2}"},
+    });
+    ASSERT_TRUE(Mel("undo; undo"));
+    ExpectMelResults({{"getAttr box.t", "{2, -4, 3}"}});
+}
+
+TEST_F(MayaPipelineCommands, FreezingMovesTransformsIntoTheGeometry)
+{
+    ASSERT_TRUE(Mel("polyCube -n box; curve -d 1 -p 0 0 0 -p 1 0 0 -n line; group -n g box line;"
+                    "move -r 5 0 0 g; scale 2 2 2 box; move -r 0 0 1 line"));
+    std::string before = MelResult("xform -q -ws -bb box") + MelResult("xform -q -ws -bb line");
+    ASSERT_TRUE(Mel("makeIdentity -apply true g"));
+    ExpectMelResults({{"getAttr g.t", "{0, 0, 0}"}, {"getAttr box.s", "{1, 1, 1}"}, {"getAttr line.t", "{0, 0, 0}"}});
+    EXPECT_EQ(MelResult("xform -q -ws -bb box") + MelResult("xform -q -ws -bb line"), before);
+    // The cube has history: a transformGeometry node carries the freeze.
+    ExpectMelResults({{"listHistory -pdo 1 box", "{transformGeometry1, polyCube1}"}});
+    ASSERT_TRUE(Mel("undo"));
+    ExpectMelResults({{"getAttr g.t", "{5, 0, 0}"}, {"ls -type transformGeometry", "{}"}});
+    EXPECT_EQ(MelResult("xform -q -ws -bb box") + MelResult("xform -q -ws -bb line"), before);
+    // Without -apply the channels are reset and the objects move.
+    ASSERT_TRUE(Mel("makeIdentity -t 1 g"));
+    ExpectMelResults({{"getAttr g.t", "{0, 0, 0}"}, {"xform -q -ws -bb line", "{0, 0, 1, 1, 0, 1}"}});
+}
+
+TEST_F(MayaPipelineCommands, GroupAndDuplicate)
+{
+    ASSERT_TRUE(Mel("polyCube -n box; move 3 0 0 box; addAttr -ln tag -dt \"string\" box;"
+                    "setAttr box.tag -type \"string\" \"hero\""));
+    ExpectMelResults({
+        {"group -n g box", "g"},
+        {"listRelatives -p box", "{g}"},
+        {"xform -q -ws -t box", "{3, 0, 0}"},
+        {"ls -sl", "{g}"},
+        {"group -em -n empty", "empty"},
+        {"listRelatives -c empty", "{}"},
+        {"duplicate box", "{box1}"},
+        {"listRelatives -s box1", "{boxShape1}"},
+        {"listRelatives -p box1", "{g}"},
+        {"getAttr box1.tag", "hero"},
+        {"xform -q -ws -t box1", "{3, 0, 0}"},
+        {"listHistory -pdo 1 box1", "{}"}, // no history without -ic
+        {"sets -q initialShadingGroup", "{boxShape, boxShape1}"},
+        {"duplicate -n copy -rr g", "{copy}"},
+        {"listRelatives -ad copy", "{box2, boxShape2, box3, boxShape3}"},
+        {"duplicate -ic box; listConnections box4Shape.inMesh", "error"},
+        {"listConnections boxShape4.inMesh", "{polyCube1}"},
+    });
+    EXPECT_EQ(Vertices("boxShape1"), 8);
+    EXPECT_EQ(Vertices("boxShape2"), 8);
+    ASSERT_TRUE(Mel("undo; undo"));
+    ExpectMelResults({{"objExists copy", "0"}, {"objExists box4", "0"}});
+}
+
+TEST_F(MayaPipelineCommands, HistoryTypesAndComponentQueries)
+{
+    ASSERT_TRUE(Mel("polyCube -n box"));
+    ExpectMelResults({
+        {"listHistory box", "{boxShape, polyCube1}"},
+        {"listHistory -pdo 1 box", "{polyCube1}"},
+        {"listHistory -f 1 polyCube1", "{polyCube1, boxShape}"},
+        {"objectType box", "transform"},
+        {"objectType boxShape", "mesh"},
+        {"objectType -isType mesh boxShape", "1"},
+        {"objectType -isType shape boxShape", "0"},
+        {"objectType -isAType shape boxShape", "1"},
+        {"ls -fl box.vtx[2:4]", "{box.vtx[2], box.vtx[3], box.vtx[4]}"},
+        {"ls box.vtx[2:4]", "{box.vtx[2:4]}"},
+    });
+}
+
+TEST_F(MayaPipelineCommands, ChannelStatesPerPlug)
+{
+    ASSERT_TRUE(Mel("createNode transform -n t; createNode transform -n other"));
+    ExpectMelResults({
+        {"getAttr -k t.tx", "1"},
+        {"setAttr -e -keyable false t.tx; getAttr -k t.tx", "0"},
+        {"getAttr -k other.tx", "1"}, // the attribute itself is unchanged
+        {"setAttr -e -channelBox true t.tx; getAttr -cb t.tx", "1"},
+        {"setAttr -e -lock true t.ty; getAttr -l t.ty", "1"},
+        {"setAttr t.ty 3", "error"},
+        {"listAttr -k t", "{visibility, translateY, translateZ, rotateX, rotateY, rotateZ, scaleX, scaleY, scaleZ}"},
+        {"listAttr -cb t", "{translateX}"},
+        {"listAttr -l t", "{translateY}"},
+        {"listAttr -st \"rotate?\" t", "{rotateX, rotateY, rotateZ}"},
+    });
+    ASSERT_TRUE(Mel("undo; undo; undo"));
+    ExpectMelResults({{"getAttr -k t.tx", "1"}, {"getAttr -cb t.tx", "0"}, {"getAttr -l t.ty", "0"}});
+    // getAttr -time reads a value at another frame.
+    ASSERT_TRUE(Mel("createNode transform -n driven; connectAttr time1.outTime driven.tx; currentTime 1"));
+    ExpectMelResults({{"getAttr -time 10 driven.tx", "10"}, {"currentTime -q", "1"}, {"getAttr driven.tx", "1"}});
+}
+
+} // namespace PipelineCommandTests
