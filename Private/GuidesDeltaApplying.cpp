@@ -6,6 +6,7 @@
 #include "Private/HairBaseSA.h"
 #include "Private/IHair.h"
 #include "Private/Reinterpolate.h"
+#include "Private/StrandPoints.h"
 
 #include <cmath>
 
@@ -231,14 +232,18 @@ void GuidesDelta::ApplyShapeChanges(IHair& guides, const IPolygonMeshSA* /*mesh*
     }
     const int kind = applyChannel_.kind;
     const HairBaseSA* base = AsBase(guides);
-    std::vector<Vector3> points;
+    StrandPoints strands(guides, CoordinateSpace_Strand, StrandPoints::Writable);
     std::vector<float> weights;
     for (const GuideShapeChange& change : shapeChanges_)
     {
         const int index = FindStrandIndex(guides, change.strandId);
-        int n = 0;
-        if (index < 0 || index >= strandCount || deletedStrandIds_.count(change.strandId) != 0 ||
-            !guides.GetStrandPointCounts(index, 1, &n) || n <= 0)
+        if (index < 0 || index >= strandCount || deletedStrandIds_.count(change.strandId) != 0)
+        {
+            continue;
+        }
+        const StrandSlice<Vector3> points = strands.GetWritable(index);
+        const int n = points.size();
+        if (n <= 0)
         {
             continue;
         }
@@ -265,11 +270,6 @@ void GuidesDelta::ApplyShapeChanges(IHair& guides, const IPolygonMeshSA* /*mesh*
             }
             pointWeights = weights.data();
         }
-        points.resize(std::size_t(n));
-        if (!guides.GetStrandPoints(index, 0, n, points.data(), CoordinateSpace_Strand))
-        {
-            continue;
-        }
         StrandRotationFrame frame;
         RemoveStrandRotation(guides, index, points.data(), n, frame);
         change.AddOffsetsTo(points.data(), pointWeights, n, amount, applyRamp_);
@@ -282,7 +282,7 @@ void GuidesDelta::ApplyShapeChanges(IHair& guides, const IPolygonMeshSA* /*mesh*
             }
         }
         RestoreStrandRotation(guides, index, points.data(), n, frame, extra);
-        guides.SetStrandPoints(index, 0, n, points.data(), CoordinateSpace_Strand);
+        strands.Store(index);
     }
     guides.InvalidateCaches();
 }

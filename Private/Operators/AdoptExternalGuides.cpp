@@ -6,6 +6,7 @@
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
 #include "Private/PointSearchTree.h"
+#include "Private/StrandPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,9 +65,7 @@ bool AdoptExternalGuides::CreateBindings(IHair& hair, IHair& reference, IHair& c
 bool AdoptExternalGuides::CreateReferenceBindings(IHair& hair, IHair& reference,
                                                   const StrandTransform& referenceTransform)
 {
-    float controlPoint = 0.0f;
-    GetFloat(Parameter_ControlPoint, controlPoint);
-    controlPoint = std::max(controlPoint, 0.0f);
+    const float controlPoint = std::max(GetFloatValue(Parameter_ControlPoint), 0.0f);
     const int r = reference.GetStrandCount();
     if (r < 3)
     {
@@ -83,23 +82,21 @@ bool AdoptExternalGuides::CreateReferenceBindings(IHair& hair, IHair& reference,
     referenceStrandCount_ = r;
     verticesPrev_.assign(std::size_t(std::max(reference.GetVertexCount(), 0)), Vector3(0.0f, 0.0f, 0.0f));
     std::vector<Vector3> controlPoints(std::size_t(r), Vector3(0.0f, 0.0f, 0.0f));
-    std::vector<Vector3> points;
+    const StrandPoints referencePoints(reference, CoordinateSpace_Object);
     for (int s = 0; s < r; ++s)
     {
         const int p = counts[std::size_t(s)];
         const int f = firsts[std::size_t(s)];
-        if (p <= 0 || f < 0 || std::size_t(f) + std::size_t(p) > verticesPrev_.size())
+        const StrandSlice<const Vector3> points = referencePoints[s];
+        if (p <= 0 || f < 0 || std::size_t(f) + std::size_t(p) > verticesPrev_.size() || points.size() != p)
         {
             continue;
         }
-        points.resize(std::size_t(p));
-        reference.GetStrandPoints(s, 0, p, points.data(), CoordinateSpace_Object);
         for (int k = 0; k < p; ++k)
         {
-            verticesPrev_[std::size_t(f + k)] = referenceTransform.transformPoint(points[std::size_t(k)]);
+            verticesPrev_[std::size_t(f + k)] = referenceTransform.transformPoint(points[k]);
         }
-        controlPoints[std::size_t(s)] =
-            referenceTransform.transformPoint(points[std::size_t(ControlPointIndex(p, controlPoint))]);
+        controlPoints[std::size_t(s)] = referenceTransform.transformPoint(points[ControlPointIndex(p, controlPoint)]);
     }
     const PointSearchTree tree(controlPoints);
     bindingsPerVertex_ = BindingsPerVertex;
@@ -173,8 +170,7 @@ bool AdoptExternalGuides::CreateReferenceBindings(IHair& hair, IHair& reference,
 
 bool AdoptExternalGuides::MapVerticesToControl(IHair& reference, IHair& control)
 {
-    bool byDistance = false;
-    GetBool(Parameter_MatchControlStrandsByDistance, byDistance);
+    const bool byDistance = GetBoolValue(Parameter_MatchControlStrandsByDistance);
     const int n = reference.GetStrandCount();
     reference.SetCoordinateSpace(CoordinateSpace_Object);
     control.SetCoordinateSpace(CoordinateSpace_Object);
@@ -284,8 +280,7 @@ bool AdoptExternalGuides::Apply(IHair& hair, IHair& control, const IPolygonMeshS
     {
         base->UpdateStrandTransformationsIfNeeded(distributionMesh, true);
     }
-    std::int32_t group = 0;
-    GetInt(Parameter_StrandGroup, group);
+    const std::int32_t group = GetIntValue(Parameter_StrandGroup);
     tester_.Set(&hair);
     tester_.SetAllowedGroupSet(group != 0 ? std::to_string(group).c_str() : "");
     hair.SetCoordinateSpace(CoordinateSpace_Object);
@@ -300,24 +295,20 @@ bool AdoptExternalGuides::Apply(IHair& hair, IHair& control, const IPolygonMeshS
         offsets[std::size_t(v)] =
             controlTransform.transformPoint(offsets[std::size_t(v)]) - verticesPrev_[std::size_t(v)];
     }
-    float amount = 1.0f;
-    GetFloat(Parameter_Amount, amount);
-    PrepareVerticesForWriting(hair);
-    return ParallelFor(0, hair.GetStrandCount(),
+    const float amount = GetFloatValue(Parameter_Amount);
+    StrandPoints strands(hair, CoordinateSpace_Object, StrandPoints::Writable);
+    return ParallelFor(0, strands.GetStrandCount(),
                        [&](int first, int last)
                        {
-                           std::vector<Vector3> points;
                            for (int i = first; i < last; ++i)
                            {
-                               int n = 0;
-                               int F = -1;
-                               if (!tester_.IsOperatorApplicableToStrand(i) || !hair.GetStrandPointCounts(i, 1, &n) ||
-                                   !hair.GetStrandFirstVertexIndices(i, 1, &F) || n < 2 || F < 0)
+                               const StrandSlice<Vector3> points = strands.GetWritable(i);
+                               const int n = points.size();
+                               const int F = strands.GetOffsets().GetFirstVertex(i);
+                               if (!tester_.IsOperatorApplicableToStrand(i) || n < 2 || F < 0)
                                {
                                    continue;
                                }
-                               points.resize(std::size_t(n - 1));
-                               hair.GetStrandPoints(i, 1, n - 1, points.data(), CoordinateSpace_Object);
                                for (int j = 1; j < n; ++j)
                                {
                                    Vector3 sum(0.0f, 0.0f, 0.0f);
@@ -334,10 +325,10 @@ bool AdoptExternalGuides::Apply(IHair& hair, IHair& control, const IPolygonMeshS
                                    }
                                    if (!(sum == Vector3(0.0f, 0.0f, 0.0f)))
                                    {
-                                       points[std::size_t(j - 1)] += sum * amount;
+                                       points[j] += sum * amount;
                                    }
                                }
-                               hair.SetStrandPoints(i, 1, n - 1, points.data(), CoordinateSpace_Object);
+                               strands.Store(i);
                            }
                        });
 }

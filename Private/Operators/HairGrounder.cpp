@@ -5,6 +5,7 @@
 #include "Private/NearestTriangleFinder.h"
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
+#include "Private/StrandPoints.h"
 #include "Private/Utilities.h"
 
 #include <algorithm>
@@ -121,16 +122,13 @@ void HairGrounder::GroundHair(IHair& hair, const StrandTransform& strandsToWorld
     // The packed bool array cannot take concurrent writes: flags are collected per strand and packed afterwards.
     std::vector<char> flips(std::size_t(std::max(n, 0)), 0);
 
-    auto groundStrand = [&](int strand, std::vector<Vector3>& points) -> Grounding
+    const StrandPoints strands(hair, CoordinateSpace_Object);
+    auto groundStrand = [&](int strand) -> Grounding
     {
         Grounding g;
-        int count = 0;
-        if (!hair.GetStrandPointCounts(strand, 1, &count) || count <= 0)
-        {
-            return g;
-        }
-        points.resize(std::size_t(count));
-        if (!hair.GetStrandPoints(strand, 0, count, points.data(), CoordinateSpace_Object))
+        const StrandSlice<const Vector3> points = strands[strand];
+        const int count = points.size();
+        if (count <= 0)
         {
             return g;
         }
@@ -162,7 +160,7 @@ void HairGrounder::GroundHair(IHair& hair, const StrandTransform& strandsToWorld
         const StrandTransform toFace = Inverse(surfaceFrame);
         const Vector3& base = g.flipped ? points.back() : points.front();
         // A one-point strand has no second point: its direction is that of a zero vector, (1, 0, 0).
-        const std::size_t secondIndex = count < 2 ? 0u : (g.flipped ? std::size_t(count - 2) : 1u);
+        const int secondIndex = count < 2 ? 0 : (g.flipped ? count - 2 : 1);
         g.direction = toFace.transformVector(points[secondIndex] - base).Normalized();
         g.offset = (toFace * strandsToSurface).transformPoint(base);
         return g;
@@ -173,10 +171,9 @@ void HairGrounder::GroundHair(IHair& hair, const StrandTransform& strandsToWorld
                                   {
                                       std::vector<unsigned> strandIds(std::size_t(last - first));
                                       IHair::GetStrandIds(hair, first, last - first, strandIds.data());
-                                      std::vector<Vector3> points;
                                       for (int i = first; i < last; ++i)
                                       {
-                                          const Grounding g = groundStrand(i, points);
+                                          const Grounding g = groundStrand(i);
                                           const std::size_t k = std::size_t(i);
                                           ids[k] = std::int32_t(strandIds[k - std::size_t(first)]);
                                           faces[k] = g.face;
@@ -260,12 +257,9 @@ bool HairGrounder::Apply(const IHair& source, IHair& hair, const StrandTransform
         ZANTIV_LOG_WARNING("GroundStrands: the strands cannot be grounded because the hair is not a hair base object");
         return false;
     }
-    bool setRotations = true;
-    bool setPositions = true;
-    bool setTextureCoordinates = true;
-    GetBool(Parameter_SetRotations, setRotations);
-    GetBool(Parameter_SetPositions, setPositions);
-    GetBool(Parameter_SetTextureCoordinates, setTextureCoordinates);
+    const bool setRotations = GetBoolValue(Parameter_SetRotations);
+    const bool setPositions = GetBoolValue(Parameter_SetPositions);
+    const bool setTextureCoordinates = GetBoolValue(Parameter_SetTextureCoordinates);
     std::unordered_map<int, int> rotationEntries;
     if (setRotations)
     {
@@ -300,12 +294,11 @@ bool HairGrounder::Apply(const IHair& source, IHair& hair, const StrandTransform
     std::vector<char> kept(std::size_t(std::max(n, 0)), 0);
     std::atomic<int> outsideCount{0};
     const int sourceCount = source.GetStrandCount();
-    PrepareVerticesForWriting(hair);
+    StrandPoints placed(hair, CoordinateSpace_Strand, StrandPoints::Writable);
     bool done =
         ParallelFor(0, n,
                     [&](int first, int last)
                     {
-                        std::vector<Vector3> points;
                         for (int j = first; j < last; ++j)
                         {
                             const std::size_t k = std::size_t(j);
@@ -325,20 +318,18 @@ bool HairGrounder::Apply(const IHair& source, IHair& hair, const StrandTransform
                                 entry = -1;
                                 dep = MeshSurfacePosition{0, Vector3(0.0f, 0.0f, 0.0f)};
                             }
-                            int count = 0;
                             if (dep.faceIndex < 0 || dep.faceIndex >= faceCount)
                             {
                                 ++outsideCount;
                                 kept[k] = 1;
                                 continue;
                             }
-                            if (!hair.GetStrandPointCounts(j, 1, &count) || count <= 0)
+                            const StrandSlice<Vector3> points = placed.GetWritable(j);
+                            if (points.empty())
                             {
                                 kept[k] = 1;
                                 continue;
                             }
-                            points.resize(std::size_t(count));
-                            hair.GetStrandPoints(j, 0, count, points.data(), CoordinateSpace_Strand);
                             if (entry >= 0 && std::size_t(entry) < flips.size() && flips[std::size_t(entry)])
                             {
                                 std::reverse(points.begin(), points.end());
@@ -347,7 +338,7 @@ bool HairGrounder::Apply(const IHair& source, IHair& hair, const StrandTransform
                             {
                                 p = oldTransforms[k].transformPoint(p);
                             }
-                            hair.SetStrandPoints(j, 0, count, points.data(), CoordinateSpace_Strand);
+                            placed.Store(j);
                             hair.SetSurfaceDependencies(j, 1, &dep);
                             strandEntries[k] = entry;
                             surface[k] = dep;
@@ -371,23 +362,21 @@ bool HairGrounder::Apply(const IHair& source, IHair& hair, const StrandTransform
     }
 
     // Phase 3: each strand is placed on its surface frame as the switches ask.
+    StrandPoints grounded(hair, CoordinateSpace_Strand, StrandPoints::Writable);
     const ApplyContext context{hair,    mesh,         handle,      strandsToSurface, rotationEntries,
                                surface, setRotations, setPositions};
     done = ParallelFor(0, n,
                        [&](int first, int last)
                        {
-                           std::vector<Vector3> points;
                            for (int j = first; j < last; ++j)
                            {
-                               int count = 0;
-                               if (kept[std::size_t(j)] != 0 || !hair.GetStrandPointCounts(j, 1, &count) || count <= 0)
+                               const StrandSlice<Vector3> points = grounded.GetWritable(j);
+                               if (kept[std::size_t(j)] != 0 || points.empty())
                                {
                                    continue;
                                }
-                               points.resize(std::size_t(count));
-                               hair.GetStrandPoints(j, 0, count, points.data(), CoordinateSpace_Strand);
-                               ApplyToStrand(context, j, strandEntries[std::size_t(j)], points.data(), count);
-                               hair.SetStrandPoints(j, 0, count, points.data(), CoordinateSpace_Strand);
+                               ApplyToStrand(context, j, strandEntries[std::size_t(j)], points.data(), points.size());
+                               grounded.Store(j);
                            }
                        }) &&
            done;

@@ -6,8 +6,10 @@
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/Operators/ResolveCollisionsDetail.h"
 #include "Private/ParallelFor.h"
+#include "Private/StrandPoints.h"
 #include "Private/TrianglePolygonNormals.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -78,18 +80,18 @@ void ResolveCollisions::RotateStrand(const std::vector<Vector3>& points, const V
 
 bool ResolveCollisions::ReadSettings(Settings& s) const
 {
-    GetInt(Parameter_ResolveMode, s.mode);
-    GetFloat(Parameter_AngleStep, s.angleStep);
-    GetFloat(Parameter_AngleMax, s.angleMax);
-    GetFloat(Parameter_AngleMaxBackward, s.angleMaxBackward);
-    GetFloat(Parameter_AngleSegmentMax, s.angleSegmentMax);
-    GetFloat(Parameter_Plasticity, s.plasticity);
-    GetFloat(Parameter_RecoveryRate, s.recoveryRate);
-    GetInt(Parameter_AffectedSegmentCount, s.affectedSegmentCount);
-    GetFloat(Parameter_AffectedFalloff, s.affectedFalloff);
-    GetFloat(Parameter_ScaleMinimum, s.scaleMinimum);
-    GetFloat(Parameter_ScaleAngle, s.scaleAngle);
-    GetBool(Parameter_PreserveRotations, s.preserveRotations);
+    s.mode = GetIntValue(Parameter_ResolveMode);
+    s.angleStep = GetFloatValue(Parameter_AngleStep);
+    s.angleMax = GetFloatValue(Parameter_AngleMax);
+    s.angleMaxBackward = GetFloatValue(Parameter_AngleMaxBackward);
+    s.angleSegmentMax = GetFloatValue(Parameter_AngleSegmentMax);
+    s.plasticity = GetFloatValue(Parameter_Plasticity);
+    s.recoveryRate = GetFloatValue(Parameter_RecoveryRate);
+    s.affectedSegmentCount = GetIntValue(Parameter_AffectedSegmentCount);
+    s.affectedFalloff = GetFloatValue(Parameter_AffectedFalloff);
+    s.scaleMinimum = GetFloatValue(Parameter_ScaleMinimum);
+    s.scaleAngle = GetFloatValue(Parameter_ScaleAngle);
+    s.preserveRotations = GetBoolValue(Parameter_PreserveRotations);
     const wchar_t* pattern = nullptr;
     GetString(Parameter_StrandGroupPattern, pattern);
     s.strandGroupPattern = ToNarrowPattern(pattern);
@@ -163,7 +165,7 @@ bool ResolveCollisions::Apply(IHair& hair, Span<const PolygonMeshWithTransform> 
     const std::vector<Vector3> rootNormals = GetTrianglePolygonNormals(*distributionMesh);
 
     std::atomic<int> unplaced{0};
-    PrepareVerticesForWriting(hair);
+    StrandPoints strands(hair, CoordinateSpace_Object, StrandPoints::Writable);
     const bool done = ParallelFor(
         0, n,
         [&](int first, int last)
@@ -181,10 +183,9 @@ bool ResolveCollisions::Apply(IHair& hair, Span<const PolygonMeshWithTransform> 
             for (int i = first; i < last; ++i)
             {
                 const int id = selectionStatus_.GetStrandId(i);
-                int pointCount = 0;
+                const StrandSlice<Vector3> points = strands.GetWritable(i);
                 if (!tester_.IsOperatorApplicableToStrand(i) || selectionStatus_.IsStrandHidden(id) ||
-                    selectionStatus_.IsStrandFrozen(id) || !hair.GetStrandPointCounts(i, 1, &pointCount) ||
-                    pointCount <= 0)
+                    selectionStatus_.IsStrandFrozen(id) || points.empty())
                 {
                     continue;
                 }
@@ -194,11 +195,7 @@ bool ResolveCollisions::Apply(IHair& hair, Span<const PolygonMeshWithTransform> 
                     ++unplaced;
                     continue;
                 }
-                p.resize(std::size_t(pointCount));
-                if (!hair.GetStrandPoints(i, 0, pointCount, p.data(), CoordinateSpace_Object))
-                {
-                    continue;
-                }
+                p.assign(points.begin(), points.end());
                 const StrandQuery query{scene, settings, recoveryFunction_, rootNormals[std::size_t(face)]};
                 StrandCollisionState& state = states_[std::size_t(i)];
                 if (settings.mode == ResolveMode_Soft)
@@ -209,7 +206,8 @@ bool ResolveCollisions::Apply(IHair& hair, Span<const PolygonMeshWithTransform> 
                 {
                     ResolveCollisionsDetail::ResolveRigid(query, state, p, q);
                 }
-                hair.SetStrandPoints(i, 0, int(q.size()), q.data(), CoordinateSpace_Object);
+                std::copy_n(q.begin(), std::min(int(q.size()), points.size()), points.begin());
+                strands.Store(i);
             }
         });
     if (unplaced.load() > 0)

@@ -10,9 +10,11 @@
 #include "Private/ParallelFor.h"
 #include "Private/SphericalCoordinates.h"
 #include "Private/StrandGroupApplicationTester.h"
+#include "Private/StrandPoints.h"
 #include "Private/TrianglePolygonNormals.h"
 #include "Private/Utilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -44,6 +46,8 @@ struct SurfaceComber::StrandStage
 {
     const SurfaceComber& comber;
     IHair& hair;
+    // The strands' points in strand space, combed in place.
+    StrandPoints& strands;
     const HairBaseSA& hairBase;
     const IPolygonMeshSA& mesh;
     const StrandGroupApplicationTester& tester;
@@ -105,26 +109,25 @@ void SurfaceComber::StrandStage::operator()(int first, int last) const
     for (int i = first; i < last; ++i)
     {
         const MeshSurfacePosition& position = surface[std::size_t(i - first)];
-        int strandPointCount = 0;
-        if (!tester.IsOperatorApplicableToStrand(i) || !hair.GetStrandPointCounts(i, 1, &strandPointCount) ||
-            position.faceIndex < 0 || position.faceIndex >= triangleCount)
+        const StrandSlice<Vector3> slice = strands.GetWritable(i);
+        if (!tester.IsOperatorApplicableToStrand(i) || slice.empty() || position.faceIndex < 0 ||
+            position.faceIndex >= triangleCount)
         {
             continue;
         }
         Strand strand{i, position.faceIndex, position.barycentricCoordinate, StrandTransform::Identity()};
         Geometry::InvertTransform(strand.toStrand, transforms[std::size_t(i - first)], true);
+        const int strandPointCount = slice.size();
         if (!ZANTIV_CHECK(strandPointCount >= 2))
         {
             continue;
         }
-        points.resize(std::size_t(strandPointCount));
-        if (!hair.GetStrandPoints(i, 0, strandPointCount, points.data(), CoordinateSpace_Strand))
-        {
-            continue;
-        }
+        // Combed on a copy: a strand whose bend fails half-way keeps all its points.
+        points.assign(slice.begin(), slice.end());
         if (CombStrand(strand, engine, points))
         {
-            hair.SetStrandPoints(i, 0, strandPointCount, points.data(), CoordinateSpace_Strand);
+            std::copy(points.begin(), points.end(), slice.begin());
+            strands.Store(i);
         }
     }
 }
@@ -365,24 +368,15 @@ void SurfaceComber::CombStrands(int triangleCount, const std::vector<int>& trian
     GetString(Parameter_StrandGroupPattern, pattern);
     tester.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
 
-    std::int32_t randomSeed = 1;
-    float chaos = 0.0f;
-    float minimumBend = 0.0f;
-    float maximumBend = 0.0f;
-    bool useVectorOrientationMap = false;
-    bool applyToDirection = true;
-    bool applyToShape = true;
-    bool affectWholeStrand = false;
-    std::int32_t orientationType = Relative;
-    GetInt(Parameter_RandomSeed, randomSeed);
-    GetFloat(Parameter_Chaos, chaos);
-    GetFloat(Parameter_MinimumBendValue, minimumBend);
-    GetFloat(Parameter_MaximumBendValue, maximumBend);
-    GetBool(Parameter_UseVectorOrientationMap, useVectorOrientationMap);
-    GetBool(Parameter_ApplyToDirection, applyToDirection);
-    GetBool(Parameter_ApplyToShape, applyToShape);
-    GetBool(Parameter_AffectWholeStrand, affectWholeStrand);
-    GetInt(Parameter_SinkOrientationType, orientationType);
+    const std::int32_t randomSeed = GetIntValue(Parameter_RandomSeed);
+    const float chaos = GetFloatValue(Parameter_Chaos);
+    const float minimumBend = GetFloatValue(Parameter_MinimumBendValue);
+    const float maximumBend = GetFloatValue(Parameter_MaximumBendValue);
+    const bool useVectorOrientationMap = GetBoolValue(Parameter_UseVectorOrientationMap);
+    const bool applyToDirection = GetBoolValue(Parameter_ApplyToDirection);
+    const bool applyToShape = GetBoolValue(Parameter_ApplyToShape);
+    const bool affectWholeStrand = GetBoolValue(Parameter_AffectWholeStrand);
+    const std::int32_t orientationType = GetIntValue(Parameter_SinkOrientationType);
 
     hair.SetCoordinateSpace(CoordinateSpace_Strand);
     const RandomSeed seed(3u, OperatorId, 0u, std::uint32_t(randomSeed));
@@ -416,8 +410,10 @@ void SurfaceComber::CombStrands(int triangleCount, const std::vector<int>& trian
     }
 
     const std::vector<Vector3> triangleNormals = GetTrianglePolygonNormals(mesh);
+    StrandPoints strands(hair, CoordinateSpace_Strand, StrandPoints::Writable);
     const StrandStage stage{*this,
                             hair,
+                            strands,
                             hairBase,
                             mesh,
                             tester,
@@ -438,7 +434,6 @@ void SurfaceComber::CombStrands(int triangleCount, const std::vector<int>& trian
                             applyToShape,
                             affectWholeStrand,
                             orientationType};
-    PrepareVerticesForWriting(hair);
     if (!ParallelFor(0, strandCount, stage))
     {
         ZANTIV_LOG_WARNING("SurfaceComb: some strands could not be combed");

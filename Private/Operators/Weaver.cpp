@@ -58,8 +58,7 @@ Weaver::~Weaver() = default;
 
 float Weaver::GetUvSpaceScale() const
 {
-    float scale = 1.0f;
-    GetFloat(Parameter_UvSpaceScale, scale);
+    const float scale = GetFloatValue(Parameter_UvSpaceScale);
     return scale;
 }
 
@@ -458,8 +457,7 @@ void Weaver::GenerateCurves(const std::vector<ICurves*>& curves, const std::vect
 {
     if (!inUvSpace)
     {
-        std::int32_t sampleCount = 50;
-        GetInt(Parameter_CurveSampleCount, sampleCount);
+        const std::int32_t sampleCount = GetIntValue(Parameter_CurveSampleCount);
         Geometry::PolylineMesh sampled;
         SampleCurves(curves, transforms, sampleCount, sampled);
         uvCurves_ = sampled;

@@ -207,8 +207,7 @@ void Weaver::ValidatePerEdgePatternCounts()
 
 bool Weaver::IsConnectingNearbyEdges() const
 {
-    bool connect = true;
-    GetBool(Parameter_ConnectNearbyBoundaryEdges, connect);
+    const bool connect = GetBoolValue(Parameter_ConnectNearbyBoundaryEdges);
     return connect;
 }
 
@@ -277,10 +276,8 @@ void Weaver::FindNearbyBoundaryEdges()
 
 bool Weaver::GetNearbyEdgeRange(int masterEdge, int otherEdge, float t[2])
 {
-    std::int32_t n = 10;
-    float threshold = 1.0f;
-    GetInt(Parameter_BoundaryEdgesSampleCount, n);
-    GetFloat(Parameter_BoundaryEdgesDistanceThreshold, threshold);
+    const std::int32_t n = GetIntValue(Parameter_BoundaryEdgesSampleCount);
+    const float threshold = GetFloatValue(Parameter_BoundaryEdgesDistanceThreshold);
     if (n < 2)
     {
         return false;

@@ -347,8 +347,7 @@ void Weaver::GetTargetPoint(int triangle, const Vector3& barycentric, Vector3& p
     const TargetTriangle& t = targetTriangles_[std::size_t(triangle)];
     position = t.P0 * barycentric[0] + t.P1 * barycentric[1] + t.P2 * barycentric[2];
     offset = t.N0 * barycentric[0] + t.N1 * barycentric[1] + t.N2 * barycentric[2];
-    bool putIntoTargetSpace = true;
-    GetBool(Parameter_PutIntoTargetSpace, putIntoTargetSpace);
+    const bool putIntoTargetSpace = GetBoolValue(Parameter_PutIntoTargetSpace);
     if (putIntoTargetSpace)
     {
         position = targetTransform_.transformPoint(position);

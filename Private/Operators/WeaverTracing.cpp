@@ -358,8 +358,7 @@ int Weaver::GeneratePathElementPoints(bool map, const PathElement& element, int 
 
 void Weaver::SmoothJoin(std::vector<Vector3>& points, int elementStart, int count, int previous) const
 {
-    bool smoothing = true;
-    GetBool(Parameter_UsePatternSmoothing, smoothing);
+    const bool smoothing = GetBoolValue(Parameter_UsePatternSmoothing);
     if (!smoothing || previous == 0 || count < 4 || elementStart < 2)
     {
         return;
