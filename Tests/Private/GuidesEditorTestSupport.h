@@ -21,7 +21,7 @@ public:
     IHair* GetGuides() override { return &editable; }
     IHair* GetEditableGuides() override { return &editable; }
     IHair* GetGuidesBeforeChanges() override { return &before; }
-    StrandTransform GetObjectTransform() override { return StrandTransform::Identity(); }
+    StrandTransform GetObjectTransform() override { return objectTransform; }
     void BeginTrackingChanges(const Zantiv::Hirsuvel::GuidesChangeTypes& changeTypes) override
     {
         before.CopyFrom(editable, true, true, true, true, true);
@@ -34,8 +34,8 @@ public:
         GuidesEditor::CommitChanges(delta);
     }
     void RefreshView() override {}
-    bool IsCurrentChannelPerStrand() override { return true; }
-    int GetCurrentChannelIndex() override { return 0; }
+    bool IsCurrentChannelPerStrand() override { return channelPerStrand; }
+    int GetCurrentChannelIndex() override { return channelIndex; }
     bool UsesVertexWeights() override { return true; }
 
     // The editable guides as the shape shows them: the last committed delta applied.
@@ -51,6 +51,11 @@ public:
     TestHair editable;
     TestHair before;
     std::vector<Zantiv::Hirsuvel::GuidesDelta> committed;
+    // Object to world of the guides.
+    StrandTransform objectTransform = StrandTransform::Identity();
+    // The channel chosen for painting.
+    bool channelPerStrand = true;
+    int channelIndex = 0;
 };
 
 } // namespace HairTestSupport

@@ -148,6 +148,11 @@ public:
         const Zantiv::AssertFailure* failure = manager_.GetLastFailure();
         return failure != nullptr && failure->condition ? std::string(failure->condition.get()) : std::string();
     }
+    std::string LastMessage() const
+    {
+        const Zantiv::AssertFailure* failure = manager_.GetLastFailure();
+        return failure != nullptr && failure->message ? std::string(failure->message.get()) : std::string();
+    }
     void Clear() { manager_.Clear(); }
 
     CaptureLogger log;
