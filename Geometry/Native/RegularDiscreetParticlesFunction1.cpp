@@ -2,6 +2,7 @@
 #include "Geometry/Native/RegularDiscreetParticlesFunction1.h"
 
 #include "Geometry/Native/ChunkValueIO.h"
+#include "Geometry/Native/PersistentClass.h"
 #include "Geometry/Native/RegularSampleSelection.h"
 #include "NativeTools/Assert.h"
 
@@ -36,16 +37,7 @@ std::shared_ptr<IPersistent> RegularDiscreetParticlesFunction1::Create()
 
 bool RegularDiscreetParticlesFunction1::Register()
 {
-    static const bool registered = []
-    {
-        const IPersistent::Factory existing = IPersistent::GetFactory(PersistentId);
-        if (existing != nullptr)
-        {
-            return existing == &RegularDiscreetParticlesFunction1::Create;
-        }
-        return IPersistent::Register(PersistentId, &RegularDiscreetParticlesFunction1::Create);
-    }();
-    return registered;
+    return RegisterPersistentClass<RegularDiscreetParticlesFunction1>();
 }
 
 void RegularDiscreetParticlesFunction1::Clear()

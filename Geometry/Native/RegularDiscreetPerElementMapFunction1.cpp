@@ -2,6 +2,7 @@
 #include "Geometry/Native/RegularDiscreetPerElementMapFunction1.h"
 
 #include "Geometry/Native/ChunkValueIO.h"
+#include "Geometry/Native/PersistentClass.h"
 #include "Geometry/Native/RegularSampleSelection.h"
 #include "NativeTools/Assert.h"
 
@@ -19,16 +20,7 @@ std::shared_ptr<IPersistent> RegularDiscreetPerElementMapFunction1<T, D, Id>::Cr
 template <typename T, std::int32_t D, std::uint32_t Id>
 bool RegularDiscreetPerElementMapFunction1<T, D, Id>::Register()
 {
-    static const bool registered = []
-    {
-        const IPersistent::Factory existing = IPersistent::GetFactory(PersistentId);
-        if (existing != nullptr)
-        {
-            return existing == &RegularDiscreetPerElementMapFunction1::Create;
-        }
-        return IPersistent::Register(PersistentId, &RegularDiscreetPerElementMapFunction1::Create);
-    }();
-    return registered;
+    return RegisterPersistentClass<RegularDiscreetPerElementMapFunction1>();
 }
 
 template <typename T, std::int32_t D, std::uint32_t Id>

@@ -2,6 +2,7 @@
 #include "Geometry/Native/RegularDiscreetPolygonMeshFunction1.h"
 
 #include "Geometry/Native/ChunkValueIO.h"
+#include "Geometry/Native/PersistentClass.h"
 #include "Geometry/Native/RegularSampleSelection.h"
 #include "NativeTools/Assert.h"
 
@@ -72,16 +73,7 @@ std::shared_ptr<IPersistent> RegularDiscreetPolygonMeshFunction1::Create()
 
 bool RegularDiscreetPolygonMeshFunction1::Register()
 {
-    static const bool registered = []
-    {
-        const IPersistent::Factory existing = IPersistent::GetFactory(PersistentId);
-        if (existing != nullptr)
-        {
-            return existing == &RegularDiscreetPolygonMeshFunction1::Create;
-        }
-        return IPersistent::Register(PersistentId, &RegularDiscreetPolygonMeshFunction1::Create);
-    }();
-    return registered;
+    return RegisterPersistentClass<RegularDiscreetPolygonMeshFunction1>();
 }
 
 void RegularDiscreetPolygonMeshFunction1::Clear()

@@ -2,6 +2,7 @@
 #include "Geometry/Native/RegularDiscreetPolylineMeshFunction1.h"
 
 #include "Geometry/Native/ChunkValueIO.h"
+#include "Geometry/Native/PersistentClass.h"
 #include "NativeTools/Assert.h"
 
 #include <algorithm>
@@ -24,16 +25,7 @@ std::shared_ptr<IPersistent> RegularDiscreetPolylineMeshFunction1::Create()
 
 bool RegularDiscreetPolylineMeshFunction1::Register()
 {
-    static const bool registered = []
-    {
-        const IPersistent::Factory existing = IPersistent::GetFactory(PersistentId);
-        if (existing != nullptr)
-        {
-            return existing == &RegularDiscreetPolylineMeshFunction1::Create;
-        }
-        return IPersistent::Register(PersistentId, &RegularDiscreetPolylineMeshFunction1::Create);
-    }();
-    return registered;
+    return RegisterPersistentClass<RegularDiscreetPolylineMeshFunction1>();
 }
 
 void RegularDiscreetPolylineMeshFunction1::Clear()

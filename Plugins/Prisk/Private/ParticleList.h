@@ -29,25 +29,12 @@ public:
     /// The stored position of particle index, without index map, offset or transform.
     const Geometry::Vector3& GetRawPosition(std::size_t index) const;
 
-    // The rasteriser's interface (double precision).
-    template <typename Vec>
-    void getPos(std::size_t index, Vec& position) const
+    /// The position of particle index; the velocity is always zero. True (every index below size() is valid).
+    bool Get(std::size_t index, Geometry::Vector3& position, Geometry::Vector3& velocity) const
     {
-        const Geometry::Vector3 p = GetPosition(index);
-        position = Vec(p.x(), p.y(), p.z());
-    }
-    template <typename Vec, typename Real>
-    void getPosRad(std::size_t index, Vec& position, Real& radius) const
-    {
-        getPos(index, position);
-        radius = static_cast<Real>(radius_);
-    }
-    /// The velocity is always zero.
-    template <typename Vec, typename Real>
-    void getPosRadVel(std::size_t index, Vec& position, Real& radius, Vec& velocity) const
-    {
-        getPosRad(index, position, radius);
-        velocity = Vec(0.0, 0.0, 0.0);
+        position = GetPosition(index);
+        velocity = Geometry::Vector3(0.0f, 0.0f, 0.0f);
+        return true;
     }
 
 private:

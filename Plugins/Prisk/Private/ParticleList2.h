@@ -28,33 +28,7 @@ public:
     /// every chunk is reported and leaves the outputs unchanged; false then.
     bool Get(std::size_t index, Geometry::Vector3& position, Geometry::Vector3& velocity) const;
 
-    // The rasteriser's interface (double precision).
-    template <typename Vec>
-    void getPos(std::size_t index, Vec& position) const
-    {
-        Geometry::Vector3 p, v;
-        if (Get(index, p, v))
-        {
-            position = Vec(p.x(), p.y(), p.z());
-        }
-    }
-    template <typename Vec, typename Real>
-    void getPosRad(std::size_t index, Vec& position, Real& radius) const
-    {
-        getPos(index, position);
-        radius = static_cast<Real>(radius_);
-    }
-    template <typename Vec, typename Real>
-    void getPosRadVel(std::size_t index, Vec& position, Real& radius, Vec& velocity) const
-    {
-        Geometry::Vector3 p, v;
-        if (Get(index, p, v))
-        {
-            position = Vec(p.x(), p.y(), p.z());
-            velocity = Vec(v.x(), v.y(), v.z());
-            radius = static_cast<Real>(radius_);
-        }
-    }
+    float GetRadius() const { return radius_; }
 
 private:
     struct Chunk
