@@ -17,12 +17,14 @@ FLEX_ADAPTER_EXPORT Plugins::Prisk::IPhysicsEngineAdapterDescriptor* GetAdapterD
     return &PhysicsAdapter::FlexAdapterDescriptor::GetInstance();
 }
 
-/// Makes the loader's logger, assertion manager and profiler this library's own; a null logger or profiler
-/// restores this library's default, a null manager silences failed checks.
+/// Makes the loader's logger, assertion manager and profiler this library's own; null restores this library's
+/// default of each.
 FLEX_ADAPTER_EXPORT void SetGlobals(Log::ILogger* logger, AssertManager* assertManager, Profile::Profiler* profiler)
 {
+    // This library's own manager stays reachable while another one is installed.
+    static AssertManager* const ownManager = *AssertManager::Instance();
     Log::SetLogger(logger);
-    *AssertManager::Instance() = assertManager;
+    *AssertManager::Instance() = assertManager != nullptr ? assertManager : ownManager;
     Profile::Profiler::SetInstance(profiler);
 }
 

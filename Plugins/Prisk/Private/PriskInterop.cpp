@@ -17,40 +17,39 @@ using namespace Zantiv::Plugins::Prisk;
 namespace
 {
 
-LiveHandles<Library>& GetLibraries()
+// Handles are kept and compared as the interface pointers the client holds: a dead handle is never converted.
+LiveHandles<ILibrary>& GetLibraries()
 {
-    static auto* libraries = new LiveHandles<Library>();
+    static auto* libraries = new LiveHandles<ILibrary>();
     return *libraries;
 }
 
-LiveHandles<Model>& GetModels()
+LiveHandles<IModel>& GetModels()
 {
-    static auto* models = new LiveHandles<Model>();
+    static auto* models = new LiveHandles<IModel>();
     return *models;
 }
 
 /// The live library behind a handle, or null (refused with a Warning).
 Library* ToLibrary(const char* entryPoint, ILibrary* handle)
 {
-    auto* library = static_cast<Library*>(handle);
-    if (!GetLibraries().Contains(library))
+    if (!GetLibraries().Contains(handle))
     {
         Refuse(entryPoint, handle == nullptr ? "the library is null" : "the library is not a live library");
         return nullptr;
     }
-    return library;
+    return static_cast<Library*>(handle);
 }
 
 /// The live model behind a handle, or null (refused with a Warning).
 Model* ToModel(const char* entryPoint, IModel* handle)
 {
-    auto* model = static_cast<Model*>(handle);
-    if (!GetModels().Contains(model))
+    if (!GetModels().Contains(handle))
     {
         Refuse(entryPoint, handle == nullptr ? "the model is null" : "the model is not a live model");
         return nullptr;
     }
-    return model;
+    return static_cast<Model*>(handle);
 }
 
 /// Runs set(parameters, index) for the model's engine parameter of that name; an unknown name is refused.
@@ -95,10 +94,9 @@ void DeleteLibrary(ILibrary* handle)
     GuardEntryPoint("DeleteLibrary",
                     [&]
                     {
-                        auto* library = static_cast<Library*>(handle);
-                        if (handle != nullptr && GetLibraries().Remove(library))
+                        if (handle != nullptr && GetLibraries().Remove(handle))
                         {
-                            delete library;
+                            delete static_cast<Library*>(handle);
                         }
                         else if (handle != nullptr)
                         {
@@ -128,10 +126,9 @@ void DeleteModel(IModel* handle)
     GuardEntryPoint("DeleteModel",
                     [&]
                     {
-                        auto* model = static_cast<Model*>(handle);
-                        if (handle != nullptr && GetModels().Remove(model))
+                        if (handle != nullptr && GetModels().Remove(handle))
                         {
-                            delete model;
+                            delete static_cast<Model*>(handle);
                         }
                         else if (handle != nullptr)
                         {
@@ -173,7 +170,7 @@ IModel* GetModel(unsigned index)
     return GuardEntryPoint("GetModel", static_cast<IModel*>(nullptr),
                            [&]() -> IModel*
                            {
-                               Model* model = GetModels().At(index);
+                               IModel* model = GetModels().At(index);
                                if (model == nullptr)
                                {
                                    Refuse("GetModel", "the index is past the live models");
