@@ -208,8 +208,12 @@ TEST_F(MayaScene, SavesAreAtomic)
     WriteFile(OutputPath(".atomic.ma.k1ll3d.tmp"), "//Maya ASCII half");
     ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), "mayaAscii"));
     EXPECT_EQ(ReadFile(path), before);
+    // (Other tests save into the same folder meanwhile: only this target's temporary files count.)
     for (const auto& entry : std::filesystem::directory_iterator(OutputPath("")))
-        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    {
+        std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.rfind(".atomic.ma.", 0) == 0 && name.find(".tmp") != std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(MayaScene, SceneMessagesAndImport)

@@ -258,6 +258,12 @@ MHostValue MHostValue::as(Type target) const
         if (!isArray() && type != kNone)
             out.stringArray.push_back(asString());
         break;
+    case kMatrix:
+        // A vector is a matrix of one row; nothing else converts (an empty matrix).
+        out = Matrix(type == kVector ? 1 : 0, type == kVector ? 3 : 0);
+        if (type == kVector)
+            out.floatArray.assign(vectorValue, vectorValue + 3);
+        break;
     default:
         break;
     }
@@ -345,6 +351,10 @@ void MHostValue::appendTo(MArgList& args) const
         args.addArg(a);
         break;
     }
+    case kMatrix:
+        // Commands take no matrices: they see the text MEL shows.
+        args.addArg(MString(asString().c_str()));
+        break;
     default:
         break;
     }

@@ -10,6 +10,7 @@
 #include <maya/MPxCommand.h>
 #include <maya/MSyntax.h>
 
+#include "Platform/Maya/src/commands/MelFunctions.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/GuardedCall.h"
 #include "Platform/Maya/src/graph/MessageCenter.h"
@@ -139,6 +140,94 @@ long long IntDivide(long long x, long long y)
 long long IntRemainder(long long x, long long y)
 {
     return y == -1 ? 0 : x % y;
+}
+
+[[noreturn]] void Throw(int line, const std::string& message, MS::MStatusCode code = MS::kInvalidParameter)
+{
+    throw MelError{MStatus(code, "line " + std::to_string(line) + ": " + message), false};
+}
+
+const char* TypeWord(MHostValue::Type type)
+{
+    switch (type)
+    {
+    case MHostValue::kInt:
+        return "int";
+    case MHostValue::kFloat:
+        return "float";
+    case MHostValue::kString:
+        return "string";
+    case MHostValue::kVector:
+        return "vector";
+    case MHostValue::kIntArray:
+        return "int[]";
+    case MHostValue::kFloatArray:
+        return "float[]";
+    case MHostValue::kStringArray:
+        return "string[]";
+    case MHostValue::kMatrix:
+        return "matrix";
+    default:
+        return "untyped";
+    }
+}
+
+/// The product and sums of matrices and of a matrix with a number.
+MHostValue MatrixArithmetic(const std::string& op, const MHostValue& a, const MHostValue& b, int line)
+{
+    auto asMatrix = [](const MHostValue& v)
+    {
+        if (v.type == MHostValue::kMatrix)
+            return v;
+        MHostValue m = MHostValue::Matrix(1, 3);
+        for (unsigned i = 0; i < 3; ++i)
+            m.floatArray[i] = v.vectorValue[i];
+        return m;
+    };
+    bool scalarA = a.type != MHostValue::kMatrix && a.type != MHostValue::kVector;
+    bool scalarB = b.type != MHostValue::kMatrix && b.type != MHostValue::kVector;
+    if (op == "*" && (scalarA || scalarB))
+    {
+        MHostValue m = asMatrix(scalarA ? b : a);
+        double s = scalarA ? a.asFloat() : b.asFloat();
+        for (double& x : m.floatArray)
+            x *= s;
+        return m;
+    }
+    MHostValue x = asMatrix(a), y = asMatrix(b);
+    if (op == "*")
+    {
+        if (x.columns != y.rows)
+            Throw(line, "the matrices cannot be multiplied (" + std::to_string(x.columns) + " columns, " +
+                            std::to_string(y.rows) + " rows)");
+        MHostValue m = MHostValue::Matrix(x.rows, y.columns);
+        for (unsigned r = 0; r < x.rows; ++r)
+            for (unsigned c = 0; c < y.columns; ++c)
+            {
+                double sum = 0.0;
+                for (unsigned k = 0; k < x.columns; ++k)
+                    sum += x.floatArray[r * x.columns + k] * y.floatArray[k * y.columns + c];
+                m.floatArray[r * m.columns + c] = sum;
+            }
+        return m;
+    }
+    if ((op == "+" || op == "-") && x.rows == y.rows && x.columns == y.columns)
+    {
+        for (std::size_t i = 0; i < x.floatArray.size(); ++i)
+            x.floatArray[i] += op == "+" ? y.floatArray[i] : -y.floatArray[i];
+        return x;
+    }
+    Throw(line, "the operator " + op + " does not apply to these matrices");
+}
+
+/// A value assigned to a matrix of a given size: a matrix of that size, or a vector to a one-row matrix of three.
+MHostValue SameSizeMatrix(const MHostValue& value, const MHostValue& target, int line)
+{
+    MHostValue m = value.as(MHostValue::kMatrix);
+    if (m.rows != target.rows || m.columns != target.columns)
+        Throw(line, "a " + std::to_string(m.rows) + "x" + std::to_string(m.columns) + " value does not fit a " +
+                        std::to_string(target.rows) + "x" + std::to_string(target.columns) + " matrix");
+    return m;
 }
 
 /// What a command or procedure that threw fails with: its name and the exception's text.
@@ -417,11 +506,22 @@ MelInterpreter::Flow MelInterpreter::run(const MelStmt& stmt, MHostValue& last)
         last = command(*stmt.command);
         return Flow::kNormal;
     case MelStmt::kDeclare:
-        for (const auto& d : stmt.declared)
+        for (std::size_t i = 0; i < stmt.declared.size(); ++i)
         {
+            const auto& d = stmt.declared[i];
             MHostValue value;
             value.type = stmt.declType;
-            if (d.second)
+            if (stmt.declType == MHostValue::kMatrix)
+            {
+                long long rows = evaluate(*stmt.sizes[i].first).asInt();
+                long long columns = evaluate(*stmt.sizes[i].second).asInt();
+                if (rows < 1 || columns < 1 || rows * columns > 1000000)
+                    Throw(stmt.line, "the matrix $" + d.first + " needs a size of at least one row and column");
+                value = MHostValue::Matrix(static_cast<unsigned>(rows), static_cast<unsigned>(columns));
+                if (d.second)
+                    value = SameSizeMatrix(evaluate(*d.second), value, stmt.line);
+            }
+            else if (d.second)
                 value = evaluate(*d.second).as(stmt.declType);
             if (stmt.global)
             {
@@ -438,6 +538,18 @@ MelInterpreter::Flow MelInterpreter::run(const MelStmt& stmt, MHostValue& last)
         if (stmt.otherwise)
             return run(*stmt.otherwise, last);
         return Flow::kNormal;
+    case MelStmt::kDoWhile:
+        do
+        {
+            Flow flow = run(*stmt.then, last);
+            if (flow == Flow::kBreak)
+                break;
+            if (flow == Flow::kReturn)
+                return flow;
+        } while (evaluate(*stmt.condition).truth());
+        return Flow::kNormal;
+    case MelStmt::kSwitch:
+        return runSwitch(stmt, last);
     case MelStmt::kWhile:
         for (long guard = 0; evaluate(*stmt.condition).truth(); ++guard)
         {
@@ -500,6 +612,18 @@ MelInterpreter::Flow MelInterpreter::run(const MelStmt& stmt, MHostValue& last)
 
 MHostValue MelInterpreter::command(const MelCommand& cmd)
 {
+    if (MelFunctions().count(cmd.name) && !melProcedures_.count(cmd.name))
+    {
+        // "size $a", "tokenize $s " " $parts": words are strings.
+        std::vector<MHostValue> values;
+        std::vector<const MelExpr*> arguments;
+        for (const auto& arg : cmd.args)
+        {
+            values.push_back(arg.kind == MelArg::kExpr ? evaluate(*arg.expr) : MHostValue::String(arg.text));
+            arguments.push_back(arg.kind == MelArg::kExpr ? arg.expr.get() : nullptr);
+        }
+        return callFunction(cmd.name, std::move(values), arguments, cmd.line);
+    }
     if (melProcedures_.count(cmd.name))
     {
         // "name arg arg": words are strings, converted to the parameters' types.
@@ -587,6 +711,76 @@ MHostValue MelInterpreter::invokeProcedure(const std::string& name, const std::v
     return last.as(proc->declType);
 }
 
+MHostValue MelInterpreter::callFunction(const std::string& name, std::vector<MHostValue> values,
+                                        const std::vector<const MelExpr*>& arguments, int line)
+{
+    const MelFunction& function = MelFunctions().at(name);
+    if (values.size() < function.minArgs || values.size() > function.maxArgs)
+        Throw(line, "Wrong number of arguments on call to " + name + ".");
+    MHostValue result;
+    MStatus status = function.run(*this, values, result);
+    if (!status)
+        Throw(line, status.errorString().asChar(), status.statusCode());
+    if (function.changesLast)
+    {
+        const MelExpr* target = arguments.empty() ? nullptr : arguments.back();
+        if (!target || target->kind != MelExpr::kVariable || target->index)
+            Throw(line, name + ": the last argument must be a variable");
+        assign(*target, values.back());
+    }
+    return result;
+}
+
+std::string MelInterpreter::whatIs(const std::string& name)
+{
+    if (!name.empty() && name[0] == '$')
+    {
+        MHostValue* variable = lookup(name.substr(1));
+        return variable ? std::string(TypeWord(variable->type)) + " variable" : "Unknown";
+    }
+    if (melProcedures_.count(name))
+        return "Mel procedure entered interactively.";
+    if (MelFunctions().count(name) || procedures_.count(name) || session_.findCommand(name))
+        return "Command";
+    return "Unknown";
+}
+
+MelInterpreter::Flow MelInterpreter::runSwitch(const MelStmt& stmt, MHostValue& last)
+{
+    MHostValue subject = evaluate(*stmt.expr);
+    std::size_t start = stmt.body.size();
+    for (const auto& c : stmt.cases)
+        if (c.first && binary("==", subject, evaluate(*c.first), stmt.line).truth())
+        {
+            start = c.second;
+            break;
+        }
+    if (start == stmt.body.size())
+        for (const auto& c : stmt.cases)
+            if (!c.first)
+                start = c.second;
+    for (std::size_t i = start; i < stmt.body.size(); ++i)
+    {
+        Flow flow = run(*stmt.body[i], last);
+        if (flow == Flow::kBreak)
+            return Flow::kNormal;
+        if (flow != Flow::kNormal)
+            return flow;
+    }
+    return Flow::kNormal;
+}
+
+MHostValue MelInterpreter::matrixElement(const MelExpr& expr, const MHostValue& matrix)
+{
+    long long row = evaluate(*expr.index).asInt(), column = evaluate(*expr.column).asInt();
+    double value = 0.0;
+    if (row < 0 || column < 0 ||
+        !matrix.matrixElement(static_cast<unsigned>(row), static_cast<unsigned>(column), value))
+        Throw(expr.line, "the element [" + std::to_string(row) + "][" + std::to_string(column) + "] of $" + expr.name +
+                             " is outside the matrix");
+    return MHostValue::Float(value);
+}
+
 MHostValue MelInterpreter::call(const std::string& name, const std::vector<MHostValue>& values, int line)
 {
     if (melProcedures_.count(name))
@@ -625,6 +819,20 @@ void MelInterpreter::assign(const MelExpr& target, const MHostValue& value)
                                           : MHostValue();
         variable = &frames_.back().locals[target.name];
         *variable = initial;
+    }
+    if (target.column)
+    {
+        long long row = evaluate(*target.index).asInt(), column = evaluate(*target.column).asInt();
+        if (variable->type != MHostValue::kMatrix || row < 0 || column < 0 ||
+            !variable->setMatrixElement(static_cast<unsigned>(row), static_cast<unsigned>(column), value.asFloat()))
+            Throw(target.line, "the element [" + std::to_string(row) + "][" + std::to_string(column) + "] of $" +
+                                   target.name + " is outside the matrix");
+        return;
+    }
+    if (variable->type == MHostValue::kMatrix && !target.index)
+    {
+        *variable = SameSizeMatrix(value, *variable, target.line);
+        return;
     }
     if (target.index)
     {
@@ -675,6 +883,8 @@ MHostValue MelInterpreter::binary(const std::string& op, const MHostValue& a, co
         return MHostValue::Int(a.asFloat() <= b.asFloat());
     if (op == ">=")
         return MHostValue::Int(a.asFloat() >= b.asFloat());
+    if (a.type == MHostValue::kMatrix || b.type == MHostValue::kMatrix)
+        return MatrixArithmetic(op, a, b, line);
     if (a.type == MHostValue::kVector || b.type == MHostValue::kVector)
     {
         MHostValue va = a.as(MHostValue::kVector), vb = b.as(MHostValue::kVector);
@@ -738,6 +948,8 @@ MHostValue MelInterpreter::evaluate(const MelExpr& expr)
             throw MelError{MStatus(MS::kInvalidParameter, "line " + std::to_string(expr.line) + ": \"$" + expr.name +
                                                               "\" is an undeclared variable."),
                            false};
+        if (expr.column)
+            return matrixElement(expr, *v);
         if (expr.index)
         {
             long long index = evaluate(*expr.index).asInt();
@@ -773,6 +985,8 @@ MHostValue MelInterpreter::evaluate(const MelExpr& expr)
             return MHostValue::Float(-a.floatValue);
         if (a.type == MHostValue::kVector)
             return MHostValue::Vector(-a.vectorValue[0], -a.vectorValue[1], -a.vectorValue[2]);
+        if (a.type == MHostValue::kMatrix)
+            return MatrixArithmetic("*", MHostValue::Float(-1.0), a, expr.line);
         return MHostValue::Int(IntNegate(a.asInt()));
     }
     case MelExpr::kPostfix:
@@ -783,6 +997,17 @@ MHostValue MelInterpreter::evaluate(const MelExpr& expr)
     }
     case MelExpr::kCall:
     {
+        if (MelFunctions().count(expr.name) && !melProcedures_.count(expr.name))
+        {
+            std::vector<MHostValue> values;
+            std::vector<const MelExpr*> arguments;
+            for (const auto& item : expr.items)
+            {
+                values.push_back(evaluate(*item));
+                arguments.push_back(item.get());
+            }
+            return callFunction(expr.name, std::move(values), arguments, expr.line);
+        }
         if ((expr.name == "catch" || expr.name == "catchQuiet") && expr.items.size() == 1)
         {
             // catch(expression): 1 when the expression fails (the error is shown unless quiet), else 0.
@@ -834,6 +1059,29 @@ MHostValue MelInterpreter::evaluate(const MelExpr& expr)
     case MelExpr::kVectorLiteral:
         return MHostValue::Vector(evaluate(*expr.items[0]).asFloat(), evaluate(*expr.items[1]).asFloat(),
                                   evaluate(*expr.items[2]).asFloat());
+    case MelExpr::kMatrixLiteral:
+    {
+        unsigned columns = expr.columns;
+        MHostValue m = MHostValue::Matrix(static_cast<unsigned>(expr.items.size()) / columns, columns);
+        for (std::size_t i = 0; i < expr.items.size(); ++i)
+            m.floatArray[i] = evaluate(*expr.items[i]).asFloat();
+        return m;
+    }
+    case MelExpr::kTernary:
+        return evaluate(*expr.condition).truth() ? evaluate(*expr.left) : evaluate(*expr.right);
+    case MelExpr::kPrefix:
+    {
+        MHostValue after = binary(expr.op == "++" ? "+" : "-", evaluate(*expr.left), MHostValue::Int(1), expr.line);
+        assign(*expr.left, after);
+        return evaluate(*expr.left);
+    }
+    case MelExpr::kComponent:
+    {
+        MHostValue v = evaluate(*expr.left);
+        if (v.type != MHostValue::kVector)
+            Throw(expr.line, "$" + expr.left->name + "." + expr.name + ": $" + expr.left->name + " is not a vector");
+        return MHostValue::Float(v.vectorValue[expr.name[0] - 'x']);
+    }
     }
     return MHostValue();
 }

@@ -38,6 +38,9 @@ public:
     {
         return procedures_.count(name) != 0 || melProcedures_.count(name) != 0;
     }
+    /// What a name is, as MEL's whatIs says it: "Command", "Mel procedure entered interactively.", "<type>
+    /// variable" for "$name", or "Unknown".
+    std::string whatIs(const std::string& name);
     std::vector<std::string> procedureNames() const
     {
         std::vector<std::string> names;
@@ -75,6 +78,13 @@ private:
     Flow run(const MelStmt& stmt, MHostValue& last);
     MHostValue evaluate(const MelExpr& expr);
     MHostValue call(const std::string& name, const std::vector<MHostValue>& args, int line);
+    /// Runs a built-in function with the values of its argument expressions (or words, for command syntax);
+    /// the argument it changes goes back to its variable.
+    MHostValue callFunction(const std::string& name, std::vector<MHostValue> values,
+                            const std::vector<const MelExpr*>& arguments, int line);
+    /// Runs the statements of a switch from the matching label; a break ends the switch.
+    Flow runSwitch(const MelStmt& stmt, MHostValue& last);
+    MHostValue matrixElement(const MelExpr& expr, const MHostValue& matrix);
     MHostValue command(const MelCommand& command);
     MHostValue* lookup(const std::string& name);
     void assign(const MelExpr& target, const MHostValue& value);

@@ -75,6 +75,8 @@ private:
         note(e->left);
         note(e->right);
         note(e->index);
+        note(e->column);
+        note(e->condition);
         for (const auto& item : e->items)
             note(item);
         if (e->command)
@@ -152,6 +154,18 @@ private:
         std::string name;
         while (identChar(peek()))
             name += get();
+        return name;
+    }
+    /// A procedure or command name: an identifier, in which dots may join parts ("AEmyNode.template").
+    std::string procedureName()
+    {
+        std::string name = ident();
+        while (peek() == '.' && identStart(peek(1)))
+        {
+            name += get();
+            while (identChar(peek()))
+                name += get();
+        }
         return name;
     }
     bool peekKeyword(const char* word) const
@@ -279,6 +293,21 @@ private:
                 stmt->otherwise = statement();
             return stmt;
         }
+        if (acceptKeyword("do"))
+        {
+            stmt->kind = MelStmt::kDoWhile;
+            stmt->then = statement();
+            skip();
+            if (!acceptKeyword("while"))
+                fail("'while' expected after the body of 'do'");
+            expect("(");
+            stmt->condition = expression();
+            expect(")");
+            endStatement();
+            return stmt;
+        }
+        if (acceptKeyword("switch"))
+            return switchStatement(std::move(stmt));
         if (acceptKeyword("while"))
         {
             stmt->kind = MelStmt::kWhile;
@@ -358,6 +387,40 @@ private:
         return stmt;
     }
 
+    /// switch (value) { case constant: statements ... default: statements }; cases fall through until break.
+    MelStmtPtr switchStatement(MelStmtPtr stmt)
+    {
+        stmt->kind = MelStmt::kSwitch;
+        expect("(");
+        stmt->expr = expression();
+        expect(")");
+        expect("{");
+        for (;;)
+        {
+            skip();
+            if (accept("}"))
+                return stmt;
+            if (atEnd())
+                fail("'}' expected at the end of the switch");
+            if (acceptKeyword("case"))
+            {
+                stmt->cases.emplace_back(expression(), stmt->body.size());
+                expect(":");
+            }
+            else if (acceptKeyword("default"))
+            {
+                stmt->cases.emplace_back(nullptr, stmt->body.size());
+                expect(":");
+            }
+            else
+            {
+                if (stmt->cases.empty())
+                    fail("'case' or 'default' expected in the switch");
+                stmt->body.push_back(statement());
+            }
+        }
+    }
+
     /// [global] proc [type[]] name(type $a, type $b[]) { body }
     MelStmtPtr procedure(MelStmtPtr stmt)
     {
@@ -380,7 +443,7 @@ private:
         skip();
         if (!identStart(peek()))
             fail("a procedure name is expected");
-        stmt->variable = ident();
+        stmt->variable = procedureName();
         expect("(");
         skip();
         if (peek() != ')')
@@ -430,9 +493,9 @@ private:
 
     bool peekType(MHostValue::Type& type)
     {
-        for (auto entry :
-             {std::make_pair("int", MHostValue::kInt), std::make_pair("float", MHostValue::kFloat),
-              std::make_pair("string", MHostValue::kString), std::make_pair("vector", MHostValue::kVector)})
+        for (auto entry : {std::make_pair("int", MHostValue::kInt), std::make_pair("float", MHostValue::kFloat),
+                           std::make_pair("string", MHostValue::kString), std::make_pair("vector", MHostValue::kVector),
+                           std::make_pair("matrix", MHostValue::kMatrix)})
             if (peekKeyword(entry.first))
             {
                 type = entry.second;
@@ -468,7 +531,18 @@ private:
                     fail("a variable name ($name) is expected");
                 get();
                 std::string name = ident();
-                if (accept("["))
+                MelExprPtr rows, columns;
+                if (type == MHostValue::kMatrix)
+                {
+                    // matrix $m[rows][columns]
+                    expect("[");
+                    rows = expression();
+                    expect("]");
+                    expect("[");
+                    columns = expression();
+                    expect("]");
+                }
+                else if (accept("["))
                 {
                     skip();
                     if (peek() != ']')
@@ -480,7 +554,10 @@ private:
                 if (accept("="))
                     init = expression();
                 stmt->declared.emplace_back(name, std::move(init));
+                stmt->sizes.emplace_back(std::move(rows), std::move(columns));
             } while (accept(","));
+            if (type == MHostValue::kMatrix && array)
+                fail("arrays of matrices are not supported");
             stmt->declType = array ? (type == MHostValue::kInt     ? MHostValue::kIntArray
                                       : type == MHostValue::kFloat ? MHostValue::kFloatArray
                                                                    : MHostValue::kStringArray)
@@ -493,7 +570,7 @@ private:
         {
             std::size_t save = pos_;
             int saveLine = line_;
-            std::string name = ident();
+            std::string name = procedureName();
             if (name == "catch" || name == "catchQuiet")
             {
                 std::size_t afterName = pos_;
@@ -520,11 +597,20 @@ private:
             if (peek() == '(' || name == "true" || name == "false" || name == "on" || name == "off" || name == "yes" ||
                 name == "no")
             {
+                std::size_t afterName = pos_;
+                int afterLine = line_;
                 pos_ = save;
                 line_ = saveLine;
                 stmt->kind = MelStmt::kExpr;
                 stmt->expr = expression();
-                return stmt;
+                skip();
+                // "name (a) (b)": a command whose arguments are in parentheses, not a call followed by more.
+                bool ended = atEnd() || peek() == ';' || peek() == '}';
+                if (ended || peek() != '(')
+                    return stmt;
+                stmt->expr.reset();
+                pos_ = afterName;
+                line_ = afterLine;
             }
             stmt->kind = MelStmt::kCommand;
             stmt->command = commandAfterName(name, '\0');
@@ -643,11 +729,26 @@ private:
     {
         MelExprPtr left = logicalOr();
         skip();
+        if (peek() == '?')
+        {
+            // condition ? value : other, the lowest binding after assignment.
+            get();
+            auto e = std::make_unique<MelExpr>();
+            e->kind = MelExpr::kTernary;
+            e->line = line_;
+            e->condition = std::move(left);
+            e->left = nested(&Parser::assignment);
+            expect(":");
+            e->right = nested(&Parser::assignment);
+            return sealed(std::move(e));
+        }
+        skip();
         for (const char* op : {"+=", "-=", "*=", "/="})
             if (accept(op))
             {
                 if (left->kind != MelExpr::kVariable)
-                    fail("only variables can be assigned to");
+                    fail(left->kind == MelExpr::kComponent ? "a component of a vector cannot be assigned to"
+                                                           : "only variables can be assigned to");
                 auto e = std::make_unique<MelExpr>();
                 e->kind = MelExpr::kAssign;
                 e->op = op;
@@ -659,7 +760,8 @@ private:
         {
             get();
             if (left->kind != MelExpr::kVariable)
-                fail("only variables can be assigned to");
+                fail(left->kind == MelExpr::kComponent ? "a component of a vector cannot be assigned to"
+                                                       : "only variables can be assigned to");
             auto e = std::make_unique<MelExpr>();
             e->kind = MelExpr::kAssign;
             e->op = "=";
@@ -769,6 +871,19 @@ private:
     MelExprPtr unary()
     {
         skip();
+        if ((peek() == '+' || peek() == '-') && peek(1) == peek())
+        {
+            std::string op(2, get());
+            get();
+            auto e = std::make_unique<MelExpr>();
+            e->kind = MelExpr::kPrefix;
+            e->op = op;
+            e->line = line_;
+            e->left = nested(&Parser::unary);
+            if (e->left->kind != MelExpr::kVariable)
+                fail("'" + op + "' needs a variable");
+            return sealed(std::move(e));
+        }
         if (peek() == '!' && peek(1) != '=')
         {
             get();
@@ -830,6 +945,23 @@ private:
                 get();
                 e->index = expression();
                 expect("]");
+                if (peek() == '[')
+                {
+                    get();
+                    e->column = expression();
+                    expect("]");
+                }
+            }
+            // $v.x: a component of a vector.
+            if (peek() == '.' && (peek(1) == 'x' || peek(1) == 'y' || peek(1) == 'z') && !identChar(peek(2)))
+            {
+                get();
+                auto component = std::make_unique<MelExpr>();
+                component->kind = MelExpr::kComponent;
+                component->line = e->line;
+                component->name = std::string(1, get());
+                component->left = sealed(std::move(e));
+                return sealed(std::move(component));
             }
             return sealed(std::move(e));
         }
@@ -866,20 +998,39 @@ private:
         }
         if (c == '<' && peek(1) == '<')
         {
+            // <<x, y, z>> is a vector; rows separated by ';' (or a row of other than three values) a matrix.
             get();
             get();
-            e->kind = MelExpr::kVectorLiteral;
-            e->items.push_back(expression());
-            expect(",");
-            e->items.push_back(expression());
-            expect(",");
-            e->items.push_back(expression());
+            unsigned rows = 1, inRow = 0;
+            for (;;)
+            {
+                e->items.push_back(expression());
+                ++inRow;
+                if (accept(","))
+                    continue;
+                if (accept(";"))
+                {
+                    if (rows == 1)
+                        e->columns = inRow;
+                    else if (inRow != e->columns)
+                        fail("the rows of a matrix must have the same number of values");
+                    ++rows;
+                    inRow = 0;
+                    continue;
+                }
+                break;
+            }
             expect(">>");
+            if (rows == 1)
+                e->columns = inRow;
+            else if (inRow != e->columns)
+                fail("the rows of a matrix must have the same number of values");
+            e->kind = rows == 1 && inRow == 3 ? MelExpr::kVectorLiteral : MelExpr::kMatrixLiteral;
             return sealed(std::move(e));
         }
         if (identStart(c))
         {
-            std::string name = ident();
+            std::string name = procedureName();
             if (name == "catch" || name == "catchQuiet")
                 skip();
             if (peek() == '(')

@@ -49,16 +49,28 @@ struct MelExpr
         kCall,
         kCommand,
         kArray,
-        kVectorLiteral
+        kVectorLiteral,
+        /// condition ? left : right.
+        kTernary,
+        /// ++$a, --$a.
+        kPrefix,
+        /// $v.x: left is the vector, name the component.
+        kComponent,
+        /// <<1, 2; 3, 4>>: items row after row, `columns` per row.
+        kMatrixLiteral
     };
     Kind kind = kLiteral;
     MHostValue value;
     std::string name;
     std::string op;
     MelExprPtr index;
+    /// The second index of a matrix element ($m[i][j]).
+    MelExprPtr column;
+    MelExprPtr condition;
     MelExprPtr left;
     MelExprPtr right;
     std::vector<MelExprPtr> items;
+    unsigned columns = 0;
     std::unique_ptr<MelCommand> command;
     int line = 0;
     /// Levels of expressions below and including this one (the parser refuses trees deeper than it can run).
@@ -81,7 +93,11 @@ struct MelStmt
         kBreak,
         kContinue,
         kReturn,
-        kProc
+        kProc,
+        /// do then while (condition);
+        kDoWhile,
+        /// switch (expr) { case ...: ... default: ... }: body holds the statements, cases where each label is.
+        kSwitch
     };
     Kind kind = kEmpty;
     std::vector<MelStmtPtr> body;
@@ -96,6 +112,10 @@ struct MelStmt
     MHostValue::Type declType = MHostValue::kNone;
     bool global = false;
     std::vector<std::pair<std::string, MelExprPtr>> declared;
+    /// Matrix declarations: the rows and columns of each declared name.
+    std::vector<std::pair<MelExprPtr, MelExprPtr>> sizes;
+    /// Switch labels: the case value (null for default) and the index in body where its statements start.
+    std::vector<std::pair<MelExprPtr, std::size_t>> cases;
     std::string variable;
     /// Procedure definitions: the parameters (name and type); the return type is declType, the body is `then`.
     std::vector<std::pair<std::string, MHostValue::Type>> params;

@@ -1,0 +1,32 @@
+// MEL's built-in functions on values: strings (substring, tokenize, match, gmatch, tolower, toupper, strip, ...),
+// numbers (abs, floor, sqrt, pow, ...), arrays (size, sort, clear, ...) and the environment (getenv, whatIs,
+// exists). They take MEL values, and the few that change an argument (tokenize, clear) write it back to the variable
+// it was given as.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <maya/MHostValue.h>
+#include <maya/MStatus.h>
+
+namespace MayaHost
+{
+
+class MelInterpreter;
+
+struct MelFunction
+{
+    /// Computes the result from the arguments; fails with the message MEL shows.
+    MStatus (*run)(MelInterpreter& mel, std::vector<MHostValue>& args, MHostValue& result);
+    unsigned minArgs;
+    unsigned maxArgs;
+    /// The function changes its last argument, which is written back to the variable it was given as.
+    bool changesLast = false;
+};
+
+/// The built-in functions by name.
+const std::map<std::string, MelFunction>& MelFunctions();
+
+} // namespace MayaHost
