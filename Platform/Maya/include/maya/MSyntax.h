@@ -76,6 +76,9 @@ public:
     const std::vector<MArgType>& args() const { return args_; }
     MObjectFormat objectFormat() const { return objectFormat_; }
     bool selectionAsDefault() const { return useSelection_; }
+    /// A copy whose changes are also made to target, as the syntax that MPxContextCommand::syntax() returns is
+    /// changed by appendSyntax. Target must outlive the copy and its copies.
+    static MSyntax hostLinkedTo(MSyntax& target);
 
 private:
     std::vector<Flag> flags_;
@@ -86,4 +89,6 @@ private:
     bool useSelection_ = false;
     bool query_ = false;
     bool edit_ = false;
+    MSyntax* linked_ = nullptr;
+    void syncLinked();
 };

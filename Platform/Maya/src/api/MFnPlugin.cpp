@@ -5,6 +5,9 @@
 
 #include <maya/MSyntax.h>
 
+#include <maya/MHostMel.h>
+
+#include "Platform/Maya/src/graph/Contexts.h"
 #include "Platform/Maya/src/graph/GuardedCall.h"
 #include "Platform/Maya/src/graph/MessageCenter.h"
 #include "Platform/Maya/src/graph/Plugin.h"
@@ -73,6 +76,13 @@ MStatus EraseRecorded(const char* kind, const std::string& name, Plugin* plugin,
         return MStatus(MS::kInvalidParameter, missing);
     recorded.erase(it);
     return MS::kSuccess;
+}
+
+/// Makes the context command a MEL procedure that runs it (Contexts).
+MStatus AddContextProcedure(const std::string& name, MCreatorFunction creator)
+{
+    return MHostRegisterMelProcedure(MString(name.c_str()), [name, creator](const MArgList& args)
+                                     { return Contexts::Get().run(name, creator, args); });
 }
 
 bool NameTaken(Session& session, const std::string& name)
@@ -313,6 +323,9 @@ MStatus MFnPlugin::registerContextCommand(const MString& commandName, MCreatorFu
     std::string name = commandName.asChar();
     if (NameTaken(session, name))
         return MStatus(MS::kFailure, "Failed to register context command: " + name + " (the name is already in use)");
+    MStatus s = AddContextProcedure(name, creatorFunction);
+    if (!s)
+        return MStatus(MS::kFailure, "Failed to register context command: " + name + " (the name is already in use)");
     session.recorded.push_back(RecordedRegistration{"context", name, "", p});
     return MS::kSuccess;
 }
@@ -328,6 +341,8 @@ MStatus MFnPlugin::registerContextCommand(const MString& commandName, MCreatorFu
     std::string name = commandName.asChar(), tool = toolCmdName.asChar();
     if (NameTaken(session, name) || NameTaken(session, tool) || name == tool)
         return MStatus(MS::kFailure, "Failed to register context command: " + name + " (a name is already in use)");
+    if (!AddContextProcedure(name, creatorFunction))
+        return MStatus(MS::kFailure, "Failed to register context command: " + name + " (a name is already in use)");
     session.recorded.push_back(RecordedRegistration{"context", name, tool, p});
     session.recorded.push_back(RecordedRegistration{"toolCommand", tool, name, p});
     return MS::kSuccess;
@@ -336,8 +351,14 @@ MStatus MFnPlugin::registerContextCommand(const MString& commandName, MCreatorFu
 MStatus MFnPlugin::deregisterContextCommand(const MString& commandName)
 {
     std::string name = commandName.asChar();
-    return EraseRecorded("context", name, PluginOf(object_),
-                         "no context command " + name + " was registered by the plug-in");
+    MStatus s = EraseRecorded("context", name, PluginOf(object_),
+                              "no context command " + name + " was registered by the plug-in");
+    if (s)
+    {
+        MHostDeregisterMelProcedure(commandName);
+        Contexts::Get().removeMadeBy(name);
+    }
+    return s;
 }
 
 MStatus MFnPlugin::deregisterContextCommand(const MString& commandName, const MString& toolCmdName)

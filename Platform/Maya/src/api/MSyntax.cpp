@@ -44,6 +44,7 @@ MStatus MSyntax::addFlag(const char* shortName, const char* longName, MArgType a
         if (t != kNoArg && t != kInvalidArgType)
             flag.args.push_back(t);
     flags_.push_back(flag);
+    syncLinked();
     return MS::kSuccess;
 }
 
@@ -62,6 +63,7 @@ MStatus MSyntax::makeFlagMultiUse(const char* flagName)
         if (&f == findFlag(flagName))
         {
             f.multiUse = true;
+            syncLinked();
             return MS::kSuccess;
         }
     return MStatus(MS::kInvalidParameter, "no such flag");
@@ -74,6 +76,7 @@ MStatus MSyntax::makeFlagQueryWithFullArgs(const char* flagName, bool argsOption
         {
             f.queryWithArgs = true;
             f.queryArgsOptional = argsOptional;
+            syncLinked();
             return MS::kSuccess;
         }
     return MStatus(MS::kInvalidParameter, "no such flag");
@@ -84,18 +87,21 @@ MStatus MSyntax::addArg(MArgType argType)
     if (argType == kNoArg || argType == kInvalidArgType || argType >= kLastArgType)
         return MS::kInvalidParameter;
     args_.push_back(argType);
+    syncLinked();
     return MS::kSuccess;
 }
 
 void MSyntax::useSelectionAsDefault(bool useSelection)
 {
     useSelection_ = useSelection;
+    syncLinked();
 }
 
 MStatus MSyntax::setObjectType(MObjectFormat objectFormat, unsigned int minimumObjects)
 {
     objectFormat_ = objectFormat;
     minObjects_ = minimumObjects;
+    syncLinked();
     return MS::kSuccess;
 }
 
@@ -106,26 +112,47 @@ MStatus MSyntax::setObjectType(MObjectFormat objectFormat, unsigned int minimumO
     objectFormat_ = objectFormat;
     minObjects_ = minimumObjects;
     maxObjects_ = maximumObjects;
+    syncLinked();
     return MS::kSuccess;
 }
 
 MStatus MSyntax::setMinObjects(unsigned int minimumObjects)
 {
     minObjects_ = minimumObjects;
+    syncLinked();
     return MS::kSuccess;
 }
 
 MStatus MSyntax::setMaxObjects(unsigned int maximumObjects)
 {
     maxObjects_ = maximumObjects;
+    syncLinked();
     return MS::kSuccess;
 }
 
 void MSyntax::enableQuery(bool supportsQuery)
 {
     query_ = supportsQuery;
+    syncLinked();
 }
 void MSyntax::enableEdit(bool supportsEdit)
 {
     edit_ = supportsEdit;
+    syncLinked();
+}
+
+MSyntax MSyntax::hostLinkedTo(MSyntax& target)
+{
+    MSyntax linked(target);
+    linked.linked_ = &target;
+    return linked;
+}
+
+void MSyntax::syncLinked()
+{
+    if (!linked_)
+        return;
+    MSyntax* target = linked_;
+    *target = *this;
+    target->linked_ = nullptr;
 }

@@ -162,6 +162,7 @@ void RegisterBuiltinCommands(Session& session)
     RegisterHierarchyCommands(session);
     RegisterFileCommands(session);
     RegisterMelProcedures(session);
+    RegisterContextCommands(session);
 }
 
 } // namespace MayaHost

@@ -110,5 +110,6 @@ void RegisterTransformCommands(Session& session);
 void RegisterHierarchyCommands(Session& session);
 void RegisterFileCommands(Session& session);
 void RegisterMelProcedures(Session& session);
+void RegisterContextCommands(Session& session);
 
 } // namespace MayaHost

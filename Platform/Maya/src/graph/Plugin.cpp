@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <exception>
 
+#include <maya/MGlobal.h>
 #include <maya/MSceneMessage.h>
 
+#include "Platform/Maya/src/graph/Contexts.h"
 #include "Platform/Maya/src/graph/MessageCenter.h"
 #include "Platform/Maya/src/graph/Notify.h"
+#include "Platform/Maya/src/graph/ScriptRunner.h"
 #include "Platform/Maya/src/graph/Session.h"
 
 namespace MayaHost
@@ -89,12 +92,30 @@ void Forget(Session& session, Plugin& plugin)
     for (const auto& name : plugin.commands)
         session.deregisterCommand(name);
     auto& recorded = session.recorded;
+    for (const auto& r : recorded)
+        if (r.plugin == &plugin && r.kind == "context")
+        {
+            MHostDeregisterMelProcedure(MString(r.name.c_str()));
+            Contexts::Get().removeMadeBy(r.name);
+        }
     recorded.erase(std::remove_if(recorded.begin(), recorded.end(),
                                   [&](const RecordedRegistration& r) { return r.plugin == &plugin; }),
                    recorded.end());
     plugin.nodeTypes.clear();
     plugin.dataTypes.clear();
     plugin.commands.clear();
+}
+
+/// Runs the plug-in's user-interface procedure of registerUI: the creation (or deletion) procedure, or in batch
+/// mode the batch one. An empty name runs nothing; a failing procedure shows its error and changes nothing else.
+void RunUiProcedure(Session& session, const Plugin& plugin, bool creation)
+{
+    if (plugin.uiProcedures.size() != 4)
+        return;
+    const bool batch = MGlobal::mayaState() == MGlobal::kBatch;
+    const std::string& procedure = plugin.uiProcedures[(creation ? 0 : 1) + (batch ? 2 : 0)];
+    if (!procedure.empty())
+        session.scripts().execute(procedure, nullptr, false, false);
 }
 
 using EntryPoint = MStatus (*)(MObject);
@@ -167,6 +188,7 @@ MStatus LoadPlugin(const std::string& pathOrName, std::string* loadedName)
     session.activePlugin = previous;
     if (!status)
     {
+        Forget(session, *plugin);
         std::string message = "initializePlugin function failed (" + plugin->name + ")";
         if (!failure.empty())
             message += ": " + failure;
@@ -177,6 +199,7 @@ MStatus LoadPlugin(const std::string& pathOrName, std::string* loadedName)
     plugin->loaded = true;
     if (loadedName)
         *loadedName = plugin->name;
+    RunUiProcedure(session, *plugin, true);
     Notify::SceneStringArray(MSceneMessage::kAfterPluginLoad, strings);
     return MS::kSuccess;
 }
@@ -217,6 +240,7 @@ MStatus UnloadPlugin(const std::string& nameOrPath, bool force)
             session.scene().withdrawNode(node);
         }
     }
+    RunUiProcedure(session, *plugin, false);
     Plugin* previous = session.activePlugin;
     session.activePlugin = plugin;
     MStatus status;

@@ -1,0 +1,18 @@
+// Qt access to Maya's user interface: the main window and controls by name. The headless host runs in batch mode
+// and has no main window: mainWindow() is null and no control is found.
+#pragma once
+
+#include <maya/MString.h>
+#include <maya/MTypes.h>
+
+class QWidget;
+
+class OPENMAYA_EXPORT MQtUtil
+{
+public:
+    /// Maya's main window, null in batch mode.
+    static QWidget* mainWindow();
+    /// The control of a user-interface name, null when there is none.
+    static QWidget* findControl(const MString& controlName, const QWidget* parent = nullptr);
+    static QWidget* findWindow(const MString& windowName);
+};

@@ -1,0 +1,140 @@
+// Commands over tool contexts and user-interface objects: lsUI, deleteUI, setToolTo and currentCtx; and the host
+// extensions that drive the current tool with mouse events.
+#include <maya/MFrameContext.h>
+#include <maya/MHostContext.h>
+#include <maya/MPxContext.h>
+#include <maya/MUIDrawManager.h>
+
+#include "Platform/Maya/src/commands/BuiltinCommand.h"
+#include "Platform/Maya/src/graph/Contexts.h"
+#include "Platform/Maya/src/graph/GuardedCall.h"
+
+namespace MayaHost
+{
+namespace
+{
+/// lsUI: the contexts (-ctx/-contexts); the headless host has no other user-interface objects.
+class LsUICommand : public ParsedCommand<>
+{
+public:
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("ctx", "contexts");
+        s.addFlag("wnd", "windows");
+        s.addFlag("m", "menus");
+        s.addFlag("ctl", "controls");
+        s.addFlag("p", "panels");
+        s.addFlag("dum", "dumpWidgets");
+        return s;
+    }
+    MStatus run(const MArgDatabase& db) override
+    {
+        MStringArray names;
+        if (db.isFlagSet("ctx"))
+            for (const auto& name : Contexts::Get().names())
+                names.append(MString(name.c_str()));
+        setResult(names);
+        return MS::kSuccess;
+    }
+};
+
+/// deleteUI: deletes contexts by name; a name that is no user-interface object is an error.
+class DeleteUICommand : public ParsedCommand<>
+{
+public:
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("ctx", "contexts");
+        s.setObjectType(MSyntax::kStringObjects, 1);
+        return s;
+    }
+    MStatus run(const MArgDatabase& db) override
+    {
+        MStringArray names = ObjectNames(db);
+        for (unsigned i = 0; i < names.length(); ++i)
+        {
+            MStatus status = Contexts::Get().remove(names[i].asChar());
+            if (!status)
+                return status;
+        }
+        return MS::kSuccess;
+    }
+};
+
+class SetToolToCommand : public ParsedCommand<>
+{
+public:
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.setObjectType(MSyntax::kStringObjects, 1, 1);
+        return s;
+    }
+    MStatus run(const MArgDatabase& db) override { return Contexts::Get().setCurrent(ObjectNames(db)[0].asChar()); }
+};
+
+class CurrentCtxCommand : public ParsedCommand<>
+{
+public:
+    static MSyntax Syntax() { return MSyntax(); }
+    MStatus run(const MArgDatabase&) override
+    {
+        setResult(MString(Contexts::Get().current().c_str()));
+        return MS::kSuccess;
+    }
+};
+
+template <class Legacy, class Viewport2>
+MStatus Dispatch(MPxContext& context, MEvent& event, bool viewport2, Legacy legacy, Viewport2 v2)
+{
+    return GuardedCall(
+        [&]
+        {
+            if (!viewport2)
+                return (context.*legacy)(event);
+            MHWRender::MUIDrawManager drawManager;
+            MHWRender::MFrameContext frame;
+            return (context.*v2)(event, drawManager, frame);
+        },
+        [](const char* what)
+        {
+            Session::Get().displayError(std::string("A tool failed: ") + ExceptionText(what));
+            return MStatus(MS::kFailure);
+        });
+}
+
+using LegacyHandler = MStatus (MPxContext::*)(MEvent&);
+using Viewport2Handler = MStatus (MPxContext::*)(MEvent&, MHWRender::MUIDrawManager&, const MHWRender::MFrameContext&);
+} // namespace
+
+void RegisterContextCommands(Session& session)
+{
+    AddBuiltinCommand(session, "lsUI", CreateCommand<LsUICommand>, LsUICommand::Syntax);
+    AddBuiltinCommand(session, "deleteUI", CreateCommand<DeleteUICommand>, DeleteUICommand::Syntax);
+    AddBuiltinCommand(session, "setToolTo", CreateCommand<SetToolToCommand>, SetToolToCommand::Syntax);
+    AddBuiltinCommand(session, "currentCtx", CreateCommand<CurrentCtxCommand>, CurrentCtxCommand::Syntax);
+}
+
+} // namespace MayaHost
+
+MStatus MHostSendToolEvent(MHostToolEventKind kind, MEvent& event, bool viewport2)
+{
+    using namespace MayaHost;
+    MPxContext* context = Contexts::Get().find(Contexts::Get().current());
+    if (!context)
+        return MStatus(MS::kNotFound, "no plug-in tool is current");
+    static const LegacyHandler legacy[] = {&MPxContext::doPress, &MPxContext::doDrag, &MPxContext::doHold,
+                                           &MPxContext::doRelease};
+    static const Viewport2Handler v2[] = {&MPxContext::doPress, &MPxContext::doDrag, &MPxContext::doHold,
+                                          &MPxContext::doRelease};
+    if (kind < kHostToolPress || kind > kHostToolRelease)
+        return MS::kInvalidParameter;
+    return Dispatch(*context, event, viewport2, legacy[kind], v2[kind]);
+}
+
+MPxContext* MHostFindContext(const MString& name)
+{
+    return MayaHost::Contexts::Get().find(name.asChar());
+}
