@@ -3,6 +3,7 @@
 #include "Geometry/Native/ClosestPointOnTriangle.h"
 #include "Geometry/Native/PolygonMesh.h"
 #include "NativeTools/Assert.h"
+#include "Private/IndexRange.h"
 #include "Private/NearestTriangleFinder.h"
 
 #include <algorithm>
@@ -13,14 +14,6 @@ namespace Zantiv
 {
 namespace Hirsuvel
 {
-
-namespace
-{
-bool IsRange(int first, int count, std::size_t size)
-{
-    return first >= 0 && count >= 0 && std::size_t(first) + std::size_t(count) <= size;
-}
-} // namespace
 
 InMemoryPolygonMeshSA::InMemoryPolygonMeshSA(const Geometry::PolygonMesh& source)
 {

@@ -1,0 +1,277 @@
+// The surface and guide dependencies of CommonHairSA: per-strand surface positions, the single-guide records and
+// the variable-length guide entry tables (one offset per strand into one array of guide and weight pairs).
+#include "Private/CommonHairSA.h"
+
+#include "Private/IndexRange.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+bool CommonHairSA::GetSurfaceDependencies(int first, int count, MeshSurfacePosition* out) const
+{
+    const std::vector<MeshSurfacePosition>& positions = surfaceDependencies_.Read();
+    if (!IsRange(first, count, positions.size()) || (count > 0 && out == nullptr))
+    {
+        return false;
+    }
+    std::copy_n(positions.begin() + first, count, out);
+    return true;
+}
+
+bool CommonHairSA::SetSurfaceDependencies(int first, int count, const MeshSurfacePosition* positions)
+{
+    if (!IsRange(first, count, surfaceDependencies_.Read().size()) || (count > 0 && positions == nullptr))
+    {
+        return false;
+    }
+    if (count > 0)
+    {
+        std::copy_n(positions, count, surfaceDependencies_.Write().begin() + first);
+    }
+    return true;
+}
+
+void CommonHairSA::ResizeGuideEntryTables(int strandCount)
+{
+    std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
+    std::vector<unsigned>& indices = guideDependency2Indices_.Write();
+    std::vector<GuideDependency2>& pairs = guideDependency2Guides_.Write();
+    const std::size_t size = std::size_t(std::max(strandCount, 0));
+    if (size < indices.size())
+    {
+        pairs.resize(std::min<std::size_t>(indices[size], pairs.size()));
+        indices.resize(size);
+    }
+    else
+    {
+        indices.resize(size, unsigned(pairs.size()));
+    }
+}
+
+unsigned CommonHairSA::ReplaceGuideEntries(int first, int count, const std::vector<unsigned>& newCounts)
+{
+    std::vector<unsigned>& indices = guideDependency2Indices_.Write();
+    std::vector<GuideDependency2>& pairs = guideDependency2Guides_.Write();
+    const std::size_t end = std::size_t(first) + std::size_t(count);
+    const std::size_t oldStart = std::min<std::size_t>(indices[std::size_t(first)], pairs.size());
+    const std::size_t oldEnd =
+        std::max(oldStart, end < indices.size() ? std::min<std::size_t>(indices[end], pairs.size()) : pairs.size());
+    std::size_t newTotal = 0;
+    for (unsigned entries : newCounts)
+    {
+        newTotal += entries;
+    }
+    const std::size_t oldTotal = oldEnd - oldStart;
+    if (newTotal > oldTotal)
+    {
+        pairs.insert(pairs.begin() + std::ptrdiff_t(oldEnd), newTotal - oldTotal, GuideDependency2{0, 0.0f});
+    }
+    else if (newTotal < oldTotal)
+    {
+        pairs.erase(pairs.begin() + std::ptrdiff_t(oldStart + newTotal), pairs.begin() + std::ptrdiff_t(oldEnd));
+    }
+    indices[std::size_t(first)] = unsigned(oldStart);
+    for (int i = 1; i < count; ++i)
+    {
+        indices[std::size_t(first + i)] = indices[std::size_t(first + i - 1)] + newCounts[std::size_t(i - 1)];
+    }
+    for (std::size_t strand = end; strand < indices.size(); ++strand)
+    {
+        indices[strand] = unsigned(std::int64_t(indices[strand]) + std::int64_t(newTotal) - std::int64_t(oldTotal));
+    }
+    return unsigned(oldStart);
+}
+
+bool CommonHairSA::GetGuideDependencies(int first, int count, GuideDependency* out) const
+{
+    if (first < 0 || !IsRange(first, count, std::size_t(std::max(GetStrandCount(), 0))) ||
+        (count > 0 && out == nullptr))
+    {
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
+    const std::vector<unsigned>& indices = guideDependency2Indices_.Read();
+    const std::vector<GuideDependency2>& pairs = guideDependency2Guides_.Read();
+    for (int i = 0; i < count; ++i)
+    {
+        GuideDependency record{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}};
+        const std::size_t strand = std::size_t(first + i);
+        if (strand < indices.size())
+        {
+            const std::size_t begin = indices[strand];
+            const std::size_t end = strand + 1 < indices.size() ? indices[strand + 1] : pairs.size();
+            for (std::size_t k = 0; k < 3 && begin + k < end && begin + k < pairs.size(); ++k)
+            {
+                record.guideIndices[k] = pairs[begin + k].guideIndex;
+                record.weights[k] = pairs[begin + k].weight;
+            }
+        }
+        out[i] = record;
+    }
+    return true;
+}
+
+bool CommonHairSA::SetGuideDependencies(int first, int count, const GuideDependency* records)
+{
+    if (first < 0 || !IsRange(first, count, std::size_t(std::max(GetStrandCount(), 0))))
+    {
+        return false;
+    }
+    if (count == 0)
+    {
+        return true;
+    }
+    if (records == nullptr)
+    {
+        return false;
+    }
+    std::vector<GuideDependency>& old = oldGuideDependency_.Write();
+    if (old.size() < std::size_t(first + count))
+    {
+        old.resize(std::size_t(first + count), GuideDependency{{0, 0, 0}, {0.0f, 0.0f, 0.0f}});
+    }
+    std::copy_n(records, count, old.begin() + first);
+
+    std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
+    std::vector<unsigned>& indices = guideDependency2Indices_.Write();
+    if (indices.size() < std::size_t(first + count))
+    {
+        indices.resize(std::size_t(first + count), unsigned(guideDependency2Guides_.Read().size()));
+    }
+    std::vector<unsigned> entryCounts(static_cast<std::size_t>(count), 0u);
+    for (int i = 0; i < count; ++i)
+    {
+        unsigned entries = 0;
+        while (entries < 3 && records[i].guideIndices[entries] != -1)
+        {
+            ++entries;
+        }
+        entryCounts[std::size_t(i)] = entries;
+    }
+    const unsigned start = ReplaceGuideEntries(first, count, entryCounts);
+    std::vector<GuideDependency2>& pairs = guideDependency2Guides_.Write();
+    std::size_t position = start;
+    for (int i = 0; i < count; ++i)
+    {
+        for (unsigned k = 0; k < entryCounts[std::size_t(i)]; ++k)
+        {
+            pairs[position++] = GuideDependency2{records[i].guideIndices[k], records[i].weights[k]};
+        }
+    }
+    return true;
+}
+
+bool CommonHairSA::GetGuideDependencyEntryCount(int first, int count, int* out) const
+{
+    if (first < 0 || !IsRange(first, count, std::size_t(std::max(GetStrandCount(), 0))) || out == nullptr)
+    {
+        return false;
+    }
+    if (count == 0)
+    {
+        *out = 0;
+        return true;
+    }
+    std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
+    const std::vector<unsigned>& indices = guideDependency2Indices_.Read();
+    const std::vector<GuideDependency2>& pairs = guideDependency2Guides_.Read();
+    if (!IsRange(first, count, indices.size()))
+    {
+        return false;
+    }
+    const std::size_t end = std::size_t(first + count);
+    const std::size_t begin = indices[std::size_t(first)];
+    const std::size_t last = end < indices.size() ? indices[end] : pairs.size();
+    *out = last >= begin ? int(last - begin) : 0;
+    return true;
+}
+
+bool CommonHairSA::GetGuideDependencyEntries(int first, int count, int* offsets, unsigned capacity,
+                                             GuideDependency2* pairs) const
+{
+    if (first < 0 || !IsRange(first, count, std::size_t(std::max(GetStrandCount(), 0))))
+    {
+        return false;
+    }
+    if (count == 0)
+    {
+        return true;
+    }
+    if (offsets == nullptr)
+    {
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
+    const std::vector<unsigned>& indices = guideDependency2Indices_.Read();
+    const std::vector<GuideDependency2>& table = guideDependency2Guides_.Read();
+    if (!IsRange(first, count, indices.size()))
+    {
+        return false;
+    }
+    const std::size_t end = std::size_t(first + count);
+    const std::size_t begin = std::min<std::size_t>(indices[std::size_t(first)], table.size());
+    const std::size_t last =
+        std::max(begin, end < indices.size() ? std::min<std::size_t>(indices[end], table.size()) : table.size());
+    if (last - begin > capacity || (last > begin && pairs == nullptr))
+    {
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        offsets[i] = int(indices[std::size_t(first + i)]) - int(begin);
+    }
+    std::copy(table.begin() + std::ptrdiff_t(begin), table.begin() + std::ptrdiff_t(last), pairs);
+    return true;
+}
+
+bool CommonHairSA::SetGuideDependencyEntries(int first, int count, const unsigned* offsets, int pairCount,
+                                             const GuideDependency2* pairs)
+{
+    if (first < 0 || !IsRange(first, count, std::size_t(std::max(GetStrandCount(), 0))))
+    {
+        return false;
+    }
+    if (count == 0)
+    {
+        return true;
+    }
+    if (offsets == nullptr || pairCount < 0 || (pairCount > 0 && pairs == nullptr) || offsets[0] != 0)
+    {
+        return false;
+    }
+    for (int i = 1; i < count; ++i)
+    {
+        if (offsets[i] < offsets[i - 1])
+        {
+            return false;
+        }
+    }
+    if (offsets[count - 1] > unsigned(pairCount))
+    {
+        return false;
+    }
+    std::vector<unsigned> entryCounts(static_cast<std::size_t>(count), 0u);
+    for (int i = 0; i < count; ++i)
+    {
+        const unsigned next = i + 1 < count ? offsets[i + 1] : unsigned(pairCount);
+        entryCounts[std::size_t(i)] = next - offsets[i];
+    }
+    std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
+    std::vector<unsigned>& indices = guideDependency2Indices_.Write();
+    if (indices.size() < std::size_t(first + count))
+    {
+        indices.resize(std::size_t(first + count), unsigned(guideDependency2Guides_.Read().size()));
+    }
+    const unsigned start = ReplaceGuideEntries(first, count, entryCounts);
+    std::copy_n(pairs, pairCount, guideDependency2Guides_.Write().begin() + start);
+    return true;
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv
