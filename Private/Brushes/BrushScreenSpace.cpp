@@ -1,5 +1,6 @@
 #include "Private/Brushes/BrushScreenSpace.h"
 
+#include "Private/Brushes/BrushStrandAccess.h"
 #include "Private/HairSelectionStatus.h"
 #include "Private/IHair.h"
 #include "Private/IView3d.h"
@@ -15,18 +16,11 @@ namespace Brushes
 namespace
 {
 
-StrandTransform Inverse(const StrandTransform& transform)
-{
-    StrandTransform inverse;
-    Geometry::InvertTransform(inverse, transform, true);
-    return inverse;
-}
-
 // Object space straight to clip space: the projection times the object-to-view transform, as one 4x4 matrix.
 Matrix4 ObjectToClip(const Matrix4& projection, const StrandTransform& viewToWorld,
                      const StrandTransform& objectToWorld)
 {
-    const StrandTransform objectToView = Inverse(viewToWorld) * objectToWorld;
+    const StrandTransform objectToView = InverseTransform(viewToWorld) * objectToWorld;
     Matrix4 affine = Matrix4::Zero();
     for (int column = 0; column < 4; ++column)
     {
@@ -134,7 +128,7 @@ Vector2 ProjectToScreen(const IView3d& view, const Vector3& worldPoint)
     const float height = float(view.GetHeight());
     const float width = float(view.GetWidth());
     const Matrix4 projection = view.GetProjectionMatrix();
-    const StrandTransform worldToView = Inverse(view.GetViewToWorldTransform());
+    const StrandTransform worldToView = InverseTransform(view.GetViewToWorldTransform());
     return ProjectViewPointToScreen(worldToView.transformPoint(worldPoint), projection, width, height);
 }
 

@@ -2,6 +2,7 @@
 
 #include "NativeTools/Assert.h"
 #include "Private/Brushes/BrushScreenSpace.h"
+#include "Private/Brushes/BrushStrandAccess.h"
 #include "Private/HairSelectionStatus.h"
 #include "Private/IGuidesEditor.h"
 #include "Private/IHair.h"
@@ -17,18 +18,6 @@ namespace Hirsuvel
 {
 namespace Brushes
 {
-
-namespace
-{
-
-StrandTransform Inverse(const StrandTransform& transform)
-{
-    StrandTransform inverse;
-    Geometry::InvertTransform(inverse, transform, true);
-    return inverse;
-}
-
-} // namespace
 
 LineStroke& LineStroke::Get()
 {
@@ -140,6 +129,18 @@ bool Base::BrushPressed(const Vector2& cursor)
         brushFrame_ = ViewerFacingFrame(anchor_);
     }
     return true;
+}
+
+void Base::PressAlongLine(const Vector2& start, const Vector2& end)
+{
+    affectedSet_.assign(affectedSet_.size(), false);
+    if (changeTypes_.Any())
+    {
+        BeginTracking();
+    }
+    UpdateAffectList(start, end, false);
+    anchor_ = parameters_->respectVertexWeights_ ? GetClosestAffectedPoint() : UpdateVertexWeights(false);
+    depth_ = DistanceToEye(anchor_);
 }
 
 void Base::BrushHovered(const Vector2& /*previous*/, const Vector2& cursor, int modifiers)
@@ -430,7 +431,7 @@ bool Base::UpdateSurfaceBrushAffectList(bool ignoreSelectionFilter, const Strand
     }
     const bool selectedOnly = !ignoreSelectionFilter && parameters_->GetAffectSelectedOnly();
     const StrandTransform objectTransform = editor->GetObjectTransform();
-    const StrandTransform objectToFrame = Inverse(frame) * objectTransform;
+    const StrandTransform objectToFrame = InverseTransform(frame) * objectTransform;
     const float r2 = radius_ * radius_;
     hair.SetCoordinateSpace(CoordinateSpace_Object);
     const HairSelectionStatus status(hair, true, true, true);

@@ -165,6 +165,9 @@ protected:
     StrandTransform ViewerFacingFrame(const Vector3& anchor) const;
     float DistanceToEye(const Vector3& point) const;
     bool IsLineShape() const { return parameters_->GetBrushShape() == HirsuvelEditGuidesBrushShape_Line; }
+    // The press-time set-up again, for a Line stroke applied at the release: change tracking, the strands
+    // crossed by the line, the anchor and its depth.
+    void PressAlongLine(const Vector2& start, const Vector2& end);
     // In the Line shape: a stroke starts (and ends, for now) at the point.
     void RecordLineStart(const Vector2& point) const;
     // The 3x3 part of the mirror transform applied to a world direction.

@@ -2,6 +2,7 @@
 #include "Private/Brushes/BrushesBase.h"
 
 #include "Core/IDrawable.h"
+#include "Private/Brushes/BrushStrandAccess.h"
 #include "Private/IGuidesEditor.h"
 #include "Private/IHair.h"
 #include "Private/IView3d.h"
@@ -21,13 +22,6 @@ namespace Brushes
 
 namespace
 {
-
-StrandTransform Inverse(const StrandTransform& transform)
-{
-    StrandTransform inverse;
-    Geometry::InvertTransform(inverse, transform, true);
-    return inverse;
-}
 
 // The frame moved by an offset in its own coordinates.
 StrandTransform Moved(const StrandTransform& frame, const Vector3& offset)
@@ -81,7 +75,7 @@ void Base::Draw(Core::IDrawable& drawable)
             // the guides as the mirrored eye sees them.
             const IView3d& view = parameters_->Get3dView();
             const StrandTransform mirroredView = mirror * view.GetViewToWorldTransform();
-            const Vector3 eye = Inverse(editor->GetObjectTransform()).transformPoint(mirroredView.column(3));
+            const Vector3 eye = InverseTransform(editor->GetObjectTransform()).transformPoint(mirroredView.column(3));
             const Geometry::Box<3, float> box = guides->GetBoundingBox();
             float depth = std::numeric_limits<float>::max();
             for (int k = 0; k < 8; ++k)

@@ -2,6 +2,7 @@
 // direction field and finishing them at the end of a stroke.
 #include "Private/Brushes/BrushesBase.h"
 
+#include "Private/Brushes/BrushStrandAccess.h"
 #include "Private/CurveManipulator.h"
 #include "Private/GuideControlPointsData.h"
 #include "Private/IGuidesEditor.h"
@@ -23,34 +24,6 @@ namespace
 
 constexpr float Pi = 3.14159265f;
 
-StrandTransform Inverse(const StrandTransform& transform)
-{
-    StrandTransform inverse;
-    Geometry::InvertTransform(inverse, transform, true);
-    return inverse;
-}
-
-StrandTransform ReadStrandTransform(const IHair& hair, int strand)
-{
-    StrandTransform transform = StrandTransform::Identity();
-    if (!hair.GetStrandToObjectTransforms(strand, 1, &transform))
-    {
-        transform = StrandTransform::Identity();
-    }
-    return transform;
-}
-
-bool ReadStrand(const IHair& hair, int strand, int space, std::vector<Vector3>& points)
-{
-    int count = 0;
-    if (!hair.GetStrandPointCounts(strand, 1, &count) || count <= 0)
-    {
-        return false;
-    }
-    points.resize(std::size_t(count));
-    return hair.GetStrandPoints(strand, 0, count, points.data(), space);
-}
-
 } // namespace
 
 void Base::MoveStrands(const Vector3& worldDirection, float amount, Span<const int> strands)
@@ -61,7 +34,7 @@ void Base::MoveStrands(const Vector3& worldDirection, float amount, Span<const i
     {
         return;
     }
-    const Vector3 direction = Inverse(editor->GetObjectTransform()).transformVector(worldDirection);
+    const Vector3 direction = InverseTransform(editor->GetObjectTransform()).transformVector(worldDirection);
     GuideControlPointsData deformer;
     for (int i = 0; i < strands.size(); ++i)
     {
@@ -90,18 +63,18 @@ void Base::CombStrandsTowardsField(const Vector2& previous, const Vector2& curso
     const float sign = cursor.y() > previous.y() ? 1.0f : -1.0f;
     const float gain = parameters_->useStrandAttenuation_ ? 0.7f : 0.2f;
     // Object space into the frame's space: the frame's inverse after the object transform.
-    const StrandTransform objectToFrame = Inverse(frame) * editor->GetObjectTransform();
+    const StrandTransform objectToFrame = InverseTransform(frame) * editor->GetObjectTransform();
     std::vector<Vector3> points;
     std::vector<float> weights;
     for (int strand : strands)
     {
-        if (!ReadStrand(*guides, strand, CoordinateSpace_Strand, points))
+        if (!ReadStrandPoints(*guides, strand, CoordinateSpace_Strand, points))
         {
             continue;
         }
         const int n = int(points.size());
         const StrandTransform toFrame = objectToFrame * ReadStrandTransform(*guides, strand);
-        const StrandTransform fromFrame = Inverse(toFrame);
+        const StrandTransform fromFrame = InverseTransform(toFrame);
         float w = parameters_->GetStrength(true) * rate;
         if (parameters_->GetAffectSelectedOnly())
         {
@@ -164,12 +137,12 @@ void Base::FinishAffectedStrands(bool resample, bool preserveLength, bool preser
     std::vector<Vector3> reference;
     for (int strand = 0; strand < int(affectedSet_.size()); ++strand)
     {
-        if (!affectedSet_[std::size_t(strand)] || !ReadStrand(*guides, strand, CoordinateSpace_Strand, points))
+        if (!affectedSet_[std::size_t(strand)] || !ReadStrandPoints(*guides, strand, CoordinateSpace_Strand, points))
         {
             continue;
         }
         // A strand whose point count changed since the press has no reference to restore.
-        if (before != nullptr && ReadStrand(*before, strand, CoordinateSpace_Strand, reference) &&
+        if (before != nullptr && ReadStrandPoints(*before, strand, CoordinateSpace_Strand, reference) &&
             reference.size() == points.size())
         {
             const Span<const Vector3> referenceSpan(reference.data(), int(reference.size()));
@@ -201,7 +174,7 @@ void Base::ResampleStrands(Span<const int> strands)
     std::vector<Vector3> points;
     for (int i = 0; i < strands.size(); ++i)
     {
-        if (!ReadStrand(*guides, strands[i], CoordinateSpace_Strand, points))
+        if (!ReadStrandPoints(*guides, strands[i], CoordinateSpace_Strand, points))
         {
             continue;
         }

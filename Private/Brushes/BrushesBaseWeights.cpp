@@ -3,6 +3,7 @@
 #include "Private/Brushes/BrushesBase.h"
 
 #include "Private/Brushes/BrushScreenSpace.h"
+#include "Private/Brushes/BrushStrandAccess.h"
 #include "Private/IGuidesEditor.h"
 #include "Private/IHair.h"
 #include "Private/IView3d.h"
@@ -20,13 +21,6 @@ namespace Brushes
 
 namespace
 {
-
-StrandTransform Inverse(const StrandTransform& transform)
-{
-    StrandTransform inverse;
-    Geometry::InvertTransform(inverse, transform, true);
-    return inverse;
-}
 
 float Cross(const Vector2& a, const Vector2& b)
 {
@@ -131,11 +125,12 @@ Vector3 Base::UpdateVertexWeights(bool crossingFractions)
         return Vector3(0.0f, 0.0f, 0.0f);
     }
     const StrandTransform viewToWorld = parameters_->Get3dView().GetViewToWorldTransform();
-    const Vector3 closest = ComputeVertexWeights(crossingFractions, Inverse(viewToWorld), *guides, affectedStrands_);
+    const Vector3 closest =
+        ComputeVertexWeights(crossingFractions, InverseTransform(viewToWorld), *guides, affectedStrands_);
     if (parameters_->IsMirrorEnabled())
     {
-        ComputeVertexWeights(crossingFractions, Inverse(parameters_->GetMirrorTransform() * viewToWorld), *guides,
-                             mirroredAffectedStrands_);
+        ComputeVertexWeights(crossingFractions, InverseTransform(parameters_->GetMirrorTransform() * viewToWorld),
+                             *guides, mirroredAffectedStrands_);
     }
     return closest;
 }

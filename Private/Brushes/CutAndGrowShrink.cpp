@@ -1,6 +1,7 @@
 #include "Private/Brushes/CutAndGrowShrink.h"
 
 #include "NativeTools/Assert.h"
+#include "Private/Brushes/BrushStrandAccess.h"
 #include "Private/IGuidesEditor.h"
 #include "Private/IHair.h"
 
@@ -13,38 +14,6 @@ namespace Hirsuvel
 {
 namespace Brushes
 {
-
-namespace
-{
-
-bool ReadStrandPoints(const IHair& hair, int strand, std::vector<Vector3>& points)
-{
-    int count = 0;
-    if (!hair.GetStrandPointCounts(strand, 1, &count) || count <= 0)
-    {
-        points.clear();
-        return false;
-    }
-    points.resize(std::size_t(count));
-    if (!hair.GetStrandPoints(strand, 0, count, points.data(), CoordinateSpace_Strand))
-    {
-        points.clear();
-        return false;
-    }
-    return true;
-}
-
-float PolylineLength(const std::vector<Vector3>& points)
-{
-    float length = 0.0f;
-    for (std::size_t j = 1; j < points.size(); ++j)
-    {
-        length += (points[j] - points[j - 1]).length();
-    }
-    return length;
-}
-
-} // namespace
 
 Vector3 GetArcLengthPoint(const std::vector<Vector3>& polyline, float t)
 {
@@ -145,7 +114,8 @@ void Cut::CutStrands(const std::vector<int>& strands)
     std::vector<float> weights;
     for (int strand : strands)
     {
-        if (!ReadStrandPoints(*guides, strand, points) || points.size() < 2 || !(PolylineLength(points) > 0.0f))
+        if (!ReadStrandPoints(*guides, strand, CoordinateSpace_Strand, points) || points.size() < 2 ||
+            !(PolylineLength(points) > 0.0f))
         {
             continue;
         }
@@ -197,7 +167,7 @@ void GrowShrink::CaptureStrands(const std::vector<int>& strands, std::vector<std
         std::vector<Vector3> points;
         if (guides != nullptr)
         {
-            ReadStrandPoints(*guides, strand, points);
+            ReadStrandPoints(*guides, strand, CoordinateSpace_Strand, points);
         }
         captured.push_back(std::move(points));
     }
@@ -243,14 +213,7 @@ void GrowShrink::PostCompute()
     {
         LineStroke& line = LineStroke::Get();
         line.active = false;
-        affectedSet_.assign(affectedSet_.size(), false);
-        if (changeTypes_.Any())
-        {
-            BeginTracking();
-        }
-        UpdateAffectList(line.start, line.end, false);
-        anchor_ = parameters_->respectVertexWeights_ ? GetClosestAffectedPoint() : UpdateVertexWeights(false);
-        depth_ = DistanceToEye(anchor_);
+        PressAlongLine(line.start, line.end);
         if (!surfaceMode_)
         {
             brushFrame_ = ViewerFacingFrame(anchor_);
@@ -299,7 +262,8 @@ void GrowShrink::ScaleGuides(const Vector2& previous, const Vector2& current, in
         const std::vector<Vector3>& shape = lineStrips[i];
         const float length = PolylineLength(shape);
         // A strand of one point, or of no length at the press, has nothing to scale.
-        if (!ReadStrandPoints(*guides, strand, points) || points.size() < 2 || shape.size() < 2 || !(length > 0.0f))
+        if (!ReadStrandPoints(*guides, strand, CoordinateSpace_Strand, points) || points.size() < 2 ||
+            shape.size() < 2 || !(length > 0.0f))
         {
             continue;
         }

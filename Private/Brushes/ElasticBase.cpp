@@ -1,6 +1,7 @@
 #include "Private/Brushes/ElasticBase.h"
 
 #include "NativeTools/Assert.h"
+#include "Private/Brushes/BrushStrandAccess.h"
 #include "Private/CurveManipulator.h"
 #include "Private/IGuidesEditor.h"
 #include "Private/IHair.h"
@@ -17,35 +18,6 @@ namespace Hirsuvel
 {
 namespace Brushes
 {
-
-namespace
-{
-
-StrandTransform Inverse(const StrandTransform& transform)
-{
-    StrandTransform inverse;
-    Geometry::InvertTransform(inverse, transform, true);
-    return inverse;
-}
-
-bool ReadObjectPoints(const IHair& hair, int strand, std::vector<Vector3>& points)
-{
-    int count = 0;
-    if (!hair.GetStrandPointCounts(strand, 1, &count) || count <= 0)
-    {
-        points.clear();
-        return false;
-    }
-    points.resize(std::size_t(count));
-    if (!hair.GetStrandPoints(strand, 0, count, points.data(), CoordinateSpace_Object))
-    {
-        points.clear();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 ElasticBase::ElasticBase(Parameters& parameters)
     : Base(parameters)
@@ -199,7 +171,7 @@ void ElasticBase::Apply(const Vector3& centre, const Vector3& dragVector, float 
     }
     ConfigurePass(negate);
     const StrandTransform objectTransform = editor->GetObjectTransform();
-    const StrandTransform worldToObject = Inverse(objectTransform);
+    const StrandTransform worldToObject = InverseTransform(objectTransform);
     const Vector3 force = worldToObject.transformVector(dragVector);
 
     // The brush frame in object space: the twist axis along its third axis, the pinch x x^T - y y^T.
@@ -220,7 +192,7 @@ void ElasticBase::Apply(const Vector3& centre, const Vector3& dragVector, float 
     // The centre in depth: its brush-plane x and y, and z in the middle of the guides' depth range along the view
     // (moved by depth3d).
     const Geometry::Box<3, float> box = target->GetBoundingBox();
-    const StrandTransform objectToFrame = Inverse(frameInObject);
+    const StrandTransform objectToFrame = InverseTransform(frameInObject);
     float zMin = std::numeric_limits<float>::max();
     float zMax = -std::numeric_limits<float>::max();
     if (!box.isEmpty())
@@ -237,7 +209,7 @@ void ElasticBase::Apply(const Vector3& centre, const Vector3& dragVector, float 
         zMin = 0.0f;
         zMax = 0.0f;
     }
-    Vector3 inFrame = Inverse(brushFrame_).transformPoint(centre);
+    Vector3 inFrame = InverseTransform(brushFrame_).transformPoint(centre);
     inFrame.z() = (zMin + zMax) / 2.0f + parameters_->GetDepth3d() * (zMax - zMin) / 1.5f;
     const Vector3 kelvinletCentre = worldToObject.transformPoint(brushFrame_.transformPoint(inFrame));
 
@@ -248,7 +220,7 @@ void ElasticBase::Apply(const Vector3& centre, const Vector3& dragVector, float 
     std::vector<Vector3> points;
     for (int strand : strandIndices)
     {
-        if (!ReadObjectPoints(*source, strand, points))
+        if (!ReadStrandPoints(*source, strand, CoordinateSpace_Object, points))
         {
             continue;
         }
@@ -285,9 +257,9 @@ void ElasticBase::Apply2d(const Vector3& centre, const Vector3& dragVector, floa
         return;
     }
     ConfigurePass(negate);
-    const StrandTransform worldToFrame = Inverse(brushFrame_);
+    const StrandTransform worldToFrame = InverseTransform(brushFrame_);
     const StrandTransform objectToFrame = worldToFrame * editor->GetObjectTransform();
-    const StrandTransform frameToObject = Inverse(objectToFrame);
+    const StrandTransform frameToObject = InverseTransform(objectToFrame);
     const Vector3 force = worldToFrame.transformVector(dragVector);
     const Vector2 load(force.x() * amount, force.y() * amount);
     const Vector3 frameCentre = worldToFrame.transformPoint(centre);
@@ -313,7 +285,7 @@ void ElasticBase::Apply2d(const Vector3& centre, const Vector3& dragVector, floa
     std::vector<Vector2> points2d;
     for (int strand : strandIndices)
     {
-        if (!ReadObjectPoints(*source, strand, points))
+        if (!ReadStrandPoints(*source, strand, CoordinateSpace_Object, points))
         {
             continue;
         }

@@ -1,5 +1,6 @@
 #include "Private/Brushes/PullAndUserDefined.h"
 
+#include "Private/Brushes/BrushStrandAccess.h"
 #include "Private/Brushes/IBrush.h"
 #include "Private/IGuidesEditor.h"
 #include "Private/IHair.h"
@@ -17,13 +18,6 @@ namespace Brushes
 
 namespace
 {
-
-StrandTransform Inverse(const StrandTransform& transform)
-{
-    StrandTransform inverse;
-    Geometry::InvertTransform(inverse, transform, true);
-    return inverse;
-}
 
 // The object-space root normal of a strand: the third axis of its strand transform when the hair has them, else
 // the normal of the distribution mesh at its surface position. False when there is none (or it has no length).
@@ -128,39 +122,30 @@ void Pull::PullStrands(const std::vector<int>& strands, const StrandTransform& f
     {
         return;
     }
-    const StrandTransform objectToFrame = Inverse(frame) * editor->GetObjectTransform();
+    const StrandTransform objectToFrame = InverseTransform(frame) * editor->GetObjectTransform();
     std::vector<Vector3> points;
     std::vector<float> weights;
     for (int strand : strands)
     {
-        StrandTransform strandTransform = StrandTransform::Identity();
-        if (!guides->GetStrandToObjectTransforms(strand, 1, &strandTransform))
-        {
-            strandTransform = StrandTransform::Identity();
-        }
+        const StrandTransform strandTransform = ReadStrandTransform(*guides, strand);
         Vector3 normal;
         if (!RootNormal(*guides, strand, strandTransform, parameters_->distributionMesh_, normal))
         {
             continue;
         }
         const Vector3 up = objectToFrame.transformVector(normal);
-        int count = 0;
-        if (!guides->GetStrandPointCounts(strand, 1, &count) || count <= 0)
+        if (!ReadStrandPoints(*guides, strand, CoordinateSpace_Strand, points))
         {
             continue;
         }
-        points.resize(std::size_t(count));
-        if (!guides->GetStrandPoints(strand, 0, count, points.data(), CoordinateSpace_Strand))
-        {
-            continue;
-        }
+        const int count = int(points.size());
         float s = parameters_->GetStrength(true) * amount;
         if (parameters_->GetAffectSelectedOnly())
         {
             s *= GetSelectionWeight(*guides, strand);
         }
         const StrandTransform strandToFrame = objectToFrame * strandTransform;
-        const StrandTransform frameToStrand = Inverse(strandToFrame);
+        const StrandTransform frameToStrand = InverseTransform(strandToFrame);
         const Vector3 side = objectToFrame.transformVector(strandTransform.column(0));
         weights.assign(std::size_t(count), 0.0f);
         editor->GetVertexWeights(strand, 0, count, weights.data());
@@ -261,7 +246,7 @@ void UserDefined::ApplyScript(const Vector3& dragVector, float amount, const std
     {
         return;
     }
-    const Vector3 direction = Inverse(editor->GetObjectTransform()).transformVector(dragVector);
+    const Vector3 direction = InverseTransform(editor->GetObjectTransform()).transformVector(dragVector);
     script->ApplyToStrandList(editor, parameters_, direction, amount, strands);
 }
 

@@ -84,14 +84,7 @@ void FieldCombBrush::PostCompute()
         // The press only recorded the start: the release repeats the press-time set-up for the whole line.
         LineStroke& line = LineStroke::Get();
         line.active = false;
-        affectedSet_.assign(affectedSet_.size(), false);
-        if (changeTypes_.Any())
-        {
-            BeginTracking();
-        }
-        UpdateAffectList(line.start, line.end, false);
-        anchor_ = parameters_->respectVertexWeights_ ? GetClosestAffectedPoint() : UpdateVertexWeights(false);
-        depth_ = DistanceToEye(anchor_);
+        PressAlongLine(line.start, line.end);
         brushFrame_ = ViewerFacingFrame(anchor_);
         if (surfaceMode_)
         {

@@ -1,6 +1,7 @@
 #include "Private/Brushes/SmoothAndRevert.h"
 
 #include "Geometry/Native/LineStrip.h"
+#include "Private/Brushes/BrushStrandAccess.h"
 #include "Private/Brushes/CutAndGrowShrink.h"
 #include "Private/CurveManipulator.h"
 #include "Private/IGuidesEditor.h"
@@ -17,23 +18,6 @@ namespace Brushes
 
 namespace
 {
-
-bool ReadStrandPoints(const IHair& hair, int strand, std::vector<Vector3>& points)
-{
-    int count = 0;
-    if (!hair.GetStrandPointCounts(strand, 1, &count) || count <= 0)
-    {
-        points.clear();
-        return false;
-    }
-    points.resize(std::size_t(count));
-    if (!hair.GetStrandPoints(strand, 0, count, points.data(), CoordinateSpace_Strand))
-    {
-        points.clear();
-        return false;
-    }
-    return true;
-}
 
 int PointCount(const IHair& hair, int strand)
 {
@@ -128,7 +112,7 @@ void Smooth::SmoothStrands(const Vector3& dragVector, float amount, const std::v
     std::vector<float> weights;
     for (int strand : strands)
     {
-        if (!ReadStrandPoints(*guides_, strand, points) || points.size() <= 2)
+        if (!ReadStrandPoints(*guides_, strand, CoordinateSpace_Strand, points) || points.size() <= 2)
         {
             continue;
         }
@@ -258,8 +242,9 @@ void Revert::RevertStrands(const std::vector<int>& strands)
         }
         const int n = PointCount(*guides, strand);
         if (sourceIndex < 0 || sourceIndex >= sourceGuides_->GetStrandCount() || n <= 0 ||
-            n != PointCount(*sourceGuides_, sourceIndex) || !ReadStrandPoints(*guides, strand, current) ||
-            !ReadStrandPoints(*sourceGuides_, sourceIndex, source))
+            n != PointCount(*sourceGuides_, sourceIndex) ||
+            !ReadStrandPoints(*guides, strand, CoordinateSpace_Strand, current) ||
+            !ReadStrandPoints(*sourceGuides_, sourceIndex, CoordinateSpace_Strand, source))
         {
             continue;
         }
