@@ -197,8 +197,8 @@ TEST(AlembicStableBytes, EveryStoredFeatureWritesTheSameBytes)
     const std::string path = folder.File("every_feature.abc");
     WriteEveryFeature(path);
     const std::vector<std::uint8_t> bytes = ReadBytes(path);
-    EXPECT_EQ(bytes.size(), 593224u);
-    EXPECT_EQ(Alembic::Util::MurmurHash3_x64_128(bytes.data(), bytes.size()).str(), "79ce7b444d71fea82436a1a272337afb");
+    EXPECT_EQ(bytes.size(), 593226u);
+    EXPECT_EQ(Alembic::Util::MurmurHash3_x64_128(bytes.data(), bytes.size()).str(), "f8f8f5579c0802a6a4eb05c07db6c540");
 
     // The archive reads back.
     IArchive reader(Alembic::AbcCoreOgawa::ReadArchive(), path);

@@ -74,24 +74,24 @@ void GetArchiveStartAndEndTime(const IArchive& archive, double& startTime, doubl
     startTime = DBL_MAX;
     endTime = -DBL_MAX;
     const uint32_t count = archive.getNumTimeSamplings();
-    auto extend = [&](uint32_t i)
+    // Extends the range by every sampling from first on whose sample count passes the test.
+    auto extend = [&](uint32_t first, uint32_t end, bool (*counts)(index_t))
     {
-        const index_t n = archive.getMaxNumSamplesForTimeSamplingIndex(i);
-        const TimeSamplingPtr ts = archive.getTimeSampling(i);
-        if (n > 0 && ts)
+        for (uint32_t i = first; i < end; ++i)
         {
-            startTime = std::min(startTime, ts->getSampleTime(0));
-            endTime = std::max(endTime, ts->getSampleTime(n - 1));
+            const index_t n = archive.getMaxNumSamplesForTimeSamplingIndex(i);
+            const TimeSamplingPtr ts = archive.getTimeSampling(i);
+            if (counts(n) && ts)
+            {
+                startTime = std::min(startTime, ts->getSampleTime(0));
+                endTime = std::max(endTime, ts->getSampleTime(n - 1));
+            }
         }
+        return startTime <= endTime;
     };
-    for (uint32_t i = 1; i < count; ++i)
-    {
-        extend(i);
-    }
-    if (startTime > endTime && count > 0)
-    {
-        extend(0);
-    }
+    // Animated samplings first; samplings of one sample only when there is none; the default sampling last.
+    extend(1, count, [](index_t n) { return n > 1; }) || extend(1, count, [](index_t n) { return n == 1; }) ||
+        extend(0, std::min<uint32_t>(count, 1), [](index_t n) { return n > 0; });
 }
 
 } // namespace Abc

@@ -59,8 +59,9 @@ void GetArchiveInfo(const IArchive& archive, std::string& applicationWriter, std
                     uint32_t& alembicApiVersion, std::string& dateWritten, std::string& userDescription,
                     double& dccFps);
 
-// The first and last sample times over the archive's time samplings that have samples (sampling 0 only counts
-// when no other has samples); start > end (DBL_MAX, -DBL_MAX) when there are none.
+// The first and last sample times over the archive's time samplings with more than one sample; without any, over
+// those with one sample; the default sampling (index 0) counts only when no other has samples. start > end
+// (DBL_MAX, -DBL_MAX) when there are none. Never fails.
 void GetArchiveStartAndEndTime(const IArchive& archive, double& startTime, double& endTime);
 
 } // namespace Abc

@@ -48,10 +48,16 @@ public:
         ALEMBIC_ABC_SAFE_CALL_END();
         return emptyHeader();
     }
-    // Null when there is no such child.
+    // Null when there is no such child (or, under the no-op policies, when it cannot be read).
     const ObjectHeader* getChildHeader(const std::string& name) const
     {
-        return object_ ? object_->getChildHeader(name) : nullptr;
+        ALEMBIC_ABC_SAFE_CALL_BEGIN(context("getChildHeader()"));
+        if (object_)
+        {
+            return object_->getChildHeader(name);
+        }
+        ALEMBIC_ABC_SAFE_CALL_END();
+        return nullptr;
     }
     // The object's top compound property.
     compound_type getProperties() const

@@ -30,5 +30,17 @@ IObject IObject::getChild(std::size_t i) const
     return IObject();
 }
 
+bool IObject::isInstanceDescendant() const
+{
+    for (AbcA::ObjectReaderPtr object = object_; object; object = object->getParent())
+    {
+        if (!object->getInstanceSourcePath().empty())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace Abc
 } // namespace Alembic

@@ -36,9 +36,13 @@ public:
     bool getPropertiesHash(Digest& digest) const { return object_ && object_->getPropertiesHash(digest); }
     bool getChildrenHash(Digest& digest) const { return object_ && object_->getChildrenHash(digest); }
 
-    // Instancing is not used by this library's files.
-    bool isInstanceRoot() const { return false; }
-    bool isInstanceDescendant() const { return false; }
+    // An instance reads as its source (metadata, properties, children) under its own name and path.
+    // True for the object that presents an instance.
+    bool isInstanceRoot() const { return object_ && !object_->getInstanceSourcePath().empty(); }
+    // True for an instance and for every object below one.
+    bool isInstanceDescendant() const;
+    // The full path of the instance's source; empty for other objects.
+    std::string instanceSourcePath() const { return object_ ? object_->getInstanceSourcePath() : std::string(); }
 };
 
 } // namespace Abc

@@ -39,7 +39,7 @@ ArraySample::Key ArraySample::getKey() const
             units.push_back(0);
         }
         key.numBytes = units.size() * 4;
-        key.digest = Util::MurmurHash3_x64_128(units.data(), units.size() * 4);
+        key.digest = Util::SampleDigest(units.data(), units.size() * 4, Util::kWstringPOD);
     }
     else
     {

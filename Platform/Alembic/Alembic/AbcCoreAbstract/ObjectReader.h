@@ -34,6 +34,9 @@ public:
     virtual bool getPropertiesHash(Util::Digest& digest) = 0;
     virtual bool getChildrenHash(Util::Digest& digest) = 0;
 
+    // The path of the object this one presents when it is an instance; empty otherwise.
+    virtual const std::string& getInstanceSourcePath() const = 0;
+
     virtual ObjectReaderPtr asObjectPtr() = 0;
 };
 

@@ -25,7 +25,7 @@ void ApwImpl::setSample(const AbcA::ArraySample& sample)
 
     SampleIdentity id;
     id.numBytes = bytes.size;
-    id.digest = bytes.size ? Util::MurmurHash3_x64_128(bytes.data, bytes.size) : Util::Digest();
+    id.digest = bytes.size ? Util::SampleDigest(bytes.data, bytes.size, dataType.getPod()) : Util::Digest();
     if (dims.rank() <= 1)
     {
         id.dims.push_back(numPoints);

@@ -1,5 +1,6 @@
 #include "Alembic/AbcCoreOgawa/OrImpl.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Alembic/AbcCoreOgawa/ArImpl.h"
@@ -42,6 +43,11 @@ OrImpl::OrImpl(ArImpl* archive, const AbcA::ObjectReaderPtr& parent, const Ogawa
         }
     }
     children_.resize(childHeaders_.size());
+    instanceHeaders_.resize(childHeaders_.size());
+    for (const AbcA::ObjectHeader& child : childHeaders_)
+    {
+        isInstance_.push_back(!child.getMetaData().get("isInstance").empty());
+    }
 }
 
 AbcA::ArchiveReaderPtr OrImpl::getArchive()
@@ -77,16 +83,29 @@ const AbcA::ObjectHeader& OrImpl::getChildHeader(std::size_t i)
     {
         ABC_THROW("Child index " << i << " is out of range (" << childHeaders_.size() << " children)");
     }
-    return childHeaders_[i];
+    if (!isInstance_[i])
+    {
+        return childHeaders_[i];
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (instanceHeaders_[i])
+        {
+            return *instanceHeaders_[i];
+        }
+    }
+    openInstance(i);
+    std::lock_guard<std::mutex> lock(mutex_);
+    return *instanceHeaders_[i];
 }
 
 const AbcA::ObjectHeader* OrImpl::getChildHeader(const std::string& name)
 {
-    for (const AbcA::ObjectHeader& h : childHeaders_)
+    for (std::size_t i = 0; i < childHeaders_.size(); ++i)
     {
-        if (h.getName() == name)
+        if (childHeaders_[i].getName() == name)
         {
-            return &h;
+            return &getChildHeader(i);
         }
     }
     return nullptr;
@@ -110,17 +129,127 @@ AbcA::ObjectReaderPtr OrImpl::getChild(std::size_t i)
     {
         ABC_THROW("Child index " << i << " is out of range (" << childHeaders_.size() << " children)");
     }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (AbcA::ObjectReaderPtr child = children_[i].lock())
+        {
+            return child;
+        }
+    }
+    // Opened without the lock: resolving an instance may open other children of this object.
+    const std::shared_ptr<OrImpl> opened = isInstance_[i] ? openInstance(i) : openStored(i);
     std::lock_guard<std::mutex> lock(mutex_);
     AbcA::ObjectReaderPtr child = children_[i].lock();
     if (!child)
     {
-        auto impl =
-            std::make_shared<OrImpl>(archive_, self_.lock(), group_->getGroup(i + 1), childHeaders_[i], depth_ + 1);
-        impl->setSelf(impl);
-        child = impl;
+        child = opened;
         children_[i] = child;
     }
     return child;
+}
+
+std::shared_ptr<OrImpl> OrImpl::openStored(std::size_t i)
+{
+    auto impl = std::make_shared<OrImpl>(archive_, self_.lock(), group_->getGroup(i + 1), childHeaders_[i], depth_ + 1);
+    impl->setSelf(impl);
+    return impl;
+}
+
+namespace
+{
+// The instances being resolved on this thread, by archive and stored position: meeting one again means that
+// instances lead to each other in a loop.
+thread_local std::vector<std::pair<const void*, Util::uint64_t>> g_resolving;
+
+class ResolvingInstance
+{
+public:
+    ResolvingInstance(const ArImpl* archive, Util::uint64_t position, const std::string& instance)
+        : entry_(archive, position)
+    {
+        if (std::find(g_resolving.begin(), g_resolving.end(), entry_) != g_resolving.end())
+        {
+            ABC_THROW("Instance \"" << instance << "\" in \"" << archive->tables().fileName
+                                    << "\" leads back to itself through its source");
+        }
+        g_resolving.push_back(entry_);
+    }
+    ~ResolvingInstance() { g_resolving.pop_back(); }
+    ResolvingInstance(const ResolvingInstance&) = delete;
+    ResolvingInstance& operator=(const ResolvingInstance&) = delete;
+
+private:
+    std::pair<const void*, Util::uint64_t> entry_;
+};
+} // namespace
+
+std::shared_ptr<OrImpl> OrImpl::openInstance(std::size_t i)
+{
+    const std::string& instance = childHeaders_[i].getFullName();
+    const std::shared_ptr<OrImpl> stored = openStored(i);
+    ResolvingInstance guard(archive_, stored->group_->getPos(), instance);
+
+    std::string path;
+    const AbcA::CompoundPropertyReaderPtr properties = stored->getProperties();
+    const AbcA::PropertyHeader* sourceHeader = properties->getPropertyHeader(".instanceSource");
+    if (!sourceHeader || !sourceHeader->isScalar() ||
+        sourceHeader->getDataType() != AbcA::DataType(Util::kStringPOD, 1))
+    {
+        ABC_THROW("Instance \"" << instance << "\" in \"" << archive_->tables().fileName
+                                << "\" names no source (a string .instanceSource)");
+    }
+    const AbcA::ScalarPropertyReaderPtr sourceProperty = properties->getScalarProperty(".instanceSource");
+    if (sourceProperty->getNumSamples() == 0)
+    {
+        ABC_THROW("Instance \"" << instance << "\" in \"" << archive_->tables().fileName
+                                << "\" names no source (.instanceSource has no sample)");
+    }
+    sourceProperty->getSample(0, &path);
+
+    const std::shared_ptr<OrImpl> source = std::dynamic_pointer_cast<OrImpl>(findSource(path, instance));
+    // Presenting an ancestor (or the instance's own parent) below itself would make the hierarchy endless.
+    for (OrImpl* ancestor = this; ancestor; ancestor = dynamic_cast<OrImpl*>(ancestor->parent_.get()))
+    {
+        if (ancestor->group_->getPos() == source->group_->getPos())
+        {
+            ABC_THROW("Instance \"" << instance << "\" in \"" << archive_->tables().fileName << "\" presents \"" << path
+                                    << "\", which holds the instance itself");
+        }
+    }
+    const AbcA::ObjectHeader presented(childHeaders_[i].getName(), instance, source->getHeader().getMetaData());
+    auto impl = std::make_shared<OrImpl>(archive_, self_.lock(), source->group_, presented, depth_ + 1);
+    impl->setSelf(impl);
+    impl->instanceSource_ = path;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!instanceHeaders_[i])
+    {
+        instanceHeaders_[i] = std::make_shared<AbcA::ObjectHeader>(presented);
+    }
+    return impl;
+}
+
+AbcA::ObjectReaderPtr OrImpl::findSource(const std::string& path, const std::string& instance)
+{
+    AbcA::ObjectReaderPtr object = archive_->getTop();
+    std::size_t begin = 0;
+    bool named = false;
+    while (object && begin < path.size())
+    {
+        std::size_t end = path.find('/', begin);
+        end = end == std::string::npos ? path.size() : end;
+        if (end > begin)
+        {
+            object = object->getChild(path.substr(begin, end - begin));
+            named = true;
+        }
+        begin = end + 1;
+    }
+    if (!object || !named || path.front() != '/')
+    {
+        ABC_THROW("Instance \"" << instance << "\" in \"" << archive_->tables().fileName << "\" refers to \"" << path
+                                << "\", which is no object of the archive");
+    }
+    return object;
 }
 
 bool OrImpl::getPropertiesHash(Util::Digest& digest)

@@ -1,4 +1,6 @@
 // The Ogawa object reader: the child headers of an object, its children (opened on demand) and its top compound.
+// A child stored as an instance ("isInstance" metadata, the path of its source in ".instanceSource") is presented
+// as its source: the source's metadata, properties and children, under the instance's name and path.
 #pragma once
 
 #include <mutex>
@@ -27,15 +29,26 @@ public:
     AbcA::ObjectReaderPtr getParent() override { return parent_; }
     AbcA::CompoundPropertyReaderPtr getProperties() override;
     std::size_t getNumChildren() override { return childHeaders_.size(); }
+    // For an instance child, these resolve it first: an instance whose source path names no object, or whose
+    // source is the instance itself or one of its ancestors, throws Util::Exception.
     const AbcA::ObjectHeader& getChildHeader(std::size_t i) override;
     const AbcA::ObjectHeader* getChildHeader(const std::string& name) override;
     AbcA::ObjectReaderPtr getChild(const std::string& name) override;
     AbcA::ObjectReaderPtr getChild(std::size_t i) override;
     bool getPropertiesHash(Util::Digest& digest) override;
     bool getChildrenHash(Util::Digest& digest) override;
+    const std::string& getInstanceSourcePath() const override { return instanceSource_; }
     AbcA::ObjectReaderPtr asObjectPtr() override { return self_.lock(); }
 
 private:
+    // Child i opened as stored (for an instance, the stub holding its source path).
+    std::shared_ptr<OrImpl> openStored(std::size_t i);
+    // The object instance child i presents, opened under the instance's name; its header is kept for
+    // getChildHeader. Throws Util::Exception as getChild does.
+    std::shared_ptr<OrImpl> openInstance(std::size_t i);
+    // The object at an absolute path; throws Util::Exception naming the instance when there is none.
+    AbcA::ObjectReaderPtr findSource(const std::string& path, const std::string& instance);
+
     ArImpl* archive_;
     AbcA::ObjectReaderPtr parent_;
     Ogawa::IGroupPtr group_;
@@ -43,6 +56,11 @@ private:
     std::size_t depth_;
     Util::weak_ptr<AbcA::ObjectReader> self_;
     std::vector<AbcA::ObjectHeader> childHeaders_;
+    // Per child: whether it is stored as an instance, and once resolved the header it is presented with.
+    std::vector<bool> isInstance_;
+    std::vector<std::shared_ptr<const AbcA::ObjectHeader>> instanceHeaders_;
+    // The source path when this object presents an instance.
+    std::string instanceSource_;
     bool hasHashes_ = false;
     Util::Digest propertiesHash_;
     Util::Digest childrenHash_;

@@ -14,7 +14,7 @@ void SpwImpl::setSample(const void* sample)
     const FileBytes bytes = fileBytes(sample, header_.getDataType().getExtent());
     SampleIdentity id;
     id.numBytes = bytes.size;
-    id.digest = Util::MurmurHash3_x64_128(bytes.data, bytes.size);
+    id.digest = Util::SampleDigest(bytes.data, bytes.size, header_.getDataType().getPod());
     if (samples_.isRepeat(id))
     {
         samples_.addRepeat();

@@ -83,6 +83,34 @@ bool ICurvesSchema::isConstant() const
            (!velocitiesProperty_.valid() || velocitiesProperty_.isConstant());
 }
 
+void ICurvesSchema::readBasisAndType(index_t index, Sample& sample) const
+{
+    const index_t stored = Clamped(index, basisAndTypeProperty_.getNumSamples());
+    uint8_t basisAndType[4] = {0, 0, 0, 0};
+    basisAndTypeProperty_.getPtr()->getSample(stored, basisAndType);
+    // Bytes from the file become enumerators only when they name one.
+    const auto refuse = [&](const char* what, int value, const char* known)
+    {
+        ABC_THROW("curveBasisAndType sample " << stored << " of \"" << getObject().getFullName() << "\" holds " << what
+                                              << " " << value << ", which is none of " << known);
+    };
+    if (basisAndType[0] > kVariableOrder)
+    {
+        refuse("curve type", basisAndType[0], "0 cubic, 1 linear, 2 variable order");
+    }
+    if (basisAndType[1] > kPeriodic)
+    {
+        refuse("wrap", basisAndType[1], "0 non-periodic, 1 periodic");
+    }
+    if (basisAndType[2] > kPowerBasis)
+    {
+        refuse("basis", basisAndType[2], "0 none, 1 Bezier, 2 B-spline, 3 Catmull-Rom, 4 Hermite, 5 power");
+    }
+    sample.type_ = static_cast<CurveType>(basisAndType[0]);
+    sample.wrap_ = static_cast<CurvePeriodicity>(basisAndType[1]);
+    sample.basis_ = static_cast<BasisType>(basisAndType[2]);
+}
+
 void ICurvesSchema::get(Sample& sample, const ISampleSelector& selector) const
 {
     sample.reset();
@@ -94,11 +122,7 @@ void ICurvesSchema::get(Sample& sample, const ISampleSelector& selector) const
     const index_t index = selector.getIndex(getTimeSampling(), static_cast<index_t>(getNumSamples()));
     sample.positions_ = ReadTypedArray(positionsProperty_, index);
     sample.nVertices_ = ReadTypedArray(nVerticesProperty_, Clamped(index, nVerticesProperty_.getNumSamples()));
-    uint8_t basisAndType[4] = {0, 0, 0, 0};
-    basisAndTypeProperty_.getPtr()->getSample(Clamped(index, basisAndTypeProperty_.getNumSamples()), basisAndType);
-    sample.type_ = static_cast<CurveType>(basisAndType[0]);
-    sample.wrap_ = static_cast<CurvePeriodicity>(basisAndType[1]);
-    sample.basis_ = static_cast<BasisType>(basisAndType[2]);
+    readBasisAndType(index, sample);
     if (selfBoundsProperty_.getNumSamples() > 0)
     {
         selfBoundsProperty_.getPtr()->getSample(Clamped(index, selfBoundsProperty_.getNumSamples()),

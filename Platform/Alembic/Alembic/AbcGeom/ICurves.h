@@ -65,7 +65,8 @@ public:
                   const Argument& a0 = Argument(), const Argument& a1 = Argument());
 
     // Reads the selected sample (index or time of the positions' sampling; the other properties are read at the
-    // same index, clamped to their own sample counts). Damaged data follows the policy; the sample is then reset.
+    // same index, clamped to their own sample counts). Damaged data, a curve type, wrap or basis outside its
+    // enumeration among them, follows the policy; the sample is then reset.
     void get(Sample& sample, const ISampleSelector& selector = ISampleSelector()) const;
     Sample getValue(const ISampleSelector& selector = ISampleSelector()) const
     {
@@ -95,6 +96,9 @@ public:
 
 private:
     void init(SchemaInterpMatching matching);
+    // Fills the sample's type, wrap and basis from curveBasisAndType at index (clamped). Throws Util::Exception
+    // when a byte names no curve type, wrap or basis.
+    void readBasisAndType(index_t index, Sample& sample) const;
 
     IP3fArrayProperty positionsProperty_;
     IInt32ArrayProperty nVerticesProperty_;

@@ -31,10 +31,10 @@ OCurvesSchema::OCurvesSchema(const OCompoundProperty& parent, const std::string&
 void OCurvesSchema::reset()
 {
     basisAndTypeProperty_.reset();
+    velocitiesProperty_.reset();
     widthsParam_.reset();
     normalsParam_.reset();
     uvsParam_.reset();
-    velocitiesProperty_.reset();
     nVerticesProperty_.reset();
     positionsProperty_.reset();
     numSamples_ = 0;

@@ -124,14 +124,14 @@ private:
     void setParam(PARAM& param, const typename PARAM::Sample& sample, const char* name);
 
     std::size_t numSamples_ = 0;
-    // Declaration order fixes the release order (and so the block order of the file): basis and type, widths,
-    // normals, uvs, velocities, vertex counts, positions.
+    // Declaration order fixes the release order (and so the block order of the file): basis and type,
+    // velocities, widths, normals, uvs, vertex counts, positions.
     OP3fArrayProperty positionsProperty_;
     OInt32ArrayProperty nVerticesProperty_;
-    OV3fArrayProperty velocitiesProperty_;
     OV2fGeomParam uvsParam_;
     ON3fGeomParam normalsParam_;
     OFloatGeomParam widthsParam_;
+    OV3fArrayProperty velocitiesProperty_;
     OScalarProperty basisAndTypeProperty_;
 };
 

@@ -13,14 +13,16 @@ struct OXformSchema::Data
     ErrorHandler::Policy policy = ErrorHandler::kThrowPolicy;
     std::size_t numSamples = 0;
     XformSample layout;
+    std::vector<uint8_t> encodings;
     std::vector<double> firstValues;
-    std::vector<double> lastValues;
     std::vector<bool> animated;
 
-    OBoolProperty inherits;
+    // Declaration order fixes the release order (and so the block order of the file): the identity flag, the
+    // inherit flag, the values, the operations.
     OScalarProperty ops;
     OScalarProperty vals;
     ODoubleArrayProperty valsArray;
+    OBoolProperty inherits;
     OBoolProperty notConstantIdentity;
     OCompoundProperty arbGeomParams;
     OCompoundProperty userProperties;
@@ -39,7 +41,7 @@ struct OXformSchema::Data
             }
             if (!channels.empty() && compound.valid())
             {
-                OUInt32ArrayProperty animChans(compound, ".animChans", ErrorHandler::kQuietNoopPolicy);
+                OUInt32ArrayProperty animChans(compound, ".animChans", timeSampling, ErrorHandler::kQuietNoopPolicy);
                 animChans.set(UInt32ArraySample(channels));
             }
         }
@@ -74,6 +76,41 @@ std::size_t OXformSchema::getNumSamples() const
     return data_ ? data_->numSamples : 0;
 }
 
+void OXformSchema::createProperties(const XformSample& sample, const std::vector<double>& values)
+{
+    const std::size_t numChannels = values.size();
+    Data& d = *data_;
+    if (sample.getNumOps() > 255)
+    {
+        ABC_THROW("A transform sample may hold at most 255 operations, got " << sample.getNumOps());
+    }
+    d.layout = sample;
+    d.encodings.clear();
+    for (const XformOp& op : sample.getOps())
+    {
+        d.encodings.push_back(op.getOpEncoding());
+    }
+    d.firstValues = values;
+    d.animated.assign(numChannels, false);
+    d.inherits = OBoolProperty(d.compound, ".inherits", d.timeSampling, ErrorHandler::kThrowPolicy);
+    if (d.encodings.empty())
+    {
+        return;
+    }
+    // The operation layout is on the default sampling; its values on the transform's.
+    d.ops = OScalarProperty(d.compound, ".ops", DataType(kUint8POD, static_cast<uint8_t>(d.encodings.size())),
+                            ErrorHandler::kThrowPolicy);
+    if (numChannels <= 255)
+    {
+        d.vals = OScalarProperty(d.compound, ".vals", DataType(kFloat64POD, static_cast<uint8_t>(numChannels)),
+                                 d.timeSampling, ErrorHandler::kThrowPolicy);
+    }
+    else
+    {
+        d.valsArray = ODoubleArrayProperty(d.compound, ".vals", d.timeSampling, ErrorHandler::kThrowPolicy);
+    }
+}
+
 void OXformSchema::set(const XformSample& sample)
 {
     ALEMBIC_ABC_SAFE_CALL_BEGIN("OXformSchema::set()");
@@ -95,42 +132,15 @@ void OXformSchema::set(const XformSample& sample)
 
     if (d.numSamples == 0)
     {
-        if (sample.getNumOps() > 255)
-        {
-            ABC_THROW("A transform sample may hold at most 255 operations, got " << sample.getNumOps());
-        }
-        d.layout = sample;
-        d.firstValues = values;
-        d.animated.assign(values.size(), false);
-        d.inherits = OBoolProperty(compound, ".inherits", d.timeSampling, ErrorHandler::kThrowPolicy);
-        if (sample.getNumOps() > 0)
-        {
-            std::vector<uint8_t> encodings;
-            for (const XformOp& op : sample.getOps())
-            {
-                encodings.push_back(op.getOpEncoding());
-            }
-            d.ops = OScalarProperty(compound, ".ops", DataType(kUint8POD, static_cast<uint8_t>(encodings.size())),
-                                    ErrorHandler::kThrowPolicy);
-            d.ops.set(encodings.data());
-            if (values.size() <= 255)
-            {
-                d.vals = OScalarProperty(compound, ".vals", DataType(kFloat64POD, static_cast<uint8_t>(values.size())),
-                                         d.timeSampling, ErrorHandler::kThrowPolicy);
-            }
-            else
-            {
-                d.valsArray = ODoubleArrayProperty(compound, ".vals", d.timeSampling, ErrorHandler::kThrowPolicy);
-            }
-        }
+        createProperties(sample, values);
     }
     else if (!sample.isTopologyEqual(d.layout))
     {
         ABC_THROW("Transform sample " << d.numSamples << " has another operation layout than the first sample");
     }
 
-    const bool_t inherits = sample.getInheritsXforms();
-    d.inherits.set(inherits);
+    // Every property gets a sample per transform sample, the operations too (their repeats are not stored).
+    d.inherits.set(bool_t(sample.getInheritsXforms()));
     if (d.vals.valid())
     {
         d.vals.set(values.data());
@@ -138,6 +148,10 @@ void OXformSchema::set(const XformSample& sample)
     else if (d.valsArray.valid())
     {
         d.valsArray.set(DoubleArraySample(values));
+    }
+    if (d.ops.valid())
+    {
+        d.ops.set(d.encodings.data());
     }
     if (!d.notConstantIdentity.valid() && sample.getMatrix() != M44d())
     {
@@ -151,7 +165,6 @@ void OXformSchema::set(const XformSample& sample)
             d.animated[i] = true;
         }
     }
-    d.lastValues = values;
     ++d.numSamples;
     ALEMBIC_ABC_SAFE_CALL_END();
 }
@@ -171,6 +184,10 @@ void OXformSchema::setFromPrevious()
     else if (data_->valsArray.valid())
     {
         data_->valsArray.setFromPrevious();
+    }
+    if (data_->ops.valid())
+    {
+        data_->ops.setFromPrevious();
     }
     ++data_->numSamples;
     ALEMBIC_ABC_SAFE_CALL_END();

@@ -35,6 +35,9 @@ public:
     bool valid() const override { return OSchema<XformSchemaInfo>::valid() && data_ != nullptr; }
 
 private:
+    // Creates the properties the first sample needs, in the order readers list them.
+    void createProperties(const XformSample& sample, const std::vector<double>& values);
+
     struct Data;
     Util::shared_ptr<Data> data_;
 };

@@ -134,5 +134,10 @@ Digest MurmurHash3_x64_128(const void* key, std::size_t len)
     return Digest(h1, h2);
 }
 
+Digest SampleDigest(const void* bytes, std::size_t size, PlainOldDataType pod)
+{
+    return MurmurHash3_x64_128(bytes, pod == kWstringPOD ? size / 4 : size);
+}
+
 } // namespace Util
 } // namespace Alembic
