@@ -394,7 +394,7 @@ bool AlembicLoader::AppendFromFile(const std::wstring& path, const LoadOptions& 
         for (std::size_t i = 0; i < childCount; ++i)
         {
             bool found = false;
-            if (!LoadObjectTree(top, top.getChildHeader(i), options, singleSample, false, found, frameNumber, 1))
+            if (!LoadObjectTree(top, i, options, singleSample, false, found, frameNumber, 1))
             {
                 return false;
             }
@@ -408,22 +408,25 @@ bool AlembicLoader::AppendFromFile(const std::wstring& path, const LoadOptions& 
     }
 }
 
-bool AlembicLoader::LoadObjectTree(const Abc::IObject& parent, const Abc::ObjectHeader& childHeader,
-                                   const LoadOptions& options, bool singleSample, bool stopAtFirst, bool& found,
-                                   const std::int32_t* frameNumber, int depth)
+bool AlembicLoader::LoadObjectTree(const Abc::IObject& parent, std::size_t childIndex, const LoadOptions& options,
+                                   bool singleSample, bool stopAtFirst, bool& found, const std::int32_t* frameNumber,
+                                   int depth)
 {
     if (depth > MaximumObjectDepth)
     {
         ZANTIV_LOG_ERROR("The objects of the archive are nested more than {} deep", MaximumObjectDepth);
         return false;
     }
-    Abc::IObject child(parent, childHeader.getName());
+    // Instances are opened as the objects they present, so they load like any other.
+    const Abc::IObject child = parent.getChild(childIndex);
     if (!child.valid())
     {
-        ZANTIV_LOG_ERROR("The object {} cannot be read", childHeader.getFullName());
+        ZANTIV_LOG_ERROR("Child {} of {} cannot be read: {}", childIndex, parent.getFullName(),
+                         parent.getErrorHandler().getErrorLog());
         return false;
     }
-    if (AbcGeom::ICurves::matches(childHeader))
+    const Abc::ObjectHeader& header = child.getHeader();
+    if (AbcGeom::ICurves::matches(header))
     {
         AbcGeom::ICurves curves(child, Abc::kWrapExisting);
         if (!LoadAlembicCurves(curves, options, singleSample, frameNumber))
@@ -436,19 +439,18 @@ bool AlembicLoader::LoadObjectTree(const Abc::IObject& parent, const Abc::Object
             return true;
         }
     }
-    else if (!AbcGeom::MatchesSchemaObject<AbcGeom::XformSchemaInfo>(childHeader) &&
-             !AbcGeom::MatchesSchemaObject<AbcGeom::SubDSchemaInfo>(childHeader) &&
-             !AbcGeom::MatchesSchemaObject<AbcGeom::PolyMeshSchemaInfo>(childHeader) &&
-             !AbcGeom::MatchesSchemaObject<AbcGeom::NuPatchSchemaInfo>(childHeader) &&
-             !AbcGeom::MatchesSchemaObject<AbcGeom::PointsSchemaInfo>(childHeader))
+    else if (!AbcGeom::MatchesSchemaObject<AbcGeom::XformSchemaInfo>(header) &&
+             !AbcGeom::MatchesSchemaObject<AbcGeom::SubDSchemaInfo>(header) &&
+             !AbcGeom::MatchesSchemaObject<AbcGeom::PolyMeshSchemaInfo>(header) &&
+             !AbcGeom::MatchesSchemaObject<AbcGeom::NuPatchSchemaInfo>(header) &&
+             !AbcGeom::MatchesSchemaObject<AbcGeom::PointsSchemaInfo>(header))
     {
         return true;
     }
     const std::size_t childCount = child.getNumChildren();
     for (std::size_t i = 0; i < childCount; ++i)
     {
-        if (!LoadObjectTree(child, child.getChildHeader(i), options, singleSample, stopAtFirst, found, frameNumber,
-                            depth + 1))
+        if (!LoadObjectTree(child, i, options, singleSample, stopAtFirst, found, frameNumber, depth + 1))
         {
             return false;
         }
@@ -460,6 +462,244 @@ bool AlembicLoader::LoadObjectTree(const Abc::IObject& parent, const Abc::Object
     return true;
 }
 
+// What the phases of reading one curves object share.
+struct AlembicCurvesRead
+{
+    AlembicCurvesRead(const AbcGeom::ICurvesSchema& schema_, const std::string& objectName_,
+                      const AlembicLoader::LoadOptions& options_)
+        : schema(schema_)
+        , objectName(objectName_)
+        , options(options_)
+    {
+    }
+
+    const AbcGeom::ICurvesSchema& schema;
+    const std::string& objectName;
+    const AlembicLoader::LoadOptions& options;
+    // Point counts of sample 0, their number and sum.
+    Abc::Int32ArraySamplePtr counts;
+    std::size_t curveCount = 0;
+    std::int64_t objectVertices = 0;
+    Abc::IP3fArrayProperty positions;
+    Abc::TimeSamplingPtr timeSampling;
+    std::size_t sampleTotal = 0;
+    std::size_t loadedSamples = 0;
+    // Samples whose curve counts differ from sample 0's: they are not loaded.
+    std::vector<bool> otherTopology;
+    std::size_t otherTopologyCount = 0;
+    // The object adds strands (else positions only, to strands defined by an earlier file of the sequence).
+    bool appendStrands = false;
+    std::int64_t strandBase = 0;
+    // First vertex of the object's strands.
+    std::int32_t base = 0;
+    Abc::P3fArraySamplePtr firstPoints;
+    Abc::ICompoundProperty userProperties;
+    Abc::IFloatArrayProperty vertexData;
+    Abc::IFloatArrayProperty strandData;
+
+    bool IsLoaded(std::size_t sample) const { return sample >= otherTopology.size() || !otherTopology[sample]; }
+};
+
+namespace
+{
+
+// Reads sample index of the curve counts and sums them. False (logged) when they cannot be read or one is
+// negative.
+bool ReadCurveCounts(const AbcGeom::ICurvesSchema& schema, const std::string& objectName, std::size_t index,
+                     Abc::Int32ArraySamplePtr& counts, std::int64_t& total)
+{
+    const Abc::IInt32ArrayProperty property = schema.getNumVerticesProperty();
+    const std::size_t stored = property.valid() ? property.getNumSamples() : 0;
+    counts = stored > 0 ? property.getValue(Abc::ISampleSelector(Abc::index_t(std::min(index, stored - 1))))
+                        : Abc::Int32ArraySamplePtr();
+    if (!counts)
+    {
+        ZANTIV_LOG_ERROR("The curve point counts of {} cannot be read", objectName);
+        return false;
+    }
+    total = 0;
+    for (std::size_t i = 0; i < counts->size(); ++i)
+    {
+        const std::int32_t count = (*counts)[i];
+        if (count < 0)
+        {
+            ZANTIV_LOG_ERROR("Curve {} of {} has a negative point count ({})", i, objectName, count);
+            return false;
+        }
+        total += count;
+    }
+    return true;
+}
+
+bool SameCounts(const Abc::Int32ArraySample& a, const Abc::Int32ArraySample& b)
+{
+    return a.size() == b.size() && std::equal(a.get(), a.get() + a.size(), b.get());
+}
+
+// "2, 3 and 5" for the marked indices.
+std::string ListIndices(const std::vector<bool>& marked)
+{
+    std::vector<std::string> indices;
+    for (std::size_t i = 0; i < marked.size(); ++i)
+    {
+        if (marked[i])
+        {
+            indices.push_back(std::to_string(i));
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < indices.size(); ++i)
+    {
+        text += (i == 0 ? "" : i + 1 == indices.size() ? " and " : ", ") + indices[i];
+    }
+    return text;
+}
+
+bool ReadFirstSample(AlembicCurvesRead& read, bool singleSample)
+{
+    if (!ReadCurveCounts(read.schema, read.objectName, 0, read.counts, read.objectVertices))
+    {
+        return false;
+    }
+    read.curveCount = read.counts->size();
+    if (read.curveCount == 0)
+    {
+        ZANTIV_LOG_ERROR("Hair object in alembic archive does not have any vertices");
+        return false;
+    }
+    read.positions = read.schema.getPositionsProperty();
+    if (!read.positions.valid() || read.positions.getNumSamples() == 0 || !read.positions.getTimeSampling())
+    {
+        ZANTIV_LOG_ERROR("The positions of {} cannot be read", read.objectName);
+        return false;
+    }
+    read.sampleTotal = read.positions.getNumSamples();
+    read.loadedSamples = singleSample ? 1 : read.sampleTotal;
+    read.timeSampling = read.positions.getTimeSampling();
+    return true;
+}
+
+bool FindOtherTopologies(AlembicCurvesRead& read)
+{
+    // Every array sized by the point counts below is backed by a first position sample of that size.
+    read.firstPoints = read.positions.getValue(Abc::ISampleSelector(Abc::index_t(0)));
+    if (!read.firstPoints || std::int64_t(read.firstPoints->size()) != read.objectVertices)
+    {
+        ZANTIV_LOG_ERROR("Position sample 0 of {} does not hold its {} vertices", read.objectName, read.objectVertices);
+        return false;
+    }
+    // Each sample has its own curve counts; the loaded samples all share those of sample 0.
+    const Abc::IInt32ArrayProperty countsProperty = read.schema.getNumVerticesProperty();
+    read.otherTopology.assign(read.sampleTotal, false);
+    read.otherTopologyCount = 0;
+    if (countsProperty.isConstant())
+    {
+        return true;
+    }
+    for (std::size_t i = 1; i < read.sampleTotal; ++i)
+    {
+        Abc::Int32ArraySamplePtr counts;
+        std::int64_t total = 0;
+        if (!ReadCurveCounts(read.schema, read.objectName, i, counts, total))
+        {
+            return false;
+        }
+        read.otherTopology[i] = !SameCounts(*counts, *read.counts);
+        read.otherTopologyCount += read.otherTopology[i] ? 1 : 0;
+    }
+    return true;
+}
+
+void ReadChannelNames(const Abc::ICompoundProperty& userProperties, const Abc::PropertyHeader& header,
+                      std::vector<std::wstring>& out)
+{
+    if (!Abc::IStringArrayProperty::matches(header, Abc::kNoMatching))
+    {
+        return;
+    }
+    Abc::IStringArrayProperty property(userProperties, header.getName(), Abc::kNoMatching);
+    const Abc::StringArraySamplePtr values = property.valid() && property.getNumSamples() > 0
+                                                 ? property.getValue(Abc::ISampleSelector(Abc::index_t(0)))
+                                                 : nullptr;
+    if (values)
+    {
+        for (std::size_t i = 0; i < values->size(); ++i)
+        {
+            out.push_back(FromUtf8((*values)[i]));
+        }
+    }
+}
+
+void ReadChannelIndices(const Abc::ICompoundProperty& userProperties, const Abc::PropertyHeader& header,
+                        std::vector<std::int32_t>& out)
+{
+    if (!Abc::IInt32ArrayProperty::matches(header, Abc::kNoMatching))
+    {
+        return;
+    }
+    Abc::IInt32ArrayProperty property(userProperties, header.getName(), Abc::kNoMatching);
+    const Abc::Int32ArraySamplePtr values = property.valid() && property.getNumSamples() > 0
+                                                ? property.getValue(Abc::ISampleSelector(Abc::index_t(0)))
+                                                : nullptr;
+    if (values)
+    {
+        out.insert(out.end(), values->get(), values->get() + values->size());
+    }
+}
+
+void OpenChannelData(const Abc::ICompoundProperty& userProperties, const Abc::PropertyHeader& header,
+                     Abc::IFloatArrayProperty& out)
+{
+    if (Abc::IFloatArrayProperty::matches(header, Abc::kNoMatching))
+    {
+        out = Abc::IFloatArrayProperty(userProperties, header.getName(), Abc::kNoMatching);
+    }
+}
+
+void AppendChannelData(const AlembicCurvesRead& read, const Abc::IFloatArrayProperty& property,
+                       std::int64_t elementCount, std::vector<float>& out, const char* what)
+{
+    // Every sample but those of another topology, whole blocks of the object's vertices or curves only.
+    if (!property.valid())
+    {
+        return;
+    }
+    const std::size_t before = out.size();
+    for (std::size_t s = 0; s < property.getNumSamples(); ++s)
+    {
+        if (!read.IsLoaded(s))
+        {
+            continue;
+        }
+        const Abc::FloatArraySamplePtr values = property.getValue(Abc::ISampleSelector(Abc::index_t(s)));
+        const std::int64_t size = values ? std::int64_t(values->size()) : -1;
+        if (size < 0 || (elementCount == 0 ? size != 0 : size % elementCount != 0))
+        {
+            ZANTIV_LOG_WARNING("The {} channel data of {} do not match its {}; they are not loaded", what,
+                               read.objectName, elementCount == std::int64_t(read.curveCount) ? "curves" : "vertices");
+            out.resize(before);
+            return;
+        }
+        out.insert(out.end(), values->get(), values->get() + values->size());
+    }
+}
+
+// Reports the samples of another topology when something of them is dropped (with a single sample, only their
+// channel data is).
+void WarnOfOtherTopologies(const AlembicCurvesRead& read, bool singleSample)
+{
+    if (read.otherTopologyCount == 0 || (singleSample && !read.vertexData.valid() && !read.strandData.valid()))
+    {
+        return;
+    }
+    const bool several = read.otherTopologyCount > 1;
+    ZANTIV_LOG_WARNING("Sample{} {} of {} {} other curve counts than sample 0; {} not loaded", several ? "s" : "",
+                       ListIndices(read.otherTopology), read.objectName, several ? "have" : "has",
+                       several ? "they are" : "it is");
+}
+
+} // namespace
+
 bool AlembicLoader::LoadAlembicCurves(const CurvesObject& curves, const LoadOptions& options, bool singleSample,
                                       const std::int32_t* frameNumber)
 {
@@ -469,332 +709,274 @@ bool AlembicLoader::LoadAlembicCurves(const CurvesObject& curves, const LoadOpti
         ZANTIV_LOG_ERROR("{} is not a readable curves object", curves.getFullName());
         return false;
     }
-    const std::string& objectName = curves.getFullName();
-    const AbcGeom::ICurvesSchema& schema = curves.getSchema();
-    const Abc::ISampleSelector first(Abc::index_t(0));
-
-    // Point counts of the curves (sample 0).
-    const Abc::IInt32ArrayProperty countsProperty = schema.getNumVerticesProperty();
-    const Abc::Int32ArraySamplePtr counts = countsProperty.valid() && countsProperty.getNumSamples() > 0
-                                                ? countsProperty.getValue(first)
-                                                : Abc::Int32ArraySamplePtr();
-    if (!counts)
+    AlembicCurvesRead read(curves.getSchema(), curves.getFullName(), options);
+    if (!ReadFirstSample(read, singleSample))
     {
-        ZANTIV_LOG_ERROR("The curve point counts of {} cannot be read", objectName);
         return false;
     }
-    const std::size_t curveCount = counts->size();
-    if (curveCount == 0)
-    {
-        ZANTIV_LOG_ERROR("Hair object in alembic archive does not have any vertices");
-        return false;
-    }
-    std::int64_t objectVertices = 0;
-    for (std::size_t i = 0; i < curveCount; ++i)
-    {
-        const std::int32_t count = (*counts)[i];
-        if (count < 0)
-        {
-            ZANTIV_LOG_ERROR("Curve {} of {} has a negative point count ({})", i, objectName, count);
-            return false;
-        }
-        objectVertices += count;
-    }
-
-    const Abc::IP3fArrayProperty positionsProperty = schema.getPositionsProperty();
-    if (!positionsProperty.valid() || positionsProperty.getNumSamples() == 0 || !positionsProperty.getTimeSampling())
-    {
-        ZANTIV_LOG_ERROR("The positions of {} cannot be read", objectName);
-        return false;
-    }
-    const std::size_t sampleTotal = positionsProperty.getNumSamples();
-    const std::size_t loadedSamples = singleSample ? 1 : sampleTotal;
-    const Abc::TimeSamplingPtr timeSampling = positionsProperty.getTimeSampling();
     // Sample times never decrease along a time sampling, so the first is the earliest of the object.
-    if (!sampleTimes_.empty() && sampleTimes_.back() > float(timeSampling->getSampleTime(0)))
+    if (!sampleTimes_.empty() && sampleTimes_.back() > float(read.timeSampling->getSampleTime(0)))
     {
         return true;
     }
-
-    const bool appendStrands = strandPointCounts_.empty() || frameNumber == nullptr;
-    const std::int64_t strandBase = std::int64_t(strandPointCounts_.size());
-    if (appendStrands && (std::int64_t(vertexCount_) + objectVertices > MaximumCount ||
-                          strandBase + std::int64_t(curveCount) > MaximumCount))
+    read.appendStrands = strandPointCounts_.empty() || frameNumber == nullptr;
+    read.strandBase = std::int64_t(strandPointCounts_.size());
+    if (!FitsInArrays(read))
     {
-        ZANTIV_LOG_ERROR("{} holds more vertices or curves than a hair can", objectName);
         return false;
     }
-    if (std::int64_t(sampleCount_) + std::int64_t(sampleTotal) > MaximumCount)
+    if (!read.appendStrands && read.objectVertices != vertexCount_)
     {
-        ZANTIV_LOG_ERROR("{} holds more samples than can be loaded", objectName);
-        return false;
-    }
-    if (!appendStrands && objectVertices != vertexCount_)
-    {
-        ZANTIV_LOG_ERROR("{} has {} vertices where the first frame has {}; it is not loaded", objectName,
-                         objectVertices, vertexCount_);
+        ZANTIV_LOG_ERROR("{} has {} vertices where the first frame has {}; it is not loaded", read.objectName,
+                         read.objectVertices, vertexCount_);
         return true;
     }
-
-    // Every array sized by the point counts below is backed by a first position sample of that size.
-    const Abc::P3fArraySamplePtr firstPoints = positionsProperty.getValue(first);
-    if (!firstPoints || std::int64_t(firstPoints->size()) != objectVertices)
+    if (!FindOtherTopologies(read))
     {
-        ZANTIV_LOG_ERROR("Position sample 0 of {} does not hold its {} vertices", objectName, objectVertices);
         return false;
     }
 
     Snapshot snapshot(*this);
     try
     {
-        const std::int32_t base = appendStrands ? vertexCount_ : 0;
-        if (appendStrands)
-        {
-            strandPointCounts_.insert(strandPointCounts_.end(), counts->get(), counts->get() + curveCount);
-            vertexCount_ += std::int32_t(objectVertices);
-        }
-
-        // User properties.
-        const Abc::ICompoundProperty userProperties = schema.getUserProperties();
-        Abc::IFloatArrayProperty vertexData;
-        Abc::IFloatArrayProperty strandData;
-        const std::size_t propertyCount = userProperties.valid() ? userProperties.getNumProperties() : 0;
-        const bool takeVertexNames = vertexChannelNames_.empty();
-        const bool takeVertexIndices = vertexChannelIndices_.empty();
-        const bool takeStrandNames = strandChannelNames_.empty();
-        const bool takeStrandIndices = strandChannelIndices_.empty();
-        for (std::size_t p = 0; p < propertyCount; ++p)
-        {
-            const Abc::PropertyHeader& header = userProperties.getPropertyHeader(p);
-            const std::string& name = header.getName();
-            const auto readNames = [&](std::vector<std::wstring>& out)
-            {
-                if (!Abc::IStringArrayProperty::matches(header, Abc::kNoMatching))
-                {
-                    return;
-                }
-                Abc::IStringArrayProperty property(userProperties, name, Abc::kNoMatching);
-                const Abc::StringArraySamplePtr values =
-                    property.valid() && property.getNumSamples() > 0 ? property.getValue(first) : nullptr;
-                if (values)
-                {
-                    for (std::size_t i = 0; i < values->size(); ++i)
-                    {
-                        out.push_back(FromUtf8((*values)[i]));
-                    }
-                }
-            };
-            const auto readIndices = [&](std::vector<std::int32_t>& out)
-            {
-                if (!Abc::IInt32ArrayProperty::matches(header, Abc::kNoMatching))
-                {
-                    return;
-                }
-                Abc::IInt32ArrayProperty property(userProperties, name, Abc::kNoMatching);
-                const Abc::Int32ArraySamplePtr values =
-                    property.valid() && property.getNumSamples() > 0 ? property.getValue(first) : nullptr;
-                if (values)
-                {
-                    out.insert(out.end(), values->get(), values->get() + values->size());
-                }
-            };
-            const auto openData = [&](Abc::IFloatArrayProperty& out)
-            {
-                if (Abc::IFloatArrayProperty::matches(header, Abc::kNoMatching))
-                {
-                    out = Abc::IFloatArrayProperty(userProperties, name, Abc::kNoMatching);
-                }
-            };
-
-            if (options.loadVertexChannels && name == "VertexChannelNames" && takeVertexNames)
-            {
-                readNames(vertexChannelNames_);
-            }
-            else if (options.loadVertexChannels && name == "VertexChannelIndices" && takeVertexIndices)
-            {
-                readIndices(vertexChannelIndices_);
-            }
-            else if (options.loadVertexChannels && name == "VertexData")
-            {
-                openData(vertexData);
-            }
-            else if (options.loadStrandChannels && name == "StrandChannelNames" && takeStrandNames)
-            {
-                readNames(strandChannelNames_);
-            }
-            else if (options.loadStrandChannels && name == "StrandChannelIndices" && takeStrandIndices)
-            {
-                readIndices(strandChannelIndices_);
-            }
-            else if (options.loadStrandChannels && name == "StrandData")
-            {
-                openData(strandData);
-            }
-            else if (name == "StrandIds" && appendStrands &&
-                     Abc::IUInt32ArrayProperty::matches(header, Abc::kNoMatching))
-            {
-                Abc::IUInt32ArrayProperty property(userProperties, name, Abc::kNoMatching);
-                const Abc::UInt32ArraySamplePtr ids =
-                    property.valid() && property.getNumSamples() > 0 ? property.getValue(first) : nullptr;
-                if (ids && ids->size() == curveCount && std::int64_t(strandIds_.size()) == strandBase)
-                {
-                    strandIds_.insert(strandIds_.end(), ids->get(), ids->get() + curveCount);
-                }
-                else
-                {
-                    ZANTIV_LOG_WARNING("The strand ids of {} do not match its curves", objectName);
-                    strandIdsIncomplete_ = true;
-                }
-            }
-            else if (name == "StrandGroups" && appendStrands && options.loadStrandGroups &&
-                     Abc::IInt32ArrayProperty::matches(header, Abc::kNoMatching))
-            {
-                Abc::IInt32ArrayProperty property(userProperties, name, Abc::kNoMatching);
-                const Abc::Int32ArraySamplePtr groups =
-                    property.valid() && property.getNumSamples() > 0 ? property.getValue(first) : nullptr;
-                if (groups && groups->size() == curveCount)
-                {
-                    strandGroups_.resize(std::size_t(strandBase), 0);
-                    strandGroups_.insert(strandGroups_.end(), groups->get(), groups->get() + curveCount);
-                }
-                else
-                {
-                    ZANTIV_LOG_WARNING("The strand groups of {} do not match its curves", objectName);
-                }
-            }
-        }
-
-        // Channel data: every sample, whole blocks of the object's vertices or curves only.
-        const auto appendData = [&](const Abc::IFloatArrayProperty& property, std::int64_t elementCount,
-                                    std::vector<float>& out, const char* what)
-        {
-            if (!property.valid())
-            {
-                return;
-            }
-            const std::size_t before = out.size();
-            for (std::size_t s = 0; s < property.getNumSamples(); ++s)
-            {
-                const Abc::FloatArraySamplePtr values = property.getValue(Abc::ISampleSelector(Abc::index_t(s)));
-                const std::int64_t size = values ? std::int64_t(values->size()) : -1;
-                if (size < 0 || (elementCount == 0 ? size != 0 : size % elementCount != 0))
-                {
-                    ZANTIV_LOG_WARNING("The {} channel data of {} do not match its {}; they are not loaded", what,
-                                       objectName, elementCount == std::int64_t(curveCount) ? "curves" : "vertices");
-                    out.resize(before);
-                    return;
-                }
-                out.insert(out.end(), values->get(), values->get() + values->size());
-            }
-        };
-        appendData(vertexData, objectVertices, vertexChannelData_, "vertex");
-        appendData(strandData, std::int64_t(curveCount), strandChannelData_, "strand");
-
+        AppendStrands(read);
+        ReadUserProperties(read);
+        WarnOfOtherTopologies(read, singleSample);
+        AppendChannelData(read, read.vertexData, read.objectVertices, vertexChannelData_, "vertex");
+        AppendChannelData(read, read.strandData, std::int64_t(read.curveCount), strandChannelData_, "strand");
         // Widths and texture coordinates belong to the strands, so only the object that defines them gives them.
-        if (appendStrands && options.loadWidths)
+        if (read.appendStrands && options.loadWidths)
         {
-            const AbcGeom::IFloatGeomParam widthsParam = schema.getWidthsParam();
-            const AbcGeom::IFloatGeomParam::Sample widths =
-                widthsParam.valid() ? widthsParam.getExpandedValue(first) : AbcGeom::IFloatGeomParam::Sample();
-            if (widths.valid() && widths.getVals()->size() > 0)
-            {
-                const Abc::FloatArraySample& values = *widths.getVals();
-                widths_.resize(std::size_t(base + objectVertices), 0.0f);
-                float* out = widths_.data() + base;
-                if (std::int64_t(values.size()) == objectVertices)
-                {
-                    std::copy(values.get(), values.get() + values.size(), out);
-                }
-                else
-                {
-                    std::fill(out, out + objectVertices, values[0]);
-                }
-            }
+            AppendWidths(read);
         }
-        if (appendStrands && options.loadTextureCoordinates)
+        if (read.appendStrands && options.loadTextureCoordinates)
         {
-            const AbcGeom::IV2fGeomParam uvsParam = schema.getUVsParam();
-            const AbcGeom::IV2fGeomParam::Sample uvs =
-                uvsParam.valid() ? uvsParam.getExpandedValue(first) : AbcGeom::IV2fGeomParam::Sample();
-            if (uvs.valid())
-            {
-                const Abc::V2fArraySample& values = *uvs.getVals();
-                const bool perVertex =
-                    uvs.getScope() == AbcGeom::kVertexScope || uvs.getScope() == AbcGeom::kVaryingScope;
-                const int scope = perVertex ? 1 : 2;
-                if (textureScope_ != 0 && textureScope_ != scope)
-                {
-                    ZANTIV_LOG_WARNING("The texture coordinates of {} are given per {} where earlier ones were not; "
-                                       "they are not loaded",
-                                       objectName, perVertex ? "vertex" : "curve");
-                }
-                else
-                {
-                    textureScope_ = scope;
-                    const std::int64_t start = perVertex ? base : strandBase;
-                    const std::int64_t room = perVertex ? objectVertices : std::int64_t(curveCount);
-                    textureCoordinates_.resize(std::size_t(start + room), Vector3(0.0f, 0.0f, 0.0f));
-                    const std::int64_t size = std::int64_t(values.size());
-                    if (!perVertex && size == 1)
-                    {
-                        // One value for the whole object.
-                        std::fill(textureCoordinates_.begin() + start, textureCoordinates_.end(),
-                                  Vector3(values[0].x, values[0].y, 0.0f));
-                    }
-                    else
-                    {
-                        if (size != room)
-                        {
-                            ReportCheckFailure(ZANTIV_LOCATION,
-                                               perVertex ? "vertexCount_ == int( uvValuesSize + uvsValues->size() )"
-                                                         : "uvsValues->size() == numVertices->size()",
-                                               nullptr);
-                        }
-                        const std::int64_t stored = std::min(size, room);
-                        for (std::int64_t i = 0; i < stored; ++i)
-                        {
-                            textureCoordinates_[std::size_t(start + i)] =
-                                Vector3(values[std::size_t(i)].x, values[std::size_t(i)].y, 0.0f);
-                        }
-                    }
-                }
-            }
+            AppendTextureCoordinates(read);
         }
-
-        if (options.loadPositions)
+        if (options.loadPositions && !AppendPositions(read))
         {
-            const std::size_t loaded = positions_.size();
-            positions_.reserve(loaded + std::size_t(objectVertices) * loadedSamples);
-            AdviseHugePages(positions_.data() + loaded, (positions_.capacity() - loaded) * sizeof(Vector3));
-            for (std::size_t i = 0; i < loadedSamples; ++i)
-            {
-                const Abc::P3fArraySamplePtr points =
-                    i == 0 ? firstPoints : positionsProperty.getValue(Abc::ISampleSelector(Abc::index_t(i)));
-                if (!points || std::int64_t(points->size()) != objectVertices)
-                {
-                    ZANTIV_LOG_ERROR("Position sample {} of {} does not hold its {} vertices", i, objectName,
-                                     objectVertices);
-                    return false;
-                }
-                sampleTimes_.push_back(float(timeSampling->getSampleTime(Abc::index_t(i))));
-                const std::size_t offset = positions_.size();
-                positions_.resize(offset + points->size());
-                if (points->size() > 0)
-                {
-                    std::memcpy(static_cast<void*>(positions_.data() + offset), points->get(),
-                                points->size() * sizeof(Vector3));
-                }
-            }
+            return false;
         }
-        sampleCount_ += std::int32_t(sampleTotal);
+        sampleCount_ += std::int32_t(singleSample ? read.sampleTotal : read.sampleTotal - read.otherTopologyCount);
         snapshot.Commit();
         return true;
     }
     catch (const std::exception& error)
     {
-        ZANTIV_LOG_ERROR("{} cannot be loaded: {}", objectName, error.what());
+        ZANTIV_LOG_ERROR("{} cannot be loaded: {}", read.objectName, error.what());
         return false;
     }
+}
+
+bool AlembicLoader::FitsInArrays(const AlembicCurvesRead& read) const
+{
+    if (read.appendStrands && (std::int64_t(vertexCount_) + read.objectVertices > MaximumCount ||
+                               read.strandBase + std::int64_t(read.curveCount) > MaximumCount))
+    {
+        ZANTIV_LOG_ERROR("{} holds more vertices or curves than a hair can", read.objectName);
+        return false;
+    }
+    if (std::int64_t(sampleCount_) + std::int64_t(read.sampleTotal) > MaximumCount)
+    {
+        ZANTIV_LOG_ERROR("{} holds more samples than can be loaded", read.objectName);
+        return false;
+    }
+    return true;
+}
+
+void AlembicLoader::AppendStrands(AlembicCurvesRead& read)
+{
+    read.base = read.appendStrands ? vertexCount_ : 0;
+    if (read.appendStrands)
+    {
+        strandPointCounts_.insert(strandPointCounts_.end(), read.counts->get(), read.counts->get() + read.curveCount);
+        vertexCount_ += std::int32_t(read.objectVertices);
+    }
+}
+
+void AlembicLoader::ReadUserProperties(AlembicCurvesRead& read)
+{
+    read.userProperties = read.schema.getUserProperties();
+    const Abc::ICompoundProperty& userProperties = read.userProperties;
+    const std::size_t propertyCount = userProperties.valid() ? userProperties.getNumProperties() : 0;
+    const bool takeVertexNames = vertexChannelNames_.empty();
+    const bool takeVertexIndices = vertexChannelIndices_.empty();
+    const bool takeStrandNames = strandChannelNames_.empty();
+    const bool takeStrandIndices = strandChannelIndices_.empty();
+    const AlembicLoader::LoadOptions& options = read.options;
+    for (std::size_t p = 0; p < propertyCount; ++p)
+    {
+        const Abc::PropertyHeader& header = userProperties.getPropertyHeader(p);
+        const std::string& name = header.getName();
+        if (options.loadVertexChannels && name == "VertexChannelNames" && takeVertexNames)
+        {
+            ReadChannelNames(userProperties, header, vertexChannelNames_);
+        }
+        else if (options.loadVertexChannels && name == "VertexChannelIndices" && takeVertexIndices)
+        {
+            ReadChannelIndices(userProperties, header, vertexChannelIndices_);
+        }
+        else if (options.loadVertexChannels && name == "VertexData")
+        {
+            OpenChannelData(userProperties, header, read.vertexData);
+        }
+        else if (options.loadStrandChannels && name == "StrandChannelNames" && takeStrandNames)
+        {
+            ReadChannelNames(userProperties, header, strandChannelNames_);
+        }
+        else if (options.loadStrandChannels && name == "StrandChannelIndices" && takeStrandIndices)
+        {
+            ReadChannelIndices(userProperties, header, strandChannelIndices_);
+        }
+        else if (options.loadStrandChannels && name == "StrandData")
+        {
+            OpenChannelData(userProperties, header, read.strandData);
+        }
+        else if (name == "StrandIds" && read.appendStrands &&
+                 Abc::IUInt32ArrayProperty::matches(header, Abc::kNoMatching))
+        {
+            ReadStrandIds(read, name);
+        }
+        else if (name == "StrandGroups" && read.appendStrands && options.loadStrandGroups &&
+                 Abc::IInt32ArrayProperty::matches(header, Abc::kNoMatching))
+        {
+            ReadStrandGroups(read, name);
+        }
+    }
+}
+
+void AlembicLoader::ReadStrandIds(const AlembicCurvesRead& read, const std::string& name)
+{
+    Abc::IUInt32ArrayProperty property(read.userProperties, name, Abc::kNoMatching);
+    const Abc::UInt32ArraySamplePtr ids = property.valid() && property.getNumSamples() > 0
+                                              ? property.getValue(Abc::ISampleSelector(Abc::index_t(0)))
+                                              : nullptr;
+    if (ids && ids->size() == read.curveCount && std::int64_t(strandIds_.size()) == read.strandBase)
+    {
+        strandIds_.insert(strandIds_.end(), ids->get(), ids->get() + read.curveCount);
+    }
+    else
+    {
+        ZANTIV_LOG_WARNING("The strand ids of {} do not match its curves", read.objectName);
+        strandIdsIncomplete_ = true;
+    }
+}
+
+void AlembicLoader::ReadStrandGroups(const AlembicCurvesRead& read, const std::string& name)
+{
+    Abc::IInt32ArrayProperty property(read.userProperties, name, Abc::kNoMatching);
+    const Abc::Int32ArraySamplePtr groups = property.valid() && property.getNumSamples() > 0
+                                                ? property.getValue(Abc::ISampleSelector(Abc::index_t(0)))
+                                                : nullptr;
+    if (groups && groups->size() == read.curveCount)
+    {
+        strandGroups_.resize(std::size_t(read.strandBase), 0);
+        strandGroups_.insert(strandGroups_.end(), groups->get(), groups->get() + read.curveCount);
+    }
+    else
+    {
+        ZANTIV_LOG_WARNING("The strand groups of {} do not match its curves", read.objectName);
+    }
+}
+
+void AlembicLoader::AppendWidths(const AlembicCurvesRead& read)
+{
+    const AbcGeom::IFloatGeomParam widthsParam = read.schema.getWidthsParam();
+    const AbcGeom::IFloatGeomParam::Sample widths =
+        widthsParam.valid() ? widthsParam.getExpandedValue(Abc::ISampleSelector(Abc::index_t(0)))
+                            : AbcGeom::IFloatGeomParam::Sample();
+    if (!widths.valid() || widths.getVals()->size() == 0)
+    {
+        return;
+    }
+    const Abc::FloatArraySample& values = *widths.getVals();
+    widths_.resize(std::size_t(read.base + read.objectVertices), 0.0f);
+    float* out = widths_.data() + read.base;
+    if (std::int64_t(values.size()) == read.objectVertices)
+    {
+        std::copy(values.get(), values.get() + values.size(), out);
+    }
+    else
+    {
+        std::fill(out, out + read.objectVertices, values[0]);
+    }
+}
+
+void AlembicLoader::AppendTextureCoordinates(const AlembicCurvesRead& read)
+{
+    const AbcGeom::IV2fGeomParam uvsParam = read.schema.getUVsParam();
+    const AbcGeom::IV2fGeomParam::Sample uvs = uvsParam.valid()
+                                                   ? uvsParam.getExpandedValue(Abc::ISampleSelector(Abc::index_t(0)))
+                                                   : AbcGeom::IV2fGeomParam::Sample();
+    if (!uvs.valid())
+    {
+        return;
+    }
+    const Abc::V2fArraySample& values = *uvs.getVals();
+    const bool perVertex = uvs.getScope() == AbcGeom::kVertexScope || uvs.getScope() == AbcGeom::kVaryingScope;
+    const int scope = perVertex ? 1 : 2;
+    if (textureScope_ != 0 && textureScope_ != scope)
+    {
+        ZANTIV_LOG_WARNING("The texture coordinates of {} are given per {} where earlier ones were not; they are not "
+                           "loaded",
+                           read.objectName, perVertex ? "vertex" : "curve");
+        return;
+    }
+    textureScope_ = scope;
+    const std::int64_t start = perVertex ? read.base : read.strandBase;
+    const std::int64_t room = perVertex ? read.objectVertices : std::int64_t(read.curveCount);
+    textureCoordinates_.resize(std::size_t(start + room), Vector3(0.0f, 0.0f, 0.0f));
+    const std::int64_t size = std::int64_t(values.size());
+    if (!perVertex && size == 1)
+    {
+        // One value for the whole object.
+        std::fill(textureCoordinates_.begin() + start, textureCoordinates_.end(),
+                  Vector3(values[0].x, values[0].y, 0.0f));
+        return;
+    }
+    if (size != room)
+    {
+        ReportCheckFailure(ZANTIV_LOCATION,
+                           perVertex ? "vertexCount_ == int( uvValuesSize + uvsValues->size() )"
+                                     : "uvsValues->size() == numVertices->size()",
+                           nullptr);
+    }
+    const std::int64_t stored = std::min(size, room);
+    for (std::int64_t i = 0; i < stored; ++i)
+    {
+        textureCoordinates_[std::size_t(start + i)] = Vector3(values[std::size_t(i)].x, values[std::size_t(i)].y, 0.0f);
+    }
+}
+
+bool AlembicLoader::AppendPositions(const AlembicCurvesRead& read)
+{
+    const std::size_t loaded = positions_.size();
+    positions_.reserve(loaded + std::size_t(read.objectVertices) * read.loadedSamples);
+    AdviseHugePages(positions_.data() + loaded, (positions_.capacity() - loaded) * sizeof(Vector3));
+    for (std::size_t i = 0; i < read.loadedSamples; ++i)
+    {
+        if (!read.IsLoaded(i))
+        {
+            continue;
+        }
+        const Abc::P3fArraySamplePtr points =
+            i == 0 ? read.firstPoints : read.positions.getValue(Abc::ISampleSelector(Abc::index_t(i)));
+        if (!points || std::int64_t(points->size()) != read.objectVertices)
+        {
+            ZANTIV_LOG_ERROR("Position sample {} of {} does not hold its {} vertices", i, read.objectName,
+                             read.objectVertices);
+            return false;
+        }
+        sampleTimes_.push_back(float(read.timeSampling->getSampleTime(Abc::index_t(i))));
+        const std::size_t offset = positions_.size();
+        positions_.resize(offset + points->size());
+        if (points->size() > 0)
+        {
+            std::memcpy(static_cast<void*>(positions_.data() + offset), points->get(),
+                        points->size() * sizeof(Vector3));
+        }
+    }
+    return true;
 }
 
 } // namespace Hirsuvel

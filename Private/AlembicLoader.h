@@ -19,10 +19,6 @@ class IObject;
 template <class SCHEMA>
 class ISchemaObject;
 } // namespace Abc
-namespace AbcCoreAbstract
-{
-class ObjectHeader;
-} // namespace AbcCoreAbstract
 namespace AbcGeom
 {
 class ICurvesSchema;
@@ -33,6 +29,9 @@ namespace Zantiv
 {
 namespace Hirsuvel
 {
+
+// What the steps of reading one curves object share (defined where the loader is).
+struct AlembicCurvesRead;
 
 class AlembicLoader
 {
@@ -102,17 +101,34 @@ private:
     using CurvesObject = ::Alembic::Abc::ISchemaObject<::Alembic::AbcGeom::ICurvesSchema>;
     struct Snapshot;
 
-    // Visits the child of parent described by childHeader: loads it when it is a curves object, descends into
-    // transforms and other geometry, and ignores everything else. False when a curves object fails to load.
-    bool LoadObjectTree(const ::Alembic::Abc::IObject& parent,
-                        const ::Alembic::AbcCoreAbstract::ObjectHeader& childHeader, const LoadOptions& options,
+    // Visits child childIndex of parent (an instance as the object it presents): loads it when it is a curves
+    // object, descends into transforms and other geometry, and ignores everything else. False when the child cannot
+    // be read (a damaged file, an instance whose source does not resolve) or a curves object fails to load.
+    bool LoadObjectTree(const ::Alembic::Abc::IObject& parent, std::size_t childIndex, const LoadOptions& options,
                         bool singleSample, bool stopAtFirst, bool& found, const std::int32_t* frameNumber, int depth);
 
     // Appends one curves object. True with nothing appended when its sample times start before the last time
     // loaded, or when it adds positions to strands defined earlier but has another vertex count (logged). False,
     // with nothing appended, when it is invalid, has no curves, or any count or sample of it is damaged (logged).
+    // Samples whose curve counts differ from sample 0's are left out, with a Warning naming them; the others load
+    // whole.
     bool LoadAlembicCurves(const CurvesObject& curves, const LoadOptions& options, bool singleSample,
                            const std::int32_t* frameNumber);
+
+    // The steps of LoadAlembicCurves that change the loaded arrays.
+    // False (logged) when the object's vertices, curves or samples would not fit in the arrays.
+    bool FitsInArrays(const AlembicCurvesRead& read) const;
+    // Appends the object's point counts when it defines strands.
+    void AppendStrands(AlembicCurvesRead& read);
+    // Reads channel names and indices, strand ids and groups, and opens the channel data, as the options ask.
+    void ReadUserProperties(AlembicCurvesRead& read);
+    void ReadStrandIds(const AlembicCurvesRead& read, const std::string& name);
+    void ReadStrandGroups(const AlembicCurvesRead& read, const std::string& name);
+    // Widths and texture coordinates of sample 0, over the object's vertex or strand range.
+    void AppendWidths(const AlembicCurvesRead& read);
+    void AppendTextureCoordinates(const AlembicCurvesRead& read);
+    // Positions and times of the loaded samples. False (logged) when a sample does not hold the object's vertices.
+    bool AppendPositions(const AlembicCurvesRead& read);
 
     // Scope of the loaded texture coordinates: 0 none yet, 1 per vertex, 2 per strand.
     int textureScope_ = 0;

@@ -165,3 +165,21 @@ TEST(HairAlembicLoad, FailuresLeaveTheHair)
     EXPECT_EQ(hair.GetVertexCount(), 6);
     EXPECT_FALSE(capture.log.messages.empty());
 }
+
+TEST(HairAlembicLoad, FilesOfTheAlembicLibrary)
+{
+    const std::string data = std::string(HV_TEST_DATA_DIR) + "/Alembic/";
+    // An instance of the two curves loads as two more strands.
+    TestHair instanced;
+    ASSERT_TRUE(instanced.LoadFromFile(Wide(data + "instance.abc"), {}));
+    EXPECT_EQ(instanced.GetStrandCount(), 4);
+    EXPECT_EQ(instanced.GetVertexCount(), 10);
+    ExpectNear(HairTestSupport::ReadStrand(instanced, 2, CoordinateSpace_Object)[1],
+               HairTestSupport::ReadStrand(instanced, 0, CoordinateSpace_Object)[1]);
+
+    // Curves whose counts change later load their first sample.
+    TestHair changing;
+    ASSERT_TRUE(changing.LoadFromFile(Wide(data + "acyclic.abc"), {}));
+    EXPECT_EQ(changing.GetStrandCount(), 2);
+    EXPECT_EQ(changing.GetVertexCount(), 8);
+}
