@@ -48,13 +48,8 @@ struct AlembicExporter::NodeBuffers
     std::vector<Imath::V3f> velocities;
 };
 
-namespace
-{
-
-constexpr int PointBlock = 1 << 16;
-
 // Where the vertices of a set of strand ranges lie.
-struct StrandRanges
+struct AlembicStrandRanges
 {
     // Sum of the point counts.
     std::int64_t total = 0;
@@ -66,9 +61,14 @@ struct StrandRanges
     bool valid = true;
 };
 
-StrandRanges AnalyseRanges(const std::int32_t* firstVertices, const std::int32_t* pointCounts, int strandCount)
+namespace
 {
-    StrandRanges ranges;
+
+constexpr int PointBlock = 1 << 16;
+
+AlembicStrandRanges AnalyseRanges(const std::int32_t* firstVertices, const std::int32_t* pointCounts, int strandCount)
+{
+    AlembicStrandRanges ranges;
     for (int i = 0; i < strandCount; ++i)
     {
         const std::int64_t first = firstVertices[i];
@@ -105,7 +105,7 @@ void TransformPoints(Vector3* points, std::int64_t count, const StrandTransform&
 // Reads the object-space vertices of the strand ranges, range after range, into out and maps them by transform
 // (skipped for the identity). False when the hair refuses a read.
 bool ReadStrandVertices(const IHair& hair, const std::int32_t* firstVertices, const std::int32_t* pointCounts,
-                        int strandCount, const StrandRanges& ranges, const StrandTransform& transform,
+                        int strandCount, const AlembicStrandRanges& ranges, const StrandTransform& transform,
                         std::vector<Vector3>& out)
 {
     out.resize(std::size_t(ranges.total));
@@ -156,7 +156,7 @@ bool ReadStrandVertices(const IHair& hair, const std::int32_t* firstVertices, co
 
 // Reads one float per vertex of the strand ranges (widths).
 bool ReadStrandWidths(const IHair& hair, const std::int32_t* firstVertices, const std::int32_t* pointCounts,
-                      int strandCount, const StrandRanges& ranges, std::vector<float>& out)
+                      int strandCount, const AlembicStrandRanges& ranges, std::vector<float>& out)
 {
     out.resize(std::size_t(ranges.total));
     if (ranges.contiguous)
@@ -177,7 +177,7 @@ bool ReadStrandWidths(const IHair& hair, const std::int32_t* firstVertices, cons
 
 // Reads the per-vertex texture coordinates of channel 0 over the strand ranges.
 bool ReadStrandTextureCoordinates(const IHair& hair, const std::int32_t* firstVertices, const std::int32_t* pointCounts,
-                                  int strandCount, const StrandRanges& ranges, std::vector<Vector3>& out)
+                                  int strandCount, const AlembicStrandRanges& ranges, std::vector<Vector3>& out)
 {
     out.resize(std::size_t(ranges.total));
     if (ranges.contiguous)
@@ -271,7 +271,7 @@ bool AlembicExporter::NodePositionSampler::SamplePositions(float time, std::vect
     }
     const StrandTransform transform =
         (options->useWorldCoordinates ? state.worldTransform : StrandTransform::Identity()) * options->upTransform;
-    const StrandRanges ranges = AnalyseRanges(firstVertices, pointCounts, strandCount);
+    const AlembicStrandRanges ranges = AnalyseRanges(firstVertices, pointCounts, strandCount);
     if (!ReadStrandVertices(hair, firstVertices, pointCounts, strandCount, ranges, transform, out))
     {
         ZANTIV_LOG_ERROR("The vertices of {} cannot be read at time {}", ToNarrowString(node.name), time);
@@ -309,6 +309,31 @@ bool AlembicExporter::GatherChannelData(const IHair& hair, IHair::StrandDataType
     return complete;
 }
 
+// What writing one node's samples needs from sample to sample.
+struct AlembicExporter::NodeWrite
+{
+    NodeWrite(const Options& options_, const NodeEntry& node_, const std::string& name_, AbcGeom::OCurves& curves_)
+        : options(options_)
+        , node(node_)
+        , name(name_)
+        , schema(curves_.getSchema())
+    {
+    }
+
+    const Options& options;
+    const NodeEntry& node;
+    // The object's name (narrow), for messages.
+    const std::string& name;
+    AbcGeom::OCurvesSchema& schema;
+    Abc::OFloatArrayProperty vertexData;
+    Abc::OFloatArrayProperty strandData;
+    // The sample being written.
+    AbcGeom::OCurvesSchema::Sample sample;
+    // The topology, widths, uvs and user properties still have to be written with the next sample.
+    bool firstPending = true;
+    bool vertexTextureScope = true;
+};
+
 bool AlembicExporter::Export(const Options& options, const std::vector<NodeEntry>& nodes,
                              const std::vector<double>& times)
 {
@@ -319,359 +344,425 @@ bool AlembicExporter::Export(const Options& options, const std::vector<NodeEntry
     {
         buffers_ = std::make_shared<NodeBuffers>();
     }
-    NodeBuffers& buffers = *buffers_;
+    if (options.format != Ogawa && options.format != HDF5)
+    {
+        ZANTIV_LOG_ERROR("Invalid Alembic format specified: {}", options.format);
+        return false;
+    }
+    // Everything the archive's layout depends on is checked before the file is created.
+    if (!nodes.empty() && !CheckExportInput(options, nodes, times))
+    {
+        return false;
+    }
+    Abc::OArchive archive = CreateArchive(options);
+    if (!archive.valid())
+    {
+        ZANTIV_LOG_ERROR("Unable to create abc file");
+        return false;
+    }
+    {
+        Abc::OObject top = archive.getTop();
+        const std::int64_t progressTotal =
+            std::max<std::int64_t>(std::int64_t(nodes.size()) * std::int64_t(times.size()) - 1, 1);
+        for (std::size_t k = 0; k < nodes.size() && !cancel_; ++k)
+        {
+            ExportNode(options, archive, top, k, nodes[k], times, progressTotal);
+        }
+    }
+    return FinishArchive(archive, options.filePath);
+}
 
+bool AlembicExporter::CheckExportInput(const Options& options, const std::vector<NodeEntry>& nodes,
+                                       const std::vector<double>& times)
+{
+    if (!options.nodeCallback)
+    {
+        ZANTIV_LOG_ERROR("No node callback was given to the Alembic export");
+        return false;
+    }
+    if (times.empty())
+    {
+        ZANTIV_LOG_ERROR("No export times were given to the Alembic export");
+        return false;
+    }
+    std::vector<double> nodeTimes;
+    for (const NodeEntry& node : nodes)
+    {
+        for (std::uint32_t index : node.timeIndices)
+        {
+            if (index >= times.size())
+            {
+                ZANTIV_LOG_ERROR("Time index {} of {} is outside the {} export times", index, ToNarrowString(node.name),
+                                 times.size());
+                return false;
+            }
+        }
+        SelectTimes(times, node.timeIndices, nodeTimes);
+        if (!AreTimesIncreasing(nodeTimes))
+        {
+            ZANTIV_LOG_ERROR("The export times of {} must be finite and increase from time to time",
+                             ToNarrowString(node.name));
+            return false;
+        }
+    }
+    if (options.exportVelocities)
+    {
+        const double interval = double(options.velocityIntervalLength) * double(options.frameDuration);
+        if (!(interval > 0.0) || !std::isfinite(interval))
+        {
+            ZANTIV_LOG_ERROR("The velocity interval must be longer than 0 (interval length {} frames of {} s)",
+                             options.velocityIntervalLength, options.frameDuration);
+            return false;
+        }
+    }
+    return true;
+}
+
+Abc::OArchive AlembicExporter::CreateArchive(const Options& options)
+{
     const std::string applicationWriter = "Hirsuvel " + options.version + " AlembicExporter v" + options.version;
     std::string description = options.description;
     if (description.find_first_of("=;") != std::string::npos)
     {
         description.clear();
     }
-    if (options.format != Ogawa && options.format != HDF5)
-    {
-        ZANTIV_LOG_ERROR("Invalid Alembic format specified: {}", options.format);
-        return false;
-    }
-
-    // Everything the archive's layout depends on is checked before the file is created.
-    std::vector<double> nodeTimes;
-    if (!nodes.empty())
-    {
-        if (!options.nodeCallback)
-        {
-            ZANTIV_LOG_ERROR("No node callback was given to the Alembic export");
-            return false;
-        }
-        if (times.empty())
-        {
-            ZANTIV_LOG_ERROR("No export times were given to the Alembic export");
-            return false;
-        }
-        for (const NodeEntry& node : nodes)
-        {
-            for (std::uint32_t index : node.timeIndices)
-            {
-                if (index >= times.size())
-                {
-                    ZANTIV_LOG_ERROR("Time index {} of {} is outside the {} export times", index,
-                                     ToNarrowString(node.name), times.size());
-                    return false;
-                }
-            }
-            SelectTimes(times, node.timeIndices, nodeTimes);
-            if (!AreTimesIncreasing(nodeTimes))
-            {
-                ZANTIV_LOG_ERROR("The export times of {} must be finite and increase from time to time",
-                                 ToNarrowString(node.name));
-                return false;
-            }
-        }
-        if (options.exportVelocities)
-        {
-            const double interval = double(options.velocityIntervalLength) * double(options.frameDuration);
-            if (!(interval > 0.0) || !std::isfinite(interval))
-            {
-                ZANTIV_LOG_ERROR("The velocity interval must be longer than 0 (interval length {} frames of {} s)",
-                                 options.velocityIntervalLength, options.frameDuration);
-                return false;
-            }
-        }
-    }
-
     const std::string path = ToNarrowString(options.filePath);
-    Abc::OArchive archive;
     if (options.format == Ogawa)
     {
-        archive = Abc::CreateArchiveWithInfo(::Alembic::AbcCoreOgawa::WriteArchive(), path, applicationWriter,
-                                             description, Abc::ErrorHandler::kThrowPolicy);
+        return Abc::CreateArchiveWithInfo(::Alembic::AbcCoreOgawa::WriteArchive(), path, applicationWriter, description,
+                                          Abc::ErrorHandler::kThrowPolicy);
+    }
+    return Abc::CreateArchiveWithInfo(::Alembic::AbcCoreHDF5::WriteArchive(), path, applicationWriter, description,
+                                      Abc::ErrorHandler::kThrowPolicy);
+}
+
+bool AlembicExporter::FinishArchive(Abc::OArchive& archive, const std::wstring& path)
+{
+    try
+    {
+        archive.close();
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        ZANTIV_LOG_ERROR("The Alembic file {} could not be written: {}", ToNarrowString(path), error.what());
+        return false;
+    }
+}
+
+void AlembicExporter::ExportNode(const Options& options, Abc::OArchive& archive, Abc::OObject& top, std::size_t index,
+                                 const NodeEntry& node, const std::vector<double>& times, std::int64_t progressTotal)
+{
+    std::vector<double> nodeTimes;
+    SelectTimes(times, node.timeIndices, nodeTimes);
+    const double timePerCycle = nodeTimes.size() > 1 ? nodeTimes[1] - nodeTimes[0] : 1.0 / 24.0;
+    const std::uint32_t timeSampling = archive.addTimeSampling(Abc::TimeSampling(timePerCycle, nodeTimes[0]));
+    const std::string name = ToNarrowString(TakeObjectName(node.name));
+    {
+        AbcGeom::OCurves curves(top, name, timeSampling);
+        NodeWrite write(options, node, name, curves);
+        NodeBuffers& buffers = *buffers_;
+        buffers.nVertices.clear();
+        buffers.widths.clear();
+        buffers.uvs.clear();
+        for (double time : nodeTimes)
+        {
+            const float progress = float(double(writtenSamples_) / double(progressTotal));
+            if (!WriteNodeSample(write, time, progress))
+            {
+                break;
+            }
+        }
+    }
+    // The planned count, also when fewer samples were written.
+    Abc::OUInt32Property sampleCount(top.getProperties(), std::to_string(index) + ".samples");
+    sampleCount.set(std::uint32_t(nodeTimes.size()));
+}
+
+std::wstring AlembicExporter::TakeObjectName(const std::wstring& nodeName)
+{
+    std::wstring name = nodeName;
+    for (int counter = 1; usedNames_.count(name) != 0; ++counter)
+    {
+        name = nodeName + std::to_wstring(counter);
+    }
+    usedNames_.insert(name);
+    return name;
+}
+
+bool AlembicExporter::WriteNodeSample(NodeWrite& write, double time, float progress)
+{
+    const Options& options = write.options;
+    NodeBuffers& buffers = *buffers_;
+    AlembicNodeState state = options.nodeCallback(write.node.handle.get(), time, progress, cancel_);
+    if (cancel_)
+    {
+        return false;
+    }
+    if (state.hair == nullptr)
+    {
+        return true;
+    }
+    IHair& hair = *state.hair;
+    const StrandTransform transform =
+        (options.useWorldCoordinates ? state.worldTransform : StrandTransform::Identity()) * options.upTransform;
+    const Geometry::Box<3, float> bounds = Geometry::TransformBox(transform, hair.GetBoundingBox());
+
+    AlembicStrandRanges ranges;
+    if (!ReadSampleStrands(write, hair, time, ranges))
+    {
+        return true;
+    }
+    if (!ReadStrandVertices(hair, buffers.firstVertices.data(), buffers.pointCounts.data(),
+                            int(buffers.pointCounts.size()), ranges, transform, buffers.positions))
+    {
+        ZANTIV_LOG_ERROR("The vertices of {} cannot be read at time {}; the sample is not written", write.name, time);
+        return true;
+    }
+
+    AbcGeom::OCurvesSchema::Sample& sample = write.sample;
+    sample.reset();
+    sample.setBasis(AbcGeom::kBsplineBasis);
+    sample.setType(AbcGeom::kLinear);
+    sample.setWrap(AbcGeom::kNonPeriodic);
+    if (write.firstPending)
+    {
+        WriteFirstSampleData(write, hair, ranges);
+        write.firstPending = false;
+    }
+    WriteChannelData(write, hair);
+    SetPositionsAndBounds(write, bounds);
+    state = AlembicNodeState();
+
+    if (options.exportVelocities && !SetVelocities(write, time, ranges))
+    {
+        return false;
+    }
+    write.schema.set(sample);
+    ++writtenSamples_;
+    // Widths go with the first sample only, and so widen only its bounds.
+    buffers.widths.clear();
+    return true;
+}
+
+bool AlembicExporter::ReadSampleStrands(const NodeWrite& write, IHair& hair, double time, AlembicStrandRanges& ranges)
+{
+    NodeBuffers& buffers = *buffers_;
+    const int strandCount = std::max(0, hair.GetStrandCount());
+    buffers.firstVertices.resize(std::size_t(strandCount));
+    buffers.pointCounts.resize(std::size_t(strandCount));
+    if (strandCount > 0 && (!hair.GetStrandFirstVertexIndices(0, strandCount, buffers.firstVertices.data()) ||
+                            !hair.GetStrandPointCounts(0, strandCount, buffers.pointCounts.data())))
+    {
+        ZANTIV_LOG_ERROR("The strands of {} cannot be read at time {}; the sample is not written", write.name, time);
+        return false;
+    }
+    hair.ValidateVertexStrandIndices();
+    ranges = AnalyseRanges(buffers.firstVertices.data(), buffers.pointCounts.data(), strandCount);
+    if (!ranges.valid || ranges.extent > hair.GetVertexCount())
+    {
+        ZANTIV_LOG_ERROR("The strands of {} do not lie within its vertices at time {}; the sample is not written",
+                         write.name, time);
+        return false;
+    }
+    if (!write.firstPending && buffers.pointCounts != buffers.nVertices)
+    {
+        // The vertex counts are written once: a sample of another topology would not match them.
+        ZANTIV_LOG_WARNING("The strand topology of {} changed at time {}; the sample is not written", write.name, time);
+        return false;
+    }
+    return true;
+}
+
+void AlembicExporter::WriteFirstSampleData(NodeWrite& write, const IHair& hair, const AlembicStrandRanges& ranges)
+{
+    AbcGeom::OCurvesSchema::Sample& sample = write.sample;
+    const Options& options = write.options;
+    NodeBuffers& buffers = *buffers_;
+    const int strandCount = int(buffers.pointCounts.size());
+    buffers.nVertices = buffers.pointCounts;
+    if (options.exportWidths && hair.HasWidths() &&
+        !ReadStrandWidths(hair, buffers.firstVertices.data(), buffers.pointCounts.data(), strandCount, ranges,
+                          buffers.widths))
+    {
+        ZANTIV_LOG_WARNING("The widths of {} cannot be read; no widths are written", write.name);
+        buffers.widths.clear();
+    }
+    if (options.exportTextureCoordinates && hair.GetTextureCoordinateChannelCount() > 0)
+    {
+        ReadTextureCoordinates(write, hair, ranges);
+    }
+
+    sample.setCurvesNumVertices(Abc::Int32ArraySample(buffers.nVertices));
+    if (!buffers.widths.empty())
+    {
+        sample.setWidths(
+            AbcGeom::OFloatGeomParam::Sample(Abc::FloatArraySample(buffers.widths), AbcGeom::kVertexScope));
+    }
+    if (!buffers.uvs.empty())
+    {
+        sample.setUVs(AbcGeom::OV2fGeomParam::Sample(Abc::V2fArraySample(buffers.uvs), write.vertexTextureScope
+                                                                                           ? AbcGeom::kVertexScope
+                                                                                           : AbcGeom::kUniformScope));
+    }
+    WriteUserProperties(write, hair);
+}
+
+void AlembicExporter::ReadTextureCoordinates(NodeWrite& write, const IHair& hair, const AlembicStrandRanges& ranges)
+{
+    NodeBuffers& buffers = *buffers_;
+    const int strandCount = int(buffers.pointCounts.size());
+    write.vertexTextureScope = hair.GetTextureCoordinateChannelDataType(0) == IHair::StrandDataType::PerVertex;
+    bool read = false;
+    if (write.vertexTextureScope)
+    {
+        read = ReadStrandTextureCoordinates(hair, buffers.firstVertices.data(), buffers.pointCounts.data(), strandCount,
+                                            ranges, buffers.textureScratch);
     }
     else
     {
-        archive = Abc::CreateArchiveWithInfo(::Alembic::AbcCoreHDF5::WriteArchive(), path, applicationWriter,
-                                             description, Abc::ErrorHandler::kThrowPolicy);
-    }
-    if (!archive.valid())
-    {
-        ZANTIV_LOG_ERROR("Unable to create abc file");
-        return false;
-    }
-
-    Abc::OObject top = archive.getTop();
-    const std::int64_t progressTotal =
-        std::max<std::int64_t>(std::int64_t(nodes.size()) * std::int64_t(times.size()) - 1, 1);
-
-    for (std::size_t k = 0; k < nodes.size() && !cancel_; ++k)
-    {
-        const NodeEntry& node = nodes[k];
-        SelectTimes(times, node.timeIndices, nodeTimes);
-
-        const double timePerCycle = nodeTimes.size() > 1 ? nodeTimes[1] - nodeTimes[0] : 1.0 / 24.0;
-        const std::uint32_t timeSampling = archive.addTimeSampling(Abc::TimeSampling(timePerCycle, nodeTimes[0]));
-
-        std::wstring name = node.name;
-        for (int counter = 1; usedNames_.count(name) != 0; ++counter)
-        {
-            name = node.name + std::to_wstring(counter);
-        }
-        usedNames_.insert(name);
-
-        {
-            AbcGeom::OCurves curves(top, ToNarrowString(name), timeSampling);
-            AbcGeom::OCurvesSchema& schema = curves.getSchema();
-            Abc::OFloatArrayProperty vertexDataProperty;
-            Abc::OFloatArrayProperty strandDataProperty;
-            bool firstPending = true;
-            bool vertexTextureScope = true;
-            buffers.nVertices.clear();
-            buffers.widths.clear();
-            buffers.uvs.clear();
-
-            for (double time : nodeTimes)
-            {
-                const float progress = float(double(writtenSamples_) / double(progressTotal));
-                AlembicNodeState state = options.nodeCallback(node.handle.get(), time, progress, cancel_);
-                if (cancel_)
-                {
-                    break;
-                }
-                if (state.hair == nullptr)
-                {
-                    continue;
-                }
-                IHair& hair = *state.hair;
-                const StrandTransform transform =
-                    (options.useWorldCoordinates ? state.worldTransform : StrandTransform::Identity()) *
-                    options.upTransform;
-                const Geometry::Box<3, float> bounds = Geometry::TransformBox(transform, hair.GetBoundingBox());
-
-                const int strandCount = std::max(0, hair.GetStrandCount());
-                buffers.firstVertices.resize(std::size_t(strandCount));
-                buffers.pointCounts.resize(std::size_t(strandCount));
-                if (strandCount > 0 &&
-                    (!hair.GetStrandFirstVertexIndices(0, strandCount, buffers.firstVertices.data()) ||
-                     !hair.GetStrandPointCounts(0, strandCount, buffers.pointCounts.data())))
-                {
-                    ZANTIV_LOG_ERROR("The strands of {} cannot be read at time {}; the sample is not written",
-                                     ToNarrowString(name), time);
-                    continue;
-                }
-                hair.ValidateVertexStrandIndices();
-                const StrandRanges ranges =
-                    AnalyseRanges(buffers.firstVertices.data(), buffers.pointCounts.data(), strandCount);
-                if (!ranges.valid || ranges.extent > hair.GetVertexCount())
-                {
-                    ZANTIV_LOG_ERROR("The strands of {} do not lie within its vertices at time {}; the sample is not "
-                                     "written",
-                                     ToNarrowString(name), time);
-                    continue;
-                }
-                if (!firstPending && buffers.pointCounts != buffers.nVertices)
-                {
-                    // The vertex counts are written once: a sample of another topology would not match them.
-                    ZANTIV_LOG_WARNING("The strand topology of {} changed at time {}; the sample is not written",
-                                       ToNarrowString(name), time);
-                    continue;
-                }
-                if (!ReadStrandVertices(hair, buffers.firstVertices.data(), buffers.pointCounts.data(), strandCount,
-                                        ranges, transform, buffers.positions))
-                {
-                    ZANTIV_LOG_ERROR("The vertices of {} cannot be read at time {}; the sample is not written",
-                                     ToNarrowString(name), time);
-                    continue;
-                }
-
-                AbcGeom::OCurvesSchema::Sample sample;
-                sample.setBasis(AbcGeom::kBsplineBasis);
-                sample.setType(AbcGeom::kLinear);
-                sample.setWrap(AbcGeom::kNonPeriodic);
-
-                if (firstPending)
-                {
-                    buffers.nVertices = buffers.pointCounts;
-                    if (options.exportWidths && hair.HasWidths() &&
-                        !ReadStrandWidths(hair, buffers.firstVertices.data(), buffers.pointCounts.data(), strandCount,
-                                          ranges, buffers.widths))
-                    {
-                        ZANTIV_LOG_WARNING("The widths of {} cannot be read; no widths are written",
-                                           ToNarrowString(name));
-                        buffers.widths.clear();
-                    }
-                    if (options.exportTextureCoordinates && hair.GetTextureCoordinateChannelCount() > 0)
-                    {
-                        vertexTextureScope =
-                            hair.GetTextureCoordinateChannelDataType(0) == IHair::StrandDataType::PerVertex;
-                        bool read = false;
-                        if (vertexTextureScope)
-                        {
-                            read = ReadStrandTextureCoordinates(hair, buffers.firstVertices.data(),
-                                                                buffers.pointCounts.data(), strandCount, ranges,
-                                                                buffers.textureScratch);
-                        }
-                        else
-                        {
-                            buffers.textureScratch.resize(std::size_t(strandCount));
-                            read = strandCount == 0 ||
-                                   hair.GetTextureCoordinates(0, 0, strandCount, buffers.textureScratch.data(),
+        buffers.textureScratch.resize(std::size_t(strandCount));
+        read = strandCount == 0 || hair.GetTextureCoordinates(0, 0, strandCount, buffers.textureScratch.data(),
                                                               IHair::StrandDataType::PerStrand);
-                        }
-                        if (read)
-                        {
-                            buffers.uvs.resize(buffers.textureScratch.size());
-                            for (std::size_t i = 0; i < buffers.uvs.size(); ++i)
-                            {
-                                buffers.uvs[i] = Imath::V2f(buffers.textureScratch[i][0], buffers.textureScratch[i][1]);
-                            }
-                        }
-                        else
-                        {
-                            ZANTIV_LOG_WARNING("The texture coordinates of {} cannot be read; no uvs are written",
-                                               ToNarrowString(name));
-                        }
-                    }
+    }
+    if (!read)
+    {
+        ZANTIV_LOG_WARNING("The texture coordinates of {} cannot be read; no uvs are written", write.name);
+        return;
+    }
+    buffers.uvs.resize(buffers.textureScratch.size());
+    for (std::size_t i = 0; i < buffers.uvs.size(); ++i)
+    {
+        buffers.uvs[i] = Imath::V2f(buffers.textureScratch[i][0], buffers.textureScratch[i][1]);
+    }
+}
 
-                    sample.setCurvesNumVertices(Abc::Int32ArraySample(buffers.nVertices));
-                    if (!buffers.widths.empty())
-                    {
-                        sample.setWidths(AbcGeom::OFloatGeomParam::Sample(Abc::FloatArraySample(buffers.widths),
-                                                                          AbcGeom::kVertexScope));
-                    }
-                    if (!buffers.uvs.empty())
-                    {
-                        sample.setUVs(AbcGeom::OV2fGeomParam::Sample(Abc::V2fArraySample(buffers.uvs),
-                                                                     vertexTextureScope ? AbcGeom::kVertexScope
-                                                                                        : AbcGeom::kUniformScope));
-                    }
-
-                    Abc::OCompoundProperty userProperties = schema.getUserProperties();
-                    if (options.exportStrandData)
-                    {
-                        if (options.vertexChannels != nullptr && !options.vertexChannels->empty())
-                        {
-                            vertexDataProperty =
-                                WriteChannelGroup(hair, userProperties, *options.vertexChannels, "VertexChannelIndices",
-                                                  "VertexChannelNames", "VertexData", IHair::StrandDataType::PerVertex);
-                        }
-                        if (options.strandChannels != nullptr && !options.strandChannels->empty())
-                        {
-                            strandDataProperty =
-                                WriteChannelGroup(hair, userProperties, *options.strandChannels, "StrandChannelIndices",
-                                                  "StrandChannelNames", "StrandData", IHair::StrandDataType::PerStrand);
-                        }
-                    }
-                    if (options.exportStrandIds)
-                    {
-                        buffers.strandIds.resize(std::size_t(strandCount));
-                        if (!hair.HasStrandIds() ||
-                            (strandCount > 0 && !hair.GetStrandIds(0, strandCount, buffers.strandIds.data())))
-                        {
-                            for (int i = 0; i < strandCount; ++i)
-                            {
-                                buffers.strandIds[std::size_t(i)] = std::uint32_t(i);
-                            }
-                        }
-                        Abc::OUInt32ArrayProperty ids(userProperties, "StrandIds");
-                        ids.set(Abc::UInt32ArraySample(buffers.strandIds));
-                    }
-                    if (options.exportStrandGroups && hair.HasStrandGroups())
-                    {
-                        buffers.strandGroups.resize(std::size_t(strandCount));
-                        if (strandCount == 0 || hair.GetStrandGroups(0, strandCount, buffers.strandGroups.data()))
-                        {
-                            Abc::OInt32ArrayProperty groups(userProperties, "StrandGroups");
-                            groups.set(Abc::Int32ArraySample(buffers.strandGroups));
-                        }
-                        else
-                        {
-                            ZANTIV_LOG_WARNING("The strand groups of {} cannot be read; no groups are written",
-                                               ToNarrowString(name));
-                        }
-                    }
-                    firstPending = false;
-                }
-
-                if (vertexDataProperty.valid())
-                {
-                    if (!GatherChannelData(hair, IHair::StrandDataType::PerVertex, *options.vertexChannels,
-                                           buffers.vertexData))
-                    {
-                        ZANTIV_LOG_WARNING("There were errors when writing vertex channel data");
-                    }
-                    vertexDataProperty.set(Abc::FloatArraySample(buffers.vertexData));
-                }
-                if (strandDataProperty.valid())
-                {
-                    if (!GatherChannelData(hair, IHair::StrandDataType::PerStrand, *options.strandChannels,
-                                           buffers.strandData))
-                    {
-                        ZANTIV_LOG_WARNING("There were errors when writing strand channel data");
-                    }
-                    strandDataProperty.set(Abc::FloatArraySample(buffers.strandData));
-                }
-
-                sample.setPositions(Abc::P3fArraySample(reinterpret_cast<const Imath::V3f*>(buffers.positions.data()),
-                                                        buffers.positions.size()));
-                float maxWidth = 0.0f;
-                for (float width : buffers.widths)
-                {
-                    maxWidth = std::max(maxWidth, width);
-                }
-                if (!bounds.isEmpty())
-                {
-                    sample.setSelfBounds(
-                        Abc::Box3d(Imath::V3d(double(bounds.min()[0] - maxWidth), double(bounds.min()[1] - maxWidth),
-                                              double(bounds.min()[2] - maxWidth)),
-                                   Imath::V3d(double(bounds.max()[0] + maxWidth), double(bounds.max()[1] + maxWidth),
-                                              double(bounds.max()[2] + maxWidth))));
-                }
-                state = AlembicNodeState();
-
-                if (options.exportVelocities)
-                {
-                    NodePositionSampler sampler;
-                    sampler.options = &options;
-                    sampler.node = node;
-                    sampler.cancel = &cancel_;
-                    sampler.firstVertices = buffers.firstVertices.data();
-                    sampler.pointCounts = buffers.pointCounts.data();
-                    sampler.strandCount = strandCount;
-                    sampler.vertexExtent = ranges.extent;
-
-                    const float sampleTime = float(time);
-                    const float half = options.velocityIntervalLength * 0.5f;
-                    const float before = (options.velocityIntervalCenter - half) * options.frameDuration + sampleTime;
-                    const float after = (options.velocityIntervalCenter + half) * options.frameDuration + sampleTime;
-                    const double interval = double(after) - double(before);
-                    if (!(interval > 0.0))
-                    {
-                        ZANTIV_LOG_ERROR("The velocity interval of {} vanishes at time {}", ToNarrowString(name), time);
-                        break;
-                    }
-                    if (!sampler.SamplePositions(before, buffers.pointsBefore) ||
-                        !sampler.SamplePositions(after, buffers.pointsAfter))
-                    {
-                        break;
-                    }
-                    const std::size_t count = std::min(buffers.pointsBefore.size(), buffers.pointsAfter.size());
-                    buffers.velocities.resize(count);
-                    const float inverseInterval = float(1.0 / interval);
-                    for (std::size_t j = 0; j < count; ++j)
-                    {
-                        const Vector3 velocity = (buffers.pointsAfter[j] - buffers.pointsBefore[j]) * inverseInterval;
-                        buffers.velocities[j] = Imath::V3f(velocity[0], velocity[1], velocity[2]);
-                    }
-                    sample.setVelocities(Abc::V3fArraySample(buffers.velocities));
-                }
-
-                schema.set(sample);
-                ++writtenSamples_;
-                // Widths go with the first sample only, and so widen only its bounds.
-                buffers.widths.clear();
+void AlembicExporter::WriteUserProperties(NodeWrite& write, const IHair& hair)
+{
+    const Options& options = write.options;
+    NodeBuffers& buffers = *buffers_;
+    const int strandCount = int(buffers.pointCounts.size());
+    Abc::OCompoundProperty userProperties = write.schema.getUserProperties();
+    if (options.exportStrandData)
+    {
+        if (options.vertexChannels != nullptr && !options.vertexChannels->empty())
+        {
+            write.vertexData = WriteChannelGroup(hair, userProperties, *options.vertexChannels, "VertexChannelIndices",
+                                                 "VertexChannelNames", "VertexData", IHair::StrandDataType::PerVertex);
+        }
+        if (options.strandChannels != nullptr && !options.strandChannels->empty())
+        {
+            write.strandData = WriteChannelGroup(hair, userProperties, *options.strandChannels, "StrandChannelIndices",
+                                                 "StrandChannelNames", "StrandData", IHair::StrandDataType::PerStrand);
+        }
+    }
+    if (options.exportStrandIds)
+    {
+        buffers.strandIds.resize(std::size_t(strandCount));
+        if (!hair.HasStrandIds() || (strandCount > 0 && !hair.GetStrandIds(0, strandCount, buffers.strandIds.data())))
+        {
+            for (int i = 0; i < strandCount; ++i)
+            {
+                buffers.strandIds[std::size_t(i)] = std::uint32_t(i);
             }
         }
-
-        Abc::OUInt32Property sampleCount(top.getProperties(), std::to_string(k) + ".samples");
-        sampleCount.set(std::uint32_t(nodeTimes.size()));
+        Abc::OUInt32ArrayProperty ids(userProperties, "StrandIds");
+        ids.set(Abc::UInt32ArraySample(buffers.strandIds));
     }
+    if (options.exportStrandGroups && hair.HasStrandGroups())
+    {
+        buffers.strandGroups.resize(std::size_t(strandCount));
+        if (strandCount == 0 || hair.GetStrandGroups(0, strandCount, buffers.strandGroups.data()))
+        {
+            Abc::OInt32ArrayProperty groups(userProperties, "StrandGroups");
+            groups.set(Abc::Int32ArraySample(buffers.strandGroups));
+        }
+        else
+        {
+            ZANTIV_LOG_WARNING("The strand groups of {} cannot be read; no groups are written", write.name);
+        }
+    }
+}
+
+void AlembicExporter::WriteChannelData(NodeWrite& write, const IHair& hair)
+{
+    const Options& options = write.options;
+    NodeBuffers& buffers = *buffers_;
+    if (write.vertexData.valid())
+    {
+        if (!GatherChannelData(hair, IHair::StrandDataType::PerVertex, *options.vertexChannels, buffers.vertexData))
+        {
+            ZANTIV_LOG_WARNING("There were errors when writing vertex channel data");
+        }
+        write.vertexData.set(Abc::FloatArraySample(buffers.vertexData));
+    }
+    if (write.strandData.valid())
+    {
+        if (!GatherChannelData(hair, IHair::StrandDataType::PerStrand, *options.strandChannels, buffers.strandData))
+        {
+            ZANTIV_LOG_WARNING("There were errors when writing strand channel data");
+        }
+        write.strandData.set(Abc::FloatArraySample(buffers.strandData));
+    }
+}
+
+void AlembicExporter::SetPositionsAndBounds(NodeWrite& write, const Geometry::Box<3, float>& bounds) const
+{
+    AbcGeom::OCurvesSchema::Sample& sample = write.sample;
+    const NodeBuffers& buffers = *buffers_;
+    sample.setPositions(
+        Abc::P3fArraySample(reinterpret_cast<const Imath::V3f*>(buffers.positions.data()), buffers.positions.size()));
+    float maxWidth = 0.0f;
+    for (float width : buffers.widths)
+    {
+        maxWidth = std::max(maxWidth, width);
+    }
+    if (!bounds.isEmpty())
+    {
+        sample.setSelfBounds(
+            Abc::Box3d(Imath::V3d(double(bounds.min()[0] - maxWidth), double(bounds.min()[1] - maxWidth),
+                                  double(bounds.min()[2] - maxWidth)),
+                       Imath::V3d(double(bounds.max()[0] + maxWidth), double(bounds.max()[1] + maxWidth),
+                                  double(bounds.max()[2] + maxWidth))));
+    }
+}
+
+bool AlembicExporter::SetVelocities(NodeWrite& write, double time, const AlembicStrandRanges& ranges)
+{
+    const Options& options = write.options;
+    NodeBuffers& buffers = *buffers_;
+    NodePositionSampler sampler;
+    sampler.options = &options;
+    sampler.node = write.node;
+    sampler.cancel = &cancel_;
+    sampler.firstVertices = buffers.firstVertices.data();
+    sampler.pointCounts = buffers.pointCounts.data();
+    sampler.strandCount = int(buffers.pointCounts.size());
+    sampler.vertexExtent = ranges.extent;
+
+    const float sampleTime = float(time);
+    const float half = options.velocityIntervalLength * 0.5f;
+    const float before = (options.velocityIntervalCenter - half) * options.frameDuration + sampleTime;
+    const float after = (options.velocityIntervalCenter + half) * options.frameDuration + sampleTime;
+    const double interval = double(after) - double(before);
+    if (!(interval > 0.0))
+    {
+        ZANTIV_LOG_ERROR("The velocity interval of {} vanishes at time {}", write.name, time);
+        return false;
+    }
+    if (!sampler.SamplePositions(before, buffers.pointsBefore) || !sampler.SamplePositions(after, buffers.pointsAfter))
+    {
+        return false;
+    }
+    const std::size_t count = std::min(buffers.pointsBefore.size(), buffers.pointsAfter.size());
+    buffers.velocities.resize(count);
+    const float inverseInterval = float(1.0 / interval);
+    for (std::size_t j = 0; j < count; ++j)
+    {
+        const Vector3 velocity = (buffers.pointsAfter[j] - buffers.pointsBefore[j]) * inverseInterval;
+        buffers.velocities[j] = Imath::V3f(velocity[0], velocity[1], velocity[2]);
+    }
+    write.sample.setVelocities(Abc::V3fArraySample(buffers.velocities));
     return true;
 }
 

@@ -12,12 +12,29 @@
 #include <unordered_set>
 #include <vector>
 
+namespace Alembic
+{
+namespace Abc
+{
+class OArchive;
+class OObject;
+} // namespace Abc
+} // namespace Alembic
+
 namespace Zantiv
 {
+namespace Geometry
+{
+template <int N, class T>
+class Box;
+} // namespace Geometry
+
 namespace Hirsuvel
 {
 
 class IHairRenderingPropertiesContainer;
+// Where the vertices of a set of strand ranges lie (defined where the exporter is).
+struct AlembicStrandRanges;
 
 // What the node callback hands back for one node at one time.
 struct AlembicNodeState
@@ -109,9 +126,10 @@ public:
     // Error log record and no file, for a format other than Ogawa or HDF5, nodes without a callback or without
     // times, a time index outside the times, a node's time list that does not strictly increase (equal times
     // included) or holds a time that is not finite, and exported velocities over an interval that is not longer
-    // than 0; false when the created archive is not valid. Alembic failures (the HDF5 core, which this build
-    // does not support, a file that cannot be created, write errors) raise Alembic::Util::Exception; what was
-    // written before stays in the file.
+    // than 0; false when the created archive is not valid; false, with an Error log record and the target left
+    // as it was, when the finished archive cannot be written out or moved into place (a full disk). Other
+    // Alembic failures (the HDF5 core, which this build does not support, a file that cannot be created, write
+    // errors while samples are written) raise Alembic::Util::Exception, and no file replaces the target.
     bool Export(const Options& options, const std::vector<NodeEntry>& nodes, const std::vector<double>& times);
 
     // Appends to out, for each selected channel of the kind in order, its value at every element (vertices or
@@ -121,6 +139,38 @@ public:
 
 private:
     struct NodeBuffers;
+    struct NodeWrite;
+
+    // The steps of Export.
+    // False (logged) when the nodes, their times or the velocity interval cannot be exported.
+    static bool CheckExportInput(const Options& options, const std::vector<NodeEntry>& nodes,
+                                 const std::vector<double>& times);
+    // The archive with its information texts; raises as Export describes.
+    static ::Alembic::Abc::OArchive CreateArchive(const Options& options);
+    // Finishes the file and moves it into place; false (logged) when that fails.
+    static bool FinishArchive(::Alembic::Abc::OArchive& archive, const std::wstring& path);
+    // Writes node k as one curves object with its samples, and its planned sample count on the top object.
+    void ExportNode(const Options& options, ::Alembic::Abc::OArchive& archive, ::Alembic::Abc::OObject& top,
+                    std::size_t index, const NodeEntry& node, const std::vector<double>& times,
+                    std::int64_t progressTotal);
+    // The node's name, or with a counter appended the first one not used yet; the result is then used.
+    std::wstring TakeObjectName(const std::wstring& nodeName);
+    // Evaluates the node at time and writes the sample. False when the node's remaining times are to be skipped
+    // (cancelled, or the velocities cannot be sampled); a time that gives nothing to write is skipped with true.
+    bool WriteNodeSample(NodeWrite& write, double time, float progress);
+    // Reads the strand ranges of the sample's hair. False (logged) when they cannot be read, do not lie within the
+    // vertices, or change the topology of the samples written before.
+    bool ReadSampleStrands(const NodeWrite& write, IHair& hair, double time, AlembicStrandRanges& ranges);
+    // What the first sample carries alone: vertex counts, widths, uvs and the user properties.
+    void WriteFirstSampleData(NodeWrite& write, const IHair& hair, const AlembicStrandRanges& ranges);
+    void ReadTextureCoordinates(NodeWrite& write, const IHair& hair, const AlembicStrandRanges& ranges);
+    void WriteUserProperties(NodeWrite& write, const IHair& hair);
+    // The next "VertexData" and "StrandData" samples.
+    void WriteChannelData(NodeWrite& write, const IHair& hair);
+    // Positions and self bounds (widened by the largest width of the sample).
+    void SetPositionsAndBounds(NodeWrite& write, const Geometry::Box<3, float>& bounds) const;
+    // Velocities over the velocity interval around time; false when the positions at its ends cannot be sampled.
+    bool SetVelocities(NodeWrite& write, double time, const AlembicStrandRanges& ranges);
 
     std::unordered_set<std::wstring> usedNames_;
     int writtenSamples_ = 0;

@@ -37,5 +37,25 @@ void OArchive::setMaxNumSamplesForTimeSamplingIndex(uint32_t index, index_t maxN
     ALEMBIC_ABC_SAFE_CALL_END();
 }
 
+void OArchive::close()
+{
+    ALEMBIC_ABC_SAFE_CALL_BEGIN("OArchive::close()");
+    if (!archive_)
+    {
+        ABC_THROW("OArchive::close(): invalid archive");
+    }
+    if (archive_.use_count() > 1)
+    {
+        ABC_THROW("Alembic file \"" << archive_->getName()
+                                    << "\" cannot be closed while objects, properties or other copies of the archive "
+                                       "are still open");
+    }
+    // Released first, so that the archive is invalid whatever the outcome.
+    const AbcA::ArchiveWriterPtr archive = std::move(archive_);
+    archive_.reset();
+    archive->close();
+    ALEMBIC_ABC_SAFE_CALL_END();
+}
+
 } // namespace Abc
 } // namespace Alembic

@@ -1,5 +1,5 @@
-// An Alembic archive open for writing. The file is finished (and moved into place) when the archive and every
-// object and property written into it have been released.
+// An Alembic archive open for writing. The file is finished (and moved into place) by close, or when the archive
+// and every object and property written into it have been released.
 #pragma once
 
 #include "Alembic/Abc/BaseArchive.h"
@@ -47,6 +47,12 @@ public:
             archive_->setCompressionHint(hint);
         }
     }
+
+    // Finishes the file and moves it into place, so that a failure is reported: every object and property written
+    // into the archive must have been released, and this must be the archive's only copy. The archive is invalid
+    // afterwards. Failures (something still held, the last writes or the move failing, the target then untouched)
+    // follow the policy.
+    void close();
 
     // The metadata with "_ai_AlembicVersion" added when it is absent.
     static MetaData WithLibraryVersion(const MetaData& md);

@@ -1,5 +1,5 @@
-// Interface of an archive being written: its top object, metadata and time-sampling table. The file is finished
-// when the last reference to the archive and everything in it is released.
+// Interface of an archive being written: its top object, metadata and time-sampling table. The file is finished by
+// close, or when the last reference to the archive and everything in it is released.
 #pragma once
 
 #include "Alembic/AbcCoreAbstract/ForwardDeclarations.h"
@@ -33,6 +33,12 @@ public:
     // Compression is not used by the Ogawa layout; kept for source compatibility.
     virtual void setCompressionHint(Util::int8_t) {}
     virtual Util::int8_t getCompressionHint() const { return -1; }
+
+    // Finishes the file now, so that a failure reaches the caller: every object and property written into the
+    // archive must have been released, and the caller's must be the only reference to the archive. Throws
+    // Util::Exception when something is still held, or the file cannot be finished and moved into place (the
+    // target is then left untouched). The archive takes nothing more afterwards.
+    virtual void close() = 0;
 
     virtual ArchiveWriterPtr asArchivePtr() = 0;
 };

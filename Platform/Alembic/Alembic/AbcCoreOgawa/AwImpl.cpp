@@ -35,55 +35,84 @@ void AwImpl::init()
 
 AwImpl::~AwImpl()
 {
+    if (closed_)
+    {
+        return;
+    }
+    try
+    {
+        close();
+    }
+    catch (const std::exception& e)
+    {
+        // A destructor cannot report to the caller: say why the file is missing.
+        std::cerr << "Alembic: could not finish \"" << fileName_ << "\": " << e.what() << std::endl;
+    }
+}
+
+void AwImpl::close()
+{
+    if (closed_)
+    {
+        ABC_THROW("Alembic file \"" << fileName_ << "\" is already closed");
+    }
+    if (weak_from_this().use_count() > 1)
+    {
+        ABC_THROW("Alembic file \"" << fileName_
+                                    << "\" cannot be closed while objects or properties written into it "
+                                       "are still open");
+    }
+    closed_ = true;
     try
     {
         // Closing the top object writes every object and property that is still pending.
         top_.reset();
         if (failed_ || !stream_->isOpen())
         {
-            stream_->abandon();
-            std::cerr << "Alembic: \"" << fileName_ << "\" was not written: an earlier write failed" << std::endl;
-            return;
+            ABC_THROW("Alembic file \"" << fileName_ << "\" was not written: an earlier write failed");
         }
-        const std::string metaData = metaData_.serialize();
-        const Util::uint64_t metaDataRef = stream_->writeData(metaData.data(), metaData.size());
-
-        std::string table;
-        for (std::size_t i = 0; i < timeSamplings_.size(); ++i)
-        {
-            const AbcA::TimeSampling& ts = *timeSamplings_[i];
-            AppendPod<Util::uint32_t>(table, static_cast<Util::uint32_t>(maxSamples_[i]));
-            AppendPod<double>(table, ts.getTimeSamplingType().getTimePerCycle());
-            AppendPod<Util::uint32_t>(table, static_cast<Util::uint32_t>(ts.getNumStoredTimes()));
-            for (double t : ts.getStoredTimes())
-            {
-                AppendPod<double>(table, t);
-            }
-        }
-        const Util::uint64_t timeSamplingRef = stream_->writeData(table.data(), table.size());
-
-        const std::string indexed = metaDataMap_.serialize();
-        const Util::uint64_t indexedRef = stream_->writeData(indexed.data(), indexed.size());
-
-        const Util::uint64_t root = stream_->writeGroup(
-            {versionRefs_[0], versionRefs_[1], topGroup_, metaDataRef, timeSamplingRef, indexedRef});
-        stream_->close(root);
-    }
-    catch (const std::exception& e)
-    {
-        // A destructor cannot report to the caller: say why the file is missing.
-        stream_->abandon();
-        std::cerr << "Alembic: could not finish \"" << fileName_ << "\": " << e.what() << std::endl;
+        writeTablesAndRoot();
     }
     catch (...)
     {
         stream_->abandon();
-        std::cerr << "Alembic: could not finish \"" << fileName_ << "\"" << std::endl;
+        throw;
     }
+}
+
+void AwImpl::writeTablesAndRoot()
+{
+    const std::string metaData = metaData_.serialize();
+    const Util::uint64_t metaDataRef = stream_->writeData(metaData.data(), metaData.size());
+
+    std::string table;
+    for (std::size_t i = 0; i < timeSamplings_.size(); ++i)
+    {
+        const AbcA::TimeSampling& ts = *timeSamplings_[i];
+        AppendPod<Util::uint32_t>(table, static_cast<Util::uint32_t>(maxSamples_[i]));
+        AppendPod<double>(table, ts.getTimeSamplingType().getTimePerCycle());
+        AppendPod<Util::uint32_t>(table, static_cast<Util::uint32_t>(ts.getNumStoredTimes()));
+        for (double t : ts.getStoredTimes())
+        {
+            AppendPod<double>(table, t);
+        }
+    }
+    const Util::uint64_t timeSamplingRef = stream_->writeData(table.data(), table.size());
+
+    const std::string indexed = metaDataMap_.serialize();
+    const Util::uint64_t indexedRef = stream_->writeData(indexed.data(), indexed.size());
+
+    const Util::uint64_t root =
+        stream_->writeGroup({versionRefs_[0], versionRefs_[1], topGroup_, metaDataRef, timeSamplingRef, indexedRef});
+    stream_->close(root);
 }
 
 AbcA::ObjectWriterPtr AwImpl::getTop()
 {
+    if (closed_)
+    {
+        ABC_THROW("Alembic file \"" << fileName_ << "\" is closed");
+    }
     // The top object is owned by the archive; references to it keep the archive alive.
     return AbcA::ObjectWriterPtr(shared_from_this(), top_.get());
 }

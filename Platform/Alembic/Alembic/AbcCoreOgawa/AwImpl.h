@@ -21,7 +21,8 @@ public:
     // Creates the file's temporary sibling and writes the header and version blocks. Throws Util::Exception when
     // the file cannot be created.
     AwImpl(const std::string& fileName, const AbcA::MetaData& metaData);
-    // Closes the top object and writes the archive tables and root; on any failure the target is left untouched.
+    // Closes the archive unless close was called; a failure is printed to standard error (the target is then left
+    // untouched).
     ~AwImpl() override;
 
     // Creates the top object; called once right after construction by the archive factory.
@@ -36,6 +37,10 @@ public:
     AbcA::index_t getMaxNumSamplesForTimeSamplingIndex(Util::uint32_t index) override;
     void setMaxNumSamplesForTimeSamplingIndex(Util::uint32_t index, AbcA::index_t maxNumSamples) override;
     AbcA::ArchiveWriterPtr asArchivePtr() override { return shared_from_this(); }
+    // Writes the pending objects and properties, the archive tables and the root, and moves the file into place.
+    // Throws Util::Exception when objects or properties are still held, an earlier write failed, or the last
+    // writes or the move fail; the target is then left untouched.
+    void close() override;
 
     // Writes a sample block (digest followed by the bytes, given as pieces), or references an identical block
     // written before. podClass separates plain values (0), strings (1) and wide strings (2). Throws on I/O failure.
@@ -48,6 +53,8 @@ public:
     void markFailed() { failed_ = true; }
 
 private:
+    void writeTablesAndRoot();
+
     std::string fileName_;
     AbcA::MetaData metaData_;
     std::unique_ptr<Ogawa::OArchive> stream_;
@@ -59,6 +66,7 @@ private:
     std::shared_ptr<OwImpl> top_;
     Util::uint64_t topGroup_ = Ogawa::kEmptyGroup;
     bool failed_ = false;
+    bool closed_ = false;
 };
 
 } // namespace AbcCoreOgawa
