@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Alembic/Abc/BaseProperty.h"
+#include "Alembic/Abc/OCompoundProperty.h"
 
 namespace Alembic
 {

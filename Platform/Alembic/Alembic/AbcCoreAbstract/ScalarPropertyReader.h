@@ -1,6 +1,7 @@
 // Interface of a scalar property open for reading.
 #pragma once
 
+#include "Alembic/AbcCoreAbstract/ArraySampleKey.h"
 #include "Alembic/AbcCoreAbstract/BasePropertyReader.h"
 
 namespace Alembic

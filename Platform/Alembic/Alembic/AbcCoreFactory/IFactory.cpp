@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "Alembic/AbcCoreOgawa/ReadWrite.h"
-#include "Alembic/Ogawa/IArchive.h"
 
 namespace Alembic
 {
@@ -32,7 +31,7 @@ bool StartsWithOgawa(const std::string& fileName)
 Abc::IArchive IFactory::getArchive(const std::string& fileName, CoreType& coreType) const
 {
     coreType = kUnknown;
-    if (Ogawa::IsHDF5File(fileName))
+    if (AbcCoreOgawa::IsHDF5Archive(fileName))
     {
         const std::string why = "HDF5 Alembic archives are not supported: \"" + fileName + "\"";
         if (policy_ == Abc::ErrorHandler::kThrowPolicy)

@@ -2,6 +2,7 @@
 
 #include "Alembic/AbcCoreOgawa/ArImpl.h"
 #include "Alembic/AbcCoreOgawa/AwImpl.h"
+#include "Alembic/Ogawa/IArchive.h"
 
 namespace Alembic
 {
@@ -20,6 +21,11 @@ AbcA::ArchiveReaderPtr ReadArchive::operator()(const std::string& fileName) cons
     auto archive = std::make_shared<ArImpl>(fileName);
     archive->init();
     return archive;
+}
+
+bool IsHDF5Archive(const std::string& fileName)
+{
+    return Ogawa::IsHDF5File(fileName);
 }
 
 } // namespace AbcCoreOgawa

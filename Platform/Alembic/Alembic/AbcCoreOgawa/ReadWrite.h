@@ -35,5 +35,9 @@ public:
     ::Alembic::AbcCoreAbstract::ArchiveReaderPtr operator()(const std::string& fileName) const;
 };
 
+// True when fileName starts with the HDF5 signature, as archives of the HDF5 back end do (ReadArchive refuses them).
+// False for a file that cannot be read. Never throws.
+bool IsHDF5Archive(const std::string& fileName);
+
 } // namespace AbcCoreOgawa
 } // namespace Alembic
