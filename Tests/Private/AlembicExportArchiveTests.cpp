@@ -50,16 +50,6 @@ std::string ReadText(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::size_t FileCount(const ScratchFolder& folder)
-{
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.File(".")))
-    {
-        count += entry.is_regular_file() ? 1 : 0;
-    }
-    return count;
-}
-
 // Exports a small hair of three samples to path.
 bool ExportHair(const std::wstring& path)
 {
@@ -116,7 +106,7 @@ TEST(AlembicExportArchive, AFileThatCannotBeFinishedIsAFailure)
         EXPECT_FALSE(ExportHair(folder.WideFile("hair.abc")));
     }
     EXPECT_EQ(ReadText(target), "the previous file");
-    EXPECT_EQ(FileCount(folder), 1u);
+    EXPECT_EQ(folder.EntryCount(), 1u);
     ASSERT_FALSE(capture.log.messages.empty());
     EXPECT_NE(
         capture.log.messages.back().find(L"The Alembic file " + folder.WideFile("hair.abc") + L" could not be written"),
@@ -137,7 +127,8 @@ TEST(AlembicExportArchive, AFinishedFileThatCannotBeMovedIntoPlaceIsAFailure)
     std::ofstream(folder.File("hair.abc/inside")) << "kept";
     EXPECT_FALSE(ExportHair(folder.WideFile("hair.abc")));
     EXPECT_EQ(ReadText(folder.File("hair.abc/inside")), "kept");
-    EXPECT_EQ(FileCount(folder), 0u);
+    // Only the folder itself: nothing was left beside it.
+    EXPECT_EQ(folder.EntryCount(), 1u);
     EXPECT_EQ(capture.log.levels.back(), Zantiv::Log::Level::Error);
 }
 

@@ -16,7 +16,7 @@ namespace ArchiveCloseTest
 TEST(AlembicArchiveClose, FinishesTheFileWhenCalled)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("closed.abc");
+    const std::string path = folder.File("closed.abc");
     OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
     {
         OObject child(archive.getTop(), "child");
@@ -35,7 +35,7 @@ TEST(AlembicArchiveClose, FinishesTheFileWhenCalled)
 TEST(AlembicArchiveClose, RefusesWhileObjectsOrCopiesAreHeld)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("held.abc");
+    const std::string path = folder.File("held.abc");
     OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
     {
         OObject child(archive.getTop(), "child");
@@ -63,7 +63,7 @@ TEST(AlembicArchiveClose, RefusesWhileObjectsOrCopiesAreHeld)
 TEST(AlembicArchiveClose, AFileThatCannotBeMovedIntoPlaceIsReported)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("taken.abc");
+    const std::string path = folder.File("taken.abc");
     std::filesystem::create_directory(path);
     std::filesystem::create_directory(path + "/inside");
     OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path, ErrorHandler::kQuietNoopPolicy);
@@ -74,8 +74,7 @@ TEST(AlembicArchiveClose, AFileThatCannotBeMovedIntoPlaceIsReported)
         << archive.getErrorHandler().getErrorLog();
     EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
     // Nothing is left beside the target.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(folder.EntryCount(), 1u);
 }
 
 } // namespace ArchiveCloseTest

@@ -44,7 +44,7 @@ TEST(AlembicArchiveTimeRange, SamplingsWithSeveralSamplesComeFirst)
     {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
-        const std::string path = folder.file("range.abc");
+        const std::string path = folder.File("range.abc");
         {
             OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
             OCompoundProperty props = archive.getTop().getProperties();

@@ -24,7 +24,7 @@ std::string WriteWithBytes(const ScratchFolder& folder, std::uint8_t type, std::
     bytes[kBasisAndTypeOffset + 1] = wrap;
     bytes[kBasisAndTypeOffset + 2] = basis;
     bytes[kBasisAndTypeOffset + 3] = basis;
-    const std::string path = folder.file("basis.abc");
+    const std::string path = folder.File("basis.abc");
     WriteBytes(path, bytes);
     return path;
 }

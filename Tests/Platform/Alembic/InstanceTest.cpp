@@ -66,7 +66,7 @@ void WriteInstances(const std::string& path, const std::vector<std::pair<std::st
 TEST(AlembicInstance, InstancesOfInstancesResolve)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("chain.abc");
+    const std::string path = folder.File("chain.abc");
     WriteInstances(path, {{"/holder/a", "/real"}, {"/holder/b", "/holder/a/leaf"}, {"/holder/c", "/holder/a"}});
     IArchive archive(Alembic::AbcCoreOgawa::ReadArchive(), path);
     IObject holder(archive.getTop(), "holder");
@@ -105,7 +105,7 @@ TEST(AlembicInstance, SourcesThatDoNotResolveOrLoopAreRefused)
     {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
-        const std::string path = folder.file("bad.abc");
+        const std::string path = folder.File("bad.abc");
         WriteInstances(path, c.instances);
         IArchive archive(Alembic::AbcCoreOgawa::ReadArchive(), path);
         const std::string instance = c.instances.front().first;

@@ -108,7 +108,7 @@ void WriteScene(const std::string& path)
 TEST(AlembicTransformScene, MatchesTheReferenceFileBlockByBlock)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("full.abc");
+    const std::string path = folder.File("full.abc");
     WriteScene(path);
     EXPECT_EQ(CompareOgawaBlocks(path, DataFile("full.abc"), {kAlembicVersionKey, kDateWrittenKey}), "");
 }

@@ -68,7 +68,7 @@ void WriteCases(const std::string& path)
 TEST(AlembicWstringDigest, SamplesCarryTheDigestOfTheLibrary)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("wstrings.abc");
+    const std::string path = folder.File("wstrings.abc");
     WriteCases(path);
     IArchive archive(Alembic::AbcCoreOgawa::ReadArchive(), path);
     ASSERT_TRUE(archive.valid());
@@ -98,7 +98,7 @@ TEST(AlembicWstringDigest, SamplesCarryTheDigestOfTheLibrary)
 TEST(AlembicWstringDigest, SamplesWithADigestOfAllTheirBytesReadAlike)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("wstrings.abc");
+    const std::string path = folder.File("wstrings.abc");
     WriteCases(path);
     // Give every sample the digest of all its bytes instead.
     std::vector<std::uint8_t> bytes = ReadBytes(path);
