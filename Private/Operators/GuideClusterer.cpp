@@ -7,6 +7,7 @@
 #include "Private/HairBaseSA.h"
 #include "Private/IHair.h"
 #include "Private/ParallelFor.h"
+#include "Private/StrandPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,8 @@ using Zantiv::Hirsuvel::GuideDependency;
 using Zantiv::Hirsuvel::HairBaseSA;
 using Zantiv::Hirsuvel::IHair;
 using Zantiv::Hirsuvel::IPolygonMeshSA;
+using Zantiv::Hirsuvel::StrandPoints;
+using Zantiv::Hirsuvel::StrandSlice;
 using Zantiv::Hirsuvel::StrandTransform;
 using Zantiv::Hirsuvel::Vector3;
 
@@ -86,7 +89,6 @@ bool GuideClusterer::Apply(const IPolygonMeshSA* mesh)
         return false;
     }
     IHair& hair = *hair_;
-    // 1 to 3. Hair made from guides, with its guides.
     if (!hair.HasGuideDependency())
     {
         ZANTIV_LOG_WARNING("Cannot apply guide clustering without guide dependency info. Make sure you apply this "
@@ -102,8 +104,21 @@ bool GuideClusterer::Apply(const IPolygonMeshSA* mesh)
     {
         return false;
     }
+    PrepareValueSources(mesh, strandCount);
+    PrepareGuideFrames(mesh);
+    DrawRandomNumbers(strandCount);
+    UpdateStrandTransforms(mesh);
+    const bool clustered = ClusterStrands(mesh);
+    hair.InvalidateCaches();
+    clusterMap_.Clear();
+    wispMap_.Clear();
+    twistMap_.Clear();
+    return clustered;
+}
 
-    // 4 to 8. Texture coordinates, maps and value sources.
+void GuideClusterer::PrepareValueSources(const IPolygonMeshSA* mesh, int strandCount)
+{
+    const IHair& hair = *hair_;
     textureCoordinates_.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
     if (hair.GetTextureCoordinateChannelCount() > 0)
     {
@@ -123,8 +138,10 @@ bool GuideClusterer::Apply(const IPolygonMeshSA* mesh)
     clusterSource_.Prepare(mesh);
     twistSource_.Prepare(mesh);
     wispSource_.Prepare(mesh);
+}
 
-    // 9. The guides' per-vertex frames for the twist.
+void GuideClusterer::PrepareGuideFrames(const IPolygonMeshSA* mesh)
+{
     auto* guidesBase = dynamic_cast<HairBaseSA*>(guideHair_);
     if (std::abs(twistAmount_) > 0.00001f && guidesBase != nullptr)
     {
@@ -135,11 +152,13 @@ bool GuideClusterer::Apply(const IPolygonMeshSA* mesh)
         // The frames along the guides are kept by the hair base only.
         twistActive_ = false;
     }
+}
 
-    // 10. One random number per strand, drawn at its id.
+void GuideClusterer::DrawRandomNumbers(int strandCount)
+{
     randomNumbers_.resize(std::size_t(strandCount));
     std::vector<unsigned> ids(static_cast<std::size_t>(strandCount));
-    if (!IHair::GetStrandIds(hair, 0, strandCount, ids.data()))
+    if (!IHair::GetStrandIds(*hair_, 0, strandCount, ids.data()))
     {
         for (int s = 0; s < strandCount; ++s)
         {
@@ -150,173 +169,176 @@ bool GuideClusterer::Apply(const IPolygonMeshSA* mesh)
     {
         randomNumbers_[std::size_t(s)] = GetStrandRandomNumber(ids[std::size_t(s)]);
     }
+}
 
-    // 11. Strand transforms of guides and hair.
-    if (guidesBase != nullptr)
+void GuideClusterer::UpdateStrandTransforms(const IPolygonMeshSA* mesh)
+{
+    if (auto* guidesBase = dynamic_cast<HairBaseSA*>(guideHair_))
     {
         guidesBase->UpdateStrandTransformationsIfNeeded(mesh, true);
     }
-    if (auto* hairBase = dynamic_cast<HairBaseSA*>(&hair))
+    if (auto* hairBase = dynamic_cast<HairBaseSA*>(hair_))
     {
         hairBase->UpdateStrandTransformationsIfNeeded(mesh, true);
     }
+}
 
-    // 12 and 13. The strands; the vertex array is made unshared here, so that the parallel writes never clone it.
+bool GuideClusterer::ClusterStrands(const IPolygonMeshSA* mesh)
+{
+    IHair& hair = *hair_;
+    tester_.Set(&hair);
+    tester_.SetAllowedGroup(strandGroup_);
+    // The vertex array is made unshared here, so that strands written back from the parallel loop never clone it.
     Vector3 vertex(0.0f, 0.0f, 0.0f);
     if (hair.GetVertices(0, 1, &vertex, hair.GetCoordinateSpace()))
     {
         hair.SetVertices(0, 1, &vertex, hair.GetCoordinateSpace());
     }
-    tester_.Set(&hair);
-    tester_.SetAllowedGroup(strandGroup_);
-    Zantiv::Hirsuvel::ParallelFor(0, strandCount, [&](int first, int last) { ClusterStrands(mesh, first, last); });
+    StrandPoints points(hair, CoordinateSpace_Strand, StrandPoints::Writable);
+    const StrandPoints guidePoints(*guideHair_, CoordinateSpace_Strand);
+    return Zantiv::Hirsuvel::ParallelFor(0, points.GetStrandCount(),
+                                         [&](int first, int last)
+                                         {
+                                             for (int s = first; s < last; ++s)
+                                             {
+                                                 if (ClusterStrand(mesh, s, points, guidePoints))
+                                                 {
+                                                     points.Store(s);
+                                                 }
+                                             }
+                                         });
+}
 
-    // 14.
-    hair.InvalidateCaches();
-    clusterMap_.Clear();
-    wispMap_.Clear();
-    twistMap_.Clear();
+int GuideClusterer::FindGuide(int strand) const
+{
+    const IHair& guides = *guideHair_;
+    GuideDependency dependency{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}};
+    if (!hair_->GetGuideDependencies(strand, 1, &dependency))
+    {
+        return -1;
+    }
+    int guide = dependency.guideIndices[0];
+    if (guides.HasStrandIds())
+    {
+        const unsigned id = unsigned(dependency.guideIndices[0]);
+        if (!guides.GetStrandIndices(&id, 1, &guide))
+        {
+            return -1;
+        }
+    }
+    return guide >= 0 && guide < guides.GetStrandCount() ? guide : -1;
+}
+
+bool GuideClusterer::ClusterStrand(const IPolygonMeshSA* mesh, int s, StrandPoints& points,
+                                   const StrandPoints& guidePoints) const
+{
+    if (!tester_.IsOperatorApplicableToStrand(s))
+    {
+        return false;
+    }
+    const int guide = FindGuide(s);
+    if (guide < 0)
+    {
+        return false;
+    }
+    const StrandSlice<Vector3> strand = points.GetWritable(s);
+    const StrandSlice<const Vector3> guideStrand = guidePoints[guide];
+    if (strand.size() < 2 || guideStrand.size() < 2)
+    {
+        return false;
+    }
+
+    StrandFrame frame;
+    frame.strand = s;
+    frame.guide = guide;
+    frame.H = GetStrandToObjectTransform(*hair_, s);
+    frame.Hinv = Inverse(frame.H);
+    frame.G = GetStrandToObjectTransform(*guideHair_, guide);
+    const StrandTransform Ginv = Inverse(frame.G);
+    // Twist transforms between the two strand spaces.
+    frame.twist = twistActive_;
+    frame.guideFirstVertex = guidePoints.GetOffsets().GetFirstVertex(guide);
+    frame.A = frame.Hinv * frame.G;
+    frame.B = Ginv * frame.H;
+    // Wisp scale, random phase and wisp distance.
+    frame.W = wispAmount_;
+    if (isUsingWisps_ && wispMap_.IsConnected())
+    {
+        frame.W *= wispMap_.GetValue(s, 0.0f, 1.0f);
+    }
+    const float r = randomNumbers_.empty() ? 0.0f : randomNumbers_[std::size_t(s) % randomNumbers_.size()];
+    frame.twistPhase = r * twistAmount_;
+    frame.D = (1.0f - r) * wispOffset_;
+
+    const int n = strand.size();
+    const int m = guideStrand.size();
+    const float e = 1.0f / float(n - 1);
+    for (int k = 0; k < n; ++k)
+    {
+        // The guide point at the same fraction of the guide.
+        const float t = float(k) * e;
+        const float x = float(m - 1) * t;
+        const int j = std::min(std::max(int(std::floor(x)), 0), m - 1);
+        const Vector3 g =
+            j == m - 1 ? guideStrand[m - 1] : guideStrand[j] + (guideStrand[j + 1] - guideStrand[j]) * (x - float(j));
+        ClusterPoint(mesh, frame, t, j, frame.G.transformPoint(g), strand[k]);
+        if (frame.twist)
+        {
+            TwistPoint(mesh, frame, t, j, strand[k]);
+        }
+    }
     return true;
 }
 
-void GuideClusterer::ClusterStrands(const IPolygonMeshSA* mesh, int first, int last) const
+void GuideClusterer::ClusterPoint(const IPolygonMeshSA* mesh, const StrandFrame& frame, float t, int j,
+                                  const Vector3& Go, Vector3& point) const
 {
-    IHair& hair = *hair_;
-    const IHair& guides = *guideHair_;
-    const auto* guidesBase = dynamic_cast<const HairBaseSA*>(guideHair_);
-    const int guideCount = guides.GetStrandCount();
-    std::vector<Vector3> points;
-    std::vector<Vector3> guidePoints;
-
-    for (int s = first; s < last; ++s)
+    const Vector3 Po = frame.H.transformPoint(point);
+    float a = (1.0f - (clusterCurve_ != nullptr ? clusterCurve_->Evaluate(t) : 0.0f)) *
+              clusterMap_.GetValue(frame.strand, t, 1.0f) * clusterAmount_;
+    float sourceValue = 1.0f;
+    if (clusterSource_.GetValue(*guideHair_, frame.guide, j, mesh, sourceValue))
     {
-        // 1 and 2. The strand's guide.
-        if (!tester_.IsOperatorApplicableToStrand(s))
-        {
-            continue;
-        }
-        GuideDependency dependency{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}};
-        if (!hair.GetGuideDependencies(s, 1, &dependency))
-        {
-            continue;
-        }
-        int guide = dependency.guideIndices[0];
-        if (guides.HasStrandIds())
-        {
-            const unsigned id = unsigned(dependency.guideIndices[0]);
-            if (!guides.GetStrandIndices(&id, 1, &guide))
-            {
-                continue;
-            }
-        }
-        if (guide < 0 || guide >= guideCount)
-        {
-            continue;
-        }
-
-        // 3 to 5. Transforms and points.
-        const StrandTransform H = GetStrandToObjectTransform(hair, s);
-        const StrandTransform Hinv = Inverse(H);
-        int n = 0;
-        int m = 0;
-        if (!hair.GetStrandPointCounts(s, 1, &n) || !guides.GetStrandPointCounts(guide, 1, &m) || n < 2 || m < 2)
-        {
-            continue;
-        }
-        points.resize(std::size_t(n));
-        guidePoints.resize(std::size_t(m));
-        if (!hair.GetStrandPoints(s, 0, n, points.data(), CoordinateSpace_Strand) ||
-            !guides.GetStrandPoints(guide, 0, m, guidePoints.data(), CoordinateSpace_Strand))
-        {
-            continue;
-        }
-        const StrandTransform G = GetStrandToObjectTransform(guides, guide);
-        const StrandTransform Ginv = Inverse(G);
-        const float e = 1.0f / float(n - 1);
-
-        // 6. Twist transforms between the two strand spaces.
-        bool twist = twistActive_;
-        int guideFirstVertex = -1;
-        if (twist && !guides.GetStrandFirstVertexIndices(guide, 1, &guideFirstVertex))
-        {
-            twist = false;
-        }
-        const StrandTransform A = Hinv * G;
-        const StrandTransform B = Ginv * H;
-
-        // 7 and 8. Wisp scale, random phase and wisp distance.
-        float W = wispAmount_;
-        if (isUsingWisps_ && wispMap_.IsConnected())
-        {
-            W *= wispMap_.GetValue(s, 0.0f, 1.0f);
-        }
-        const float r = randomNumbers_.empty() ? 0.0f : randomNumbers_[std::size_t(s) % randomNumbers_.size()];
-        const float twistPhase = r * twistAmount_;
-        const float D = (1.0f - r) * wispOffset_;
-
-        // 9. Every point.
-        for (int k = 0; k < n; ++k)
-        {
-            const float t = float(k) * e;
-            const float x = float(m - 1) * t;
-            const int j = std::min(std::max(int(std::floor(x)), 0), m - 1);
-            const Vector3 g =
-                j == m - 1 ? guidePoints[std::size_t(m - 1)]
-                           : guidePoints[std::size_t(j)] +
-                                 (guidePoints[std::size_t(j + 1)] - guidePoints[std::size_t(j)]) * (x - float(j));
-            const Vector3 Go = G.transformPoint(g);
-            const Vector3 Po = H.transformPoint(points[std::size_t(k)]);
-
-            float a = (1.0f - (clusterCurve_ != nullptr ? clusterCurve_->Evaluate(t) : 0.0f)) *
-                      clusterMap_.GetValue(s, t, 1.0f) * clusterAmount_;
-            float sourceValue = 1.0f;
-            if (clusterSource_.GetValue(guides, guide, j, mesh, sourceValue))
-            {
-                a *= sourceValue;
-            }
-
-            if (!isUsingWisps_)
-            {
-                points[std::size_t(k)] += Hinv.transformVector(Go - Po) * a;
-            }
-            else
-            {
-                const Vector3 u = (Po - Go).Normalized();
-                float wisp = W;
-                if (wispSource_.GetValue(guides, guide, j, mesh, sourceValue))
-                {
-                    wisp *= sourceValue;
-                }
-                const Vector3 target = Go + u * (wisp * D);
-                const float clamped = std::min(std::max(a, 0.0f), 1.0f);
-                points[std::size_t(k)] =
-                    points[std::size_t(k)] * (1.0f - clamped) + Hinv.transformPoint(target) * clamped;
-            }
-
-            if (twist)
-            {
-                float T = twistAmount_;
-                if (twistMap_.IsConnected())
-                {
-                    T *= twistMap_.GetValue(s, t, 1.0f);
-                }
-                // The twist amount enters once.
-                float rate = (1.0f - (twistCurve_ != nullptr ? twistCurve_->Evaluate(t) : 0.0f)) * T;
-                if (twistSource_.GetValue(guides, guide, j, mesh, sourceValue))
-                {
-                    rate *= sourceValue;
-                }
-                const float angle = rate * t + twistPhase;
-                const StrandTransform F = guidesBase->GetVertexToObjectTransform(guideFirstVertex + j);
-                const StrandTransform Finv = Inverse(F);
-                const StrandTransform Rz = Geometry::MakeRotationAboutZ(angle);
-                points[std::size_t(k)] = (A * F * Rz * Finv * B).transformPoint(points[std::size_t(k)]);
-            }
-        }
-
-        // 10.
-        hair.SetStrandPoints(s, 0, n, points.data(), CoordinateSpace_Strand);
+        a *= sourceValue;
     }
+    if (!isUsingWisps_)
+    {
+        point += frame.Hinv.transformVector(Go - Po) * a;
+        return;
+    }
+    // A wisp: towards a point at the wisp distance from the guide, on the strand's side.
+    const Vector3 u = (Po - Go).Normalized();
+    float wisp = frame.W;
+    if (wispSource_.GetValue(*guideHair_, frame.guide, j, mesh, sourceValue))
+    {
+        wisp *= sourceValue;
+    }
+    const Vector3 target = Go + u * (wisp * frame.D);
+    const float clamped = std::min(std::max(a, 0.0f), 1.0f);
+    point = point * (1.0f - clamped) + frame.Hinv.transformPoint(target) * clamped;
+}
+
+void GuideClusterer::TwistPoint(const IPolygonMeshSA* mesh, const StrandFrame& frame, float t, int j,
+                                Vector3& point) const
+{
+    float T = twistAmount_;
+    if (twistMap_.IsConnected())
+    {
+        T *= twistMap_.GetValue(frame.strand, t, 1.0f);
+    }
+    // The twist amount enters once.
+    float rate = (1.0f - (twistCurve_ != nullptr ? twistCurve_->Evaluate(t) : 0.0f)) * T;
+    float sourceValue = 1.0f;
+    if (twistSource_.GetValue(*guideHair_, frame.guide, j, mesh, sourceValue))
+    {
+        rate *= sourceValue;
+    }
+    const float angle = rate * t + frame.twistPhase;
+    const auto* guidesBase = static_cast<const HairBaseSA*>(guideHair_);
+    const StrandTransform F = guidesBase->GetVertexToObjectTransform(frame.guideFirstVertex + j);
+    const StrandTransform Finv = Inverse(F);
+    const StrandTransform Rz = Geometry::MakeRotationAboutZ(angle);
+    point = (frame.A * F * Rz * Finv * frame.B).transformPoint(point);
 }
 
 } // namespace Hirsuvel

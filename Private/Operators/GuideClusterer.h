@@ -18,6 +18,7 @@ namespace Hirsuvel
 {
 class IHair;
 class IPolygonMeshSA;
+class StrandPoints;
 } // namespace Hirsuvel
 
 namespace Plugins
@@ -52,7 +53,8 @@ public:
 
     // Clusters the hair in place around its guides; mesh is the distribution mesh (may be null). Returns true on
     // success and when the hair has no strands; false, leaving the hair unchanged, when the hair or the guides are
-    // missing (reported as failed checks) or when the hair keeps no guide dependency (logged as a warning).
+    // missing (reported as failed checks) or when the hair keeps no guide dependency (logged as a warning); false
+    // too when clustering a strand failed (an exception, reported; the other strands are clustered).
     // Strands whose guide cannot be found and strands or guides with fewer than two points are left unchanged.
     bool Apply(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh);
 
@@ -85,7 +87,45 @@ public:
     int strandGroup_ = 0;
 
 private:
-    void ClusterStrands(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh, int first, int last) const;
+    // What the points of one strand share: its guide, the two strand-to-object transforms and their inverses, the
+    // twist transforms between the two strand spaces, the wisp scale and distance and the twist phase.
+    struct StrandFrame
+    {
+        int strand = 0;
+        int guide = 0;
+        Zantiv::Hirsuvel::StrandTransform H;
+        Zantiv::Hirsuvel::StrandTransform Hinv;
+        Zantiv::Hirsuvel::StrandTransform G;
+        Zantiv::Hirsuvel::StrandTransform A;
+        Zantiv::Hirsuvel::StrandTransform B;
+        bool twist = false;
+        int guideFirstVertex = 0;
+        float W = 0.0f;
+        float twistPhase = 0.0f;
+        float D = 0.0f;
+    };
+
+    // The phases of Apply: the maps and value sources, the guides' per-vertex frames for the twist, the random
+    // number of every strand, the strand transforms of guides and hair, and the strands themselves (false when
+    // one of them failed; reported).
+    void PrepareValueSources(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh, int strandCount);
+    void PrepareGuideFrames(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh);
+    void DrawRandomNumbers(int strandCount);
+    void UpdateStrandTransforms(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh);
+    bool ClusterStrands(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh);
+
+    // The index of the strand's guide; -1 when it has none that the guides hold.
+    int FindGuide(int strand) const;
+    // Clusters the points of strand s in place; false when the strand is left as it is.
+    bool ClusterStrand(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh, int s, Zantiv::Hirsuvel::StrandPoints& points,
+                       const Zantiv::Hirsuvel::StrandPoints& guidePoints) const;
+    // Pulls a point (strand space) towards Go, the guide point at its fraction t of the strand (object space; j is
+    // the guide segment), or towards its wisp around it.
+    void ClusterPoint(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh, const StrandFrame& frame, float t, int j,
+                      const Zantiv::Hirsuvel::Vector3& Go, Zantiv::Hirsuvel::Vector3& point) const;
+    // Turns a point around the guide's frame at guide vertex j by the twist at fraction t.
+    void TwistPoint(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh, const StrandFrame& frame, float t, int j,
+                    Zantiv::Hirsuvel::Vector3& point) const;
 
     // One random number per strand of the hair (GetStrandRandomNumber), filled by Apply.
     std::vector<float> randomNumbers_;

@@ -142,74 +142,256 @@ struct CircleChunk
     std::vector<GuideDependency2> entries;
 };
 
+// Reads the surface positions of count strands; every position is off the mesh when they cannot be read.
+std::vector<MeshSurfacePosition> ReadSurfacePositions(const IHair& hair, int count)
+{
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count), MeshSurfacePosition{-1, Origin});
+    if (count > 0 && !hair.GetSurfaceDependencies(0, count, positions.data()))
+    {
+        std::fill(positions.begin(), positions.end(), MeshSurfacePosition{-1, Origin});
+    }
+    return positions;
+}
+
+// Whether every mesh vertex has a guide of its own standing on it (within a squared distance of 1e-5).
+bool GuidesStandOnMeshVertices(const MeshArrays& mesh, const std::vector<Vector3>& guidePositions)
+{
+    if (int(guidePositions.size()) != mesh.vertexCount)
+    {
+        return false;
+    }
+    const PointSearchTree positionTree(guidePositions);
+    std::vector<bool> found(guidePositions.size(), false);
+    for (int v = 0; v < mesh.vertexCount; ++v)
+    {
+        float distanceSquared = 0.0f;
+        const int nearest = positionTree.FindNearest(mesh.vertices[std::size_t(v)], &distanceSquared);
+        if (nearest < 0 || !(distanceSquared <= 1e-5f) || found[std::size_t(nearest)])
+        {
+            return false;
+        }
+        found[std::size_t(nearest)] = true;
+    }
+    return true;
+}
+
+// The mesh normal under every guide: the corner normals blended by the guide's weights; zero off the mesh.
+std::vector<Vector3> GuideNormals(const IPolygonMeshSA& mesh, const MeshArrays& meshArrays,
+                                  const std::vector<MeshSurfacePosition>& guideSurface)
+{
+    mesh.PrepareVertexNormals();
+    std::vector<Vector3> normals(guideSurface.size(), Origin);
+    for (std::size_t g = 0; g < guideSurface.size(); ++g)
+    {
+        const MeshSurfacePosition& position = guideSurface[g];
+        if (position.faceIndex < 0 || position.faceIndex >= meshArrays.triangleCount)
+        {
+            continue;
+        }
+        Vector3 cornerNormals[3];
+        mesh.GetTriangleVertexNormals(position.faceIndex, 0, 3, cornerNormals);
+        Vector3 sum = Origin;
+        for (int k = 0; k < 3; ++k)
+        {
+            sum += position.barycentricCoordinate[k] * cornerNormals[k].Normalized();
+        }
+        normals[g] = sum;
+    }
+    return normals;
+}
+
+// Whether the segment from the root along d crosses the parting's plane within its threshold of the parting line.
+bool IsCutByParting(const HairFromGuidesGenerator::Parting& parting, const Vector3& rootPosition, const Vector3& d)
+{
+    const double u = double(parting.normal.dot(d));
+    const float m = -parting.normal.dot(rootPosition - parting.pointA);
+    if (std::abs(u) < 1e-8)
+    {
+        return m == 0.0f;
+    }
+    const float t = float(double(m) / u);
+    if (t >= 0.0f && t <= 1.0f)
+    {
+        const Vector3 crossing = rootPosition + t * d;
+        return parting.threshold >
+               HairFromGuidesGenerator::GetPointSegmentDistance(crossing, parting.pointA, parting.pointB);
+    }
+    return false;
+}
+
+// Whether two parting-map colours differ by more than 0.4 in a component.
+bool ArePartingColoursApart(const Vector3& a, const Vector3& b)
+{
+    return std::abs(a[0] - b[0]) > 0.4f || std::abs(a[1] - b[1]) > 0.4f || std::abs(a[2] - b[2]) > 0.4f;
+}
+
 } // namespace
 
-bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
+// The working state of one GenerateHairGuideDependencies: the settings and inputs read once, and what each phase
+// leaves for the next. A phase that fails has reported why; the pass then empties the roots hair.
+struct HairFromGuidesGenerator::DependencyPass
 {
-    if (!ZANTIV_CHECK(roots_ != nullptr) || !ZANTIV_CHECK(guides_ != nullptr) ||
-        !ZANTIV_CHECK(distributionMesh_ != nullptr))
+    DependencyPass(HairFromGuidesGenerator& owner, IHair& rootsHair, const IHair& guidesHair,
+                   const IPolygonMeshSA& distributionMesh)
+        : generator(owner)
+        , roots(rootsHair)
+        , guides(guidesHair)
+        , mesh(distributionMesh)
+        , rootCount(std::max(rootsHair.GetStrandCount(), 0))
+        , guideCount(std::max(guidesHair.GetStrandCount(), 0))
+        , circle(owner.UsesCircleGuideArea())
+        , barycentric(owner.guideArea_ == GuideArea_Barycentric)
+        , testedCount(circle ? 0 : std::min(std::max(owner.guideCount_, 1), 3))
+        , textureSpace(owner.GetBoolParameter(Parameter_InterpolateGuidesInUvSpace))
+        , useFlags(owner.useGuideProximity_ || circle)
+        , proximitySquared(owner.guideProximityDistance_ * owner.guideProximityDistance_)
+        , meshArrays(distributionMesh)
     {
-        return false;
-    }
-    IHair& roots = *roots_;
-    const IHair& guides = *guides_;
-    const IPolygonMeshSA& mesh = *distributionMesh_;
-
-    const int rootCount = std::max(roots.GetStrandCount(), 0);
-    const int required = GetRequiredGuideCount();
-    const int guideCount = std::max(guides.GetStrandCount(), 0);
-    if (guideCount < required || guideCount == 0)
-    {
-        roots.SetStrandCount(0);
-        return false;
-    }
-    const bool circle = UsesCircleGuideArea();
-    const bool barycentric = guideArea_ == GuideArea_Barycentric;
-    const int testedCount = circle ? 0 : std::min(std::max(guideCount_, 1), 3);
-
-    const MeshArrays meshArrays(mesh);
-    std::vector<MeshSurfacePosition> guideSurface(static_cast<std::size_t>(guideCount),
-                                                  MeshSurfacePosition{-1, Origin});
-    if (!guides.GetSurfaceDependencies(0, guideCount, guideSurface.data()))
-    {
-        std::fill(guideSurface.begin(), guideSurface.end(), MeshSurfacePosition{-1, Origin});
-    }
-    std::vector<MeshSurfacePosition> rootSurface(static_cast<std::size_t>(rootCount), MeshSurfacePosition{-1, Origin});
-    if (rootCount > 0 && !roots.GetSurfaceDependencies(0, rootCount, rootSurface.data()))
-    {
-        std::fill(rootSurface.begin(), rootSurface.end(), MeshSurfacePosition{-1, Origin});
     }
 
-    // Positions on the mesh.
-    std::vector<Vector3> guidePositions(static_cast<std::size_t>(guideCount));
-    std::vector<Vector3> rootPositions(static_cast<std::size_t>(rootCount));
-    ParallelFor(0, guideCount,
-                [&](int first, int last)
-                {
-                    for (int g = first; g < last; ++g)
-                    {
-                        guidePositions[std::size_t(g)] = PositionOnMesh(meshArrays, guideSurface[std::size_t(g)], true);
-                    }
-                });
-    ParallelFor(0, rootCount,
-                [&](int first, int last)
-                {
-                    for (int r = first; r < last; ++r)
-                    {
-                        rootPositions[std::size_t(r)] = PositionOnMesh(meshArrays, rootSurface[std::size_t(r)], false);
-                    }
-                });
+    // Runs the phases up to the final guides of every kept root; false when a phase fails.
+    bool FindGuidesOfRoots();
 
-    // Search space.
-    const bool textureSpace = GetBoolParameter(Parameter_InterpolateGuidesInUvSpace);
-    bool useMap = partingGroupsMap_.sampler.HasMap();
+    // The guides' and roots' surface positions and their points on the mesh (guides placed far away when they
+    // hang on another strand).
+    bool PlaceOnMesh();
+    // The space guides are searched in (the mesh, or texture coordinates when asked) and the search tree over the
+    // guides in it, and the guides' texture coordinates for the parting map. False when texture space is asked for
+    // on a mesh without the channel.
+    bool ChooseSearchSpace();
+    // The first and last points of the guides and their directions, for guide proximity and automatic partings.
+    void ReadGuideEnds();
+    // A triangulation of the guides for barycentric weights, unless they stand on the mesh's vertices or it
+    // cannot be made.
+    void TriangulateGuides();
+    // For barycentric weights over the distribution mesh: the nearest guide of every mesh vertex.
+    bool FindNearestGuidesOfVertices();
+    // The circle radius of every guide: fixed, or through the nearest other guide; none for far-away guides.
+    bool ComputeCircleRadii();
+    // The candidate guides and weights of every root, and which roots are too far from their guides.
+    bool FindCandidates();
+    // The circle candidates of all chunks as one table in root order.
+    bool JoinCircleCandidates();
+    // The indices of the roots that stay.
+    void ListKeptRoots();
+    // What partings compare: guide ids, the partings channel and the parting-map colours of the guides.
+    void ReadPartingValues();
+    // Drops the candidates a parting separates from the root and writes every kept root's final guides.
+    bool ApplyPartings();
+    // Writes the kept roots and their dependencies to the roots hair.
+    bool Store();
+
+    // Candidate search of one root.
+    void AddCircleCandidates(int root, CircleChunk& chunk, std::vector<std::pair<std::uint32_t, float>>& matches);
+    void FindFixedCandidates(int root);
+    // The three closest guides weighted by inverse distance; returns the squared distance of the nearest.
+    float FindClosestGuides(const Vector3& query, int (&candidates)[3], float (&weights)[3]) const;
+    // The guides of the root's triangle (of the guide triangulation or of the mesh) with barycentric weights;
+    // returns the nearest squared distance of their first points when guide proximity is used, else 0.
+    float FindTriangleGuides(int root, const Vector3& query, int (&candidates)[3], float (&weights)[3]) const;
+
+    // Parting of one kept root.
+    void CollectCandidates(int root, std::vector<int>& candidates) const;
+    void DiscardPartedCandidates(int root, const std::vector<int>& candidates,
+                                 std::vector<std::uint8_t>& discarded) const;
+    void WriteCircleEntries(int root, int keptIndex, int survivor, const std::vector<std::uint8_t>& discarded);
+    void WriteFixedRecord(int root, int keptIndex, int survivor, const std::vector<int>& candidates,
+                          const std::vector<std::uint8_t>& discarded);
+
+    int RootOfKept(int keptIndex) const { return someRemoved ? kept[std::size_t(keptIndex)] : keptIndex; }
+    // How the roots hair refers to a guide: its id when the guides use ids, else its index.
+    int Reference(int guide) const { return guidesUseIds ? int(guideIds[std::size_t(guide)]) : guide; }
+
+    HairFromGuidesGenerator& generator;
+    IHair& roots;
+    const IHair& guides;
+    const IPolygonMeshSA& mesh;
+    const int rootCount;
+    const int guideCount;
+    const bool circle;
+    const bool barycentric;
+    const int testedCount;
+    const bool textureSpace;
+    const bool useFlags;
+    const float proximitySquared;
+    const MeshArrays meshArrays;
+
+    std::vector<MeshSurfacePosition> guideSurface;
+    std::vector<MeshSurfacePosition> rootSurface;
+    std::vector<Vector3> guidePositions;
+    std::vector<Vector3> rootPositions;
+
+    bool useMap = false;
     std::vector<Vector3> guideTextureCoordinates;
     std::vector<Vector3> rootTextureCoordinates;
     const std::vector<Vector3>* guideSearch = &guidePositions;
     const std::vector<Vector3>* rootSearch = &rootPositions;
+    std::unique_ptr<PointSearchTree> tree;
+
+    std::vector<Vector3> guideFirstPoints;
+    std::vector<Vector3> guideLastPoints;
+    std::vector<Vector3> guideDirections;
+
+    std::shared_ptr<MeshFromPointCloud> triangulation;
+    std::vector<std::int64_t> vertexGuides;
+    std::vector<float> radii;
+    float maximumRadius = 0.0f;
+
+    std::vector<std::uint8_t> removed;
+    std::vector<int> fixedGuides;
+    std::vector<float> fixedWeights;
+    std::vector<CircleChunk> circleChunks;
+    std::vector<std::uint32_t> circleOffsets;
+    std::vector<GuideDependency2> circleEntries;
+
+    std::vector<int> kept;
+    bool someRemoved = false;
+    int keptCount = 0;
+
+    bool guidesUseIds = false;
+    std::vector<unsigned> guideIds;
+    bool useChannel = false;
+    std::vector<float> channelValues;
+    std::vector<Vector3> mapColours;
+
+    std::vector<GuideDependency> dependencies;
+    std::vector<std::uint32_t> keptEntryCounts;
+    std::vector<MeshSurfacePosition> keptSurface;
+};
+
+bool HairFromGuidesGenerator::DependencyPass::PlaceOnMesh()
+{
+    guideSurface = ReadSurfacePositions(guides, guideCount);
+    rootSurface = ReadSurfacePositions(roots, rootCount);
+    guidePositions.resize(std::size_t(guideCount));
+    rootPositions.resize(std::size_t(rootCount));
+    const bool placedGuides = ParallelFor(0, guideCount,
+                                          [&](int first, int last)
+                                          {
+                                              for (int g = first; g < last; ++g)
+                                              {
+                                                  guidePositions[std::size_t(g)] =
+                                                      PositionOnMesh(meshArrays, guideSurface[std::size_t(g)], true);
+                                              }
+                                          });
+    const bool placedRoots = ParallelFor(0, rootCount,
+                                         [&](int first, int last)
+                                         {
+                                             for (int r = first; r < last; ++r)
+                                             {
+                                                 rootPositions[std::size_t(r)] =
+                                                     PositionOnMesh(meshArrays, rootSurface[std::size_t(r)], false);
+                                             }
+                                         });
+    return placedGuides && placedRoots;
+}
+
+bool HairFromGuidesGenerator::DependencyPass::ChooseSearchSpace()
+{
+    useMap = generator.partingGroupsMap_.sampler.HasMap();
     if (textureSpace || useMap)
     {
-        const int channel = partingGroupsMap_.textureChannel;
+        const int channel = generator.partingGroupsMap_.textureChannel;
         if (mesh.IsTextureCoordinateChannelValid(channel))
         {
             TextureCoordinatesAt(mesh, channel, guideSurface, true, guideTextureCoordinates);
@@ -223,7 +405,6 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
         else if (textureSpace)
         {
             ZANTIV_LOG_WARNING("{}", NoUvWarning);
-            roots.SetStrandCount(0);
             return false;
         }
         else
@@ -233,402 +414,375 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
             useMap = false;
         }
     }
+    tree = std::make_unique<PointSearchTree>(*guideSearch);
+    return true;
+}
 
-    // First and last points of the guides in object space, and their directions.
-    std::vector<Vector3> guideFirstPoints;
-    std::vector<Vector3> guideLastPoints;
-    std::vector<Vector3> guideDirections;
-    if (autoPart_ || useGuideProximity_)
+void HairFromGuidesGenerator::DependencyPass::ReadGuideEnds()
+{
+    if (!generator.autoPart_ && !generator.useGuideProximity_)
     {
-        guideFirstPoints.resize(std::size_t(guideCount));
-        guideLastPoints.resize(std::size_t(guideCount));
-        std::vector<int> pointCounts(static_cast<std::size_t>(guideCount), 0);
-        if (!guides.GetStrandPointCounts(0, guideCount, pointCounts.data()))
+        return;
+    }
+    guideFirstPoints.resize(std::size_t(guideCount));
+    guideLastPoints.resize(std::size_t(guideCount));
+    std::vector<int> pointCounts(static_cast<std::size_t>(guideCount), 0);
+    if (!guides.GetStrandPointCounts(0, guideCount, pointCounts.data()))
+    {
+        std::fill(pointCounts.begin(), pointCounts.end(), 0);
+    }
+    for (int g = 0; g < guideCount; ++g)
+    {
+        const int n = pointCounts[std::size_t(g)];
+        Vector3& firstPoint = guideFirstPoints[std::size_t(g)];
+        Vector3& lastPoint = guideLastPoints[std::size_t(g)];
+        if (n <= 0 || !guides.GetStrandPoints(g, 0, 1, &firstPoint, CoordinateSpace_Object) ||
+            !guides.GetStrandPoints(g, n - 1, 1, &lastPoint, CoordinateSpace_Object))
         {
-            std::fill(pointCounts.begin(), pointCounts.end(), 0);
+            firstPoint = guidePositions[std::size_t(g)];
+            lastPoint = firstPoint;
         }
+    }
+    if (generator.autoPart_)
+    {
+        guideDirections.resize(std::size_t(guideCount));
         for (int g = 0; g < guideCount; ++g)
         {
-            const int n = pointCounts[std::size_t(g)];
-            Vector3& firstPoint = guideFirstPoints[std::size_t(g)];
-            Vector3& lastPoint = guideLastPoints[std::size_t(g)];
-            if (n <= 0 || !guides.GetStrandPoints(g, 0, 1, &firstPoint, CoordinateSpace_Object) ||
-                !guides.GetStrandPoints(g, n - 1, 1, &lastPoint, CoordinateSpace_Object))
-            {
-                firstPoint = guidePositions[std::size_t(g)];
-                lastPoint = firstPoint;
-            }
-        }
-        if (autoPart_)
-        {
-            guideDirections.resize(std::size_t(guideCount));
-            for (int g = 0; g < guideCount; ++g)
-            {
-                guideDirections[std::size_t(g)] =
-                    (guideLastPoints[std::size_t(g)] - guideFirstPoints[std::size_t(g)]).Normalized();
-            }
+            guideDirections[std::size_t(g)] =
+                (guideLastPoints[std::size_t(g)] - guideFirstPoints[std::size_t(g)]).Normalized();
         }
     }
+}
 
-    // The guide tree over the search positions.
-    const PointSearchTree tree(*guideSearch);
-
-    // A triangulation of the guides, unless they stand on the mesh's vertices.
-    std::shared_ptr<MeshFromPointCloud> triangulation;
-    if (barycentric && barycentricTriangulationType_ != Triangulation_DistributionMesh)
+void HairFromGuidesGenerator::DependencyPass::TriangulateGuides()
+{
+    const std::int32_t type = generator.barycentricTriangulationType_;
+    if (!barycentric || type == Triangulation_DistributionMesh || GuidesStandOnMeshVertices(meshArrays, guidePositions))
     {
-        bool onVertices = false;
-        if (guideCount == meshArrays.vertexCount)
+        return;
+    }
+    int mode = 0;
+    if (type == Triangulation_NearestNeighbour)
+    {
+        mode = 0;
+    }
+    else if (type == Triangulation_Manual)
+    {
+        mode = 1;
+    }
+    else
+    {
+        ZANTIV_RAISE(std::logic_error, "Assert failed");
+    }
+    const std::vector<Vector3> normals = GuideNormals(mesh, meshArrays, guideSurface);
+    try
+    {
+        triangulation = MeshFromPointCloud::TryCreate(*guideSearch, normals, mode);
+    }
+    catch (const std::exception& exception)
+    {
+        ZANTIV_LOG_WARNING("The guides could not be triangulated ({}); the distribution mesh is used instead.",
+                           exception.what());
+        triangulation.reset();
+    }
+}
+
+bool HairFromGuidesGenerator::DependencyPass::FindNearestGuidesOfVertices()
+{
+    if (!barycentric || triangulation != nullptr)
+    {
+        return true;
+    }
+    vertexGuides.assign(std::size_t(meshArrays.vertexCount), -1);
+    if (!textureSpace)
+    {
+        return ParallelFor(0, meshArrays.vertexCount,
+                           [&](int first, int last)
+                           {
+                               for (int v = first; v < last; ++v)
+                               {
+                                   const int nearest = tree->FindNearest(meshArrays.vertices[std::size_t(v)]);
+                                   vertexGuides[std::size_t(v)] = std::int64_t(std::max(nearest, 0));
+                               }
+                           });
+    }
+    const int channel = generator.textureChannel_;
+    if (!mesh.IsTextureCoordinateChannelValid(channel))
+    {
+        ZANTIV_LOG_WARNING("{}", NoUvWarning);
+        return false;
+    }
+    const int coordinateCount = mesh.GetTextureCoordinateCount(channel);
+    for (int t = 0; t < meshArrays.triangleCount; ++t)
+    {
+        int textureIndices[3] = {0, 0, 0};
+        bool read = false;
+        for (int k = 0; k < 3; ++k)
         {
-            const PointSearchTree positionTree(guidePositions);
-            std::vector<bool> found(static_cast<std::size_t>(guideCount), false);
-            onVertices = true;
-            for (int v = 0; v < meshArrays.vertexCount && onVertices; ++v)
+            const int vertex = meshArrays.triangles[std::size_t(3 * t + k)];
+            if (vertex < 0 || vertex >= meshArrays.vertexCount || vertexGuides[std::size_t(vertex)] != -1)
             {
-                float distanceSquared = 0.0f;
-                const int nearest = positionTree.FindNearest(meshArrays.vertices[std::size_t(v)], &distanceSquared);
-                if (nearest < 0 || !(distanceSquared <= 1e-5f) || found[std::size_t(nearest)])
-                {
-                    onVertices = false;
-                }
-                else
-                {
-                    found[nearest] = true;
-                }
+                continue;
             }
-        }
-        if (!onVertices)
-        {
-            int mode = 0;
-            if (barycentricTriangulationType_ == Triangulation_NearestNeighbour)
+            if (!read)
             {
-                mode = 0;
+                mesh.GetTriangleTextureCoordinateIndices(textureIndices, channel, t);
+                read = true;
             }
-            else if (barycentricTriangulationType_ == Triangulation_Manual)
+            Vector3 coordinate = Origin;
+            if (textureIndices[k] >= 0 && textureIndices[k] < coordinateCount)
             {
-                mode = 1;
+                mesh.GetTextureCoordinates(channel, textureIndices[k], 1, &coordinate);
             }
-            else
-            {
-                ZANTIV_RAISE(std::logic_error, "Assert failed");
-            }
-            mesh.PrepareVertexNormals();
-            std::vector<Vector3> normals(static_cast<std::size_t>(guideCount), Origin);
-            for (int g = 0; g < guideCount; ++g)
-            {
-                const MeshSurfacePosition& position = guideSurface[std::size_t(g)];
-                if (position.faceIndex < 0 || position.faceIndex >= meshArrays.triangleCount)
-                {
-                    continue;
-                }
-                Vector3 cornerNormals[3];
-                mesh.GetTriangleVertexNormals(position.faceIndex, 0, 3, cornerNormals);
-                Vector3 sum = Origin;
-                for (int k = 0; k < 3; ++k)
-                {
-                    sum += position.barycentricCoordinate[k] * cornerNormals[k].Normalized();
-                }
-                normals[std::size_t(g)] = sum;
-            }
-            try
-            {
-                triangulation = MeshFromPointCloud::TryCreate(*guideSearch, normals, mode);
-            }
-            catch (const std::exception& exception)
-            {
-                ZANTIV_LOG_WARNING("The guides could not be triangulated ({}); the distribution mesh is used instead.",
-                                   exception.what());
-                triangulation.reset();
-            }
+            const int nearest = tree->FindNearest(Vector3(coordinate[0], coordinate[1], 0.0f));
+            vertexGuides[std::size_t(vertex)] = std::int64_t(std::max(nearest, 0));
         }
     }
+    return true;
+}
 
-    // The nearest guide of every mesh vertex.
-    std::vector<std::int64_t> vertexGuides;
-    if (barycentric && triangulation == nullptr)
+bool HairFromGuidesGenerator::DependencyPass::ComputeCircleRadii()
+{
+    if (!circle)
     {
-        vertexGuides.assign(std::size_t(meshArrays.vertexCount), -1);
-        if (textureSpace)
-        {
-            if (!mesh.IsTextureCoordinateChannelValid(textureChannel_))
-            {
-                ZANTIV_LOG_WARNING("{}", NoUvWarning);
-                roots.SetStrandCount(0);
-                return false;
-            }
-            const int coordinateCount = mesh.GetTextureCoordinateCount(textureChannel_);
-            for (int t = 0; t < meshArrays.triangleCount; ++t)
-            {
-                int textureIndices[3] = {0, 0, 0};
-                bool read = false;
-                for (int k = 0; k < 3; ++k)
-                {
-                    const int vertex = meshArrays.triangles[std::size_t(3 * t + k)];
-                    if (vertex < 0 || vertex >= meshArrays.vertexCount || vertexGuides[std::size_t(vertex)] != -1)
-                    {
-                        continue;
-                    }
-                    if (!read)
-                    {
-                        mesh.GetTriangleTextureCoordinateIndices(textureIndices, textureChannel_, t);
-                        read = true;
-                    }
-                    Vector3 coordinate = Origin;
-                    if (textureIndices[k] >= 0 && textureIndices[k] < coordinateCount)
-                    {
-                        mesh.GetTextureCoordinates(textureChannel_, textureIndices[k], 1, &coordinate);
-                    }
-                    const int nearest = tree.FindNearest(Vector3(coordinate[0], coordinate[1], 0.0f));
-                    vertexGuides[std::size_t(vertex)] = std::int64_t(std::max(nearest, 0));
-                }
-            }
-        }
-        else
-        {
-            ParallelFor(0, meshArrays.vertexCount,
-                        [&](int first, int last)
-                        {
-                            for (int v = first; v < last; ++v)
-                            {
-                                const int nearest = tree.FindNearest(meshArrays.vertices[std::size_t(v)]);
-                                vertexGuides[std::size_t(v)] = std::int64_t(std::max(nearest, 0));
-                            }
-                        });
-        }
+        return true;
     }
-
-    // Circle radii. A guide placed far away (it hangs on another strand) has no circle.
-    std::vector<float> radii;
-    float maximumRadius = 0.0f;
-    if (circle)
+    radii.assign(std::size_t(guideCount), generator.circleRadius_);
+    if (generator.circleThroughNearest_)
     {
-        radii.assign(std::size_t(guideCount), circleRadius_);
-        if (circleThroughNearest_)
+        const bool measured = ParallelFor(0, guideCount,
+                                          [&](int first, int last)
+                                          {
+                                              for (int g = first; g < last; ++g)
+                                              {
+                                                  int nearest[2] = {0, 0};
+                                                  float distances[2] = {0.0f, 0.0f};
+                                                  const int found = tree->FindNearest((*guideSearch)[std::size_t(g)], 2,
+                                                                                      nearest, distances);
+                                                  float distanceSquared = 0.0f;
+                                                  if (found == 2)
+                                                  {
+                                                      distanceSquared = nearest[0] == g ? distances[1] : distances[0];
+                                                  }
+                                                  else if (found == 1 && nearest[0] != g)
+                                                  {
+                                                      distanceSquared = distances[0];
+                                                  }
+                                                  radii[std::size_t(g)] = float(std::sqrt(double(distanceSquared)));
+                                              }
+                                          });
+        if (!measured)
         {
-            ParallelFor(0, guideCount,
-                        [&](int first, int last)
-                        {
-                            for (int g = first; g < last; ++g)
-                            {
-                                int nearest[2] = {0, 0};
-                                float distances[2] = {0.0f, 0.0f};
-                                const int found =
-                                    tree.FindNearest((*guideSearch)[std::size_t(g)], 2, nearest, distances);
-                                float distanceSquared = 0.0f;
-                                if (found == 2)
-                                {
-                                    distanceSquared = nearest[0] == g ? distances[1] : distances[0];
-                                }
-                                else if (found == 1 && nearest[0] != g)
-                                {
-                                    distanceSquared = distances[0];
-                                }
-                                radii[std::size_t(g)] = float(std::sqrt(double(distanceSquared)));
-                            }
-                        });
-        }
-        for (int g = 0; g < guideCount; ++g)
-        {
-            if ((*guideSearch)[std::size_t(g)] == FarAway || !(radii[std::size_t(g)] > 0.0f))
-            {
-                radii[std::size_t(g)] = 0.0f;
-            }
-            maximumRadius = std::max(maximumRadius, radii[std::size_t(g)]);
-        }
-    }
-
-    // Candidates of every root.
-    const bool useFlags = useGuideProximity_ || circle;
-    std::vector<std::uint8_t> removed(useFlags ? std::size_t(rootCount) : 0u, 0);
-    std::vector<int> fixedGuides(circle ? 0u : std::size_t(rootCount) * 3u, 0);
-    std::vector<float> fixedWeights(circle ? 0u : std::size_t(rootCount) * 3u, 0.0f);
-    std::vector<CircleChunk> circleChunks;
-    std::mutex circleMutex;
-    const float proximitySquared = guideProximityDistance_ * guideProximityDistance_;
-
-    ParallelFor(
-        0, rootCount,
-        [&](int first, int last)
-        {
-            CircleChunk chunk;
-            std::vector<std::pair<std::uint32_t, float>> matches;
-            if (circle)
-            {
-                chunk.first = first;
-                chunk.counts.reserve(std::size_t(last - first));
-                chunk.entries.reserve(std::size_t(last - first) * 4u);
-            }
-            for (int r = first; r < last; ++r)
-            {
-                const Vector3& query = (*rootSearch)[std::size_t(r)];
-                float nearest = 0.0f;
-                if (circle)
-                {
-                    nearest = -1.0f;
-                    matches.clear();
-                    if (maximumRadius > 0.0f)
-                    {
-                        tree.FindWithinRadius(query, maximumRadius * maximumRadius, matches);
-                    }
-                    const std::size_t start = chunk.entries.size();
-                    float sum = 0.0f;
-                    for (const auto& match : matches)
-                    {
-                        const float radius = radii[match.first];
-                        const float distanceSquared = match.second;
-                        if (radius * radius > distanceSquared)
-                        {
-                            const float weight = radius - float(std::sqrt(double(distanceSquared)));
-                            chunk.entries.push_back(GuideDependency2{int(match.first), weight});
-                            nearest = nearest < 0.0f ? distanceSquared : std::min(nearest, distanceSquared);
-                        }
-                    }
-                    auto begin = chunk.entries.begin() + std::ptrdiff_t(start);
-                    std::sort(begin, chunk.entries.end(),
-                              [](const GuideDependency2& a, const GuideDependency2& b)
-                              { return a.weight > b.weight || (a.weight == b.weight && a.guideIndex < b.guideIndex); });
-                    for (auto it = begin; it != chunk.entries.end(); ++it)
-                    {
-                        sum += it->weight;
-                    }
-                    if (sum > 0.0f)
-                    {
-                        for (auto it = begin; it != chunk.entries.end(); ++it)
-                        {
-                            it->weight /= sum;
-                        }
-                    }
-                    chunk.counts.push_back(std::uint32_t(chunk.entries.size() - start));
-                    removed[std::size_t(r)] = nearest > proximitySquared || chunk.entries.size() == start ? 1 : 0;
-                    continue;
-                }
-
-                int candidates[3] = {0, 0, 0};
-                float weights[3] = {0.0f, 0.0f, 0.0f};
-                if (guideArea_ == GuideArea_NClosestGuides || (!barycentric && !circle))
-                {
-                    int indices[3] = {0, 0, 0};
-                    float distances[3] = {0.0f, 0.0f, 0.0f};
-                    const int found = tree.FindNearest(query, 3, indices, distances);
-                    float sum = 0.0f;
-                    for (int k = 0; k < 3; ++k)
-                    {
-                        if (k < found)
-                        {
-                            candidates[k] = int(indices[k]);
-                            weights[k] = 1.0f / std::max(1e-10f, float(std::sqrt(double(distances[k]))));
-                            sum += weights[k];
-                        }
-                        else
-                        {
-                            candidates[k] = int(indices[0]);
-                            weights[k] = 0.0f;
-                        }
-                    }
-                    for (float& weight : weights)
-                    {
-                        weight /= sum;
-                    }
-                    nearest = found > 0 ? distances[0] : 0.0f;
-                }
-                else
-                {
-                    Vector3 proximityPoint = Origin;
-                    if (triangulation != nullptr)
-                    {
-                        const TriangleWeights corner = triangulation->GetClosestTriangleWeights(query);
-                        for (int k = 0; k < 3; ++k)
-                        {
-                            const int index = corner.pointIndices[std::size_t(k)];
-                            candidates[k] = index >= 0 && index < guideCount ? index : 0;
-                            weights[k] = corner.weights[std::size_t(k)];
-                            proximityPoint += weights[k] * guidePositions[std::size_t(candidates[k])];
-                        }
-                    }
-                    else
-                    {
-                        const MeshSurfacePosition& position = rootSurface[std::size_t(r)];
-                        if (position.faceIndex >= 0 && position.faceIndex < meshArrays.triangleCount)
-                        {
-                            for (int k = 0; k < 3; ++k)
-                            {
-                                const int vertex = meshArrays.triangles[std::size_t(3 * position.faceIndex + k)];
-                                const std::int64_t guide = vertex >= 0 && vertex < meshArrays.vertexCount
-                                                               ? vertexGuides[std::size_t(vertex)]
-                                                               : -1;
-                                candidates[k] = guide >= 0 ? int(guide) : 0;
-                                weights[k] = guide >= 0 ? position.barycentricCoordinate[k] : 0.0f;
-                                proximityPoint +=
-                                    position.barycentricCoordinate[k] * meshArrays.Corner(position.faceIndex, k);
-                            }
-                        }
-                    }
-                    SortByWeight(candidates, weights);
-                    if (useGuideProximity_)
-                    {
-                        nearest = std::numeric_limits<float>::max();
-                        for (int k = 0; k < 3; ++k)
-                        {
-                            nearest = std::min(
-                                nearest,
-                                (proximityPoint - guideFirstPoints[std::size_t(candidates[k])]).lengthSquared());
-                        }
-                    }
-                }
-                for (int k = 0; k < 3; ++k)
-                {
-                    fixedGuides[std::size_t(3 * r + k)] = candidates[k];
-                    fixedWeights[std::size_t(3 * r + k)] = weights[k];
-                }
-                if (useFlags)
-                {
-                    removed[std::size_t(r)] = nearest > proximitySquared ? 1 : 0;
-                }
-            }
-            if (circle)
-            {
-                std::lock_guard<std::mutex> guard(circleMutex);
-                circleChunks.push_back(std::move(chunk));
-            }
-        });
-
-    // Circle candidates joined in root order.
-    std::vector<std::uint32_t> circleOffsets;
-    std::vector<GuideDependency2> circleEntries;
-    if (circle)
-    {
-        std::sort(circleChunks.begin(), circleChunks.end(),
-                  [](const CircleChunk& a, const CircleChunk& b) { return a.first < b.first; });
-        circleOffsets.reserve(std::size_t(rootCount) + 1u);
-        std::size_t total = 0;
-        for (const CircleChunk& chunk : circleChunks)
-        {
-            total += chunk.entries.size();
-        }
-        circleEntries.reserve(total);
-        for (const CircleChunk& chunk : circleChunks)
-        {
-            std::size_t position = 0;
-            for (std::uint32_t count : chunk.counts)
-            {
-                circleOffsets.push_back(std::uint32_t(circleEntries.size()));
-                circleEntries.insert(circleEntries.end(), chunk.entries.begin() + std::ptrdiff_t(position),
-                                     chunk.entries.begin() + std::ptrdiff_t(position + count));
-                position += count;
-            }
-        }
-        circleOffsets.push_back(std::uint32_t(circleEntries.size()));
-        if (!ZANTIV_CHECK(circleOffsets.size() == std::size_t(rootCount) + 1u))
-        {
-            roots.SetStrandCount(0);
             return false;
         }
     }
+    for (int g = 0; g < guideCount; ++g)
+    {
+        if ((*guideSearch)[std::size_t(g)] == FarAway || !(radii[std::size_t(g)] > 0.0f))
+        {
+            radii[std::size_t(g)] = 0.0f;
+        }
+        maximumRadius = std::max(maximumRadius, radii[std::size_t(g)]);
+    }
+    return true;
+}
 
-    // Kept roots.
-    std::vector<int> kept;
-    const bool someRemoved =
-        useFlags && std::any_of(removed.begin(), removed.end(), [](std::uint8_t flag) { return flag != 0; });
+bool HairFromGuidesGenerator::DependencyPass::FindCandidates()
+{
+    removed.assign(useFlags ? std::size_t(rootCount) : 0u, 0);
+    fixedGuides.assign(circle ? 0u : std::size_t(rootCount) * 3u, 0);
+    fixedWeights.assign(circle ? 0u : std::size_t(rootCount) * 3u, 0.0f);
+    std::mutex circleMutex;
+    return ParallelFor(0, rootCount,
+                       [&](int first, int last)
+                       {
+                           if (!circle)
+                           {
+                               for (int r = first; r < last; ++r)
+                               {
+                                   FindFixedCandidates(r);
+                               }
+                               return;
+                           }
+                           CircleChunk chunk;
+                           chunk.first = first;
+                           chunk.counts.reserve(std::size_t(last - first));
+                           chunk.entries.reserve(std::size_t(last - first) * 4u);
+                           std::vector<std::pair<std::uint32_t, float>> matches;
+                           for (int r = first; r < last; ++r)
+                           {
+                               AddCircleCandidates(r, chunk, matches);
+                           }
+                           std::lock_guard<std::mutex> guard(circleMutex);
+                           circleChunks.push_back(std::move(chunk));
+                       });
+}
+
+void HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, CircleChunk& chunk,
+                                                                  std::vector<std::pair<std::uint32_t, float>>& matches)
+{
+    const Vector3& query = (*rootSearch)[std::size_t(root)];
+    float nearest = -1.0f;
+    matches.clear();
+    if (maximumRadius > 0.0f)
+    {
+        tree->FindWithinRadius(query, maximumRadius * maximumRadius, matches);
+    }
+    const std::size_t start = chunk.entries.size();
+    for (const auto& match : matches)
+    {
+        const float radius = radii[match.first];
+        const float distanceSquared = match.second;
+        if (radius * radius > distanceSquared)
+        {
+            const float weight = radius - float(std::sqrt(double(distanceSquared)));
+            chunk.entries.push_back(GuideDependency2{int(match.first), weight});
+            nearest = nearest < 0.0f ? distanceSquared : std::min(nearest, distanceSquared);
+        }
+    }
+    auto begin = chunk.entries.begin() + std::ptrdiff_t(start);
+    std::sort(begin, chunk.entries.end(),
+              [](const GuideDependency2& a, const GuideDependency2& b)
+              { return a.weight > b.weight || (a.weight == b.weight && a.guideIndex < b.guideIndex); });
+    float sum = 0.0f;
+    for (auto it = begin; it != chunk.entries.end(); ++it)
+    {
+        sum += it->weight;
+    }
+    if (sum > 0.0f)
+    {
+        for (auto it = begin; it != chunk.entries.end(); ++it)
+        {
+            it->weight /= sum;
+        }
+    }
+    chunk.counts.push_back(std::uint32_t(chunk.entries.size() - start));
+    removed[std::size_t(root)] = nearest > proximitySquared || chunk.entries.size() == start ? 1 : 0;
+}
+
+void HairFromGuidesGenerator::DependencyPass::FindFixedCandidates(int root)
+{
+    const Vector3& query = (*rootSearch)[std::size_t(root)];
+    int candidates[3] = {0, 0, 0};
+    float weights[3] = {0.0f, 0.0f, 0.0f};
+    const float nearest = barycentric ? FindTriangleGuides(root, query, candidates, weights)
+                                      : FindClosestGuides(query, candidates, weights);
+    for (int k = 0; k < 3; ++k)
+    {
+        fixedGuides[std::size_t(3 * root + k)] = candidates[k];
+        fixedWeights[std::size_t(3 * root + k)] = weights[k];
+    }
+    if (useFlags)
+    {
+        removed[std::size_t(root)] = nearest > proximitySquared ? 1 : 0;
+    }
+}
+
+float HairFromGuidesGenerator::DependencyPass::FindClosestGuides(const Vector3& query, int (&candidates)[3],
+                                                                 float (&weights)[3]) const
+{
+    int indices[3] = {0, 0, 0};
+    float distances[3] = {0.0f, 0.0f, 0.0f};
+    const int found = tree->FindNearest(query, 3, indices, distances);
+    float sum = 0.0f;
+    for (int k = 0; k < 3; ++k)
+    {
+        if (k < found)
+        {
+            candidates[k] = int(indices[k]);
+            weights[k] = 1.0f / std::max(1e-10f, float(std::sqrt(double(distances[k]))));
+            sum += weights[k];
+        }
+        else
+        {
+            candidates[k] = int(indices[0]);
+            weights[k] = 0.0f;
+        }
+    }
+    for (float& weight : weights)
+    {
+        weight /= sum;
+    }
+    return found > 0 ? distances[0] : 0.0f;
+}
+
+float HairFromGuidesGenerator::DependencyPass::FindTriangleGuides(int root, const Vector3& query, int (&candidates)[3],
+                                                                  float (&weights)[3]) const
+{
+    Vector3 proximityPoint = Origin;
+    if (triangulation != nullptr)
+    {
+        const TriangleWeights corner = triangulation->GetClosestTriangleWeights(query);
+        for (int k = 0; k < 3; ++k)
+        {
+            const int index = corner.pointIndices[std::size_t(k)];
+            candidates[k] = index >= 0 && index < guideCount ? index : 0;
+            weights[k] = corner.weights[std::size_t(k)];
+            proximityPoint += weights[k] * guidePositions[std::size_t(candidates[k])];
+        }
+    }
+    else
+    {
+        const MeshSurfacePosition& position = rootSurface[std::size_t(root)];
+        if (position.faceIndex >= 0 && position.faceIndex < meshArrays.triangleCount)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                const int vertex = meshArrays.triangles[std::size_t(3 * position.faceIndex + k)];
+                const std::int64_t guide =
+                    vertex >= 0 && vertex < meshArrays.vertexCount ? vertexGuides[std::size_t(vertex)] : -1;
+                candidates[k] = guide >= 0 ? int(guide) : 0;
+                weights[k] = guide >= 0 ? position.barycentricCoordinate[k] : 0.0f;
+                proximityPoint += position.barycentricCoordinate[k] * meshArrays.Corner(position.faceIndex, k);
+            }
+        }
+    }
+    SortByWeight(candidates, weights);
+    if (!generator.useGuideProximity_)
+    {
+        return 0.0f;
+    }
+    float nearest = std::numeric_limits<float>::max();
+    for (int k = 0; k < 3; ++k)
+    {
+        nearest = std::min(nearest, (proximityPoint - guideFirstPoints[std::size_t(candidates[k])]).lengthSquared());
+    }
+    return nearest;
+}
+
+bool HairFromGuidesGenerator::DependencyPass::JoinCircleCandidates()
+{
+    if (!circle)
+    {
+        return true;
+    }
+    std::sort(circleChunks.begin(), circleChunks.end(),
+              [](const CircleChunk& a, const CircleChunk& b) { return a.first < b.first; });
+    circleOffsets.reserve(std::size_t(rootCount) + 1u);
+    std::size_t total = 0;
+    for (const CircleChunk& chunk : circleChunks)
+    {
+        total += chunk.entries.size();
+    }
+    circleEntries.reserve(total);
+    for (const CircleChunk& chunk : circleChunks)
+    {
+        std::size_t position = 0;
+        for (std::uint32_t count : chunk.counts)
+        {
+            circleOffsets.push_back(std::uint32_t(circleEntries.size()));
+            circleEntries.insert(circleEntries.end(), chunk.entries.begin() + std::ptrdiff_t(position),
+                                 chunk.entries.begin() + std::ptrdiff_t(position + count));
+            position += count;
+        }
+    }
+    circleOffsets.push_back(std::uint32_t(circleEntries.size()));
+    return ZANTIV_CHECK(circleOffsets.size() == std::size_t(rootCount) + 1u);
+}
+
+void HairFromGuidesGenerator::DependencyPass::ListKeptRoots()
+{
+    someRemoved = useFlags && std::any_of(removed.begin(), removed.end(), [](std::uint8_t flag) { return flag != 0; });
     if (someRemoved)
     {
         for (int r = 0; r < rootCount; ++r)
@@ -639,11 +793,12 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
             }
         }
     }
-    const int keptCount = someRemoved ? int(kept.size()) : rootCount;
+    keptCount = someRemoved ? int(kept.size()) : rootCount;
+}
 
-    // Partings and the final references.
-    std::vector<unsigned> guideIds;
-    const bool guidesUseIds = guides.HasStrandIds();
+void HairFromGuidesGenerator::DependencyPass::ReadPartingValues()
+{
+    guidesUseIds = guides.HasStrandIds();
     if (guidesUseIds)
     {
         guideIds.resize(std::size_t(guideCount));
@@ -655,26 +810,23 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
             }
         }
     }
-    auto reference = [&](int guide) { return guidesUseIds ? int(guideIds[std::size_t(guide)]) : guide; };
 
-    const Plugins::MeshValueSource& partingsSource = partingsChannel_;
-    const bool useChannel = partingsSource.ToSelector().IsValidFor(guides) &&
-                            partingsChannelAccessor_.Initialize(guides, &mesh, partingsSource.ToSelector());
-    StrandMapSampler& partingMap = partingGroupsMap_.sampler;
+    const Plugins::MeshValueSource& partingsSource = generator.partingsChannel_;
+    useChannel = partingsSource.ToSelector().IsValidFor(guides) &&
+                 generator.partingsChannelAccessor_.Initialize(guides, &mesh, partingsSource.ToSelector());
+    StrandMapSampler& partingMap = generator.partingGroupsMap_.sampler;
     if (useMap)
     {
         partingMap.PrepareContext();
     }
-    std::vector<float> channelValues;
     if (useChannel)
     {
         channelValues.resize(std::size_t(guideCount));
         for (int g = 0; g < guideCount; ++g)
         {
-            channelValues[std::size_t(g)] = partingsChannelAccessor_.GetValue(g, 0);
+            channelValues[std::size_t(g)] = generator.partingsChannelAccessor_.GetValue(g, 0);
         }
     }
-    std::vector<Vector3> mapColours;
     if (useMap)
     {
         mapColours.resize(std::size_t(guideCount));
@@ -684,153 +836,147 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
         }
         partingMap.Reset();
     }
+}
 
-    std::vector<GuideDependency> dependencies(circle ? 0u : std::size_t(keptCount));
-    std::vector<std::uint32_t> keptEntryCounts(circle ? std::size_t(keptCount) : 0u, 0u);
-    std::vector<MeshSurfacePosition> keptSurface(someRemoved ? std::size_t(keptCount) : 0u);
+bool HairFromGuidesGenerator::DependencyPass::ApplyPartings()
+{
+    dependencies.assign(circle ? 0u : std::size_t(keptCount), GuideDependency{});
+    keptEntryCounts.assign(circle ? std::size_t(keptCount) : 0u, 0u);
+    keptSurface.assign(someRemoved ? std::size_t(keptCount) : 0u, MeshSurfacePosition{});
+    return ParallelFor(0, keptCount,
+                       [&](int first, int last)
+                       {
+                           std::vector<int> candidates;
+                           std::vector<std::uint8_t> discarded;
+                           for (int c = first; c < last; ++c)
+                           {
+                               const int a = RootOfKept(c);
+                               CollectCandidates(a, candidates);
+                               discarded.assign(candidates.size(), 0);
+                               if (candidates.size() > 1)
+                               {
+                                   DiscardPartedCandidates(a, candidates, discarded);
+                               }
+                               const auto survivor = std::find(discarded.begin(), discarded.end(), 0);
+                               const int survivorIndex =
+                                   survivor == discarded.end() ? -1 : int(survivor - discarded.begin());
+                               if (circle)
+                               {
+                                   WriteCircleEntries(a, c, survivorIndex, discarded);
+                               }
+                               else
+                               {
+                                   WriteFixedRecord(a, c, survivorIndex, candidates, discarded);
+                               }
+                               if (someRemoved)
+                               {
+                                   keptSurface[std::size_t(c)] = rootSurface[std::size_t(a)];
+                               }
+                           }
+                       });
+}
 
-    ParallelFor(
-        0, keptCount,
-        [&](int first, int last)
+void HairFromGuidesGenerator::DependencyPass::CollectCandidates(int root, std::vector<int>& candidates) const
+{
+    candidates.clear();
+    if (circle)
+    {
+        for (std::uint32_t e = circleOffsets[std::size_t(root)]; e < circleOffsets[std::size_t(root) + 1u]; ++e)
         {
-            std::vector<int> candidates;
-            std::vector<std::uint8_t> discarded;
-            for (int c = first; c < last; ++c)
+            candidates.push_back(circleEntries[e].guideIndex);
+        }
+        return;
+    }
+    for (int k = 0; k < testedCount; ++k)
+    {
+        candidates.push_back(fixedGuides[std::size_t(3 * root + k)]);
+    }
+}
+
+void HairFromGuidesGenerator::DependencyPass::DiscardPartedCandidates(int root, const std::vector<int>& candidates,
+                                                                      std::vector<std::uint8_t>& discarded) const
+{
+    const int n = int(candidates.size());
+    const Vector3& rootPosition = rootPositions[std::size_t(root)];
+    for (int k = 0; k < n; ++k)
+    {
+        const Vector3 d = guidePositions[std::size_t(candidates[std::size_t(k)])] - rootPosition;
+        for (const Parting& parting : generator.partings_)
+        {
+            if (IsCutByParting(parting, rootPosition, d))
             {
-                const int a = someRemoved ? kept[std::size_t(c)] : c;
-                candidates.clear();
-                if (circle)
-                {
-                    for (std::uint32_t e = circleOffsets[std::size_t(a)]; e < circleOffsets[std::size_t(a) + 1u]; ++e)
-                    {
-                        candidates.push_back(circleEntries[e].guideIndex);
-                    }
-                }
-                else
-                {
-                    for (int k = 0; k < testedCount; ++k)
-                    {
-                        candidates.push_back(fixedGuides[std::size_t(3 * a + k)]);
-                    }
-                }
-                const int n = int(candidates.size());
-                discarded.assign(std::size_t(n), 0);
-                if (n > 1)
-                {
-                    const Vector3& rootPosition = rootPositions[std::size_t(a)];
-                    for (int k = 0; k < n; ++k)
-                    {
-                        const int guide = candidates[std::size_t(k)];
-                        const Vector3 d = guidePositions[std::size_t(guide)] - rootPosition;
-                        for (const Parting& parting : partings_)
-                        {
-                            const double u = double(parting.normal.dot(d));
-                            const float m = -parting.normal.dot(rootPosition - parting.pointA);
-                            bool cut = false;
-                            if (std::abs(u) < 1e-8)
-                            {
-                                cut = m == 0.0f;
-                            }
-                            else
-                            {
-                                const float t = float(double(m) / u);
-                                if (t >= 0.0f && t <= 1.0f)
-                                {
-                                    const Vector3 crossing = rootPosition + t * d;
-                                    cut = parting.threshold >
-                                          GetPointSegmentDistance(crossing, parting.pointA, parting.pointB);
-                                }
-                            }
-                            if (cut)
-                            {
-                                discarded[std::size_t(k)] = 1;
-                                break;
-                            }
-                        }
-                    }
-                    const int first0 = candidates[0];
-                    for (int k = 1; k < n; ++k)
-                    {
-                        const int guide = candidates[std::size_t(k)];
-                        if (autoPart_ &&
-                            (guideDirections[std::size_t(guide)].dot(guideDirections[std::size_t(first0)]) <
-                                 autoPartAngleThreshold_ ||
-                             (guideLastPoints[std::size_t(first0)] - guideLastPoints[std::size_t(guide)]).length() >
-                                 autoPartDistanceThreshold_))
-                        {
-                            discarded[std::size_t(k)] = 1;
-                        }
-                        if (useMap)
-                        {
-                            const Vector3& c0 = mapColours[std::size_t(first0)];
-                            const Vector3& ck = mapColours[std::size_t(guide)];
-                            if (std::abs(c0[0] - ck[0]) > 0.4f || std::abs(c0[1] - ck[1]) > 0.4f ||
-                                std::abs(c0[2] - ck[2]) > 0.4f)
-                            {
-                                discarded[std::size_t(k)] = 1;
-                            }
-                        }
-                        if (useChannel &&
-                            int(channelValues[std::size_t(guide)]) != int(channelValues[std::size_t(first0)]))
-                        {
-                            discarded[std::size_t(k)] = 1;
-                        }
-                    }
-                }
-                int survivor = -1;
-                for (int k = 0; k < n; ++k)
-                {
-                    if (discarded[std::size_t(k)] == 0)
-                    {
-                        survivor = k;
-                        break;
-                    }
-                }
-
-                if (circle)
-                {
-                    // Kept entries move to the front of the root's own range.
-                    GuideDependency2* entry = circleEntries.data() + circleOffsets[std::size_t(a)];
-                    std::uint32_t written = 0;
-                    for (int k = 0; k < n; ++k)
-                    {
-                        if (survivor < 0 ? k == 0 : discarded[std::size_t(k)] == 0)
-                        {
-                            entry[written++] = GuideDependency2{reference(entry[k].guideIndex), entry[k].weight};
-                        }
-                    }
-                    keptEntryCounts[std::size_t(c)] = written;
-                }
-                else
-                {
-                    const int chosen = survivor < 0 ? 0 : survivor;
-                    GuideDependency record{{0, 0, 0}, {0.0f, 0.0f, 0.0f}};
-                    for (int k = 0; k < 3; ++k)
-                    {
-                        int guide = fixedGuides[std::size_t(3 * a + k)];
-                        if (k < n && discarded[std::size_t(k)] != 0)
-                        {
-                            guide = candidates[std::size_t(chosen)];
-                        }
-                        record.guideIndices[k] = reference(guide);
-                        record.weights[k] = fixedWeights[std::size_t(3 * a + k)];
-                    }
-                    dependencies[std::size_t(c)] = record;
-                }
-                if (someRemoved)
-                {
-                    keptSurface[std::size_t(c)] = rootSurface[std::size_t(a)];
-                }
+                discarded[std::size_t(k)] = 1;
+                break;
             }
-        });
+        }
+    }
+    // The other candidates against the first: automatic partings, the parting map and the partings channel.
+    const std::size_t first = std::size_t(candidates[0]);
+    for (int k = 1; k < n; ++k)
+    {
+        const std::size_t guide = std::size_t(candidates[std::size_t(k)]);
+        if (generator.autoPart_ &&
+            (guideDirections[guide].dot(guideDirections[first]) < generator.autoPartAngleThreshold_ ||
+             (guideLastPoints[first] - guideLastPoints[guide]).length() > generator.autoPartDistanceThreshold_))
+        {
+            discarded[std::size_t(k)] = 1;
+        }
+        if (useMap && ArePartingColoursApart(mapColours[first], mapColours[guide]))
+        {
+            discarded[std::size_t(k)] = 1;
+        }
+        if (useChannel && int(channelValues[guide]) != int(channelValues[first]))
+        {
+            discarded[std::size_t(k)] = 1;
+        }
+    }
+}
 
-    // Store.
+void HairFromGuidesGenerator::DependencyPass::WriteCircleEntries(int root, int keptIndex, int survivor,
+                                                                 const std::vector<std::uint8_t>& discarded)
+{
+    // Kept entries move to the front of the root's own range; with none left, the first stays.
+    GuideDependency2* entry = circleEntries.data() + circleOffsets[std::size_t(root)];
+    std::uint32_t written = 0;
+    for (std::size_t k = 0; k < discarded.size(); ++k)
+    {
+        if (survivor < 0 ? k == 0 : discarded[k] == 0)
+        {
+            entry[written++] = GuideDependency2{Reference(entry[k].guideIndex), entry[k].weight};
+        }
+    }
+    keptEntryCounts[std::size_t(keptIndex)] = written;
+}
+
+void HairFromGuidesGenerator::DependencyPass::WriteFixedRecord(int root, int keptIndex, int survivor,
+                                                               const std::vector<int>& candidates,
+                                                               const std::vector<std::uint8_t>& discarded)
+{
+    // A discarded guide is replaced by the first surviving candidate (the first candidate when none survives);
+    // the weights stay.
+    const int chosen = survivor < 0 ? 0 : survivor;
+    const int n = int(candidates.size());
+    GuideDependency record{{0, 0, 0}, {0.0f, 0.0f, 0.0f}};
+    for (int k = 0; k < 3; ++k)
+    {
+        int guide = fixedGuides[std::size_t(3 * root + k)];
+        if (k < n && discarded[std::size_t(k)] != 0)
+        {
+            guide = candidates[std::size_t(chosen)];
+        }
+        record.guideIndices[k] = Reference(guide);
+        record.weights[k] = fixedWeights[std::size_t(3 * root + k)];
+    }
+    dependencies[std::size_t(keptIndex)] = record;
+}
+
+bool HairFromGuidesGenerator::DependencyPass::Store()
+{
     roots.SetHasGuideDependency(true);
     if (someRemoved)
     {
         std::vector<unsigned> keptIds;
-        const bool rootsUseIds = roots.HasStrandIds();
-        if (rootsUseIds)
+        if (roots.HasStrandIds())
         {
             std::vector<unsigned> ids(static_cast<std::size_t>(rootCount));
             if (rootCount > 0 && roots.GetStrandIds(0, rootCount, ids.data()))
@@ -865,9 +1011,8 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
     std::size_t packed = 0;
     for (int c = 0; c < keptCount; ++c)
     {
-        const int a = someRemoved ? kept[std::size_t(c)] : c;
         offsets[std::size_t(c)] = unsigned(packed);
-        const std::size_t begin = circleOffsets[std::size_t(a)];
+        const std::size_t begin = circleOffsets[std::size_t(RootOfKept(c))];
         const std::uint32_t count = keptEntryCounts[std::size_t(c)];
         if (begin != packed)
         {
@@ -878,9 +1023,41 @@ bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
         packed += count;
     }
     circleEntries.resize(packed);
-    const std::vector<GuideDependency2>& entries = circleEntries;
-    const GuideDependencyEntriesInput input{offsets.data(), int(entries.size()), entries.data()};
+    const GuideDependencyEntriesInput input{offsets.data(), int(circleEntries.size()), circleEntries.data()};
     return roots.SetStrandData(IHair::StrandDataKind_SetGuideEntries, 0, keptCount, &input);
+}
+
+bool HairFromGuidesGenerator::DependencyPass::FindGuidesOfRoots()
+{
+    if (guideCount < generator.GetRequiredGuideCount() || guideCount == 0 || !PlaceOnMesh() || !ChooseSearchSpace())
+    {
+        return false;
+    }
+    ReadGuideEnds();
+    TriangulateGuides();
+    if (!FindNearestGuidesOfVertices() || !ComputeCircleRadii() || !FindCandidates() || !JoinCircleCandidates())
+    {
+        return false;
+    }
+    ListKeptRoots();
+    ReadPartingValues();
+    return ApplyPartings();
+}
+
+bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
+{
+    if (!ZANTIV_CHECK(roots_ != nullptr) || !ZANTIV_CHECK(guides_ != nullptr) ||
+        !ZANTIV_CHECK(distributionMesh_ != nullptr))
+    {
+        return false;
+    }
+    DependencyPass pass(*this, *roots_, *guides_, *distributionMesh_);
+    if (!pass.FindGuidesOfRoots())
+    {
+        roots_->SetStrandCount(0);
+        return false;
+    }
+    return pass.Store();
 }
 
 } // namespace Hirsuvel

@@ -10,8 +10,10 @@
 #include "Private/StrandChannelAccessor.h"
 #include "Private/StrandGroupApplicationTester.h"
 #include "Private/StrandIdUtilities.h"
+#include "Private/StrandPoints.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Zantiv
@@ -48,40 +50,167 @@ struct ChannelReader
     float Get(int strand, int point) const { return active ? accessor.GetValue(strand, point) : 1.0f; }
 };
 
-} // namespace
-
-const Core::OperatorDefinition& Multiplier::GetDefinition()
+// The strands of the source read once: where their points lie, their root texture coordinates (for the maps) and
+// the ids that seed their random draws.
+struct SourceLayout
 {
-    using namespace Core;
-    static const OperatorDefinition definition(
-        "Multiplier", OperatorId,
-        {ParameterDefinition("randomSeed", ParameterType_Int, ParameterValue(1), ParameterKind_RandomSeed),
-         ParameterDefinition("strandGroup", ParameterType_Int, ParameterValue(0), ParameterKind_None),
-         ParameterDefinition("probability", ParameterType_Float, ParameterValue(1.0f), ParameterKind_Amount),
-         ParameterDefinition("copies", ParameterType_Int, ParameterValue(3), ParameterKind_None),
-         ParameterDefinition("copiesViewPercent", ParameterType_Int, ParameterValue(100), ParameterKind_None),
-         ParameterDefinition("spreadCurve", ParameterType_FloatArray, ParameterValue(), ParameterKind_None),
-         ParameterDefinition("spreadRoot", ParameterType_Float, ParameterValue(0.0f), ParameterKind_None),
-         ParameterDefinition("spreadTip", ParameterType_Float, ParameterValue(3.0f), ParameterKind_None),
-         ParameterDefinition("fluffCurve", ParameterType_FloatArray, ParameterValue(), ParameterKind_None),
-         ParameterDefinition("fluffRoot", ParameterType_Float, ParameterValue(0.0f), ParameterKind_None),
-         ParameterDefinition("fluffTip", ParameterType_Float, ParameterValue(3.0f), ParameterKind_None),
-         ParameterDefinition("shiftCurve", ParameterType_FloatArray, ParameterValue(), ParameterKind_None),
-         ParameterDefinition("shiftRoot", ParameterType_Float, ParameterValue(0.0f), ParameterKind_None),
-         ParameterDefinition("shiftTip", ParameterType_Float, ParameterValue(0.0f), ParameterKind_None),
-         ParameterDefinition("twist", ParameterType_Float, ParameterValue(0.0f), ParameterKind_None),
-         ParameterDefinition("twistCurve", ParameterType_FloatArray, ParameterValue(), ParameterKind_None),
-         ParameterDefinition("strandGroupPattern", ParameterType_String, ParameterValue(L""), ParameterKind_None),
-         ParameterDefinition("preserveStrandLengths", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
-         ParameterDefinition("preserveOriginalStrand", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
-         ParameterDefinition("resultStrandGroup", ParameterType_Int, ParameterValue(0), ParameterKind_None),
-         ParameterDefinition("groundGenStrands", ParameterType_Bool, ParameterValue(false), ParameterKind_None)});
-    return definition;
+    explicit SourceLayout(const IHair& source)
+        : strandCount(std::max(source.GetStrandCount(), 0))
+        , offsets(source)
+        , roots(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f))
+        , keys(std::size_t(strandCount), 0u)
+    {
+        if (source.GetTextureCoordinateChannelCount() > 0 && strandCount > 0)
+        {
+            hasRoots = source.GetTextureCoordinates(0, 0, strandCount, roots.data(), StrandDataType::PerStrand);
+        }
+        for (int i = 0; i < strandCount; ++i)
+        {
+            keys[std::size_t(i)] = GetStrandIdOrIndex(source, i);
+        }
+    }
+
+    int GetPointCount(int strand) const { return offsets.GetPointCount(strand); }
+    int GetFirstVertex(int strand) const { return offsets.GetFirstVertex(strand); }
+
+    int strandCount;
+    StrandOffsets offsets;
+    std::vector<Vector3> roots;
+    bool hasRoots = false;
+    std::vector<unsigned> keys;
+};
+
+// How many outputs each source strand becomes and where they start; chosen strands are multiplied, the others pass
+// through as one output.
+struct OutputPlan
+{
+    std::vector<int> outputCounts;
+    std::vector<std::uint8_t> passThrough;
+    std::vector<int> firstOutputs;
+    long long outputStrands = 0;
+    long long outputVertices = 0;
+    bool anyMultiplied = false;
+
+    int GetStrandCount() const { return int(outputStrands); }
+};
+
+// Repeats per-strand values once per output of their strand (source arrays of other sizes give no values).
+template <typename T>
+std::vector<T> RepeatPerOutput(const std::vector<T>& values, const OutputPlan& plan)
+{
+    std::vector<T> out;
+    out.reserve(std::size_t(std::max(plan.GetStrandCount(), 0)));
+    for (std::size_t si = 0; si < values.size() && si < plan.outputCounts.size(); ++si)
+    {
+        out.insert(out.end(), std::size_t(plan.outputCounts[si]), values[si]);
+    }
+    return out;
 }
 
-void Multiplier::Apply(const IHair& source, IHair& target, const IPolygonMeshSA* mesh)
+// Repeats each strand's slice of a per-vertex array once per output of the strand.
+template <typename T>
+void RepeatVerticesPerOutput(const std::vector<T>& values, const SourceLayout& layout, const OutputPlan& plan,
+                             std::vector<T>& out)
 {
-    // 1. Structure flags.
+    for (int i = 0; i < layout.strandCount; ++i)
+    {
+        const std::size_t si = std::size_t(i);
+        const int count = layout.GetPointCount(i);
+        const bool readable =
+            layout.offsets.IsReadable(i) && std::size_t(layout.GetFirstVertex(i) + count) <= values.size();
+        const auto begin = values.begin() + (readable ? layout.GetFirstVertex(i) : 0);
+        for (int k = 0; k < plan.outputCounts[si]; ++k)
+        {
+            if (readable)
+            {
+                out.insert(out.end(), begin, begin + count);
+            }
+            else
+            {
+                out.insert(out.end(), std::size_t(std::max(count, 0)), T());
+            }
+        }
+    }
+}
+
+// One Apply: the phases that rebuild the target from the source, in the order they write the target.
+class MultiplierPass
+{
+public:
+    MultiplierPass(Multiplier& settings, const IHair& sourceHair, IHair& targetHair,
+                   const IPolygonMeshSA* distributionMesh)
+        : multiplier(settings)
+        , source(sourceHair)
+        , target(targetHair)
+        , mesh(distributionMesh)
+        , layout(sourceHair)
+    {
+    }
+
+    // The target takes the source's kinds of arrays.
+    void CopyStructureFlags();
+    // Prepares or releases the contexts of the five maps.
+    void PrepareMaps();
+    void ResetMaps();
+    // Decides which strands are multiplied and into how many outputs.
+    void ChooseStrands();
+    // Sizes the target for the outputs, with the source's channel layout.
+    void SizeTarget();
+    // Every output takes the per-strand arrays of its source strand (copies get new ids and the result group).
+    void CopyPerStrandArrays();
+    void CopyTextureCoordinates();
+    void CopyChannelValues();
+    // Writes the points and widths of every output: copies placed around their strand, the rest as they are.
+    void PlaceStrands();
+    // Moves the copies' roots back onto the distribution mesh when asked and some root moved.
+    void Reground();
+
+private:
+    // The channels scaling the copies' offsets.
+    struct OffsetReaders
+    {
+        ChannelReader spread;
+        ChannelReader fluff;
+        ChannelReader shift;
+    };
+    // The map factors of one strand's offsets.
+    struct StrandFactors
+    {
+        float spread;
+        float fluff;
+        float shift;
+    };
+    // The random draws of one copy: its side offsets and the direction of its twist.
+    struct CopyDraws
+    {
+        float r1;
+        float r2;
+        bool turnBack;
+    };
+
+    std::array<StrandMapMultiplier*, 5> Maps() const
+    {
+        return {&multiplier.probabilityMultiplier, &multiplier.copiesMultiplier, &multiplier.spreadMultiplier,
+                &multiplier.fluffMultiplier, &multiplier.shiftMultiplier};
+    }
+    // Places one copy of strand i (its points given) around the strand's frames, twisted and offset sideways, and
+    // brought back to the strand's segment lengths when asked; true when the copy's root moved.
+    bool PlaceCopy(int i, Span<const Vector3> points, const PolylineFrames& frames, const OffsetReaders& readers,
+                   const StrandFactors& factors, const CopyDraws& draws, std::vector<Vector3>& placed) const;
+
+    Multiplier& multiplier;
+    const IHair& source;
+    IHair& target;
+    const IPolygonMeshSA* mesh;
+    const SourceLayout layout;
+    OutputPlan plan;
+    int channelCounts[2] = {0, 0};
+    std::vector<StrandTopology> outTopologies;
+    bool rootsMoved = false;
+};
+
+void MultiplierPass::CopyStructureFlags()
+{
     target.SetUsesStrandTopology(source.UsesStrandTopology());
     target.SetHasStrandToObjectTransforms(source.HasStrandToObjectTransforms());
     target.SetHasSurfaceDependency(source.HasSurfaceDependency());
@@ -93,69 +222,54 @@ void Multiplier::Apply(const IHair& source, IHair& target, const IPolygonMeshSA*
         targetBase->SetUsesTopologyOrientation(sourceBase->UsesTopologyOrientation());
     }
     target.SetUsingPerStrandRotationAngles(source.IsUsingPerStrandRotationAngles());
+}
 
-    // 2. Preparation.
-    StrandMapMultiplier* maps[5] = {&probabilityMultiplier, &copiesMultiplier, &spreadMultiplier, &fluffMultiplier,
-                                    &shiftMultiplier};
-    for (StrandMapMultiplier* map : maps)
+void MultiplierPass::PrepareMaps()
+{
+    for (StrandMapMultiplier* map : Maps())
     {
         map->sampler.PrepareContext();
     }
+}
+
+void MultiplierPass::ResetMaps()
+{
+    for (StrandMapMultiplier* map : Maps())
+    {
+        map->sampler.Reset();
+    }
+}
+
+void MultiplierPass::ChooseStrands()
+{
     StrandGroupApplicationTester tester;
     tester.Set(&source);
-    tester.SetAllowedGroupSet(strandGroupPattern.c_str());
-
-    // 3. Source layout.
-    const int s = source.GetStrandCount();
-    const std::size_t size = std::size_t(std::max(s, 0));
-    std::vector<int> pointCounts(size, 0);
-    std::vector<int> firstVertices(size, 0);
-    if (s > 0)
-    {
-        source.GetStrandPointCounts(0, s, pointCounts.data());
-        source.GetStrandFirstVertexIndices(0, s, firstVertices.data());
-    }
-    const int textureChannels = source.GetTextureCoordinateChannelCount();
-    std::vector<Vector3> roots(size, Vector3(0.0f, 0.0f, 0.0f));
-    bool hasRoots = false;
-    if (textureChannels > 0 && s > 0)
-    {
-        hasRoots = source.GetTextureCoordinates(0, 0, s, roots.data(), StrandDataType::PerStrand);
-    }
-    std::vector<unsigned> keys(size, 0u);
-    for (int i = 0; i < s; ++i)
-    {
-        keys[std::size_t(i)] = GetStrandIdOrIndex(source, i);
-    }
-
-    // 4 and 5. Choosing and counting.
-    RandomEngine streamA(RandomSeed(3, OperatorId, 0, std::uint32_t(randomSeed)));
-    const ChannelReader probabilityReader(source, mesh, probabilityChannel);
-    const ChannelReader copiesReader(source, mesh, copiesChannel);
-    std::vector<int> outputCounts(size, 1);
-    std::vector<std::uint8_t> passThrough(size, 1);
-    std::vector<int> firstOutputs(size, 0);
-    long long outputStrands = 0;
-    long long outputVertices = 0;
-    bool anyMultiplied = false;
-    for (int i = 0; i < s; ++i)
+    tester.SetAllowedGroupSet(multiplier.strandGroupPattern.c_str());
+    RandomEngine streamA(RandomSeed(3, Multiplier::OperatorId, 0, std::uint32_t(multiplier.randomSeed)));
+    const ChannelReader probabilityReader(source, mesh, multiplier.probabilityChannel);
+    const ChannelReader copiesReader(source, mesh, multiplier.copiesChannel);
+    const std::size_t size = std::size_t(layout.strandCount);
+    plan.outputCounts.assign(size, 1);
+    plan.passThrough.assign(size, 1);
+    plan.firstOutputs.assign(size, 0);
+    for (int i = 0; i < layout.strandCount; ++i)
     {
         const std::size_t si = std::size_t(i);
         bool chosen = false;
         if (tester.IsOperatorApplicableToStrand(i))
         {
-            const float p =
-                probabilityReader.Get(i, 0) * probability * MapFactor(probabilityMultiplier, hasRoots, roots[si]);
-            streamA.Seek(keys[si]);
+            const float p = probabilityReader.Get(i, 0) * multiplier.probability *
+                            MapFactor(multiplier.probabilityMultiplier, layout.hasRoots, layout.roots[si]);
+            streamA.Seek(layout.keys[si]);
             chosen = streamA.Chance(p);
         }
         int c = 1;
         if (chosen)
         {
-            c = copies;
-            if (copiesMultiplier.sampler.HasMap() && hasRoots)
+            c = multiplier.copies;
+            if (multiplier.copiesMultiplier.sampler.HasMap() && layout.hasRoots)
             {
-                c = int(copiesMultiplier.sampler.Sample(roots[si], nullptr) * float(c));
+                c = int(multiplier.copiesMultiplier.sampler.Sample(layout.roots[si], nullptr) * float(c));
             }
             if (copiesReader.active)
             {
@@ -164,45 +278,36 @@ void Multiplier::Apply(const IHair& source, IHair& target, const IPolygonMeshSA*
             // A negative count would corrupt the running sums: it removes the strand like a count of 0.
             c = std::max(c, 0);
         }
-        outputCounts[si] = c;
-        passThrough[si] = chosen ? 0 : 1;
-        firstOutputs[si] = int(outputStrands);
-        outputStrands += c;
-        outputVertices += (long long)c * pointCounts[si];
-        anyMultiplied = anyMultiplied || c > 1;
+        plan.outputCounts[si] = c;
+        plan.passThrough[si] = chosen ? 0 : 1;
+        plan.firstOutputs[si] = int(plan.outputStrands);
+        plan.outputStrands += c;
+        plan.outputVertices += (long long)c * layout.GetPointCount(i);
+        plan.anyMultiplied = plan.anyMultiplied || c > 1;
     }
+}
 
-    // 6. Target sizes.
+void MultiplierPass::SizeTarget()
+{
     if (!source.UsesStrandTopology())
     {
         target.SetGlobalStrandPointCount(source.GetGlobalStrandPointCount());
     }
     target.SetUsesStrandIds(source.HasStrandIds());
-    target.SetHasStrandGroups(source.HasStrandGroups() || anyMultiplied);
-    int channelCounts[2] = {0, 0};
+    target.SetHasStrandGroups(source.HasStrandGroups() || plan.anyMultiplied);
     for (StrandDataType type : {StrandDataType::PerStrand, StrandDataType::PerVertex})
     {
         channelCounts[int(type)] = CopyChannelLayout(source, target, type);
     }
-    const int n = int(outputStrands);
-    target.SetStrandCount(n);
-    target.SetVertexCount(int(outputVertices));
+    target.SetStrandCount(plan.GetStrandCount());
+    target.SetVertexCount(int(plan.outputVertices));
+}
 
-    // 7. Source arrays.
-    const int sourceVertices = source.GetVertexCount();
-    std::vector<StrandDataType> textureTypes(std::size_t(textureChannels), StrandDataType::PerStrand);
-    std::vector<std::vector<Vector3>> sourceTextures(static_cast<std::size_t>(textureChannels));
-    for (int channel = 0; channel < textureChannels; ++channel)
-    {
-        textureTypes[std::size_t(channel)] = source.GetTextureCoordinateChannelDataType(channel);
-        const int count = textureTypes[std::size_t(channel)] == StrandDataType::PerStrand ? s : sourceVertices;
-        sourceTextures[std::size_t(channel)].assign(std::size_t(std::max(count, 0)), Vector3(0.0f, 0.0f, 0.0f));
-        if (count > 0)
-        {
-            source.GetTextureCoordinates(channel, 0, count, sourceTextures[std::size_t(channel)].data(),
-                                         textureTypes[std::size_t(channel)]);
-        }
-    }
+void MultiplierPass::CopyPerStrandArrays()
+{
+    const int s = layout.strandCount;
+    const int n = plan.GetStrandCount();
+    const std::size_t size = std::size_t(s);
     const bool hasSurface = source.HasSurfaceDependency();
     const bool hasGuides = source.HasGuideDependency();
     const bool hasTransforms = source.HasStrandToObjectTransforms();
@@ -238,118 +343,108 @@ void Multiplier::Apply(const IHair& source, IHair& target, const IPolygonMeshSA*
         }
     }
 
-    // 8. Per-output arrays.
-    const std::size_t outputSize = std::size_t(std::max(n, 0));
-    std::vector<StrandTopology> outTopologies;
-    outTopologies.reserve(outputSize);
-    std::vector<MeshSurfacePosition> outSurfaces;
-    std::vector<GuideDependency> outGuides;
-    std::vector<StrandTransform> outTransforms;
+    // Topologies follow one another; a strand hanging on another hangs on the first output of its parent, copies
+    // included; copies get ids of their own and the result group.
+    outTopologies.reserve(std::size_t(std::max(n, 0)));
     std::vector<unsigned> outIds;
     std::vector<int> outGroups;
-    std::vector<float> outAngles;
-    std::vector<std::vector<Vector3>> outTextures(static_cast<std::size_t>(textureChannels));
     int vertexOffset = 0;
     for (int i = 0; i < s; ++i)
     {
         const std::size_t si = std::size_t(i);
-        const int count = pointCounts[si];
-        for (int k = 0; k < outputCounts[si]; ++k)
+        const int count = layout.GetPointCount(i);
+        for (int k = 0; k < plan.outputCounts[si]; ++k)
         {
             outTopologies.push_back(StrandTopology{vertexOffset, count});
             vertexOffset += count;
-            if (hasSurface)
-            {
-                MeshSurfacePosition position = surfaces[si];
-                // A strand hanging on another hangs on the first output of its parent, copies included.
-                if (position.IsOnStrand())
-                {
-                    const int parent = position.faceIndex;
-                    position.faceIndex = parent >= 0 && parent < s ? firstOutputs[std::size_t(parent)] : -1;
-                }
-                outSurfaces.push_back(position);
-            }
-            if (hasGuides)
-            {
-                outGuides.push_back(guides[si]);
-            }
-            if (hasTransforms)
-            {
-                outTransforms.push_back(transforms[si]);
-            }
             if (hasIds)
             {
-                outIds.push_back(unsigned(HashIntPair(int(keys[si]), k)));
+                outIds.push_back(unsigned(HashIntPair(int(layout.keys[si]), k)));
             }
-            outGroups.push_back(k == 0 ? groups[si] : resultStrandGroup);
-            if (hasAngles)
-            {
-                outAngles.push_back(angles[si]);
-            }
-            for (int channel = 0; channel < textureChannels; ++channel)
-            {
-                const std::vector<Vector3>& values = sourceTextures[std::size_t(channel)];
-                std::vector<Vector3>& out = outTextures[std::size_t(channel)];
-                if (textureTypes[std::size_t(channel)] == StrandDataType::PerStrand)
-                {
-                    out.push_back(values[si]);
-                }
-                else
-                {
-                    out.insert(out.end(), values.begin() + firstVertices[si],
-                               values.begin() + firstVertices[si] + count);
-                }
-            }
+            outGroups.push_back(k == 0 ? groups[si] : multiplier.resultStrandGroup);
+        }
+    }
+    for (MeshSurfacePosition& position : surfaces)
+    {
+        if (position.IsOnStrand())
+        {
+            const int parent = position.faceIndex;
+            position.faceIndex = parent >= 0 && parent < s ? plan.firstOutputs[std::size_t(parent)] : -1;
         }
     }
 
-    // 9. Writing the arrays.
-    if (n > 0)
+    if (n <= 0)
     {
-        if (target.UsesStrandTopology())
-        {
-            target.SetStrandTopologies(0, n, outTopologies.data());
-        }
-        if (target.HasSurfaceDependency())
-        {
-            target.SetSurfaceDependencies(0, n, outSurfaces.data());
-        }
-        if (target.HasGuideDependency())
-        {
-            target.SetGuideDependencies(0, n, outGuides.data());
-        }
-        if (target.HasStrandToObjectTransforms())
-        {
-            target.SetStrandToObjectTransforms(0, n, outTransforms.data());
-        }
-        if (target.HasStrandIds())
-        {
-            target.SetStrandIds(0, n, outIds.data());
-        }
-        if (target.HasStrandGroups())
-        {
-            target.SetStrandGroups(0, n, outGroups.data());
-        }
-        if (hasAngles)
-        {
-            target.SetPerStrandRotationAngles(0, n, outAngles.data());
-        }
+        return;
     }
-    if (textureChannels > 0)
+    if (target.UsesStrandTopology())
     {
-        target.SetTextureCoordinateChannelCount(textureChannels);
-        for (int channel = 0; channel < textureChannels; ++channel)
-        {
-            const std::vector<Vector3>& values = outTextures[std::size_t(channel)];
-            target.SetTextureCoordinates(channel, 0, int(values.size()), values.data(),
-                                         textureTypes[std::size_t(channel)]);
-        }
+        target.SetStrandTopologies(0, n, outTopologies.data());
     }
-    // Channel values: every output takes its source strand's values.
+    if (target.HasSurfaceDependency())
+    {
+        target.SetSurfaceDependencies(0, n, RepeatPerOutput(surfaces, plan).data());
+    }
+    if (target.HasGuideDependency())
+    {
+        target.SetGuideDependencies(0, n, RepeatPerOutput(guides, plan).data());
+    }
+    if (target.HasStrandToObjectTransforms())
+    {
+        target.SetStrandToObjectTransforms(0, n, RepeatPerOutput(transforms, plan).data());
+    }
+    if (target.HasStrandIds())
+    {
+        target.SetStrandIds(0, n, outIds.data());
+    }
+    if (target.HasStrandGroups())
+    {
+        target.SetStrandGroups(0, n, outGroups.data());
+    }
+    if (hasAngles)
+    {
+        target.SetPerStrandRotationAngles(0, n, RepeatPerOutput(angles, plan).data());
+    }
+}
+
+void MultiplierPass::CopyTextureCoordinates()
+{
+    const int channelCount = source.GetTextureCoordinateChannelCount();
+    if (channelCount <= 0)
+    {
+        return;
+    }
+    target.SetTextureCoordinateChannelCount(channelCount);
+    std::vector<Vector3> values;
+    std::vector<Vector3> out;
+    for (int channel = 0; channel < channelCount; ++channel)
+    {
+        const StrandDataType type = source.GetTextureCoordinateChannelDataType(channel);
+        const int count = type == StrandDataType::PerStrand ? layout.strandCount : source.GetVertexCount();
+        values.assign(std::size_t(std::max(count, 0)), Vector3(0.0f, 0.0f, 0.0f));
+        if (count > 0)
+        {
+            source.GetTextureCoordinates(channel, 0, count, values.data(), type);
+        }
+        out.clear();
+        if (type == StrandDataType::PerStrand)
+        {
+            out = RepeatPerOutput(values, plan);
+        }
+        else
+        {
+            RepeatVerticesPerOutput(values, layout, plan, out);
+        }
+        target.SetTextureCoordinates(channel, 0, int(out.size()), out.data(), type);
+    }
+}
+
+void MultiplierPass::CopyChannelValues()
+{
     for (StrandDataType type : {StrandDataType::PerStrand, StrandDataType::PerVertex})
     {
         const bool perStrand = type == StrandDataType::PerStrand;
-        const int sourceCount = perStrand ? s : sourceVertices;
+        const int sourceCount = perStrand ? layout.strandCount : source.GetVertexCount();
         std::vector<float> values(std::size_t(std::max(sourceCount, 0)), 0.0f);
         std::vector<float> out;
         for (int channel = 0; channel < channelCounts[int(type)]; ++channel)
@@ -359,21 +454,13 @@ void Multiplier::Apply(const IHair& source, IHair& target, const IPolygonMeshSA*
                 source.GetStrandChannelData(type, channel, 0, sourceCount, values.data());
             }
             out.clear();
-            for (int i = 0; i < s; ++i)
+            if (perStrand)
             {
-                const std::size_t si = std::size_t(i);
-                for (int k = 0; k < outputCounts[si]; ++k)
-                {
-                    if (perStrand)
-                    {
-                        out.push_back(values[si]);
-                    }
-                    else
-                    {
-                        out.insert(out.end(), values.begin() + firstVertices[si],
-                                   values.begin() + firstVertices[si] + pointCounts[si]);
-                    }
-                }
+                out = RepeatPerOutput(values, plan);
+            }
+            else
+            {
+                RepeatVerticesPerOutput(values, layout, plan, out);
             }
             if (!out.empty())
             {
@@ -381,143 +468,199 @@ void Multiplier::Apply(const IHair& source, IHair& target, const IPolygonMeshSA*
             }
         }
     }
+}
 
-    // 10. Points.
-    const ChannelReader spreadReader(source, mesh, spreadChannel);
-    const ChannelReader fluffReader(source, mesh, fluffChannel);
-    const ChannelReader shiftReader(source, mesh, shiftChannel);
-    RandomEngine streamB(RandomSeed(3, OperatorId, 1, std::uint32_t(randomSeed)));
+void MultiplierPass::PlaceStrands()
+{
+    const OffsetReaders readers{ChannelReader(source, mesh, multiplier.spreadChannel),
+                                ChannelReader(source, mesh, multiplier.fluffChannel),
+                                ChannelReader(source, mesh, multiplier.shiftChannel)};
+    RandomEngine streamB(RandomSeed(3, Multiplier::OperatorId, 1, std::uint32_t(multiplier.randomSeed)));
     const bool copyWidths = source.HasWidths() && target.HasWidths();
-    std::vector<Vector3> points;
-    std::vector<Vector3> reference;
+    const StrandPoints sourcePoints(source, CoordinateSpace_Strand);
+    StrandPoints targetPoints(target, CoordinateSpace_Strand, StrandPoints::Writable);
+    std::vector<float> sourceWidths;
+    std::vector<float> targetWidths;
+    if (copyWidths)
+    {
+        sourceWidths.assign(std::size_t(std::max(source.GetVertexCount(), 0)), 0.0f);
+        targetWidths.assign(std::size_t(std::max(target.GetVertexCount(), 0)), 0.0f);
+        source.GetWidths(0, int(sourceWidths.size()), sourceWidths.data());
+    }
     std::vector<Vector3> placed;
-    std::vector<float> widths;
     PolylineFrames frames;
-    bool rootsMoved = false;
     int o = 0;
-    const float pi = 3.1415927f;
-    for (int i = 0; i < s; ++i)
+    for (int i = 0; i < layout.strandCount; ++i)
     {
         const std::size_t si = std::size_t(i);
-        const int count = pointCounts[si];
-        streamB.Seek(keys[si]);
-        points.resize(std::size_t(std::max(count, 0)));
-        if (count > 0)
+        const StrandSlice<const Vector3> points = sourcePoints[i];
+        const int count = points.size();
+        streamB.Seek(layout.keys[si]);
+        const Span<const Vector3> strand(points.data(), count);
+        frames.Set(strand);
+        const Vector3& root = layout.roots[si];
+        const StrandFactors factors{MapFactor(multiplier.spreadMultiplier, layout.hasRoots, root),
+                                    MapFactor(multiplier.fluffMultiplier, layout.hasRoots, root),
+                                    MapFactor(multiplier.shiftMultiplier, layout.hasRoots, root)};
+        const StrandSlice<const float> widths = layout.offsets.Slice<const float>(sourceWidths.data(), i);
+        for (int k = 0; k < plan.outputCounts[si]; ++k, ++o)
         {
-            source.GetStrandPoints(i, 0, count, points.data(), CoordinateSpace_Strand);
-        }
-        if (preserveStrandLengths)
-        {
-            reference = points;
-        }
-        frames.Set(MakeSpan(points));
-        if (copyWidths && count > 0)
-        {
-            widths.resize(std::size_t(count));
-            source.GetWidths(firstVertices[si], count, widths.data());
-        }
-        const float spreadFactor = MapFactor(spreadMultiplier, hasRoots, roots[si]);
-        const float fluffFactor = MapFactor(fluffMultiplier, hasRoots, roots[si]);
-        const float shiftFactor = MapFactor(shiftMultiplier, hasRoots, roots[si]);
-        for (int k = 0; k < outputCounts[si]; ++k)
-        {
-            const float r1 = streamB.NextSignedFloat() * 0.5f;
-            const float r2 = streamB.NextSignedFloat() * 0.5f;
-            const bool turnBack = streamB.NextBool();
-            placed = points;
-            const bool generated = !passThrough[si] && !(preserveOriginalStrand && k == 0) && count > 1;
-            if (generated)
+            CopyDraws draws;
+            draws.r1 = streamB.NextSignedFloat() * 0.5f;
+            draws.r2 = streamB.NextSignedFloat() * 0.5f;
+            draws.turnBack = streamB.NextBool();
+            placed.assign(points.begin(), points.end());
+            const bool generated = !plan.passThrough[si] && !(multiplier.preserveOriginalStrand && k == 0) && count > 1;
+            if (generated && PlaceCopy(i, strand, frames, readers, factors, draws, placed))
             {
-                float step = twist * pi / float(count - 1);
-                if (turnBack)
-                {
-                    step = -step;
-                }
-                for (int j = 0; j < count; ++j)
-                {
-                    const float t = float(j) / float(count - 1);
-                    const StrandTransform frame = frames.GetTransformAt(t);
-                    Vector3 x = frame.column(0);
-                    Vector3 y = frame.column(1);
-                    if (j > 0)
-                    {
-                        const float theta = step * float(j) * CurveValue(twistCurve, t);
-                        const float c = std::cos(theta);
-                        const float sn = std::sin(theta);
-                        const Vector3 turnedX = x * c + y * sn;
-                        y = x * -sn + y * c;
-                        x = turnedX;
-                    }
-                    float spread =
-                        ((1.0f - t) * spreadRoot + t * spreadTip) * spreadFactor * CurveValue(spreadCurve, t);
-                    float fluff = ((1.0f - t) * fluffRoot + t * fluffTip) * fluffFactor * CurveValue(fluffCurve, t);
-                    float shift = ((1.0f - t) * shiftRoot + t * shiftTip) * shiftFactor * CurveValue(shiftCurve, t);
-                    if (spreadReader.active)
-                    {
-                        spread *= spreadReader.Get(i, j);
-                    }
-                    if (fluffReader.active)
-                    {
-                        fluff *= fluffReader.Get(i, j);
-                    }
-                    if (shiftReader.active)
-                    {
-                        shift *= shiftReader.Get(i, j);
-                    }
-                    const float u = spread * r1 + shift;
-                    const float v = fluff * r2;
-                    placed[std::size_t(j)] = frame.column(3) + x * u + y * v;
-                    if (j == 0 && (u != 0.0f || v != 0.0f))
-                    {
-                        rootsMoved = true;
-                    }
-                }
-                if (preserveStrandLengths)
-                {
-                    CurveManipulator::ApplyToCurve(MakeSpan(reference), placed, false);
-                }
+                rootsMoved = true;
             }
-            if (count > 0)
+            const StrandSlice<Vector3> out = targetPoints.GetWritable(o);
+            if (count > 0 && out.size() == count)
             {
-                target.SetStrandPoints(o, 0, count, placed.data(), CoordinateSpace_Strand);
+                std::copy(placed.begin(), placed.end(), out.begin());
+                targetPoints.Store(o);
             }
-            if (copyWidths && count > 0)
+            const StrandSlice<float> outWidths = targetPoints.GetOffsets().Slice(targetWidths.data(), o);
+            if (copyWidths && count > 0 && outWidths.size() == widths.size())
             {
-                int first = -1;
-                if (target.GetStrandFirstVertexIndices(o, 1, &first) && first >= 0)
-                {
-                    target.SetWidths(first, count, widths.data());
-                }
+                std::copy(widths.begin(), widths.end(), outWidths.begin());
             }
-            ++o;
         }
     }
-
-    // 11. Reset the maps.
-    for (StrandMapMultiplier* map : maps)
+    if (copyWidths && !targetWidths.empty())
     {
-        map->sampler.Reset();
+        target.SetWidths(0, int(targetWidths.size()), targetWidths.data());
     }
+}
 
-    // 12. Re-grounding.
-    if (groundGenStrands && rootsMoved && targetBase != nullptr)
+bool MultiplierPass::PlaceCopy(int i, Span<const Vector3> points, const PolylineFrames& frames,
+                               const OffsetReaders& readers, const StrandFactors& factors, const CopyDraws& draws,
+                               std::vector<Vector3>& placed) const
+{
+    const Multiplier& m = multiplier;
+    const int count = points.size();
+    const float pi = 3.1415927f;
+    float step = m.twist * pi / float(count - 1);
+    if (draws.turnBack)
     {
-        InternalHairGrounder::Parameters parameters;
-        parameters.firstStrandIndex = 0;
-        parameters.moveRootsToSurface = true;
-        if (preserveOriginalStrand)
+        step = -step;
+    }
+    bool rootMoved = false;
+    for (int j = 0; j < count; ++j)
+    {
+        const float t = float(j) / float(count - 1);
+        const StrandTransform frame = frames.GetTransformAt(t);
+        Vector3 x = frame.column(0);
+        Vector3 y = frame.column(1);
+        if (j > 0)
         {
-            parameters.applyToRoot.assign(outputSize, true);
-            for (int i = 0; i < s; ++i)
+            const float theta = step * float(j) * CurveValue(m.twistCurve, t);
+            const float c = std::cos(theta);
+            const float sn = std::sin(theta);
+            const Vector3 turnedX = x * c + y * sn;
+            y = x * -sn + y * c;
+            x = turnedX;
+        }
+        float spread = ((1.0f - t) * m.spreadRoot + t * m.spreadTip) * factors.spread * CurveValue(m.spreadCurve, t);
+        float fluff = ((1.0f - t) * m.fluffRoot + t * m.fluffTip) * factors.fluff * CurveValue(m.fluffCurve, t);
+        float shift = ((1.0f - t) * m.shiftRoot + t * m.shiftTip) * factors.shift * CurveValue(m.shiftCurve, t);
+        if (readers.spread.active)
+        {
+            spread *= readers.spread.Get(i, j);
+        }
+        if (readers.fluff.active)
+        {
+            fluff *= readers.fluff.Get(i, j);
+        }
+        if (readers.shift.active)
+        {
+            shift *= readers.shift.Get(i, j);
+        }
+        const float u = spread * draws.r1 + shift;
+        const float v = fluff * draws.r2;
+        placed[std::size_t(j)] = frame.column(3) + x * u + y * v;
+        if (j == 0 && (u != 0.0f || v != 0.0f))
+        {
+            rootMoved = true;
+        }
+    }
+    if (m.preserveStrandLengths)
+    {
+        CurveManipulator::ApplyToCurve(points, placed, false);
+    }
+    return rootMoved;
+}
+
+void MultiplierPass::Reground()
+{
+    HairBaseSA* targetBase = dynamic_cast<HairBaseSA*>(&target);
+    if (!multiplier.groundGenStrands || !rootsMoved || targetBase == nullptr)
+    {
+        return;
+    }
+    InternalHairGrounder::Parameters parameters;
+    parameters.firstStrandIndex = 0;
+    parameters.moveRootsToSurface = true;
+    if (multiplier.preserveOriginalStrand)
+    {
+        // The original strand (the first output of each strand) stays where it is.
+        parameters.applyToRoot.assign(std::size_t(std::max(plan.GetStrandCount(), 0)), true);
+        for (int i = 0; i < layout.strandCount; ++i)
+        {
+            if (plan.outputCounts[std::size_t(i)] > 0)
             {
-                if (outputCounts[std::size_t(i)] > 0)
-                {
-                    parameters.applyToRoot[std::size_t(firstOutputs[std::size_t(i)])] = false;
-                }
+                parameters.applyToRoot[std::size_t(plan.firstOutputs[std::size_t(i)])] = false;
             }
         }
-        InternalHairGrounder::UpdateSurfaceDependencies(*targetBase, mesh, parameters);
     }
+    InternalHairGrounder::UpdateSurfaceDependencies(*targetBase, mesh, parameters);
+}
+
+} // namespace
+
+const Core::OperatorDefinition& Multiplier::GetDefinition()
+{
+    using namespace Core;
+    static const OperatorDefinition definition(
+        "Multiplier", OperatorId,
+        {ParameterDefinition("randomSeed", ParameterType_Int, ParameterValue(1), ParameterKind_RandomSeed),
+         ParameterDefinition("strandGroup", ParameterType_Int, ParameterValue(0), ParameterKind_None),
+         ParameterDefinition("probability", ParameterType_Float, ParameterValue(1.0f), ParameterKind_Amount),
+         ParameterDefinition("copies", ParameterType_Int, ParameterValue(3), ParameterKind_None),
+         ParameterDefinition("copiesViewPercent", ParameterType_Int, ParameterValue(100), ParameterKind_None),
+         ParameterDefinition("spreadCurve", ParameterType_FloatArray, ParameterValue(), ParameterKind_None),
+         ParameterDefinition("spreadRoot", ParameterType_Float, ParameterValue(0.0f), ParameterKind_None),
+         ParameterDefinition("spreadTip", ParameterType_Float, ParameterValue(3.0f), ParameterKind_None),
+         ParameterDefinition("fluffCurve", ParameterType_FloatArray, ParameterValue(), ParameterKind_None),
+         ParameterDefinition("fluffRoot", ParameterType_Float, ParameterValue(0.0f), ParameterKind_None),
+         ParameterDefinition("fluffTip", ParameterType_Float, ParameterValue(3.0f), ParameterKind_None),
+         ParameterDefinition("shiftCurve", ParameterType_FloatArray, ParameterValue(), ParameterKind_None),
+         ParameterDefinition("shiftRoot", ParameterType_Float, ParameterValue(0.0f), ParameterKind_None),
+         ParameterDefinition("shiftTip", ParameterType_Float, ParameterValue(0.0f), ParameterKind_None),
+         ParameterDefinition("twist", ParameterType_Float, ParameterValue(0.0f), ParameterKind_None),
+         ParameterDefinition("twistCurve", ParameterType_FloatArray, ParameterValue(), ParameterKind_None),
+         ParameterDefinition("strandGroupPattern", ParameterType_String, ParameterValue(L""), ParameterKind_None),
+         ParameterDefinition("preserveStrandLengths", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
+         ParameterDefinition("preserveOriginalStrand", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
+         ParameterDefinition("resultStrandGroup", ParameterType_Int, ParameterValue(0), ParameterKind_None),
+         ParameterDefinition("groundGenStrands", ParameterType_Bool, ParameterValue(false), ParameterKind_None)});
+    return definition;
+}
+
+void Multiplier::Apply(const IHair& source, IHair& target, const IPolygonMeshSA* mesh)
+{
+    MultiplierPass pass(*this, source, target, mesh);
+    pass.CopyStructureFlags();
+    pass.PrepareMaps();
+    pass.ChooseStrands();
+    pass.SizeTarget();
+    pass.CopyPerStrandArrays();
+    pass.CopyTextureCoordinates();
+    pass.CopyChannelValues();
+    pass.PlaceStrands();
+    pass.ResetMaps();
+    pass.Reground();
     target.InvalidateCaches();
 }
 
