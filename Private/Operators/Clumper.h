@@ -289,6 +289,11 @@ public:
 
 private:
     struct StrandScratch;
+    struct ApplyPass;
+
+    // The start of Apply: a new topology clears the sub-clumps and the context; then the roots' clump indices,
+    // the stem strands (false when they cannot be found) and, with a mesh, the stems' surface dependencies.
+    bool PrepareTargetContext(IHair& hair, TargetHairContext& context, const IPolygonMeshSA* mesh);
 
     // The common start of the creation methods: without a mesh, the Warning "Clumping requires a distribution mesh"
     // and -1; then PrepareForClumping (-1 when it fails); then the given strands' roots (all strands without a list)

@@ -287,175 +287,226 @@ void Clumper::ClumpStrandImpl(IHair& hair, const TargetHairContext&, int strand,
     hair.SetStrandPoints(strand, 0, count, points.data(), CoordinateSpace_Object);
 }
 
-void Clumper::Apply(IHair& hair, const IHair* guides, const StrandTransform* guidesTransform,
-                    TargetHairContext& context, const IPolygonMeshSA* mesh)
+// One Apply: the stems of every clump and sub-clump, the channels and maps that scale the clumping, then every
+// admitted strand drawn towards its stem.
+struct Clumper::ApplyPass
 {
-    if (rootSurfacePositions_.empty())
+    ApplyPass(Clumper& owner, IHair& targetHair, HairBaseSA& targetBase, TargetHairContext& hairContext,
+              const IPolygonMeshSA* distributionMesh)
+        : clumper(owner)
+        , hair(targetHair)
+        , hairBase(targetBase)
+        , context(hairContext)
+        , mesh(distributionMesh)
+        , strandCount(targetHair.GetStrandCount())
+        , stems(static_cast<std::size_t>(owner.GetClumpCount()))
+        , subStems(owner.subClumpSurfacePositions_.size())
+        , subInverses(owner.subClumpSurfacePositions_.size())
     {
-        return;
-    }
-    HairBaseSA* hairBase = AsHairBase(hair);
-    if (hairBase == nullptr)
-    {
-        ZANTIV_LOG_WARNING("Clump: the strands cannot be clumped because the hair is not a hair base object");
-        return;
-    }
-    const std::uint64_t hash = hair.ComputeTopologyHash();
-    if (hash != context.topologyHash_)
-    {
-        ClearSubClumps();
-        context.Clear();
-        context.topologyHash_ = hash;
-    }
-    ValidateTargetHairRootClumpIndices(hair, context, mesh);
-    if (!UpdateTargetHairStemIndices(hair, context, mesh))
-    {
-        return;
-    }
-    if (mesh != nullptr)
-    {
-        UpdateAllClumpStemSurfaceDependencies(hair, mesh);
     }
 
+    // The stem frames of every clump (empty when the clump has none): of its guide when the clumps take their
+    // guides' shapes, else of its stem strand; then the sub-clump stems of pattern clumps.
+    void BuildStems(const IHair* guides, const StrandTransform* guidesTransform);
+    // Binds the amount and twist channels and gives the maps the strands' texture coordinates.
+    void BindChannelsAndMaps();
+    // Adds the per-strand "ClumpIds" channel when asked.
+    void AddClumpIdChannel();
+    // Clumps every admitted strand, in parallel; false when a strand failed (reported).
+    bool ClumpStrands();
+    // Writes the clump ids channel and releases the maps.
+    void Finish();
+
+    // The frames of the guide of clump j, stem strand stemStrand, on the surface frame.
+    void BuildGuideStem(const IHair& guides, const StrandTransform* guidesTransform, int j, int stemStrand,
+                        const StrandTransform& surface);
+    // The stems of the sub-clumps of clump j's pattern and the inverse frames of their stem strands.
+    void BuildSubClumpStems(int j, float patternRotation);
+    // The settings one strand is clumped with: the defaults, the clump's own record, or a flyaway's.
+    struct StrandSettings
+    {
+        float amount;
+        float twist;
+        const IFunction<float, float>* amountCurve;
+        const IFunction<float, float>* twistCurve;
+    };
+    StrandSettings GetStrandSettings(int s, int clump, const RandomSeed& flyawaySeed, CurveDiagramData& amountOverride,
+                                     CurveDiagramData& twistOverride) const;
+    void ClumpOneStrand(int s, const RandomSeed& flyawaySeed, CurveDiagramData& amountOverride,
+                        CurveDiagramData& twistOverride, StrandScratch& scratch);
+
+    Clumper& clumper;
+    IHair& hair;
+    HairBaseSA& hairBase;
+    TargetHairContext& context;
+    const IPolygonMeshSA* mesh;
+    const int strandCount;
+
+    std::vector<std::vector<StrandTransform>> stems;
+    std::vector<std::vector<StrandTransform>> subStems;
+    std::vector<std::vector<StrandTransform>> subInverses;
+    std::vector<Vector3> guidePoints;
+    std::vector<StrandTransform> patternFrames;
+
+    StrandChannelAccessor amountAccessor;
+    StrandChannelAccessor twistAccessor;
+    bool hasAmountAccessor = false;
+    bool hasTwistAccessor = false;
+    std::vector<Vector3> coordinates;
+
+    float flyawayFraction = 0.05f;
+    float flyawayAmount = 0.1f;
+    float defaultAmount = 1.0f;
+    float defaultTwist = 0.0f;
+    int seed = 1;
+
+    bool addChannel = false;
+    int channel = -1;
+    std::vector<float> clumpIds;
+};
+
+void Clumper::ApplyPass::BuildStems(const IHair* guides, const StrandTransform* guidesTransform)
+{
     int method = 0;
     bool setGuideShapes = true;
     float patternRotation = 0.0f;
-    GetInt(Parameter_ClumpCreateMethod, method);
-    GetBool(Parameter_SetGuideClumpShapes, setGuideShapes);
-    GetFloat(Parameter_ClumpPatternRotation, patternRotation);
-    const Span<const std::int32_t> centreIds = GetIntArraySpan(Parameter_ClumpCenterGuideIds);
+    clumper.GetInt(Parameter_ClumpCreateMethod, method);
+    clumper.GetBool(Parameter_SetGuideClumpShapes, setGuideShapes);
+    clumper.GetFloat(Parameter_ClumpPatternRotation, patternRotation);
     const int triangleCount = mesh != nullptr ? mesh->GetTriangleCount() : 0;
     const bool guideShapes =
         setGuideShapes &&
         (method == int(CreateClumpMethod::Guides) || method == int(CreateClumpMethod::ExternalClumpStrands)) &&
         guides != nullptr && hair.HasGuideDependency();
-    const bool fixedUp = hairBase->UsesFixedFrameUpVectorFlag();
-
-    // Stems, one list per clump (empty when the clump has none), and the sub-clump stems of pattern clumps.
-    const int clumpCount = GetClumpCount();
-    std::vector<std::vector<StrandTransform>> stems(static_cast<std::size_t>(clumpCount));
-    std::vector<std::vector<StrandTransform>> subStems(subClumpSurfacePositions_.size());
-    std::vector<std::vector<StrandTransform>> subInverses(subClumpSurfacePositions_.size());
-    std::vector<Vector3> guidePoints;
-    std::vector<StrandTransform> patternFrames;
-    for (int j = 0; j < clumpCount; ++j)
+    for (int j = 0; j < int(stems.size()); ++j)
     {
         const int stemStrand =
             j < int(context.clumpStemStrandIndices_.size()) ? context.clumpStemStrandIndices_[std::size_t(j)] : -1;
-        const MeshSurfacePosition& position = clumpSurfacePositions_[std::size_t(j)];
-        std::vector<StrandTransform>& stem = stems[std::size_t(j)];
+        const MeshSurfacePosition& position = clumper.clumpSurfacePositions_[std::size_t(j)];
         if (stemStrand >= 0)
         {
             StrandTransform surface = StrandTransform::Identity();
             if (mesh != nullptr && position.faceIndex >= 0 && position.faceIndex < triangleCount &&
                 !position.IsOnStrand())
             {
-                surface = hairBase->GetSurfaceTransform(*mesh, position, 0.0f);
+                surface = hairBase.GetSurfaceTransform(*mesh, position, 0.0f);
             }
             if (guideShapes)
             {
-                if (j >= guides->GetStrandCount())
-                {
-                    ZANTIV_LOG_WARNING("Too many clumps, there are only {} guides", guides->GetStrandCount());
-                }
-                else
-                {
-                    int key = 0;
-                    if (centreIds.empty())
-                    {
-                        GuideDependency dependency{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}};
-                        hair.GetGuideDependencies(stemStrand, 1, &dependency);
-                        key = dependency.guideIndices[0];
-                    }
-                    else
-                    {
-                        key = j < centreIds.size() ? centreIds[j] : 0;
-                    }
-                    int guideIndex = key;
-                    if (guides->HasStrandIds())
-                    {
-                        const unsigned id = unsigned(key);
-                        if (!guides->GetStrandIndices(&id, 1, &guideIndex))
-                        {
-                            guideIndex = -1;
-                        }
-                    }
-                    int guidePointCount = 0;
-                    if (guideIndex >= 0 && guideIndex < guides->GetStrandCount() &&
-                        guides->GetStrandPointCounts(guideIndex, 1, &guidePointCount) && guidePointCount > 0)
-                    {
-                        guidePoints.resize(std::size_t(guidePointCount));
-                        guides->GetStrandPoints(guideIndex, 0, guidePointCount, guidePoints.data(),
-                                                CoordinateSpace_Object);
-                        StrandTransform toLocal;
-                        Geometry::InvertTransform(toLocal, surface, true);
-                        if (guidesTransform != nullptr)
-                        {
-                            toLocal = toLocal * *guidesTransform;
-                        }
-                        for (Vector3& point : guidePoints)
-                        {
-                            point = toLocal.transformPoint(point);
-                        }
-                        stem.resize(std::size_t(guidePointCount));
-                        ComputeStrandPointFrames(guidePoints.data(), guidePointCount, stem.data(),
-                                                 hairBase->GetStrandUpVector(stemStrand, mesh), fixedUp);
-                        for (StrandTransform& frame : stem)
-                        {
-                            frame = surface * frame;
-                        }
-                    }
-                }
+                BuildGuideStem(*guides, guidesTransform, j, stemStrand, surface);
             }
             else
             {
-                GetStrandVertexFrames(*hairBase, stemStrand, mesh, guidePoints, stem);
+                GetStrandVertexFrames(hairBase, stemStrand, mesh, guidePoints, stems[std::size_t(j)]);
             }
         }
+        BuildSubClumpStems(j, patternRotation);
+    }
+}
 
-        // Sub-clump stems of a pattern clump.
-        const int choice = j < int(clumpPatternChoices_.size()) ? clumpPatternChoices_[std::size_t(j)] : -1;
-        if (choice < 0 || choice >= clumpPatterns_.size() || clumpPatterns_[choice] == nullptr || stem.empty())
+void Clumper::ApplyPass::BuildGuideStem(const IHair& guides, const StrandTransform* guidesTransform, int j,
+                                        int stemStrand, const StrandTransform& surface)
+{
+    if (j >= guides.GetStrandCount())
+    {
+        ZANTIV_LOG_WARNING("Too many clumps, there are only {} guides", guides.GetStrandCount());
+        return;
+    }
+    const Span<const std::int32_t> centreIds = clumper.GetIntArraySpan(Parameter_ClumpCenterGuideIds);
+    int key = 0;
+    if (centreIds.empty())
+    {
+        GuideDependency dependency{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}};
+        hair.GetGuideDependencies(stemStrand, 1, &dependency);
+        key = dependency.guideIndices[0];
+    }
+    else
+    {
+        key = j < centreIds.size() ? centreIds[j] : 0;
+    }
+    int guideIndex = key;
+    if (guides.HasStrandIds())
+    {
+        const unsigned id = unsigned(key);
+        if (!guides.GetStrandIndices(&id, 1, &guideIndex))
         {
-            continue;
+            guideIndex = -1;
         }
-        const IHair& pattern = *clumpPatterns_[choice];
-        const HairBaseSA* patternBase = AsHairBase(pattern);
-        if (patternBase == nullptr)
+    }
+    int guidePointCount = 0;
+    if (guideIndex < 0 || guideIndex >= guides.GetStrandCount() ||
+        !guides.GetStrandPointCounts(guideIndex, 1, &guidePointCount) || guidePointCount <= 0)
+    {
+        return;
+    }
+    guidePoints.resize(std::size_t(guidePointCount));
+    guides.GetStrandPoints(guideIndex, 0, guidePointCount, guidePoints.data(), CoordinateSpace_Object);
+    StrandTransform toLocal;
+    Geometry::InvertTransform(toLocal, surface, true);
+    if (guidesTransform != nullptr)
+    {
+        toLocal = toLocal * *guidesTransform;
+    }
+    for (Vector3& point : guidePoints)
+    {
+        point = toLocal.transformPoint(point);
+    }
+    std::vector<StrandTransform>& stem = stems[std::size_t(j)];
+    stem.resize(std::size_t(guidePointCount));
+    ComputeStrandPointFrames(guidePoints.data(), guidePointCount, stem.data(),
+                             hairBase.GetStrandUpVector(stemStrand, mesh), hairBase.UsesFixedFrameUpVectorFlag());
+    for (StrandTransform& frame : stem)
+    {
+        frame = surface * frame;
+    }
+}
+
+void Clumper::ApplyPass::BuildSubClumpStems(int j, float patternRotation)
+{
+    const std::vector<StrandTransform>& stem = stems[std::size_t(j)];
+    const int choice = j < int(clumper.clumpPatternChoices_.size()) ? clumper.clumpPatternChoices_[std::size_t(j)] : -1;
+    if (choice < 0 || choice >= clumper.clumpPatterns_.size() || clumper.clumpPatterns_[choice] == nullptr ||
+        stem.empty())
+    {
+        return;
+    }
+    const IHair& pattern = *clumper.clumpPatterns_[choice];
+    const HairBaseSA* patternBase = AsHairBase(pattern);
+    if (patternBase == nullptr)
+    {
+        return;
+    }
+    const Geometry::Box<2, float> footprint = j < int(clumper.clumpRootExtents_.size())
+                                                  ? clumper.clumpRootExtents_[std::size_t(j)]
+                                                  : Geometry::Box<2, float>::makeEmpty();
+    const StrandTransform layout = GetPatternTransform(pattern.GetBoundingBox(), footprint, patternRotation);
+    const int first = clumper.GetFirstSubClump(j);
+    for (int i = 0; i < pattern.GetStrandCount(); ++i)
+    {
+        const int q = first + i;
+        if (q >= int(context.subClumpStemStrandIndices_.size()) || q >= int(subStems.size()) ||
+            (j < int(clumper.subClumpOffsets_.size()) && q >= clumper.subClumpOffsets_[std::size_t(j)]))
         {
-            continue;
+            break;
         }
-        const Geometry::Box<2, float> footprint = j < int(clumpRootExtents_.size())
-                                                      ? clumpRootExtents_[std::size_t(j)]
-                                                      : Geometry::Box<2, float>::makeEmpty();
-        const StrandTransform layout = GetPatternTransform(pattern.GetBoundingBox(), footprint, patternRotation);
-        const int first = GetFirstSubClump(j);
-        for (int i = 0; i < pattern.GetStrandCount(); ++i)
+        GetStrandVertexFrames(*patternBase, i, mesh, guidePoints, patternFrames);
+        BuildSubClumpStem(MakeSpan(stem), MakeSpan(patternFrames), layout, subStems[std::size_t(q)]);
+        const int subStemStrand = context.subClumpStemStrandIndices_[std::size_t(q)];
+        if (subStemStrand >= 0)
         {
-            const int q = first + i;
-            if (q >= int(context.subClumpStemStrandIndices_.size()) || q >= int(subStems.size()) ||
-                (j < int(subClumpOffsets_.size()) && q >= subClumpOffsets_[std::size_t(j)]))
+            GetStrandVertexFrames(hairBase, subStemStrand, mesh, guidePoints, subInverses[std::size_t(q)]);
+            for (StrandTransform& frame : subInverses[std::size_t(q)])
             {
-                break;
-            }
-            GetStrandVertexFrames(*patternBase, i, mesh, guidePoints, patternFrames);
-            BuildSubClumpStem(MakeSpan(stem), MakeSpan(patternFrames), layout, subStems[std::size_t(q)]);
-            const int subStemStrand = context.subClumpStemStrandIndices_[std::size_t(q)];
-            if (subStemStrand >= 0)
-            {
-                GetStrandVertexFrames(*hairBase, subStemStrand, mesh, guidePoints, subInverses[std::size_t(q)]);
-                for (StrandTransform& frame : subInverses[std::size_t(q)])
-                {
-                    StrandTransform inverse;
-                    Geometry::InvertTransform(inverse, frame, true);
-                    frame = inverse;
-                }
+                StrandTransform inverse;
+                Geometry::InvertTransform(inverse, frame, true);
+                frame = inverse;
             }
         }
     }
+}
 
-    BuildCircularizers(hair, context, subInverses);
-
+void Clumper::ApplyPass::BindChannelsAndMaps()
+{
     const auto bind = [&](StrandChannelAccessor& accessor, const StrandChannelSelector& selector, const char* name)
     {
         if (selector.type == StrandChannelSelector::Type_None)
@@ -470,154 +521,208 @@ void Clumper::Apply(IHair& hair, const IHair* guides, const StrandTransform* gui
         }
         return accessor.Initialize(hair, mesh, selector);
     };
-    StrandChannelAccessor amountAccessor;
-    StrandChannelAccessor twistAccessor;
-    const bool hasAmountAccessor = bind(amountAccessor, amountChannel_, "amount");
-    const bool hasTwistAccessor = bind(twistAccessor, twistChannel_, "twist");
+    hasAmountAccessor = bind(amountAccessor, clumper.amountChannel_, "amount");
+    hasTwistAccessor = bind(twistAccessor, clumper.twistChannel_, "twist");
 
-    const int strandCount = hair.GetStrandCount();
-    std::vector<Vector3> coordinates(std::size_t(std::max(strandCount, 0)), Vector3(0.0f, 0.0f, 0.0f));
+    coordinates.assign(std::size_t(std::max(strandCount, 0)), Vector3(0.0f, 0.0f, 0.0f));
     if (hair.GetTextureCoordinateChannelCount() > 0 && strandCount > 0)
     {
         hair.GetTextureCoordinates(0, 0, strandCount, coordinates.data(), IHair::StrandDataType::PerStrand);
     }
     const Span<const Vector3> coordinateView(coordinates.data(), int(coordinates.size()));
-    amountMap_.SetStrandCoordinates(coordinateView);
-    twistMap_.SetStrandCoordinates(coordinateView);
+    clumper.amountMap_.SetStrandCoordinates(coordinateView);
+    clumper.twistMap_.SetStrandCoordinates(coordinateView);
+}
 
-    float flyawayFraction = 0.05f;
-    float flyawayAmount = 0.1f;
-    GetFloat(Parameter_FlyawayFraction, flyawayFraction);
-    GetFloat(Parameter_FlyawayAmount, flyawayAmount);
+void Clumper::ApplyPass::AddClumpIdChannel()
+{
+    clumper.GetBool(Parameter_AddClumpIndexChannel, addChannel);
+    if (!addChannel)
+    {
+        return;
+    }
+    channel = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
+    hair.SetStrandChannelCount(IHair::StrandDataType::PerStrand, channel + 1);
+    const StrandChannelName name = StrandChannelName::FromText(u"ClumpIds");
+    hair.SetStrandChannelNames(IHair::StrandDataType::PerStrand, channel, 1, &name);
+    clumpIds.assign(std::size_t(strandCount), 0.0f);
+}
+
+bool Clumper::ApplyPass::ClumpStrands()
+{
+    clumper.GetFloat(Parameter_FlyawayFraction, flyawayFraction);
+    clumper.GetFloat(Parameter_FlyawayAmount, flyawayAmount);
+    clumper.GetInt(Parameter_RandomSeed, seed);
+    clumper.GetFloat(Parameter_Amount, defaultAmount);
+    clumper.GetFloat(Parameter_Twist, defaultTwist);
+    const RandomSeed flyawaySeed(3, OperatorId, 1, std::uint32_t(seed));
+    PrepareVerticesForWriting(hair);
+    return ParallelFor(0, strandCount,
+                       [&](int firstStrand, int lastStrand)
+                       {
+                           CurveDiagramData amountOverride;
+                           CurveDiagramData twistOverride;
+                           StrandScratch scratch;
+                           for (int s = firstStrand; s < lastStrand; ++s)
+                           {
+                               ClumpOneStrand(s, flyawaySeed, amountOverride, twistOverride, scratch);
+                           }
+                       });
+}
+
+Clumper::ApplyPass::StrandSettings Clumper::ApplyPass::GetStrandSettings(int s, int clump,
+                                                                         const RandomSeed& flyawaySeed,
+                                                                         CurveDiagramData& amountOverride,
+                                                                         CurveDiagramData& twistOverride) const
+{
+    StrandSettings settings{defaultAmount, defaultTwist, clumper.amountCurve_, clumper.twistCurve_};
+    if (const PerClumpData* record = clumper.FindPerClumpData(clump))
+    {
+        settings.amount = record->amount;
+        settings.twist = record->twist;
+        if (!record->amountCurveKnots.empty())
+        {
+            amountOverride.SetKnots(record->amountCurveKnots, false);
+            amountOverride.UpdateKnotPositions();
+            settings.amountCurve = &amountOverride;
+        }
+        if (!record->twistCurveKnots.empty())
+        {
+            twistOverride.SetKnots(record->twistCurveKnots, false);
+            twistOverride.UpdateKnotPositions();
+            settings.twistCurve = &twistOverride;
+        }
+    }
+    const float r = flyawaySeed.GetFloatAt(GetStrandRandomKey(hair, s));
+    if (flyawayFraction > r)
+    {
+        settings.amount = flyawayAmount;
+        settings.twist = 0.0f;
+    }
+    return settings;
+}
+
+void Clumper::ApplyPass::ClumpOneStrand(int s, const RandomSeed& flyawaySeed, CurveDiagramData& amountOverride,
+                                        CurveDiagramData& twistOverride, StrandScratch& scratch)
+{
+    const std::pair<int, int> entry = context.targetHairClumpIndices_[std::size_t(s)];
+    const int k = entry.first;
+    const int m = entry.second;
+    if (k < 0 || !clumper.tester_.IsOperatorApplicableToStrand(s))
+    {
+        return;
+    }
+    const StrandSettings settings = GetStrandSettings(s, k, flyawaySeed, amountOverride, twistOverride);
+    if (k >= int(stems.size()))
+    {
+        return;
+    }
+    const std::vector<StrandTransform>& clumpStem = stems[std::size_t(k)];
+    const std::vector<StrandTransform>* closest = &clumpStem;
+    const std::vector<StrandTransform>* inverse = nullptr;
+    const Circularizer* circularizer = nullptr;
+    if (m >= 0)
+    {
+        const int b = clumper.GetFirstSubClump(k) + m;
+        if (b < 0 || b >= int(subStems.size()))
+        {
+            return;
+        }
+        closest = &subStems[std::size_t(b)];
+        inverse = &subInverses[std::size_t(b)];
+        if (inverse->empty())
+        {
+            // No stem strand was found for the sub-clump: the strand follows the clump stem.
+            closest = &clumpStem;
+            inverse = nullptr;
+        }
+        else if (b < int(clumper.circularizers_.size()))
+        {
+            circularizer = &clumper.circularizers_[std::size_t(b)];
+        }
+    }
+    if (closest->empty())
+    {
+        return;
+    }
+    clumper.ClumpStrandImpl(hair, context, s, MakeSpan(clumpStem), MakeSpan(*closest),
+                            inverse != nullptr ? MakeSpan(*inverse) : Span<const StrandTransform>(), circularizer,
+                            settings.amount, hasAmountAccessor ? &amountAccessor : nullptr, settings.amountCurve,
+                            settings.twist, hasTwistAccessor ? &twistAccessor : nullptr, settings.twistCurve, scratch);
+    if (addChannel)
+    {
+        clumpIds[std::size_t(s)] = float(k);
+    }
+}
+
+void Clumper::ApplyPass::Finish()
+{
+    if (addChannel)
+    {
+        hair.SetStrandChannelData(IHair::StrandDataType::PerStrand, channel, 0, strandCount, clumpIds.data());
+    }
+    clumper.amountMap_.Reset();
+    clumper.twistMap_.Reset();
+}
+
+bool Clumper::PrepareTargetContext(IHair& hair, TargetHairContext& context, const IPolygonMeshSA* mesh)
+{
+    const std::uint64_t hash = hair.ComputeTopologyHash();
+    if (hash != context.topologyHash_)
+    {
+        ClearSubClumps();
+        context.Clear();
+        context.topologyHash_ = hash;
+    }
+    ValidateTargetHairRootClumpIndices(hair, context, mesh);
+    if (!UpdateTargetHairStemIndices(hair, context, mesh))
+    {
+        return false;
+    }
+    if (mesh != nullptr)
+    {
+        UpdateAllClumpStemSurfaceDependencies(hair, mesh);
+    }
+    return true;
+}
+
+void Clumper::Apply(IHair& hair, const IHair* guides, const StrandTransform* guidesTransform,
+                    TargetHairContext& context, const IPolygonMeshSA* mesh)
+{
+    if (rootSurfacePositions_.empty())
+    {
+        return;
+    }
+    HairBaseSA* hairBase = AsHairBase(hair);
+    if (hairBase == nullptr)
+    {
+        ZANTIV_LOG_WARNING("Clump: the strands cannot be clumped because the hair is not a hair base object");
+        return;
+    }
+    if (!PrepareTargetContext(hair, context, mesh))
+    {
+        return;
+    }
+    ApplyPass pass(*this, hair, *hairBase, context, mesh);
+    pass.BuildStems(guides, guidesTransform);
+    BuildCircularizers(hair, context, pass.subInverses);
+    pass.BindChannelsAndMaps();
 
     tester_.Set(&hair);
     hair.SetCoordinateSpace(CoordinateSpace_Object);
     const wchar_t* pattern = nullptr;
     GetString(Parameter_StrandGroupPattern, pattern);
     tester_.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
-
-    if (!ZANTIV_CHECK_MSG(int(context.targetHairClumpIndices_.size()) == strandCount,
+    if (!ZANTIV_CHECK_MSG(int(context.targetHairClumpIndices_.size()) == pass.strandCount,
                           "int( targetHairContext.targetHairClumpIndices_.size() ) == strandCount"))
     {
         amountMap_.Reset();
         twistMap_.Reset();
         return;
     }
-
-    bool addChannel = false;
-    GetBool(Parameter_AddClumpIndexChannel, addChannel);
-    int channel = -1;
-    std::vector<float> clumpIds;
-    if (addChannel)
-    {
-        channel = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
-        hair.SetStrandChannelCount(IHair::StrandDataType::PerStrand, channel + 1);
-        const StrandChannelName name = StrandChannelName::FromText(u"ClumpIds");
-        hair.SetStrandChannelNames(IHair::StrandDataType::PerStrand, channel, 1, &name);
-        clumpIds.assign(std::size_t(strandCount), 0.0f);
-    }
-
-    int seed = 1;
-    GetInt(Parameter_RandomSeed, seed);
-    const RandomSeed flyawaySeed(3, OperatorId, 1, std::uint32_t(seed));
-    float defaultAmount = 1.0f;
-    float defaultTwist = 0.0f;
-    GetFloat(Parameter_Amount, defaultAmount);
-    GetFloat(Parameter_Twist, defaultTwist);
-
-    PrepareVerticesForWriting(hair);
-    ParallelFor(0, strandCount,
-                [&](int firstStrand, int lastStrand)
-                {
-                    CurveDiagramData amountOverride;
-                    CurveDiagramData twistOverride;
-                    StrandScratch scratch;
-                    for (int s = firstStrand; s < lastStrand; ++s)
-                    {
-                        const std::pair<int, int> entry = context.targetHairClumpIndices_[std::size_t(s)];
-                        const int k = entry.first;
-                        const int m = entry.second;
-                        if (k < 0 || !tester_.IsOperatorApplicableToStrand(s))
-                        {
-                            continue;
-                        }
-                        float amount = defaultAmount;
-                        float twist = defaultTwist;
-                        const IFunction<float, float>* amountCurve = amountCurve_;
-                        const IFunction<float, float>* twistCurve = twistCurve_;
-                        if (const PerClumpData* record = FindPerClumpData(k))
-                        {
-                            amount = record->amount;
-                            twist = record->twist;
-                            if (!record->amountCurveKnots.empty())
-                            {
-                                amountOverride.SetKnots(record->amountCurveKnots, false);
-                                amountOverride.UpdateKnotPositions();
-                                amountCurve = &amountOverride;
-                            }
-                            if (!record->twistCurveKnots.empty())
-                            {
-                                twistOverride.SetKnots(record->twistCurveKnots, false);
-                                twistOverride.UpdateKnotPositions();
-                                twistCurve = &twistOverride;
-                            }
-                        }
-                        const float r = flyawaySeed.GetFloatAt(GetStrandRandomKey(hair, s));
-                        if (flyawayFraction > r)
-                        {
-                            amount = flyawayAmount;
-                            twist = 0.0f;
-                        }
-                        if (k >= int(stems.size()))
-                        {
-                            continue;
-                        }
-                        const std::vector<StrandTransform>& clumpStem = stems[std::size_t(k)];
-                        const std::vector<StrandTransform>* closest = &clumpStem;
-                        const std::vector<StrandTransform>* inverse = nullptr;
-                        const Circularizer* circularizer = nullptr;
-                        if (m >= 0)
-                        {
-                            const int b = GetFirstSubClump(k) + m;
-                            if (b < 0 || b >= int(subStems.size()))
-                            {
-                                continue;
-                            }
-                            closest = &subStems[std::size_t(b)];
-                            inverse = &subInverses[std::size_t(b)];
-                            if (inverse->empty())
-                            {
-                                // No stem strand was found for the sub-clump: the strand follows the clump stem.
-                                closest = &clumpStem;
-                                inverse = nullptr;
-                            }
-                            else if (b < int(circularizers_.size()))
-                            {
-                                circularizer = &circularizers_[std::size_t(b)];
-                            }
-                        }
-                        if (closest->empty())
-                        {
-                            continue;
-                        }
-                        ClumpStrandImpl(hair, context, s, MakeSpan(clumpStem), MakeSpan(*closest),
-                                        inverse != nullptr ? MakeSpan(*inverse) : Span<const StrandTransform>(),
-                                        circularizer, amount, hasAmountAccessor ? &amountAccessor : nullptr,
-                                        amountCurve, twist, hasTwistAccessor ? &twistAccessor : nullptr, twistCurve,
-                                        scratch);
-                        if (addChannel)
-                        {
-                            clumpIds[std::size_t(s)] = float(k);
-                        }
-                    }
-                });
-
-    if (addChannel)
-    {
-        hair.SetStrandChannelData(IHair::StrandDataType::PerStrand, channel, 0, strandCount, clumpIds.data());
-    }
-    amountMap_.Reset();
-    twistMap_.Reset();
+    pass.AddClumpIdChannel();
+    pass.ClumpStrands();
+    pass.Finish();
 }
 
 } // namespace Hirsuvel
