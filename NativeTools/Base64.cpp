@@ -33,11 +33,9 @@ const DecodeTable& Decoding()
 }
 } // namespace
 
-std::string ToBase64(const void* data, std::uint32_t length)
+char* ToBase64(const void* data, std::uint32_t length, char* out)
 {
-    std::string result(4 * ((static_cast<std::size_t>(length) + 2) / 3), '\0');
     const auto* bytes = static_cast<const unsigned char*>(data);
-    char* out = &result[0];
     std::uint32_t i = 0;
     for (; i + 3 <= length; i += 3)
     {
@@ -65,7 +63,14 @@ std::string ToBase64(const void* data, std::uint32_t length)
         *out++ = '=';
         *out++ = '=';
     }
-    ZANTIV_CHECK(out == &result[0] + result.size());
+    return out;
+}
+
+std::string ToBase64(const void* data, std::uint32_t length)
+{
+    std::string result(Base64Length(length), '\0');
+    char* const end = ToBase64(data, length, &result[0]);
+    ZANTIV_CHECK(end == &result[0] + result.size());
     return result;
 }
 

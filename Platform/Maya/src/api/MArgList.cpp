@@ -1,6 +1,8 @@
 // Argument lists.
 #include <maya/MArgList.h>
 
+#include <utility>
+
 #include <cctype>
 #include <cstdlib>
 #include <iomanip>
@@ -368,28 +370,28 @@ MArgList& MArgList::addArg(bool value)
 {
     Item item = ItemOf(Item::kBool);
     item.boolean = value;
-    items_.push_back(item);
+    items_.push_back(std::move(item));
     return *this;
 }
 MArgList& MArgList::addArg(int value)
 {
     Item item = ItemOf(Item::kInt);
     item.integer = value;
-    items_.push_back(item);
+    items_.push_back(std::move(item));
     return *this;
 }
 MArgList& MArgList::addArg(double value)
 {
     Item item = ItemOf(Item::kDouble);
     item.number = value;
-    items_.push_back(item);
+    items_.push_back(std::move(item));
     return *this;
 }
 MArgList& MArgList::addArg(const MString& value)
 {
     Item item = ItemOf(Item::kString);
     item.text = value.asChar();
-    items_.push_back(item);
+    items_.push_back(std::move(item));
     return *this;
 }
 MArgList& MArgList::addArg(const MDistance& value)
@@ -408,7 +410,7 @@ MArgList& MArgList::addArg(const MVector& value)
 {
     Item item = ItemOf(Item::kVector);
     item.numbers = {value.x, value.y, value.z};
-    items_.push_back(item);
+    items_.push_back(std::move(item));
     return *this;
 }
 MArgList& MArgList::addArg(const MPoint& value)
@@ -429,21 +431,21 @@ MArgList& MArgList::addArg(const MStringArray& value)
     Item item = ItemOf(Item::kStringArray);
     for (const auto& s : value)
         item.strings.push_back(s.asChar());
-    items_.push_back(item);
+    items_.push_back(std::move(item));
     return *this;
 }
 MArgList& MArgList::addArg(const MIntArray& value)
 {
     Item item = ItemOf(Item::kIntArray);
     item.numbers.assign(value.begin(), value.end());
-    items_.push_back(item);
+    items_.push_back(std::move(item));
     return *this;
 }
 MArgList& MArgList::addArg(const MDoubleArray& value)
 {
     Item item = ItemOf(Item::kDoubleArray);
     item.numbers.assign(value.begin(), value.end());
-    items_.push_back(item);
+    items_.push_back(std::move(item));
     return *this;
 }
 
