@@ -1,0 +1,140 @@
+// The registration catalogue. Rows are listed in each group's registration order; a class that lands later adds
+// its row at its place (the numbers of every type are fixed: see GetNodeUnloadOrder and the type's TypeNumber).
+#include "Plugins/Autodesk/Maya/Hirsuvel/Catalogue.h"
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Registration.h"
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+namespace
+{
+template <class TData>
+TypeRow DataRow(MPxData::Type kind)
+{
+    return TypeRow{MString(TData::TypeName).asChar(), TData::TypeNumber,
+                   [kind](MFnPlugin& plugin) { RegisterData<TData>(plugin, kind); }, &DeregisterData<TData>};
+}
+
+template <class TNode>
+TypeRow NodeRow(MPxNode::Type kind = MPxNode::kDependNode, const char* classification = nullptr)
+{
+    return TypeRow{TNode::TypeName, TNode::TypeNumber,
+                   [kind, classification](MFnPlugin& plugin)
+                   {
+                       const MString text(classification != nullptr ? classification : "");
+                       RegisterNode<TNode>(plugin, kind, classification != nullptr ? &text : nullptr);
+                   },
+                   &DeregisterNode<TNode>};
+}
+} // namespace
+
+const std::vector<TypeRow>& GetDataTypeRows()
+{
+    // DynamicsData (36, kData), GuidesDeltaData (4), GuidesData (3) and HairData (1) come before
+    // RenderSettingsData; WeavePatternData (57, kData) and ZuvoPhysicsData (60, kData) after it.
+    static const std::vector<TypeRow> rows = {
+        DataRow<RenderSettingsData>(MPxData::kGeometryData),
+    };
+    return rows;
+}
+
+const std::vector<ShapeRow>& GetShapeRows()
+{
+    // HairShape (2, classified by the viewport mode), GuidesShape (23) and EditGuidesShape (5), in this order.
+    static const std::vector<ShapeRow> rows;
+    return rows;
+}
+
+const std::vector<TypeRow>& GetNodeRows()
+{
+    // BakedGuidesNode 33, BakedHairNode 34, BraidGuidesNode 51, ClumpNode 46, ContainerNode 68, CurlNode 15,
+    // GenerateStrandDataNode 45, DetailNode 18, DynamicsNode 32, FrizzNode 14, ZuvoPhysicsNode 42,
+    // ZuvoPhysicsLocatorNode 61, GroundStrandsNode 13, GuideClusterNode 19, GuidesFromMeshNode 6,
+    // GuidesFromCurvesNode 11, HairClusterNode 16, HairFromGuidesNode 7, HairFromMeshStripsNode 30, LengthNode 17,
+    // MeshFromStrandsNode 8, RenderSettingsNode 10, RotateNode 27, SurfaceCombNode 20, BrushManipulatorNode 12,
+    // SinkManipulatorNode 21, CurvesFromStrandsNode 22, PartingManipulatorNode 24, PartingThresholdManipulatorNode
+    // 25, GuidesFromGuideMeshNode 26, GravityNode 28, DirectionPlaneManip 29, MeshStripManipulatorNode 31,
+    // ClumpHairManipulatorNode 47, ClumpManipulatorNode 48, ShellsNode 35, SymmetryNode 37, PushAwayFromSurfaceNode
+    // 38, MultiplierNode 39, PropagationNode 40, GuidesFromHairNode 41, AnimationCacheNode 43,
+    // RotateStrandManipulatorNode 44, TransferNormalsNode 50, WeaverNode 55, WeavePatternNode 56,
+    // WeaverFaceManipulatorNode 58, WeaverEdgeManipulatorNode 59, ResolveCollisionsNode 52, NormalizeStrandsNode 53,
+    // AdoptExternalGuidesNode 54, SelectComponentManipulatorNode 62, OscillatorNode 63, ChangeWidthNode 64,
+    // ScatterNode 66, MergeNode 67, in this order; each joins with NodeRow<T>(kind, classification).
+    static const std::vector<TypeRow> rows;
+    return rows;
+}
+
+const std::vector<OptionalNodeRow>& GetOptionalNodeRows()
+{
+    // StrandChannelTextureNode (49, "texture/2d").
+    static const std::vector<OptionalNodeRow> rows;
+    return rows;
+}
+
+const std::vector<TranslatorRow>& GetTranslatorRows()
+{
+    // "Hirsuvel Alembic", "Hirsuvel Alembic Import", "Hirsuvel Zuvo".
+    static const std::vector<TranslatorRow> rows;
+    return rows;
+}
+
+const std::vector<std::string>& GetTranslatorUnloadOrder()
+{
+    static const std::vector<std::string> order = {"Hirsuvel Zuvo", "Hirsuvel Alembic", "Hirsuvel Alembic Import"};
+    return order;
+}
+
+const std::vector<ContextRow>& GetContextRows()
+{
+    // "hirsuvelBrushTool" to "HvHairSelectionTool", fifteen rows in the tools' order.
+    static const std::vector<ContextRow> rows;
+    return rows;
+}
+
+const std::vector<OverrideRow>& GetOverrideRows()
+{
+    // GuidesShapeGeometryOverride, HairAndGuidesShapeSubSceneOverride (only without legacy drawing),
+    // WeaverNodeDrawOverride, WeavePatternNodeDrawOverride, ZuvoPhysicsNodeDrawOverride.
+    static const std::vector<OverrideRow> rows;
+    return rows;
+}
+
+const std::vector<std::string>& GetOverrideUnloadOrder()
+{
+    static const std::vector<std::string> order = {"GuidesShapeGeometryOverride", "HairAndGuidesShapeSubSceneOverride",
+                                                   "WeavePatternNodeDrawOverride", "WeaverNodeDrawOverride",
+                                                   "ZuvoPhysicsNodeDrawOverride"};
+    return order;
+}
+
+const std::vector<ConverterRow>& GetConverterRows()
+{
+    // The guides shape's geometry override: "nonActiveCP", "activeCP" and "wireframeColorPerVertex".
+    static const std::vector<ConverterRow> rows;
+    return rows;
+}
+
+void RegisterCommands(MFnPlugin&)
+{
+    // The 23 commands, "HvExportHairForMaxwell" to "HvFillStrandChannel", each RegisterCommand<T>(plugin).
+}
+
+const std::vector<CommandGroup>& GetCommandGroups()
+{
+    // The hair command family comes first and the RenderMan export command last.
+    static const std::vector<CommandGroup> groups = {&RegisterCommands};
+    return groups;
+}
+
+const std::vector<unsigned>& GetNodeUnloadOrder()
+{
+    static const std::vector<unsigned> order = {
+        2,  23, 5,  33, 34, 51, 47, 48, 46, 68, 15, 45, 18, 32, 14, 42, 13, 6,  11, 16,
+        19, 7,  30, 17, 8,  10, 27, 20, 12, 21, 22, 24, 25, 26, 28, 29, 31, 49, 35, 37,
+        38, 39, 40, 41, 43, 50, 56, 55, 59, 58, 52, 53, 54, 62, 63, 64, 66, 67, 61, 44,
+    };
+    return order;
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

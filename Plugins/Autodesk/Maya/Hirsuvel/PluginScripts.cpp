@@ -1,0 +1,107 @@
+// The product's scripts and the plug-in's own MEL procedures.
+#include "Plugins/Autodesk/Maya/Hirsuvel/PluginScripts.h"
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/PluginState.h"
+#include "Plugins/Autodesk/Maya/MayaUtilities.h"
+#include "Plugins/Autodesk/Maya/MelText.h"
+
+#include "NativeTools/Assert.h"
+#include "NativeTools/PathTools.h"
+#include "NativeTools/StringTools.h"
+
+#include <maya/MGlobal.h>
+#include <maya/MHostMel.h>
+
+#include <sys/stat.h>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+namespace
+{
+bool IsFile(const std::string& path)
+{
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string ScriptPath(const std::wstring& relative)
+{
+    return ToNarrowString(CombinePath(GetPluginScriptsFolder(), relative));
+}
+
+/// The procedures the product's user interface would provide; in batch mode there is no interface to build.
+MStatus UserInterfaceProcedure(const MArgList&)
+{
+    return MS::kSuccess;
+}
+
+void ReplaceProcedure(const char* name)
+{
+    MHostDeregisterMelProcedure(name);
+    MHostRegisterMelProcedure(name, &UserInterfaceProcedure);
+}
+
+void QueueRenderCallbacks(const char* command)
+{
+    if (!MGlobal::executeCommandOnIdle(command, false))
+    {
+        const std::string condition = std::string("MGlobal::executeCommandOnIdle( \"") + command + "\" )";
+        ReportCheckFailure(ZANTIV_LOCATION, condition.c_str(), "");
+    }
+}
+} // namespace
+
+std::wstring GetPluginScriptsFolder()
+{
+    return CombinePath(PluginLoadPath.empty() ? std::wstring(L".") : PluginLoadPath, L"../scripts");
+}
+
+bool SourcePluginMelScript(const wchar_t* fileName)
+{
+    const std::string path = ScriptPath(fileName);
+    return IsFile(path) && MGlobal::sourceFile(MString(path.c_str()));
+}
+
+bool RunPluginPythonFunction(const char* moduleName, const char* functionName)
+{
+    const std::string path = ScriptPath(L"Hirsuvel/" + ToWideString(std::string_view(moduleName)) + L".py");
+    if (!IsFile(path))
+    {
+        return false;
+    }
+    const std::string code = "import importlib.util as _hv_util\n"
+                             "_hv_spec = _hv_util.spec_from_file_location(" +
+                             ToPythonStringLiteral(std::string("Hirsuvel.") + moduleName) + ", " +
+                             ToPythonStringLiteral(path) +
+                             ")\n"
+                             "_hv_module = _hv_util.module_from_spec(_hv_spec)\n"
+                             "_hv_spec.loader.exec_module(_hv_module)\n"
+                             "getattr(_hv_module, " +
+                             ToPythonStringLiteral(functionName) + ")()\n";
+    return static_cast<bool>(MGlobal::executePythonCommand(MString(code.c_str()), false, false));
+}
+
+void RegisterPluginProcedures()
+{
+    ReplaceProcedure("HvCreateUI");
+    ReplaceProcedure("HvDeleteUI");
+    ReplaceProcedure("HvInstallRenderCallbacks");
+}
+
+void DeregisterPluginProcedures()
+{
+    MHostDeregisterMelProcedure("HvCreateUI");
+    MHostDeregisterMelProcedure("HvDeleteUI");
+}
+
+void InstallRenderCallbacks()
+{
+    QueueRenderCallbacks("HvInstallRenderCallbacks( true )");
+}
+
+void UninstallRenderCallbacks()
+{
+    QueueRenderCallbacks("HvInstallRenderCallbacks( false )");
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

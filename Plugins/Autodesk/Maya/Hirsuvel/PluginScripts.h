@@ -1,0 +1,30 @@
+// What the load and unload run of the product's script layer, and the MEL procedures the plug-in provides itself.
+// Scripts come only from the plug-in's own scripts folder ("scripts" beside the folder the plug-in was loaded
+// from), by full path and only when present: never from a search path or the current folder.
+#pragma once
+
+#include <string>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+/// The plug-in's scripts folder: the "scripts" folder next to the plug-in's own folder.
+std::wstring GetPluginScriptsFolder();
+/// Sources the MEL file of the scripts folder when it exists; false when it does not or fails.
+bool SourcePluginMelScript(const wchar_t* fileName);
+/// Loads the Python module file "Hirsuvel/<moduleName>.py" of the scripts folder, when it exists, under the name
+/// "Hirsuvel.<moduleName>", and runs the module's function without arguments. False when the file is missing or
+/// the code fails.
+bool RunPluginPythonFunction(const char* moduleName, const char* functionName);
+
+/// Registers the MEL procedures "HvCreateUI", "HvDeleteUI" and "HvInstallRenderCallbacks" (an earlier
+/// registration of the same name is replaced). They do nothing in batch mode.
+void RegisterPluginProcedures();
+/// Removes "HvCreateUI" and "HvDeleteUI". "HvInstallRenderCallbacks" stays: the unload queues a call of it.
+void DeregisterPluginProcedures();
+
+/// Queue "HvInstallRenderCallbacks( true )" or "( false )" to run when Maya is idle; a refusal is reported.
+void InstallRenderCallbacks();
+void UninstallRenderCallbacks();
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

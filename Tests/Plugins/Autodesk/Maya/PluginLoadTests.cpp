@@ -1,0 +1,199 @@
+// The plug-in's load and unload in the host: what is registered and removed, a load that fails part-way, the
+// settings read at load and the RenderMan hook.
+#include "MayaPluginTestSupport.h"
+
+#include "Plugins/Autodesk/Maya/CommandRegistration.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/PluginState.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/ViewportModeChoice.h"
+
+#include "NativeTools/AssertManager.h"
+
+#include <maya/MFnPlugin.h>
+#include <maya/MFnPluginData.h>
+#include <maya/MHostRenderer.h>
+#include <maya/MPxData.h>
+
+#include <cfenv>
+
+namespace PluginLoadTests
+{
+using namespace Zantiv::Plugins::Autodesk::Maya;
+using namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel;
+using Zantiv::Testing::Mel;
+
+class PluginLoad : public Zantiv::Testing::PluginTest
+{
+};
+
+/// The name of the data of a type id, or "" when the id is not registered.
+std::string DataTypeName(const MTypeId& id)
+{
+    MStatus status;
+    MFnPluginData fn;
+    const MObject data = fn.create(id, &status);
+    if (!status || data.isNull())
+    {
+        return "";
+    }
+    return MFnPluginData(data).data()->name().asChar();
+}
+
+TEST_F(PluginLoad, RegistersRenderSettingsDataUnloadsEverythingAndReloads)
+{
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(GetMTypeId<RenderSettingsData>(), MTypeId(TypeIdBlock, 9));
+    EXPECT_EQ(&GetMTypeId<RenderSettingsData>(), &GetMTypeId<RenderSettingsData>()) << "one object for every call";
+    EXPECT_EQ(DataTypeName(MTypeId(TypeIdBlock, 9)), "RenderSettingsData");
+    EXPECT_TRUE(MHostCommandExists("HvCreateUI"));
+    EXPECT_TRUE(Shown(0, "Hirsuvel: Hirsuvel 1.0.0 initialized"));
+
+    ASSERT_TRUE(Unload());
+    EXPECT_EQ(DataTypeName(MTypeId(TypeIdBlock, 9)), "");
+    EXPECT_FALSE(MHostCommandExists("HvCreateUI"));
+    EXPECT_TRUE(GetRegisteredCommandNames().empty());
+    EXPECT_TRUE(Shown(0, "Hirsuvel 1.0.0 uninitialized"));
+    EXPECT_EQ(MHostProcessIdleEvents(), 2) << "the render callbacks' removal and the brush context's deletion";
+
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(DataTypeName(MTypeId(TypeIdBlock, 9)), "RenderSettingsData");
+    ASSERT_TRUE(Unload());
+}
+
+void* CreateNothing()
+{
+    return nullptr;
+}
+
+TEST_F(PluginLoad, ATakenDataTypeFailsTheLoadWithTheReportAndLeavesNothing)
+{
+    MObject holderObject = MHostCreatePlugin("Holder");
+    MFnPlugin holder(holderObject);
+    ASSERT_TRUE(holder.registerData("RenderSettingsData", MTypeId(0x1234, 1), &CreateNothing));
+    EXPECT_EQ(Load(), MS::kFailure);
+
+    const Zantiv::AssertFailure* failure = (*Zantiv::AssertManager::Instance())->GetLastFailure();
+    ASSERT_NE(failure, nullptr);
+    const std::string condition = failure->condition.get();
+    EXPECT_EQ(condition.rfind("plugin.registerData( TData::TypeName, GetMTypeId<TData>(), &TData::Create, type ): ", 0),
+              0u)
+        << condition;
+    EXPECT_TRUE(Shown(2, "Bad MStatus"));
+    EXPECT_EQ(DataTypeName(MTypeId(TypeIdBlock, 9)), "");
+    EXPECT_FALSE(MHostCommandExists("HvCreateUI"));
+    EXPECT_TRUE(GetRegisteredCommandNames().empty());
+    EXPECT_FALSE(FloatingPointExceptionsEnabledAtLoad);
+
+    ASSERT_TRUE(holder.deregisterData(MTypeId(0x1234, 1)));
+    EXPECT_TRUE(Load()) << "the load succeeds once the name is free";
+    EXPECT_TRUE(Unload());
+}
+
+TEST_F(PluginLoad, AFailedUnloadStepIsReportedAndTheUnloadGoesOn)
+{
+    ASSERT_TRUE(Load());
+    MFnPlugin plugin(plugin_);
+    ASSERT_TRUE(plugin.deregisterData(GetMTypeId<RenderSettingsData>())) << "removed behind the plug-in's back";
+    EXPECT_FALSE(Unload());
+    const Zantiv::AssertFailure* failure = (*Zantiv::AssertManager::Instance())->GetLastFailure();
+    ASSERT_NE(failure, nullptr);
+    EXPECT_NE(std::string(failure->condition.get()).find("plugin.deregisterData( GetMTypeId<TData>() )"),
+              std::string::npos);
+    EXPECT_FALSE(MHostCommandExists("HvCreateUI")) << "the steps after the failure ran";
+    EXPECT_TRUE(Shown(0, "Hirsuvel 1.0.0 uninitialized"));
+}
+
+TEST_F(PluginLoad, FloatingPointExceptionsFollowTheSetting)
+{
+    const struct
+    {
+        const char* value;
+        bool enabled;
+    } cases[] = {{"TRUE", true}, {"1", true}, {"yes", false}, {"on", false}};
+    for (const auto& c : cases)
+    {
+        WriteSettings({std::string("EnableFloatingPointExceptions=") + c.value});
+        ASSERT_TRUE(Load());
+        EXPECT_EQ(FloatingPointExceptionsEnabledAtLoad, c.enabled) << c.value;
+        EXPECT_EQ((fegetexcept() & FE_DIVBYZERO) != 0, c.enabled) << c.value;
+        ASSERT_TRUE(Unload());
+        EXPECT_EQ(fegetexcept() & FE_DIVBYZERO, 0) << "the unload masks the exception again";
+    }
+    EXPECT_TRUE(Shown(0, "Enabled floating point exceptions"));
+}
+
+TEST(ViewportModeChoice, SettingsValuesSelectTheMode)
+{
+    const struct
+    {
+        const char* value;
+        ViewportHairDisplayMode mode;
+    } cases[] = {{"GPU", ViewportHairDisplayMode::Gpu},
+                 {"gpu", ViewportHairDisplayMode::Gpu},
+                 {"Optimized", ViewportHairDisplayMode::Optimized},
+                 {"Optimised", ViewportHairDisplayMode::Legacy},
+                 {"", ViewportHairDisplayMode::Legacy},
+                 {"legacy", ViewportHairDisplayMode::Legacy}};
+    for (const auto& c : cases)
+    {
+        const std::string value = c.value;
+        EXPECT_EQ(ParseViewportHairDisplayMode(&value), c.mode) << c.value;
+    }
+    EXPECT_EQ(ParseViewportHairDisplayMode(nullptr), ViewportHairDisplayMode::Gpu) << "no setting";
+}
+
+TEST(ViewportModeChoice, OnlyOpenGlFourOrLaterKeepsTheChosenMode)
+{
+    const struct
+    {
+        bool present;
+        MHWRender::DrawAPI api;
+        unsigned version;
+        ViewportHairDisplayMode mode;
+    } cases[] = {{true, MHWRender::kOpenGLCoreProfile, 4, ViewportHairDisplayMode::Gpu},
+                 {true, MHWRender::kOpenGL, 4, ViewportHairDisplayMode::Gpu},
+                 {true, MHWRender::kOpenGLCoreProfile, 3, ViewportHairDisplayMode::Legacy},
+                 {true, MHWRender::kDirectX11, 11, ViewportHairDisplayMode::Legacy},
+                 {false, MHWRender::kNone, 0, ViewportHairDisplayMode::Gpu}};
+    for (const auto& c : cases)
+    {
+        MHostSetRenderer(c.present, c.api, c.version);
+        EXPECT_EQ(ApplyDrawApiTest(ViewportHairDisplayMode::Gpu), c.mode) << c.api << " " << c.version;
+    }
+    MHostSetRenderer(true);
+}
+
+TEST_F(PluginLoad, AnOldDrawApiMakesTheLoadChooseLegacyDrawing)
+{
+    WriteSettings({"ViewportHairDisplayMode=GPU"});
+    MHostSetRenderer(true, MHWRender::kOpenGLCoreProfile, 3);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(ActiveViewportHairDisplayMode, ViewportHairDisplayMode::Legacy);
+    EXPECT_TRUE(UseLegacyHairDrawing);
+    EXPECT_TRUE(Shown(0, "Using legacy viewport hair display mode."));
+    ASSERT_TRUE(Unload());
+    MHostSetRenderer(true);
+}
+
+TEST_F(PluginLoad, RenderManLoadedBeforeRunsTheHookAtOnce)
+{
+    ASSERT_TRUE(Mel(std::string("loadPlugin \"") + HV_RENDERMAN_STUB + "\""));
+    ASSERT_TRUE(Load());
+    EXPECT_TRUE(Shown(0, "Initialized RenderMan (v22) translator!"));
+    ASSERT_TRUE(Unload());
+}
+
+TEST_F(PluginLoad, RenderManLoadedAfterRunsTheHookThen)
+{
+    ASSERT_TRUE(Load());
+    EXPECT_FALSE(Shown(0, "Initialized RenderMan"));
+    ASSERT_TRUE(Mel(std::string("loadPlugin \"") + HV_RENDERMAN_STUB + "\""));
+    EXPECT_TRUE(Shown(0, "Initialized RenderMan (v22) translator!"));
+    ASSERT_TRUE(Unload());
+    messages.clear();
+    ASSERT_TRUE(Mel("unloadPlugin RenderMan_for_Maya"));
+    ASSERT_TRUE(Mel(std::string("loadPlugin \"") + HV_RENDERMAN_STUB + "\""));
+    EXPECT_FALSE(Shown(0, "Initialized RenderMan")) << "the unload removed the hook";
+}
+} // namespace PluginLoadTests
