@@ -197,6 +197,15 @@ void PolygonMesh::CheckOneSided() const
     }
 }
 
+void PolygonMesh::SetVertexVelocities(const PBD::Vector3* velocities, int count)
+{
+    if (count < 0 || static_cast<std::size_t>(count) != vertices_.size() || (velocities == nullptr && count > 0))
+    {
+        throw std::invalid_argument("Mesh vertex velocities: the count differs from the vertex count");
+    }
+    vertexVelocities_.assign(velocities, velocities + count);
+}
+
 void PolygonMesh::UpdateVertexVelocities(float dt)
 {
     if (!(dt > 0.0f))

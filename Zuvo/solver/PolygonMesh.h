@@ -72,6 +72,9 @@ public:
     /// a mesh that is not one-sided.
     void SetTriangles(int count, const std::int32_t* indices, bool fixNormals);
     void SetTriangles(int count, const std::uint32_t* indices, bool fixNormals);
+    /// Replaces the vertex velocities; the count must be the vertex count (std::invalid_argument otherwise, nothing
+    /// changed).
+    void SetVertexVelocities(const PBD::Vector3* velocities, int count);
     /// velocity = (vertex - previous) / dt, then previous = vertex. Nothing when dt is not above 0.
     void UpdateVertexVelocities(float dt);
     /// Recomputes the bounds (grown by margin) unless they are current.
