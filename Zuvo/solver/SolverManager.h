@@ -30,7 +30,7 @@ class OpenCLAdapter;
 class OpenCLKernel;
 
 /// No locks: one thread at a time per solver. Operations that end with an error log it at Error first and throw
-/// std::runtime_error with the Part's text; checks run before anything changes.
+/// std::runtime_error with the same text and a full stop; checks run before anything changes.
 class SolverManager : public Zuvo_SolverManager, public ISolverManager
 {
 public:
@@ -80,7 +80,7 @@ public:
     /// live constraint names one of the particles.
     void RemoveParticles(const void* handle);
     void RemoveConstraints(const void* handle);
-    /// Kernel forms: one work item per element (Part of the kernel contract: argument 0 the descriptions, for
+    /// Kernel forms: one work item per element (the kernel contract: argument 0 the descriptions, for
     /// selections argument 1 the flag bytes). An empty set runs no kernel. The mesh field is never written back.
     GlobalIdSet* SelectParticlesCL(const void* handle, OpenCLKernel* kernel, std::uint32_t mask);
     GlobalIdSet* SelectConstraintsCL(const void* handle, OpenCLKernel* kernel, std::uint32_t mask);
