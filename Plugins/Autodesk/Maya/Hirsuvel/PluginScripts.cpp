@@ -24,9 +24,11 @@ bool IsFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+/// The full path of a file of the scripts folder; empty when the plug-in's folder is unknown.
 std::string ScriptPath(const std::wstring& relative)
 {
-    return ToNarrowString(CombinePath(GetPluginScriptsFolder(), relative));
+    const std::wstring folder = GetPluginScriptsFolder();
+    return folder.empty() ? std::string() : ToNarrowString(CombinePath(folder, relative));
 }
 
 /// The procedures the product's user interface would provide; in batch mode there is no interface to build.
@@ -53,7 +55,7 @@ void QueueRenderCallbacks(const char* command)
 
 std::wstring GetPluginScriptsFolder()
 {
-    return CombinePath(PluginLoadPath.empty() ? std::wstring(L".") : PluginLoadPath, L"../scripts");
+    return IsRootedPath(PluginLoadPath) ? CombinePath(PluginLoadPath, L"../scripts") : std::wstring();
 }
 
 bool SourcePluginMelScript(const wchar_t* fileName)

@@ -8,7 +8,8 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-/// The plug-in's scripts folder: the "scripts" folder next to the plug-in's own folder.
+/// The plug-in's scripts folder: the "scripts" folder next to the plug-in's own folder. Empty when the plug-in's
+/// folder is not a full path (then no script is run).
 std::wstring GetPluginScriptsFolder();
 /// Sources the MEL file of the scripts folder when it exists; false when it does not or fails.
 bool SourcePluginMelScript(const wchar_t* fileName);

@@ -4,6 +4,7 @@
 
 #include "Plugins/Autodesk/Maya/CommandRegistration.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/PluginScripts.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginState.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/ViewportModeChoice.h"
@@ -16,6 +17,8 @@
 #include <maya/MPxData.h>
 
 #include <cfenv>
+#include <filesystem>
+#include <fstream>
 
 namespace PluginLoadTests
 {
@@ -102,6 +105,31 @@ TEST_F(PluginLoad, AFailedUnloadStepIsReportedAndTheUnloadGoesOn)
               std::string::npos);
     EXPECT_FALSE(MHostCommandExists("HvCreateUI")) << "the steps after the failure ran";
     EXPECT_TRUE(Shown(0, "Hirsuvel 1.0.0 uninitialized"));
+}
+
+TEST_F(PluginLoad, ScriptsComeOnlyFromTheScriptsFolderBesideAFullPluginPath)
+{
+    std::filesystem::create_directories(scratch_.Path() / "scripts");
+    std::ofstream(scratch_.File("scripts/HvUpdatePRManProcData.mel")) << "createNode transform -n \"sourced\";\n";
+    const std::wstring savedLoadPath = PluginLoadPath;
+    const std::filesystem::path savedFolder = std::filesystem::current_path();
+    std::filesystem::create_directories(scratch_.Path() / "plug-ins");
+    std::filesystem::current_path(scratch_.Path() / "plug-ins");
+
+    PluginLoadPath = L"plug-ins";
+    EXPECT_EQ(GetPluginScriptsFolder(), L"") << "a relative load path gives no scripts folder";
+    EXPECT_FALSE(SourcePluginMelScript(L"HvUpdatePRManProcData.mel"));
+    PluginLoadPath = L"";
+    EXPECT_FALSE(SourcePluginMelScript(L"HvUpdatePRManProcData.mel"));
+    EXPECT_FALSE(MGlobal::executeCommandStringResult("objExists sourced") == "1");
+
+    PluginLoadPath = (scratch_.Path() / "plug-ins").wstring();
+    EXPECT_FALSE(SourcePluginMelScript(L"Missing.mel"));
+    EXPECT_TRUE(SourcePluginMelScript(L"HvUpdatePRManProcData.mel"));
+    EXPECT_EQ(MGlobal::executeCommandStringResult("objExists sourced"), "1");
+
+    std::filesystem::current_path(savedFolder);
+    PluginLoadPath = savedLoadPath;
 }
 
 TEST_F(PluginLoad, FloatingPointExceptionsFollowTheSetting)
