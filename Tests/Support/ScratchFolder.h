@@ -18,8 +18,13 @@ class ScratchFolder
 public:
     /// Makes "<prefix>-XXXXXX" (a unique name) in the temporary folder; throws std::runtime_error when it cannot.
     explicit ScratchFolder(const std::string& prefix = "hirsuvel-test")
+        : ScratchFolder(std::filesystem::temp_directory_path(), prefix)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    }
+    /// Makes it in `parent` instead (a memory-backed folder for tests writing thousands of files); throws as above.
+    ScratchFolder(const std::filesystem::path& parent, const std::string& prefix)
+    {
+        std::string pattern = (parent / (prefix + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr)
         {
             throw std::runtime_error("cannot make a scratch folder from " + pattern);

@@ -1,8 +1,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "ArchiveDump.h"
 #include "SampleArchives.h"
 
@@ -108,9 +106,10 @@ TEST(AlembicDamagedFiles, EveryTruncationAndByteChangeFailsCleanly)
     const std::vector<std::uint8_t> bytes = ReadBytes(original);
     ASSERT_TRUE(ReadFailure(original).empty()) << ReadFailure(original);
     // Thousands of small files are written: in memory when the machine offers it.
-    const std::string path = std::filesystem::is_directory("/dev/shm")
-                                 ? "/dev/shm/alembic_tests_damaged_" + std::to_string(::getpid()) + ".abc"
-                                 : folder.File("damaged.abc");
+    const ScratchFolder memory(std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                         : std::filesystem::temp_directory_path(),
+                               "alembic-damaged");
+    const std::string path = memory.File("damaged.abc");
 
     for (std::size_t length = 0; length < bytes.size(); length += 7)
     {
@@ -134,7 +133,6 @@ TEST(AlembicDamagedFiles, EveryTruncationAndByteChangeFailsCleanly)
         }
     }
     EXPECT_GT(failures, bytes.size() / 4);
-    std::filesystem::remove(path);
 }
 
 TEST(AlembicDamagedFiles, ParentsFirstLayoutWithoutSharingReadsTheSame)
