@@ -13,11 +13,13 @@ void CollisionObject::Update(float, ISolverManager&) {}
 void CollisionObjectParticle::Update(float, ISolverManager& manager)
 {
     radius = manager.GetParticleRadius(id)[0];
+    position = PBD::ToVector3(manager.GetParticlePosition(id));
 }
 
 void CollisionObjectSphere::Update(float, ISolverManager& manager)
 {
     radius = manager.GetParticleRadius(id)[0];
+    position = PBD::ToVector3(manager.GetParticlePosition(id));
 }
 
 void CollisionObjectCollisionMesh::Update(float collisionTolerance, ISolverManager& manager)

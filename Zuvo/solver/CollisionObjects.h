@@ -46,19 +46,22 @@ struct CollisionObjectParticle : CollisionObject
 {
     using CollisionObject::CollisionObject;
     CollisionObjectType GetType() const override { return CollisionObjectType_Particle; }
-    /// radius = the x component of the particle's radius.
+    /// radius = the x component of the particle's radius; position = the particle's position.
     void Update(float collisionTolerance, ISolverManager& manager) override;
 
     float radius = 0.0f;
+    PBD::Vector3 position = PBD::Vector3::Zero();
 };
 
 struct CollisionObjectSphere : CollisionObject
 {
     using CollisionObject::CollisionObject;
     CollisionObjectType GetType() const override { return CollisionObjectType_Sphere; }
+    /// The same as a point particle's.
     void Update(float collisionTolerance, ISolverManager& manager) override;
 
     float radius = 0.0f;
+    PBD::Vector3 position = PBD::Vector3::Zero();
 };
 
 struct CollisionObjectPlane : CollisionObject

@@ -22,13 +22,20 @@ float RadiusOf(const CollisionObject& object)
                                                           : static_cast<const CollisionObjectParticle&>(object).radius;
 }
 
+// The centre cached by the object's update: the pair tests of a detection then read no solver state.
+const Vector3& CentreOf(const CollisionObject& object)
+{
+    return object.GetType() == CollisionObjectType_Sphere
+               ? static_cast<const CollisionObjectSphere&>(object).position
+               : static_cast<const CollisionObjectParticle&>(object).position;
+}
+
 // Particle A against a sphere-shaped B; coincident centres have no normal and give no contact this step.
 void CollideSpheres(CollisionDetection& detection, const CollisionObject& a, const CollisionObject& b, ContactType type,
                     std::vector<ContactData>& contacts)
 {
-    ISolverManager& manager = detection.GetSolverManager();
-    const Vector3 xa = ToVector3(manager.GetParticlePosition(a.id));
-    const Vector3 xb = ToVector3(manager.GetParticlePosition(b.id));
+    const Vector3& xa = CentreOf(a);
+    const Vector3& xb = CentreOf(b);
     const float ra = RadiusOf(a);
     const float rb = RadiusOf(b);
     const Vector3 d = xa - xb;

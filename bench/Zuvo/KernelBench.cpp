@@ -4,6 +4,8 @@
 #include "Zuvo/solver/MatrixDecompositions.h"
 #include "Zuvo/solver/PolygonMesh.h"
 
+#include "bench/Zuvo/BenchTerrain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,32 +18,7 @@ namespace KernelBench
 using namespace Zantiv::Zuvo;
 using PBD::Matrix3;
 using PBD::Vector3;
-
-// A wavy grid of about 2 * side^2 triangles in the x-z plane.
-std::shared_ptr<PolygonMesh> Terrain(int side)
-{
-    std::vector<Vector3> vertices;
-    for (int z = 0; z <= side; ++z)
-    {
-        for (int x = 0; x <= side; ++x)
-        {
-            vertices.emplace_back(float(x), 0.5f * std::sin(0.3f * x) * std::cos(0.2f * z), float(z));
-        }
-    }
-    std::vector<std::int32_t> triangles;
-    for (int z = 0; z < side; ++z)
-    {
-        for (int x = 0; x < side; ++x)
-        {
-            const int i = z * (side + 1) + x;
-            triangles.insert(triangles.end(), {i, i + side + 1, i + 1, i + 1, i + side + 1, i + side + 2});
-        }
-    }
-    auto mesh = PolygonMesh::Create();
-    mesh->SetVertices(vertices.data(), static_cast<int>(vertices.size()));
-    mesh->SetTriangles(static_cast<int>(triangles.size() / 3), triangles.data(), false);
-    return mesh;
-}
+using ZuvoBench::Terrain;
 
 void ContactVelocityPasses(benchmark::State& state)
 {
