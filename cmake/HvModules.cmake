@@ -10,6 +10,10 @@
 #   One Google Benchmark executable.
 #
 # Both skip a folder that has no sources yet.
+#
+# hv_append_sanitizer_preload(<env-list-var>)
+#   With HV_SANITIZE, appends to the list the environment that a program not built with the sanitizers (the Python
+#   interpreter, the batch runner's children) needs to load sanitized modules: their run-times preloaded.
 
 function(hv_glob_sources out)
     set(files)
@@ -45,4 +49,15 @@ function(hv_add_bench name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+function(hv_append_sanitizer_preload env)
+    if(NOT HV_SANITIZE)
+        return()
+    endif()
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+        OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libubsan.so
+        OUTPUT_VARIABLE ubsan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(${env} ${${env}} "LD_PRELOAD=${asan_runtime}:${ubsan_runtime}" "ASAN_OPTIONS=detect_leaks=0" PARENT_SCOPE)
 endfunction()
