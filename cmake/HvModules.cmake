@@ -1,12 +1,12 @@
-# Helpers that keep each module's CMakeLists.txt to a few lines.
+# Helpers that keep each module's CMakeLists.txt to a few lines, and the build's conventions for compile time.
 #
 # hv_glob_sources(<out-var> <dir>...)
 #   Collects the .cpp, .c and .h files directly inside each folder (not below it).
 #
-# hv_add_test(<name> SOURCES_DIRS <dir>... [LIBS <lib>...] [PROPERTIES <prop> <value>...])
+# hv_add_test(<name> SOURCES_DIRS <dir>... [LIBS <lib>...] [PROPERTIES <prop> <value>...] [NO_UNITY <file>...])
 #   One GoogleTest executable; its tests are discovered by CTest when they run.
 #
-# hv_add_bench(<name> SOURCES_DIRS <dir>... [LIBS <lib>...])
+# hv_add_bench(<name> SOURCES_DIRS <dir>... [LIBS <lib>...] [NO_UNITY <file>...])
 #   One Google Benchmark executable.
 #
 # Both skip a folder that has no sources yet.
@@ -14,6 +14,33 @@
 # hv_append_sanitizer_preload(<env-list-var>)
 #   With HV_SANITIZE, appends to the list the environment that a program not built with the sanitizers (the Python
 #   interpreter, the batch runner's children) needs to load sanitized modules: their run-times preloaded.
+#
+# Compile time (a cold build on two cores must stay short as the code grows):
+# - Test and benchmark executables are unity builds: their sources are compiled HV_UNITY_BATCH_SIZE at a time as
+#   one unit, so GoogleTest and the module headers are parsed once a batch. A new file joins a batch by itself.
+#   Keep test files unity-safe: put a file's helpers and tests in a namespace named after the file (an anonymous
+#   namespace is shared by the whole batch), #undef the macros a file defines, and keep using-directives inside
+#   that namespace. A file that cannot join a batch is named after NO_UNITY (file name, relative to one of the
+#   SOURCES_DIRS) and is compiled on its own. -DHV_UNITY_BUILD=OFF compiles every file on its own, e.g. while
+#   editing one test file often.
+# - All test executables share one precompiled header (GoogleTest, GoogleMock and the standard library), all
+#   benchmark executables another. -DHV_PRECOMPILE_HEADERS=OFF turns precompiled headers off.
+# - OpenVDB, pybind11 and Eigen stay out of headers that other modules include: include them in .cpp files.
+# - scripts/build-stats lists the slowest units of the last build.
+
+option(HV_UNITY_BUILD "Compile the sources of test and benchmark executables in batches" ON)
+set(HV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources compiled together in one unity batch")
+option(HV_PRECOMPILE_HEADERS "Precompile heavy dependency headers" ON)
+
+# The headers precompiled for every test executable: GoogleTest and the standard library headers most tests use.
+set(HV_TEST_PRECOMPILED_HEADERS
+    <gmock/gmock.h> <gtest/gtest.h>
+    <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional> <limits> <map> <memory>
+    <mutex> <numeric> <optional> <random> <set> <sstream> <string> <thread> <unordered_map> <utility> <vector>)
+set(HV_BENCH_PRECOMPILED_HEADERS
+    <benchmark/benchmark.h>
+    <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <mutex> <random> <set> <sstream>
+    <string> <unordered_map> <vector>)
 
 function(hv_glob_sources out)
     set(files)
@@ -26,8 +53,51 @@ function(hv_glob_sources out)
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# The target holding the precompiled header that all executables of one kind (Test, Bench) reuse, made on first
+# use. It is compiled like those executables (position-independent executable code), as GCC requires.
+function(hv_shared_precompiled_headers kind)
+    set(holder HvPrecompiled${kind}Headers)
+    if(TARGET ${holder})
+        return()
+    endif()
+    string(TOUPPER ${kind} upper)
+    set(source ${CMAKE_BINARY_DIR}/${holder}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Holds the precompiled header shared by the ${kind} executables.\n")
+    add_library(${holder} OBJECT ${source})
+    set_target_properties(${holder} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${holder} PRIVATE -fPIE)
+    target_link_libraries(${holder} PRIVATE ${ARGN})
+    target_precompile_headers(${holder} PRIVATE ${HV_${upper}_PRECOMPILED_HEADERS})
+endfunction()
+
+# Unity batches and the shared precompiled header for the executable <target> of kind Test or Bench.
+function(hv_speed_up_executable target kind)
+    cmake_parse_arguments(ARG "" "" "NO_UNITY;DIRS;PCH_LIBS" ${ARGN})
+    if(HV_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HV_UNITY_BATCH_SIZE})
+        # GCC takes a batch's files for headers and warns of every test fixture in an anonymous namespace.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        foreach(file IN LISTS ARG_NO_UNITY)
+            set(found)
+            foreach(dir IN LISTS ARG_DIRS)
+                if(EXISTS ${dir}/${file})
+                    set(found ${dir}/${file})
+                endif()
+            endforeach()
+            if(NOT found)
+                message(FATAL_ERROR "${target}: NO_UNITY names ${file}, which is in none of its folders")
+            endif()
+            set_source_files_properties(${found} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endforeach()
+    endif()
+    if(HV_PRECOMPILE_HEADERS)
+        hv_shared_precompiled_headers(${kind} ${ARG_PCH_LIBS})
+        target_precompile_headers(${target} REUSE_FROM HvPrecompiled${kind}Headers)
+    endif()
+endfunction()
+
 function(hv_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;LIBS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;LIBS;PROPERTIES;NO_UNITY" ${ARGN})
     hv_glob_sources(sources ${ARG_SOURCES_DIRS})
     if(NOT sources)
         message(STATUS "${name}: no sources yet")
@@ -36,12 +106,14 @@ function(hv_add_test name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE HV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/Tests/Data")
+    hv_speed_up_executable(${name} Test NO_UNITY ${ARG_NO_UNITY} DIRS ${ARG_SOURCES_DIRS}
+        PCH_LIBS GTest::gtest GTest::gmock)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES ${ARG_PROPERTIES})
 endfunction()
 
 function(hv_add_bench name)
-    cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;LIBS;NO_UNITY" ${ARGN})
     hv_glob_sources(sources ${ARG_SOURCES_DIRS})
     if(NOT sources)
         message(STATUS "${name}: no sources yet")
@@ -49,6 +121,8 @@ function(hv_add_bench name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    hv_speed_up_executable(${name} Bench NO_UNITY ${ARG_NO_UNITY} DIRS ${ARG_SOURCES_DIRS}
+        PCH_LIBS benchmark::benchmark)
 endfunction()
 
 function(hv_append_sanitizer_preload env)

@@ -6,6 +6,9 @@
 
 namespace Zantiv
 {
+namespace NumberArrayTextTests
+{
+
 namespace
 {
 
@@ -71,4 +74,6 @@ TEST(NumberArrayText, RaisesConversionErrorsKeepingWhatWasRead)
 }
 
 } // namespace
+
+} // namespace NumberArrayTextTests
 } // namespace Zantiv

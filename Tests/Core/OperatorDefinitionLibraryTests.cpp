@@ -12,6 +12,9 @@
 
 namespace Zantiv::Core
 {
+namespace OperatorDefinitionLibraryTests
+{
+
 namespace
 {
 
@@ -122,4 +125,6 @@ TEST(OperatorDefinitionLibrary, GroomFolderFollowsTheVariableOrTheCommonDataFold
 }
 
 } // namespace
+
+} // namespace OperatorDefinitionLibraryTests
 } // namespace Zantiv::Core

@@ -14,6 +14,9 @@
 
 namespace Zantiv::Core
 {
+namespace OperatorTemplateTests
+{
+
 namespace
 {
 
@@ -316,4 +319,6 @@ TEST(OperatorTemplate, CopiesDuplicateMeshesAndMovesTakeThem)
 }
 
 } // namespace
+
+} // namespace OperatorTemplateTests
 } // namespace Zantiv::Core

@@ -14,6 +14,9 @@
 
 namespace Zantiv::Core
 {
+namespace ParameterContainerChunkTests
+{
+
 namespace
 {
 
@@ -270,4 +273,6 @@ TEST(ParameterContainerChunks, ACountIsCheckedAgainstTheDataWithoutALength)
 }
 
 } // namespace
+
+} // namespace ParameterContainerChunkTests
 } // namespace Zantiv::Core

@@ -10,6 +10,9 @@
 
 namespace Zantiv::Core
 {
+namespace ParameterContainerTests
+{
+
 namespace
 {
 
@@ -187,4 +190,6 @@ TEST(ParameterContainer, CopiesParametersByNameAndIndexSets)
 }
 
 } // namespace
+
+} // namespace ParameterContainerTests
 } // namespace Zantiv::Core

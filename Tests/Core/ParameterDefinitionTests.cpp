@@ -8,6 +8,9 @@
 
 namespace Zantiv::Core
 {
+namespace ParameterDefinitionTests
+{
+
 namespace
 {
 
@@ -101,4 +104,6 @@ TEST(ParameterDefinition, ArrayTexts)
 }
 
 } // namespace
+
+} // namespace ParameterDefinitionTests
 } // namespace Zantiv::Core

@@ -9,6 +9,9 @@
 
 namespace Zantiv::Plugins::Hirsuvel
 {
+namespace RenderNotifierTests
+{
+
 namespace
 {
 
@@ -112,4 +115,6 @@ TEST_F(RenderNotifierTest, DestroyedObjectsAreNeverTold)
 }
 
 } // namespace
+
+} // namespace RenderNotifierTests
 } // namespace Zantiv::Plugins::Hirsuvel

@@ -20,6 +20,9 @@
 
 namespace Zantiv::Core
 {
+namespace TemplateTests
+{
+
 namespace
 {
 
@@ -429,4 +432,6 @@ TEST(Template, EnsuresTheFileExtension)
 }
 
 } // namespace
+
+} // namespace TemplateTests
 } // namespace Zantiv::Core

@@ -6,6 +6,9 @@
 
 namespace Zantiv
 {
+namespace TransformHelpersTests
+{
+
 namespace
 {
 
@@ -125,4 +128,6 @@ TEST(TransformHelpers, TrueIndices)
 }
 
 } // namespace
+
+} // namespace TransformHelpersTests
 } // namespace Zantiv

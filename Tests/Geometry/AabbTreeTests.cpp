@@ -10,6 +10,9 @@
 #include <random>
 #include <vector>
 
+namespace AabbTreeTests
+{
+
 using namespace Zantiv::Geometry;
 
 namespace
@@ -222,3 +225,5 @@ TEST(AabbTree, ConcurrentQueriesAgree)
                                     });
     EXPECT_EQ(serial, parallel);
 }
+
+} // namespace AabbTreeTests

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <limits>
 
+namespace BoxTests
+{
+
 using namespace Zantiv::Geometry;
 using Zantiv::Testing::CheckRecorder;
 
@@ -228,3 +231,5 @@ TEST(Box, PlanarTests)
     EXPECT_TRUE(box.intersectsTriangle(V2(2, 1), V2(5, 0), V2(5, 3)));
     EXPECT_FALSE(box.intersectsTriangle(V2(5, 5), V2(6, 5), V2(5, 6)));
 }
+
+} // namespace BoxTests

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <random>
 
+namespace DenseMatrixTests
+{
+
 using namespace Zantiv::Geometry;
 using Zantiv::Testing::CheckRecorder;
 using Dense = MatrixDyn<float>;
@@ -263,3 +266,5 @@ TEST(SolveLinearSystem, SquareAndTall)
     EXPECT_FALSE(solveLinearSystem(Dense(2, 3), Dense(2, 1), kept));
     EXPECT_EQ(kept(0, 0), 9.0f);
 }
+
+} // namespace DenseMatrixTests

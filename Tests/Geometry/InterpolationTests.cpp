@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
+namespace InterpolationTests
+{
+
 using namespace Zantiv::Geometry;
 using Zantiv::Testing::CheckRecorder;
 
@@ -148,3 +151,5 @@ TEST(Interpolation, SampledSplineFollowsTheEvaluation)
         EXPECT_NEAR(ys[k], EvaluateAsProfileCurve(keys, xs[k]), 0.05f) << k;
     }
 }
+
+} // namespace InterpolationTests

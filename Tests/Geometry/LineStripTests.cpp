@@ -10,6 +10,9 @@
 #include <stdexcept>
 #include <vector>
 
+namespace LineStripTests
+{
+
 using namespace Zantiv::Geometry;
 using Zantiv::Testing::CheckRecorder;
 using Strip = LineStrip<3, float>;
@@ -214,3 +217,5 @@ TEST(LineStrip, StaticFormsWorkOnVectors)
     EXPECT_EQ(points.size(), 7u);
     EXPECT_FLOAT_EQ(Strip::GetLength(points), 3.0f);
 }
+
+} // namespace LineStripTests

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <limits>
 
+namespace MatrixTests
+{
+
 using namespace Zantiv::Geometry;
 using Zantiv::Testing::CheckRecorder;
 
@@ -205,3 +208,5 @@ TEST(Matrix, InvertTransform)
     InvertTransform(inverse, flat, true);
     EXPECT_EQ(inverse, Transform::Zero());
 }
+
+} // namespace MatrixTests

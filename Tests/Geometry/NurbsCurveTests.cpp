@@ -9,6 +9,9 @@
 #include <random>
 #include <vector>
 
+namespace NurbsCurveTests
+{
+
 using namespace Zantiv::Geometry;
 using Zantiv::Testing::CheckRecorder;
 using Curve = NurbsCurve<3, float>;
@@ -261,3 +264,5 @@ TEST(NurbsCurve, PointSearches)
     const float lowest = archCurve.extremeCoordinate(true, 1, 1e-6f, 10, 30, -1, -1);
     EXPECT_TRUE(lowest == 0.0f || lowest == 1.0f);
 }
+
+} // namespace NurbsCurveTests

@@ -12,6 +12,9 @@
 #include <stdexcept>
 #include <vector>
 
+namespace PolygonMeshQueryTests
+{
+
 using namespace Zantiv::Geometry;
 using Zantiv::Hirsuvel::GetClosestPointOnTriangle;
 using Zantiv::Hirsuvel::GetClosestPointOnTriangleWeights;
@@ -352,3 +355,5 @@ TEST(PolygonMeshQueries, OtherGeometriesDoNotAnswer)
     EXPECT_THROW(bare.GetPositionAtTextureCoordinate(Vector2(0, 0), nullptr), std::runtime_error);
     EXPECT_THROW(bare.CreateEvaluationContext(), std::runtime_error);
 }
+
+} // namespace PolygonMeshQueryTests

@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
+namespace PolygonMeshTests
+{
+
 using namespace Zantiv::Geometry;
 using Zantiv::Testing::CheckRecorder;
 
@@ -367,3 +370,5 @@ TEST(PolygonMesh, DefaultSurfaceQueriesOfOtherGeometries)
     EXPECT_EQ(static_cast<PolygonMesh::GeometryEvaluationContext*>(context)->lastFaceIndex, -1);
     delete context;
 }
+
+} // namespace PolygonMeshTests

@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
+namespace PolylineMeshTests
+{
+
 using namespace Zantiv::Geometry;
 using Zantiv::Testing::CheckRecorder;
 
@@ -126,3 +129,5 @@ TEST(SplineMesh, KnotsAndBounds)
     EXPECT_EQ(static_cast<SplineMesh*>(copy.get())->GetSplineCount(), 2u);
     EXPECT_THROW(mesh.GetTextureCoordinate(Vector3(0, 0, 0), nullptr), std::runtime_error);
 }
+
+} // namespace PolylineMeshTests

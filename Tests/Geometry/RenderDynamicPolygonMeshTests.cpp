@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+namespace RenderDynamicPolygonMeshTests
+{
+
 using namespace Zantiv::Geometry;
 using Zantiv::Testing::CheckRecorder;
 using Pair = RenderDynamicPolygonMesh::IndexPair;
@@ -198,3 +201,5 @@ TEST(RenderDynamicPolygonMesh, FacesOfVertices)
     view.GetFacesOfVertices({0}, false, faces);
     EXPECT_EQ(faces, (Set{0, 3}));
 }
+
+} // namespace RenderDynamicPolygonMeshTests

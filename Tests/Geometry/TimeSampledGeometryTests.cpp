@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+namespace TimeSampledGeometryTests
+{
+
 using namespace Zantiv;
 using namespace Zantiv::Geometry;
 using Testing::CheckRecorder;
@@ -425,3 +428,5 @@ TEST(TimeSampledGeometry, CutAndDamagedFilesNeverLoadGarbage)
         }
     }
 }
+
+} // namespace TimeSampledGeometryTests

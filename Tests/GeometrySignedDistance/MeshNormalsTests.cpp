@@ -12,6 +12,9 @@
 
 namespace Zantiv::Geometry
 {
+namespace MeshNormalsTests
+{
+
 namespace
 {
 
@@ -323,4 +326,6 @@ TEST(MeshNormalsTest, RefusesFacesThatNameNoVertex)
 }
 
 } // namespace
+
+} // namespace MeshNormalsTests
 } // namespace Zantiv::Geometry

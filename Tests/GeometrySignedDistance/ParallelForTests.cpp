@@ -14,6 +14,9 @@
 
 namespace Zantiv::Geometry
 {
+namespace ParallelForTests
+{
+
 namespace
 {
 
@@ -296,4 +299,6 @@ TEST(ParallelForTest, FailedThreadStartAndThrowingBodyStillJoinEveryThread)
 }
 
 } // namespace
+
+} // namespace ParallelForTests
 } // namespace Zantiv::Geometry

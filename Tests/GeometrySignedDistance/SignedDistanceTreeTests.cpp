@@ -12,6 +12,9 @@
 
 namespace Zantiv::Geometry
 {
+namespace SignedDistanceTreeTests
+{
+
 namespace
 {
 
@@ -357,4 +360,6 @@ TEST(SignedDistanceTreeTest, LargeMeshPreparedOnThreadsMatchesBruteForce)
 }
 
 } // namespace
+
+} // namespace SignedDistanceTreeTests
 } // namespace Zantiv::Geometry

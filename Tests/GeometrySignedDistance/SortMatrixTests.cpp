@@ -8,6 +8,9 @@
 
 namespace Zantiv::Geometry
 {
+namespace SortMatrixTests
+{
+
 namespace
 {
 
@@ -245,4 +248,6 @@ TEST(UniqueRowsTest, RowsWithNotANumberAreMergedConsistently)
 }
 
 } // namespace
+
+} // namespace SortMatrixTests
 } // namespace Zantiv::Geometry

@@ -11,6 +11,9 @@
 
 namespace Zantiv::Geometry
 {
+namespace TriangleBoxTreeTests
+{
+
 namespace
 {
 
@@ -294,4 +297,6 @@ TEST(GetFaceBarycentresTest, AveragesTheCorners)
 }
 
 } // namespace
+
+} // namespace TriangleBoxTreeTests
 } // namespace Zantiv::Geometry

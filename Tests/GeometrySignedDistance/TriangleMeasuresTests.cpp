@@ -8,6 +8,9 @@
 
 namespace Zantiv::Geometry
 {
+namespace TriangleMeasuresTests
+{
+
 namespace
 {
 
@@ -106,4 +109,6 @@ TEST(TriangleMeasuresTest, ProjectionsOntoLinesAndSegments)
 }
 
 } // namespace
+
+} // namespace TriangleMeasuresTests
 } // namespace Zantiv::Geometry

@@ -12,6 +12,9 @@
 #include <stdexcept>
 #include <thread>
 
+namespace AssertTests
+{
+
 using namespace Zantiv;
 using TestSupport::CaptureWriter;
 using TestSupport::ScopedAssertManager;
@@ -274,3 +277,5 @@ TEST(Span, ChecksConstructionAndIndexing)
     expectOutOfRange([&] { (void)span[-1]; }, indexText);
     EXPECT_EQ(manager.GetFailureCount(), 4u);
 }
+
+} // namespace AssertTests

@@ -5,6 +5,9 @@
 
 #include <cstring>
 
+namespace Base64Tests
+{
+
 using namespace Zantiv;
 
 TEST(Base64, StandardVectors)
@@ -56,3 +59,5 @@ TEST(Base64, BufferCapacity)
     EXPECT_EQ(FromBase64("", buffer, 0), 0);
     EXPECT_EQ(FromBase64("YQ==", buffer, 0), 1);
 }
+
+} // namespace Base64Tests

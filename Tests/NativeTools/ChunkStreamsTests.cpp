@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+namespace ChunkStreamsTests
+{
+
 using namespace Zantiv;
 using TestSupport::Hex;
 using TestSupport::MemoryChunkReader;
@@ -378,3 +381,5 @@ TEST(BitPacking, PacksLeastSignificantBitFirst)
     EXPECT_TRUE(UnpackBits({0xFF}, 8, back));
     EXPECT_EQ(back.size(), 8u);
 }
+
+} // namespace ChunkStreamsTests

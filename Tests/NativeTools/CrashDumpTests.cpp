@@ -19,6 +19,9 @@
 
 extern char** environ;
 
+namespace CrashDumpTests
+{
+
 using namespace Zantiv;
 using TestSupport::ReadBytes;
 using TestSupport::ScratchFolder;
@@ -282,3 +285,5 @@ TEST(CrashDump, WriterAndFilterOnTheirOwn)
     EXPECT_EQ(log.Messages()[4], L"Unhandled exception, wrote dump file to " + folder.WideFile("filter.dmp"));
     SetDumpFilePath(previousPath);
 }
+
+} // namespace CrashDumpTests

@@ -7,6 +7,9 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace DateTimeTests
+{
+
 using namespace Zantiv;
 
 namespace
@@ -185,3 +188,5 @@ TEST_F(DateTimeTest, Comparisons)
     EXPECT_EQ(DateTime::UtcToday().GetKind(), DateTimeKind::Utc);
     EXPECT_EQ(DateTime::UtcToday().GetSecond(), 0);
 }
+
+} // namespace DateTimeTests

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace DirectoryIteratorTests
+{
+
 using namespace Zantiv;
 using TestSupport::ScratchFolder;
 
@@ -125,3 +128,5 @@ TEST(DirectoryIterator, CopiesShareOnePosition)
     std::filesystem::remove(ToNarrowString(again.Current().GetPath()));
     EXPECT_FALSE(again.Current().IsDirectory());
 }
+
+} // namespace DirectoryIteratorTests

@@ -12,6 +12,9 @@
 #include <dlfcn.h>
 #include <filesystem>
 
+namespace DynamicLibraryTests
+{
+
 using namespace Zantiv;
 using TestSupport::ScratchFolder;
 
@@ -199,3 +202,5 @@ TEST(DynamicLibrary, TheLastCopyUnloads)
     third = DynamicLibrary();
     EXPECT_FALSE(IsInProcess(path));
 }
+
+} // namespace DynamicLibraryTests

@@ -18,6 +18,9 @@
 #include <sstream>
 #include <thread>
 
+namespace LoggingTests
+{
+
 using namespace Zantiv;
 using namespace Zantiv::Log;
 using TestSupport::CaptureWriter;
@@ -490,3 +493,5 @@ TEST(LogMacros, FormatOnlyWhenTheLevelPasses)
     EXPECT_EQ(writer->levels[1], Level::Error);
     EXPECT_EQ(writer->messages[2], L"plain");
 }
+
+} // namespace LoggingTests

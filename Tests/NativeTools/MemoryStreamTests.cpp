@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+namespace MemoryStreamTests
+{
+
 using namespace Zantiv;
 
 TEST(MemoryStream, OutputPatchesInPlaceAndRefusesBadPositions)
@@ -77,3 +80,5 @@ TEST(MemoryStream, CarriesChunkStreams)
     EXPECT_EQ(chunks->BeginChunk(), nullptr);
     EXPECT_FALSE(chunks->HasError());
 }
+
+} // namespace MemoryStreamTests

@@ -8,6 +8,9 @@
 
 #include <fstream>
 
+namespace PathToolsTests
+{
+
 using namespace Zantiv;
 
 TEST(PathTools, DirectoryAndFileNames)
@@ -118,3 +121,5 @@ TEST(PathTools, CommonApplicationData)
     EXPECT_EQ(GetCommonApplicationDataPath(L"Maker", L"Product"), L"/tmp/Maker/Product");
     EXPECT_EQ(GetCommonApplicationDataPath(L"", L"Product"), L"/tmp/Product");
 }
+
+} // namespace PathToolsTests

@@ -13,6 +13,9 @@
 #include <mutex>
 #include <thread>
 
+namespace PersistentTests
+{
+
 using namespace Zantiv;
 using TestSupport::Hex;
 using TestSupport::MemoryChunkReader;
@@ -305,3 +308,5 @@ TEST_F(PersistentTest, TruncatedOrCorruptedTreesNeverCrash)
         }
     }
 }
+
+} // namespace PersistentTests

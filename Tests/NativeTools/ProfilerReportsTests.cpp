@@ -16,6 +16,9 @@
 #include <sys/stat.h>
 #include <thread>
 
+namespace ProfilerReportsTests
+{
+
 using namespace Zantiv;
 using namespace Zantiv::Profile;
 using TestSupport::ReadBytes;
@@ -296,3 +299,5 @@ TEST(ProfilerReports, PictureRenderedByGraphviz)
     ASSERT_TRUE(profiler->SaveToFiles(prefix, dot));
     EXPECT_EQ(ReadBytes(prefix + "_CallGraph.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
+
+} // namespace ProfilerReportsTests

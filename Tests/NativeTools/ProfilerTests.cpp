@@ -11,6 +11,9 @@
 #include <memory>
 #include <thread>
 
+namespace ProfilerTests
+{
+
 using namespace Zantiv;
 using namespace Zantiv::Profile;
 
@@ -415,3 +418,5 @@ TEST(Profiler, CurrentInstanceAndLayout)
     EXPECT_EQ(&Profiler::SetInstance(other.get()), &builtIn);
     EXPECT_EQ(quiet.manager.GetFailureCount(), 1u);
 }
+
+} // namespace ProfilerTests

@@ -9,6 +9,9 @@
 
 #include <thread>
 
+namespace ProfilingTests
+{
+
 using namespace Zantiv;
 using namespace Zantiv::Profile;
 
@@ -202,3 +205,5 @@ TEST(ScopedTimer, EachThreadHasItsOwnStack)
     EXPECT_GE(outer.Stop(), 20);
     EXPECT_EQ(&GetThreadTimerStack(), mainStack);
 }
+
+} // namespace ProfilingTests

@@ -11,6 +11,9 @@
 #include <fmt/format.h>
 #include <stdexcept>
 
+namespace RandomTests
+{
+
 using namespace Zantiv;
 
 namespace
@@ -320,3 +323,5 @@ TEST(UniformDistributions, LimitsAndRanges)
     expectLogicError([&] { UniformFloatDistribution(engine, 0.0f, std::nanf("")); }, "maxValue >= minValue");
     EXPECT_EQ(manager.GetFailureCount(), 4u);
 }
+
+} // namespace RandomTests

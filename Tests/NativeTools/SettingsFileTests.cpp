@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace SettingsFileTests
+{
+
 using namespace Zantiv;
 using TestSupport::ReadBytes;
 using TestSupport::ScratchFolder;
@@ -252,3 +255,5 @@ TEST(SettingsFile, UnreadableFileIsLeftAlone)
     ::chmod(path.c_str(), 0600);
     EXPECT_EQ(ReadBytes(path), "Key=1\nOther=2\n");
 }
+
+} // namespace SettingsFileTests

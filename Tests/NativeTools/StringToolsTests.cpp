@@ -9,6 +9,9 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace StringToolsTests
+{
+
 using namespace Zantiv;
 
 TEST(ConversionBuffer, CopiesViewsAndBorrowsTerminatedTexts)
@@ -244,3 +247,5 @@ TEST(StringTools, StringFromCallbackGrowsUntilTheTextFits)
     EXPECT_EQ(GetStringFromCallback(fill, &source, nullptr).size(), 16384u);
     EXPECT_EQ(source.calls, 7);
 }
+
+} // namespace StringToolsTests

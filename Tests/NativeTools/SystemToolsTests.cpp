@@ -13,6 +13,9 @@
 #include <dlfcn.h>
 #include <thread>
 
+namespace SystemToolsTests
+{
+
 using namespace Zantiv;
 
 TEST(SystemTools, ClocksAndIds)
@@ -304,3 +307,5 @@ TEST(SystemTools, CriticalSectionIsSharedByCopies)
     section.Unlock();
     EXPECT_FALSE(section.IsLocked());
 }
+
+} // namespace SystemToolsTests

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+namespace HairAlembicLoadTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ExpectNear;
 using HairTestSupport::ReportCapture;
@@ -183,3 +186,5 @@ TEST(HairAlembicLoad, FilesOfTheAlembicLibrary)
     EXPECT_EQ(changing.GetStrandCount(), 2);
     EXPECT_EQ(changing.GetVertexCount(), 8);
 }
+
+} // namespace HairAlembicLoadTests

@@ -10,6 +10,9 @@
 #include <limits>
 #include <stdexcept>
 
+namespace HairCacheTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ExpectNear;
 using HairTestSupport::ReportCapture;
@@ -166,3 +169,5 @@ TEST(FloatArrayValueStreams, ReaderReadsThroughCheckedAccess)
     EXPECT_EQ(longer.SetPosition(0), 6);
     EXPECT_DOUBLE_EQ(longer.ReadDouble(), double(2.9f));
 }
+
+} // namespace HairCacheTests

@@ -11,6 +11,9 @@
 #include <memory>
 #include <stdexcept>
 
+namespace HairOperationsTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ExpectNear;
 using HairTestSupport::ReportCapture;
@@ -522,3 +525,5 @@ TEST(HairOperations, Reinterpolate)
     EXPECT_EQ(capture.LastCondition(), "src.size() >= 2 && dest.size() >= 2");
     EXPECT_THROW(Reinterpolate(Zantiv::Span<const Vector3>(two.data(), 2), three, 0.0f, 2.0f), std::out_of_range);
 }
+
+} // namespace HairOperationsTests

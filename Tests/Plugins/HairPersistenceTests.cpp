@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstring>
 
+namespace HairPersistenceTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ReportCapture;
 using PluginHairTestSupport::Bytes;
@@ -624,3 +627,5 @@ TEST(HairPersistence, TruncatedAndCorruptedStreamsFailCleanly)
     }
     EXPECT_GT(failures, 0);
 }
+
+} // namespace HairPersistenceTests

@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+namespace HairPolylineExchangeTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ExpectNear;
 using HairTestSupport::ReportCapture;
@@ -190,3 +193,5 @@ TEST(HairPolylineExchange, StrandTransforms)
     const std::vector<Vector3> flatAfter = HairTestSupport::ReadStrand(hair, 0, CoordinateSpace_Strand);
     ExpectNear(flatAfter[2], flatBefore[2]);
 }
+
+} // namespace HairPolylineExchangeTests

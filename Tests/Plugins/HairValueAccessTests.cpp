@@ -9,6 +9,9 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace HairValueAccessTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ConstantForceField;
 using HairTestSupport::ExpectNear;
@@ -174,3 +177,5 @@ TEST(ZuvoHairSimulator, ExternalForcesAddUp)
     EXPECT_FALSE(fieldless.HasExternalForces());
     EXPECT_TRUE(fieldless.GetExternalForces(positions, positions, 0.04, 1.0).empty());
 }
+
+} // namespace HairValueAccessTests

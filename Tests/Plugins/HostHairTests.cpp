@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <typeinfo>
 
+namespace HostHairTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ExpectNear;
 using HairTestSupport::ReportCapture;
@@ -427,3 +430,5 @@ TEST(HostHair, TextureCoordinatesFromGuidesTransformsAndPoints)
     EXPECT_GE(capture.Failures(), 1u);
     circular->SetGuides(nullptr);
 }
+
+} // namespace HostHairTests

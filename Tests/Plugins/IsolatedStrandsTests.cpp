@@ -7,6 +7,9 @@
 
 #include <algorithm>
 
+namespace IsolatedStrandsTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using PluginHairTestSupport::TestHair;
 
@@ -82,3 +85,5 @@ TEST(IsolatedStrands, VisibleStrands)
     ASSERT_TRUE(isolated.GetVisibleStrands(hair, visible, 1.0f, 1.0f));
     EXPECT_EQ(visible, (std::vector<int>{5}));
 }
+
+} // namespace IsolatedStrandsTests

@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+namespace MayaValueConversionsTests
+{
+
 using namespace Zantiv::Plugins::Autodesk::Maya;
 using HairTestSupport::ExpectNear;
 using Zantiv::Hirsuvel::StrandTransform;
@@ -64,3 +67,5 @@ TEST(MayaValueConversions, MatricesMapPointsAsTheHostDoes)
     ExpectNear(ToXform3(back), frame, 0.0f);
     EXPECT_TRUE(ToMMatrix(StrandTransform::Identity()) == MMatrix::identity);
 }
+
+} // namespace MayaValueConversionsTests

@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+namespace OlderHairInterfacesTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using namespace Zantiv::Plugins::Autodesk::Maya;
 using HairTestSupport::ExpectNear;
@@ -457,3 +460,5 @@ TEST(OlderHairInterfaces, MeshTextureCoordinatesThroughTheBridgeSlots)
         EXPECT_FLOAT_EQ(expected[2], 0.5f * float(point));
     }
 }
+
+} // namespace OlderHairInterfacesTests

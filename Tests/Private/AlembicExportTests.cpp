@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+namespace AlembicExportTests
+{
+
 using namespace AlembicHairTest;
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ReadStrand;
@@ -547,3 +550,5 @@ TEST(AlembicExporter, SerialAndParallelExportsAgree)
     const Vector3 expected = world.transformPoint(ReadStrand(hair, 39999, CoordinateSpace_Object).back());
     EXPECT_EQ(results[0].back(), Imath::V3f(expected[0], expected[1], expected[2]));
 }
+
+} // namespace AlembicExportTests

@@ -10,6 +10,9 @@
 #include <iterator>
 #include <numeric>
 
+namespace AlembicLoaderDamageTests
+{
+
 using namespace AlembicHairTest;
 using namespace Zantiv::Hirsuvel;
 namespace Abc = Alembic::Abc;
@@ -276,3 +279,5 @@ TEST(AlembicLoaderDamage, ByteDamageOfAnArchiveFailsCleanly)
     EXPECT_GT(loadedIntact, 0);
     EXPECT_LT(loadedIntact, int(2 * damaged.size()) - 100);
 }
+
+} // namespace AlembicLoaderDamageTests

@@ -11,6 +11,9 @@
 
 #include <fstream>
 
+namespace AlembicLoaderTests
+{
+
 using namespace AlembicHairTest;
 using namespace Zantiv::Hirsuvel;
 namespace Abc = Alembic::Abc;
@@ -279,3 +282,5 @@ TEST(AlembicLoader, WalksHierarchiesAndOtherWriters)
     EXPECT_EQ(all.positions_.size(), 10u);
     EXPECT_EQ(all.strandIds_, (std::vector<std::uint32_t>{0, 1}));
 }
+
+} // namespace AlembicLoaderTests

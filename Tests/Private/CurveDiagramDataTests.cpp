@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
+namespace CurveDiagramDataTests
+{
+
 namespace
 {
 
@@ -281,3 +284,5 @@ TEST(CurveDiagramData, SplinePoint)
     }
     EXPECT_EQ(capture.Failures(), 1u);
 }
+
+} // namespace CurveDiagramDataTests

@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
+namespace CurveManipulatorTests
+{
+
 namespace
 {
 
@@ -212,3 +215,5 @@ TEST(CurveManipulator, FollowPathRestoresSegmentLengthsAlongTheNewPath)
         EXPECT_NEAR((smoothed[i] - smoothed[i - 1]).length(), (before[i] - before[i - 1]).length(), 1e-4f);
     }
 }
+
+} // namespace CurveManipulatorTests

@@ -12,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+namespace DelaunayTriangulationTests
+{
+
 namespace
 {
 
@@ -328,3 +331,5 @@ TEST(DelaunayTriangulation, ConcurrentCallsMatchSerialOnes)
 }
 
 } // namespace
+
+} // namespace DelaunayTriangulationTests

@@ -9,6 +9,9 @@
 #include <set>
 #include <stdexcept>
 
+namespace GuidesGeneratorTests
+{
+
 namespace
 {
 
@@ -304,3 +307,5 @@ TEST(GuidesFromHair, CopyHairToGuides)
 }
 
 } // namespace
+
+} // namespace GuidesGeneratorTests

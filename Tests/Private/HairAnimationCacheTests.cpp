@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace HairAnimationCacheTests
+{
+
 using namespace AlembicHairTest;
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ExpectNear;
@@ -470,3 +473,5 @@ TEST(HairAnimationCache, SerialAndParallelPlaybackAgree)
     EXPECT_EQ(parallel.points, serial.points);
     EXPECT_EQ(parallel.widths, serial.widths);
 }
+
+} // namespace HairAnimationCacheTests

@@ -5,6 +5,9 @@
 
 #include <stdexcept>
 
+namespace HairBaseTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ExpectNear;
 using HairTestSupport::ReportCapture;
@@ -204,3 +207,5 @@ TEST(ParallelFor, NothingEscapesTheLoop)
     ParallelLoopsEnabled = true;
     EXPECT_EQ(capture.log.Count(L"A parallel loop stopped on an error: element 500"), 2);
 }
+
+} // namespace HairBaseTests

@@ -11,6 +11,9 @@
 #include <set>
 #include <stdexcept>
 
+namespace HairFromGuidesTests
+{
+
 namespace
 {
 
@@ -1031,3 +1034,5 @@ TEST(HairFromGuides, FlatMapTextureCoordinates)
 }
 
 } // namespace
+
+} // namespace HairFromGuidesTests

@@ -8,6 +8,9 @@
 
 #include <stdexcept>
 
+namespace HairQueriesTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ExpectNear;
 using HairTestSupport::ReportCapture;
@@ -247,3 +250,5 @@ TEST(HairQueries, WidthsFromMapsAndMeshColours)
     // 2 x 0.5 radius x map 1.0 x colour 0.5.
     EXPECT_EQ(ReadWidths(hair, 0, 2), (std::vector<float>{0.5f, 0.5f}));
 }
+
+} // namespace HairQueriesTests

@@ -16,6 +16,9 @@
 #include <fstream>
 #include <set>
 
+namespace HairRootsCacheTests
+{
+
 namespace
 {
 
@@ -386,3 +389,5 @@ TEST(HairRootsCache, CachedRootsGiveTheSameHair)
 }
 
 } // namespace
+
+} // namespace HairRootsCacheTests

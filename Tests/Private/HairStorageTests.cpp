@@ -4,6 +4,9 @@
 
 #include <stdexcept>
 
+namespace HairStorageTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ReportCapture;
 using HairTestSupport::TestHair;
@@ -497,3 +500,5 @@ TEST(HairStorage, RangesThatDoNotFitChangeNothing)
     EXPECT_FALSE(hair.SetPerStrandRotationAngles(0, 1, angles));
     EXPECT_EQ(HairTestSupport::ReadStrand(hair, 1, CoordinateSpace_Strand)[1], Vector3(1, 1, 0));
 }
+
+} // namespace HairStorageTests

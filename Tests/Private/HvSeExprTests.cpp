@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+namespace HvSeExprTests
+{
+
 namespace
 {
 
@@ -331,3 +334,5 @@ TEST(HvSeExpr, SerialAndParallelAgree)
 }
 
 } // namespace
+
+} // namespace HvSeExprTests

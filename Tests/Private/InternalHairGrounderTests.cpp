@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+namespace InternalHairGrounderTests
+{
+
 namespace
 {
 
@@ -283,3 +286,5 @@ TEST(InternalHairGrounder, SerialAndParallelRunsAgree)
 }
 
 } // namespace
+
+} // namespace InternalHairGrounderTests

@@ -10,6 +10,9 @@
 
 #include <stdexcept>
 
+namespace MapSamplingTests
+{
+
 namespace
 {
 
@@ -230,3 +233,5 @@ TEST(StrandChannelTextureSampler, FindsTheStrandNearestATexturePoint)
 }
 
 } // namespace
+
+} // namespace MapSamplingTests

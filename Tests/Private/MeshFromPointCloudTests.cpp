@@ -19,6 +19,9 @@
 #include <thread>
 #include <vector>
 
+namespace MeshFromPointCloudTests
+{
+
 namespace
 {
 
@@ -402,3 +405,5 @@ TEST(MeshFromPointCloud, ConcurrentCreationAndQueriesMatchSerialOnes)
 }
 
 } // namespace
+
+} // namespace MeshFromPointCloudTests

@@ -12,6 +12,9 @@
 #include <limits>
 #include <random>
 
+namespace NearestTriangleFinderTests
+{
+
 using namespace Zantiv;
 using Geometry::Transform;
 using Hirsuvel::NearestTriangleFinder;
@@ -240,3 +243,5 @@ TEST(NearestTriangleFinder, ConcurrentQueriesAgree)
     Zantiv::Testing::RunInterleaved(queries.size(), 4, [&](std::size_t k) { run(k, parallel[k]); });
     EXPECT_EQ(serial, parallel);
 }
+
+} // namespace NearestTriangleFinderTests

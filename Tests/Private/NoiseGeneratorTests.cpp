@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+namespace NoiseGeneratorTests
+{
+
 using Zantiv::Hirsuvel::NoiseGenerator;
 using Zantiv::Hirsuvel::noiseGeneratorPeriod;
 
@@ -113,3 +116,5 @@ TEST(NoiseGenerator, ValuesDoNotDependOnTheThread)
     }
     EXPECT_EQ(mismatches.load(), 0);
 }
+
+} // namespace NoiseGeneratorTests

@@ -7,6 +7,9 @@
 #include <ostream>
 #include <stdexcept>
 
+namespace NumberSetTests
+{
+
 using Zantiv::NumberSet;
 using Zantiv::Hirsuvel::StrandGroupApplicationTester;
 
@@ -162,3 +165,5 @@ TEST(NumberSet, AnInvalidRangeIsALogicError)
     EXPECT_THROW(set.IsInsideSet(1), std::logic_error);
     EXPECT_EQ(capture.LastCondition(), "range.IsValid()");
 }
+
+} // namespace NumberSetTests

@@ -13,6 +13,9 @@
 #include <limits>
 #include <stdexcept>
 
+namespace PointDistanceMeshTests
+{
+
 using namespace Zantiv;
 using Geometry::Transform;
 using Hirsuvel::PointDistanceMesh;
@@ -189,3 +192,5 @@ TEST(PointDistanceMesh, ConcurrentQueries)
                                     });
     EXPECT_EQ(serial, parallel);
 }
+
+} // namespace PointDistanceMeshTests

@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+namespace PointSearchTreeTests
+{
+
 namespace
 {
 
@@ -141,3 +144,5 @@ TEST(PointSearchTreeTests, FinitePointsAreTold)
 }
 
 } // namespace
+
+} // namespace PointSearchTreeTests

@@ -9,6 +9,9 @@
 #include <set>
 #include <vector>
 
+namespace PointSetAdjacencyTests
+{
+
 namespace
 {
 
@@ -231,3 +234,5 @@ TEST(PointSetAdjacency, TriangleFacesComeSmallestFirstAndOnlyWhenTheyAreFaces)
 }
 
 } // namespace
+
+} // namespace PointSetAdjacencyTests

@@ -7,6 +7,9 @@
 
 #include <cmath>
 
+namespace PolygonMeshAccessTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ExpectNear;
 using HairTestSupport::ReportCapture;
@@ -243,3 +246,5 @@ TEST(InMemoryPolygonMesh, ManySurfacePositionsMatchTheDirectSearch)
         EXPECT_NEAR((pointOf(many[i]) - positions[i]).length(), (pointOf(one[0]) - positions[i]).length(), 1e-4f);
     }
 }
+
+} // namespace PolygonMeshAccessTests

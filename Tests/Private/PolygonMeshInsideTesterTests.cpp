@@ -7,6 +7,9 @@
 #include <random>
 #include <vector>
 
+namespace PolygonMeshInsideTesterTests
+{
+
 namespace
 {
 
@@ -344,3 +347,5 @@ TEST(PolygonMeshInsideTester, SchedulingAndReinitialisingDoNotChangeTheGrid)
 }
 
 } // namespace
+
+} // namespace PolygonMeshInsideTesterTests

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+namespace RandomRealArrayTests
+{
+
 using Zantiv::RandomSeed;
 using Zantiv::Hirsuvel::RandomRealArray;
 
@@ -63,3 +66,5 @@ TEST(RandomRealArray, LookUpAndWrap)
     engine.NextFloat();
     EXPECT_EQ(table.GetValues()[1], engine.NextFloat());
 }
+
+} // namespace RandomRealArrayTests

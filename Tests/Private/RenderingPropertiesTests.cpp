@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+namespace RenderingPropertiesTests
+{
+
 using Zantiv::Hirsuvel::HairRenderingProperties;
 using Zantiv::Plugins::Hirsuvel::HairRenderingPropertiesContainer;
 
@@ -99,3 +102,5 @@ TEST(HairRenderingPropertiesContainer, FirstMatchingEntry)
     HairTestSupport::ReportCapture capture;
     EXPECT_EQ(withoutDefault.GetProperties(2), nullptr);
 }
+
+} // namespace RenderingPropertiesTests

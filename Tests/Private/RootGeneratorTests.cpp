@@ -13,6 +13,9 @@
 #include <random>
 #include <set>
 
+namespace RootGeneratorTests
+{
+
 namespace
 {
 
@@ -585,3 +588,5 @@ TEST(WeightedSampleEliminator, RemovesTheMostCrowdedPoints)
 }
 
 } // namespace
+
+} // namespace RootGeneratorTests

@@ -12,6 +12,9 @@
 #include <stdexcept>
 #include <vector>
 
+namespace RootPositionRemapperTests
+{
+
 namespace
 {
 
@@ -217,3 +220,5 @@ TEST(RootPositionRemapper, RefusalsAndFailures)
 }
 
 } // namespace
+
+} // namespace RootPositionRemapperTests

@@ -7,6 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
+namespace SharedTests
+{
+
 using Zantiv::Core::Shared;
 
 TEST(Shared, WriteClonesOnceAndLeavesTheOtherSharerUntouched)
@@ -130,3 +133,5 @@ TEST(Shared, ConcurrentSharersNeverSeeEachOthersWrites)
         EXPECT_EQ(value, -1);
     }
 }
+
+} // namespace SharedTests

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+namespace StrandChannelAccessorTests
+{
+
 namespace
 {
 
@@ -154,3 +157,5 @@ TEST(StrandChannelAccessor, VertexColorSets)
 }
 
 } // namespace
+
+} // namespace StrandChannelAccessorTests

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+namespace StrandDeletionTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ReportCapture;
 using HairTestSupport::TestHair;
@@ -256,3 +259,5 @@ TEST(TopologyHash, Table)
     ParallelLoopsEnabled = true;
     EXPECT_EQ(large.ComputeTopologyHash(), serial);
 }
+
+} // namespace StrandDeletionTests

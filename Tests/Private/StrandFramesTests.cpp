@@ -8,6 +8,9 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace StrandFramesTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ExpectNear;
 using HairTestSupport::ReportCapture;
@@ -325,3 +328,5 @@ TEST(StrandFrames, VertexFrames)
         ExpectNear(frames[p], StrandTransform::LookAt(points[p], direction.Normalized(), Vector3(0, 1, 0)));
     }
 }
+
+} // namespace StrandFramesTests

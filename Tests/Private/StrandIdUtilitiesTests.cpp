@@ -7,6 +7,9 @@
 
 #include <stdexcept>
 
+namespace StrandIdUtilitiesTests
+{
+
 using namespace Zantiv::Hirsuvel;
 
 TEST(StrandIdHashes, WorkedValues)
@@ -112,3 +115,5 @@ TEST(ResizeInterlacedArray, KeepsEachGroupsPrefix)
     EXPECT_EQ(shortValues, (std::vector<float>{1, 2, 0, 3, 0, 0}));
     EXPECT_EQ(capture.Failures(), 1u);
 }
+
+} // namespace StrandIdUtilitiesTests

@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
+namespace StrandMapSamplerTests
+{
+
 namespace
 {
 
@@ -137,3 +140,5 @@ TEST(StrandMapSampler, ResetReleasesThePreparedContext)
     EXPECT_EQ(sampler.Sample(Vector3(0.0f, 0.0f, 0.0f), nullptr), 0.5f);
     ExpectNear(sampler.SampleColor(Vector3(0.0f, 0.0f, 0.0f), nullptr), Vector3(0.0f, 0.0f, 0.0f));
 }
+
+} // namespace StrandMapSamplerTests

@@ -11,6 +11,9 @@
 #include <set>
 #include <vector>
 
+namespace SurfaceBuilderTests
+{
+
 namespace
 {
 
@@ -263,3 +266,5 @@ TEST(SurfaceBuilder, ExpandRunsPassesOutwardsFromTheSeeds)
 }
 
 } // namespace
+
+} // namespace SurfaceBuilderTests

@@ -8,6 +8,9 @@
 #include <random>
 #include <vector>
 
+namespace TextureAtlasTests
+{
+
 namespace
 {
 
@@ -224,3 +227,5 @@ TEST(TextureAtlas, GroupsAndTheirIslandsNeverOverlap)
 }
 
 } // namespace
+
+} // namespace TextureAtlasTests

@@ -13,6 +13,9 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace UtilitiesTests
+{
+
 using namespace Zantiv::Hirsuvel;
 using HairTestSupport::ExpectNear;
 using HairTestSupport::ReportCapture;
@@ -266,3 +269,5 @@ TEST(StrandChannelSelector, PackedIds)
     EXPECT_TRUE(colours.IsValidFor(hair));
     EXPECT_FALSE(StrandChannelSelector().IsValidFor(hair));
 }
+
+} // namespace UtilitiesTests

@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+namespace TemplateTextBench
+{
+
 namespace
 {
 
@@ -84,3 +87,5 @@ void BM_TemplateLoadFromString(benchmark::State& state)
 
 BENCHMARK(BM_TemplateSaveToString)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TemplateLoadFromString)->Arg(200)->Unit(benchmark::kMillisecond);
+
+} // namespace TemplateTextBench

@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+namespace ClosestPointBench
+{
+
 namespace
 {
 
@@ -84,3 +87,5 @@ void BM_NearestTriangleFinderBuild(benchmark::State& state)
 BENCHMARK(BM_NearestTriangleFinderBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace ClosestPointBench

@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+namespace CurveBench
+{
+
 namespace
 {
 
@@ -69,3 +72,5 @@ BENCHMARK(BM_ProfileCurveEvaluation)
     ->Arg(Geometry::ProfileCurveInterpolation_Spline);
 
 } // namespace
+
+} // namespace CurveBench

@@ -8,6 +8,9 @@
 #include <memory>
 #include <random>
 
+namespace SignedDistanceBench
+{
+
 namespace
 {
 
@@ -135,3 +138,5 @@ void BM_SinglePointQueriesTorus100k(benchmark::State& state)
 BENCHMARK(BM_SinglePointQueriesTorus100k)->Threads(1)->Threads(4)->UseRealTime();
 
 } // namespace
+
+} // namespace SignedDistanceBench

@@ -5,6 +5,9 @@
 
 #include <string>
 
+namespace Base64Bench
+{
+
 namespace
 {
 
@@ -40,3 +43,5 @@ void BM_FromBase64(benchmark::State& state)
 BENCHMARK(BM_FromBase64)->Arg(64)->Arg(1 << 20);
 
 } // namespace
+
+} // namespace Base64Bench

@@ -8,6 +8,9 @@
 #include <sstream>
 #include <vector>
 
+namespace ChunkStreamsBench
+{
+
 namespace
 {
 
@@ -104,3 +107,5 @@ void BM_ChunkReadStringStream(benchmark::State& state)
 BENCHMARK(BM_ChunkReadStringStream)->Arg(1024);
 
 } // namespace
+
+} // namespace ChunkStreamsBench

@@ -7,6 +7,9 @@
 
 #include <memory>
 
+namespace ProfilingBench
+{
+
 namespace
 {
 
@@ -74,3 +77,5 @@ void BM_ProfileSectionNested(benchmark::State& state)
 BENCHMARK(BM_ProfileSectionNested);
 
 } // namespace
+
+} // namespace ProfilingBench

@@ -3,6 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+namespace RandomBench
+{
+
 namespace
 {
 
@@ -45,3 +48,5 @@ void BM_RandomSeekAndDraw(benchmark::State& state)
 BENCHMARK(BM_RandomSeekAndDraw);
 
 } // namespace
+
+} // namespace RandomBench

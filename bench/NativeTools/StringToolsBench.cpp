@@ -3,6 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+namespace StringToolsBench
+{
+
 namespace
 {
 
@@ -40,3 +43,5 @@ void BM_ToWideString(benchmark::State& state)
 BENCHMARK(BM_ToWideString)->Arg(128)->Arg(64 << 10);
 
 } // namespace
+
+} // namespace StringToolsBench

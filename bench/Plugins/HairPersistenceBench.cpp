@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+namespace HairPersistenceBench
+{
+
 using namespace Zantiv::Hirsuvel;
 using Zantiv::Plugins::Hirsuvel::CommonHair;
 using Zantiv::Plugins::Hirsuvel::HairBase;
@@ -184,3 +187,5 @@ static void BM_BlendStrandPoints(benchmark::State& state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_BlendStrandPoints)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace HairPersistenceBench

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+namespace AlembicHairBench
+{
+
 using namespace Zantiv::Hirsuvel;
 
 namespace
@@ -169,3 +172,5 @@ BENCHMARK(BM_ImportHair)
     ->MinTime(1.0);
 
 } // namespace
+
+} // namespace AlembicHairBench

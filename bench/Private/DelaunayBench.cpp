@@ -8,6 +8,9 @@
 #include <random>
 #include <vector>
 
+namespace DelaunayBench
+{
+
 namespace
 {
 
@@ -76,3 +79,5 @@ void BM_MeshFromPointCloudSheet(benchmark::State& state)
 BENCHMARK(BM_MeshFromPointCloudSheet)->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace DelaunayBench

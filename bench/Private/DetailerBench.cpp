@@ -7,6 +7,9 @@
 #include <cmath>
 #include <vector>
 
+namespace DetailerBench
+{
+
 using namespace Zantiv::Hirsuvel;
 
 namespace
@@ -72,3 +75,5 @@ void BM_DetailByAngle(benchmark::State& state)
 
 BENCHMARK(BM_DetailUniform)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DetailByAngle)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace DetailerBench

@@ -21,6 +21,9 @@
 #include <chrono>
 #include <memory>
 
+namespace GroomStackBench
+{
+
 using namespace Zantiv::Hirsuvel;
 
 namespace
@@ -150,3 +153,5 @@ void GroomStack(benchmark::State& state)
 } // namespace
 
 BENCHMARK(GroomStack)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace GroomStackBench

@@ -9,6 +9,9 @@
 #include <memory>
 #include <vector>
 
+namespace GuideEditingBench
+{
+
 using namespace Zantiv::Hirsuvel;
 
 namespace
@@ -120,3 +123,5 @@ void BM_AdoptExternalGuides(benchmark::State& state)
 BENCHMARK(BM_AdoptExternalGuides)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+} // namespace GuideEditingBench

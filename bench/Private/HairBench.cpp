@@ -9,6 +9,9 @@
 #include <memory>
 #include <vector>
 
+namespace HairBench
+{
+
 using namespace Zantiv::Hirsuvel;
 
 namespace
@@ -221,3 +224,5 @@ void BM_TopologyHash(benchmark::State& state)
 }
 BENCHMARK(BM_TopologyHash)->Arg(100000);
 } // namespace
+
+} // namespace HairBench

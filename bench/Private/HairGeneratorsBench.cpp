@@ -11,6 +11,9 @@
 
 #include <memory>
 
+namespace HairGeneratorsBench
+{
+
 using namespace Zantiv::Hirsuvel;
 
 namespace
@@ -270,3 +273,5 @@ BENCHMARK(StrandInterpolation)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(StrandInterpolationFreshOutput)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace HairGeneratorsBench

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <vector>
 
+namespace MeshFromHairGeneratorBench
+{
+
 using namespace Zantiv::Hirsuvel;
 
 namespace
@@ -94,3 +97,5 @@ void BM_MeshFromStrandsViewportBuffers(benchmark::State& state)
 BENCHMARK(BM_MeshFromStrandsRibbons)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MeshFromStrandsTubes)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MeshFromStrandsViewportBuffers)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace MeshFromHairGeneratorBench

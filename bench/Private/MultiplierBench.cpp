@@ -7,6 +7,9 @@
 #include <cmath>
 #include <vector>
 
+namespace MultiplierBench
+{
+
 using namespace Zantiv::Hirsuvel;
 
 namespace
@@ -59,3 +62,5 @@ void BM_MultiplierPoints(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_MultiplierPoints)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace MultiplierBench

@@ -7,6 +7,9 @@
 #include <random>
 #include <vector>
 
+namespace PointInMeshBench
+{
+
 namespace
 {
 
@@ -109,3 +112,5 @@ void BM_PointInMeshBuild(benchmark::State& state)
 BENCHMARK(BM_PointInMeshBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace PointInMeshBench

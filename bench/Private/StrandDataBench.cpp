@@ -9,6 +9,9 @@
 #include <cmath>
 #include <vector>
 
+namespace StrandDataBench
+{
+
 namespace
 {
 
@@ -104,3 +107,5 @@ void BM_ExpressionEvaluation(benchmark::State& state)
 BENCHMARK(BM_ExpressionEvaluation)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+} // namespace StrandDataBench

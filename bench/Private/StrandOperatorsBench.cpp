@@ -18,6 +18,9 @@
 #include <memory>
 #include <vector>
 
+namespace StrandOperatorsBench
+{
+
 using namespace Zantiv::Hirsuvel;
 
 namespace
@@ -256,3 +259,5 @@ void BM_Noise2D(benchmark::State& state)
 BENCHMARK(BM_Noise2D);
 
 } // namespace
+
+} // namespace StrandOperatorsBench

@@ -18,6 +18,9 @@
 #include <memory>
 #include <vector>
 
+namespace SurfaceOperatorsBench
+{
+
 using namespace Zantiv::Hirsuvel;
 
 namespace
@@ -294,3 +297,5 @@ void BM_WeaverUvToWorld(benchmark::State& state)
 BENCHMARK(BM_WeaverUvToWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+} // namespace SurfaceOperatorsBench

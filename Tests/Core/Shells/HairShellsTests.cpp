@@ -11,6 +11,9 @@
 
 namespace Zantiv::Plugins::Hirsuvel
 {
+namespace HairShellsTests
+{
+
 namespace
 {
 
@@ -277,4 +280,6 @@ TEST(HairShells, SerialAndParallelRunsAgree)
 }
 
 } // namespace
+
+} // namespace HairShellsTests
 } // namespace Zantiv::Plugins::Hirsuvel

@@ -6,6 +6,9 @@
 #include "ArchiveDump.h"
 #include "SampleArchives.h"
 
+namespace ArchiveTest
+{
+
 using namespace Alembic::AbcGeom;
 using namespace AlembicTest;
 using Alembic::AbcCoreFactory::IFactory;
@@ -217,3 +220,5 @@ TEST(AlembicArchive, TimeSamplingTypesAndLookups)
     EXPECT_EQ(uniform.getFloorIndex(1.0 + 10.0 / 24.0, 100).first, 10);
     EXPECT_EQ(uniform.getNearIndex(1.0 + 10.4 / 24.0, 100).first, 10);
 }
+
+} // namespace ArchiveTest

@@ -6,6 +6,9 @@
 
 #include "TestFiles.h"
 
+namespace CurvesRoundTripTest
+{
+
 using namespace Alembic::AbcGeom;
 using namespace AlembicTest;
 
@@ -217,3 +220,5 @@ TEST(AlembicCurvesRoundTrip, CurvesWithoutSamplesAndEmptyCurves)
     never.getSchema().getErrorHandler().setPolicy(ErrorHandler::kQuietNoopPolicy);
     EXPECT_FALSE(never.getSchema().getValue().valid());
 }
+
+} // namespace CurvesRoundTripTest

@@ -5,6 +5,9 @@
 
 #include "TestFiles.h"
 
+namespace CustomSchemaTest
+{
+
 using namespace Alembic::Abc;
 using namespace AlembicTest;
 
@@ -83,3 +86,5 @@ TEST(AlembicCustomSchema, WritesAndMatchesAnApplicationSchema)
     ITestRoots wrong(top, "absent", ErrorHandler::kQuietNoopPolicy);
     EXPECT_FALSE(wrong.valid());
 }
+
+} // namespace CustomSchemaTest

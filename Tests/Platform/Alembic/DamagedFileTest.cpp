@@ -4,6 +4,9 @@
 #include "ArchiveDump.h"
 #include "SampleArchives.h"
 
+namespace DamagedFileTest
+{
+
 using namespace Alembic::AbcGeom;
 using namespace AlembicTest;
 
@@ -151,3 +154,5 @@ TEST(AlembicDamagedFiles, ParentsFirstLayoutWithoutSharingReadsTheSame)
     EXPECT_EQ(a, DumpArchive(relaid));
     EXPECT_NE(a.find("/groom/hair"), std::string::npos);
 }
+
+} // namespace DamagedFileTest

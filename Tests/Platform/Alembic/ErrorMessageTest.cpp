@@ -4,6 +4,9 @@
 
 #include "TestFiles.h"
 
+namespace ErrorMessageTest
+{
+
 using namespace Alembic::AbcGeom;
 using namespace AlembicTest;
 
@@ -210,3 +213,5 @@ TEST(AlembicErrorMessages, ReadingWrappersNameTheCallAndTheCause)
     });
     EXPECT_FALSE(sample);
 }
+
+} // namespace ErrorMessageTest

@@ -4,6 +4,9 @@
 
 #include "TestFiles.h"
 
+namespace GoldenFileTest
+{
+
 using namespace Alembic::AbcGeom;
 using namespace AlembicTest;
 
@@ -130,3 +133,5 @@ TEST(AlembicGoldenFile, DecodesTheWorkedExample)
     EXPECT_EQ(key.digest.str(), "36ea54e3007fc997ba43768e8f7ae57e");
     EXPECT_EQ(key.numBytes, 8u);
 }
+
+} // namespace GoldenFileTest

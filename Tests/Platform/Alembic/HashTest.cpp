@@ -5,6 +5,9 @@
 
 #include "Alembic/Util/All.h"
 
+namespace HashTest
+{
+
 using namespace Alembic::Util;
 
 namespace
@@ -75,3 +78,5 @@ TEST(AlembicHash, MurmurMatchesReferenceVectors)
     EXPECT_EQ(d.words[1], 0xa2ac0b70381c282aULL);
     EXPECT_EQ(MurmurHash3_x64_128(nullptr, 0), Digest());
 }
+
+} // namespace HashTest

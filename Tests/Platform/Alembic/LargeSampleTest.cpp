@@ -3,6 +3,9 @@
 
 #include "TestFiles.h"
 
+namespace LargeSampleTest
+{
+
 using namespace Alembic::Abc;
 using namespace AlembicTest;
 
@@ -36,3 +39,5 @@ TEST(AlembicLargeSamples, ArraysPastTheHugePageSizeReadBackWhole)
         EXPECT_EQ(std::memcmp(sample->get() + 8, values.data() + 8, (values.size() - 8) * sizeof(float)), 0);
     }
 }
+
+} // namespace LargeSampleTest

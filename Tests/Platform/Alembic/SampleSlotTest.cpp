@@ -5,6 +5,9 @@
 
 #include "TestFiles.h"
 
+namespace SampleSlotTest
+{
+
 using namespace Alembic::Abc;
 using namespace AlembicTest;
 
@@ -140,3 +143,5 @@ TEST(AlembicSampleSlots, IdenticalSamplesShareOneBlockAcrossProperties)
     EXPECT_EQ((*IInt32ArrayProperty(props, "b").getValue())[2], 6);
     EXPECT_TRUE(IBoolProperty(props, "d").getValue());
 }
+
+} // namespace SampleSlotTest

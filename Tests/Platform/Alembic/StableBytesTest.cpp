@@ -4,6 +4,9 @@
 
 #include "TestFiles.h"
 
+namespace StableBytesTest
+{
+
 using namespace Alembic::AbcGeom;
 using namespace AlembicTest;
 
@@ -207,3 +210,5 @@ TEST(AlembicStableBytes, EveryStoredFeatureWritesTheSameBytes)
     ASSERT_TRUE(curves.valid());
     EXPECT_EQ(curves.getSchema().getNumSamples(), 4u);
 }
+
+} // namespace StableBytesTest

@@ -4,6 +4,9 @@
 
 #include "TestFiles.h"
 
+namespace UserPropertiesRoundTripTest
+{
+
 using namespace Alembic::AbcGeom;
 using namespace AlembicTest;
 
@@ -284,3 +287,5 @@ TEST(AlembicUserProperties, MetaDataRejectsReservedCharactersAndNamesAreChecked)
     OStringProperty s(props, "s");
     EXPECT_THROW(s.set(std::string("nul\0inside", 10)), Alembic::Util::Exception);
 }
+
+} // namespace UserPropertiesRoundTripTest

@@ -4,6 +4,9 @@
 
 #include "TestFiles.h"
 
+namespace XformTest
+{
+
 using namespace Alembic::AbcGeom;
 using namespace AlembicTest;
 
@@ -161,3 +164,5 @@ TEST(AlembicXform, IdentityAndUnsampledTransforms)
     EXPECT_EQ(never.getSchema().getValue().getMatrix(), M44d());
     EXPECT_TRUE(never.getSchema().getValue().getInheritsXforms());
 }
+
+} // namespace XformTest

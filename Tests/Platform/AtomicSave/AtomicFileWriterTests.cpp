@@ -16,6 +16,9 @@
 namespace Zantiv::AtomicFileWriterTests
 {
 
+namespace AtomicFileWriterTests
+{
+
 namespace fs = std::filesystem;
 using Testing::ScratchFolder;
 
@@ -235,4 +238,5 @@ TEST(AtomicFileWriter, MovesAFileThatAWriterRenamedOntoTheTemporaryName)
     EXPECT_EQ(Names(folder), std::vector<std::string>{"roots.abc"});
 }
 
+} // namespace AtomicFileWriterTests
 } // namespace Zantiv::AtomicFileWriterTests

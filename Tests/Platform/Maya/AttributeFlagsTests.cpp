@@ -11,6 +11,9 @@
 
 #include "MayaTestSupport.h"
 
+namespace AttributeFlagsTests
+{
+
 using namespace MayaTest;
 
 namespace
@@ -168,3 +171,5 @@ TEST_F(MayaAttributeFlags, SparseLogicalIndices)
     ASSERT_EQ(indices.length(), 2u);
     EXPECT_EQ(indices[0], 40);
 }
+
+} // namespace AttributeFlagsTests

@@ -5,6 +5,9 @@
 
 #include "MayaTestSupport.h"
 
+namespace BuiltinCommandTests
+{
+
 using namespace MayaTest;
 
 namespace
@@ -349,3 +352,5 @@ TEST_F(MayaBuiltinCommands, TransformAndPrimitiveLengthsUseTheLinearUnit)
     EXPECT_DOUBLE_EQ(MelDouble("getAttr lt.tz"), 3.0);
     EXPECT_DOUBLE_EQ(MelDouble("getAttr lt.rpx"), 100.0);
 }
+
+} // namespace BuiltinCommandTests

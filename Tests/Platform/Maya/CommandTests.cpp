@@ -11,6 +11,9 @@
 
 #include "MayaTestSupport.h"
 
+namespace CommandTests
+{
+
 using namespace MayaTest;
 
 namespace
@@ -239,3 +242,5 @@ TEST_F(MayaCommands, GlobalState)
     MGlobal::displayWarning("careful");
     EXPECT_EQ(messages.back(), (std::pair<int, std::string>(1, "careful")));
 }
+
+} // namespace CommandTests

@@ -23,6 +23,9 @@
 
 #include "MayaTestSupport.h"
 
+namespace DagTests
+{
+
 using namespace MayaTest;
 
 namespace
@@ -296,3 +299,5 @@ TEST_F(MayaDag, InstancesHaveOnePathPerParent)
     EXPECT_NEAR(paths[0].inclusiveMatrix()[3][0], 0.0, 1e-12);
     EXPECT_EQ(paths[1].instanceNumber(), 1u);
 }
+
+} // namespace DagTests

@@ -11,6 +11,9 @@
 
 #include "MayaTestSupport.h"
 
+namespace ExceptionTests
+{
+
 using namespace MayaTest;
 
 namespace
@@ -127,3 +130,5 @@ TEST_F(MayaExceptions, DataWritersThatThrowFailTheSave)
         messages.clear();
     }
 }
+
+} // namespace ExceptionTests

@@ -16,6 +16,9 @@
 
 #include "MayaTestSupport.h"
 
+namespace GeometryDataTests
+{
+
 using namespace MayaTest;
 
 namespace
@@ -182,3 +185,5 @@ TEST_F(MayaGeometryData, StoredValuesGoThroughTheirOwnHooks)
     EXPECT_FALSE(Mel("setAttr held.in -type strandsData 6;")) << "too few values for the type's reader";
     EXPECT_DOUBLE_EQ(Plug("held.tl").asDouble(), 3.0) << "a refused value leaves the old one";
 }
+
+} // namespace GeometryDataTests

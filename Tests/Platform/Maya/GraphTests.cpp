@@ -11,6 +11,9 @@
 
 #include "MayaTestSupport.h"
 
+namespace GraphTests
+{
+
 using namespace MayaTest;
 
 namespace
@@ -423,3 +426,5 @@ TEST_F(MayaGraph, ConnectionCyclesWithoutComputesEvaluate)
     ASSERT_TRUE(Mel("disconnectAttr t3.tx t3.ty;"));
     EXPECT_DOUBLE_EQ(MelDouble("getAttr t3.ty"), 7.0);
 }
+
+} // namespace GraphTests

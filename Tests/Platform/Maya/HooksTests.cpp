@@ -16,6 +16,9 @@
 
 #include "MayaTestSupport.h"
 
+namespace HooksTests
+{
+
 using namespace MayaTest;
 
 namespace
@@ -260,3 +263,5 @@ TEST_F(MayaHooks, GeometryValuesKeepTheirObjectGroupsWhenCopied)
     }
     ASSERT_TRUE(Mel("delete g1 g2; flushUndo; unloadPlugin GroupedDefaults;"));
 }
+
+} // namespace HooksTests

@@ -10,6 +10,9 @@
 
 #include "MayaTestSupport.h"
 
+namespace MeshTests
+{
+
 using namespace MayaTest;
 
 namespace
@@ -262,3 +265,5 @@ TEST_F(MayaMesh, GenerateSmoothMesh)
     nothing.generateSmoothMesh(MObject::kNullObj, nullptr, &status);
     EXPECT_FALSE(status);
 }
+
+} // namespace MeshTests

@@ -14,6 +14,9 @@
 
 #include "MayaTestSupport.h"
 
+namespace SceneFileTests
+{
+
 using namespace MayaTest;
 
 namespace
@@ -393,3 +396,5 @@ TEST_F(MayaScene, CorruptAsciiFilesAreRefusedOrRead)
     }
     EXPECT_GT(refused, 0);
 }
+
+} // namespace SceneFileTests

@@ -17,6 +17,9 @@
 
 #include "MayaTestSupport.h"
 
+namespace SessionApiTests
+{
+
 using namespace MayaTest;
 
 namespace
@@ -244,3 +247,5 @@ TEST_F(MayaSessionApi, AboutToDeleteCallbacksRewireThroughTheModifier)
     EXPECT_DOUBLE_EQ(Plug("tail.sum").asDouble(), 3.0);
     MMessage::removeCallback(id);
 }
+
+} // namespace SessionApiTests

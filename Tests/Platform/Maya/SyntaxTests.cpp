@@ -12,6 +12,9 @@
 
 #include "MayaTestSupport.h"
 
+namespace SyntaxTests
+{
+
 using namespace MayaTest;
 
 namespace
@@ -153,3 +156,5 @@ TEST_F(MayaSyntax, QueryAndEditModesAndSelectionDefault)
     EXPECT_EQ(label.type, MHostValue::kString);
     EXPECT_EQ(label.stringValue, "tagged");
 }
+
+} // namespace SyntaxTests

@@ -15,6 +15,9 @@
 #include <maya/MTransformationMatrix.h>
 #include <maya/MVector.h>
 
+namespace ValueTypesTests
+{
+
 TEST(MayaValueTypes, VectorArithmetic)
 {
     MVector a(1.0, 2.0, 3.0), b(4.0, 5.0, 6.0);
@@ -86,3 +89,5 @@ TEST(MayaValueTypes, StringsAndArrays)
     values.remove(0);
     EXPECT_EQ(values[2], 2.0);
 }
+
+} // namespace ValueTypesTests

@@ -19,6 +19,8 @@ namespace LibraryTests
 
 using namespace Zantiv;
 using namespace Zantiv::Plugins::Prisk;
+// Other test helpers are also named TestSupport: this file means the simulation library's.
+namespace TestSupport = Zantiv::Plugins::Prisk::TestSupport;
 using TestSupport::LogCapture;
 using Zantiv::Testing::CheckRecorder;
 

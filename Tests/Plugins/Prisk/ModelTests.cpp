@@ -21,6 +21,8 @@ namespace ModelTests
 using namespace Zantiv;
 using namespace Zantiv::Geometry;
 using namespace Zantiv::Plugins::Prisk;
+// Other test helpers are also named TestSupport: this file means the simulation library's.
+namespace TestSupport = Zantiv::Plugins::Prisk::TestSupport;
 using TestSupport::AdapterGlobalsReset;
 using Zantiv::Testing::CheckRecorder;
 

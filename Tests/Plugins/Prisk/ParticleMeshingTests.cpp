@@ -20,6 +20,8 @@ namespace ParticleMeshingTests
 using namespace Zantiv;
 using namespace Zantiv::Geometry;
 using namespace Zantiv::Plugins::Prisk;
+// Other test helpers are also named TestSupport: this file means the simulation library's.
+namespace TestSupport = Zantiv::Plugins::Prisk::TestSupport;
 using Zantiv::Testing::CheckRecorder;
 
 /// A world geometry whose material holds the positions (map 299) and the given single float settings.

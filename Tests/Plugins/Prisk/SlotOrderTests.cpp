@@ -27,6 +27,8 @@ namespace SlotOrderTests
 using namespace Zantiv;
 using namespace Zantiv::Geometry;
 using namespace Zantiv::Plugins::Prisk;
+// Other test helpers are also named TestSupport: this file means the simulation library's.
+namespace TestSupport = Zantiv::Plugins::Prisk::TestSupport;
 using TestSupport::VirtualSlot;
 
 /// A virtual destructor declared first takes entries 0 and 1, so the slot numbers after it move up by one.

@@ -18,6 +18,8 @@ namespace WorldGeometryTests
 using namespace Zantiv;
 using namespace Zantiv::Geometry;
 using namespace Zantiv::Plugins::Prisk;
+// Other test helpers are also named TestSupport: this file means the simulation library's.
+namespace TestSupport = Zantiv::Plugins::Prisk::TestSupport;
 using Zantiv::Testing::CheckRecorder;
 
 constexpr auto NoType = static_cast<GeometryType>(0);

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace BraiderTests
+{
+
 namespace
 {
 
@@ -98,3 +101,5 @@ TEST(Braider, ReplacesTheHairAndFollowsTheRamps)
 }
 
 } // namespace
+
+} // namespace BraiderTests

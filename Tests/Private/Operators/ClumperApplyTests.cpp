@@ -6,6 +6,9 @@
 #include <limits>
 #include <vector>
 
+namespace ClumperApplyTests
+{
+
 namespace
 {
 
@@ -376,3 +379,5 @@ TEST(ClumperApply, GuideShapedStems)
         }
     }
 }
+
+} // namespace ClumperApplyTests

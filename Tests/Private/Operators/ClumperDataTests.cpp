@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
+namespace ClumperDataTests
+{
+
 namespace
 {
 
@@ -201,3 +204,5 @@ TEST(ClumperData, PerClumpRecords)
     EXPECT_FALSE(clumper.ResetClump(7));
     EXPECT_EQ(clumper.GetPerClumpDataMap().size(), 1u);
 }
+
+} // namespace ClumperDataTests

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+namespace ClumperGenerationTests
+{
+
 namespace
 {
 
@@ -271,3 +274,5 @@ TEST(ClumperGeneration, RegionIds)
     EXPECT_EQ(clumper.GetRootClosestClumpIndices(), (std::vector<int>{-1, -1, -1}));
     EXPECT_EQ(capture.log.Count(L"Could not find result[0] matching sub-clump for 3 clumps"), 1);
 }
+
+} // namespace ClumperGenerationTests

@@ -6,6 +6,9 @@
 #include <set>
 #include <vector>
 
+namespace ClumperPatternTests
+{
+
 namespace
 {
 
@@ -219,3 +222,5 @@ TEST(ClumperPatterns, RoundClumps)
     EXPECT_EQ(none.angularSamples.size(), 1u);
     EXPECT_EQ(capture.Failures(), 1u);
 }
+
+} // namespace ClumperPatternTests

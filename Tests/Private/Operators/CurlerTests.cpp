@@ -8,6 +8,9 @@
 #include <cmath>
 #include <vector>
 
+namespace CurlerTests
+{
+
 namespace
 {
 
@@ -237,3 +240,5 @@ TEST(Curler, WaveReportsNotANumber)
     const Curler::WaveState plain{1.0f, 2.0f, 0.0f, 0.0f, 0.5f};
     EXPECT_NEAR(Curler::Wave(0.25f, 1.0f, plain), 2.5f, 1e-6f);
 }
+
+} // namespace CurlerTests

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <limits>
 
+namespace DetailerTests
+{
+
 namespace
 {
 
@@ -296,3 +299,5 @@ TEST(Detailer, EmptyAndShortStrands)
 }
 
 } // namespace
+
+} // namespace DetailerTests

@@ -12,6 +12,9 @@
 #include <cmath>
 #include <vector>
 
+namespace FrizzerTests
+{
+
 namespace
 {
 
@@ -294,3 +297,5 @@ TEST(Frizzer, MovedRootsAreRegrounded)
         EXPECT_NE(after[s].barycentricCoordinate, before[s].barycentricCoordinate) << s;
     }
 }
+
+} // namespace FrizzerTests

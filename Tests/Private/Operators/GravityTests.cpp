@@ -8,6 +8,9 @@
 #include <cmath>
 #include <vector>
 
+namespace GravityTests
+{
+
 namespace
 {
 
@@ -171,3 +174,5 @@ TEST(Gravity, MapAndChannelWeightTheBend)
     ExpectNear(HairTestSupport::ReadStrand(plain, 0, CoordinateSpace_Strand)[2], Vector3(0, -2, 0));
     EXPECT_EQ(capture.log.messages.size(), 1u);
 }
+
+} // namespace GravityTests

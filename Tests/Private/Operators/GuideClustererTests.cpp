@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+namespace GuideClustererTests
+{
+
 namespace
 {
 
@@ -325,3 +328,5 @@ TEST(GuideClusterer, SerialAndParallelAgree)
 }
 
 } // namespace
+
+} // namespace GuideClustererTests

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+namespace GuideDataGeneratorTests
+{
+
 namespace
 {
 
@@ -697,3 +700,5 @@ TEST(GuideDataGenerator, SerialAndParallelAgree)
 }
 
 } // namespace
+
+} // namespace GuideDataGeneratorTests

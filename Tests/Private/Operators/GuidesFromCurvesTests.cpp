@@ -9,6 +9,9 @@
 #include <stdexcept>
 #include <vector>
 
+namespace GuidesFromCurvesTests
+{
+
 namespace
 {
 
@@ -256,3 +259,5 @@ TEST(GuidesFromCurves, RefusedInputsLeaveTheGuides)
 }
 
 } // namespace
+
+} // namespace GuidesFromCurvesTests

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <vector>
 
+namespace GuidesFromGuideMeshTests
+{
+
 namespace
 {
 
@@ -246,3 +249,5 @@ TEST(GuidesFromGuideMesh, DetectionIsKeptUntilReset)
 }
 
 } // namespace
+
+} // namespace GuidesFromGuideMeshTests

@@ -12,6 +12,9 @@
 #include <set>
 #include <vector>
 
+namespace HairClustererTests
+{
+
 namespace
 {
 
@@ -378,3 +381,5 @@ TEST(HairClusterer, SerialAndParallelAgree)
 }
 
 } // namespace
+
+} // namespace HairClustererTests

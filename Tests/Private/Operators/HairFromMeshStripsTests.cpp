@@ -5,6 +5,9 @@
 
 #include <stdexcept>
 
+namespace HairFromMeshStripsTests
+{
+
 namespace
 {
 
@@ -400,3 +403,5 @@ TEST(HairFromMeshStrips, NoStripsEmptyTheHair)
 }
 
 } // namespace
+
+} // namespace HairFromMeshStripsTests

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <vector>
 
+namespace LengthenerTests
+{
+
 namespace
 {
 
@@ -304,3 +307,5 @@ TEST(Lengthener, ParametersRoundTripThroughTemplatesAndContainers)
     EXPECT_STREQ(pattern, L"1:3");
     EXPECT_TRUE(absolute);
 }
+
+} // namespace LengthenerTests

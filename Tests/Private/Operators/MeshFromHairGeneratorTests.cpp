@@ -9,6 +9,9 @@
 
 #include <cmath>
 
+namespace MeshFromHairGeneratorTests
+{
+
 namespace
 {
 
@@ -484,3 +487,5 @@ TEST(MeshFromHairGenerator, ProxyBentAlongACurvedStrand)
 }
 
 } // namespace
+
+} // namespace MeshFromHairGeneratorTests

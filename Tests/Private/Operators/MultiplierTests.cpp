@@ -8,6 +8,9 @@
 
 #include <cmath>
 
+namespace MultiplierTests
+{
+
 namespace
 {
 
@@ -238,3 +241,5 @@ TEST(Multiplier, RegroundingAndHangingStrands)
 }
 
 } // namespace
+
+} // namespace MultiplierTests

@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+namespace NormalizeStrandsTests
+{
+
 namespace
 {
 
@@ -202,3 +205,5 @@ TEST(NormalizeStrands, NearestStrandVersionRefusals)
 }
 
 } // namespace
+
+} // namespace NormalizeStrandsTests

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <memory>
 
+namespace OscillatorTests
+{
+
 namespace
 {
 
@@ -169,3 +172,5 @@ TEST(Oscillator, ParallelMatchesSerial)
 }
 
 } // namespace
+
+} // namespace OscillatorTests

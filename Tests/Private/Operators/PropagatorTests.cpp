@@ -11,6 +11,9 @@
 #include <stdexcept>
 #include <thread>
 
+namespace PropagatorTests
+{
+
 namespace
 {
 
@@ -366,3 +369,5 @@ TEST(Propagator, DistributionChannelAndTextureMapping)
 }
 
 } // namespace
+
+} // namespace PropagatorTests

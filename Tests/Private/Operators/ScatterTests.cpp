@@ -8,6 +8,9 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace ScatterTests
+{
+
 namespace
 {
 
@@ -380,3 +383,5 @@ TEST(Scatter, SeparationKeepsLinksOfPropagatedInputStrands)
 }
 
 } // namespace
+
+} // namespace ScatterTests

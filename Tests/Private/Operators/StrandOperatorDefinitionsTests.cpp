@@ -18,6 +18,9 @@
 
 #include <vector>
 
+namespace StrandOperatorDefinitionsTests
+{
+
 using namespace Zantiv::Hirsuvel;
 
 TEST(StrandOperatorDefinitions, RegisterWithUniqueIds)
@@ -82,3 +85,5 @@ TEST(StrandOperatorDefinitions, RampCurvesTravelAsFloatArraysThroughChunkStreams
         EXPECT_EQ(restored.Evaluate(x), curve.Evaluate(x)) << x;
     }
 }
+
+} // namespace StrandOperatorDefinitionsTests

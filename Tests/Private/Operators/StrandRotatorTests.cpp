@@ -8,6 +8,9 @@
 #include <cmath>
 #include <vector>
 
+namespace StrandRotatorTests
+{
+
 namespace
 {
 
@@ -214,3 +217,5 @@ TEST(StrandRotator, OrientsByStrandShapeOrTargetPoint)
     facing.Apply(target, nullptr);
     EXPECT_NEAR(Angles(target)[0], -0.5f * Pi + 0.5f * Pi, 1e-5f);
 }
+
+} // namespace StrandRotatorTests

@@ -7,6 +7,9 @@
 
 #include <stdexcept>
 
+namespace SymmetryTests
+{
+
 namespace
 {
 
@@ -238,3 +241,5 @@ TEST(Symmetry, GroundedCopiesFindTheirRootsOnTheMesh)
 }
 
 } // namespace
+
+} // namespace SymmetryTests

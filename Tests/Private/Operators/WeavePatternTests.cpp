@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+namespace WeavePatternTests
+{
+
 namespace
 {
 
@@ -197,3 +200,5 @@ TEST(WeavePattern, FewerThanThreeBoundariesAreRefused)
 }
 
 } // namespace
+
+} // namespace WeavePatternTests

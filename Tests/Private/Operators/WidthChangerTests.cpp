@@ -7,6 +7,9 @@
 
 #include <vector>
 
+namespace WidthChangerTests
+{
+
 namespace
 {
 
@@ -195,3 +198,5 @@ TEST(WidthChanger, ChannelsAndMaps)
     EXPECT_EQ(Widths(hair, 0), std::vector<float>(3, 1.0f));
     EXPECT_EQ(capture.log.messages.size(), 1u);
 }
+
+} // namespace WidthChangerTests

@@ -9,6 +9,9 @@
 #include <memory>
 #include <random>
 
+namespace HairShellsBench
+{
+
 namespace
 {
 
@@ -101,3 +104,5 @@ void BM_HairShells(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_HairShells)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
+
+} // namespace HairShellsBench

@@ -11,6 +11,9 @@
 #include <Alembic/AbcCoreOgawa/All.h>
 #include <Alembic/AbcGeom/All.h>
 
+namespace CurvesBench
+{
+
 using namespace Alembic::AbcGeom;
 
 namespace
@@ -108,3 +111,5 @@ void BM_WriteAnimatedCurves(benchmark::State& state)
 }
 BENCHMARK(BM_WriteAnimatedCurves)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 } // namespace
+
+} // namespace CurvesBench

@@ -11,6 +11,9 @@
 #include <maya/MGlobal.h>
 #include <maya/MPlug.h>
 
+namespace ChainBench
+{
+
 namespace
 {
 constexpr int kChainLength = 1000;
@@ -88,3 +91,5 @@ void BM_DirtyPropagationOnly(benchmark::State& state)
 }
 BENCHMARK(BM_DirtyPropagationOnly)->Unit(benchmark::kMicrosecond);
 } // namespace
+
+} // namespace ChainBench

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <vector>
 
+namespace PrtWriteBench
+{
+
 namespace
 {
 
@@ -71,3 +74,5 @@ void BuildCompressedFile(benchmark::State& state)
 BENCHMARK(BuildCompressedFile)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace PrtWriteBench

@@ -9,6 +9,9 @@
 #include <random>
 #include <vector>
 
+namespace ParticleMeshingBench
+{
+
 namespace
 {
 
@@ -40,3 +43,5 @@ void MeshParticles(benchmark::State& state)
 BENCHMARK(MeshParticles)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
+
+} // namespace ParticleMeshingBench

@@ -9,6 +9,9 @@
 
 #include <vector>
 
+namespace RecordingPlaybackBench
+{
+
 namespace
 {
 
@@ -105,3 +108,5 @@ void PerParticleMapPlayback(benchmark::State& state)
 BENCHMARK(PerParticleMapPlayback)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace RecordingPlaybackBench
