@@ -20,7 +20,21 @@
 #   one unit, so GoogleTest and the module headers are parsed once a batch. A new file joins a batch by itself.
 #   Keep test files unity-safe: put a file's helpers and tests in a namespace named after the file (an anonymous
 #   namespace is shared by the whole batch), #undef the macros a file defines, and keep using-directives inside
-#   that namespace. A file that cannot join a batch is named after NO_UNITY (file name, relative to one of the
+#   that namespace; configuring stops at a file with tests or benchmarks that lacks that namespace:
+#
+#       #include ...
+#
+#       namespace FooTests
+#       {
+#       using namespace Zantiv::Hirsuvel;
+#       namespace
+#       {
+#       ... helpers ...
+#       } // namespace
+#       TEST(Foo, ...) { ... }
+#       } // namespace FooTests
+#
+#   A file that cannot join a batch is named after NO_UNITY (file name, relative to one of the
 #   SOURCES_DIRS) and is compiled on its own. -DHV_UNITY_BUILD=OFF compiles every file on its own, e.g. while
 #   editing one test file often.
 # - All test executables share one precompiled header (GoogleTest, GoogleMock and the standard library), all
@@ -70,6 +84,32 @@ function(hv_shared_precompiled_headers kind)
     target_precompile_headers(${holder} PRIVATE ${HV_${upper}_PRECOMPILED_HEADERS})
 endfunction()
 
+# Stops the configuration when a file of <target> that defines tests or benchmarks joins unity batches without
+# the namespace named after it. Which files share a batch changes as files are added, so a clash between two files'
+# helpers would otherwise show up later, in somebody else's change.
+function(hv_check_unity_safe target)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        get_source_file_property(alone ${source} SKIP_UNITY_BUILD_INCLUSION)
+        if(alone OR NOT source MATCHES "\\.cpp$")
+            continue()
+        endif()
+        get_filename_component(stem ${source} NAME_WE)
+        file(STRINGS ${source} defining LIMIT_COUNT 1
+            REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|BENCHMARK)\\(")
+        if(NOT defining)
+            continue()
+        endif()
+        file(STRINGS ${source} opening REGEX "^namespace ${stem}( *{)?$" LIMIT_COUNT 1)
+        if(NOT opening)
+            file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${source})
+            message(FATAL_ERROR "${shown} is compiled in a batch with other files of ${target}: put its code "
+                "after the includes in 'namespace ${stem}' (its helpers, fixtures, using-directives and tests; "
+                "see the top of cmake/HvModules.cmake), or name it after NO_UNITY in its CMakeLists.txt.")
+        endif()
+    endforeach()
+endfunction()
+
 # Unity batches and the shared precompiled header for the executable <target> of kind Test or Bench.
 function(hv_speed_up_executable target kind)
     cmake_parse_arguments(ARG "" "" "NO_UNITY;DIRS;PCH_LIBS" ${ARGN})
@@ -89,6 +129,7 @@ function(hv_speed_up_executable target kind)
             endif()
             set_source_files_properties(${found} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
         endforeach()
+        hv_check_unity_safe(${target})
     endif()
     if(HV_PRECOMPILE_HEADERS)
         hv_shared_precompiled_headers(${kind} ${ARG_PCH_LIBS})

@@ -13,6 +13,9 @@
 #include <memory>
 #include <vector>
 
+namespace BrushesBench
+{
+
 using namespace Zantiv::Hirsuvel;
 using Vector2 = Zantiv::Geometry::Matrix<2, 1, float>;
 using Matrix4 = Zantiv::Geometry::Matrix<4, 4, float>;
@@ -186,3 +189,5 @@ void BM_ScreenProjection(benchmark::State& state)
 BENCHMARK(BM_ScreenProjection)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+} // namespace BrushesBench
