@@ -6,6 +6,9 @@
 
 #include <vector>
 
+namespace MayaChunkStreamsBench
+{
+
 namespace
 {
 using namespace Zantiv::Plugins::Autodesk::Maya;
@@ -58,3 +61,5 @@ void ReadArgumentStream(benchmark::State& state)
 }
 BENCHMARK(ReadArgumentStream)->Unit(benchmark::kMillisecond);
 } // namespace
+
+} // namespace MayaChunkStreamsBench
