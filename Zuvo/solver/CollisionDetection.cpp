@@ -10,12 +10,14 @@
 #include "Zuvo/solver/ParticleContactConstraints.h"
 #include "Zuvo/solver/RigidContactConstraints.h"
 #include "Zuvo/solver/SolverParallelism.h"
+#include "Zuvo/solver/SpatialGrid.h"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <unordered_map>
@@ -31,6 +33,39 @@ namespace
 // Candidate pairs are tested in blocks of this many; each block's contacts are kept apart and merged in block
 // order, so contacts come out in pair order on any number of threads.
 constexpr std::size_t NarrowPhaseBlock = 256;
+
+// The objects the spatial broad phase pairs by their bounding spheres.
+bool IsPairedSpatially(const CollisionObject& object)
+{
+    const CollisionObjectType type = object.GetType();
+    return type == CollisionObjectType_Particle || type == CollisionObjectType_Sphere ||
+           type == CollisionObjectType_Elaston;
+}
+
+// A sphere around everything an object's pair tests can reach: its extent plus the tolerance. Magnitudes are used
+// so that a negative radius or tolerance never shrinks it below what the tests accept.
+BoundingSphere BoundsOf(const CollisionObject& object, float tolerance)
+{
+    const float margin = std::abs(tolerance);
+    switch (object.GetType())
+    {
+    case CollisionObjectType_Sphere:
+    {
+        const auto& sphere = static_cast<const CollisionObjectSphere&>(object);
+        return {sphere.position, std::abs(sphere.radius) + margin};
+    }
+    case CollisionObjectType_Elaston:
+    {
+        const auto& elaston = static_cast<const CollisionObjectElaston&>(object);
+        return {elaston.position, elaston.radii.cwiseAbs().maxCoeff() + margin};
+    }
+    default:
+    {
+        const auto& particle = static_cast<const CollisionObjectParticle&>(object);
+        return {particle.position, std::abs(particle.radius) + margin};
+    }
+    }
+}
 
 PBD::Vector3 FromDevice(const float vector[4])
 {
@@ -195,9 +230,28 @@ void CollisionDetection::AddGroupPairCandidates(Zuvo_CollisionGroup a, Zuvo_Coll
 {
     const std::vector<std::uint32_t>& first = groupObjects_[a];
     const std::vector<std::uint32_t>& second = groupObjects_[b];
+    // With the spatial broad phase, two spatially paired objects are paired in each detection instead: such an
+    // object of the first list only meets the objects of the second list that are not paired spatially.
+    const bool spatial = broadPhase_ == CollisionBroadPhase::Spatial;
+    std::vector<std::size_t> listed;
+    for (std::size_t k = 0; spatial && k < second.size(); ++k)
+    {
+        if (!IsPairedSpatially(*objects_[second[k]]))
+        {
+            listed.push_back(k);
+        }
+    }
     for (std::size_t j = 0; j < first.size(); ++j)
     {
         const std::size_t partners = a == b ? j : second.size();
+        if (spatial && IsPairedSpatially(*objects_[first[j]]))
+        {
+            for (std::size_t k = 0; k < listed.size() && listed[k] < partners; ++k)
+            {
+                AddCandidate(second[listed[k]], first[j]);
+            }
+            continue;
+        }
         for (std::size_t k = 0; k < partners; ++k)
         {
             AddCandidate(second[k], first[j]);
@@ -207,6 +261,11 @@ void CollisionDetection::AddGroupPairCandidates(Zuvo_CollisionGroup a, Zuvo_Coll
 
 void CollisionDetection::AddCandidate(std::uint32_t first, std::uint32_t second)
 {
+    if (broadPhase_ == CollisionBroadPhase::Spatial && IsPairedSpatially(*objects_[first]) &&
+        IsPairedSpatially(*objects_[second]))
+    {
+        return;
+    }
     const CollisionObjectType firstType = objects_[first]->GetType();
     const CollisionObjectType secondType = objects_[second]->GetType();
     if (!GetCollisionFunctions().HasCollisionFunction(firstType, secondType))
@@ -266,7 +325,14 @@ void CollisionDetection::DetectCollisions()
     contactConstraints_.clear();
     RefreshObjects();
     UpdateCandidatePairs();
-    for (const ContactData& contact : RunNarrowPhase())
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>>* pairs = &candidatePairs_;
+    if (broadPhase_ == CollisionBroadPhase::Spatial)
+    {
+        narrowPhasePairs_ = candidatePairs_;
+        AddSpatialCandidates(narrowPhasePairs_);
+        pairs = &narrowPhasePairs_;
+    }
+    for (const ContactData& contact : RunNarrowPhase(*pairs))
     {
         AddContactConstraint(contact);
     }
@@ -291,19 +357,55 @@ void CollisionDetection::CollideObjects(const CollisionObject& a, const Collisio
     }
 }
 
-std::vector<ContactData> CollisionDetection::RunNarrowPhase()
+void CollisionDetection::SetBroadPhase(CollisionBroadPhase broadPhase)
 {
-    const std::size_t blockCount = (candidatePairs_.size() + NarrowPhaseBlock - 1) / NarrowPhaseBlock;
+    broadPhase_ = broadPhase;
+    candidatePairsValid_ = false;
+    narrowPhasePairs_.clear();
+}
+
+void CollisionDetection::AddSpatialCandidates(std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs)
+{
+    std::vector<std::uint32_t> members;
+    std::vector<BoundingSphere> spheres;
+    std::vector<Zuvo_CollisionGroup> groups;
+    for (std::uint32_t i = 0; i < objects_.size(); ++i)
+    {
+        if (IsPairedSpatially(*objects_[i]))
+        {
+            members.push_back(i);
+            spheres.push_back(BoundsOf(*objects_[i], collisionTolerance_));
+            groups.push_back(GetObjectCollisionGroup(i));
+        }
+    }
+    for (const auto& [a, b] : FindOverlappingSpheres(spheres))
+    {
+        const std::uint32_t i = members[a];
+        const std::uint32_t j = members[b];
+        if (!collidingGroupPairs_.Contains(groups[a], groups[b]) ||
+            !GetCollisionFunctions().HasCollisionFunction(objects_[i]->GetType(), objects_[j]->GetType()))
+        {
+            continue;
+        }
+        // Within a group the lower object comes first; across groups the object of the higher group.
+        const bool inOrder = groups[a] == groups[b] || groups[a] > groups[b];
+        pairs.emplace_back(inOrder ? i : j, inOrder ? j : i);
+    }
+}
+
+std::vector<ContactData>
+CollisionDetection::RunNarrowPhase(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs)
+{
+    const std::size_t blockCount = (pairs.size() + NarrowPhaseBlock - 1) / NarrowPhaseBlock;
     std::vector<std::vector<ContactData>> blockContacts(blockCount);
     const auto testBlocks = [&](std::size_t firstBlock, std::size_t endBlock)
     {
         for (std::size_t block = firstBlock; block < endBlock; ++block)
         {
-            const std::size_t end = std::min(candidatePairs_.size(), (block + 1) * NarrowPhaseBlock);
+            const std::size_t end = std::min(pairs.size(), (block + 1) * NarrowPhaseBlock);
             for (std::size_t i = block * NarrowPhaseBlock; i < end; ++i)
             {
-                CollideObjects(*objects_[candidatePairs_[i].first], *objects_[candidatePairs_[i].second],
-                               blockContacts[block]);
+                CollideObjects(*objects_[pairs[i].first], *objects_[pairs[i].second], blockContacts[block]);
             }
         }
     };

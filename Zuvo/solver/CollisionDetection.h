@@ -21,6 +21,16 @@ namespace Zuvo
 {
 
 class CollisionDetectionCL;
+
+/// How candidate pairs are found. GroupPairs: every pair of objects of colliding groups, listed once after each
+/// change. Spatial: pairs among point particles, spheres and Elastons are found in every detection through a grid
+/// of their bounding spheres (the same contacts, without testing pairs that are far apart); pairs with a plane,
+/// a mesh or a capsule keep to the group lists.
+enum class CollisionBroadPhase
+{
+    GroupPairs,
+    Spatial
+};
 class ContactConstraint;
 class ISolverManager;
 class OpenCLAdapter;
@@ -50,6 +60,9 @@ public:
     void RemoveCollidingGroupPair(Zuvo_CollisionGroup a, Zuvo_CollisionGroup b);
     /// Groups of particles or constraints changed: objects are filed again at the next detection.
     void InvalidateGroups();
+    /// GroupPairs unless set; takes effect at the next detection.
+    void SetBroadPhase(CollisionBroadPhase broadPhase);
+    CollisionBroadPhase GetBroadPhase() const { return broadPhase_; }
     /// One detection: refresh objects, candidate pairs, narrow phase, capsules, new contact constraints.
     void DetectCollisions();
     /// One velocity pass over every contact constraint, in order.
@@ -108,7 +121,10 @@ private:
     void AddCandidate(std::uint32_t first, std::uint32_t second);
     bool CapsulesShareParticle(std::uint32_t first, std::uint32_t second) const;
     void RefreshObjects();
-    std::vector<ContactData> RunNarrowPhase();
+    /// Appends the pairs of spatially paired objects whose bounding spheres overlap and whose groups collide,
+    /// each the way round the group lists would give it.
+    void AddSpatialCandidates(std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs);
+    std::vector<ContactData> RunNarrowPhase(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs);
     void FilterCapsulePairsByBounds();
     void DetectCapsuleCollisions(std::vector<ContactData>& contacts);
     void DetectCapsuleCollisionsCL(std::vector<ContactData>& contacts);
@@ -121,6 +137,9 @@ private:
     ISolverManager& manager_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> candidatePairs_;
     bool candidatePairsValid_ = false;
+    CollisionBroadPhase broadPhase_ = CollisionBroadPhase::GroupPairs;
+    /// With the spatial broad phase: the candidate pairs followed by this detection's spatial pairs.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> narrowPhasePairs_;
     CollidingGroupPairs collidingGroupPairs_;
     bool gpuEnabled_ = false;
     std::unique_ptr<CollisionDetectionCL> collisionDetectionCL_;

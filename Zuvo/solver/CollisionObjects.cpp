@@ -57,6 +57,7 @@ void CollisionObjectElaston::Update(float collisionTolerance, ISolverManager& ma
 {
     radii = PBD::ToVector3(manager.GetParticleRadius(id));
     boundingRadius = collisionTolerance + radii.maxCoeff();
+    position = PBD::ToVector3(manager.GetParticlePosition(id));
 }
 
 } // namespace Zuvo

@@ -101,11 +101,12 @@ struct CollisionObjectElaston : CollisionObject
 {
     using CollisionObject::CollisionObject;
     CollisionObjectType GetType() const override { return CollisionObjectType_Elaston; }
-    /// The semi-axes, and tolerance plus the largest of them.
+    /// The semi-axes, tolerance plus the largest of them, and the centre.
     void Update(float collisionTolerance, ISolverManager& manager) override;
 
     PBD::Vector3 radii = PBD::Vector3::Zero();
     float boundingRadius = 0.0f;
+    PBD::Vector3 position = PBD::Vector3::Zero();
 };
 
 /// Boxes overlap unless, on some axis, one box's minimum exceeds the other's maximum.

@@ -1,5 +1,5 @@
-// One collision detection of a solver whose 10k particles rest on a 100k-triangle terrain and collide with each
-// other and with the terrain: every particle pair of the group is tested, and every particle against the mesh.
+// Collision detection of many self-colliding particles: 10k particles resting on a 100k-triangle terrain, every
+// particle pair of the group tested; and 100k particles packed in a block, paired through the spatial broad phase.
 #include "Zuvo/solver/CollisionDetection.h"
 #include "Zuvo/solver/SolverManager.h"
 
@@ -72,5 +72,32 @@ void DetectParticlesOnMesh(benchmark::State& state)
     terrain->ReleaseSelf();
 }
 BENCHMARK(DetectParticlesOnMesh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A block of side^3 particles of radius 0.1, 0.19 apart: each touches its six nearest neighbours.
+void DetectPackedParticlesSpatially(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    SolverManager solver;
+    std::vector<Zuvo_ParticleDescription> particles;
+    for (int i = 0; i < side * side * side; ++i)
+    {
+        particles.push_back(
+            Particle(0.19f * float(i % side), 0.19f * float(i / side % side), 0.19f * float(i / (side * side)), 1.0f));
+    }
+    solver.CreateParticles(particles.data(), static_cast<std::uint32_t>(particles.size()), ParticleInformation_All,
+                           nullptr);
+    solver.AddCollidingGroupPair(Particles, Particles);
+    Zantiv::Zuvo::CollisionDetection& detection = solver.GetCollisionDetection();
+    detection.SetBroadPhase(Zantiv::Zuvo::CollisionBroadPhase::Spatial);
+    for (auto _ : state)
+    {
+        detection.DetectCollisions();
+    }
+    state.counters["particles"] = double(particles.size());
+    state.counters["contacts"] = double(detection.GetContactConstraints().size());
+    state.counters["particlesPerSecond"] =
+        benchmark::Counter(double(particles.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(DetectPackedParticlesSpatially)->Arg(47)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace CollisionBench
