@@ -25,11 +25,7 @@ namespace KernelEntryPoints
 
 SolverManager& Solver(const char* entry, Zuvo_SolverManager* solver)
 {
-    if (solver == nullptr)
-    {
-        throw std::invalid_argument(std::string(entry) + ": null solver handle");
-    }
-    return *static_cast<SolverManager*>(solver);
+    return Zantiv::Zuvo::SolverOfHandle(entry, solver);
 }
 
 OpenCLKernel& Kernel(const char* entry, Zuvo_OpenCLKernel* kernel)

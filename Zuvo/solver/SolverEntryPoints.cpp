@@ -17,14 +17,9 @@ using Zantiv::Zuvo::SolverManager;
 namespace SolverEntryPoints
 {
 
-// The solver of a handle; null is refused.
 SolverManager& Solver(const char* entry, Zuvo_SolverManager* solver)
 {
-    if (solver == nullptr)
-    {
-        throw std::invalid_argument(std::string(entry) + ": null solver handle");
-    }
-    return *static_cast<SolverManager*>(solver);
+    return Zantiv::Zuvo::SolverOfHandle(entry, solver);
 }
 
 // An array of count elements must exist unless count is 0.

@@ -7,6 +7,7 @@
 #include "Zuvo/solver/OpenCLKernel.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace Zantiv
 {
@@ -36,6 +37,15 @@ namespace
 }
 
 } // namespace
+
+SolverManager& SolverOfHandle(const char* entry, Zuvo_SolverManager* handle)
+{
+    if (handle == nullptr)
+    {
+        throw std::invalid_argument(std::string(entry) + ": null solver handle");
+    }
+    return *static_cast<SolverManager*>(handle);
+}
 
 SolverManager::SolverManager()
     : openCLAdapter_(&OpenCLAdapter::GetInstance())

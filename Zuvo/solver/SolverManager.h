@@ -182,6 +182,10 @@ private:
     std::shared_ptr<Zuvo_SolverParams> parameters_;
 };
 
+/// The solver behind a C handle, for the entry points. A null handle throws std::invalid_argument
+/// "<entry>: null solver handle".
+SolverManager& SolverOfHandle(const char* entry, Zuvo_SolverManager* handle);
+
 /// The built-in drawing settings used when a client gives none.
 extern const Zuvo_VisualizerSettings Zuvo_DefaultVisualizerSettings;
 
