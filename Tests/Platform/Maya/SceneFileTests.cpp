@@ -180,9 +180,8 @@ TEST_F(MayaScene, DamagedFilesAreRefusedAndTheSceneIsKept)
     damaged.emplace_back("empty.mb", std::string());
     damaged.emplace_back("garbage.ma", "this is not a scene\n");
     damaged.emplace_back("syntax.ma", "//Maya ASCII 2019 scene\ncreateNode testAdd -n \"x\";\nsetAttr \".a\" (;\n");
-    damaged.emplace_back("badtype.ma", "//Maya ASCII 2019 scene\ncreateNode noSuchType -n \"x\";\n");
-    damaged.emplace_back("baddata.ma", "//Maya ASCII 2019 scene\ncreateNode testArraySum -n \"x\";\n"
-                                       "setAttr \".p\" -type \"testListData\" 5 1 2;\n");
+    // (A statement that fails in a file that parses is reported with its line and the file is read on, as in Maya:
+    // MayaFileTests.)
     for (const auto& d : damaged)
     {
         std::string path = OutputPath(d.first);

@@ -6,6 +6,7 @@
 #include <maya/MObjectArray.h>
 #include <maya/MPlug.h>
 #include <maya/MTypeId.h>
+#include <maya/MUuid.h>
 
 class MPlugArray;
 class MPxNode;
@@ -36,6 +37,9 @@ public:
     MTypeId typeId(MStatus* status = nullptr) const;
     MString typeName(MStatus* status = nullptr) const;
     MString name(MStatus* status = nullptr) const;
+    /// The node's UUID (made with the node; scene files keep it).
+    MUuid uuid(MStatus* status = nullptr) const;
+    void setUuid(const MUuid& uuid, MStatus* status = nullptr);
     MString absoluteName(MStatus* status = nullptr) const { return name(status); }
     MString pluginName(MStatus* status = nullptr) const;
     /// Renames the node; a taken name gets a number appended. Returns the new name.

@@ -99,6 +99,25 @@ MString MFnDependencyNode::name(MStatus* status) const
     return n ? MString(n->name.c_str()) : MString();
 }
 
+MUuid MFnDependencyNode::uuid(MStatus* status) const
+{
+    Node* n = NodeOf(object_);
+    SetStatus(status, n ? MS::kSuccess : MS::kFailure);
+    return n ? MUuid(MString(n->uuid.c_str())) : MUuid();
+}
+
+void MFnDependencyNode::setUuid(const MUuid& uuid, MStatus* status)
+{
+    Node* n = NodeOf(object_);
+    if (!n || !uuid.valid())
+    {
+        SetStatus(status, MStatus(MS::kInvalidParameter, "no node, or not a valid UUID"));
+        return;
+    }
+    n->uuid = uuid.asString().asChar();
+    SetStatus(status, MS::kSuccess);
+}
+
 MString MFnDependencyNode::pluginName(MStatus* status) const
 {
     Node* n = NodeOf(object_);

@@ -24,6 +24,7 @@
 #include "Platform/Maya/src/graph/PlugAccess.h"
 #include "Platform/Maya/src/graph/SelectionNames.h"
 #include "Platform/Maya/src/graph/TypeNames.h"
+#include "Platform/Maya/src/nodes/MeshFileEncoding.h"
 
 namespace MayaHost
 {
@@ -98,6 +99,8 @@ public:
         s.addFlag("l", "lock", MSyntax::kBoolean);
         s.addFlag("k", "keyable", MSyntax::kBoolean);
         s.addFlag("cb", "channelBox", MSyntax::kBoolean);
+        s.addFlag("ch", "capacityHint", MSyntax::kUnsigned);
+        s.addFlag("e", "edit");
         s.addFlag("s", "size", MSyntax::kUnsigned);
         s.addFlag("av", "alteredValue");
         s.addFlag("ca", "caching", MSyntax::kBoolean);
@@ -146,7 +149,7 @@ public:
                 keyable = FlagValueIsTrue(next(&ok));
             else if (flag == "-cb" || flag == "-channelBox")
                 channelBox = FlagValueIsTrue(next(&ok));
-            else if (flag == "-ca" || flag == "-caching")
+            else if (flag == "-ca" || flag == "-caching" || flag == "-ch" || flag == "-capacityHint")
                 next(&ok);
             else if (flag == "-e" || flag == "-edit")
                 continue;
@@ -166,10 +169,17 @@ public:
         }
         if (plugName.empty())
             return MStatus(MS::kInvalidParameter, "No attribute was specified.");
+        Session& session = Session::Get();
+        if (session.file.readingFile && IsMeshEncodingPlug(plugName))
+        {
+            MStatus read = ReadMeshEncoding(session, plugName, typeName, values);
+            if (read.statusCode() != MS::kUnknownParameter)
+                return read;
+        }
         MPlug plug;
         MStatus status = PlugFromName(plugName, plug);
         if (!status)
-            return status;
+            return KeepStatementFor(plugName) ? MStatus(MS::kSuccess) : status;
         if (lock >= 0)
         {
             lockPlug_ = plug;
@@ -584,11 +594,19 @@ public:
     {
         MStatus status;
         MStringArray names = ObjectNames(db);
-        status = PlugFromName(names[0].asChar(), source_);
-        if (status)
-            status = PlugFromName(names[1].asChar(), destination_);
+        // Reading a scene file, an end the host does not model gets a placeholder (shaped as the other end) so
+        // that the connection is kept.
+        bool haveSource = static_cast<bool>(PlugFromName(names[0].asChar(), source_));
+        status = PlaceholderPlug(names[1].asChar(), haveSource ? &source_ : nullptr, destination_);
+        if (!haveSource)
+            status = status ? PlaceholderPlug(names[0].asChar(), &destination_, source_) : status;
+        if (!status && (KeepSceneStatementFor(names[haveSource ? 1 : 0].asChar())))
+            return MS::kSuccess;
         if (!status)
             return status;
+        // A whole array as the source (a shape's instObjGroups) is its first element.
+        if (source_.isArray() && !destination_.isArray() && Session::Get().file.readingFile)
+            source_ = source_.elementByLogicalIndex(0);
         force_ = db.isFlagSet("f");
         if (db.isFlagSet("na") && destination_.isArray())
         {

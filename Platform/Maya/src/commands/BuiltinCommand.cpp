@@ -5,6 +5,7 @@
 
 #include "Platform/Maya/src/graph/SetStatus.h"
 
+#include <maya/MFnDependencyNode.h>
 #include <maya/MGlobal.h>
 
 #include "Platform/Maya/src/graph/SelectionNames.h"
@@ -126,6 +127,79 @@ void SelectOnly(const MObject& object)
     MSelectionList list;
     list.add(object);
     MGlobal::setActiveSelectionList(list);
+}
+
+bool KeepsUnmodelledAttributes(const Node& node)
+{
+    return node.type->opaque || (node.type->plugin && node.type->plugin->builtin);
+}
+
+namespace
+{
+/// The node a plug name names (".attr": the current node) and the attribute text after it.
+NodePtr PlugOwner(const std::string& plugName, std::string& attribute)
+{
+    Session& session = Session::Get();
+    bool relative = !plugName.empty() && plugName[0] == '.';
+    std::size_t dot = relative ? 0 : plugName.find('.');
+    if (dot == std::string::npos)
+        return nullptr;
+    attribute = plugName.substr(dot + 1);
+    MStatus status;
+    return NodeFromName(relative ? session.currentNode : plugName.substr(0, dot), &status);
+}
+} // namespace
+
+bool KeepStatementFor(const std::string& plugName)
+{
+    Session& session = Session::Get();
+    std::string attribute;
+    NodePtr node = session.file.readingFile ? PlugOwner(plugName, attribute) : nullptr;
+    if (!node || !KeepsUnmodelledAttributes(*node) || session.file.statementText.empty())
+        return false;
+    node->keptStatements.push_back(session.file.statementText);
+    return true;
+}
+
+bool KeepSceneStatementFor(const std::string& plugName)
+{
+    Session& session = Session::Get();
+    std::string attribute;
+    NodePtr node = session.file.readingFile ? PlugOwner(plugName, attribute) : nullptr;
+    if (!node || !KeepsUnmodelledAttributes(*node) || session.file.statementText.empty())
+        return false;
+    session.scene().keptStatements.push_back(session.file.statementText);
+    return true;
+}
+
+MStatus PlaceholderPlug(const std::string& plugName, const MPlug* other, MPlug& plug)
+{
+    MStatus status = PlugFromName(plugName, plug);
+    std::string attribute;
+    NodePtr node = Session::Get().file.readingFile && !status ? PlugOwner(plugName, attribute) : nullptr;
+    std::size_t bracket = attribute.find('[');
+    std::string name = attribute.substr(0, bracket);
+    bool simple = !name.empty() && name.find('.') == std::string::npos &&
+                  (bracket == std::string::npos || attribute.find(']') == attribute.size() - 1);
+    if (!node || !KeepsUnmodelledAttributes(*node) || !simple || node->findAttribute(name))
+        return status;
+    std::shared_ptr<Attribute> made;
+    if (other && !other->isNull())
+        made = other->hostPath().attribute->clone();
+    else
+    {
+        made = std::make_shared<Attribute>();
+        made->kind = Attribute::Kind::Message;
+    }
+    made->name = made->shortName = name;
+    made->niceName.clear();
+    made->parent = nullptr;
+    made->array = bracket != std::string::npos;
+    made->readable = made->writable = true;
+    made->storable = false;
+    made->placeholder = true;
+    MStatus added = MFnDependencyNode(MObject(node)).addAttribute(MObject(made));
+    return added ? PlugFromName(plugName, plug) : added;
 }
 
 std::string ShapeName(const std::string& transform)

@@ -95,6 +95,20 @@ std::string ShapeName(const std::string& transform);
 /// The display name of a node (partial DAG path for DAG nodes), or its full path.
 std::string NodeName(Node* node, bool fullPath);
 
+/// Whether a node keeps statements of scene files about attributes the host does not model: Maya's own node types
+/// and unknown ones (a plug-in's nodes define all their attributes).
+bool KeepsUnmodelledAttributes(const Node& node);
+/// While a scene file is read: keeps the running statement on the node a plug name names (".attr": the current
+/// node), when that node keeps such statements. False otherwise.
+bool KeepStatementFor(const std::string& plugName);
+/// While a scene file is read: keeps the running statement on the scene when the node a plug name names keeps
+/// statements about attributes the host does not model (a connection of a shape's object groups). False otherwise.
+bool KeepSceneStatementFor(const std::string& plugName);
+/// While a scene file is read: gives a node that keeps unmodelled attributes a placeholder for the attribute a plug
+/// name names ("node.attr" or "node.attr[i]"), shaped as `other`'s attribute when given, else a message; the plug
+/// is returned. Fails as PlugFromName does when no placeholder can be made.
+MStatus PlaceholderPlug(const std::string& plugName, const MPlug* other, MPlug& plug);
+
 /// An empty data value of a type named as after "setAttr -type" (built-in or plug-in data); null when unknown.
 DataPtr DataForTypeName(const std::string& name);
 

@@ -322,6 +322,27 @@ MStatus MelInterpreter::execute(const std::string& text, MHostValue* result, boo
     return status;
 }
 
+MStatus MelInterpreter::runStatement(const MelStmt& statement, bool* reported)
+{
+    if (reported)
+        *reported = false;
+    frames_.emplace_back();
+    MStatus status;
+    try
+    {
+        MHostValue last;
+        run(statement, last);
+    }
+    catch (const MelError& e)
+    {
+        status = e.status;
+        if (reported)
+            *reported = e.reported;
+    }
+    frames_.pop_back();
+    return status;
+}
+
 MStatus MelInterpreter::source(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

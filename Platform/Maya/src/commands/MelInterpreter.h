@@ -27,6 +27,9 @@ public:
 
     MStatus execute(const std::string& text, MHostValue* result, bool display, bool undoEnabled) override;
     MStatus source(const std::string& path) override;
+    /// Runs one parsed top-level statement (scene files run theirs one at a time, going on after a failure). The
+    /// failure is returned, not shown; *reported tells whether the command showed it already.
+    MStatus runStatement(const MelStmt& statement, bool* reported);
     /// Runs one command or procedure with an argument list; the result goes to *result.
     /// *reported is set when the command already showed its error.
     MStatus runCommand(const std::string& name, const MArgList& args, MHostValue* result,

@@ -29,7 +29,10 @@ public:
         skip();
         while (!atEnd())
         {
+            std::size_t begin = pos_;
             out.push_back(statement());
+            out.back()->begin = begin;
+            out.back()->end = pos_;
             skip();
         }
     }

@@ -120,6 +120,9 @@ struct MelStmt
     /// Procedure definitions: the parameters (name and type); the return type is declType, the body is `then`.
     std::vector<std::pair<std::string, MHostValue::Type>> params;
     int line = 0;
+    /// Where a top-level statement stands in the text (from its first character to after its ';').
+    std::size_t begin = 0;
+    std::size_t end = 0;
 };
 
 /// Nesting levels (of statements, parentheses and operands) beyond which text is refused as a syntax error: far more

@@ -4,11 +4,14 @@
 #include <set>
 
 #include <maya/MGlobal.h>
+#include <maya/MUuid.h>
 
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
 #include "Platform/Maya/src/commands/History.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/SelectionNames.h"
+#include "Platform/Maya/src/graph/Uuid.h"
+#include "Platform/Maya/src/nodes/BuiltinTypes.h"
 #include "Platform/Maya/src/nodes/DagMatrices.h"
 #include "Platform/Maya/src/nodes/TransformNode.h"
 
@@ -35,6 +38,14 @@ public:
         MString typeName = db.commandArgumentString(0);
         Session& session = Session::Get();
         NodeType* type = session.findNodeType(typeName.asChar());
+        if (!type && session.file.readingFile)
+        {
+            // A node of a plug-in that is not loaded keeps its values until the plug-in comes back.
+            type = UnknownNodeType(session, typeName.asChar(), db.isFlagSet("p"));
+            if (type)
+                session.displayWarning("Unrecognized node type '" + std::string(typeName.asChar()) +
+                                       "'; preserving node information during this session.");
+        }
         if (!type)
             return MStatus(MS::kInvalidParameter, "Unknown object type: " + std::string(typeName.asChar()));
         if (type->abstract)
@@ -149,6 +160,7 @@ public:
     {
         MSyntax s;
         s.addFlag("is", "ignoreShape");
+        s.addFlag("uid", "uuid");
         s.setObjectType(MSyntax::kStringObjects, 1, 2);
         return s;
     }
@@ -156,6 +168,8 @@ public:
     {
         MStatus status;
         MStringArray words = ObjectNames(db);
+        if (db.isFlagSet("uid"))
+            return renameUuid(words);
         NodePtr node;
         std::string newName;
         if (words.length() == 2)
@@ -189,6 +203,23 @@ public:
         if (!status)
             return status;
         undoable_ = true;
+        setResult(MString(node->name.c_str()));
+        return MS::kSuccess;
+    }
+
+private:
+    /// rename -uid [node] uuid: gives the node (the current one of a scene file when none is named) its UUID.
+    MStatus renameUuid(const MStringArray& words)
+    {
+        MStatus status;
+        std::string nodeName = words.length() == 2 ? words[0].asChar() : Session::Get().currentNode;
+        NodePtr node = NodeFromName(nodeName, &status);
+        if (!node)
+            return status;
+        std::string uuid = words[words.length() - 1].asChar();
+        if (!ValidUuid(uuid))
+            return MStatus(MS::kInvalidParameter, "rename: '" + uuid + "' is not a valid UUID");
+        node->uuid = MUuid(MString(uuid.c_str())).asString().asChar();
         setResult(MString(node->name.c_str()));
         return MS::kSuccess;
     }

@@ -40,10 +40,11 @@ public:
             for (const auto& n : session.scene().nodes())
                 list.add(MObject(n));
         MStatus status = AddNames(names, list);
+        // A scene file's statements after "select -ne" set the selected node: with none, they must fail.
+        if (db.isFlagSet("ne"))
+            session.currentNode = status && names.length() == 1 ? names[0].asChar() : "";
         if (!status)
             return status;
-        if (db.isFlagSet("ne") && names.length() == 1)
-            session.currentNode = names[0].asChar();
         MGlobal::ListAdjustment mode = MGlobal::kReplaceList;
         if (db.isFlagSet("add"))
             mode = MGlobal::kAddToList;

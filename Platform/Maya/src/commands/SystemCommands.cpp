@@ -1,5 +1,5 @@
 // System commands: about, evaluationManager, optionVar, getFileList, loadPlugin, unloadPlugin, pluginInfo,
-// currentTime, source, flushIdleQueue, and the scene-file header commands requires, fileInfo and currentUnit.
+// currentTime, source, flushIdleQueue, and the scene-file commands requires, fileInfo, currentUnit and relationship.
 #include <algorithm>
 #include <dirent.h>
 
@@ -383,13 +383,23 @@ public:
             return MStatus(MS::kInvalidParameter, "requires: a plug-in name is needed");
         if (name == "maya")
             return MS::kSuccess;
-        Plugin* plugin = Session::Get().findPlugin(name);
+        Session& session = Session::Get();
+        Plugin* plugin = session.findPlugin(name);
         if (plugin && plugin->loaded)
             return MS::kSuccess;
         std::string loaded;
         MStatus s = LoadPlugin(name, &loaded);
-        if (!s)
+        if (s)
+            return MS::kSuccess;
+        if (!session.file.readingFile)
             return MStatus(MS::kFailure, "The scene needs the plug-in \"" + name + "\": " + s.errorString().asChar());
+        // A file goes on without the plug-in: its nodes become unknown ones, and the requirement is kept so that
+        // saving the scene keeps it.
+        session.displayWarning("The plug-in \"" + name +
+                               "\" that the file needs could not be loaded: " + s.errorString().asChar());
+        session.file.absentPlugins.push_back(name);
+        if (!session.file.statementText.empty())
+            session.scene().keptRequires.push_back(session.file.statementText);
         return MS::kSuccess;
     }
 };
@@ -443,10 +453,69 @@ public:
     }
 };
 
-class IgnoredHeaderCommand : public MPxCommand
+/// fileInfo key value: stores an entry of the scene's file information (files write it back); fileInfo -q key
+/// answers it, fileInfo -rm key removes it.
+class FileInfoCommand : public ParsedCommand<>
 {
 public:
-    MStatus doIt(const MArgList&) override { return MS::kSuccess; }
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.addFlag("rm", "remove", MSyntax::kString);
+        s.enableQuery(true);
+        s.setObjectType(MSyntax::kStringObjects, 0, 2);
+        return s;
+    }
+    MStatus run(const MArgDatabase& db) override
+    {
+        auto& info = Session::Get().scene().fileInfo;
+        MStringArray words = ObjectNames(db);
+        auto find = [&info](const std::string& key)
+        { return std::find_if(info.begin(), info.end(), [&](const auto& entry) { return entry.first == key; }); };
+        if (db.isFlagSet("rm"))
+        {
+            auto it = find(FlagString(db, "rm"));
+            if (it != info.end())
+                info.erase(it);
+            return MS::kSuccess;
+        }
+        if (db.isQuery())
+        {
+            MStringArray result;
+            for (const auto& entry : info)
+                if (words.length() == 0 || entry.first == words[0].asChar())
+                {
+                    if (words.length() == 0)
+                        result.append(MString(entry.first.c_str()));
+                    result.append(MString(entry.second.c_str()));
+                }
+            setResult(result);
+            return MS::kSuccess;
+        }
+        if (words.length() != 2)
+            return MStatus(MS::kInvalidParameter, "fileInfo: a key and a value are needed");
+        auto it = find(words[0].asChar());
+        if (it != info.end())
+            it->second = words[1].asChar();
+        else
+            info.emplace_back(words[0].asChar(), words[1].asChar());
+        return MS::kSuccess;
+    }
+};
+
+/// relationship type owner members...: the light links and other relationships a scene file states. The host keeps
+/// them as the file gives them and writes them back.
+class RelationshipCommand : public MPxCommand
+{
+public:
+    MStatus doIt(const MArgList&) override
+    {
+        Session& session = Session::Get();
+        if (session.file.statementText.empty())
+            return MStatus(MS::kNotImplemented, "relationship: relationships are only kept from scene files");
+        session.scene().keptStatements.push_back(session.file.statementText);
+        return MS::kSuccess;
+    }
 };
 } // namespace
 
@@ -464,7 +533,8 @@ void RegisterSystemCommands(Session& session)
     AddBuiltinCommand(session, "source", CreateCommand<SourceCommand>, SourceCommand::Syntax);
     AddBuiltinCommand(session, "flushIdleQueue", CreateCommand<FlushIdleQueueCommand>, nullptr);
     AddBuiltinCommand(session, "requires", CreateCommand<RequiresCommand>, nullptr);
-    AddBuiltinCommand(session, "fileInfo", CreateCommand<IgnoredHeaderCommand>, nullptr);
+    AddBuiltinCommand(session, "fileInfo", CreateCommand<FileInfoCommand>, FileInfoCommand::Syntax);
+    AddBuiltinCommand(session, "relationship", CreateCommand<RelationshipCommand>, nullptr);
     AddBuiltinCommand(session, "currentUnit", CreateCommand<CurrentUnitCommand>, CurrentUnitCommand::Syntax);
 }
 

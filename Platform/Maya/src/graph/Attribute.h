@@ -92,6 +92,9 @@ public:
     bool renderSource = false;
     bool worldSpace = false;
     bool dynamic = false;
+    /// Made while reading a scene file so that a connection to an attribute the host does not model could be kept;
+    /// files get the connection, not the attribute.
+    bool placeholder = false;
     /// Changes of this attribute reach the DAG children (world matrices).
     bool dagWorldSource = false;
     /// Computed by the host instead of the node's compute (DAG matrices); returns kUnknownParameter when it

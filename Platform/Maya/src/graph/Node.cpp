@@ -5,6 +5,7 @@
 #include <maya/MPxNode.h>
 
 #include "Platform/Maya/src/graph/Scene.h"
+#include "Platform/Maya/src/graph/Uuid.h"
 
 namespace MayaHost
 {
@@ -12,6 +13,7 @@ namespace MayaHost
 Node::Node(Scene* s, NodeType* t)
     : scene(s)
     , type(t)
+    , uuid(NewUuid())
 {
 }
 

@@ -66,6 +66,8 @@ public:
     Scene* scene;
     NodeType* type;
     std::string name;
+    /// Made at random with the node; scene files keep it (rename -uid).
+    std::string uuid;
     MPxNode* user = nullptr;
     bool alive = false;
     /// Creation order, for listing.

@@ -127,6 +127,12 @@ public:
     UndoQueue& undoQueue() { return undo_; }
 
     std::string fileName;
+    /// fileInfo entries (key, value) read from or set for the scene's file.
+    std::vector<std::pair<std::string, std::string>> fileInfo;
+    /// Scene-level statements of a file the host keeps as read and writes back: the requires of plug-ins that were
+    /// not loaded, and relationships (light links) and connections of attributes the host does not model.
+    std::vector<std::string> keptRequires;
+    std::vector<std::string> keptStatements;
     /// Whether the scene changed since it was made, opened or saved (file -q -modified): set by every change of
     /// nodes, names, the DAG, connections, attributes and values (undo and redo included).
     bool modified() const { return modified_; }

@@ -254,8 +254,23 @@ void Session::displayInfo(const std::string& text)
         (infoStream ? *infoStream : std::cout) << text << std::endl;
 }
 
-void Session::displayWarning(const std::string& text)
+namespace
 {
+/// A message of a statement of a scene file: the prefix naming the file and line replaces the line the interpreter
+/// gave it.
+std::string WithMessagePrefix(const std::string& prefix, const std::string& text)
+{
+    if (prefix.empty())
+        return text;
+    std::size_t digits = text.rfind("line ", 0) == 0 ? text.find_first_not_of("0123456789", 5) : std::string::npos;
+    bool numbered = digits != std::string::npos && digits > 5 && text.compare(digits, 2, ": ") == 0;
+    return prefix + (numbered ? text.substr(digits + 2) : text);
+}
+} // namespace
+
+void Session::displayWarning(const std::string& shown)
+{
+    std::string text = WithMessagePrefix(file.messagePrefix, shown);
     if (messageSink)
         messageSink(1, text);
     if (echo)
@@ -264,8 +279,9 @@ void Session::displayWarning(const std::string& text)
         std::ofstream(errorLogPath, std::ios::app) << "Warning: " << text << "\n";
 }
 
-void Session::displayError(const std::string& text)
+void Session::displayError(const std::string& shown)
 {
+    std::string text = WithMessagePrefix(file.messagePrefix, shown);
     ++errorCount;
     if (messageSink)
         messageSink(2, text);

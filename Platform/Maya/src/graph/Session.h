@@ -63,6 +63,8 @@ struct RecordedRegistration
     Plugin* plugin = nullptr;
 };
 
+struct MeshFileReading;
+
 /// The state MFileIO reports while a scene file is read or written.
 struct FileState
 {
@@ -72,6 +74,14 @@ struct FileState
     bool saving = false;
     bool exporting = false;
     bool readingFile = false;
+    /// While a scene file is read: the text of the statement that runs (kept as it is when the host does not model
+    /// what it sets), and the plug-ins the file requires that could not be loaded.
+    std::string statementText;
+    std::vector<std::string> absentPlugins;
+    /// While a statement of a scene file runs: "file: <path> line <n>: ", put before the messages it shows.
+    std::string messagePrefix;
+    /// While an ASCII scene file is read: the meshes whose geometry its statements give, assembled at its end.
+    std::shared_ptr<MeshFileReading> meshes;
 };
 
 class Session

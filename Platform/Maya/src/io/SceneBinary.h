@@ -18,7 +18,21 @@ constexpr char kChunkAddAttr[5] = "ADDA";
 constexpr char kChunkSetAttr[5] = "SETA";
 constexpr char kChunkInstance[5] = "INST";
 constexpr char kChunkConnect[5] = "CONN";
+/// A node every scene has, to which the chunks up to the next CRND or SELN apply.
+constexpr char kChunkSelect[5] = "SELN";
+/// Text kept as read: a kind (SceneKept), a name and a text.
+constexpr char kChunkKept[5] = "KEPT";
 constexpr char kChunkEnd[5] = "END ";
+
+/// What a KEPT chunk holds.
+enum class SceneKept : std::uint8_t
+{
+    kUuid = 0,
+    kStatement = 1,
+    kRequires = 2,
+    kSceneStatement = 3,
+    kFileInfo = 4
+};
 
 /// FNV-1a over the bytes.
 std::uint64_t SceneChecksum(const char* data, std::size_t size);

@@ -26,6 +26,7 @@
 #include "Platform/Maya/src/io/SceneBinary.h"
 #include "Platform/Maya/src/io/SceneFile.h"
 #include "Platform/Maya/src/io/SceneRecords.h"
+#include "Platform/Maya/src/nodes/MeshFileEncoding.h"
 
 namespace MayaHost
 {
@@ -57,6 +58,11 @@ struct BinaryScene
         std::string typeName;
         std::string payload;
     };
+    struct Kept
+    {
+        SceneKept kind;
+        std::string name, text;
+    };
     struct Op
     {
         enum Kind
@@ -65,11 +71,15 @@ struct BinaryScene
             kAddAttr,
             kSet,
             kInstance,
-            kConnect
+            kConnect,
+            kSelect,
+            kKept
         } kind;
         std::size_t index;
     };
     std::vector<Create> creates;
+    std::vector<std::string> selects;
+    std::vector<Kept> kept;
     std::vector<AddAttr> addAttrs;
     std::vector<Set> sets;
     std::vector<std::pair<std::string, std::string>> instances;
@@ -89,21 +99,31 @@ bool PluginNameAllowedInScene(const std::string& name)
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
 }
 
-/// An ASCII scene file is data: plain scene commands with literal arguments, nothing that runs other code (no
-/// procedures, Python, back-quoted commands, variables or control flow). A text that does not parse is left to the
-/// interpreter, which reports where.
-MStatus CheckSceneScript(const std::string& path, const std::string& text)
+/// A command argument a scene file may give: a literal, or literals joined by operators (script nodes' text is
+/// written as concatenated strings).
+bool IsConstant(const MelExpr* expr)
+{
+    if (!expr)
+        return false;
+    if (expr->kind == MelExpr::kLiteral)
+        return true;
+    if (expr->kind == MelExpr::kBinary)
+        return IsConstant(expr->left.get()) && IsConstant(expr->right.get());
+    if (expr->kind == MelExpr::kUnary)
+        return IsConstant(expr->left.get());
+    return false;
+}
+
+/// An ASCII scene file is data: plain scene commands with constant arguments, nothing that runs other code (no
+/// procedures, Python, back-quoted commands, variables or control flow). The statements are parsed already.
+MStatus CheckSceneScript(const std::string& path, const std::vector<MelStmtPtr>& statements)
 {
     static const std::set<std::string> allowed = {"requires", "fileInfo", "currentUnit", "createNode",
                                                   "addAttr",  "setAttr",  "connectAttr", "disconnectAttr",
-                                                  "parent",   "select",   "rename"};
-    std::vector<MelStmtPtr> statements;
-    std::string error;
-    if (!ParseMel(text, statements, error))
-        return MS::kSuccess;
+                                                  "parent",   "select",   "rename",      "relationship"};
     for (const auto& statement : statements)
     {
-        if (statement->kind == MelStmt::kEmpty)
+        if (!statement || statement->kind == MelStmt::kEmpty)
             continue;
         const MelCommand* command = statement->kind == MelStmt::kCommand ? statement->command.get() : nullptr;
         std::string where = " (line " + std::to_string(statement->line) + ")";
@@ -111,7 +131,7 @@ MStatus CheckSceneScript(const std::string& path, const std::string& text)
             return MStatus(MS::kFailure, "The file " + path + " holds a statement scene files may not contain" +
                                              (command ? ": " + command->name : std::string()) + where);
         for (const auto& arg : command->args)
-            if (arg.kind == MelArg::kExpr && (!arg.expr || arg.expr->kind != MelExpr::kLiteral))
+            if (arg.kind == MelArg::kExpr && !IsConstant(arg.expr.get()))
                 return MStatus(MS::kFailure, "The file " + path + " gives " + command->name +
                                                  " an argument that is not a plain value" + where);
         if (command->name == "requires")
@@ -122,6 +142,61 @@ MStatus CheckSceneScript(const std::string& path, const std::string& text)
                                                      arg.expr->value.stringValue + where);
     }
     return MS::kSuccess;
+}
+
+/// Runs the statements of an ASCII scene file one by one, as Maya reads files: a statement that fails is reported
+/// with its line and the reading goes on. Nothing of it goes on the undo queue.
+void RunSceneStatements(const std::string& path, const std::string& text, const std::vector<MelStmtPtr>& statements)
+{
+    Session& session = Session::Get();
+    UndoQueue& queue = session.scene().undoQueue();
+    queue.beginCapture();
+    unsigned failures = 0;
+    for (const auto& statement : statements)
+    {
+        if (!statement || statement->kind == MelStmt::kEmpty)
+            continue;
+        session.file.statementText = text.substr(statement->begin, statement->end - statement->begin);
+        session.file.messagePrefix = "file: " + path + " line " + std::to_string(statement->line) + ": ";
+        bool reported = false;
+        MStatus status = session.mel().runStatement(*statement, &reported);
+        if (!status)
+        {
+            ++failures;
+            if (!reported)
+                session.displayError(status.errorString().asChar());
+        }
+    }
+    session.file.statementText.clear();
+    session.file.messagePrefix.clear();
+    MStatus meshes = FinishMeshEncodings(session);
+    if (!meshes)
+    {
+        ++failures;
+        session.displayError("file: " + path + ": " + meshes.errorString().asChar());
+    }
+    queue.endCapture();
+    if (failures)
+        session.displayWarning("file: " + path + ": " + std::to_string(failures) +
+                               " statement(s) failed while reading this scene; what they set may be lost.");
+}
+
+/// Reads an ASCII scene file: refused whole when it does not parse or holds what scene files may not.
+MStatus ReadAsciiScene(const std::string& path, const std::string& text)
+{
+    if (text.find('\0') != std::string::npos)
+        return Damaged(path, "it holds binary bytes");
+    std::vector<MelStmtPtr> statements;
+    std::string error;
+    if (!ParseMel(text, statements, error))
+    {
+        Session::Get().displayError(error);
+        return MStatus(MS::kFailure, "Error reading file " + path + ": " + error);
+    }
+    MStatus status = CheckSceneScript(path, statements);
+    if (status)
+        RunSceneStatements(path, text, statements);
+    return status;
 }
 
 /// Decodes and checks every chunk; nothing is applied yet.
@@ -234,6 +309,21 @@ MStatus DecodeBinary(const std::string& path, const std::string& data, BinarySce
             scene.ops.push_back({BinaryScene::Op::kSet, scene.sets.size()});
             scene.sets.push_back(set);
         }
+        else if (t == kChunkSelect)
+        {
+            scene.ops.push_back({BinaryScene::Op::kSelect, scene.selects.size()});
+            scene.selects.push_back(c.str());
+        }
+        else if (t == kChunkKept)
+        {
+            std::uint8_t kind = c.u8();
+            if (kind > static_cast<std::uint8_t>(SceneKept::kFileInfo))
+                return Damaged(path, "a kept text has an unknown kind");
+            BinaryScene::Kept kept{static_cast<SceneKept>(kind), c.str(), std::string()};
+            kept.text = c.str();
+            scene.ops.push_back({BinaryScene::Op::kKept, scene.kept.size()});
+            scene.kept.push_back(kept);
+        }
         else if (t == kChunkInstance || t == kChunkConnect)
         {
             std::string a = c.str();
@@ -281,6 +371,45 @@ unsigned NextFreeIndex(MPlug& array)
     for (unsigned i = 0; i < used.length(); ++i)
         next = std::max(next, static_cast<unsigned>(used[i]) + 1);
     return next;
+}
+
+/// Puts a kept text where it belongs: on its node (by its name as read), or on the scene.
+template <typename Rename>
+MStatus ApplyKept(const std::string& path, const BinaryScene::Kept& kept, Rename name)
+{
+    Session& session = Session::Get();
+    Scene& scene = session.scene();
+    auto addOnce = [](std::vector<std::string>& texts, const std::string& text)
+    {
+        if (std::find(texts.begin(), texts.end(), text) == texts.end())
+            texts.push_back(text);
+    };
+    switch (kept.kind)
+    {
+    case SceneKept::kUuid:
+    case SceneKept::kStatement:
+    {
+        Node* node = scene.findNode(name(kept.name));
+        if (!node)
+            return MStatus(MS::kFailure, path + ": a kept text names a missing node " + kept.name);
+        if (kept.kind == SceneKept::kStatement)
+            node->keptStatements.push_back(kept.text);
+        else if (!session.file.importing)
+            node->uuid = kept.text;
+        break;
+    }
+    case SceneKept::kRequires:
+        addOnce(scene.keptRequires, kept.text);
+        break;
+    case SceneKept::kSceneStatement:
+        addOnce(scene.keptStatements, kept.text);
+        break;
+    case SceneKept::kFileInfo:
+        if (!session.file.importing)
+            scene.fileInfo.emplace_back(kept.name, kept.text);
+        break;
+    }
+    return MS::kSuccess;
 }
 
 MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
@@ -395,6 +524,19 @@ MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
                 plug.setLocked(true);
             break;
         }
+        case BinaryScene::Op::kSelect:
+        {
+            Node* node = scene.findNode(file.selects[op.index]);
+            if (!node)
+                return MStatus(MS::kFailure, path + ": the scene has no node " + file.selects[op.index]);
+            session.currentNode = node->name;
+            break;
+        }
+        case BinaryScene::Op::kKept:
+            s = ApplyKept(path, file.kept[op.index], name);
+            if (!s)
+                return s;
+            break;
         case BinaryScene::Op::kInstance:
         {
             const auto& i = file.instances[op.index];
@@ -411,9 +553,11 @@ MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
         {
             const auto& c = file.connections[op.index];
             MPlug src, dst;
-            s = ResolvePlugName(scene, plugName(c.first), src);
-            if (s)
-                s = ResolvePlugName(scene, plugName(c.second), dst);
+            // Connections of attributes the host does not model get placeholders, as in ASCII files.
+            bool haveSource = static_cast<bool>(ResolvePlugName(scene, plugName(c.first), src));
+            s = PlaceholderPlug(plugName(c.second), haveSource ? &src : nullptr, dst);
+            if (s && !haveSource)
+                s = PlaceholderPlug(plugName(c.first), &dst, src);
             // A whole array whose indices do not matter takes the connection at its next free index.
             if (s && dst.isArray() && !src.isArray() && !dst.hostPath().attribute->indexMatters)
                 dst = dst.elementByLogicalIndex(NextFreeIndex(dst));
@@ -518,16 +662,7 @@ MStatus ReadSceneFile(const std::string& path)
     if (IsBinary(data))
         status = ReadBinaryInto(scene, path, data);
     else if (data.compare(0, 12, "//Maya ASCII") == 0)
-    {
-        if (data.find('\0') != std::string::npos)
-            return Damaged(path, "it holds binary bytes");
-        status = CheckSceneScript(path, data);
-        if (!status)
-            return status;
-        status = session.mel().execute(data, nullptr, false, false);
-        if (!status)
-            status = MStatus(status.statusCode(), "Error reading file " + path + ": " + status.errorString().asChar());
-    }
+        status = ReadAsciiScene(path, data);
     else
         return MStatus(MS::kFailure, "The file " + path + " is not a Maya scene file");
     if (&session.scene() == &scene)

@@ -336,12 +336,27 @@ public:
         record.sets.push_back(std::move(set));
     }
 
-    MStatus node(Node* node)
+    MStatus node(Node* node) { return collect(node, records_.nodes); }
+
+    /// A node every scene has: recorded only when it carries something a new scene's does not.
+    MStatus defaultNode(Node* node)
+    {
+        MStatus status = collect(node, records_.defaults);
+        if (status && records_.defaults.back().sets.empty() && records_.defaults.back().addAttrs.empty() &&
+            records_.defaults.back().kept.empty())
+            records_.defaults.pop_back();
+        return status;
+    }
+
+private:
+    MStatus collect(Node* node, std::vector<NodeRecord>& into)
     {
         NodeRecord record;
         record.node = node;
         record.type = node->type->name;
         record.name = node->name;
+        record.uuid = node->uuid;
+        record.kept = node->keptStatements;
         if (node->type->isDag && !node->parents.empty() && node->parents.front() != scene_.world())
             record.parent = node->parents.front()->name;
         record.shared = node->shared;
@@ -349,6 +364,8 @@ public:
         MStatus status;
         for (const auto& a : node->dynamicAttributes)
         {
+            if (a->placeholder)
+                continue;
             status = AddAttrArguments(a.get(), std::string(), record.addAttrs);
             if (!status)
                 return MStatus(status.statusCode(), node->name + ": " + status.errorString().asChar());
@@ -366,11 +383,10 @@ public:
             if (!status)
                 return status;
         }
-        records_.nodes.push_back(std::move(record));
+        into.push_back(std::move(record));
         return MS::kSuccess;
     }
 
-private:
     Scene& scene_;
     SceneRecords& records_;
     std::set<Plugin*> plugins_;
@@ -431,6 +447,20 @@ MStatus CollectSceneRecords(Scene& scene, const std::vector<Node*>* only, SceneR
             return status;
         written.insert(node);
     }
+
+    if (!only)
+    {
+        for (const auto& node : scene.nodes())
+            if (node->alive && node->isDefault && !node->doNotWrite)
+            {
+                status = collector.defaultNode(node.get());
+                if (!status)
+                    return status;
+            }
+        records.keptRequires = scene.keptRequires;
+        records.sceneStatements = scene.keptStatements;
+    }
+    records.fileInfo = scene.fileInfo;
 
     // Instances: the parents after the first.
     for (const auto& record : records.nodes)

@@ -48,6 +48,9 @@ struct NodeRecord
     std::string parent;
     /// Created with -shared: a node the scene may have already (a startup camera).
     bool shared = false;
+    std::string uuid;
+    /// Statements of the file the node was read from that the host keeps as they were (see Node::keptStatements).
+    std::vector<std::string> kept;
     std::vector<std::vector<AttrArgument>> addAttrs;
     std::vector<SetRecord> sets;
 };
@@ -64,7 +67,16 @@ struct ConnectionRecord : std::pair<std::string, std::string>
 struct SceneRecords
 {
     std::vector<std::pair<std::string, std::string>> requires;
+    /// Requirements of plug-ins that were absent when the scene was read, as the file stated them.
+    std::vector<std::string> keptRequires;
+    std::vector<std::pair<std::string, std::string>> fileInfo;
     std::vector<NodeRecord> nodes;
+    /// Nodes every scene has (time1, defaultRenderGlobals, ...) whose values or kept statements differ from a new
+    /// scene's: files select them (select -ne :name) instead of creating them.
+    std::vector<NodeRecord> defaults;
+    /// Relationships (light links) and connections of attributes the host does not model, as the file they were
+    /// read from stated them.
+    std::vector<std::string> sceneStatements;
     /// Additional DAG parents (instances): child, parent.
     std::vector<std::pair<std::string, std::string>> instances;
     std::vector<ConnectionRecord> connections;

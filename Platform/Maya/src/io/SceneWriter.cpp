@@ -17,6 +17,8 @@
 #include "Platform/Maya/src/io/SceneBinary.h"
 #include "Platform/Maya/src/io/SceneFile.h"
 #include "Platform/Maya/src/io/SceneRecords.h"
+#include "Platform/Maya/src/nodes/MeshFileEncoding.h"
+#include "Platform/Maya/src/nodes/MeshGeometry.h"
 
 namespace MayaHost
 {
@@ -55,6 +57,75 @@ std::string UnitsLine()
            " -t " + (time.empty() ? "film" : time) + ";\n";
 }
 
+/// The file information written: the scene's entries, with the application and product of this host.
+std::vector<std::pair<std::string, std::string>> FileInfoEntries(const SceneRecords& records)
+{
+    std::vector<std::pair<std::string, std::string>> entries = {{"application", "maya"},
+                                                                {"product", "Maya headless host"}};
+    for (const auto& entry : records.fileInfo)
+        if (entry.first != "application" && entry.first != "product")
+            entries.push_back(entry);
+    return entries;
+}
+
+MStatus WriteAsciiSet(std::ostream& out, const NodeRecord& node, const SetRecord& set)
+{
+    out << "\tsetAttr";
+    if (set.lock)
+        out << " -l true";
+    out << " " << QuoteMel(set.plug);
+    if (set.hasValue)
+    {
+        if (set.value.data)
+        {
+            out << " -type " << QuoteMel(set.value.data->typeName()) << " ";
+            MStatus s = WriteData(node, set, [&](const DataObject& data) { return data.writeASCII(out); });
+            if (!s)
+                return s;
+        }
+        else
+        {
+            unsigned n = NumericComponentCount(set.value.numeric);
+            for (unsigned i = 0; i < n; ++i)
+                out << " " << FormatMelNumber(set.attribute->component(i)->toUI(set.value.get(i)));
+        }
+    }
+    out << ";\n";
+    return MS::kSuccess;
+}
+
+/// What follows a node's createNode (or select) line: its UUID, dynamic attributes, values and kept statements.
+MStatus WriteAsciiNodeBody(std::ostream& out, const NodeRecord& node)
+{
+    if (!node.uuid.empty())
+        out << "\trename -uid " << QuoteMel(node.uuid) << ";\n";
+    for (const auto& args : node.addAttrs)
+    {
+        out << "\taddAttr";
+        for (const auto& arg : args)
+            out << " " << Argument(arg);
+        out << " " << QuoteMel(node.name) << ";\n";
+    }
+    for (const auto& set : node.sets)
+    {
+        // A mesh's own geometry goes in Maya's encoding when that holds all of it.
+        auto* mesh = set.hasValue && set.attribute->name == "cachedInMesh"
+                         ? dynamic_cast<const MeshData*>(set.value.data.get())
+                         : nullptr;
+        if (mesh && mesh->geometry && MeshEncodable(*mesh->geometry) && !set.lock)
+        {
+            WriteMeshEncoding(out, *mesh->geometry);
+            continue;
+        }
+        MStatus s = WriteAsciiSet(out, node, set);
+        if (!s)
+            return s;
+    }
+    for (const auto& statement : node.kept)
+        out << "\t" << statement << "\n";
+    return MS::kSuccess;
+}
+
 MStatus WriteAscii(const SceneRecords& records, const std::string& displayName, std::ostream& out)
 {
     out << "//Maya ASCII 2019 scene\n";
@@ -63,49 +134,34 @@ MStatus WriteAscii(const SceneRecords& records, const std::string& displayName, 
     out << "requires maya \"2019\";\n";
     for (const auto& r : records.requires)
         out << "requires " << QuoteMel(r.first) << " " << QuoteMel(r.second) << ";\n";
+    for (const auto& statement : records.keptRequires)
+        out << statement << "\n";
     out << UnitsLine();
-    out << "fileInfo \"application\" \"maya\";\n";
-    out << "fileInfo \"product\" \"Maya headless host\";\n";
+    for (const auto& entry : FileInfoEntries(records))
+        out << "fileInfo " << QuoteMel(entry.first) << " " << QuoteMel(entry.second) << ";\n";
     for (const auto& node : records.nodes)
     {
         out << "createNode " << node.type << (node.shared ? " -s" : "") << " -n " << QuoteMel(node.name);
         if (!node.parent.empty())
             out << " -p " << QuoteMel(node.parent);
         out << ";\n";
-        for (const auto& args : node.addAttrs)
-        {
-            out << "\taddAttr";
-            for (const auto& arg : args)
-                out << " " << Argument(arg);
-            out << " " << QuoteMel(node.name) << ";\n";
-        }
-        for (const auto& set : node.sets)
-        {
-            out << "\tsetAttr";
-            if (set.lock)
-                out << " -l true";
-            out << " " << QuoteMel(set.plug);
-            if (set.hasValue)
-            {
-                if (set.value.data)
-                {
-                    out << " -type " << QuoteMel(set.value.data->typeName()) << " ";
-                    MStatus s = WriteData(node, set, [&](const DataObject& data) { return data.writeASCII(out); });
-                    if (!s)
-                        return s;
-                }
-                else
-                {
-                    unsigned n = NumericComponentCount(set.value.numeric);
-                    for (unsigned i = 0; i < n; ++i)
-                        out << " " << FormatMelNumber(set.attribute->component(i)->toUI(set.value.get(i)));
-                }
-            }
-            out << ";\n";
-        }
+        MStatus s = WriteAsciiNodeBody(out, node);
+        if (!s)
+            return s;
+    }
+    for (const auto& node : records.defaults)
+    {
+        out << "select -ne " << QuoteMel(":" + node.name) << ";\n";
+        NodeRecord body = node;
+        body.uuid.clear();
+        MStatus s = WriteAsciiNodeBody(out, body);
+        if (!s)
+            return s;
     }
     for (const auto& instance : records.instances)
         out << "parent -add -s " << QuoteMel(instance.first) << " " << QuoteMel(instance.second) << ";\n";
+    for (const auto& statement : records.sceneStatements)
+        out << statement << "\n";
     for (const auto& connection : records.connections)
         out << "connectAttr " << QuoteMel(connection.first) << " " << QuoteMel(connection.second)
             << (connection.nextAvailable ? " -na" : "") << ";\n";
@@ -136,6 +192,19 @@ void PairChunk(std::ostream& out, const char* tag, const std::pair<std::string, 
               w.str(pair.second);
           });
 }
+
+void KeptChunk(std::ostream& out, SceneKept kind, const std::string& name, const std::string& text)
+{
+    Chunk(out, kChunkKept,
+          [&](BinaryWriter& w)
+          {
+              w.u8(static_cast<std::uint8_t>(kind));
+              w.str(name);
+              w.str(text);
+          });
+}
+
+MStatus WriteBinaryNodeBody(std::ostream& out, const NodeRecord& node);
 
 MStatus WriteSetAttr(std::ostream& out, const NodeRecord& node, const SetRecord& set)
 {
@@ -189,6 +258,10 @@ MStatus WriteBinaryStream(const SceneRecords& records, std::ostream& file)
           });
     for (const auto& r : records.requires)
         PairChunk(out, kChunkRequires, r);
+    for (const auto& statement : records.keptRequires)
+        KeptChunk(out, SceneKept::kRequires, std::string(), statement);
+    for (const auto& entry : records.fileInfo)
+        KeptChunk(out, SceneKept::kFileInfo, entry.first, entry.second);
     for (const auto& node : records.nodes)
     {
         Chunk(out, kChunkCreate,
@@ -198,30 +271,21 @@ MStatus WriteBinaryStream(const SceneRecords& records, std::ostream& file)
                   w.str(node.name);
                   w.str(node.parent);
               });
-        for (const auto& args : node.addAttrs)
-            Chunk(out, kChunkAddAttr,
-                  [&](BinaryWriter& w)
-                  {
-                      w.str(node.name);
-                      w.u32(static_cast<std::uint32_t>(args.size()));
-                      for (const auto& arg : args)
-                      {
-                          w.u8(arg.kind);
-                          if (arg.kind == AttrArgument::kNumber)
-                              w.f64(arg.number);
-                          else
-                              w.str(arg.text);
-                      }
-                  });
-        for (const auto& set : node.sets)
-        {
-            MStatus s = WriteSetAttr(out, node, set);
-            if (!s)
-                return s;
-        }
+        MStatus s = WriteBinaryNodeBody(out, node);
+        if (!s)
+            return s;
+    }
+    for (const auto& node : records.defaults)
+    {
+        Chunk(out, kChunkSelect, [&](BinaryWriter& w) { w.str(node.name); });
+        MStatus s = WriteBinaryNodeBody(out, node);
+        if (!s)
+            return s;
     }
     for (const auto& instance : records.instances)
         PairChunk(out, kChunkInstance, instance);
+    for (const auto& statement : records.sceneStatements)
+        KeptChunk(out, SceneKept::kSceneStatement, std::string(), statement);
     for (const auto& connection : records.connections)
         PairChunk(out, kChunkConnect, connection);
     std::string body = out.str();
@@ -229,6 +293,37 @@ MStatus WriteBinaryStream(const SceneRecords& records, std::ostream& file)
     std::string all = out.str();
     file.write(all.data(), static_cast<std::streamsize>(all.size()));
     return file ? MStatus(MS::kSuccess) : MStatus(MS::kFailure, "writing failed");
+}
+
+/// A node's UUID, dynamic attributes, values and kept statements, after its CRND or SELN chunk.
+MStatus WriteBinaryNodeBody(std::ostream& out, const NodeRecord& node)
+{
+    if (!node.uuid.empty())
+        KeptChunk(out, SceneKept::kUuid, node.name, node.uuid);
+    for (const auto& args : node.addAttrs)
+        Chunk(out, kChunkAddAttr,
+              [&](BinaryWriter& w)
+              {
+                  w.str(node.name);
+                  w.u32(static_cast<std::uint32_t>(args.size()));
+                  for (const auto& arg : args)
+                  {
+                      w.u8(arg.kind);
+                      if (arg.kind == AttrArgument::kNumber)
+                          w.f64(arg.number);
+                      else
+                          w.str(arg.text);
+                  }
+              });
+    for (const auto& set : node.sets)
+    {
+        MStatus s = WriteSetAttr(out, node, set);
+        if (!s)
+            return s;
+    }
+    for (const auto& statement : node.kept)
+        KeptChunk(out, SceneKept::kStatement, node.name, statement);
+    return MS::kSuccess;
 }
 
 std::string BaseName(const std::string& path)

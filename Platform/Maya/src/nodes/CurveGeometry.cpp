@@ -317,47 +317,97 @@ CurveGeometry CurveGeometry::Interpolate(const std::vector<MPoint>& points, int 
     return c;
 }
 
+// Maya's text form: "degree spans form rational dimension", the knots (count first), the CVs (count first), each
+// as x y z (x y on a surface) and w when rational. Forms are 0 open, 1 closed, 2 periodic.
 MStatus CurveGeometry::writeASCII(std::ostream& out) const
 {
-    out << degree << ' ' << form << ' ' << cvs.size();
-    for (const auto& p : cvs)
-        out << ' ' << std::setprecision(17) << p.x << ' ' << p.y << ' ' << p.z << ' ' << p.w;
-    out << ' ' << knots.size();
+    bool rational = std::any_of(cvs.begin(), cvs.end(), [](const MPoint& p) { return p.w != 1.0; });
+    int spans = static_cast<int>(cvs.size()) - degree;
+    out << "\n\t\t" << degree << ' ' << spans << ' ' << form - kOpen << ' ' << (rational ? "yes" : "no") << " 3";
+    out << "\n\t\t" << knots.size();
     for (double k : knots)
         out << ' ' << std::setprecision(17) << k;
+    out << "\n\t\t" << cvs.size();
+    for (const auto& p : cvs)
+    {
+        out << "\n\t\t" << std::setprecision(17) << p.x << ' ' << p.y << ' ' << p.z;
+        if (rational)
+            out << ' ' << p.w;
+    }
+    out << "\n\t\t";
     return MS::kSuccess;
 }
 
-MStatus CurveGeometry::readASCII(const MArgList& args, unsigned& index)
+namespace
 {
-    MStatus s1, s2, s3;
-    CurveGeometry c;
-    c.degree = args.asInt(index++, &s1);
-    c.form = args.asInt(index++, &s2);
-    int n = args.asInt(index++, &s3);
-    if (!s1 || !s2 || !s3 || n < 0 || static_cast<unsigned long long>(n) * 4 > args.length() - index)
-        return MStatus(MS::kFailure, "the curve value is damaged");
-    for (int i = 0; i < n; ++i)
-    {
-        MStatus a, b, c2, d;
-        MPoint p(args.asDouble(index, &a), args.asDouble(index + 1, &b), args.asDouble(index + 2, &c2),
-                 args.asDouble(index + 3, &d));
-        index += 4;
-        if (!a || !b || !c2 || !d)
-            return MStatus(MS::kFailure, "the curve value is damaged");
-        c.cvs.push_back(p);
-    }
-    MStatus sk;
-    int k = args.asInt(index++, &sk);
-    if (!sk || k < 0 || static_cast<unsigned>(k) > args.length() - index)
-        return MStatus(MS::kFailure, "the curve value is damaged");
-    for (int i = 0; i < k; ++i)
+/// Reads numbers of a curve value in order; any that is missing or not a number makes it damaged.
+struct CurveArgs
+{
+    const MArgList& args;
+    unsigned& index;
+    bool ok = true;
+
+    double number()
     {
         MStatus s;
-        c.knots.push_back(args.asDouble(index++, &s));
-        if (!s)
-            return MStatus(MS::kFailure, "the curve value is damaged");
+        double v = index < args.length() ? args.asDouble(index, &s) : 0.0;
+        ok = ok && index < args.length() && s;
+        ++index;
+        return v;
     }
+    /// A small whole number (degrees, forms, spans).
+    int integer()
+    {
+        double v = number();
+        ok = ok && std::fabs(v) < 1e6 && v == std::floor(v);
+        return ok ? static_cast<int>(v) : 0;
+    }
+    /// A count of items of `width` numbers each that the remaining arguments can hold.
+    int count(unsigned width)
+    {
+        double v = number();
+        bool fits = v >= 0 && v == std::floor(v) &&
+                    static_cast<double>(args.length() - std::min(index, args.length())) >= v * width;
+        ok = ok && fits;
+        return ok ? static_cast<int>(v) : 0;
+    }
+    bool boolean()
+    {
+        std::string word = index < args.length() ? args.asString(index).asChar() : std::string();
+        ++index;
+        ok = ok && (word == "yes" || word == "no" || word == "1" || word == "0");
+        return word == "yes" || word == "1";
+    }
+};
+} // namespace
+
+MStatus CurveGeometry::readASCII(const MArgList& args, unsigned& index)
+{
+    CurveArgs r{args, index};
+    CurveGeometry c;
+    c.degree = r.integer();
+    int spans = r.integer();
+    c.form = r.integer() + kOpen;
+    bool rational = r.boolean();
+    int dimension = r.integer();
+    if (!r.ok || c.form < kOpen || c.form > kPeriodic || (dimension != 2 && dimension != 3))
+        return MStatus(MS::kFailure, "the curve value is damaged");
+    int knots = r.count(1);
+    for (int i = 0; i < knots && r.ok; ++i)
+        c.knots.push_back(r.number());
+    unsigned width = static_cast<unsigned>(dimension) + (rational ? 1u : 0u);
+    int n = r.count(width);
+    for (int i = 0; i < n && r.ok; ++i)
+    {
+        MPoint p;
+        p.x = r.number();
+        p.y = r.number();
+        p.z = dimension == 3 ? r.number() : 0.0;
+        p.w = rational ? r.number() : 1.0;
+        c.cvs.push_back(p);
+    }
+    if (!r.ok || spans != n - c.degree)
+        return MStatus(MS::kFailure, "the curve value is damaged");
     MStatus valid = c.validate();
     if (!valid)
         return valid;

@@ -558,6 +558,8 @@ MStatus MeshGeometry::writeBinary(std::ostream& out) const
                 w.str(value.first);
                 w.str(value.second);
             }
+    // The edges of the file the mesh was read from (older values end before them).
+    WriteIntegers(w, fileEdges);
     return w.good() ? MS::kSuccess : MS::kFailure;
 }
 
@@ -652,7 +654,9 @@ MStatus MeshGeometry::readBinary(const char* data, std::size_t size)
         std::string value = r.str();
         g.blindData[{componentType, typeId}][component][name] = value;
     }
-    if (!r.ok())
+    if (r.ok() && r.remaining() > 0)
+        ReadIntegers(r, g.fileEdges);
+    if (!r.ok() || r.remaining() != 0)
         return MStatus(MS::kFailure, "the mesh value is damaged");
     MStatus valid = g.validate();
     if (!valid)

@@ -63,6 +63,9 @@ public:
     std::map<std::pair<int, int>, std::map<int, std::map<std::string, std::string>>> blindData;
     /// 0: split quads along the 1-3 diagonal, 1: along 0-2, 2: along the shorter diagonal.
     int quadSplit = 0;
+    /// The edges as a scene file listed them: two vertices and a smoothing flag (0 hard) each. Files list them so
+    /// again, in that order, while they still match the polygons.
+    std::vector<int> fileEdges;
 
     int numVertices() const { return static_cast<int>(points.size()); }
     int numPolygons() const { return static_cast<int>(faceCounts.size()); }

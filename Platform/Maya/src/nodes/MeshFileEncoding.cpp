@@ -1,0 +1,477 @@
+// Maya's encoding of mesh geometry in ASCII scene files.
+#include "Platform/Maya/src/nodes/MeshFileEncoding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <map>
+#include <ostream>
+#include <regex>
+#include <type_traits>
+
+#include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/Node.h"
+#include "Platform/Maya/src/graph/Scene.h"
+#include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/nodes/MeshGeometry.h"
+#include "Platform/Maya/src/nodes/MeshNode.h"
+
+namespace MayaHost
+{
+
+namespace
+{
+/// One face of "polyFaces" data: its edge loop and its UV ids per UV set.
+struct FileFace
+{
+    std::vector<int> loop;
+    std::map<int, std::vector<int>> uvs;
+};
+
+/// What the statements of one file gave a mesh so far.
+struct PendingMesh
+{
+    NodePtr node;
+    bool hasPoints = false;
+    std::vector<float> points;
+    std::vector<float> tweaks;
+    std::vector<int> edges;
+    std::vector<FileFace> faces;
+    std::vector<char> faceSet;
+    std::map<int, std::string> uvNames;
+    std::map<int, std::vector<float>> uvPoints;
+    std::string currentUVSet;
+    std::vector<std::string> statements;
+};
+} // namespace
+
+struct MeshFileReading
+{
+    std::map<Node*, PendingMesh> meshes;
+};
+
+namespace
+{
+/// An attribute of the encoding as a plug name gives it: its name, its index range and, for UV sets, the child
+/// attribute with its own range.
+struct EncodingPlug
+{
+    std::string node;
+    std::string name;
+    int first = -1, last = -1;
+    std::string child;
+    int childFirst = -1, childLast = -1;
+
+    int count() const { return first < 0 ? 1 : last - first + 1; }
+    int childCount() const { return childFirst < 0 ? 1 : childLast - childFirst + 1; }
+};
+
+/// The short name of an attribute of the encoding (long names too); empty for others.
+std::string ShortName(const std::string& name)
+{
+    static const std::map<std::string, std::string> names = {
+        {"vt", "vt"},     {"vrts", "vt"},          {"pt", "pt"},     {"pnts", "pt"},
+        {"ed", "ed"},     {"edge", "ed"},          {"fc", "fc"},     {"face", "fc"},
+        {"uvst", "uvst"}, {"uvSet", "uvst"},       {"uvsn", "uvsn"}, {"uvSetName", "uvsn"},
+        {"uvsp", "uvsp"}, {"uvSetPoints", "uvsp"}, {"cuvs", "cuvs"}, {"currentUVSet", "cuvs"}};
+    auto it = names.find(name);
+    return it == names.end() ? std::string() : it->second;
+}
+
+bool ParsePlug(const std::string& plugName, EncodingPlug& plug)
+{
+    static const std::regex form(
+        R"(^([^.]*)\.(\w+)(?:\[(\d{1,9})(?::(\d{1,9}))?\])?(?:\.(\w+)(?:\[(\d{1,9})(?::(\d{1,9}))?\])?)?$)");
+    std::smatch m;
+    if (!std::regex_match(plugName, m, form))
+        return false;
+    auto index = [&](int i) { return m[i].matched ? std::stoi(m[i].str()) : -1; };
+    plug.node = m[1].str();
+    plug.name = ShortName(m[2].str());
+    plug.first = index(3);
+    plug.last = m[4].matched ? index(4) : plug.first;
+    plug.child = m[5].matched ? ShortName(m[5].str()) : std::string();
+    plug.childFirst = index(6);
+    plug.childLast = m[7].matched ? index(7) : plug.childFirst;
+    if (plug.name.empty() || plug.last < plug.first || plug.childLast < plug.childFirst)
+        return false;
+    if (plug.name == "uvst")
+        return plug.first >= 0 && plug.first == plug.last && (plug.child == "uvsn" || plug.child == "uvsp");
+    return !m[5].matched && plug.name != "uvsn" && plug.name != "uvsp";
+}
+
+/// Reads numbers from a statement's values; any missing or malformed one makes it fail.
+struct ValueReader
+{
+    const MArgList& values;
+    unsigned index = 0;
+    bool ok = true;
+
+    double number()
+    {
+        MStatus s;
+        double v = index < values.length() ? values.asDouble(index, &s) : 0.0;
+        ok = ok && index < values.length() && s;
+        ++index;
+        return v;
+    }
+    int integer()
+    {
+        double v = number();
+        ok = ok && std::fabs(v) < 2e9 && v == std::floor(v);
+        return ok ? static_cast<int>(v) : 0;
+    }
+    std::string word() { return index < values.length() ? values.asString(index++).asChar() : std::string(); }
+    bool atEnd() const { return index >= values.length(); }
+};
+
+/// Whether a range of elements may start at `first` of an array of `size` elements: files give arrays in order,
+/// and a range far beyond what was given is a damaged index, not a reason to allocate.
+bool RangeFollows(std::size_t first, std::size_t size, std::size_t count)
+{
+    return first <= size + count;
+}
+
+/// Reads `width` numbers per element of the range [first, first + count) into a growing array.
+template <typename T>
+MStatus ReadElements(const MArgList& values, int first, int count, int width, std::vector<T>& into)
+{
+    std::size_t expected = static_cast<std::size_t>(count) * static_cast<std::size_t>(width);
+    if (values.length() != expected)
+        return MStatus(MS::kInvalidParameter,
+                       "expected " + std::to_string(expected) + " values, got " + std::to_string(values.length()));
+    if (!RangeFollows(static_cast<std::size_t>(first), into.size() / width, static_cast<std::size_t>(count)))
+        return MStatus(MS::kInvalidParameter, "the index " + std::to_string(first) + " is out of range");
+    ValueReader r{values};
+    std::size_t end = static_cast<std::size_t>(first + count) * static_cast<std::size_t>(width);
+    if (into.size() < end)
+        into.resize(end);
+    for (std::size_t i = static_cast<std::size_t>(first) * width; i < end; ++i)
+        into[i] = std::is_integral<T>::value ? static_cast<T>(r.integer()) : static_cast<T>(r.number());
+    return r.ok ? MStatus(MS::kSuccess) : MStatus(MS::kInvalidParameter, "a value is malformed");
+}
+
+/// Reads "polyFaces" data: "f n e..." starts a face, "mu set n uv..." gives its UVs in a set; "mc" (colours) is
+/// read past.
+MStatus ReadFaces(const MArgList& values, int first, int count, PendingMesh& mesh)
+{
+    ValueReader r{values};
+    std::vector<FileFace> faces;
+    while (r.ok && !r.atEnd())
+    {
+        std::string key = r.word();
+        if (key == "f")
+        {
+            FileFace face;
+            int n = r.integer();
+            for (int i = 0; i < n && r.ok; ++i)
+                face.loop.push_back(r.integer());
+            r.ok = r.ok && n >= 3;
+            faces.push_back(std::move(face));
+        }
+        else if ((key == "mu" || key == "mc") && !faces.empty())
+        {
+            int set = r.integer();
+            int n = r.integer();
+            std::vector<int> ids;
+            for (int i = 0; i < n && r.ok; ++i)
+                ids.push_back(r.integer());
+            r.ok = r.ok && set >= 0 && n == static_cast<int>(faces.back().loop.size());
+            if (key == "mu")
+                faces.back().uvs[set] = std::move(ids);
+        }
+        else
+            return MStatus(MS::kInvalidParameter, "unexpected '" + key + "' in the faces");
+    }
+    if (!r.ok || static_cast<int>(faces.size()) != count)
+        return MStatus(MS::kInvalidParameter, "the faces are malformed");
+    if (!RangeFollows(static_cast<std::size_t>(first), mesh.faces.size(), static_cast<std::size_t>(count)))
+        return MStatus(MS::kInvalidParameter, "the index " + std::to_string(first) + " is out of range");
+    std::size_t end = static_cast<std::size_t>(first + count);
+    if (mesh.faces.size() < end)
+    {
+        mesh.faces.resize(end);
+        mesh.faceSet.resize(end, 0);
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        mesh.faces[static_cast<std::size_t>(first + i)] = std::move(faces[static_cast<std::size_t>(i)]);
+        mesh.faceSet[static_cast<std::size_t>(first + i)] = 1;
+    }
+    return MS::kSuccess;
+}
+
+MStatus ReadValues(const EncodingPlug& plug, const std::string& typeName, const MArgList& values, PendingMesh& mesh)
+{
+    int first = std::max(plug.first, 0);
+    if (plug.name == "vt" || plug.name == "pt")
+    {
+        mesh.hasPoints = mesh.hasPoints || plug.name == "vt";
+        return ReadElements(values, first, plug.count(), 3, plug.name == "vt" ? mesh.points : mesh.tweaks);
+    }
+    if (plug.name == "ed")
+        return ReadElements(values, first, plug.count(), 3, mesh.edges);
+    if (plug.name == "fc")
+    {
+        if (typeName != "polyFaces")
+            return MStatus(MS::kInvalidParameter, "faces need -type \"polyFaces\"");
+        return ReadFaces(values, first, plug.count(), mesh);
+    }
+    if (plug.name == "cuvs" || plug.child == "uvsn")
+    {
+        if (values.length() != 1)
+            return MStatus(MS::kInvalidParameter, "a set name is one string");
+        std::string name = values.asString(0).asChar();
+        (plug.name == "cuvs" ? mesh.currentUVSet : mesh.uvNames[plug.first]) = name;
+        return MS::kSuccess;
+    }
+    return ReadElements(values, std::max(plug.childFirst, 0), plug.childCount(), 2, mesh.uvPoints[plug.first]);
+}
+
+/// The vertex a face's edge starts from (an edge walked backwards, -(e + 1), starts at its second vertex).
+bool EdgeStart(const std::vector<int>& edges, int edge, int& start, int& end)
+{
+    int index = edge >= 0 ? edge : -edge - 1;
+    if (static_cast<std::size_t>(index) * 3 + 2 >= edges.size())
+        return false;
+    int a = edges[static_cast<std::size_t>(index) * 3], b = edges[static_cast<std::size_t>(index) * 3 + 1];
+    start = edge >= 0 ? a : b;
+    end = edge >= 0 ? b : a;
+    return true;
+}
+
+MStatus Assemble(const PendingMesh& mesh, MeshGeometry& g)
+{
+    std::size_t vertices = mesh.points.size() / 3;
+    for (std::size_t i = 0; i < vertices; ++i)
+    {
+        float t[3] = {0, 0, 0};
+        for (std::size_t k = 0; k < 3 && i * 3 + k < mesh.tweaks.size(); ++k)
+            t[k] = mesh.tweaks[i * 3 + k];
+        g.points.emplace_back(mesh.points[i * 3] + t[0], mesh.points[i * 3 + 1] + t[1], mesh.points[i * 3 + 2] + t[2]);
+    }
+    for (std::size_t f = 0; f < mesh.faces.size(); ++f)
+    {
+        const auto& loop = mesh.faces[f].loop;
+        if (!mesh.faceSet[f])
+            return MStatus(MS::kFailure, "face " + std::to_string(f) + " is missing");
+        int previousEnd = -1, firstStart = -1;
+        for (int edge : loop)
+        {
+            int start = 0, end = 0;
+            if (!EdgeStart(mesh.edges, edge, start, end) || (previousEnd >= 0 && start != previousEnd))
+                return MStatus(MS::kFailure, "the edges of face " + std::to_string(f) + " do not form a loop");
+            firstStart = firstStart < 0 ? start : firstStart;
+            previousEnd = end;
+            g.faceConnects.push_back(start);
+        }
+        if (previousEnd != firstStart)
+            return MStatus(MS::kFailure, "the edges of face " + std::to_string(f) + " do not close");
+        g.faceCounts.push_back(static_cast<int>(loop.size()));
+    }
+    std::map<int, std::string> names = mesh.uvNames;
+    for (const auto& points : mesh.uvPoints)
+        names.emplace(points.first, points.first == 0 ? "map1" : "uvSet" + std::to_string(points.first));
+    for (const auto& named : names)
+    {
+        UVSet set;
+        set.name = named.second;
+        auto points = mesh.uvPoints.find(named.first);
+        if (points != mesh.uvPoints.end())
+            for (std::size_t i = 0; i + 1 < points->second.size(); i += 2)
+            {
+                set.u.push_back(points->second[i]);
+                set.v.push_back(points->second[i + 1]);
+            }
+        for (const auto& face : mesh.faces)
+        {
+            auto ids = face.uvs.find(named.first);
+            set.counts.push_back(ids == face.uvs.end() ? 0 : static_cast<int>(ids->second.size()));
+            if (ids != face.uvs.end())
+                set.ids.insert(set.ids.end(), ids->second.begin(), ids->second.end());
+        }
+        g.uvSets.push_back(std::move(set));
+    }
+    g.currentUVSet = !mesh.currentUVSet.empty() ? mesh.currentUVSet
+                     : g.uvSets.empty()         ? std::string("map1")
+                                                : g.uvSets.front().name;
+    g.fileEdges = mesh.edges;
+    g.topologyChanged();
+    return g.validate();
+}
+
+/// The edges to write with the faces: the file's edges while every one of them is a side of a polygon and every
+/// side is one of them, else new ones in the order the polygons reach them (smooth).
+std::vector<int> EdgesForFaces(const MeshGeometry& g, std::map<std::pair<int, int>, int>& index)
+{
+    std::vector<int> edges = g.fileEdges;
+    bool usable = edges.size() % 3 == 0;
+    for (std::size_t e = 0; usable && e < edges.size(); e += 3)
+        usable = index.emplace(std::minmax(edges[e], edges[e + 1]), static_cast<int>(e / 3)).second;
+    std::vector<char> used(edges.size() / 3, 0);
+    const auto& offsets = g.faceOffsets();
+    for (int f = 0; usable && f < g.numPolygons(); ++f)
+        for (int k = 0; usable && k < g.faceCounts[f]; ++k)
+        {
+            int a = g.faceConnects[offsets[f] + k], b = g.faceConnects[offsets[f] + (k + 1) % g.faceCounts[f]];
+            auto it = index.find(std::minmax(a, b));
+            usable = it != index.end();
+            if (usable)
+                used[static_cast<std::size_t>(it->second)] = 1;
+        }
+    for (char u : used)
+        usable = usable && u;
+    if (usable)
+        return edges;
+    edges.clear();
+    index.clear();
+    for (int f = 0; f < g.numPolygons(); ++f)
+        for (int k = 0; k < g.faceCounts[f]; ++k)
+        {
+            int a = g.faceConnects[offsets[f] + k], b = g.faceConnects[offsets[f] + (k + 1) % g.faceCounts[f]];
+            if (index.emplace(std::minmax(a, b), static_cast<int>(edges.size() / 3)).second)
+                edges.insert(edges.end(), {a, b, 1});
+        }
+    return edges;
+}
+
+/// Numbers of a setAttr, wrapped as Maya wraps them.
+template <typename T>
+void WriteNumbers(std::ostream& out, const std::vector<T>& numbers)
+{
+    out << ' ';
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        out << ((i && i % 12 == 0) ? "\n\t\t " : " ") << std::setprecision(9) << numbers[i];
+}
+
+std::string Range(const char* name, std::size_t count)
+{
+    return std::string("\".") + name + "[0:" + std::to_string(count - 1) + "]\"";
+}
+} // namespace
+
+bool IsMeshEncodingPlug(const std::string& plugName)
+{
+    EncodingPlug plug;
+    return ParsePlug(plugName, plug);
+}
+
+MStatus ReadMeshEncoding(Session& session, const std::string& plugName, const std::string& typeName,
+                         const MArgList& values)
+{
+    EncodingPlug plug;
+    if (!ParsePlug(plugName, plug))
+        return MStatus(MS::kInvalidParameter, "No object matches name: " + plugName);
+    std::string name = plug.node.empty() ? session.currentNode : plug.node;
+    NodePtr node = session.scene().findNodePtr(!name.empty() && name[0] == ':' ? name.substr(1) : name);
+    if (!node || node->apiType() != MFn::kMesh)
+        return MS::kUnknownParameter;
+    if (!session.file.meshes)
+        session.file.meshes = std::make_shared<MeshFileReading>();
+    PendingMesh& mesh = session.file.meshes->meshes[node.get()];
+    mesh.node = node;
+    mesh.statements.push_back(session.file.statementText);
+    MStatus status = ReadValues(plug, typeName, values, mesh);
+    if (!status)
+        return MStatus(MS::kInvalidParameter, "setAttr: " + plugName + ": " + status.errorString().asChar());
+    return MS::kSuccess;
+}
+
+MStatus FinishMeshEncodings(Session& session)
+{
+    std::shared_ptr<MeshFileReading> reading = std::move(session.file.meshes);
+    if (!reading)
+        return MS::kSuccess;
+    MStatus result;
+    for (auto& entry : reading->meshes)
+    {
+        PendingMesh& mesh = entry.second;
+        if (!mesh.node->alive)
+            continue;
+        if (!mesh.hasPoints)
+        {
+            for (const auto& statement : mesh.statements)
+                if (!statement.empty())
+                    mesh.node->keptStatements.push_back(statement);
+            continue;
+        }
+        auto geometry = std::make_shared<MeshGeometry>();
+        MStatus status = Assemble(mesh, *geometry);
+        if (status)
+            SetMeshNodeGeometry(*mesh.node, geometry);
+        else
+            result = MStatus(MS::kFailure,
+                             "the geometry of " + mesh.node->name + " is damaged: " + status.errorString().asChar());
+    }
+    return result;
+}
+
+bool MeshEncodable(const MeshGeometry& g)
+{
+    bool userNormals = std::any_of(g.userNormalSet.begin(), g.userNormalSet.end(), [](char set) { return set != 0; });
+    return g.colorSets.empty() && !userNormals && g.blindData.empty() && g.blindDataTypes.empty();
+}
+
+void WriteMeshEncoding(std::ostream& out, const MeshGeometry& g)
+{
+    if (g.points.empty())
+        return;
+    for (std::size_t s = 0; s < g.uvSets.size(); ++s)
+    {
+        const UVSet& set = g.uvSets[s];
+        std::string at = "\".uvst[" + std::to_string(s) + "]";
+        out << "\tsetAttr " << at << ".uvsn\" -type \"string\" " << QuoteMel(set.name) << ";\n";
+        if (set.u.empty())
+            continue;
+        std::vector<float> uv;
+        for (std::size_t i = 0; i < set.u.size(); ++i)
+            uv.insert(uv.end(), {set.u[i], set.v[i]});
+        out << "\tsetAttr -s " << set.u.size() << " " << at << ".uvsp[0:" << set.u.size() - 1 << "]\" -type \"float2\"";
+        WriteNumbers(out, uv);
+        out << ";\n";
+    }
+    out << "\tsetAttr \".cuvs\" -type \"string\" " << QuoteMel(g.currentUVSet) << ";\n";
+    std::vector<float> points;
+    for (const auto& p : g.points)
+        points.insert(points.end(), {p.x, p.y, p.z});
+    out << "\tsetAttr -s " << g.points.size() << " " << Range("vt", g.points.size());
+    WriteNumbers(out, points);
+    out << ";\n";
+    if (g.faceCounts.empty())
+        return;
+    std::map<std::pair<int, int>, int> index;
+    std::vector<int> edges = EdgesForFaces(g, index);
+    out << "\tsetAttr -s " << edges.size() / 3 << " " << Range("ed", edges.size() / 3);
+    WriteNumbers(out, edges);
+    out << ";\n";
+    out << "\tsetAttr -s " << g.faceCounts.size() << " -ch " << g.faceConnects.size() << " "
+        << Range("fc", g.faceCounts.size()) << " -type \"polyFaces\" ";
+    const auto& offsets = g.faceOffsets();
+    std::vector<int> uvStart(g.uvSets.size(), 0);
+    for (int f = 0; f < g.numPolygons(); ++f)
+    {
+        int n = g.faceCounts[f];
+        out << "\n\t\tf " << n;
+        for (int k = 0; k < n; ++k)
+        {
+            int a = g.faceConnects[offsets[f] + k], b = g.faceConnects[offsets[f] + (k + 1) % n];
+            int e = index.at(std::minmax(a, b));
+            out << ' ' << (edges[static_cast<std::size_t>(e) * 3] == a ? e : -e - 1);
+        }
+        for (std::size_t s = 0; s < g.uvSets.size(); ++s)
+        {
+            const UVSet& set = g.uvSets[s];
+            int count = static_cast<std::size_t>(f) < set.counts.size() ? set.counts[f] : 0;
+            if (count == n)
+            {
+                out << "\n\t\tmu " << s << ' ' << n;
+                for (int k = 0; k < n; ++k)
+                    out << ' ' << set.ids[static_cast<std::size_t>(uvStart[s] + k)];
+            }
+            uvStart[s] += count;
+        }
+    }
+    out << ";\n";
+}
+
+} // namespace MayaHost

@@ -1,0 +1,38 @@
+// Maya's encoding of a mesh's own geometry in ASCII scene files: values of the mesh node's attributes .vt (points),
+// .pt (tweaks added to them), .ed (edges: two vertices and a smoothing flag), .fc (faces, of data type
+// "polyFaces": "f" edge loops, negative for an edge walked backwards, and "mu" UV ids per UV set), .uvst[i].uvsn
+// and .uvst[i].uvsp (UV set names and UVs) and .cuvs (the current UV set). Files are read statement by statement;
+// the mesh is assembled once the whole file was read.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include <maya/MArgList.h>
+#include <maya/MStatus.h>
+
+namespace MayaHost
+{
+
+class MeshGeometry;
+class Node;
+class Session;
+
+/// Whether a plug name ("node.attr" or ".attr" with its indices) names one of the attributes of the encoding.
+bool IsMeshEncodingPlug(const std::string& plugName);
+/// While a scene file is read: takes the values of one setAttr of the encoding for the mesh node the plug names
+/// (after -type when given). kUnknownParameter when the plug's node is no mesh (the statement is not of the
+/// encoding); fails with a message when the values are malformed.
+MStatus ReadMeshEncoding(Session& session, const std::string& plugName, const std::string& typeName,
+                         const MArgList& values);
+/// Once the file was read: gives each mesh whose points were read the geometry assembled from the statements; the
+/// statements of meshes that got none (shapes with history) are kept as read. Fails (naming the mesh) when the
+/// faces do not match the edges and points; the other meshes are assembled nonetheless.
+MStatus FinishMeshEncodings(Session& session);
+
+/// Whether the encoding holds all of the geometry (no colour sets, user normals or blind data).
+bool MeshEncodable(const MeshGeometry& geometry);
+/// Writes the geometry as setAttr statements of the encoding (one per line, each starting with a tab).
+void WriteMeshEncoding(std::ostream& out, const MeshGeometry& geometry);
+
+} // namespace MayaHost

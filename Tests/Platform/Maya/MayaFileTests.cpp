@@ -1,0 +1,271 @@
+// Scene files as Maya writes them: a hand-made file in Maya's own form (cameras, a polygon cube and a NURBS curve in
+// Maya's encodings, display layers, a node of a plug-in that is absent, UUIDs, light links, object groups, script
+// nodes, default nodes) opens with its geometry exact and saves back in the same encodings; statements that fail
+// are reported with their line while the rest of the file is read; node UUIDs.
+#include <algorithm>
+
+#include <maya/MDoubleArray.h>
+#include <maya/MFileIO.h>
+#include <maya/MFloatArray.h>
+#include <maya/MFloatPointArray.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnMesh.h>
+#include <maya/MFnNurbsCurve.h>
+#include <maya/MIntArray.h>
+#include <maya/MPointArray.h>
+#include <maya/MUuid.h>
+
+#include "MayaTestSupport.h"
+
+using namespace MayaTest;
+
+namespace MayaFileTests
+{
+
+const char* const kFixture = "cube_curve_layers.ma";
+
+/// The cube of the file: points, polygons (as vertex loops) and UVs exactly as written.
+void ExpectFixtureCube(const std::string& where)
+{
+    SCOPED_TRACE(where);
+    MFnMesh mesh(Node("pCubeShape1"));
+    MFloatPointArray points;
+    ASSERT_TRUE(mesh.getPoints(points));
+    const float expected[8][3] = {{-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f},
+                                  {0.5f, 0.5f, 0.5f},    {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                                  {-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}};
+    ASSERT_EQ(points.length(), 8u);
+    for (unsigned i = 0; i < 8; ++i)
+        EXPECT_TRUE(points[i].x == expected[i][0] && points[i].y == expected[i][1] && points[i].z == expected[i][2])
+            << "point " << i;
+    const int loops[6][4] = {{0, 1, 3, 2}, {2, 3, 5, 4}, {4, 5, 7, 6}, {6, 7, 1, 0}, {1, 7, 5, 3}, {6, 0, 2, 4}};
+    ASSERT_EQ(mesh.numPolygons(), 6);
+    for (int f = 0; f < 6; ++f)
+    {
+        MIntArray vertices;
+        mesh.getPolygonVertices(f, vertices);
+        ASSERT_EQ(vertices.length(), 4u);
+        for (unsigned k = 0; k < 4; ++k)
+            EXPECT_EQ(vertices[k], loops[f][k]) << "face " << f << " corner " << k;
+    }
+    MFloatArray u, v;
+    ASSERT_TRUE(mesh.getUVs(u, v));
+    ASSERT_EQ(u.length(), 14u);
+    EXPECT_EQ(u[10], 0.875f);
+    EXPECT_EQ(v[11], 0.25f);
+    int uvId = -1;
+    mesh.getPolygonUVid(4, 1, uvId);
+    EXPECT_EQ(uvId, 10) << "the UV of face 4, corner 1";
+    EXPECT_EQ(std::string(mesh.currentUVSetName().asChar()), "map1");
+}
+
+void ExpectFixtureCurve(const std::string& where)
+{
+    SCOPED_TRACE(where);
+    MFnNurbsCurve curve(Node("curveShape1"));
+    EXPECT_EQ(curve.degree(), 3);
+    EXPECT_EQ(curve.form(), MFnNurbsCurve::kOpen);
+    MPointArray cvs;
+    curve.getCVs(cvs);
+    ASSERT_EQ(cvs.length(), 5u);
+    EXPECT_EQ(cvs[4].y, 0.10000000000000001);
+    EXPECT_EQ(cvs[4].z, -0.33333333333333331);
+    MDoubleArray knots;
+    curve.getKnots(knots);
+    const double expected[] = {0, 0, 0, 1, 2, 2, 2};
+    ASSERT_EQ(knots.length(), 7u);
+    for (unsigned i = 0; i < 7; ++i)
+        EXPECT_EQ(knots[i], expected[i]);
+}
+
+std::string WithoutComments(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind("//", 0) != 0)
+            out += line + "\n";
+    return out;
+}
+
+class MayaFile : public SceneTest
+{
+};
+
+} // namespace MayaFileTests
+
+using namespace MayaFileTests;
+
+TEST_F(MayaFile, AMayaWrittenSceneOpensAsMayaOpensIt)
+{
+    ASSERT_TRUE(MFileIO::open(MString(DataPath(kFixture).c_str()), nullptr, true));
+    EXPECT_EQ(errorCount(), 0);
+    bool warnedOfThePlugin = false;
+    for (const auto& m : messages)
+        warnedOfThePlugin |= m.first == 1 && m.second.find("studioScatter") != std::string::npos &&
+                             m.second.find("line 6") != std::string::npos;
+    EXPECT_TRUE(warnedOfThePlugin);
+
+    ExpectFixtureCube("opened");
+    ExpectFixtureCurve("opened");
+    EXPECT_NEAR(MelDouble("getAttr pCube1.ry"), 30.0, 1e-12);
+    // The startup cameras are the file's.
+    EXPECT_NEAR(MelDouble("getAttr persp.tx"), 34.270561416599408, 1e-12);
+    std::vector<std::string> cameras = MelStrings("ls -type camera");
+    std::sort(cameras.begin(), cameras.end());
+    EXPECT_EQ(cameras, (std::vector<std::string>{"frontShape", "perspShape", "sideShape", "topShape"}));
+    // The node of the absent plug-in is kept with its type, values and connection.
+    EXPECT_EQ(MelStrings("ls -type unknown"), std::vector<std::string>{"scatter1"});
+    EXPECT_EQ(MelStrings("listConnections -s 1 -d 0 scatter1"), std::vector<std::string>{"pCubeShape1"});
+    EXPECT_EQ(MelStrings("listConnections -s 1 -d 0 pCube1"), std::vector<std::string>{"geometryLayer"});
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr geometryLayer.displayType"), 2.0);
+    // UUIDs, file information and default nodes.
+    EXPECT_EQ(std::string(MFnDependencyNode(Node("pCubeShape1")).uuid().asString().asChar()),
+              "F6A3B4C5-D7E8-43F4-95A6-8192A3B4C5D6");
+    EXPECT_EQ(MelStrings("fileInfo -q \"license\""), std::vector<std::string>{"student"});
+    EXPECT_EQ(MelString("getAttr defaultRenderGlobals.dss"), "lambert1");
+}
+
+TEST_F(MayaFile, AMayaWrittenSceneSavesBackInMayasEncodings)
+{
+    ASSERT_TRUE(MFileIO::open(MString(DataPath(kFixture).c_str()), nullptr, true));
+    std::string saved = OutputPath("maya_written_saved.ma");
+    ASSERT_TRUE(MFileIO::saveAs(MString(saved.c_str()), "mayaAscii"));
+    std::string text = ReadFile(saved);
+    const char* expected[] = {
+        "requires -nodeType \"scatterPoints\" -dataType \"scatterPointData\" \"studioScatter\" \"2.1.0\";\n",
+        "fileInfo \"license\" \"student\";\n",
+        "createNode mesh -n \"pCubeShape1\" -p \"pCube1\";\n\trename -uid \"F6A3B4C5-D7E8-43F4-95A6-8192A3B4C5D6\";\n",
+        "\tsetAttr \".uvst[0].uvsn\" -type \"string\" \"map1\";\n",
+        "\tsetAttr -s 8 \".vt[0:7]\"  -0.5 -0.5 0.5 0.5 -0.5 0.5",
+        "\tsetAttr -s 12 \".ed[0:11]\"  0 1 0 2 3 0",
+        "\tsetAttr -s 6 -ch 24 \".fc[0:5]\" -type \"polyFaces\" \n\t\tf 4 0 5 -2 -5\n\t\tmu 0 4 0 1 3 2\n",
+        "\tsetAttr \".dcc\" -type \"string\" \"Ambient+Diffuse\";\n",
+        "\tsetAttr \".cc\" -type \"nurbsCurve\" \n\t\t3 2 0 no 3\n\t\t7 0 0 0 1 2 2 2\n\t\t5\n\t\t0 0 0\n",
+        "createNode scatterPoints -n \"scatter1\";\n",
+        "\tsetAttr \".density\" 120;\n",
+        "\t\t+ \"global string $gMainPane;\\nif (`paneLayout -exists $gMainPane`) {\\n\"\n",
+        "select -ne \":defaultRenderGlobals\";\n",
+        "relationship \"shadowLink\" \":lightLinker1\" \":initialParticleSE.message\" \":defaultLightSet.message\";\n",
+        "connectAttr \"groupId1.id\" \"pCubeShape1.iog.og[0].gid\";\n",
+        "connectAttr \"geometryLayer.di\" \"pCube1.do\";\n",
+    };
+    for (const char* part : expected)
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    EXPECT_EQ(text.find("-type \"mesh\""), std::string::npos) << "the cube is in Maya's encoding";
+    EXPECT_EQ(text.find("addAttr -ln \"do\""), std::string::npos) << "connections of unmodelled attributes only";
+
+    // Reopened, the scene is the same; the binary form keeps all of it too.
+    ASSERT_TRUE(MFileIO::open(MString(saved.c_str()), nullptr, true));
+    ExpectFixtureCube("reopened");
+    ExpectFixtureCurve("reopened");
+    std::string binary = OutputPath("maya_written_saved.mb");
+    ASSERT_TRUE(MFileIO::saveAs(MString(binary.c_str()), "mayaBinary"));
+    ASSERT_TRUE(MFileIO::open(MString(binary.c_str()), nullptr, true));
+    std::string again = OutputPath("maya_written_again.ma");
+    ASSERT_TRUE(MFileIO::saveAs(MString(again.c_str()), "mayaAscii"));
+    EXPECT_EQ(WithoutComments(ReadFile(again)), WithoutComments(text));
+}
+
+TEST_F(MayaFile, AStatementThatFailsIsReportedWithItsLineAndTheFileReadOn)
+{
+    struct Case
+    {
+        const char* statement;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"setAttr \".noSuchAttribute\" 1;", "noSuchAttribute"},
+        {"setAttr \".p\" -type \"testListData\" 5 1 2;", "could not be read"},
+        {"connectAttr \"holder.nothing\" \"holder.v[0]\";", "holder.nothing"},
+        {"setAttr -s 2 \"m.vt[0:1]\" 1 2 3;", "expected 6 values"},
+    };
+    std::string path = OutputPath("one_bad_statement.ma");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.statement);
+        WriteFile(path, std::string("//Maya ASCII 2019 scene\n"
+                                    "createNode mesh -n \"m\";\n"
+                                    "createNode testArraySum -n \"holder\";\n") +
+                            c.statement +
+                            "\n"
+                            "createNode testAdd -n \"after\";\n"
+                            "\tsetAttr \".a\" 4;\n");
+        messages.clear();
+        ASSERT_TRUE(MFileIO::open(MString(path.c_str()), nullptr, true));
+        EXPECT_EQ(errorCount(), 1);
+        EXPECT_TRUE(hasError("line 4: ")) << "the line of the statement";
+        EXPECT_TRUE(hasError(c.message));
+        EXPECT_DOUBLE_EQ(Plug("after.sum").asDouble(), 4.0) << "the statements after it ran";
+    }
+    // Relative statements after a default node that does not exist go nowhere, not to the node before.
+    WriteFile(path, "//Maya ASCII 2019 scene\ncreateNode testAdd -n \"before\";\nselect -ne :noSuchNode;\n"
+                    "\tsetAttr \".a\" 3;\n");
+    messages.clear();
+    ASSERT_TRUE(MFileIO::open(MString(path.c_str()), nullptr, true));
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr before.a"), 0.0);
+    EXPECT_TRUE(hasError("line 4: "));
+}
+
+TEST_F(MayaFile, DamagedMeshEncodingsAreReportedAndTheFileReadOn)
+{
+    const std::string head =
+        "//Maya ASCII 2019 scene\ncreateNode transform -n \"t\";\ncreateNode mesh -n \"m\" -p \"t\";\n"
+        "\tsetAttr -s 3 \".vt[0:2]\" 0 0 0 1 0 0 0 1 0;\n";
+    const std::string edges = "\tsetAttr -s 3 \".ed[0:2]\" 0 1 0 1 2 0 2 0 0;\n";
+    struct Case
+    {
+        std::string body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {edges + "\tsetAttr -s 1 \".fc[0]\" -type \"polyFaces\" f 3 0 2 1;\n", "do not form a loop"},
+        {edges + "\tsetAttr -s 1 \".fc[0]\" -type \"polyFaces\" f 3 0 1 7;\n", "do not form a loop"},
+        {edges + "\tsetAttr -s 1 \".fc[0]\" f 3 0 1 2;\n", "polyFaces"},
+        {edges + "\tsetAttr -s 1 \".fc[0]\" -type \"polyFaces\" f 3 0 1 2 mu 0 2 0 1;\n", "malformed"},
+        {edges + "\tsetAttr -s 1 \".fc[0]\" -type \"polyFaces\" f 3 0 1 2 h 3 0 1 2;\n", "unexpected 'h'"},
+        {edges + "\tsetAttr -s 1 \".fc[900000000]\" -type \"polyFaces\" f 3 0 1 2;\n", "out of range"},
+        {"\tsetAttr -s 3 \".ed[0:2]\" 0 1 0 1 2 0 2 x 0;\n", "malformed"},
+    };
+    std::string path = OutputPath("damaged_mesh.ma");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.body);
+        WriteFile(path, head + c.body + "createNode testAdd -n \"after\";\n");
+        messages.clear();
+        ASSERT_TRUE(MFileIO::open(MString(path.c_str()), nullptr, true));
+        EXPECT_TRUE(hasError(c.message));
+        EXPECT_FALSE(Node("after").isNull());
+    }
+    // The same mesh whole reads as a triangle.
+    WriteFile(path, head + edges + "\tsetAttr -s 1 \".fc[0]\" -type \"polyFaces\" f 3 0 1 2;\n");
+    messages.clear();
+    ASSERT_TRUE(MFileIO::open(MString(path.c_str()), nullptr, true));
+    EXPECT_EQ(errorCount(), 0);
+    EXPECT_EQ(MFnMesh(Node("m")).numPolygons(), 1);
+}
+
+TEST_F(MayaFile, NodesHaveUuids)
+{
+    ASSERT_TRUE(Mel("createNode transform -n a; createNode transform -n b;"));
+    MFnDependencyNode a(Node("a")), b(Node("b"));
+    EXPECT_TRUE(a.uuid().valid());
+    EXPECT_NE(a.uuid(), b.uuid());
+    EXPECT_EQ(a.uuid().asString().length(), 36u);
+    MStatus status;
+    MUuid lower(MString("0ab3c8e1-4f6d-5b2a-91c7-3d8e2f4a6b10"), &status);
+    EXPECT_TRUE(status);
+    EXPECT_EQ(std::string(lower.asString().asChar()), "0AB3C8E1-4F6D-5B2A-91C7-3D8E2F4A6B10");
+    for (const char* bad : {"", "0AB3C8E1-4F6D-5B2A-91C7-3D8E2F4A6B1", "0AB3C8E1x4F6D-5B2A-91C7-3D8E2F4A6B10",
+                            "0AB3C8E1-4F6D-5B2A-91C7-3D8E2F4A6BZ0"})
+    {
+        MUuid invalid(MString(bad), &status);
+        EXPECT_FALSE(status) << bad;
+        EXPECT_FALSE(invalid.valid()) << bad;
+        EXPECT_FALSE(Mel(std::string("rename -uid a \"") + bad + "\"")) << bad;
+    }
+    ASSERT_TRUE(Mel("rename -uid a \"0AB3C8E1-4F6D-5B2A-91C7-3D8E2F4A6B10\""));
+    EXPECT_EQ(a.uuid(), lower);
+    a.setUuid(b.uuid());
+    EXPECT_EQ(a.uuid(), b.uuid());
+}
