@@ -167,6 +167,27 @@ py::object EvalMel(const std::string& text)
 }
 
 py::function gPythonRunner;
+
+/// A Python error as the interpreter shows it: the standard traceback (from the code that ran, without the
+/// runner's own frame), without its last line break.
+std::string PythonErrorText(py::error_already_set& e)
+{
+    try
+    {
+        py::object trace = e.trace();
+        if (!trace.is_none() && !trace.attr("tb_next").is_none())
+            trace = trace.attr("tb_next");
+        py::list lines = py::module_::import("traceback").attr("format_exception")(e.type(), e.value(), trace);
+        std::string text = py::str("").attr("join")(lines).cast<std::string>();
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+    catch (py::error_already_set&)
+    {
+        return e.what();
+    }
+}
 } // namespace
 
 PYBIND11_MODULE(_host, m)
@@ -229,7 +250,7 @@ PYBIND11_MODULE(_host, m)
                       }
                       catch (py::error_already_set& e)
                       {
-                          return MStatus(MS::kFailure, e.what());
+                          return MStatus(MS::kFailure, PythonErrorText(e));
                       }
                   });
           });

@@ -34,6 +34,21 @@ bool IsFolder(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+/// Prints a Python error as the interpreter does: the standard traceback on stderr.
+void PrintPythonError(py::error_already_set& e)
+{
+    std::cout.flush();
+    try
+    {
+        py::module_::import("traceback").attr("print_exception")(e.type(), e.value(), e.trace());
+        py::module_::import("sys").attr("stderr").attr("flush")();
+    }
+    catch (py::error_already_set&)
+    {
+        std::cerr << "# Error: " << e.what() << "\n";
+    }
+}
+
 /// The folder holding the maya package: beside the executable (../python) when present, else the build tree's.
 std::string PackageFolder(const char* argv0)
 {
@@ -186,7 +201,7 @@ int main(int argc, char** argv)
                     exitCode = status;
                 return status == 0;
             }
-            std::cerr << "# Error: " << e.what() << "\n";
+            PrintPythonError(e);
             return false;
         }
     };
@@ -211,7 +226,7 @@ int main(int argc, char** argv)
         }
         catch (py::error_already_set& e)
         {
-            std::cerr << "# Error: " << e.what() << "\n";
+            PrintPythonError(e);
             ok = false;
         }
     }

@@ -13,6 +13,9 @@ def _run_python(code):
     try:
         compiled = compile(code, "<python>", "eval")
     except SyntaxError:
+        compiled = None
+    if compiled is None:
+        # Outside the handler, so that an error of the statements does not chain the SyntaxError.
         exec(compile(code, "<python>", "exec"), namespace)
         return ""
     value = eval(compiled, namespace)

@@ -83,6 +83,14 @@ class CmdsTest(unittest.TestCase):
         with self.assertRaises(TypeError):
             cmds.createNode("testAdd", notAFlag=1)
 
+    def test_python_errors_from_mel_carry_the_traceback(self):
+        with self.assertRaises(mel.MelError) as caught:
+            mel.eval('python("def inner():\\n    raise KeyError(7)\\ninner()")')
+        text = str(caught.exception)
+        self.assertIn("Traceback (most recent call last):", text)
+        self.assertIn("in inner", text)
+        self.assertIn("KeyError: 7", text)
+
     def test_scene_round_trip_in_both_forms(self):
         cmds.createNode("testArraySum", name="arr")
         cmds.setAttr("arr.v[0]", 2)
