@@ -78,16 +78,6 @@ void ExpectFixtureCurve(const std::string& where)
         EXPECT_EQ(knots[i], expected[i]);
 }
 
-std::string WithoutComments(const std::string& text)
-{
-    std::istringstream in(text);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.rfind("//", 0) != 0)
-            out += line + "\n";
-    return out;
-}
-
 class MayaFile : public SceneTest
 {
 };

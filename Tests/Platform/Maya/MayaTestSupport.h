@@ -232,6 +232,17 @@ inline void WriteFile(const std::string& path, const std::string& data)
     out << data;
 }
 
+/// A scene file's text without its comment lines (which name the file).
+inline std::string WithoutComments(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind("//", 0) != 0)
+            out += line + "\n";
+    return out;
+}
+
 inline std::string DataPath(const std::string& name)
 {
     return std::string(HV_TEST_DATA_DIR) + "/Maya/" + name;

@@ -21,7 +21,6 @@ using namespace MayaTest;
 
 namespace
 {
-std::string WithoutComments(const std::string& text);
 
 class MayaScene : public SceneTest
 {
@@ -102,17 +101,6 @@ protected:
             EXPECT_EQ(WithoutComments(ta.str()), WithoutComments(tb.str()));
     }
 };
-
-/// The text without its comment lines (which name the file).
-std::string WithoutComments(const std::string& text)
-{
-    std::istringstream in(text);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.rfind("//", 0) != 0)
-            out += line + "\n";
-    return out;
-}
 
 } // namespace
 

@@ -147,7 +147,7 @@ bool MArgList::asBool(unsigned int index, MStatus* status) const
 int MArgList::asInt(unsigned int index, MStatus* status) const
 {
     double v = 0;
-    bool ok = index < items_.size() && NumberOf(items_[index], v, true);
+    bool ok = index < items_.size() && NumberOf(items_[index], v, true) && v >= -2147483648.0 && v <= 2147483647.0;
     SetStatus(status, ok ? MStatus(MS::kSuccess) : MStatus(MS::kInvalidParameter, "an integer is expected"));
     return ok ? static_cast<int>(v) : 0;
 }

@@ -600,7 +600,7 @@ public:
         status = PlaceholderPlug(names[1].asChar(), haveSource ? &source_ : nullptr, destination_);
         if (!haveSource)
             status = status ? PlaceholderPlug(names[0].asChar(), &destination_, source_) : status;
-        if (!status && (KeepSceneStatementFor(names[haveSource ? 1 : 0].asChar())))
+        if (!status && KeepStatementFor(names[haveSource ? 1 : 0].asChar(), true))
             return MS::kSuccess;
         if (!status)
             return status;

@@ -150,25 +150,14 @@ NodePtr PlugOwner(const std::string& plugName, std::string& attribute)
 }
 } // namespace
 
-bool KeepStatementFor(const std::string& plugName)
+bool KeepStatementFor(const std::string& plugName, bool onScene)
 {
     Session& session = Session::Get();
     std::string attribute;
     NodePtr node = session.file.readingFile ? PlugOwner(plugName, attribute) : nullptr;
     if (!node || !KeepsUnmodelledAttributes(*node) || session.file.statementText.empty())
         return false;
-    node->keptStatements.push_back(session.file.statementText);
-    return true;
-}
-
-bool KeepSceneStatementFor(const std::string& plugName)
-{
-    Session& session = Session::Get();
-    std::string attribute;
-    NodePtr node = session.file.readingFile ? PlugOwner(plugName, attribute) : nullptr;
-    if (!node || !KeepsUnmodelledAttributes(*node) || session.file.statementText.empty())
-        return false;
-    session.scene().keptStatements.push_back(session.file.statementText);
+    (onScene ? session.scene().keptStatements : node->keptStatements).push_back(session.file.statementText);
     return true;
 }
 

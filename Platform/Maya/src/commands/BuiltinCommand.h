@@ -98,12 +98,10 @@ std::string NodeName(Node* node, bool fullPath);
 /// Whether a node keeps statements of scene files about attributes the host does not model: Maya's own node types
 /// and unknown ones (a plug-in's nodes define all their attributes).
 bool KeepsUnmodelledAttributes(const Node& node);
-/// While a scene file is read: keeps the running statement on the node a plug name names (".attr": the current
-/// node), when that node keeps such statements. False otherwise.
-bool KeepStatementFor(const std::string& plugName);
-/// While a scene file is read: keeps the running statement on the scene when the node a plug name names keeps
-/// statements about attributes the host does not model (a connection of a shape's object groups). False otherwise.
-bool KeepSceneStatementFor(const std::string& plugName);
+/// While a scene file is read: keeps the running statement when the node a plug name names (".attr": the current
+/// node) keeps statements about attributes the host does not model: on that node, or on the scene (a connection
+/// of a shape's object groups). False otherwise.
+bool KeepStatementFor(const std::string& plugName, bool onScene = false);
 /// While a scene file is read: gives a node that keeps unmodelled attributes a placeholder for the attribute a plug
 /// name names ("node.attr" or "node.attr[i]"), shaped as `other`'s attribute when given, else a message; the plug
 /// is returned. Fails as PlugFromName does when no placeholder can be made.

@@ -9,6 +9,7 @@
 
 #include "Platform/Maya/src/graph/BinaryIO.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/nodes/ArgReader.h"
 
 namespace MayaHost
 {
@@ -338,59 +339,17 @@ MStatus CurveGeometry::writeASCII(std::ostream& out) const
     return MS::kSuccess;
 }
 
-namespace
-{
-/// Reads numbers of a curve value in order; any that is missing or not a number makes it damaged.
-struct CurveArgs
-{
-    const MArgList& args;
-    unsigned& index;
-    bool ok = true;
-
-    double number()
-    {
-        MStatus s;
-        double v = index < args.length() ? args.asDouble(index, &s) : 0.0;
-        ok = ok && index < args.length() && s;
-        ++index;
-        return v;
-    }
-    /// A small whole number (degrees, forms, spans).
-    int integer()
-    {
-        double v = number();
-        ok = ok && std::fabs(v) < 1e6 && v == std::floor(v);
-        return ok ? static_cast<int>(v) : 0;
-    }
-    /// A count of items of `width` numbers each that the remaining arguments can hold.
-    int count(unsigned width)
-    {
-        double v = number();
-        bool fits = v >= 0 && v == std::floor(v) &&
-                    static_cast<double>(args.length() - std::min(index, args.length())) >= v * width;
-        ok = ok && fits;
-        return ok ? static_cast<int>(v) : 0;
-    }
-    bool boolean()
-    {
-        std::string word = index < args.length() ? args.asString(index).asChar() : std::string();
-        ++index;
-        ok = ok && (word == "yes" || word == "no" || word == "1" || word == "0");
-        return word == "yes" || word == "1";
-    }
-};
-} // namespace
-
 MStatus CurveGeometry::readASCII(const MArgList& args, unsigned& index)
 {
-    CurveArgs r{args, index};
+    ArgReader r{args, index};
     CurveGeometry c;
     c.degree = r.integer();
     int spans = r.integer();
     c.form = r.integer() + kOpen;
     bool rational = r.boolean();
     int dimension = r.integer();
-    if (!r.ok || c.form < kOpen || c.form > kPeriodic || (dimension != 2 && dimension != 3))
+    if (!r.ok || c.degree < 1 || c.degree > 64 || c.form < kOpen || c.form > kPeriodic ||
+        (dimension != 2 && dimension != 3))
         return MStatus(MS::kFailure, "the curve value is damaged");
     int knots = r.count(1);
     for (int i = 0; i < knots && r.ok; ++i)

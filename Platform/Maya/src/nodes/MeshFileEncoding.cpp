@@ -13,6 +13,7 @@
 #include "Platform/Maya/src/graph/Node.h"
 #include "Platform/Maya/src/graph/Scene.h"
 #include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/nodes/ArgReader.h"
 #include "Platform/Maya/src/nodes/MeshGeometry.h"
 #include "Platform/Maya/src/nodes/MeshNode.h"
 
@@ -100,31 +101,6 @@ bool ParsePlug(const std::string& plugName, EncodingPlug& plug)
     return !m[5].matched && plug.name != "uvsn" && plug.name != "uvsp";
 }
 
-/// Reads numbers from a statement's values; any missing or malformed one makes it fail.
-struct ValueReader
-{
-    const MArgList& values;
-    unsigned index = 0;
-    bool ok = true;
-
-    double number()
-    {
-        MStatus s;
-        double v = index < values.length() ? values.asDouble(index, &s) : 0.0;
-        ok = ok && index < values.length() && s;
-        ++index;
-        return v;
-    }
-    int integer()
-    {
-        double v = number();
-        ok = ok && std::fabs(v) < 2e9 && v == std::floor(v);
-        return ok ? static_cast<int>(v) : 0;
-    }
-    std::string word() { return index < values.length() ? values.asString(index++).asChar() : std::string(); }
-    bool atEnd() const { return index >= values.length(); }
-};
-
 /// Whether a range of elements may start at `first` of an array of `size` elements: files give arrays in order,
 /// and a range far beyond what was given is a damaged index, not a reason to allocate.
 bool RangeFollows(std::size_t first, std::size_t size, std::size_t count)
@@ -142,7 +118,8 @@ MStatus ReadElements(const MArgList& values, int first, int count, int width, st
                        "expected " + std::to_string(expected) + " values, got " + std::to_string(values.length()));
     if (!RangeFollows(static_cast<std::size_t>(first), into.size() / width, static_cast<std::size_t>(count)))
         return MStatus(MS::kInvalidParameter, "the index " + std::to_string(first) + " is out of range");
-    ValueReader r{values};
+    unsigned index = 0;
+    ArgReader r{values, index};
     std::size_t end = static_cast<std::size_t>(first + count) * static_cast<std::size_t>(width);
     if (into.size() < end)
         into.resize(end);
@@ -155,9 +132,10 @@ MStatus ReadElements(const MArgList& values, int first, int count, int width, st
 /// read past.
 MStatus ReadFaces(const MArgList& values, int first, int count, PendingMesh& mesh)
 {
-    ValueReader r{values};
+    unsigned index = 0;
+    ArgReader r{values, index};
     std::vector<FileFace> faces;
-    while (r.ok && !r.atEnd())
+    while (r.ok && r.more())
     {
         std::string key = r.word();
         if (key == "f")

@@ -11,6 +11,7 @@
 
 #include "Platform/Maya/src/graph/BinaryIO.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/nodes/ArgReader.h"
 
 namespace MayaHost
 {
@@ -233,44 +234,6 @@ void ReadIntegers(BinaryReader& r, std::vector<int>& values)
         v = r.i32();
 }
 
-/// Reads the ASCII form argument after argument; a failed read leaves ok false.
-struct ArgReader
-{
-    const MArgList& args;
-    unsigned& index;
-    bool ok = true;
-
-    bool more() const { return index < args.length(); }
-    template <typename T>
-    T next(T (MArgList::*read)(unsigned int, MStatus*) const)
-    {
-        MStatus s;
-        T v = (args.*read)(index++, &s);
-        ok = ok && s;
-        return v;
-    }
-    std::string word() { return next(&MArgList::asString).asChar(); }
-    int integer() { return next(&MArgList::asInt); }
-    double number() { return next(&MArgList::asDouble); }
-    /// A count and the integers.
-    void integers(std::vector<int>& values)
-    {
-        values.resize(static_cast<std::size_t>(count(1)));
-        for (auto& v : values)
-            v = integer();
-    }
-    /// A count that the remaining arguments can hold at `width` arguments per item.
-    int count(unsigned width)
-    {
-        int n = integer();
-        if (n < 0 || (width > 0 && static_cast<unsigned long long>(n) * width > args.length() - index))
-        {
-            ok = false;
-            return 0;
-        }
-        return n;
-    }
-};
 } // namespace
 
 MStatus MeshGeometry::writeASCII(std::ostream& out) const
