@@ -17,10 +17,10 @@
 
 #include "MayaTestSupport.h"
 
-using namespace MayaTest;
-
 namespace MayaFileTests
 {
+
+using namespace MayaTest;
 
 const char* const kFixture = "cube_curve_layers.ma";
 
@@ -81,10 +81,6 @@ void ExpectFixtureCurve(const std::string& where)
 class MayaFile : public SceneTest
 {
 };
-
-} // namespace MayaFileTests
-
-using namespace MayaFileTests;
 
 TEST_F(MayaFile, AMayaWrittenSceneOpensAsMayaOpensIt)
 {
@@ -259,3 +255,5 @@ TEST_F(MayaFile, NodesHaveUuids)
     a.setUuid(b.uuid());
     EXPECT_EQ(a.uuid(), b.uuid());
 }
+
+} // namespace MayaFileTests
