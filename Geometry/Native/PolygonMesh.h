@@ -60,6 +60,7 @@ public:
     unsigned GetVertexCount() const override { return static_cast<unsigned>(vertices_.size()); }
     void SetVertexCount(unsigned count) override { vertices_.resize(count); }
     Vector3& GetVertex(unsigned index) override { return vertices_[index]; }
+    const Vector3& GetVertex(unsigned index) const { return vertices_[index]; }
     void SetVertex(unsigned index, const Vector3& value) override { vertices_[index] = value; }
 
     // IPolygonMesh ------------------------------------------------------------------------------------------------

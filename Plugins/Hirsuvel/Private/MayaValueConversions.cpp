@@ -47,6 +47,22 @@ MMatrix ToMMatrix(const Geometry::Matrix<3, 4, float>& transform)
     return matrix;
 }
 
+MBoundingBox ToMBoundingBox(const Geometry::Box<3, float>& box)
+{
+    constexpr double margin = 1e-5;
+    const MPoint min(double(box.min()[0]) - margin, double(box.min()[1]) - margin, double(box.min()[2]) - margin);
+    const MPoint max(double(box.max()[0]) + margin, double(box.max()[1]) + margin, double(box.max()[2]) + margin);
+    return MBoundingBox(min, max);
+}
+
+Geometry::Box<3, float> ToBox3(const MBoundingBox& box)
+{
+    const MPoint min = box.min();
+    const MPoint max = box.max();
+    return Geometry::Box<3, float>(Geometry::Matrix<3, 1, float>(float(min.x), float(min.y), float(min.z)),
+                                   Geometry::Matrix<3, 1, float>(float(max.x), float(max.y), float(max.z)));
+}
+
 } // namespace Maya
 } // namespace Autodesk
 } // namespace Plugins

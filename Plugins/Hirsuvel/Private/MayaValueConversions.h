@@ -2,7 +2,10 @@
 // hair's own (three-float vectors and 3x4 affine frames with the translation in the fourth column).
 #pragma once
 
+#include "Geometry/Native/Box.h"
 #include "Geometry/Native/Matrix.h"
+
+#include <maya/MBoundingBox.h>
 
 #include <maya/MMatrix.h>
 #include <maya/MPoint.h>
@@ -29,6 +32,12 @@ Geometry::Matrix<3, 4, float> ToXform3(const MMatrix& matrix);
 
 // The host matrix of a frame: column k of the frame becomes row k, the fourth column is 0, 0, 0, 1. Never fails.
 MMatrix ToMMatrix(const Geometry::Matrix<3, 4, float>& transform);
+
+// The host box of a box, grown by 1e-5 on every side so that points on its faces lie inside. Never fails.
+MBoundingBox ToMBoundingBox(const Geometry::Box<3, float>& box);
+
+// The corners of a host box narrowed to floats. Never fails.
+Geometry::Box<3, float> ToBox3(const MBoundingBox& box);
 
 } // namespace Maya
 } // namespace Autodesk

@@ -12,6 +12,7 @@
 #include <maya/MFloatVectorArray.h>
 #include <maya/MFnDagNode.h>
 #include <maya/MIntArray.h>
+#include <maya/MObjectArray.h>
 #include <maya/MPointArray.h>
 #include <maya/MStringArray.h>
 #include <maya/MVectorArray.h>
@@ -111,6 +112,9 @@ public:
     MStatus setVertexNormal(MVector& normal, int vertexId, MSpace::Space space = MSpace::kObject);
     MStatus unlockVertexNormals(MIntArray& vertexList);
     MStatus getPolygonNormal(int polygonId, MVector& normal, MSpace::Space space = MSpace::kObject) const;
+    /// The shading groups the mesh node belongs to (as a whole) and, per polygon, the index of its group in
+    /// shaders or -1. Mesh data belongs to no group. Fails with kFailure when no mesh is attached.
+    MStatus getConnectedShaders(unsigned int instanceNumber, MObjectArray& shaders, MIntArray& indices) const;
 
     int numUVSets(MStatus* status = nullptr) const;
     int numUVs(MStatus* status = nullptr) const;
