@@ -14,9 +14,11 @@
 #include "Geometry/Native/Matrix.h"
 #include "Geometry/Native/PolygonMesh.h"
 #include "NativeTools/Span.h"
+#include "Private/HairRecords.h"
 
 #include <maya/MFn.h>
 #include <maya/MIntArray.h>
+#include <maya/MMeshIntersector.h>
 #include <maya/MObject.h>
 #include <maya/MPoint.h>
 #include <maya/MStatus.h>
@@ -118,6 +120,14 @@ int GetPolygonOfTriangle(const MObject& mesh, int triangle);
 /// The shader index of the triangle's polygon on the scene mesh (65535 without a shader); 0 after a failure.
 std::uint16_t GetMaterialID(MeshAccessPointer& h, int triangle);
 bool IsFaceSelected(MeshAccessPointer& h, int triangle);
+
+/// Appends, per position, the triangle of the access's own triangulation nearest to it with the barycentric
+/// weights of the closest point (w0, w1, 1 - w0 - w1). Uses the caller's intersector when given, else builds one
+/// for this call. Throws std::logic_error("Bad MStatus") after reporting a failed closest-point query; records
+/// appended before it stay.
+void GetSurfaceDependenciesFromPositions(MeshAccessPointer& h, const std::vector<Hirsuvel::Vector3>& positions,
+                                         std::vector<Hirsuvel::MeshSurfacePosition>& out,
+                                         const MMeshIntersector* intersector);
 
 /// Gives every target vertex the inverse-distance weighted normal of its k nearest source vertices (normalised)
 /// and commits the target; nothing without source vertices.

@@ -111,10 +111,16 @@ MObject TriangleMeshAccess::GetObject() const
 
 void TriangleMeshAccess::SetVertexFlag(int vertex, bool value)
 {
-    if (vertex >= 0 && static_cast<std::size_t>(vertex) < vertexFlags_.size())
+    if (vertex < 0)
     {
-        vertexFlags_[static_cast<std::size_t>(vertex)] = value;
+        return;
     }
+    // Flags beyond the sized range grow the array instead of writing past it.
+    if (static_cast<std::size_t>(vertex) >= vertexFlags_.size())
+    {
+        vertexFlags_.resize(static_cast<std::size_t>(vertex) + 1, false);
+    }
+    vertexFlags_[static_cast<std::size_t>(vertex)] = value;
     hasVertexFlags_ = true;
 }
 
