@@ -121,6 +121,13 @@ TEST_F(MeshAccess, OneTriangleNumberingForTrianglesPolygonsListsAndWholeMeshes)
         EXPECT_EQ(GetPolygonOfTriangle(mesh, t), polygons[std::size_t(t)]);
     }
     EXPECT_EQ(GetPolygonOfTriangle(mesh, 6), -1);
+    MIntArray hostCounts, hostVertices;
+    ASSERT_TRUE(MFnMesh(mesh).getTriangles(hostCounts, hostVertices));
+    ASSERT_EQ(hostVertices.length(), 18u);
+    for (unsigned i = 0; i < 18; ++i)
+    {
+        EXPECT_EQ(hostVertices[i], triangles[i / 3][i % 3]) << "the host's own triangulation agrees";
+    }
     const std::vector<int> perPolygon = {2, 3, 1};
     for (int p = 0; p < 3; ++p)
     {

@@ -125,8 +125,9 @@ bool IsFaceSelected(MeshAccessPointer& h, int triangle);
 /// weights of the closest point (w0, w1, 1 - w0 - w1). Uses the caller's intersector when given, else builds one
 /// for this call. Throws std::logic_error("Bad MStatus") after reporting a failed closest-point query; records
 /// appended before it stay.
-void GetSurfaceDependenciesFromPositions(MeshAccessPointer& h, const std::vector<Hirsuvel::Vector3>& positions,
-                                         std::vector<Hirsuvel::MeshSurfacePosition>& out,
+void GetSurfaceDependenciesFromPositions(MeshAccessPointer& h,
+                                         const std::vector<::Zantiv::Hirsuvel::Vector3>& positions,
+                                         std::vector<::Zantiv::Hirsuvel::MeshSurfacePosition>& out,
                                          const MMeshIntersector* intersector);
 
 /// Gives every target vertex the inverse-distance weighted normal of its k nearest source vertices (normalised)

@@ -12,8 +12,9 @@
 namespace Zantiv::Plugins
 {
 
-void GetSurfaceDependenciesFromPositions(MeshAccessPointer& h, const std::vector<Hirsuvel::Vector3>& positions,
-                                         std::vector<Hirsuvel::MeshSurfacePosition>& out,
+void GetSurfaceDependenciesFromPositions(MeshAccessPointer& h,
+                                         const std::vector<::Zantiv::Hirsuvel::Vector3>& positions,
+                                         std::vector<::Zantiv::Hirsuvel::MeshSurfacePosition>& out,
                                          const MMeshIntersector* intersector)
 {
     std::unique_ptr<MMeshIntersector> own;
@@ -26,7 +27,7 @@ void GetSurfaceDependenciesFromPositions(MeshAccessPointer& h, const std::vector
         intersector = own.get();
     }
     out.reserve(out.size() + positions.size());
-    for (const Hirsuvel::Vector3& position : positions)
+    for (const ::Zantiv::Hirsuvel::Vector3& position : positions)
     {
         MPoint point(position[0], position[1], position[2]);
         MPointOnMesh hit;
@@ -38,7 +39,7 @@ void GetSurfaceDependenciesFromPositions(MeshAccessPointer& h, const std::vector
         float w0 = 0.0f, w1 = 0.0f;
         hit.getBarycentricCoords(w0, w1);
         const int triangle = h->FindClosestTriangleInPolygon(hit.getPoint(), hit.faceIndex(), w0, w1);
-        out.push_back({triangle, Hirsuvel::Vector3(w0, w1, 1.0f - w0 - w1)});
+        out.push_back({triangle, ::Zantiv::Hirsuvel::Vector3(w0, w1, 1.0f - w0 - w1)});
     }
 }
 

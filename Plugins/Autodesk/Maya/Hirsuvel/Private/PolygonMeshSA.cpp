@@ -235,7 +235,7 @@ bool PolygonMeshSA::GetPolygonMesh(Geometry::PolygonMesh& out, bool getVertices,
 }
 
 void PolygonMeshSA::GetSurfaceDependenciesFromPositions(const std::vector<Vector3>& positions,
-                                                        std::vector<Hirsuvel::MeshSurfacePosition>& out,
+                                                        std::vector<::Zantiv::Hirsuvel::MeshSurfacePosition>& out,
                                                         const void* intersector) const
 {
     Plugins::GetSurfaceDependenciesFromPositions(access_, positions, out,

@@ -9,10 +9,10 @@
 namespace Zantiv::Plugins
 {
 
-class PolygonMeshSA : public Hirsuvel::IPolygonMeshSA
+class PolygonMeshSA : public ::Zantiv::Hirsuvel::IPolygonMeshSA
 {
 public:
-    using Vector3 = Hirsuvel::Vector3;
+    using Vector3 = ::Zantiv::Hirsuvel::Vector3;
 
     explicit PolygonMeshSA(MeshAccessPointer access)
         : access_(access)
@@ -71,7 +71,7 @@ public:
     bool GetPolygonMesh(Geometry::PolygonMesh& out, bool getVertices, bool getFaces, bool getTextureCoordinates,
                         bool getVertexNormals, bool triangulate) const override;
     void GetSurfaceDependenciesFromPositions(const std::vector<Vector3>& positions,
-                                             std::vector<Hirsuvel::MeshSurfacePosition>& out,
+                                             std::vector<::Zantiv::Hirsuvel::MeshSurfacePosition>& out,
                                              const void* intersector) const override;
     /// Appends the other mesh's topology and UV channels; the other mesh must be a PolygonMeshSA
     /// (std::bad_cast otherwise).

@@ -11,7 +11,7 @@ namespace Zantiv::Plugins
 
 void ComputeVertexNormals(MeshAccessPointer& target, std::vector<MeshAccessPointer>& sources, int k)
 {
-    std::vector<Hirsuvel::Vector3> positions;
+    std::vector<::Zantiv::Hirsuvel::Vector3> positions;
     std::vector<MVector> normals;
     for (MeshAccessPointer source : sources)
     {
@@ -26,14 +26,14 @@ void ComputeVertexNormals(MeshAccessPointer& target, std::vector<MeshAccessPoint
     {
         return;
     }
-    const Hirsuvel::PointSearchTree tree(positions);
+    const ::Zantiv::Hirsuvel::PointSearchTree tree(positions);
     const int m = std::clamp(k, 1, static_cast<int>(positions.size()));
     std::vector<int> indices(static_cast<std::size_t>(m));
     std::vector<float> distancesSquared(static_cast<std::size_t>(m));
     const MFloatPointArray& targetPoints = target->GetPointArray();
     for (unsigned int i = 0; i < targetPoints.length(); ++i)
     {
-        const Hirsuvel::Vector3 query(targetPoints[i].x, targetPoints[i].y, targetPoints[i].z);
+        const ::Zantiv::Hirsuvel::Vector3 query(targetPoints[i].x, targetPoints[i].y, targetPoints[i].z);
         const int found = tree.FindNearest(query, m, indices.data(), distancesSquared.data());
         MVector sum = MVector::zero;
         for (int j = 0; j < found; ++j)
