@@ -376,13 +376,38 @@ bool SameRoots(const MeshSurfacePosition& a, const MeshSurfacePosition& b)
 
 } // namespace
 
+namespace
+{
+// Clear bits are no records: two sets may differ in how many of them they hold.
+bool SameBits(const GuidesDelta::BitSet& a, const GuidesDelta::BitSet& b)
+{
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+    {
+        if ((i < a.size() && a[i]) != (i < b.size() && b[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 bool GuidesDelta::HasSameRecords(const GuidesDelta& other) const
 {
+    // Entries that are not set are no records: the tables may differ in how many of them they hold.
     auto sameRenames = [](const std::vector<ChannelRename>& a, const std::vector<ChannelRename>& b)
     {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                          [](const ChannelRename& x, const ChannelRename& y)
-                          { return x.isSet == y.isSet && (!x.isSet || SameName(x.name, y.name)); });
+        const ChannelRename unset;
+        for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+        {
+            const ChannelRename& x = i < a.size() ? a[i] : unset;
+            const ChannelRename& y = i < b.size() ? b[i] : unset;
+            if (x.isSet != y.isSet || (x.isSet && !SameName(x.name, y.name)))
+            {
+                return false;
+            }
+        }
+        return true;
     };
     auto sameChannels = [](const std::vector<CreatedChannel>& a, const std::vector<CreatedChannel>& b)
     {
@@ -418,8 +443,8 @@ bool GuidesDelta::HasSameRecords(const GuidesDelta& other) const
            frozenChanged_ == other.frozenChanged_ && frozenStrandIds_ == other.frozenStrandIds_ &&
            sameChannels(createdStrandChannels_, other.createdStrandChannels_) &&
            sameChannels(createdVertexChannels_, other.createdVertexChannels_) &&
-           deletedStrandChannels_ == other.deletedStrandChannels_ &&
-           deletedVertexChannels_ == other.deletedVertexChannels_ &&
+           SameBits(deletedStrandChannels_, other.deletedStrandChannels_) &&
+           SameBits(deletedVertexChannels_, other.deletedVertexChannels_) &&
            sameRenames(strandChannelRenames_, other.strandChannelRenames_) &&
            sameRenames(vertexChannelRenames_, other.vertexChannelRenames_) &&
            strandRotationChanges_ == other.strandRotationChanges_ && strandData_ == other.strandData_ &&

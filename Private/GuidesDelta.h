@@ -18,6 +18,7 @@
 
 namespace Zantiv
 {
+class IChunkOutputStream;
 class IInputChunk;
 
 namespace Hirsuvel
@@ -186,6 +187,9 @@ public:
     using LegacyCreatedRootReader = bool (*)(IInputChunk& chunk, std::vector<CreatedRoot>& out);
     bool LoadChunks(IInputChunk& chunk, LegacyBitSetReader bitSetReader, LegacyVector3Reader vector3Reader,
                     LegacyCreatedRootReader createdRootReader);
+    // Writes every record, in the current version's form, as child chunks of the chunk open on stream (what
+    // LoadChunks reads back). False when the stream reports an error.
+    bool SaveChunks(IChunkOutputStream& stream) const;
     void Assign(const GuidesDelta& other, unsigned parts);
     void RebuildIndices();
 

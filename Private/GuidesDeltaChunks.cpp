@@ -1,6 +1,7 @@
 // The older binary form of a guide delta: the child chunks of one chunk, read only. Every count is checked against
 // the bytes its chunk holds before anything is allocated; a damaged form leaves the delta as it was.
 #include "Private/GuidesDelta.h"
+#include "Private/GuidesDeltaChunkIds.h"
 
 #include "NativeTools/ChunkStreams.h"
 #include "NativeTools/Log.h"
@@ -14,45 +15,14 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
+using namespace GuidesDeltaChunks;
+
 namespace
 {
 
 struct BadChunk : std::runtime_error
 {
     using std::runtime_error::runtime_error;
-};
-
-enum ChunkId : std::uint16_t
-{
-    Chunk_Version = 10313,
-    Chunk_InitialStrandCount = 10256,
-    Chunk_InitialVertexCount = 10272,
-    Chunk_InitialVertexChannelCount = 10288,
-    Chunk_InitialStrandChannelCount = 10309,
-    Chunk_SelectionChanged = 10316,
-    Chunk_HiddenChanged = 10317,
-    Chunk_FrozenChanged = 10318,
-    Chunk_Selected = 10064,
-    Chunk_Hidden = 10081,
-    Chunk_Frozen = 10304,
-    Chunk_Deleted = 10240,
-    Chunk_DeletedStrandChannels = 10098,
-    Chunk_DeletedVertexChannels = 10102,
-    Chunk_Ignored = 10128,
-    Chunk_CreatedRoots = 10319,
-    Chunk_LegacyCreatedRoots = 10101,
-    Chunk_CreatedVertices = 10330,
-    Chunk_LegacyCreatedVertices = 10096,
-    Chunk_CreatedStrandChannels = 10097,
-    Chunk_CreatedVertexChannels = 10085,
-    Chunk_ShapeChanges = 10080,
-    Chunk_ShapeRoots = 10315,
-    Chunk_VertexData = 10310,
-    Chunk_LegacyStrandData = 10311,
-    Chunk_RootModifications = 10312,
-    Chunk_RotationChanges = 10314,
-    Chunk_StrandData = 10331,
-    Chunk_StrandGroups = 10332
 };
 
 // The body of one chunk, read in order with every size checked against the bytes left.
@@ -185,6 +155,35 @@ std::vector<StrandChannelName> ReadChannelNames(Body& body, int version)
     return names;
 }
 
+// Renamed channels as (index, name) pairs; applied once the channel counts are known.
+std::vector<std::pair<int, StrandChannelName>> ReadRenames(Body& body)
+{
+    const int n = body.Count(4 + 32);
+    std::vector<std::pair<int, StrandChannelName>> renames;
+    for (int i = 0; i < n; ++i)
+    {
+        const int index = body.Int();
+        StrandChannelName name = StrandChannelName::Empty();
+        body.Bytes(name.characters, 32);
+        name.characters[StrandChannelName::MaximumNameLength - 1] = 0;
+        renames.emplace_back(index, name);
+    }
+    return renames;
+}
+
+void ApplyRenames(const std::vector<std::pair<int, StrandChannelName>>& renames,
+                  std::vector<GuidesDelta::ChannelRename>& out)
+{
+    for (const auto& [index, name] : renames)
+    {
+        if (index < 0 || std::size_t(index) >= out.size())
+        {
+            throw BadChunk("a renamed channel does not exist");
+        }
+        out[std::size_t(index)] = GuidesDelta::ChannelRename{name, true};
+    }
+}
+
 } // namespace
 
 bool GuidesDelta::LoadChunks(IInputChunk& chunk, LegacyBitSetReader bitSetReader, LegacyVector3Reader vector3Reader,
@@ -210,6 +209,8 @@ void GuidesDelta::LoadChunkList(IInputChunk& parent, LegacyBitSetReader bitSetRe
     version_ = 1;
     IChunkInputStream& stream = parent.GetStream();
     std::vector<std::int32_t> shapePointCounts;
+    std::vector<std::pair<int, StrandChannelName>> strandRenames;
+    std::vector<std::pair<int, StrandChannelName>> vertexRenames;
     for (;;)
     {
         const std::shared_ptr<IInputChunk> chunk = stream.BeginChunk();
@@ -540,6 +541,12 @@ void GuidesDelta::LoadChunkList(IInputChunk& parent, LegacyBitSetReader bitSetRe
             }
             break;
         }
+        case Chunk_StrandChannelRenames:
+            strandRenames = ReadRenames(body);
+            break;
+        case Chunk_VertexChannelRenames:
+            vertexRenames = ReadRenames(body);
+            break;
         default:
             break;
         }
@@ -558,6 +565,8 @@ void GuidesDelta::LoadChunkList(IInputChunk& parent, LegacyBitSetReader bitSetRe
     deletedVertexChannels_.resize(std::size_t(initialVertexChannelCount_), false);
     strandChannelRenames_.resize(std::size_t(initialStrandChannelCount_) + createdStrandChannels_.size());
     vertexChannelRenames_.resize(std::size_t(initialVertexChannelCount_) + createdVertexChannels_.size());
+    ApplyRenames(strandRenames, strandChannelRenames_);
+    ApplyRenames(vertexRenames, vertexChannelRenames_);
     for (const CreatedRoot& root : createdRoots_)
     {
         if (root.firstVertex < 0 || root.pointCount < 0 ||

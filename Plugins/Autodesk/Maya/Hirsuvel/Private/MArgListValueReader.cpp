@@ -39,7 +39,8 @@ Zantiv::Hirsuvel::Vector3 DecodeVector(const std::string& encoded)
 
 MArgListValueReader::MArgListValueReader(const MArgList& arguments, const int* startIndex)
     : arguments_(arguments)
-    , position_(startIndex != nullptr ? *startIndex : 0)
+    , start_(startIndex != nullptr && *startIndex > 0 ? *startIndex : 0)
+    , position_(start_)
 {
 }
 
@@ -110,14 +111,25 @@ std::wstring MArgListValueReader::ReadString()
 
 int MArgListValueReader::FindFlag(const wchar_t* name) const
 {
-    const std::string flag = name != nullptr ? ToNarrowString(std::wstring_view(name)) : std::string();
-    const unsigned index = arguments_.flagIndex(flag.c_str());
-    if (index == MArgList::kInvalidArgIndex)
+    const std::string key = name != nullptr ? ToNarrowString(std::wstring_view(name)) : std::string();
+    if (key.empty())
     {
         return -1;
     }
-    MoveTo(static_cast<int>(index) + 1);
-    return position_;
+    // Keys are plain words in the text form and command flags ("-key") in older argument lists; the arguments
+    // before the start belong to the caller.
+    const std::string flag = key[0] == '-' ? key : "-" + key;
+    for (unsigned index = static_cast<unsigned>(start_); index < arguments_.length(); ++index)
+    {
+        MStatus status;
+        const MString text = arguments_.asString(index, &status);
+        if (status && (text == key.c_str() || text == flag.c_str()))
+        {
+            MoveTo(static_cast<int>(index) + 1);
+            return position_;
+        }
+    }
+    return -1;
 }
 
 int MArgListValueReader::UpdateMaximumPosition()

@@ -28,8 +28,9 @@ public:
     /// position ends after the vector's last argument.
     Zantiv::Hirsuvel::Vector3 ReadVector3() override;
     std::wstring ReadString() override;
-    /// The position of the first value after the flag (the flag's index + 1), to which the reader also moves; -1,
-    /// the position unchanged, when the list holds no such flag.
+    /// The position of the first value after the key (its index + 1), to which the reader also moves; -1, the
+    /// position unchanged, when the list holds no such key at or after the start. The key matches an argument
+    /// equal to it or to it with a leading "-".
     int FindFlag(const wchar_t* name) const override;
 
     int GetPosition() const { return position_; }
@@ -41,6 +42,7 @@ private:
     void MoveTo(int position) const;
 
     const MArgList& arguments_;
+    const int start_;
     mutable int position_;
     mutable int maximumPosition_ = 0;
 };

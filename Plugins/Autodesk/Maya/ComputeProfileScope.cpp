@@ -1,0 +1,34 @@
+// Compute timing with trace lines.
+#include "Plugins/Autodesk/Maya/ComputeProfileScope.h"
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/LogCompute.h"
+
+namespace Zantiv::Plugins::Autodesk::Maya
+{
+
+ComputeProfileScope::ComputeProfileScope(const MPlug& plug)
+    : plug_(&plug)
+{
+    if (timer_.IsActive())
+    {
+        Hirsuvel::LogCompute(*plug_, true, -1);
+    }
+}
+
+ComputeProfileScope::~ComputeProfileScope()
+{
+    const std::int32_t elapsed = timer_.Stop();
+    if (elapsed >= 0)
+    {
+        try
+        {
+            Hirsuvel::LogCompute(*plug_, false, elapsed);
+        }
+        catch (...)
+        {
+            // A trace line that cannot be written (out of memory) is dropped.
+        }
+    }
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya

@@ -1,0 +1,29 @@
+// The timing of one node compute: its own time (without the computes it pulled meanwhile on the same thread) and,
+// at the Verbose log level, a start and an end trace line.
+#pragma once
+
+#include "NativeTools/ScopedTimer.h"
+
+#include <maya/MPlug.h>
+
+namespace Zantiv::Plugins::Autodesk::Maya
+{
+
+/// Lives on the stack of the compute it times; scopes on one thread end in reverse order.
+class ComputeProfileScope
+{
+public:
+    /// Starts the timer; when it runs (the profiler's node timer is on) writes the start line for plug.
+    explicit ComputeProfileScope(const MPlug& plug);
+    /// Stops the timer and, when it ran, writes the end line with the compute's own milliseconds.
+    ~ComputeProfileScope();
+
+    ComputeProfileScope(const ComputeProfileScope&) = delete;
+    ComputeProfileScope& operator=(const ComputeProfileScope&) = delete;
+
+private:
+    Profile::ScopedTimer timer_;
+    const MPlug* plug_;
+};
+
+} // namespace Zantiv::Plugins::Autodesk::Maya

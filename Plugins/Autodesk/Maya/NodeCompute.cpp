@@ -1,0 +1,60 @@
+// The compute frame of the plug-in's nodes.
+#include "Plugins/Autodesk/Maya/NodeCompute.h"
+
+#include "NativeTools/Log.h"
+#include "NativeTools/LogContext.h"
+#include "Plugins/Autodesk/Maya/ComputeProfileScope.h"
+#include "Plugins/Autodesk/Maya/MayaUtilities.h"
+
+#include <exception>
+#include <string>
+
+namespace Zantiv::Plugins::Autodesk::Maya
+{
+
+namespace
+{
+
+void ReportFailedCompute(const MPlug& plug, const char* what)
+{
+    try
+    {
+        ZANTIV_LOG_ERROR("Compute of {} failed: {}", plug.info().asChar(), what);
+    }
+    catch (...)
+    {
+        // Nothing more can be said when even the report fails.
+    }
+}
+
+} // namespace
+
+MStatus RunNodeCompute(const MObject& node, const MPlug& plug, const std::function<MStatus()>& work)
+{
+    std::vector<std::wstring>& contexts = Log::GetThreadContextStack();
+    const std::size_t depth = contexts.size();
+    std::string failure;
+    try
+    {
+        const Log::ScopedLogContext context(GetObjectName(node, true).asChar());
+        const ComputeProfileScope scope(plug);
+        return work();
+    }
+    catch (const std::exception& e)
+    {
+        failure = e.what();
+    }
+    catch (...)
+    {
+        failure = "unknown exception";
+    }
+    // Frames opened inside work without guards of their own are closed here.
+    if (contexts.size() > depth)
+    {
+        contexts.resize(depth);
+    }
+    ReportFailedCompute(plug, failure.c_str());
+    return MS::kFailure;
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya

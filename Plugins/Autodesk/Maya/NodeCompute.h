@@ -1,0 +1,21 @@
+// The frame every node compute of the plug-in runs in: the node's name as the log context of the calling thread,
+// a compute profile scope, and the exception boundary between the plug-in and Maya.
+#pragma once
+
+#include <maya/MObject.h>
+#include <maya/MPlug.h>
+#include <maya/MStatus.h>
+
+#include <functional>
+
+namespace Zantiv::Plugins::Autodesk::Maya
+{
+
+/// Runs work for plug of node (the node's full path, or its name, as the log context; timed by a
+/// ComputeProfileScope) and returns its status. An exception that leaves work is logged as an error with the
+/// node's name and gives kFailure; the thread's log context stack is back at its depth before the call and the
+/// profile scope has ended, whatever happened. Never throws. Callers reject the plugs they do not compute
+/// (kUnknownParameter) before calling it.
+MStatus RunNodeCompute(const MObject& node, const MPlug& plug, const std::function<MStatus()>& work);
+
+} // namespace Zantiv::Plugins::Autodesk::Maya

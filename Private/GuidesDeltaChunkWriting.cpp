@@ -1,0 +1,286 @@
+// The binary form of a guide delta as child chunks of the chunk the caller opened: the current version's layout,
+// which LoadChunks reads back. Ids of sets and maps are written in ascending order so equal deltas give equal
+// bytes.
+#include "NativeTools/ChunkStreams.h"
+#include "Private/GuidesDelta.h"
+#include "Private/GuidesDeltaChunkIds.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace Zantiv::Hirsuvel
+{
+
+using namespace GuidesDeltaChunks;
+
+namespace
+{
+
+// One chunk's body, gathered and then written at once.
+class Body
+{
+public:
+    void Bytes(const void* data, std::size_t count)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        bytes_.insert(bytes_.end(), bytes, bytes + count);
+    }
+    void Int(std::int32_t value) { Bytes(&value, 4); }
+    void Float(float value) { Bytes(&value, 4); }
+    void Flag(bool value)
+    {
+        const unsigned char byte = value ? 1 : 0;
+        Bytes(&byte, 1);
+    }
+    void Padding() { Bytes("\0\0\0", 3); }
+    void Vector(const Vector3& value)
+    {
+        const float values[3] = {value[0], value[1], value[2]};
+        Bytes(values, 12);
+    }
+    void Vectors(const std::vector<Vector3>& values)
+    {
+        Int(std::int32_t(values.size()));
+        for (const Vector3& value : values)
+        {
+            Vector(value);
+        }
+    }
+    void Floats(const std::vector<float>& values)
+    {
+        Int(std::int32_t(values.size()));
+        Bytes(values.data(), values.size() * sizeof(float));
+    }
+    void Name(const StrandChannelName& name) { Bytes(name.characters, sizeof(name.characters)); }
+    void Bits(const GuidesDelta::BitSet& bits)
+    {
+        Int(std::int32_t(bits.size()));
+        std::vector<unsigned char> packed((bits.size() + 7) / 8, 0);
+        for (std::size_t j = 0; j < bits.size(); ++j)
+        {
+            if (bits[j])
+            {
+                packed[j / 8] = static_cast<unsigned char>(packed[j / 8] | (1u << (j % 8)));
+            }
+        }
+        Bytes(packed.data(), packed.size());
+    }
+    void Ids(const GuidesDelta::IdSet& ids)
+    {
+        std::vector<int> sorted(ids.begin(), ids.end());
+        std::sort(sorted.begin(), sorted.end());
+        Int(std::int32_t(sorted.size()));
+        for (int id : sorted)
+        {
+            Int(id);
+        }
+    }
+
+    bool WriteTo(IChunkOutputStream& stream, std::uint16_t id) const
+    {
+        const std::shared_ptr<IOutputChunk> chunk = stream.BeginChunk(id);
+        return chunk != nullptr && (bytes_.empty() || chunk->Write(bytes_.data(), int(bytes_.size())));
+    }
+
+private:
+    std::vector<unsigned char> bytes_;
+};
+
+template <class Map>
+std::map<typename Map::key_type, typename Map::mapped_type> Sorted(const Map& map)
+{
+    return {map.begin(), map.end()};
+}
+
+Body Renames(const std::vector<GuidesDelta::ChannelRename>& renames)
+{
+    Body body;
+    const auto set = std::count_if(renames.begin(), renames.end(),
+                                   [](const GuidesDelta::ChannelRename& rename) { return rename.isSet; });
+    body.Int(std::int32_t(set));
+    for (std::size_t i = 0; i < renames.size(); ++i)
+    {
+        if (renames[i].isSet)
+        {
+            body.Int(std::int32_t(i));
+            body.Name(renames[i].name);
+        }
+    }
+    return body;
+}
+
+Body Channels(const std::vector<GuidesDelta::CreatedChannel>& channels)
+{
+    Body body;
+    body.Int(std::int32_t(channels.size()));
+    for (const GuidesDelta::CreatedChannel& channel : channels)
+    {
+        body.Name(channel.name);
+    }
+    return body;
+}
+
+Body Single(std::int32_t value)
+{
+    Body body;
+    body.Int(value);
+    return body;
+}
+
+Body SingleFlag(bool value)
+{
+    Body body;
+    body.Flag(value);
+    return body;
+}
+
+Body IdBody(const GuidesDelta::IdSet& ids)
+{
+    Body body;
+    body.Ids(ids);
+    return body;
+}
+
+Body BitBody(const GuidesDelta::BitSet& bits)
+{
+    Body body;
+    body.Bits(bits);
+    return body;
+}
+
+} // namespace
+
+bool GuidesDelta::SaveChunks(IChunkOutputStream& stream) const
+{
+    std::vector<std::pair<std::uint16_t, Body>> chunks;
+    auto add = [&chunks](std::uint16_t id, Body body) { chunks.emplace_back(id, std::move(body)); };
+    add(Chunk_Version, Single(CurrentVersion));
+    add(Chunk_InitialStrandCount, Single(initialStrandCount_));
+    add(Chunk_InitialVertexCount, Single(initialVertexCount_));
+    add(Chunk_InitialVertexChannelCount, Single(initialVertexChannelCount_));
+    add(Chunk_InitialStrandChannelCount, Single(initialStrandChannelCount_));
+    add(Chunk_SelectionChanged, SingleFlag(selectionChanged_));
+    add(Chunk_HiddenChanged, SingleFlag(hiddenChanged_));
+    add(Chunk_FrozenChanged, SingleFlag(frozenChanged_));
+    add(Chunk_Selected, IdBody(selectedStrandIds_));
+    add(Chunk_Hidden, IdBody(hiddenStrandIds_));
+    add(Chunk_Frozen, IdBody(frozenStrandIds_));
+    add(Chunk_Deleted, IdBody(deletedStrandIds_));
+    add(Chunk_DeletedStrandChannels, BitBody(deletedStrandChannels_));
+    add(Chunk_DeletedVertexChannels, BitBody(deletedVertexChannels_));
+    // Created vertices come before the created roots that name them.
+    Body vertices;
+    vertices.Vectors(createdVertices_);
+    add(Chunk_CreatedVertices, std::move(vertices));
+    Body roots;
+    roots.Int(std::int32_t(createdRoots_.size()));
+    for (const CreatedRoot& root : createdRoots_)
+    {
+        roots.Int(root.position.faceIndex);
+        roots.Vector(root.position.barycentricCoordinate);
+        roots.Int(root.firstVertex);
+        roots.Int(root.pointCount);
+    }
+    add(Chunk_CreatedRoots, std::move(roots));
+    add(Chunk_CreatedStrandChannels, Channels(createdStrandChannels_));
+    add(Chunk_CreatedVertexChannels, Channels(createdVertexChannels_));
+
+    Body shapes;
+    Body shapeRoots;
+    std::vector<Vector3> offsets;
+    shapes.Int(std::int32_t(shapeChanges_.size()));
+    shapeRoots.Int(std::int32_t(shapeChanges_.size()));
+    for (const GuideShapeChange& change : shapeChanges_)
+    {
+        shapes.Int(change.strandId);
+        shapes.Int(0);
+        shapes.Int(std::int32_t(change.offsets.size()));
+        offsets.insert(offsets.end(), change.offsets.begin(), change.offsets.end());
+        shapeRoots.Int(change.rootPosition.faceIndex);
+        shapeRoots.Vector(change.rootPosition.barycentricCoordinate);
+    }
+    shapes.Vectors(offsets);
+    add(Chunk_ShapeChanges, std::move(shapes));
+    add(Chunk_ShapeRoots, std::move(shapeRoots));
+
+    Body vertexData;
+    vertexData.Int(std::int32_t(vertexDataChanges_.size()));
+    for (const VertexDataChange& change : vertexDataChanges_)
+    {
+        vertexData.Int(change.strandId);
+        vertexData.Int(std::int32_t(change.channels.size()));
+        for (const auto& [channel, values] : Sorted(change.channels))
+        {
+            vertexData.Int(channel);
+            vertexData.Floats(values);
+        }
+    }
+    add(Chunk_VertexData, std::move(vertexData));
+    if (!legacyStrandData_.empty())
+    {
+        Body legacy;
+        legacy.Floats(legacyStrandData_);
+        add(Chunk_LegacyStrandData, std::move(legacy));
+    }
+
+    Body modifications;
+    modifications.Int(std::int32_t(rootModifications_.size()));
+    for (const RootModification& m : rootModifications_)
+    {
+        modifications.Int(m.strandId);
+        modifications.Flag(m.hasBarycentricCoordinate);
+        modifications.Padding();
+        modifications.Vector(m.barycentricCoordinate);
+        modifications.Flag(m.hasFaceIndex);
+        modifications.Padding();
+        modifications.Int(m.faceIndex);
+        modifications.Float(m.rotationChange);
+    }
+    add(Chunk_RootModifications, std::move(modifications));
+
+    Body rotations;
+    rotations.Int(std::int32_t(strandRotationChanges_.size()));
+    for (const auto& [id, change] : Sorted(strandRotationChanges_))
+    {
+        rotations.Int(id);
+        rotations.Float(change);
+    }
+    add(Chunk_RotationChanges, std::move(rotations));
+
+    Body strandData;
+    strandData.Int(std::int32_t(strandData_.size()));
+    for (const auto& [id, values] : Sorted(strandData_))
+    {
+        strandData.Int(id);
+        strandData.Int(std::int32_t(values.size()));
+        for (const auto& [channel, value] : Sorted(values))
+        {
+            strandData.Int(channel);
+            strandData.Float(value);
+        }
+    }
+    add(Chunk_StrandData, std::move(strandData));
+
+    Body groups;
+    groups.Int(std::int32_t(strandGroupChanges_.size()));
+    for (const auto& [id, group] : Sorted(strandGroupChanges_))
+    {
+        groups.Int(id);
+        groups.Int(group);
+    }
+    add(Chunk_StrandGroups, std::move(groups));
+    add(Chunk_StrandChannelRenames, Renames(strandChannelRenames_));
+    add(Chunk_VertexChannelRenames, Renames(vertexChannelRenames_));
+
+    for (const auto& [id, body] : chunks)
+    {
+        if (!body.WriteTo(stream, id))
+        {
+            return false;
+        }
+    }
+    return !stream.HasError();
+}
+
+} // namespace Zantiv::Hirsuvel
