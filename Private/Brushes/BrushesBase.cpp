@@ -66,6 +66,14 @@ void Base::RecordLineStart(const Vector2& point) const
     }
 }
 
+void Base::RefreshVertexWeights()
+{
+    if (!parameters_->respectVertexWeights_)
+    {
+        UpdateVertexWeights(false);
+    }
+}
+
 Vector3 Base::MirrorDirection(const Vector3& direction) const
 {
     return parameters_->GetMirrorTransform().transformVector(direction);

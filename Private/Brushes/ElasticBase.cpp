@@ -93,10 +93,7 @@ Vector3 ElasticBase::GetBrushPlanePoint(const Vector2& pixel)
 
 void ElasticBase::ApplyElastic(const Vector2& previous, const Vector2& current)
 {
-    if (!parameters_->respectVertexWeights_)
-    {
-        UpdateVertexWeights(false);
-    }
+    RefreshVertexWeights();
     const bool centreMoving = parameters_->GetIsCenterMoving();
     const Vector2 start = LineStroke::Get().start;
     const Vector2 origin = centreMoving ? previous : start;

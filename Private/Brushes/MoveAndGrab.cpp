@@ -46,10 +46,7 @@ void Move::BrushMoved(const Vector2& previous, const Vector2& current, int modif
         return;
     }
     Base::BrushMoved(previous, current, modifiers);
-    if (!parameters_->respectVertexWeights_)
-    {
-        UpdateVertexWeights(false);
-    }
+    RefreshVertexWeights();
     TranslateStep(previous, current);
 }
 
@@ -65,10 +62,7 @@ void Move::PostCompute()
         LineStroke& line = LineStroke::Get();
         line.active = false;
         Base::BrushMoved(line.start, line.end, line.modifiers);
-        if (!parameters_->respectVertexWeights_)
-        {
-            UpdateVertexWeights(false);
-        }
+        RefreshVertexWeights();
         TranslateStep(line.start, line.end);
     }
     FinishAffectedStrands(parameters_->GetResampleStrands(), false, true);

@@ -85,10 +85,7 @@ void Paint::PaintStep(const Vector2& previous, const Vector2& current)
     {
         return;
     }
-    if (!parameters_->respectVertexWeights_)
-    {
-        UpdateVertexWeights(false);
-    }
+    RefreshVertexWeights();
     PaintStrands(previous, current, affectedStrands_);
     if (parameters_->IsMirrorEnabled())
     {

@@ -79,10 +79,7 @@ bool Pull::BrushPressed(const Vector2& point)
 void Pull::PullStep(const Vector2& previous, const Vector2& current, int modifiers)
 {
     Base::BrushMoved(previous, current, modifiers);
-    if (!parameters_->respectVertexWeights_)
-    {
-        UpdateVertexWeights(false);
-    }
+    RefreshVertexWeights();
     const float amount = GetDragAmount(previous, current);
     PullStrands(affectedStrands_, brushFrame_, amount);
     if (parameters_->IsMirrorEnabled())
@@ -201,10 +198,7 @@ bool UserDefined::BrushPressed(const Vector2& point)
 void UserDefined::ScriptStep(const Vector2& previous, const Vector2& current, int modifiers)
 {
     Base::BrushMoved(previous, current, modifiers);
-    if (!parameters_->respectVertexWeights_)
-    {
-        UpdateVertexWeights(false);
-    }
+    RefreshVertexWeights();
     const Vector3 direction = GetBrushDirectionVector(previous, current);
     const float amount = GetDragAmount(previous, current);
     ApplyScript(direction, amount, affectedStrands_);

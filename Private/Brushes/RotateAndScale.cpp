@@ -65,10 +65,7 @@ void FieldCombBrush::BrushMoved(const Vector2& previous, const Vector2& current,
     {
         UpdateSurfaceBrushFrame(current);
     }
-    if (!parameters_->respectVertexWeights_)
-    {
-        UpdateVertexWeights(false);
-    }
+    RefreshVertexWeights();
     CombLists(previous, current);
 }
 
@@ -90,10 +87,7 @@ void FieldCombBrush::PostCompute()
         {
             UpdateSurfaceBrushFrame(line.end);
         }
-        if (!parameters_->respectVertexWeights_)
-        {
-            UpdateVertexWeights(false);
-        }
+        RefreshVertexWeights();
         CombLists(line.start, line.end);
     }
     Base::PostCompute();

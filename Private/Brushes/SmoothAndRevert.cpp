@@ -62,10 +62,7 @@ bool Smooth::BrushPressed(const Vector2& point)
 void Smooth::SmoothStep(const Vector2& previous, const Vector2& current, int modifiers)
 {
     Base::BrushMoved(previous, current, modifiers);
-    if (!parameters_->respectVertexWeights_)
-    {
-        UpdateVertexWeights(false);
-    }
+    RefreshVertexWeights();
     const Vector3 direction = GetBrushDirectionVector(previous, current);
     const float amount = GetDragAmount(previous, current);
     SmoothStrands(direction, amount, affectedStrands_);
@@ -179,10 +176,7 @@ void Revert::RevertStep(const Vector2& previous, const Vector2& current, int mod
 {
     Base::BrushMoved(previous, current, modifiers);
     UpdateAffectList(previous, current, false);
-    if (!parameters_->respectVertexWeights_)
-    {
-        UpdateVertexWeights(false);
-    }
+    RefreshVertexWeights();
     RevertStrands(affectedStrands_);
     if (parameters_->IsMirrorEnabled())
     {
