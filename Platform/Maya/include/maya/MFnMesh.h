@@ -138,6 +138,11 @@ public:
     MStatus getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MString* uvSet = nullptr) const;
     MStatus getPolygonUVid(int polygonId, int vertexIndex, int& uvId, const MString* uvSet = nullptr) const;
     MStatus getPolygonUV(int polygonId, int vertexIndex, float& u, float& v, const MString* uvSet = nullptr) const;
+    /// The UV (in the set, the current one when null) at the mesh's closest point to the point, mixed from its
+    /// triangle's corner UVs; closestPolygon receives that point's polygon. Fails when no mesh is attached, the
+    /// mesh has no triangles or the polygon has no UVs in the set.
+    MStatus getUVAtPoint(const MPoint& toThisPoint, float2& uvPoint, MSpace::Space space = MSpace::kObject,
+                         const MString* uvSet = nullptr, int* closestPolygon = nullptr) const;
 
     int numColorSets(MStatus* status = nullptr) const;
     int numColors(MStatus* status = nullptr) const;

@@ -1,0 +1,64 @@
+// The UV of a mesh at a point: the closest point of the mesh, its triangle's corner UVs in a UV set mixed by the
+// point's barycentric weights.
+#include <maya/MFnMesh.h>
+#include <maya/MIntArray.h>
+
+#include "Platform/Maya/src/nodes/MeshGeometry.h"
+#include "Platform/Maya/src/nodes/MeshNode.h"
+#include "Platform/Maya/src/nodes/TriangleTree.h"
+
+#include <limits>
+
+using namespace MayaHost;
+
+MStatus MFnMesh::getUVAtPoint(const MPoint& toThisPoint, float2& uvPoint, MSpace::Space space, const MString* uvSet,
+                              int* closestPolygon) const
+{
+    auto g = MeshGeometryForRead(object_);
+    if (!g)
+    {
+        return MStatus(MS::kFailure, "no mesh is attached");
+    }
+    TriangleTree tree;
+    tree.build(*g, space == MSpace::kWorld ? MeshWorldMatrix(object_) : MMatrix());
+    TreeHit hit;
+    if (!tree.closest(toThisPoint, std::numeric_limits<double>::infinity(), hit))
+    {
+        return MStatus(MS::kFailure, "the mesh has no triangles");
+    }
+    const TreeTriangle& triangle = tree.triangles()[static_cast<std::size_t>(hit.triangle)];
+    int vertices[3];
+    MStatus status = getPolygonTriangleVertices(triangle.face, triangle.local, vertices);
+    if (!status)
+    {
+        return status;
+    }
+    MIntArray polygonVertices;
+    getPolygonVertices(triangle.face, polygonVertices);
+    const double weights[3] = {hit.w0, hit.w1, 1.0 - hit.w0 - hit.w1};
+    double u = 0.0, v = 0.0;
+    for (int c = 0; c < 3; ++c)
+    {
+        int corner = 0;
+        while (corner < static_cast<int>(polygonVertices.length()) &&
+               polygonVertices[static_cast<unsigned int>(corner)] != vertices[c])
+        {
+            ++corner;
+        }
+        float cu = 0.0f, cv = 0.0f;
+        status = getPolygonUV(triangle.face, corner, cu, cv, uvSet);
+        if (!status)
+        {
+            return status;
+        }
+        u += weights[c] * cu;
+        v += weights[c] * cv;
+    }
+    uvPoint[0] = static_cast<float>(u);
+    uvPoint[1] = static_cast<float>(v);
+    if (closestPolygon != nullptr)
+    {
+        *closestPolygon = triangle.face;
+    }
+    return MS::kSuccess;
+}
