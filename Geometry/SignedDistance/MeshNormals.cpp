@@ -1,7 +1,7 @@
 #include "Geometry/SignedDistance/MeshNormals.h"
 
 #include "Geometry/SignedDistance/FaceIndexCheck.h"
-#include "Geometry/SignedDistance/ParallelFor.h"
+#include "Geometry/SignedDistance/ParallelRows.h"
 #include "Geometry/SignedDistance/SortMatrix.h"
 
 #include <Eigen/Geometry>
@@ -16,7 +16,7 @@ namespace Zantiv::Geometry
 namespace
 {
 
-constexpr std::uint64_t kMinimumParallelRows = 1000;
+constexpr int kMinimumParallelRows = 1000;
 
 void CheckFaceNormalCount(const Eigen::MatrixX3i& F, const Eigen::MatrixX3d& faceNormals)
 {
@@ -128,10 +128,8 @@ void ComputeEdgeNormals(const Eigen::MatrixX3d& V, const Eigen::MatrixX3i& F, Ed
     UniqueRows(sorted, distinct, firstIndex, edgeSlotMap);
 
     E.resize(distinct.rows(), 2);
-    ParallelFor(
-        static_cast<std::uint64_t>(distinct.rows()),
-        [&](std::uint64_t u) { E.row(static_cast<Eigen::Index>(u)) = oriented.row(firstIndex(u)); },
-        kMinimumParallelRows);
+    ParallelRows(
+        distinct.rows(), [&](Eigen::Index u) { E.row(u) = oriented.row(firstIndex(u)); }, kMinimumParallelRows);
 
     Eigen::VectorXd doubleAreas;
     const bool byArea = weighting != EdgeNormalWeighting::Uniform;
@@ -175,9 +173,9 @@ void GetSquaredEdgeLengths(const Eigen::MatrixX3d& V, const Eigen::MatrixX3i& F,
 {
     CheckFaceVertexIndices(V.rows(), F);
     squaredLengths.resize(F.rows(), 3);
-    ParallelFor(
-        static_cast<int>(F.rows()),
-        [&](int f)
+    ParallelRows(
+        F.rows(),
+        [&](Eigen::Index f)
         {
             squaredLengths(f, 0) = (V.row(F(f, 1)) - V.row(F(f, 2))).squaredNorm();
             squaredLengths(f, 1) = (V.row(F(f, 2)) - V.row(F(f, 0))).squaredNorm();
@@ -189,9 +187,9 @@ void GetSquaredEdgeLengths(const Eigen::MatrixX3d& V, const Eigen::MatrixX3i& F,
 void GetInternalAngles(const Eigen::MatrixX3d& squaredLengths, Eigen::MatrixX3d& angles)
 {
     angles.resize(squaredLengths.rows(), 3);
-    ParallelFor(
-        static_cast<std::int64_t>(squaredLengths.rows()),
-        [&](std::int64_t f)
+    ParallelRows(
+        squaredLengths.rows(),
+        [&](Eigen::Index f)
         {
             for (int d = 0; d < 3; ++d)
             {

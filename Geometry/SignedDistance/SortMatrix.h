@@ -3,7 +3,7 @@
 // with the maps between rows and distinct rows (UniqueRows).
 #pragma once
 
-#include "Geometry/SignedDistance/ParallelFor.h"
+#include "Geometry/SignedDistance/ParallelRows.h"
 
 #include <Eigen/Core>
 
@@ -76,7 +76,7 @@ bool IsRowLess(const Eigen::MatrixBase<Derived>& X, Eigen::Index a, Eigen::Index
 /// holds for every entry of Y the position within its slice that the value had in X. Slices of two or three
 /// entries are sorted by compare-and-swap steps that swap only entries strictly out of order, so equal entries and
 /// any comparison with a not-a-number value keep their order; three-entry slices are spread over threads when there
-/// are at least 16000 of them. Longer slices use a stable comparison sort in which not-a-number values count as
+/// are more than 16000 of them. Longer slices use a stable comparison sort in which not-a-number values count as
 /// larger than every number.
 ///
 /// Failure: throws std::invalid_argument when dim is neither 1 nor 2, std::bad_alloc when an output cannot be
@@ -128,9 +128,9 @@ void SortMatrix(const Eigen::MatrixBase<DerivedX>& X, int dim, bool ascending, E
     }
     if (length == 3)
     {
-        ParallelFor(
-            static_cast<int>(sliceCount),
-            [&](int s)
+        ParallelRows(
+            sliceCount,
+            [&](Eigen::Index s)
             {
                 ix(s, 0) = 0;
                 ix(s, 1) = 1;

@@ -1,6 +1,6 @@
 #include "Geometry/SignedDistance/TriangleMeasures.h"
 
-#include "Geometry/SignedDistance/ParallelFor.h"
+#include "Geometry/SignedDistance/ParallelRows.h"
 #include "Geometry/SignedDistance/SortMatrix.h"
 
 #include <cmath>
@@ -37,9 +37,9 @@ void GetDoubleAreasFromEdgeLengths(const Eigen::MatrixX3d& lengths, double repla
     Eigen::MatrixX3i order;
     SortMatrix(lengths, 2, false, sorted, order);
     doubleAreas.resize(lengths.rows());
-    ParallelFor(
-        static_cast<std::int64_t>(lengths.rows()),
-        [&](std::int64_t i)
+    ParallelRows(
+        lengths.rows(),
+        [&](Eigen::Index i)
         { doubleAreas(i) = DoubleAreaFromSortedLengths(sorted(i, 0), sorted(i, 1), sorted(i, 2), replacement); },
         1000);
 }

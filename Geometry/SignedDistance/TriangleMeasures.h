@@ -15,7 +15,7 @@ double GetDoubleAreaFromCorners(const Eigen::RowVector3d& A, const Eigen::RowVec
 
 /// Twice the area of every triangle given by a row of three edge lengths, by Kahan's formula on the lengths sorted
 /// in descending order. A row whose result is not-a-number (lengths that break the triangle inequality) gets
-/// `replacement`. Rows are spread over threads from 1000 rows on; the result does not depend on it.
+/// `replacement`. Rows are spread over threads above 1000 rows; the result does not depend on it.
 ///
 /// Failure: throws std::bad_alloc when the output cannot be allocated.
 void GetDoubleAreasFromEdgeLengths(const Eigen::MatrixX3d& lengths, double replacement, Eigen::VectorXd& doubleAreas);

@@ -1,8 +1,8 @@
-#include "Private/ParallelFor.h"
+#include "NativeTools/ParallelFor.h"
+
+#include "NativeTools/Log.h"
 
 namespace Zantiv
-{
-namespace Hirsuvel
 {
 
 std::atomic<bool> ParallelLoopsEnabled{true};
@@ -22,5 +22,4 @@ void ReportFailure(const char* what)
 }
 } // namespace ParallelForDetail
 
-} // namespace Hirsuvel
 } // namespace Zantiv
