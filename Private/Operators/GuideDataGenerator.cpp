@@ -6,6 +6,7 @@
 #include "NativeTools/Log.h"
 #include "NativeTools/StringTools.h"
 #include "Private/ParallelFor.h"
+#include "Private/SaturatingInt.h"
 #include "Private/StrandGroupApplicationTester.h"
 
 #include <algorithm>
@@ -24,24 +25,6 @@ namespace
 {
 
 constexpr float RangeEpsilon = 1e-5f;
-
-// The value truncated toward zero, limited to the int range (0 for a value that is not a number).
-int ToIntTowardZero(float value)
-{
-    if (std::isnan(value))
-    {
-        return 0;
-    }
-    if (value >= 2147483648.0f)
-    {
-        return std::numeric_limits<int>::max();
-    }
-    if (value <= -2147483648.0f)
-    {
-        return std::numeric_limits<int>::min();
-    }
-    return int(value);
-}
 
 bool IsPositionMethod(int method)
 {
@@ -666,13 +649,13 @@ void GuideDataGenerator::WriteStrands(IHair& hair, const WriteContext& context, 
                     break;
                 case TargetDataType_StrandGroups:
                 {
-                    const int group = ToIntTowardZero(v);
+                    const int group = SaturatingInt(v, 0);
                     hair.SetStrandGroups(m, 1, &group);
                     break;
                 }
                 case TargetDataType_StrandIds:
                 {
-                    const unsigned id = unsigned(ToIntTowardZero(v));
+                    const unsigned id = unsigned(SaturatingInt(v, 0));
                     hair.SetStrandIds(m, 1, &id);
                     break;
                 }

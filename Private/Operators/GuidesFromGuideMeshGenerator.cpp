@@ -5,6 +5,7 @@
 #include "Private/HairBaseSA.h"
 #include "Private/IPolygonMeshSA.h"
 #include "Private/Operators/GuideOutputPreparation.h"
+#include "Private/SaturatingInt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +34,9 @@ namespace
 // The integer part of a float, or -1 when it is not finite or does not fit an int.
 int TruncateToInt(float value)
 {
-    if (!std::isfinite(value) || value <= -2147483648.0f || value >= 2147483648.0f)
-    {
-        return -1;
-    }
-    return int(value);
+    const int truncated = Zantiv::Hirsuvel::SaturatingInt(value);
+    const bool beyond = truncated == std::numeric_limits<int>::min() || truncated == std::numeric_limits<int>::max();
+    return beyond ? -1 : truncated;
 }
 
 bool HasVertex(const int* triangle, int vertex)

@@ -1,5 +1,6 @@
 #include "Plugins/Hirsuvel/Private/FloatArrayValueReader.h"
 #include "Plugins/Hirsuvel/Private/FloatArrayValueWriter.h"
+#include "Private/SaturatingInt.h"
 
 #include <cmath>
 #include <cwchar>
@@ -29,19 +30,7 @@ int FloatArrayValueReader::ReadInt()
     const float value = data[position];
     ++position;
     // Values an int cannot hold (stored data may hold anything) are clamped; NaN reads as 0.
-    if (std::isnan(value))
-    {
-        return 0;
-    }
-    if (value >= 2147483648.0f)
-    {
-        return std::numeric_limits<int>::max();
-    }
-    if (value <= -2147483648.0f)
-    {
-        return std::numeric_limits<int>::min();
-    }
-    return int(value);
+    return Zantiv::Hirsuvel::SaturatingInt(value, 0);
 }
 
 double FloatArrayValueReader::ReadDouble()
