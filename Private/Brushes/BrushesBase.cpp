@@ -66,6 +66,16 @@ void Base::RecordLineStart(const Vector2& point) const
     }
 }
 
+bool Base::ExtendLineStroke(const Vector2& current) const
+{
+    if (!IsLineShape())
+    {
+        return false;
+    }
+    LineStroke::Get().end = current;
+    return true;
+}
+
 void Base::RefreshVertexWeights()
 {
     if (!parameters_->respectVertexWeights_)

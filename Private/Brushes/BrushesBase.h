@@ -170,6 +170,8 @@ protected:
     void PressAlongLine(const Vector2& start, const Vector2& end);
     // In the Line shape: a stroke starts (and ends, for now) at the point.
     void RecordLineStart(const Vector2& point) const;
+    // With the Line shape a drag only moves the line's end (the stroke is applied at the release): true then.
+    bool ExtendLineStroke(const Vector2& current) const;
     // A drag step's weights: recomputed from the brush unless the user's painted weights are respected.
     void RefreshVertexWeights();
     // The 3x3 part of the mirror transform applied to a world direction.

@@ -71,9 +71,8 @@ bool Cut::BrushPressed(const Vector2& point)
 
 void Cut::BrushMoved(const Vector2& previous, const Vector2& current, int modifiers)
 {
-    if (IsLineShape())
+    if (ExtendLineStroke(current))
     {
-        LineStroke::Get().end = current;
         return;
     }
     Base::BrushMoved(previous, current, modifiers);

@@ -103,9 +103,8 @@ void Grab::BrushMoved(const Vector2& previous, const Vector2& current, int modif
         BrushMovedElastic(previous, current, modifiers);
         return;
     }
-    if (IsLineShape())
+    if (ExtendLineStroke(current))
     {
-        LineStroke::Get().end = current;
         return;
     }
     Base::BrushMoved(previous, current, modifiers);

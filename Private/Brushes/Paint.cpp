@@ -48,9 +48,8 @@ bool Paint::BrushPressed(const Vector2& point)
 
 void Paint::BrushMoved(const Vector2& previous, const Vector2& current, int /*modifiers*/)
 {
-    if (IsLineShape())
+    if (ExtendLineStroke(current))
     {
-        LineStroke::Get().end = current;
         return;
     }
     PaintStep(previous, current);

@@ -55,9 +55,8 @@ void FieldCombBrush::BrushMoved(const Vector2& previous, const Vector2& current,
         BrushMovedElastic(previous, current, modifiers);
         return;
     }
-    if (IsLineShape())
+    if (ExtendLineStroke(current))
     {
-        LineStroke::Get().end = current;
         return;
     }
     Base::BrushMoved(previous, current, modifiers);
