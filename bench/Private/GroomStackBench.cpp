@@ -2,9 +2,11 @@
 // of 17 points and length 0.5, 100,000 strands rooted at random by area, interpolated with the default guide
 // weights (circle area, affine), then clumped to their guides by 0.3 ramped from root to tip, curled into a helix
 // of magnitude 0.02 with 4 turns and frizzed by 0.02 without outliers. A pass re-evaluates the stack after a
-// parameter change, as a host does; the roots, their guide dependencies and the clumps are made once. Argument 0
+// parameter change, as a host does; the roots, their guide dependencies and the clumps are made once, and a first
+// evaluation before the timed passes attaches the strands to their clumps. Argument 0
 // is the thread count. Counters: each stage's share of a pass in milliseconds, output points, and the process's peak
-// resident memory per output point (run the benchmark alone for a meaningful figure).
+// resident memory per output point (run the benchmark alone for a meaningful figure). The label is a digest of the
+// output points, the same on any thread count and unchanged by work that only makes the stack faster.
 #include "Private/CommonHairSA.h"
 #include "Private/CurveDiagramData.h"
 #include "Private/Operators/Clumper.h"
@@ -18,8 +20,13 @@
 #include <sys/resource.h>
 #include <tbb/global_control.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <fmt/format.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace GroomStackBench
 {
@@ -106,6 +113,13 @@ struct Stack
         frizzer = std::make_unique<Frizzer>(output, nullptr);
         frizzer->SetFloat(Frizzer::Parameter_Amount, 0.02f);
         frizzer->SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+
+        // The first evaluation, as when the host makes the nodes: it also attaches the strands to their clumps,
+        // which later passes reuse while the layout stays the same.
+        interpolation.UpdateState();
+        clumper.Apply(output, &Guides(), nullptr, clumpContext, &Sphere());
+        curler.Apply(output);
+        frizzer->Apply(&Sphere());
     }
 };
 
@@ -113,6 +127,50 @@ Stack& GetStack()
 {
     static Stack stack;
     return stack;
+}
+
+// One pass of the stack after the parameter change; adds each stage's milliseconds to stages. Kept out of line so
+// that a profiler can collect this function alone (callgrind --toggle-collect='*RunPass*').
+[[gnu::noinline]] void RunPass(Stack& stack, int pass, double (&stages)[4])
+{
+    // The parameter change that makes the host evaluate again.
+    stack.clumper.SetFloat(Clumper::Parameter_Amount, 0.3f + 0.01f * float(pass % 5));
+    const auto t0 = std::chrono::steady_clock::now();
+    stack.interpolation.UpdateState();
+    const auto t1 = std::chrono::steady_clock::now();
+    stack.clumper.Apply(stack.output, &Guides(), nullptr, stack.clumpContext, &Sphere());
+    const auto t2 = std::chrono::steady_clock::now();
+    stack.curler.Apply(stack.output);
+    const auto t3 = std::chrono::steady_clock::now();
+    stack.frizzer->Apply(&Sphere());
+    const auto t4 = std::chrono::steady_clock::now();
+    stages[0] += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    stages[1] += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    stages[2] += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    stages[3] += std::chrono::duration<double, std::milli>(t4 - t3).count();
+}
+
+// A digest of the output points in object space after the first pass of the parameter cycle, so that a change made
+// for speed can show that it left every point bit for bit where it was.
+std::string OutputDigest(Stack& stack)
+{
+    double stages[4] = {0.0, 0.0, 0.0, 0.0};
+    RunPass(stack, 0, stages);
+    // Read in blocks, so that the digest adds nothing to the peak memory the next run reports.
+    const int vertexCount = stack.output.GetVertexCount();
+    std::vector<Vector3> points(4096);
+    std::uint64_t digest = 14695981039346656037ull;
+    for (int first = 0; first < vertexCount; first += int(points.size()))
+    {
+        const int count = std::min(int(points.size()), vertexCount - first);
+        stack.output.GetVertices(first, count, points.data(), CoordinateSpace_Object);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(points.data());
+        for (std::size_t k = 0; k < std::size_t(count) * sizeof(Vector3); ++k)
+        {
+            digest = (digest ^ bytes[k]) * 1099511628211ull;
+        }
+    }
+    return fmt::format("output {:016x}", digest);
 }
 
 void GroomStack(benchmark::State& state)
@@ -123,21 +181,7 @@ void GroomStack(benchmark::State& state)
     int pass = 0;
     for (auto _ : state)
     {
-        // The parameter change that makes the host evaluate again.
-        stack.clumper.SetFloat(Clumper::Parameter_Amount, 0.3f + 0.01f * float(pass++ % 5));
-        const auto t0 = std::chrono::steady_clock::now();
-        stack.interpolation.UpdateState();
-        const auto t1 = std::chrono::steady_clock::now();
-        stack.clumper.Apply(stack.output, &Guides(), nullptr, stack.clumpContext, &Sphere());
-        const auto t2 = std::chrono::steady_clock::now();
-        stack.curler.Apply(stack.output);
-        const auto t3 = std::chrono::steady_clock::now();
-        stack.frizzer->Apply(&Sphere());
-        const auto t4 = std::chrono::steady_clock::now();
-        stages[0] += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        stages[1] += std::chrono::duration<double, std::milli>(t2 - t1).count();
-        stages[2] += std::chrono::duration<double, std::milli>(t3 - t2).count();
-        stages[3] += std::chrono::duration<double, std::milli>(t4 - t3).count();
+        RunPass(stack, pass++, stages);
     }
     const double passes = double(state.iterations());
     const double points = double(stack.output.GetVertexCount());
@@ -148,6 +192,7 @@ void GroomStack(benchmark::State& state)
     state.counters["points"] = points;
     state.counters["peak_bytes_per_point"] = PeakResidentBytes() / points;
     state.SetItemsProcessed(std::int64_t(points) * state.iterations());
+    state.SetLabel(OutputDigest(stack));
 }
 
 } // namespace
