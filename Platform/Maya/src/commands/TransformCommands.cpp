@@ -17,6 +17,7 @@
 #include <maya/MTransformationMatrix.h>
 
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
+#include "Platform/Maya/src/commands/ComponentPoints.h"
 #include "Platform/Maya/src/nodes/CurveNode.h"
 #include "Platform/Maya/src/nodes/DagMatrices.h"
 #include "Platform/Maya/src/nodes/MeshNode.h"
@@ -171,7 +172,8 @@ MStatus AxisValues(const MArgDatabase& db, const std::vector<double>& given, con
 }
 
 /// move, rotate and scale: leading values (three, or one per -x/-y/-z), then the objects (or the selection); each
-/// transform's channels change as the command says.
+/// transform's channels change as the command says, and so do the points of components (vertices, faces, edges,
+/// CVs).
 class AxisCommand : public ChannelCommand
 {
 public:
@@ -181,11 +183,71 @@ public:
         AddSpaceFlags(s);
         return s;
     }
+    /// rotate and scale take a pivot for components (world space; the centre of their bounding box by default).
+    static MSyntax PivotSyntax()
+    {
+        MSyntax s = Syntax();
+        s.addFlag("p", "pivot", MSyntax::kDouble, MSyntax::kDouble, MSyntax::kDouble);
+        return s;
+    }
+    bool isUndoable() const override { return ChannelCommand::isUndoable() || !points_.empty(); }
+    MStatus undoIt() override
+    {
+        MStatus status = ChannelCommand::undoIt();
+        MStatus points = points_.undo();
+        return status ? points : status;
+    }
+    MStatus redoIt() override
+    {
+        MStatus status = points_.redo();
+        return status ? ChannelCommand::redoIt() : status;
+    }
     MStatus run(const MArgDatabase& db) override
     {
         std::vector<double> values;
-        MStringArray objects;
-        SplitValues(ObjectNames(db), values, objects);
+        MStringArray named, objects;
+        SplitValues(ObjectNames(db), values, named);
+        std::vector<ShapePoints> points;
+        MStatus status = SplitComponentPoints(named, points, objects);
+        if (!status)
+            return MStatus(status.statusCode(), std::string(name()) + ": " + status.errorString().asChar());
+        if (!points.empty())
+            status = changePoints(db, values, points);
+        if (status && (points.empty() || objects.length() > 0))
+            status = changeTransforms(db, values, objects);
+        if (!status)
+            undoIt();
+        return status;
+    }
+
+protected:
+    virtual const char* name() const = 0;
+    virtual MStatus change(const MArgDatabase& db, Node& node, const std::vector<double>& values,
+                           TransformChannels& c) = 0;
+    /// The new world positions of one shape's points.
+    virtual MStatus movePoints(const MArgDatabase& db, const std::vector<double>& values, const MPoint& pivot,
+                               const ShapePoints& points, std::vector<MPoint>& positions) = 0;
+
+    /// The rotation part of a shape's world matrix: the axes -os/-ls turn and scale about.
+    static MMatrix Axes(const MArgDatabase& db, const ShapePoints& points)
+    {
+        return db.isFlagSet("os") || db.isFlagSet("ls") ? MTransformationMatrix(points.world).asRotateMatrix()
+                                                        : MMatrix();
+    }
+    /// Points turned or scaled about a pivot by a matrix given along the axes.
+    static void AboutPivot(const ShapePoints& points, const MPoint& pivot, const MMatrix& change, const MMatrix& axes,
+                           std::vector<MPoint>& positions)
+    {
+        MMatrix world = axes.inverse() * change * axes;
+        for (const auto& p : points.positions)
+            positions.push_back(pivot + Carry(p - pivot, world));
+    }
+
+private:
+    MStatus changeTransforms(const MArgDatabase& db, const std::vector<double>& values, const MStringArray& objects)
+    {
+        if (db.isFlagSet("p"))
+            return MStatus(MS::kInvalidParameter, std::string(name()) + ": -pivot applies to components only");
         std::vector<NodePtr> targets;
         MStatus status = TransformTargets(objects, name(), targets);
         for (std::size_t i = 0; status && i < targets.size(); ++i)
@@ -197,11 +259,29 @@ public:
         }
         return status;
     }
+    MStatus changePoints(const MArgDatabase& db, const std::vector<double>& values,
+                         const std::vector<ShapePoints>& points)
+    {
+        MPoint pivot = PointsCentre(points);
+        if (db.isFlagSet("p"))
+        {
+            MArgList given = FlagUses(db, "p").front();
+            pivot = MPoint(MDistance::uiToInternal(given.asDouble(0)), MDistance::uiToInternal(given.asDouble(1)),
+                           MDistance::uiToInternal(given.asDouble(2)));
+        }
+        for (const auto& shape : points)
+        {
+            std::vector<MPoint> positions;
+            MStatus status = movePoints(db, values, pivot, shape, positions);
+            if (status)
+                status = points_.move(shape, positions);
+            if (!status)
+                return MStatus(status.statusCode(), std::string(name()) + ": " + status.errorString().asChar());
+        }
+        return MS::kSuccess;
+    }
 
-protected:
-    virtual const char* name() const = 0;
-    virtual MStatus change(const MArgDatabase& db, Node& node, const std::vector<double>& values,
-                           TransformChannels& c) = 0;
+    PointEdits points_;
 };
 
 class MoveCommand : public AxisCommand
@@ -232,6 +312,30 @@ class MoveCommand : public AxisCommand
         MVector change = local ? delta : Carry(delta, ParentWorldMatrix(node).inverse());
         for (int i = 0; i < 3; ++i)
             c.translate[i] += change[i];
+        return MS::kSuccess;
+    }
+    /// Relative moves carry the points by a vector; absolute ones set the coordinates given. Both are in world
+    /// space, or in the shape's space with -os/-ls.
+    MStatus movePoints(const MArgDatabase& db, const std::vector<double>& values, const MPoint&,
+                       const ShapePoints& points, std::vector<MPoint>& positions) override
+    {
+        bool relative = db.isFlagSet("r");
+        MMatrix space = db.isFlagSet("os") || db.isFlagSet("ls") ? points.world : MMatrix();
+        MMatrix toSpace = space.inverse();
+        for (const auto& p : points.positions)
+        {
+            MPoint q = Place(p, toSpace);
+            double current[3] = {0, 0, 0}, v[3];
+            if (!relative)
+                for (int i = 0; i < 3; ++i)
+                    current[i] = MDistance::internalToUI(q[i]);
+            MStatus status = AxisValues(db, values, current, v, "move");
+            if (!status)
+                return status;
+            for (int i = 0; i < 3; ++i)
+                q[i] = (relative ? q[i] : 0.0) + MDistance::uiToInternal(v[i]);
+            positions.push_back(Place(q, space));
+        }
         return MS::kSuccess;
     }
 };
@@ -265,6 +369,19 @@ class RotateCommand : public AxisCommand
         SetRotationFrom(c, db.isFlagSet("os") ? turn * now : now * turn);
         return MS::kSuccess;
     }
+    /// Points turn by the angles about the pivot (the world axes, or the shape's with -os/-ls).
+    MStatus movePoints(const MArgDatabase& db, const std::vector<double>& values, const MPoint& pivot,
+                       const ShapePoints& points, std::vector<MPoint>& positions) override
+    {
+        const double zero[3] = {0, 0, 0};
+        double v[3];
+        MStatus status = AxisValues(db, values, zero, v, "rotate");
+        if (!status)
+            return status;
+        MEulerRotation turn(MAngle::uiToInternal(v[0]), MAngle::uiToInternal(v[1]), MAngle::uiToInternal(v[2]));
+        AboutPivot(points, pivot, turn.asMatrix(), Axes(db, points), positions);
+        return MS::kSuccess;
+    }
 };
 
 class ScaleCommand : public AxisCommand
@@ -280,6 +397,21 @@ class ScaleCommand : public AxisCommand
             return status;
         for (int i = 0; i < 3; ++i)
             c.scale[i] = relative ? c.scale[i] * v[i] : v[i];
+        return MS::kSuccess;
+    }
+    /// Points scale by the factors about the pivot (along the world axes, or the shape's with -os/-ls).
+    MStatus movePoints(const MArgDatabase& db, const std::vector<double>& values, const MPoint& pivot,
+                       const ShapePoints& points, std::vector<MPoint>& positions) override
+    {
+        const double one[3] = {1, 1, 1};
+        double v[3];
+        MStatus status = AxisValues(db, values, one, v, "scale");
+        if (!status)
+            return status;
+        MMatrix factors;
+        for (int i = 0; i < 3; ++i)
+            factors[i][i] = v[i];
+        AboutPivot(points, pivot, factors, Axes(db, points), positions);
         return MS::kSuccess;
     }
 };
@@ -350,6 +482,14 @@ public:
 
     MStatus run(const MArgDatabase& db) override
     {
+        if (db.isQuery() && db.isFlagSet("t"))
+        {
+            std::vector<ShapePoints> points;
+            MStringArray objects;
+            MStatus status = SplitComponentPoints(ObjectNames(db), points, objects);
+            if (status && !points.empty())
+                return queryPoints(db, points);
+        }
         std::vector<NodePtr> targets;
         MStatus status = TransformTargets(ObjectNames(db), "xform", targets);
         if (!status)
@@ -366,6 +506,25 @@ public:
     }
 
 private:
+    /// The positions of the points of components, one after the other: in world space with -ws, else in their
+    /// shape's space.
+    MStatus queryPoints(const MArgDatabase& db, const std::vector<ShapePoints>& points)
+    {
+        std::vector<double> out;
+        for (const auto& shape : points)
+        {
+            MMatrix toLocal = db.isFlagSet("ws") ? MMatrix() : shape.world.inverse();
+            for (const auto& p : shape.positions)
+            {
+                MPoint q = Place(p, toLocal);
+                for (int i = 0; i < 3; ++i)
+                    out.push_back(MDistance::internalToUI(q[i]));
+            }
+        }
+        setResult(MDoubleArray(out.data(), static_cast<unsigned>(out.size())));
+        return MS::kSuccess;
+    }
+
     MStatus query(const MArgDatabase& db, Node& node)
     {
         TransformChannels c = ReadTransformChannels(node);
@@ -752,8 +911,8 @@ private:
 void RegisterTransformCommands(Session& session)
 {
     AddBuiltinCommand(session, "move", CreateCommand<MoveCommand>, AxisCommand::Syntax);
-    AddBuiltinCommand(session, "rotate", CreateCommand<RotateCommand>, AxisCommand::Syntax);
-    AddBuiltinCommand(session, "scale", CreateCommand<ScaleCommand>, AxisCommand::Syntax);
+    AddBuiltinCommand(session, "rotate", CreateCommand<RotateCommand>, AxisCommand::PivotSyntax);
+    AddBuiltinCommand(session, "scale", CreateCommand<ScaleCommand>, AxisCommand::PivotSyntax);
     AddBuiltinCommand(session, "xform", CreateCommand<XformCommand>, XformCommand::Syntax);
     AddBuiltinCommand(session, "makeIdentity", CreateCommand<MakeIdentityCommand>, MakeIdentityCommand::Syntax);
 }

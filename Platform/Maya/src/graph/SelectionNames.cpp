@@ -1,6 +1,7 @@
 // Selection text.
 #include "Platform/Maya/src/graph/SelectionNames.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -13,6 +14,8 @@
 #include "Platform/Maya/src/graph/MessageCenter.h"
 #include "Platform/Maya/src/graph/PlugAccess.h"
 #include "Platform/Maya/src/graph/Scene.h"
+#include "Platform/Maya/src/nodes/CurveNode.h"
+#include "Platform/Maya/src/nodes/MeshNode.h"
 
 namespace MayaHost
 {
@@ -101,6 +104,62 @@ Node* ShapeOf(Node* node)
         if (c->type->isShape)
             return c;
     return nullptr;
+}
+
+/// How many components of the type the shape has now; -1 when the shape does not say.
+int ComponentCount(Node& shape, MFn::Type type)
+{
+    MObject object(shape.self());
+    if (auto mesh = MeshGeometryForRead(object))
+        switch (type)
+        {
+        case MFn::kMeshVertComponent:
+            return mesh->numVertices();
+        case MFn::kMeshPolygonComponent:
+            return mesh->numPolygons();
+        case MFn::kMeshEdgeComponent:
+            return mesh->numEdges();
+        case MFn::kMeshMapComponent:
+        {
+            const UVSet* set = mesh->findUVSet(mesh->currentUVSet);
+            return set ? static_cast<int>(set->u.size()) : 0;
+        }
+        default:
+            return -1;
+        }
+    if (auto curve = CurveGeometryForRead(object))
+    {
+        int cvs = static_cast<int>(curve->cvs.size());
+        if (type == MFn::kCurveCVComponent)
+            return cvs;
+        if (type == MFn::kCurveEPComponent)
+        {
+            int spans = std::max(cvs - curve->degree, 0);
+            return curve->form == CurveGeometry::kPeriodic ? spans : spans + 1;
+        }
+    }
+    return -1;
+}
+
+/// The component a name's index token gives on the shape: "[*]" is every component, a range is cut to the
+/// components there are. Null when none of the named components exists.
+std::shared_ptr<ComponentData> NamedComponent(Node& shape, MFn::Type type, const Token& token)
+{
+    auto component = std::make_shared<ComponentData>();
+    component->componentType = type;
+    int count = ComponentCount(shape, type);
+    if (token.all)
+    {
+        component->complete = true;
+        component->completeCount = std::max(count, 0);
+        return count == 0 ? nullptr : component;
+    }
+    int upper = count < 0 ? token.upper : std::min(token.upper, count - 1);
+    if (token.lower > upper)
+        return nullptr;
+    for (int i = token.lower; i <= upper; ++i)
+        component->indices.append(i);
+    return component;
 }
 
 std::vector<std::shared_ptr<Node>> FirstPath(Scene& scene, Node* node)
@@ -302,16 +361,9 @@ MStatus ResolveSelectionString(Scene& scene, const std::string& textIn, std::vec
         }
         if (type == MFn::kInvalid || !token.hasIndex)
             return MStatus(MS::kInvalidParameter, "No object matches name: " + text);
-        auto component = std::make_shared<ComponentData>();
-        component->componentType = type;
-        if (token.all)
-        {
-            component->complete = true;
-            component->completeCount = 0;
-        }
-        else
-            for (int i = token.lower; i <= token.upper; ++i)
-                component->indices.append(i);
+        auto component = NamedComponent(*shape, type, token);
+        if (!component)
+            return MStatus(MS::kInvalidParameter, "No object matches name: " + text);
         SelectionItem item;
         item.node = shape->self();
         item.path = FirstPath(scene, shape);
@@ -379,9 +431,12 @@ std::vector<std::string> SelectionItemNames(Scene& scene, const SelectionItem& i
     std::string name = raw.empty() ? std::string() : scene.partialPathName(raw);
     const auto& c = *item.component;
     std::string prefix = std::string(".") + ComponentName(c.componentType);
-    if (c.complete)
+    if (c.complete && c.completeCount <= 0)
         return {name + prefix + "[*]"};
     std::vector<int> sorted(c.indices.begin(), c.indices.end());
+    if (c.complete)
+        for (int i = 0; i < c.completeCount; ++i)
+            sorted.push_back(i);
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     std::vector<std::string> out;

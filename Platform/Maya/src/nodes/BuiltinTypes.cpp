@@ -176,6 +176,7 @@ void RegisterBuiltinNodeTypes(Session& session)
     RegisterFileTextureType(session);
     RegisterCameraType(session);
     RegisterTransformGeometryType(session);
+    RegisterPolyTweakType(session);
     RegisterSceneSettingTypes(session);
 }
 

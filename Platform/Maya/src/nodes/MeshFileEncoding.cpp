@@ -328,6 +328,12 @@ std::string Range(const char* name, std::size_t count)
 }
 } // namespace
 
+std::vector<int> MeshEdges(const MeshGeometry& geometry)
+{
+    std::map<std::pair<int, int>, int> index;
+    return EdgesForFaces(geometry, index);
+}
+
 bool IsMeshEncodingPlug(const std::string& plugName)
 {
     EncodingPlug plug;

@@ -7,6 +7,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include <maya/MArgList.h>
 #include <maya/MStatus.h>
@@ -30,6 +31,9 @@ MStatus ReadMeshEncoding(Session& session, const std::string& plugName, const st
 /// faces do not match the edges and points; the other meshes are assembled nonetheless.
 MStatus FinishMeshEncodings(Session& session);
 
+/// The edges of a mesh as edge ids number them: two vertices and a smoothing flag (0 hard) each; the edges of the
+/// file the mesh was read from while they still match its polygons, else in the order the polygons reach them.
+std::vector<int> MeshEdges(const MeshGeometry& geometry);
 /// Whether the encoding holds all of the geometry (no colour sets, user normals or blind data).
 bool MeshEncodable(const MeshGeometry& geometry);
 /// Writes the geometry as setAttr statements of the encoding (one per line, each starting with a tab).

@@ -1,0 +1,307 @@
+// Points of components, and undoable edits of their positions.
+#include "Platform/Maya/src/commands/ComponentPoints.h"
+
+#include <algorithm>
+#include <set>
+
+#include <maya/MFnDependencyNode.h>
+#include <maya/MGlobal.h>
+#include <maya/MPlugArray.h>
+#include <maya/MSelectionList.h>
+
+#include "Platform/Maya/src/commands/BuiltinCommand.h"
+#include "Platform/Maya/src/graph/SelectionNames.h"
+#include "Platform/Maya/src/nodes/CurveNode.h"
+#include "Platform/Maya/src/nodes/DagMatrices.h"
+#include "Platform/Maya/src/nodes/MeshFileEncoding.h"
+#include "Platform/Maya/src/nodes/MeshNode.h"
+
+namespace MayaHost
+{
+namespace
+{
+/// A point carried by a matrix, its weight kept.
+MPoint Carried(const MPoint& p, const MMatrix& m)
+{
+    return MPoint(p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
+                  p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
+                  p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2], p.w);
+}
+
+/// The indices a component names on a shape with `count` components (those beyond the count left out).
+std::vector<int> ComponentIndices(const ComponentData& component, int count)
+{
+    std::vector<int> indices;
+    if (component.complete)
+        for (int i = 0; i < count; ++i)
+            indices.push_back(i);
+    for (int i : component.indices)
+        if (i >= 0 && i < count)
+            indices.push_back(i);
+    return indices;
+}
+
+/// Adds the vertices of a mesh's components to `points`; false for components without points of their own.
+bool MeshComponentPoints(const MeshGeometry& mesh, const ComponentData& component, std::set<int>& points)
+{
+    switch (component.componentType)
+    {
+    case MFn::kMeshVertComponent:
+        for (int v : ComponentIndices(component, mesh.numVertices()))
+            points.insert(v);
+        return true;
+    case MFn::kMeshPolygonComponent:
+    {
+        const auto& offsets = mesh.faceOffsets();
+        for (int f : ComponentIndices(component, mesh.numPolygons()))
+            for (int k = 0; k < mesh.faceCounts[f]; ++k)
+                points.insert(mesh.faceConnects[offsets[f] + k]);
+        return true;
+    }
+    case MFn::kMeshEdgeComponent:
+    {
+        std::vector<int> edges = MeshEdges(mesh);
+        for (int e : ComponentIndices(component, static_cast<int>(edges.size() / 3)))
+        {
+            points.insert(edges[static_cast<std::size_t>(e) * 3]);
+            points.insert(edges[static_cast<std::size_t>(e) * 3 + 1]);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+/// Adds the points a selection item's component names; fails for components without points of their own.
+MStatus AddItemPoints(const SelectionItem& item, std::vector<ShapePoints>& shapes, std::vector<std::set<int>>& sets)
+{
+    Scene& scene = Session::Get().scene();
+    MObject object(item.node);
+    const ComponentData& component = *item.component;
+    std::set<int> points;
+    std::vector<MPoint> positions;
+    bool movable = false;
+    if (auto mesh = item.node->apiType() == MFn::kMesh ? MeshGeometryForRead(object) : nullptr)
+    {
+        movable = MeshComponentPoints(*mesh, component, points);
+        for (const auto& p : mesh->points)
+            positions.emplace_back(p.x, p.y, p.z);
+    }
+    else if (auto curve = item.node->apiType() == MFn::kNurbsCurve ? CurveGeometryForRead(object) : nullptr)
+    {
+        movable = component.componentType == MFn::kCurveCVComponent;
+        for (int i : ComponentIndices(component, static_cast<int>(curve->cvs.size())))
+            points.insert(i);
+        for (const auto& p : curve->cvs)
+            positions.emplace_back(p.x, p.y, p.z);
+    }
+    if (!movable)
+        return MStatus(MS::kInvalidParameter,
+                       "only vertices, faces, edges and CVs can be moved: " + SelectionItemName(scene, item));
+    auto it = std::find_if(shapes.begin(), shapes.end(), [&](const ShapePoints& s) { return s.shape == item.node; });
+    if (it == shapes.end())
+    {
+        std::vector<Node*> path;
+        for (const auto& n : item.path)
+            path.push_back(n.get());
+        ShapePoints shape;
+        shape.shape = item.node;
+        shape.world = path.empty() ? WorldMatrix(*item.node) : InclusiveMatrix(path);
+        shapes.push_back(shape);
+        sets.emplace_back();
+        it = shapes.end() - 1;
+    }
+    std::set<int>& into = sets[static_cast<std::size_t>(it - shapes.begin())];
+    into.insert(points.begin(), points.end());
+    it->indices.assign(into.begin(), into.end());
+    it->positions.clear();
+    for (int i : it->indices)
+        it->positions.push_back(Carried(positions[static_cast<std::size_t>(i)], it->world));
+    return MS::kSuccess;
+}
+
+bool HasHistory(Node& shape, const char* input)
+{
+    return MPlug(shape.self(), WholeAttributePath(shape.findAttribute(input))).isDestination();
+}
+
+MPlug TweakPlug(Node& tweak)
+{
+    return MFnDependencyNode(MObject(tweak.self())).findPlug("tweak", true);
+}
+} // namespace
+
+MStatus SplitComponentPoints(const MStringArray& names, std::vector<ShapePoints>& points, MStringArray& objects)
+{
+    MSelectionList list;
+    if (names.length() == 0)
+        MGlobal::getActiveSelectionList(list);
+    else
+    {
+        MStatus status = AddNames(names, list);
+        if (!status)
+            return status;
+    }
+    std::vector<std::set<int>> sets;
+    for (const auto& item : list.hostItems())
+    {
+        if (!item.component || !item.node)
+        {
+            objects.append(MString(SelectionItemName(Session::Get().scene(), item).c_str()));
+            continue;
+        }
+        MStatus status = AddItemPoints(item, points, sets);
+        if (!status)
+            return status;
+    }
+    return MS::kSuccess;
+}
+
+MPoint PointsCentre(const std::vector<ShapePoints>& points)
+{
+    bool any = false;
+    MPoint low, high;
+    for (const auto& shape : points)
+        for (const auto& p : shape.positions)
+        {
+            low = any ? MPoint(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)) : p;
+            high = any ? MPoint(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)) : p;
+            any = true;
+        }
+    return MPoint((low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2);
+}
+
+MStatus PointEdits::move(const ShapePoints& points, const std::vector<MPoint>& positions)
+{
+    MMatrix toLocal = points.world.inverse();
+    std::vector<MPoint> local;
+    for (const auto& p : positions)
+        local.push_back(Carried(p, toLocal));
+    Edit edit;
+    edit.shape = points.shape;
+    Node& shape = *points.shape;
+    MObject object(points.shape);
+    if (shape.apiType() == MFn::kMesh)
+    {
+        if (HasHistory(shape, "inMesh"))
+            return tweakMesh(edit, points, local);
+        edit.meshBefore = std::make_shared<MeshGeometry>(*MeshGeometryForRead(object));
+        edit.meshAfter = std::make_shared<MeshGeometry>(*edit.meshBefore);
+        for (std::size_t i = 0; i < points.indices.size(); ++i)
+            edit.meshAfter->points[static_cast<std::size_t>(points.indices[i])] =
+                MFloatPoint(float(local[i].x), float(local[i].y), float(local[i].z));
+    }
+    else
+    {
+        if (HasHistory(shape, "create"))
+            return MStatus(MS::kFailure, "the CVs of " + shape.name + " cannot be moved while it has history");
+        edit.curveBefore = std::make_shared<CurveGeometry>(*CurveGeometryForRead(object));
+        edit.curveAfter = std::make_shared<CurveGeometry>(*edit.curveBefore);
+        for (std::size_t i = 0; i < points.indices.size(); ++i)
+        {
+            MPoint& cv = edit.curveAfter->cvs[static_cast<std::size_t>(points.indices[i])];
+            cv = MPoint(local[i].x, local[i].y, local[i].z, cv.w);
+        }
+    }
+    setGeometry(edit, true);
+    edits_.push_back(edit);
+    return MS::kSuccess;
+}
+
+MStatus PointEdits::tweakMesh(Edit& edit, const ShapePoints& points, const std::vector<MPoint>& local)
+{
+    auto current = MeshGeometryForRead(MObject(points.shape));
+    MStatus status;
+    edit.tweak = tweakNodeFor(*points.shape, status);
+    if (!status)
+        return status;
+    MPlug tweaks = TweakPlug(*edit.tweak);
+    for (std::size_t i = 0; i < points.indices.size(); ++i)
+    {
+        int vertex = points.indices[i];
+        MPlug element = tweaks.elementByLogicalIndex(static_cast<unsigned>(vertex));
+        MPoint before(element.child(0).asFloat(), element.child(1).asFloat(), element.child(2).asFloat());
+        const MFloatPoint& now = current->points[static_cast<std::size_t>(vertex)];
+        MPoint after = before + (local[i] - MPoint(now.x, now.y, now.z));
+        edit.tweakBefore.emplace_back(vertex, before);
+        edit.tweakAfter.emplace_back(vertex, after);
+    }
+    setTweaks(*edit.tweak, edit.tweakAfter);
+    edits_.push_back(edit);
+    return MS::kSuccess;
+}
+
+/// The polyTweak node feeding the mesh directly (and nothing else), or a new one put before its input.
+NodePtr PointEdits::tweakNodeFor(Node& shape, MStatus& status)
+{
+    MPlug input(shape.self(), WholeAttributePath(shape.findAttribute("inMesh")));
+    MPlugArray sources, targets;
+    input.connectedTo(sources, true, false);
+    NodePtr source = sources.length() ? sources[0].hostNode() : nullptr;
+    if (source && source->type->name == "polyTweak" && sources[0].connectedTo(targets, false, true) &&
+        targets.length() == 1)
+        return source;
+    MObject node = modifier_.createNode("polyTweak", &status);
+    if (status)
+        status = modifier_.doIt();
+    if (!status)
+        return nullptr;
+    MFnDependencyNode fn(node);
+    modifier_.disconnect(sources[0], input);
+    modifier_.connect(sources[0], fn.findPlug("inputPolymesh", true));
+    modifier_.connect(fn.findPlug("output", true), input);
+    status = modifier_.doIt();
+    return status ? NodeOf(node)->self() : nullptr;
+}
+
+void PointEdits::setGeometry(const Edit& edit, bool after)
+{
+    const auto& mesh = after ? edit.meshAfter : edit.meshBefore;
+    const auto& curve = after ? edit.curveAfter : edit.curveBefore;
+    if (mesh)
+        SetMeshNodeGeometry(*edit.shape, std::make_shared<MeshGeometry>(*mesh));
+    if (curve)
+        SetCurveNodeGeometry(*edit.shape, std::make_shared<CurveGeometry>(*curve));
+}
+
+void PointEdits::setTweaks(Node& tweak, const std::vector<std::pair<int, MPoint>>& offsets)
+{
+    MPlug tweaks = TweakPlug(tweak);
+    for (const auto& offset : offsets)
+    {
+        MPlug element = tweaks.elementByLogicalIndex(static_cast<unsigned>(offset.first));
+        element.child(0).setFloat(float(offset.second.x));
+        element.child(1).setFloat(float(offset.second.y));
+        element.child(2).setFloat(float(offset.second.z));
+    }
+}
+
+MStatus PointEdits::undo()
+{
+    for (auto it = edits_.rbegin(); it != edits_.rend(); ++it)
+    {
+        if (it->tweak)
+            setTweaks(*it->tweak, it->tweakBefore);
+        else
+            setGeometry(*it, false);
+    }
+    return modifier_.undoIt();
+}
+
+MStatus PointEdits::redo()
+{
+    MStatus status = modifier_.doIt();
+    if (!status)
+        return status;
+    for (const auto& edit : edits_)
+    {
+        if (edit.tweak)
+            setTweaks(*edit.tweak, edit.tweakAfter);
+        else
+            setGeometry(edit, true);
+    }
+    return MS::kSuccess;
+}
+
+} // namespace MayaHost

@@ -1,0 +1,85 @@
+// Components in scripts: names of vertices, faces, edges and CVs listed as they exist on the shape, and moving,
+// turning and scaling them (shapes with history keep the offsets in a polyTweak node).
+#include <maya/MFileIO.h>
+
+#include "MayaTestSupport.h"
+
+using namespace MayaTest;
+
+namespace ComponentCommandTests
+{
+
+class MayaComponents : public SceneTest
+{
+};
+
+TEST_F(MayaComponents, NamesListTheComponentsTheShapeHas)
+{
+    // A 2 x 2 plane: 9 vertices, 4 faces, 12 edges; a cubic curve of 5 CVs: 2 spans, 3 edit points.
+    ASSERT_TRUE(Mel("polyPlane -sx 2 -sy 2 -n plane; curve -d 3 -p 0 0 0 -p 1 0 0 -p 2 0 0 -p 3 0 0 -p 4 0 0 -n crv"));
+    ExpectMelResults({
+        {"ls plane.vtx[*]", "{plane.vtx[0:8]}"},
+        {"ls -fl plane.f[*]", "{plane.f[0], plane.f[1], plane.f[2], plane.f[3]}"},
+        {"ls plane.e[*]", "{plane.e[0:11]}"},
+        {"ls planeShape.vtx[0:2]", "{plane.vtx[0:2]}"}, // named after the transform
+        {"ls plane.vtx[7:20]", "{plane.vtx[7:8]}"},     // cut to the vertices there are
+        {"ls plane.vtx[20:30]", "{}"},                  // none of them exists
+        {"ls -fl plane.vtx[2:3] plane.f[3]", "{plane.vtx[2], plane.vtx[3], plane.f[3]}"},
+        {"select plane.vtx[*]; ls -sl", "{plane.vtx[0:8]}"},
+        {"ls -fl crv.ep[*]", "{crv.ep[0], crv.ep[1], crv.ep[2]}"},
+        {"ls crv.cv[*]", "{crv.cv[0:4]}"},
+        {"select plane.vtx[20]", "error"},
+    });
+}
+
+TEST_F(MayaComponents, MoveRotateAndScaleChangeThePoints)
+{
+    // A plane without history, its transform moved up and doubled: world = 2 * local + (0, 10, 0).
+    ASSERT_TRUE(Mel("polyPlane -ch 0 -sx 1 -sy 1 -n p; setAttr p.ty 10; setAttr p.s 2 2 2"));
+    ExpectMelResults({
+        {"xform -q -ws -t p.vtx[0]", "{-1, 10, 1}"},
+        {"xform -q -t p.vtx[0]", "{-0.5, 0, 0.5}"},
+        {"move -r 0 1 0 p.vtx[0:1]; xform -q -ws -t p.vtx[0:2]", "{-1, 11, 1, 1, 11, 1, -1, 10, -1}"},
+        {"move -r -os 0 1 0 p.vtx[0]; xform -q -ws -t p.vtx[0]", "{-1, 13, 1}"}, // object space: scaled
+        {"move -y 5 p.vtx[*]; xform -q -ws -t p.vtx[*]", "{-1, 5, 1, 1, 5, 1, -1, 5, -1, 1, 5, -1}"},
+        {"move 0 0 0 p.vtx[3]; xform -q -ws -t p.vtx[3]", "{0, 0, 0}"},
+        {"undo; xform -q -ws -t p.vtx[3]", "{1, 5, -1}"},
+        // Turned about the centre of the points, or about a pivot given.
+        {"rotate 0 90 0 p.f[0]; xform -q -ws -t p.vtx[0:2]", "{1, 5, 1, 1, 5, -1, -1, 5, 1}"},
+        {"rotate -p 1 5 1 0 0 90 p.vtx[2]; xform -q -ws -t p.vtx[2]", "{1, 3, 1}"},
+        {"undo; scale 1 1 2 p.e[0]; xform -q -ws -t p.vtx[0:1]", "{1, 5, 2, 1, 5, -2}"},
+        {"scale -r -p 0 5 0 0.5 0.5 0.5 p.vtx[0]; xform -q -ws -t p.vtx[0]", "{0.5, 5, 1}"},
+        {"listHistory p", "{pShape}"}, // the mesh's own geometry changed
+        {"move -r 0 1 0 p.map[0]", "error"},
+        {"rotate -p 0 0 0 0 90 0 p", "error"}, // a pivot for whole objects is not taken
+    });
+    // Components and whole objects in one command.
+    ASSERT_TRUE(Mel("createNode transform -n other; move -r 1 0 0 other p.vtx[0]"));
+    ExpectMelResults({{"getAttr other.tx", "1"}, {"xform -q -ws -t p.vtx[0]", "{1.5, 5, 1}"}});
+    // CVs of a curve.
+    ASSERT_TRUE(Mel("curve -d 1 -p 0 0 0 -p 1 0 0 -n line; move -r 0 0 2 line.cv[1]"));
+    ExpectMelResults({{"xform -q -ws -t line.cv[*]", "{0, 0, 0, 1, 0, 2}"}});
+}
+
+TEST_F(MayaComponents, AMeshWithHistoryKeepsTheMoveInAPolyTweak)
+{
+    ASSERT_TRUE(Mel("polyPlane -sx 1 -sy 1 -n p; move -r 0 1 0 p.vtx[0:1]; move -r 0 2 0 p.vtx[1]"));
+    ExpectMelResults({
+        {"listHistory p", "{pShape, polyTweak1, polyPlane1}"}, // one node for both moves
+        {"xform -q -t p.vtx[0:2]", "{-0.5, 1, 0.5, 0.5, 3, 0.5, -0.5, 0, -0.5}"},
+        {"getAttr polyTweak1.tk[1]", "{0, 3, 0}"},
+        // A change upstream keeps the tweaks on top.
+        {"setAttr polyPlane1.w 3; xform -q -t p.vtx[0]", "{-1.5, 1, 0.5}"},
+        {"undo; undo; xform -q -t p.vtx[1]", "{0.5, 1, 0.5}"},
+        {"undo; ls -type polyTweak", "{}"},
+        {"listConnections pShape.inMesh", "{polyPlane1}"},
+        {"redo; xform -q -t p.vtx[1]", "{0.5, 1, 0.5}"},
+    });
+    // Saved and opened again, the tweaks are there.
+    std::string path = OutputPath("component_tweaks.ma");
+    ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), "mayaAscii"));
+    ASSERT_TRUE(MFileIO::open(MString(path.c_str()), nullptr, true));
+    ExpectMelResults({{"xform -q -t p.vtx[0:2]", "{-0.5, 1, 0.5, 0.5, 1, 0.5, -0.5, 0, -0.5}"}});
+}
+
+} // namespace ComponentCommandTests
