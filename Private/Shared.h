@@ -154,6 +154,12 @@ public:
     // Whether two holders share one value (a snapshot; for tests and diagnostics).
     bool SharesWith(const Shared& other) const { return handle_ == other.handle_; }
 
+    // The identity of the stored value, the number of holders sharing it and a weak reference to it, for memory
+    // reports that count a value shared by several holders once (snapshots read without the lock).
+    const void* GetValueAddress() const { return handle_.get(); }
+    long GetSharerCount() const { return handle_.use_count(); }
+    std::weak_ptr<const void> GetWeakValue() const { return handle_; }
+
 private:
     bool IsUnique() const
     {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -120,7 +121,8 @@ private:
 // surface and guide dependencies, rotation angles, ids 100, 7 and 55, groups 1 to 3, widths, two per-strand
 // channels and one per-vertex channel, a per-strand and a per-vertex texture channel, selections and the
 // settings that are saved as flags.
-inline void FillRichHair(TestHair& hair)
+template <class HairType>
+void FillRichHair(HairType& hair)
 {
     using namespace Zantiv::Hirsuvel;
     using StrandDataType = IHair::StrandDataType;
@@ -164,7 +166,10 @@ inline void FillRichHair(TestHair& hair)
     const StrandChannelName strandNames[2] = {StrandChannelName::FromText(u"Density"),
                                               StrandChannelName::FromText(u"Curl")};
     hair.SetStrandChannelNames(StrandDataType::PerStrand, 0, 2, strandNames);
-    hair.SetChannelTag(StrandDataType::PerStrand, 1, 7);
+    if constexpr (std::is_same_v<HairType, TestHair>)
+    {
+        hair.SetChannelTag(StrandDataType::PerStrand, 1, 7);
+    }
     const float density[3] = {0.5f, 0.25f, 1.0f};
     const float curl[3] = {3, 2, 1};
     hair.SetStrandChannelData(StrandDataType::PerStrand, 0, 0, 3, density);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace Zantiv::Plugins::Autodesk::Maya
@@ -141,23 +142,38 @@ void ChunkOutputStreamMArgList::CloseTopChunk()
 
 struct ChunkInputStreamMArgList::InputChunk final : IInputChunk
 {
-    InputChunk(ChunkInputStreamMArgList* stream, std::uint16_t id)
+    InputChunk(ChunkInputStreamMArgList* stream, std::uint16_t id, std::int32_t sizeBound)
         : stream_(stream)
         , owner_(stream->shared_from_this())
         , id_(id)
+        , sizeBound_(sizeBound)
     {
     }
     std::uint16_t GetId() const override { return id_; }
     IChunkInputStream& GetStream() override { return *stream_; }
-    /// Payload pieces carry no size in this form.
-    std::int32_t GetSize() const override { return 0; }
+    /// Payload pieces carry no size in this form: an upper bound of the payload before the first child chunk
+    /// (four bytes per integer piece, the decoded length of each string), so that readers can refuse counts that
+    /// the text cannot hold.
+    std::int32_t GetSize() const override { return sizeBound_; }
     std::int32_t Read(void* data, int count) override;
 
     ChunkInputStreamMArgList* stream_;
     std::shared_ptr<ChunkInputStreamMArgList> owner_;
     std::uint16_t id_;
+    std::int32_t sizeBound_;
     bool ended_ = false;
 };
+
+std::int32_t ChunkInputStreamMArgList::PayloadSizeBound(std::int32_t index) const
+{
+    std::int64_t bound = 0;
+    MString text;
+    for (; index < count_ && ReadString(index, text) && text != BeginFlag && text != EndFlag; ++index)
+    {
+        bound += std::max<std::int64_t>(MaxIntegerPiece, std::int64_t(text.length()) * 3 / 4);
+    }
+    return std::int32_t(std::min<std::int64_t>(bound, std::numeric_limits<std::int32_t>::max()));
+}
 
 std::int32_t ChunkInputStreamMArgList::InputChunk::Read(void* data, int count)
 {
@@ -245,6 +261,11 @@ std::uint16_t ChunkInputStreamMArgList::PeekChunkId(std::int32_t* size)
 
 IInputChunk* ChunkInputStreamMArgList::BeginChunkRaw()
 {
+    if (position_ >= count_ && chunks_.empty())
+    {
+        // The end of the list after the last top-level chunk is the end of the data, as in a byte stream.
+        return nullptr;
+    }
     MString text;
     const bool read = ReadString(position_, text);
     ++position_;
@@ -256,7 +277,7 @@ IInputChunk* ChunkInputStreamMArgList::BeginChunkRaw()
         ++position_;
         if (idRead && static_cast<unsigned>(id) <= 0xFFFEu)
         {
-            auto* chunk = new InputChunk(this, static_cast<std::uint16_t>(id));
+            auto* chunk = new InputChunk(this, static_cast<std::uint16_t>(id), PayloadSizeBound(position_));
             chunks_.push_back(chunk);
             return chunk;
         }

@@ -55,7 +55,8 @@ public:
     std::uint16_t PeekChunkId(std::int32_t* size) override;
     bool HasError() const override { return error_; }
     /// Reads "-b" and an id of at most 65534 and opens the chunk. At an "-e" marks the enclosing chunk ended and
-    /// returns null without an error; anything else sets the error and returns null.
+    /// returns null without an error, as at the end of the list outside every chunk; anything else sets the error
+    /// and returns null.
     IInputChunk* BeginChunkRaw() override;
     /// Closes the chunk and every chunk opened inside it, skipping to each one's "-e"; a list that ends first
     /// sets the error.
@@ -68,6 +69,8 @@ private:
     ChunkInputStreamMArgList(const MArgList& arguments, std::int32_t startIndex);
     void CloseTopChunk();
     bool ReadString(std::int32_t index, MString& text) const;
+    /// The largest payload the pieces from index up to the next "-b" or "-e" can hold.
+    std::int32_t PayloadSizeBound(std::int32_t index) const;
 
     const MArgList& arguments_;
     std::vector<InputChunk*> chunks_;

@@ -3,6 +3,7 @@
 
 #include "Core/OperatorDefinition.h"
 #include "NativeTools/RaiseAssertFailure.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
 #include <maya/MDGModifier.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 namespace Zantiv::Plugins::Autodesk::Maya
 {
@@ -127,6 +129,42 @@ template bool GetDataHandleValue<bool>(MDataBlock&, const MObject&);
 template short GetDataHandleValue<short>(MDataBlock&, const MObject&);
 template int GetDataHandleValue<int>(MDataBlock&, const MObject&);
 template float GetDataHandleValue<float>(MDataBlock&, const MObject&);
+
+template <class T>
+void GetDataHandleArrayValue(MArrayDataHandle& handle, std::vector<T>& values)
+{
+    const unsigned int count = handle.elementCount();
+    for (unsigned int i = 0; i < count; ++i, handle.next())
+    {
+        MStatus status;
+        const MDataHandle element = handle.inputValue(&status);
+        if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
+        {
+            continue;
+        }
+        if constexpr (std::is_same_v<T, int>)
+        {
+            values.push_back(GetDataHandleValue<int>(element));
+        }
+        else
+        {
+            values.push_back(element.asVector());
+        }
+    }
+}
+
+template void GetDataHandleArrayValue<int>(MArrayDataHandle&, std::vector<int>&);
+template void GetDataHandleArrayValue<MVector>(MArrayDataHandle&, std::vector<MVector>&);
+
+Hirsuvel::HairData* GetOutputHairData(MDataBlock& block, const MObject& attribute, MMatrix* matrix)
+{
+    MDataHandle handle = GetDataBlockOutputHandle(block, attribute);
+    if (matrix != nullptr)
+    {
+        *matrix = handle.geometryTransformMatrix();
+    }
+    return dynamic_cast<Hirsuvel::HairData*>(handle.asPluginData());
+}
 
 std::vector<int> GetDataHandleIntArray(MDataBlock& block, const MObject& attribute)
 {

@@ -16,6 +16,7 @@
 #include <maya/MPlug.h>
 #include <maya/MPxData.h>
 #include <maya/MString.h>
+#include <maya/MVector.h>
 
 #include <string>
 #include <unordered_map>
@@ -26,6 +27,11 @@ class MDGModifier;
 namespace Zantiv::Core
 {
 class ParameterContainerDefinition;
+}
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+class HairData;
 }
 
 namespace Zantiv::Plugins::Autodesk::Maya
@@ -56,6 +62,12 @@ T GetDataHandleValue(MDataBlock& block, const MObject& attribute);
 /// GetDataBlockInputHandle.
 std::vector<int> GetDataHandleIntArray(MDataBlock& block, const MObject& attribute);
 
+/// Appends the value of each of the array handle's elements in physical order, for T = int and MVector. An element
+/// that cannot be read is reported ("status") and left out; an int element that holds no number throws
+/// std::logic_error "handle.isNumeric()" (after reporting it).
+template <class T>
+void GetDataHandleArrayValue(MArrayDataHandle& handle, std::vector<T>& values);
+
 /// The attribute's input mesh: with mode WorldSpaceGeometry transformed into world space, otherwise as stored;
 /// matrix (when given) receives the handle's geometry transform. Fails as GetDataBlockInputHandle.
 MObject GetInputMeshWithTransform(MDataBlock& block, const MObject& attribute, int mode, MMatrix* matrix = nullptr);
@@ -68,6 +80,10 @@ std::vector<MObject> GetObjectArrayFromDataHandle(MArrayDataHandle& handle, int 
 /// The same for the input array of an attribute; fails as GetDataBlockInputHandle.
 std::vector<MObject> GetObjectArrayFromDataHandle(MDataBlock& block, const MObject& attribute, int mode,
                                                   std::vector<MMatrix>* matrices = nullptr);
+
+/// The hair data held by the attribute's output handle (null when it holds other data or none); matrix (when given)
+/// receives the handle's geometry transform. Fails as GetDataBlockOutputHandle.
+Hirsuvel::HairData* GetOutputHairData(MDataBlock& block, const MObject& attribute, MMatrix* matrix = nullptr);
 
 /// Sets the attribute's output handle to data (which the block then shares) and marks the attribute clean. Fails as
 /// GetDataBlockOutputHandle.

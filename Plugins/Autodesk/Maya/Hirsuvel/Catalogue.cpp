@@ -2,7 +2,9 @@
 // its row at its place (the numbers of every type are fixed: see GetNodeUnloadOrder and the type's TypeNumber).
 #include "Plugins/Autodesk/Maya/Hirsuvel/Catalogue.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesDeltaData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Registration.h"
 
@@ -32,10 +34,12 @@ TypeRow NodeRow(MPxNode::Type kind = MPxNode::kDependNode, const char* classific
 
 const std::vector<TypeRow>& GetDataTypeRows()
 {
-    // DynamicsData (36, kData) comes before GuidesDeltaData, GuidesData (3) and HairData (1) between
-    // GuidesDeltaData and RenderSettingsData; WeavePatternData (57, kData) and ZuvoPhysicsData (60, kData) after it.
+    // DynamicsData (36, kData) comes before GuidesDeltaData; WeavePatternData (57, kData) and ZuvoPhysicsData (60,
+    // kData) after RenderSettingsData.
     static const std::vector<TypeRow> rows = {
         DataRow<GuidesDeltaData>(MPxData::kGeometryData),
+        DataRow<GuidesData>(MPxData::kGeometryData),
+        DataRow<HairData>(MPxData::kGeometryData),
         DataRow<RenderSettingsData>(MPxData::kGeometryData),
     };
     return rows;

@@ -121,7 +121,30 @@ TEST(MayaChunkStreams, TheEndOfAChunksChildrenIsNoError)
     EXPECT_EQ(in->BeginChunk(), nullptr) << "the parent's -e";
     parent.reset();
     EXPECT_FALSE(in->HasError());
+
+    // After the last top-level chunk the end of the list is the end of the data; the payload bound of a chunk
+    // counts four bytes per integer piece and the decoded size of each string piece.
+    MArgList one;
+    {
+        auto stream = ChunkOutputStreamMArgList::Create(one);
+        auto chunk = stream->BeginChunk(3);
+        const std::int32_t value = 5;
+        const char bytes[9] = "12345678";
+        chunk->Write(&value, 4);
+        chunk->Write(bytes, 9);
+    }
+    auto whole = ChunkInputStreamMArgList::Create(one, 0);
+    {
+        auto chunk = whole->BeginChunk();
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_GE(chunk->GetSize(), 13);
+        EXPECT_LE(chunk->GetSize(), 16);
+    }
+    EXPECT_EQ(whole->BeginChunk(), nullptr);
+    EXPECT_FALSE(whole->HasError());
     EXPECT_EQ(std::string(list.asString(static_cast<unsigned>(in->GetPosition())).asChar()), "after");
+    EXPECT_EQ(in->BeginChunk(), nullptr) << "an argument that starts no chunk";
+    EXPECT_TRUE(in->HasError());
 }
 
 TEST(MayaChunkStreams, QuotesRemovedByMelReadTheSame)

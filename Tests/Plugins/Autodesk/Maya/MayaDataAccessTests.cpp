@@ -5,6 +5,8 @@
 
 #include "Core/OperatorDefinition.h"
 #include "NativeTools/AssertManager.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
 #include "Plugins/Autodesk/Maya/MPxNodeExtensions.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
@@ -39,6 +41,7 @@
 namespace MayaDataAccessTests
 {
 using namespace Zantiv::Plugins::Autodesk::Maya;
+using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::HairData;
 using Zantiv::Testing::Mel;
 
 class CountData : public MPxData
@@ -78,18 +81,24 @@ public:
         curves = typed.create("curves", "cv", MFnData::kNurbsCurve);
         typed.setArray(true);
         counted = typed.create("counted", "cd", CountData::id);
-        for (MObject* attribute :
-             {&count, &flag, &amount, &copied, &mode, &label, &ids, &weights, &offsets, &mesh, &curves, &counted})
+        hair = typed.create("hair", "h", Zantiv::Plugins::Autodesk::Maya::Hirsuvel::GetMTypeId<HairData>());
+        numbers = numeric.create("numbers", "n", MFnNumericData::kInt, 0);
+        numeric.setArray(true);
+        directions = numeric.create("directions", "d", MFnNumericData::k3Double);
+        numeric.setArray(true);
+        for (MObject* attribute : {&count, &flag, &amount, &copied, &mode, &label, &ids, &weights, &offsets, &mesh,
+                                   &curves, &counted, &hair, &numbers, &directions})
         {
             addAttribute(*attribute);
         }
         return attributeAffects(amount, copied);
     }
-    static MObject count, flag, amount, copied, mode, label, ids, weights, offsets, mesh, curves, counted;
+    static MObject count, flag, amount, copied, mode, label, ids, weights, offsets, mesh, curves, counted, hair,
+        numbers, directions;
 };
 MObject AccessNode::count, AccessNode::flag, AccessNode::amount, AccessNode::copied, AccessNode::mode,
     AccessNode::label, AccessNode::ids, AccessNode::weights, AccessNode::offsets, AccessNode::mesh, AccessNode::curves,
-    AccessNode::counted;
+    AccessNode::counted, AccessNode::hair, AccessNode::numbers, AccessNode::directions;
 
 class MayaDataAccess : public Zantiv::Testing::PluginTest
 {
@@ -346,6 +355,50 @@ TEST_F(MayaDataAccess, SharedDataLivesWhileAnyHolderDoes)
     EXPECT_EQ(held->count, 12);
 
     ExpectRaised([] { SharedData<CountData>::CreateNew(MTypeId(0x7f00, 99)); }, "status", "status");
+}
+
+TEST_F(MayaDataAccess, HairDataOnOutputsAndArrayElementValues)
+{
+    ASSERT_TRUE(Load());
+    MDataBlock block = Block();
+    MMatrix matrix;
+    matrix(0, 0) = 7.0;
+    EXPECT_EQ(GetOutputHairData(block, AccessNode::hair, &matrix), nullptr) << "no data yet";
+    SharedData<HairData> data =
+        SharedData<HairData>::CreateNew(Zantiv::Plugins::Autodesk::Maya::Hirsuvel::GetMTypeId<HairData>());
+    ASSERT_TRUE(data);
+    data->GetHairPointer()->SetVertexCount(4, false);
+    MMatrix shift;
+    shift(3, 2) = 2.0;
+    data->setMatrix(shift);
+    SetDataBlockOutputData(block, AccessNode::hair, data);
+    HairData* held = GetOutputHairData(block, AccessNode::hair, &matrix);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->GetHairPointer()->GetVertexCount(), 4);
+    EXPECT_EQ(matrix, shift);
+    SetDataBlockOutputData(block, AccessNode::hair, SharedData<CountData>::CreateNew(CountData::id));
+    EXPECT_EQ(GetOutputHairData(block, AccessNode::hair), nullptr) << "other data";
+
+    MArrayDataHandle numbers = block.outputArrayValue(AccessNode::numbers);
+    MArrayDataBuilder numberBuilder = numbers.builder();
+    numberBuilder.addElement(0).setInt(3);
+    numberBuilder.addElement(5).setInt(-2);
+    ASSERT_TRUE(numbers.set(numberBuilder));
+    std::vector<int> ints{9};
+    MArrayDataHandle readNumbers = block.outputArrayValue(AccessNode::numbers);
+    GetDataHandleArrayValue(readNumbers, ints);
+    EXPECT_EQ(ints, std::vector<int>({9, 3, -2})) << "appended in element order";
+
+    MArrayDataHandle directions = block.outputArrayValue(AccessNode::directions);
+    MArrayDataBuilder directionBuilder = directions.builder();
+    directionBuilder.addElement(1).set3Double(1, 2, 3);
+    ASSERT_TRUE(directions.set(directionBuilder));
+    std::vector<MVector> vectors;
+    MArrayDataHandle readDirections = block.outputArrayValue(AccessNode::directions);
+    GetDataHandleArrayValue(readDirections, vectors);
+    ASSERT_EQ(vectors.size(), 1u);
+    EXPECT_EQ(vectors[0], MVector(1, 2, 3));
+    ASSERT_TRUE(Unload());
 }
 
 TEST(MayaDataAccessParameters, IndexMapLeavesTheExcludedNamesOut)
