@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -113,18 +114,37 @@ MStatus HairData::readASCII(const MArgList& arguments, unsigned& lastParsedEleme
 
 MStatus HairData::readBinary(std::istream& in, unsigned length)
 {
-    std::string bytes(length, '\0');
-    if (length > 0 && !in.read(&bytes[0], std::streamsize(length)))
-    {
-        return MS::kFailure;
-    }
     if (hair_ == nullptr)
     {
         hair_ = std::make_shared<Hair>();
     }
-    MemoryInputStream input(bytes);
-    const auto chunks = CreateChunkInputStream(input, std::int32_t(length));
-    return hair_->Load(*chunks) ? MS::kSuccess : MS::kFailure;
+    if (length > unsigned(std::numeric_limits<std::int32_t>::max()))
+    {
+        return MS::kFailure;
+    }
+    // The chunks are read from the stream itself where its positions fit the chunk reader's; the stream is left
+    // just after the value either way.
+    const std::streamoff start = in.tellg();
+    if (start < 0 || start + std::streamoff(length) > std::numeric_limits<std::int32_t>::max())
+    {
+        std::string bytes(length, '\0');
+        if (length > 0 && !in.read(&bytes[0], std::streamsize(length)))
+        {
+            return MS::kFailure;
+        }
+        MemoryInputStream input(bytes);
+        const auto chunks = CreateChunkInputStream(input, std::int32_t(length));
+        return hair_->Load(*chunks) ? MS::kSuccess : MS::kFailure;
+    }
+    StlInputStream input(in);
+    bool loaded = false;
+    {
+        const auto chunks = CreateChunkInputStream(input, std::int32_t(length));
+        loaded = hair_->Load(*chunks);
+    }
+    in.clear();
+    in.seekg(start + std::streamoff(length));
+    return loaded && in.good() ? MS::kSuccess : MS::kFailure;
 }
 
 MStatus HairData::writeASCII(std::ostream& out)
