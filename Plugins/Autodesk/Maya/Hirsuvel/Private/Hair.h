@@ -138,6 +138,17 @@ public:
     // GetVertex__deprecated of that vertex (raises its error).
     const MPoint& GetStrandPointReference(int strandIndex, int pointIndex) const;
 
+    // Legacy drawing, with OpenGL's fixed-function client arrays in the current context ------------------------
+
+    // Draws the strands firstStrand to firstStrand + count - 1 (those the hair has) from their strand-space points,
+    // each under its strand transform when the hair has them, as one line strip or as points. The model-view matrix
+    // becomes the current matrix; its stack and the vertex array state are as before afterwards.
+    void DrawStrands(int firstStrand, int count, bool asPoints) const;
+    void DrawAllStrands() const { DrawStrands(0, GetStrandCount(), false); }
+    void DrawAllStrandPoints() const { DrawStrands(0, GetStrandCount(), true); }
+    // Draws, in one call as points, the object-space strand points whose vertex flag is set.
+    void DrawSelectedVertices(const StrandFlags& vertexFlags) const;
+
     // IGuides2 ---------------------------------------------------------------------------------------------------
 
     IHair__deprecated* GetHair() override { return this; }
