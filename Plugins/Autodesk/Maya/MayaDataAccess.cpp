@@ -51,6 +51,23 @@ MPlug RequirePlug(const MObject& node, const MObject& attribute, const Log::Loca
     return plug;
 }
 
+/// Calls use(element) for each element of the array handle in physical order; an element that cannot be read is
+/// reported ("status") and skipped.
+template <class Use>
+void ForEachReadableElement(MArrayDataHandle& handle, Use&& use)
+{
+    const unsigned int count = handle.elementCount();
+    for (unsigned int i = 0; i < count; ++i, handle.next())
+    {
+        MStatus status;
+        const MDataHandle element = handle.inputValue(&status);
+        if (ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
+        {
+            use(element);
+        }
+    }
+}
+
 template <class T>
 T NumericValue(const MDataHandle& handle);
 template <>
@@ -133,24 +150,18 @@ template float GetDataHandleValue<float>(MDataBlock&, const MObject&);
 template <class T>
 void GetDataHandleArrayValue(MArrayDataHandle& handle, std::vector<T>& values)
 {
-    const unsigned int count = handle.elementCount();
-    for (unsigned int i = 0; i < count; ++i, handle.next())
-    {
-        MStatus status;
-        const MDataHandle element = handle.inputValue(&status);
-        if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
-        {
-            continue;
-        }
-        if constexpr (std::is_same_v<T, int>)
-        {
-            values.push_back(GetDataHandleValue<int>(element));
-        }
-        else
-        {
-            values.push_back(element.asVector());
-        }
-    }
+    ForEachReadableElement(handle,
+                           [&values](const MDataHandle& element)
+                           {
+                               if constexpr (std::is_same_v<T, int>)
+                               {
+                                   values.push_back(GetDataHandleValue<int>(element));
+                               }
+                               else
+                               {
+                                   values.push_back(element.asVector());
+                               }
+                           });
 }
 
 template void GetDataHandleArrayValue<int>(MArrayDataHandle&, std::vector<int>&);
@@ -206,27 +217,22 @@ std::vector<MObject> GetObjectArrayFromDataHandle(MArrayDataHandle& handle, int 
     {
         matrices->clear();
     }
-    const unsigned int count = handle.elementCount();
-    for (unsigned int i = 0; i < count; ++i, handle.next())
-    {
-        MStatus status;
-        const MDataHandle element = handle.inputValue(&status);
-        // An element that cannot be read holds nothing to use.
-        if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
-        {
-            continue;
-        }
-        MObject curve = mode == WorldSpaceGeometry ? element.asNurbsCurveTransformed() : element.asNurbsCurve();
-        if (curve.isNull())
-        {
-            continue;
-        }
-        curves.push_back(curve);
-        if (matrices != nullptr)
-        {
-            matrices->push_back(element.geometryTransformMatrix());
-        }
-    }
+    // An element that cannot be read holds nothing to use.
+    ForEachReadableElement(handle,
+                           [&](const MDataHandle& element)
+                           {
+                               MObject curve = mode == WorldSpaceGeometry ? element.asNurbsCurveTransformed()
+                                                                          : element.asNurbsCurve();
+                               if (curve.isNull())
+                               {
+                                   return;
+                               }
+                               curves.push_back(curve);
+                               if (matrices != nullptr)
+                               {
+                                   matrices->push_back(element.geometryTransformMatrix());
+                               }
+                           });
     return curves;
 }
 
