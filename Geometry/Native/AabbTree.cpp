@@ -1,7 +1,9 @@
-// Bounding-box tree over triangles: build by median splits, closest-point query by sphere pruning.
+// Bounding-box tree over triangles: build by median splits across the longest side, closest-point query by box
+// pruning.
 #include "Geometry/Native/AabbTree.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -35,7 +37,154 @@ std::size_t NodeCount(std::size_t faceCount)
     return 2 * leaves - 1;
 }
 
+// The axis (0, 1, 2) along which the keys of the faces in [first, last) spread furthest; x on ties.
+int LongestAxis(std::vector<std::uint64_t>::const_iterator first, std::vector<std::uint64_t>::const_iterator last,
+                const std::vector<Vector3>& keys)
+{
+    Vector3 low = keys[*first];
+    Vector3 high = low;
+    for (auto face = first + 1; face != last; ++face)
+    {
+        const Vector3& key = keys[*face];
+        for (int k = 0; k < 3; ++k)
+        {
+            low[k] = std::min(low[k], key[k]);
+            high[k] = std::max(high[k], key[k]);
+        }
+    }
+    int axis = 0;
+    for (int k = 1; k < 3; ++k)
+    {
+        if (high[k] - low[k] > high[axis] - low[axis])
+        {
+            axis = k;
+        }
+    }
+    return axis;
+}
+
+// Squared distance from p to the box [low, high]; zero inside it.
+float BoxDistanceSquared(const Vector3& p, const Vector3& low, const Vector3& high)
+{
+    float sum = 0.0f;
+    for (int k = 0; k < 3; ++k)
+    {
+        const float outside = std::max(std::max(low[k] - p[k], p[k] - high[k]), 0.0f);
+        sum += outside * outside;
+    }
+    return sum;
+}
+
 } // namespace
+
+// One query's state: the answer so far and the subtrees still to visit. Children are taken nearer sphere centre
+// first (the left one on equal distances); the other child waits on a stack with the squared distance to its box
+// and is skipped when the box lies beyond the bound by the time it is taken.
+class AabbTree::ClosestPointSearch
+{
+public:
+    ClosestPointSearch(const AabbTree& tree, const Vector3& point)
+        : tree_(tree)
+        , point_(point)
+    {
+    }
+
+    void Run()
+    {
+        Push(0, BoxDistanceSquared(point_, tree_.root_.low, tree_.root_.high));
+        while (pendingCount_ > 0)
+        {
+            const Pending next = pending_[--pendingCount_];
+            if (!(next.distanceSquared > bound_ * bound_))
+            {
+                Descend(next.node);
+            }
+        }
+    }
+
+    float best = std::numeric_limits<float>::infinity();
+    bool found = false;
+    Vector3 closestPoint;
+    std::uint64_t faceIndex = NoFace;
+
+private:
+    struct Pending
+    {
+        std::size_t node;
+        float distanceSquared;
+    };
+
+    void Push(std::size_t node, float distanceSquared) { pending_[pendingCount_++] = Pending{node, distanceSquared}; }
+
+    // Follows the nearer child from node down to a leaf, leaving each farther child for later.
+    void Descend(std::size_t node)
+    {
+        std::uint64_t leaf = tree_.SearchSlot(node).leaf;
+        while (leaf == NoFace)
+        {
+            const SearchNode* children = tree_.pairs_[node].child;
+            PrefetchGrandchildren(node);
+            int near = 0;
+            if (CentreDistanceSquared(children[1]) < CentreDistanceSquared(children[0]))
+            {
+                near = 1;
+            }
+            const SearchNode& farChild = children[1 - near];
+            const float farDistance = BoxDistanceSquared(point_, farChild.low, farChild.high);
+            if (!(farDistance > bound_ * bound_))
+            {
+                Push(2 * node + 2 - near, farDistance);
+            }
+            const SearchNode& nearChild = children[near];
+            if (BoxDistanceSquared(point_, nearChild.low, nearChild.high) > bound_ * bound_)
+            {
+                return;
+            }
+            node = 2 * node + 1 + near;
+            leaf = nearChild.leaf;
+        }
+        VisitLeaf(tree_.leafTriangles_[leaf]);
+    }
+
+    // Starts loading the children of both children while this level is compared: in heap order they are the two
+    // pairs that follow one another at 2 node + 1.
+    void PrefetchGrandchildren(std::size_t node) const
+    {
+        const std::size_t first = 2 * node + 1;
+        if (first + 1 < tree_.pairs_.size())
+        {
+            __builtin_prefetch(&tree_.pairs_[first]);
+            __builtin_prefetch(&tree_.pairs_[first + 1]);
+        }
+    }
+
+    // The squared distance to the centre of the node's sphere, computed as the build computes the centre.
+    float CentreDistanceSquared(const SearchNode& node) const
+    {
+        return (point_ - (node.low + node.high) * 0.5f).lengthSquared();
+    }
+
+    void VisitLeaf(const LeafTriangle& triangle)
+    {
+        const Vector3 x = ClosestPointOnTriangle(point_, triangle.a, triangle.b, triangle.c);
+        const float d2 = (point_ - x).lengthSquared();
+        if (d2 < bound_ * bound_)
+        {
+            best = std::sqrt(d2);
+            bound_ = std::min(0.990099f * best, std::max(best - 0.001f, 0.0f));
+            closestPoint = x;
+            faceIndex = triangle.face;
+            found = true;
+        }
+    }
+
+    const AabbTree& tree_;
+    const Vector3& point_;
+    float bound_ = std::numeric_limits<float>::infinity();
+    // A descent leaves at most one subtree per level, and a tree over 64-bit face indices has at most 64 levels.
+    std::array<Pending, 65> pending_;
+    std::size_t pendingCount_ = 0;
+};
 
 Vector3 AabbTree::ClosestPointOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c)
 {
@@ -73,117 +222,112 @@ Vector3 AabbTree::ClosestPointOnTriangle(const Vector3& p, const Vector3& a, con
     return best;
 }
 
+// What the recursive build works on: the faces in their current order and each face's centroid (times three).
+struct AabbTree::BuildInput
+{
+    std::vector<std::uint64_t> order;
+    std::vector<Vector3> keys;
+};
+
 AabbTree::AabbTree(const IndexedTriangles& mesh)
     : mesh_(&mesh)
 {
     const std::size_t faceCount = mesh.faces.size();
-    nodes_.assign(NodeCount(faceCount), Node{Vector3(0.0f, 0.0f, 0.0f), 0.0f, NoFace});
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    nodes_.assign(NodeCount(faceCount), Node{zero, 0.0f, NoFace});
+    root_ = SearchNode{zero, zero, NoFace};
+    pairs_.assign(nodes_.size() / 2, ChildPair{{root_, root_}});
+    leafTriangles_.resize(faceCount);
     if (faceCount == 0)
     {
         return;
     }
-    std::vector<std::uint64_t> order(faceCount);
-    std::iota(order.begin(), order.end(), std::uint64_t(0));
-    Build(0, 0, faceCount, 0, order);
+    BuildInput input;
+    input.order.resize(faceCount);
+    std::iota(input.order.begin(), input.order.end(), std::uint64_t(0));
+    input.keys.reserve(faceCount);
+    for (const auto& face : mesh.faces)
+    {
+        input.keys.push_back(mesh.vertices[face[0]] + mesh.vertices[face[1]] + mesh.vertices[face[2]]);
+    }
+    Build(0, 0, faceCount, input);
 }
 
-AabbTree::Box3 AabbTree::Build(std::size_t node, std::size_t begin, std::size_t end, int axis,
-                               std::vector<std::uint64_t>& order)
+AabbTree::SearchNode& AabbTree::SearchSlot(std::size_t node)
 {
-    Box3 box;
+    return node == 0 ? root_ : pairs_[(node - 1) / 2].child[(node - 1) % 2];
+}
+
+const AabbTree::SearchNode& AabbTree::SearchSlot(std::size_t node) const
+{
+    return node == 0 ? root_ : pairs_[(node - 1) / 2].child[(node - 1) % 2];
+}
+
+void AabbTree::BuildLeaf(std::size_t node, std::size_t slot, std::uint64_t face)
+{
+    const auto& indices = mesh_->faces[face];
+    LeafTriangle& triangle = leafTriangles_[slot];
+    triangle =
+        LeafTriangle{mesh_->vertices[indices[0]], mesh_->vertices[indices[1]], mesh_->vertices[indices[2]], face};
+    SearchNode& leaf = SearchSlot(node);
+    leaf.low = leaf.high = triangle.a;
+    for (const Vector3* v : {&triangle.b, &triangle.c})
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            leaf.low[k] = std::min(leaf.low[k], (*v)[k]);
+            leaf.high[k] = std::max(leaf.high[k], (*v)[k]);
+        }
+    }
+    leaf.leaf = slot;
+    nodes_[node].face = face;
+}
+
+void AabbTree::Build(std::size_t node, std::size_t begin, std::size_t end, BuildInput& input)
+{
     if (end - begin == 1)
     {
-        const std::uint64_t face = order[begin];
-        const auto& indices = mesh_->faces[face];
-        box.min = box.max = mesh_->vertices[indices[0]];
-        for (int corner = 1; corner < 3; ++corner)
-        {
-            const Vector3& v = mesh_->vertices[indices[corner]];
-            for (int k = 0; k < 3; ++k)
-            {
-                box.min[k] = std::min(box.min[k], v[k]);
-                box.max[k] = std::max(box.max[k], v[k]);
-            }
-        }
-        nodes_[node].face = face;
+        BuildLeaf(node, begin, input.order[begin]);
     }
     else
     {
+        const auto first = input.order.begin() + static_cast<std::ptrdiff_t>(begin);
+        const auto last = input.order.begin() + static_cast<std::ptrdiff_t>(end);
+        const int axis = LongestAxis(first, last, input.keys);
         const std::size_t mid = begin + (end - begin) / 2;
-        const auto key = [this, axis](std::uint64_t face) { return mesh_->vertices[mesh_->faces[face][0]][axis]; };
-        std::nth_element(order.begin() + static_cast<std::ptrdiff_t>(begin),
-                         order.begin() + static_cast<std::ptrdiff_t>(mid),
-                         order.begin() + static_cast<std::ptrdiff_t>(end),
-                         [&key](std::uint64_t a, std::uint64_t b) { return key(a) < key(b); });
-        const int next = (axis + 1) % 3;
-        const Box3 left = Build(2 * node + 1, begin, mid, next, order);
-        const Box3 right = Build(2 * node + 2, mid, end, next, order);
+        std::nth_element(first, input.order.begin() + static_cast<std::ptrdiff_t>(mid), last,
+                         [&keys = input.keys, axis](std::uint64_t a, std::uint64_t b)
+                         { return keys[a][axis] < keys[b][axis]; });
+        Build(2 * node + 1, begin, mid, input);
+        Build(2 * node + 2, mid, end, input);
+        const ChildPair& children = pairs_[node];
+        SearchNode& parent = SearchSlot(node);
         for (int k = 0; k < 3; ++k)
         {
-            box.min[k] = std::min(left.min[k], right.min[k]);
-            box.max[k] = std::max(left.max[k], right.max[k]);
+            parent.low[k] = std::min(children.child[0].low[k], children.child[1].low[k]);
+            parent.high[k] = std::max(children.child[0].high[k], children.child[1].high[k]);
         }
     }
-    const Vector3 center = (box.min + box.max) * 0.5f;
-    nodes_[node].center = center;
-    nodes_[node].radius = (center - box.min).length();
-    return box;
+    const SearchNode& box = SearchSlot(node);
+    Node& current = nodes_[node];
+    current.center = (box.low + box.high) * 0.5f;
+    current.radius = (current.center - box.low).length();
 }
 
 float AabbTree::FindClosestPoint(const Vector3& point, Vector3& closestPoint, std::uint64_t& faceIndex) const
 {
-    float best = std::numeric_limits<float>::infinity();
-    float bound = std::numeric_limits<float>::infinity();
+    ClosestPointSearch search(*this, point);
     if (mesh_->faces.empty())
     {
-        return best;
+        return search.best;
     }
-    Visit(0, (point - nodes_[0].center).lengthSquared(), point, best, bound, closestPoint, faceIndex);
-    return best;
-}
-
-void AabbTree::Visit(std::size_t node, float distanceSquared, const Vector3& point, float& best, float& bound,
-                     Vector3& closestPoint, std::uint64_t& faceIndex) const
-{
-    const float reach = bound + nodes_[node].radius;
-    if (distanceSquared > reach * reach)
+    search.Run();
+    if (search.found)
     {
-        return;
+        closestPoint = search.closestPoint;
+        faceIndex = search.faceIndex;
     }
-    const Node& current = nodes_[node];
-    if (current.face != NoFace)
-    {
-        const auto& indices = mesh_->faces[current.face];
-        const Vector3 x = ClosestPointOnTriangle(point, mesh_->vertices[indices[0]], mesh_->vertices[indices[1]],
-                                                 mesh_->vertices[indices[2]]);
-        const float d2 = (point - x).lengthSquared();
-        if (d2 < bound * bound)
-        {
-            best = std::sqrt(d2);
-            bound = std::min(0.990099f * best, std::max(best - 0.001f, 0.0f));
-            closestPoint = x;
-            faceIndex = current.face;
-        }
-        return;
-    }
-    const std::size_t left = 2 * node + 1;
-    const std::size_t right = 2 * node + 2;
-    if (left >= nodes_.size())
-    {
-        return;
-    }
-    const float d1 = (point - nodes_[left].center).lengthSquared();
-    const float d2 = (point - nodes_[right].center).lengthSquared();
-    if (d2 < d1)
-    {
-        Visit(right, d2, point, best, bound, closestPoint, faceIndex);
-        Visit(left, d1, point, best, bound, closestPoint, faceIndex);
-    }
-    else
-    {
-        Visit(left, d1, point, best, bound, closestPoint, faceIndex);
-        Visit(right, d2, point, best, bound, closestPoint, faceIndex);
-    }
+    return search.best;
 }
 
 } // namespace Zantiv::Geometry

@@ -1,5 +1,5 @@
 // Bounding-box tree over a triangle mesh: the closest point of the mesh to a query point, and its triangle, found
-// by descending a heap-ordered tree of bounding spheres.
+// by descending a heap-ordered tree of axis-aligned boxes.
 #pragma once
 
 #include "Geometry/Native/Matrix.h"
@@ -18,11 +18,13 @@ struct IndexedTriangles
     std::vector<std::array<std::uint64_t, 3>> faces;
 };
 
-/// Built once by median splits on the first vertex of each triangle (x, y, z cycling by depth); every node keeps
-/// the sphere around its triangles' axis-aligned box. Queries descend the nearer child first and prune subtrees
-/// beyond a search bound that is set slightly below each distance found, so the answer is the nearest triangle up
-/// to a relative tolerance of about one percent or 0.001 units, whichever is tighter: the distance returned is at
-/// most max(e / 0.990099, e + 0.001) for the exact nearest distance e.
+/// Built once by median splits on the triangles' centroids, each range split across the longest side of its
+/// centroids' box; every node has its triangles' axis-aligned box and the sphere around that box. Queries descend
+/// the child with the nearer sphere centre first and prune subtrees whose box lies beyond a search bound that is
+/// set slightly below each distance found, so the answer is the nearest triangle up to a relative tolerance of
+/// about one percent or 0.001 units, whichever is tighter: the distance returned is at most
+/// max(e / 0.990099, e + 0.001) for the exact nearest distance e. Where several triangles lie within that
+/// tolerance of the nearest, the one found first answers.
 ///
 /// Immutable after construction: any number of threads may query one tree. The mesh must stay alive and unchanged
 /// while the tree exists.
@@ -57,18 +59,42 @@ public:
     const IndexedTriangles& mesh() const { return *mesh_; }
 
 private:
-    struct Box3
+    /// What a query reads of a node: its box and, for a leaf, where its triangle lies in leafTriangles_ (all bits
+    /// set for internal nodes).
+    struct SearchNode
     {
-        Vector3 min;
-        Vector3 max;
+        Vector3 low;
+        Vector3 high;
+        std::uint64_t leaf;
     };
+    /// A leaf's triangle with its corners copied, so that a query reads one record per leaf; leaves that lie
+    /// side by side in the tree lie side by side here.
+    struct LeafTriangle
+    {
+        Vector3 a;
+        Vector3 b;
+        Vector3 c;
+        std::uint64_t face;
+    };
+    /// The two children of one node, sharing a cache line: a descent reads one line per level.
+    struct alignas(64) ChildPair
+    {
+        SearchNode child[2];
+    };
+    struct BuildInput;
+    class ClosestPointSearch;
 
-    Box3 Build(std::size_t node, std::size_t begin, std::size_t end, int axis, std::vector<std::uint64_t>& order);
-    void Visit(std::size_t node, float distanceSquared, const Vector3& point, float& best, float& bound,
-               Vector3& closestPoint, std::uint64_t& faceIndex) const;
+    void Build(std::size_t node, std::size_t begin, std::size_t end, BuildInput& input);
+    void BuildLeaf(std::size_t node, std::size_t slot, std::uint64_t face);
+    SearchNode& SearchSlot(std::size_t node);
+    const SearchNode& SearchSlot(std::size_t node) const;
 
     const IndexedTriangles* mesh_;
     std::vector<Node> nodes_;
+    /// The boxes of the nodes in the same heap order: the root apart, the children of node i in pairs[i].
+    SearchNode root_;
+    std::vector<ChildPair> pairs_;
+    std::vector<LeafTriangle> leafTriangles_;
 };
 
 } // namespace Zantiv::Geometry

@@ -46,6 +46,33 @@ IndexedTriangles RandomMesh(unsigned seed, int triangleCount, float spread)
     return mesh;
 }
 
+// A grid of side × side quads over [0, side]², flat where x < side / 2 and wavy beyond, split into triangles.
+IndexedTriangles GridSurface(int side)
+{
+    IndexedTriangles mesh;
+    for (int j = 0; j <= side; ++j)
+    {
+        for (int i = 0; i <= side; ++i)
+        {
+            const float x = static_cast<float>(i);
+            const float y = static_cast<float>(j);
+            const float height = 2 * i < side ? 0.0f : 0.5f * std::sin(0.7f * x) * std::cos(0.5f * y);
+            mesh.vertices.emplace_back(x, y, height);
+        }
+    }
+    const auto row = static_cast<std::uint64_t>(side + 1);
+    for (std::uint64_t j = 0; j < static_cast<std::uint64_t>(side); ++j)
+    {
+        for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(side); ++i)
+        {
+            const std::uint64_t a = j * row + i;
+            mesh.faces.push_back({a, a + 1, a + row + 1});
+            mesh.faces.push_back({a, a + row + 1, a + row});
+        }
+    }
+    return mesh;
+}
+
 float ExactDistance(const IndexedTriangles& mesh, const Vector3& p)
 {
     float best = std::numeric_limits<float>::infinity();
@@ -105,6 +132,27 @@ TEST(AabbTree, NodeLayoutOfThreeFaces)
     Vector3 closest;
     std::uint64_t face = 99;
     EXPECT_FLOAT_EQ(tree.FindClosestPoint(Vector3(5.2f, 0.2f, 1), closest, face), 1.0f);
+    EXPECT_EQ(face, 2u);
+}
+
+TEST(AabbTree, SplitsAcrossTheLongestSide)
+{
+    // Three thin triangles stacked along z: the root splits across z, so the lowest one is alone on the left and
+    // the other two share the right.
+    const IndexedTriangles mesh =
+        Triangles({Vector3(0, 0, 10), Vector3(1, 0, 10), Vector3(0, 1, 10), Vector3(0, 0, 0), Vector3(1, 0, 0),
+                   Vector3(0, 1, 0), Vector3(0, 0, 5), Vector3(1, 0, 5), Vector3(0, 1, 5)},
+                  {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}});
+    const AabbTree tree(mesh);
+    const auto& nodes = tree.nodes();
+    ASSERT_EQ(nodes.size(), 7u);
+    EXPECT_EQ(nodes[1].face, 1u);
+    const std::uint64_t right[] = {nodes[5].face, nodes[6].face};
+    EXPECT_TRUE((right[0] == 0u && right[1] == 2u) || (right[0] == 2u && right[1] == 0u));
+
+    Vector3 closest;
+    std::uint64_t face = 99;
+    EXPECT_FLOAT_EQ(tree.FindClosestPoint(Vector3(0.2f, 0.2f, 6), closest, face), 1.0f);
     EXPECT_EQ(face, 2u);
 }
 
@@ -196,6 +244,34 @@ TEST(AabbTree, MatchesBruteForceWithinItsTolerance)
                         0.0f, 1e-6f);
             EXPECT_NEAR((closest - p).length(), d, 1e-4f);
         }
+    }
+}
+
+TEST(AabbTree, GridSurfaceMatchesBruteForceWithinItsTolerance)
+{
+    // Flat triangles have boxes of zero height; pruning against them must still find the nearest one, for points
+    // near the surface (where the bound is small) and far from it, inside and outside the grid's extent.
+    const IndexedTriangles mesh = GridSurface(40);
+    const AabbTree tree(mesh);
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> across(-3.0f, 43.0f);
+    std::uniform_real_distribution<float> height(-0.2f, 0.2f);
+    std::uniform_real_distribution<float> far(-6.0f, 6.0f);
+    for (int query = 0; query < 3000; ++query)
+    {
+        const Vector3 p(across(random), across(random), query % 3 == 0 ? far(random) : height(random));
+        Vector3 closest;
+        std::uint64_t face = AabbTree::NoFace;
+        const float d = tree.FindClosestPoint(p, closest, face);
+        const float exact = ExactDistance(mesh, p);
+        ASSERT_NE(face, AabbTree::NoFace);
+        ASSERT_GE(d, exact - 1e-4f) << query;
+        ASSERT_LE(d, std::max(exact / 0.990099f, exact + 0.001f) + 1e-4f) << query;
+        const auto& f = mesh.faces[face];
+        ASSERT_NEAR(Zantiv::Hirsuvel::GetClosestPointOnTriangle(closest, mesh.vertices[f[0]], mesh.vertices[f[1]],
+                                                                mesh.vertices[f[2]]),
+                    0.0f, 1e-6f)
+            << query;
     }
 }
 
