@@ -105,6 +105,22 @@ TEST_F(MayaPipelineCommands, GroupAndDuplicate)
     ExpectMelResults({{"objExists copy", "0"}, {"objExists box4", "0"}});
 }
 
+TEST_F(MayaPipelineCommands, DuplicateWithUpstreamNodesCopiesTheHistory)
+{
+    ASSERT_TRUE(Mel("polyCube -n box; createNode transform -n driver; setAttr driver.tx 1;"
+                    "connectAttr driver.tx polyCube1.w"));
+    ExpectMelResults({
+        {"duplicate -un box", "{box1}"},
+        {"listHistory -pdo 1 box1", "{polyCube2}"},
+        {"listConnections -s 1 -d 0 polyCube2", "{driver}"}, // DAG nodes upstream are connected, not copied
+        {"setAttr driver.tx 2; xform -q -ws -bb box1", "{-1, -0.5, -0.5, 1, 0.5, 0.5}"},
+        {"setAttr polyCube2.h 4; xform -q -ws -bb box1", "{-1, -2, -0.5, 1, 2, 0.5}"},
+        {"xform -q -ws -bb box", "{-1, -0.5, -0.5, 1, 0.5, 0.5}"},
+        {"sets -q initialShadingGroup", "{boxShape, boxShape1}"},
+        {"undo; undo; undo; ls -type polyCube", "{polyCube1}"},
+    });
+}
+
 TEST_F(MayaPipelineCommands, HistoryTypesAndComponentQueries)
 {
     ASSERT_TRUE(Mel("polyCube -n box"));

@@ -1,6 +1,6 @@
 // Commands that build hierarchies: group (a new transform above objects, which keep their place in the world) and
 // duplicate (copies of objects with everything below them, their values, dynamic attributes, geometry and set
-// memberships; with -ic their input connections too).
+// memberships; with -ic their input connections too, with -un their history as copies).
 #include <algorithm>
 #include <map>
 
@@ -9,6 +9,7 @@
 #include <maya/MIntArray.h>
 
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
+#include "Platform/Maya/src/commands/History.h"
 #include "Platform/Maya/src/graph/Slot.h"
 #include "Platform/Maya/src/nodes/CurveNode.h"
 #include "Platform/Maya/src/nodes/MeshNode.h"
@@ -119,16 +120,22 @@ public:
             if (!status)
                 return status;
         }
+        if (db.isFlagSet("un"))
+        {
+            status = copyUpstream(copies);
+            if (!status)
+                return status;
+        }
         for (const auto& c : copies)
             copyValues(*c.first, *c.second);
-        status = copyConnections(copies, db.isFlagSet("ic"));
+        status = copyConnections(copies, db.isFlagSet("ic") || db.isFlagSet("un"));
         if (!status)
             return status;
         undoable_ = true;
         for (std::size_t i = 0; i < copies.size(); ++i)
         {
             bool root = std::find(roots.begin(), roots.end(), copies[i].first->self()) != roots.end();
-            if (root || (!db.isFlagSet("rr") && !copies[i].second->type->isShape))
+            if (root || (!db.isFlagSet("rr") && copies[i].second->type->isDag && !copies[i].second->type->isShape))
                 result.append(MString(copies[i].second->name.c_str()));
         }
         MSelectionList selection;
@@ -168,6 +175,33 @@ private:
             status = copyTree(*child, made, childName, out);
             if (!status)
                 return status;
+        }
+        return MS::kSuccess;
+    }
+
+    /// -upstreamNodes: the nodes upstream of the copied DAG nodes (their history, not other DAG nodes nor the
+    /// scene's default nodes) are copied too.
+    MStatus copyUpstream(std::vector<std::pair<Node*, Node*>>& copies)
+    {
+        std::vector<Node*> roots;
+        for (const auto& c : copies)
+            roots.push_back(c.first);
+        for (Node* upstream : UpstreamNodes(roots))
+        {
+            if (upstream->type->isDag)
+                continue;
+            MStatus status;
+            MObject copy = modifier_.MDGModifier::createNode(MString(upstream->type->name.c_str()), &status);
+            if (status)
+                status = applyEdits();
+            if (status)
+            {
+                modifier_.renameNode(copy, MString(upstream->name.c_str()));
+                status = applyEdits();
+            }
+            if (!status)
+                return status;
+            copies.emplace_back(upstream, NodeOf(copy));
         }
         return MS::kSuccess;
     }
