@@ -1,6 +1,7 @@
 // The commands pipeline scripts reach for first: primitives with query and edit, placing transforms (move,
 // rotate, scale, xform, makeIdentity), building hierarchies (group, duplicate), asking about history, types,
 // attributes and components, and per-plug channel states.
+#include <maya/MFileIO.h>
 #include <maya/MFnMesh.h>
 
 #include "MayaTestSupport.h"
@@ -158,6 +159,31 @@ TEST_F(MayaPipelineCommands, ChannelStatesPerPlug)
     // getAttr -time reads a value at another frame.
     ASSERT_TRUE(Mel("createNode transform -n driven; connectAttr time1.outTime driven.tx; currentTime 1"));
     ExpectMelResults({{"getAttr -time 10 driven.tx", "10"}, {"currentTime -q", "1"}, {"getAttr driven.tx", "1"}});
+}
+
+TEST_F(MayaPipelineCommands, LockedNodesCannotBeDeletedRenamedOrParented)
+{
+    ASSERT_TRUE(Mel("createNode transform -n a; createNode transform -n b; polyCube -n box"));
+    ExpectMelResults({
+        {"lockNode a; lockNode -q a b", "{1, 0}"},
+        {"delete a", "error"},
+        {"rename a c", "error"},
+        {"parent a b", "error"},
+        {"setAttr a.tx 2; getAttr a.tx", "2"}, // values still change
+        {"lockNode box.vtx[0]", "error"},
+        {"lockNode -ic box.vtx[0] b; lockNode -q b", "{1}"},
+        {"undo; lockNode -q b", "{0}"},
+        {"select -r a; lockNode -l 0; lockNode -q a", "{0}"},
+        {"undo; lockNode -q a", "{1}"},
+    });
+    // Scene files keep the lock, in both forms.
+    for (const char* type : {"mayaAscii", "mayaBinary"})
+    {
+        std::string path = OutputPath(std::string("locked_node.") + (type[4] == 'A' ? "ma" : "mb"));
+        ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), type));
+        ASSERT_TRUE(MFileIO::open(MString(path.c_str()), nullptr, true));
+        ExpectMelResults({{"lockNode -q a b", "{1, 0}"}, {"lockNode -q persp", "{1}"}});
+    }
 }
 
 } // namespace PipelineCommandTests

@@ -4,6 +4,7 @@
 #include <set>
 
 #include <maya/MGlobal.h>
+#include <maya/MIntArray.h>
 #include <maya/MUuid.h>
 
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
@@ -94,6 +95,54 @@ public:
         undoable_ = true;
         setResult(MString(result->name.c_str()));
         return MS::kSuccess;
+    }
+};
+
+/// lockNode: locks or unlocks nodes (named or selected), or with -q says whether each is locked. Locked nodes
+/// cannot be deleted, renamed or parented.
+class LockNodeCommand : public ParsedCommand<BuiltinCommand>
+{
+public:
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.enableQuery(true);
+        s.addFlag("l", "lock", MSyntax::kBoolean);
+        s.addFlag("ic", "ignoreComponents");
+        s.setObjectType(MSyntax::kStringObjects);
+        return s;
+    }
+    MStatus run(const MArgDatabase& db) override
+    {
+        MSelectionList objects;
+        MStatus status = ObjectsOrSelection(db, objects);
+        if (!status)
+            return status;
+        std::vector<NodePtr> nodes;
+        for (const auto& item : objects.hostItems())
+        {
+            if (item.component && !db.isFlagSet("ic"))
+                return MStatus(MS::kInvalidParameter, "lockNode: components cannot be locked: " +
+                                                          SelectionItemName(Session::Get().scene(), item));
+            if (!item.component && item.node && std::find(nodes.begin(), nodes.end(), item.node) == nodes.end())
+                nodes.push_back(item.node);
+        }
+        if (nodes.empty())
+            return MStatus(MS::kInvalidParameter, "lockNode: no objects were given or selected");
+        if (db.isQuery())
+        {
+            MIntArray locked;
+            for (const auto& node : nodes)
+                locked.append(node->lockedNode ? 1 : 0);
+            setResult(locked);
+            return MS::kSuccess;
+        }
+        bool lock = FlagBool(db, "l", true);
+        for (const auto& node : nodes)
+            modifier_.setNodeLockState(MObject(node), lock);
+        status = applyEdits();
+        undoable_ = static_cast<bool>(status);
+        return status;
     }
 };
 
@@ -652,6 +701,7 @@ void RegisterNodeCommands(Session& session)
 {
     AddBuiltinCommand(session, "createNode", CreateCommand<CreateNodeCommand>, CreateNodeCommand::Syntax);
     AddBuiltinCommand(session, "delete", CreateCommand<DeleteCommand>, DeleteCommand::Syntax);
+    AddBuiltinCommand(session, "lockNode", CreateCommand<LockNodeCommand>, LockNodeCommand::Syntax);
     AddBuiltinCommand(session, "rename", CreateCommand<RenameCommand>, RenameCommand::Syntax);
     AddBuiltinCommand(session, "ls", CreateCommand<LsCommand>, LsCommand::Syntax);
     AddBuiltinCommand(session, "objExists", CreateCommand<ObjExistsCommand>, ObjExistsCommand::Syntax);

@@ -384,6 +384,8 @@ MStatus Scene::parentNode(Node* child, Node* parent, bool addInstance)
 {
     if (!child || !child->type->isDag || child == world_.get())
         return MStatus(MS::kInvalidParameter, "only DAG nodes can be parented");
+    if (child->lockedNode && !child->parents.empty())
+        return MStatus(MS::kFailure, "Cannot parent locked node '" + child->name + "'.");
     if (!parent)
         parent = world_.get();
     if (parent != world_.get() && !parent->type->isDag)

@@ -31,7 +31,9 @@ enum class SceneKept : std::uint8_t
     kStatement = 1,
     kRequires = 2,
     kSceneStatement = 3,
-    kFileInfo = 4
+    kFileInfo = 4,
+    /// The node is locked (lockNode).
+    kLocked = 5
 };
 
 /// FNV-1a over the bytes.

@@ -118,9 +118,9 @@ bool IsConstant(const MelExpr* expr)
 /// procedures, Python, back-quoted commands, variables or control flow). The statements are parsed already.
 MStatus CheckSceneScript(const std::string& path, const std::vector<MelStmtPtr>& statements)
 {
-    static const std::set<std::string> allowed = {"requires", "fileInfo", "currentUnit", "createNode",
-                                                  "addAttr",  "setAttr",  "connectAttr", "disconnectAttr",
-                                                  "parent",   "select",   "rename",      "relationship"};
+    static const std::set<std::string> allowed = {"requires", "fileInfo",     "currentUnit",    "createNode", "addAttr",
+                                                  "setAttr",  "connectAttr",  "disconnectAttr", "parent",     "select",
+                                                  "rename",   "relationship", "lockNode"};
     for (const auto& statement : statements)
     {
         if (!statement || statement->kind == MelStmt::kEmpty)
@@ -317,7 +317,7 @@ MStatus DecodeBinary(const std::string& path, const std::string& data, BinarySce
         else if (t == kChunkKept)
         {
             std::uint8_t kind = c.u8();
-            if (kind > static_cast<std::uint8_t>(SceneKept::kFileInfo))
+            if (kind > static_cast<std::uint8_t>(SceneKept::kLocked))
                 return Damaged(path, "a kept text has an unknown kind");
             BinaryScene::Kept kept{static_cast<SceneKept>(kind), c.str(), std::string()};
             kept.text = c.str();
@@ -388,12 +388,15 @@ MStatus ApplyKept(const std::string& path, const BinaryScene::Kept& kept, Rename
     {
     case SceneKept::kUuid:
     case SceneKept::kStatement:
+    case SceneKept::kLocked:
     {
         Node* node = scene.findNode(name(kept.name));
         if (!node)
             return MStatus(MS::kFailure, path + ": a kept text names a missing node " + kept.name);
         if (kept.kind == SceneKept::kStatement)
             node->keptStatements.push_back(kept.text);
+        else if (kept.kind == SceneKept::kLocked)
+            node->lockedNode = true;
         else if (!session.file.importing)
             node->uuid = kept.text;
         break;

@@ -360,6 +360,7 @@ private:
         if (node->type->isDag && !node->parents.empty() && node->parents.front() != scene_.world())
             record.parent = node->parents.front()->name;
         record.shared = node->shared;
+        record.locked = node->lockedNode && !node->shared && !node->isDefault;
         usePlugin(node->type->plugin);
         MStatus status;
         for (const auto& a : node->dynamicAttributes)

@@ -53,6 +53,8 @@ struct NodeRecord
     std::vector<std::string> kept;
     std::vector<std::vector<AttrArgument>> addAttrs;
     std::vector<SetRecord> sets;
+    /// Locked (lockNode); files lock a node after its values.
+    bool locked = false;
 };
 
 /// A connection by full plug names: source, destination. A member of an array whose indices do not matter (a set's

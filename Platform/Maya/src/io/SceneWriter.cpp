@@ -123,6 +123,8 @@ MStatus WriteAsciiNodeBody(std::ostream& out, const NodeRecord& node)
     }
     for (const auto& statement : node.kept)
         out << "\t" << statement << "\n";
+    if (node.locked)
+        out << "\tlockNode -l 1 ;\n";
     return MS::kSuccess;
 }
 
@@ -323,6 +325,8 @@ MStatus WriteBinaryNodeBody(std::ostream& out, const NodeRecord& node)
     }
     for (const auto& statement : node.kept)
         KeptChunk(out, SceneKept::kStatement, node.name, statement);
+    if (node.locked)
+        KeptChunk(out, SceneKept::kLocked, node.name, std::string());
     return MS::kSuccess;
 }
 
