@@ -6,6 +6,7 @@ requires maya "2022";
 requires -nodeType "scatterPoints" -dataType "scatterPointData" "studioScatter" "2.1.0";
 requires "stereoCamera" "10.0";
 currentUnit -l centimeter -a degree -t film;
+dataStructure -fmt "raw" -as "name=faceConnectMarkerStructure:bool=faceConnectMarker:string[200]=faceConnectOutputGroups";
 fileInfo "application" "maya";
 fileInfo "product" "Maya 2022";
 fileInfo "version" "2022";

@@ -95,6 +95,8 @@ TEST_F(MayaFile, AMayaWrittenSceneOpensAsMayaOpensIt)
     ExpectFixtureCube("opened");
     ExpectFixtureCurve("opened");
     EXPECT_NEAR(MelDouble("getAttr pCube1.ry"), 30.0, 1e-12);
+    EXPECT_EQ(MelStrings("dataStructure -q -lmn faceConnectMarkerStructure"),
+              (std::vector<std::string>{"faceConnectMarker", "faceConnectOutputGroups"}));
     // The startup cameras are the file's.
     EXPECT_NEAR(MelDouble("getAttr persp.tx"), 34.270561416599408, 1e-12);
     std::vector<std::string> cameras = MelStrings("ls -type camera");
@@ -121,6 +123,8 @@ TEST_F(MayaFile, AMayaWrittenSceneSavesBackInMayasEncodings)
     const char* expected[] = {
         "requires -nodeType \"scatterPoints\" -dataType \"scatterPointData\" \"studioScatter\" \"2.1.0\";\n",
         "fileInfo \"license\" \"student\";\n",
+        "dataStructure -fmt \"raw\" -as \"name=faceConnectMarkerStructure:bool=faceConnectMarker:string[200]="
+        "faceConnectOutputGroups\";\n",
         "createNode mesh -n \"pCubeShape1\" -p \"pCube1\";\n\trename -uid \"F6A3B4C5-D7E8-43F4-95A6-8192A3B4C5D6\";\n",
         "\tsetAttr \".uvst[0].uvsn\" -type \"string\" \"map1\";\n",
         "\tsetAttr -s 8 \".vt[0:7]\"  -0.5 -0.5 0.5 0.5 -0.5 0.5",

@@ -186,4 +186,37 @@ TEST_F(MayaPipelineCommands, LockedNodesCannotBeDeletedRenamedOrParented)
     }
 }
 
+TEST_F(MayaPipelineCommands, DataStructuresAreMadeQueriedAndRemoved)
+{
+    ExpectMelResults({
+        {"dataStructure -fmt \"raw\" -as \"name=idStructure:int32=ID\"", "idStructure"},
+        {"dataStructure -as \"name=notes:string=text:float[3]=offset\"", "notes"},
+        {"dataStructure -q", "{idStructure, notes}"},
+        {"dataStructure -q -lmn notes", "{text, offset}"},
+        {"dataStructure -q -n notes -as", "name=notes:string=text:float[3]=offset"},
+        {"dataStructure -q -fmt", "{raw}"},
+        {"dataStructure -as \"name=idStructure:int32=ID\"; dataStructure -q", "{idStructure, notes}"}, // a copy
+        {"dataStructure -as \"name=idStructure:float=ID\"", "error"}, // another under a name taken
+        {"dataStructure -as \"name=bad:vector=v\"", "error"},
+        {"dataStructure -as \"name=bad:int32\"", "error"},
+        {"dataStructure -as \"name=bad:int32=a:float=a\"", "error"},
+        {"dataStructure -as \"int32=a\"", "error"},
+        {"dataStructure -fmt \"xml\" -as \"name=x:int32=a\"", "error"},
+        {"dataStructure -rem -n notes; dataStructure -q", "{idStructure}"},
+        {"undo; dataStructure -q", "{idStructure, notes}"},
+        {"dataStructure -ra; dataStructure -q", "{}"},
+        {"undo; dataStructure -q", "{idStructure, notes}"},
+    });
+    // Scene files keep them, in both forms; a new scene has none.
+    for (const char* type : {"mayaAscii", "mayaBinary"})
+    {
+        std::string path = OutputPath(std::string("data_structures.") + (type[4] == 'A' ? "ma" : "mb"));
+        ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), type));
+        ASSERT_TRUE(MFileIO::newFile(true));
+        ExpectMelResults({{"dataStructure -q", "{}"}});
+        ASSERT_TRUE(MFileIO::open(MString(path.c_str()), nullptr, true));
+        ExpectMelResults({{"dataStructure -q -n notes -as", "name=notes:string=text:float[3]=offset"}});
+    }
+}
+
 } // namespace PipelineCommandTests

@@ -219,6 +219,7 @@ void RegisterBuiltinCommands(Session& session)
     RegisterAttributeQueryCommands(session);
     RegisterSelectionCommands(session);
     RegisterSystemCommands(session);
+    RegisterDataStructureCommand(session);
     RegisterUndoCommands(session);
     RegisterGeometryCommands(session);
     RegisterTransformCommands(session);

@@ -116,6 +116,7 @@ void RegisterAddAttrCommand(Session& session);
 void RegisterAttributeQueryCommands(Session& session);
 void RegisterSelectionCommands(Session& session);
 void RegisterSystemCommands(Session& session);
+void RegisterDataStructureCommand(Session& session);
 void RegisterUndoCommands(Session& session);
 void RegisterGeometryCommands(Session& session);
 void RegisterTransformCommands(Session& session);

@@ -129,6 +129,8 @@ public:
     std::string fileName;
     /// fileInfo entries (key, value) read from or set for the scene's file.
     std::vector<std::pair<std::string, std::string>> fileInfo;
+    /// Metadata structures (dataStructure): name and definition in the raw format, in the order they were made.
+    std::vector<std::pair<std::string, std::string>> dataStructures;
     /// Scene-level statements of a file the host keeps as read and writes back: the requires of plug-ins that were
     /// not loaded, and relationships (light links) and connections of attributes the host does not model.
     std::vector<std::string> keptRequires;

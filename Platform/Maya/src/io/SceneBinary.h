@@ -33,7 +33,9 @@ enum class SceneKept : std::uint8_t
     kSceneStatement = 3,
     kFileInfo = 4,
     /// The node is locked (lockNode).
-    kLocked = 5
+    kLocked = 5,
+    /// A metadata structure: its name and raw definition.
+    kDataStructure = 6
 };
 
 /// FNV-1a over the bytes.

@@ -14,6 +14,7 @@
 #include <maya/MTime.h>
 
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
+#include "Platform/Maya/src/commands/DataStructures.h"
 #include "Platform/Maya/src/commands/MelInterpreter.h"
 #include "Platform/Maya/src/commands/MelSyntaxTree.h"
 #include "Platform/Maya/src/graph/BinaryIO.h"
@@ -118,9 +119,9 @@ bool IsConstant(const MelExpr* expr)
 /// procedures, Python, back-quoted commands, variables or control flow). The statements are parsed already.
 MStatus CheckSceneScript(const std::string& path, const std::vector<MelStmtPtr>& statements)
 {
-    static const std::set<std::string> allowed = {"requires", "fileInfo",     "currentUnit",    "createNode", "addAttr",
-                                                  "setAttr",  "connectAttr",  "disconnectAttr", "parent",     "select",
-                                                  "rename",   "relationship", "lockNode"};
+    static const std::set<std::string> allowed = {
+        "requires",       "fileInfo", "currentUnit", "createNode", "addAttr",      "setAttr",  "connectAttr",
+        "disconnectAttr", "parent",   "select",      "rename",     "relationship", "lockNode", "dataStructure"};
     for (const auto& statement : statements)
     {
         if (!statement || statement->kind == MelStmt::kEmpty)
@@ -317,7 +318,7 @@ MStatus DecodeBinary(const std::string& path, const std::string& data, BinarySce
         else if (t == kChunkKept)
         {
             std::uint8_t kind = c.u8();
-            if (kind > static_cast<std::uint8_t>(SceneKept::kLocked))
+            if (kind > static_cast<std::uint8_t>(SceneKept::kDataStructure))
                 return Damaged(path, "a kept text has an unknown kind");
             BinaryScene::Kept kept{static_cast<SceneKept>(kind), c.str(), std::string()};
             kept.text = c.str();
@@ -411,6 +412,8 @@ MStatus ApplyKept(const std::string& path, const BinaryScene::Kept& kept, Rename
         if (!session.file.importing)
             scene.fileInfo.emplace_back(kept.name, kept.text);
         break;
+    case SceneKept::kDataStructure:
+        return AddDataStructure(kept.text);
     }
     return MS::kSuccess;
 }

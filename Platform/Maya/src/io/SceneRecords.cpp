@@ -462,6 +462,7 @@ MStatus CollectSceneRecords(Scene& scene, const std::vector<Node*>* only, SceneR
         records.sceneStatements = scene.keptStatements;
     }
     records.fileInfo = scene.fileInfo;
+    records.dataStructures = scene.dataStructures;
 
     // Instances: the parents after the first.
     for (const auto& record : records.nodes)

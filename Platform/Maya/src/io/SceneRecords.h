@@ -72,6 +72,8 @@ struct SceneRecords
     /// Requirements of plug-ins that were absent when the scene was read, as the file stated them.
     std::vector<std::string> keptRequires;
     std::vector<std::pair<std::string, std::string>> fileInfo;
+    /// Metadata structures: name, raw definition.
+    std::vector<std::pair<std::string, std::string>> dataStructures;
     std::vector<NodeRecord> nodes;
     /// Nodes every scene has (time1, defaultRenderGlobals, ...) whose values or kept statements differ from a new
     /// scene's: files select them (select -ne :name) instead of creating them.

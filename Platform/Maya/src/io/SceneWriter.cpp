@@ -139,6 +139,8 @@ MStatus WriteAscii(const SceneRecords& records, const std::string& displayName, 
     for (const auto& statement : records.keptRequires)
         out << statement << "\n";
     out << UnitsLine();
+    for (const auto& structure : records.dataStructures)
+        out << "dataStructure -fmt \"raw\" -as " << QuoteMel(structure.second) << ";\n";
     for (const auto& entry : FileInfoEntries(records))
         out << "fileInfo " << QuoteMel(entry.first) << " " << QuoteMel(entry.second) << ";\n";
     for (const auto& node : records.nodes)
@@ -264,6 +266,8 @@ MStatus WriteBinaryStream(const SceneRecords& records, std::ostream& file)
         KeptChunk(out, SceneKept::kRequires, std::string(), statement);
     for (const auto& entry : records.fileInfo)
         KeptChunk(out, SceneKept::kFileInfo, entry.first, entry.second);
+    for (const auto& structure : records.dataStructures)
+        KeptChunk(out, SceneKept::kDataStructure, structure.first, structure.second);
     for (const auto& node : records.nodes)
     {
         Chunk(out, kChunkCreate,
