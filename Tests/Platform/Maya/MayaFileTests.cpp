@@ -4,6 +4,7 @@
 // are reported with their line while the rest of the file is read; node UUIDs.
 #include <algorithm>
 
+#include <maya/MColorArray.h>
 #include <maya/MDoubleArray.h>
 #include <maya/MFileIO.h>
 #include <maya/MFloatArray.h>
@@ -215,6 +216,12 @@ TEST_F(MayaFile, DamagedMeshEncodingsAreReportedAndTheFileReadOn)
         {edges + "\tsetAttr -s 1 \".fc[0]\" -type \"polyFaces\" f 3 0 1 2 mu 0 2 0 1;\n", "malformed"},
         {edges + "\tsetAttr -s 1 \".fc[0]\" -type \"polyFaces\" f 3 0 1 2 h 3 0 1 2;\n", "unexpected 'h'"},
         {edges + "\tsetAttr -s 1 \".fc[900000000]\" -type \"polyFaces\" f 3 0 1 2;\n", "out of range"},
+        {edges + "\tsetAttr -s 1 \".clst[0].clsp[0]\" 1 0 0 1;\n"
+                 "\tsetAttr -s 1 \".fc[0]\" -type \"polyFaces\" f 3 0 1 2 mc 0 3 0 0 4;\n",
+         "does not have"},
+        {edges + "\tsetAttr -s 6 \".n[0:5]\" -type \"float3\" 0 0 1 0 0 1 0 0 1 0 0 1 0 0 1 0 0 1;\n"
+                 "\tsetAttr -s 1 \".fc[0]\" -type \"polyFaces\" f 3 0 1 2;\n",
+         "more normals"},
         {"\tsetAttr -s 3 \".ed[0:2]\" 0 1 0 1 2 0 2 x 0;\n", "malformed"},
     };
     std::string path = OutputPath("damaged_mesh.ma");
@@ -233,6 +240,78 @@ TEST_F(MayaFile, DamagedMeshEncodingsAreReportedAndTheFileReadOn)
     ASSERT_TRUE(MFileIO::open(MString(path.c_str()), nullptr, true));
     EXPECT_EQ(errorCount(), 0);
     EXPECT_EQ(MFnMesh(Node("m")).numPolygons(), 1);
+}
+
+TEST_F(MayaFile, ColourSetsAndNormalsGoInMayasEncoding)
+{
+    // A plane of 2 x 1 quads (6 vertices): two colour sets, a normal on two vertices.
+    ASSERT_TRUE(Mel("polyPlane -ch 0 -sx 2 -sy 1 -n p"));
+    MFnMesh mesh(Node("pShape"));
+    MString paint = mesh.createColorSetWithName("paint");
+    MString dirt = mesh.createColorSetWithName("dirt");
+    ASSERT_TRUE(mesh.setCurrentColorSetName(paint));
+    ASSERT_TRUE(mesh.setVertexColor(MColor(1.0f, 0.5f, 0.25f, 1.0f), 0));
+    ASSERT_TRUE(mesh.setVertexColor(MColor(0.0f, 1.0f, 0.0f, 0.5f), 4));
+    ASSERT_TRUE(mesh.setCurrentColorSetName(dirt));
+    ASSERT_TRUE(mesh.setVertexColor(MColor(0.2f, 0.2f, 0.2f, 1.0f), 5));
+    MVector up(0, 1, 0), tilted(0.6, 0.8, 0);
+    ASSERT_TRUE(mesh.setVertexNormal(up, 1));
+    ASSERT_TRUE(mesh.setVertexNormal(tilted, 3));
+    auto expectSame = [](const std::string& where)
+    {
+        SCOPED_TRACE(where);
+        MFnMesh m(Node("pShape"));
+        EXPECT_EQ(std::string(m.currentColorSetName().asChar()), "dirt");
+        MString paintSet("paint"), dirtSet("dirt");
+        MColorArray colors;
+        ASSERT_TRUE(m.getVertexColors(colors, &paintSet));
+        ASSERT_EQ(colors.length(), 6u);
+        EXPECT_EQ(colors[0], MColor(1.0f, 0.5f, 0.25f, 1.0f));
+        EXPECT_EQ(colors[4], MColor(0.0f, 1.0f, 0.0f, 0.5f));
+        EXPECT_LT(colors[1].a, 0.0f); // unset
+        ASSERT_TRUE(m.getVertexColors(colors, &dirtSet));
+        EXPECT_EQ(colors[5], MColor(0.2f, 0.2f, 0.2f, 1.0f));
+        EXPECT_LT(colors[0].a, 0.0f);
+        MVector normal;
+        ASSERT_TRUE(m.getVertexNormal(3, false, normal));
+        EXPECT_NEAR((normal - MVector(0.6, 0.8, 0)).length(), 0.0, 1e-6);
+    };
+    expectSame("made");
+    std::string path = OutputPath("colours_and_normals.ma");
+    ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), "mayaAscii"));
+    std::string text = ReadFile(path);
+    for (const char* part : {"\tsetAttr \".ccls\" -type \"string\" \"dirt\";\n",
+                             "\tsetAttr \".clst[0].clsn\" -type \"string\" \"paint\";\n",
+                             "\tsetAttr -s 2 \".clst[0].clsp[0:1]\"  1 0.5 0.25 1 0 1 0 0.5;\n",
+                             "\tsetAttr -s 8 \".n[0:7]\" -type \"float3\"  1e+20 1e+20 1e+20 0 1 0",
+                             "\n\t\tmc 0 4 0 -1 1 -1", "\n\t\tmc 1 4 -1 -1 0 -1"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    EXPECT_EQ(text.find("-type \"mesh\""), std::string::npos);
+    ASSERT_TRUE(MFileIO::open(MString(path.c_str()), nullptr, true));
+    expectSame("reopened");
+
+    // Maya keeps colours and normals per face corner; corners of one vertex that differ keep the first here.
+    ASSERT_TRUE(Mel("file -f -new"));
+    std::string corners = OutputPath("corner_colours.ma");
+    WriteFile(corners,
+              "//Maya ASCII 2019 scene\ncreateNode transform -n \"t\";\ncreateNode mesh -n \"pShape\" -p \"t\";\n"
+              "\tsetAttr -s 4 \".vt[0:3]\" 0 0 0 1 0 0 1 1 0 0 1 0;\n"
+              "\tsetAttr -s 5 \".ed[0:4]\" 0 1 0 1 2 0 2 0 0 2 3 0 3 0 0;\n"
+              "\tsetAttr \".clst[0].clsn\" -type \"string\" \"c\";\n"
+              "\tsetAttr -s 2 \".clst[0].clsp[0:1]\" 1 0 0 1 0 0 1 1;\n"
+              "\tsetAttr -s 2 \".fc[0:1]\" -type \"polyFaces\" f 3 0 1 2 mc 0 3 0 0 0 f 3 -3 3 4 mc 0 3 1 1 1;\n");
+    messages.clear();
+    ASSERT_TRUE(MFileIO::open(MString(corners.c_str()), nullptr, true));
+    EXPECT_EQ(errorCount(), 0);
+    bool warned = false;
+    for (const auto& m : messages)
+        warned |= m.first == 1 && m.second.find("2 vertices have corners") != std::string::npos;
+    EXPECT_TRUE(warned);
+    MColorArray colors;
+    MString c("c");
+    ASSERT_TRUE(MFnMesh(Node("pShape")).getVertexColors(colors, &c));
+    EXPECT_EQ(colors[0], MColor(1, 0, 0, 1)); // also blue in the second face
+    EXPECT_EQ(colors[3], MColor(0, 0, 1, 1));
 }
 
 TEST_F(MayaFile, NodesHaveUuids)

@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <type_traits>
 
 #include "Platform/Maya/src/graph/DataObjects.h"
@@ -22,11 +23,12 @@ namespace MayaHost
 
 namespace
 {
-/// One face of "polyFaces" data: its edge loop and its UV ids per UV set.
+/// One face of "polyFaces" data: its edge loop, its UV ids per UV set and its colour ids per colour set.
 struct FileFace
 {
     std::vector<int> loop;
     std::map<int, std::vector<int>> uvs;
+    std::map<int, std::vector<int>> colors;
 };
 
 /// What the statements of one file gave a mesh so far.
@@ -42,6 +44,12 @@ struct PendingMesh
     std::map<int, std::string> uvNames;
     std::map<int, std::vector<float>> uvPoints;
     std::string currentUVSet;
+    std::map<int, std::string> colorNames;
+    /// RGBA per colour id, per colour set.
+    std::map<int, std::vector<float>> colorPoints;
+    std::string currentColorSet;
+    /// x y z per face corner; 1e20 marks a corner without a normal of its own.
+    std::vector<float> normals;
     std::vector<std::string> statements;
 };
 } // namespace
@@ -70,11 +78,21 @@ struct EncodingPlug
 /// The short name of an attribute of the encoding (long names too); empty for others.
 std::string ShortName(const std::string& name)
 {
-    static const std::map<std::string, std::string> names = {
-        {"vt", "vt"},     {"vrts", "vt"},          {"pt", "pt"},     {"pnts", "pt"},
-        {"ed", "ed"},     {"edge", "ed"},          {"fc", "fc"},     {"face", "fc"},
-        {"uvst", "uvst"}, {"uvSet", "uvst"},       {"uvsn", "uvsn"}, {"uvSetName", "uvsn"},
-        {"uvsp", "uvsp"}, {"uvSetPoints", "uvsp"}, {"cuvs", "cuvs"}, {"currentUVSet", "cuvs"}};
+    static const std::map<std::string, std::string> names = {{"vt", "vt"},     {"vrts", "vt"},
+                                                             {"pt", "pt"},     {"pnts", "pt"},
+                                                             {"ed", "ed"},     {"edge", "ed"},
+                                                             {"fc", "fc"},     {"face", "fc"},
+                                                             {"uvst", "uvst"}, {"uvSet", "uvst"},
+                                                             {"uvsn", "uvsn"}, {"uvSetName", "uvsn"},
+                                                             {"uvsp", "uvsp"}, {"uvSetPoints", "uvsp"},
+                                                             {"cuvs", "cuvs"}, {"currentUVSet", "cuvs"},
+                                                             {"clst", "clst"}, {"colorSet", "clst"},
+                                                             {"clsn", "clsn"}, {"colorName", "clsn"},
+                                                             {"clsp", "clsp"}, {"colorSetPoints", "clsp"},
+                                                             {"rprt", "rprt"}, {"representation", "rprt"},
+                                                             {"clmp", "clmp"}, {"clamped", "clmp"},
+                                                             {"ccls", "ccls"}, {"currentColorSet", "ccls"},
+                                                             {"n", "n"},       {"normals", "n"}};
     auto it = names.find(name);
     return it == names.end() ? std::string() : it->second;
 }
@@ -96,9 +114,13 @@ bool ParsePlug(const std::string& plugName, EncodingPlug& plug)
     plug.childLast = m[7].matched ? index(7) : plug.childFirst;
     if (plug.name.empty() || plug.last < plug.first || plug.childLast < plug.childFirst)
         return false;
+    static const std::set<std::string> children = {"uvsn", "uvsp", "clsn", "clsp", "rprt", "clmp"};
     if (plug.name == "uvst")
         return plug.first >= 0 && plug.first == plug.last && (plug.child == "uvsn" || plug.child == "uvsp");
-    return !m[5].matched && plug.name != "uvsn" && plug.name != "uvsp";
+    if (plug.name == "clst")
+        return plug.first >= 0 && plug.first == plug.last &&
+               (plug.child == "clsn" || plug.child == "clsp" || plug.child == "rprt" || plug.child == "clmp");
+    return !m[5].matched && !children.count(plug.name);
 }
 
 /// Whether a range of elements may start at `first` of an array of `size` elements: files give arrays in order,
@@ -128,8 +150,8 @@ MStatus ReadElements(const MArgList& values, int first, int count, int width, st
     return r.ok ? MStatus(MS::kSuccess) : MStatus(MS::kInvalidParameter, "a value is malformed");
 }
 
-/// Reads "polyFaces" data: "f n e..." starts a face, "mu set n uv..." gives its UVs in a set; "mc" (colours) is
-/// read past.
+/// Reads "polyFaces" data: "f n e..." starts a face, "mu set n uv..." gives its UVs in a set, "mc set n colour..."
+/// its colours in a colour set (-1: none).
 MStatus ReadFaces(const MArgList& values, int first, int count, PendingMesh& mesh)
 {
     unsigned index = 0;
@@ -155,8 +177,7 @@ MStatus ReadFaces(const MArgList& values, int first, int count, PendingMesh& mes
             for (int i = 0; i < n && r.ok; ++i)
                 ids.push_back(r.integer());
             r.ok = r.ok && set >= 0 && n == static_cast<int>(faces.back().loop.size());
-            if (key == "mu")
-                faces.back().uvs[set] = std::move(ids);
+            (key == "mu" ? faces.back().uvs : faces.back().colors)[set] = std::move(ids);
         }
         else
             return MStatus(MS::kInvalidParameter, "unexpected '" + key + "' in the faces");
@@ -195,14 +216,24 @@ MStatus ReadValues(const EncodingPlug& plug, const std::string& typeName, const 
             return MStatus(MS::kInvalidParameter, "faces need -type \"polyFaces\"");
         return ReadFaces(values, first, plug.count(), mesh);
     }
-    if (plug.name == "cuvs" || plug.child == "uvsn")
+    if (plug.name == "cuvs" || plug.name == "ccls" || plug.child == "uvsn" || plug.child == "clsn")
     {
         if (values.length() != 1)
             return MStatus(MS::kInvalidParameter, "a set name is one string");
         std::string name = values.asString(0).asChar();
-        (plug.name == "cuvs" ? mesh.currentUVSet : mesh.uvNames[plug.first]) = name;
+        if (plug.name == "cuvs" || plug.name == "ccls")
+            (plug.name == "cuvs" ? mesh.currentUVSet : mesh.currentColorSet) = name;
+        else
+            (plug.child == "uvsn" ? mesh.uvNames : mesh.colorNames)[plug.first] = name;
         return MS::kSuccess;
     }
+    // The colours are kept as RGBA whatever the representation; clamping is not modelled.
+    if (plug.child == "rprt" || plug.child == "clmp")
+        return values.length() == 1 ? MStatus(MS::kSuccess) : MStatus(MS::kInvalidParameter, "one value is needed");
+    if (plug.child == "clsp")
+        return ReadElements(values, std::max(plug.childFirst, 0), plug.childCount(), 4, mesh.colorPoints[plug.first]);
+    if (plug.name == "n")
+        return ReadElements(values, first, plug.count(), 3, mesh.normals);
     return ReadElements(values, std::max(plug.childFirst, 0), plug.childCount(), 2, mesh.uvPoints[plug.first]);
 }
 
@@ -216,6 +247,100 @@ bool EdgeStart(const std::vector<int>& edges, int edge, int& start, int& end)
     start = edge >= 0 ? a : b;
     end = edge >= 0 ? b : a;
     return true;
+}
+
+/// Gives each vertex the value its corners carry (the first where they differ, which the host's per-vertex sets
+/// cannot hold: `conflicts` counts those vertices). `value(corner, out)` is false for a corner without a value.
+template <typename T, typename Value>
+void ValuesPerVertex(const MeshGeometry& g, Value value, std::vector<T>& values, std::vector<char>& set, int& conflicts)
+{
+    values.assign(g.points.size(), T());
+    set.assign(g.points.size(), 0);
+    std::set<std::size_t> differing;
+    for (std::size_t corner = 0; corner < g.faceConnects.size(); ++corner)
+    {
+        T v;
+        if (!value(corner, v))
+            continue;
+        auto vertex = static_cast<std::size_t>(g.faceConnects[corner]);
+        if (!set[vertex])
+        {
+            values[vertex] = v;
+            set[vertex] = 1;
+        }
+        else if (!(values[vertex] == v))
+            differing.insert(vertex);
+    }
+    conflicts += static_cast<int>(differing.size());
+}
+
+/// The colour sets of the file as per-vertex colours.
+MStatus AssembleColors(const PendingMesh& mesh, MeshGeometry& g, int& conflicts)
+{
+    std::map<int, std::string> names = mesh.colorNames;
+    for (const auto& points : mesh.colorPoints)
+        names.emplace(points.first, "colorSet" + std::to_string(points.first + 1));
+    for (const auto& named : names)
+    {
+        const std::vector<float>* points = nullptr;
+        auto found = mesh.colorPoints.find(named.first);
+        if (found != mesh.colorPoints.end())
+            points = &found->second;
+        std::vector<int> ids;
+        for (const auto& face : mesh.faces)
+        {
+            auto faceIds = face.colors.find(named.first);
+            if (faceIds != face.colors.end())
+                ids.insert(ids.end(), faceIds->second.begin(), faceIds->second.end());
+            else
+                ids.insert(ids.end(), face.loop.size(), -1);
+        }
+        bool bad = false;
+        auto value = [&](std::size_t corner, MColor& color)
+        {
+            int id = ids[corner];
+            if (id < 0)
+                return false;
+            if (!points || static_cast<std::size_t>(id) * 4 + 3 >= points->size())
+            {
+                bad = true;
+                return false;
+            }
+            const float* c = points->data() + static_cast<std::size_t>(id) * 4;
+            color = MColor(c[0], c[1], c[2], c[3]);
+            return true;
+        };
+        ColorSet set;
+        set.name = named.second;
+        ValuesPerVertex(g, value, set.colors, set.assigned, conflicts);
+        if (bad)
+            return MStatus(MS::kFailure, "a face names a colour the colour set " + set.name + " does not have");
+        g.colorSets.push_back(std::move(set));
+    }
+    g.currentColorSet = !mesh.currentColorSet.empty() ? mesh.currentColorSet
+                        : g.colorSets.empty()         ? std::string()
+                                                      : g.colorSets.front().name;
+    return MS::kSuccess;
+}
+
+constexpr double kNoNormal = 1e20;
+
+/// The normals of the file's face corners as per-vertex user normals.
+MStatus AssembleNormals(const PendingMesh& mesh, MeshGeometry& g, int& conflicts)
+{
+    if (mesh.normals.empty())
+        return MS::kSuccess;
+    if (mesh.normals.size() > g.faceConnects.size() * 3)
+        return MStatus(MS::kFailure, "there are more normals than face corners");
+    auto value = [&](std::size_t corner, MVector& normal)
+    {
+        if (corner * 3 + 2 >= mesh.normals.size() || std::fabs(mesh.normals[corner * 3]) >= kNoNormal / 2)
+            return false;
+        normal = MVector(mesh.normals[corner * 3], mesh.normals[corner * 3 + 1], mesh.normals[corner * 3 + 2]);
+        return true;
+    };
+    ValuesPerVertex(g, value, g.userNormals, g.userNormalSet, conflicts);
+    return MS::kSuccess;
 }
 
 MStatus Assemble(const PendingMesh& mesh, MeshGeometry& g)
@@ -275,6 +400,16 @@ MStatus Assemble(const PendingMesh& mesh, MeshGeometry& g)
                                                 : g.uvSets.front().name;
     g.fileEdges = mesh.edges;
     g.topologyChanged();
+    int colorConflicts = 0, normalConflicts = 0;
+    MStatus status = AssembleColors(mesh, g, colorConflicts);
+    if (status)
+        status = AssembleNormals(mesh, g, normalConflicts);
+    if (!status)
+        return status;
+    if (colorConflicts || normalConflicts)
+        Session::Get().displayWarning(mesh.node->name + ": " + std::to_string(colorConflicts + normalConflicts) +
+                                      " vertices have corners of differing colours or normals; each keeps its "
+                                      "first (colours and normals are per vertex here)");
     return g.validate();
 }
 
@@ -392,9 +527,65 @@ MStatus FinishMeshEncodings(Session& session)
 
 bool MeshEncodable(const MeshGeometry& g)
 {
-    bool userNormals = std::any_of(g.userNormalSet.begin(), g.userNormalSet.end(), [](char set) { return set != 0; });
-    return g.colorSets.empty() && !userNormals && g.blindData.empty() && g.blindDataTypes.empty();
+    return g.blindData.empty() && g.blindDataTypes.empty();
 }
+
+namespace
+{
+/// The colour id of each vertex in a colour set's written colours (-1: none), and those colours.
+std::vector<int> ColorIds(const ColorSet& set, std::size_t vertices, std::vector<float>& rgba)
+{
+    std::vector<int> ids(vertices, -1);
+    for (std::size_t v = 0; v < vertices && v < set.colors.size() && v < set.assigned.size(); ++v)
+        if (set.assigned[v])
+        {
+            ids[v] = static_cast<int>(rgba.size() / 4);
+            const MColor& c = set.colors[v];
+            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    return ids;
+}
+
+void WriteColorSets(std::ostream& out, const MeshGeometry& g, std::vector<std::vector<int>>& ids)
+{
+    if (g.colorSets.empty())
+        return;
+    out << "	setAttr \".ccls\" -type \"string\" " << QuoteMel(g.currentColorSet) << ";\n";
+    for (std::size_t s = 0; s < g.colorSets.size(); ++s)
+    {
+        const ColorSet& set = g.colorSets[s];
+        std::string at = "\".clst[" + std::to_string(s) + "]";
+        std::vector<float> rgba;
+        ids.push_back(ColorIds(set, g.points.size(), rgba));
+        out << "\tsetAttr " << at << ".clsn\" -type \"string\" " << QuoteMel(set.name) << ";\n";
+        if (!rgba.empty())
+        {
+            out << "\tsetAttr -s " << rgba.size() / 4 << " " << at << ".clsp[0:" << rgba.size() / 4 - 1 << "]\"";
+            WriteNumbers(out, rgba);
+            out << ";\n";
+        }
+        out << "\tsetAttr " << at << ".rprt\" 4;\n";
+    }
+}
+
+/// User normals per face corner (1e20 for corners of vertices without one); nothing when no vertex has one.
+void WriteNormals(std::ostream& out, const MeshGeometry& g)
+{
+    if (std::none_of(g.userNormalSet.begin(), g.userNormalSet.end(), [](char set) { return set != 0; }))
+        return;
+    std::vector<double> normals;
+    for (int vertex : g.faceConnects)
+    {
+        auto v = static_cast<std::size_t>(vertex);
+        bool set = v < g.userNormalSet.size() && v < g.userNormals.size() && g.userNormalSet[v];
+        const MVector& n = set ? g.userNormals[v] : MVector();
+        normals.insert(normals.end(), {set ? n.x : kNoNormal, set ? n.y : kNoNormal, set ? n.z : kNoNormal});
+    }
+    out << "\tsetAttr -s " << g.faceConnects.size() << " " << Range("n", g.faceConnects.size()) << " -type \"float3\"";
+    WriteNumbers(out, normals);
+    out << ";\n";
+}
+} // namespace
 
 void WriteMeshEncoding(std::ostream& out, const MeshGeometry& g)
 {
@@ -415,6 +606,8 @@ void WriteMeshEncoding(std::ostream& out, const MeshGeometry& g)
         out << ";\n";
     }
     out << "\tsetAttr \".cuvs\" -type \"string\" " << QuoteMel(g.currentUVSet) << ";\n";
+    std::vector<std::vector<int>> colorIds;
+    WriteColorSets(out, g, colorIds);
     std::vector<float> points;
     for (const auto& p : g.points)
         points.insert(points.end(), {p.x, p.y, p.z});
@@ -428,6 +621,7 @@ void WriteMeshEncoding(std::ostream& out, const MeshGeometry& g)
     out << "\tsetAttr -s " << edges.size() / 3 << " " << Range("ed", edges.size() / 3);
     WriteNumbers(out, edges);
     out << ";\n";
+    WriteNormals(out, g);
     out << "\tsetAttr -s " << g.faceCounts.size() << " -ch " << g.faceConnects.size() << " "
         << Range("fc", g.faceCounts.size()) << " -type \"polyFaces\" ";
     const auto& offsets = g.faceOffsets();
@@ -453,6 +647,18 @@ void WriteMeshEncoding(std::ostream& out, const MeshGeometry& g)
                     out << ' ' << set.ids[static_cast<std::size_t>(uvStart[s] + k)];
             }
             uvStart[s] += count;
+        }
+        for (std::size_t s = 0; s < colorIds.size(); ++s)
+        {
+            const auto& ids = colorIds[s];
+            bool any = false;
+            for (int k = 0; k < n; ++k)
+                any = any || ids[static_cast<std::size_t>(g.faceConnects[offsets[f] + k])] >= 0;
+            if (!any)
+                continue;
+            out << "\n\t\tmc " << s << ' ' << n;
+            for (int k = 0; k < n; ++k)
+                out << ' ' << ids[static_cast<std::size_t>(g.faceConnects[offsets[f] + k])];
         }
     }
     out << ";\n";

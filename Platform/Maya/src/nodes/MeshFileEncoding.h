@@ -1,8 +1,11 @@
 // Maya's encoding of a mesh's own geometry in ASCII scene files: values of the mesh node's attributes .vt (points),
 // .pt (tweaks added to them), .ed (edges: two vertices and a smoothing flag), .fc (faces, of data type
-// "polyFaces": "f" edge loops, negative for an edge walked backwards, and "mu" UV ids per UV set), .uvst[i].uvsn
-// and .uvst[i].uvsp (UV set names and UVs) and .cuvs (the current UV set). Files are read statement by statement;
-// the mesh is assembled once the whole file was read.
+// "polyFaces": "f" edge loops, negative for an edge walked backwards, "mu" UV ids per UV set and "mc" colour ids
+// per colour set), .uvst[i].uvsn and .uvst[i].uvsp (UV set names and UVs), .cuvs (the current UV set),
+// .clst[i].clsn and .clst[i].clsp (colour set names and RGBA colours), .ccls (the current colour set) and .n
+// (normals per face corner, 1e20 where a corner has none). Colours and normals are per vertex in the host: a vertex
+// whose corners differ keeps the first (with a warning). Files are read statement by statement; the mesh is
+// assembled once the whole file was read.
 #pragma once
 
 #include <iosfwd>
@@ -34,7 +37,7 @@ MStatus FinishMeshEncodings(Session& session);
 /// The edges of a mesh as edge ids number them: two vertices and a smoothing flag (0 hard) each; the edges of the
 /// file the mesh was read from while they still match its polygons, else in the order the polygons reach them.
 std::vector<int> MeshEdges(const MeshGeometry& geometry);
-/// Whether the encoding holds all of the geometry (no colour sets, user normals or blind data).
+/// Whether the encoding holds all of the geometry (no blind data).
 bool MeshEncodable(const MeshGeometry& geometry);
 /// Writes the geometry as setAttr statements of the encoding (one per line, each starting with a tab).
 void WriteMeshEncoding(std::ostream& out, const MeshGeometry& geometry);
