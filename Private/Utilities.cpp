@@ -1,7 +1,6 @@
 #include "Private/Utilities.h"
 
 #include "Private/IPolygonMeshSA.h"
-#include "Private/Operators/OperatorUtilities.h"
 
 #include <cmath>
 
@@ -97,6 +96,23 @@ Vector3 GetRandomBarycentricCoordinate(float r1, float r2)
     const float second = s * r2;
     const float first = 1.0f - s;
     return Vector3(first, second, 1.0f - (second + first));
+}
+
+bool ReadStrandTextureCoordinates(const IHair& hair, int channel, std::vector<Vector3>& out)
+{
+    out.clear();
+    const int strandCount = hair.GetStrandCount();
+    if (strandCount <= 0 || channel < 0 || channel >= hair.GetTextureCoordinateChannelCount())
+    {
+        return false;
+    }
+    out.resize(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+    if (!hair.GetTextureCoordinates(channel, 0, strandCount, out.data(), IHair::StrandDataType::PerStrand))
+    {
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
 const std::vector<Vector3>*

@@ -1,7 +1,7 @@
 // Free functions of the hair core shared by the hair objects, generators and operators: keeping strand ids unique
 // with their id-to-index map, per-point frames along a strand, the frame of a surface point of a mesh triangle,
-// uniform random points on a triangle, cached per-strand texture coordinates, sampling curves into polylines and
-// appending polylines to a hair, and repairing zero axes of a transform. The selection snapshot and the polyline
+// uniform random points on a triangle, per-strand texture coordinates (read or cached), sampling curves into polylines
+// and appending polylines to a hair, and repairing zero axes of a transform. The selection snapshot and the polyline
 // frames live in their own headers, included here.
 #pragma once
 
@@ -119,6 +119,10 @@ Vector3 GetUniformBarycentricCoordinate(float u, float v);
 
 // With s = sqrt(r1): (1 - s, s r2, 1 - (s r2 + (1 - s))), computed in that order in float.
 Vector3 GetRandomBarycentricCoordinate(float r1, float r2);
+
+// The per-strand texture coordinates of one texture channel for all strands. False (and out emptied) when the hair
+// has no strands, the channel does not exist or the read fails.
+bool ReadStrandTextureCoordinates(const IHair& hair, int channel, std::vector<Vector3>& out);
 
 // Per-strand texture coordinates of a hair channel, cached by channel: the cached vector when there is one, else
 // a new one read from the hair (all strands, per strand) and cached. Null (nothing cached) when the hair has no

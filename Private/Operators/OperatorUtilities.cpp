@@ -29,23 +29,6 @@ std::string ToNarrowPattern(const wchar_t* pattern)
     return ToNarrowStringLossy(std::wstring_view(pattern));
 }
 
-bool ReadStrandTextureCoordinates(const IHair& hair, int channel, std::vector<Vector3>& out)
-{
-    out.clear();
-    const int strandCount = hair.GetStrandCount();
-    if (strandCount <= 0 || channel < 0 || channel >= hair.GetTextureCoordinateChannelCount())
-    {
-        return false;
-    }
-    out.resize(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
-    if (!hair.GetTextureCoordinates(channel, 0, strandCount, out.data(), IHair::StrandDataType::PerStrand))
-    {
-        out.clear();
-        return false;
-    }
-    return true;
-}
-
 void PrepareVerticesForWriting(IHair& hair)
 {
     if (hair.GetVertexCount() <= 0)

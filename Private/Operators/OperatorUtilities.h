@@ -1,12 +1,13 @@
 // Small helpers shared by the strand operators: the random key of a strand, the narrow form of a strand-group
-// pattern, per-strand texture coordinates, the one-time unsharing of copy-on-write arrays before a parallel loop
-// writes them, and the check of a channel choice against the hair and mesh at hand.
+// pattern, the one-time unsharing of copy-on-write arrays before a parallel loop writes them, and the check of a
+// channel choice against the hair and mesh at hand.
 #pragma once
 
 #include "Private/HairBaseSA.h"
 #include "Private/IHair.h"
 #include "Private/IPolygonMeshSA.h"
 #include "Private/StrandChannelSelector.h"
+#include "Private/Utilities.h"
 
 #include <string>
 #include <vector>
@@ -22,10 +23,6 @@ unsigned GetStrandRandomKey(const IHair& hair, int strand);
 
 // The narrow form of a strand-group pattern (characters above 255 become 255); an absent text gives "".
 std::string ToNarrowPattern(const wchar_t* pattern);
-
-// The per-strand texture coordinates of one texture channel for all strands. False (and out emptied) when the hair
-// has no strands, the channel does not exist or the read fails.
-bool ReadStrandTextureCoordinates(const IHair& hair, int channel, std::vector<Vector3>& out);
 
 // Makes the hair's vertex array the hair's own before a parallel loop writes strand points (a shared
 // copy-on-write array must not be cloned while other threads read it): vertex 0 is read and written back in the
