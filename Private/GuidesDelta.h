@@ -252,10 +252,10 @@ public:
     bool HasSameRecords(const GuidesDelta& other) const;
 
 private:
+    friend class GuidesDeltaChunkListReader; // LoadChunks' reading of the older binary form
+
     // Load's reading of every key; throws on values that do not fit.
     void LoadKeys(IValueReader& reader);
-    void LoadChunkList(IInputChunk& chunk, LegacyBitSetReader bitSetReader, LegacyVector3Reader vector3Reader,
-                       LegacyCreatedRootReader createdRootReader);
     void UpgradeCreatedRootIds();
     void ConvertIndicesToIds(const IHair& guides);
     void ApplyCreatedGeometry(IHair& guides, const IPolygonMeshSA* mesh);

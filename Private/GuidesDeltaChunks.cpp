@@ -186,13 +186,478 @@ void ApplyRenames(const std::vector<std::pair<int, StrandChannelName>>& renames,
 
 } // namespace
 
+// Reads the child chunks of one chunk into a delta: one reader per chunk kind, then the checks and tables that
+// need every chunk read. Throws BadChunk on a damaged form.
+class GuidesDeltaChunkListReader
+{
+public:
+    GuidesDeltaChunkListReader(GuidesDelta& delta, GuidesDelta::LegacyBitSetReader bitSetReader,
+                               GuidesDelta::LegacyVector3Reader vector3Reader,
+                               GuidesDelta::LegacyCreatedRootReader createdRootReader)
+        : delta_(delta)
+        , bitSetReader_(bitSetReader)
+        , vector3Reader_(vector3Reader)
+        , createdRootReader_(createdRootReader)
+    {
+    }
+
+    void Read(IInputChunk& parent)
+    {
+        delta_.version_ = 1;
+        ReadChunks(parent.GetStream());
+        CheckInitialCounts();
+        SizeChannelTables();
+        CheckCreatedRoots();
+        delta_.UpgradeCreatedRootIds();
+        delta_.RebuildIndices();
+        delta_.cacheDirty_ = true;
+    }
+
+private:
+    using Renames = std::vector<std::pair<int, StrandChannelName>>;
+
+    void ReadChunks(IChunkInputStream& stream)
+    {
+        for (;;)
+        {
+            const std::shared_ptr<IInputChunk> chunk = stream.BeginChunk();
+            if (!chunk)
+            {
+                if (stream.HasError())
+                {
+                    throw BadChunk("the chunk stream is damaged");
+                }
+                break;
+            }
+            Body body(*chunk);
+            ReadChunk(*chunk, body);
+            if (stream.HasError())
+            {
+                throw BadChunk("the chunk stream is damaged");
+            }
+        }
+    }
+
+    void ReadChunk(IInputChunk& chunk, Body& body)
+    {
+        GuidesDelta& d = delta_;
+        switch (chunk.GetId())
+        {
+        case Chunk_Version:
+            d.version_ = body.Int();
+            break;
+        case Chunk_InitialStrandCount:
+            d.initialStrandCount_ = body.Int();
+            break;
+        case Chunk_InitialVertexCount:
+            d.initialVertexCount_ = body.Int();
+            break;
+        case Chunk_InitialVertexChannelCount:
+            d.initialVertexChannelCount_ = body.Int();
+            break;
+        case Chunk_InitialStrandChannelCount:
+            d.initialStrandChannelCount_ = body.Int();
+            break;
+        case Chunk_SelectionChanged:
+            d.selectionChanged_ = body.Flag();
+            break;
+        case Chunk_HiddenChanged:
+            d.hiddenChanged_ = body.Flag();
+            break;
+        case Chunk_FrozenChanged:
+            d.frozenChanged_ = body.Flag();
+            break;
+        case Chunk_Selected:
+            ReadIdSet(chunk, body, d.selectedStrandIds_, false);
+            break;
+        case Chunk_Hidden:
+            ReadIdSet(chunk, body, d.hiddenStrandIds_, true);
+            break;
+        case Chunk_Frozen:
+            ReadIdSet(chunk, body, d.frozenStrandIds_, true);
+            break;
+        case Chunk_Deleted:
+            ReadIdSet(chunk, body, d.deletedStrandIds_, false);
+            break;
+        case Chunk_DeletedStrandChannels:
+            ReadBitSet(chunk, body, d.deletedStrandChannels_);
+            break;
+        case Chunk_DeletedVertexChannels:
+            ReadBitSet(chunk, body, d.deletedVertexChannels_);
+            break;
+        case Chunk_CreatedRoots:
+            ReadCreatedRoots(body);
+            break;
+        case Chunk_LegacyCreatedRoots:
+            if (createdRootReader_ != nullptr && !createdRootReader_(chunk, d.createdRoots_))
+            {
+                throw BadChunk("older created guides cannot be read");
+            }
+            break;
+        case Chunk_CreatedVertices:
+            d.createdVertices_ = ReadVectors(body);
+            break;
+        case Chunk_LegacyCreatedVertices:
+            ReadLegacyVectors(chunk, body, d.createdVertices_, "older created vertices cannot be read");
+            break;
+        case Chunk_CreatedStrandChannels:
+            ReadCreatedChannels(body, d.createdStrandChannels_);
+            break;
+        case Chunk_CreatedVertexChannels:
+            ReadCreatedChannels(body, d.createdVertexChannels_);
+            break;
+        case Chunk_ShapeChanges:
+            ReadShapeChanges(chunk, body);
+            break;
+        case Chunk_ShapeRoots:
+            ReadShapeRoots(body);
+            break;
+        case Chunk_VertexData:
+            d.vertexDataChanges_.clear();
+            if (d.version_ >= 6)
+            {
+                ReadVertexDataByChannel(body);
+            }
+            else
+            {
+                ReadInterleavedVertexData(body);
+            }
+            break;
+        case Chunk_LegacyStrandData:
+            d.legacyStrandData_ = ReadFloats(body);
+            break;
+        case Chunk_RootModifications:
+            ReadRootModifications(body);
+            break;
+        case Chunk_RotationChanges:
+            ReadRotationChanges(body);
+            break;
+        case Chunk_StrandData:
+            ReadStrandData(body);
+            break;
+        case Chunk_StrandGroups:
+            ReadStrandGroups(body);
+            break;
+        case Chunk_StrandChannelRenames:
+            strandRenames_ = ReadRenames(body);
+            break;
+        case Chunk_VertexChannelRenames:
+            vertexRenames_ = ReadRenames(body);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A bit set: through the legacy reader up to version 3 (when there is one), in the current form after.
+    void ReadBitSet(IInputChunk& chunk, Body& body, GuidesDelta::BitSet& out)
+    {
+        if (delta_.version_ <= 3 && bitSetReader_ != nullptr)
+        {
+            if (!bitSetReader_(chunk, out))
+            {
+                throw BadChunk("an older bit set cannot be read");
+            }
+            return;
+        }
+        out = ReadBits(body);
+    }
+
+    // A set of strand ids; up to version 3 a bit set over strand indices, whose bits version 3 stored inverted for
+    // the hidden and frozen sets.
+    void ReadIdSet(IInputChunk& chunk, Body& body, GuidesDelta::IdSet& out, bool invertOldBits)
+    {
+        out.clear();
+        if (delta_.version_ <= 3)
+        {
+            GuidesDelta::BitSet bits;
+            ReadBitSet(chunk, body, bits);
+            for (std::size_t j = 0; j < bits.size(); ++j)
+            {
+                if (bits[j] != (invertOldBits && delta_.version_ == 3))
+                {
+                    out.insert(int(j));
+                }
+            }
+            return;
+        }
+        const int n = body.Count(4);
+        for (int i = 0; i < n; ++i)
+        {
+            out.insert(body.Int());
+        }
+    }
+
+    // Vectors through the legacy reader up to version 8 (when there is one), in the current form after.
+    void ReadLegacyVectors(IInputChunk& chunk, Body& body, std::vector<Vector3>& out, const char* failure)
+    {
+        if (delta_.version_ <= 8 && vector3Reader_ != nullptr)
+        {
+            if (!vector3Reader_(chunk, out))
+            {
+                throw BadChunk(failure);
+            }
+            return;
+        }
+        out = ReadVectors(body);
+    }
+
+    void ReadCreatedRoots(Body& body)
+    {
+        const int n = body.Count(24);
+        delta_.createdRoots_.clear();
+        for (int i = 0; i < n; ++i)
+        {
+            GuidesDelta::CreatedRoot root;
+            root.position.faceIndex = body.Int();
+            root.position.barycentricCoordinate = body.Vector();
+            root.firstVertex = body.Int();
+            root.pointCount = body.Int();
+            delta_.createdRoots_.push_back(root);
+        }
+    }
+
+    void ReadCreatedChannels(Body& body, std::vector<GuidesDelta::CreatedChannel>& created)
+    {
+        created.clear();
+        for (const StrandChannelName& name : ReadChannelNames(body, delta_.version_))
+        {
+            created.push_back(GuidesDelta::CreatedChannel{name});
+        }
+    }
+
+    // The shape change records (strand id, unused, point count), then every change's offsets in one array.
+    void ReadShapeChanges(IInputChunk& chunk, Body& body)
+    {
+        std::vector<GuidesDelta::GuideShapeChange>& changes = delta_.shapeChanges_;
+        const int n = body.Count(12);
+        changes.clear();
+        std::vector<std::int32_t> pointCounts;
+        std::int64_t total = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            GuidesDelta::GuideShapeChange change;
+            change.strandId = body.Int();
+            body.Int();
+            const std::int32_t count = body.Int();
+            if (count < 0)
+            {
+                throw BadChunk("a shape change has a negative point count");
+            }
+            total += count;
+            pointCounts.push_back(count);
+            changes.push_back(change);
+        }
+        std::vector<Vector3> offsets;
+        ReadLegacyVectors(chunk, body, offsets, "older shape offsets cannot be read");
+        if (total > std::int64_t(offsets.size()))
+        {
+            throw BadChunk("shape changes hold fewer offsets than their point counts");
+        }
+        std::size_t next = 0;
+        for (std::size_t k = 0; k < changes.size(); ++k)
+        {
+            changes[k].offsets.assign(offsets.begin() + std::ptrdiff_t(next),
+                                      offsets.begin() + std::ptrdiff_t(next + std::size_t(pointCounts[k])));
+            next += std::size_t(pointCounts[k]);
+        }
+    }
+
+    // Root positions of the shape changes read before, in their order; extra records are skipped.
+    void ReadShapeRoots(Body& body)
+    {
+        const int n = body.Count(16);
+        for (int i = 0; i < n; ++i)
+        {
+            const int face = body.Int();
+            const Vector3 barycentric = body.Vector();
+            if (std::size_t(i) < delta_.shapeChanges_.size())
+            {
+                delta_.shapeChanges_[std::size_t(i)].rootPosition = MeshSurfacePosition{face, barycentric};
+            }
+        }
+    }
+
+    // Version 6 on: per strand, (channel, values) pairs.
+    void ReadVertexDataByChannel(Body& body)
+    {
+        const int n = body.Count(8);
+        for (int i = 0; i < n; ++i)
+        {
+            GuidesDelta::VertexDataChange change;
+            change.strandId = body.Int();
+            const int m = body.Count(8);
+            for (int c = 0; c < m; ++c)
+            {
+                const int channel = body.Int();
+                change.channels[channel] = ReadFloats(body);
+            }
+            delta_.vertexDataChanges_.push_back(std::move(change));
+        }
+    }
+
+    // Before version 6: records (strand id, unused, points, channels), then all values interleaved by channel.
+    void ReadInterleavedVertexData(Body& body)
+    {
+        std::vector<GuidesDelta::VertexDataChange>& changes = delta_.vertexDataChanges_;
+        const int n = body.Count(16);
+        std::vector<std::array<std::int32_t, 2>> shapes;
+        for (int i = 0; i < n; ++i)
+        {
+            GuidesDelta::VertexDataChange change;
+            change.strandId = body.Int();
+            body.Int();
+            const std::int32_t points = body.Int();
+            const std::int32_t channels = body.Int();
+            if (points < 0 || channels < 0)
+            {
+                throw BadChunk("vertex data has a negative size");
+            }
+            shapes.push_back({points, channels});
+            changes.push_back(std::move(change));
+        }
+        const std::vector<float> values = ReadFloats(body);
+        std::size_t next = 0;
+        for (std::size_t k = 0; k < changes.size(); ++k)
+        {
+            const std::size_t points = std::size_t(shapes[k][0]);
+            const std::size_t channels = std::size_t(shapes[k][1]);
+            if (next + points * channels > values.size())
+            {
+                throw BadChunk("vertex data holds fewer values than its sizes");
+            }
+            for (std::size_t c = 0; c < channels; ++c)
+            {
+                std::vector<float>& out = changes[k].channels[int(c)];
+                for (std::size_t p = 0; p < points; ++p)
+                {
+                    out.push_back(values[next + p * channels + c]);
+                }
+            }
+            next += points * channels;
+        }
+    }
+
+    // Records of 28 bytes, 32 from version 8 on (the rotation change).
+    void ReadRootModifications(Body& body)
+    {
+        const int version = delta_.version_;
+        const int n = body.Count(version >= 8 ? 32 : 28);
+        delta_.rootModifications_.clear();
+        for (int i = 0; i < n; ++i)
+        {
+            GuidesDelta::RootModification m;
+            unsigned char padding[3];
+            m.strandId = body.Int();
+            m.hasBarycentricCoordinate = body.Flag();
+            body.Bytes(padding, 3);
+            m.barycentricCoordinate = body.Vector();
+            m.hasFaceIndex = body.Flag();
+            body.Bytes(padding, 3);
+            m.faceIndex = body.Int();
+            m.rotationChange = version >= 8 ? body.Float() : 0.0f;
+            delta_.rootModifications_.push_back(m);
+        }
+    }
+
+    // (strand id, change) pairs from version 5 on; before, one change per strand index.
+    void ReadRotationChanges(Body& body)
+    {
+        std::unordered_map<int, float>& changes = delta_.strandRotationChanges_;
+        changes.clear();
+        if (delta_.version_ >= 5)
+        {
+            const int n = body.Count(8);
+            for (int i = 0; i < n; ++i)
+            {
+                const int id = body.Int();
+                changes[id] = body.Float();
+            }
+            return;
+        }
+        const std::vector<float> values = ReadFloats(body);
+        for (std::size_t k = 0; k < values.size(); ++k)
+        {
+            changes[int(k)] = values[k];
+        }
+    }
+
+    void ReadStrandData(Body& body)
+    {
+        const int n = body.Count(8);
+        delta_.strandData_.clear();
+        for (int i = 0; i < n; ++i)
+        {
+            const int id = body.Int();
+            const int m = body.Count(8);
+            for (int c = 0; c < m; ++c)
+            {
+                const int channel = body.Int();
+                delta_.strandData_[id][channel] = body.Float();
+            }
+        }
+    }
+
+    void ReadStrandGroups(Body& body)
+    {
+        const int n = body.Count(8);
+        delta_.strandGroupChanges_.clear();
+        for (int i = 0; i < n; ++i)
+        {
+            const int id = body.Int();
+            delta_.strandGroupChanges_[id] = body.Int();
+        }
+    }
+
+    void CheckInitialCounts() const
+    {
+        const GuidesDelta& d = delta_;
+        if (d.initialStrandChannelCount_ < 0 || d.initialVertexChannelCount_ < 0 || d.initialStrandCount_ < 0 ||
+            d.initialStrandChannelCount_ > 65536 || d.initialVertexChannelCount_ > 65536)
+        {
+            throw BadChunk("the initial counts are not counts");
+        }
+    }
+
+    // The deleted-channel bit sets and rename tables follow the initial channel counts.
+    void SizeChannelTables()
+    {
+        GuidesDelta& d = delta_;
+        d.deletedStrandChannels_.resize(std::size_t(d.initialStrandChannelCount_), false);
+        d.deletedVertexChannels_.resize(std::size_t(d.initialVertexChannelCount_), false);
+        d.strandChannelRenames_.resize(std::size_t(d.initialStrandChannelCount_) + d.createdStrandChannels_.size());
+        d.vertexChannelRenames_.resize(std::size_t(d.initialVertexChannelCount_) + d.createdVertexChannels_.size());
+        ApplyRenames(strandRenames_, d.strandChannelRenames_);
+        ApplyRenames(vertexRenames_, d.vertexChannelRenames_);
+    }
+
+    void CheckCreatedRoots() const
+    {
+        for (const GuidesDelta::CreatedRoot& root : delta_.createdRoots_)
+        {
+            if (root.firstVertex < 0 || root.pointCount < 0 ||
+                std::int64_t(root.firstVertex) + root.pointCount > std::int64_t(delta_.createdVertices_.size()))
+            {
+                throw BadChunk("a created guide names vertices that were not stored");
+            }
+        }
+    }
+
+    GuidesDelta& delta_;
+    GuidesDelta::LegacyBitSetReader bitSetReader_;
+    GuidesDelta::LegacyVector3Reader vector3Reader_;
+    GuidesDelta::LegacyCreatedRootReader createdRootReader_;
+    Renames strandRenames_;
+    Renames vertexRenames_;
+};
+
 bool GuidesDelta::LoadChunks(IInputChunk& chunk, LegacyBitSetReader bitSetReader, LegacyVector3Reader vector3Reader,
                              LegacyCreatedRootReader createdRootReader)
 {
     GuidesDelta loaded(*this);
     try
     {
-        loaded.LoadChunkList(chunk, bitSetReader, vector3Reader, createdRootReader);
+        GuidesDeltaChunkListReader(loaded, bitSetReader, vector3Reader, createdRootReader).Read(chunk);
     }
     catch (const std::exception& exception)
     {
@@ -201,383 +666,6 @@ bool GuidesDelta::LoadChunks(IInputChunk& chunk, LegacyBitSetReader bitSetReader
     }
     *this = std::move(loaded);
     return true;
-}
-
-void GuidesDelta::LoadChunkList(IInputChunk& parent, LegacyBitSetReader bitSetReader, LegacyVector3Reader vector3Reader,
-                                LegacyCreatedRootReader createdRootReader)
-{
-    version_ = 1;
-    IChunkInputStream& stream = parent.GetStream();
-    std::vector<std::int32_t> shapePointCounts;
-    std::vector<std::pair<int, StrandChannelName>> strandRenames;
-    std::vector<std::pair<int, StrandChannelName>> vertexRenames;
-    for (;;)
-    {
-        const std::shared_ptr<IInputChunk> chunk = stream.BeginChunk();
-        if (!chunk)
-        {
-            if (stream.HasError())
-            {
-                throw BadChunk("the chunk stream is damaged");
-            }
-            break;
-        }
-        Body body(*chunk);
-        auto legacyBits = [&](BitSet& out)
-        {
-            if (version_ <= 3 && bitSetReader != nullptr)
-            {
-                if (!bitSetReader(*chunk, out))
-                {
-                    throw BadChunk("an older bit set cannot be read");
-                }
-                return;
-            }
-            out = ReadBits(body);
-        };
-        auto idSet = [&](IdSet& out, bool invertOldBits)
-        {
-            out.clear();
-            if (version_ <= 3)
-            {
-                BitSet bits;
-                legacyBits(bits);
-                for (std::size_t j = 0; j < bits.size(); ++j)
-                {
-                    if (bits[j] != (invertOldBits && version_ == 3))
-                    {
-                        out.insert(int(j));
-                    }
-                }
-                return;
-            }
-            const int n = body.Count(4);
-            for (int i = 0; i < n; ++i)
-            {
-                out.insert(body.Int());
-            }
-        };
-        switch (chunk->GetId())
-        {
-        case Chunk_Version:
-            version_ = body.Int();
-            break;
-        case Chunk_InitialStrandCount:
-            initialStrandCount_ = body.Int();
-            break;
-        case Chunk_InitialVertexCount:
-            initialVertexCount_ = body.Int();
-            break;
-        case Chunk_InitialVertexChannelCount:
-            initialVertexChannelCount_ = body.Int();
-            break;
-        case Chunk_InitialStrandChannelCount:
-            initialStrandChannelCount_ = body.Int();
-            break;
-        case Chunk_SelectionChanged:
-            selectionChanged_ = body.Flag();
-            break;
-        case Chunk_HiddenChanged:
-            hiddenChanged_ = body.Flag();
-            break;
-        case Chunk_FrozenChanged:
-            frozenChanged_ = body.Flag();
-            break;
-        case Chunk_Selected:
-            idSet(selectedStrandIds_, false);
-            break;
-        case Chunk_Hidden:
-            idSet(hiddenStrandIds_, true);
-            break;
-        case Chunk_Frozen:
-            idSet(frozenStrandIds_, true);
-            break;
-        case Chunk_Deleted:
-            idSet(deletedStrandIds_, false);
-            break;
-        case Chunk_DeletedStrandChannels:
-            legacyBits(deletedStrandChannels_);
-            break;
-        case Chunk_DeletedVertexChannels:
-            legacyBits(deletedVertexChannels_);
-            break;
-        case Chunk_CreatedRoots:
-        {
-            const int n = body.Count(24);
-            createdRoots_.clear();
-            for (int i = 0; i < n; ++i)
-            {
-                CreatedRoot root;
-                root.position.faceIndex = body.Int();
-                root.position.barycentricCoordinate = body.Vector();
-                root.firstVertex = body.Int();
-                root.pointCount = body.Int();
-                createdRoots_.push_back(root);
-            }
-            break;
-        }
-        case Chunk_LegacyCreatedRoots:
-            if (createdRootReader != nullptr && !createdRootReader(*chunk, createdRoots_))
-            {
-                throw BadChunk("older created guides cannot be read");
-            }
-            break;
-        case Chunk_CreatedVertices:
-            createdVertices_ = ReadVectors(body);
-            break;
-        case Chunk_LegacyCreatedVertices:
-            if (version_ <= 8 && vector3Reader != nullptr)
-            {
-                if (!vector3Reader(*chunk, createdVertices_))
-                {
-                    throw BadChunk("older created vertices cannot be read");
-                }
-            }
-            else
-            {
-                createdVertices_ = ReadVectors(body);
-            }
-            break;
-        case Chunk_CreatedStrandChannels:
-        case Chunk_CreatedVertexChannels:
-        {
-            std::vector<CreatedChannel>& created =
-                chunk->GetId() == Chunk_CreatedStrandChannels ? createdStrandChannels_ : createdVertexChannels_;
-            created.clear();
-            for (const StrandChannelName& name : ReadChannelNames(body, version_))
-            {
-                created.push_back(CreatedChannel{name});
-            }
-            break;
-        }
-        case Chunk_ShapeChanges:
-        {
-            const int n = body.Count(12);
-            shapeChanges_.clear();
-            shapePointCounts.clear();
-            std::int64_t total = 0;
-            for (int i = 0; i < n; ++i)
-            {
-                GuideShapeChange change;
-                change.strandId = body.Int();
-                body.Int();
-                const std::int32_t count = body.Int();
-                if (count < 0)
-                {
-                    throw BadChunk("a shape change has a negative point count");
-                }
-                total += count;
-                shapePointCounts.push_back(count);
-                shapeChanges_.push_back(change);
-            }
-            std::vector<Vector3> offsets;
-            if (version_ <= 8 && vector3Reader != nullptr)
-            {
-                if (!vector3Reader(*chunk, offsets))
-                {
-                    throw BadChunk("older shape offsets cannot be read");
-                }
-            }
-            else
-            {
-                offsets = ReadVectors(body);
-            }
-            if (total > std::int64_t(offsets.size()))
-            {
-                throw BadChunk("shape changes hold fewer offsets than their point counts");
-            }
-            std::size_t next = 0;
-            for (std::size_t k = 0; k < shapeChanges_.size(); ++k)
-            {
-                shapeChanges_[k].offsets.assign(offsets.begin() + std::ptrdiff_t(next),
-                                                offsets.begin() +
-                                                    std::ptrdiff_t(next + std::size_t(shapePointCounts[k])));
-                next += std::size_t(shapePointCounts[k]);
-            }
-            break;
-        }
-        case Chunk_ShapeRoots:
-        {
-            const int n = body.Count(16);
-            for (int i = 0; i < n; ++i)
-            {
-                const int face = body.Int();
-                const Vector3 barycentric = body.Vector();
-                if (std::size_t(i) < shapeChanges_.size())
-                {
-                    shapeChanges_[std::size_t(i)].rootPosition = MeshSurfacePosition{face, barycentric};
-                }
-            }
-            break;
-        }
-        case Chunk_VertexData:
-        {
-            vertexDataChanges_.clear();
-            if (version_ >= 6)
-            {
-                const int n = body.Count(8);
-                for (int i = 0; i < n; ++i)
-                {
-                    VertexDataChange change;
-                    change.strandId = body.Int();
-                    const int m = body.Count(8);
-                    for (int c = 0; c < m; ++c)
-                    {
-                        const int channel = body.Int();
-                        change.channels[channel] = ReadFloats(body);
-                    }
-                    vertexDataChanges_.push_back(std::move(change));
-                }
-            }
-            else
-            {
-                const int n = body.Count(16);
-                std::vector<std::array<std::int32_t, 2>> shapes;
-                for (int i = 0; i < n; ++i)
-                {
-                    VertexDataChange change;
-                    change.strandId = body.Int();
-                    body.Int();
-                    const std::int32_t points = body.Int();
-                    const std::int32_t channels = body.Int();
-                    if (points < 0 || channels < 0)
-                    {
-                        throw BadChunk("vertex data has a negative size");
-                    }
-                    shapes.push_back({points, channels});
-                    vertexDataChanges_.push_back(std::move(change));
-                }
-                const std::vector<float> values = ReadFloats(body);
-                std::size_t next = 0;
-                for (std::size_t k = 0; k < vertexDataChanges_.size(); ++k)
-                {
-                    const std::size_t points = std::size_t(shapes[k][0]);
-                    const std::size_t channels = std::size_t(shapes[k][1]);
-                    if (next + points * channels > values.size())
-                    {
-                        throw BadChunk("vertex data holds fewer values than its sizes");
-                    }
-                    for (std::size_t c = 0; c < channels; ++c)
-                    {
-                        std::vector<float>& out = vertexDataChanges_[k].channels[int(c)];
-                        for (std::size_t p = 0; p < points; ++p)
-                        {
-                            out.push_back(values[next + p * channels + c]);
-                        }
-                    }
-                    next += points * channels;
-                }
-            }
-            break;
-        }
-        case Chunk_LegacyStrandData:
-            legacyStrandData_ = ReadFloats(body);
-            break;
-        case Chunk_RootModifications:
-        {
-            const int recordSize = version_ >= 8 ? 32 : 28;
-            const int n = body.Count(recordSize);
-            rootModifications_.clear();
-            for (int i = 0; i < n; ++i)
-            {
-                RootModification m;
-                unsigned char padding[3];
-                m.strandId = body.Int();
-                m.hasBarycentricCoordinate = body.Flag();
-                body.Bytes(padding, 3);
-                m.barycentricCoordinate = body.Vector();
-                m.hasFaceIndex = body.Flag();
-                body.Bytes(padding, 3);
-                m.faceIndex = body.Int();
-                m.rotationChange = version_ >= 8 ? body.Float() : 0.0f;
-                rootModifications_.push_back(m);
-            }
-            break;
-        }
-        case Chunk_RotationChanges:
-            strandRotationChanges_.clear();
-            if (version_ >= 5)
-            {
-                const int n = body.Count(8);
-                for (int i = 0; i < n; ++i)
-                {
-                    const int id = body.Int();
-                    strandRotationChanges_[id] = body.Float();
-                }
-            }
-            else
-            {
-                const std::vector<float> changes = ReadFloats(body);
-                for (std::size_t k = 0; k < changes.size(); ++k)
-                {
-                    strandRotationChanges_[int(k)] = changes[k];
-                }
-            }
-            break;
-        case Chunk_StrandData:
-        {
-            const int n = body.Count(8);
-            strandData_.clear();
-            for (int i = 0; i < n; ++i)
-            {
-                const int id = body.Int();
-                const int m = body.Count(8);
-                for (int c = 0; c < m; ++c)
-                {
-                    const int channel = body.Int();
-                    strandData_[id][channel] = body.Float();
-                }
-            }
-            break;
-        }
-        case Chunk_StrandGroups:
-        {
-            const int n = body.Count(8);
-            strandGroupChanges_.clear();
-            for (int i = 0; i < n; ++i)
-            {
-                const int id = body.Int();
-                strandGroupChanges_[id] = body.Int();
-            }
-            break;
-        }
-        case Chunk_StrandChannelRenames:
-            strandRenames = ReadRenames(body);
-            break;
-        case Chunk_VertexChannelRenames:
-            vertexRenames = ReadRenames(body);
-            break;
-        default:
-            break;
-        }
-        if (stream.HasError())
-        {
-            throw BadChunk("the chunk stream is damaged");
-        }
-    }
-    if (initialStrandChannelCount_ < 0 || initialVertexChannelCount_ < 0 || initialStrandCount_ < 0 ||
-        initialStrandChannelCount_ > 65536 || initialVertexChannelCount_ > 65536)
-    {
-        throw BadChunk("the initial counts are not counts");
-    }
-    // The deleted-channel bit sets and rename tables follow the initial channel counts.
-    deletedStrandChannels_.resize(std::size_t(initialStrandChannelCount_), false);
-    deletedVertexChannels_.resize(std::size_t(initialVertexChannelCount_), false);
-    strandChannelRenames_.resize(std::size_t(initialStrandChannelCount_) + createdStrandChannels_.size());
-    vertexChannelRenames_.resize(std::size_t(initialVertexChannelCount_) + createdVertexChannels_.size());
-    ApplyRenames(strandRenames, strandChannelRenames_);
-    ApplyRenames(vertexRenames, vertexChannelRenames_);
-    for (const CreatedRoot& root : createdRoots_)
-    {
-        if (root.firstVertex < 0 || root.pointCount < 0 ||
-            std::int64_t(root.firstVertex) + root.pointCount > std::int64_t(createdVertices_.size()))
-        {
-            throw BadChunk("a created guide names vertices that were not stored");
-        }
-    }
-    UpgradeCreatedRootIds();
-    RebuildIndices();
-    cacheDirty_ = true;
 }
 
 } // namespace Hirsuvel
