@@ -109,50 +109,79 @@ Vector3 Symmetry::GetSymmetryPlaneRotation(int axis)
     return Vector3(0.0f, 0.0f, 0.0f);
 }
 
-void Symmetry::Apply(IHair& input, IHair& output, const IPolygonMeshSA* mesh, bool skipWhenNothingMirrored)
+namespace
 {
-    input.SetCoordinateSpace(CoordinateSpace_Strand);
-    output.SetCoordinateSpace(CoordinateSpace_Strand);
 
-    output.SetUsesStrandIds(input.HasStrandIds());
-    output.SetHasStrandGroups(input.HasStrandGroups());
-    output.SetHasWidths(input.HasWidths());
-    auto* inputBase = dynamic_cast<HairBaseSA*>(&input);
-    auto* outputBase = dynamic_cast<HairBaseSA*>(&output);
-    if (inputBase != nullptr && outputBase != nullptr)
-    {
-        outputBase->SetUsesTopologyOrientation(inputBase->UsesTopologyOrientation());
-    }
-    output.SetHasStrandToObjectTransforms(input.HasStrandToObjectTransforms());
-
-    const int n = input.GetStrandCount();
-    const int v = input.GetVertexCount();
-
-    // Selection.
-    const bool distanceTest = useIgnoreDistance && ignoreDistance > 0.0f;
-    const bool usePattern = !strandGroupPattern.empty();
-    if (usePattern)
-    {
-        strandGroupTester.Set(&input);
-        strandGroupTester.SetAllowedGroupSet(strandGroupPattern.c_str());
-    }
-    const StrandRanges ranges = ReadRanges(input);
-    const bool allStrands = !distanceTest && !usePattern;
+// One run of Symmetry::Apply: the phases in order, sharing the input's ranges, the selection and the copied arrays.
+struct SymmetryPass
+{
+    Symmetry& op;
+    IHair& input;
+    IHair& output;
+    const int n;
+    const int v;
+    StrandRanges ranges;
+    bool allStrands = true;
     std::vector<int> mirrored; // source index of each copy, per-strand mode only
-    int a = 0;
-    int b = 0;
-    if (allStrands)
+    int a = 0;                 // strands added
+    int b = 0;                 // vertices added
+    bool usesTopology = false;
+    bool hasSurface = false;
+    bool hasGuides = false;
+    std::vector<StrandTopology> topologies;
+    std::vector<Vector3> vertices;
+    std::vector<MeshSurfacePosition> surfacePositions;
+    std::vector<GuideDependency> guides;
+    std::vector<int> groups;
+    std::vector<unsigned> ids;
+    std::vector<float> widths;
+    StrandTransform reflection;
+
+    SymmetryPass(Symmetry& op_, IHair& input_, IHair& output_)
+        : op(op_)
+        , input(input_)
+        , output(output_)
+        , n(input_.GetStrandCount())
+        , v(input_.GetVertexCount())
     {
-        a = n;
-        b = v;
     }
-    else
+
+    void CopyStructureFlags(HairBaseSA* inputBase, HairBaseSA* outputBase)
     {
-        const Vector3 origin = symmetryDirection.column(3);
-        const Vector3 normal = symmetryDirection.column(2);
+        output.SetUsesStrandIds(input.HasStrandIds());
+        output.SetHasStrandGroups(input.HasStrandGroups());
+        output.SetHasWidths(input.HasWidths());
+        if (inputBase != nullptr && outputBase != nullptr)
+        {
+            outputBase->SetUsesTopologyOrientation(inputBase->UsesTopologyOrientation());
+        }
+        output.SetHasStrandToObjectTransforms(input.HasStrandToObjectTransforms());
+    }
+
+    // Every strand, or those of the pattern's groups whose roots lie farther from the plane than the ignore
+    // distance; a and b count the strands and vertices to add.
+    void ChooseStrands()
+    {
+        const bool distanceTest = op.useIgnoreDistance && op.ignoreDistance > 0.0f;
+        const bool usePattern = !op.strandGroupPattern.empty();
+        if (usePattern)
+        {
+            op.strandGroupTester.Set(&input);
+            op.strandGroupTester.SetAllowedGroupSet(op.strandGroupPattern.c_str());
+        }
+        ranges = ReadRanges(input);
+        allStrands = !distanceTest && !usePattern;
+        if (allStrands)
+        {
+            a = n;
+            b = v;
+            return;
+        }
+        const Vector3 origin = op.symmetryDirection.column(3);
+        const Vector3 normal = op.symmetryDirection.column(2);
         for (int i = 0; i < n; ++i)
         {
-            const bool applicable = !usePattern || strandGroupTester.IsOperatorApplicableToStrand(i);
+            const bool applicable = !usePattern || op.strandGroupTester.IsOperatorApplicableToStrand(i);
             if (!applicable)
             {
                 continue;
@@ -162,7 +191,7 @@ void Symmetry::Apply(IHair& input, IHair& output, const IPolygonMeshSA* mesh, bo
                 Vector3 root(0.0f, 0.0f, 0.0f);
                 input.GetStrandPoints(i, 0, 1, &root, CoordinateSpace_Object);
                 const float distance = std::abs((root - origin).dot(normal));
-                if (!(distance > ignoreDistance))
+                if (!(distance > op.ignoreDistance))
                 {
                     continue;
                 }
@@ -173,119 +202,120 @@ void Symmetry::Apply(IHair& input, IHair& output, const IPolygonMeshSA* mesh, bo
         }
     }
 
-    if ((skipWhenNothingMirrored && (a == 0 || b == 0)) || n + a == 0 || v + b == 0)
+    // The output's channel layout and sizes, then the input strands unchanged: topology, points and dependencies.
+    void CopyInputStrands()
     {
-        return;
-    }
-
-    if (!input.UsesStrandTopology())
-    {
-        output.SetGlobalStrandPointCount(input.GetGlobalStrandPointCount());
-    }
-    for (StrandDataType type : {StrandDataType::PerStrand, StrandDataType::PerVertex})
-    {
-        CopyChannelLayout(input, output, type);
-    }
-
-    output.SetStrandCount(n + a);
-    output.SetVertexCount(v + b);
-
-    // The input strands, unchanged.
-    std::vector<StrandTopology> topologies(std::size_t(n + a), StrandTopology{0, 0});
-    const bool usesTopology = output.UsesStrandTopology();
-    if (usesTopology && n > 0)
-    {
-        input.GetStrandTopologies(0, n, topologies.data());
-        output.SetStrandTopologies(0, n, topologies.data());
-    }
-    std::vector<Vector3> vertices(std::size_t(v + b), Vector3(0.0f, 0.0f, 0.0f));
-    if (v > 0)
-    {
-        input.GetVertices(0, v, vertices.data(), CoordinateSpace_Strand);
-        output.SetVertices(0, v, vertices.data(), CoordinateSpace_Strand);
-    }
-    std::vector<MeshSurfacePosition> surfacePositions(std::size_t(n + a), MeshSurfacePosition{-1, Vector3(0, 0, 0)});
-    const bool hasSurface = output.HasSurfaceDependency();
-    if (hasSurface && n > 0)
-    {
-        input.GetSurfaceDependencies(0, n, surfacePositions.data());
-        output.SetSurfaceDependencies(0, n, surfacePositions.data());
-    }
-    std::vector<GuideDependency> guides(std::size_t(n + a), GuideDependency{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}});
-    const bool hasGuides = output.HasGuideDependency();
-    if (hasGuides && n > 0)
-    {
-        input.GetGuideDependencies(0, n, guides.data());
-        output.SetGuideDependencies(0, n, guides.data());
-    }
-
-    // Texture coordinates.
-    const int textureChannels = input.GetTextureCoordinateChannelCount();
-    output.SetTextureCoordinateChannelCount(textureChannels);
-    for (int channel = 0; channel < textureChannels; ++channel)
-    {
-        const StrandDataType type = input.GetTextureCoordinateChannelDataType(channel);
-        const bool perVertex = type != StrandDataType::PerStrand;
-        const int count = perVertex ? v : n;
-        std::vector<Vector3> coordinates(std::size_t(perVertex ? v + b : n + a), Vector3(0.0f, 0.0f, 0.0f));
-        if (count > 0)
+        if (!input.UsesStrandTopology())
         {
-            input.GetTextureCoordinates(channel, 0, count, coordinates.data(), type);
+            output.SetGlobalStrandPointCount(input.GetGlobalStrandPointCount());
         }
-        AppendCopies(coordinates, perVertex, allStrands, n, v, mirrored, ranges);
-        output.SetTextureCoordinates(channel, 0, int(coordinates.size()), coordinates.data(), type);
-    }
+        for (StrandDataType type : {StrandDataType::PerStrand, StrandDataType::PerVertex})
+        {
+            CopyChannelLayout(input, output, type);
+        }
+        output.SetStrandCount(n + a);
+        output.SetVertexCount(v + b);
 
-    // Groups, ids and widths of the input strands (the copies' values follow below).
-    std::vector<int> groups;
-    if (output.HasStrandGroups())
-    {
-        groups.assign(std::size_t(n + a), 0);
-        if (n > 0)
+        topologies.assign(std::size_t(n + a), StrandTopology{0, 0});
+        usesTopology = output.UsesStrandTopology();
+        if (usesTopology && n > 0)
         {
-            input.GetStrandGroups(0, n, groups.data());
-            output.SetStrandGroups(0, n, groups.data());
+            input.GetStrandTopologies(0, n, topologies.data());
+            output.SetStrandTopologies(0, n, topologies.data());
         }
-    }
-    std::vector<unsigned> ids;
-    if (output.HasStrandIds())
-    {
-        ids.assign(std::size_t(n + a), InvalidStrandId);
-        if (n > 0)
-        {
-            input.GetStrandIds(0, n, ids.data());
-            output.SetStrandIds(0, n, ids.data());
-        }
-    }
-    std::vector<float> widths;
-    if (output.HasWidths())
-    {
-        widths.assign(std::size_t(v + b), 1.0f);
+        vertices.assign(std::size_t(v + b), Vector3(0.0f, 0.0f, 0.0f));
         if (v > 0)
         {
-            input.GetWidths(0, v, widths.data());
-            output.SetWidths(0, v, widths.data());
+            input.GetVertices(0, v, vertices.data(), CoordinateSpace_Strand);
+            output.SetVertices(0, v, vertices.data(), CoordinateSpace_Strand);
         }
-    }
-
-    // The reflection across the plane.
-    StrandTransform scale = StrandTransform::Identity();
-    scale(2, 2) = -1.0f;
-    StrandTransform inverse;
-    Geometry::InvertTransform(inverse, symmetryDirection, true);
-    const StrandTransform reflection = symmetryDirection * scale * inverse;
-
-    const bool hasTransforms = output.HasStrandToObjectTransforms();
-    if (!hasTransforms)
-    {
-        for (int i = 0; i < v; ++i)
+        surfacePositions.assign(std::size_t(n + a), MeshSurfacePosition{-1, Vector3(0, 0, 0)});
+        hasSurface = output.HasSurfaceDependency();
+        if (hasSurface && n > 0)
         {
-            vertices[std::size_t(i)] = reflection.transformPoint(vertices[std::size_t(i)]);
+            input.GetSurfaceDependencies(0, n, surfacePositions.data());
+            output.SetSurfaceDependencies(0, n, surfacePositions.data());
+        }
+        guides.assign(std::size_t(n + a), GuideDependency{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}});
+        hasGuides = output.HasGuideDependency();
+        if (hasGuides && n > 0)
+        {
+            input.GetGuideDependencies(0, n, guides.data());
+            output.SetGuideDependencies(0, n, guides.data());
         }
     }
 
-    // Geometry of the copies.
-    if (allStrands)
+    void CopyTextureCoordinates()
+    {
+        const int textureChannels = input.GetTextureCoordinateChannelCount();
+        output.SetTextureCoordinateChannelCount(textureChannels);
+        for (int channel = 0; channel < textureChannels; ++channel)
+        {
+            const StrandDataType type = input.GetTextureCoordinateChannelDataType(channel);
+            const bool perVertex = type != StrandDataType::PerStrand;
+            const int count = perVertex ? v : n;
+            std::vector<Vector3> coordinates(std::size_t(perVertex ? v + b : n + a), Vector3(0.0f, 0.0f, 0.0f));
+            if (count > 0)
+            {
+                input.GetTextureCoordinates(channel, 0, count, coordinates.data(), type);
+            }
+            AppendCopies(coordinates, perVertex, allStrands, n, v, mirrored, ranges);
+            output.SetTextureCoordinates(channel, 0, int(coordinates.size()), coordinates.data(), type);
+        }
+    }
+
+    // Groups, ids and widths of the input strands (the copies' values follow with their geometry).
+    void CopyGroupsIdsAndWidths()
+    {
+        if (output.HasStrandGroups())
+        {
+            groups.assign(std::size_t(n + a), 0);
+            if (n > 0)
+            {
+                input.GetStrandGroups(0, n, groups.data());
+                output.SetStrandGroups(0, n, groups.data());
+            }
+        }
+        if (output.HasStrandIds())
+        {
+            ids.assign(std::size_t(n + a), InvalidStrandId);
+            if (n > 0)
+            {
+                input.GetStrandIds(0, n, ids.data());
+                output.SetStrandIds(0, n, ids.data());
+            }
+        }
+        if (output.HasWidths())
+        {
+            widths.assign(std::size_t(v + b), 1.0f);
+            if (v > 0)
+            {
+                input.GetWidths(0, v, widths.data());
+                output.SetWidths(0, v, widths.data());
+            }
+        }
+    }
+
+    // The reflection across the plane; without strand transforms it applies to the points themselves.
+    void ReflectPoints()
+    {
+        StrandTransform scale = StrandTransform::Identity();
+        scale(2, 2) = -1.0f;
+        StrandTransform inverse;
+        Geometry::InvertTransform(inverse, op.symmetryDirection, true);
+        reflection = op.symmetryDirection * scale * inverse;
+        if (!output.HasStrandToObjectTransforms())
+        {
+            for (int i = 0; i < v; ++i)
+            {
+                vertices[std::size_t(i)] = reflection.transformPoint(vertices[std::size_t(i)]);
+            }
+        }
+    }
+
+    // All strands: every array is appended whole after the input's, the copies taking new ids and no surface
+    // position.
+    void PlaceCopiesOfAllStrands()
     {
         for (int i = 0; i < v; ++i)
         {
@@ -330,7 +360,9 @@ void Symmetry::Apply(IHair& input, IHair& output, const IPolygonMeshSA* mesh, bo
             output.SetWidths(v, v, widths.data());
         }
     }
-    else
+
+    // Chosen strands: each copy takes its source's points, dependencies, group and widths, and a new id.
+    void PlaceCopiesOfChosenStrands()
     {
         int vertexCursor = v;
         for (int k = 0; k < a; ++k)
@@ -373,8 +405,13 @@ void Symmetry::Apply(IHair& input, IHair& output, const IPolygonMeshSA* mesh, bo
         }
     }
 
-    if (hasTransforms)
+    // With strand transforms, a copy's transform is its source's, reflected.
+    void ReflectStrandTransforms()
     {
+        if (!output.HasStrandToObjectTransforms())
+        {
+            return;
+        }
         std::vector<StrandTransform> transforms(static_cast<std::size_t>(n + a));
         if (n > 0)
         {
@@ -388,28 +425,61 @@ void Symmetry::Apply(IHair& input, IHair& output, const IPolygonMeshSA* mesh, bo
         output.SetStrandToObjectTransforms(0, n + a, transforms.data());
     }
 
-    // Data channels.
-    for (StrandDataType type : {StrandDataType::PerStrand, StrandDataType::PerVertex})
+    void CopyChannelValues()
     {
-        const bool perVertex = type != StrandDataType::PerStrand;
-        const int count = perVertex ? v : n;
-        const int channelCount = input.GetStrandChannelCount(type);
-        std::vector<float> values(std::size_t(perVertex ? v + b : n + a), 0.0f);
-        for (int channel = 0; channel < channelCount; ++channel)
+        for (StrandDataType type : {StrandDataType::PerStrand, StrandDataType::PerVertex})
         {
-            if (count > 0)
+            const bool perVertex = type != StrandDataType::PerStrand;
+            const int count = perVertex ? v : n;
+            const int channelCount = input.GetStrandChannelCount(type);
+            std::vector<float> values(std::size_t(perVertex ? v + b : n + a), 0.0f);
+            for (int channel = 0; channel < channelCount; ++channel)
             {
-                input.GetStrandChannelData(type, channel, 0, count, values.data());
+                if (count > 0)
+                {
+                    input.GetStrandChannelData(type, channel, 0, count, values.data());
+                }
+                AppendCopies(values, perVertex, allStrands, n, v, mirrored, ranges);
+                output.SetStrandChannelData(type, channel, 0, int(values.size()), values.data());
             }
-            AppendCopies(values, perVertex, allStrands, n, v, mirrored, ranges);
-            output.SetStrandChannelData(type, channel, 0, int(values.size()), values.data());
         }
     }
+};
+
+} // namespace
+
+void Symmetry::Apply(IHair& input, IHair& output, const IPolygonMeshSA* mesh, bool skipWhenNothingMirrored)
+{
+    input.SetCoordinateSpace(CoordinateSpace_Strand);
+    output.SetCoordinateSpace(CoordinateSpace_Strand);
+    auto* outputBase = dynamic_cast<HairBaseSA*>(&output);
+
+    SymmetryPass pass(*this, input, output);
+    pass.CopyStructureFlags(dynamic_cast<HairBaseSA*>(&input), outputBase);
+    pass.ChooseStrands();
+    if ((skipWhenNothingMirrored && (pass.a == 0 || pass.b == 0)) || pass.n + pass.a == 0 || pass.v + pass.b == 0)
+    {
+        return;
+    }
+    pass.CopyInputStrands();
+    pass.CopyTextureCoordinates();
+    pass.CopyGroupsIdsAndWidths();
+    pass.ReflectPoints();
+    if (pass.allStrands)
+    {
+        pass.PlaceCopiesOfAllStrands();
+    }
+    else
+    {
+        pass.PlaceCopiesOfChosenStrands();
+    }
+    pass.ReflectStrandTransforms();
+    pass.CopyChannelValues();
 
     if (groundMirroredStrands && outputBase != nullptr)
     {
         InternalHairGrounder::Parameters parameters;
-        parameters.firstStrandIndex = n;
+        parameters.firstStrandIndex = pass.n;
         parameters.moveRootsToSurface = false;
         InternalHairGrounder::UpdateSurfaceDependencies(*outputBase, mesh, parameters);
     }
