@@ -170,6 +170,13 @@ public:
     const std::vector<int>& GetSideIndices() const { return sideIndices_; }
 
 private:
+    struct SideStrandPass; // one run of Apply over the side strands
+
+    // Apply's first phases: the layout rebuilt when the hair's topology changed; the hair grown to hold the side
+    // strands (strand space, strand topology, surface positions). False when the hair then has no strands.
+    void RefreshLayout(IHair& hair, const IPolygonMeshSA* mesh);
+    bool GrowForSideStrands(IHair& hair, const IPolygonMeshSA* mesh);
+
     int baseVertexCount_ = 0;
     int sideVertexCount_ = 0;
     int totalVertexCount_ = 0;

@@ -189,7 +189,7 @@ bool Propagator::PrepareSideStrands(IHair& hair, const IPolygonMeshSA* mesh)
     return true;
 }
 
-void Propagator::Apply(IHair& hair, const IPolygonMeshSA* mesh)
+void Propagator::RefreshLayout(IHair& hair, const IPolygonMeshSA* mesh)
 {
     const std::uint64_t hash = hair.ComputeTopologyHash();
     if (!layoutValid_ || hash != topologyHash_)
@@ -198,6 +198,10 @@ void Propagator::Apply(IHair& hair, const IPolygonMeshSA* mesh)
         topologyHash_ = hash;
         layoutValid_ = true;
     }
+}
+
+bool Propagator::GrowForSideStrands(IHair& hair, const IPolygonMeshSA* mesh)
+{
     HairBaseSA* base = AsHairBase(hair);
     hair.SetCoordinateSpace(CoordinateSpace_Strand);
     if (base != nullptr)
@@ -224,7 +228,7 @@ void Propagator::Apply(IHair& hair, const IPolygonMeshSA* mesh)
     }
     if (hair.GetStrandCount() == 0)
     {
-        return;
+        return false;
     }
     if (switchedTopology)
     {
@@ -235,176 +239,247 @@ void Propagator::Apply(IHair& hair, const IPolygonMeshSA* mesh)
         }
         hair.SetStrandTopologies(0, totalStrandCount_, topologies.data());
     }
+    return true;
+}
 
-    auto getInt = [this](int index)
+// The settings read once; the base strand's points, widths, texture coordinates and guide read again only when the
+// next side strand hangs on another base strand; then each side strand shaped in turn, drawing its random values
+// from its own id.
+struct Propagator::SideStrandPass
+{
+    // The six values of a side (twist, its randomness, fanning, its randomness, length, its randomness) and its
+    // curves.
+    struct SideValues
+    {
+        float values[6];
+        const IFunction<float, float>* twist;
+        const IFunction<float, float>* fanning;
+        const IFunction<float, float>* length;
+    };
+
+    Propagator& op;
+    IHair& hair;
+    HairBaseSA* base;
+    int sideCount = 1;
+    int v = 2;
+    int seed = 0;
+    int resultGroup = 0;
+    bool relative = false;
+    int mapping = None;
+    bool hasWidths = false;
+    float baseValues[6] = {};
+    std::vector<int> sourceIndices;
+    std::vector<MeshSurfacePosition> sidePositions;
+
+    // The current base strand.
+    int previous = -1;
+    std::vector<Vector3> basePoints;
+    std::vector<float> baseWidths;
+    std::vector<Vector3> baseCoordinates;
+    Vector3 baseStrandCoordinate{0.0f, 0.0f, 0.0f};
+    StrandDataType channelType = StrandDataType::PerStrand;
+    float baseLength = 0.0f;
+    GuideDependency baseGuide{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}};
+
+    KnotCurve twistKnots;
+    KnotCurve fanningKnots;
+    KnotCurve lengthKnots;
+    std::vector<Vector3> points;
+    std::vector<float> widths;
+    std::vector<Vector3> coordinates;
+
+    SideStrandPass(Propagator& op_, IHair& hair_)
+        : op(op_)
+        , hair(hair_)
+        , base(AsHairBase(hair_))
+    {
+    }
+
+    int GetInt(int index) const
     {
         std::int32_t value = 0;
-        GetInt(index, value);
+        op.GetInt(index, value);
         return int(value);
-    };
-    const int sideCount = std::max(getInt(SideCount), 1);
-    const int v = std::max(getInt(VerticesPerRootCount), 2);
-    const int seed = getInt(RandomSeed);
-    const int resultGroup = getInt(ResultStrandGroup);
-    bool relative = false;
-    GetBool(LengthRelativeToBaseStrand, relative);
-    const int mapping = getInt(TextureMappingMethodParameter);
-    if (hair.HasStrandIds() && sideStrandCount_ > 0)
-    {
-        std::vector<unsigned> ids(sideStrandIds_.begin(), sideStrandIds_.end());
-        hair.SetStrandIds(baseStrandCount_, sideStrandCount_, ids.data());
-    }
-    RandomEngine shape(Zantiv::RandomSeed(3, OperatorId, 0, std::uint32_t(seed)));
-
-    std::vector<int> sourceIndices(std::size_t(sideStrandCount_), -1);
-    bool mapped = true;
-    if (sideStrandCount_ > 0)
-    {
-        mapped = base != nullptr ? base->StrandIdsToIndices(sideSources_.data(), sideStrandCount_, sourceIndices.data())
-                                 : hair.GetStrandIndices(sideSources_.data(), sideStrandCount_, sourceIndices.data());
-    }
-    if (!mapped)
-    {
-        ZANTIV_LOG_WARNING("Cannot retrieve strand indices from ids");
-        return;
     }
 
-    if (mapping != None)
+    void ReadSettings()
     {
-        hair.SetTextureCoordinateChannelCount(1);
+        sideCount = std::max(GetInt(SideCount), 1);
+        v = std::max(GetInt(VerticesPerRootCount), 2);
+        seed = GetInt(RandomSeed);
+        resultGroup = GetInt(ResultStrandGroup);
+        op.GetBool(LengthRelativeToBaseStrand, relative);
+        mapping = GetInt(TextureMappingMethodParameter);
     }
-    if (mapping == FlatMap)
+
+    void SetSideStrandIds()
     {
-        std::vector<Vector3> coordinates;
-        for (int s = 0; s < baseStrandCount_; ++s)
+        if (hair.HasStrandIds() && op.sideStrandCount_ > 0)
+        {
+            std::vector<unsigned> ids(op.sideStrandIds_.begin(), op.sideStrandIds_.end());
+            hair.SetStrandIds(op.baseStrandCount_, op.sideStrandCount_, ids.data());
+        }
+    }
+
+    // The index of every side strand's base strand from its id. False when an id cannot be mapped.
+    bool FindBaseStrands()
+    {
+        sourceIndices.assign(std::size_t(op.sideStrandCount_), -1);
+        if (op.sideStrandCount_ <= 0)
+        {
+            return true;
+        }
+        const int count = op.sideStrandCount_;
+        return base != nullptr ? base->StrandIdsToIndices(op.sideSources_.data(), count, sourceIndices.data())
+                               : hair.GetStrandIndices(op.sideSources_.data(), count, sourceIndices.data());
+    }
+
+    // One texture channel for a mapping; the flat map gives every base strand's vertices (1 / sides, position).
+    void PrepareTextureChannel()
+    {
+        if (mapping != None)
+        {
+            hair.SetTextureCoordinateChannelCount(1);
+        }
+        if (mapping != FlatMap)
+        {
+            return;
+        }
+        std::vector<Vector3> values;
+        for (int s = 0; s < op.baseStrandCount_; ++s)
         {
             int first = 0;
             int count = 0;
             hair.GetStrandFirstVertexIndices(s, 1, &first);
             hair.GetStrandPointCounts(s, 1, &count);
-            coordinates.resize(std::size_t(std::max(count, 0)));
+            values.resize(std::size_t(std::max(count, 0)));
             for (int i = 0; i < count; ++i)
             {
-                coordinates[std::size_t(i)] =
+                values[std::size_t(i)] =
                     Vector3(1.0f / float(sideCount), count > 1 ? float(i) / float(count - 1) : 0.0f, 0.0f);
             }
             if (count > 0)
             {
-                hair.SetTextureCoordinates(0, first, count, coordinates.data(), StrandDataType::PerVertex);
+                hair.SetTextureCoordinates(0, first, count, values.data(), StrandDataType::PerVertex);
             }
         }
     }
 
-    float baseValues[6];
-    GetFloat(Twist, baseValues[0]);
-    GetFloat(TwistRandomness, baseValues[1]);
-    GetFloat(Fanning, baseValues[2]);
-    GetFloat(FanningRandomness, baseValues[3]);
-    GetFloat(Length, baseValues[4]);
-    GetFloat(LengthRandomness, baseValues[5]);
-
-    std::vector<MeshSurfacePosition> sidePositions(std::size_t(sideStrandCount_),
-                                                   MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)});
-    std::vector<Vector3> basePoints;
-    std::vector<float> baseWidths;
-    std::vector<Vector3> baseCoordinates;
-    Vector3 baseStrandCoordinate(0.0f, 0.0f, 0.0f);
-    StrandDataType channelType = StrandDataType::PerStrand;
-    float baseLength = 0.0f;
-    GuideDependency baseGuide{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}};
-    int previous = -1;
-    KnotCurve twistKnots;
-    KnotCurve fanningKnots;
-    KnotCurve lengthKnots;
-    std::vector<Vector3> points(static_cast<std::size_t>(v));
-    std::vector<float> widths(static_cast<std::size_t>(v));
-    std::vector<Vector3> coordinates(static_cast<std::size_t>(v));
-    const bool hasWidths = hair.HasWidths();
-    const float halfPi = 1.5707964f;
-    for (int j = 0; j < sideStrandCount_; ++j)
+    void ReadSideValues()
     {
-        const int b = sourceIndices[std::size_t(j)];
-        const float t = sidePositions_[std::size_t(j)];
-        const int q = sideIndices_[std::size_t(j)];
-        const int strand = baseStrandCount_ + j;
-        float values[6] = {baseValues[0], baseValues[1], baseValues[2], baseValues[3], baseValues[4], baseValues[5]};
-        const IFunction<float, float>* twistFunction = twistCurve;
-        const IFunction<float, float>* fanningFunction = fanningCurve;
-        const IFunction<float, float>* lengthFunction = lengthCurve;
-        if (StrandSideSettings* settings = FindSideCurves(q + 1))
+        op.GetFloat(Twist, baseValues[0]);
+        op.GetFloat(TwistRandomness, baseValues[1]);
+        op.GetFloat(Fanning, baseValues[2]);
+        op.GetFloat(FanningRandomness, baseValues[3]);
+        op.GetFloat(Length, baseValues[4]);
+        op.GetFloat(LengthRandomness, baseValues[5]);
+        sidePositions.assign(std::size_t(op.sideStrandCount_), MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)});
+        points.resize(std::size_t(v));
+        widths.resize(std::size_t(v));
+        coordinates.resize(std::size_t(v));
+        hasWidths = hair.HasWidths();
+    }
+
+    // The operator's values and curves, or the side's own settings when it has them (side numbers are 1-based).
+    SideValues ChooseSideValues(int side)
+    {
+        SideValues chosen{{baseValues[0], baseValues[1], baseValues[2], baseValues[3], baseValues[4], baseValues[5]},
+                          op.twistCurve,
+                          op.fanningCurve,
+                          op.lengthCurve};
+        if (StrandSideSettings* settings = op.FindSideCurves(side + 1))
         {
-            values[0] = settings->twist;
-            values[1] = settings->twistRandomness;
-            values[2] = settings->fanning;
-            values[3] = settings->fanningRandomness;
-            values[4] = settings->length;
-            values[5] = settings->lengthRandomness;
-            twistFunction = twistKnots.Choose(settings->twistKnots, twistCurve);
-            fanningFunction = fanningKnots.Choose(settings->fanningKnots, fanningCurve);
-            lengthFunction = lengthKnots.Choose(settings->lengthKnots, lengthCurve);
+            chosen.values[0] = settings->twist;
+            chosen.values[1] = settings->twistRandomness;
+            chosen.values[2] = settings->fanning;
+            chosen.values[3] = settings->fanningRandomness;
+            chosen.values[4] = settings->length;
+            chosen.values[5] = settings->lengthRandomness;
+            chosen.twist = twistKnots.Choose(settings->twistKnots, op.twistCurve);
+            chosen.fanning = fanningKnots.Choose(settings->fanningKnots, op.fanningCurve);
+            chosen.length = lengthKnots.Choose(settings->lengthKnots, op.lengthCurve);
         }
-        if (!ZANTIV_CHECK_MSG(b != -1, "sourceStrandIndex != -1"))
+        return chosen;
+    }
+
+    void ReadBaseStrand(int b)
+    {
+        previous = b;
+        int count = 0;
+        int first = 0;
+        hair.GetStrandPointCounts(b, 1, &count);
+        hair.GetStrandFirstVertexIndices(b, 1, &first);
+        basePoints.resize(std::size_t(std::max(count, 0)));
+        if (count > 0)
         {
-            continue;
+            hair.GetStrandPoints(b, 0, count, basePoints.data(), CoordinateSpace_Strand);
         }
-        shape.Seek(std::uint32_t(sideStrandIds_[std::size_t(j)]));
-        if (b != previous)
+        if (hasWidths)
         {
-            previous = b;
-            int count = 0;
-            int first = 0;
-            hair.GetStrandPointCounts(b, 1, &count);
-            hair.GetStrandFirstVertexIndices(b, 1, &first);
-            basePoints.resize(std::size_t(std::max(count, 0)));
+            baseWidths.assign(std::size_t(std::max(count, 0)), 1.0f);
             if (count > 0)
             {
-                hair.GetStrandPoints(b, 0, count, basePoints.data(), CoordinateSpace_Strand);
-            }
-            if (hasWidths)
-            {
-                baseWidths.assign(std::size_t(std::max(count, 0)), 1.0f);
-                if (count > 0)
-                {
-                    hair.GetWidths(first, count, baseWidths.data());
-                }
-            }
-            if (relative)
-            {
-                baseLength = 0.0f;
-                for (std::size_t k = 1; k < basePoints.size(); ++k)
-                {
-                    baseLength += (basePoints[k] - basePoints[k - 1]).length();
-                }
-            }
-            if (mapping == InheritFromBaseStrand && hair.GetTextureCoordinateChannelCount() > 0)
-            {
-                channelType = hair.GetTextureCoordinateChannelDataType(0);
-                if (channelType == StrandDataType::PerStrand)
-                {
-                    hair.GetTextureCoordinates(0, b, 1, &baseStrandCoordinate, StrandDataType::PerStrand);
-                }
-                else
-                {
-                    baseCoordinates.assign(std::size_t(std::max(count, 0)), Vector3(0.0f, 0.0f, 0.0f));
-                    if (count > 0)
-                    {
-                        hair.GetTextureCoordinates(0, first, count, baseCoordinates.data(), StrandDataType::PerVertex);
-                    }
-                }
-            }
-            if (hair.HasGuideDependency())
-            {
-                hair.GetGuideDependencies(b, 1, &baseGuide);
+                hair.GetWidths(first, count, baseWidths.data());
             }
         }
+        if (relative)
+        {
+            baseLength = 0.0f;
+            for (std::size_t k = 1; k < basePoints.size(); ++k)
+            {
+                baseLength += (basePoints[k] - basePoints[k - 1]).length();
+            }
+        }
+        if (mapping == InheritFromBaseStrand && hair.GetTextureCoordinateChannelCount() > 0)
+        {
+            channelType = hair.GetTextureCoordinateChannelDataType(0);
+            if (channelType == StrandDataType::PerStrand)
+            {
+                hair.GetTextureCoordinates(0, b, 1, &baseStrandCoordinate, StrandDataType::PerStrand);
+            }
+            else
+            {
+                baseCoordinates.assign(std::size_t(std::max(count, 0)), Vector3(0.0f, 0.0f, 0.0f));
+                if (count > 0)
+                {
+                    hair.GetTextureCoordinates(0, first, count, baseCoordinates.data(), StrandDataType::PerVertex);
+                }
+            }
+        }
+        if (hair.HasGuideDependency())
+        {
+            hair.GetGuideDependencies(b, 1, &baseGuide);
+        }
+    }
 
-        float twist = values[0] * Evaluate(twistFunction, t);
+    // Side strand j: its topology after the base vertices, the base strand's width at its position, its surface
+    // position (base strand, position along it, side), group and guide, then its straight points along the
+    // twisted, fanned direction and its texture coordinates.
+    void ShapeSideStrand(int j, RandomEngine& shape)
+    {
+        const int b = sourceIndices[std::size_t(j)];
+        const float t = op.sidePositions_[std::size_t(j)];
+        const int q = op.sideIndices_[std::size_t(j)];
+        const int strand = op.baseStrandCount_ + j;
+        const SideValues side = ChooseSideValues(q);
+        const float* values = side.values;
+        if (!ZANTIV_CHECK_MSG(b != -1, "sourceStrandIndex != -1"))
+        {
+            return;
+        }
+        shape.Seek(std::uint32_t(op.sideStrandIds_[std::size_t(j)]));
+        if (b != previous)
+        {
+            ReadBaseStrand(b);
+        }
+
+        float twist = values[0] * Evaluate(side.twist, t);
         const float r1 = shape.NextSignedFloat();
         if (values[1] > 0.0f)
         {
             twist += r1 * values[1] * values[0];
         }
-        const StrandTopology topology{baseVertexCount_ + j * v, v};
+        const StrandTopology topology{op.baseVertexCount_ + j * v, v};
         hair.SetStrandTopologies(strand, 1, &topology);
         if (hasWidths && !baseWidths.empty())
         {
@@ -419,15 +494,16 @@ void Propagator::Apply(IHair& hair, const IPolygonMeshSA* mesh)
         {
             hair.SetGuideDependencies(strand, 1, &baseGuide);
         }
+        const float halfPi = 1.5707964f;
         const float r2 = shape.NextSignedFloat();
-        const float fanning = values[2] * halfPi * Evaluate(fanningFunction, t) + r2 * halfPi * values[3];
+        const float fanning = values[2] * halfPi * Evaluate(side.fanning, t) + r2 * halfPi * values[3];
         const float r3 = shape.NextFloat();
         float length = values[4];
         if (values[5] > 0.0f)
         {
             length = (1.0f - r3 * values[5]) * values[4];
         }
-        length *= Evaluate(lengthFunction, t);
+        length *= Evaluate(side.length, t);
         if (relative)
         {
             length *= baseLength;
@@ -443,7 +519,13 @@ void Propagator::Apply(IHair& hair, const IPolygonMeshSA* mesh)
             points[std::size_t(i)] = direction * (float(i) * length / float(v - 1));
         }
         hair.SetStrandPoints(strand, 0, v, points.data(), CoordinateSpace_Strand);
+        WriteTextureCoordinates(strand, topology.firstVertexIndex, t, q, values[4], length);
+    }
 
+    // Inherited: the base strand's coordinate (per strand) or its coordinate at t on every vertex (per vertex).
+    // Flat map: u across the side's band (narrower for shorter strands, alternating direction), v = t.
+    void WriteTextureCoordinates(int strand, int firstVertex, float t, int q, float sideLength, float length)
+    {
         if (mapping == InheritFromBaseStrand && hair.GetTextureCoordinateChannelCount() > 0)
         {
             if (channelType == StrandDataType::PerStrand)
@@ -460,28 +542,56 @@ void Propagator::Apply(IHair& hair, const IPolygonMeshSA* mesh)
                         ? baseCoordinates[std::size_t(k)] * (1.0f - a) + baseCoordinates[std::size_t(k + 1)] * a
                         : baseCoordinates[std::size_t(k)];
                 std::fill(coordinates.begin(), coordinates.end(), value);
-                hair.SetTextureCoordinates(0, topology.firstVertexIndex, v, coordinates.data(),
-                                           StrandDataType::PerVertex);
+                hair.SetTextureCoordinates(0, firstVertex, v, coordinates.data(), StrandDataType::PerVertex);
             }
         }
         else if (mapping == FlatMap)
         {
             const float s = 1.0f / float(sideCount);
             const float n = float(q) * s;
-            const float r = values[4] != 0.0f ? std::min(std::max(length / values[4], 0.0f), 1.0f) : 0.0f;
+            const float r = sideLength != 0.0f ? std::min(std::max(length / sideLength, 0.0f), 1.0f) : 0.0f;
             const float u0 = q % 2 == 0 ? n + s : n;
             const float u1 = q % 2 == 0 ? n + (1.0f - r) * s : n + s - (1.0f - r) * s;
             for (int i = 0; i < v; ++i)
             {
                 coordinates[std::size_t(i)] = Vector3(u0 + (u1 - u0) * float(i) / float(v - 1), t, 0.0f);
             }
-            hair.SetTextureCoordinates(0, topology.firstVertexIndex, v, coordinates.data(), StrandDataType::PerVertex);
+            hair.SetTextureCoordinates(0, firstVertex, v, coordinates.data(), StrandDataType::PerVertex);
         }
     }
-    if (sideStrandCount_ > 0)
+
+    void ShapeSideStrands()
     {
-        hair.SetSurfaceDependencies(baseStrandCount_, sideStrandCount_, sidePositions.data());
+        RandomEngine shape(Zantiv::RandomSeed(3, OperatorId, 0, std::uint32_t(seed)));
+        for (int j = 0; j < op.sideStrandCount_; ++j)
+        {
+            ShapeSideStrand(j, shape);
+        }
+        if (op.sideStrandCount_ > 0)
+        {
+            hair.SetSurfaceDependencies(op.baseStrandCount_, op.sideStrandCount_, sidePositions.data());
+        }
     }
+};
+
+void Propagator::Apply(IHair& hair, const IPolygonMeshSA* mesh)
+{
+    RefreshLayout(hair, mesh);
+    if (!GrowForSideStrands(hair, mesh))
+    {
+        return;
+    }
+    SideStrandPass pass(*this, hair);
+    pass.ReadSettings();
+    pass.SetSideStrandIds();
+    if (!pass.FindBaseStrands())
+    {
+        ZANTIV_LOG_WARNING("Cannot retrieve strand indices from ids");
+        return;
+    }
+    pass.PrepareTextureChannel();
+    pass.ReadSideValues();
+    pass.ShapeSideStrands();
     hair.InvalidateCaches();
 }
 
