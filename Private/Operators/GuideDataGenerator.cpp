@@ -230,16 +230,42 @@ IHair::StrandDataType GuideDataGenerator::GetTargetDataType() const
     }
 }
 
-void GuideDataGenerator::DoEvaluate(IHair& hair, bool& storedValuesChanged, const StrandTransform& objectToWorld,
+bool GuideDataGenerator::DoEvaluate(IHair& hair, bool& storedValuesChanged, const StrandTransform& objectToWorld,
                                     float time)
 {
-    // 1. Nothing to do without strands.
     if (hair.GetStrandCount() <= 0)
     {
-        return;
+        return true;
     }
+    const std::int32_t target = ChooseTarget();
+    // Strands are addressed by id when the hair had ids before this evaluation; a hair that receives its first ids
+    // now is addressed by index (its new ids are all unset until written).
+    const bool addressById = hair.HasStrandIds();
+    int spp = 1;
+    if (!PrepareDestination(hair, target, spp))
+    {
+        return false;
+    }
+    const std::vector<int> applicable = FindApplicableStrands(hair);
+    Samples samples;
+    TakeSamples(hair, applicable, addressById, spp, objectToWorld, time, samples, storedValuesChanged);
 
-    // 2. The destination.
+    WriteContext context;
+    ReadWriteSettings(target, spp, context);
+    MeasureSampleRange(samples.values, context);
+    std::vector<int> strandIndices;
+    if (!FindStrandIndices(hair, samples.ids, addressById, strandIndices))
+    {
+        return false;
+    }
+    context.values = MakeSpan(samples.values);
+    context.firstVertexIndices = MakeSpan(samples.firstVertexIndices);
+    context.strandIndices = &strandIndices;
+    return WriteSamples(hair, context);
+}
+
+std::int32_t GuideDataGenerator::ChooseTarget() const
+{
     std::int32_t target = 0;
     GetInt(Parameter_TargetData, target);
     if (target == TargetDataType_ExistingStrandDataChannel && targetChannel_.type == StrandChannelType_None)
@@ -250,93 +276,42 @@ void GuideDataGenerator::DoEvaluate(IHair& hair, bool& storedValuesChanged, cons
     {
         ZANTIV_RAISE(std::logic_error, "Assert failed");
     }
+    return target;
+}
 
-    // Strands are addressed by id when the hair had ids before this evaluation; a hair that receives its first ids
-    // now is addressed by index (its new ids are all unset until written).
-    const bool addressById = hair.HasStrandIds();
-
-    // 3. Prepare it and fix the components per element.
+bool GuideDataGenerator::PrepareDestination(IHair& hair, std::int32_t target, int& spp)
+{
     std::int32_t sampleValueCount = 1;
     GetInt(Parameter_SampleValueCount, sampleValueCount);
-    int spp = 1;
+    spp = 1;
     switch (target)
     {
     case TargetDataType_ExistingStrandDataChannel:
-    {
         if (sampleValueCount < 1)
         {
             ZANTIV_LOG_ERROR("The sample value count must be 1 or more, {} given", sampleValueCount);
-            return;
+            return false;
         }
         spp = sampleValueCount;
-        const std::int64_t last = std::int64_t(targetChannel_.index) + sampleValueCount - 1;
-        const bool exists =
-            targetChannel_.index >= 0 && ((targetChannel_.type == StrandChannelType_PerStrand &&
-                                           last < hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand)) ||
-                                          (targetChannel_.type == StrandChannelType_PerVertex &&
-                                           last < hair.GetStrandChannelCount(IHair::StrandDataType::PerVertex)));
-        if (!exists)
-        {
-            ReportCheckFailure(ZANTIV_LOCATION,
-                               "targetChannel_.type == StrandChannelType::StrandChannelType_PerStrand && int( "
-                               "targetChannel_.index + sampleValueCount - 1 ) < hair.GetStrandChannelCount( "
-                               "IHair::StrandDataType::PerStrand ) || targetChannel_.type == "
-                               "StrandChannelType::StrandChannelType_PerVertex && int( targetChannel_.index + "
-                               "sampleValueCount - 1 ) < hair.GetStrandChannelCount( "
-                               "IHair::StrandDataType::PerVertex )",
-                               nullptr);
-            return;
-        }
-        break;
-    }
+        return CheckTargetChannels(hair, sampleValueCount);
     case TargetDataType_NewStrandDataChannel:
-    {
         if (sampleValueCount < 1)
         {
             ZANTIV_LOG_ERROR("The sample value count must be 1 or more, {} given", sampleValueCount);
-            return;
+            return false;
         }
         spp = sampleValueCount;
-        std::int32_t newChannelType = 0;
-        GetInt(Parameter_NewChannelType, newChannelType);
-        targetChannel_.type = newChannelType;
-        const IHair::StrandDataType type =
-            newChannelType == 0 ? IHair::StrandDataType::PerStrand : IHair::StrandDataType::PerVertex;
-        targetChannel_.index = hair.GetStrandChannelCount(type);
-        hair.SetStrandChannelCount(type, targetChannel_.index + spp);
-        const wchar_t* text = nullptr;
-        GetString(Parameter_NewChannelName, text);
-        std::u16string base;
-        for (const wchar_t* c = text; c != nullptr && *c != 0; ++c)
-        {
-            base.push_back(char16_t(*c));
-        }
-        if (base.empty())
-        {
-            base = u"NewChannel";
-        }
-        for (int i = 0; i < spp; ++i)
-        {
-            std::u16string name = base;
-            if (spp >= 2)
-            {
-                const std::string number = std::to_string(i + 1);
-                name.append(number.begin(), number.end());
-            }
-            const StrandChannelName unique = MakeUniqueChannelName(hair, type, name);
-            hair.SetStrandChannelNames(type, targetChannel_.index + i, 1, &unique);
-        }
-        break;
-    }
+        AddTargetChannels(hair, spp);
+        return true;
     case TargetDataType_StrandGroups:
         hair.SetHasStrandGroups(true);
-        break;
+        return true;
     case TargetDataType_StrandIds:
         hair.SetUsesStrandIds(true);
-        break;
+        return true;
     case TargetDataType_Widths:
         hair.SetHasWidths(true);
-        break;
+        return true;
     case TargetDataType_TextureCoordinates:
     {
         std::int32_t channel = 0;
@@ -344,7 +319,7 @@ void GuideDataGenerator::DoEvaluate(IHair& hair, bool& storedValuesChanged, cons
         if (channel < 0)
         {
             ZANTIV_LOG_ERROR("Invalid texture channel index {}", channel);
-            return;
+            return false;
         }
         if (hair.GetTextureCoordinateChannelCount() <= channel)
         {
@@ -353,18 +328,73 @@ void GuideDataGenerator::DoEvaluate(IHair& hair, bool& storedValuesChanged, cons
         const Vector3 zero(0.0f, 0.0f, 0.0f);
         hair.SetTextureCoordinates(channel, 0, 1, &zero, GetTargetDataType());
         spp = 3;
-        break;
+        return true;
     }
     case TargetDataType_StrandRotations:
         hair.SetUsingPerStrandRotationAngles(true);
-        break;
+        return true;
     default:
-        break;
+        return true;
     }
+}
 
-    // 4. The strands that receive data.
-    std::int32_t method = 0;
-    GetInt(Parameter_GenerationMethod, method);
+bool GuideDataGenerator::CheckTargetChannels(const IHair& hair, int sampleValueCount) const
+{
+    const std::int64_t last = std::int64_t(targetChannel_.index) + sampleValueCount - 1;
+    const bool exists =
+        targetChannel_.index >= 0 && ((targetChannel_.type == StrandChannelType_PerStrand &&
+                                       last < hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand)) ||
+                                      (targetChannel_.type == StrandChannelType_PerVertex &&
+                                       last < hair.GetStrandChannelCount(IHair::StrandDataType::PerVertex)));
+    if (!exists)
+    {
+        ReportCheckFailure(ZANTIV_LOCATION,
+                           "targetChannel_.type == StrandChannelType::StrandChannelType_PerStrand && int( "
+                           "targetChannel_.index + sampleValueCount - 1 ) < hair.GetStrandChannelCount( "
+                           "IHair::StrandDataType::PerStrand ) || targetChannel_.type == "
+                           "StrandChannelType::StrandChannelType_PerVertex && int( targetChannel_.index + "
+                           "sampleValueCount - 1 ) < hair.GetStrandChannelCount( "
+                           "IHair::StrandDataType::PerVertex )",
+                           nullptr);
+    }
+    return exists;
+}
+
+void GuideDataGenerator::AddTargetChannels(IHair& hair, int spp)
+{
+    std::int32_t newChannelType = 0;
+    GetInt(Parameter_NewChannelType, newChannelType);
+    targetChannel_.type = newChannelType;
+    const IHair::StrandDataType type =
+        newChannelType == 0 ? IHair::StrandDataType::PerStrand : IHair::StrandDataType::PerVertex;
+    targetChannel_.index = hair.GetStrandChannelCount(type);
+    hair.SetStrandChannelCount(type, targetChannel_.index + spp);
+    const wchar_t* text = nullptr;
+    GetString(Parameter_NewChannelName, text);
+    std::u16string base;
+    for (const wchar_t* c = text; c != nullptr && *c != 0; ++c)
+    {
+        base.push_back(char16_t(*c));
+    }
+    if (base.empty())
+    {
+        base = u"NewChannel";
+    }
+    for (int i = 0; i < spp; ++i)
+    {
+        std::u16string name = base;
+        if (spp >= 2)
+        {
+            const std::string number = std::to_string(i + 1);
+            name.append(number.begin(), number.end());
+        }
+        const StrandChannelName unique = MakeUniqueChannelName(hair, type, name);
+        hair.SetStrandChannelNames(type, targetChannel_.index + i, 1, &unique);
+    }
+}
+
+std::vector<int> GuideDataGenerator::FindApplicableStrands(IHair& hair) const
+{
     StrandGroupApplicationTester tester;
     tester.Set(&hair);
     const wchar_t* pattern = nullptr;
@@ -373,59 +403,62 @@ void GuideDataGenerator::DoEvaluate(IHair& hair, bool& storedValuesChanged, cons
     tester.SetAllowedGroupSet(narrowPattern.c_str());
     std::vector<int> applicable;
     tester.GetApplicableStrands(applicable);
+    return applicable;
+}
 
-    // 5. Frozen or new samples.
+void GuideDataGenerator::TakeSamples(IHair& hair, const std::vector<int>& applicable, bool addressById, int spp,
+                                     const StrandTransform& objectToWorld, float time, Samples& samples,
+                                     bool& storedValuesChanged)
+{
     storedValuesChanged = false;
     bool isStoring = false;
     GetBool(Parameter_IsStoringValues, isStoring);
     const bool hasStored = !entries[Parameter_StoredValues].floatArray.empty();
-    std::vector<float> values;
-    std::vector<int> firstVertexIndices;
-    std::vector<unsigned> ids;
     if (isStoring && hasStored)
     {
-        values = entries[Parameter_StoredValues].floatArray;
+        samples.values = entries[Parameter_StoredValues].floatArray;
         const std::vector<std::int32_t>& storedIds = entries[Parameter_StoredValueStrandIds].intArray;
-        ids.assign(storedIds.begin(), storedIds.end());
-        firstVertexIndices = entries[Parameter_StoredValueFirstVertexIndices].intArray;
+        samples.ids.assign(storedIds.begin(), storedIds.end());
+        samples.firstVertexIndices = entries[Parameter_StoredValueFirstVertexIndices].intArray;
+        return;
     }
-    else
+    samples.ids.resize(applicable.size());
+    if (!applicable.empty())
     {
-        ids.resize(applicable.size());
-        if (!applicable.empty())
+        if (addressById)
         {
-            if (addressById)
+            for (std::size_t k = 0; k < applicable.size(); ++k)
             {
-                for (std::size_t k = 0; k < applicable.size(); ++k)
-                {
-                    hair.GetStrandIds(applicable[k], 1, &ids[k]);
-                }
+                hair.GetStrandIds(applicable[k], 1, &samples.ids[k]);
             }
-            else
-            {
-                std::copy(applicable.begin(), applicable.end(), ids.begin());
-            }
-            GenerateSamples(hair, MakeSpan(applicable), values, firstVertexIndices, spp, objectToWorld, time);
         }
-        if (isStoring)
+        else
         {
-            SetFloatArray(Parameter_StoredValues, MakeSpan(values));
-            const std::vector<std::int32_t> storedIds(ids.begin(), ids.end());
-            SetIntArray(Parameter_StoredValueStrandIds, MakeSpan(storedIds));
-            SetIntArray(Parameter_StoredValueFirstVertexIndices, MakeSpan(firstVertexIndices));
-            storedValuesChanged = true;
+            std::copy(applicable.begin(), applicable.end(), samples.ids.begin());
         }
-        else if (hasStored)
-        {
-            SetFloatArray(Parameter_StoredValues, Span<const float>());
-            SetIntArray(Parameter_StoredValueStrandIds, Span<const std::int32_t>());
-            SetIntArray(Parameter_StoredValueFirstVertexIndices, Span<const std::int32_t>());
-            storedValuesChanged = true;
-        }
+        GenerateSamples(hair, MakeSpan(applicable), samples.values, samples.firstVertexIndices, spp, objectToWorld,
+                        time);
     }
+    if (isStoring)
+    {
+        SetFloatArray(Parameter_StoredValues, MakeSpan(samples.values));
+        const std::vector<std::int32_t> storedIds(samples.ids.begin(), samples.ids.end());
+        SetIntArray(Parameter_StoredValueStrandIds, MakeSpan(storedIds));
+        SetIntArray(Parameter_StoredValueFirstVertexIndices, MakeSpan(samples.firstVertexIndices));
+        storedValuesChanged = true;
+    }
+    else if (hasStored)
+    {
+        SetFloatArray(Parameter_StoredValues, Span<const float>());
+        SetIntArray(Parameter_StoredValueStrandIds, Span<const std::int32_t>());
+        SetIntArray(Parameter_StoredValueFirstVertexIndices, Span<const std::int32_t>());
+        storedValuesChanged = true;
+    }
+}
 
-    WriteContext context;
-    context.method = method;
+void GuideDataGenerator::ReadWriteSettings(std::int32_t target, int spp, WriteContext& context) const
+{
+    GetInt(Parameter_GenerationMethod, context.method);
     context.target = target;
     context.spp = spp;
     context.dataType = GetTargetDataType();
@@ -438,52 +471,56 @@ void GuideDataGenerator::DoEvaluate(IHair& hair, bool& storedValuesChanged, cons
     GetFloat(Parameter_MinimumSourceValue, context.minimumSource);
     GetFloat(Parameter_MaximumSourceValue, context.maximumSource);
     GetInt(Parameter_TargetChannelIndex, context.textureChannel);
+    context.targetRange = maximumTarget - context.minimumTarget;
+}
 
-    // 6. The range of the samples, per component. The maximum starts below every sample and the minimum at 0 (at
-    // the largest float for positions), so that samples of any sign keep their spread.
+void GuideDataGenerator::MeasureSampleRange(const std::vector<float>& values, WriteContext& context)
+{
+    // The maximum starts below every sample and the minimum at 0 (at the largest float for positions), so that
+    // samples of any sign keep their spread.
+    const int spp = context.spp;
     context.minimum.assign(std::size_t(spp), 0.0f);
     context.range.assign(std::size_t(spp), 0.0f);
-    if (context.useTargetRange)
+    if (!context.useTargetRange)
     {
-        const std::size_t perComponent = values.size() / std::size_t(spp);
-        for (int c = 0; c < spp; ++c)
-        {
-            float maximum = std::numeric_limits<float>::lowest();
-            float minimum = IsPositionMethod(method) ? FLT_MAX : 0.0f;
-            for (std::size_t k = 0; k < perComponent; ++k)
-            {
-                const float sample = values[k * std::size_t(spp) + std::size_t(c)];
-                maximum = std::max(maximum, sample);
-                minimum = std::min(minimum, sample);
-            }
-            context.minimum[std::size_t(c)] = minimum;
-            context.range[std::size_t(c)] = maximum - minimum;
-        }
+        return;
     }
+    const std::size_t perComponent = values.size() / std::size_t(spp);
+    for (int c = 0; c < spp; ++c)
+    {
+        float maximum = std::numeric_limits<float>::lowest();
+        float minimum = IsPositionMethod(context.method) ? FLT_MAX : 0.0f;
+        for (std::size_t k = 0; k < perComponent; ++k)
+        {
+            const float sample = values[k * std::size_t(spp) + std::size_t(c)];
+            maximum = std::max(maximum, sample);
+            minimum = std::min(minimum, sample);
+        }
+        context.minimum[std::size_t(c)] = minimum;
+        context.range[std::size_t(c)] = maximum - minimum;
+    }
+}
 
-    // 7. Strand indices of the ids.
-    std::vector<int> strandIndices(ids.size(), -1);
+bool GuideDataGenerator::FindStrandIndices(const IHair& hair, const std::vector<unsigned>& ids, bool addressById,
+                                           std::vector<int>& strandIndices)
+{
+    strandIndices.assign(ids.size(), -1);
     if (addressById)
     {
-        if (!ids.empty() && !hair.GetStrandIndices(ids.data(), int(ids.size()), strandIndices.data()))
-        {
-            return;
-        }
+        return ids.empty() || hair.GetStrandIndices(ids.data(), int(ids.size()), strandIndices.data());
     }
-    else
+    const int strandCount = hair.GetStrandCount();
+    for (std::size_t k = 0; k < ids.size(); ++k)
     {
-        const int strandCount = hair.GetStrandCount();
-        for (std::size_t k = 0; k < ids.size(); ++k)
-        {
-            strandIndices[k] = ids[k] < unsigned(strandCount) ? int(ids[k]) : -1;
-        }
+        strandIndices[k] = ids[k] < unsigned(strandCount) ? int(ids[k]) : -1;
     }
+    return true;
+}
 
-    // 8. Write.
-    context.targetRange = maximumTarget - context.minimumTarget;
-    context.values = MakeSpan(values);
-    context.firstVertexIndices = MakeSpan(firstVertexIndices);
-    context.strandIndices = &strandIndices;
+bool GuideDataGenerator::WriteSamples(IHair& hair, const WriteContext& context)
+{
+    const std::vector<int>& strandIndices = *context.strandIndices;
+    const int target = context.target;
     if ((target == TargetDataType_ExistingStrandDataChannel || target == TargetDataType_NewStrandDataChannel) &&
         targetChannel_.type != StrandChannelType_PerStrand && targetChannel_.type != StrandChannelType_PerVertex &&
         !strandIndices.empty())
@@ -497,11 +534,9 @@ void GuideDataGenerator::DoEvaluate(IHair& hair, bool& storedValuesChanged, cons
     {
         // Ids are kept unique strand by strand: one thread, in list order.
         WriteStrands(hair, context, 0, count);
+        return true;
     }
-    else
-    {
-        ParallelFor(0, count, [&](int first, int last) { WriteStrands(hair, context, first, last); });
-    }
+    return ParallelFor(0, count, [&](int first, int last) { WriteStrands(hair, context, first, last); });
 }
 
 void GuideDataGenerator::WriteStrands(IHair& hair, const WriteContext& context, int first, int last) const

@@ -122,14 +122,15 @@ public:
     // Generates and writes the data (see the file comment). Nothing happens for a hair without strands.
     // storedValuesChanged becomes true when the frozen parameters (15, 19, 20) were rewritten or emptied, else
     // false (it keeps the caller's value when nothing ran); objectToWorld serves WorldSpacePosition and time is the
-    // expression's "frame". Fails:
+    // expression's "frame". True when the data were written (or there are no strands); fails:
     //  - "targetData" above 6: reported, throws std::logic_error "Assert failed".
-    //  - "sampleValueCount" below 1 for a channel target: logged as an error, the hair is unchanged.
-    //  - the existing target channels missing from the hair: reported, the hair is unchanged.
-    //  - a stored strand id the hair no longer has: nothing is written.
+    //  - "sampleValueCount" below 1 for a channel target: logged as an error, false, the hair is unchanged.
+    //  - the existing target channels missing from the hair: reported, false, the hair is unchanged.
+    //  - a stored strand id the hair no longer has: false, nothing is written.
     //  - a channel target of a type other than 0 or 1: reported, throws std::logic_error "Assert failed".
+    //  - a strand whose writing throws: logged as an error, false; the other strands are written.
     //  - an invalid expression: logged as a warning with KSeExpr's message, every value is 1.
-    void DoEvaluate(IHair& hair, bool& storedValuesChanged, const StrandTransform& objectToWorld, float time);
+    bool DoEvaluate(IHair& hair, bool& storedValuesChanged, const StrandTransform& objectToWorld, float time);
 
     // Fills values (and, for per-vertex data from a strand list, firstVertexIndices: the running point offset of
     // each listed strand's block) by the current method for the listed strands (empty: every strand), with
@@ -158,8 +159,36 @@ public:
     StrandMapSampler& GetTextureMapSampler() { return textureMapSampler_; }
 
 private:
-    // Writes the samples of the strands of one range of the id list into the hair.
+    // The samples of one evaluation: values, the first value of each listed strand's block (per-vertex samples of
+    // a strand list) and the listed strands' ids (indices when the hair had no ids).
+    struct Samples
+    {
+        std::vector<float> values;
+        std::vector<int> firstVertexIndices;
+        std::vector<unsigned> ids;
+    };
     struct WriteContext;
+
+    // DoEvaluate's phases, in order.
+    // "targetData", ExistingStrandDataChannel without a target channel taken as NewStrandDataChannel.
+    std::int32_t ChooseTarget() const;
+    // Readies the destination (new channels, flags, the texture channel) and gives the values per element; false
+    // (reported) when it cannot receive data.
+    bool PrepareDestination(IHair& hair, std::int32_t target, int& spp);
+    bool CheckTargetChannels(const IHair& hair, int sampleValueCount) const;
+    void AddTargetChannels(IHair& hair, int spp);
+    std::vector<int> FindApplicableStrands(IHair& hair) const;
+    // The frozen samples, or new ones (frozen now, or the frozen ones emptied, as "isStoringValues" asks).
+    void TakeSamples(IHair& hair, const std::vector<int>& applicable, bool addressById, int spp,
+                     const StrandTransform& objectToWorld, float time, Samples& samples, bool& storedValuesChanged);
+    void ReadWriteSettings(std::int32_t target, int spp, WriteContext& context) const;
+    static void MeasureSampleRange(const std::vector<float>& values, WriteContext& context);
+    // False when an id is not the hair's.
+    static bool FindStrandIndices(const IHair& hair, const std::vector<unsigned>& ids, bool addressById,
+                                  std::vector<int>& strandIndices);
+    // False when a range of strands threw (the other ranges are written).
+    bool WriteSamples(IHair& hair, const WriteContext& context);
+    // Writes the samples of the strands of one range of the id list into the hair.
     void WriteStrands(IHair& hair, const WriteContext& context, int first, int last) const;
     void SampleStrands(const IHair& hair, Span<const int> strandIndices, const std::vector<int>& blockStarts,
                        std::vector<float>& values, int samplesPerElement, bool perStrand, int method,
