@@ -144,8 +144,10 @@ public:
 
     /// Rebuilds the output hair from the roots hair and the guides: one interpolated strand per kept root, with
     /// ids, surface positions, guide entries, transforms, channels, groups and texture coordinates. Problems are
-    /// logged and leave the output empty or partly filled (strands without a usable guide are put at the origin).
-    void UpdateState();
+    /// logged and leave the output empty or partly filled (strands without a usable guide are put at the origin);
+    /// false then, and when a range of strands threw while they were interpolated (the other ranges are filled).
+    /// Guides without vertices give an empty output and true.
+    bool UpdateState();
 
     /// The points of one strand in the output's strand space: the guides (by index) blended with the weights under
     /// the interpolation method, mapped through the inverse of transform and moved so that the first point is at
@@ -257,6 +259,21 @@ private:
     // Working state of one UpdateState, read by GenerateStrandsThread.
     struct StrandPass;
     const StrandPass* strandPass_ = nullptr;
+
+    // UpdateState's phases, in order. Guides too few or without points are reported (false).
+    bool HasUsableGuides() const;
+    void PrepareInputs();
+    // Ids, surface positions and guide entries of every root; entries' guides as guide indices.
+    void ReadRoots(StrandPass& pass) const;
+    void FindEntryGuides(StrandPass& pass) const;
+    // The roots that become strands (all, or those the distribution channel keeps); gives their count.
+    int ChooseRoots(StrandPass& pass, bool keep) const;
+    // Each strand takes the point count of its first guide. False (reported, output emptied) on too many vertices.
+    bool SizeStrands(const StrandPass& pass, int strandCount, int& vertexCount);
+    void WriteRootRecords(const StrandPass& pass, int strandCount, bool keep);
+    void StandStrandsOnRoots(const StrandPass& pass, int strandCount);
+    void PrepareChannels(StrandPass& pass);
+    void UnshareOutputArrays(const StrandPass& pass);
 };
 
 } // namespace Hirsuvel

@@ -243,8 +243,16 @@ struct HairFromGuidesGenerator::StrandPass
     int perVertexChannels = 0;
     bool groups = false;
     int method = 0;
+    std::vector<unsigned> rootIds;                // per root: its id (its index when the roots have no ids)
+    std::vector<MeshSurfacePosition> rootSurface; // per root: its surface position
 
     int RootOf(int strand) const { return rootOf.empty() ? strand : rootOf[std::size_t(strand)]; }
+    // The guide of a root's first entry, -1 when it has none or the guide does not exist.
+    int FirstGuideOf(int root) const
+    {
+        const unsigned begin = entryOffsets[std::size_t(root)];
+        return begin < entryOffsets[std::size_t(root) + 1u] ? entryGuides[begin] : -1;
+    }
 };
 
 bool HairFromGuidesGenerator::PrepareGuideCache(GuideCache& cache) const
@@ -429,159 +437,217 @@ bool HairFromGuidesGenerator::InterpolateStrand(const IHair& guides, int count, 
     return true;
 }
 
-void HairFromGuidesGenerator::UpdateState()
+bool HairFromGuidesGenerator::UpdateState()
 {
     if (!ZANTIV_CHECK(guides_ != nullptr) || !ZANTIV_CHECK(roots_ != nullptr) || !ZANTIV_CHECK(hair_ != nullptr))
     {
-        return;
+        return false;
     }
-    IHair& guides = *guides_;
-    IHair& roots = *roots_;
     IHair& output = *hair_;
-    HairBaseSA* outputBase = dynamic_cast<HairBaseSA*>(&output);
+    if (!HasUsableGuides())
+    {
+        output.SetStrandCount(0);
+        output.SetVertexCount(0);
+        return false;
+    }
+    if (guides_->GetVertexCount() == 0)
+    {
+        output.SetVertexCount(0);
+        output.InvalidateCaches();
+        return true;
+    }
+    PrepareInputs();
+    const bool keep = output.HasSurfaceDependency();
 
+    StrandPass pass;
+    pass.method = interpolation_;
+    ReadRoots(pass);
+    FindEntryGuides(pass);
+    const int strandCount = ChooseRoots(pass, keep);
+    roots_->SetUsesStrandIds(true);
+    output.SetStrandCount(strandCount);
+    int vertexCount = 0;
+    if (!SizeStrands(pass, strandCount, vertexCount))
+    {
+        return false;
+    }
+    if (vertexCount == 0)
+    {
+        output.SetStrandCount(0);
+        return true;
+    }
+    output.SetVertexCount(vertexCount);
+    WriteRootRecords(pass, strandCount, keep);
+    GenerateTextureCoordinates(&output, GetIntParameter(Parameter_TextureGenerationMethod));
+    StandStrandsOnRoots(pass, strandCount);
+    PrepareChannels(pass);
+    if (interpolation_ == Interpolation_Polar && !output.HasStrandToObjectTransforms())
+    {
+        ZANTIV_LOG_ERROR(
+            "Polar interpolation method requires hair to have strand to object transforms to work properly.");
+    }
+    UnshareOutputArrays(pass);
+
+    strandPass_ = &pass;
+    GuideCache cache;
+    PrepareGuideCache(cache);
+    const int outputStrands = output.GetStrandCount();
+    const bool generated = ParallelFor(
+        0, outputStrands, [&](int first, int last) { GenerateStrandsThread(unsigned(first), unsigned(last), cache); });
+    strandPass_ = nullptr;
+
+    output.ValidateVertexStrandIndices();
+    output.InvalidateCaches();
+    return generated;
+}
+
+bool HairFromGuidesGenerator::HasUsableGuides() const
+{
+    const IHair& guides = *guides_;
     const int required = GetRequiredGuideCount();
     const int guideCount = std::max(guides.GetStrandCount(), 0);
     if (guideCount < required || guideCount == 0)
     {
         ZANTIV_LOG_ERROR("I need at least {} sparse roots to work with.", required);
-        output.SetStrandCount(0);
-        output.SetVertexCount(0);
-        return;
+        return false;
     }
     if (!guides.UsesStrandTopology() && guides.GetGlobalStrandPointCount() == 0)
     {
         ZANTIV_LOG_ERROR("Incoming guides contain no vertex information.");
-        output.SetStrandCount(0);
-        output.SetVertexCount(0);
-        return;
+        return false;
     }
-    if (guides.GetVertexCount() == 0)
-    {
-        output.SetVertexCount(0);
-        output.InvalidateCaches();
-        return;
-    }
-    if (outputBase != nullptr)
+    return true;
+}
+
+void HairFromGuidesGenerator::PrepareInputs()
+{
+    if (auto* outputBase = dynamic_cast<HairBaseSA*>(hair_); outputBase != nullptr)
     {
         outputBase->rootOffsetBase_ = GetFloatParameter(Parameter_DisplacementMapMinimumValue);
     }
-    if (auto* guidesBase = dynamic_cast<HairBaseSA*>(&guides); guidesBase != nullptr && distributionMesh_ != nullptr)
+    if (auto* guidesBase = dynamic_cast<HairBaseSA*>(guides_); guidesBase != nullptr && distributionMesh_ != nullptr)
     {
         guidesBase->UpdateStrandTransformationsIfNeeded(distributionMesh_, true);
     }
-    const bool keep = output.HasSurfaceDependency();
+}
 
-    // The roots: ids, surface positions and guide entries.
+void HairFromGuidesGenerator::ReadRoots(StrandPass& pass) const
+{
+    const IHair& roots = *roots_;
     const int rootCount = std::max(roots.GetStrandCount(), 0);
-    StrandPass pass;
-    pass.method = interpolation_;
-    std::vector<unsigned> rootIds(static_cast<std::size_t>(rootCount));
-    if (rootCount > 0 && (!roots.HasStrandIds() || !roots.GetStrandIds(0, rootCount, rootIds.data())))
+    pass.rootIds.resize(static_cast<std::size_t>(rootCount));
+    if (rootCount > 0 && (!roots.HasStrandIds() || !roots.GetStrandIds(0, rootCount, pass.rootIds.data())))
     {
         for (int r = 0; r < rootCount; ++r)
         {
-            rootIds[std::size_t(r)] = unsigned(r);
+            pass.rootIds[std::size_t(r)] = unsigned(r);
         }
     }
-    std::vector<MeshSurfacePosition> rootSurface(static_cast<std::size_t>(rootCount), MeshSurfacePosition{-1, Origin});
+    pass.rootSurface.assign(static_cast<std::size_t>(rootCount), MeshSurfacePosition{-1, Origin});
     if (rootCount > 0 && roots.HasSurfaceDependency() &&
-        !roots.GetSurfaceDependencies(0, rootCount, rootSurface.data()))
+        !roots.GetSurfaceDependencies(0, rootCount, pass.rootSurface.data()))
     {
-        std::fill(rootSurface.begin(), rootSurface.end(), MeshSurfacePosition{-1, Origin});
+        std::fill(pass.rootSurface.begin(), pass.rootSurface.end(), MeshSurfacePosition{-1, Origin});
     }
     pass.entryOffsets.assign(std::size_t(rootCount) + 1u, 0u);
+    int total = 0;
+    if (rootCount <= 0 || !roots.GetStrandData(IHair::StrandDataKind_GuideEntryCount, 0, rootCount, &total) ||
+        total < 0)
     {
-        int total = 0;
-        if (rootCount > 0 && roots.GetStrandData(IHair::StrandDataKind_GuideEntryCount, 0, rootCount, &total) &&
-            total >= 0)
-        {
-            std::vector<int> offsets(static_cast<std::size_t>(rootCount), 0);
-            pass.entries.resize(std::size_t(total));
-            GuideDependencyEntriesOutput record{offsets.data(), unsigned(total), pass.entries.data()};
-            if (roots.GetStrandData(IHair::StrandDataKind_GuideEntries, 0, rootCount, &record))
-            {
-                for (int r = 0; r < rootCount; ++r)
-                {
-                    pass.entryOffsets[std::size_t(r)] = unsigned(std::min(std::max(offsets[std::size_t(r)], 0), total));
-                }
-                pass.entryOffsets[std::size_t(rootCount)] = unsigned(total);
-                for (int r = rootCount - 1; r >= 0; --r)
-                {
-                    pass.entryOffsets[std::size_t(r)] =
-                        std::min(pass.entryOffsets[std::size_t(r)], pass.entryOffsets[std::size_t(r) + 1u]);
-                }
-            }
-            else
-            {
-                pass.entries.clear();
-            }
-        }
+        return;
     }
-    // Guide references to guide indices, all at once.
-    pass.entryGuides.assign(pass.entries.size(), -1);
-    if (!pass.entries.empty())
+    std::vector<int> offsets(static_cast<std::size_t>(rootCount), 0);
+    pass.entries.resize(std::size_t(total));
+    GuideDependencyEntriesOutput record{offsets.data(), unsigned(total), pass.entries.data()};
+    if (!roots.GetStrandData(IHair::StrandDataKind_GuideEntries, 0, rootCount, &record))
     {
-        std::vector<unsigned> references(pass.entries.size());
-        for (std::size_t e = 0; e < pass.entries.size(); ++e)
-        {
-            references[e] = unsigned(pass.entries[e].guideIndex);
-        }
-        if (guides.HasStrandIds())
-        {
-            guides.GetStrandIndices(references.data(), int(references.size()), pass.entryGuides.data());
-        }
-        else
-        {
-            for (std::size_t e = 0; e < references.size(); ++e)
-            {
-                pass.entryGuides[e] = int(references[e]);
-            }
-        }
-        for (int& guide : pass.entryGuides)
-        {
-            if (guide < 0 || guide >= guideCount)
-            {
-                guide = -1;
-            }
-        }
+        pass.entries.clear();
+        return;
     }
-    auto firstGuideOf = [&](int root) -> int
+    // Offsets clamped to the entries and made non-decreasing from the end.
+    for (int r = 0; r < rootCount; ++r)
     {
-        const unsigned begin = pass.entryOffsets[std::size_t(root)];
-        return begin < pass.entryOffsets[std::size_t(root) + 1u] ? pass.entryGuides[begin] : -1;
-    };
+        pass.entryOffsets[std::size_t(r)] = unsigned(std::min(std::max(offsets[std::size_t(r)], 0), total));
+    }
+    pass.entryOffsets[std::size_t(rootCount)] = unsigned(total);
+    for (int r = rootCount - 1; r >= 0; --r)
+    {
+        pass.entryOffsets[std::size_t(r)] =
+            std::min(pass.entryOffsets[std::size_t(r)], pass.entryOffsets[std::size_t(r) + 1u]);
+    }
+}
 
+void HairFromGuidesGenerator::FindEntryGuides(StrandPass& pass) const
+{
+    const IHair& guides = *guides_;
+    const int guideCount = std::max(guides.GetStrandCount(), 0);
+    pass.entryGuides.assign(pass.entries.size(), -1);
+    if (pass.entries.empty())
+    {
+        return;
+    }
+    std::vector<unsigned> references(pass.entries.size());
+    for (std::size_t e = 0; e < pass.entries.size(); ++e)
+    {
+        references[e] = unsigned(pass.entries[e].guideIndex);
+    }
+    if (guides.HasStrandIds())
+    {
+        guides.GetStrandIndices(references.data(), int(references.size()), pass.entryGuides.data());
+    }
+    else
+    {
+        for (std::size_t e = 0; e < references.size(); ++e)
+        {
+            pass.entryGuides[e] = int(references[e]);
+        }
+    }
+    for (int& guide : pass.entryGuides)
+    {
+        if (guide < 0 || guide >= guideCount)
+        {
+            guide = -1;
+        }
+    }
+}
+
+int HairFromGuidesGenerator::ChooseRoots(StrandPass& pass, bool keep) const
+{
     // Thinning by a per-strand channel of the guides: a root stays when its first guide's value passes the root's
     // own random threshold, drawn at its strand id so that it does not depend on the other roots.
+    const int rootCount = int(pass.rootIds.size());
     const bool thinning = distributionChannel_.type == Plugins::MeshValueSource::Type_PerStrand && keep;
-    int strandCount = rootCount;
-    if (thinning)
+    if (!thinning)
     {
-        const RandomSeed seed(seedTag_, generatorStream_, 2049, std::uint32_t(randomSeed_));
-        const int channel = distributionChannel_.index;
-        const bool readable = channel >= 0 && channel < guides.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
-        std::vector<float> values(static_cast<std::size_t>(guideCount), 0.0f);
-        if (readable)
-        {
-            guides.GetStrandChannelData(IHair::StrandDataType::PerStrand, channel, 0, guideCount, values.data());
-        }
-        for (int r = 0; r < rootCount; ++r)
-        {
-            const int guide = firstGuideOf(r);
-            const float value = guide >= 0 ? values[std::size_t(guide)] : 0.0f;
-            if (value >= seed.GetFloatAt(rootIds[std::size_t(r)]) + 1e-5f)
-            {
-                pass.rootOf.push_back(r);
-            }
-        }
-        strandCount = int(pass.rootOf.size());
+        return rootCount;
     }
+    const IHair& guides = *guides_;
+    const int guideCount = std::max(guides.GetStrandCount(), 0);
+    const RandomSeed seed(seedTag_, generatorStream_, 2049, std::uint32_t(randomSeed_));
+    const int channel = distributionChannel_.index;
+    const bool readable = channel >= 0 && channel < guides.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
+    std::vector<float> values(static_cast<std::size_t>(guideCount), 0.0f);
+    if (readable)
+    {
+        guides.GetStrandChannelData(IHair::StrandDataType::PerStrand, channel, 0, guideCount, values.data());
+    }
+    for (int r = 0; r < rootCount; ++r)
+    {
+        const int guide = pass.FirstGuideOf(r);
+        const float value = guide >= 0 ? values[std::size_t(guide)] : 0.0f;
+        if (value >= seed.GetFloatAt(pass.rootIds[std::size_t(r)]) + 1e-5f)
+        {
+            pass.rootOf.push_back(r);
+        }
+    }
+    return int(pass.rootOf.size());
+}
 
-    roots.SetUsesStrandIds(true);
-    output.SetStrandCount(strandCount);
-    // Topology: each strand takes the point count of its first guide.
-    int vertexCount = 0;
+bool HairFromGuidesGenerator::SizeStrands(const StrandPass& pass, int strandCount, int& vertexCount)
+{
+    const IHair& guides = *guides_;
+    IHair& output = *hair_;
+    vertexCount = 0;
     if (!output.UsesStrandTopology())
     {
         int global = -1;
@@ -591,105 +657,112 @@ void HairFromGuidesGenerator::UpdateState()
         }
         output.SetGlobalStrandPointCount(global);
         vertexCount = global > 0 ? global * strandCount : 0;
+        return true;
     }
-    else
+    const int guideCount = std::max(guides.GetStrandCount(), 0);
+    std::vector<int> guidePointCounts(static_cast<std::size_t>(guideCount), 0);
+    if (!guides.GetStrandPointCounts(0, guideCount, guidePointCounts.data()))
     {
-        std::vector<int> guidePointCounts(static_cast<std::size_t>(guideCount), 0);
-        if (!guides.GetStrandPointCounts(0, guideCount, guidePointCounts.data()))
-        {
-            std::fill(guidePointCounts.begin(), guidePointCounts.end(), 0);
-        }
-        // A strand whose guide is missing stays at the origin with the point count of guide 0, as it would
-        // without topology.
-        const int missingGuideCount = guideCount > 0 ? std::max(guidePointCounts[0], 0) : 0;
-        std::vector<StrandTopology> topologies(static_cast<std::size_t>(strandCount));
-        long long total = 0;
-        for (int i = 0; i < strandCount; ++i)
-        {
-            const int guide = firstGuideOf(pass.RootOf(i));
-            const int count = guide >= 0 ? std::max(guidePointCounts[std::size_t(guide)], 0) : missingGuideCount;
-            topologies[std::size_t(i)] = StrandTopology{int(total), count};
-            total += count;
-        }
-        if (total > std::numeric_limits<int>::max())
-        {
-            ZANTIV_LOG_ERROR("Too many vertices to generate: {}", total);
-            output.SetStrandCount(0);
-            output.SetVertexCount(0);
-            return;
-        }
-        if (strandCount > 0)
-        {
-            output.SetStrandTopologies(0, strandCount, topologies.data());
-        }
-        vertexCount = int(total);
+        std::fill(guidePointCounts.begin(), guidePointCounts.end(), 0);
     }
-    if (vertexCount == 0)
+    // A strand whose guide is missing stays at the origin with the point count of guide 0, as it would
+    // without topology.
+    const int missingGuideCount = guideCount > 0 ? std::max(guidePointCounts[0], 0) : 0;
+    std::vector<StrandTopology> topologies(static_cast<std::size_t>(strandCount));
+    long long total = 0;
+    for (int i = 0; i < strandCount; ++i)
     {
+        const int guide = pass.FirstGuideOf(pass.RootOf(i));
+        const int count = guide >= 0 ? std::max(guidePointCounts[std::size_t(guide)], 0) : missingGuideCount;
+        topologies[std::size_t(i)] = StrandTopology{int(total), count};
+        total += count;
+    }
+    if (total > std::numeric_limits<int>::max())
+    {
+        ZANTIV_LOG_ERROR("Too many vertices to generate: {}", total);
         output.SetStrandCount(0);
-        return;
+        output.SetVertexCount(0);
+        return false;
     }
-    output.SetVertexCount(vertexCount);
-    // Ids, surface positions and guide entries once the strand count is settled (a hair without topology counts
-    // its strands by its vertices).
     if (strandCount > 0)
     {
-        output.SetTextureCoordinateChannelCount(roots.GetTextureCoordinateChannelCount());
-        output.SetUsesStrandIds(true);
-        std::vector<unsigned> ids(static_cast<std::size_t>(strandCount));
+        output.SetStrandTopologies(0, strandCount, topologies.data());
+    }
+    vertexCount = int(total);
+    return true;
+}
+
+void HairFromGuidesGenerator::WriteRootRecords(const StrandPass& pass, int strandCount, bool keep)
+{
+    IHair& output = *hair_;
+    if (strandCount <= 0)
+    {
+        return;
+    }
+    output.SetTextureCoordinateChannelCount(roots_->GetTextureCoordinateChannelCount());
+    output.SetUsesStrandIds(true);
+    std::vector<unsigned> ids(static_cast<std::size_t>(strandCount));
+    std::vector<MeshSurfacePosition> surface(static_cast<std::size_t>(strandCount));
+    std::vector<unsigned> offsets(static_cast<std::size_t>(strandCount));
+    std::vector<GuideDependency2> entries;
+    entries.reserve(pass.entries.size());
+    for (int i = 0; i < strandCount; ++i)
+    {
+        const int r = pass.RootOf(i);
+        ids[std::size_t(i)] = pass.rootIds[std::size_t(r)];
+        surface[std::size_t(i)] = pass.rootSurface[std::size_t(r)];
+        offsets[std::size_t(i)] = unsigned(entries.size());
+        entries.insert(entries.end(), pass.entries.begin() + pass.entryOffsets[std::size_t(r)],
+                       pass.entries.begin() + pass.entryOffsets[std::size_t(r) + 1u]);
+    }
+    if (output.HasSurfaceDependency())
+    {
+        output.SetSurfaceDependencies(0, strandCount, surface.data());
+    }
+    if (keep)
+    {
+        output.SetHasGuideDependency(true);
+        const GuideDependencyEntriesInput input{offsets.data(), int(entries.size()), entries.data()};
+        output.SetStrandData(IHair::StrandDataKind_SetGuideEntries, 0, strandCount, &input);
+    }
+    output.SetStrandIds(0, strandCount, ids.data());
+}
+
+void HairFromGuidesGenerator::StandStrandsOnRoots(const StrandPass& pass, int strandCount)
+{
+    IHair& output = *hair_;
+    HairBaseSA* outputBase = dynamic_cast<HairBaseSA*>(&output);
+    if (outputBase == nullptr)
+    {
+        return;
+    }
+    if (output.HasStrandToObjectTransforms() && !output.HasSurfaceDependency())
+    {
+        // The transforms stand each strand on its root: the roots' positions serve for this one update.
+        output.SetHasSurfaceDependency(true);
+        output.SetStrandCount(strandCount);
         std::vector<MeshSurfacePosition> surface(static_cast<std::size_t>(strandCount));
-        std::vector<unsigned> offsets(static_cast<std::size_t>(strandCount));
-        std::vector<GuideDependency2> entries;
-        entries.reserve(pass.entries.size());
         for (int i = 0; i < strandCount; ++i)
         {
-            const int r = pass.RootOf(i);
-            ids[std::size_t(i)] = rootIds[std::size_t(r)];
-            surface[std::size_t(i)] = rootSurface[std::size_t(r)];
-            offsets[std::size_t(i)] = unsigned(entries.size());
-            entries.insert(entries.end(), pass.entries.begin() + pass.entryOffsets[std::size_t(r)],
-                           pass.entries.begin() + pass.entryOffsets[std::size_t(r) + 1u]);
+            surface[std::size_t(i)] = pass.rootSurface[std::size_t(pass.RootOf(i))];
         }
-        if (output.HasSurfaceDependency())
-        {
-            output.SetSurfaceDependencies(0, strandCount, surface.data());
-        }
-        if (keep)
-        {
-            output.SetHasGuideDependency(true);
-            const GuideDependencyEntriesInput input{offsets.data(), int(entries.size()), entries.data()};
-            output.SetStrandData(IHair::StrandDataKind_SetGuideEntries, 0, strandCount, &input);
-        }
-        output.SetStrandIds(0, strandCount, ids.data());
+        output.SetSurfaceDependencies(0, strandCount, surface.data());
+        outputBase->UpdateStrandTransformationsFromDistributionMesh(distributionMesh_, 0, -1, true, true);
+        output.SetHasSurfaceDependency(false);
     }
-
-    GenerateTextureCoordinates(&output, GetIntParameter(Parameter_TextureGenerationMethod));
-
-    if (outputBase != nullptr)
+    else if (output.HasStrandToObjectTransforms() && distributionMesh_ != nullptr)
     {
-        if (output.HasStrandToObjectTransforms() && !output.HasSurfaceDependency())
-        {
-            // The transforms stand each strand on its root: the roots' positions serve for this one update.
-            output.SetHasSurfaceDependency(true);
-            output.SetStrandCount(strandCount);
-            std::vector<MeshSurfacePosition> surface(static_cast<std::size_t>(strandCount));
-            for (int i = 0; i < strandCount; ++i)
-            {
-                surface[std::size_t(i)] = rootSurface[std::size_t(pass.RootOf(i))];
-            }
-            output.SetSurfaceDependencies(0, strandCount, surface.data());
-            outputBase->UpdateStrandTransformationsFromDistributionMesh(distributionMesh_, 0, -1, true, true);
-            output.SetHasSurfaceDependency(false);
-        }
-        else if (output.HasStrandToObjectTransforms() && distributionMesh_ != nullptr)
-        {
-            // The strands are new: their frames come from the mesh at their roots, also on an output hair that
-            // computed frames for other roots before.
-            outputBase->UpdateStrandTransformationsFromDistributionMesh(distributionMesh_, 0, -1, true, true);
-        }
-        outputBase->UpdateStrandTransformationsIfNeeded(distributionMesh_, true);
+        // The strands are new: their frames come from the mesh at their roots, also on an output hair that
+        // computed frames for other roots before.
+        outputBase->UpdateStrandTransformationsFromDistributionMesh(distributionMesh_, 0, -1, true, true);
     }
+    outputBase->UpdateStrandTransformationsIfNeeded(distributionMesh_, true);
+}
 
+void HairFromGuidesGenerator::PrepareChannels(StrandPass& pass)
+{
+    const IHair& guides = *guides_;
+    IHair& output = *hair_;
     pass.perStrand = GetBoolParameter(Parameter_GeneratePerStrandData);
     pass.perVertex = GetBoolParameter(Parameter_GeneratePerVertexData);
     auto copyChannels = [&](IHair::StrandDataType type)
@@ -717,47 +790,33 @@ void HairFromGuidesGenerator::UpdateState()
     pass.perStrandChannels = output.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
     pass.perVertexChannels = pass.perVertex ? output.GetStrandChannelCount(IHair::StrandDataType::PerVertex) : 0;
     pass.groups = output.HasStrandGroups();
+}
 
-    if (interpolation_ == Interpolation_Polar && !output.HasStrandToObjectTransforms())
-    {
-        ZANTIV_LOG_ERROR(
-            "Polar interpolation method requires hair to have strand to object transforms to work properly.");
-    }
-
+void HairFromGuidesGenerator::UnshareOutputArrays(const StrandPass& pass)
+{
     // Arrays the loop writes are made unshared here, on the calling thread.
+    IHair& output = *hair_;
+    Vector3 vertex;
+    if (output.GetVertices(0, 1, &vertex, output.GetCoordinateSpace()))
     {
-        Vector3 vertex;
-        if (output.GetVertices(0, 1, &vertex, output.GetCoordinateSpace()))
+        output.SetVertices(0, 1, &vertex, output.GetCoordinateSpace());
+    }
+    for (IHair::StrandDataType type : {IHair::StrandDataType::PerStrand, IHair::StrandDataType::PerVertex})
+    {
+        for (int c = 0; c < output.GetStrandChannelCount(type); ++c)
         {
-            output.SetVertices(0, 1, &vertex, output.GetCoordinateSpace());
-        }
-        for (IHair::StrandDataType type : {IHair::StrandDataType::PerStrand, IHair::StrandDataType::PerVertex})
-        {
-            for (int c = 0; c < output.GetStrandChannelCount(type); ++c)
+            float value = 0.0f;
+            if (output.GetStrandChannelData(type, c, 0, 1, &value))
             {
-                float value = 0.0f;
-                if (output.GetStrandChannelData(type, c, 0, 1, &value))
-                {
-                    output.SetStrandChannelData(type, c, 0, 1, &value);
-                }
+                output.SetStrandChannelData(type, c, 0, 1, &value);
             }
         }
-        int group = 0;
-        if (pass.groups && output.GetStrandGroups(0, 1, &group))
-        {
-            output.SetStrandGroups(0, 1, &group);
-        }
     }
-    strandPass_ = &pass;
-    GuideCache cache;
-    PrepareGuideCache(cache);
-    const int outputStrands = output.GetStrandCount();
-    ParallelFor(0, outputStrands,
-                [&](int first, int last) { GenerateStrandsThread(unsigned(first), unsigned(last), cache); });
-    strandPass_ = nullptr;
-
-    output.ValidateVertexStrandIndices();
-    output.InvalidateCaches();
+    int group = 0;
+    if (pass.groups && output.GetStrandGroups(0, 1, &group))
+    {
+        output.SetStrandGroups(0, 1, &group);
+    }
 }
 
 void HairFromGuidesGenerator::GenerateStrandsThread(unsigned first, unsigned end, const GuideCache& cache)
