@@ -80,6 +80,11 @@ TEST_F(MayaComponents, AMeshWithHistoryKeepsTheMoveInAPolyTweak)
     ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), "mayaAscii"));
     ASSERT_TRUE(MFileIO::open(MString(path.c_str()), nullptr, true));
     ExpectMelResults({{"xform -q -t p.vtx[0:2]", "{-0.5, 1, 0.5, 0.5, 1, 0.5, -0.5, 0, -0.5}"}});
+    // A command that fails leaves nothing of what it did to the points.
+    ASSERT_TRUE(Mel("polyPlane -sx 1 -sy 1 -n failing"));
+    ExpectMelResults({{"rotate -p 0 0 0 0 90 0 failing.vtx[0] failing", "error"},
+                      {"listHistory failing", "{failingShape, polyPlane2}"},
+                      {"xform -q -t failing.vtx[0]", "{-0.5, 0, 0.5}"}});
 }
 
 } // namespace ComponentCommandTests

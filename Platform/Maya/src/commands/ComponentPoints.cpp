@@ -279,6 +279,9 @@ void PointEdits::setTweaks(Node& tweak, const std::vector<std::pair<int, MPoint>
 
 MStatus PointEdits::undo()
 {
+    if (!applied_)
+        return MS::kSuccess;
+    applied_ = false;
     for (auto it = edits_.rbegin(); it != edits_.rend(); ++it)
     {
         if (it->tweak)
@@ -294,6 +297,7 @@ MStatus PointEdits::redo()
     MStatus status = modifier_.doIt();
     if (!status)
         return status;
+    applied_ = true;
     for (const auto& edit : edits_)
     {
         if (edit.tweak)

@@ -45,6 +45,7 @@ public:
     /// Moves the points to `positions` (world space, one per index). Fails for a curve with history.
     MStatus move(const ShapePoints& points, const std::vector<MPoint>& positions);
     bool empty() const { return edits_.empty(); }
+    /// Puts the points back (nothing when they are back already).
     MStatus undo();
     MStatus redo();
 
@@ -65,6 +66,7 @@ private:
 
     std::vector<Edit> edits_;
     MDGModifier modifier_;
+    bool applied_ = true;
 };
 
 } // namespace MayaHost
