@@ -28,27 +28,6 @@ CurveDiagramData::CurveDiagramData()
     SetDefaultKnots(false);
 }
 
-CurveDiagramData::CurveDiagramData(const CurveDiagramData& other)
-    : IFunction<float, float>(other)
-{
-    *this = other;
-}
-
-CurveDiagramData& CurveDiagramData::operator=(const CurveDiagramData& other)
-{
-    if (this != &other)
-    {
-        values_ = other.values_;
-        cacheValid_ = other.cacheValid_;
-        savedKnots_ = other.savedKnots_;
-        selectedKnot_ = other.selectedKnot_;
-        listener_ = other.listener_;
-        pickTolerance_ = other.pickTolerance_;
-        knots_ = other.knots_;
-    }
-    return *this;
-}
-
 float CurveDiagramData::Evaluate(float x) const
 {
     return Geometry::EvaluateAsProfileCurve(reinterpret_cast<const Geometry::ProfileCurveKey*>(knots_.data()),

@@ -4,9 +4,9 @@
 // restore) and the float-array form in which operators keep curves in their parameters.
 #pragma once
 
+#include "NativeTools/CacheMutex.h"
 #include "Private/IFunction.h"
 
-#include <mutex>
 #include <vector>
 
 namespace Zantiv
@@ -53,8 +53,9 @@ public:
 
     // The default (descending) curve: 1 at 0, 0.4 at 0.6, 0 at 1; nothing selected; valid cache.
     CurveDiagramData();
-    CurveDiagramData(const CurveDiagramData& other);
-    CurveDiagramData& operator=(const CurveDiagramData& other);
+    // Copies every member (the cache too); the copy has a mutex of its own.
+    CurveDiagramData(const CurveDiagramData& other) = default;
+    CurveDiagramData& operator=(const CurveDiagramData& other) = default;
     virtual ~CurveDiagramData() = default;
 
     // The profile curve at x: 0 for an empty list, the first value before the first knot, the last after the last
@@ -121,7 +122,7 @@ private:
     static float AdjustValue(float value, bool clampNegative, bool mirrorNegative);
     void Notify(bool notify);
 
-    mutable std::mutex mutex_;
+    mutable CacheMutex mutex_;
     std::vector<float> values_;
     bool cacheValid_ = false;
     std::vector<Knot> savedKnots_;

@@ -51,41 +51,9 @@ InMemoryPolygonMeshSA::InMemoryPolygonMeshSA(const Geometry::PolygonMesh& source
     const std::vector<Vector3>& normals = mesh.GetVertexNormals();
     if (!normals.empty() && normals.size() == vertices_.size())
     {
-        vertexNormals_ = normals;
+        explicitNormals_ = normals;
         normalsAreExplicit_ = true;
     }
-}
-
-InMemoryPolygonMeshSA::InMemoryPolygonMeshSA(const InMemoryPolygonMeshSA& other)
-    : IPolygonMeshSA(other)
-{
-    *this = other;
-}
-
-InMemoryPolygonMeshSA& InMemoryPolygonMeshSA::operator=(const InMemoryPolygonMeshSA& other)
-{
-    if (&other == this)
-    {
-        return *this;
-    }
-    vertices_ = other.vertices_;
-    faceOffsets_ = other.faceOffsets_;
-    faceVertexIndices_ = other.faceVertexIndices_;
-    textureChannels_ = other.textureChannels_;
-    colorSets_ = other.colorSets_;
-    materialIds_ = other.materialIds_;
-    selectedFaces_ = other.selectedFaces_;
-    faceSelected_ = other.faceSelected_;
-    vertexSelectionBits_ = other.vertexSelectionBits_;
-    vertexSelectionChanged_ = other.vertexSelectionChanged_;
-    normalsAreExplicit_ = other.normalsAreExplicit_;
-    InvalidateTopology();
-    if (normalsAreExplicit_)
-    {
-        std::lock_guard<std::mutex> guard(other.derivedMutex_);
-        vertexNormals_ = other.vertexNormals_;
-    }
-    return *this;
 }
 
 bool InMemoryPolygonMeshSA::Set(const std::vector<Vector3>& vertices, const std::vector<int>& faceVertexCounts,
@@ -180,8 +148,7 @@ bool InMemoryPolygonMeshSA::SetVertexNormals(std::vector<Vector3> normals)
     {
         return false;
     }
-    std::lock_guard<std::mutex> guard(derivedMutex_);
-    vertexNormals_ = std::move(normals);
+    explicitNormals_ = std::move(normals);
     normalsAreExplicit_ = true;
     return true;
 }
@@ -196,61 +163,62 @@ bool InMemoryPolygonMeshSA::ToPolygonMesh(Geometry::PolygonMesh& out) const
 void InMemoryPolygonMeshSA::InvalidateTopology()
 {
     // Writers fill meshes face by face: nothing to invalidate is the common case and takes no lock.
-    if (!trianglesValid_.load(std::memory_order_acquire) && !normalsValid_.load(std::memory_order_acquire))
+    if (!derived_.trianglesValid.load(std::memory_order_acquire) &&
+        !derived_.normalsValid.load(std::memory_order_acquire))
     {
         return;
     }
-    std::lock_guard<std::mutex> guard(derivedMutex_);
-    trianglesValid_ = false;
-    normalsValid_ = false;
+    std::lock_guard<std::mutex> guard(derived_.mutex);
+    derived_.trianglesValid = false;
+    derived_.normalsValid = false;
 }
 
 void InMemoryPolygonMeshSA::InvalidateNormals()
 {
-    std::lock_guard<std::mutex> guard(derivedMutex_);
-    normalsValid_ = false;
+    std::lock_guard<std::mutex> guard(derived_.mutex);
+    derived_.normalsValid = false;
 }
 
 void InMemoryPolygonMeshSA::EnsureTriangles() const
 {
-    if (trianglesValid_.load(std::memory_order_acquire))
+    if (derived_.trianglesValid.load(std::memory_order_acquire))
     {
         return;
     }
-    std::lock_guard<std::mutex> guard(derivedMutex_);
-    if (trianglesValid_.load(std::memory_order_relaxed))
+    std::lock_guard<std::mutex> guard(derived_.mutex);
+    if (derived_.trianglesValid.load(std::memory_order_relaxed))
     {
         return;
     }
-    triangleCorners_.clear();
-    trianglePolygons_.clear();
-    polygonFirstTriangles_.assign(faceOffsets_.size() + 1, 0);
+    derived_.triangleCorners.clear();
+    derived_.trianglePolygons.clear();
+    derived_.polygonFirstTriangles.assign(faceOffsets_.size() + 1, 0);
     for (int polygon = 0; polygon < GetPolygonCount(); ++polygon)
     {
-        polygonFirstTriangles_[std::size_t(polygon)] = int(trianglePolygons_.size());
+        derived_.polygonFirstTriangles[std::size_t(polygon)] = int(derived_.trianglePolygons.size());
         const int offset = CornerOffset(polygon);
         const int corners = GetPolygonVertexCount(polygon);
         for (int j = 1; j + 1 < corners; ++j)
         {
-            triangleCorners_.push_back(offset);
-            triangleCorners_.push_back(offset + j);
-            triangleCorners_.push_back(offset + j + 1);
-            trianglePolygons_.push_back(polygon);
+            derived_.triangleCorners.push_back(offset);
+            derived_.triangleCorners.push_back(offset + j);
+            derived_.triangleCorners.push_back(offset + j + 1);
+            derived_.trianglePolygons.push_back(polygon);
         }
     }
-    polygonFirstTriangles_.back() = int(trianglePolygons_.size());
-    trianglesValid_.store(true, std::memory_order_release);
+    derived_.polygonFirstTriangles.back() = int(derived_.trianglePolygons.size());
+    derived_.trianglesValid.store(true, std::memory_order_release);
 }
 
 void InMemoryPolygonMeshSA::EnsureNormals() const
 {
-    if (normalsValid_.load(std::memory_order_acquire))
+    if (derived_.normalsValid.load(std::memory_order_acquire))
     {
         return;
     }
     EnsureTriangles();
-    std::lock_guard<std::mutex> guard(derivedMutex_);
-    if (normalsValid_.load(std::memory_order_relaxed))
+    std::lock_guard<std::mutex> guard(derived_.mutex);
+    if (derived_.normalsValid.load(std::memory_order_relaxed))
     {
         return;
     }
@@ -262,18 +230,18 @@ void InMemoryPolygonMeshSA::EnsureNormals() const
     {
         vertexNormals.assign(vertices_.size(), Vector3(0.0f, 0.0f, 0.0f));
     }
-    for (std::size_t triangle = 0; triangle < trianglePolygons_.size(); ++triangle)
+    for (std::size_t triangle = 0; triangle < derived_.trianglePolygons.size(); ++triangle)
     {
-        const int a = faceVertexIndices_[std::size_t(triangleCorners_[3 * triangle])];
-        const int b = faceVertexIndices_[std::size_t(triangleCorners_[3 * triangle + 1])];
-        const int c = faceVertexIndices_[std::size_t(triangleCorners_[3 * triangle + 2])];
+        const int a = faceVertexIndices_[std::size_t(derived_.triangleCorners[3 * triangle])];
+        const int b = faceVertexIndices_[std::size_t(derived_.triangleCorners[3 * triangle + 1])];
+        const int c = faceVertexIndices_[std::size_t(derived_.triangleCorners[3 * triangle + 2])];
         if (a < 0 || b < 0 || c < 0 || std::size_t(std::max({a, b, c})) >= vertices_.size())
         {
             continue;
         }
         const Vector3 normal = (vertices_[std::size_t(b)] - vertices_[std::size_t(a)])
                                    .cross(vertices_[std::size_t(c)] - vertices_[std::size_t(a)]);
-        faceNormals[std::size_t(trianglePolygons_[triangle])] += normal;
+        faceNormals[std::size_t(derived_.trianglePolygons[triangle])] += normal;
         if (deriveVertexNormals)
         {
             vertexNormals[std::size_t(a)] += normal;
@@ -285,16 +253,16 @@ void InMemoryPolygonMeshSA::EnsureNormals() const
     {
         normal.Normalize();
     }
-    faceNormals_ = std::move(faceNormals);
+    derived_.faceNormals = std::move(faceNormals);
     if (deriveVertexNormals)
     {
         for (Vector3& normal : vertexNormals)
         {
             normal.Normalize();
         }
-        vertexNormals_ = std::move(vertexNormals);
+        derived_.vertexNormals = std::move(vertexNormals);
     }
-    normalsValid_.store(true, std::memory_order_release);
+    derived_.normalsValid.store(true, std::memory_order_release);
 }
 
 // Vertices -------------------------------------------------------------------------------------------------------
@@ -308,8 +276,7 @@ void InMemoryPolygonMeshSA::SetVertexCount(int count)
     }
     if (normalsAreExplicit_)
     {
-        std::lock_guard<std::mutex> guard(derivedMutex_);
-        vertexNormals_.resize(vertices_.size(), Vector3(0.0f, 0.0f, 1.0f));
+        explicitNormals_.resize(vertices_.size(), Vector3(0.0f, 0.0f, 1.0f));
     }
     InvalidateNormals();
 }
@@ -367,13 +334,13 @@ void InMemoryPolygonMeshSA::SetVertexSelected(int vertex, bool on)
 int InMemoryPolygonMeshSA::GetTriangleCount() const
 {
     EnsureTriangles();
-    return int(trianglePolygons_.size());
+    return int(derived_.trianglePolygons.size());
 }
 
 void InMemoryPolygonMeshSA::GetTriangleVertexIndices(int firstTriangle, int count, int* outTriples) const
 {
     EnsureTriangles();
-    if (!ZANTIV_CHECK(IsRange(firstTriangle, count, trianglePolygons_.size())))
+    if (!ZANTIV_CHECK(IsRange(firstTriangle, count, derived_.trianglePolygons.size())))
     {
         return;
     }
@@ -389,7 +356,8 @@ void InMemoryPolygonMeshSA::GetTriangleVertexIndices(int firstTriangle, int coun
 void InMemoryPolygonMeshSA::GetTriangleTextureCoordinateIndices(int* outTriple, int channel, int triangle) const
 {
     EnsureTriangles();
-    if (!ZANTIV_CHECK(IsTextureCoordinateChannelValid(channel) && IsRange(triangle, 1, trianglePolygons_.size())))
+    if (!ZANTIV_CHECK(IsTextureCoordinateChannelValid(channel) &&
+                      IsRange(triangle, 1, derived_.trianglePolygons.size())))
     {
         outTriple[0] = outTriple[1] = outTriple[2] = 0;
         return;
@@ -460,7 +428,8 @@ int InMemoryPolygonMeshSA::GetPolygonTriangleCount(int polygon) const
     {
         return 0;
     }
-    return polygonFirstTriangles_[std::size_t(polygon) + 1] - polygonFirstTriangles_[std::size_t(polygon)];
+    return derived_.polygonFirstTriangles[std::size_t(polygon) + 1] -
+           derived_.polygonFirstTriangles[std::size_t(polygon)];
 }
 
 void InMemoryPolygonMeshSA::GetPolygonTriangleIndices(int polygon, int first, int count, int* out) const
@@ -472,7 +441,7 @@ void InMemoryPolygonMeshSA::GetPolygonTriangleIndices(int polygon, int first, in
     }
     for (int k = 0; k < count; ++k)
     {
-        out[k] = polygonFirstTriangles_[std::size_t(polygon)] + first + k;
+        out[k] = derived_.polygonFirstTriangles[std::size_t(polygon)] + first + k;
     }
 }
 
@@ -576,22 +545,22 @@ void InMemoryPolygonMeshSA::SetTextureCoordinates(int channel, int first, int co
 bool InMemoryPolygonMeshSA::IsFaceSelected(int triangle) const
 {
     EnsureTriangles();
-    if (!ZANTIV_CHECK(IsRange(triangle, 1, trianglePolygons_.size())))
+    if (!ZANTIV_CHECK(IsRange(triangle, 1, derived_.trianglePolygons.size())))
     {
         return false;
     }
-    const std::size_t polygon = std::size_t(trianglePolygons_[std::size_t(triangle)]);
+    const std::size_t polygon = std::size_t(derived_.trianglePolygons[std::size_t(triangle)]);
     return polygon < faceSelected_.size() && faceSelected_[polygon] != 0;
 }
 
 std::uint16_t InMemoryPolygonMeshSA::GetMaterialID(int triangle) const
 {
     EnsureTriangles();
-    if (!ZANTIV_CHECK(IsRange(triangle, 1, trianglePolygons_.size())))
+    if (!ZANTIV_CHECK(IsRange(triangle, 1, derived_.trianglePolygons.size())))
     {
         return 0;
     }
-    const std::size_t polygon = std::size_t(trianglePolygons_[std::size_t(triangle)]);
+    const std::size_t polygon = std::size_t(derived_.trianglePolygons[std::size_t(triangle)]);
     return polygon < materialIds_.size() ? std::uint16_t(std::uint32_t(materialIds_[polygon]) & 0xFFFFu) : 0;
 }
 
@@ -610,7 +579,7 @@ void InMemoryPolygonMeshSA::GetVertexColors(int triangle, int colorChannel, int 
 {
     EnsureTriangles();
     if (!ZANTIV_CHECK(colorChannel >= 0 && std::size_t(colorChannel) < colorSets_.size() &&
-                      IsRange(triangle, 1, trianglePolygons_.size()) && IsRange(firstCorner, count, 3)))
+                      IsRange(triangle, 1, derived_.trianglePolygons.size()) && IsRange(firstCorner, count, 3)))
     {
         return;
     }
@@ -639,22 +608,23 @@ Span<const int> InMemoryPolygonMeshSA::GetSelection() const
 void InMemoryPolygonMeshSA::GetVertexNormals(int firstVertex, int count, Vector3* out) const
 {
     EnsureNormals();
-    if (!ZANTIV_CHECK(IsRange(firstVertex, count, vertexNormals_.size())))
+    const std::vector<Vector3>& normals = VertexNormals();
+    if (!ZANTIV_CHECK(IsRange(firstVertex, count, normals.size())))
     {
         return;
     }
-    std::copy_n(vertexNormals_.begin() + firstVertex, count, out);
+    std::copy_n(normals.begin() + firstVertex, count, out);
 }
 
 void InMemoryPolygonMeshSA::GetPolygonNormal(Vector3& out, int polygon) const
 {
     EnsureNormals();
-    if (!ZANTIV_CHECK(IsRange(polygon, 1, faceNormals_.size())))
+    if (!ZANTIV_CHECK(IsRange(polygon, 1, derived_.faceNormals.size())))
     {
         out = Vector3(0.0f, 0.0f, 1.0f);
         return;
     }
-    out = faceNormals_[std::size_t(polygon)];
+    out = derived_.faceNormals[std::size_t(polygon)];
 }
 
 void InMemoryPolygonMeshSA::SetVertexNormal(int vertex, const Vector3& normal)
@@ -663,10 +633,14 @@ void InMemoryPolygonMeshSA::SetVertexNormal(int vertex, const Vector3& normal)
     {
         return;
     }
+    // The first explicit normal keeps the derived ones of the other vertices.
     EnsureNormals();
-    std::lock_guard<std::mutex> guard(derivedMutex_);
-    vertexNormals_.resize(vertices_.size(), Vector3(0.0f, 0.0f, 1.0f));
-    vertexNormals_[std::size_t(vertex)] = normal;
+    if (!normalsAreExplicit_)
+    {
+        explicitNormals_ = derived_.vertexNormals;
+    }
+    explicitNormals_.resize(vertices_.size(), Vector3(0.0f, 0.0f, 1.0f));
+    explicitNormals_[std::size_t(vertex)] = normal;
     normalsAreExplicit_ = true;
 }
 
@@ -678,15 +652,16 @@ void InMemoryPolygonMeshSA::PrepareVertexNormals() const
 void InMemoryPolygonMeshSA::GetTriangleVertexNormals(int triangle, int firstCorner, int count, Vector3* out) const
 {
     EnsureNormals();
-    if (!ZANTIV_CHECK(IsRange(triangle, 1, trianglePolygons_.size()) && IsRange(firstCorner, count, 3)))
+    if (!ZANTIV_CHECK(IsRange(triangle, 1, derived_.trianglePolygons.size()) && IsRange(firstCorner, count, 3)))
     {
         return;
     }
+    const std::vector<Vector3>& normals = VertexNormals();
     for (int k = 0; k < count; ++k)
     {
         const int vertex = faceVertexIndices_[std::size_t(TriangleCorner(triangle, firstCorner + k))];
-        out[k] = vertex >= 0 && std::size_t(vertex) < vertexNormals_.size() ? vertexNormals_[std::size_t(vertex)]
-                                                                            : Vector3(0.0f, 0.0f, 1.0f);
+        out[k] = vertex >= 0 && std::size_t(vertex) < normals.size() ? normals[std::size_t(vertex)]
+                                                                     : Vector3(0.0f, 0.0f, 1.0f);
     }
 }
 
@@ -713,9 +688,9 @@ bool InMemoryPolygonMeshSA::GetPolygonMesh(Geometry::PolygonMesh& out, bool getV
         if (triangulate)
         {
             EnsureTriangles();
-            counts.assign(trianglePolygons_.size(), 3);
-            indices.reserve(triangleCorners_.size());
-            for (int corner : triangleCorners_)
+            counts.assign(derived_.trianglePolygons.size(), 3);
+            indices.reserve(derived_.triangleCorners.size());
+            for (int corner : derived_.triangleCorners)
             {
                 indices.push_back(faceVertexIndices_[std::size_t(corner)]);
                 if (withTexture)
@@ -750,7 +725,7 @@ bool InMemoryPolygonMeshSA::GetPolygonMesh(Geometry::PolygonMesh& out, bool getV
     if (getVertexNormals && getVertices)
     {
         EnsureNormals();
-        out.GetVertexNormals() = vertexNormals_;
+        out.GetVertexNormals() = VertexNormals();
     }
     return result;
 }
@@ -761,7 +736,7 @@ void InMemoryPolygonMeshSA::GetSurfaceDependenciesFromPositions(const std::vecto
 {
     EnsureTriangles();
     out.reserve(out.size() + positions.size());
-    const int triangleCount = int(trianglePolygons_.size());
+    const int triangleCount = int(derived_.trianglePolygons.size());
     if (positions.size() * std::size_t(triangleCount) > 65536)
     {
         // Many queries on a large mesh: through the nearest-triangle finder.

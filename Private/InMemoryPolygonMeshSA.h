@@ -32,8 +32,9 @@ public:
     // one per vertex).
     explicit InMemoryPolygonMeshSA(const Geometry::PolygonMesh& mesh);
 
-    InMemoryPolygonMeshSA(const InMemoryPolygonMeshSA& other);
-    InMemoryPolygonMeshSA& operator=(const InMemoryPolygonMeshSA& other);
+    // Copies the mesh; the copy builds its triangles and derived normals again on first use.
+    InMemoryPolygonMeshSA(const InMemoryPolygonMeshSA& other) = default;
+    InMemoryPolygonMeshSA& operator=(const InMemoryPolygonMeshSA& other) = default;
     ~InMemoryPolygonMeshSA() = default;
 
     // Replaces vertices and faces; texture channels, colours, materials and selections are dropped. Returns false
@@ -126,7 +127,10 @@ private:
     void EnsureNormals() const;
     int CornerOffset(int polygon) const { return faceOffsets_[std::size_t(polygon)]; }
     // Index in faceVertexIndices_ of corner k (0..2) of a triangle.
-    int TriangleCorner(int triangle, int corner) const { return triangleCorners_[std::size_t(3 * triangle + corner)]; }
+    int TriangleCorner(int triangle, int corner) const
+    {
+        return derived_.triangleCorners[std::size_t(3 * triangle + corner)];
+    }
 
     std::vector<Vector3> vertices_;
     std::vector<int> faceOffsets_;
@@ -140,16 +144,44 @@ private:
     bool vertexSelectionChanged_ = false;
     bool normalsAreExplicit_ = false;
 
+    // Vertex normals given by the writer (SetVertexNormals, SetVertexNormal, a mesh with normals).
+    std::vector<Vector3> explicitNormals_;
+
     // Derived data, built on first use (GetTriangleCount and PrepareVertexNormals build them ahead of parallel
-    // reads).
-    mutable std::mutex derivedMutex_;
-    mutable std::atomic<bool> trianglesValid_{false};
-    mutable std::atomic<bool> normalsValid_{false};
-    mutable std::vector<int> triangleCorners_;
-    mutable std::vector<int> trianglePolygons_;
-    mutable std::vector<int> polygonFirstTriangles_;
-    mutable std::vector<Vector3> vertexNormals_;
-    mutable std::vector<Vector3> faceNormals_;
+    // reads). A copy or an assignment gives empty, invalid data with a mutex of its own.
+    struct Derived
+    {
+        Derived() = default;
+        Derived(const Derived&) {}
+        Derived& operator=(const Derived&)
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            trianglesValid = false;
+            normalsValid = false;
+            triangleCorners.clear();
+            trianglePolygons.clear();
+            polygonFirstTriangles.clear();
+            vertexNormals.clear();
+            faceNormals.clear();
+            return *this;
+        }
+
+        std::mutex mutex;
+        std::atomic<bool> trianglesValid{false};
+        std::atomic<bool> normalsValid{false};
+        std::vector<int> triangleCorners;
+        std::vector<int> trianglePolygons;
+        std::vector<int> polygonFirstTriangles;
+        std::vector<Vector3> vertexNormals; // derived ones; unused while the normals are explicit
+        std::vector<Vector3> faceNormals;
+    };
+    mutable Derived derived_;
+
+    // The vertex normals in use: the explicit ones, else the derived ones (after EnsureNormals).
+    const std::vector<Vector3>& VertexNormals() const
+    {
+        return normalsAreExplicit_ ? explicitNormals_ : derived_.vertexNormals;
+    }
 };
 
 } // namespace Hirsuvel

@@ -132,6 +132,70 @@ TEST(InMemoryPolygonMesh, NormalsPointOutwards)
     ExpectNear(cornerNormals[0], Vector3(0.0f, 0.0f, 1.0f));
 }
 
+// A copy (or an assignment) carries every part of the mesh, explicit normals included, and builds its triangles and
+// derived normals for itself: changing either mesh afterwards leaves the other's answers as they were.
+TEST(InMemoryPolygonMesh, CopiesCarryEveryPartAndDeriveTheirOwnData)
+{
+    InMemoryPolygonMeshSA source = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 2, 2);
+    std::vector<Vector3> colors(std::size_t(source.GetVertexCount()), Vector3(0.25f, 0.5f, 1.0f));
+    ASSERT_EQ(source.AddVertexColorSet(colors), 0);
+    source.SetMaterialID(1, 7);
+    source.SetFaceSelected(2, true);
+    source.SetVertexSelected(3, true);
+    source.PrepareVertexNormals(); // derived data exist before the copies are made
+
+    InMemoryPolygonMeshSA withNormal = source;
+    withNormal.SetVertexNormal(4, Vector3(1.0f, 0.0f, 0.0f));
+
+    for (const bool assign : {false, true})
+    {
+        SCOPED_TRACE(assign ? "assigned" : "copied");
+        InMemoryPolygonMeshSA copy = HairTestSupport::MakeCubeMesh(1.0f);
+        copy.PrepareVertexNormals();
+        if (assign)
+        {
+            copy = withNormal;
+        }
+        else
+        {
+            copy = InMemoryPolygonMeshSA(withNormal);
+        }
+        ASSERT_EQ(copy.GetVertexCount(), source.GetVertexCount());
+        ASSERT_EQ(copy.GetTriangleCount(), source.GetTriangleCount());
+        EXPECT_EQ(copy.GetTextureCoordinateCount(0), source.GetTextureCoordinateCount(0));
+        EXPECT_EQ(copy.GetVertexColorChannelCount(), 1);
+        EXPECT_TRUE(copy.HasVertexSelection());
+        EXPECT_EQ(copy.GetSelection().size(), source.GetSelection().size());
+        for (int triangle = 0; triangle < copy.GetTriangleCount(); ++triangle)
+        {
+            EXPECT_EQ(copy.GetMaterialID(triangle), withNormal.GetMaterialID(triangle));
+            EXPECT_EQ(copy.IsFaceSelected(triangle), withNormal.IsFaceSelected(triangle));
+        }
+        Vector3 normal;
+        copy.GetVertexNormals(4, 1, &normal);
+        ExpectNear(normal, Vector3(1.0f, 0.0f, 0.0f));
+        copy.GetVertexNormals(0, 1, &normal);
+        ExpectNear(normal, Vector3(0.0f, 1.0f, 0.0f));
+
+        // Lifting vertex 0 changes the copy's derived face normal, not the original's.
+        Vector3 lifted;
+        copy.GetVertices(0, 1, &lifted);
+        lifted[1] += 1.0f;
+        copy.SetVertices(0, 1, &lifted);
+        Vector3 copyNormal;
+        Vector3 originalNormal;
+        copy.GetPolygonNormal(copyNormal, 0);
+        withNormal.GetPolygonNormal(originalNormal, 0);
+        ExpectNear(originalNormal, Vector3(0.0f, 1.0f, 0.0f));
+        EXPECT_LT(copyNormal[1], 0.99f);
+    }
+
+    // The source never had explicit normals: its vertex 4 keeps the derived one.
+    Vector3 normal;
+    source.GetVertexNormals(4, 1, &normal);
+    ExpectNear(normal, Vector3(0.0f, 1.0f, 0.0f));
+}
+
 TEST(InMemoryPolygonMesh, ColoursAndSurfacePositions)
 {
     ReportCapture capture;
