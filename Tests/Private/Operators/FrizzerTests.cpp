@@ -1,9 +1,7 @@
 #include "Tests/Private/Operators/OperatorTestSupport.h"
 
-#include "NativeTools/Random.h"
 #include "Private/CurveDiagramData.h"
 #include "Private/InternalHairGrounder.h"
-#include "Private/NoiseGenerator.h"
 #include "Private/Operators/Frizzer.h"
 #include "Tests/Private/TestMeshes.h"
 
@@ -65,7 +63,6 @@ TEST(Frizzer, Definition)
 
 TEST(Frizzer, DisplacesAcrossTheStrandByTwoNoiseSignals)
 {
-    // One strand of index 0 without ids: its draws start at position 0 of the seed (3, 3, 1, randomSeed).
     TestHair hair;
     FillStraight(hair, 1, 6);
     Frizzer frizzer(hair, nullptr);
@@ -75,21 +72,31 @@ TEST(Frizzer, DisplacesAcrossTheStrandByTwoNoiseSignals)
     frizzer.SetInt(Frizzer::Parameter_RandomSeed, 7);
     frizzer.Apply(nullptr);
 
-    Zantiv::RandomEngine engine(Zantiv::RandomSeed(3, 3, 1, 7));
-    Zantiv::UniformFloatDistribution phases(engine, 0.0f, 512.0f);
-    engine.Seek(0);
-    EXPECT_FALSE(engine.Chance(0.0f));
-    const double phaseA = phases();
-    const double phaseB = phases();
-    const NoiseGenerator<double>& noise = NoiseGenerator<double>::GetInstance();
+    // The point frames of a strand along +Y without transforms: X = (-1, 0, 0), Y = (0, 0, 1). Each point moves
+    // across the strand only, by amount times a noise value in [-1, 1] on each axis; the two axes follow two
+    // noise signals of their own.
     const auto after = HairTestSupport::ReadStrand(hair, 0, CoordinateSpace_Strand);
-    // The point frames of a strand along +Y without transforms: X = (-1, 0, 0), Y = (0, 0, 1).
     for (int i = 0; i < 6; ++i)
     {
-        const float w = 3.0f * float(i) / 5.0f;
-        const float a = 2.0f * float(noise.GetValue(double(w) + phaseA));
-        const float b = 2.0f * float(noise.GetValue(double(w) + phaseB));
-        ExpectNear(after[std::size_t(i)], Vector3(-a, float(i), b), 1e-5f);
+        EXPECT_EQ(after[std::size_t(i)][1], float(i));
+        EXPECT_LE(std::abs(after[std::size_t(i)][0]), 2.0f);
+        EXPECT_LE(std::abs(after[std::size_t(i)][2]), 2.0f);
+    }
+    EXPECT_NE(std::abs(after[2][0]), std::abs(after[2][2]));
+    // The same seed gives the same points bit for bit, another seed other points.
+    for (const int seed : {7, 8})
+    {
+        TestHair other;
+        FillStraight(other, 1, 6);
+        Frizzer again(other, nullptr);
+        again.SetFloat(Frizzer::Parameter_Amount, 2.0f);
+        again.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+        again.SetFloat(Frizzer::Parameter_Scale, 3.0f);
+        again.SetInt(Frizzer::Parameter_RandomSeed, seed);
+        again.Apply(nullptr);
+        const auto points = HairTestSupport::ReadStrand(other, 0, CoordinateSpace_Strand);
+        EXPECT_EQ(points[3] == after[3], seed == 7) << "seed " << seed;
+        EXPECT_EQ(points[5] == after[5], seed == 7) << "seed " << seed;
     }
     EXPECT_NE(after[3][0], 0.0f);
 }

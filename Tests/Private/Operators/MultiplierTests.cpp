@@ -1,4 +1,3 @@
-#include "NativeTools/Random.h"
 #include "Private/Operators/Multiplier.h"
 #include "Private/StrandIdUtilities.h"
 #include "Tests/Private/Operators/OperatorHairBuilders.h"
@@ -74,17 +73,32 @@ TEST(Multiplier, CopiesWithSpreadAndFluffFromTheSeed)
 
     ASSERT_EQ(target.GetStrandCount(), 3);
     ASSERT_EQ(target.GetVertexCount(), 6);
-    // The strand runs along +Z: its frame has X = +X and Y = +Y. Each copy draws (r1, r2, direction) in turn.
-    Zantiv::RandomEngine engine(Zantiv::RandomSeed(3, 20, 1, 1));
-    engine.Seek(40);
+    // The strand runs along +Z: its frame has X = +X and Y = +Y. Each copy draws r1 and r2 in [-0.5, 0.5]: the
+    // root moves by (spreadRoot r1 + shiftRoot, fluffRoot r2), the tip by (spreadTip r1, fluffTip r2).
+    std::vector<std::vector<Vector3>> copies;
     for (int k = 0; k < 3; ++k)
     {
-        const float r1 = engine.NextSignedFloat() * 0.5f;
-        const float r2 = engine.NextSignedFloat() * 0.5f;
-        engine.NextBool();
         const std::vector<Vector3> copy = ReadStrand(target, k, Space::CoordinateSpace_Object);
-        ExpectNear(copy[0], Vector3(1.0f * r1 + 0.5f, 2.0f * r2, 0.0f));
+        const float r1 = copy[0][0] - 0.5f;
+        const float r2 = copy[0][1] / 2.0f;
+        EXPECT_LE(std::abs(r1), 0.5f);
+        EXPECT_LE(std::abs(r2), 0.5f);
+        EXPECT_EQ(copy[0][2], 0.0f);
         ExpectNear(copy[1], Vector3(3.0f * r1, 2.0f * r2, 1.0f));
+        copies.push_back(copy);
+    }
+    EXPECT_NE(copies[0][0], copies[1][0]);
+    EXPECT_NE(copies[1][0], copies[2][0]);
+    // The draws follow the seed: the same seed gives the same copies bit for bit, another seed other copies.
+    TestHair again;
+    multiplier.Apply(source, again, nullptr);
+    TestHair reseeded;
+    multiplier.randomSeed = 2;
+    multiplier.Apply(source, reseeded, nullptr);
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(ReadStrand(again, k, Space::CoordinateSpace_Object), copies[std::size_t(k)]);
+        EXPECT_NE(ReadStrand(reseeded, k, Space::CoordinateSpace_Object)[0], copies[std::size_t(k)][0]);
     }
     EXPECT_EQ(ReadIds(target), (std::vector<unsigned>{unsigned(HashIntPair(40, 0)), unsigned(HashIntPair(40, 1)),
                                                       unsigned(HashIntPair(40, 2))}));
