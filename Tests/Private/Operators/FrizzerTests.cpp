@@ -63,19 +63,24 @@ TEST(Frizzer, Definition)
 
 TEST(Frizzer, DisplacesAcrossTheStrandByTwoNoiseSignals)
 {
-    TestHair hair;
-    FillStraight(hair, 1, 6);
-    Frizzer frizzer(hair, nullptr);
-    frizzer.SetFloat(Frizzer::Parameter_Amount, 2.0f);
-    frizzer.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
-    frizzer.SetFloat(Frizzer::Parameter_Scale, 3.0f);
-    frizzer.SetInt(Frizzer::Parameter_RandomSeed, 7);
-    frizzer.Apply(nullptr);
+    // One straight strand of six points frizzed by amount 2 at scale 3, without outliers.
+    const auto frizzStraightStrand = [](int seed)
+    {
+        TestHair hair;
+        FillStraight(hair, 1, 6);
+        Frizzer frizzer(hair, nullptr);
+        frizzer.SetFloat(Frizzer::Parameter_Amount, 2.0f);
+        frizzer.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+        frizzer.SetFloat(Frizzer::Parameter_Scale, 3.0f);
+        frizzer.SetInt(Frizzer::Parameter_RandomSeed, seed);
+        frizzer.Apply(nullptr);
+        return HairTestSupport::ReadStrand(hair, 0, CoordinateSpace_Strand);
+    };
 
     // The point frames of a strand along +Y without transforms: X = (-1, 0, 0), Y = (0, 0, 1). Each point moves
     // across the strand only, by amount times a noise value in [-1, 1] on each axis; the two axes follow two
     // noise signals of their own.
-    const auto after = HairTestSupport::ReadStrand(hair, 0, CoordinateSpace_Strand);
+    const auto after = frizzStraightStrand(7);
     for (int i = 0; i < 6; ++i)
     {
         EXPECT_EQ(after[std::size_t(i)][1], float(i));
@@ -86,15 +91,7 @@ TEST(Frizzer, DisplacesAcrossTheStrandByTwoNoiseSignals)
     // The same seed gives the same points bit for bit, another seed other points.
     for (const int seed : {7, 8})
     {
-        TestHair other;
-        FillStraight(other, 1, 6);
-        Frizzer again(other, nullptr);
-        again.SetFloat(Frizzer::Parameter_Amount, 2.0f);
-        again.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
-        again.SetFloat(Frizzer::Parameter_Scale, 3.0f);
-        again.SetInt(Frizzer::Parameter_RandomSeed, seed);
-        again.Apply(nullptr);
-        const auto points = HairTestSupport::ReadStrand(other, 0, CoordinateSpace_Strand);
+        const auto points = frizzStraightStrand(seed);
         EXPECT_EQ(points[3] == after[3], seed == 7) << "seed " << seed;
         EXPECT_EQ(points[5] == after[5], seed == 7) << "seed " << seed;
     }
