@@ -285,10 +285,13 @@ void HairBaseSA::SetCoordinateSpace(int space)
     {
         return;
     }
-    std::vector<StrandTransform> transforms(static_cast<std::size_t>(strandCount));
+    // Brings the transforms up to date and checks that every strand's transform and point range can be read (the
+    // reads are of whole arrays, so the last strand's read stands for all of them): the blocks below then read and
+    // convert without a whole-hair copy and cannot fail part way.
+    StrandTransform probe;
     try
     {
-        if (!GetStrandToObjectTransforms(0, strandCount, transforms.data()))
+        if (!GetStrandToObjectTransforms(0, 1, &probe) || !GetStrandToObjectTransforms(strandCount - 1, 1, &probe))
         {
             return;
         }
@@ -301,10 +304,9 @@ void HairBaseSA::SetCoordinateSpace(int space)
     {
         return;
     }
-    std::vector<int> firstVertices(static_cast<std::size_t>(strandCount));
-    std::vector<int> pointCounts(static_cast<std::size_t>(strandCount));
-    if (!GetStrandFirstVertexIndices(0, strandCount, firstVertices.data()) ||
-        !GetStrandPointCounts(0, strandCount, pointCounts.data()))
+    int probeValue = 0;
+    if (!GetStrandFirstVertexIndices(strandCount - 1, 1, &probeValue) ||
+        !GetStrandPointCounts(strandCount - 1, 1, &probeValue))
     {
         return;
     }
@@ -317,29 +319,54 @@ void HairBaseSA::SetCoordinateSpace(int space)
         GetVertices(0, 1, &vertex, space);
         SetVertices(0, 1, &vertex, space);
     }
-    ParallelFor(0, strandCount,
-                [&](int firstStrand, int lastStrand)
+    ConvertStrandBlocks(strandCount, vertexCount, space);
+}
+
+void HairBaseSA::ConvertStrandBlocks(int strandCount, int vertexCount, int space)
+{
+    // Strands go in blocks of this many, each block's transforms and point ranges read into buffers of its own.
+    constexpr int blockSize = 1024;
+    const int blockCount = (strandCount + blockSize - 1) / blockSize;
+    ParallelFor(0, blockCount,
+                [&](int firstBlock, int lastBlock)
                 {
+                    std::vector<StrandTransform> transforms;
+                    std::vector<int> firstVertices;
+                    std::vector<int> pointCounts;
                     std::vector<Vector3> points;
-                    for (int strand = firstStrand; strand < lastStrand; ++strand)
+                    for (int block = firstBlock; block < lastBlock; ++block)
                     {
-                        const int first = firstVertices[std::size_t(strand)];
-                        const int count = pointCounts[std::size_t(strand)];
-                        if (count <= 0 || first < 0 || first + count > vertexCount)
+                        const int blockFirst = block * blockSize;
+                        const int strands = std::min(blockSize, strandCount - blockFirst);
+                        transforms.resize(std::size_t(strands));
+                        firstVertices.resize(std::size_t(strands));
+                        pointCounts.resize(std::size_t(strands));
+                        if (!GetStrandToObjectTransforms(blockFirst, strands, transforms.data()) ||
+                            !GetStrandFirstVertexIndices(blockFirst, strands, firstVertices.data()) ||
+                            !GetStrandPointCounts(blockFirst, strands, pointCounts.data()))
                         {
                             continue;
                         }
-                        points.resize(std::size_t(count));
-                        if (!GetVertices(first, count, points.data(), space))
+                        for (int k = 0; k < strands; ++k)
                         {
-                            continue;
+                            const int first = firstVertices[std::size_t(k)];
+                            const int count = pointCounts[std::size_t(k)];
+                            if (count <= 0 || first < 0 || first + count > vertexCount)
+                            {
+                                continue;
+                            }
+                            points.resize(std::size_t(count));
+                            if (!GetVertices(first, count, points.data(), space))
+                            {
+                                continue;
+                            }
+                            const StrandTransform conversion = GetSpaceConversion(transforms[std::size_t(k)], space);
+                            for (Vector3& point : points)
+                            {
+                                point = conversion.transformPoint(point);
+                            }
+                            SetVertices(first, count, points.data(), space);
                         }
-                        const StrandTransform conversion = GetSpaceConversion(transforms[std::size_t(strand)], space);
-                        for (Vector3& point : points)
-                        {
-                            point = conversion.transformPoint(point);
-                        }
-                        SetVertices(first, count, points.data(), space);
                     }
                 });
 }

@@ -11,6 +11,7 @@
 #include "Private/Shared.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -231,8 +232,15 @@ protected:
 private:
     struct UpdateScope;
 
+    // Converts every strand's vertices into space, which the hair already names as the stored one, in parallel
+    // blocks of strands (the second half of SetCoordinateSpace).
+    void ConvertStrandBlocks(int strandCount, int vertexCount, int space);
     void RunStrandTransformUpdate(const IPolygonMeshSA* mesh, int firstStrand, int count, bool computeFromMesh,
                                   bool convertToStrandSpace);
+    // The update of a range in which no strand hangs on another strand: each strand on the mesh independently,
+    // in parallel. Returns false, having changed nothing, when the range does not qualify or cannot be read whole.
+    bool UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, int firstStrand, int count,
+                                            bool computeFromMesh, const std::vector<float>& offsets);
     // One strand of an update; returns false when the strand must wait for its base (next pass).
     bool UpdateStrandTransformation(int strand, int rangeStart, const IPolygonMeshSA* mesh, bool computeFromMesh,
                                     const std::vector<float>& offsets, std::vector<std::uint8_t>& transformComputed,
@@ -248,6 +256,17 @@ private:
     mutable std::mutex boundingBoxMutex_;
     // Points of one strand, reused by the strand steps of an update (which run on one thread).
     std::vector<Vector3> pointBuffer_;
+    // Arrays of an update over a range of strands, kept from one update to the next (under the update lock) so that
+    // repeated updates of a large hair reuse their memory instead of touching fresh pages every time.
+    struct RangeUpdateBuffers
+    {
+        std::vector<MeshSurfacePosition> positions;
+        std::vector<float> angles;
+        std::vector<StrandTransform> transforms;
+        std::vector<std::uint8_t> computed;
+        std::vector<float> previousAngles;
+    };
+    RangeUpdateBuffers rangeUpdateBuffers_;
 };
 
 } // namespace Hirsuvel

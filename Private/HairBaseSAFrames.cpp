@@ -12,6 +12,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <stdexcept>
+#include <tbb/task_arena.h>
 
 namespace Zantiv
 {
@@ -271,6 +272,11 @@ void HairBaseSA::RunStrandTransformUpdate(const IPolygonMeshSA* mesh, int firstS
         mesh->PrepareVertexNormals();
     }
 
+    if (UpdateSurfaceStrandTransformations(mesh, firstStrand, rangeCount, computeFromMesh, offsets))
+    {
+        return;
+    }
+
     // Bookkeeping of one update over more than one strand. Strands that this update does not compute count as
     // done from the start, so strands hanging on them use their current transforms.
     std::vector<std::uint8_t> transformComputed;
@@ -307,6 +313,97 @@ void HairBaseSA::RunStrandTransformUpdate(const IPolygonMeshSA* mesh, int firstS
     {
         ZANTIV_LOG_ERROR("Strand transform dependency is too deep, cannot calculate all transforms");
     }
+}
+
+bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, int firstStrand, int count,
+                                                    bool computeFromMesh, const std::vector<float>& offsets)
+{
+    // Reads of the whole range; any that fails leaves the range to the strand-by-strand update. The arrays keep
+    // their memory between updates; assign and resize only overwrite it.
+    RangeUpdateBuffers& buffers = rangeUpdateBuffers_;
+    std::vector<MeshSurfacePosition>& positions = buffers.positions;
+    positions.resize(static_cast<std::size_t>(count));
+    if (!GetSurfaceDependencies(firstStrand, count, positions.data()) ||
+        std::any_of(positions.begin(), positions.end(),
+                    [](const MeshSurfacePosition& position) { return position.IsOnStrand(); }))
+    {
+        return false;
+    }
+    if (!computeFromMesh || mesh == nullptr)
+    {
+        return true; // No strand of the range has anything to compute from.
+    }
+    std::vector<float>& angles = buffers.angles;
+    angles.assign(std::size_t(count), 0.0f);
+    std::vector<StrandTransform>& transforms = buffers.transforms;
+    transforms.resize(static_cast<std::size_t>(count));
+    try
+    {
+        if ((usesPerStrandRotationAngles_ && !GetPerStrandRotationAngles(firstStrand, count, angles.data())) ||
+            !GetStrandToObjectTransforms(firstStrand, count, transforms.data()))
+        {
+            return false;
+        }
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+
+    // Each strand on the mesh gets its frame from its own surface position; strands without one keep theirs.
+    const int triangleCount = mesh->GetTriangleCount();
+    std::vector<std::uint8_t>& computed = buffers.computed;
+    computed.assign(std::size_t(count), 0);
+    const auto computeRange = [&](int first, int last)
+    {
+        for (int k = first; k < last; ++k)
+        {
+            const MeshSurfacePosition& position = positions[std::size_t(k)];
+            if (position.faceIndex < 0)
+            {
+                continue;
+            }
+            StrandTransform result = StrandTransform::Identity();
+            if (position.faceIndex < triangleCount)
+            {
+                const float offset = k < int(offsets.size()) ? offsets[std::size_t(k)] : 0.0f;
+                result = GetSurfaceTransform(*mesh, position, offset);
+            }
+            if (usesPerStrandRotationAngles_)
+            {
+                result = TurnFrame(result, angles[std::size_t(k)]);
+            }
+            transforms[std::size_t(k)] = result;
+            computed[std::size_t(k)] = 1;
+        }
+    };
+    // Isolated: the caller holds the update lock, so this thread must not take up outer work that may want it.
+    bool finished = false;
+    tbb::this_task_arena::isolate([&] { finished = ParallelFor(0, count, computeRange); });
+    if (!finished)
+    {
+        return false; // The strand-by-strand update meets the same failure and reports it as it always did.
+    }
+
+    // Storing the range clears the angles applied to it; the strands computed now carry their own angle.
+    std::vector<float>& applied = appliedRotationAngles_.Write();
+    std::vector<float>& previous = buffers.previousAngles;
+    previous.assign(applied.begin() + firstStrand, applied.begin() + firstStrand + count);
+    try
+    {
+        SetStrandToObjectTransforms(firstStrand, count, transforms.data());
+    }
+    catch (const std::exception&)
+    {
+        return true;
+    }
+    std::vector<float>& stored = appliedRotationAngles_.Write();
+    for (int k = 0; k < count; ++k)
+    {
+        stored[std::size_t(firstStrand + k)] =
+            computed[std::size_t(k)] != 0 ? angles[std::size_t(k)] : previous[std::size_t(k)];
+    }
+    return true;
 }
 
 bool HairBaseSA::UpdateStrandTransformation(int strand, int rangeStart, const IPolygonMeshSA* mesh,

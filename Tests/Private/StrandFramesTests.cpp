@@ -329,4 +329,69 @@ TEST(StrandFrames, VertexFrames)
     }
 }
 
+TEST(StrandFrames, RangesWithoutHangingStrandsMatchTheStrandByStrandUpdate)
+{
+    // Two hairs alike but for one strand hanging on another at the end of the second one's range, which makes
+    // that range go strand by strand; every other strand must come out bit for bit the same, on one thread and
+    // on many, with strands that keep their transform (no position), faces beyond the mesh, angles and offsets.
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakeSphereMesh(1.0f, 8, 16);
+    const int triangles = mesh.GetTriangleCount();
+    const int count = 700;
+    HairTestSupport::RampMap map(0.2f, 0.9f);
+    const auto make = [&](TestHair& hair, bool angles, bool topology, bool hanging)
+    {
+        MakeSurfaceHair(hair, count, 3);
+        hair.SetUsingPerStrandRotationAngles(angles);
+        hair.SetUsesTopologyOrientation(topology);
+        hair.SetTextureCoordinateChannelCount(1);
+        for (int s = 0; s < count; ++s)
+        {
+            const float a = float(s % 7) / 7.0f;
+            const float b = float(s % 5) / 9.0f;
+            SetPosition(hair, s, s % (triangles + 40) - 20, Vector3(1.0f - a - b, a, b));
+            StrandTransform kept = StrandTransform::Identity();
+            kept.setColumn(3, Vector3(float(s), 0.5f, -1.0f));
+            hair.SetStrandToObjectTransforms(s, 1, &kept);
+            const float angle = 0.01f * float(s);
+            hair.SetPerStrandRotationAngles(s, 1, &angle);
+            const Vector3 uv(float(s % 11) / 11.0f, 0.0f, 0.0f);
+            hair.SetTextureCoordinates(0, s, 1, &uv, IHair::StrandDataType::PerStrand);
+        }
+        hair.rootOffsetMap_ = &map;
+        hair.rootOffsetScale_ = 0.1f;
+        if (hanging)
+        {
+            SetPosition(hair, count - 1, 3, Vector3(0.5f, 0.0f, -1.0f));
+        }
+    };
+    for (const bool angles : {false, true})
+    {
+        for (const bool topology : {false, true})
+        {
+            for (const bool parallel : {false, true})
+            {
+                SCOPED_TRACE(testing::Message() << "angles " << angles << ", topology orientation " << topology
+                                                << ", parallel " << parallel);
+                ParallelLoopsEnabled = parallel;
+                TestHair independent;
+                TestHair reference;
+                make(independent, angles, topology, false);
+                make(reference, angles, topology, true);
+                independent.UpdateStrandTransformationsFromDistributionMesh(&mesh, 10, count - 10, true, false);
+                reference.UpdateStrandTransformationsFromDistributionMesh(&mesh, 10, count - 10, true, false);
+                ParallelLoopsEnabled = true;
+                for (int s = 0; s < count - 1; ++s)
+                {
+                    ASSERT_EQ(independent.GetStrandToObjectTransform(s), reference.GetStrandToObjectTransform(s))
+                        << "strand " << s;
+                }
+                // A strand before the range and one without a position keep their transform.
+                EXPECT_EQ(independent.GetStrandToObjectTransform(5).column(3), Vector3(5.0f, 0.5f, -1.0f));
+                EXPECT_EQ(independent.GetStrandToObjectTransform(triangles + 40).column(3),
+                          Vector3(float(triangles + 40), 0.5f, -1.0f));
+            }
+        }
+    }
+}
+
 } // namespace StrandFramesTests
