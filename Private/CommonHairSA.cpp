@@ -11,8 +11,10 @@
 #include "Private/Utilities.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <stdexcept>
+#include <tbb/task_arena.h>
 #include <typeinfo>
 
 namespace Zantiv
@@ -23,6 +25,25 @@ namespace Hirsuvel
 namespace
 {
 const Vector3 Zero(0.0f, 0.0f, 0.0f);
+
+// Loops over vertices, strands or ids run in blocks of this many items, on the calling thread when there are fewer
+// than two blocks.
+constexpr int parallelBlock = 1 << 14;
+
+// Whether every strand's vertex range starts at or after the end of the one before it (no two ranges overlap).
+bool TopologiesFollowEachOther(const std::vector<StrandTopology>& topologies)
+{
+    std::int64_t end = 0;
+    for (const StrandTopology& topology : topologies)
+    {
+        if (topology.firstVertexIndex < end || topology.pointCount < 0)
+        {
+            return false;
+        }
+        end = std::int64_t(topology.firstVertexIndex) + topology.pointCount;
+    }
+    return true;
+}
 } // namespace
 
 CommonHairSA::CommonHairSA() = default;
@@ -289,7 +310,6 @@ bool CommonHairSA::ConvertVertices(int first, int count, Vector3* values, int fr
         }
     };
     // Small ranges (a strand or a few) are converted on the calling thread.
-    constexpr int parallelBlock = 1 << 14;
     if (count < 2 * parallelBlock)
     {
         convert(0, count);
@@ -352,7 +372,8 @@ bool CommonHairSA::SetVertices(int firstIndex, int count, const Vector3* values,
 void CommonHairSA::InvalidateVertexStrandIndices()
 {
     vertexIndicesValid_.store(false);
-    vertexIndices_.Clear();
+    // The table is rebuilt on the next read, mostly at the same size: its storage stays for that.
+    vertexIndices_.ClearKeepingStorage();
 }
 
 bool CommonHairSA::EnsureVertexStrandIndices() const
@@ -371,16 +392,30 @@ bool CommonHairSA::EnsureVertexStrandIndices() const
     // Built once under the lock by the first reader; later readers only read it.
     std::vector<int>& table = const_cast<Core::Shared<std::vector<int>>&>(vertexIndices_).Write();
     table.assign(vertexCount, -1);
-    for (std::size_t strand = 0; strand < topologies.size(); ++strand)
+    const auto fill = [&](int firstStrand, int lastStrand)
     {
-        const StrandTopology& topology = topologies[strand];
-        const std::int64_t begin = std::max<std::int64_t>(topology.firstVertexIndex, 0);
-        const std::int64_t end = std::min<std::int64_t>(std::int64_t(topology.firstVertexIndex) + topology.pointCount,
-                                                        std::int64_t(vertexCount));
-        for (std::int64_t vertex = begin; vertex < end; ++vertex)
+        for (int strand = firstStrand; strand < lastStrand; ++strand)
         {
-            table[std::size_t(vertex)] = int(strand);
+            const StrandTopology& topology = topologies[std::size_t(strand)];
+            const std::int64_t begin = std::max<std::int64_t>(topology.firstVertexIndex, 0);
+            const std::int64_t end = std::min<std::int64_t>(
+                std::int64_t(topology.firstVertexIndex) + topology.pointCount, std::int64_t(vertexCount));
+            for (std::int64_t vertex = begin; vertex < end; ++vertex)
+            {
+                table[std::size_t(vertex)] = strand;
+            }
         }
+    };
+    // Strands whose ranges follow each other write disjoint entries and may fill in parallel; overlapping ranges
+    // go in strand order, so that the last strand over a vertex keeps it. Isolated: this runs under the lock.
+    const int strandCount = int(topologies.size());
+    if (strandCount >= 2 * parallelBlock && TopologiesFollowEachOther(topologies))
+    {
+        tbb::this_task_arena::isolate([&] { ParallelFor(0, strandCount, fill); });
+    }
+    else
+    {
+        fill(0, strandCount);
     }
     vertexIndicesValid_.store(true, std::memory_order_release);
     return true;
@@ -530,21 +565,35 @@ bool CommonHairSA::GetStrandIndices(const unsigned* ids, int count, int* out) co
         return false;
     }
     const std::unordered_map<unsigned, int>& map = strandIdsToIndices_.Read();
-    bool allFound = true;
-    for (int i = 0; i < count; ++i)
+    std::atomic<bool> allFound{true};
+    const auto look = [&](int first, int last)
     {
-        auto found = map.find(ids[i]);
-        if (found == map.end())
+        for (int i = first; i < last; ++i)
         {
-            out[i] = -1;
-            allFound = false;
+            auto found = map.find(ids[i]);
+            if (found == map.end())
+            {
+                out[i] = -1;
+                allFound.store(false, std::memory_order_relaxed);
+            }
+            else
+            {
+                out[i] = found->second;
+            }
         }
-        else
-        {
-            out[i] = found->second;
-        }
+    };
+    // Look-ups only read the map: many at once run in parallel blocks.
+    if (count < 2 * parallelBlock)
+    {
+        look(0, count);
     }
-    return allFound;
+    else
+    {
+        ParallelFor(0, (count + parallelBlock - 1) / parallelBlock,
+                    [&](int firstBlock, int lastBlock)
+                    { look(firstBlock * parallelBlock, std::min(count, lastBlock * parallelBlock)); });
+    }
+    return allFound.load();
 }
 
 // Topology and transforms ----------------------------------------------------------------------------------------

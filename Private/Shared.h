@@ -148,6 +148,26 @@ public:
         }
     }
 
+    // Empties the value for a rebuild: a shared value is left to its other sharers as by Clear, an unshared one is
+    // emptied in place and keeps its storage, which a rebuild of about the same size then reuses without touching
+    // fresh memory. For values with clear().
+    void ClearKeepingStorage()
+    {
+        std::shared_ptr<Handle> released;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            if (!IsUnique())
+            {
+                released = std::move(handle_);
+                handle_ = std::make_shared<Handle>();
+            }
+            else
+            {
+                handle_->value.clear();
+            }
+        }
+    }
+
     // Whether this holder shares its value with another holder (a snapshot; for tests and diagnostics).
     bool IsShared() const { return handle_.use_count() > 1; }
 

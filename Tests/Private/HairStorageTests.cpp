@@ -1,4 +1,5 @@
 #include "HairTestSupport.h"
+#include "Private/ParallelFor.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,67 @@ TEST(HairStorage, VertexStrandTableFollowsTheTopology)
     hair.SetStrandTopologies(1, 1, &shorter);
     ASSERT_TRUE(hair.GetVertexStrandIndices(0, 5, strands));
     EXPECT_EQ(std::vector<int>(strands, strands + 5), (std::vector<int>{0, 0, 1, -1, -1}));
+}
+
+TEST(HairStorage, LargeVertexTablesAndIdLookUpsAgreeOnAnyThreadCount)
+{
+    // Enough strands for the table and the look-ups to be split into blocks: strands of 0 to 3 points with gaps,
+    // then the same with one range overlapping the one before (the later strand keeps the shared vertex).
+    const int count = 40000;
+    for (const bool overlap : {false, true})
+    {
+        std::vector<StrandTopology> topologies;
+        int first = 0;
+        for (int s = 0; s < count; ++s)
+        {
+            topologies.push_back(StrandTopology{first, s % 4});
+            first += s % 4 + (s % 7 == 0 ? 2 : 0);
+        }
+        if (overlap)
+        {
+            topologies[30001].firstVertexIndex -= 1;
+        }
+        std::vector<unsigned> ids(static_cast<std::size_t>(count));
+        for (int s = 0; s < count; ++s)
+        {
+            ids[std::size_t(s)] = unsigned(3 * s + 1);
+        }
+        std::vector<unsigned> lookup(ids.rbegin(), ids.rend());
+        lookup[17] = 2; // no strand has it
+        std::vector<std::vector<int>> tables;
+        for (const bool parallel : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "overlap " << overlap << ", parallel " << parallel);
+            ParallelLoopsEnabled = parallel;
+            TestHair hair;
+            hair.SetUsesStrandTopology(true);
+            hair.SetStrandCount(count);
+            hair.SetVertexCount(first);
+            ASSERT_TRUE(hair.SetStrandTopologies(0, count, topologies.data()));
+            hair.SetUsesStrandIds(true);
+            ASSERT_TRUE(hair.SetStrandIds(0, count, ids.data()));
+            std::vector<int> table(static_cast<std::size_t>(first), 7);
+            const bool read = hair.GetVertexStrandIndices(0, first, table.data());
+            std::vector<int> reversed(static_cast<std::size_t>(count), 7);
+            std::vector<int> indices(static_cast<std::size_t>(count), 7);
+            const bool oneMissing = hair.GetStrandIndices(lookup.data(), count, reversed.data());
+            const bool allFound = hair.GetStrandIndices(ids.data(), count, indices.data());
+            ParallelLoopsEnabled = true;
+            ASSERT_TRUE(read);
+            EXPECT_FALSE(oneMissing);
+            EXPECT_TRUE(allFound);
+            for (int s = 0; s < count; ++s)
+            {
+                ASSERT_EQ(indices[std::size_t(s)], s);
+                ASSERT_EQ(reversed[std::size_t(s)], s == 17 ? -1 : count - 1 - s);
+            }
+            const int shared = topologies[30001].firstVertexIndex;
+            EXPECT_EQ(table[std::size_t(shared)], topologies[30001].pointCount > 0 ? 30001 : -1);
+            EXPECT_EQ(table[std::size_t(topologies[7].firstVertexIndex + 3)], -1); // a gap
+            tables.push_back(table);
+        }
+        EXPECT_EQ(tables[0], tables[1]);
+    }
 }
 
 TEST(HairStorage, Widths)

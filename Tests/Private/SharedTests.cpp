@@ -51,6 +51,25 @@ TEST(Shared, ClearOnASharedHolderLeavesTheOtherSharersData)
     EXPECT_TRUE(a.Read().empty());
 }
 
+TEST(Shared, ClearKeepingStorageKeepsOnlyAnUnsharedHoldersStorage)
+{
+    Shared<std::vector<int>> a;
+    a.Write().assign(1000, 7);
+    Shared<std::vector<int>> b(a);
+    b.ClearKeepingStorage();
+    EXPECT_TRUE(b.Read().empty());
+    EXPECT_FALSE(b.SharesWith(a));
+    EXPECT_EQ(a.Read(), std::vector<int>(1000, 7));
+
+    // Unshared: emptied, and a rebuild of the same size writes into the storage it had.
+    const int* storage = a.Read().data();
+    a.ClearKeepingStorage();
+    EXPECT_TRUE(a.Read().empty());
+    a.Write().assign(1000, 8);
+    EXPECT_EQ(a.Read().data(), storage);
+    EXPECT_EQ(a.Read(), std::vector<int>(1000, 8));
+}
+
 TEST(Shared, HandleCloneCopiesTheValue)
 {
     Zantiv::Core::SharedDetail::Handle<std::vector<int>> handle(std::vector<int>{4, 5});
