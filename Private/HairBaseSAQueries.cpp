@@ -13,6 +13,7 @@
 #include "Private/StrandGroupApplicationTester.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -215,80 +216,96 @@ bool HairBaseSA::GetTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh, int m
     {
         return false;
     }
-    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
-    if (count > 0 && !GetSurfaceDependencies(firstStrand, count, positions.data()))
+    // The positions are one array, so reading the range's last one shows that the whole range can be read.
+    MeshSurfacePosition last;
+    if (count > 0 && !GetSurfaceDependencies(firstStrand + count - 1, 1, &last))
     {
         return false;
     }
     const int triangleCount = mesh.GetTriangleCount();
     const bool channelExists = meshChannel < mesh.GetTextureCoordinateChannelCount();
     const int coordinateCount = channelExists ? mesh.GetTextureCoordinateCount(meshChannel) : 0;
-    int cachedFace = -1;
-    Vector3 cached[3];
-    bool reportedChain = false;
+    std::atomic<bool> reportedChain{false};
     const Vector3 zero(0.0f, 0.0f, 0.0f);
 
-    for (int i = 0; i < count; ++i)
+    // Strands in blocks, each block reading its own positions; the corners of the last face are kept for the
+    // strands after it on the same face.
+    constexpr int blockSize = 4096;
+    const auto convertBlocks = [&](int firstBlock, int lastBlock)
     {
-        MeshSurfacePosition position = positions[std::size_t(i)];
-        // A strand hanging on another takes the value of its base, followed along the chain for a bounded depth.
-        int depth = 0;
-        bool resolved = true;
-        while (position.faceIndex != -1 && position.IsOnStrand())
+        std::vector<MeshSurfacePosition> positions;
+        int cachedFace = -1;
+        Vector3 cached[3];
+        for (int block = firstBlock; block < lastBlock; ++block)
         {
-            const int base = position.faceIndex;
-            if (depth == MaximumHangingDepth || base < 0 || base >= strandCount ||
-                !GetSurfaceDependencies(base, 1, &position))
+            const int blockFirst = block * blockSize;
+            const int strands = std::min(blockSize, count - blockFirst);
+            positions.resize(std::size_t(strands));
+            GetSurfaceDependencies(firstStrand + blockFirst, strands, positions.data());
+            for (int k = 0; k < strands; ++k)
             {
-                resolved = false;
-                break;
-            }
-            ++depth;
-        }
-        if (!resolved)
-        {
-            if (!reportedChain)
-            {
-                ZANTIV_LOG_WARNING("Strand {} hangs on a missing strand or on a chain of strands deeper than {} or "
-                                   "in a cycle; its texture coordinates are set to zero",
-                                   firstStrand + i, MaximumHangingDepth);
-                reportedChain = true;
-            }
-            out[i] = zero;
-            continue;
-        }
-        const int face = position.faceIndex;
-        if (face < 0 || face >= triangleCount || !channelExists)
-        {
-            out[i] = zero;
-            continue;
-        }
-        if (face != cachedFace)
-        {
-            int indices[3] = {0, 0, 0};
-            mesh.GetTriangleTextureCoordinateIndices(indices, meshChannel, face);
-            bool valid = true;
-            for (int k = 0; k < 3; ++k)
-            {
-                if (indices[k] < 0 || indices[k] >= coordinateCount)
+                const int i = blockFirst + k;
+                MeshSurfacePosition position = positions[std::size_t(k)];
+                // A strand hanging on another takes the value of its base, followed along the chain for a bounded
+                // depth.
+                int depth = 0;
+                bool resolved = true;
+                while (position.faceIndex != -1 && position.IsOnStrand())
                 {
-                    valid = false;
-                    break;
+                    const int base = position.faceIndex;
+                    if (depth == MaximumHangingDepth || base < 0 || base >= strandCount ||
+                        !GetSurfaceDependencies(base, 1, &position))
+                    {
+                        resolved = false;
+                        break;
+                    }
+                    ++depth;
                 }
-                mesh.GetTextureCoordinates(meshChannel, indices[k], 1, &cached[k]);
+                if (!resolved)
+                {
+                    if (!reportedChain.exchange(true))
+                    {
+                        ZANTIV_LOG_WARNING("Strand {} hangs on a missing strand or on a chain of strands deeper than "
+                                           "{} or in a cycle; its texture coordinates are set to zero",
+                                           firstStrand + i, MaximumHangingDepth);
+                    }
+                    out[i] = zero;
+                    continue;
+                }
+                const int face = position.faceIndex;
+                if (face < 0 || face >= triangleCount || !channelExists)
+                {
+                    out[i] = zero;
+                    continue;
+                }
+                if (face != cachedFace)
+                {
+                    int indices[3] = {0, 0, 0};
+                    mesh.GetTriangleTextureCoordinateIndices(indices, meshChannel, face);
+                    bool valid = true;
+                    for (int c = 0; c < 3; ++c)
+                    {
+                        if (indices[c] < 0 || indices[c] >= coordinateCount)
+                        {
+                            valid = false;
+                            break;
+                        }
+                        mesh.GetTextureCoordinates(meshChannel, indices[c], 1, &cached[c]);
+                    }
+                    if (!ZANTIV_CHECK(valid))
+                    {
+                        cachedFace = -1;
+                        out[i] = zero;
+                        continue;
+                    }
+                    cachedFace = face;
+                }
+                const Vector3& b = position.barycentricCoordinate;
+                out[i] = b[0] * cached[0] + b[1] * cached[1] + b[2] * cached[2];
             }
-            if (!ZANTIV_CHECK(valid))
-            {
-                cachedFace = -1;
-                out[i] = zero;
-                continue;
-            }
-            cachedFace = face;
         }
-        const Vector3& b = position.barycentricCoordinate;
-        out[i] = b[0] * cached[0] + b[1] * cached[1] + b[2] * cached[2];
-    }
-    return true;
+    };
+    return ParallelFor(0, (count + blockSize - 1) / blockSize, convertBlocks);
 }
 
 bool HairBaseSA::GenerateTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh)

@@ -699,7 +699,6 @@ void HairFromGuidesGenerator::WriteRootRecords(const StrandPass& pass, int stran
     {
         return;
     }
-    output.SetTextureCoordinateChannelCount(roots_->GetTextureCoordinateChannelCount());
     output.SetUsesStrandIds(true);
     std::vector<unsigned> ids(static_cast<std::size_t>(strandCount));
     std::vector<MeshSurfacePosition> surface(static_cast<std::size_t>(strandCount));

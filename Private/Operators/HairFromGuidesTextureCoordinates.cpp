@@ -56,9 +56,9 @@ void HairFromGuidesGenerator::GenerateTextureCoordinates(IHair* hair, int method
     {
         return;
     }
-    hair->SetTextureCoordinateChannelCount(0);
     if (method == TextureGeneration_InheritFromBase)
     {
+        // Every channel is written whole from the mesh, into the storage the channels already have.
         HairBaseSA* base = dynamic_cast<HairBaseSA*>(hair);
         if (base == nullptr || distributionMesh_ == nullptr ||
             !base->GenerateTextureCoordinatesFromMesh(*distributionMesh_))
@@ -68,6 +68,7 @@ void HairFromGuidesGenerator::GenerateTextureCoordinates(IHair* hair, int method
         }
         return;
     }
+    hair->SetTextureCoordinateChannelCount(0);
     if (method != TextureGeneration_FlatMap)
     {
         return;

@@ -142,6 +142,38 @@ TEST(HairQueries, TextureCoordinatesFromTheMesh)
     EXPECT_FALSE(hair.GenerateTextureChannelFromMesh(nullptr, 0, 0));
 }
 
+TEST(HairQueries, TextureCoordinatesOfAManyStrandRangeMatchThoseOfEachStrand)
+{
+    // Enough strands for several blocks, read from an offset, with strands hanging on strands of other blocks.
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 4, 4);
+    const int strandCount = 10000;
+    TestHair hair;
+    hair.SetHasSurfaceDependency(true);
+    hair.SetStrandCount(strandCount);
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(strandCount));
+    for (int s = 0; s < strandCount; ++s)
+    {
+        const float u = float(s % 97) / 97.0f;
+        const float v = float(s % 13) / 13.0f * (1.0f - u);
+        const int base = s >= 4100 ? s - 4100 : s + 4100;
+        positions[std::size_t(s)] = s % 500 == 7 ? MeshSurfacePosition{base, Vector3(1.0f, 0.0f, -1.0f)}
+                                                 : MeshSurfacePosition{s % 32, Vector3(u, v, 1.0f - u - v)};
+    }
+    hair.SetSurfaceDependencies(0, strandCount, positions.data());
+
+    const int first = 1234;
+    const int count = strandCount - first;
+    std::vector<Vector3> range(static_cast<std::size_t>(count));
+    ASSERT_TRUE(hair.GetTextureCoordinatesFromMesh(mesh, 0, first, count, range.data()));
+    for (int k = 0; k < count; ++k)
+    {
+        Vector3 single;
+        ASSERT_TRUE(hair.GetTextureCoordinatesFromMesh(mesh, 0, first + k, 1, &single));
+        ASSERT_EQ(range[std::size_t(k)], single) << "strand " << first + k;
+    }
+    EXPECT_NE(range[std::size_t(1507 - first)], Vector3(0, 0, 0)); // a hanging strand reads its base
+}
+
 TEST(HairQueries, ClosestStrandRoots)
 {
     TestHair empty;
