@@ -5,8 +5,9 @@
 // parameter change, as a host does; the roots, their guide dependencies and the clumps are made once, and a first
 // evaluation before the timed passes attaches the strands to their clumps. Argument 0
 // is the thread count. Counters: each stage's share of a pass in milliseconds, output points, and the process's peak
-// resident memory per output point (run the benchmark alone for a meaningful figure). The label is a digest of the
-// output points, the same on any thread count and unchanged by work that only makes the stack faster.
+// resident memory per output point (run the benchmark alone for a meaningful figure), minor page faults per pass. The
+// label is a digest of the output points, the same on any thread count and unchanged by work that only makes the stack
+// faster.
 #include "Private/CommonHairSA.h"
 #include "Private/CurveDiagramData.h"
 #include "Private/Operators/Clumper.h"
@@ -72,6 +73,15 @@ double PeakResidentBytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) * 1024.0;
+}
+
+// Minor page faults of the process so far: each is a page touched for the first time, which a pass that reuses its
+// memory avoids.
+double MinorPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt);
 }
 
 // The stack's objects, kept between passes as a host keeps its nodes.
@@ -179,16 +189,19 @@ void GroomStack(benchmark::State& state)
     Stack& stack = GetStack();
     double stages[4] = {0.0, 0.0, 0.0, 0.0};
     int pass = 0;
+    const double faultsBefore = MinorPageFaults();
     for (auto _ : state)
     {
         RunPass(stack, pass++, stages);
     }
+    const double faults = MinorPageFaults() - faultsBefore;
     const double passes = double(state.iterations());
     const double points = double(stack.output.GetVertexCount());
     state.counters["interpolate_ms"] = stages[0] / passes;
     state.counters["clump_ms"] = stages[1] / passes;
     state.counters["curl_ms"] = stages[2] / passes;
     state.counters["frizz_ms"] = stages[3] / passes;
+    state.counters["page_faults"] = faults / passes;
     state.counters["points"] = points;
     state.counters["peak_bytes_per_point"] = PeakResidentBytes() / points;
     state.SetItemsProcessed(std::int64_t(points) * state.iterations());
