@@ -21,7 +21,8 @@ public:
         kLast
     };
 
-    MDistance() = default;
+    /// Zero in the current user interface unit.
+    MDistance();
     MDistance(double value, Unit unit = kCentimeters);
 
     Unit unit() const { return unit_; }

@@ -131,6 +131,11 @@ double MAngle::uiToInternal(double v)
     return v * RadiansPer(gAngleUI);
 }
 
+MDistance::MDistance()
+    : unit_(gDistanceUI)
+{
+}
+
 MDistance::MDistance(double value, Unit unit)
     : value_(value)
     , unit_(unit)

@@ -1,0 +1,218 @@
+// Map sampling on Maya plugs: tile numbering and cached-tile reads, chunking of shading-network sampling, a map
+// plug's own colour, UDIM file textures through the tile cache, other file textures through Maya's dynamics
+// evaluation, a failed shading network, and the precomputed and common-layer samplers over a locked plug.
+#include "MayaPluginTestSupport.h"
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostMapFunctions.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MayaMapSampler.h"
+#include "Private/PlugMapSampler.h"
+#include "Tests/Support/CheckRecorder.h"
+
+#include <maya/MFnDependencyNode.h>
+#include <maya/MImage.h>
+#include <maya/MSelectionList.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace HostMapFunctionsTests
+{
+using Zantiv::Plugins::TextureTileCache;
+using Zantiv::Plugins::TextureTileImage;
+using Zantiv::Plugins::Vector3;
+using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::LockedPlug;
+using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::MayaMapSampler;
+using Zantiv::Testing::Mel;
+namespace Host = Zantiv::Plugins;
+
+void ExpectColor(const Vector3& actual, float r, float g, float b, float tolerance = 1e-6f)
+{
+    EXPECT_NEAR(actual[0], r, tolerance);
+    EXPECT_NEAR(actual[1], g, tolerance);
+    EXPECT_NEAR(actual[2], b, tolerance);
+}
+
+/// A 4 x 4 grey tile whose pixel at row 1, column 2 is pure red.
+TextureTileImage TileWithRedPixel()
+{
+    TextureTileImage tile;
+    tile.width = 4;
+    tile.height = 4;
+    tile.pixels.assign(4 * 4 * 4, 128);
+    std::uint8_t* red = tile.pixels.data() + (1 * 4 + 2) * 4;
+    red[0] = 255;
+    red[1] = 0;
+    red[2] = 0;
+    return tile;
+}
+
+TEST(HostMapTiles, TileIdsCountTenTilesPerRowAndRefuseCoordinatesOutsideThem)
+{
+    const struct
+    {
+        double u, v;
+        std::optional<std::int32_t> tile;
+    } cases[] = {
+        {0.0, 0.0, 0},    {2.5, 1.25, 12}, {9.99, 0.5, 9},  {0.5, 3.0, 30},          {-0.5, 0.5, {}},
+        {0.5, -0.01, {}}, {10.0, 0.0, {}}, {10.5, 0.5, {}}, {std::nan(""), 0.5, {}}, {0.5, 1e30, {}},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Host::TextureTileId(c.u, c.v), c.tile) << c.u << ", " << c.v;
+    }
+}
+
+TEST(HostMapTiles, ACachedTileGivesItsPixelInEighthBitStepsAndEverythingElseWhite)
+{
+    TextureTileCache tiles;
+    tiles[12] = TileWithRedPixel();
+    tiles[3] = TextureTileImage{};
+    TextureTileImage shortTile = TileWithRedPixel();
+    shortTile.pixels.resize(10);
+    tiles[4] = shortTile;
+
+    ExpectColor(Host::Evaluate3(&tiles, MPoint(2.5, 1.25)), 255.0f / 256.0f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(Host::EvaluateTileValue(&tiles, MPoint(2.5, 1.25)), 0.33203125f);
+    ExpectColor(Host::Evaluate3(&tiles, MPoint(2.99, 1.99)), 0.5f, 0.5f, 0.5f);
+    for (const MPoint& white :
+         {MPoint(5.5, 0.5), MPoint(3.5, 0.5), MPoint(4.5, 0.5), MPoint(-0.5, 0.5), MPoint(12.5, 0.5)})
+    {
+        ExpectColor(Host::Evaluate3(&tiles, white), 1.0f, 1.0f, 1.0f);
+    }
+    ExpectColor(Host::Evaluate3(nullptr, MPoint(2.5, 1.25)), 1.0f, 1.0f, 1.0f);
+}
+
+TEST(HostMapTiles, ShadingNetworkSamplesGoInBoundedChunks)
+{
+    EXPECT_EQ(Host::ShadingNetworkChunks(600000), (std::vector<int>{262144, 262144, 75712}));
+    EXPECT_EQ(Host::ShadingNetworkChunks(262144), (std::vector<int>{262144}));
+    EXPECT_EQ(Host::ShadingNetworkChunks(1), (std::vector<int>{1}));
+    EXPECT_TRUE(Host::ShadingNetworkChunks(0).empty());
+}
+
+class HostMapTest : public Zantiv::Testing::PluginTest
+{
+protected:
+    /// The "colorGain" plug of a new file node: a colour compound of three floats, used as the map plug.
+    MPlug MapPlug(const std::string& node)
+    {
+        Mel("createNode file -n " + node);
+        MSelectionList list;
+        list.add(node.c_str());
+        MObject object;
+        list.getDependNode(0, object);
+        return MFnDependencyNode(object).findPlug("colorGain", true);
+    }
+
+    /// Writes a width x height PNG whose every pixel is the colour, and answers its path.
+    std::string WriteImage(const std::string& name, std::array<unsigned char, 3> colour, unsigned size = 2)
+    {
+        MImage image;
+        image.create(size, size, 4, MImage::kByte);
+        unsigned char* pixels = image.pixels();
+        for (unsigned i = 0; i < size * size; ++i)
+        {
+            pixels[4 * i] = colour[0];
+            pixels[4 * i + 1] = colour[1];
+            pixels[4 * i + 2] = colour[2];
+            pixels[4 * i + 3] = 255;
+        }
+        const std::string path = scratch_.File(name);
+        EXPECT_TRUE(image.writeToFile(path.c_str(), "png"));
+        return path;
+    }
+
+    /// A file texture named "texture" reading the path, feeding the map plug of node "target".
+    MPlug TexturedPlug(const std::string& path, bool udim)
+    {
+        MPlug plug = MapPlug("target");
+        Mel("createNode file -n texture");
+        Mel("setAttr -type \"string\" texture.fileTextureName \"" + path + "\"");
+        if (udim)
+        {
+            Mel("setAttr texture.uvTilingMode 3");
+        }
+        EXPECT_TRUE(Mel("connectAttr texture.outColor target.colorGain"));
+        return plug;
+    }
+};
+
+TEST_F(HostMapTest, AnUnconnectedPlugGivesItsOwnColourEverywhere)
+{
+    const LockedPlug plug(MapPlug("target"));
+    Mel("setAttr target.colorGain 0.2 0.4 0.6");
+    std::vector<MPoint> points = {MPoint(0.1, 0.1), MPoint(5.0, 7.0), MPoint(-3.0, 0.5)};
+    std::vector<Vector3> out(points.size());
+    TextureTileCache tiles;
+    Host::Evaluate(&plug, &tiles);
+    EXPECT_TRUE(tiles.empty());
+    Host::Evaluate3(&plug, points.data(), int(points.size()), out.data(), &tiles);
+    for (const Vector3& colour : out)
+    {
+        ExpectColor(colour, 0.2f, 0.4f, 0.6f);
+    }
+    EXPECT_FLOAT_EQ(Host::EvaluateTextureValue(&plug, MPoint(0.5, 0.5)), 0.4f);
+    EXPECT_EQ(MayaMapSampler::Create(&plug, std::vector<Vector3>{Vector3(0.5f, 0.5f, 0.0f)}, false), nullptr);
+}
+
+TEST_F(HostMapTest, AUdimTextureIsLoadedOnceIntoTheCacheAndSampledFromIt)
+{
+    WriteImage("skin.1001.png", {255, 0, 0});
+    WriteImage("skin.1013.png", {0, 0, 255});
+    const LockedPlug plug(TexturedPlug(scratch_.File("skin.<UDIM>.png"), true));
+    TextureTileCache tiles;
+    Host::Evaluate(&plug, &tiles);
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_EQ(tiles.count(0), 1u);
+    EXPECT_EQ(tiles.count(12), 1u);
+
+    const float uvw[] = {0.5f, 0.5f, 0.0f, 2.5f, 1.25f, 0.0f, 1.5f, 0.5f, 0.0f};
+    Vector3 out[3];
+    Host::EvaluateBatch(&plug, uvw, 3, out, &tiles);
+    ExpectColor(out[0], 255.0f / 256.0f, 0.0f, 0.0f);
+    ExpectColor(out[1], 0.0f, 0.0f, 255.0f / 256.0f);
+    ExpectColor(out[2], 1.0f, 1.0f, 1.0f);
+
+    // The common layer's sampler over the same plug reads the tiles' pixels.
+    Zantiv::Plugins::PlugMapSampler sampler(&plug, false);
+    const std::vector<Vector3> coordinates = {Vector3(0.25f, 0.75f, 0.0f), Vector3(2.75f, 1.5f, 0.0f)};
+    sampler.PrepareForSurfacePositions(Zantiv::Span<const Vector3>(coordinates.data(), int(coordinates.size())));
+    ExpectColor(sampler.GetColor(0, 0.0f), 255.0f / 256.0f, 0.0f, 0.0f);
+    ExpectColor(sampler.GetColor(1, 0.0f), 0.0f, 0.0f, 255.0f / 256.0f);
+}
+
+TEST_F(HostMapTest, AnotherFileTextureGoesThroughDynamicsEvaluation)
+{
+    const LockedPlug plug(TexturedPlug(WriteImage("flat.png", {51, 102, 153}), false));
+    TextureTileCache tiles;
+    Host::Evaluate(&plug, &tiles);
+    EXPECT_TRUE(tiles.empty());
+    ExpectColor(Host::EvaluateTextureColor(&plug, MPoint(0.3, 0.7)), 0.2f, 0.4f, 0.6f, 1e-5f);
+
+    auto sampler = MayaMapSampler::Create(&plug, {Vector3(0.3f, 0.7f, 0.0f), Vector3(0.9f, 0.1f, 0.0f)}, true);
+    ASSERT_NE(sampler, nullptr);
+    EXPECT_EQ(sampler->GetTextureMap(), &plug);
+    ExpectColor(sampler->GetColor(1), 0.8f, 0.6f, 0.4f, 1e-5f);
+    EXPECT_NEAR(sampler->GetValue(0), 0.6f, 1e-5f);
+}
+
+TEST_F(HostMapTest, AFailedShadingNetworkGivesThePlugsColour)
+{
+    const LockedPlug plug(MapPlug("target"));
+    Mel("createNode transform -n driver");
+    Mel("setAttr driver.translate 0.2 0.4 0.6");
+    ASSERT_TRUE(Mel("connectAttr driver.translate target.colorGain"));
+    Zantiv::Testing::CheckRecorder checks;
+    std::vector<MPoint> points(5, MPoint(0.5, 0.5));
+    std::vector<Vector3> out(points.size(), Vector3(9.0f, 9.0f, 9.0f));
+    Host::Evaluate3(&plug, points.data(), int(points.size()), out.data(), nullptr);
+    for (const Vector3& colour : out)
+    {
+        ExpectColor(colour, 0.2f, 0.4f, 0.6f, 1e-6f);
+    }
+    EXPECT_GE(checks.Count(), 1u) << "the failed sampling is reported";
+}
+
+} // namespace HostMapFunctionsTests
