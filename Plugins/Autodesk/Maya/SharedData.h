@@ -1,10 +1,13 @@
-// A new plug-in data object of the plug-in's own types together with the function set that made it: the object
-// lives as long as any copy of the pair, so a node can fill it and hand it to its output afterwards.
+// A plug-in data object of the plug-in's own types kept alive by shared ownership: either a new object together
+// with the function set that made it (a node fills it and hands it to its output afterwards), or the data held by
+// a plug, whose data handle stays open until the last copy lets go.
 #pragma once
 
 #include "NativeTools/RaiseAssertFailure.h"
 
+#include <maya/MDataHandle.h>
 #include <maya/MFnPluginData.h>
+#include <maya/MPlug.h>
 #include <maya/MTypeId.h>
 
 #include <memory>
@@ -39,6 +42,26 @@ public:
         return SharedData(data, std::move(functionSet));
     }
 
+    /// Holds the plug's data (null when it is no T) and keeps the plug's data handle open while any copy lives.
+    /// Throws std::logic_error (after reporting it) "!plug.isNull()" for a null plug and "status" when Maya gives
+    /// no handle; the holder is empty then.
+    void Reset(const MPlug& plug)
+    {
+        *this = SharedData();
+        if (plug.isNull())
+        {
+            RaiseAssertFailure<std::logic_error>("!plug.isNull()", "", ZANTIV_LOCATION);
+        }
+        MStatus status;
+        MDataHandle handle = plug.asMDataHandle(&status);
+        if (!status)
+        {
+            RaiseAssertFailure<std::logic_error>("status", "", ZANTIV_LOCATION);
+        }
+        handleOwner_ = std::shared_ptr<DataOwner>(new DataOwner{handle, plug}, &DataOwner::Release);
+        data_ = dynamic_cast<T*>(handle.asPluginData());
+    }
+
     T* get() const { return data_; }
     T* operator->() const { return data_; }
     T& operator*() const { return *data_; }
@@ -47,6 +70,22 @@ public:
     MObject GetObject() const { return functionSet_ ? functionSet_->object() : MObject(); }
 
 private:
+    /// A plug's data handle, released through the plug when the last holder lets go.
+    struct DataOwner
+    {
+        MDataHandle handle;
+        MPlug plug;
+
+        static void Release(DataOwner* owner)
+        {
+            if (!owner->plug.isNull())
+            {
+                owner->plug.destructHandle(owner->handle);
+            }
+            delete owner;
+        }
+    };
+
     SharedData(T* data, std::shared_ptr<MFnPluginData> functionSet)
         : data_(data)
         , functionSet_(std::move(functionSet))
@@ -55,6 +94,7 @@ private:
 
     T* data_ = nullptr;
     std::shared_ptr<MFnPluginData> functionSet_;
+    std::shared_ptr<DataOwner> handleOwner_;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya

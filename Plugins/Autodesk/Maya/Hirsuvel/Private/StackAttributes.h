@@ -1,0 +1,56 @@
+// The attributes every node of an operator stack spells the same way: the stack links, hair, guides and strands
+// in and out, the distribution mesh and its matrix, render settings in and out, the interface provider and the
+// version stamp. Each creator makes one attribute with the function set given and answers it; the node's static
+// initialisation adds it. Flags are set only when the creation succeeded; a failed creation answers a null object.
+#pragma once
+
+#include <maya/MFnGenericAttribute.h>
+#include <maya/MFnMatrixAttribute.h>
+#include <maya/MFnMessageAttribute.h>
+#include <maya/MFnNumericAttribute.h>
+#include <maya/MFnTypedAttribute.h>
+#include <maya/MObject.h>
+#include <maya/MTypeId.h>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+constexpr const char* InputStackAttributeName = "inputStack";
+constexpr const char* OutputStackAttributeName = "outputStack";
+
+/// The type ids of the stack's data types (hair, guides, render settings) in the plug-in's block.
+MTypeId HairDataTypeId();
+MTypeId GuidesDataTypeId();
+MTypeId RenderSettingsDataTypeId();
+
+/// "inputStack" / "ink", a hidden message attribute.
+MObject CreateInputStackAttribute(MFnMessageAttribute& fn);
+/// "outputStack" / "outk", a hidden message attribute.
+MObject CreateOutputStackAttribute(MFnMessageAttribute& fn);
+/// Hair data in, not readable, hidden, affecting appearance, storable as asked.
+MObject CreateInputHairAttribute(MFnTypedAttribute& fn, bool storable, const char* longName = "inputHair",
+                                 const char* shortName = "inh");
+/// "outputHair" / "outh": hair data out, not writable, not storable, hidden, affecting appearance.
+MObject CreateOutputHairAttribute(MFnTypedAttribute& fn);
+/// "inputGuides" / "ing": guides data in, hidden, storable as asked.
+MObject CreateInputGuidesAttribute(MFnTypedAttribute& fn, bool storable);
+/// "outputGuides" / "outg": guides data out, not writable, not storable, hidden.
+MObject CreateOutputGuidesAttribute(MFnTypedAttribute& fn);
+/// "inputStrands" (short name "ins" unless given): hair or guides data in, not storable, hidden.
+MObject CreateInputStrandsAttribute(MFnGenericAttribute& fn, const char* shortName = "ins");
+/// "outputStrands" (short name "outs" unless given): hair or guides data out, not writable, not storable, hidden.
+MObject CreateOutputStrandsAttribute(MFnGenericAttribute& fn, const char* shortName = "outs");
+/// "distributionMesh" / "dm": hidden mesh data.
+MObject CreateDistributionMeshAttribute(MFnTypedAttribute& fn);
+/// "distributionMeshMatrix" / "dmm": a hidden double matrix.
+MObject CreateDistributionMeshMatrixAttribute(MFnMatrixAttribute& fn);
+/// "inputRenderSettings" / "irs": render settings in, hidden, not storable, reset on disconnection.
+MObject CreateInputRenderSettingsAttribute(MFnTypedAttribute& fn);
+/// "outputRenderSettings" / "ors": render settings out, not writable.
+MObject CreateOutputRenderSettingsAttribute(MFnTypedAttribute& fn);
+/// "interfaceProvider" / "ip": an address (null by default), hidden, not writable, not connectable, internal.
+MObject CreateInterfaceProviderAttribute(MFnNumericAttribute& fn);
+/// "hirsuvelVersion" / "hvv": a hidden 32-bit integer, 0 by default.
+MObject CreateVersionAttribute(MFnNumericAttribute& fn);
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -1,0 +1,110 @@
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackDataFunctions.h"
+
+#include "Plugins/Autodesk/Maya/MayaDataAccess.h"
+#include "Plugins/Autodesk/Maya/MayaStatus.h"
+#include "Plugins/Autodesk/Maya/MayaUtilities.h"
+#include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
+
+#include "NativeTools/RaiseAssertFailure.h"
+
+#include <maya/MArrayDataHandle.h>
+#include <maya/MFnDependencyNode.h>
+
+#include <stdexcept>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+SharedData<RenderSettingsData> GetRenderSettings(const MObject& node)
+{
+    MStatus status;
+    const MFnDependencyNode fn(node, &status);
+    if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
+    {
+        return {};
+    }
+    const MPlug plug = fn.findPlug("inputRenderSettings", true, &status);
+    if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
+    {
+        return {};
+    }
+    SharedData<RenderSettingsData> settings;
+    settings.Reset(plug);
+    return settings;
+}
+
+std::string GetStrandGroupPattern(MDataBlock& block, const MObject& groupAttribute, const MObject& patternAttribute)
+{
+    const int group = GetDataHandleValue<int>(block, groupAttribute);
+    const std::string pattern = GetDataBlockInputHandle(block, patternAttribute).asString().asChar();
+    if (!pattern.empty())
+    {
+        return pattern;
+    }
+    return group == 0 ? std::string() : std::to_string(group);
+}
+
+MeshValueSource MakeMeshValueSource(int value)
+{
+    MeshValueSource source;
+    if (value >= 1 && value <= 999)
+    {
+        source.type = MeshValueSource::Type_PerStrand;
+        source.index = value - 1;
+    }
+    else if (value >= 1001 && value <= 1999)
+    {
+        source.type = MeshValueSource::Type_PerVertex;
+        source.index = value - 1001;
+    }
+    else if (value >= 2001)
+    {
+        source.type = MeshValueSource::Type_VertexColor;
+        source.index = value - 2001;
+    }
+    return source;
+}
+
+void FixMeshQuadSplit(const MObject& mesh)
+{
+    if (IsReadingFile())
+    {
+        return;
+    }
+    MPlug quadSplit = FindPlug(mesh, "quadSplit");
+    if (!quadSplit.isNull() && quadSplit.asInt() == 2)
+    {
+        ZANTIV_CHECK_MSTATUS(quadSplit.setInt(0));
+    }
+}
+
+void AppendPolygonMeshMaya(InputMeshLists& lists, const MObject& mesh, const Geometry::Matrix<3, 4, float>& transform)
+{
+    lists.accesses.push_back(std::make_unique<Plugins::MeshAccessHandle>(mesh, true));
+    lists.meshes.push_back(std::make_unique<PolygonMeshMaya>(lists.accesses.back()->GetAccess()));
+    lists.instances.push_back({lists.meshes.back().get(), transform});
+}
+
+void GetInputMeshes(MDataBlock& block, const MObject& arrayAttribute, InputMeshLists& lists,
+                    const Geometry::Matrix<3, 4, float>& transform)
+{
+    MArrayDataHandle array = GetDataBlockInputArrayHandle(block, arrayAttribute);
+    const unsigned int count = array.elementCount();
+    for (unsigned int i = 0; i < count; ++i, array.next())
+    {
+        MStatus status;
+        const MDataHandle element = array.inputValue(&status);
+        if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
+        {
+            continue;
+        }
+        const MObject mesh = element.asMesh();
+        if (mesh.isNull())
+        {
+            continue;
+        }
+        AppendPolygonMeshMaya(lists, mesh, transform * ToXform3(element.geometryTransformMatrix()));
+    }
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -1,0 +1,157 @@
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackQueries.h"
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ShowEndResult.h"
+#include "Plugins/Autodesk/Maya/MayaUtilities.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+namespace
+{
+
+bool IsPluginNode(const MFnDependencyNode& node)
+{
+    MStatus status;
+    const MTypeId id = node.typeId(&status);
+    return status && id.id() >> 8 == TypeIdBlock;
+}
+
+MPlug FindNodePlug(const MFnDependencyNode& node, const char* name)
+{
+    MStatus status;
+    const MPlug plug = node.findPlug(name, true, &status);
+    return status ? plug : MPlug();
+}
+
+MPlug GetConnectedStackPlug(const MFnDependencyNode& node, bool input)
+{
+    if (!IsPluginNode(node))
+    {
+        return MPlug();
+    }
+    const MPlug guides = FindNodePlug(node, input ? "inputGuides" : "outputGuides");
+    for (const MPlug& plug : {guides, FindNodePlug(node, input ? "inputHair" : "outputHair"),
+                              FindNodePlug(node, input ? "inputStrands" : "outputStrands")})
+    {
+        if (!plug.isNull() && plug.isConnected())
+        {
+            return plug;
+        }
+    }
+    return guides;
+}
+
+bool IsForcedDisplay(const MObject& shape)
+{
+    MStatus status;
+    const MFnDependencyNode node(shape, &status);
+    if (!status)
+    {
+        return false;
+    }
+    const MPlug force = FindNodePlug(node, "forceDisplay");
+    return !force.isNull() && force.asBool();
+}
+
+} // namespace
+
+MPlug GetConnectedInputStackPlug(const MFnDependencyNode& node)
+{
+    return GetConnectedStackPlug(node, true);
+}
+
+MPlug GetConnectedOutputStackPlug(const MFnDependencyNode& node)
+{
+    return GetConnectedStackPlug(node, false);
+}
+
+bool IsStackShape(const MObject& node)
+{
+    if (!node.hasFn(MFn::kDagNode))
+    {
+        return false;
+    }
+    const MPlug input = GetConnectedInputStackPlug(MFnDependencyNode(node));
+    return !input.isNull() && input.isConnected();
+}
+
+MStringArray GetStackNodeNames(const MObject& shape)
+{
+    MStringArray names;
+    std::set<std::string> seen;
+    MObject node = shape;
+    while (!node.isNull())
+    {
+        const MString name = GetObjectName(node, true);
+        if (name.length() == 0 || !seen.insert(name.asChar()).second)
+        {
+            break;
+        }
+        names.append(name);
+        const MPlug input = GetConnectedInputStackPlug(MFnDependencyNode(node));
+        node = input.isNull() ? MObject() : GetConnectedSourceNode(input);
+    }
+    return names;
+}
+
+bool IsStackNodeDisplayed(const MObject& shape)
+{
+    if (IsForcedDisplay(shape))
+    {
+        return true;
+    }
+    if (IsStackShape(shape))
+    {
+        return IsShowingEndResult() || GetStackNodes(shape, true);
+    }
+    return GetStackNodes(shape, false);
+}
+
+bool GetStackNodes(const MObject& shape, bool isStackShape)
+{
+    std::vector<MObject> selected = GetSelectedNodes();
+    const MStringArray names = GetStackNodeNames(shape);
+    if (names.length() == 0)
+    {
+        return false;
+    }
+    if (Contains(selected, shape))
+    {
+        return true;
+    }
+    if (IsShowingEndResult() && !isStackShape)
+    {
+        return false;
+    }
+    const std::vector<MObject> stack = GetObjectsByNames(names);
+    selected.erase(std::remove_if(selected.begin(), selected.end(),
+                                  [&stack](const MObject& node) { return !Contains(stack, node); }),
+                   selected.end());
+    if (selected.empty())
+    {
+        return isStackShape;
+    }
+    for (unsigned int i = 0; i < names.length(); ++i)
+    {
+        const MObject node = GetDepNodeByName(names[i].asChar());
+        if (node == shape)
+        {
+            continue;
+        }
+        if (GetDagPathByName(names[i].asChar()).isValid())
+        {
+            return false;
+        }
+        if (Contains(selected, node))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

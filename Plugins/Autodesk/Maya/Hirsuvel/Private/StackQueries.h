@@ -1,0 +1,36 @@
+// Walking an operator stack: which plug of a node carries the stack in or out, which nodes make up a shape's
+// stack, and whether a shape is to be drawn given the selection (a stack shape shows its stack's end result only
+// while no part of its stack upstream of another shape is selected, unless end results are always shown).
+#pragma once
+
+#include <maya/MFnDependencyNode.h>
+#include <maya/MObject.h>
+#include <maya/MPlug.h>
+#include <maya/MStringArray.h>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+/// The node's connected input guides, hair or strands plug (first connected in that order), else its guides plug
+/// as found; a null plug for nodes outside the plug-in's type-id block.
+MPlug GetConnectedInputStackPlug(const MFnDependencyNode& node);
+/// The same for the output side.
+MPlug GetConnectedOutputStackPlug(const MFnDependencyNode& node);
+
+/// Whether the node is a shape that ends an operator stack: a DAG node of the plug-in whose input stack plug is
+/// connected.
+bool IsStackShape(const MObject& node);
+/// The full names of the nodes of the shape's stack: the shape first, then each node feeding the previous one's
+/// input stack plug, upstream; each node once.
+MStringArray GetStackNodeNames(const MObject& shape);
+
+/// Whether the shape is drawn: its "forceDisplay" plug is on, or, for a stack shape, end results are shown or the
+/// selection allows it (GetStackNodes); for another shape, the selection alone.
+bool IsStackNodeDisplayed(const MObject& shape);
+/// Whether the shape is shown because of the selection in its stack: true when the shape is selected; false when
+/// end results are shown and the shape is no stack shape; otherwise, of the selected nodes of its stack, whether
+/// the first met walking upstream comes before any other DAG node (with nothing of its stack selected: the
+/// stack-shape flag).
+bool GetStackNodes(const MObject& shape, bool isStackShape);
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
