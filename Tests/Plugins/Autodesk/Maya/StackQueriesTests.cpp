@@ -4,6 +4,7 @@
 #include "MayaPluginTestSupport.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ShowEndResult.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackDataFunctions.h"
@@ -13,7 +14,9 @@
 #include "Tests/Support/CheckRecorder.h"
 
 #include <maya/MFnAttribute.h>
+#include <maya/MFnDependencyNode.h>
 #include <maya/MFnPlugin.h>
+#include <maya/MFnPluginData.h>
 #include <maya/MFnStringData.h>
 #include <maya/MPlugArray.h>
 #include <maya/MPxData.h>
@@ -29,7 +32,7 @@ using Zantiv::Plugins::MeshValueSource;
 using Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName;
 using Zantiv::Testing::Mel;
 
-/// Stands in for the hair and guides data types under their ids.
+/// Stands in for the guides data type under its id.
 template <unsigned Number>
 class StandInData final : public MPxData
 {
@@ -37,8 +40,11 @@ public:
     static void* Create() { return new StandInData(); }
     void copy(const MPxData&) override {}
     MTypeId typeId() const override { return MTypeId(TypeIdBlock, Number); }
-    MString name() const override { return Number == 1 ? "standInHair" : "standInGuides"; }
+    MString name() const override { return "standInGuides"; }
 };
+
+/// The hair the last compute of an output hair replaced.
+const void* replacedHair = nullptr;
 
 /// The attributes shared by stack nodes, created by the creators under test, for a node and a locator shape.
 struct StackAttributeSet
@@ -81,6 +87,7 @@ struct StackAttributeSet
             renderSettings = CreateInputRenderSettingsAttribute(typed);
             MPxNode::addAttribute(renderSettings);
         }
+        MPxNode::attributeAffects(inputHair, outputHair);
         MPxNode::attributeAffects(group, patternOut);
         MPxNode::attributeAffects(pattern, patternOut);
         return MPxNode::attributeAffects(meshes, meshCount);
@@ -89,7 +96,17 @@ struct StackAttributeSet
     /// patternOut: the strand-group pattern; meshCount: the meshes the lists received.
     MStatus Compute(const MPlug& plug, MDataBlock& block) const
     {
-        if (plug == patternOut)
+        if (plug == outputHair)
+        {
+            // A hair with content is replaced by a new empty one.
+            MFnPluginData data;
+            MObject object = data.create(HairDataTypeId());
+            auto* hair = dynamic_cast<HairData*>(data.data());
+            replacedHair = hair != nullptr ? hair->GetHairPointer().get() : nullptr;
+            block.outputValue(outputHair).set(object);
+            ResetOutputHair(block, outputHair);
+        }
+        else if (plug == patternOut)
         {
             block.outputValue(patternOut).set(MString(GetStrandGroupPattern(block, group, pattern).c_str()));
         }
@@ -141,7 +158,7 @@ protected:
         MFnPlugin plugin(pluginObject);
         if (!MFnPlugin::isNodeRegistered("stackOperator"))
         {
-            ASSERT_TRUE(plugin.registerData("standInHair", HairDataTypeId(), &StandInData<1>::Create));
+            ASSERT_TRUE(plugin.registerData("HairData", HairDataTypeId(), &HairData::Create));
             ASSERT_TRUE(plugin.registerData("standInGuides", GuidesDataTypeId(), &StandInData<3>::Create));
             ASSERT_TRUE(plugin.registerNode("stackOperator", MTypeId(TypeIdBlock, 250), &StackOperator::Create,
                                             &StackOperator::Initialize));
@@ -263,6 +280,18 @@ TEST_F(StackTest, TheStrandGroupPatternFallsBackToTheGroupNumber)
         EXPECT_STREQ(Zantiv::Plugins::Autodesk::Maya::FindPlug(Node("op"), "patternOut").asString().asChar(),
                      c.expected);
     }
+}
+
+TEST_F(StackTest, TheOutputHairIsResetToANewEmptyHair)
+{
+    Mel("createNode stackOperator -n op");
+    const MPlug plug = Zantiv::Plugins::Autodesk::Maya::FindPlug(Node("op"), "outputHair");
+    MObject data;
+    ASSERT_TRUE(plug.getValue(data));
+    auto* hair = dynamic_cast<HairData*>(MFnPluginData(data).data());
+    ASSERT_NE(hair, nullptr);
+    ASSERT_NE(hair->GetHairPointer(), nullptr);
+    EXPECT_NE(static_cast<const void*>(hair->GetHairPointer().get()), replacedHair);
 }
 
 TEST(StackValueSources, CodesSelectChannelsAndNeverChannelMinusOne)

@@ -1,5 +1,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackDataFunctions.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
@@ -63,6 +64,15 @@ MeshValueSource MakeMeshValueSource(int value)
         source.index = value - 2001;
     }
     return source;
+}
+
+void ResetOutputHair(MDataBlock& block, const MObject& hairAttribute)
+{
+    const MDataHandle handle = GetDataBlockOutputHandle(block, hairAttribute);
+    if (auto* hair = dynamic_cast<HairData*>(handle.asPluginData()))
+    {
+        hair->ResetHair();
+    }
 }
 
 void FixMeshQuadSplit(const MObject& mesh)

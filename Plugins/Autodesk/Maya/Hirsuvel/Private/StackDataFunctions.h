@@ -48,6 +48,10 @@ std::string GetStrandGroupPattern(MDataBlock& block, const MObject& groupAttribu
 /// and more: vertex-colour set value - 2001. 1000 and 2000 (which would name channel -1) give none.
 MeshValueSource MakeMeshValueSource(int value);
 
+/// Gives the attribute's output hair data a new empty hair; other data is left alone. Throws std::logic_error
+/// "status" (after reporting it) when the data block refuses the handle.
+void ResetOutputHair(MDataBlock& block, const MObject& hairAttribute);
+
 /// Sets the mesh's "quadSplit" from 2 to 0, unless a file is being read.
 void FixMeshQuadSplit(const MObject& mesh);
 
