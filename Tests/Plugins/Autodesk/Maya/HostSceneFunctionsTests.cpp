@@ -12,10 +12,10 @@
 #include <maya/MDagPath.h>
 #include <maya/MDistance.h>
 #include <maya/MDoubleArray.h>
+#include <maya/MFnDependencyNode.h>
 #include <maya/MFnNurbsCurve.h>
 #include <maya/MPointArray.h>
 #include <maya/MSelectionList.h>
-
 
 #include <cmath>
 #include <memory>

@@ -7,6 +7,7 @@
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Tests/Support/CheckRecorder.h"
 
+#include <maya/MFnDependencyNode.h>
 #include <maya/MFnEnumAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnPlugin.h>

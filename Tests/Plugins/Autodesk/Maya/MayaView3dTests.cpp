@@ -8,6 +8,7 @@
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include <maya/M3dView.h>
+#include <maya/MFnDependencyNode.h>
 #include <maya/MFrameContext.h>
 
 #include <cmath>
