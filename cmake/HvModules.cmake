@@ -153,6 +153,19 @@ function(hv_add_test name)
         PROPERTIES ${ARG_PROPERTIES})
 endfunction()
 
+# Test sources that include Qt headers: Qt wants position-independent code, which the shared precompiled header
+# is not, so they build on their own, with Qt's include folders; the executable links Qt through its libraries.
+function(hv_qt_test_sources target)
+    foreach(file IN LISTS ARGN)
+        set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES
+            SKIP_PRECOMPILE_HEADERS ON
+            SKIP_UNITY_BUILD_INCLUSION ON
+            COMPILE_OPTIONS -fPIC
+            INCLUDE_DIRECTORIES "$<TARGET_PROPERTY:Qt5::Gui,INTERFACE_INCLUDE_DIRECTORIES>")
+    endforeach()
+    target_link_libraries(${target} PRIVATE $<LINK_ONLY:Qt5::Gui>)
+endfunction()
+
 function(hv_add_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;LIBS;NO_UNITY" ${ARGN})
     hv_glob_sources(sources ${ARG_SOURCES_DIRS})
