@@ -32,6 +32,8 @@ protected:
             application_ = std::make_unique<QGuiApplication>(argc, argv);
         }
     }
+    /// The application goes before the process's static objects do.
+    static void TearDownTestSuite() { application_.reset(); }
     std::wstring WriteGroom(const std::string& thumbnail) const
     {
         const std::string path = scratch_.File("groom.xml");
