@@ -236,6 +236,30 @@ std::vector<MObject> GetObjectArrayFromDataHandle(MArrayDataHandle& handle, int 
     return curves;
 }
 
+std::vector<MObject> GetMeshArrayFromDataHandle(MArrayDataHandle& handle, std::vector<MMatrix>* matrices)
+{
+    std::vector<MObject> meshes;
+    if (matrices != nullptr)
+    {
+        matrices->clear();
+    }
+    ForEachReadableElement(handle,
+                           [&](const MDataHandle& element)
+                           {
+                               const MObject mesh = element.asMesh();
+                               if (mesh.isNull())
+                               {
+                                   return;
+                               }
+                               meshes.push_back(mesh);
+                               if (matrices != nullptr)
+                               {
+                                   matrices->push_back(element.geometryTransformMatrix());
+                               }
+                           });
+    return meshes;
+}
+
 std::vector<MObject> GetObjectArrayFromDataHandle(MDataBlock& block, const MObject& attribute, int mode,
                                                   std::vector<MMatrix>* matrices)
 {

@@ -81,6 +81,11 @@ std::vector<MObject> GetObjectArrayFromDataHandle(MArrayDataHandle& handle, int 
 std::vector<MObject> GetObjectArrayFromDataHandle(MDataBlock& block, const MObject& attribute, int mode,
                                                   std::vector<MMatrix>* matrices = nullptr);
 
+/// The non-null meshes of an array handle's elements in physical order, as stored, and with matrices the geometry
+/// transform of each kept mesh at the same index. An element that cannot be read is reported and left out. Never
+/// throws.
+std::vector<MObject> GetMeshArrayFromDataHandle(MArrayDataHandle& handle, std::vector<MMatrix>* matrices = nullptr);
+
 /// The hair data held by the attribute's output handle (null when it holds other data or none); matrix (when given)
 /// receives the handle's geometry transform. Fails as GetDataBlockOutputHandle.
 Hirsuvel::HairData* GetOutputHairData(MDataBlock& block, const MObject& attribute, MMatrix* matrix = nullptr);

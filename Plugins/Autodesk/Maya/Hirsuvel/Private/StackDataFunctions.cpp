@@ -99,21 +99,11 @@ void GetInputMeshes(MDataBlock& block, const MObject& arrayAttribute, InputMeshL
                     const Geometry::Matrix<3, 4, float>& transform)
 {
     MArrayDataHandle array = GetDataBlockInputArrayHandle(block, arrayAttribute);
-    const unsigned int count = array.elementCount();
-    for (unsigned int i = 0; i < count; ++i, array.next())
+    std::vector<MMatrix> matrices;
+    const std::vector<MObject> meshes = GetMeshArrayFromDataHandle(array, &matrices);
+    for (std::size_t i = 0; i < meshes.size(); ++i)
     {
-        MStatus status;
-        const MDataHandle element = array.inputValue(&status);
-        if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
-        {
-            continue;
-        }
-        const MObject mesh = element.asMesh();
-        if (mesh.isNull())
-        {
-            continue;
-        }
-        AppendPolygonMeshMaya(lists, mesh, transform * ToXform3(element.geometryTransformMatrix()));
+        AppendPolygonMeshMaya(lists, meshes[i], transform * ToXform3(matrices[i]));
     }
 }
 
