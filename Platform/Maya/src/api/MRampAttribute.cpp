@@ -8,6 +8,7 @@
 #include <maya/MFnEnumAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 
+#include "Geometry/Native/Interpolation.h"
 #include "Platform/Maya/src/graph/PlugAccess.h"
 #include "Platform/Maya/src/graph/Session.h"
 #include "Platform/Maya/src/graph/SetStatus.h"
@@ -55,40 +56,15 @@ struct Entry
     int interp;
 };
 
-float Interpolate(const std::vector<Entry>& keys, float position, int component)
+/// One component of the ramp at the position, evaluated as the plug-in evaluates its cached profile curves, so
+/// that live and cached ramps agree. The entries are sorted by position.
+float Interpolate(const std::vector<Entry>& entries, float position, int component)
 {
-    if (keys.empty())
-        return 0.0f;
-    if (position <= keys.front().position)
-        return keys.front().value[component];
-    if (position >= keys.back().position)
-        return keys.back().value[component];
-    std::size_t i = 0;
-    while (i + 1 < keys.size() && keys[i + 1].position <= position)
-        ++i;
-    const Entry& a = keys[i];
-    const Entry& b = keys[i + 1];
-    float span = b.position - a.position;
-    float t = span > 0.0f ? (position - a.position) / span : 0.0f;
-    float va = a.value[component], vb = b.value[component];
-    switch (a.interp)
-    {
-    case MRampAttribute::kNone:
-        return va;
-    case MRampAttribute::kSmooth:
-        t = t * t * (3.0f - 2.0f * t);
-        return va + (vb - va) * t;
-    case MRampAttribute::kSpline:
-    {
-        float v0 = i > 0 ? keys[i - 1].value[component] : va - (vb - va);
-        float v3 = i + 2 < keys.size() ? keys[i + 2].value[component] : vb + (vb - va);
-        float t2 = t * t, t3 = t2 * t;
-        return 0.5f * ((2.0f * va) + (-v0 + vb) * t + (2.0f * v0 - 5.0f * va + 4.0f * vb - v3) * t2 +
-                       (-v0 + 3.0f * va - 3.0f * vb + v3) * t3);
-    }
-    default:
-        return va + (vb - va) * t;
-    }
+    std::vector<Zantiv::Geometry::ProfileCurveKey> keys;
+    keys.reserve(entries.size());
+    for (const Entry& entry : entries)
+        keys.push_back({entry.position, entry.value[component], entry.index, entry.interp});
+    return Zantiv::Geometry::EvaluateAsProfileCurve(keys, position);
 }
 } // namespace
 

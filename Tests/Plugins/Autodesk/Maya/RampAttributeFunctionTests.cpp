@@ -107,7 +107,10 @@ TEST_F(RampTest, TheCachedCurveDoesNotDependOnEntryOrder)
         EXPECT_EQ(shuffled.Evaluate(x), ordered.Evaluate(x)) << x;
     }
     const RampAttributeFunction live(node_, RampNode::ramp);
-    EXPECT_NEAR(live.Evaluate(0.75f), ordered.Evaluate(0.75f), 1e-6f) << "linear segment";
+    for (float x = 0.0f; x <= 1.0f; x += 0.0625f)
+    {
+        EXPECT_EQ(live.Evaluate(x), ordered.Evaluate(x)) << "live and cached agree at " << x;
+    }
 }
 
 TEST_F(RampTest, EqualPositionsKeepTheirEntryOrder)
