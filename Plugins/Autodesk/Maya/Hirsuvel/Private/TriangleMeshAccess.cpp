@@ -503,6 +503,8 @@ int TriangleMeshAccess::FindTriangle(int polygon, Test&& test)
     {
         return list.front();
     }
+    // The corners are read from the loaded points: a query per corner would ask Maya for each point.
+    GetPointArray();
     for (const std::int32_t t : list)
     {
         const MPoint p0 = GetVertex(GetTriangleVertexIndex(t, 0));
