@@ -234,9 +234,8 @@ AabbTree::AabbTree(const IndexedTriangles& mesh)
 {
     const std::size_t faceCount = mesh.faces.size();
     const Vector3 zero(0.0f, 0.0f, 0.0f);
-    nodes_.assign(NodeCount(faceCount), Node{zero, 0.0f, NoFace});
     root_ = SearchNode{zero, zero, NoFace};
-    pairs_.assign(nodes_.size() / 2, ChildPair{{root_, root_}});
+    pairs_.assign(NodeCount(faceCount) / 2, ChildPair{{root_, root_}});
     leafTriangles_.resize(faceCount);
     if (faceCount == 0)
     {
@@ -280,7 +279,6 @@ void AabbTree::BuildLeaf(std::size_t node, std::size_t slot, std::uint64_t face)
         }
     }
     leaf.leaf = slot;
-    nodes_[node].face = face;
 }
 
 void AabbTree::Build(std::size_t node, std::size_t begin, std::size_t end, BuildInput& input)
@@ -308,10 +306,24 @@ void AabbTree::Build(std::size_t node, std::size_t begin, std::size_t end, Build
             parent.high[k] = std::max(children.child[0].high[k], children.child[1].high[k]);
         }
     }
-    const SearchNode& box = SearchSlot(node);
-    Node& current = nodes_[node];
-    current.center = (box.low + box.high) * 0.5f;
-    current.radius = (current.center - box.low).length();
+}
+
+const std::vector<AabbTree::Node>& AabbTree::nodes() const
+{
+    std::call_once(nodesOnce_,
+                   [this]
+                   {
+                       nodes_.resize(2 * pairs_.size() + 1);
+                       for (std::size_t node = 0; node < nodes_.size(); ++node)
+                       {
+                           const SearchNode& box = SearchSlot(node);
+                           Node& current = nodes_[node];
+                           current.center = (box.low + box.high) * 0.5f;
+                           current.radius = (current.center - box.low).length();
+                           current.face = box.leaf == NoFace ? NoFace : leafTriangles_[box.leaf].face;
+                       }
+                   });
+    return nodes_;
 }
 
 float AabbTree::FindClosestPoint(const Vector3& point, Vector3& closestPoint, std::uint64_t& faceIndex) const

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace Zantiv::Geometry
@@ -55,7 +56,9 @@ public:
     /// A triangle with a zero normal gives a non-finite point.
     static Vector3 ClosestPointOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c);
 
-    const std::vector<Node>& nodes() const { return nodes_; }
+    /// The nodes in heap order with their spheres, derived from the boxes on the first call (queries do not need
+    /// them); safe to call from several threads.
+    const std::vector<Node>& nodes() const;
     const IndexedTriangles& mesh() const { return *mesh_; }
 
 private:
@@ -90,7 +93,8 @@ private:
     const SearchNode& SearchSlot(std::size_t node) const;
 
     const IndexedTriangles* mesh_;
-    std::vector<Node> nodes_;
+    mutable std::once_flag nodesOnce_;
+    mutable std::vector<Node> nodes_;
     /// The boxes of the nodes in the same heap order: the root apart, the children of node i in pairs[i].
     SearchNode root_;
     std::vector<ChildPair> pairs_;
