@@ -84,7 +84,7 @@ bool ChunkOutputStreamMArgList::OutputChunk::Write(const void* data, int count)
     {
         std::string text(Base64Length(static_cast<std::uint32_t>(count)) + 2, '"');
         ToBase64(data, static_cast<std::uint32_t>(count), &text[1]);
-        stream_->arguments_.addArg(MString(text));
+        stream_->arguments_.addArg(MString(std::move(text)));
     }
     if (stream_->arguments_.length() != before + 1)
     {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <maya/MAngle.h>
+#include <maya/MArgList.h>
 #include <maya/MDoubleArray.h>
 #include <maya/MEulerRotation.h>
 #include <maya/MMatrix.h>
@@ -88,6 +89,25 @@ TEST(MayaValueTypes, StringsAndArrays)
     EXPECT_EQ(values.length(), 4u);
     values.remove(0);
     EXPECT_EQ(values[2], 2.0);
+}
+
+TEST(MayaValueTypes, StringArgumentsMovedOrCopiedReadTheSame)
+{
+    // A string handed over by moving reads back as the copied one does, also where a zero byte cuts the text.
+    for (const std::string& text : {std::string(100000, 'q'), std::string("ab\0cd", 5), std::string()})
+    {
+        MArgList list;
+        const MString copied(text);
+        list.addArg(copied);
+        MString moved(std::string{text});
+        EXPECT_EQ(moved.length(), text.size());
+        list.addArg(std::move(moved));
+        ASSERT_EQ(list.length(), 2u);
+        EXPECT_EQ(list.asString(1).str(), list.asString(0).str());
+        EXPECT_EQ(list.asString(0).str(), std::string(text.c_str()));
+        EXPECT_TRUE(moved.isEmpty());
+        EXPECT_EQ(copied.str(), text) << "the copying form leaves its argument alone";
+    }
 }
 
 } // namespace ValueTypesTests

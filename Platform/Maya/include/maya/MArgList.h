@@ -67,6 +67,8 @@ public:
     MArgList& addArg(int value);
     MArgList& addArg(double value);
     MArgList& addArg(const MString& value);
+    /// The same, taking the text over instead of copying it; value is left empty.
+    MArgList& addArg(MString&& value);
     MArgList& addArg(const MDistance& value);
     MArgList& addArg(const MAngle& value);
     MArgList& addArg(const MTime& value);

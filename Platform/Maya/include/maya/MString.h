@@ -20,6 +20,8 @@ public:
     MString(const wchar_t* text);
     MString(const wchar_t* text, int length);
     MString(const std::string& text);
+    /// Takes the text over without copying it.
+    MString(std::string&& text) noexcept;
     MString(const MString& other);
     MString(MString&& other) noexcept;
     ~MString();
@@ -107,6 +109,7 @@ public:
     friend OPENMAYA_EXPORT std::ostream& operator<<(std::ostream& os, const MString& text);
 
 private:
+    friend class MArgList;
     void invalidate();
     std::string text_;
     mutable std::unique_ptr<std::wstring> wide_;

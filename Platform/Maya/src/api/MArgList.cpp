@@ -394,6 +394,17 @@ MArgList& MArgList::addArg(const MString& value)
     items_.push_back(std::move(item));
     return *this;
 }
+MArgList& MArgList::addArg(MString&& value)
+{
+    Item item = ItemOf(Item::kString);
+    item.text = std::move(value.text_);
+    value.text_.clear();
+    value.invalidate();
+    // As the copying form, which reads the text as a C string: it ends at the first zero byte.
+    item.text.resize(std::char_traits<char>::length(item.text.c_str()));
+    items_.push_back(std::move(item));
+    return *this;
+}
 MArgList& MArgList::addArg(const MDistance& value)
 {
     return addArg(value.asUnits(MDistance::uiUnit()));

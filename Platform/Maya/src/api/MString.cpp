@@ -128,6 +128,10 @@ MString::MString(const std::string& text)
     : text_(text)
 {
 }
+MString::MString(std::string&& text) noexcept
+    : text_(std::move(text))
+{
+}
 MString::MString(const MString& other)
     : text_(other.text_)
 {
