@@ -238,6 +238,33 @@ TEST(HairOlderInterface, GuidesAreSharedAndReportedAsDeprecated)
     EXPECT_EQ(recorder.Count(), 3u);
 }
 
+TEST(HairOlderInterface, OlderCopyTakesSettingsThenTheChosenGroups)
+{
+    Hair source;
+    PluginHairTestSupport::FillRichHair(source);
+    source.SetGuides(std::make_shared<Hair>());
+    struct Case
+    {
+        bool vertices;
+        bool strands;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}})
+    {
+        Hair copy;
+        copy.CopyFrom(static_cast<const Zantiv::Plugins::Hirsuvel::IHair__deprecated&>(source), c.vertices, c.strands,
+                      true, true);
+        EXPECT_TRUE(copy.UsesTopologyOrientation());
+        EXPECT_TRUE(copy.UsesVertexLookupTable());
+        EXPECT_TRUE(copy.IsUsingPerStrandRotationAngles());
+        EXPECT_TRUE(copy.HasStrandIds());
+        EXPECT_EQ(copy.GetGuides(), source.GetGuides());
+        EXPECT_EQ(copy.GetTextureCoordinateChannelCount(), c.vertices ? 2 : 0) << c.vertices << c.strands;
+        EXPECT_EQ(copy.GetVertexCount(), c.vertices ? 9 : 0);
+        EXPECT_EQ(copy.GetStrandCount(), c.strands ? 3 : 0);
+        EXPECT_EQ(copy.GetRootDataCount(), 2) << "channels";
+    }
+}
+
 class HairMeshAccess : public ::testing::Test
 {
 protected:

@@ -35,7 +35,7 @@ Hair::Hair(const Hair& other)
     RegisterHair(this);
 }
 
-Hair::Hair(Hair&& other) noexcept
+Hair::Hair(Hair&& other)
 {
     Assign(other);
     guides_ = std::move(other.guides_);

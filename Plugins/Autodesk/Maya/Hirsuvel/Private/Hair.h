@@ -65,7 +65,7 @@ public:
     Hair(const Hair& other);
     // Shares the other hair's arrays and takes over its guides, flag arrays, instance number, hash and hints; the
     // other hair is left with a new instance number.
-    Hair(Hair&& other) noexcept;
+    Hair(Hair&& other);
     Hair& operator=(const Hair&) = delete;
     Hair& operator=(Hair&&) = delete;
     // Leaves the hair registry, then releases everything.
