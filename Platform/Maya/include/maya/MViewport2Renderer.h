@@ -11,6 +11,8 @@ class MObject;
 namespace MHWRender
 {
 
+class MShaderManager;
+
 /// The drawing APIs; a renderer uses exactly one of them.
 enum DrawAPI
 {
@@ -33,6 +35,8 @@ public:
     /// The major version of that API (4 for OpenGL 4.x, 11 for DirectX 11), 0 for kNone.
     unsigned int drawAPIVersion() const;
     bool drawAPIIsOpenGL() const;
+    /// The manager of the renderer's shaders; never null.
+    const MShaderManager* getShaderManager() const;
     /// Marks the viewports for a redraw; the headless renderer only counts the requests.
     static void setGeometryDrawDirty(const MObject& object, bool topologyChanged = true);
     static void refresh();

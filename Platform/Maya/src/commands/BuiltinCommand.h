@@ -124,5 +124,6 @@ void RegisterHierarchyCommands(Session& session);
 void RegisterFileCommands(Session& session);
 void RegisterMelProcedures(Session& session);
 void RegisterContextCommands(Session& session);
+void RegisterViewportCommands(Session& session);
 
 } // namespace MayaHost

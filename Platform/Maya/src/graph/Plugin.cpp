@@ -1,6 +1,7 @@
 // Loading and unloading plug-in libraries.
 #include "Platform/Maya/src/graph/Plugin.h"
 #include "Platform/Maya/src/graph/GuardedCall.h"
+#include "Platform/Maya/src/render/Viewport.h"
 
 #include <maya/MHostMel.h>
 
@@ -222,8 +223,9 @@ MStatus UnloadPlugin(const std::string& nameOrPath, bool force)
                     return MStatus(MS::kFailure, "Plug-in \"" + plugin->name +
                                                      "\" is still in use: nodes of its types exist (" + node->name +
                                                      ")");
-    // Objects of the plug-in held by the undo queue go with it.
+    // Objects of the plug-in held by the undo queue and the viewport's overrides go with it.
     session.scene().undoQueue().flush();
+    Viewport::Get().reset();
     MStringArray strings;
     strings.append(MString(plugin->path.c_str()));
     strings.append(MString(plugin->name.c_str()));

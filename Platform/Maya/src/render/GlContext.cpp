@@ -1,0 +1,124 @@
+// GLX context creation and GLEW loading.
+#include "Platform/Maya/src/render/GlContext.h"
+
+#include <GL/glew.h>
+#include <GL/glx.h>
+
+#include <mutex>
+
+namespace MayaHost
+{
+namespace
+{
+
+struct Context
+{
+    Display* display = nullptr;
+    GLXContext context = nullptr;
+    GLXPbuffer pbuffer = 0;
+    std::string error;
+};
+
+int gXErrors = 0;
+int CountXError(Display*, XErrorEvent*)
+{
+    ++gXErrors;
+    return 0;
+}
+
+bool Create(Context& c)
+{
+    c.display = XOpenDisplay(nullptr);
+    if (!c.display)
+    {
+        c.error = "no X display can be opened (DISPLAY is not set or the server is not running)";
+        return false;
+    }
+    const int fbAttributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, None};
+    int count = 0;
+    GLXFBConfig* configs = glXChooseFBConfig(c.display, DefaultScreen(c.display), fbAttributes, &count);
+    if (!configs || count == 0)
+    {
+        c.error = "the X display offers no GLX pbuffer configuration";
+        return false;
+    }
+    GLXFBConfig config = configs[0];
+    XFree(configs);
+    using CreateContext = GLXContext (*)(Display*, GLXFBConfig, GLXContext, Bool, const int*);
+    auto create = reinterpret_cast<CreateContext>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
+    if (!create)
+    {
+        c.error = "GLX cannot create OpenGL core contexts";
+        return false;
+    }
+    const int contextAttributes[] = {
+        GLX_CONTEXT_MAJOR_VERSION_ARB,    3,   GLX_CONTEXT_MINOR_VERSION_ARB, 3, GLX_CONTEXT_PROFILE_MASK_ARB,
+        GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
+    auto previous = XSetErrorHandler(CountXError);
+    gXErrors = 0;
+    c.context = create(c.display, config, nullptr, True, contextAttributes);
+    const int pbufferAttributes[] = {GLX_PBUFFER_WIDTH, 1, GLX_PBUFFER_HEIGHT, 1, None};
+    if (c.context)
+        c.pbuffer = glXCreatePbuffer(c.display, config, pbufferAttributes);
+    XSync(c.display, False);
+    XSetErrorHandler(previous);
+    if (!c.context || !c.pbuffer || gXErrors > 0)
+    {
+        c.error = "no OpenGL 3.3 core context can be made on the X display";
+        return false;
+    }
+    if (!glXMakeContextCurrent(c.display, c.pbuffer, c.pbuffer, c.context))
+    {
+        c.error = "the OpenGL context cannot be made current";
+        return false;
+    }
+    glewExperimental = GL_TRUE;
+    const GLenum glew = glewInit();
+    glGetError(); // GLEW's extension query may leave GL_INVALID_ENUM in a core context.
+    if (glew != GLEW_OK)
+    {
+        c.error = std::string("GLEW cannot load OpenGL: ") + reinterpret_cast<const char*>(glewGetErrorString(glew));
+        return false;
+    }
+    return true;
+}
+
+Context& TheContext(bool* created)
+{
+    static Context context;
+    static bool ok = false;
+    static std::once_flag once;
+    std::call_once(once, [] { ok = Create(context); });
+    *created = ok;
+    return context;
+}
+
+} // namespace
+
+bool MakeGlContextCurrent(std::string* error)
+{
+    bool created = false;
+    Context& c = TheContext(&created);
+    if (!created)
+    {
+        if (error)
+            *error = c.error;
+        return false;
+    }
+    if (glXGetCurrentContext() != c.context && !glXMakeContextCurrent(c.display, c.pbuffer, c.pbuffer, c.context))
+    {
+        if (error)
+            *error = "the OpenGL context cannot be made current";
+        return false;
+    }
+    return true;
+}
+
+void ReleaseGlBuffer(unsigned int name)
+{
+    if (name != 0 && MakeGlContextCurrent(nullptr))
+        glDeleteBuffers(1, &name);
+}
+
+} // namespace MayaHost

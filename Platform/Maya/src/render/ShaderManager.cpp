@@ -1,0 +1,131 @@
+// The stock shaders the headless renderer draws and their parameters.
+#include <maya/MHWGeometry.h>
+#include <maya/MMatrix.h>
+#include <maya/MShaderManager.h>
+#include <maya/MViewport2Renderer.h>
+
+#include "Platform/Maya/src/render/StockShaders.h"
+
+namespace MHWRender
+{
+
+MShaderInstance::MShaderInstance(int stock)
+    : stock_(stock)
+{
+    for (const auto& p : MayaHost::StockShaderParameters(stock))
+        parameters_[p.name] = Parameter{static_cast<ParameterType>(p.type), p.defaults};
+}
+
+MStatus MShaderInstance::set(const MString& name, ParameterType type, const float* values, size_t count)
+{
+    auto it = parameters_.find(name.asChar());
+    if (it == parameters_.end())
+        return MStatus(MS::kInvalidParameter, std::string("the shader has no parameter ") + name.asChar());
+    const bool floats = type == kFloat && it->second.type >= kFloat && it->second.type <= kFloat4;
+    if (it->second.type != type && !floats)
+        return MStatus(MS::kInvalidParameter, std::string("the parameter ") + name.asChar() + " has another type");
+    if (values == nullptr)
+        return MStatus(MS::kInvalidParameter, "no value for the parameter");
+    auto& stored = it->second.values;
+    stored.assign(values, values + (floats ? stored.size() : count));
+    return MS::kSuccess;
+}
+
+MStatus MShaderInstance::setParameter(const MString& name, bool value)
+{
+    const float v = value ? 1.0f : 0.0f;
+    return set(name, kBoolean, &v, 1);
+}
+
+MStatus MShaderInstance::setParameter(const MString& name, int value)
+{
+    const float v = static_cast<float>(value);
+    return set(name, kInteger, &v, 1);
+}
+
+MStatus MShaderInstance::setParameter(const MString& name, float value)
+{
+    auto it = parameters_.find(name.asChar());
+    if (it != parameters_.end() && it->second.type != kFloat)
+        return MStatus(MS::kInvalidParameter, std::string("the parameter ") + name.asChar() + " is not a float");
+    return set(name, kFloat, &value, 1);
+}
+
+MStatus MShaderInstance::setParameter(const MString& name, const float* value)
+{
+    return set(name, kFloat, value, 0);
+}
+
+MStatus MShaderInstance::setParameter(const MString& name, const MMatrix& value)
+{
+    float v[16];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            v[4 * r + c] = static_cast<float>(value(r, c));
+    auto it = parameters_.find(name.asChar());
+    const ParameterType type = it != parameters_.end() ? it->second.type : kFloat4x4Row;
+    return set(name, type == kFloat4x4Col ? kFloat4x4Col : kFloat4x4Row, v, 16);
+}
+
+void MShaderInstance::parameterList(MStringArray& list) const
+{
+    list.clear();
+    for (const auto& p : parameters_)
+        list.append(p.first.c_str());
+}
+
+MShaderInstance::ParameterType MShaderInstance::parameterType(const MString& name) const
+{
+    auto it = parameters_.find(name.asChar());
+    return it == parameters_.end() ? kInvalid : it->second.type;
+}
+
+MStatus MShaderInstance::requiredVertexBuffers(MVertexBufferDescriptorList& list) const
+{
+    list.clear();
+    list.append(MVertexBufferDescriptor("", MGeometry::kPosition, MGeometry::kFloat, 3));
+    if (MayaHost::StockShaderNeedsNormals(stock_))
+        list.append(MVertexBufferDescriptor("", MGeometry::kNormal, MGeometry::kFloat, 3));
+    if (MayaHost::StockShaderNeedsColors(stock_))
+        list.append(MVertexBufferDescriptor("", MGeometry::kColor, MGeometry::kFloat, 4));
+    return MS::kSuccess;
+}
+
+MShaderInstance* MShaderInstance::clone() const
+{
+    auto* copy = new MShaderInstance(stock_);
+    copy->parameters_ = parameters_;
+    return copy;
+}
+
+std::vector<float> MShaderInstance::hostParameter(const std::string& name) const
+{
+    auto it = parameters_.find(name);
+    return it == parameters_.end() ? std::vector<float>() : it->second.values;
+}
+
+void MShaderInstance::hostRelease()
+{
+    if (--references_ <= 0)
+        delete this;
+}
+
+MShaderInstance* MShaderManager::getStockShader(MStockShader shaderId, ShaderInstancePreDrawCallback,
+                                                ShaderInstancePostDrawCallback, bool) const
+{
+    return MayaHost::IsDrawnStockShader(shaderId) ? new MShaderInstance(shaderId) : nullptr;
+}
+
+void MShaderManager::releaseShader(MShaderInstance* shader) const
+{
+    if (shader)
+        shader->hostRelease();
+}
+
+const MShaderManager* MRenderer::getShaderManager() const
+{
+    static const MShaderManager manager;
+    return &manager;
+}
+
+} // namespace MHWRender

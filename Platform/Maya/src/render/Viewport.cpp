@@ -1,0 +1,244 @@
+// The viewport update: overrides made per shape and called in Maya's order, each call guarded.
+#include "Platform/Maya/src/render/Viewport.h"
+
+#include <maya/MDrawRegistry.h>
+#include <maya/MFnDagNode.h>
+#include <maya/MFrameContext.h>
+#include <maya/MGlobal.h>
+#include <maya/MItDag.h>
+#include <maya/MUIDrawManager.h>
+#include <maya/MViewport2Renderer.h>
+
+#include <sstream>
+
+#include "Platform/Maya/src/graph/DrawRegistry.h"
+#include "Platform/Maya/src/graph/GuardedCall.h"
+#include "Platform/Maya/src/graph/Node.h"
+#include "Platform/Maya/src/graph/NodeType.h"
+
+using namespace MHWRender;
+
+namespace MayaHost
+{
+namespace
+{
+
+/// Whether one of the ':'-separated classifications of a node type is the registered one or below it.
+bool ClassificationMatches(const std::string& nodeClassification, const std::string& registered)
+{
+    std::istringstream in(nodeClassification);
+    std::string one;
+    while (std::getline(in, one, ':'))
+        if (one == registered || one.rfind(registered + "/", 0) == 0)
+            return true;
+    return false;
+}
+
+/// Runs one override call; a call that throws is reported with the shape's name and makes the update fail.
+template <typename Call>
+bool Guarded(const DrawnShape& shape, const char* what, Call call)
+{
+    MStatus status = GuardedCall(
+        [&]
+        {
+            call();
+            return MStatus(MS::kSuccess);
+        },
+        [&](const char* text)
+        {
+            MGlobal::displayError(MString("The geometry override of ") + shape.paths.front().partialPathName() +
+                                  " failed in " + what + ": " + ExceptionText(text));
+            return MStatus(MS::kFailure);
+        });
+    return static_cast<bool>(status);
+}
+
+void Trace(const DrawnShape& shape, const char* text)
+{
+    if (!shape.override->traceCallSequence())
+        return;
+    shape.override->handleTraceMessage(MString(text) + ": " + shape.paths.front().fullPathName());
+}
+
+MGeometryRequirements Requirements(const MRenderItemList& items)
+{
+    MGeometryRequirements requirements;
+    for (int i = 0; i < items.length(); ++i)
+    {
+        const MRenderItem* item = items.itemAt(i);
+        if (!item->isEnabled())
+            continue;
+        MVertexBufferDescriptorList list;
+        item->requiredVertexBuffers(list);
+        MVertexBufferDescriptor d;
+        for (int k = 0; k < list.length(); ++k)
+            if (list.getDescriptor(k, d))
+                requirements.hostAdd(d);
+    }
+    return requirements;
+}
+
+bool IsDirty(MPxGeometryOverride& override, const MRenderItemList& items, const MGeometryRequirements& requirements)
+{
+    bool dirty = false;
+    for (int i = 0; i < items.length(); ++i)
+        if (items.itemAt(i)->isEnabled())
+            dirty |= override.isIndexingDirty(*items.itemAt(i));
+    const auto& streams = requirements.vertexRequirements();
+    MVertexBufferDescriptor d;
+    for (int k = 0; k < streams.length(); ++k)
+        if (streams.getDescriptor(k, d))
+            dirty |= override.isStreamDirty(d);
+    return dirty;
+}
+
+} // namespace
+
+MPxGeometryOverride* CreateGeometryOverride(const Node& node, const MObject& object)
+{
+    if (node.type->classification.empty())
+        return nullptr;
+    for (const auto& r : DrawRegistrations())
+        if (r.kind == "geometryOverride" && ClassificationMatches(node.type->classification, r.classification))
+            return reinterpret_cast<MDrawRegistry::GeometryOverrideCreator>(r.creator)(object);
+    return nullptr;
+}
+
+Viewport& Viewport::Get()
+{
+    // Never destroyed: overrides of plug-ins still loaded at exit are not run down after their code is gone.
+    static Viewport* viewport = new Viewport;
+    return *viewport;
+}
+
+void Viewport::reset()
+{
+    shapes_.clear();
+}
+
+void Viewport::dropDeletedShapes()
+{
+    for (auto it = shapes_.begin(); it != shapes_.end();)
+    {
+        auto node = it->second->node.lock();
+        if (!node || !node->alive)
+            it = shapes_.erase(it);
+        else
+            ++it;
+    }
+}
+
+DrawnShape* Viewport::shapeFor(const MDagPath& path)
+{
+    const auto& nodes = path.hostNodes();
+    if (nodes.empty())
+        return nullptr;
+    const auto& node = nodes.back();
+    auto it = shapes_.find(node.get());
+    if (it != shapes_.end())
+        return it->second.get();
+    if (node->type->classification.empty())
+        return nullptr;
+    auto shape = std::make_unique<DrawnShape>();
+    shape->node = node;
+    shape->paths.push_back(path);
+    MPxGeometryOverride* created = nullptr;
+    if (!Guarded(*shape, "its creator", [&] { created = CreateGeometryOverride(*node, path.node()); }) || !created)
+        return nullptr;
+    shape->override.reset(created);
+    shape->paths.clear();
+    return (shapes_[node.get()] = std::move(shape)).get();
+}
+
+std::vector<DrawnShape*> Viewport::update()
+{
+    std::vector<DrawnShape*> drawn;
+    MRenderer* renderer = MRenderer::theRenderer();
+    dropDeletedShapes();
+    if (!renderer)
+        return drawn;
+    for (auto& entry : shapes_)
+        entry.second->paths.clear();
+    for (MItDag it; !it.isDone(); it.next())
+    {
+        MDagPath path;
+        it.getPath(path);
+        if (!path.isVisible() || MFnDagNode(path).isIntermediateObject())
+            continue;
+        DrawnShape* shape = shapeFor(path);
+        if (!shape || (shape->override->supportedDrawAPIs() & renderer->drawAPI()) == 0)
+            continue;
+        shape->paths.push_back(path);
+        if (shape->paths.size() == 1)
+            drawn.push_back(shape);
+    }
+    for (DrawnShape* shape : drawn)
+        updateShape(*shape);
+    std::vector<DrawnShape*> drawable;
+    for (DrawnShape* shape : drawn)
+        if (shape->drawable)
+            drawable.push_back(shape);
+    return drawable;
+}
+
+void Viewport::updateShape(DrawnShape& shape)
+{
+    MPxGeometryOverride& o = *shape.override;
+    const MDagPath& path = shape.paths.front();
+    bool ok = true;
+    bool geometryUpdate = true;
+    ok = Guarded(shape, "requiresGeometryUpdate", [&] { geometryUpdate = o.requiresGeometryUpdate(); });
+    if (ok && geometryUpdate)
+        ok = Guarded(shape, "updateDG",
+                     [&]
+                     {
+                         Trace(shape, "Geometry override DG update");
+                         o.updateDG();
+                     });
+    if (ok)
+        ok = Guarded(shape, "updateRenderItems",
+                     [&]
+                     {
+                         if (!o.requiresUpdateRenderItems(path))
+                             return;
+                         Trace(shape, "Geometry override render item update");
+                         o.updateRenderItems(path, shape.items);
+                     });
+    for (int i = 0; i < shape.items.length(); ++i)
+        shape.items.itemAt(i)->hostSetSourcePath(path);
+    if (ok)
+        ok = Guarded(shape, "addUIDrawables",
+                     [&]
+                     {
+                         if (!o.hasUIDrawables())
+                             return;
+                         MUIDrawManager drawManager;
+                         MFrameContext frameContext;
+                         o.addUIDrawables(path, drawManager, frameContext);
+                     });
+    if (ok && geometryUpdate)
+    {
+        const MGeometryRequirements requirements = Requirements(shape.items);
+        bool dirty = !shape.populated;
+        ok = Guarded(shape, "isIndexingDirty or isStreamDirty",
+                     [&] { dirty = IsDirty(o, shape.items, requirements) || dirty; });
+        if (ok && dirty)
+        {
+            for (int i = 0; i < shape.items.length(); ++i)
+                shape.items.itemAt(i)->associateWithIndexBuffer(nullptr);
+            shape.geometry.hostClear();
+            shape.populated = false;
+            ok = Guarded(shape, "populateGeometry",
+                         [&]
+                         {
+                             Trace(shape, "Geometry override populate geometry");
+                             o.populateGeometry(requirements, shape.items, shape.geometry);
+                         });
+            shape.populated = ok;
+        }
+    }
+    const bool cleaned = Guarded(shape, "cleanUp", [&] { o.cleanUp(); });
+    shape.drawable = ok && cleaned;
+}
+
+} // namespace MayaHost

@@ -1,0 +1,136 @@
+// What the viewport holds after an update, copied out for tests: streams, items, shader parameters and indices.
+#include <maya/MHWGeometryUtilities.h>
+#include <maya/MHostViewport.h>
+#include <maya/MShaderManager.h>
+#include <maya/MUserData.h>
+
+#include <cstring>
+
+#include "Platform/Maya/src/render/Viewport.h"
+
+using namespace MHWRender;
+
+namespace
+{
+
+float ValueAt(const unsigned char* data, MGeometry::DataType type, size_t i)
+{
+    switch (type)
+    {
+    case MGeometry::kFloat:
+    {
+        float v;
+        std::memcpy(&v, data + 4 * i, 4);
+        return v;
+    }
+    case MGeometry::kDouble:
+    {
+        double v;
+        std::memcpy(&v, data + 8 * i, 8);
+        return static_cast<float>(v);
+    }
+    case MGeometry::kInt32:
+    {
+        int v;
+        std::memcpy(&v, data + 4 * i, 4);
+        return static_cast<float>(v);
+    }
+    case MGeometry::kUnsignedInt32:
+    {
+        unsigned int v;
+        std::memcpy(&v, data + 4 * i, 4);
+        return static_cast<float>(v);
+    }
+    case MGeometry::kInt16:
+    {
+        short v;
+        std::memcpy(&v, data + 2 * i, 2);
+        return v;
+    }
+    case MGeometry::kUnsignedInt16:
+    {
+        unsigned short v;
+        std::memcpy(&v, data + 2 * i, 2);
+        return v;
+    }
+    case MGeometry::kChar:
+        return static_cast<float>(static_cast<signed char>(data[i]));
+    case MGeometry::kUnsignedChar:
+        return data[i];
+    default:
+        return 0.0f;
+    }
+}
+
+MHostViewportStream RecordStream(const MVertexBuffer& buffer)
+{
+    const auto& d = buffer.descriptor();
+    MHostViewportStream s;
+    s.name = d.name().asChar();
+    s.semantic = d.semantic();
+    s.semanticName = d.semanticName().asChar();
+    s.dataType = d.dataType();
+    s.dimension = d.dimension();
+    s.vertexCount = buffer.vertexCount();
+    const auto& bytes = buffer.hostStorage().committed;
+    const size_t count = static_cast<size_t>(s.vertexCount) * static_cast<size_t>(s.dimension);
+    s.values.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        s.values[i] = ValueAt(bytes.data(), s.dataType, i);
+    return s;
+}
+
+MHostViewportItem RecordItem(const MRenderItem& item)
+{
+    MHostViewportItem r;
+    r.name = item.name().asChar();
+    r.primitive = item.primitive();
+    r.drawMode = item.drawMode();
+    r.enabled = item.isEnabled();
+    r.depthPriority = item.depthPriority();
+    if (const MShaderInstance* shader = item.getShader())
+    {
+        r.stockShader = shader->hostStockShader();
+        MStringArray names;
+        shader->parameterList(names);
+        for (unsigned int i = 0; i < names.length(); ++i)
+            r.shaderParameters[names[i].asChar()] = shader->hostParameter(names[i].asChar());
+    }
+    if (const MIndexBuffer* indices = item.indexBuffer())
+    {
+        r.indexed = true;
+        r.indices = indices->hostIndices();
+    }
+    r.selectionMask = item.selectionMask();
+    if (const MMatrix* m = item.matrix())
+    {
+        r.hasMatrix = true;
+        r.matrix = *m;
+    }
+    r.hasCustomData = item.customData() != nullptr;
+    return r;
+}
+
+} // namespace
+
+std::vector<MHostViewportShape> MHostUpdateViewport()
+{
+    std::vector<MHostViewportShape> out;
+    for (MayaHost::DrawnShape* shape : MayaHost::Viewport::Get().update())
+    {
+        MHostViewportShape s;
+        s.path = shape->paths.front().fullPathName().asChar();
+        s.displayStatus = MGeometryUtilities::displayStatus(shape->paths.front());
+        for (int i = 0; i < shape->geometry.vertexBufferCount(); ++i)
+            s.streams.push_back(RecordStream(*shape->geometry.vertexBuffer(i)));
+        for (int i = 0; i < shape->items.length(); ++i)
+            s.items.push_back(RecordItem(*shape->items.itemAt(i)));
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+void MHostResetViewport()
+{
+    MayaHost::Viewport::Get().reset();
+}
