@@ -9,6 +9,8 @@
 # hv_add_bench(<name> SOURCES_DIRS <dir>... [LIBS <lib>...] [NO_UNITY <file>...])
 #   One Google Benchmark executable.
 #
+# hv_precompile_headers(<target> [<header>...]): see below.
+#
 # Both skip a folder that has no sources yet.
 #
 # hv_append_sanitizer_preload(<env-list-var>)
@@ -38,7 +40,9 @@
 #   SOURCES_DIRS) and is compiled on its own. -DHV_UNITY_BUILD=OFF compiles every file on its own, e.g. while
 #   editing one test file often.
 # - All test executables share one precompiled header (GoogleTest, GoogleMock and the standard library), all
-#   benchmark executables another. -DHV_PRECOMPILE_HEADERS=OFF turns precompiled headers off.
+#   benchmark executables another. Libraries of many sources precompile the standard library and their heavy
+#   dependencies' headers (hv_precompile_headers in their CMakeLists.txt). -DHV_PRECOMPILE_HEADERS=OFF turns
+#   precompiled headers off.
 # - OpenVDB, pybind11 and Eigen stay out of headers that other modules include: include them in .cpp files.
 # - scripts/build-stats lists the slowest units of the last build.
 
@@ -55,6 +59,22 @@ set(HV_BENCH_PRECOMPILED_HEADERS
     <benchmark/benchmark.h>
     <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <mutex> <random> <set> <sstream>
     <string> <unordered_map> <vector>)
+
+# The standard headers precompiled for a library of many sources: those most sources include, directly or through
+# the foundation's headers.
+set(HV_LIBRARY_PRECOMPILED_HEADERS
+    <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <functional> <limits> <map> <memory> <mutex> <ostream>
+    <set> <sstream> <stdexcept> <string> <string_view> <unordered_map> <unordered_set> <utility> <vector>)
+
+# hv_precompile_headers(<target> [<header>...])
+#   Compiles the headers of HV_LIBRARY_PRECOMPILED_HEADERS and the given heavy dependency headers once for the
+#   library <target> instead of in each of its sources. Only headers of packages: a project header would hide a
+#   missing #include.
+function(hv_precompile_headers target)
+    if(HV_PRECOMPILE_HEADERS)
+        target_precompile_headers(${target} PRIVATE ${HV_LIBRARY_PRECOMPILED_HEADERS} ${ARGN})
+    endif()
+endfunction()
 
 function(hv_glob_sources out)
     set(files)
