@@ -1,9 +1,8 @@
-// The particle-list form that OpenVDB's level-set rasteriser reads (double precision), over either particle accessor
-// of the meshers (Get of position and velocity, GetRadius). Included only by the meshers' sources, which include
-// OpenVDB.
+// The particle-list form that OpenVDB's level-set rasteriser reads (double precision), over the particles of a
+// level set. Included only by the level-set mesher's source, which includes OpenVDB.
 #pragma once
 
-#include "Geometry/Native/Matrix.h"
+#include "Plugins/Prisk/Private/ILevelSetParticles.h"
 
 #include <openvdb/openvdb.h>
 
@@ -12,13 +11,12 @@
 namespace Zantiv::Plugins::Prisk
 {
 
-template <typename List>
 class OpenVdbParticles
 {
 public:
     using PosType = openvdb::Vec3R;
 
-    explicit OpenVdbParticles(const List& list)
+    explicit OpenVdbParticles(const ILevelSetParticles& list)
         : list_(list)
     {
     }
@@ -52,7 +50,7 @@ private:
         }
     }
 
-    const List& list_;
+    const ILevelSetParticles& list_;
 };
 
 } // namespace Zantiv::Plugins::Prisk

@@ -2,6 +2,8 @@
 // index map or an offset) seen as one list with one radius, in the form the level-set rasteriser reads.
 #pragma once
 
+#include "Plugins/Prisk/Private/ILevelSetParticles.h"
+
 #include "Geometry/Native/Matrix.h"
 
 #include <cstddef>
@@ -12,7 +14,7 @@ namespace Zantiv::Plugins::Prisk
 {
 
 /// The clouds are read in place and must outlive the list.
-class ParticleList
+class ParticleList final : public ILevelSetParticles
 {
 public:
     /// cloudCount clouds of counts[c] particles at positions[c]; transforms (one per cloud), indexMaps (one array
@@ -21,8 +23,8 @@ public:
                  const Geometry::Transform* transforms, const std::int32_t* const* indexMaps,
                  const std::int32_t* offsets, float radius);
 
-    std::size_t size() const { return static_cast<std::size_t>(count_); }
-    float GetRadius() const { return radius_; }
+    std::size_t size() const override { return static_cast<std::size_t>(count_); }
+    float GetRadius() const override { return radius_; }
 
     /// The position of particle index (through its cloud's index map or offset and transform).
     Geometry::Vector3 GetPosition(std::size_t index) const;
@@ -30,7 +32,7 @@ public:
     const Geometry::Vector3& GetRawPosition(std::size_t index) const;
 
     /// The position of particle index; the velocity is always zero. True (every index below size() is valid).
-    bool Get(std::size_t index, Geometry::Vector3& position, Geometry::Vector3& velocity) const
+    bool Get(std::size_t index, Geometry::Vector3& position, Geometry::Vector3& velocity) const override
     {
         position = GetPosition(index);
         velocity = Geometry::Vector3(0.0f, 0.0f, 0.0f);

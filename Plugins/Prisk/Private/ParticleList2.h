@@ -3,6 +3,8 @@
 // reads.
 #pragma once
 
+#include "Plugins/Prisk/Private/ILevelSetParticles.h"
+
 #include "Geometry/Native/Matrix.h"
 
 #include <cstddef>
@@ -15,20 +17,20 @@ namespace Zantiv::Plugins::Prisk
 class IWorldGeometry;
 
 /// Reads the maps in place: the world geometries must stay unchanged while the list is used.
-class ParticleList2
+class ParticleList2 final : public ILevelSetParticles
 {
 public:
     /// One chunk per world geometry whose position map (299, three floats per particle) has elements at time;
     /// velocities (271) join when they have exactly as many elements.
     ParticleList2(const std::vector<IWorldGeometry*>& geometries, double time, float radius, float velocityScale);
 
-    std::size_t size() const { return count_; }
+    std::size_t size() const override { return count_; }
 
     /// The position, radius and scaled velocity (zero without velocities) of particle index. An index outside
     /// every chunk is reported and leaves the outputs unchanged; false then.
-    bool Get(std::size_t index, Geometry::Vector3& position, Geometry::Vector3& velocity) const;
+    bool Get(std::size_t index, Geometry::Vector3& position, Geometry::Vector3& velocity) const override;
 
-    float GetRadius() const { return radius_; }
+    float GetRadius() const override { return radius_; }
 
 private:
     struct Chunk

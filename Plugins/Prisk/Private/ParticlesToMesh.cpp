@@ -1,15 +1,11 @@
 // The older particle mesher over OpenVDB.
 #include "Plugins/Prisk/Private/ParticlesToMesh.h"
 
+#include "Plugins/Prisk/Private/LevelSetMesher.h"
 #include "Plugins/Prisk/Private/NearestParticles.h"
-#include "Plugins/Prisk/Private/OpenVdbParticles.h"
 #include "Plugins/Prisk/Private/ParticleList.h"
 
 #include "NativeTools/Assert.h"
-
-#include <openvdb/openvdb.h>
-#include <openvdb/tools/ParticlesToLevelSet.h>
-#include <openvdb/tools/VolumeToMesh.h>
 
 #include <cmath>
 #include <mutex>
@@ -22,21 +18,12 @@ using Geometry::Vector3;
 
 struct ParticlesToMesh::Result
 {
-    openvdb::FloatGrid::Ptr grid;
     std::mutex mutex;
-    std::vector<openvdb::Vec3s> points;
-    std::vector<openvdb::Vec4I> quads;
-    std::vector<openvdb::Vec3I> triangles;
+    LevelSetMesh mesh;
 };
 
 namespace
 {
-
-void InitializeOpenVdbOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { openvdb::initialize(); });
-}
 
 bool IsPositive(float value)
 {
@@ -76,26 +63,20 @@ void ParticlesToMesh::Compute(std::size_t cloudCount, const std::uint64_t* count
 {
     std::lock_guard<std::mutex> lock(result_->mutex);
     particles_ = std::make_unique<ParticleList>(cloudCount, counts, positions, transforms, indexMaps, offsets, radius);
-    result_->points.clear();
-    result_->quads.clear();
-    result_->triangles.clear();
-    result_->grid.reset();
+    result_->mesh = LevelSetMesh();
     if (!ZANTIV_CHECK(IsPositive(voxelSize)) || !ZANTIV_CHECK(IsPositive(halfWidth)))
     {
         return;
     }
-    InitializeOpenVdbOnce();
-    result_->grid = openvdb::createLevelSet<openvdb::FloatGrid>(voxelSize, halfWidth);
-
-    openvdb::tools::ParticlesToLevelSet<openvdb::FloatGrid> rasterizer(*result_->grid);
-    rasterizer.setRmin(0.1);
-    rasterizer.setRmax(1000.0);
+    LevelSetMeshSettings settings;
+    settings.voxelSize = voxelSize;
+    settings.halfWidth = halfWidth;
+    settings.sphereRadius = static_cast<double>(radius * radiusMultiplier_);
+    settings.minRadius = 0.1;
+    settings.maxRadius = 1000.0;
     const int grainSize = static_cast<int>(particles_->size() / 32);
-    rasterizer.setGrainSize(grainSize < 2 ? 1 : grainSize);
-    rasterizer.rasterizeSpheres(OpenVdbParticles<ParticleList>(*particles_),
-                                static_cast<openvdb::Real>(radius * radiusMultiplier_));
-    rasterizer.finalize(false);
-    openvdb::tools::volumeToMesh(*result_->grid, result_->points, result_->triangles, result_->quads, 0.0, 0.0);
+    settings.grainSize = grainSize < 2 ? 1 : grainSize;
+    result_->mesh = MeshParticles(*particles_, settings);
 }
 
 bool ParticlesToMesh::GetPolygonMesh(Geometry::IPolygonMesh& output, const Vector3* particleValues,
@@ -110,19 +91,16 @@ bool ParticlesToMesh::GetPolygonMesh(Geometry::IPolygonMesh& output, const Vecto
         return false;
     }
 
-    std::vector<Vector3> vertices(result_->points.size());
-    for (std::size_t k = 0; k < vertices.size(); ++k)
+    std::vector<Vector3> vertices = result_->mesh.points;
+    if (transform != nullptr)
     {
-        const openvdb::Vec3s& point = result_->points[k];
-        vertices[k] = Vector3(point.x(), point.y(), point.z());
-        if (transform != nullptr)
+        for (Vector3& vertex : vertices)
         {
-            vertices[k] = transform->transformPoint(vertices[k]);
+            vertex = transform->transformPoint(vertex);
         }
     }
     std::vector<int> faceCounts, faceIndices;
-    BuildReversedFaces(GetQuads(), result_->quads.size(), GetTriangles(), result_->triangles.size(), faceCounts,
-                       faceIndices);
+    BuildReversedFaces(GetQuads(), GetQuadCount(), GetTriangles(), GetTriangleCount(), faceCounts, faceIndices);
 
     std::vector<Vector3> coordinates;
     if (particleValues != nullptr)
@@ -149,33 +127,32 @@ bool ParticlesToMesh::GetPolygonMesh(Geometry::IPolygonMesh& output, const Vecto
 
 std::size_t ParticlesToMesh::GetPointCount() const
 {
-    return result_->points.size();
+    return result_->mesh.points.size();
 }
 
 const Vector3* ParticlesToMesh::GetPoints() const
 {
-    static_assert(sizeof(openvdb::Vec3s) == sizeof(Vector3), "points are three floats");
-    return result_->points.empty() ? nullptr : reinterpret_cast<const Vector3*>(result_->points.data());
+    return result_->mesh.points.empty() ? nullptr : result_->mesh.points.data();
 }
 
 std::size_t ParticlesToMesh::GetQuadCount() const
 {
-    return result_->quads.size();
+    return result_->mesh.quads.size() / 4;
 }
 
 const std::uint32_t* ParticlesToMesh::GetQuads() const
 {
-    return result_->quads.empty() ? nullptr : result_->quads.front().asPointer();
+    return result_->mesh.quads.empty() ? nullptr : result_->mesh.quads.data();
 }
 
 std::size_t ParticlesToMesh::GetTriangleCount() const
 {
-    return result_->triangles.size();
+    return result_->mesh.triangles.size() / 3;
 }
 
 const std::uint32_t* ParticlesToMesh::GetTriangles() const
 {
-    return result_->triangles.empty() ? nullptr : result_->triangles.front().asPointer();
+    return result_->mesh.triangles.empty() ? nullptr : result_->mesh.triangles.data();
 }
 
 } // namespace Zantiv::Plugins::Prisk

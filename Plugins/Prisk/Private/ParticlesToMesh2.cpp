@@ -3,22 +3,16 @@
 
 #include "Plugins/Prisk/Private/IMaterial.h"
 #include "Plugins/Prisk/Private/IWorldGeometry.h"
+#include "Plugins/Prisk/Private/LevelSetMesher.h"
 #include "Plugins/Prisk/Private/MaterialValues.h"
 #include "Plugins/Prisk/Private/NearestParticles.h"
-#include "Plugins/Prisk/Private/OpenVdbParticles.h"
 #include "Plugins/Prisk/Private/ParticleList2.h"
 #include "Plugins/Prisk/Private/ParticlesToMesh.h"
 
 #include "NativeTools/Assert.h"
 
-#include <openvdb/openvdb.h>
-#include <openvdb/tools/Filter.h>
-#include <openvdb/tools/ParticlesToLevelSet.h>
-#include <openvdb/tools/VolumeToMesh.h>
-
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace Zantiv::Plugins::Prisk
 {
@@ -75,6 +69,24 @@ VertexAttributes TransferAttributes(IWorldGeometry& geometry, double time, const
     return attributes;
 }
 
+/// Spheres of 0.1 to 100 voxels, trails only with a velocity scale, the iso value given in voxels.
+LevelSetMeshSettings ToLevelSetSettings(const ParticleMeshSettings& settings)
+{
+    LevelSetMeshSettings levelSet;
+    levelSet.voxelSize = settings.voxelSize;
+    levelSet.halfWidth = settings.halfWidth;
+    levelSet.sphereRadius = settings.radius;
+    levelSet.minRadius = 0.1;
+    levelSet.maxRadius = 100.0;
+    levelSet.trails = settings.velocityScale != 0.0f;
+    levelSet.trailSpacing = settings.trailSpacing;
+    levelSet.filterWidth = settings.filterWidth;
+    levelSet.filterIterations = settings.filterIterations;
+    levelSet.isoValue = settings.isoValue * settings.voxelSize;
+    levelSet.adaptivity = settings.adaptivity;
+    return levelSet;
+}
+
 } // namespace
 
 ParticlesToMesh2::ParticlesToMesh2(std::vector<IWorldGeometry*> geometries)
@@ -102,8 +114,6 @@ ParticleMeshSettings ParticlesToMesh2::ReadSettings(IWorldGeometry& target)
 
 bool ParticlesToMesh2::GetPolygonMesh(double time, IWorldGeometry& target, Geometry::IPolygonMesh& output) const
 {
-    static std::once_flag initialized;
-    std::call_once(initialized, [] { openvdb::initialize(); });
     const ParticleMeshSettings settings = ReadSettings(target);
     const ParticleList2 particles(geometries_, time, settings.radius, settings.velocityScale);
     if (particles.size() == 0 ||
@@ -112,39 +122,13 @@ bool ParticlesToMesh2::GetPolygonMesh(double time, IWorldGeometry& target, Geome
         return false;
     }
 
-    openvdb::FloatGrid::Ptr grid = openvdb::createLevelSet<openvdb::FloatGrid>(settings.voxelSize, settings.halfWidth);
-    openvdb::tools::ParticlesToLevelSet<openvdb::FloatGrid> rasterizer(*grid);
-    rasterizer.setRmin(0.1);
-    rasterizer.setRmax(100.0);
-    const OpenVdbParticles<ParticleList2> vdbParticles(particles);
-    rasterizer.rasterizeSpheres(vdbParticles, settings.radius);
-    if (settings.velocityScale != 0.0f)
-    {
-        rasterizer.rasterizeTrails(vdbParticles, settings.trailSpacing);
-    }
-    rasterizer.finalize(false);
-    if (settings.filterWidth > 0 && settings.filterIterations > 0)
-    {
-        openvdb::tools::Filter<openvdb::FloatGrid> filter(*grid);
-        filter.mean(settings.filterWidth, settings.filterIterations);
-    }
-
-    std::vector<openvdb::Vec3s> points;
-    std::vector<openvdb::Vec3I> triangles;
-    std::vector<openvdb::Vec4I> quads;
-    openvdb::tools::volumeToMesh(*grid, points, triangles, quads, settings.isoValue * settings.voxelSize,
-                                 settings.adaptivity);
-
+    const LevelSetMesh mesh = MeshParticles(particles, ToLevelSetSettings(settings));
     std::vector<int> faceCounts, faceIndices;
-    BuildReversedFaces(quads.empty() ? nullptr : quads.front().asPointer(), quads.size(),
-                       triangles.empty() ? nullptr : triangles.front().asPointer(), triangles.size(), faceCounts,
+    BuildReversedFaces(mesh.quads.empty() ? nullptr : mesh.quads.data(), mesh.quads.size() / 4,
+                       mesh.triangles.empty() ? nullptr : mesh.triangles.data(), mesh.triangles.size() / 3, faceCounts,
                        faceIndices);
 
-    std::vector<Vector3> vertices(points.size());
-    for (std::size_t k = 0; k < points.size(); ++k)
-    {
-        vertices[k] = Vector3(points[k].x(), points[k].y(), points[k].z());
-    }
+    std::vector<Vector3> vertices = mesh.points;
     VertexAttributes attributes;
     if (geometries_.size() == 1 && geometries_.front() != nullptr)
     {
