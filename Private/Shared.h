@@ -132,20 +132,12 @@ public:
         {
             return;
         }
-        std::shared_ptr<Handle> released;
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            if (!IsUnique())
-            {
-                released = std::move(handle_);
-                handle_ = std::make_shared<Handle>();
-            }
-            else
+        Empty(
+            [](T& value)
             {
                 T empty;
-                handle_->value.swap(empty);
-            }
-        }
+                value.swap(empty);
+            });
     }
 
     // Empties the value for a rebuild: a shared value is left to its other sharers as by Clear, an unshared one is
@@ -153,19 +145,7 @@ public:
     // fresh memory. For values with clear().
     void ClearKeepingStorage()
     {
-        std::shared_ptr<Handle> released;
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            if (!IsUnique())
-            {
-                released = std::move(handle_);
-                handle_ = std::make_shared<Handle>();
-            }
-            else
-            {
-                handle_->value.clear();
-            }
-        }
+        Empty([](T& value) { value.clear(); });
     }
 
     // Whether this holder shares its value with another holder (a snapshot; for tests and diagnostics).
@@ -181,6 +161,26 @@ public:
     std::weak_ptr<const void> GetWeakValue() const { return handle_; }
 
 private:
+    // Leaves a shared value to its other sharers (this holder takes a new empty one) or empties an unshared one in
+    // place with emptyInPlace; a value given up is released outside the lock.
+    template <typename EmptyInPlace>
+    void Empty(EmptyInPlace emptyInPlace)
+    {
+        std::shared_ptr<Handle> released;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            if (!IsUnique())
+            {
+                released = std::move(handle_);
+                handle_ = std::make_shared<Handle>();
+            }
+            else
+            {
+                emptyInPlace(handle_->value);
+            }
+        }
+    }
+
     bool IsUnique() const
     {
         if (handle_.use_count() == 1)
