@@ -1,8 +1,10 @@
 // The plug-in function set: registration into the session on behalf of a loaded plug-in.
 #include <maya/MFnPlugin.h>
 
+#include <algorithm>
 #include <exception>
 
+#include <maya/MPxFileTranslator.h>
 #include <maya/MSyntax.h>
 
 #include <maya/MHostMel.h>
@@ -372,7 +374,7 @@ MStatus MFnPlugin::deregisterContextCommand(const MString& commandName, const MS
 }
 
 MStatus MFnPlugin::registerFileTranslator(const MString& translatorName, const char*, MCreatorFunction creatorFunction,
-                                          const char* optionsScriptName, const char*, bool,
+                                          const char* optionsScriptName, const char* defaultOptionsString, bool,
                                           FileTranslatorDataStorageLocation)
 {
     Plugin* p = PluginOf(object_);
@@ -380,19 +382,43 @@ MStatus MFnPlugin::registerFileTranslator(const MString& translatorName, const c
     if (!p || !creatorFunction)
         return MStatus(MS::kInvalidParameter, "a plug-in and a creator are needed");
     std::string name = translatorName.asChar();
-    for (const auto& r : session.recorded)
-        if (r.kind == "translator" && r.name == name)
-            return MStatus(MS::kFailure,
-                           "Failed to register file translator: " + name + " (the name is already in use)");
-    session.recorded.push_back(RecordedRegistration{"translator", name, optionsScriptName ? optionsScriptName : "", p});
+    const std::string failed = "Failed to register file translator: " + name;
+    if (name.empty())
+        return MStatus(MS::kInvalidParameter, failed + " (a name is needed)");
+    // The scene file types are names of the file command too.
+    bool taken = name == "mayaAscii" || name == "mayaBinary";
+    for (const auto& t : session.fileTranslators)
+        taken = taken || t.name == name;
+    if (taken)
+        return MStatus(MS::kFailure, failed + " (the name is already in use)");
+    std::shared_ptr<MPxFileTranslator> translator;
+    MStatus made = GuardedCall(
+        [&]
+        {
+            translator.reset(static_cast<MPxFileTranslator*>(creatorFunction()));
+            return translator ? MStatus(MS::kSuccess) : MStatus(MS::kFailure, failed + " (the creator made nothing)");
+        },
+        [&](const char* what)
+        { return MStatus(MS::kFailure, failed + " (the creator threw: " + ExceptionText(what) + ")"); });
+    if (!made)
+        return made;
+    session.fileTranslators.push_back(FileTranslatorType{name, optionsScriptName ? optionsScriptName : "",
+                                                         defaultOptionsString ? defaultOptionsString : "",
+                                                         std::move(translator), p});
     return MS::kSuccess;
 }
 
 MStatus MFnPlugin::deregisterFileTranslator(const MString& translatorName)
 {
     std::string name = translatorName.asChar();
-    return EraseRecorded("translator", name, PluginOf(object_),
-                         "no file translator " + name + " was registered by the plug-in");
+    Plugin* p = PluginOf(object_);
+    auto& translators = Session::Get().fileTranslators;
+    auto it = std::find_if(translators.begin(), translators.end(),
+                           [&](const FileTranslatorType& t) { return t.name == name && t.plugin == p; });
+    if (it == translators.end())
+        return MStatus(MS::kInvalidParameter, "no file translator " + name + " was registered by the plug-in");
+    translators.erase(it);
+    return MS::kSuccess;
 }
 
 MStatus MFnPlugin::registerUI(const MString& creationProc, const MString& deletionProc,

@@ -102,6 +102,10 @@ void Forget(Session& session, Plugin& plugin)
     recorded.erase(std::remove_if(recorded.begin(), recorded.end(),
                                   [&](const RecordedRegistration& r) { return r.plugin == &plugin; }),
                    recorded.end());
+    auto& translators = session.fileTranslators;
+    translators.erase(std::remove_if(translators.begin(), translators.end(),
+                                     [&](const FileTranslatorType& t) { return t.plugin == &plugin; }),
+                      translators.end());
     plugin.nodeTypes.clear();
     plugin.dataTypes.clear();
     plugin.commands.clear();

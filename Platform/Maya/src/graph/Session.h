@@ -1,5 +1,5 @@
 // The host session: one current scene and the registries that outlive scenes (node, data and command types,
-// loaded plug-ins, recorded contexts, translators and draw overrides), the message callbacks, the idle queue,
+// loaded plug-ins, file translators, recorded contexts and draw overrides), the message callbacks, the idle queue,
 // option variables, the evaluation mode and where messages are written.
 #pragma once
 
@@ -24,6 +24,7 @@
 #include "Platform/Maya/src/graph/Scene.h"
 
 class MPxCommand;
+class MPxFileTranslator;
 class MSyntax;
 
 namespace MayaHost
@@ -54,7 +55,18 @@ struct CommandType
     bool builtin = false;
 };
 
-/// Registrations kept only as records until their subsystems exist (contexts, translators, draw overrides, UI).
+/// A file translator registered by a plug-in: the translator the host made through the plug-in's creator (kept
+/// until the registration ends) and the texts given with it.
+struct FileTranslatorType
+{
+    std::string name;
+    std::string optionsScript;
+    std::string defaultOptions;
+    std::shared_ptr<MPxFileTranslator> translator;
+    Plugin* plugin = nullptr;
+};
+
+/// Registrations kept only as records until their subsystems exist (contexts, draw overrides, UI).
 struct RecordedRegistration
 {
     std::string kind;
@@ -74,6 +86,8 @@ struct FileState
     bool saving = false;
     bool exporting = false;
     bool readingFile = false;
+    /// The MPxFileTranslator::FileAccessMode of the translator call under way (0, unknown, outside one).
+    int translatorAccessMode = 0;
     /// While a scene file is read: the text of the statement that runs (kept as it is when the host does not model
     /// what it sets), and the plug-ins the file requires that could not be loaded.
     std::string statementText;
@@ -128,6 +142,8 @@ public:
     std::vector<std::shared_ptr<Plugin>>& plugins() { return plugins_; }
     Plugin* findPlugin(const std::string& nameOrPath) const;
     std::vector<RecordedRegistration> recorded;
+    /// File translators in the order they were registered.
+    std::vector<FileTranslatorType> fileTranslators;
     /// The plug-in whose initializePlugin or uninitializePlugin runs.
     Plugin* activePlugin = nullptr;
 

@@ -1,7 +1,9 @@
-// The file command: new, open, import, save, rename, export and the scene name query.
+// The file command: new, open, import, save, rename, export (of scene files or through file translators) and the
+// scene name query.
 #include <maya/MGlobal.h>
 
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
+#include "Platform/Maya/src/io/FileTranslation.h"
 #include "Platform/Maya/src/io/SceneFile.h"
 
 namespace MayaHost
@@ -67,15 +69,18 @@ public:
         if (!status)
             return status;
         Session& session = Session::Get();
+        const std::string type = db.isFlagSet("typ") && !db.isQuery() ? FlagString(db, "typ") : std::string();
+        // Imports and exports take translators' types too; the other actions only scene file types.
+        const bool translates = db.isFlagSet("i") || db.isFlagSet("ea") || db.isFlagSet("es");
         SceneFormat format = SceneFormat::kAscii;
-        bool typeGiven = false;
-        if (db.isFlagSet("typ") && !db.isQuery())
-        {
-            std::string type = FlagString(db, "typ");
-            if (!SceneFormatFromName(type, format))
-                return MStatus(MS::kInvalidParameter, "file: unknown file type '" + type + "'");
-            typeGiven = true;
-        }
+        if (!type.empty() && !translates && !SceneFormatFromName(type, format))
+            return MStatus(MS::kInvalidParameter, FindFileTranslator(type)
+                                                      ? "file: the file type '" + type +
+                                                            "' is for -import, -exportAll and -exportSelected only"
+                                                      : "file: unknown file type '" + type + "'");
+        const bool typeGiven = !type.empty();
+        const std::string optionText = db.isFlagSet("op") ? FlagString(db, "op") : std::string();
+        const std::string* options = db.isFlagSet("op") ? &optionText : nullptr;
         if (db.isQuery())
         {
             std::string name = session.scene().fileName;
@@ -121,14 +126,14 @@ public:
                                 : named(OpenScene(path), path);
         if (db.isFlagSet("i"))
             return path.empty() ? MStatus(MS::kInvalidParameter, "file: -import needs a file name")
-                                : named(ImportScene(path), path);
+                                : named(ImportFile(path, type, options), path);
         if (db.isFlagSet("ea") || db.isFlagSet("es"))
         {
             if (path.empty())
                 return MStatus(MS::kInvalidParameter, "file: exporting needs a file name");
-            if (!typeGiven)
-                format = SceneFormatForPath(path);
-            return named(SaveScene(path, format, db.isFlagSet("ea"), db.isFlagSet("es")), path);
+            std::string written;
+            MStatus exported = ExportFile(path, type, options, !db.isFlagSet("ea"), &written);
+            return named(exported, written);
         }
         if (db.isFlagSet("s"))
         {

@@ -4,6 +4,7 @@
 #include "Platform/Maya/src/commands/MelInterpreter.h"
 #include "Platform/Maya/src/graph/Session.h"
 #include "Platform/Maya/src/graph/SetStatus.h"
+#include "Platform/Maya/src/io/FileTranslation.h"
 #include "Platform/Maya/src/io/SceneFile.h"
 
 using namespace MayaHost;
@@ -67,10 +68,7 @@ MStatus MFileIO::open(const MString& fileName, const char* type, bool force, Ref
 
 MStatus MFileIO::importFile(const MString& fileName, const char* type, bool, const char*, bool)
 {
-    SceneFormat format;
-    if (!Format(type, fileName.asChar(), format))
-        return MStatus(MS::kInvalidParameter, std::string("unknown file type ") + type);
-    return Done(ImportScene(fileName.asChar()));
+    return Done(ImportFile(fileName.asChar(), type ? type : "", nullptr));
 }
 
 MStatus MFileIO::save(bool)
@@ -91,18 +89,12 @@ MStatus MFileIO::saveAs(const MString& fileName, const char* type, bool)
 
 MStatus MFileIO::exportAll(const MString& fileName, const char* type, bool)
 {
-    SceneFormat format;
-    if (!Format(type, fileName.asChar(), format))
-        return MStatus(MS::kInvalidParameter, std::string("unknown file type ") + type);
-    return SaveScene(fileName.asChar(), format, true, false);
+    return ExportFile(fileName.asChar(), type ? type : "", nullptr, false, nullptr);
 }
 
 MStatus MFileIO::exportSelected(const MString& fileName, const char* type, bool)
 {
-    SceneFormat format;
-    if (!Format(type, fileName.asChar(), format))
-        return MStatus(MS::kInvalidParameter, std::string("unknown file type ") + type);
-    return SaveScene(fileName.asChar(), format, false, true);
+    return ExportFile(fileName.asChar(), type ? type : "", nullptr, true, nullptr);
 }
 
 bool MFileIO::isReadingFile()

@@ -13,6 +13,26 @@ namespace MayaHost
 class Node;
 class Scene;
 
+/// Sets a value (a flag of the session's file state) for a scope and puts the previous value back at its end.
+template <typename T>
+class ScopedValue
+{
+public:
+    ScopedValue(T& value, T now)
+        : value_(value)
+        , previous_(value)
+    {
+        value_ = now;
+    }
+    ~ScopedValue() { value_ = previous_; }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
+
+private:
+    T& value_;
+    T previous_;
+};
+
 enum class SceneFormat
 {
     kAscii,

@@ -597,19 +597,6 @@ void DirtyAll(Scene& scene)
         if (node->alive)
             scene.dirtyNode(node.get());
 }
-
-struct FlagScope
-{
-    FlagScope(bool& flag)
-        : flag_(flag)
-        , previous_(flag)
-    {
-        flag_ = true;
-    }
-    ~FlagScope() { flag_ = previous_; }
-    bool& flag_;
-    bool previous_;
-};
 } // namespace
 
 bool SceneFormatFromName(const std::string& name, SceneFormat& format)
@@ -662,7 +649,7 @@ MStatus ReadSceneFile(const std::string& path)
     std::string data;
     if (!ReadWholeFile(path, data))
         return MStatus(MS::kNotFound, "File not found: " + path);
-    FlagScope reading(session.file.readingFile);
+    ScopedValue<bool> reading(session.file.readingFile, true);
     Scene& scene = session.scene();
     MStatus status;
     if (IsBinary(data))
@@ -704,7 +691,7 @@ MStatus OpenScene(const std::string& path)
     }
     if (!Notify::SceneCheck(MSceneMessage::kBeforeOpenCheck))
         return MStatus(MS::kFailure, "A callback cancelled opening " + path);
-    FlagScope opening(session.file.opening);
+    ScopedValue<bool> opening(session.file.opening, true);
     Notify::SceneMessage(MSceneMessage::kBeforeOpen);
     MDistance::Unit linear = MDistance::uiUnit();
     MAngle::Unit angle = MAngle::uiUnit();
@@ -740,7 +727,7 @@ MStatus ImportScene(const std::string& path)
     Session& session = Session::Get();
     if (!Notify::SceneCheck(MSceneMessage::kBeforeImportCheck))
         return MStatus(MS::kFailure, "A callback cancelled importing " + path);
-    FlagScope importing(session.file.importing);
+    ScopedValue<bool> importing(session.file.importing, true);
     Notify::SceneMessage(MSceneMessage::kBeforeImport);
     std::string data;
     if (!ReadWholeFile(path, data))
@@ -766,7 +753,7 @@ MStatus ImportScene(const std::string& path)
         session.currentNode = previousCurrent;
         if (status)
         {
-            FlagScope reading(session.file.readingFile);
+            ScopedValue<bool> reading(session.file.readingFile, true);
             status = ReadBinaryInto(session.scene(), path, bytes);
             DirtyAll(session.scene());
         }
@@ -787,7 +774,7 @@ MStatus SaveScene(const std::string& path, SceneFormat format, bool exportAll, b
     bool exporting = exportAll || exportSelected;
     if (!Notify::SceneCheck(exporting ? MSceneMessage::kBeforeExportCheck : MSceneMessage::kBeforeSaveCheck))
         return MStatus(MS::kFailure, "A callback cancelled saving " + path);
-    FlagScope saving(exporting ? session.file.exporting : session.file.saving);
+    ScopedValue<bool> saving(exporting ? session.file.exporting : session.file.saving, true);
     Notify::SceneMessage(exporting ? MSceneMessage::kBeforeExport : MSceneMessage::kBeforeSave);
     std::vector<Node*> selected;
     if (exportSelected)
