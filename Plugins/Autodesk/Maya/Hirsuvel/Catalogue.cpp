@@ -2,8 +2,10 @@
 // its row at its place (the numbers of every type are fixed: see GetNodeUnloadOrder and the type's TypeNumber).
 #include "Plugins/Autodesk/Maya/Hirsuvel/Catalogue.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/CurvesFromStrandsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesDeltaData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromHairNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Registration.h"
@@ -67,7 +69,10 @@ const std::vector<TypeRow>& GetNodeRows()
     // WeaverFaceManipulatorNode 58, WeaverEdgeManipulatorNode 59, ResolveCollisionsNode 52, NormalizeStrandsNode 53,
     // AdoptExternalGuidesNode 54, SelectComponentManipulatorNode 62, OscillatorNode 63, ChangeWidthNode 64,
     // ScatterNode 66, MergeNode 67, in this order; each joins with NodeRow<T>(kind, classification).
-    static const std::vector<TypeRow> rows;
+    static const std::vector<TypeRow> rows = {
+        NodeRow<CurvesFromStrandsNode>(),
+        NodeRow<GuidesFromHairNode>(),
+    };
     return rows;
 }
 
