@@ -2,6 +2,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginScripts.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginState.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackQueries.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/MelText.h"
 
@@ -11,6 +12,9 @@
 
 #include <maya/MGlobal.h>
 #include <maya/MHostMel.h>
+#include <maya/MPxCommand.h>
+
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -41,6 +45,47 @@ void ReplaceProcedure(const char* name)
 {
     MHostDeregisterMelProcedure(name);
     MHostRegisterMelProcedure(name, &UserInterfaceProcedure);
+}
+
+/// The node named by the procedure's single argument; a missing argument or a name that matches no node is a MEL
+/// error.
+MStatus NodeOfArgument(const MArgList& arguments, const char* procedure, MObject& node)
+{
+    MStatus status;
+    const MString name = arguments.length() == 1 ? arguments.asString(0, &status) : MString();
+    node = status && name.length() > 0 ? GetDepNodeByName(name.asChar()) : MObject();
+    if (node.isNull())
+    {
+        return MStatus(MS::kInvalidParameter, std::string(procedure) +
+                                                  ": expects the name of an existing node, got \"" + name.asChar() +
+                                                  "\"");
+    }
+    return MS::kSuccess;
+}
+
+/// HvIsStackShape "name": 1 when the node is a shape that ends an operator stack, else 0.
+MStatus IsStackShapeProcedure(const MArgList& arguments)
+{
+    MObject node;
+    const MStatus status = NodeOfArgument(arguments, "HvIsStackShape", node);
+    if (status)
+    {
+        MPxCommand::setResult(IsStackShape(node) ? 1 : 0);
+    }
+    return status;
+}
+
+/// HvGetStackShape "name": the full name of the shape that ends the node's stack, empty when the stack has none.
+MStatus GetStackShapeProcedure(const MArgList& arguments)
+{
+    MObject node;
+    const MStatus status = NodeOfArgument(arguments, "HvGetStackShape", node);
+    if (status)
+    {
+        const MObject shape = GetStackShape(node);
+        MPxCommand::setResult(shape.isNull() ? MString() : GetObjectName(shape, true));
+    }
+    return status;
 }
 
 void QueueRenderCallbacks(const char* command)
@@ -88,12 +133,20 @@ void RegisterPluginProcedures()
     ReplaceProcedure("HvCreateUI");
     ReplaceProcedure("HvDeleteUI");
     ReplaceProcedure("HvInstallRenderCallbacks");
+    for (const auto& [name, procedure] :
+         {std::pair{"HvIsStackShape", &IsStackShapeProcedure}, std::pair{"HvGetStackShape", &GetStackShapeProcedure}})
+    {
+        MHostDeregisterMelProcedure(name);
+        MHostRegisterMelProcedure(name, procedure);
+    }
 }
 
 void DeregisterPluginProcedures()
 {
     MHostDeregisterMelProcedure("HvCreateUI");
     MHostDeregisterMelProcedure("HvDeleteUI");
+    MHostDeregisterMelProcedure("HvIsStackShape");
+    MHostDeregisterMelProcedure("HvGetStackShape");
 }
 
 void InstallRenderCallbacks()

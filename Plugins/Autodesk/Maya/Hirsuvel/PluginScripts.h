@@ -18,10 +18,11 @@ bool SourcePluginMelScript(const wchar_t* fileName);
 /// the code fails.
 bool RunPluginPythonFunction(const char* moduleName, const char* functionName);
 
-/// Registers the MEL procedures "HvCreateUI", "HvDeleteUI" and "HvInstallRenderCallbacks" (an earlier
-/// registration of the same name is replaced). They do nothing in batch mode.
+/// Registers the MEL procedures "HvCreateUI", "HvDeleteUI" and "HvInstallRenderCallbacks", which do nothing in
+/// batch mode, and the stack queries "HvIsStackShape" (int) and "HvGetStackShape" (string), each given one node
+/// name (a name that matches no node is a MEL error). An earlier registration of the same name is replaced.
 void RegisterPluginProcedures();
-/// Removes "HvCreateUI" and "HvDeleteUI". "HvInstallRenderCallbacks" stays: the unload queues a call of it.
+/// Removes all but "HvInstallRenderCallbacks", which stays: the unload queues a call of it.
 void DeregisterPluginProcedures();
 
 /// Queue "HvInstallRenderCallbacks( true )" or "( false )" to run when Maya is idle; a refusal is reported.

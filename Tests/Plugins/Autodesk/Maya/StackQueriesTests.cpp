@@ -4,6 +4,7 @@
 #include "MayaPluginTestSupport.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/PluginScripts.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ShowEndResult.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackAttributes.h"
@@ -18,6 +19,7 @@
 #include <maya/MFnPlugin.h>
 #include <maya/MFnPluginData.h>
 #include <maya/MFnStringData.h>
+#include <maya/MGlobal.h>
 #include <maya/MPlugArray.h>
 #include <maya/MPxData.h>
 #include <maya/MPxLocatorNode.h>
@@ -30,6 +32,7 @@ namespace StackQueriesTests
 using namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel;
 using Zantiv::Plugins::MeshValueSource;
 using Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName;
+using Zantiv::Plugins::Autodesk::Maya::GetObjectName;
 using Zantiv::Testing::Mel;
 
 /// Stands in for the guides data type under its id.
@@ -247,6 +250,45 @@ TEST_F(StackTest, AShapeIsDrawnUnlessTheSelectionIsUpstreamOfAnotherShape)
     Mel("select -clear");
     Mel("setAttr loose.forceDisplay 1");
     EXPECT_TRUE(Displayed("loose"));
+}
+
+TEST_F(StackTest, TheStackProceduresNameTheShapeEndingANodesStack)
+{
+    // op2 -> middle (a shape) -> op1 -> shape; branch's guides lead nowhere, its hair into op1.
+    for (const char* create :
+         {"createNode stackShape -n shape", "createNode stackShape -n middle", "createNode stackOperator -n op1",
+          "createNode stackOperator -n op2", "createNode stackOperator -n alone", "createNode stackOperator -n branch",
+          "createNode stackOperator -n dead", "connectAttr op1.outputGuides shape.inputGuides",
+          "connectAttr middle.outputGuides op1.inputGuides", "connectAttr op2.outputGuides middle.inputGuides",
+          "connectAttr branch.outputGuides dead.inputGuides", "connectAttr branch.outputHair op1.inputHair"})
+    {
+        ASSERT_TRUE(Mel(create)) << create;
+    }
+    RegisterPluginProcedures();
+    const std::string shape = GetObjectName(Node("shape"), true).asChar();
+    const std::string middle = GetObjectName(Node("middle"), true).asChar();
+    const struct
+    {
+        std::string node, shape;
+        int isShape;
+    } cases[] = {{"op1", shape, 0},  {"shape", shape, 1}, {shape, shape, 1},
+                 {"op2", middle, 0}, {"alone", "", 0},    {"branch", shape, 0}};
+    for (const auto& c : cases)
+    {
+        MString result;
+        ASSERT_TRUE(MGlobal::executeCommand(GetStackShapeCommand(Node(c.node.c_str())), result)) << c.node;
+        EXPECT_EQ(result.asChar(), c.shape) << c.node;
+        int isShape = -1;
+        ASSERT_TRUE(MGlobal::executeCommand(MString("HvIsStackShape \"") + c.node.c_str() + "\"", isShape));
+        EXPECT_EQ(isShape, c.isShape) << c.node;
+    }
+    EXPECT_STREQ(GetStackShapeCommand(Node("op1")).asChar(), "HvGetStackShape \"op1\"");
+    for (const char* call :
+         {"HvGetStackShape \"nothing\"", "HvGetStackShape \"\"", "HvIsStackShape \"nothing\"", "HvGetStackShape"})
+    {
+        EXPECT_FALSE(Mel(call)) << call;
+    }
+    DeregisterPluginProcedures();
 }
 
 TEST_F(StackTest, DeletingAStackNodeKeepsTheStackConnected)

@@ -3,10 +3,14 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ShowEndResult.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
+#include "Plugins/Autodesk/Maya/MelText.h"
+
+#include <maya/MPlugArray.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -45,6 +49,50 @@ MPlug GetConnectedStackPlug(const MFnDependencyNode& node, bool input)
     return guides;
 }
 
+/// The destinations of the node's connected output guides, hair and strands plugs, in that order.
+std::vector<MObject> GetStackDestinations(const MFnDependencyNode& node)
+{
+    std::vector<MObject> destinations;
+    if (!IsPluginNode(node))
+    {
+        return destinations;
+    }
+    for (const char* name : {"outputGuides", "outputHair", "outputStrands"})
+    {
+        const MPlug plug = FindNodePlug(node, name);
+        MPlugArray connected;
+        if (!plug.isNull() && plug.connectedTo(connected, false, true))
+        {
+            for (unsigned int i = 0; i < connected.length(); ++i)
+            {
+                destinations.push_back(connected[i].node());
+            }
+        }
+    }
+    return destinations;
+}
+
+MObject FindStackShapeDownstream(const MObject& node, std::set<std::string>& visited)
+{
+    if (!visited.insert(GetObjectName(node, true).asChar()).second)
+    {
+        return MObject();
+    }
+    if (IsStackShape(node))
+    {
+        return node;
+    }
+    for (const MObject& destination : GetStackDestinations(MFnDependencyNode(node)))
+    {
+        const MObject shape = FindStackShapeDownstream(destination, visited);
+        if (!shape.isNull())
+        {
+            return shape;
+        }
+    }
+    return MObject();
+}
+
 bool IsForcedDisplay(const MObject& shape)
 {
     MStatus status;
@@ -77,6 +125,18 @@ bool IsStackShape(const MObject& node)
     }
     const MPlug input = GetConnectedInputStackPlug(MFnDependencyNode(node));
     return !input.isNull() && input.isConnected();
+}
+
+MObject GetStackShape(const MObject& node)
+{
+    std::set<std::string> visited;
+    return node.isNull() ? MObject() : FindStackShapeDownstream(node, visited);
+}
+
+MString GetStackShapeCommand(const MObject& node)
+{
+    const std::string command = "HvGetStackShape " + ToMelStringLiteral(GetObjectName(node, true).asChar());
+    return MString(command.c_str());
 }
 
 MStringArray GetStackNodeNames(const MObject& shape)

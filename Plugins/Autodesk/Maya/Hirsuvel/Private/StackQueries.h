@@ -6,6 +6,7 @@
 #include <maya/MFnDependencyNode.h>
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
+#include <maya/MString.h>
 #include <maya/MStringArray.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -23,6 +24,14 @@ bool IsStackShape(const MObject& node);
 /// The full names of the nodes of the shape's stack: the shape first, then each node feeding the previous one's
 /// input stack plug, upstream; each node once.
 MStringArray GetStackNodeNames(const MObject& shape);
+
+/// The stack shape that ends the node's stack: the node itself when it is one, else the first met walking
+/// downstream, depth first, through the destinations of the connected output guides, hair and strands plugs in
+/// that order (each node once). A null object when the walk ends without one.
+MObject GetStackShape(const MObject& node);
+/// The MEL call of the plug-in's procedure that names the shape ending the node's stack: "HvGetStackShape "
+/// followed by the node's full name as a quoted MEL string.
+MString GetStackShapeCommand(const MObject& node);
 
 /// Whether the shape is drawn: its "forceDisplay" plug is on, or, for a stack shape, end results are shown or the
 /// selection allows it (GetStackNodes); for another shape, the selection alone.
