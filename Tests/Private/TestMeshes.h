@@ -1,8 +1,10 @@
-// Meshes for the hair core tests: a plane, a cube and a sphere as InMemoryPolygonMeshSA objects, with texture
-// coordinates where useful.
+// Meshes for the hair core tests: a plane, a cube, a sphere and a guide mesh as InMemoryPolygonMeshSA objects,
+// with texture coordinates where useful.
 #pragma once
 
 #include "Private/InMemoryPolygonMeshSA.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
@@ -110,6 +112,68 @@ inline InMemoryPolygonMeshSA MakeSphereMesh(float radius, int rings, int segment
         uvs.push_back(Vector3(u, v, 0.0f));
     }
     mesh.AddTextureChannel(uvs, corners);
+    return mesh;
+}
+
+// One guide of a guide mesh: its points (object space) and its root on the distribution mesh.
+struct GuideShape
+{
+    std::vector<Vector3> points;
+    int face = 0;
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+// A guide mesh as the mesh-from-strands export writes it: a ring of `sides` vertices (radius 0.1, in the plane
+// across the y axis) around every guide point, quads between consecutive rings, and in texture channel 0 `sides`
+// coordinates per guide: (point count, root face), (u, v), then zeros. pointCountOverride replaces the stored
+// point count of every guide when it is not -1.
+inline InMemoryPolygonMeshSA MakeGuideMesh(const std::vector<GuideShape>& guides, int sides,
+                                           int pointCountOverride = -1)
+{
+    std::vector<Vector3> vertices;
+    std::vector<int> counts;
+    std::vector<int> corners;
+    std::vector<int> textureCorners;
+    std::vector<Vector3> coordinates;
+    for (std::size_t g = 0; g < guides.size(); ++g)
+    {
+        const GuideShape& guide = guides[g];
+        const int base = int(vertices.size());
+        for (const Vector3& p : guide.points)
+        {
+            for (int j = 0; j < sides; ++j)
+            {
+                const float angle = 2.0f * 3.14159265f * float(j) / float(sides);
+                vertices.push_back(p + Vector3(0.1f * std::cos(angle), 0.0f, 0.1f * std::sin(angle)));
+            }
+        }
+        const int rings = int(guide.points.size());
+        for (int k = 0; k + 1 < rings; ++k)
+        {
+            for (int j = 0; j < sides; ++j)
+            {
+                const int a = base + k * sides + j;
+                const int b = base + k * sides + (j + 1) % sides;
+                counts.push_back(4);
+                corners.insert(corners.end(), {a, b, b + sides, a + sides});
+                for (int c = 0; c < 4; ++c)
+                {
+                    textureCorners.push_back(int(g) * sides + j);
+                }
+            }
+        }
+        const float pointCount = pointCountOverride == -1 ? float(rings) : float(pointCountOverride);
+        coordinates.push_back(Vector3(pointCount, float(guide.face), 0.0f));
+        coordinates.push_back(Vector3(guide.u, guide.v, 0.0f));
+        for (int j = 2; j < sides; ++j)
+        {
+            coordinates.push_back(Vector3(0.0f, 0.0f, 0.0f));
+        }
+    }
+    InMemoryPolygonMeshSA mesh;
+    EXPECT_TRUE(mesh.Set(vertices, counts, corners));
+    EXPECT_EQ(mesh.AddTextureChannel(coordinates, textureCorners), 0);
     return mesh;
 }
 

@@ -1,18 +1,13 @@
 // Map sampling on Maya plugs: tile numbering and cached-tile reads, chunking of shading-network sampling, a map
 // plug's own colour, UDIM file textures through the tile cache, other file textures through Maya's dynamics
 // evaluation, a failed shading network, and the precomputed and common-layer samplers over a locked plug.
-#include "MayaPluginTestSupport.h"
+#include "MapPlugTestSupport.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostMapFunctions.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MayaMapSampler.h"
 #include "Private/PlugMapSampler.h"
 #include "Tests/Support/CheckRecorder.h"
 
-#include <maya/MFnDependencyNode.h>
-#include <maya/MImage.h>
-#include <maya/MSelectionList.h>
-
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,12 +22,7 @@ using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::MayaMapSampler;
 using Zantiv::Testing::Mel;
 namespace Host = Zantiv::Plugins;
 
-void ExpectColor(const Vector3& actual, float r, float g, float b, float tolerance = 1e-6f)
-{
-    EXPECT_NEAR(actual[0], r, tolerance);
-    EXPECT_NEAR(actual[1], g, tolerance);
-    EXPECT_NEAR(actual[2], b, tolerance);
-}
+using Zantiv::Testing::ExpectColor;
 
 /// A 4 x 4 grey tile whose pixel at row 1, column 2 is pure red.
 TextureTileImage TileWithRedPixel()
@@ -92,52 +82,7 @@ TEST(HostMapTiles, ShadingNetworkSamplesGoInBoundedChunks)
     EXPECT_TRUE(Host::ShadingNetworkChunks(0).empty());
 }
 
-class HostMapTest : public Zantiv::Testing::PluginTest
-{
-protected:
-    /// The "colorGain" plug of a new file node: a colour compound of three floats, used as the map plug.
-    MPlug MapPlug(const std::string& node)
-    {
-        Mel("createNode file -n " + node);
-        MSelectionList list;
-        list.add(node.c_str());
-        MObject object;
-        list.getDependNode(0, object);
-        return MFnDependencyNode(object).findPlug("colorGain", true);
-    }
-
-    /// Writes a width x height PNG whose every pixel is the colour, and answers its path.
-    std::string WriteImage(const std::string& name, std::array<unsigned char, 3> colour, unsigned size = 2)
-    {
-        MImage image;
-        image.create(size, size, 4, MImage::kByte);
-        unsigned char* pixels = image.pixels();
-        for (unsigned i = 0; i < size * size; ++i)
-        {
-            pixels[4 * i] = colour[0];
-            pixels[4 * i + 1] = colour[1];
-            pixels[4 * i + 2] = colour[2];
-            pixels[4 * i + 3] = 255;
-        }
-        const std::string path = scratch_.File(name);
-        EXPECT_TRUE(image.writeToFile(path.c_str(), "png"));
-        return path;
-    }
-
-    /// A file texture named "texture" reading the path, feeding the map plug of node "target".
-    MPlug TexturedPlug(const std::string& path, bool udim)
-    {
-        MPlug plug = MapPlug("target");
-        Mel("createNode file -n texture");
-        Mel("setAttr -type \"string\" texture.fileTextureName \"" + path + "\"");
-        if (udim)
-        {
-            Mel("setAttr texture.uvTilingMode 3");
-        }
-        EXPECT_TRUE(Mel("connectAttr texture.outColor target.colorGain"));
-        return plug;
-    }
-};
+using HostMapTest = Zantiv::Testing::MapPlugTest;
 
 TEST_F(HostMapTest, AnUnconnectedPlugGivesItsOwnColourEverywhere)
 {

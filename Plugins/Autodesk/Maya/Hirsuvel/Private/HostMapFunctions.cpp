@@ -34,6 +34,13 @@ using Autodesk::Maya::CheckStatus;
 
 const Vector3 White(1.0f, 1.0f, 1.0f);
 
+/// Whether the tile holds the pixels its size says.
+bool IsComplete(const TextureTileImage& tile)
+{
+    return tile.width > 0 && tile.height > 0 &&
+           tile.pixels.size() >= std::size_t(tile.width) * std::size_t(tile.height) * 4;
+}
+
 /// The plugs feeding the map plug; a colour compound fed child by child answers the first child's source.
 MPlugArray FeedingPlugs(const MPlug& plug)
 {
@@ -229,26 +236,43 @@ void Evaluate(const LockedPlug* p, TextureTileCache* tiles)
 
 Vector3 Evaluate3(const TextureTileCache* tiles, const MPoint& point)
 {
-    const std::optional<std::int32_t> tileID = TextureTileId(point.x, point.y);
-    if (tiles == nullptr || !tileID)
+    const double uv[2] = {point.x, point.y};
+    Vector3 colour;
+    Evaluate3(tiles, uv, 1, 2, &colour);
+    return colour;
+}
+
+void Evaluate3(const TextureTileCache* tiles, const double* uv, int n, int stride, Vector3* out)
+{
+    // Points of one strand batch mostly fall on the tile of the point before: look a tile up only when it changes.
+    const TextureTileImage* tile = nullptr;
+    std::int32_t tileId = -1;
+    for (int i = 0; i < n; ++i, uv += stride)
     {
-        return White;
+        const double u = uv[0];
+        const double v = uv[1];
+        const std::optional<std::int32_t> id = TextureTileId(u, v);
+        if (tiles == nullptr || !id)
+        {
+            out[i] = White;
+            continue;
+        }
+        if (*id != tileId)
+        {
+            tileId = *id;
+            const auto found = tiles->find(tileId);
+            tile = found != tiles->end() && IsComplete(found->second) ? &found->second : nullptr;
+        }
+        if (tile == nullptr)
+        {
+            out[i] = White;
+            continue;
+        }
+        const int row = std::min(int((v - std::floor(v)) * tile->height), tile->height - 1);
+        const int column = std::min(int((u - std::floor(u)) * tile->width), tile->width - 1);
+        const std::uint8_t* pixel = tile->pixels.data() + (std::size_t(row) * std::size_t(tile->width) + column) * 4;
+        out[i] = Vector3(pixel[0] / 256.0f, pixel[1] / 256.0f, pixel[2] / 256.0f);
     }
-    const auto found = tiles->find(*tileID);
-    if (found == tiles->end())
-    {
-        return White;
-    }
-    const TextureTileImage& tile = found->second;
-    if (tile.width <= 0 || tile.height <= 0 ||
-        tile.pixels.size() < std::size_t(tile.width) * std::size_t(tile.height) * 4)
-    {
-        return White;
-    }
-    const int row = std::min(int((point.y - std::floor(point.y)) * tile.height), tile.height - 1);
-    const int column = std::min(int((point.x - std::floor(point.x)) * tile.width), tile.width - 1);
-    const std::uint8_t* pixel = tile.pixels.data() + (std::size_t(row) * std::size_t(tile.width) + column) * 4;
-    return Vector3(pixel[0] / 256.0f, pixel[1] / 256.0f, pixel[2] / 256.0f);
 }
 
 void Evaluate3(const LockedPlug* p, const MPoint* points, int n, Vector3* out, const TextureTileCache* tiles)
@@ -267,10 +291,8 @@ void Evaluate3(const LockedPlug* p, const MPoint* points, int n, Vector3* out, c
         MFnDependencyNode texture;
         if (FeedsUdimTexture(p->plug, texture) && tiles != nullptr)
         {
-            for (int i = 0; i < n; ++i)
-            {
-                out[i] = Evaluate3(tiles, points[i]);
-            }
+            static_assert(sizeof(MPoint) == 4 * sizeof(double), "points are read as (x, y, z, w) quadruples");
+            Evaluate3(tiles, &points[0].x, n, 4, out);
             return;
         }
         EvaluateTexturePoints(p, n, points, out);

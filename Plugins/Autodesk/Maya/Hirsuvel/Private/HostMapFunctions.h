@@ -36,6 +36,8 @@ void Evaluate(const LockedPlug* p, TextureTileCache* tiles);
 /// The colour of the cached tile pixel at the point's (x, y) as (u, v), 8-bit channels divided by 256; white when
 /// the tile is not cached, is empty or has fewer pixels than its size says, or the point finds no tile.
 Vector3 Evaluate3(const TextureTileCache* tiles, const MPoint& point);
+/// The same for n points whose (u, v) are the first two of every stride doubles from uv, into out.
+void Evaluate3(const TextureTileCache* tiles, const double* uv, int n, int stride, Vector3* out);
 /// The colours of n texture points into out: the plug's own colour when it is not connected; from the tile cache
 /// (when given) for a UDIM file texture; through Maya's dynamics evaluation for other 2D textures; else through
 /// shading-network sampling, chunk by chunk, a failed chunk taking the plug's own colour.

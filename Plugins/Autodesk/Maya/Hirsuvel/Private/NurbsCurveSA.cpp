@@ -1,0 +1,52 @@
+// A Maya NURBS curve for the core's generators.
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/NurbsCurveSA.h"
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostSceneFunctions.h"
+
+#include <maya/MFnNurbsCurve.h>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+NurbsCurveSA::NurbsCurveSA(const MObject& curve)
+    : curve_(curve)
+    , isCurve_(IsNurbsCurve(curve))
+{
+}
+
+float NurbsCurveSA::Normalized(float t, bool normalizedParameter) const
+{
+    if (normalizedParameter)
+    {
+        return t;
+    }
+    double start = 0.0, end = 0.0;
+    MFnNurbsCurve fn(curve_);
+    if (!fn.getKnotDomain(start, end) || end <= start)
+    {
+        return 0.0f;
+    }
+    return float((double(t) - start) / (end - start));
+}
+
+NurbsCurveSA::Vector3 NurbsCurveSA::EvaluatePosition(int curveIndex, float t, bool normalizedParameter) const
+{
+    if (!isCurve_ || curveIndex != 0)
+    {
+        return Vector3(0.0f, 0.0f, 0.0f);
+    }
+    const MPoint point = EvaluateSpline(curve_, 0, Normalized(t, normalizedParameter));
+    return Vector3(float(point.x), float(point.y), float(point.z));
+}
+
+NurbsCurveSA::Vector3 NurbsCurveSA::EvaluateTangent(int curveIndex, float t, bool normalizedParameter) const
+{
+    if (!isCurve_ || curveIndex != 0)
+    {
+        return Vector3(0.0f, 0.0f, 0.0f);
+    }
+    const MPoint tangent = EvaluateSplineTangent(curve_, 0, Normalized(t, normalizedParameter));
+    return Vector3(float(tangent.x), float(tangent.y), float(tangent.z));
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -1,0 +1,96 @@
+// Texture look-ups on a Maya map plug for the core.
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/TextureMapSA.h"
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostMapFunctions.h"
+
+#include <maya/MPoint.h>
+
+#include <algorithm>
+
+namespace Zantiv::Plugins
+{
+
+namespace
+{
+
+MPoint ToPoint(const Vector3& point)
+{
+    return MPoint(point[0], point[1], point[2], 1.0);
+}
+
+} // namespace
+
+const TextureTileCache* TextureMapSA::GetTiles(const Context& context)
+{
+    return static_cast<const TextureTileCache*>(context.data.get());
+}
+
+float TextureMapSA::GetValue(const Context& context, const Vector3& point) const
+{
+    return EvaluateTileValue(GetTiles(context), ToPoint(point));
+}
+
+void TextureMapSA::Prepare(Context& context) const
+{
+    std::shared_ptr<TextureTileCache> tiles = MakeSharedTileCache(new TextureTileCache());
+    Evaluate(plug_, tiles.get());
+    if (!tiles->empty())
+    {
+        context.data = std::move(tiles);
+    }
+}
+
+float TextureMapSA::GetSurfaceValue(const Vector3& point, const SurfacePosition*) const
+{
+    return EvaluateTextureValue(plug_, ToPoint(point));
+}
+
+void TextureMapSA::GetColor(Vector3& out, const Context& context, const Vector3& point) const
+{
+    out = Evaluate3(GetTiles(context), ToPoint(point));
+}
+
+void TextureMapSA::GetSurfaceColor(Vector3& out, const Vector3& point, const SurfacePosition*) const
+{
+    out = EvaluateTextureColor(plug_, ToPoint(point));
+}
+
+void TextureMapSA::GetColors(const Vector3* points, int count, Vector3* outColors, const Context& context) const
+{
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "points are read as (u, v, w) triples");
+    // Tiles are only ever prepared for a tiled file texture: read them without asking the plug again.
+    if (const TextureTileCache* tiles = GetTiles(context))
+    {
+        constexpr int Chunk = 1024;
+        double uv[2 * Chunk];
+        for (int first = 0; first < count; first += Chunk)
+        {
+            const int n = std::min(Chunk, count - first);
+            for (int i = 0; i < n; ++i)
+            {
+                uv[2 * i] = points[first + i][0];
+                uv[2 * i + 1] = points[first + i][1];
+            }
+            Evaluate3(tiles, uv, n, 2, outColors + first);
+        }
+        return;
+    }
+    EvaluateBatch(plug_, count > 0 ? points[0].data() : nullptr, count, outColors, nullptr);
+}
+
+std::shared_ptr<::Zantiv::Hirsuvel::ITextureMapSA> MakeSharedTextureMap(TextureMapSA* map)
+{
+    return std::shared_ptr<::Zantiv::Hirsuvel::ITextureMapSA>(map);
+}
+
+std::shared_ptr<TextureTileCache> MakeSharedTileCache(TextureTileCache* tiles)
+{
+    return std::shared_ptr<TextureTileCache>(tiles,
+                                             [](TextureTileCache* cache)
+                                             {
+                                                 cache->clear();
+                                                 delete cache;
+                                             });
+}
+
+} // namespace Zantiv::Plugins

@@ -1,0 +1,61 @@
+// TextureMapSA: the core's texture-map interface over whatever is connected to one Maya map plug. Look-ups at
+// texture coordinates go through a tile cache that Prepare loads from a tiled (UDIM) file texture; look-ups at
+// surface positions, and batches without tiles, evaluate the connected shading network under the plug's lock.
+#pragma once
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/LockedPlug.h"
+
+#include "Private/ITextureMapSA.h"
+
+#include <memory>
+
+namespace Zantiv::Plugins
+{
+
+/// Stateless apart from the plug, which is not owned and must outlive the map. The context of the look-ups is
+/// what Prepare left in it: a shared TextureTileCache, or nothing. The tile look-ups only read and may run on many
+/// threads at once; Prepare runs once before them.
+class TextureMapSA final : public ::Zantiv::Hirsuvel::ITextureMapSA
+{
+public:
+    using Context = ::Zantiv::Hirsuvel::TextureMapContext;
+    using SurfacePosition = ::Zantiv::Hirsuvel::MeshSurfacePosition;
+
+    explicit TextureMapSA(const Autodesk::Maya::Hirsuvel::LockedPlug* plug)
+        : plug_(plug)
+    {
+    }
+
+    /// The mean of GetColor at the same point.
+    float GetValue(const Context& context, const Vector3& point) const override;
+    /// Loads the tiles of a UDIM file texture into a new cache and puts it in the context; when no tile was loaded
+    /// (any other map, or none connected) the context is left as it was.
+    void Prepare(Context& context) const override;
+    /// The mean of the connected network's colour at the point; the surface position is not used.
+    float GetSurfaceValue(const Vector3& point, const SurfacePosition* surfacePosition) const override;
+    /// The colour of the context's tile pixel at (u, v): bytes divided by 256; white where no tile is cached.
+    void GetColor(Vector3& out, const Context& context, const Vector3& point) const override;
+    /// The connected network's colour at the point (the plug's own colour when nothing is connected).
+    void GetSurfaceColor(Vector3& out, const Vector3& point, const SurfacePosition* surfacePosition) const override;
+    /// The colours of count points (u, v, w): from the context's tiles when Prepare loaded some (a UDIM file
+    /// texture), else through the network.
+    void GetColors(const Vector3* points, int count, Vector3* outColors, const Context& context) const override;
+    bool EvaluatesSurfacePositions() const override { return false; }
+    bool IsAnimated() const override { return false; }
+
+    const Autodesk::Maya::Hirsuvel::LockedPlug* GetPlug() const { return plug_; }
+
+    /// The tile cache held by a context; null when it holds none.
+    static const TextureTileCache* GetTiles(const Context& context);
+
+private:
+    const Autodesk::Maya::Hirsuvel::LockedPlug* plug_;
+};
+
+/// Shared ownership of a new map (null stays null). When the shared control block cannot be allocated the map is
+/// deleted and std::bad_alloc propagates.
+std::shared_ptr<::Zantiv::Hirsuvel::ITextureMapSA> MakeSharedTextureMap(TextureMapSA* map);
+/// The same for a tile cache.
+std::shared_ptr<TextureTileCache> MakeSharedTileCache(TextureTileCache* tiles);
+
+} // namespace Zantiv::Plugins
