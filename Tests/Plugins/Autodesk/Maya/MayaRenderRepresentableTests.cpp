@@ -6,6 +6,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MayaRenderRepresentable.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
+#include <maya/MDataBlock.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnPlugin.h>
