@@ -5,7 +5,10 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/CurvesFromStrandsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesDeltaData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromCurvesNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromGuideMeshNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromHairNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromMeshNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Registration.h"
@@ -70,8 +73,8 @@ const std::vector<TypeRow>& GetNodeRows()
     // AdoptExternalGuidesNode 54, SelectComponentManipulatorNode 62, OscillatorNode 63, ChangeWidthNode 64,
     // ScatterNode 66, MergeNode 67, in this order; each joins with NodeRow<T>(kind, classification).
     static const std::vector<TypeRow> rows = {
-        NodeRow<CurvesFromStrandsNode>(),
-        NodeRow<GuidesFromHairNode>(),
+        NodeRow<GuidesFromMeshNode>(),      NodeRow<GuidesFromCurvesNode>(), NodeRow<CurvesFromStrandsNode>(),
+        NodeRow<GuidesFromGuideMeshNode>(), NodeRow<GuidesFromHairNode>(),
     };
     return rows;
 }
