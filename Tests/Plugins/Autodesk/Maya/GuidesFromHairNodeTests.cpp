@@ -5,6 +5,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromHairNode.h"
 #include "Tests/Private/HairTestSupport.h"
 
+#include <maya/MFnDependencyNode.h>
+
 namespace GuidesFromHairNodeTests
 {
 using namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel;
