@@ -1,4 +1,5 @@
 // The guides-from-curves node in a scene: no guides without curves, and other plugs refused.
+#include "HairInputSupport.h"
 #include "MayaPluginTestSupport.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromCurvesNode.h"
@@ -25,13 +26,7 @@ using Zantiv::Testing::Mel;
 
 std::shared_ptr<Hair> Guides()
 {
-    MStatus status;
-    const MObject value = GetPlugByName("gfc.outputGuides").asMObject(&status);
-    if (!status || value.isNull())
-    {
-        return nullptr;
-    }
-    auto* data = dynamic_cast<HairData*>(MFnPluginData(value).data());
+    const HairData* data = HairInputSupport::ReadHairData("gfc.outputGuides");
     return data != nullptr ? data->GetHairPointer() : nullptr;
 }
 

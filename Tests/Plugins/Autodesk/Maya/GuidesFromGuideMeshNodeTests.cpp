@@ -1,6 +1,7 @@
 // The guides-from-guide-mesh node in a scene: guides rebuilt from a guide mesh, a changed guide mesh measured again
 // after it was dirtied, guides without a distribution mesh, the Warning of a mesh that is no guide mesh, and the
 // quad split left alone while a scene is read.
+#include "HairInputSupport.h"
 #include "MayaPluginTestSupport.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromGuideMeshNode.h"
@@ -32,13 +33,7 @@ using Zantiv::Testing::Mel;
 
 std::shared_ptr<Hair> Guides()
 {
-    MStatus status;
-    const MObject value = GetPlugByName("gfgm.outputGuides").asMObject(&status);
-    if (!status || value.isNull())
-    {
-        return nullptr;
-    }
-    auto* data = dynamic_cast<HairData*>(MFnPluginData(value).data());
+    const HairData* data = HairInputSupport::ReadHairData("gfgm.outputGuides");
     return data != nullptr ? data->GetHairPointer() : nullptr;
 }
 

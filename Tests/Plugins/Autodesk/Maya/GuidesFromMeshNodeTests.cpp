@@ -2,6 +2,7 @@
 // stay over strand settings and (remembered) root settings, detached and re-attached roots with their ids and
 // directions, the missing mesh, the distribution channel selector, the mesh name that follows renames and the
 // face-include selection.
+#include "HairInputSupport.h"
 #include "MayaPluginTestSupport.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromMeshNode.h"
@@ -38,13 +39,7 @@ const std::wstring V1Warning =
 /// The guides on "gfm.outputGuides" after evaluation, or null.
 std::shared_ptr<Hair> Guides(const char* plugName = "gfm.outputGuides")
 {
-    MStatus status;
-    const MObject value = GetPlugByName(plugName).asMObject(&status);
-    if (!status || value.isNull())
-    {
-        return nullptr;
-    }
-    auto* data = dynamic_cast<HairData*>(MFnPluginData(value).data());
+    const HairData* data = HairInputSupport::ReadHairData(plugName);
     return data != nullptr ? data->GetHairPointer() : nullptr;
 }
 
