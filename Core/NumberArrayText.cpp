@@ -7,24 +7,6 @@
 namespace Zantiv
 {
 
-std::vector<std::wstring> SplitString(std::wstring_view text, wchar_t separator)
-{
-    std::vector<std::wstring> pieces;
-    std::size_t start = 0;
-    while (start < text.size())
-    {
-        const std::size_t end = text.find(separator, start);
-        if (end == std::wstring_view::npos)
-        {
-            pieces.emplace_back(text.substr(start));
-            break;
-        }
-        pieces.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
-
 void StringToIntArray(std::wstring_view text, wchar_t separator, std::vector<int>& values)
 {
     const std::vector<std::wstring> pieces = SplitString(text, separator);

@@ -2,6 +2,8 @@
 // curve presets store number lists in. Callers pass the blank as separator.
 #pragma once
 
+#include "NativeTools/SplitString.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,10 +13,6 @@ namespace Zantiv
 
 /// The separator value that stands for no separator at all.
 inline constexpr wchar_t NoSeparator = wchar_t(0xFFFF);
-
-/// The pieces between separators, in order. Two adjacent separators give an empty piece, a leading separator an
-/// empty first piece; a separator at the end gives no further piece; an empty text gives no piece. Never fails.
-std::vector<std::wstring> SplitString(std::wstring_view text, wchar_t separator);
 
 /// Replaces values with one integer per piece of SplitString, each narrowed by ToNarrowStringLossy and parsed by
 /// StringToInt. Throws the parse errors of StringToInt (an empty piece or a word: std::invalid_argument; a value

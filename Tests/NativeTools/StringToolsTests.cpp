@@ -1,5 +1,6 @@
-// Conversions, hex text, number parsing, trimming and stream lines.
+// Conversions, hex text, number parsing, trimming, stream lines and splitting.
 #include "NativeTools/ConversionBuffer.h"
+#include "NativeTools/SplitString.h"
 #include "NativeTools/StringTools.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace StringToolsTests
 {
@@ -246,6 +249,28 @@ TEST(StringTools, StringFromCallbackGrowsUntilTheTextFits)
     source.calls = 0;
     EXPECT_EQ(GetStringFromCallback(fill, &source, nullptr).size(), 16384u);
     EXPECT_EQ(source.calls, 7);
+}
+
+TEST(SplitString, ReadsDelimitedRecordsNarrowAndWide)
+{
+    struct Case
+    {
+        const char* text;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"", {}}, {"a", {"a"}}, {"a,,b,", {"a", "", "b"}}, {",a", {"", "a"}}, {",", {""}}, {"a,b,c", {"a", "b", "c"}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(SplitString(std::string_view(c.text), ','), c.pieces) << c.text;
+        std::vector<std::wstring> wide;
+        for (const std::string& piece : c.pieces)
+        {
+            wide.push_back(ToWideString(std::string_view(piece)));
+        }
+        EXPECT_EQ(SplitString(ToWideString(std::string_view(c.text)), L','), wide) << c.text;
+    }
 }
 
 } // namespace StringToolsTests

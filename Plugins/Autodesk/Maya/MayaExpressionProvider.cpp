@@ -1,5 +1,6 @@
 #include "Plugins/Autodesk/Maya/MayaExpressionProvider.h"
 
+#include "Plugins/Autodesk/Maya/DisplayedErrors.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackQueries.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/MelText.h"
@@ -94,13 +95,6 @@ void MayaExpressionProvider::SetExpression(const std::string& text)
     }
     hairCache_ = hair;
     return static_cast<::Zantiv::Hirsuvel::IHair*>(hairCache_->GetHairPointer().get());
-}
-
-void MayaExpressionProvider::ThrowDisplayedError(std::string_view message)
-{
-    const std::string text(message);
-    MGlobal::displayError(text.c_str());
-    throw std::invalid_argument(text);
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya

@@ -40,10 +40,6 @@ public:
     MString GetPlugPath() const { return plugPath_; }
     MString GetAttributeName() const { return attributeName_; }
 
-    /// The message, as it stands (never used as a format), shown as a Maya error and thrown as
-    /// std::invalid_argument.
-    [[noreturn]] static void ThrowDisplayedError(std::string_view message);
-
 private:
     static void AttributeChanged(MNodeMessage::AttributeMessage message, MPlug& plug, MPlug& otherPlug,
                                  void* clientData);

@@ -12,6 +12,8 @@ class OPENMAYA_EXPORT MQtUtil
 public:
     /// Maya's main window, null in batch mode.
     static QWidget* mainWindow();
+    /// The widget that new controls of the current layout are parented to; null in batch mode.
+    static QWidget* getCurrentParent();
     /// The control of a user-interface name, null when there is none.
     static QWidget* findControl(const MString& controlName, const QWidget* parent = nullptr);
     static QWidget* findWindow(const MString& windowName);

@@ -11,6 +11,13 @@ using MayaHost::ValueOf;
 
 namespace
 {
+/// The key of a flag's uses: its short name, or its long name when it has only that (a long name never equals
+/// another flag's short name).
+const std::string& FlagKey(const MSyntax::Flag& flag)
+{
+    return flag.shortName.empty() ? flag.longName : flag.shortName;
+}
+
 const char* TypeName(MSyntax::MArgType type)
 {
     switch (type)
@@ -139,7 +146,7 @@ MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* sta
         std::size_t count = flag->args.size();
         if (query_ && !flag->queryWithArgs)
             count = 0;
-        auto& uses = flags_[flag->shortName];
+        auto& uses = flags_[FlagKey(*flag)];
         if (!uses.empty() && !flag->multiUse)
         {
             SetStatus(status, MStatus(MS::kInvalidParameter, "Flag '" + name + "' can only be used once"));
@@ -215,7 +222,7 @@ const MArgList* MArgParser::flagUse(const char* flag, unsigned int use) const
     const MSyntax::Flag* f = syntax_.findFlag(flag ? flag : "");
     if (!f)
         return nullptr;
-    auto it = flags_.find(f->shortName);
+    auto it = flags_.find(FlagKey(*f));
     if (it == flags_.end() || use >= it->second.size())
         return nullptr;
     return &it->second[use];
@@ -249,7 +256,7 @@ unsigned int MArgParser::numberOfFlagUses(const char* flag) const
     const MSyntax::Flag* f = syntax_.findFlag(flag ? flag : "");
     if (!f)
         return 0;
-    auto it = flags_.find(f->shortName);
+    auto it = flags_.find(FlagKey(*f));
     return it == flags_.end() ? 0u : static_cast<unsigned int>(it->second.size());
 }
 

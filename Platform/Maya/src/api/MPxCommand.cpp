@@ -81,7 +81,8 @@ void MPxCommand::clearResult()
 }
 void MPxCommand::setResult(unsigned int value)
 {
-    Result() = MHostValue::Int(value);
+    // MEL has no unsigned integers: the value keeps its 32 bits as an int.
+    Result() = MHostValue::Int(static_cast<int>(value));
 }
 void MPxCommand::setResult(int value)
 {

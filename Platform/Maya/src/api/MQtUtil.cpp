@@ -6,6 +6,11 @@ QWidget* MQtUtil::mainWindow()
     return nullptr;
 }
 
+QWidget* MQtUtil::getCurrentParent()
+{
+    return nullptr;
+}
+
 QWidget* MQtUtil::findControl(const MString&, const QWidget*)
 {
     return nullptr;

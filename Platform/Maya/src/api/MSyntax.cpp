@@ -33,9 +33,11 @@ MStatus MSyntax::addFlag(const char* shortName, const char* longName, MArgType a
                          MArgType a4, MArgType a5, MArgType a6)
 {
     std::string s = Strip(shortName), l = Strip(longName);
-    if (!ValidName(s) || (!l.empty() && !ValidName(l)))
+    // A flag may have only a long name (its short name empty), never neither.
+    if ((s.empty() && l.empty()) || (!s.empty() && !ValidName(s)) || (!l.empty() && !ValidName(l)))
         return MStatus(MS::kInvalidParameter, "invalid flag name: -" + s + " / -" + l);
-    if (findFlag(s) || (!l.empty() && findFlag(l)) || s == "q" || s == "e" || l == "query" || l == "edit")
+    if ((!s.empty() && findFlag(s)) || (!l.empty() && findFlag(l)) || s == "q" || s == "e" || l == "query" ||
+        l == "edit")
         return MStatus(MS::kInvalidParameter, "the flag -" + s + " is already defined");
     Flag flag;
     flag.shortName = s;
@@ -51,8 +53,10 @@ MStatus MSyntax::addFlag(const char* shortName, const char* longName, MArgType a
 const MSyntax::Flag* MSyntax::findFlag(const std::string& nameIn) const
 {
     std::string name = Strip(nameIn.c_str());
+    if (name.empty())
+        return nullptr;
     for (const auto& f : flags_)
-        if (f.shortName == name || (!f.longName.empty() && f.longName == name))
+        if ((!f.shortName.empty() && f.shortName == name) || (!f.longName.empty() && f.longName == name))
             return &f;
     return nullptr;
 }

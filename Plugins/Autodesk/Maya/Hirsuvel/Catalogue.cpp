@@ -2,6 +2,10 @@
 // its row at its place (the numbers of every type are fixed: see GetNodeUnloadOrder and the type's TypeNumber).
 #include "Plugins/Autodesk/Maya/Hirsuvel/Catalogue.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairCommands.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/PrintHairInfoCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SeExprCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SetIsRenderingCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/CurvesFromStrandsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesDeltaData.h"
@@ -129,15 +133,19 @@ const std::vector<ConverterRow>& GetConverterRows()
     return rows;
 }
 
-void RegisterCommands(MFnPlugin&)
+void RegisterCommands(MFnPlugin& plugin)
 {
     // The 23 commands, "HvExportHairForMaxwell" to "HvFillStrandChannel", each RegisterCommand<T>(plugin).
+    Maya::RegisterCommand(plugin, MString(Commands::SeExprCommand::TypeName), &Commands::SeExprCommand::Create,
+                          &Commands::SeExprCommand::CreateSyntax);
+    RegisterCommand<Commands::PrintHairInfoCommand>(plugin);
+    RegisterCommand<Commands::SetIsRenderingCommand>(plugin);
 }
 
 const std::vector<CommandGroup>& GetCommandGroups()
 {
     // The hair command family comes first and the RenderMan export command last.
-    static const std::vector<CommandGroup> groups = {&RegisterCommands};
+    static const std::vector<CommandGroup> groups = {&Commands::RegisterHairCommands, &RegisterCommands};
     return groups;
 }
 

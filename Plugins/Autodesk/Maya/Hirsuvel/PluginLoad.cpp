@@ -224,6 +224,7 @@ MStatus RunLoad(MObject object, RegistrationLedger& ledger)
     ChooseViewportHairDisplayMode();
     RegisterPluginProcedures();
     ledger.Add("the plug-in's MEL procedures", &DeregisterPluginProcedures);
+    SourcePluginMelScript(L"HirsuvelProcedures.mel");
     RegisterCatalogue(plugin, ledger);
     SetUpRenderManIntegration();
     ZANTIV_LOG_INFO("Hirsuvel {} initialized", HV_PRODUCT_VERSION);

@@ -1,0 +1,23 @@
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairCommands.h"
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairQueryCommands.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/LogCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/PerformanceTest.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/Profiler.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SetLogLevel.h"
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands
+{
+
+void RegisterHairCommands(MFnPlugin& plugin)
+{
+    // The groom save and load and the stack-dialog commands join before SetLogLevel, HvShowEndResult after
+    // PerformanceTest, then HvShowHairStackDialog (closing its dialog at unload) and HvEditMeshStripSelection.
+    RegisterHairQueryCommands(plugin);
+    SetLogLevel::Register(plugin);
+    LogCommand::Register(plugin);
+    Profiler::Register(plugin);
+    PerformanceTest::Register(plugin);
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands
