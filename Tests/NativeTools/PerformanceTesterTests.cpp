@@ -201,12 +201,12 @@ TEST(PerformanceTester, KnownTestsAreJudgedAgainstTheirReference)
     for (const Case& c : cases)
     {
         FakeWorld world;
-        const Json::Value registry = Registry(c.reference, c.earlier);
-        world.WriteRegistry(ToText(registry));
+        world.WriteRegistry(ToText(Registry(c.reference, c.earlier)));
         PerformanceTester tester("module", Quiet(), nullptr, world.Make());
         EXPECT_EQ(RunTest(tester, world, "test", 0, [&c](int) { return c.measured; }), c.runs) << c.what;
         EXPECT_EQ(tester.GetTestResult(), c.outcome) << c.what;
-        const Json::Value& test = world.ReadRegistry()["modules"]["module"]["test"];
+        const Json::Value registry = world.ReadRegistry();
+        const Json::Value& test = registry["modules"]["module"]["test"];
         EXPECT_DOUBLE_EQ(test["time"].asDouble(), c.newReference) << c.what;
         EXPECT_EQ(test["latestRuns"].size(), std::min<std::size_t>(c.earlier.size() + 1, 10)) << c.what;
     }
@@ -239,7 +239,8 @@ TEST(PerformanceTester, TheBestOfTheRunsCountsAndLatestRunsKeepsTen)
     // Slow at first, within tolerance on the third run: the range stops there.
     EXPECT_EQ(RunTest(tester, world, "test", 0, [](int run) { return run < 2 ? 40.0 : 20.0; }), 3);
     EXPECT_EQ(tester.GetTestResult(), TestResult_Pass);
-    const Json::Value& runs = world.ReadRegistry()["modules"]["module"]["test"]["latestRuns"];
+    const Json::Value registry = world.ReadRegistry();
+    const Json::Value& runs = registry["modules"]["module"]["test"]["latestRuns"];
     ASSERT_EQ(runs.size(), 10u);
     EXPECT_EQ(runs[0]["revision"].asInt(), 2); // the oldest was dropped
     EXPECT_EQ(runs[9]["revision"].asInt(), 42);

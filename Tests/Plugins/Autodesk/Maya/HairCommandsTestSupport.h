@@ -27,6 +27,7 @@
 #include "Private/IHair.h"
 
 #include <maya/MArgDatabase.h>
+#include <maya/MDataHandle.h>
 #include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnPlugin.h>

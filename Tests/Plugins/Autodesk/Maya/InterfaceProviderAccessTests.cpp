@@ -92,7 +92,6 @@ protected:
                     plugin.registerNode("providerNode", MTypeId(Hirsuvel::TypeIdBlock, 254), &ProviderNode::Create,
                                         &ProviderNode::Initialize));
         CurrentProvider = &provider;
-        static_cast<Zantiv::Hirsuvel::IHair&>(*provider.hair).SetStrandCount(4);
         Mel("createNode providerNode -n shape");
         Mel("createNode transform -n plain");
         Mel("createNode transform -n posing");
@@ -132,7 +131,7 @@ TEST_F(InterfaceProviders, ServedInterfacesAreReleasedOnceByTheirLastOwner)
     {
         auto first = Hirsuvel::GetHairInterface(shape);
         ASSERT_TRUE(first);
-        EXPECT_EQ(first->GetStrandCount(), 4);
+        EXPECT_EQ(first.get(), static_cast<Zantiv::Hirsuvel::IHair*>(provider.hair.get()));
         auto second = first;
         first.reset();
         EXPECT_EQ(provider.releases, 0);
@@ -150,7 +149,7 @@ TEST_F(InterfaceProviders, RenderSettingsDefaultWhenNotServedAndWaitForHair)
     const MObject shape = GetDepNodeByName("shape");
     ASSERT_TRUE(Hirsuvel::GetRenderSettingsInterface(shape, hair, settings));
     ASSERT_TRUE(hair && settings);
-    EXPECT_EQ(hair->GetStrandCount(), 4);
+    EXPECT_EQ(hair.get(), static_cast<Zantiv::Plugins::Hirsuvel::IHair2__deprecated*>(provider.hair.get()));
     ASSERT_EQ(settings->GetCount(), 1);
     EXPECT_FLOAT_EQ(settings->GetProperties(0)->GetRadius(), 0.5f);
 
@@ -183,7 +182,7 @@ TEST_F(InterfaceProviders, PrintHairInfoWrapsItsReadsInTheRenderState)
     EXPECT_EQ(watcher.states.size(), 2u);
     EXPECT_EQ(provider.releases, 2) << "the hair and its older view, each released once";
     const std::string log = ReadLogFile();
-    EXPECT_NE(log.find("Strand count: 4"), std::string::npos);
+    EXPECT_NE(log.find("Strand count: 0"), std::string::npos);
     EXPECT_NE(log.find("Object is not hair"), std::string::npos);
     EXPECT_FALSE(Mel("HvPrintHairInfo nothing"));
 }

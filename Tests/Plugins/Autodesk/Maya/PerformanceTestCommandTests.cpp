@@ -28,8 +28,8 @@ protected:
     void SetUp() override
     {
         HairCommands::SetUp();
-        saved_ = PerformanceTest::GetSurroundings();
-        PerformanceTester::Surroundings& s = PerformanceTest::GetSurroundings();
+        savedSurroundings_ = PerformanceTest::GetSurroundings();
+        Zantiv::PerformanceTester::Surroundings& s = PerformanceTest::GetSurroundings();
         s.steadyNanoseconds = [this] { return now_; };
         s.sleep = [this](int milliseconds) { pauses_.push_back(milliseconds); };
         s.userProfileFolder = [this] { return scratch_.Path().wstring(); };
@@ -54,7 +54,7 @@ protected:
     void TearDown() override
     {
         MHostSetPythonExecutor(nullptr);
-        PerformanceTest::GetSurroundings() = saved_;
+        PerformanceTest::GetSurroundings() = savedSurroundings_;
         HairCommands::TearDown();
     }
 
@@ -75,7 +75,7 @@ protected:
     int executions_ = 0;
     std::vector<int> pauses_;
     std::map<std::string, std::string> environment_;
-    PerformanceTester::Surroundings saved_;
+    Zantiv::PerformanceTester::Surroundings savedSurroundings_;
 };
 
 TEST_F(PerformanceTestCommand, ANewTestIsTimedThreeTimesAndRecorded)
@@ -95,10 +95,13 @@ TEST_F(PerformanceTestCommand, ANewTestIsTimedThreeTimesAndRecorded)
 
 TEST_F(PerformanceTestCommand, FixedRepeatsAndModes)
 {
+    // A run grows its series (1, 10, ... 10,000 executions at 20 microseconds) until one lasts 0.1 s; later runs
+    // start from the last short series.
+    const int firstRun = 11111;
+    const int laterRun = 11000;
     EXPECT_EQ(Run("-fr 10 -tpc \"20\" t"), 1);
     EXPECT_TRUE(pauses_.empty());
-    const int perRun = executions_ / 10;
-    EXPECT_EQ(executions_, perRun * 10);
+    EXPECT_EQ(executions_, firstRun + 9 * laterRun);
     struct Case
     {
         const char* mode;
@@ -109,7 +112,7 @@ TEST_F(PerformanceTestCommand, FixedRepeatsAndModes)
         environment_["PerformanceTestsMode"] = c.mode;
         executions_ = 0;
         EXPECT_EQ(Run("-tpc \"20\" other"), 1) << c.mode;
-        EXPECT_EQ(executions_, c.runs * perRun) << c.mode;
+        EXPECT_EQ(executions_, c.runs * firstRun) << c.mode;
     }
     EXPECT_EQ(Registry().find("other"), std::string::npos) << "nothing recorded";
 }
