@@ -7,12 +7,8 @@
 namespace HairCommandsTests
 {
 
+// The support's names: the Maya layer, the commands, Mel, Log and Profile.
 using namespace HairCommandsTestSupport;
-using namespace Zantiv::Plugins::Autodesk::Maya;
-using namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands;
-using Zantiv::Testing::Mel;
-namespace Log = Zantiv::Log;
-namespace Profile = Zantiv::Profile;
 
 TEST_F(HairCommands, TheFamilyRegistersInItsOrderAndAgainAfterAReload)
 {
@@ -141,6 +137,9 @@ TEST_F(HairCommands, ProfilerSwitchesAndCountersWorkInTheirOrder)
     ASSERT_TRUE(Mel("HvProfiler -start -reset -stop"));
     EXPECT_TRUE(profiler.IsEnabled()) << "-stop comes before -start";
     ASSERT_TRUE(Mel("HvProfiler -stop"));
+    EXPECT_FALSE(profiler.IsEnabled());
+    // A report that cannot be saved fails the command before the flags after it.
+    EXPECT_FALSE(Mel("HvProfiler -save \"/proc/no/such/folder/report\" -start"));
     EXPECT_FALSE(profiler.IsEnabled());
 
     Log::GetErrorCounter().errorCount = 0;

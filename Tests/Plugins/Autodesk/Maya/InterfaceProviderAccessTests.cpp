@@ -6,12 +6,8 @@
 namespace InterfaceProviderAccessTests
 {
 
+// The support's names: the Maya layer, the commands, Mel, Log and Profile.
 using namespace HairCommandsTestSupport;
-using namespace Zantiv::Plugins::Autodesk::Maya;
-using namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands;
-using Zantiv::Testing::Mel;
-namespace Log = Zantiv::Log;
-namespace Profile = Zantiv::Profile;
 
 /// A provider serving what a test configures, counting the releases of what it handed out.
 class FakeProvider : public Zantiv::IInterfaceProvider

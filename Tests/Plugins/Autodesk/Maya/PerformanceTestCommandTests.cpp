@@ -14,12 +14,8 @@
 namespace PerformanceTestCommandTests
 {
 
+// The support's names: the Maya layer, the commands, Mel, Log and Profile.
 using namespace HairCommandsTestSupport;
-using namespace Zantiv::Plugins::Autodesk::Maya;
-using namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands;
-using Zantiv::Testing::Mel;
-namespace Log = Zantiv::Log;
-namespace Profile = Zantiv::Profile;
 
 /// The performance test command on a fake clock, with Python that only moves the clock.
 class PerformanceTestCommand : public HairCommands

@@ -272,12 +272,20 @@ MStatus Profiler::Run(const MArgList& arguments)
         profiler.SetEnabled(false);
     }
     MString path;
-    if (argDb.isFlagSet("-save") && argDb.getFlagArgument("-save", 0, path) &&
-        !profiler.SaveToFiles(path.asChar(), GetConfigFile().ReadString("DotPath").c_str()))
+    if (argDb.isFlagSet("-save"))
     {
-        ReportFailure(ZANTIV_LOCATION, "Profile::GetProfilerInstance().SaveToFiles( path.asChar(), "
-                                       "GetConfigFile().ReadString( \"DotPath\" ).c_str() )");
-        return MS::kFailure;
+        // A report name that cannot be read is an error, not a save silently skipped.
+        if (!argDb.getFlagArgument("-save", 0, path))
+        {
+            ReportFailure(ZANTIV_LOCATION, "argDb.getFlagArgument( \"-save\", 0, path )");
+            return MS::kFailure;
+        }
+        if (!profiler.SaveToFiles(path.asChar(), GetConfigFile().ReadString("DotPath").c_str()))
+        {
+            ReportFailure(ZANTIV_LOCATION, "Profile::GetProfilerInstance().SaveToFiles( path.asChar(), "
+                                           "GetConfigFile().ReadString( \"DotPath\" ).c_str() )");
+            return MS::kFailure;
+        }
     }
     if (argDb.isFlagSet("-reset") && !profiler.Reset())
     {
