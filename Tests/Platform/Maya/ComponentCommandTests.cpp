@@ -61,6 +61,28 @@ TEST_F(MayaComponents, MoveRotateAndScaleChangeThePoints)
     ExpectMelResults({{"xform -q -ws -t line.cv[*]", "{0, 0, 0, 1, 0, 2}"}});
 }
 
+TEST_F(MayaComponents, XformEditsMoveThePoints)
+{
+    // World = 2 * local + (0, 10, 0); xform works in the shape's space unless -ws.
+    ASSERT_TRUE(Mel("polyPlane -ch 0 -sx 1 -sy 1 -n p; setAttr p.ty 10; setAttr p.s 2 2 2"));
+    ExpectMelResults({
+        {"xform -t 1 2 3 p.vtx[0]; xform -q -t p.vtx[0]", "{1, 2, 3}"},
+        {"xform -q -ws -t p.vtx[0]", "{2, 14, 6}"},
+        {"xform -ws -t 0 0 0 p.vtx[0]; xform -q -t p.vtx[0]", "{0, -5, 0}"},
+        {"xform -r -t 0 1 0 p.vtx[0:1]; xform -q -t p.vtx[0:1]", "{0, -4, 0, 0.5, 1, 0.5}"},
+        {"xform -r -ws -t 0 2 0 p.vtx[1]; xform -q -t p.vtx[1]", "{0.5, 2, 0.5}"},
+        {"undo; undo; undo; undo; xform -q -t p.vtx[0:1]", "{-0.5, 0, 0.5, 0.5, 0, 0.5}"},
+        // Scaled and turned about the centre of the points.
+        {"xform -s 2 1 1 p.vtx[0:1]; xform -q -t p.vtx[0:1]", "{-1, 0, 0.5, 1, 0, 0.5}"},
+        {"undo; xform -ro 0 90 0 p.vtx[0] p.vtx[3]; xform -q -t p.vtx[0] p.vtx[3]", "{0.5, 0, 0.5, -0.5, 0, -0.5}"},
+        {"xform -rp 0 0 0 p.vtx[0]", "error"},
+        {"xform -t 0 0 0 p.map[0]", "error"},
+    });
+    // Components and whole objects in one command.
+    ASSERT_TRUE(Mel("createNode transform -n other; xform -r -t 1 0 0 other p.vtx[3]"));
+    ExpectMelResults({{"getAttr other.tx", "1"}, {"xform -q -t p.vtx[3]", "{0.5, 0, -0.5}"}});
+}
+
 TEST_F(MayaComponents, AMeshWithHistoryKeepsTheMoveInAPolyTweak)
 {
     ASSERT_TRUE(Mel("polyPlane -sx 1 -sy 1 -n p; move -r 0 1 0 p.vtx[0:1]; move -r 0 2 0 p.vtx[1]"));

@@ -186,6 +186,63 @@ TEST_F(MayaPipelineCommands, LockedNodesCannotBeDeletedRenamedOrParented)
     }
 }
 
+TEST_F(MayaPipelineCommands, NameLocksAndUnpublishedLocks)
+{
+    ASSERT_TRUE(Mel("createNode transform -n a; createNode transform -n b; createNode transform -n c"));
+    ExpectMelResults({
+        {"lockNode -ln 1 a; lockNode -q -ln a b", "{1, 0}"},
+        {"lockNode -q a", "{0}"}, // only the name
+        {"rename a x", "error"},
+        {"setAttr a.tx 1; getAttr a.tx", "1"},
+        {"parent a b; listRelatives -p a", "{b}"},
+        {"lockNode -ln 0 a; rename a x", "x"},
+        {"undo; undo; lockNode -q -ln a", "{1}"},
+        {"lockNode -l 0 -lu 1 c; lockNode -q -lu c", "{1}"},
+        {"lockNode -q c", "{0}"},
+        {"setAttr c.tx 2", "error"},
+        {"connectAttr a.tx c.ty", "error"},
+        {"connectAttr c.tx a.ty", "error"},
+        {"rename c d; rename d c", "c"}, // the name is not locked
+        {"lockNode -lu 0 c; connectAttr c.tx a.ty; setAttr c.tx 2; getAttr a.ty", "2"},
+        {"lockNode -lu 1 c; disconnectAttr c.tx a.ty", "error"},
+        {"undo; lockNode -q -lu c", "{0}"},
+        {"lockNode -lu 1 c", ""},
+    });
+    // Scene files keep the states, in both forms, and read connections of a node locked before them.
+    for (const char* type : {"mayaAscii", "mayaBinary"})
+    {
+        std::string path = OutputPath(std::string("name_locks.") + (type[4] == 'A' ? "ma" : "mb"));
+        ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), type));
+        ASSERT_TRUE(MFileIO::open(MString(path.c_str()), nullptr, true));
+        ExpectMelResults({{"lockNode -q -ln a b c", "{1, 0, 0}"},
+                          {"lockNode -q -lu a b c", "{0, 0, 1}"},
+                          {"lockNode -q a b c", "{0, 0, 0}"},
+                          {"listConnections -p 1 c.tx", "{a.translateY}"}});
+    }
+    EXPECT_NE(ReadFile(OutputPath("name_locks.ma")).find("lockNode -l 0 -lu 1 ;"), std::string::npos);
+}
+
+TEST_F(MayaPipelineCommands, DataStructureMemberTypesAndSourceFiles)
+{
+    const std::string file = OutputPath("structure_definition.txt");
+    WriteFile(file, "name=fromFile:\n int32=id:\n float[3]=offset\n");
+    ExpectMelResults({
+        {"dataStructure -af \"" + file + "\"", "fromFile"},
+        {"dataStructure -as \"name=fromString:string=label\"", "fromString"},
+        {"dataStructure -q -lmn fromFile -dt", "{id, int32, offset, float[3]}"},
+        {"dataStructure -q -lmn fromString", "{label}"},
+        {"dataStructure -q -n fromFile -af", file},
+        {"dataStructure -q -n fromString -af", ""},
+        {"dataStructure -q -n missing -af", "error"},
+        // A copy made from a string leaves the file as it was; removal forgets it, undo brings it back.
+        {"dataStructure -as \"name=fromFile:int32=id:float[3]=offset\"; dataStructure -q -n fromFile -af", file},
+        {"dataStructure -rem -n fromFile; dataStructure -as \"name=fromFile:int32=id\"; "
+         "dataStructure -q -n fromFile -af",
+         ""},
+        {"undo; undo; dataStructure -q -n fromFile -af", file},
+    });
+}
+
 TEST_F(MayaPipelineCommands, DataStructuresAreMadeQueriedAndRemoved)
 {
     ExpectMelResults({

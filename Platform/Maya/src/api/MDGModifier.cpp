@@ -9,6 +9,7 @@
 
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/ModifierOperation.h"
+#include "Platform/Maya/src/graph/NodeLockOperation.h"
 #include "Platform/Maya/src/graph/Notify.h"
 #include "Platform/Maya/src/graph/PlugAccess.h"
 #include "Platform/Maya/src/graph/Session.h"
@@ -146,32 +147,6 @@ private:
     std::string previous_;
 };
 
-class LockOperation : public ModifierOperation
-{
-public:
-    LockOperation(NodePtr node, bool state)
-        : node_(std::move(node))
-        , state_(state)
-    {
-    }
-    MStatus doIt() override
-    {
-        previous_ = node_->lockedNode;
-        node_->lockedNode = state_;
-        return MS::kSuccess;
-    }
-    MStatus undoIt() override
-    {
-        node_->lockedNode = previous_;
-        return MS::kSuccess;
-    }
-
-private:
-    NodePtr node_;
-    bool state_;
-    bool previous_ = false;
-};
-
 class ConnectOperation : public ModifierOperation
 {
 public:
@@ -184,6 +159,9 @@ public:
     MStatus doIt() override
     {
         Scene& scene = Session::Get().scene();
+        MStatus unlocked = CheckConnectionChange(source_, destination_);
+        if (!unlocked)
+            return unlocked;
         if (connect_)
         {
             broken_.clear();
@@ -492,7 +470,7 @@ MStatus MDGModifier::renameNode(const MObject& node, const MString& newName)
 
 MStatus MDGModifier::setNodeLockState(const MObject& node, bool newState)
 {
-    return QueueOnNode<LockOperation>(*this, node, newState);
+    return QueueOnNode<NodeLockOperation>(*this, node, &Node::lockedNode, newState);
 }
 
 MStatus MDGModifier::connect(const MObject& sourceNode, const MObject& sourceAttr, const MObject& destNode,

@@ -95,6 +95,26 @@ bool PlugIsLocked(const MPlug& plug)
     return false;
 }
 
+namespace
+{
+/// kFailure when the plug's node has its unpublished attributes locked.
+MStatus CheckUnpublished(const MPlug& plug, const char* what)
+{
+    Node* node = plug.hostNode().get();
+    // Scene files lock nodes after their values and before their connections, as Maya writes them.
+    if (!node || !node->lockedUnpublished || Session::Get().file.readingFile)
+        return MS::kSuccess;
+    return MStatus(MS::kFailure, "The attribute '" + PlugName(plug, true, true) + "' cannot be " + what +
+                                     ": the unpublished attributes of " + node->name + " are locked");
+}
+} // namespace
+
+MStatus CheckConnectionChange(const MPlug& source, const MPlug& destination)
+{
+    MStatus status = CheckUnpublished(source, "connected or disconnected");
+    return status ? CheckUnpublished(destination, "connected or disconnected") : status;
+}
+
 MStatus ReadPlug(const MPlug& plug, Value& out)
 {
     if (plug.isNull())
@@ -173,6 +193,9 @@ MStatus WritePlug(const MPlug& plug, const Value& value)
         return MStatus(MS::kInvalidParameter, "the plug is null");
     if (PlugIsLocked(plug))
         return MStatus(MS::kFailure, "The attribute '" + PlugName(plug, true, true) + "' is locked");
+    MStatus unpublished = CheckUnpublished(plug, "set");
+    if (!unpublished)
+        return unpublished;
     Node* node = plug.hostNode().get();
     const PlugPath& path = plug.hostPath();
     const Attribute* a = path.attribute;

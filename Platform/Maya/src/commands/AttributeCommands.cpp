@@ -627,7 +627,9 @@ public:
     MStatus redoIt() override
     {
         broken_.clear();
-        MStatus s = Session::Get().scene().connect(source_, destination_, force_, &broken_);
+        MStatus s = CheckConnectionChange(source_, destination_);
+        if (s)
+            s = Session::Get().scene().connect(source_, destination_, force_, &broken_);
         if (s)
             connected_ = destination_.isArray() ? destination_ : destination_;
         return s;
@@ -693,7 +695,9 @@ public:
     {
         for (const auto& p : pairs_)
         {
-            MStatus s = Session::Get().scene().disconnect(p.first, p.second);
+            MStatus s = CheckConnectionChange(p.first, p.second);
+            if (s)
+                s = Session::Get().scene().disconnect(p.first, p.second);
             if (!s)
                 return s;
         }

@@ -1,7 +1,9 @@
 // The dataStructure command: makes metadata structures (from a string or a file in the raw format), removes them
-// (one or all) and answers queries about them; each change is undoable.
+// (one or all) and answers queries about them (names, members and their types, definitions, the file a structure
+// came from); each change is undoable.
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -62,6 +64,11 @@ std::vector<std::pair<std::string, std::string>>& Structures()
     return Session::Get().scene().dataStructures;
 }
 
+std::map<std::string, std::string>& Files()
+{
+    return Session::Get().scene().dataStructureFiles;
+}
+
 std::vector<std::pair<std::string, std::string>>::iterator FindStructure(const std::string& name)
 {
     auto& all = Structures();
@@ -83,6 +90,7 @@ public:
         s.makeFlagQueryWithFullArgs("lmn", false);
         s.makeFlagQueryWithFullArgs("n", true);
         s.makeFlagQueryWithFullArgs("fmt", true);
+        s.addFlag("dt", "dataType");
         s.addFlag("rem", "remove");
         s.addFlag("ra", "removeAll");
         return s;
@@ -91,6 +99,7 @@ public:
     MStatus undoIt() override
     {
         std::swap(Structures(), other_);
+        std::swap(Files(), otherFiles_);
         return MS::kSuccess;
     }
     MStatus redoIt() override { return undoIt(); }
@@ -103,10 +112,12 @@ public:
         if (db.isQuery())
             return query(db);
         auto before = Structures();
+        auto filesBefore = Files();
         MStatus status = change(db);
-        if (status && before != Structures())
+        if (status && (before != Structures() || filesBefore != Files()))
         {
             other_ = std::move(before);
+            otherFiles_ = std::move(filesBefore);
             changed_ = true;
         }
         return status;
@@ -118,6 +129,7 @@ private:
         if (db.isFlagSet("ra"))
         {
             Structures().clear();
+            Files().clear();
             return MS::kSuccess;
         }
         if (db.isFlagSet("rem"))
@@ -126,6 +138,7 @@ private:
             if (it == Structures().end())
                 return MStatus(MS::kInvalidParameter,
                                "dataStructure: no structure is named '" + FlagString(db, "n") + "'");
+            Files().erase(it->first);
             Structures().erase(it);
             return MS::kSuccess;
         }
@@ -142,16 +155,20 @@ private:
         }
         if (text.empty())
             return MStatus(MS::kInvalidParameter, "dataStructure: -asString or -asFile is needed");
+        const std::size_t count = Structures().size();
         MStatus status = AddDataStructure(text);
-        if (status)
-            setResult(MString(DataStructureName(text).c_str()));
+        if (!status)
+            return status;
+        const std::string name = DataStructureName(text);
+        // An exact copy of a structure made already leaves it as it was, its file included.
+        if (db.isFlagSet("af") && Structures().size() != count)
+            Files()[name] = FlagString(db, "af");
+        setResult(MString(name.c_str()));
         return status;
     }
 
     MStatus query(const MArgDatabase& db)
     {
-        if (db.isFlagSet("af"))
-            return MStatus(MS::kInvalidParameter, "dataStructure: the file a structure came from is not kept");
         if (db.isFlagSet("fmt") && !db.isFlagSet("as"))
         {
             MStringArray formats;
@@ -160,7 +177,7 @@ private:
             return MS::kSuccess;
         }
         std::string name = db.isFlagSet("lmn") ? FlagString(db, "lmn") : FlagString(db, "n");
-        if (db.isFlagSet("lmn") || db.isFlagSet("as"))
+        if (db.isFlagSet("lmn") || db.isFlagSet("as") || db.isFlagSet("af"))
         {
             auto it = FindStructure(name);
             DataStructure structure;
@@ -171,9 +188,21 @@ private:
                 setResult(MString(structure.raw().c_str()));
                 return MS::kSuccess;
             }
+            if (db.isFlagSet("af"))
+            {
+                // The file the structure was read from; empty for one made from a string.
+                auto file = Files().find(name);
+                setResult(MString(file == Files().end() ? "" : file->second.c_str()));
+                return MS::kSuccess;
+            }
+            // The member names, each followed by its type with -dataType.
             MStringArray members;
             for (const auto& member : structure.members)
+            {
                 members.append(MString(member.name.c_str()));
+                if (db.isFlagSet("dt"))
+                    members.append(MString(member.typeText().c_str()));
+            }
             setResult(members);
             return MS::kSuccess;
         }
@@ -193,15 +222,20 @@ private:
 
     bool changed_ = false;
     std::vector<std::pair<std::string, std::string>> other_;
+    std::map<std::string, std::string> otherFiles_;
 };
 } // namespace
+
+std::string DataStructureMember::typeText() const
+{
+    return type + (dimension == 1 ? "" : "[" + std::to_string(dimension) + "]");
+}
 
 std::string DataStructure::raw() const
 {
     std::string out = "name=" + name;
     for (const auto& member : members)
-        out += ":" + member.type + (member.dimension == 1 ? "" : "[" + std::to_string(member.dimension) + "]") + "=" +
-               member.name;
+        out += ":" + member.typeText() + "=" + member.name;
     return out;
 }
 

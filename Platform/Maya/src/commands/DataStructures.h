@@ -15,6 +15,8 @@ struct DataStructureMember
     std::string type;
     unsigned dimension = 1;
     std::string name;
+    /// "type" or "type[n]".
+    std::string typeText() const;
 };
 
 struct DataStructure

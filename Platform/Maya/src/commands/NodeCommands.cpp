@@ -10,6 +10,7 @@
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
 #include "Platform/Maya/src/commands/History.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/NodeLockOperation.h"
 #include "Platform/Maya/src/graph/SelectionNames.h"
 #include "Platform/Maya/src/graph/Uuid.h"
 #include "Platform/Maya/src/nodes/BuiltinTypes.h"
@@ -98,8 +99,10 @@ public:
     }
 };
 
-/// lockNode: locks or unlocks nodes (named or selected), or with -q says whether each is locked. Locked nodes
-/// cannot be deleted, renamed or parented.
+/// lockNode: locks or unlocks nodes (named or selected), their names (-ln) or their unpublished attributes (-lu),
+/// or with -q says which of them is locked. Locked nodes cannot be deleted, renamed or parented; name-locked nodes
+/// cannot be renamed; nodes with locked unpublished attributes (every attribute: the host has no containers to
+/// publish any) cannot have them set, connected or disconnected.
 class LockNodeCommand : public ParsedCommand<BuiltinCommand>
 {
 public:
@@ -108,17 +111,54 @@ public:
         MSyntax s;
         s.enableQuery(true);
         s.addFlag("l", "lock", MSyntax::kBoolean);
+        s.addFlag("ln", "lockName", MSyntax::kBoolean);
+        s.addFlag("lu", "lockUnpublished", MSyntax::kBoolean);
         s.addFlag("ic", "ignoreComponents");
         s.setObjectType(MSyntax::kStringObjects);
         return s;
     }
     MStatus run(const MArgDatabase& db) override
     {
+        std::vector<NodePtr> nodes;
+        MStatus status = nodesToLock(db, nodes);
+        if (!status)
+            return status;
+        if (db.isQuery())
+        {
+            bool Node::*state = db.isFlagSet("ln")   ? &Node::lockedName
+                                : db.isFlagSet("lu") ? &Node::lockedUnpublished
+                                                     : &Node::lockedNode;
+            MIntArray locked;
+            for (const auto& node : nodes)
+                locked.append((*node).*state ? 1 : 0);
+            setResult(locked);
+            return MS::kSuccess;
+        }
+        // The node's own lock changes when -l is given, or when no other state is.
+        const bool lockGiven = db.isFlagSet("l") || !(db.isFlagSet("ln") || db.isFlagSet("lu"));
+        for (const auto& node : nodes)
+        {
+            if (lockGiven)
+                modifier_.setNodeLockState(MObject(node), FlagBool(db, "l", true));
+            if (db.isFlagSet("ln"))
+                modifier_.hostAdd(std::make_unique<NodeLockOperation>(node, &Node::lockedName, FlagBool(db, "ln")));
+            if (db.isFlagSet("lu"))
+                modifier_.hostAdd(
+                    std::make_unique<NodeLockOperation>(node, &Node::lockedUnpublished, FlagBool(db, "lu")));
+        }
+        status = applyEdits();
+        undoable_ = static_cast<bool>(status);
+        return status;
+    }
+
+private:
+    /// The nodes named or selected, each once; components refused unless -ic.
+    static MStatus nodesToLock(const MArgDatabase& db, std::vector<NodePtr>& nodes)
+    {
         MSelectionList objects;
         MStatus status = ObjectsOrSelection(db, objects);
         if (!status)
             return status;
-        std::vector<NodePtr> nodes;
         for (const auto& item : objects.hostItems())
         {
             if (item.component && !db.isFlagSet("ic"))
@@ -129,20 +169,7 @@ public:
         }
         if (nodes.empty())
             return MStatus(MS::kInvalidParameter, "lockNode: no objects were given or selected");
-        if (db.isQuery())
-        {
-            MIntArray locked;
-            for (const auto& node : nodes)
-                locked.append(node->lockedNode ? 1 : 0);
-            setResult(locked);
-            return MS::kSuccess;
-        }
-        bool lock = FlagBool(db, "l", true);
-        for (const auto& node : nodes)
-            modifier_.setNodeLockState(MObject(node), lock);
-        status = applyEdits();
-        undoable_ = static_cast<bool>(status);
-        return status;
+        return MS::kSuccess;
     }
 };
 

@@ -88,25 +88,25 @@ MStatus TransformTargets(const MStringArray& names, const char* command, std::ve
 class ChannelCommand : public ParsedCommand<>
 {
 public:
-    bool isUndoable() const override { return !edits_.empty(); }
+    bool isUndoable() const override { return !edits_.empty() || !points_.empty(); }
     MStatus undoIt() override
     {
         for (auto it = edits_.rbegin(); it != edits_.rend(); ++it)
             WriteTransformChannels(*it->node, it->before);
-        return MS::kSuccess;
+        return points_.undo();
     }
     MStatus redoIt() override
     {
-        for (const auto& e : edits_)
-        {
-            MStatus status = WriteTransformChannels(*e.node, e.after);
-            if (!status)
-                return status;
-        }
-        return MS::kSuccess;
+        MStatus status = points_.redo();
+        for (std::size_t i = 0; status && i < edits_.size(); ++i)
+            status = WriteTransformChannels(*edits_[i].node, edits_[i].after);
+        return status;
     }
 
 protected:
+    /// The points of components the command moved.
+    PointEdits points_;
+
     /// Gives the node new channels (undoably); a failure puts back what this command changed.
     MStatus apply(Node& node, const TransformChannels& after)
     {
@@ -171,6 +171,16 @@ MStatus AxisValues(const MArgDatabase& db, const std::vector<double>& given, con
     return MS::kSuccess;
 }
 
+/// Points (world space) turned or scaled about a pivot by a matrix given along the axes.
+void AboutPivot(const std::vector<MPoint>& points, const MPoint& pivot, const MMatrix& change, const MMatrix& axes,
+                std::vector<MPoint>& positions)
+{
+    MMatrix world = axes.inverse() * change * axes;
+    positions.clear();
+    for (const auto& p : points)
+        positions.push_back(pivot + Carry(p - pivot, world));
+}
+
 /// move, rotate and scale: leading values (three, or one per -x/-y/-z), then the objects (or the selection); each
 /// transform's channels change as the command says, and so do the points of components (vertices, faces, edges,
 /// CVs).
@@ -189,18 +199,6 @@ public:
         MSyntax s = Syntax();
         s.addFlag("p", "pivot", MSyntax::kDouble, MSyntax::kDouble, MSyntax::kDouble);
         return s;
-    }
-    bool isUndoable() const override { return ChannelCommand::isUndoable() || !points_.empty(); }
-    MStatus undoIt() override
-    {
-        MStatus status = ChannelCommand::undoIt();
-        MStatus points = points_.undo();
-        return status ? points : status;
-    }
-    MStatus redoIt() override
-    {
-        MStatus status = points_.redo();
-        return status ? ChannelCommand::redoIt() : status;
     }
     MStatus run(const MArgDatabase& db) override
     {
@@ -233,14 +231,6 @@ protected:
     {
         return db.isFlagSet("os") || db.isFlagSet("ls") ? MTransformationMatrix(points.world).asRotateMatrix()
                                                         : MMatrix();
-    }
-    /// Points turned or scaled about a pivot by a matrix given along the axes.
-    static void AboutPivot(const ShapePoints& points, const MPoint& pivot, const MMatrix& change, const MMatrix& axes,
-                           std::vector<MPoint>& positions)
-    {
-        MMatrix world = axes.inverse() * change * axes;
-        for (const auto& p : points.positions)
-            positions.push_back(pivot + Carry(p - pivot, world));
     }
 
 private:
@@ -280,8 +270,6 @@ private:
         }
         return MS::kSuccess;
     }
-
-    PointEdits points_;
 };
 
 class MoveCommand : public AxisCommand
@@ -379,7 +367,7 @@ class RotateCommand : public AxisCommand
         if (!status)
             return status;
         MEulerRotation turn(MAngle::uiToInternal(v[0]), MAngle::uiToInternal(v[1]), MAngle::uiToInternal(v[2]));
-        AboutPivot(points, pivot, turn.asMatrix(), Axes(db, points), positions);
+        AboutPivot(points.positions, pivot, turn.asMatrix(), Axes(db, points), positions);
         return MS::kSuccess;
     }
 };
@@ -411,7 +399,7 @@ class ScaleCommand : public AxisCommand
         MMatrix factors;
         for (int i = 0; i < 3; ++i)
             factors[i][i] = v[i];
-        AboutPivot(points, pivot, factors, Axes(db, points), positions);
+        AboutPivot(points.positions, pivot, factors, Axes(db, points), positions);
         return MS::kSuccess;
     }
 };
@@ -490,22 +478,92 @@ public:
             if (status && !points.empty())
                 return queryPoints(db, points);
         }
+        MStringArray objects = ObjectNames(db);
+        if (!db.isQuery())
+        {
+            // Components among the objects move their points; the whole objects change as transforms.
+            std::vector<ShapePoints> points;
+            MStringArray wholeObjects;
+            MStatus status = SplitComponentPoints(objects, points, wholeObjects);
+            if (!status)
+                return MStatus(status.statusCode(), std::string("xform: ") + status.errorString().asChar());
+            if (!points.empty())
+            {
+                status = editPoints(db, points);
+                if (status && wholeObjects.length() > 0)
+                    status = editObjects(db, wholeObjects);
+                if (!status)
+                    undoIt();
+                return status;
+            }
+        }
         std::vector<NodePtr> targets;
-        MStatus status = TransformTargets(ObjectNames(db), "xform", targets);
+        MStatus status = TransformTargets(objects, "xform", targets);
         if (!status)
             return status;
         if (db.isQuery())
             return query(db, *targets.front());
-        for (const auto& node : targets)
+        return editObjects(db, objects);
+    }
+
+private:
+    MStatus editObjects(const MArgDatabase& db, const MStringArray& objects)
+    {
+        std::vector<NodePtr> targets;
+        MStatus status = TransformTargets(objects, "xform", targets);
+        for (std::size_t i = 0; status && i < targets.size(); ++i)
+            status = edit(db, *targets[i]);
+        return status;
+    }
+
+    /// Points of components scale (-s), turn (-ro) and move (-t), in that order: scaling and turning are about the
+    /// centre of all the points and relative whatever -a says (as with the scale and rotate commands); moving is
+    /// absolute or -r. All along the axes of each shape's space, or of the world with -ws.
+    MStatus editPoints(const MArgDatabase& db, const std::vector<ShapePoints>& points)
+    {
+        for (const char* flag : {"sh", "rp", "sp", "piv", "roo", "m", "cp"})
+            if (db.isFlagSet(flag))
+                return MStatus(MS::kInvalidParameter, std::string("xform: -") + flag + " does not apply to components");
+        const bool world = db.isFlagSet("ws");
+        const MPoint centre = PointsCentre(points);
+        for (const auto& shape : points)
         {
-            status = edit(db, *node);
+            const MMatrix space = world ? MMatrix() : shape.world;
+            const MMatrix axes = world ? MMatrix() : MTransformationMatrix(shape.world).asRotateMatrix();
+            std::vector<MPoint> positions = shape.positions, moved;
+            if (db.isFlagSet("s"))
+            {
+                MVector s = Triple(db, "s", &Same);
+                MMatrix factors;
+                for (int i = 0; i < 3; ++i)
+                    factors[i][i] = s[i];
+                AboutPivot(positions, centre, factors, axes, moved);
+                positions.swap(moved);
+            }
+            if (db.isFlagSet("ro"))
+            {
+                MVector r = Triple(db, "ro", &MAngle::uiToInternal);
+                AboutPivot(positions, centre, MEulerRotation(r.x, r.y, r.z).asMatrix(), axes, moved);
+                positions.swap(moved);
+            }
+            if (db.isFlagSet("t"))
+            {
+                const MVector t = Triple(db, "t", &MDistance::uiToInternal);
+                const MMatrix toSpace = space.inverse();
+                for (auto& p : positions)
+                {
+                    MPoint q = Place(p, toSpace);
+                    q = db.isFlagSet("r") ? q + t : MPoint(t.x, t.y, t.z);
+                    p = Place(q, space);
+                }
+            }
+            MStatus status = points_.move(shape, positions);
             if (!status)
-                return status;
+                return MStatus(status.statusCode(), std::string("xform: ") + status.errorString().asChar());
         }
         return MS::kSuccess;
     }
 
-private:
     /// The positions of the points of components, one after the other: in world space with -ws, else in their
     /// shape's space.
     MStatus queryPoints(const MArgDatabase& db, const std::vector<ShapePoints>& points)

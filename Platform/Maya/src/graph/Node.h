@@ -87,6 +87,11 @@ public:
     /// Plugs dirtied since the last evaluation, for preEvaluation.
     std::vector<PlugPath> pendingDirty;
     bool lockedNode = false;
+    /// lockNode -lockName: the node cannot be renamed.
+    bool lockedName = false;
+    /// lockNode -lockUnpublished: no attribute of the node (none is published) may be set, connected or
+    /// disconnected.
+    bool lockedUnpublished = false;
     std::vector<PlugPath> lockedPlugs;
     /// Statements of a scene file about attributes the host does not model (setAttr ".dcc" ...), kept as read and
     /// written back after the node's own values.

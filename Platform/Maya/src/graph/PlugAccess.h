@@ -27,5 +27,8 @@ Value NumericValue(MFnNumericData::Type type, double v);
 /// its path needs ("node.translateX", "node.ramp[2].ramp_Position"). An empty text for a null plug.
 std::string PlugName(const MPlug& plug, bool includeNode, bool longNames, bool fullPath = true);
 bool PlugIsLocked(const MPlug& plug);
+/// Whether a connection between the plugs may be made or broken: kFailure, naming the plug, when the node of either
+/// has its unpublished attributes locked (lockNode -lockUnpublished).
+MStatus CheckConnectionChange(const MPlug& source, const MPlug& destination);
 
 } // namespace MayaHost

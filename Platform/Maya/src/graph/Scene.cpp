@@ -361,7 +361,7 @@ MStatus Scene::renameNode(Node* node, const std::string& wanted, std::string* fi
             return MStatus(MS::kInvalidParameter, "'" + wanted + "' is not a valid node name");
     if (std::isdigit(static_cast<unsigned char>(wanted[0])))
         return MStatus(MS::kInvalidParameter, "'" + wanted + "' is not a valid node name");
-    if (node->lockedNode)
+    if (node->lockedNode || node->lockedName)
         return MStatus(MS::kFailure, "Cannot rename a locked node: " + node->name);
     std::string previous = node->name;
     std::string name = uniqueName(wanted, node);

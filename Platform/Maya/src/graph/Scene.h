@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -131,6 +132,8 @@ public:
     std::vector<std::pair<std::string, std::string>> fileInfo;
     /// Metadata structures (dataStructure): name and definition in the raw format, in the order they were made.
     std::vector<std::pair<std::string, std::string>> dataStructures;
+    /// The files the structures made from a file (dataStructure -asFile) came from, by structure name.
+    std::map<std::string, std::string> dataStructureFiles;
     /// Scene-level statements of a file the host keeps as read and writes back: the requires of plug-ins that were
     /// not loaded, and relationships (light links) and connections of attributes the host does not model.
     std::vector<std::string> keptRequires;

@@ -397,7 +397,7 @@ MStatus ApplyKept(const std::string& path, const BinaryScene::Kept& kept, Rename
         if (kept.kind == SceneKept::kStatement)
             node->keptStatements.push_back(kept.text);
         else if (kept.kind == SceneKept::kLocked)
-            node->lockedNode = true;
+            ApplyLockNodeFlags(*node, kept.text);
         else if (!session.file.importing)
             node->uuid = kept.text;
         break;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/Node.h"
@@ -360,7 +361,7 @@ private:
         if (node->type->isDag && !node->parents.empty() && node->parents.front() != scene_.world())
             record.parent = node->parents.front()->name;
         record.shared = node->shared;
-        record.locked = node->lockedNode && !node->shared && !node->isDefault;
+        record.lockFlags = node->shared || node->isDefault ? std::string() : LockNodeFlags(*node);
         usePlugin(node->type->plugin);
         MStatus status;
         for (const auto& a : node->dynamicAttributes)
@@ -494,6 +495,35 @@ MStatus CollectSceneRecords(Scene& scene, const std::vector<Node*>* only, SceneR
                 if (written.count(connection->srcNode.get()))
                     addConnection(*connection);
     return MS::kSuccess;
+}
+
+std::string LockNodeFlags(const Node& node)
+{
+    if (!node.lockedNode && !node.lockedName && !node.lockedUnpublished)
+        return std::string();
+    return std::string("-l ") + (node.lockedNode ? "1" : "0") + (node.lockedName ? " -ln 1" : "") +
+           (node.lockedUnpublished ? " -lu 1" : "");
+}
+
+void ApplyLockNodeFlags(Node& node, const std::string& flags)
+{
+    if (flags.empty())
+    {
+        node.lockedNode = true;
+        return;
+    }
+    std::istringstream words(flags);
+    std::string flag, value;
+    while (words >> flag >> value)
+    {
+        bool on = value == "1";
+        if (flag == "-l")
+            node.lockedNode = on;
+        else if (flag == "-ln")
+            node.lockedName = on;
+        else if (flag == "-lu")
+            node.lockedUnpublished = on;
+    }
 }
 
 } // namespace MayaHost

@@ -53,8 +53,9 @@ struct NodeRecord
     std::vector<std::string> kept;
     std::vector<std::vector<AttrArgument>> addAttrs;
     std::vector<SetRecord> sets;
-    /// Locked (lockNode); files lock a node after its values.
-    bool locked = false;
+    /// The flags of the node's lockNode statement ("-l 1", "-l 0 -ln 1", ...); empty when nothing is locked. Files
+    /// lock a node after its values.
+    std::string lockFlags;
 };
 
 /// A connection by full plug names: source, destination. A member of an array whose indices do not matter (a set's
@@ -85,6 +86,11 @@ struct SceneRecords
     std::vector<std::pair<std::string, std::string>> instances;
     std::vector<ConnectionRecord> connections;
 };
+
+/// The flags of a lockNode statement giving a node its lock states; empty when none is locked.
+std::string LockNodeFlags(const Node& node);
+/// Gives a node the lock states of lockNode flags; an empty text (files of older hosts) locks the node.
+void ApplyLockNodeFlags(Node& node, const std::string& flags);
 
 /// Collects the records of the scene (or of the given nodes). Fails when a value cannot be read.
 MStatus CollectSceneRecords(Scene& scene, const std::vector<Node*>* only, SceneRecords& records);

@@ -123,8 +123,8 @@ MStatus WriteAsciiNodeBody(std::ostream& out, const NodeRecord& node)
     }
     for (const auto& statement : node.kept)
         out << "\t" << statement << "\n";
-    if (node.locked)
-        out << "\tlockNode -l 1 ;\n";
+    if (!node.lockFlags.empty())
+        out << "\tlockNode " << node.lockFlags << " ;\n";
     return MS::kSuccess;
 }
 
@@ -329,8 +329,8 @@ MStatus WriteBinaryNodeBody(std::ostream& out, const NodeRecord& node)
     }
     for (const auto& statement : node.kept)
         KeptChunk(out, SceneKept::kStatement, node.name, statement);
-    if (node.locked)
-        KeptChunk(out, SceneKept::kLocked, node.name, std::string());
+    if (!node.lockFlags.empty())
+        KeptChunk(out, SceneKept::kLocked, node.name, node.lockFlags);
     return MS::kSuccess;
 }
 
