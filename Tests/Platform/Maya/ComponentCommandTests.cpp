@@ -83,6 +83,32 @@ TEST_F(MayaComponents, XformEditsMoveThePoints)
     ExpectMelResults({{"getAttr other.tx", "1"}, {"xform -q -t p.vtx[3]", "{0.5, 0, -0.5}"}});
 }
 
+TEST_F(MayaComponents, ACurveWithHistoryKeepsCvMovesInItsControlPoints)
+{
+    ASSERT_TRUE(Mel("curve -d 1 -p 0 0 0 -p 1 0 0 -n src; curve -d 1 -p 0 0 0 -p 1 0 0 -n dst"));
+    const std::string source = MelStrings("listRelatives -s src").at(0);
+    const std::string shape = MelStrings("listRelatives -s dst").at(0);
+    ASSERT_TRUE(Mel("connectAttr " + source + ".local " + shape + ".create"));
+    ExpectMelResults({
+        {"move -r 0 0 2 dst.cv[1]; xform -q -t dst.cv[*]", "{0, 0, 0, 1, 0, 2}"},
+        {"getAttr " + shape + ".cp[1]", "{0, 0, 2}"},
+        // A change upstream keeps the offset on top.
+        {"move -r 0 1 0 src.cv[1]; xform -q -t dst.cv[1]", "{1, 1, 2}"},
+        {"undo; undo; xform -q -t dst.cv[1]", "{1, 0, 0}"},
+        {"redo; xform -q -t dst.cv[1]", "{1, 0, 2}"},
+    });
+    std::string path = OutputPath("curve_tweaks.ma");
+    ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), "mayaAscii"));
+    ASSERT_TRUE(MFileIO::open(MString(path.c_str()), nullptr, true));
+    ExpectMelResults({
+        {"xform -q -t dst.cv[1]", "{1, 0, 2}"},
+        // Without its history the curve keeps what it showed, and later moves change it directly.
+        {"disconnectAttr " + source + ".local " + shape + ".create; xform -q -t dst.cv[1]", "{1, 0, 2}"},
+        {"move -r 0 0 1 dst.cv[1]; xform -q -t dst.cv[1]", "{1, 0, 3}"},
+        {"duplicate -n copy dst; xform -q -t copy.cv[1]", "{1, 0, 3}"},
+    });
+}
+
 TEST_F(MayaComponents, AMeshWithHistoryKeepsTheMoveInAPolyTweak)
 {
     ASSERT_TRUE(Mel("polyPlane -sx 1 -sy 1 -n p; move -r 0 1 0 p.vtx[0:1]; move -r 0 2 0 p.vtx[1]"));

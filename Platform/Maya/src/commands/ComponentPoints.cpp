@@ -121,14 +121,31 @@ MStatus AddItemPoints(const SelectionItem& item, std::vector<ShapePoints>& shape
     return MS::kSuccess;
 }
 
+/// The points of a mesh or the CVs of a curve, in object space, as the shape has them now.
+std::vector<MPoint> CurrentPoints(Node& shape)
+{
+    std::vector<MPoint> points;
+    MObject object(shape.self());
+    if (shape.apiType() == MFn::kMesh)
+    {
+        for (const auto& p : MeshGeometryForRead(object)->points)
+            points.emplace_back(p.x, p.y, p.z);
+    }
+    else
+        points = CurveGeometryForRead(object)->cvs;
+    return points;
+}
+
 bool HasHistory(Node& shape, const char* input)
 {
     return MPlug(shape.self(), WholeAttributePath(shape.findAttribute(input))).isDestination();
 }
 
+/// The offsets by point of a polyTweak node, or of a curve (its control points).
 MPlug TweakPlug(Node& tweak)
 {
-    return MFnDependencyNode(MObject(tweak.self())).findPlug("tweak", true);
+    const bool curve = tweak.apiType() == MFn::kNurbsCurve;
+    return MFnDependencyNode(MObject(tweak.self())).findPlug(curve ? "controlPoints" : "tweak", true);
 }
 } // namespace
 
@@ -185,7 +202,11 @@ MStatus PointEdits::move(const ShapePoints& points, const std::vector<MPoint>& p
     if (shape.apiType() == MFn::kMesh)
     {
         if (HasHistory(shape, "inMesh"))
-            return tweakMesh(edit, points, local);
+        {
+            MStatus status;
+            edit.tweak = tweakNodeFor(shape, status);
+            return status ? tweakPoints(edit, points, local) : status;
+        }
         edit.meshBefore = std::make_shared<MeshGeometry>(*MeshGeometryForRead(object));
         edit.meshAfter = std::make_shared<MeshGeometry>(*edit.meshBefore);
         for (std::size_t i = 0; i < points.indices.size(); ++i)
@@ -195,7 +216,7 @@ MStatus PointEdits::move(const ShapePoints& points, const std::vector<MPoint>& p
     else
     {
         if (HasHistory(shape, "create"))
-            return MStatus(MS::kFailure, "the CVs of " + shape.name + " cannot be moved while it has history");
+            return tweakPoints(edit, points, local);
         edit.curveBefore = std::make_shared<CurveGeometry>(*CurveGeometryForRead(object));
         edit.curveAfter = std::make_shared<CurveGeometry>(*edit.curveBefore);
         for (std::size_t i = 0; i < points.indices.size(); ++i)
@@ -209,23 +230,22 @@ MStatus PointEdits::move(const ShapePoints& points, const std::vector<MPoint>& p
     return MS::kSuccess;
 }
 
-MStatus PointEdits::tweakMesh(Edit& edit, const ShapePoints& points, const std::vector<MPoint>& local)
+MStatus PointEdits::tweakPoints(Edit& edit, const ShapePoints& points, const std::vector<MPoint>& local)
 {
-    auto current = MeshGeometryForRead(MObject(points.shape));
-    MStatus status;
-    edit.tweak = tweakNodeFor(*points.shape, status);
-    if (!status)
-        return status;
+    // A curve keeps its offsets itself; a mesh in the polyTweak node before it.
+    if (!edit.tweak)
+        edit.tweak = points.shape;
+    std::vector<MPoint> current = CurrentPoints(*points.shape);
     MPlug tweaks = TweakPlug(*edit.tweak);
     for (std::size_t i = 0; i < points.indices.size(); ++i)
     {
-        int vertex = points.indices[i];
-        MPlug element = tweaks.elementByLogicalIndex(static_cast<unsigned>(vertex));
-        MPoint before(element.child(0).asFloat(), element.child(1).asFloat(), element.child(2).asFloat());
-        const MFloatPoint& now = current->points[static_cast<std::size_t>(vertex)];
+        int index = points.indices[i];
+        MPlug element = tweaks.elementByLogicalIndex(static_cast<unsigned>(index));
+        MPoint before(element.child(0).asDouble(), element.child(1).asDouble(), element.child(2).asDouble());
+        const MPoint& now = current[static_cast<std::size_t>(index)];
         MPoint after = before + (local[i] - MPoint(now.x, now.y, now.z));
-        edit.tweakBefore.emplace_back(vertex, before);
-        edit.tweakAfter.emplace_back(vertex, after);
+        edit.tweakBefore.emplace_back(index, before);
+        edit.tweakAfter.emplace_back(index, after);
     }
     setTweaks(*edit.tweak, edit.tweakAfter);
     edits_.push_back(edit);
@@ -271,9 +291,8 @@ void PointEdits::setTweaks(Node& tweak, const std::vector<std::pair<int, MPoint>
     for (const auto& offset : offsets)
     {
         MPlug element = tweaks.elementByLogicalIndex(static_cast<unsigned>(offset.first));
-        element.child(0).setFloat(float(offset.second.x));
-        element.child(1).setFloat(float(offset.second.y));
-        element.child(2).setFloat(float(offset.second.z));
+        for (unsigned axis = 0; axis < 3; ++axis)
+            element.child(axis).setDouble(offset.second[axis]);
     }
 }
 

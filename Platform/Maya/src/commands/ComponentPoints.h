@@ -1,7 +1,7 @@
 // Moving components (mesh vertices, faces and edges, curve CVs) as move, rotate and scale do: the points the
 // named components stand for, in world space, and an undoable edit that gives them new positions. Shapes without
 // history get new geometry of their own; meshes with history get the offsets in a polyTweak node before their
-// input (one node, reused by later moves).
+// input (one node, reused by later moves), curves with history in their control points.
 #pragma once
 
 #include <memory>
@@ -42,7 +42,8 @@ MPoint PointsCentre(const std::vector<ShapePoints>& points);
 class PointEdits
 {
 public:
-    /// Moves the points to `positions` (world space, one per index). Fails for a curve with history.
+    /// Moves the points to `positions` (world space, one per index). A curve with history keeps the offsets in its
+    /// control points.
     MStatus move(const ShapePoints& points, const std::vector<MPoint>& positions);
     bool empty() const { return edits_.empty(); }
     /// Puts the points back (nothing when they are back already).
@@ -55,11 +56,12 @@ private:
         NodePtr shape;
         std::shared_ptr<MeshGeometry> meshBefore, meshAfter;
         std::shared_ptr<CurveGeometry> curveBefore, curveAfter;
-        /// A mesh with history: its polyTweak node and the offsets it held before and holds after (by vertex).
+        /// A shape with history: the node holding its offsets (a mesh's polyTweak node, a curve itself) and the
+        /// offsets it held before and holds after (by point).
         NodePtr tweak;
         std::vector<std::pair<int, MPoint>> tweakBefore, tweakAfter;
     };
-    MStatus tweakMesh(Edit& edit, const ShapePoints& points, const std::vector<MPoint>& local);
+    MStatus tweakPoints(Edit& edit, const ShapePoints& points, const std::vector<MPoint>& local);
     NodePtr tweakNodeFor(Node& shape, MStatus& status);
     static void setGeometry(const Edit& edit, bool after);
     static void setTweaks(Node& tweak, const std::vector<std::pair<int, MPoint>>& offsets);

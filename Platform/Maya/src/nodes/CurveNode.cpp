@@ -1,8 +1,12 @@
 // The NURBS curve node, and the world forms of geometry values.
 #include "Platform/Maya/src/nodes/CurveNode.h"
 
+#include <maya/MArrayDataHandle.h>
 #include <maya/MDataBlock.h>
+#include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
+#include <maya/MIntArray.h>
+#include <maya/MPlug.h>
 
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/Scene.h"
@@ -17,8 +21,23 @@ namespace
 {
 struct CurveAttributes
 {
-    MObject create, cachedCurve, local, worldSpace;
+    MObject create, cachedCurve, controlPoints, local, worldSpace;
 } gCurve;
+
+/// Adds the offsets of the controlPoints array (by CV index, in object space) to the CVs.
+void AddControlPointOffsets(MDataBlock& block, CurveGeometry& curve)
+{
+    MArrayDataHandle offsets = block.inputArrayValue(gCurve.controlPoints);
+    for (unsigned i = 0; i < offsets.elementCount(); ++i, offsets.next())
+    {
+        unsigned index = offsets.elementIndex();
+        if (index >= curve.cvs.size())
+            continue;
+        const double3& offset = offsets.inputValue().asDouble3();
+        MPoint& cv = curve.cvs[index];
+        cv = MPoint(cv.x + offset[0], cv.y + offset[1], cv.z + offset[2], cv.w);
+    }
+}
 
 const ShapeAttributeNames kCurveNames{MFn::kNurbsCurve, "cachedCurve", "local"};
 } // namespace
@@ -61,8 +80,9 @@ MStatus CurveNode::compute(const MPlug& plug, MDataBlock& block)
 {
     if (plug == gCurve.local)
     {
-        SetGeometryOutput<CurveData>(block, gCurve.local,
-                                     InputGeometryCopy<CurveData>(*this, block, gCurve.create, gCurve.cachedCurve));
+        auto curve = InputGeometryCopy<CurveData>(*this, block, gCurve.create, gCurve.cachedCurve);
+        AddControlPointOffsets(block, *curve);
+        SetGeometryOutput<CurveData>(block, gCurve.local, curve);
         return MS::kSuccess;
     }
     if (plug == gCurve.worldSpace)
@@ -102,6 +122,13 @@ MMatrix CurveWorldMatrix(const MObject& object)
 
 void SetCurveNodeGeometry(Node& node, std::shared_ptr<CurveGeometry> geometry)
 {
+    // The geometry given is what the curve is to show: offsets its CVs had are in it already.
+    MPlug offsets(MObject(node.self()), gCurve.controlPoints);
+    MIntArray used;
+    offsets.getExistingArrayAttributeIndices(used);
+    for (unsigned i = 0; i < used.length(); ++i)
+        for (unsigned axis = 0; axis < 3; ++axis)
+            offsets.elementByLogicalIndex(static_cast<unsigned>(used[i])).child(axis).setDouble(0.0);
     SetShapeGeometry<CurveData>(node, kCurveNames, std::move(geometry));
 }
 
@@ -123,6 +150,14 @@ void RegisterCurveTypes(Session& session)
         typed.setHidden(true);
         typed.setConnectable(false);
         Add(gCurve.cachedCurve);
+        // Offsets of CVs on top of the input: where moves of the CVs of a curve with history go.
+        MFnNumericAttribute numeric;
+        MObject x = numeric.create("xValue", "xv", MFnNumericData::kDouble, 0.0);
+        MObject y = numeric.create("yValue", "yv", MFnNumericData::kDouble, 0.0);
+        MObject z = numeric.create("zValue", "zv", MFnNumericData::kDouble, 0.0);
+        gCurve.controlPoints = numeric.create("controlPoints", "cp", x, y, z);
+        numeric.setArray(true);
+        Add(gCurve.controlPoints);
         gCurve.local = typed.create("local", "l", MFnData::kNurbsCurve);
         typed.setWritable(false);
         typed.setStorable(false);
@@ -137,6 +172,8 @@ void RegisterCurveTypes(Session& session)
         Affects(gCurve.cachedCurve, gCurve.local);
         Affects(gCurve.create, gCurve.worldSpace);
         Affects(gCurve.cachedCurve, gCurve.worldSpace);
+        Affects(gCurve.controlPoints, gCurve.local);
+        Affects(gCurve.controlPoints, gCurve.worldSpace);
         Affects(gCurve.local, gCurve.worldSpace);
         Attribute* world = Session::Get().initializingType->findAttribute("worldMatrix");
         Affects(MObject(world->shared_from_this()), gCurve.worldSpace);
