@@ -249,26 +249,74 @@ KSeExpr::ExprVarRef* HvSeExpr::resolveVar(const std::string& name) const
     return nullptr;
 }
 
+// One binding of the hair's values: the taking-part strands and their points, the channel names, then the values
+// of each variable the expression uses. Indices outside the hair are kept in place but contribute nothing.
+struct HvSeExpr::Binding
+{
+    Binding(const IHair& boundHair, bool bindPerStrand)
+        : hair(boundHair)
+        , perStrand(bindPerStrand)
+        , strandCount(boundHair.GetStrandCount())
+    {
+    }
+
+    void ListStrands(Span<const int> strandIndices);
+    std::int64_t CountPoints();
+    void ReadChannelNames();
+    void Fill(VariableData& data, int pointCount);
+    template <typename ValueOf>
+    void FillPerStrand(VariableData& data, int pointCount, ValueOf valueOf) const;
+    void FillPositions(VariableData& data, int pointCount);
+    void FillVertexChannel(VariableData& data, int pointCount, int channel);
+    static int ChannelIndex(const std::vector<StrandChannelName>& names, const std::string& name);
+
+    bool IsValidStrand(int s) const { return s >= 0 && s < strandCount; }
+
+    const IHair& hair;
+    bool perStrand;
+    int strandCount;
+    std::vector<int> strands;
+    std::vector<int> pointCounts;
+    std::vector<int> firstVertices;
+    std::vector<StrandChannelName> perStrandNames;
+    std::vector<StrandChannelName> perVertexNames;
+    std::vector<Vector3> buffer;
+    std::vector<float> floats;
+};
+
 void HvSeExpr::BindVariables(const IHair& hair, int outputDimension, bool perStrand, Span<const int> strandIndices)
 {
-    // The taking-part strands; indices outside the hair are kept in place but contribute nothing.
-    const int strandCount = hair.GetStrandCount();
-    std::vector<int> strands;
-    if (strandIndices.empty())
+    Binding binding(hair, perStrand);
+    binding.ListStrands(strandIndices);
+    RegisterVariables(hair, perStrand);
+
+    // Parse so that the library can tell which variables are used.
+    reset();
+    isValid();
+
+    const std::int64_t points = binding.CountPoints();
+    ZANTIV_REQUIRE(points <= std::int64_t(std::numeric_limits<int>::max()), std::length_error);
+    pointCount_ = int(points);
+    outputDimension_ = std::max(outputDimension, 1);
+
+    binding.ReadChannelNames();
+    const bool usesUv = usesVar("u") || usesVar("v");
+    for (VariableData& data : variables_)
     {
-        strands.resize(std::size_t(std::max(strandCount, 0)));
-        for (int s = 0; s < strandCount; ++s)
+        const bool used = usesVar(data.name) || ((data.name == "u" || data.name == "v") && usesUv);
+        if (used)
         {
-            strands[std::size_t(s)] = s;
+            binding.Fill(data, pointCount_);
         }
     }
-    else
-    {
-        strands.assign(strandIndices.begin(), strandIndices.end());
-    }
-    auto isValidStrand = [strandCount](int s) { return s >= 0 && s < strandCount; };
 
-    // Register the variables of the mode.
+    outputSlot_ = creator_.registerVariable(OutputVariableName, KSeExpr::ExprType().FP(outputDimension_).Varying());
+    setDesiredReturnType(KSeExpr::ExprType().FP(outputDimension_).Varying());
+}
+
+// The variables of the mode, registered with the library.
+void HvSeExpr::RegisterVariables(const IHair& hair, bool perStrand)
+{
     for (const ExpressionVariable& variable : GetExpressionVariables(hair))
     {
         if (perStrand ? !variable.perStrand : !variable.perVertex)
@@ -281,19 +329,35 @@ void HvSeExpr::BindVariables(const IHair& hair, int outputDimension, bool perStr
         data.slot = creator_.registerVariable(variable.name, KSeExpr::ExprType().FP(variable.dimension).Varying());
         variables_.push_back(std::move(data));
     }
+}
 
-    // Parse so that the library can tell which variables are used.
-    reset();
-    isValid();
+// The listed strands, or every strand.
+void HvSeExpr::Binding::ListStrands(Span<const int> strandIndices)
+{
+    if (strandIndices.empty())
+    {
+        strands.resize(std::size_t(std::max(strandCount, 0)));
+        for (int s = 0; s < strandCount; ++s)
+        {
+            strands[std::size_t(s)] = s;
+        }
+    }
+    else
+    {
+        strands.assign(strandIndices.begin(), strandIndices.end());
+    }
+}
 
-    // Points: one per strand, or the vertices of the strands.
-    std::vector<int> pointCounts(strands.size(), 0);
-    std::vector<int> firstVertices(strands.size(), 0);
+// Points: one per strand, or the vertices of the strands (whose counts and first vertices are kept).
+std::int64_t HvSeExpr::Binding::CountPoints()
+{
+    pointCounts.assign(strands.size(), 0);
+    firstVertices.assign(strands.size(), 0);
     std::int64_t points = 0;
     for (std::size_t k = 0; k < strands.size(); ++k)
     {
         const int s = strands[k];
-        if (!isValidStrand(s))
+        if (!IsValidStrand(s))
         {
             if (perStrand)
             {
@@ -315,18 +379,15 @@ void HvSeExpr::BindVariables(const IHair& hair, int outputDimension, bool perStr
             points += count;
         }
     }
-    ZANTIV_REQUIRE(points <= std::int64_t(std::numeric_limits<int>::max()), std::length_error);
-    pointCount_ = int(points);
-    outputDimension_ = std::max(outputDimension, 1);
+    return points;
+}
 
-    // Per-strand values, read once per strand.
-    const bool hasIds = hair.HasStrandIds();
-    std::vector<StrandChannelName> perStrandNames(
-        std::size_t(std::max(hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand), 0)),
-        StrandChannelName::Empty());
-    std::vector<StrandChannelName> perVertexNames(
-        std::size_t(std::max(hair.GetStrandChannelCount(IHair::StrandDataType::PerVertex), 0)),
-        StrandChannelName::Empty());
+void HvSeExpr::Binding::ReadChannelNames()
+{
+    perStrandNames.assign(std::size_t(std::max(hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand), 0)),
+                          StrandChannelName::Empty());
+    perVertexNames.assign(std::size_t(std::max(hair.GetStrandChannelCount(IHair::StrandDataType::PerVertex), 0)),
+                          StrandChannelName::Empty());
     if (!perStrandNames.empty())
     {
         hair.GetStrandChannelNames(IHair::StrandDataType::PerStrand, 0, int(perStrandNames.size()),
@@ -337,174 +398,178 @@ void HvSeExpr::BindVariables(const IHair& hair, int outputDimension, bool perStr
         hair.GetStrandChannelNames(IHair::StrandDataType::PerVertex, 0, int(perVertexNames.size()),
                                    perVertexNames.data());
     }
-    auto channelIndex = [](const std::vector<StrandChannelName>& names, const std::string& name)
-    {
-        for (std::size_t c = 0; c < names.size(); ++c)
-        {
-            if (NarrowChannelName(names[c]) == name)
-            {
-                return int(c);
-            }
-        }
-        return -1;
-    };
-    const bool usesUv = usesVar("u") || usesVar("v");
+}
 
-    // Writes one strand value to every point of strand k (one point per strand, or its vertices).
-    auto fillPerStrand = [&](VariableData& data, auto valueOf)
+int HvSeExpr::Binding::ChannelIndex(const std::vector<StrandChannelName>& names, const std::string& name)
+{
+    for (std::size_t c = 0; c < names.size(); ++c)
     {
-        data.values.assign(std::size_t(pointCount_) * std::size_t(data.dimension), 0.0);
-        std::size_t point = 0;
-        for (std::size_t k = 0; k < strands.size(); ++k)
+        if (NarrowChannelName(names[c]) == name)
         {
-            const int repeat = perStrand ? 1 : pointCounts[k];
-            if (repeat == 0)
-            {
-                continue;
-            }
-            double value[3] = {0.0, 0.0, 0.0};
-            if (isValidStrand(strands[k]))
-            {
-                valueOf(strands[k], k, value);
-            }
-            for (int j = 0; j < repeat; ++j, ++point)
-            {
-                for (int c = 0; c < data.dimension; ++c)
-                {
-                    data.values[point * std::size_t(data.dimension) + std::size_t(c)] = value[c];
-                }
-            }
+            return int(c);
         }
-    };
+    }
+    return -1;
+}
 
-    std::vector<Vector3> buffer;
-    std::vector<float> floats;
-    for (VariableData& data : variables_)
+// Writes one strand value to every point of strand k (one point per strand, or its vertices).
+template <typename ValueOf>
+void HvSeExpr::Binding::FillPerStrand(VariableData& data, int pointCount, ValueOf valueOf) const
+{
+    data.values.assign(std::size_t(pointCount) * std::size_t(data.dimension), 0.0);
+    std::size_t point = 0;
+    for (std::size_t k = 0; k < strands.size(); ++k)
     {
-        const std::string& name = data.name;
-        const bool used = usesVar(name) || ((name == "u" || name == "v") && usesUv);
-        if (!used)
+        const int repeat = perStrand ? 1 : pointCounts[k];
+        if (repeat == 0)
         {
             continue;
         }
-        if (name == "strandId")
+        double value[3] = {0.0, 0.0, 0.0};
+        if (IsValidStrand(strands[k]))
         {
-            fillPerStrand(data,
-                          [&](int s, std::size_t, double* value)
-                          {
-                              unsigned id = 0;
-                              if (hasIds && hair.GetStrandIds(s, 1, &id))
-                              {
-                                  value[0] = double(id);
-                              }
-                          });
+            valueOf(strands[k], k, value);
         }
-        else if (name == "index")
+        for (int j = 0; j < repeat; ++j, ++point)
         {
-            data.values.resize(std::size_t(pointCount_));
-            for (int i = 0; i < pointCount_; ++i)
+            for (int c = 0; c < data.dimension; ++c)
             {
-                data.values[std::size_t(i)] = double(i);
-            }
-        }
-        else if (name == "strandIndex")
-        {
-            fillPerStrand(data, [](int, std::size_t k, double* value) { value[0] = double(k); });
-        }
-        else if (name == "point")
-        {
-            data.values.assign(std::size_t(pointCount_), 0.0);
-            std::size_t point = 0;
-            for (std::size_t k = 0; k < strands.size(); ++k)
-            {
-                for (int j = 0; j < pointCounts[k]; ++j, ++point)
-                {
-                    data.values[point] = double(j);
-                }
-            }
-        }
-        else if (name == "P")
-        {
-            data.values.assign(std::size_t(pointCount_) * 3, 0.0);
-            std::size_t point = 0;
-            for (std::size_t k = 0; k < strands.size(); ++k)
-            {
-                const int s = strands[k];
-                const int count = perStrand ? 1 : pointCounts[k];
-                if (count == 0)
-                {
-                    continue;
-                }
-                buffer.assign(std::size_t(count), Vector3(0.0f, 0.0f, 0.0f));
-                if (isValidStrand(s))
-                {
-                    hair.GetStrandPoints(s, 0, count, buffer.data(), CoordinateSpace_Object);
-                }
-                for (int j = 0; j < count; ++j, ++point)
-                {
-                    for (int c = 0; c < 3; ++c)
-                    {
-                        data.values[point * 3 + std::size_t(c)] = double(buffer[std::size_t(j)][c]);
-                    }
-                }
-            }
-        }
-        else if (name == "u" || name == "v")
-        {
-            const int component = name == "u" ? 0 : 1;
-            fillPerStrand(data,
-                          [&](int s, std::size_t, double* value)
-                          {
-                              Vector3 uv(0.0f, 0.0f, 0.0f);
-                              if (hair.GetTextureCoordinateChannelCount() > 0 &&
-                                  hair.GetTextureCoordinates(0, s, 1, &uv, IHair::StrandDataType::PerStrand))
-                              {
-                                  value[0] = double(uv[component]);
-                              }
-                          });
-        }
-        else if (name.compare(0, 3, "sc_") == 0)
-        {
-            const int channel = channelIndex(perStrandNames, name.substr(3));
-            fillPerStrand(data,
-                          [&](int s, std::size_t, double* value)
-                          {
-                              float f = 0.0f;
-                              if (channel >= 0 &&
-                                  hair.GetStrandChannelData(IHair::StrandDataType::PerStrand, channel, s, 1, &f))
-                              {
-                                  value[0] = double(f);
-                              }
-                          });
-        }
-        else if (name.compare(0, 3, "vc_") == 0)
-        {
-            const int channel = channelIndex(perVertexNames, name.substr(3));
-            data.values.assign(std::size_t(pointCount_), 0.0);
-            std::size_t point = 0;
-            for (std::size_t k = 0; k < strands.size(); ++k)
-            {
-                const int count = pointCounts[k];
-                if (count == 0)
-                {
-                    continue;
-                }
-                floats.assign(std::size_t(count), 0.0f);
-                if (channel >= 0)
-                {
-                    hair.GetStrandChannelData(IHair::StrandDataType::PerVertex, channel, firstVertices[k], count,
-                                              floats.data());
-                }
-                for (int j = 0; j < count; ++j, ++point)
-                {
-                    data.values[point] = double(floats[std::size_t(j)]);
-                }
+                data.values[point * std::size_t(data.dimension) + std::size_t(c)] = value[c];
             }
         }
     }
+}
 
-    outputSlot_ = creator_.registerVariable(OutputVariableName, KSeExpr::ExprType().FP(outputDimension_).Varying());
-    setDesiredReturnType(KSeExpr::ExprType().FP(outputDimension_).Varying());
+// The values of one used variable, by its name.
+void HvSeExpr::Binding::Fill(VariableData& data, int pointCount)
+{
+    const std::string& name = data.name;
+    if (name == "strandId")
+    {
+        const bool hasIds = hair.HasStrandIds();
+        FillPerStrand(data, pointCount,
+                      [&](int s, std::size_t, double* value)
+                      {
+                          unsigned id = 0;
+                          if (hasIds && hair.GetStrandIds(s, 1, &id))
+                          {
+                              value[0] = double(id);
+                          }
+                      });
+    }
+    else if (name == "index")
+    {
+        data.values.resize(std::size_t(pointCount));
+        for (int i = 0; i < pointCount; ++i)
+        {
+            data.values[std::size_t(i)] = double(i);
+        }
+    }
+    else if (name == "strandIndex")
+    {
+        FillPerStrand(data, pointCount, [](int, std::size_t k, double* value) { value[0] = double(k); });
+    }
+    else if (name == "point")
+    {
+        data.values.assign(std::size_t(pointCount), 0.0);
+        std::size_t point = 0;
+        for (std::size_t k = 0; k < strands.size(); ++k)
+        {
+            for (int j = 0; j < pointCounts[k]; ++j, ++point)
+            {
+                data.values[point] = double(j);
+            }
+        }
+    }
+    else if (name == "P")
+    {
+        FillPositions(data, pointCount);
+    }
+    else if (name == "u" || name == "v")
+    {
+        const int component = name == "u" ? 0 : 1;
+        FillPerStrand(data, pointCount,
+                      [&](int s, std::size_t, double* value)
+                      {
+                          Vector3 uv(0.0f, 0.0f, 0.0f);
+                          if (hair.GetTextureCoordinateChannelCount() > 0 &&
+                              hair.GetTextureCoordinates(0, s, 1, &uv, IHair::StrandDataType::PerStrand))
+                          {
+                              value[0] = double(uv[component]);
+                          }
+                      });
+    }
+    else if (name.compare(0, 3, "sc_") == 0)
+    {
+        const int channel = ChannelIndex(perStrandNames, name.substr(3));
+        FillPerStrand(data, pointCount,
+                      [&](int s, std::size_t, double* value)
+                      {
+                          float f = 0.0f;
+                          if (channel >= 0 &&
+                              hair.GetStrandChannelData(IHair::StrandDataType::PerStrand, channel, s, 1, &f))
+                          {
+                              value[0] = double(f);
+                          }
+                      });
+    }
+    else if (name.compare(0, 3, "vc_") == 0)
+    {
+        FillVertexChannel(data, pointCount, ChannelIndex(perVertexNames, name.substr(3)));
+    }
+}
+
+// The object-space points: the root per strand, or every vertex.
+void HvSeExpr::Binding::FillPositions(VariableData& data, int pointCount)
+{
+    data.values.assign(std::size_t(pointCount) * 3, 0.0);
+    std::size_t point = 0;
+    for (std::size_t k = 0; k < strands.size(); ++k)
+    {
+        const int s = strands[k];
+        const int count = perStrand ? 1 : pointCounts[k];
+        if (count == 0)
+        {
+            continue;
+        }
+        buffer.assign(std::size_t(count), Vector3(0.0f, 0.0f, 0.0f));
+        if (IsValidStrand(s))
+        {
+            hair.GetStrandPoints(s, 0, count, buffer.data(), CoordinateSpace_Object);
+        }
+        for (int j = 0; j < count; ++j, ++point)
+        {
+            for (int c = 0; c < 3; ++c)
+            {
+                data.values[point * 3 + std::size_t(c)] = double(buffer[std::size_t(j)][c]);
+            }
+        }
+    }
+}
+
+// The values of a per-vertex data channel at every vertex (0 for a channel the hair does not have).
+void HvSeExpr::Binding::FillVertexChannel(VariableData& data, int pointCount, int channel)
+{
+    data.values.assign(std::size_t(pointCount), 0.0);
+    std::size_t point = 0;
+    for (std::size_t k = 0; k < strands.size(); ++k)
+    {
+        const int count = pointCounts[k];
+        if (count == 0)
+        {
+            continue;
+        }
+        floats.assign(std::size_t(count), 0.0f);
+        if (channel >= 0)
+        {
+            hair.GetStrandChannelData(IHair::StrandDataType::PerVertex, channel, firstVertices[k], count,
+                                      floats.data());
+        }
+        for (int j = 0; j < count; ++j, ++point)
+        {
+            data.values[point] = double(floats[std::size_t(j)]);
+        }
+    }
 }
 
 int HvSeExpr::EvaluateAll(std::vector<double>& output) const

@@ -116,6 +116,10 @@ public:
     const std::vector<VariableData>& GetVariableData() const { return variables_; }
 
 private:
+    struct Binding;
+
+    void RegisterVariables(const IHair& hair, bool perStrand);
+
     KSeExpr::VarBlockCreator creator_;
     std::vector<VariableData> variables_;
     mutable SimpleVar frame_;
