@@ -53,16 +53,17 @@ std::vector<std::vector<GuideDependency2>> ReadEntries(const IHair& hair)
     return result;
 }
 
-// Guides, roots and output on a 10 x 10 plane; guides and roots are placed by hand.
+// A distribution mesh with guides, roots and an output hair, wired to a generator.
 struct Scene
 {
-    Scene()
-        : mesh(MakePlaneMesh(10.0f, 10.0f, 1, 1))
+    explicit Scene(InMemoryPolygonMeshSA distributionMesh)
+        : mesh(std::move(distributionMesh))
     {
         generator.SetDistributionMesh(&mesh);
         generator.SetHairObjects(&guides, &output, &roots);
-        generator.SetInt(Generator::Parameter_TextureGenerationMethod, 0);
     }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
 
     // Guides with points in strand space (identity transforms) and their surface positions.
     void SetGuides(const std::vector<std::vector<Vector3>>& strands, const std::vector<MeshSurfacePosition>& positions)
@@ -73,14 +74,27 @@ struct Scene
         guides.SetSurfaceDependencies(0, int(positions.size()), positions.data());
     }
 
-    // Roots at surface positions, ids 100, 101, ...
-    void SetRoots(const std::vector<MeshSurfacePosition>& positions)
+    // Guides grown by the root generator on the mesh (see GrowGuides).
+    void GrowGuides(RootGenerator::RootGenerationMethod method, unsigned count, int pointCount, float length,
+                    float lengthRandomness = 0.0f)
+    {
+        HairTestSupport::GrowGuides(guides, mesh, method, count, pointCount, length, lengthRandomness);
+    }
+
+    // Roots at surface positions; they use strand ids but have none set.
+    void PlaceRoots(const std::vector<MeshSurfacePosition>& positions)
     {
         roots.SetHasSurfaceDependency(true);
         roots.SetHasGuideDependency(true);
         roots.SetUsesStrandIds(true);
         roots.SetStrandCount(int(positions.size()));
         roots.SetSurfaceDependencies(0, int(positions.size()), positions.data());
+    }
+
+    // Roots at surface positions, ids 100, 101, ...
+    void PlaceNumberedRoots(const std::vector<MeshSurfacePosition>& positions)
+    {
+        PlaceRoots(positions);
         std::vector<unsigned> ids;
         for (std::size_t i = 0; i < positions.size(); ++i)
         {
@@ -97,11 +111,42 @@ struct Scene
         return out[0];
     }
 
+    // The object-space root of the guide with the id.
+    Vector3 GuideRoot(unsigned id) const
+    {
+        const unsigned ids[1] = {id};
+        int index = -1;
+        guides.GetStrandIndices(ids, 1, &index);
+        return ReadStrand(guides, index, CoordinateSpace_Object)[0];
+    }
+
     InMemoryPolygonMeshSA mesh;
     TestHair guides;
     TestHair roots;
     TestHair output;
     Generator generator;
+};
+
+// Guides and roots placed by hand on a 10 x 10 plane of one quad; no strand texture coordinates are made.
+struct PlaneScene : Scene
+{
+    PlaneScene()
+        : Scene(MakePlaneMesh(10.0f, 10.0f, 1, 1))
+    {
+        generator.SetInt(Generator::Parameter_TextureGenerationMethod, 0);
+    }
+};
+
+// Guide searches over a grid of guides on the vertices of a 10 x 10 plane of 4 x 4 quads.
+struct GridScene : Scene
+{
+    GridScene()
+        : Scene(MakePlaneMesh(10.0f, 10.0f, 4, 4))
+    {
+        GrowGuides(RootGenerator::Vertex, 0, 5, 2.0f);
+        generator.SetInt(Generator::Parameter_TextureGenerationMethod, 0);
+        generator.autoPart_ = false;
+    }
 };
 
 std::vector<Vector3> Line(int count, const Vector3& start, const Vector3& step)
@@ -265,13 +310,13 @@ TEST(HairFromGuides, PolarFollowsTheNewFrame)
 TEST(HairFromGuides, StrandsFromDependencies)
 {
     ReportCapture capture;
-    Scene scene;
+    PlaneScene scene;
     scene.SetGuides({Line(10, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(10, Vector3(2, 0, 0), Vector3(0, 2, 0))},
                     {scene.At(-2, 0), scene.At(2, 0)});
     scene.guides.SetUsesStrandIds(true);
     const unsigned guideIds[2] = {7, 8};
     scene.guides.SetStrandIds(0, 2, guideIds);
-    scene.SetRoots({scene.At(0, 0), scene.At(1, 1), scene.At(3, 3)});
+    scene.PlaceNumberedRoots({scene.At(0, 0), scene.At(1, 1), scene.At(3, 3)});
     const GuideDependency dependencies[3] = {
         {{7, 8, 8}, {0.5f, 0.5f, 0.0f}}, {{8, 7, 7}, {0.9f, 0.1f, 0.0f}}, {{9, 7, 7}, {1.0f, 0.0f, 0.0f}}};
     scene.roots.SetGuideDependencies(0, 3, dependencies);
@@ -324,7 +369,7 @@ TEST(HairFromGuides, StrandsFromDependencies)
 // interpolated straight from the guides, for every method.
 TEST(HairFromGuides, StrandPassMatchesInterpolationFromTheGuides)
 {
-    Scene scene;
+    PlaneScene scene;
     std::vector<Vector3> curve;
     for (int k = 0; k < 7; ++k)
     {
@@ -333,7 +378,7 @@ TEST(HairFromGuides, StrandPassMatchesInterpolationFromTheGuides)
     scene.SetGuides(
         {Line(9, Vector3(0, 0, 0), Vector3(0.1f, 1, 0)), curve, Line(2, Vector3(0, 0, 0), Vector3(0, 1, 1))},
         {scene.At(-2, 0), scene.At(2, 0), scene.At(0, 2)});
-    scene.SetRoots({scene.At(0, 0), scene.At(1, 1), scene.At(-1, 1)});
+    scene.PlaceNumberedRoots({scene.At(0, 0), scene.At(1, 1), scene.At(-1, 1)});
     const GuideDependency dependencies[3] = {
         {{0, 1, 2}, {0.5f, 0.3f, 0.2f}}, {{1, 0, 2}, {0.6f, 0.3f, 0.1f}}, {{2, 1, 0}, {0.4f, 0.4f, 0.2f}}};
     scene.roots.SetGuideDependencies(0, 3, dependencies);
@@ -361,7 +406,7 @@ TEST(HairFromGuides, StrandPassMatchesInterpolationFromTheGuides)
 
 TEST(HairFromGuides, ChannelsGroupsAndWeightFactors)
 {
-    Scene scene;
+    PlaneScene scene;
     scene.SetGuides({Line(4, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(4, Vector3(0, 0, 0), Vector3(0, 3, 0))},
                     {scene.At(-2, 0), scene.At(2, 0)});
     scene.guides.SetStrandChannelCount(IHair::StrandDataType::PerStrand, 2);
@@ -375,7 +420,7 @@ TEST(HairFromGuides, ChannelsGroupsAndWeightFactors)
     scene.guides.SetHasStrandGroups(true);
     const int groups[2] = {4, 6};
     scene.guides.SetStrandGroups(0, 2, groups);
-    scene.SetRoots({scene.At(0, 0), scene.At(1, 0)});
+    scene.PlaceNumberedRoots({scene.At(0, 0), scene.At(1, 0)});
     const GuideDependency dependencies[2] = {{{1, 0, 0}, {0.5f, 0.5f, 0.0f}}, {{0, 1, 1}, {0.75f, 0.25f, 0.0f}}};
     scene.roots.SetGuideDependencies(0, 2, dependencies);
     scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
@@ -411,7 +456,7 @@ TEST(HairFromGuides, ChannelsGroupsAndWeightFactors)
 // take the point count of their own first guide and keep their ids.
 TEST(HairFromGuides, ThinningKeepsTheTopologyAndIdsOfTheKeptRoots)
 {
-    Scene scene;
+    PlaneScene scene;
     scene.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(6, Vector3(0, 0, 0), Vector3(0, 1, 0))},
                     {scene.At(-2, 0), scene.At(2, 0)});
     scene.guides.SetStrandChannelCount(IHair::StrandDataType::PerStrand, 1);
@@ -425,7 +470,7 @@ TEST(HairFromGuides, ThinningKeepsTheTopologyAndIdsOfTheKeptRoots)
         const int first = i % 2;
         dependencies.push_back({{first, 1 - first, 1 - first}, {1.0f, 0.0f, 0.0f}});
     }
-    scene.SetRoots(positions);
+    scene.PlaceNumberedRoots(positions);
     scene.roots.SetGuideDependencies(0, 20, dependencies.data());
     scene.output.SetUsesStrandTopology(true);
     scene.output.SetHasSurfaceDependency(true);
@@ -451,51 +496,13 @@ TEST(HairFromGuides, ThinningKeepsTheTopologyAndIdsOfTheKeptRoots)
     EXPECT_EQ(output.GetVertexCount(), 60);
 }
 
-// Guide searches over a grid of guides on the vertices of a plane.
-struct GridScene
-{
-    GridScene()
-        : mesh(MakePlaneMesh(10.0f, 10.0f, 4, 4))
-    {
-        GrowGuides(guides, mesh, RootGenerator::Vertex, 0, 5, 2.0f);
-        generator.SetDistributionMesh(&mesh);
-        generator.SetHairObjects(&guides, &output, &roots);
-        generator.SetInt(Generator::Parameter_TextureGenerationMethod, 0);
-        generator.autoPart_ = false;
-    }
-
-    // Roots on the given triangles and weights, ids 0, 1, ...
-    void SetRoots(const std::vector<MeshSurfacePosition>& positions)
-    {
-        roots.SetHasSurfaceDependency(true);
-        roots.SetHasGuideDependency(true);
-        roots.SetUsesStrandIds(true);
-        roots.SetStrandCount(int(positions.size()));
-        roots.SetSurfaceDependencies(0, int(positions.size()), positions.data());
-    }
-
-    Vector3 GuideRoot(unsigned id) const
-    {
-        const unsigned ids[1] = {id};
-        int index = -1;
-        guides.GetStrandIndices(ids, 1, &index);
-        return ReadStrand(guides, index, CoordinateSpace_Object)[0];
-    }
-
-    InMemoryPolygonMeshSA mesh;
-    TestHair guides;
-    TestHair roots;
-    TestHair output;
-    Generator generator;
-};
-
 TEST(HairFromGuides, ClosestGuidesWeighByInverseDistance)
 {
     GridScene scene;
     // Root 0 exactly on vertex 6; root 1 inside triangle 3.
     int triangle[3];
     scene.mesh.GetTriangleVertexIndices(3, 1, triangle);
-    scene.SetRoots({MeshSurfacePosition{0, Vector3(0, 0, 0)}, MeshSurfacePosition{3, Vector3(0.6f, 0.3f, 0.1f)}});
+    scene.PlaceRoots({MeshSurfacePosition{0, Vector3(0, 0, 0)}, MeshSurfacePosition{3, Vector3(0.6f, 0.3f, 0.1f)}});
     std::vector<MeshSurfacePosition> first;
     scene.mesh.GetSurfaceDependenciesFromPositions({scene.GuideRoot(6)}, first, nullptr);
     scene.roots.SetSurfaceDependencies(0, 1, first.data());
@@ -526,7 +533,8 @@ TEST(HairFromGuides, BarycentricOverTheMeshAndOverAGuideTriangulation)
     for (int type : {0, 1, 2})
     {
         GridScene scene;
-        scene.SetRoots({MeshSurfacePosition{5, Vector3(0.2f, 0.5f, 0.3f)}, MeshSurfacePosition{-1, Vector3(1, 0, 0)}});
+        scene.PlaceRoots(
+            {MeshSurfacePosition{5, Vector3(0.2f, 0.5f, 0.3f)}, MeshSurfacePosition{-1, Vector3(1, 0, 0)}});
         scene.generator.guideArea_ = Generator::GuideArea_Barycentric;
         scene.generator.barycentricTriangulationType_ = type;
         ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
@@ -545,29 +553,23 @@ TEST(HairFromGuides, BarycentricOverTheMeshAndOverAGuideTriangulation)
     }
 
     // Guides that do not stand on the vertices are triangulated: the three corners around the root.
-    InMemoryPolygonMeshSA plane = MakePlaneMesh(10.0f, 10.0f, 6, 6);
-    TestHair guides;
-    GrowGuides(guides, plane, RootGenerator::RandomArea, 40, 4, 1.0f);
-    TestHair roots;
-    TestHair output;
-    roots.SetHasSurfaceDependency(true);
-    roots.SetStrandCount(30);
+    Scene scene(MakePlaneMesh(10.0f, 10.0f, 6, 6));
+    scene.GrowGuides(RootGenerator::RandomArea, 40, 4, 1.0f);
+    scene.roots.SetHasSurfaceDependency(true);
+    scene.roots.SetStrandCount(30);
     std::vector<MeshSurfacePosition> positions;
     for (int i = 0; i < 30; ++i)
     {
         positions.push_back(MeshSurfacePosition{i, Vector3(0.3f, 0.3f, 0.4f)});
     }
-    roots.SetSurfaceDependencies(0, 30, positions.data());
-    Generator generator;
-    generator.SetDistributionMesh(&plane);
-    generator.SetHairObjects(&guides, &output, &roots);
-    generator.guideArea_ = Generator::GuideArea_Barycentric;
-    generator.barycentricTriangulationType_ = Generator::Triangulation_NearestNeighbour;
-    generator.autoPart_ = false;
-    ASSERT_TRUE(generator.GenerateHairGuideDependencies());
+    scene.roots.SetSurfaceDependencies(0, 30, positions.data());
+    scene.generator.guideArea_ = Generator::GuideArea_Barycentric;
+    scene.generator.barycentricTriangulationType_ = Generator::Triangulation_NearestNeighbour;
+    scene.generator.autoPart_ = false;
+    ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
     std::vector<GuideDependency> dependencies(30);
-    ASSERT_TRUE(roots.GetGuideDependencies(0, 30, dependencies.data()));
-    const std::vector<unsigned> ids = AllIds(guides);
+    ASSERT_TRUE(scene.roots.GetGuideDependencies(0, 30, dependencies.data()));
+    const std::vector<unsigned> ids = AllIds(scene.guides);
     for (const GuideDependency& dependency : dependencies)
     {
         EXPECT_NEAR(dependency.weights[0] + dependency.weights[1] + dependency.weights[2], 1.0f, 1e-5f);
@@ -584,10 +586,10 @@ TEST(HairFromGuides, BarycentricOverTheMeshAndOverAGuideTriangulation)
 // positions and dependencies.
 TEST(HairFromGuides, CirclesDropRootsOutsideEveryCircle)
 {
-    Scene scene;
+    PlaneScene scene;
     scene.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))},
                     {scene.At(-4, -4), scene.At(-4, 4)});
-    scene.SetRoots({scene.At(-4, -2), scene.At(2, 4), scene.At(-4, 0), scene.At(2, -4)});
+    scene.PlaceNumberedRoots({scene.At(-4, -2), scene.At(2, 4), scene.At(-4, 0), scene.At(2, -4)});
     scene.generator.circleThroughNearest_ = false;
     scene.generator.circleRadius_ = 5.0f;
     ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
@@ -608,7 +610,7 @@ TEST(HairFromGuides, CirclesDropRootsOutsideEveryCircle)
     EXPECT_EQ(entries[1][0].guideIndex, 0);
 
     // Circles through the nearest guide: two guides alone have the distance between them as radius.
-    scene.SetRoots({scene.At(-4, 3.5f), scene.At(4, 0)});
+    scene.PlaceNumberedRoots({scene.At(-4, 3.5f), scene.At(4, 0)});
     scene.generator.circleThroughNearest_ = true;
     ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
     ASSERT_EQ(scene.roots.GetStrandCount(), 1);
@@ -621,23 +623,17 @@ TEST(HairFromGuides, CirclesDropRootsOutsideEveryCircle)
 // The circle search over a k-d tree finds exactly what a scan of every guide finds.
 TEST(HairFromGuides, CircleSearchMatchesAScanOfEveryGuide)
 {
-    InMemoryPolygonMeshSA plane = MakePlaneMesh(20.0f, 20.0f, 8, 8);
-    TestHair guides;
-    GrowGuides(guides, plane, RootGenerator::RandomArea, 60, 3, 1.0f);
-    TestHair roots;
-    TestHair output;
-    Generator generator;
-    generator.SetDistributionMesh(&plane);
-    generator.SetHairObjects(&guides, &output, &roots);
-    generator.rootCount_ = 500;
-    generator.generationMethod_ = RootGenerator::RandomArea;
-    generator.autoPart_ = false;
-    ASSERT_TRUE(generator.GenRoots(false));
-    const int guideCount = guides.GetStrandCount();
+    Scene scene(MakePlaneMesh(20.0f, 20.0f, 8, 8));
+    scene.GrowGuides(RootGenerator::RandomArea, 60, 3, 1.0f);
+    scene.generator.rootCount_ = 500;
+    scene.generator.generationMethod_ = RootGenerator::RandomArea;
+    scene.generator.autoPart_ = false;
+    ASSERT_TRUE(scene.generator.GenRoots(false));
+    const int guideCount = scene.guides.GetStrandCount();
     std::vector<Vector3> guideRoots;
     for (int g = 0; g < guideCount; ++g)
     {
-        guideRoots.push_back(ReadStrand(guides, g, CoordinateSpace_Object)[0]);
+        guideRoots.push_back(ReadStrand(scene.guides, g, CoordinateSpace_Object)[0]);
     }
     std::vector<float> radii(static_cast<std::size_t>(guideCount), 1e30f);
     for (int g = 0; g < guideCount; ++g)
@@ -651,15 +647,15 @@ TEST(HairFromGuides, CircleSearchMatchesAScanOfEveryGuide)
             }
         }
     }
-    const std::vector<unsigned> ids = AllIds(guides);
-    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(roots.GetStrandCount()));
-    roots.GetSurfaceDependencies(0, roots.GetStrandCount(), positions.data());
-    const auto entries = ReadEntries(roots);
-    ASSERT_GT(roots.GetStrandCount(), 0);
+    const std::vector<unsigned> ids = AllIds(scene.guides);
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(scene.roots.GetStrandCount()));
+    scene.roots.GetSurfaceDependencies(0, scene.roots.GetStrandCount(), positions.data());
+    const auto entries = ReadEntries(scene.roots);
+    ASSERT_GT(scene.roots.GetStrandCount(), 0);
     for (std::size_t r = 0; r < positions.size(); ++r)
     {
         const Vector3 root =
-            Zantiv::Hirsuvel::GetSurfacePoint(plane, positions[r].faceIndex, positions[r].barycentricCoordinate);
+            Zantiv::Hirsuvel::GetSurfacePoint(scene.mesh, positions[r].faceIndex, positions[r].barycentricCoordinate);
         std::map<unsigned, float> expected;
         float sum = 0.0f;
         for (int g = 0; g < guideCount; ++g)
@@ -690,10 +686,10 @@ TEST(HairFromGuides, PartingsCutTheFarGuide)
 {
     for (int area : {0, 2})
     {
-        Scene scene;
+        PlaneScene scene;
         scene.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))},
                         {scene.At(-2, 0), scene.At(2, 0)});
-        scene.SetRoots({scene.At(-1, 0), scene.At(1.5f, 0.5f), scene.At(-1, 4.9f)});
+        scene.PlaceNumberedRoots({scene.At(-1, 0), scene.At(1.5f, 0.5f), scene.At(-1, 4.9f)});
         scene.generator.guideArea_ = area;
         scene.generator.guideCount_ = 2;
         scene.generator.circleThroughNearest_ = false;
@@ -729,11 +725,11 @@ TEST(HairFromGuides, PartingsCutTheFarGuide)
 
 TEST(HairFromGuides, AutoPartAndProximity)
 {
-    Scene scene;
+    PlaneScene scene;
     scene.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(3, Vector3(0, 0, 0), Vector3(0, -1, 0)),
                      Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))},
                     {scene.At(-1, 0), scene.At(1, 0), scene.At(0, 3)});
-    scene.SetRoots({scene.At(-0.5f, 0), scene.At(4.5f, -4.5f)});
+    scene.PlaceNumberedRoots({scene.At(-0.5f, 0), scene.At(4.5f, -4.5f)});
     scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
     scene.generator.autoPart_ = true;
     ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
@@ -745,7 +741,7 @@ TEST(HairFromGuides, AutoPartAndProximity)
     EXPECT_EQ(dependencies[0].guideIndices[2], 2);
 
     // Proximity: the far root goes.
-    scene.SetRoots({scene.At(-0.5f, 0), scene.At(4.5f, -4.5f)});
+    scene.PlaceNumberedRoots({scene.At(-0.5f, 0), scene.At(4.5f, -4.5f)});
     scene.generator.useGuideProximity_ = true;
     scene.generator.guideProximityDistance_ = 3.0f;
     ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
@@ -755,9 +751,9 @@ TEST(HairFromGuides, AutoPartAndProximity)
 TEST(HairFromGuides, TooFewGuidesAndMissingTextureCoordinates)
 {
     ReportCapture capture;
-    Scene scene;
+    PlaneScene scene;
     scene.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))}, {scene.At(0, 0)});
-    scene.SetRoots({scene.At(1, 1)});
+    scene.PlaceNumberedRoots({scene.At(1, 1)});
     EXPECT_FALSE(scene.generator.GenerateHairGuideDependencies());
     EXPECT_EQ(scene.roots.GetStrandCount(), 0);
 
@@ -765,7 +761,7 @@ TEST(HairFromGuides, TooFewGuidesAndMissingTextureCoordinates)
     scene.generator.SetDistributionMesh(&cube);
     scene.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))},
                     {MeshSurfacePosition{0, Vector3(1, 0, 0)}, MeshSurfacePosition{1, Vector3(1, 0, 0)}});
-    scene.SetRoots({MeshSurfacePosition{2, Vector3(1, 0, 0)}});
+    scene.PlaceNumberedRoots({MeshSurfacePosition{2, Vector3(1, 0, 0)}});
     scene.generator.SetBool(Generator::Parameter_InterpolateGuidesInUvSpace, true);
     EXPECT_FALSE(scene.generator.GenerateHairGuideDependencies());
     EXPECT_EQ(scene.roots.GetStrandCount(), 0);
@@ -777,38 +773,32 @@ TEST(HairFromGuides, TooFewGuidesAndMissingTextureCoordinates)
 TEST(HairFromGuides, RootPassChecksAndGuideFaces)
 {
     ReportCapture capture;
-    InMemoryPolygonMeshSA plane = MakePlaneMesh(10.0f, 10.0f, 10, 10);
-    TestHair guides;
-    guides.SetHasSurfaceDependency(true);
-    guides.SetStrandCount(2);
-    FillHair(guides, {Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))});
+    Scene scene(MakePlaneMesh(10.0f, 10.0f, 10, 10));
+    scene.guides.SetHasSurfaceDependency(true);
+    scene.guides.SetStrandCount(2);
+    FillHair(scene.guides, {Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))});
     const MeshSurfacePosition guidePositions[2] = {{0, Vector3(0.3f, 0.3f, 0.4f)}, {99, Vector3(0.3f, 0.3f, 0.4f)}};
-    guides.SetSurfaceDependencies(0, 2, guidePositions);
-    TestHair roots;
-    TestHair output;
-    Generator generator;
-    generator.SetDistributionMesh(&plane);
-    generator.SetHairObjects(&guides, &output, &roots);
-    generator.generationMethod_ = RootGenerator::RandomArea;
-    generator.rootCount_ = 20000;
+    scene.guides.SetSurfaceDependencies(0, 2, guidePositions);
+    scene.generator.generationMethod_ = RootGenerator::RandomArea;
+    scene.generator.rootCount_ = 20000;
 
-    generator.guideArea_ = Generator::GuideArea_Barycentric;
-    generator.guideCount_ = 4;
-    EXPECT_FALSE(generator.GenRoots(false));
+    scene.generator.guideArea_ = Generator::GuideArea_Barycentric;
+    scene.generator.guideCount_ = 4;
+    EXPECT_FALSE(scene.generator.GenRoots(false));
     EXPECT_EQ(capture.LastCondition(), "guideCount_ >= 1 && guideCount_ <= 3");
-    generator.guideArea_ = Generator::GuideArea_Circle;
-    generator.guideCount_ = 7;
-    generator.circleThroughNearest_ = false;
-    generator.circleRadius_ = 100.0f;
+    scene.generator.guideArea_ = Generator::GuideArea_Circle;
+    scene.generator.guideCount_ = 7;
+    scene.generator.circleThroughNearest_ = false;
+    scene.generator.circleRadius_ = 100.0f;
 
     for (int iterations : {0, 1, 2})
     {
-        generator.SetBool(Generator::Parameter_UseGuideFaces, true);
-        generator.SetInt(Generator::Parameter_GuideFacesIterationCount, iterations);
-        ASSERT_TRUE(generator.GenRoots(false));
+        scene.generator.SetBool(Generator::Parameter_UseGuideFaces, true);
+        scene.generator.SetInt(Generator::Parameter_GuideFacesIterationCount, iterations);
+        ASSERT_TRUE(scene.generator.GenRoots(false));
         std::set<int> faces;
-        std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(roots.GetStrandCount()));
-        roots.GetSurfaceDependencies(0, roots.GetStrandCount(), positions.data());
+        std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(scene.roots.GetStrandCount()));
+        scene.roots.GetSurfaceDependencies(0, scene.roots.GetStrandCount(), positions.data());
         for (const auto& position : positions)
         {
             faces.insert(position.faceIndex);
@@ -825,40 +815,40 @@ TEST(HairFromGuides, RootPassChecksAndGuideFaces)
             EXPECT_EQ(faces.count(0) + faces.count(99), 2u);
         }
     }
-    generator.SetBool(Generator::Parameter_UseGuideFaces, false);
-    ASSERT_TRUE(generator.GenRoots(false));
-    EXPECT_GT(roots.GetStrandCount(), 19000);
+    scene.generator.SetBool(Generator::Parameter_UseGuideFaces, false);
+    ASSERT_TRUE(scene.generator.GenRoots(false));
+    EXPECT_GT(scene.roots.GetStrandCount(), 19000);
 
     // A quarter of the candidates.
-    generator.countFraction_ = 0.25f;
-    ASSERT_TRUE(generator.GenRoots(false));
-    EXPECT_NEAR(double(roots.GetStrandCount()), 5000.0, 300.0);
-    generator.countFraction_ = 1.0f;
+    scene.generator.countFraction_ = 0.25f;
+    ASSERT_TRUE(scene.generator.GenRoots(false));
+    EXPECT_NEAR(double(scene.roots.GetStrandCount()), 5000.0, 300.0);
+    scene.generator.countFraction_ = 1.0f;
 
     // A colour set black on the left half.
     std::vector<Vector3> colours;
-    for (const Vector3& vertex : plane.GetVertexArray())
+    for (const Vector3& vertex : scene.mesh.GetVertexArray())
     {
         colours.push_back(vertex[0] < 0.0f ? Vector3(0, 0, 0) : Vector3(1, 1, 1));
     }
-    plane.AddVertexColorSet(colours);
-    generator.distributionChannel_ = Zantiv::Plugins::MeshValueSource(2, 0);
-    ASSERT_TRUE(generator.GenRoots(false));
-    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(roots.GetStrandCount()));
-    roots.GetSurfaceDependencies(0, roots.GetStrandCount(), positions.data());
+    scene.mesh.AddVertexColorSet(colours);
+    scene.generator.distributionChannel_ = Zantiv::Plugins::MeshValueSource(2, 0);
+    ASSERT_TRUE(scene.generator.GenRoots(false));
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(scene.roots.GetStrandCount()));
+    scene.roots.GetSurfaceDependencies(0, scene.roots.GetStrandCount(), positions.data());
     for (const auto& position : positions)
     {
-        EXPECT_GT(Zantiv::Hirsuvel::GetSurfacePoint(plane, position.faceIndex, position.barycentricCoordinate)[0],
+        EXPECT_GT(Zantiv::Hirsuvel::GetSurfacePoint(scene.mesh, position.faceIndex, position.barycentricCoordinate)[0],
                   -1.0f - 1e-4f);
     }
 
     // A method that needs texture coordinates on a mesh without them does nothing.
     InMemoryPolygonMeshSA cube = MakeCubeMesh(1.0f);
-    generator.SetDistributionMesh(&cube);
-    generator.generationMethod_ = RootGenerator::RandomUV;
-    const int before = roots.GetStrandCount();
-    EXPECT_TRUE(generator.GenRoots(false));
-    EXPECT_EQ(roots.GetStrandCount(), before);
+    scene.generator.SetDistributionMesh(&cube);
+    scene.generator.generationMethod_ = RootGenerator::RandomUV;
+    const int before = scene.roots.GetStrandCount();
+    EXPECT_TRUE(scene.generator.GenRoots(false));
+    EXPECT_EQ(scene.roots.GetStrandCount(), before);
 }
 
 // The whole road on a sphere: guides, roots, dependencies and strands with each guide search and interpolation,
@@ -917,58 +907,46 @@ TEST(HairFromGuides, WholeRoadIsTheSameOnAnyNumberOfThreads)
 // Valid roots skip the root pass: the same roots get fresh dependencies.
 TEST(HairFromGuides, ValidRootsOnlyGetNewDependencies)
 {
-    InMemoryPolygonMeshSA plane = MakePlaneMesh(10.0f, 10.0f, 4, 4);
-    TestHair guides;
-    GrowGuides(guides, plane, RootGenerator::Vertex, 0, 4, 1.0f);
-    TestHair roots;
-    TestHair output;
-    Generator generator;
-    generator.SetDistributionMesh(&plane);
-    generator.SetHairObjects(&guides, &output, &roots);
-    generator.generationMethod_ = RootGenerator::RandomArea;
-    generator.rootCount_ = 100;
-    ASSERT_TRUE(generator.GenRoots(false));
-    const std::vector<unsigned> ids = AllIds(roots);
-    generator.randomSeed_ = 5;
-    generator.guideArea_ = Generator::GuideArea_NClosestGuides;
-    ASSERT_TRUE(generator.GenRoots(true));
-    EXPECT_EQ(AllIds(roots), ids);
-    for (const auto& entries : ReadEntries(roots))
+    Scene scene(MakePlaneMesh(10.0f, 10.0f, 4, 4));
+    scene.GrowGuides(RootGenerator::Vertex, 0, 4, 1.0f);
+    scene.generator.generationMethod_ = RootGenerator::RandomArea;
+    scene.generator.rootCount_ = 100;
+    ASSERT_TRUE(scene.generator.GenRoots(false));
+    const std::vector<unsigned> ids = AllIds(scene.roots);
+    scene.generator.randomSeed_ = 5;
+    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
+    ASSERT_TRUE(scene.generator.GenRoots(true));
+    EXPECT_EQ(AllIds(scene.roots), ids);
+    for (const auto& entries : ReadEntries(scene.roots))
     {
         EXPECT_EQ(entries.size(), 3u);
     }
     // The copy-input method always makes its roots again (none).
-    generator.generationMethod_ = RootGenerator::GuidesAsHair;
-    generator.GenRoots(true);
-    EXPECT_EQ(roots.GetStrandCount(), 0);
+    scene.generator.generationMethod_ = RootGenerator::GuidesAsHair;
+    scene.generator.GenRoots(true);
+    EXPECT_EQ(scene.roots.GetStrandCount(), 0);
 }
 
 // An output hair used again for new roots stands its strands on the new roots.
 TEST(HairFromGuides, ReusedOutputFollowsNewRoots)
 {
-    InMemoryPolygonMeshSA sphere = MakeSphereMesh(10.0f, 8, 10);
-    TestHair guides;
-    GrowGuides(guides, sphere, RootGenerator::Vertex, 0, 5, 3.0f);
-    TestHair roots;
-    TestHair output;
-    output.SetHasStrandToObjectTransforms(true);
-    output.SetHasSurfaceDependency(true);
-    Generator generator;
-    generator.SetDistributionMesh(&sphere);
-    generator.SetHairObjects(&guides, &output, &roots);
-    generator.generationMethod_ = RootGenerator::RandomArea;
-    generator.rootCount_ = 200;
+    Scene scene(MakeSphereMesh(10.0f, 8, 10));
+    scene.GrowGuides(RootGenerator::Vertex, 0, 5, 3.0f);
+    scene.output.SetHasStrandToObjectTransforms(true);
+    scene.output.SetHasSurfaceDependency(true);
+    scene.generator.generationMethod_ = RootGenerator::RandomArea;
+    scene.generator.rootCount_ = 200;
     for (int seed : {1, 2})
     {
-        generator.randomSeed_ = seed;
-        ASSERT_TRUE(generator.GenRoots(false));
-        generator.UpdateState();
-        std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(output.GetStrandCount()));
-        output.GetSurfaceDependencies(0, output.GetStrandCount(), positions.data());
-        for (int s = 0; s < output.GetStrandCount(); ++s)
+        scene.generator.randomSeed_ = seed;
+        ASSERT_TRUE(scene.generator.GenRoots(false));
+        scene.generator.UpdateState();
+        std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(scene.output.GetStrandCount()));
+        scene.output.GetSurfaceDependencies(0, scene.output.GetStrandCount(), positions.data());
+        for (int s = 0; s < scene.output.GetStrandCount(); ++s)
         {
-            ExpectNear(ReadStrand(output, s, CoordinateSpace_Object)[0],
-                       Zantiv::Hirsuvel::GetSurfacePoint(sphere, positions[std::size_t(s)].faceIndex,
+            ExpectNear(ReadStrand(scene.output, s, CoordinateSpace_Object)[0],
+                       Zantiv::Hirsuvel::GetSurfacePoint(scene.mesh, positions[std::size_t(s)].faceIndex,
                                                          positions[std::size_t(s)].barycentricCoordinate),
                        1e-3f);
         }
@@ -978,23 +956,17 @@ TEST(HairFromGuides, ReusedOutputFollowsNewRoots)
 // The flat map: a grid of E rows and F columns over the sorted ids.
 TEST(HairFromGuides, FlatMapTextureCoordinates)
 {
-    InMemoryPolygonMeshSA plane = MakePlaneMesh(10.0f, 10.0f, 2, 5);
-    TestHair guides;
-    GrowGuides(guides, plane, RootGenerator::Vertex, 0, 5, 1.0f);
-    TestHair roots;
-    TestHair output;
-    Generator generator;
-    generator.SetDistributionMesh(&plane);
-    generator.SetHairObjects(&guides, &output, &roots);
-    generator.generationMethod_ = RootGenerator::FaceCenter; // 10 polygons, ids 0 .. 9
-    generator.guideArea_ = Generator::GuideArea_NClosestGuides;
-    generator.SetInt(Generator::Parameter_TextureGenerationMethod, Generator::TextureGeneration_FlatMap);
-    generator.ResetRandomGenerator(2048);
-    ASSERT_TRUE(generator.GenRoots(false));
-    generator.UpdateState();
-    ASSERT_EQ(output.GetStrandCount(), 10);
-    EXPECT_FLOAT_EQ(generator.GetFlatMapStrandLength(), 1.0f / 3.0f);
-    const auto& layout = generator.GetFlatMapCoordinates();
+    Scene scene(MakePlaneMesh(10.0f, 10.0f, 2, 5));
+    scene.GrowGuides(RootGenerator::Vertex, 0, 5, 1.0f);
+    scene.generator.generationMethod_ = RootGenerator::FaceCenter; // 10 polygons, ids 0 .. 9
+    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
+    scene.generator.SetInt(Generator::Parameter_TextureGenerationMethod, Generator::TextureGeneration_FlatMap);
+    scene.generator.ResetRandomGenerator(2048);
+    ASSERT_TRUE(scene.generator.GenRoots(false));
+    scene.generator.UpdateState();
+    ASSERT_EQ(scene.output.GetStrandCount(), 10);
+    EXPECT_FLOAT_EQ(scene.generator.GetFlatMapStrandLength(), 1.0f / 3.0f);
+    const auto& layout = scene.generator.GetFlatMapCoordinates();
     ASSERT_EQ(layout.size(), 10u);
     EXPECT_FLOAT_EQ(layout.at(1).first, 0.25f);
     EXPECT_FLOAT_EQ(layout.at(3).first, 0.75f);
@@ -1003,34 +975,34 @@ TEST(HairFromGuides, FlatMapTextureCoordinates)
     EXPECT_FLOAT_EQ(layout.at(9).first, 0.25f);
 
     // Strand 9 (id 9) has five points: v rises from 2/3 by 1/12.
-    ASSERT_EQ(output.GetTextureCoordinateChannelCount(), 1);
-    const std::vector<unsigned> ids = AllIds(output);
+    ASSERT_EQ(scene.output.GetTextureCoordinateChannelCount(), 1);
+    const std::vector<unsigned> ids = AllIds(scene.output);
     const int strand = int(std::find(ids.begin(), ids.end(), 9u) - ids.begin());
     int first = 0;
-    output.GetStrandFirstVertexIndices(strand, 1, &first);
+    scene.output.GetStrandFirstVertexIndices(strand, 1, &first);
     Vector3 coordinates[5];
-    ASSERT_TRUE(output.GetTextureCoordinates(0, first, 5, coordinates, IHair::StrandDataType::PerVertex));
+    ASSERT_TRUE(scene.output.GetTextureCoordinates(0, first, 5, coordinates, IHair::StrandDataType::PerVertex));
     for (int j = 0; j < 5; ++j)
     {
         ExpectNear(coordinates[j], Vector3(0.25f, 2.0f / 3.0f + float(j) / 12.0f, 0.0f));
     }
 
     // A viewport fraction shows fewer strands; each keeps its cell.
-    generator.countFraction_ = 0.5f;
-    generator.generationMethod_ = RootGenerator::RandomArea;
-    generator.rootCount_ = 200;
-    ASSERT_TRUE(generator.GenRoots(false));
-    const auto fullLayout = generator.GetFlatMapCoordinates();
-    generator.countFraction_ = 1.0f;
-    ASSERT_TRUE(generator.GenRoots(false));
-    EXPECT_EQ(fullLayout, generator.GetFlatMapCoordinates());
+    scene.generator.countFraction_ = 0.5f;
+    scene.generator.generationMethod_ = RootGenerator::RandomArea;
+    scene.generator.rootCount_ = 200;
+    ASSERT_TRUE(scene.generator.GenRoots(false));
+    const auto fullLayout = scene.generator.GetFlatMapCoordinates();
+    scene.generator.countFraction_ = 1.0f;
+    ASSERT_TRUE(scene.generator.GenRoots(false));
+    EXPECT_EQ(fullLayout, scene.generator.GetFlatMapCoordinates());
 
     // Inherited from the mesh: one per-strand channel per mesh channel.
-    generator.SetInt(Generator::Parameter_TextureGenerationMethod, Generator::TextureGeneration_InheritFromBase);
-    output.SetHasSurfaceDependency(true);
-    generator.UpdateState();
-    ASSERT_EQ(output.GetTextureCoordinateChannelCount(), 1);
-    EXPECT_EQ(output.GetTextureCoordinateChannelDataType(0), IHair::StrandDataType::PerStrand);
+    scene.generator.SetInt(Generator::Parameter_TextureGenerationMethod, Generator::TextureGeneration_InheritFromBase);
+    scene.output.SetHasSurfaceDependency(true);
+    scene.generator.UpdateState();
+    ASSERT_EQ(scene.output.GetTextureCoordinateChannelCount(), 1);
+    EXPECT_EQ(scene.output.GetTextureCoordinateChannelDataType(0), IHair::StrandDataType::PerStrand);
 }
 
 } // namespace
