@@ -24,7 +24,7 @@ void ReportFailure(const char* what);
 // runs once, on the calling thread). Nothing escapes the loop: an exception thrown by the body stops
 // that sub-range, is logged once at Error level, and makes the result false; the other sub-ranges run to their end.
 template <typename Body>
-bool ParallelFor(int begin, int end, Body&& body, int grain = 1)
+[[nodiscard]] bool ParallelFor(int begin, int end, Body&& body, int grain = 1)
 {
     if (end <= begin)
     {

@@ -86,24 +86,24 @@ AlembicStrandRanges AnalyseRanges(const std::int32_t* firstVertices, const std::
     return ranges;
 }
 
-// Maps points in place, block by block in parallel.
-void TransformPoints(Vector3* points, std::int64_t count, const StrandTransform& transform)
+// Maps points in place, block by block in parallel; false when a block threw (reported).
+bool TransformPoints(Vector3* points, std::int64_t count, const StrandTransform& transform)
 {
     const int blocks = int((count + PointBlock - 1) / PointBlock);
-    ParallelFor(0, blocks,
-                [&](int firstBlock, int endBlock)
-                {
-                    const std::int64_t begin = std::int64_t(firstBlock) * PointBlock;
-                    const std::int64_t end = std::min<std::int64_t>(count, std::int64_t(endBlock) * PointBlock);
-                    for (std::int64_t i = begin; i < end; ++i)
-                    {
-                        points[i] = transform.transformPoint(points[i]);
-                    }
-                });
+    return ParallelFor(0, blocks,
+                       [&](int firstBlock, int endBlock)
+                       {
+                           const std::int64_t begin = std::int64_t(firstBlock) * PointBlock;
+                           const std::int64_t end = std::min<std::int64_t>(count, std::int64_t(endBlock) * PointBlock);
+                           for (std::int64_t i = begin; i < end; ++i)
+                           {
+                               points[i] = transform.transformPoint(points[i]);
+                           }
+                       });
 }
 
 // Reads the object-space vertices of the strand ranges, range after range, into out and maps them by transform
-// (skipped for the identity). False when the hair refuses a read.
+// (skipped for the identity). False when the hair refuses a read or a block threw (reported).
 bool ReadStrandVertices(const IHair& hair, const std::int32_t* firstVertices, const std::int32_t* pointCounts,
                         int strandCount, const AlembicStrandRanges& ranges, const StrandTransform& transform,
                         std::vector<Vector3>& out)
@@ -116,26 +116,26 @@ bool ReadStrandVertices(const IHair& hair, const std::int32_t* firstVertices, co
         std::atomic<bool> failed{false};
         const std::int64_t total = ranges.total;
         const int blocks = int((total + PointBlock - 1) / PointBlock);
-        ParallelFor(0, blocks,
-                    [&](int firstBlock, int endBlock)
-                    {
-                        for (int block = firstBlock; block < endBlock; ++block)
-                        {
-                            const std::int64_t begin = std::int64_t(block) * PointBlock;
-                            const int count = int(std::min<std::int64_t>(PointBlock, total - begin));
-                            Vector3* points = out.data() + begin;
-                            if (!hair.GetVertices(int(begin), count, points, CoordinateSpace_Object))
-                            {
-                                failed = true;
-                                return;
-                            }
-                            for (int i = 0; !identity && i < count; ++i)
-                            {
-                                points[i] = transform.transformPoint(points[i]);
-                            }
-                        }
-                    });
-        return !failed.load();
+        const bool read = ParallelFor(0, blocks,
+                                      [&](int firstBlock, int endBlock)
+                                      {
+                                          for (int block = firstBlock; block < endBlock; ++block)
+                                          {
+                                              const std::int64_t begin = std::int64_t(block) * PointBlock;
+                                              const int count = int(std::min<std::int64_t>(PointBlock, total - begin));
+                                              Vector3* points = out.data() + begin;
+                                              if (!hair.GetVertices(int(begin), count, points, CoordinateSpace_Object))
+                                              {
+                                                  failed = true;
+                                                  return;
+                                              }
+                                              for (int i = 0; !identity && i < count; ++i)
+                                              {
+                                                  points[i] = transform.transformPoint(points[i]);
+                                              }
+                                          }
+                                      });
+        return read && !failed.load();
     }
     std::size_t offset = 0;
     for (int i = 0; i < strandCount; ++i)
@@ -147,11 +147,7 @@ bool ReadStrandVertices(const IHair& hair, const std::int32_t* firstVertices, co
         }
         offset += std::size_t(count);
     }
-    if (!identity)
-    {
-        TransformPoints(out.data(), ranges.total, transform);
-    }
-    return true;
+    return identity || TransformPoints(out.data(), ranges.total, transform);
 }
 
 // Reads one float per vertex of the strand ranges (widths).

@@ -411,7 +411,13 @@ bool CommonHairSA::EnsureVertexStrandIndices() const
     const int strandCount = int(topologies.size());
     if (strandCount >= 2 * parallelBlock && TopologiesFollowEachOther(topologies))
     {
-        tbb::this_task_arena::isolate([&] { ParallelFor(0, strandCount, fill); });
+        bool filled = true;
+        tbb::this_task_arena::isolate([&] { filled = ParallelFor(0, strandCount, fill); });
+        if (!filled)
+        {
+            // Left invalid: the next reader builds the table again.
+            return false;
+        }
     }
     else
     {
@@ -587,11 +593,11 @@ bool CommonHairSA::GetStrandIndices(const unsigned* ids, int count, int* out) co
     {
         look(0, count);
     }
-    else
+    else if (!ParallelFor(0, (count + parallelBlock - 1) / parallelBlock,
+                          [&](int firstBlock, int lastBlock)
+                          { look(firstBlock * parallelBlock, std::min(count, lastBlock * parallelBlock)); }))
     {
-        ParallelFor(0, (count + parallelBlock - 1) / parallelBlock,
-                    [&](int firstBlock, int lastBlock)
-                    { look(firstBlock * parallelBlock, std::min(count, lastBlock * parallelBlock)); });
+        return false;
     }
     return allFound.load();
 }

@@ -222,25 +222,25 @@ Geometry::Box<3, float> HairBaseSA::GetBoundingBox() const
     const int blockCount = (vertexCount + blockSize - 1) / blockSize;
     std::vector<Geometry::Box<3, float>> partial(static_cast<std::size_t>(blockCount),
                                                  Geometry::Box<3, float>::makeEmpty());
-    ParallelFor(0, blockCount,
-                [&](int firstBlock, int lastBlock)
-                {
-                    std::vector<Vector3> buffer(static_cast<std::size_t>(blockSize));
-                    for (int block = firstBlock; block < lastBlock; ++block)
-                    {
-                        const int start = block * blockSize;
-                        const int count = std::min(blockSize, vertexCount - start);
-                        if (!GetVertices(start, count, buffer.data(), CoordinateSpace_Object))
-                        {
-                            continue;
-                        }
-                        Geometry::Box<3, float>& box = partial[std::size_t(block)];
-                        for (int i = 0; i < count; ++i)
-                        {
-                            box.expand(buffer[std::size_t(i)]);
-                        }
-                    }
-                });
+    const bool measured = ParallelFor(0, blockCount,
+                                      [&](int firstBlock, int lastBlock)
+                                      {
+                                          std::vector<Vector3> buffer(static_cast<std::size_t>(blockSize));
+                                          for (int block = firstBlock; block < lastBlock; ++block)
+                                          {
+                                              const int start = block * blockSize;
+                                              const int count = std::min(blockSize, vertexCount - start);
+                                              if (!GetVertices(start, count, buffer.data(), CoordinateSpace_Object))
+                                              {
+                                                  continue;
+                                              }
+                                              Geometry::Box<3, float>& box = partial[std::size_t(block)];
+                                              for (int i = 0; i < count; ++i)
+                                              {
+                                                  box.expand(buffer[std::size_t(i)]);
+                                              }
+                                          }
+                                      });
     Geometry::Box<3, float> box(Vector3(FLT_MAX, FLT_MAX, FLT_MAX), Vector3(-FLT_MAX, -FLT_MAX, -FLT_MAX));
     for (const Geometry::Box<3, float>& part : partial)
     {
@@ -259,7 +259,8 @@ Geometry::Box<3, float> HairBaseSA::GetBoundingBox() const
         }
     }
     boundingBox_ = box;
-    boundingBoxValid_.store(true, std::memory_order_release);
+    // A box missing a block that threw (reported) is given but not kept: the next call measures again.
+    boundingBoxValid_.store(measured, std::memory_order_release);
     return boundingBox_;
 }
 
@@ -327,48 +328,51 @@ void HairBaseSA::ConvertStrandBlocks(int strandCount, int vertexCount, int space
     // Strands go in blocks of this many, each block's transforms and point ranges read into buffers of its own.
     constexpr int blockSize = 1024;
     const int blockCount = (strandCount + blockSize - 1) / blockSize;
-    ParallelFor(0, blockCount,
-                [&](int firstBlock, int lastBlock)
-                {
-                    std::vector<StrandTransform> transforms;
-                    std::vector<int> firstVertices;
-                    std::vector<int> pointCounts;
-                    std::vector<Vector3> points;
-                    for (int block = firstBlock; block < lastBlock; ++block)
-                    {
-                        const int blockFirst = block * blockSize;
-                        const int strands = std::min(blockSize, strandCount - blockFirst);
-                        transforms.resize(std::size_t(strands));
-                        firstVertices.resize(std::size_t(strands));
-                        pointCounts.resize(std::size_t(strands));
-                        if (!GetStrandToObjectTransforms(blockFirst, strands, transforms.data()) ||
-                            !GetStrandFirstVertexIndices(blockFirst, strands, firstVertices.data()) ||
-                            !GetStrandPointCounts(blockFirst, strands, pointCounts.data()))
-                        {
-                            continue;
-                        }
-                        for (int k = 0; k < strands; ++k)
-                        {
-                            const int first = firstVertices[std::size_t(k)];
-                            const int count = pointCounts[std::size_t(k)];
-                            if (count <= 0 || first < 0 || first + count > vertexCount)
-                            {
-                                continue;
-                            }
-                            points.resize(std::size_t(count));
-                            if (!GetVertices(first, count, points.data(), space))
-                            {
-                                continue;
-                            }
-                            const StrandTransform conversion = GetSpaceConversion(transforms[std::size_t(k)], space);
-                            for (Vector3& point : points)
-                            {
-                                point = conversion.transformPoint(point);
-                            }
-                            SetVertices(first, count, points.data(), space);
-                        }
-                    }
-                });
+    // The caller's probes make every read below succeed, so a block can only throw for want of memory; the loop
+    // reports that, and the space has no way back to the caller (SetCoordinateSpace gives no result).
+    static_cast<void>(ParallelFor(0, blockCount,
+                                  [&](int firstBlock, int lastBlock)
+                                  {
+                                      std::vector<StrandTransform> transforms;
+                                      std::vector<int> firstVertices;
+                                      std::vector<int> pointCounts;
+                                      std::vector<Vector3> points;
+                                      for (int block = firstBlock; block < lastBlock; ++block)
+                                      {
+                                          const int blockFirst = block * blockSize;
+                                          const int strands = std::min(blockSize, strandCount - blockFirst);
+                                          transforms.resize(std::size_t(strands));
+                                          firstVertices.resize(std::size_t(strands));
+                                          pointCounts.resize(std::size_t(strands));
+                                          if (!GetStrandToObjectTransforms(blockFirst, strands, transforms.data()) ||
+                                              !GetStrandFirstVertexIndices(blockFirst, strands, firstVertices.data()) ||
+                                              !GetStrandPointCounts(blockFirst, strands, pointCounts.data()))
+                                          {
+                                              continue;
+                                          }
+                                          for (int k = 0; k < strands; ++k)
+                                          {
+                                              const int first = firstVertices[std::size_t(k)];
+                                              const int count = pointCounts[std::size_t(k)];
+                                              if (count <= 0 || first < 0 || first + count > vertexCount)
+                                              {
+                                                  continue;
+                                              }
+                                              points.resize(std::size_t(count));
+                                              if (!GetVertices(first, count, points.data(), space))
+                                              {
+                                                  continue;
+                                              }
+                                              const StrandTransform conversion =
+                                                  GetSpaceConversion(transforms[std::size_t(k)], space);
+                                              for (Vector3& point : points)
+                                              {
+                                                  point = conversion.transformPoint(point);
+                                              }
+                                              SetVertices(first, count, points.data(), space);
+                                          }
+                                      }
+                                  }));
 }
 
 // Generic strand data --------------------------------------------------------------------------------------------

@@ -146,9 +146,10 @@ public:
     // The same frame for a triangle and barycentric coordinate, from the mesh's vertex normals, without offset.
     StrandTransform GetTriangleFrame(const IPolygonMeshSA& mesh, int triangle, const Vector3& barycentric) const;
 
-    // Per-vertex frames (in strand space) of one strand or of all strands (a parallel loop over strands).
+    // Per-vertex frames (in strand space) of one strand or of all strands (a parallel loop over strands; false when
+    // a range threw, reported, with its strands' frames left as they were).
     void UpdateStrandVertexToObjectTransforms(int strand, const IPolygonMeshSA* mesh);
-    void UpdateVertexToObjectTransforms(const IPolygonMeshSA* mesh);
+    bool UpdateVertexToObjectTransforms(const IPolygonMeshSA* mesh);
     // Sizes the per-vertex frames to the vertex count (new frames are the identity until computed).
     void ResizeVertexToObjectTransforms();
     // The stored frame of a vertex; an index outside the frames is reported and raised as std::out_of_range.
@@ -193,7 +194,8 @@ public:
     bool ConvertGroupsChannelToStrandGroups();
 
     // Per-vertex widths of every strand from the rendering properties of its group (a parallel loop over strands).
-    void ApplyWidthProperties(const IHairRenderingPropertiesContainer& properties, const IPolygonMeshSA* mesh);
+    // False when a range of strands threw (reported; the other strands get their widths), true otherwise.
+    bool ApplyWidthProperties(const IHairRenderingPropertiesContainer& properties, const IPolygonMeshSA* mesh);
 
 protected:
     HairBaseSA();

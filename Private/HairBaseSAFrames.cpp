@@ -662,7 +662,7 @@ void HairBaseSA::UpdateStrandVertexToObjectTransforms(int strand, const IPolygon
     ComputeStrandFrames(*this, strand, mesh, usesFixedFrameUpVector_, frames, buffer);
 }
 
-void HairBaseSA::UpdateVertexToObjectTransforms(const IPolygonMeshSA* mesh)
+bool HairBaseSA::UpdateVertexToObjectTransforms(const IPolygonMeshSA* mesh)
 {
     ResizeVertexToObjectTransforms();
     // Taken on this thread, so that a shared array is cloned before the loop and never inside it.
@@ -674,15 +674,15 @@ void HairBaseSA::UpdateVertexToObjectTransforms(const IPolygonMeshSA* mesh)
         Vector3 point;
         GetStrandPoints(0, 0, 1, &point, CoordinateSpace_Strand);
     }
-    ParallelFor(0, strandCount,
-                [&](int firstStrand, int lastStrand)
-                {
-                    std::vector<Vector3> buffer;
-                    for (int strand = firstStrand; strand < lastStrand; ++strand)
-                    {
-                        ComputeStrandFrames(*this, strand, mesh, usesFixedFrameUpVector_, frames, buffer);
-                    }
-                });
+    return ParallelFor(0, strandCount,
+                       [&](int firstStrand, int lastStrand)
+                       {
+                           std::vector<Vector3> buffer;
+                           for (int strand = firstStrand; strand < lastStrand; ++strand)
+                           {
+                               ComputeStrandFrames(*this, strand, mesh, usesFixedFrameUpVector_, frames, buffer);
+                           }
+                       });
 }
 
 } // namespace Hirsuvel

@@ -446,21 +446,21 @@ bool HairBaseSA::ConvertGroupsChannelToStrandGroups()
     return true;
 }
 
-void HairBaseSA::ApplyWidthProperties(const IHairRenderingPropertiesContainer& properties, const IPolygonMeshSA* mesh)
+bool HairBaseSA::ApplyWidthProperties(const IHairRenderingPropertiesContainer& properties, const IPolygonMeshSA* mesh)
 {
     const bool hadWidths = hasWidths_;
     SetHasWidths(true);
     const int strandCount = GetStrandCount();
     if (strandCount <= 0)
     {
-        return;
+        return true;
     }
     std::vector<int> pointCounts(static_cast<std::size_t>(strandCount));
     std::vector<int> firstVertices(static_cast<std::size_t>(strandCount));
     if (!GetStrandPointCounts(0, strandCount, pointCounts.data()) ||
         !GetStrandFirstVertexIndices(0, strandCount, firstVertices.data()))
     {
-        return;
+        return true;
     }
     if (mesh != nullptr)
     {
@@ -489,7 +489,7 @@ void HairBaseSA::ApplyWidthProperties(const IHairRenderingPropertiesContainer& p
         SetWidths(0, 1, &width);
     }
 
-    ParallelFor(
+    const bool done = ParallelFor(
         0, strandCount,
         [&](int firstStrand, int lastStrand)
         {
@@ -580,6 +580,7 @@ void HairBaseSA::ApplyWidthProperties(const IHairRenderingPropertiesContainer& p
                 SetWidths(firstVertex, pointCount, widths.data());
             }
         });
+    return done;
 }
 
 } // namespace Hirsuvel

@@ -34,14 +34,14 @@ bool AreaCoordinates(const Vector3& c, const Vector3& p0, const Vector3& p1, con
 
 } // namespace
 
-void InternalHairGrounder::UpdateSurfaceDependencies(HairBaseSA& hair, const IPolygonMeshSA* mesh,
+bool InternalHairGrounder::UpdateSurfaceDependencies(HairBaseSA& hair, const IPolygonMeshSA* mesh,
                                                      const Parameters& params)
 {
     const int strandCount = hair.GetStrandCount();
     const int firstStrand = std::max(params.firstStrandIndex, 0);
     if (!hair.HasSurfaceDependency() || mesh == nullptr || firstStrand >= strandCount)
     {
-        return;
+        return true;
     }
     if (!(params.applyToRoot.empty() || int(params.applyToRoot.size()) == strandCount))
     {
@@ -121,7 +121,7 @@ void InternalHairGrounder::UpdateSurfaceDependencies(HairBaseSA& hair, const IPo
                                    });
     if (!found)
     {
-        return;
+        return false;
     }
 
     // Store the positions and rebuild the transforms, keeping every vertex where it is in object space.
@@ -144,18 +144,19 @@ void InternalHairGrounder::UpdateSurfaceDependencies(HairBaseSA& hair, const IPo
     if (params.moveRootsToSurface)
     {
         const Vector3 origin(0.0f, 0.0f, 0.0f);
-        ParallelFor(firstStrand, strandCount,
-                    [&](int first, int last)
-                    {
-                        for (int s = first; s < last; ++s)
-                        {
-                            if (grounded[static_cast<std::size_t>(s - firstStrand)] != 0)
-                            {
-                                hair.SetStrandPoints(s, 0, 1, &origin, CoordinateSpace_Strand);
-                            }
-                        }
-                    });
+        return ParallelFor(firstStrand, strandCount,
+                           [&](int first, int last)
+                           {
+                               for (int s = first; s < last; ++s)
+                               {
+                                   if (grounded[static_cast<std::size_t>(s - firstStrand)] != 0)
+                                   {
+                                       hair.SetStrandPoints(s, 0, 1, &origin, CoordinateSpace_Strand);
+                                   }
+                               }
+                           });
     }
+    return true;
 }
 
 } // namespace Zantiv::Hirsuvel

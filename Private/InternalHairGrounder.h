@@ -26,8 +26,10 @@ public:
         std::vector<bool> applyToRoot;
     };
 
-    /// Grounds the strands of the range to the mesh (triangles, object space). Does nothing when the hair has no
-    /// surface dependency, when mesh is null, or when the range is empty. A root for which no triangle of the mesh
+    /// Grounds the strands of the range to the mesh (triangles, object space). Does nothing (true) when the hair has
+    /// no surface dependency, when mesh is null, or when the range is empty. False when a range of strands threw
+    /// (reported): while finding the surface positions, leaving the hair unchanged; while moving the roots, with
+    /// the other roots moved. A root for which no triangle of the mesh
     /// qualifies (every triangle without area, or a root that is not a number) keeps its surface position and is
     /// not moved; a closest triangle too small to measure gives its nearest corner the whole weight. Runs its
     /// per-strand loops in parallel while ParallelLoopsEnabled is on, with the same result as serially.
@@ -35,7 +37,7 @@ public:
     /// Raises std::logic_error, leaving the hair unchanged: "params.applyToRoot.empty() || int(
     /// params.applyToRoot.size() ) == strandCount" after reporting it, and "faceCount > 0u" for a mesh without
     /// triangles.
-    static void UpdateSurfaceDependencies(HairBaseSA& hair, const IPolygonMeshSA* mesh, const Parameters& params);
+    static bool UpdateSurfaceDependencies(HairBaseSA& hair, const IPolygonMeshSA* mesh, const Parameters& params);
 };
 
 } // namespace Zantiv::Hirsuvel

@@ -169,12 +169,12 @@ void Curler::CurlStrandWithTable(const Settings& settings, const Vector3& textur
     }
 }
 
-void Curler::Apply(IHair& hair)
+bool Curler::Apply(IHair& hair)
 {
     const int strandCount = hair.GetStrandCount();
     if (strandCount <= 0)
     {
-        return;
+        return true;
     }
     hair.SetCoordinateSpace(CoordinateSpace_Strand);
     const IPolygonMeshSA* mesh = distributionMesh_.get();
@@ -206,25 +206,25 @@ void Curler::Apply(IHair& hair)
     // Lengths of all strands, whatever their group.
     strandLengths_.assign(std::size_t(strandCount), 0.0f);
     StrandPoints strands(hair, CoordinateSpace_Strand, StrandPoints::Writable);
-    ParallelFor(0, strandCount,
-                [&](int first, int last)
-                {
-                    for (int s = first; s < last; ++s)
-                    {
-                        const StrandSlice<const Vector3> points = strands[s];
-                        const int count = points.size();
-                        if (count < 2)
-                        {
-                            continue;
-                        }
-                        double length = 0.0;
-                        for (int i = 1; i < count; ++i)
-                        {
-                            length += std::sqrt(double((points[i] - points[i - 1]).lengthSquared()));
-                        }
-                        strandLengths_[std::size_t(s)] = float(length);
-                    }
-                });
+    bool done = ParallelFor(0, strandCount,
+                            [&](int first, int last)
+                            {
+                                for (int s = first; s < last; ++s)
+                                {
+                                    const StrandSlice<const Vector3> points = strands[s];
+                                    const int count = points.size();
+                                    if (count < 2)
+                                    {
+                                        continue;
+                                    }
+                                    double length = 0.0;
+                                    for (int i = 1; i < count; ++i)
+                                    {
+                                        length += std::sqrt(double((points[i] - points[i - 1]).lengthSquared()));
+                                    }
+                                    strandLengths_[std::size_t(s)] = float(length);
+                                }
+                            });
     longestLength_ = 0.0f;
     for (float length : strandLengths_)
     {
@@ -255,7 +255,7 @@ void Curler::Apply(IHair& hair)
     tester_.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
 
     const HairBaseSA* hairBase = AsHairBase(hair);
-    ParallelFor(
+    done &= ParallelFor(
         0, strandCount,
         [&](int first, int last)
         {
@@ -310,6 +310,7 @@ void Curler::Apply(IHair& hair)
     phaseMultiplier_.sampler.Reset();
     magnitudeMultiplier_.sampler.Reset();
     stretchMultiplier_.sampler.Reset();
+    return done;
 }
 
 } // namespace Hirsuvel

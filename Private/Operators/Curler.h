@@ -88,8 +88,9 @@ public:
 
     // Curls the hair in place; it is switched to strand-space storage (and stays so) when it has strands. Never
     // throws for bad input: a NaN wave or noise value is reported and replaced by 0; a channel the hair or mesh
-    // cannot give is ignored with a warning. One-point strands and zero-length strands are left as they are.
-    void Apply(IHair& hair);
+    // cannot give is ignored with a warning. One-point strands and zero-length strands are left as they are. False
+    // when a range of strands threw (reported; the other strands are curled), true otherwise.
+    bool Apply(IHair& hair);
 
     // Moves points 1 .. count - 1 of one strand (see Apply); frames and points are the strand's, in strand space.
     void CurlStrand(const Vector3& textureCoordinate, int strand, float relativeLength, const StrandTransform* frames,

@@ -265,11 +265,11 @@ const Core::OperatorDefinition& Detailer::GetDefinition()
     return definition;
 }
 
-void Detailer::Apply(const IPolygonMeshSA* mesh)
+bool Detailer::Apply(const IPolygonMeshSA* mesh)
 {
     if (inputHair == nullptr || outputHair == nullptr)
     {
-        return;
+        return true;
     }
     const IHair& input = *inputHair;
     IHair& output = *outputHair;
@@ -355,7 +355,7 @@ void Detailer::Apply(const IPolygonMeshSA* mesh)
         ZANTIV_LOG_ERROR("Detail: the strands would need more than {} points; the hair is left unchanged",
                          std::numeric_limits<int>::max());
         output.CopyFrom(input, true, true, true, true, true);
-        return;
+        return true;
     }
 
     if (input.HasStrandToObjectTransforms() && n > 0)
@@ -440,7 +440,7 @@ void Detailer::Apply(const IPolygonMeshSA* mesh)
         }
     }
 
-    ParallelFor(0, n, [this](int first, int end) { ResampleStrands(first, end); });
+    const bool done = ParallelFor(0, n, [this](int first, int end) { ResampleStrands(first, end); });
 
     for (std::size_t k = 0; k < perVertexTextureChannels_.size(); ++k)
     {
@@ -451,6 +451,7 @@ void Detailer::Apply(const IPolygonMeshSA* mesh)
     perVertexTextureChannels_.clear();
     output.InvalidateCaches();
     mesh_ = nullptr;
+    return done;
 }
 
 void Detailer::ResampleStrands(int first, int end)

@@ -41,8 +41,9 @@ public:
 
     /// Builds the output hair from the input hair (mesh may be null; it serves a vertex-colour point-count
     /// channel). Resamples strands in parallel when the process-wide switch allows it, with the same result as
-    /// serially. Does nothing without both hairs. An invalid pattern is reported by the tester.
-    void Apply(const IPolygonMeshSA* mesh);
+    /// serially. Does nothing without both hairs. An invalid pattern is reported by the tester. False when a range
+    /// of strands threw while resampled (reported; the other strands are built), true otherwise.
+    bool Apply(const IPolygonMeshSA* mesh);
 
     /// The per-strand body of Apply over [first, end); called by Apply only (the output must be set up).
     void ResampleStrands(int first, int end);

@@ -45,19 +45,19 @@ Frizzer::Frizzer(IHair& hair, const IFunction<float, float>* amountCurve)
 {
 }
 
-void Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
+bool Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
 {
     IHair& hair = *hair_;
     const int strandCount = hair.GetStrandCount();
     if (strandCount <= 0)
     {
-        return;
+        return true;
     }
     HairBaseSA* hairBase = AsHairBase(hair);
     if (hairBase == nullptr)
     {
         ZANTIV_LOG_WARNING("Frizz: the strands cannot be frizzed because the hair is not a hair base object");
-        return;
+        return true;
     }
     // The vertex frames are computed per strand in the loop, from the same points and up vectors as the hair's own.
     hairBase->UpdateStrandTransformationsIfNeeded(distributionMesh, true);
@@ -102,7 +102,8 @@ void Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
     rootMoved_.store(false);
 
     StrandPoints strands(hair, CoordinateSpace_Strand, StrandPoints::Writable);
-    ParallelFor(0, strandCount, [&](int first, int last) { ComputeV2(first, last, distributionMesh, strands); });
+    bool done =
+        ParallelFor(0, strandCount, [&](int first, int last) { ComputeV2(first, last, distributionMesh, strands); });
 
     if (rootMoved_.load() && distributionMesh != nullptr && hair.HasSurfaceDependency() &&
         distributionMesh->GetTriangleCount() > 0)
@@ -110,7 +111,7 @@ void Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
         InternalHairGrounder::Parameters parameters;
         parameters.firstStrandIndex = 0;
         parameters.moveRootsToSurface = true;
-        InternalHairGrounder::UpdateSurfaceDependencies(*hairBase, distributionMesh, parameters);
+        done &= InternalHairGrounder::UpdateSurfaceDependencies(*hairBase, distributionMesh, parameters);
     }
 
     if (addOutlierChannel)
@@ -126,6 +127,7 @@ void Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
 
     hair.InvalidateCaches();
     amountMap_.sampler.Reset();
+    return done;
 }
 
 void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMesh, StrandPoints& strands)

@@ -55,8 +55,10 @@ public:
     // Frizzes the hair in place, leaving it in strand-space storage; regrounds it when a root moved. The hair must
     // be a hair base object (otherwise nothing happens, with a warning). Never throws for bad input: a channel the
     // hair or mesh cannot give is ignored with a warning. With "addOutlierChannel" a per-strand channel named
-    // "FrizzOutliers" (or "FrizzOutliers1", ... when taken) holds 1 for outliers and 0 for other strands.
-    void Apply(const IPolygonMeshSA* distributionMesh);
+    // "FrizzOutliers" (or "FrizzOutliers1", ... when taken) holds 1 for outliers and 0 for other strands. False
+    // when a range of strands threw while frizzed or regrounded (reported; the other strands are done), true
+    // otherwise.
+    bool Apply(const IPolygonMeshSA* distributionMesh);
 
     // The per-strand work over [first, end) on the hair's points in strand space; called by Apply only. Reports a
     // broken noise generator and raises std::logic_error.

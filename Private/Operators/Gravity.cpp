@@ -60,19 +60,19 @@ Vector3 Gravity::GetDirectionFromRotation(const Vector3& angles)
     return d;
 }
 
-void Gravity::Apply(const IPolygonMeshSA* distributionMesh)
+bool Gravity::Apply(const IPolygonMeshSA* distributionMesh)
 {
     const float force = GetFloatValue(Parameter_Force);
     if (force < 0.00001f)
     {
-        return;
+        return true;
     }
     IHair& hair = *hair_;
     HairBaseSA* hairBase = AsHairBase(hair);
     if (hairBase == nullptr)
     {
         ZANTIV_LOG_WARNING("Gravity: the hair cannot be bent because it is not a hair base object");
-        return;
+        return true;
     }
     const Vector3 gravity = direction_ * force;
     const int strandCount = hair.GetStrandCount();
@@ -109,76 +109,78 @@ void Gravity::Apply(const IPolygonMeshSA* distributionMesh)
 
     StrandPoints strands(hair, CoordinateSpace_Strand, StrandPoints::Writable);
     const IFunction<float, float>* curve = amountCurve_;
-    ParallelFor(0, strandCount,
-                [&](int first, int last)
-                {
-                    for (int s = first; s < last; ++s)
+    const bool done =
+        ParallelFor(0, strandCount,
+                    [&](int first, int last)
                     {
-                        if (!tester.IsOperatorApplicableToStrand(s))
+                        for (int s = first; s < last; ++s)
                         {
-                            continue;
-                        }
-                        StrandTransform transform = StrandTransform::Identity();
-                        if (!hair.GetStrandToObjectTransforms(s, 1, &transform))
-                        {
-                            transform = StrandTransform::Identity();
-                        }
-                        StrandTransform inverse;
-                        Geometry::InvertTransform(inverse, transform, true);
-                        const Vector3 strandGravity = inverse.transformVector(gravity);
-
-                        const StrandSlice<Vector3> points = strands.GetWritable(s);
-                        const int count = points.size();
-                        if (count < 2)
-                        {
-                            continue;
-                        }
-                        Vector3 previous = points[0];
-                        Vector3 newPrevious = points[0];
-                        for (int i = 1; i < count; ++i)
-                        {
-                            const Vector3 old = points[i];
-                            const Vector3 d = old - previous;
-                            const float t = float(std::sqrt(double(d.lengthSquared())));
-                            if (t <= 0.00001f)
+                            if (!tester.IsOperatorApplicableToStrand(s))
                             {
-                                // A zero-length segment stays one: the point follows its predecessor, and the next
-                                // segment is measured from the last old point that was processed.
-                                points[i] = newPrevious;
                                 continue;
                             }
-                            const float v = float(i) / float(count - 1);
-                            float w = curve != nullptr ? 1.0f - curve->Evaluate(v) : 1.0f;
-                            if (sampler.HasMap())
+                            StrandTransform transform = StrandTransform::Identity();
+                            if (!hair.GetStrandToObjectTransforms(s, 1, &transform))
                             {
-                                w = w * sampler.GetValue(s, v, 1.0f);
+                                transform = StrandTransform::Identity();
                             }
-                            Vector3 g = strandGravity;
-                            if (channel.type != StrandChannelSelector::Type_None)
+                            StrandTransform inverse;
+                            Geometry::InvertTransform(inverse, transform, true);
+                            const Vector3 strandGravity = inverse.transformVector(gravity);
+
+                            const StrandSlice<Vector3> points = strands.GetWritable(s);
+                            const int count = points.size();
+                            if (count < 2)
                             {
-                                g = g * hairBase->GetPointData(channel.type, channel.index, s, i, distributionMesh);
+                                continue;
                             }
-                            Vector3 n = (d / t) * (1.0f - w) + g * w;
-                            previous = old;
-                            const float length = n.length();
-                            if (length == 0.0f || !std::isfinite(length))
+                            Vector3 previous = points[0];
+                            Vector3 newPrevious = points[0];
+                            for (int i = 1; i < count; ++i)
                             {
-                                n = Vector3(1.0f, 0.0f, 0.0f);
+                                const Vector3 old = points[i];
+                                const Vector3 d = old - previous;
+                                const float t = float(std::sqrt(double(d.lengthSquared())));
+                                if (t <= 0.00001f)
+                                {
+                                    // A zero-length segment stays one: the point follows its predecessor, and the next
+                                    // segment is measured from the last old point that was processed.
+                                    points[i] = newPrevious;
+                                    continue;
+                                }
+                                const float v = float(i) / float(count - 1);
+                                float w = curve != nullptr ? 1.0f - curve->Evaluate(v) : 1.0f;
+                                if (sampler.HasMap())
+                                {
+                                    w = w * sampler.GetValue(s, v, 1.0f);
+                                }
+                                Vector3 g = strandGravity;
+                                if (channel.type != StrandChannelSelector::Type_None)
+                                {
+                                    g = g * hairBase->GetPointData(channel.type, channel.index, s, i, distributionMesh);
+                                }
+                                Vector3 n = (d / t) * (1.0f - w) + g * w;
+                                previous = old;
+                                const float length = n.length();
+                                if (length == 0.0f || !std::isfinite(length))
+                                {
+                                    n = Vector3(1.0f, 0.0f, 0.0f);
+                                }
+                                else
+                                {
+                                    n = n / length;
+                                }
+                                const Vector3 moved = newPrevious + n * t;
+                                points[i] = moved;
+                                newPrevious = moved;
                             }
-                            else
-                            {
-                                n = n / length;
-                            }
-                            const Vector3 moved = newPrevious + n * t;
-                            points[i] = moved;
-                            newPrevious = moved;
+                            strands.Store(s);
                         }
-                        strands.Store(s);
-                    }
-                });
+                    });
 
     sampler.Reset();
     hair.InvalidateCaches();
+    return done;
 }
 
 } // namespace Hirsuvel

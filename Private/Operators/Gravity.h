@@ -55,8 +55,8 @@ public:
     // hair base object (otherwise nothing happens, with a warning). A force channel the hair or mesh cannot give
     // is ignored with a warning. A strand whose transform cannot be read is bent in its stored coordinates with
     // the untransformed gravity vector. A zero-length segment stays zero-length (its end point follows the point
-    // before it).
-    void Apply(const IPolygonMeshSA* distributionMesh);
+    // before it). False when a range of strands threw (reported; the other strands are bent), true otherwise.
+    bool Apply(const IPolygonMeshSA* distributionMesh);
 
 private:
     IHair* hair_;

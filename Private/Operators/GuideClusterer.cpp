@@ -105,10 +105,10 @@ bool GuideClusterer::Apply(const IPolygonMeshSA* mesh)
         return false;
     }
     PrepareValueSources(mesh, strandCount);
-    PrepareGuideFrames(mesh);
+    const bool framed = PrepareGuideFrames(mesh);
     DrawRandomNumbers(strandCount);
     UpdateStrandTransforms(mesh);
-    const bool clustered = ClusterStrands(mesh);
+    const bool clustered = ClusterStrands(mesh) && framed;
     hair.InvalidateCaches();
     clusterMap_.Clear();
     wispMap_.Clear();
@@ -140,18 +140,20 @@ void GuideClusterer::PrepareValueSources(const IPolygonMeshSA* mesh, int strandC
     wispSource_.Prepare(mesh);
 }
 
-void GuideClusterer::PrepareGuideFrames(const IPolygonMeshSA* mesh)
+bool GuideClusterer::PrepareGuideFrames(const IPolygonMeshSA* mesh)
 {
     auto* guidesBase = dynamic_cast<HairBaseSA*>(guideHair_);
+    bool framed = true;
     if (std::abs(twistAmount_) > 0.00001f && guidesBase != nullptr)
     {
-        guidesBase->UpdateVertexToObjectTransforms(mesh);
+        framed = guidesBase->UpdateVertexToObjectTransforms(mesh);
     }
     if (twistActive_ && guidesBase == nullptr)
     {
         // The frames along the guides are kept by the hair base only.
         twistActive_ = false;
     }
+    return framed;
 }
 
 void GuideClusterer::DrawRandomNumbers(int strandCount)

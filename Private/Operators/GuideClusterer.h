@@ -54,7 +54,8 @@ public:
     // Clusters the hair in place around its guides; mesh is the distribution mesh (may be null). Returns true on
     // success and when the hair has no strands; false, leaving the hair unchanged, when the hair or the guides are
     // missing (reported as failed checks) or when the hair keeps no guide dependency (logged as a warning); false
-    // too when clustering a strand failed (an exception, reported; the other strands are clustered).
+    // too when clustering a strand or framing the guides failed (an exception, reported; the other strands are
+    // clustered).
     // Strands whose guide cannot be found and strands or guides with fewer than two points are left unchanged.
     bool Apply(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh);
 
@@ -109,7 +110,7 @@ private:
     // number of every strand, the strand transforms of guides and hair, and the strands themselves (false when
     // one of them failed; reported).
     void PrepareValueSources(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh, int strandCount);
-    void PrepareGuideFrames(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh);
+    bool PrepareGuideFrames(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh);
     void DrawRandomNumbers(int strandCount);
     void UpdateStrandTransforms(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh);
     bool ClusterStrands(const Zantiv::Hirsuvel::IPolygonMeshSA* mesh);

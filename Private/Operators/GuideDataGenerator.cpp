@@ -248,7 +248,10 @@ bool GuideDataGenerator::DoEvaluate(IHair& hair, bool& storedValuesChanged, cons
     }
     const std::vector<int> applicable = FindApplicableStrands(hair);
     Samples samples;
-    TakeSamples(hair, applicable, addressById, spp, objectToWorld, time, samples, storedValuesChanged);
+    if (!TakeSamples(hair, applicable, addressById, spp, objectToWorld, time, samples, storedValuesChanged))
+    {
+        return false;
+    }
 
     WriteContext context;
     ReadWriteSettings(target, spp, context);
@@ -406,7 +409,7 @@ std::vector<int> GuideDataGenerator::FindApplicableStrands(IHair& hair) const
     return applicable;
 }
 
-void GuideDataGenerator::TakeSamples(IHair& hair, const std::vector<int>& applicable, bool addressById, int spp,
+bool GuideDataGenerator::TakeSamples(IHair& hair, const std::vector<int>& applicable, bool addressById, int spp,
                                      const StrandTransform& objectToWorld, float time, Samples& samples,
                                      bool& storedValuesChanged)
 {
@@ -420,7 +423,7 @@ void GuideDataGenerator::TakeSamples(IHair& hair, const std::vector<int>& applic
         const std::vector<std::int32_t>& storedIds = entries[Parameter_StoredValueStrandIds].intArray;
         samples.ids.assign(storedIds.begin(), storedIds.end());
         samples.firstVertexIndices = entries[Parameter_StoredValueFirstVertexIndices].intArray;
-        return;
+        return true;
     }
     samples.ids.resize(applicable.size());
     if (!applicable.empty())
@@ -436,8 +439,11 @@ void GuideDataGenerator::TakeSamples(IHair& hair, const std::vector<int>& applic
         {
             std::copy(applicable.begin(), applicable.end(), samples.ids.begin());
         }
-        GenerateSamples(hair, MakeSpan(applicable), samples.values, samples.firstVertexIndices, spp, objectToWorld,
-                        time);
+        if (!GenerateSamples(hair, MakeSpan(applicable), samples.values, samples.firstVertexIndices, spp, objectToWorld,
+                             time))
+        {
+            return false;
+        }
     }
     if (isStoring)
     {
@@ -454,6 +460,7 @@ void GuideDataGenerator::TakeSamples(IHair& hair, const std::vector<int>& applic
         SetIntArray(Parameter_StoredValueFirstVertexIndices, Span<const std::int32_t>());
         storedValuesChanged = true;
     }
+    return true;
 }
 
 void GuideDataGenerator::ReadWriteSettings(std::int32_t target, int spp, WriteContext& context) const

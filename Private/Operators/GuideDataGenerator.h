@@ -128,6 +128,7 @@ public:
     //  - the existing target channels missing from the hair: reported, false, the hair is unchanged.
     //  - a stored strand id the hair no longer has: false, nothing is written.
     //  - a channel target of a type other than 0 or 1: reported, throws std::logic_error "Assert failed".
+    //  - a strand whose sampling throws: logged as an error, false, no value is written or frozen.
     //  - a strand whose writing throws: logged as an error, false; the other strands are written.
     //  - an invalid expression: logged as a warning with KSeExpr's message, every value is 1.
     bool DoEvaluate(IHair& hair, bool& storedValuesChanged, const StrandTransform& objectToWorld, float time);
@@ -136,8 +137,8 @@ public:
     // each listed strand's block) by the current method for the listed strands (empty: every strand), with
     // samplesPerElement values per strand or per vertex. Rebuilds the inside testers for IsInsideObject. A
     // samplesPerElement below 1 gives empty arrays. Never throws for bad user input; strands that cannot be read
-    // give zeros.
-    void GenerateSamples(const IHair& hair, Span<const int> strandIndices, std::vector<float>& values,
+    // give zeros. False when a range of strands threw while sampled (reported; its samples are not all taken).
+    bool GenerateSamples(const IHair& hair, Span<const int> strandIndices, std::vector<float>& values,
                          std::vector<int>& firstVertexIndices, int samplesPerElement,
                          const StrandTransform& objectToWorld, float time);
 
@@ -178,8 +179,9 @@ private:
     bool CheckTargetChannels(const IHair& hair, int sampleValueCount) const;
     void AddTargetChannels(IHair& hair, int spp);
     std::vector<int> FindApplicableStrands(IHair& hair) const;
-    // The frozen samples, or new ones (frozen now, or the frozen ones emptied, as "isStoringValues" asks).
-    void TakeSamples(IHair& hair, const std::vector<int>& applicable, bool addressById, int spp,
+    // The frozen samples, or new ones (frozen now, or the frozen ones emptied, as "isStoringValues" asks). False,
+    // freezing nothing, when sampling failed.
+    bool TakeSamples(IHair& hair, const std::vector<int>& applicable, bool addressById, int spp,
                      const StrandTransform& objectToWorld, float time, Samples& samples, bool& storedValuesChanged);
     void ReadWriteSettings(std::int32_t target, int spp, WriteContext& context) const;
     static void MeasureSampleRange(const std::vector<float>& values, WriteContext& context);

@@ -51,7 +51,7 @@ float StrandCurviness(const std::vector<Vector3>& points, int count)
 
 } // namespace
 
-void GuideDataGenerator::GenerateSamples(const IHair& hair, Span<const int> strandIndices, std::vector<float>& values,
+bool GuideDataGenerator::GenerateSamples(const IHair& hair, Span<const int> strandIndices, std::vector<float>& values,
                                          std::vector<int>& firstVertexIndices, int samplesPerElement,
                                          const StrandTransform& objectToWorld, float time)
 {
@@ -60,10 +60,11 @@ void GuideDataGenerator::GenerateSamples(const IHair& hair, Span<const int> stra
     const int spp = samplesPerElement;
     if (spp < 1)
     {
-        return;
+        return true;
     }
 
-    // 1. Positions: the listed strands, or every strand.
+    bool sampled = true;
+    // Positions: the listed strands, or every strand.
     const bool everyStrand = strandIndices.empty();
     const int strandCount = hair.GetStrandCount();
     const int n = everyStrand ? std::max(strandCount, 0) : strandIndices.size();
@@ -78,7 +79,7 @@ void GuideDataGenerator::GenerateSamples(const IHair& hair, Span<const int> stra
         return count;
     };
 
-    // 2. Elements: one per strand, or one per point.
+    // Elements: one per strand, or one per point.
     const bool perStrand = GetTargetDataType() == IHair::StrandDataType::PerStrand;
     std::int64_t elements = n;
     if (!perStrand)
@@ -102,7 +103,7 @@ void GuideDataGenerator::GenerateSamples(const IHair& hair, Span<const int> stra
     std::int32_t method = 0;
     GetInt(Parameter_GenerationMethod, method);
 
-    // 3. Inside testers over the meshes, with the inverse transforms.
+    // Inside testers over the meshes, with the inverse transforms.
     if (method == GenerationMethod_IsInsideObject)
     {
         insideTesters_.clear();
@@ -115,14 +116,14 @@ void GuideDataGenerator::GenerateSamples(const IHair& hair, Span<const int> stra
         }
     }
 
-    // 4. The random stream.
+    // The random stream.
     std::int32_t seed = 1;
     GetInt(Parameter_RandomSeed, seed);
     const RandomSeed randomSeed(3, OperatorType_GenerateStrandData, 0,
                                 seed < 0 ? 65535u : std::min(std::uint32_t(seed), 65535u));
     RandomEngine engine(randomSeed);
 
-    // 5. The samples.
+    // The samples.
     values.assign(std::size_t(elements) * std::size_t(spp), 0.0f);
     const auto elementsOf = [&](int strand) { return perStrand ? 1 : pointCountOf(strand); };
     switch (method)
@@ -174,11 +175,11 @@ void GuideDataGenerator::GenerateSamples(const IHair& hair, Span<const int> stra
                 hair.GetStrandFirstVertexIndices(j, 1, &blockStarts[std::size_t(j)]);
             }
         }
-        ParallelFor(0, n,
-                    [&](int first, int last) {
-                        SampleStrands(hair, strandIndices, blockStarts, values, spp, perStrand, method, objectToWorld,
-                                      first, last);
-                    });
+        sampled = ParallelFor(0, n,
+                              [&](int first, int last) {
+                                  SampleStrands(hair, strandIndices, blockStarts, values, spp, perStrand, method,
+                                                objectToWorld, first, last);
+                              });
         break;
     }
     case GenerationMethod_SeExpr:
@@ -232,6 +233,7 @@ void GuideDataGenerator::GenerateSamples(const IHair& hair, Span<const int> stra
         // Constant and unknown methods: every sample stays 0.
         break;
     }
+    return sampled;
 }
 
 void GuideDataGenerator::SampleStrands(const IHair& hair, Span<const int> strandIndices,

@@ -171,45 +171,49 @@ bool GuidesFromHairGenerator::GenerateHairGuideDependencies(IPolygonMeshSA* mesh
         IHair::GetStrandIds(guides, 0, guideCount, guideIds.data());
     }
     std::vector<GuideDependency> dependencies(static_cast<std::size_t>(strandCount));
-    ParallelFor(0, strandCount,
-                [&](int first, int last)
+    const bool dependenciesFound = ParallelFor(
+        0, strandCount,
+        [&](int first, int last)
+        {
+            for (int a = first; a < last; ++a)
+            {
+                const MeshSurfacePosition& position = strandSurface[std::size_t(a)];
+                std::uint64_t guide[3] = {NoGuide, NoGuide, NoGuide};
+                float weight[3] = {0.0f, 0.0f, 0.0f};
+                if (position.faceIndex >= 0 && position.faceIndex < triangleCount)
                 {
-                    for (int a = first; a < last; ++a)
+                    for (int k = 0; k < 3; ++k)
                     {
-                        const MeshSurfacePosition& position = strandSurface[std::size_t(a)];
-                        std::uint64_t guide[3] = {NoGuide, NoGuide, NoGuide};
-                        float weight[3] = {0.0f, 0.0f, 0.0f};
-                        if (position.faceIndex >= 0 && position.faceIndex < triangleCount)
-                        {
-                            for (int k = 0; k < 3; ++k)
-                            {
-                                const int vertex = triangles[std::size_t(3 * position.faceIndex + k)];
-                                guide[k] =
-                                    vertex >= 0 && vertex < vertexCount ? nearestGuide[std::size_t(vertex)] : NoGuide;
-                                weight[k] = position.barycentricCoordinate[k];
-                            }
-                        }
-                        std::uint64_t firstSet = NoGuide;
-                        for (std::uint64_t g : guide)
-                        {
-                            if (g != NoGuide)
-                            {
-                                firstSet = g;
-                                break;
-                            }
-                        }
-                        GuideDependency record{{-1, -1, -1}, {weight[0], weight[1], weight[2]}};
-                        for (int k = 0; k < 3; ++k)
-                        {
-                            const std::uint64_t g = guide[k] == NoGuide ? firstSet : guide[k];
-                            if (g != NoGuide)
-                            {
-                                record.guideIndices[k] = useIds ? int(guideIds[std::size_t(g)]) : int(g);
-                            }
-                        }
-                        dependencies[std::size_t(a)] = record;
+                        const int vertex = triangles[std::size_t(3 * position.faceIndex + k)];
+                        guide[k] = vertex >= 0 && vertex < vertexCount ? nearestGuide[std::size_t(vertex)] : NoGuide;
+                        weight[k] = position.barycentricCoordinate[k];
                     }
-                });
+                }
+                std::uint64_t firstSet = NoGuide;
+                for (std::uint64_t g : guide)
+                {
+                    if (g != NoGuide)
+                    {
+                        firstSet = g;
+                        break;
+                    }
+                }
+                GuideDependency record{{-1, -1, -1}, {weight[0], weight[1], weight[2]}};
+                for (int k = 0; k < 3; ++k)
+                {
+                    const std::uint64_t g = guide[k] == NoGuide ? firstSet : guide[k];
+                    if (g != NoGuide)
+                    {
+                        record.guideIndices[k] = useIds ? int(guideIds[std::size_t(g)]) : int(g);
+                    }
+                }
+                dependencies[std::size_t(a)] = record;
+            }
+        });
+    if (!dependenciesFound)
+    {
+        return false;
+    }
     source.SetHasGuideDependency(true);
     return strandCount == 0 || source.SetGuideDependencies(0, strandCount, dependencies.data());
 }

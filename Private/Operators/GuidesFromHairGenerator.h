@@ -44,7 +44,8 @@ public:
     /// Gives every strand of the source hair the dependency on the guides nearest to its triangle's corners in
     /// texture space, weighted by its barycentric coordinate (guide ids when the guides use ids). False, writing
     /// nothing, when the mesh lacks textureChannel_ (Warning "Cannot interpolate in UV space because mesh does not
-    /// contain texture coordinates. Turn \"Use UV Coords\" option off to fix."), or without guides, hair or mesh.
+    /// contain texture coordinates. Turn \"Use UV Coords\" option off to fix."), or without guides, hair or mesh;
+    /// false, writing nothing, when a range of strands threw (reported).
     bool GenerateHairGuideDependencies(::Zantiv::Hirsuvel::IPolygonMeshSA* mesh);
 
 private:

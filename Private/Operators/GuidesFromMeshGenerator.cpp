@@ -193,27 +193,29 @@ bool GuidesFromMeshGenerator::UpdateState()
     const RandomSeed seed(3, 6, 2049, std::uint32_t(randomSeed_));
     const bool randomLength = std::abs(lengthRandomness_) > 1e-5f;
 
+    bool shaped = true;
     if (pointCount > 0)
     {
-        ParallelFor(0, strandCount,
-                    [&](int first, int last)
-                    {
-                        std::vector<Vector3> points(shape.size());
-                        for (int a = first; a < last; ++a)
+        shaped =
+            ParallelFor(0, strandCount,
+                        [&](int first, int last)
                         {
-                            if (!randomLength)
+                            std::vector<Vector3> points(shape.size());
+                            for (int a = first; a < last; ++a)
                             {
-                                guides->SetStrandPoints(a, 0, pointCount, shape.data(), CoordinateSpace_Strand);
-                                continue;
+                                if (!randomLength)
+                                {
+                                    guides->SetStrandPoints(a, 0, pointCount, shape.data(), CoordinateSpace_Strand);
+                                    continue;
+                                }
+                                const float factor = 1.0f - seed.GetFloatAt(ids[std::size_t(a)]) * lengthRandomness_;
+                                for (std::size_t k = 0; k < shape.size(); ++k)
+                                {
+                                    points[k] = shape[k] * factor;
+                                }
+                                guides->SetStrandPoints(a, 0, pointCount, points.data(), CoordinateSpace_Strand);
                             }
-                            const float factor = 1.0f - seed.GetFloatAt(ids[std::size_t(a)]) * lengthRandomness_;
-                            for (std::size_t k = 0; k < shape.size(); ++k)
-                            {
-                                points[k] = shape[k] * factor;
-                            }
-                            guides->SetStrandPoints(a, 0, pointCount, points.data(), CoordinateSpace_Strand);
-                        }
-                    });
+                        });
     }
     if (guides->GetVertexCount() == 0)
     {
@@ -231,7 +233,7 @@ bool GuidesFromMeshGenerator::UpdateState()
         base->UpdateStrandTransformationsFromDistributionMesh(mesh, 0, -1, true, true);
     }
     guides->InvalidateCaches();
-    return true;
+    return shaped;
 }
 
 } // namespace Hirsuvel

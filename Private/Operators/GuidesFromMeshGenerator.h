@@ -59,7 +59,8 @@ public:
 
     /// Rebuilds the strands on the current roots: pointCount_ points along +Z of the strand frame, lengthened to
     /// length_ times the strand's random factor, and stands them on the mesh. A pointCount_ of 1 gives one point at
-    /// the root, below 1 no points. Reports "guides != nullptr" and returns false without guides.
+    /// the root, below 1 no points. Reports "guides != nullptr" and returns false without guides; false too when a
+    /// range of strands threw (reported; the other strands are built).
     bool UpdateState();
 
     IHair* guides_ = nullptr;

@@ -115,18 +115,21 @@ public:
     // Transfer. Otherwise the strands that pass "strandGroupPattern" and map to a cached strand take its shape,
     // resampled to their own point count and blended by the apply amount; strands matched by root keep their first
     // point. A mapping of another strand count than target's is rebuilt. Reports "!strandInformation_.empty()"
-    // when nothing is cached; logs "No samples to evaluate" (Warning) when no sample time is held.
-    void Evaluate(float time, IHair& target, TargetHairSampleMapping& mapping, const IPolygonMeshSA* distributionMesh,
+    // when nothing is cached; logs "No samples to evaluate" (Warning) when no sample time is held. False in these
+    // cases, when target's strands cannot be mapped, and when a range of strands threw (reported; the other strands
+    // are played). True otherwise.
+    bool Evaluate(float time, IHair& target, TargetHairSampleMapping& mapping, const IPolygonMeshSA* distributionMesh,
                   float displayFraction);
 
     // Replaces target by the cached strands at time: the strands that pass the pattern, thinned to
     // displayFraction by a fixed random sequence, with their ids, channels, widths, groups and texture
-    // coordinates. Logs "No samples to transfer" (Warning) when no sample time is held.
-    void Transfer(float time, IHair& target, const IPolygonMeshSA* distributionMesh, float displayFraction);
+    // coordinates. Logs "No samples to transfer" (Warning) when no sample time is held, and returns false then;
+    // false too when a range of strands threw (reported; the other strands are written). True otherwise.
+    bool Transfer(float time, IHair& target, const IPolygonMeshSA* distributionMesh, float displayFraction);
 
     // Builds mapping for target when it is empty: by strand id, else by nearest cached root (logging "Unable to
     // remap positions" at Error level when that fails; such strands keep cached strand 0). Leaves it empty when
-    // target's ids cannot be read.
+    // target's ids cannot be read, or when a range of strands threw while matched by id (reported).
     void ValidateTargetHairSampleMappings(IHair& target, TargetHairSampleMapping& mapping);
 
     // Writes the samples to the archive named by "filePath", evaluating them onto hair (an empty hair object that

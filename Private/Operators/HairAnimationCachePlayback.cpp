@@ -206,22 +206,28 @@ void HairAnimationCache::ValidateTargetHairSampleMappings(IHair& target, TargetH
     }
 
     tbb::concurrent_vector<int> unmatched;
-    ParallelFor(0, strandCount,
-                [&](int first, int end)
-                {
-                    for (int i = first; i < end; ++i)
-                    {
-                        const auto found = strandIdMap_.find(std::int32_t(ids[std::size_t(i)]));
-                        if (found != strandIdMap_.end())
-                        {
-                            mapping.cachedStrandIndices[std::size_t(i)] = found->second;
-                        }
-                        else
-                        {
-                            unmatched.push_back(i);
-                        }
-                    }
-                });
+    const bool matched = ParallelFor(0, strandCount,
+                                     [&](int first, int end)
+                                     {
+                                         for (int i = first; i < end; ++i)
+                                         {
+                                             const auto found = strandIdMap_.find(std::int32_t(ids[std::size_t(i)]));
+                                             if (found != strandIdMap_.end())
+                                             {
+                                                 mapping.cachedStrandIndices[std::size_t(i)] = found->second;
+                                             }
+                                             else
+                                             {
+                                                 unmatched.push_back(i);
+                                             }
+                                         }
+                                     });
+    if (!matched)
+    {
+        mapping.cachedStrandIndices.clear();
+        mapping.matchedByRoot.clear();
+        return;
+    }
     if (unmatched.empty())
     {
         return;
@@ -256,26 +262,25 @@ void HairAnimationCache::ValidateTargetHairSampleMappings(IHair& target, TargetH
     }
 }
 
-void HairAnimationCache::Evaluate(float time, IHair& target, TargetHairSampleMapping& mapping,
+bool HairAnimationCache::Evaluate(float time, IHair& target, TargetHairSampleMapping& mapping,
                                   const IPolygonMeshSA* distributionMesh, float displayFraction)
 {
     bool overwriteInput = false;
     GetBool(Parameter_OverwriteInput, overwriteInput);
     if (overwriteInput)
     {
-        Transfer(time, target, distributionMesh, displayFraction);
-        return;
+        return Transfer(time, target, distributionMesh, displayFraction);
     }
     if (strandInformation_.empty())
     {
         ReportCheckFailure(ZANTIV_LOCATION, "!strandInformation_.empty()", nullptr);
-        return;
+        return false;
     }
     PrepareTarget(target, distributionMesh);
     if (sampleTimes_.empty())
     {
         ZANTIV_LOG_WARNING("No samples to evaluate");
-        return;
+        return false;
     }
 
     EvaluationContext context;
@@ -306,7 +311,7 @@ void HairAnimationCache::Evaluate(float time, IHair& target, TargetHairSampleMap
     ValidateTargetHairSampleMappings(target, mapping);
     if (mapping.cachedStrandIndices.size() != std::size_t(strandCount))
     {
-        return;
+        return false;
     }
 
     if (!widths_.empty())
@@ -374,8 +379,10 @@ void HairAnimationCache::Evaluate(float time, IHair& target, TargetHairSampleMap
     }
 
     PrepareForParallelWrites(target, context.strandTextureChannel, context.vertexTextureChannel);
-    ParallelFor(0, strandCount, [&](int first, int end) { EvaluateStrands(context, target, mapping, first, end); });
+    const bool done =
+        ParallelFor(0, strandCount, [&](int first, int end) { EvaluateStrands(context, target, mapping, first, end); });
     target.InvalidateCaches();
+    return done;
 }
 
 void HairAnimationCache::EvaluateStrands(const EvaluationContext& context, IHair& target,
@@ -594,14 +601,14 @@ void HairAnimationCache::EvaluateVertexChannels(const EvaluationContext& context
     }
 }
 
-void HairAnimationCache::Transfer(float time, IHair& target, const IPolygonMeshSA* distributionMesh,
+bool HairAnimationCache::Transfer(float time, IHair& target, const IPolygonMeshSA* distributionMesh,
                                   float displayFraction)
 {
     PrepareTarget(target, distributionMesh);
     if (sampleTimes_.empty())
     {
         ZANTIV_LOG_WARNING("No samples to transfer");
-        return;
+        return false;
     }
 
     EvaluationContext context;
@@ -702,8 +709,10 @@ void HairAnimationCache::Transfer(float time, IHair& target, const IPolygonMeshS
     }
 
     PrepareForParallelWrites(target, context.strandTextureChannel, context.vertexTextureChannel);
-    ParallelFor(0, outputCount, [&](int first, int end) { TransferStrands(context, target, first, end); });
+    const bool done =
+        ParallelFor(0, outputCount, [&](int first, int end) { TransferStrands(context, target, first, end); });
     target.InvalidateCaches();
+    return done;
 }
 
 void HairAnimationCache::TransferStrands(const EvaluationContext& context, IHair& target, int first, int end) const

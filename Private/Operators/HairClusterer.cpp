@@ -133,7 +133,7 @@ void HairClusterer::PrepareMap(ChannelMap& map, const IHair& hair, std::vector<V
     map.sampler.PrepareForSurfacePositions(MakeSpan(coordinates));
 }
 
-void HairClusterer::AssignStrands(const IHair& hair, const GlobalCluster& profile)
+bool HairClusterer::AssignStrands(const IHair& hair, const GlobalCluster& profile)
 {
     PrepareMap(thresholdMap_, hair, thresholdMapCoordinates_);
     const int strandCount = hair.GetStrandCount();
@@ -147,26 +147,28 @@ void HairClusterer::AssignStrands(const IHair& hair, const GlobalCluster& profil
             hair.GetTextureCoordinates(0, 0, strandCount, keys.data(), IHair::StrandDataType::PerStrand);
         }
     }
-    else
+    else if (!ParallelFor(0, strandCount,
+                          [&](int first, int last)
+                          {
+                              for (int s = first; s < last; ++s)
+                              {
+                                  int count = 0;
+                                  if (hair.GetStrandPointCounts(s, 1, &count) && count > 0)
+                                  {
+                                      hair.GetStrandPoints(s, count - 1, 1, &keys[std::size_t(s)],
+                                                           CoordinateSpace_Object);
+                                  }
+                              }
+                          }))
     {
-        ParallelFor(0, strandCount,
-                    [&](int first, int last)
-                    {
-                        for (int s = first; s < last; ++s)
-                        {
-                            int count = 0;
-                            if (hair.GetStrandPointCounts(s, 1, &count) && count > 0)
-                            {
-                                hair.GetStrandPoints(s, count - 1, 1, &keys[std::size_t(s)], CoordinateSpace_Object);
-                            }
-                        }
-                    });
+        assignments_.clear();
+        return false;
     }
 
     assignments_.assign(std::size_t(std::max(strandCount, 0)), -1);
     if (clusterCentres_.empty())
     {
-        return;
+        return true;
     }
     std::vector<Vector3> centrePositions(clusterCentres_.size());
     for (std::size_t k = 0; k < clusterCentres_.size(); ++k)
@@ -175,40 +177,42 @@ void HairClusterer::AssignStrands(const IHair& hair, const GlobalCluster& profil
     }
     const PointSearchTree tree(centrePositions);
 
-    ParallelFor(0, strandCount,
-                [&](int first, int last)
-                {
-                    for (int s = first; s < last; ++s)
+    const bool assigned =
+        ParallelFor(0, strandCount,
+                    [&](int first, int last)
                     {
-                        const Vector3& key = keys[std::size_t(s)];
-                        if (!IsFinitePoint(key))
+                        for (int s = first; s < last; ++s)
                         {
-                            continue;
+                            const Vector3& key = keys[std::size_t(s)];
+                            if (!IsFinitePoint(key))
+                            {
+                                continue;
+                            }
+                            float distanceSquared = 0.0f;
+                            const int nearest = tree.FindNearest(key, &distanceSquared);
+                            if (nearest < 0)
+                            {
+                                continue;
+                            }
+                            const float limit =
+                                thresholdMap_.sampler.GetValue(s, 0.0f, 1.0f) * profile.distanceThreshold;
+                            assignments_[std::size_t(s)] = distanceSquared > limit * limit ? -1 : nearest;
                         }
-                        float distanceSquared = 0.0f;
-                        const int nearest = tree.FindNearest(key, &distanceSquared);
-                        if (nearest < 0)
-                        {
-                            continue;
-                        }
-                        const float limit = thresholdMap_.sampler.GetValue(s, 0.0f, 1.0f) * profile.distanceThreshold;
-                        assignments_[std::size_t(s)] = distanceSquared > limit * limit ? -1 : nearest;
-                    }
-                });
+                    });
     // A centre belongs to its own cluster, even where two centres share a position.
     for (std::size_t k = 0; k < clusterCentres_.size(); ++k)
     {
         assignments_[std::size_t(clusterCentres_[k])] = int(k);
     }
+    return assigned;
 }
 
-void HairClusterer::Apply(HairBaseSA& hair, const GlobalCluster& profile, const IPolygonMeshSA* mesh)
+bool HairClusterer::Apply(HairBaseSA& hair, const GlobalCluster& profile, const IPolygonMeshSA* mesh)
 {
-    // 1 and 2.
     const int strandCount = hair.GetStrandCount();
     if (strandCount <= 0)
     {
-        return;
+        return true;
     }
     if (cachedStrandCount_ != -1 && cachedStrandCount_ != strandCount)
     {
@@ -216,10 +220,10 @@ void HairClusterer::Apply(HairBaseSA& hair, const GlobalCluster& profile, const 
     }
     cachedStrandCount_ = strandCount;
 
-    // 3. The cluster map at the strands' coordinates.
+    // The cluster map at the strands' coordinates.
     PrepareMap(clusterMap_, hair, clusterMapCoordinates_);
 
-    // 4. Centres and assignments; stored ones that do not fit the hair are made afresh.
+    // Centres and assignments; stored ones that do not fit the hair are made afresh.
     const bool centresFit =
         std::all_of(clusterCentres_.begin(), clusterCentres_.end(), [&](int c) { return c >= 0 && c < strandCount; });
     if (clusterCentres_.empty() || !centresFit)
@@ -230,18 +234,20 @@ void HairClusterer::Apply(HairBaseSA& hair, const GlobalCluster& profile, const 
     const bool assignmentsFit =
         int(assignments_.size()) == strandCount &&
         std::all_of(assignments_.begin(), assignments_.end(), [&](int k) { return k >= -1 && k < centreCount; });
-    if (!assignmentsFit)
+    if (!assignmentsFit && !AssignStrands(hair, profile))
     {
-        AssignStrands(hair, profile);
+        // Assignments made of partly read keys would be kept for the next evaluation.
+        assignments_.clear();
+        return false;
     }
 
-    // 5. The centres' per-vertex frames.
+    // The centres' per-vertex frames.
     for (int centre : clusterCentres_)
     {
         hair.UpdateStrandVertexToObjectTransforms(centre, mesh);
     }
 
-    // 6 and 7. The strands; the vertex array is made unshared here, so that the parallel writes never clone it.
+    // The strands; the vertex array is made unshared here, so that the parallel writes never clone it.
     tester_.Set(&hair);
     tester_.SetAllowedGroup(strandGroup_);
     Vector3 vertex(0.0f, 0.0f, 0.0f);
@@ -250,19 +256,20 @@ void HairClusterer::Apply(HairBaseSA& hair, const GlobalCluster& profile, const 
         hair.SetVertices(0, 1, &vertex, hair.GetCoordinateSpace());
     }
     const auto body = [&](int first, int last) { ClusterStrands(hair, profile, first, last); };
+    bool clustered = true;
     if (parallelAllowed_)
     {
-        ParallelFor(0, strandCount, body);
+        clustered = ParallelFor(0, strandCount, body);
     }
     else
     {
         body(0, strandCount);
     }
 
-    // 8.
     hair.InvalidateCaches();
     clusterMap_.sampler.Clear();
     thresholdMap_.sampler.Clear();
+    return clustered;
 }
 
 void HairClusterer::ClusterStrands(HairBaseSA& hair, const GlobalCluster& profile, int first, int last) const

@@ -74,8 +74,10 @@ public:
     // Clusters the hair in place with the profile; mesh is the distribution mesh (may be null). Centres are made
     // when there are none (or when the stored ones do not fit the hair), assignments when there are none (or they
     // do not hold one entry per strand). Strands without a cluster, centre strands, strands of other groups and
-    // strands or centres with fewer than two points are left unchanged; the root point never moves.
-    void Apply(Zantiv::Hirsuvel::HairBaseSA& hair, const GlobalCluster& profile,
+    // strands or centres with fewer than two points are left unchanged; the root point never moves. False when a
+    // range of strands threw (reported): while assigning strands to clusters, leaving the hair unchanged; while
+    // clustering, with the other strands clustered.
+    bool Apply(Zantiv::Hirsuvel::HairBaseSA& hair, const GlobalCluster& profile,
                const Zantiv::Hirsuvel::IPolygonMeshSA* mesh);
 
     // Runs the per-strand loop in parallel (while the hair core's parallel loops are enabled); on by default.
@@ -89,7 +91,8 @@ private:
         int textureChannel = 0;
     };
 
-    void AssignStrands(const Zantiv::Hirsuvel::IHair& hair, const GlobalCluster& profile);
+    // Assigns every strand to its nearest centre; false, with no assignments, when a range of strands threw.
+    bool AssignStrands(const Zantiv::Hirsuvel::IHair& hair, const GlobalCluster& profile);
     void PrepareMap(ChannelMap& map, const Zantiv::Hirsuvel::IHair& hair,
                     std::vector<Zantiv::Hirsuvel::Vector3>& coordinates);
     void ClusterStrands(Zantiv::Hirsuvel::HairBaseSA& hair, const GlobalCluster& profile, int first, int last) const;

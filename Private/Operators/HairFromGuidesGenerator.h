@@ -234,6 +234,8 @@ private:
     int GetIntParameter(int index) const;
     float GetFloatParameter(int index) const;
     void BuildGuideFaceMask();
+    // Reads the guides' points, frames and channels into the cache; false when a range of guides threw (reported;
+    // the other guides are read).
     bool PrepareGuideCache(GuideCache& cache) const;
     void GenerateStrandsThread(unsigned first, unsigned end, const GuideCache& cache);
     struct CachedScratch

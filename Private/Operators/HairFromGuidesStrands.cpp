@@ -282,35 +282,36 @@ bool HairFromGuidesGenerator::PrepareGuideCache(GuideCache& cache) const
     {
         std::fill(cache.transforms.begin(), cache.transforms.end(), StrandTransform::Identity());
     }
-    ParallelFor(0, guideCount,
-                [&](int first, int last)
-                {
-                    for (int g = first; g < last; ++g)
+    const bool pointsRead =
+        ParallelFor(0, guideCount,
+                    [&](int first, int last)
                     {
-                        const int n = cache.pointCounts[std::size_t(g)];
-                        Vector3* points = cache.strandPoints.data() + cache.offsets[std::size_t(g)];
-                        if (n > 0 && !guides.GetStrandPoints(g, 0, n, points, CoordinateSpace_Strand))
+                        for (int g = first; g < last; ++g)
                         {
-                            // Unreadable points make the guide unusable.
-                            cache.pointCounts[std::size_t(g)] = 0;
-                            continue;
-                        }
-                        Vector3* objectPoints = cache.objectPoints.data() + cache.offsets[std::size_t(g)];
-                        const StrandTransform& transform = cache.transforms[std::size_t(g)];
-                        for (int k = 0; k < n; ++k)
-                        {
-                            objectPoints[k] = transform.transformPoint(points[k]);
-                        }
-                        if (segment && n >= 3)
-                        {
-                            Vector3* locals = cache.segmentLocals.data() + cache.offsets[std::size_t(g)];
-                            for (int k = 2; k < n; ++k)
+                            const int n = cache.pointCounts[std::size_t(g)];
+                            Vector3* points = cache.strandPoints.data() + cache.offsets[std::size_t(g)];
+                            if (n > 0 && !guides.GetStrandPoints(g, 0, n, points, CoordinateSpace_Strand))
                             {
-                                locals[k] = SegmentLocal(objectPoints, k);
+                                // Unreadable points make the guide unusable.
+                                cache.pointCounts[std::size_t(g)] = 0;
+                                continue;
+                            }
+                            Vector3* objectPoints = cache.objectPoints.data() + cache.offsets[std::size_t(g)];
+                            const StrandTransform& transform = cache.transforms[std::size_t(g)];
+                            for (int k = 0; k < n; ++k)
+                            {
+                                objectPoints[k] = transform.transformPoint(points[k]);
+                            }
+                            if (segment && n >= 3)
+                            {
+                                Vector3* locals = cache.segmentLocals.data() + cache.offsets[std::size_t(g)];
+                                for (int k = 2; k < n; ++k)
+                                {
+                                    locals[k] = SegmentLocal(objectPoints, k);
+                                }
                             }
                         }
-                    }
-                });
+                    });
 
     const StrandPass& pass = *strandPass_;
     if (pass.perStrand && pass.perStrandChannels > 0)
@@ -361,7 +362,7 @@ bool HairFromGuidesGenerator::PrepareGuideCache(GuideCache& cache) const
             std::fill(cache.weightFactorValues.begin(), cache.weightFactorValues.end(), 0.0f);
         }
     }
-    return true;
+    return pointsRead;
 }
 
 void HairFromGuidesGenerator::InterpolateCached(const GuideCache& cache, int count, const int* indices,
@@ -490,7 +491,7 @@ bool HairFromGuidesGenerator::UpdateState()
 
     strandPass_ = &pass;
     GuideCache cache;
-    PrepareGuideCache(cache);
+    const bool cached = PrepareGuideCache(cache);
     const int outputStrands = output.GetStrandCount();
     const bool generated = ParallelFor(
         0, outputStrands, [&](int first, int last) { GenerateStrandsThread(unsigned(first), unsigned(last), cache); });
@@ -498,7 +499,7 @@ bool HairFromGuidesGenerator::UpdateState()
 
     output.ValidateVertexStrandIndices();
     output.InvalidateCaches();
-    return generated;
+    return cached && generated;
 }
 
 bool HairFromGuidesGenerator::HasUsableGuides() const

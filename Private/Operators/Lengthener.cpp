@@ -77,7 +77,7 @@ void ChangeLength(const Vector3* p, Vector3* q, int count, float f, bool useScal
 }
 } // namespace
 
-void Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
+bool Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
 {
     hair_ = &hair;
     int strandCount = hair.GetStrandCount();
@@ -118,77 +118,78 @@ void Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
     strandCount = hair.GetStrandCount();
     StrandPoints strands(hair, hair.GetCoordinateSpace(), StrandPoints::Writable);
     std::atomic<int> notANumber{0};
-    ParallelFor(0, strandCount,
-                [&](int first, int last)
-                {
-                    const int seed = GetIntValue(Parameter_RandomSeed);
-                    const float value = GetFloatValue(Parameter_Value);
-                    const float randomize = GetFloatValue(Parameter_Randomize);
-                    const float minimum = GetFloatValue(Parameter_MinimumValue);
-                    const float maximum = GetFloatValue(Parameter_MaximumValue);
-                    const bool useScaling = GetBoolValue(Parameter_UseScaling);
-                    const bool setAbsoluteLength = GetBoolValue(Parameter_SetAbsoluteLength);
-                    const RandomSeed randomSeed(3, OperatorId, 0, std::uint32_t(seed));
-                    std::vector<Vector3> changed;
-                    for (int s = first; s < last; ++s)
+    const bool done =
+        ParallelFor(0, strandCount,
+                    [&](int first, int last)
                     {
-                        if (!tester_.IsOperatorApplicableToStrand(s))
+                        const int seed = GetIntValue(Parameter_RandomSeed);
+                        const float value = GetFloatValue(Parameter_Value);
+                        const float randomize = GetFloatValue(Parameter_Randomize);
+                        const float minimum = GetFloatValue(Parameter_MinimumValue);
+                        const float maximum = GetFloatValue(Parameter_MaximumValue);
+                        const bool useScaling = GetBoolValue(Parameter_UseScaling);
+                        const bool setAbsoluteLength = GetBoolValue(Parameter_SetAbsoluteLength);
+                        const RandomSeed randomSeed(3, OperatorId, 0, std::uint32_t(seed));
+                        std::vector<Vector3> changed;
+                        for (int s = first; s < last; ++s)
                         {
-                            continue;
-                        }
-                        const StrandSlice<Vector3> points = strands.GetWritable(s);
-                        const int count = points.size();
-                        if (count <= 0)
-                        {
-                            continue;
-                        }
-                        changed.resize(std::size_t(count));
-                        float v = value;
-                        if (randomize > 0.0f)
-                        {
-                            const float r = randomSeed.GetFloatAt(GetStrandRandomKey(hair, s));
-                            v = v - r * randomize * (setAbsoluteLength ? value : 1.0f);
-                        }
-                        if (sampler.HasMap())
-                        {
-                            v = v * sampler.GetValue(s, 0.0f, 1.0f);
-                        }
-                        if (channel.type != StrandChannelSelector::Type_None)
-                        {
-                            v = v * hairBase->GetPointData(channel.type, channel.index, s, 0, distributionMesh);
-                        }
-                        if (v < minimum)
-                        {
-                            v = minimum;
-                        }
-                        if (v > maximum)
-                        {
-                            v = maximum;
-                        }
-                        if (std::isnan(v))
-                        {
-                            ++notANumber;
-                            continue;
-                        }
-                        if (setAbsoluteLength)
-                        {
-                            double length = 0.0;
-                            for (int i = 1; i < count; ++i)
+                            if (!tester_.IsOperatorApplicableToStrand(s))
                             {
-                                length += std::sqrt(double((points[i] - points[i - 1]).lengthSquared()));
+                                continue;
                             }
-                            v = length > 0.0 && count >= 2 ? float(double(v) / length) : 0.0f;
+                            const StrandSlice<Vector3> points = strands.GetWritable(s);
+                            const int count = points.size();
+                            if (count <= 0)
+                            {
+                                continue;
+                            }
+                            changed.resize(std::size_t(count));
+                            float v = value;
+                            if (randomize > 0.0f)
+                            {
+                                const float r = randomSeed.GetFloatAt(GetStrandRandomKey(hair, s));
+                                v = v - r * randomize * (setAbsoluteLength ? value : 1.0f);
+                            }
+                            if (sampler.HasMap())
+                            {
+                                v = v * sampler.GetValue(s, 0.0f, 1.0f);
+                            }
+                            if (channel.type != StrandChannelSelector::Type_None)
+                            {
+                                v = v * hairBase->GetPointData(channel.type, channel.index, s, 0, distributionMesh);
+                            }
+                            if (v < minimum)
+                            {
+                                v = minimum;
+                            }
+                            if (v > maximum)
+                            {
+                                v = maximum;
+                            }
+                            if (std::isnan(v))
+                            {
+                                ++notANumber;
+                                continue;
+                            }
+                            if (setAbsoluteLength)
+                            {
+                                double length = 0.0;
+                                for (int i = 1; i < count; ++i)
+                                {
+                                    length += std::sqrt(double((points[i] - points[i - 1]).lengthSquared()));
+                                }
+                                v = length > 0.0 && count >= 2 ? float(double(v) / length) : 0.0f;
+                            }
+                            if (!std::isfinite(v))
+                            {
+                                ++notANumber;
+                                continue;
+                            }
+                            ChangeLength(points.data(), changed.data(), count, v, useScaling);
+                            std::copy(changed.begin(), changed.end(), points.begin());
+                            strands.Store(s);
                         }
-                        if (!std::isfinite(v))
-                        {
-                            ++notANumber;
-                            continue;
-                        }
-                        ChangeLength(points.data(), changed.data(), count, v, useScaling);
-                        std::copy(changed.begin(), changed.end(), points.begin());
-                        strands.Store(s);
-                    }
-                });
+                    });
     if (notANumber.load() > 0)
     {
         ZANTIV_LOG_WARNING("Length: {} strands keep their length because their length value is not a number",
@@ -197,6 +198,7 @@ void Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
 
     hair.InvalidateCaches();
     sampler.Reset();
+    return done;
 }
 
 } // namespace Hirsuvel

@@ -49,8 +49,9 @@ public:
     // Changes the hair in place; the mesh (may be null) serves a vertex-colour channel only. Never throws for bad
     // input: a value channel that the hair or mesh cannot give is ignored with a warning (the strands are not
     // shrunk by a missing value), and a strand whose value is not a number keeps its points (one warning counts
-    // them). Strands rejected by the pattern keep their points.
-    void Apply(IHair& hair, const IPolygonMeshSA* distributionMesh);
+    // them). Strands rejected by the pattern keep their points. False when a range of strands threw (reported; the
+    // other strands are changed), true otherwise.
+    bool Apply(IHair& hair, const IPolygonMeshSA* distributionMesh);
 
 private:
     IHair* hair_ = nullptr;

@@ -67,6 +67,19 @@ unsigned StrandKey(const IHair& hair, int strand)
     return unsigned(strand);
 }
 
+// Runs body over the strands [0, strandCount): through the parallel loop when allowed, else in one serial run
+// (where an exception passes to the caller). False when a range threw in the parallel loop (reported).
+template <typename Body>
+bool RunOverStrands(bool parallel, int strandCount, const Body& body)
+{
+    if (parallel)
+    {
+        return ParallelFor(0, strandCount, body);
+    }
+    body(0, strandCount);
+    return true;
+}
+
 } // namespace
 
 const Core::OperatorDefinition& MeshFromHairGenerator::GetDefinition()
@@ -254,7 +267,7 @@ bool MeshFromHairGenerator::ComputeLayout(const StrandIdSet* ids)
     return true;
 }
 
-void MeshFromHairGenerator::GenerateVertices(const VertexWriter& writer, const IPolygonMeshSA* distributionMesh,
+bool MeshFromHairGenerator::GenerateVertices(const VertexWriter& writer, const IPolygonMeshSA* distributionMesh,
                                              const Vector3* viewPoint)
 {
     IHair& hair = *hair_;
@@ -368,18 +381,12 @@ void MeshFromHairGenerator::GenerateVertices(const VertexWriter& writer, const I
             writer(layout.firstMeshVertices[si], n * ring, ringPoints.data());
         }
     };
-    if (parallel)
-    {
-        ParallelFor(0, strandCount, body);
-    }
-    else
-    {
-        body(0, strandCount);
-    }
+    return RunOverStrands(parallel, strandCount, body);
 }
 
-std::vector<std::vector<Vector3>> MeshFromHairGenerator::ComputeTextureCoordinates(int onlyChannel)
+std::vector<std::vector<Vector3>> MeshFromHairGenerator::ComputeTextureCoordinates(int onlyChannel, bool& complete)
 {
+    complete = true;
     const IHair& hair = *hair_;
     const Layout& layout = layout_;
     const int strandCount = hair.GetStrandCount();
@@ -534,14 +541,7 @@ std::vector<std::vector<Vector3>> MeshFromHairGenerator::ComputeTextureCoordinat
                 }
             }
         };
-        if (parallel)
-        {
-            ParallelFor(0, strandCount, fill);
-        }
-        else
-        {
-            fill(0, strandCount);
-        }
+        complete &= RunOverStrands(parallel, strandCount, fill);
 
         // The atlas islands: one per strand, or one per strand group holding a part per strand, each point at
         // (s x E, arc length from the root).
@@ -726,18 +726,19 @@ void MeshFromHairGenerator::GenerateFaces(IPolygonMeshSA& mesh, const StrandChan
     }
 }
 
-void MeshFromHairGenerator::GenerateStrandMeshes(IPolygonMeshSA& mesh, const IPolygonMeshSA* distributionMesh,
+bool MeshFromHairGenerator::GenerateStrandMeshes(IPolygonMeshSA& mesh, const IPolygonMeshSA* distributionMesh,
                                                  const Vector3* viewPoint, const StrandIdSet* strandIds)
 {
     StrandIdSet hidden;
     const StrandIdSet* ids = ResolveIdSet(strandIds, hidden);
     if (!ComputeLayout(ids) || polygonCount_ == 0)
     {
-        return;
+        return true;
     }
     mesh.SetVertexCount(meshVertexCount_);
-    GenerateVertices([&mesh](int first, int count, const Vector3* points) { mesh.SetVertices(first, count, points); },
-                     distributionMesh, viewPoint);
+    bool done = GenerateVertices([&mesh](int first, int count, const Vector3* points)
+                                 { mesh.SetVertices(first, count, points); },
+                                 distributionMesh, viewPoint);
     if (isGuideMesh)
     {
         const int ring = crossSectionSegments_ + 1;
@@ -754,7 +755,9 @@ void MeshFromHairGenerator::GenerateStrandMeshes(IPolygonMeshSA& mesh, const IPo
     }
     mesh.SetPolygonCount(polygonCount_, 4);
 
-    const std::vector<std::vector<Vector3>> coordinates = ComputeTextureCoordinates(-1);
+    bool coordinatesComplete = true;
+    const std::vector<std::vector<Vector3>> coordinates = ComputeTextureCoordinates(-1, coordinatesComplete);
+    done &= coordinatesComplete;
     mesh.SetTextureCoordinateChannelCount(int(coordinates.size()));
     for (std::size_t channel = 0; channel < coordinates.size(); ++channel)
     {
@@ -776,14 +779,7 @@ void MeshFromHairGenerator::GenerateStrandMeshes(IPolygonMeshSA& mesh, const IPo
     const StrandChannelAccessor* materialChannel = useChannel ? &accessor : nullptr;
     const int strandCount = hair_->GetStrandCount();
     auto faces = [&](int first, int last) { GenerateFaces(mesh, materialChannel, first, last); };
-    if (parallel)
-    {
-        ParallelFor(0, strandCount, faces);
-    }
-    else
-    {
-        faces(0, strandCount);
-    }
+    done &= RunOverStrands(parallel, strandCount, faces);
 
     if (useTangentsForNormals)
     {
@@ -810,9 +806,10 @@ void MeshFromHairGenerator::GenerateStrandMeshes(IPolygonMeshSA& mesh, const IPo
         }
     }
     shaderScatterMap.Reset();
+    return done;
 }
 
-void MeshFromHairGenerator::GenerateBuffers(std::vector<Vector3>& vertexBuffer, std::vector<Vector3>& textureBuffer,
+bool MeshFromHairGenerator::GenerateBuffers(std::vector<Vector3>& vertexBuffer, std::vector<Vector3>& textureBuffer,
                                             const IPolygonMeshSA* distributionMesh, const Vector3* viewPoint,
                                             const StrandIdSet* strandIds)
 {
@@ -822,21 +819,24 @@ void MeshFromHairGenerator::GenerateBuffers(std::vector<Vector3>& vertexBuffer, 
     const StrandIdSet* ids = ResolveIdSet(strandIds, hidden);
     if (!ComputeLayout(ids) || meshVertexCount_ == 0)
     {
-        return;
+        return true;
     }
     vertexBuffer.assign(std::size_t(meshVertexCount_), Vector3(0.0f, 0.0f, 0.0f));
     Vector3* target = vertexBuffer.data();
-    GenerateVertices([target](int first, int count, const Vector3* points)
-                     { std::copy(points, points + count, target + first); },
-                     distributionMesh, viewPoint);
+    bool done = GenerateVertices([target](int first, int count, const Vector3* points)
+                                 { std::copy(points, points + count, target + first); },
+                                 distributionMesh, viewPoint);
     if (!textureChannels.empty())
     {
-        std::vector<std::vector<Vector3>> coordinates = ComputeTextureCoordinates(0);
+        bool coordinatesComplete = true;
+        std::vector<std::vector<Vector3>> coordinates = ComputeTextureCoordinates(0, coordinatesComplete);
+        done &= coordinatesComplete;
         if (!coordinates.empty())
         {
             textureBuffer = std::move(coordinates.front());
         }
     }
+    return done;
 }
 
 } // namespace Hirsuvel

@@ -106,13 +106,15 @@ public:
     /// Builds the tube or ribbon mesh of the meshed strands into mesh (overwritten). distributionMesh may be
     /// null; viewPoint (may be null) turns ribbons towards it; strandIds (may be null) excludes strands, and when
     /// it is null with ignoreHiddenStrands the hair's hidden strands are excluded. Writes nothing when the hair
-    /// has no strands or vertices or no polygon results.
-    void GenerateStrandMeshes(IPolygonMeshSA& mesh, const IPolygonMeshSA* distributionMesh, const Vector3* viewPoint,
+    /// has no strands or vertices or no polygon results (true then). False when a range of strands threw while
+    /// built (reported; the other strands are built), true otherwise.
+    bool GenerateStrandMeshes(IPolygonMeshSA& mesh, const IPolygonMeshSA* distributionMesh, const Vector3* viewPoint,
                               const StrandIdSet* strandIds);
 
     /// The same vertices into vertexBuffer (sized to the mesh vertex count) and the coordinates of output texture
-    /// channel 0 into textureBuffer; no faces, normals or material ids.
-    void GenerateBuffers(std::vector<Vector3>& vertexBuffer, std::vector<Vector3>& textureBuffer,
+    /// channel 0 into textureBuffer; no faces, normals or material ids. False when a range of strands threw (as
+    /// GenerateStrandMeshes).
+    bool GenerateBuffers(std::vector<Vector3>& vertexBuffer, std::vector<Vector3>& textureBuffer,
                          const IPolygonMeshSA* distributionMesh, const Vector3* viewPoint,
                          const StrandIdSet* strandIds);
 
@@ -171,8 +173,9 @@ private:
 
     const StrandIdSet* ResolveIdSet(const StrandIdSet* given, StrandIdSet& hidden) const;
     bool ComputeLayout(const StrandIdSet* ids);
-    void GenerateVertices(const VertexWriter& writer, const IPolygonMeshSA* distributionMesh, const Vector3* viewPoint);
-    std::vector<std::vector<Vector3>> ComputeTextureCoordinates(int onlyChannel);
+    // These two are false (complete false) when a range of strands threw in the parallel loop (reported).
+    bool GenerateVertices(const VertexWriter& writer, const IPolygonMeshSA* distributionMesh, const Vector3* viewPoint);
+    std::vector<std::vector<Vector3>> ComputeTextureCoordinates(int onlyChannel, bool& complete);
     void GenerateFaces(IPolygonMeshSA& mesh, const StrandChannelAccessor* materialChannel, int first, int last);
     std::uint16_t ComputeMaterialId(int strand, const StrandChannelAccessor* materialChannel, const RandomSeed& seed,
                                     bool& ruleApplied) const;

@@ -144,9 +144,10 @@ bool Oscillator::Step(IHair& hair, const StrandTransform& referenceTransform, fl
     GetFrozenStrandIdSet(hair, frozenStrandIds_);
     hair_ = &hair;
     auto body = [&](int first, int end) { UpdateStrands(first, end, timeStep, currentTime, mesh); };
+    bool stepped = true;
     if (parallel)
     {
-        ParallelFor(0, n, body);
+        stepped = ParallelFor(0, n, body);
     }
     else
     {
@@ -157,7 +158,7 @@ bool Oscillator::Step(IHair& hair, const StrandTransform& referenceTransform, fl
         map->Reset();
     }
     hair.InvalidateCaches();
-    return true;
+    return stepped;
 }
 
 void Oscillator::UpdateStrands(int first, int end, float timeStep, double currentTime, const IPolygonMeshSA* mesh)

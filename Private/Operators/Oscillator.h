@@ -58,7 +58,8 @@ public:
     /// Advances the springs by the time step (seconds) and bends the strands of the hair in place, in object space
     /// (the hair stays in object space). The reference transform maps object space into the space of the
     /// dynamics. States are made afresh (at rest at the current tips) when their number differs from the strand
-    /// count. False, moving no point, for a negative time step. Skips strands the pattern rejects, hidden and frozen
+    /// count. False, moving no point, for a negative time step; false too when a range of strands threw (reported;
+    /// the other strands are moved). Skips strands the pattern rejects, hidden and frozen
     /// strands (by id, or by index for a hair without ids), strands without points and strands whose root and tip
     /// are closer than 0.0001.
     bool Step(IHair& hair, const StrandTransform& referenceTransform, float timeStep, double currentTime,

@@ -183,7 +183,7 @@ bool RootGenerator::IsAreaValid(float area)
 }
 
 template <typename Body>
-void RootGenerator::RunFaceLoop(int count, Body&& body) const
+bool RootGenerator::RunFaceLoop(int count, Body&& body) const
 {
     if (forceSequentialStrandIds_)
     {
@@ -191,9 +191,9 @@ void RootGenerator::RunFaceLoop(int count, Body&& body) const
         {
             body(0, count);
         }
-        return;
+        return true;
     }
-    ParallelFor(0, count, body);
+    return ParallelFor(0, count, body);
 }
 
 void RootGenerator::AppendInFaceOrder(std::vector<ChunkRoots>& chunks, RootList& roots)
@@ -228,8 +228,7 @@ bool RootGenerator::GenerateRoots(RootGenerationMethod method, RootList& roots)
     switch (method)
     {
     case Uniform:
-        GenRootsUniform(roots);
-        return true;
+        return GenRootsUniform(roots);
     case RandomUV:
     case RandomArea:
     case RandomFace:
@@ -241,8 +240,7 @@ bool RootGenerator::GenerateRoots(RootGenerationMethod method, RootList& roots)
         GenRootsFaceCenter(roots);
         return true;
     case Even:
-        GenRootsEven(roots);
-        return true;
+        return GenRootsEven(roots);
     case GuidesAsHair:
     default:
         return true;
@@ -413,22 +411,22 @@ int RootGenerator::GenerateUniformRootsFromTextureCoordinates(int face, float uS
     return accepted;
 }
 
-void RootGenerator::GenRootsUniform(RootList& roots)
+bool RootGenerator::GenRootsUniform(RootList& roots)
 {
     if (!ZANTIV_CHECK(distributionMesh_ != nullptr))
     {
-        return;
+        return true;
     }
     const IPolygonMeshSA& mesh = *distributionMesh_;
     if (rootCount_ == 0)
     {
-        return;
+        return true;
     }
     const float spacing = 1.0f / std::sqrt(float(rootCount_));
     const int triangleCount = mesh.GetTriangleCount();
     if (triangleCount <= 0 || !mesh.IsTextureCoordinateChannelValid(textureChannel_))
     {
-        return;
+        return true;
     }
     const FaceFilter filter(*this);
     const RandomSeed seed(seedTag_, generatorStream_, 1, std::uint32_t(randomSeed_));
@@ -437,36 +435,42 @@ void RootGenerator::GenRootsUniform(RootList& roots)
     std::atomic<long long> cutFaces{0};
     const std::size_t startSize = roots.size();
 
-    RunFaceLoop(triangleCount,
-                [&](int first, int last)
-                {
-                    RandomEngine engine(seed);
-                    ChunkRoots chunk;
-                    chunk.firstFace = first;
-                    int cutHere = 0;
-                    for (int t = first; t < last; ++t)
-                    {
-                        if (!filter.Passes(t))
-                        {
-                            continue;
-                        }
-                        engine.Seek(std::uint64_t(t));
-                        const std::size_t before = chunk.roots.size();
-                        GenerateUniformRootsFromTextureCoordinates(t, spacing, spacing, chunk.roots, engine, &cutHere);
-                        if (forceSequentialStrandIds_)
-                        {
-                            for (std::size_t k = before; k < chunk.roots.size(); ++k)
-                            {
-                                chunk.roots[k].strandId = std::uint32_t(startSize + k);
-                            }
-                        }
-                    }
-                    cutFaces += cutHere;
-                    std::lock_guard<std::mutex> guard(chunksMutex);
-                    chunks.push_back(std::move(chunk));
-                });
+    const bool generated = RunFaceLoop(triangleCount,
+                                       [&](int first, int last)
+                                       {
+                                           RandomEngine engine(seed);
+                                           ChunkRoots chunk;
+                                           chunk.firstFace = first;
+                                           int cutHere = 0;
+                                           for (int t = first; t < last; ++t)
+                                           {
+                                               if (!filter.Passes(t))
+                                               {
+                                                   continue;
+                                               }
+                                               engine.Seek(std::uint64_t(t));
+                                               const std::size_t before = chunk.roots.size();
+                                               GenerateUniformRootsFromTextureCoordinates(
+                                                   t, spacing, spacing, chunk.roots, engine, &cutHere);
+                                               if (forceSequentialStrandIds_)
+                                               {
+                                                   for (std::size_t k = before; k < chunk.roots.size(); ++k)
+                                                   {
+                                                       chunk.roots[k].strandId = std::uint32_t(startSize + k);
+                                                   }
+                                               }
+                                           }
+                                           cutFaces += cutHere;
+                                           std::lock_guard<std::mutex> guard(chunksMutex);
+                                           chunks.push_back(std::move(chunk));
+                                       });
+    if (!generated)
+    {
+        return false;
+    }
     AppendInFaceOrder(chunks, roots);
     ReportCutFaces(cutFaces.load());
+    return true;
 }
 
 // Random ---------------------------------------------------------------------------------------------------------
@@ -645,57 +649,61 @@ bool RootGenerator::GenRootsRandom(RootList& roots, RandomGenerationStatistics* 
     std::atomic<long long> cutFaces{0};
     const std::size_t startSize = roots.size();
 
-    RunFaceLoop(faces,
-                [&](int first, int last)
+    const bool generated = RunFaceLoop(
+        faces,
+        [&](int first, int last)
+        {
+            RandomEngine engine(seed);
+            ChunkRoots chunk;
+            chunk.firstFace = first;
+            std::size_t expected = 0;
+            for (int t = first; t < last; ++t)
+            {
+                expected += std::min(counts[std::size_t(t)], perFace);
+            }
+            chunk.roots.reserve(expected);
+            long long cutHere = 0;
+            for (int t = first; t < last; ++t)
+            {
+                const std::uint32_t count = counts[std::size_t(t)];
+                if (count == 0 || !filter.Passes(t))
                 {
-                    RandomEngine engine(seed);
-                    ChunkRoots chunk;
-                    chunk.firstFace = first;
-                    std::size_t expected = 0;
-                    for (int t = first; t < last; ++t)
+                    continue;
+                }
+                engine.Seek(std::uint64_t(t));
+                Vector3 uv[3] = {ZeroVector, ZeroVector, ZeroVector};
+                if (placementChannelValid)
+                {
+                    textureCorners(textureChannel_, t, uv);
+                }
+                const std::uint32_t made = std::min(count, perFace);
+                cutHere += made < count ? 1 : 0;
+                for (std::uint32_t j = 0; j < made; ++j)
+                {
+                    const float r1 = engine.NextFloat();
+                    const float r2 = engine.NextFloat();
+                    const Vector3 b = GetRandomBarycentricCoordinate(r1, r2);
+                    const Vector3 textureCoordinate(uv[0][0] * b[0] + uv[1][0] * b[1] + uv[2][0] * b[2],
+                                                    uv[0][1] * b[0] + uv[1][1] * b[1] + uv[2][1] * b[2], 0.0f);
+                    const float threshold = engine.NextFloat();
+                    GeneratedRoot root{0u, MeshSurfacePosition{t, b}, 0.0f};
+                    if (GetDistributionValue(textureCoordinate, root.surfacePosition, root.distributionValue,
+                                             threshold))
                     {
-                        expected += std::min(counts[std::size_t(t)], perFace);
+                        root.strandId = forceSequentialStrandIds_ ? std::uint32_t(startSize + chunk.roots.size())
+                                                                  : std::uint32_t(t) * perFace + j;
+                        chunk.roots.push_back(root);
                     }
-                    chunk.roots.reserve(expected);
-                    long long cutHere = 0;
-                    for (int t = first; t < last; ++t)
-                    {
-                        const std::uint32_t count = counts[std::size_t(t)];
-                        if (count == 0 || !filter.Passes(t))
-                        {
-                            continue;
-                        }
-                        engine.Seek(std::uint64_t(t));
-                        Vector3 uv[3] = {ZeroVector, ZeroVector, ZeroVector};
-                        if (placementChannelValid)
-                        {
-                            textureCorners(textureChannel_, t, uv);
-                        }
-                        const std::uint32_t made = std::min(count, perFace);
-                        cutHere += made < count ? 1 : 0;
-                        for (std::uint32_t j = 0; j < made; ++j)
-                        {
-                            const float r1 = engine.NextFloat();
-                            const float r2 = engine.NextFloat();
-                            const Vector3 b = GetRandomBarycentricCoordinate(r1, r2);
-                            const Vector3 textureCoordinate(uv[0][0] * b[0] + uv[1][0] * b[1] + uv[2][0] * b[2],
-                                                            uv[0][1] * b[0] + uv[1][1] * b[1] + uv[2][1] * b[2], 0.0f);
-                            const float threshold = engine.NextFloat();
-                            GeneratedRoot root{0u, MeshSurfacePosition{t, b}, 0.0f};
-                            if (GetDistributionValue(textureCoordinate, root.surfacePosition, root.distributionValue,
-                                                     threshold))
-                            {
-                                root.strandId = forceSequentialStrandIds_
-                                                    ? std::uint32_t(startSize + chunk.roots.size())
-                                                    : std::uint32_t(t) * perFace + j;
-                                chunk.roots.push_back(root);
-                            }
-                        }
-                    }
-                    cutFaces += cutHere;
-                    std::lock_guard<std::mutex> guard(chunksMutex);
-                    chunks.push_back(std::move(chunk));
-                });
+                }
+            }
+            cutFaces += cutHere;
+            std::lock_guard<std::mutex> guard(chunksMutex);
+            chunks.push_back(std::move(chunk));
+        });
+    if (!generated)
+    {
+        return false;
+    }
     AppendInFaceOrder(chunks, roots);
     ReportCutFaces(cutFaces.load());
     return true;

@@ -95,20 +95,21 @@ public:
     /// A value below 1 is reported ("value >= 1") and keeps the old seed.
     void SetRandomSeed(int value);
 
-    /// Reserves rootCount_ entries, then runs the method: Uniform, Vertex, FaceCenter and Even always report
-    /// success; the random methods return what GenRootsRandom returns; GuidesAsHair and unknown methods make
-    /// nothing and return true.
+    /// Reserves rootCount_ entries, then runs the method: Vertex and FaceCenter always report success; Uniform and
+    /// Even fail only when a range of faces or roots threw (reported); the random methods return what
+    /// GenRootsRandom returns; GuidesAsHair and unknown methods make nothing and return true.
     bool GenerateRoots(RootGenerationMethod method, RootList& roots);
 
     /// The methods; each appends to roots. Without a mesh each reports "distributionMesh_ != nullptr" and makes
     /// nothing. GenRootsRandom follows generationMethod_ and returns false without a mesh, for RandomUV on a
     /// channel the mesh does not have ("Mapping channel {} doesn't exist for this mesh", Error), and when the total
-    /// area is too big or too small (Warnings of IsAreaValid).
-    void GenRootsUniform(RootList& roots);
+    /// area is too big or too small (Warnings of IsAreaValid). Every method that runs a parallel loop returns false,
+    /// adding no root, when a range threw there (reported).
+    bool GenRootsUniform(RootList& roots);
     bool GenRootsRandom(RootList& roots, RandomGenerationStatistics* statistics);
     void GenRootsVertex(RootList& roots);
     void GenRootsFaceCenter(RootList& roots);
-    void GenRootsEven(RootList& roots);
+    bool GenRootsEven(RootList& roots);
 
     /// Writes the roots' surface positions and strand ids, in list order, into strands 0 .. size - 1 of the hair,
     /// which must already hold that many strands with surface positions and strand ids in use (the hair refuses
@@ -172,9 +173,10 @@ private:
 
     // Appends chunk outputs to the list in face order.
     static void AppendInFaceOrder(std::vector<ChunkRoots>& chunks, RootList& roots);
-    // Runs body(first, last) over [0, count): serially with forceSequentialStrandIds_ or the switch off.
+    // Runs body(first, last) over [0, count): serially with forceSequentialStrandIds_ or the switch off. False when
+    // a range threw in the parallel loop (reported).
     template <typename Body>
-    void RunFaceLoop(int count, Body&& body) const;
+    bool RunFaceLoop(int count, Body&& body) const;
     void ReportCutFaces(long long faces) const;
 };
 

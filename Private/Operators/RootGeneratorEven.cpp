@@ -24,11 +24,11 @@ constexpr float MinimumScaleValue = 0.01f;
 
 } // namespace
 
-void RootGenerator::GenRootsEven(RootList& roots)
+bool RootGenerator::GenRootsEven(RootList& roots)
 {
     if (!ZANTIV_CHECK(distributionMesh_ != nullptr))
     {
-        return;
+        return true;
     }
     const IPolygonMeshSA& mesh = *distributionMesh_;
 
@@ -62,25 +62,29 @@ void RootGenerator::GenRootsEven(RootList& roots)
         {
             roots.push_back(candidates[std::size_t(i)]);
         }
-        return;
+        return true;
     }
 
     std::vector<Vector3> positions(static_cast<std::size_t>(n));
     std::vector<float> scales(static_cast<std::size_t>(n));
     mesh.GetTriangleCount();
-    ParallelFor(0, n,
-                [&](int first, int last)
-                {
-                    for (int i = first; i < last; ++i)
-                    {
-                        const GeneratedRoot& candidate = candidates[std::size_t(sorted[std::size_t(i)].second)];
-                        positions[std::size_t(i)] = GetSurfacePoint(mesh, candidate.surfacePosition.faceIndex,
-                                                                    candidate.surfacePosition.barycentricCoordinate);
-                        const float value = candidate.distributionValue;
-                        scales[std::size_t(i)] =
-                            1.0f / std::sqrt(value >= MinimumScaleValue ? value : MinimumScaleValue);
-                    }
-                });
+    const bool placed = ParallelFor(
+        0, n,
+        [&](int first, int last)
+        {
+            for (int i = first; i < last; ++i)
+            {
+                const GeneratedRoot& candidate = candidates[std::size_t(sorted[std::size_t(i)].second)];
+                positions[std::size_t(i)] = GetSurfacePoint(mesh, candidate.surfacePosition.faceIndex,
+                                                            candidate.surfacePosition.barycentricCoordinate);
+                const float value = candidate.distributionValue;
+                scales[std::size_t(i)] = 1.0f / std::sqrt(value >= MinimumScaleValue ? value : MinimumScaleValue);
+            }
+        });
+    if (!placed)
+    {
+        return false;
+    }
 
     WeightedSampleEliminator eliminator;
     eliminator.uniformRadiusScale = scales.empty() ? 1.0f : scales[0];
@@ -94,19 +98,28 @@ void RootGenerator::GenRootsEven(RootList& roots)
     const float dMin = eliminator.GetWeightLimitDistance(n, target, dMax);
 
     std::vector<int> selected(static_cast<std::size_t>(target), 0);
-    eliminator.Eliminate(positions.data(), n, selected.data(), target, dMax, dMin);
+    if (!eliminator.Eliminate(positions.data(), n, selected.data(), target, dMax, dMin))
+    {
+        return false;
+    }
 
     const std::size_t start = roots.size();
     roots.grow_by(std::size_t(target));
-    ParallelFor(0, target,
-                [&](int first, int last)
-                {
-                    for (int i = first; i < last; ++i)
+    const bool copied =
+        ParallelFor(0, target,
+                    [&](int first, int last)
                     {
-                        roots[start + std::size_t(i)] =
-                            candidates[std::size_t(sorted[std::size_t(selected[std::size_t(i)])].second)];
-                    }
-                });
+                        for (int i = first; i < last; ++i)
+                        {
+                            roots[start + std::size_t(i)] =
+                                candidates[std::size_t(sorted[std::size_t(selected[std::size_t(i)])].second)];
+                        }
+                    });
+    if (!copied)
+    {
+        roots.resize(start);
+        return false;
+    }
 
     if (forceSequentialStrandIds_)
     {
@@ -117,6 +130,7 @@ void RootGenerator::GenRootsEven(RootList& roots)
             roots[i].strandId = std::uint32_t(i);
         }
     }
+    return true;
 }
 
 } // namespace Hirsuvel

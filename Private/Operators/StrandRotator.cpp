@@ -67,13 +67,13 @@ float GetStrandRotationAngle(const IHair& hair, int strand, const Vector3& v)
     return y.cross(n).dot(z) > 0.0f ? -angle : angle;
 }
 
-void StrandRotator::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
+bool StrandRotator::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
 {
     HairBaseSA* hairBase = AsHairBase(hair);
     if (hairBase == nullptr)
     {
         ZANTIV_LOG_WARNING("RotateStrands: the strands cannot be rotated because the hair is not a hair base object");
-        return;
+        return true;
     }
     hairBase->UpdateStrandTransformationsIfNeeded(distributionMesh, true);
     hair.SetCoordinateSpace(CoordinateSpace_Object);
@@ -136,7 +136,7 @@ void StrandRotator::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
 
     const int strandCount = hair.GetStrandCount();
     PrepareRotationAnglesForWriting(hair);
-    ParallelFor(
+    const bool done = ParallelFor(
         0, strandCount,
         [&](int first, int last)
         {
@@ -217,6 +217,7 @@ void StrandRotator::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
     chaosMultiplier_.Reset();
     hair.InvalidateCaches();
     hairBase->UpdateStrandTransformationsIfNeeded(distributionMesh, false);
+    return done;
 }
 
 } // namespace Hirsuvel

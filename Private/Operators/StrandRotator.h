@@ -56,8 +56,9 @@ public:
     // Writes the rotation angles of the admitted strands (switching per-strand angles on) in object-space storage
     // and recomputes the strand transforms. The hair must be a hair base object (otherwise nothing happens, with a
     // warning). Never throws for bad input: "faceCoordinate" without a target point set is left out with a
-    // warning; a channel the hair or mesh cannot give is ignored with a warning.
-    void Apply(IHair& hair, const IPolygonMeshSA* distributionMesh);
+    // warning; a channel the hair or mesh cannot give is ignored with a warning. False when a range of strands
+    // threw (reported; the other strands are rotated), true otherwise.
+    bool Apply(IHair& hair, const IPolygonMeshSA* distributionMesh);
 
 private:
     StrandMapSampler angleMultiplier_;

@@ -113,12 +113,12 @@ float WeightedSampleEliminator::GetWeightLimitDistance(int inputCount, int outpu
     return dMax * (1.0f - std::pow(ratio, gamma)) * beta;
 }
 
-void WeightedSampleEliminator::Eliminate(const Vector3* positions, int inputCount, int* selected, int outputCount,
+bool WeightedSampleEliminator::Eliminate(const Vector3* positions, int inputCount, int* selected, int outputCount,
                                          float dMax, float dMin) const
 {
     if (outputCount <= 0 || inputCount <= 0)
     {
-        return;
+        return true;
     }
     if (outputCount >= inputCount)
     {
@@ -126,7 +126,7 @@ void WeightedSampleEliminator::Eliminate(const Vector3* positions, int inputCoun
         {
             selected[k] = k;
         }
-        return;
+        return true;
     }
     const bool perPoint = !radiusScales.empty() && ZANTIV_CHECK(radiusScales.size() == std::size_t(inputCount));
     const float minimumDistance = weightLimiting ? dMin : 0.0f;
@@ -143,32 +143,36 @@ void WeightedSampleEliminator::Eliminate(const Vector3* positions, int inputCoun
     }
     auto scaleOf = [&](int i) { return perPoint ? radiusScales[std::size_t(i)] : uniformRadiusScale; };
 
-    ParallelFor(0, inputCount,
-                [&](int first, int last)
-                {
-                    for (int i = first; i < last; ++i)
-                    {
-                        const float radius = scaleOf(i) * dMax;
-                        float weight = 0.0f;
-                        tree.GetPoints(positions[i], radius,
-                                       [&](int j, const Vector3&, float distanceSquared)
-                                       {
-                                           if (j == i)
-                                           {
-                                               return;
-                                           }
-                                           const float distance = distanceSquared < minimumSquared
-                                                                      ? minimumDistance
-                                                                      : std::sqrt(distanceSquared);
-                                           weight += std::pow(1.0f - distance / radius, alpha);
-                                           if (perPoint)
-                                           {
-                                               AtomicMax(maxRadius[std::size_t(j)], radius);
-                                           }
-                                       });
-                        weights[std::size_t(i)] = weight;
-                    }
-                });
+    const bool weighed = ParallelFor(0, inputCount,
+                                     [&](int first, int last)
+                                     {
+                                         for (int i = first; i < last; ++i)
+                                         {
+                                             const float radius = scaleOf(i) * dMax;
+                                             float weight = 0.0f;
+                                             tree.GetPoints(positions[i], radius,
+                                                            [&](int j, const Vector3&, float distanceSquared)
+                                                            {
+                                                                if (j == i)
+                                                                {
+                                                                    return;
+                                                                }
+                                                                const float distance = distanceSquared < minimumSquared
+                                                                                           ? minimumDistance
+                                                                                           : std::sqrt(distanceSquared);
+                                                                weight += std::pow(1.0f - distance / radius, alpha);
+                                                                if (perPoint)
+                                                                {
+                                                                    AtomicMax(maxRadius[std::size_t(j)], radius);
+                                                                }
+                                                            });
+                                             weights[std::size_t(i)] = weight;
+                                         }
+                                     });
+    if (!weighed)
+    {
+        return false;
+    }
 
     WeightHeap heap(weights);
     while (heap.Size() > outputCount)
@@ -203,6 +207,7 @@ void WeightedSampleEliminator::Eliminate(const Vector3* positions, int inputCoun
     {
         selected[k] = heap.At(k + 1);
     }
+    return true;
 }
 
 } // namespace Hirsuvel

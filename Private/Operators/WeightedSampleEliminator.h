@@ -32,8 +32,9 @@ public:
     /// initial weights run as a parallel loop (results do not depend on it); the elimination is serial.
     /// radiusScales, when not empty, must hold inputCount entries (otherwise the check is reported and the
     /// uniform scale is used). An outputCount of 0 or less writes nothing; one at or above inputCount keeps every
-    /// point, writing 0 .. inputCount - 1.
-    void Eliminate(const Vector3* positions, int inputCount, int* selected, int outputCount, float dMax,
+    /// point, writing 0 .. inputCount - 1. False, writing nothing, when a range of the initial weights threw
+    /// (reported); true otherwise.
+    bool Eliminate(const Vector3* positions, int inputCount, int* selected, int outputCount, float dMax,
                    float dMin) const;
 
     /// The weight-limit distance for an elimination from inputCount down to outputCount:

@@ -39,39 +39,120 @@ WidthChanger::WidthChanger()
 {
 }
 
-void WidthChanger::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
+// One Apply: the strand topology, the settings, the usable channels and maps, the curve table and the strands'
+// lengths, then the widths of every admitted strand.
+struct WidthChanger::Pass
+{
+    Pass(WidthChanger& changer, IHair& changed, const IPolygonMeshSA* mesh)
+        : op(changer)
+        , hair(changed)
+        , distributionMesh(mesh)
+        , hairBase(AsHairBase(changed))
+    {
+    }
+
+    bool ReadTopology();
+    void ReadSettings();
+    void PrepareChannels();
+    void PrepareMaps();
+    void PrepareTester();
+    void BuildCurveTable();
+    bool MeasureStrands();
+    bool WriteWidths();
+    void WriteStrandWidths(int s, std::vector<float>& widths, std::vector<float>& channelValues) const;
+    void ReadChannelValues(int s, int start, int count, std::vector<float>& channelValues) const;
+
+    WidthChanger& op;
+    IHair& hair;
+    const IPolygonMeshSA* distributionMesh;
+    const HairBaseSA* hairBase;
+
+    int strandCount = 0;
+    std::vector<int> pointCounts;
+    std::vector<int> firstVertices;
+
+    RandomSeed randomSeed{3, OperatorId, 0, 0};
+    float width = 0.0f;
+    float randomize = 0.0f;
+    bool useAbsoluteLength = false;
+    bool useLongestStrandLength = false;
+    float absoluteLength = 0.0f;
+
+    StrandChannelSelector widthChannel{StrandChannelSelector::Type_None, 0};
+    StrandChannelSelector randomizeChannel{StrandChannelSelector::Type_None, 0};
+    std::vector<Vector3> coordinates;
+    bool widthMapUsable = false;
+    bool randomizeMapUsable = false;
+    StrandGroupApplicationTester tester;
+    const IFunction<float, float>* curve = nullptr;
+    std::vector<float> curveTable;
+
+    // Segment lengths of every strand, laid out like the vertices (entry m of a strand: the length before point
+    // m), and the length that the distances are measured against.
+    std::vector<float> distances;
+    float referenceLength = 0.0f;
+};
+
+bool WidthChanger::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
 {
     hair.SetHasWidths(true);
-    const int strandCount = hair.GetStrandCount();
+    Pass pass(*this, hair, distributionMesh);
+    if (!pass.ReadTopology())
+    {
+        return true;
+    }
+    pass.ReadSettings();
+    pass.PrepareChannels();
+    pass.PrepareMaps();
+    pass.PrepareTester();
+    pass.BuildCurveTable();
+    bool done = pass.MeasureStrands();
+    done &= pass.WriteWidths();
+    widthMultiplier_.Reset();
+    randomizeMultiplier_.Reset();
+    return done;
+}
+
+// False, changing nothing, for a hair without strands or with a topology that cannot be read (a warning).
+bool WidthChanger::Pass::ReadTopology()
+{
+    strandCount = hair.GetStrandCount();
     if (strandCount <= 0)
     {
-        return;
+        return false;
     }
-    std::vector<int> pointCounts(std::size_t(strandCount), 0);
-    std::vector<int> firstVertices(std::size_t(strandCount), 0);
+    pointCounts.assign(std::size_t(strandCount), 0);
+    firstVertices.assign(std::size_t(strandCount), 0);
     if (!hair.GetStrandPointCounts(0, strandCount, pointCounts.data()) ||
         !hair.GetStrandFirstVertexIndices(0, strandCount, firstVertices.data()))
     {
         ZANTIV_LOG_WARNING("ChangeWidth: the strand topology cannot be read, the widths are not changed");
-        return;
+        return false;
     }
+    return true;
+}
 
-    const int seed = GetIntValue(Parameter_RandomSeed);
-    const float width = GetFloatValue(Parameter_Width);
-    const float randomize = GetFloatValue(Parameter_Randomize);
-    const bool useAbsoluteLength = GetBoolValue(Parameter_UseAbsoluteLength);
-    const bool useLongestStrandLength = GetBoolValue(Parameter_UseLongestStrandLength);
-    const float absoluteLength = GetFloatValue(Parameter_AbsoluteLength);
-    const RandomSeed randomSeed(3, OperatorId, 0, std::uint32_t(seed));
+void WidthChanger::Pass::ReadSettings()
+{
+    randomSeed = RandomSeed(3, OperatorId, 0, std::uint32_t(op.GetIntValue(Parameter_RandomSeed)));
+    width = op.GetFloatValue(Parameter_Width);
+    randomize = op.GetFloatValue(Parameter_Randomize);
+    useAbsoluteLength = op.GetBoolValue(Parameter_UseAbsoluteLength);
+    useLongestStrandLength = op.GetBoolValue(Parameter_UseLongestStrandLength);
+    absoluteLength = op.GetFloatValue(Parameter_AbsoluteLength);
+    curve = op.widthCurve_;
+}
 
+// The channels that the hair (or mesh) can give; the others are ignored with a warning.
+void WidthChanger::Pass::PrepareChannels()
+{
     if (distributionMesh != nullptr)
     {
         distributionMesh->GetTriangleCount();
         distributionMesh->IsTextureCoordinateChannelValid(0);
-        widthChannel_.PrepareMesh(distributionMesh);
-        randomizeChannel_.PrepareMesh(distributionMesh);
+        op.widthChannel_.PrepareMesh(distributionMesh);
+        op.randomizeChannel_.PrepareMesh(distributionMesh);
     }
-    const HairBaseSA* hairBase = AsHairBase(hair);
     const auto usable = [&](StrandChannelSelector& selector, const char* name)
     {
         if (selector.type == StrandChannelSelector::Type_None)
@@ -85,21 +166,23 @@ void WidthChanger::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
             selector.type = StrandChannelSelector::Type_None;
         }
     };
-    StrandChannelSelector widthChannel = widthChannel_;
-    StrandChannelSelector randomizeChannel = randomizeChannel_;
+    widthChannel = op.widthChannel_;
+    randomizeChannel = op.randomizeChannel_;
     usable(widthChannel, "width");
     usable(randomizeChannel, "randomize");
+}
 
-    // Maps are looked up at the strands' texture coordinates; without any the maps cannot be sampled and are
-    // left out rather than turning every width to 0.
-    std::vector<Vector3> coordinates;
-    bool widthMapUsable = widthMultiplier_.HasMap();
-    bool randomizeMapUsable = randomizeMultiplier_.HasMap();
+// Maps are looked up at the strands' texture coordinates; without any the maps cannot be sampled and are left out
+// rather than turning every width to 0.
+void WidthChanger::Pass::PrepareMaps()
+{
+    widthMapUsable = op.widthMultiplier_.HasMap();
+    randomizeMapUsable = op.randomizeMultiplier_.HasMap();
     if (hair.GetTextureCoordinateChannelCount() > 0 && ReadStrandTextureCoordinates(hair, 0, coordinates))
     {
         const Span<const Vector3> view(coordinates.data(), int(coordinates.size()));
-        widthMultiplier_.SetStrandCoordinates(view);
-        randomizeMultiplier_.SetStrandCoordinates(view);
+        op.widthMultiplier_.SetStrandCoordinates(view);
+        op.randomizeMultiplier_.SetStrandCoordinates(view);
     }
     else if (widthMapUsable || randomizeMapUsable)
     {
@@ -107,15 +190,19 @@ void WidthChanger::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
         widthMapUsable = false;
         randomizeMapUsable = false;
     }
+}
 
-    StrandGroupApplicationTester tester;
+void WidthChanger::Pass::PrepareTester()
+{
     tester.Set(&hair);
     const wchar_t* pattern = nullptr;
-    GetString(Parameter_StrandGroupPattern, pattern);
+    op.GetString(Parameter_StrandGroupPattern, pattern);
     tester.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
+}
 
-    const IFunction<float, float>* curve = widthCurve_;
-    std::vector<float> curveTable;
+// The curve at the point fractions of the first strand's point count, used by every strand of that count.
+void WidthChanger::Pass::BuildCurveTable()
+{
     const int firstPointCount = pointCounts[0];
     if (curve != nullptr && firstPointCount > 0)
     {
@@ -126,15 +213,21 @@ void WidthChanger::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
                 curve->Evaluate(firstPointCount > 1 ? float(k) / float(firstPointCount - 1) : 0.0f);
         }
     }
+}
 
-    // Segment lengths of every strand, laid out like the vertices (entry m of a strand: the length before point m).
-    std::vector<float> distances;
-    float referenceLength = absoluteLength;
-    if (useAbsoluteLength)
+// The distances along every strand and the reference length, for widths by absolute length; false when a range
+// of strands threw (reported).
+bool WidthChanger::Pass::MeasureStrands()
+{
+    referenceLength = absoluteLength;
+    if (!useAbsoluteLength)
     {
-        distances.assign(std::size_t(hair.GetVertexCount()), 0.0f);
-        std::vector<float> strandLengths(std::size_t(strandCount), 0.0f);
-        const StrandPoints strands(hair, hair.GetCoordinateSpace());
+        return true;
+    }
+    distances.assign(std::size_t(hair.GetVertexCount()), 0.0f);
+    std::vector<float> strandLengths(std::size_t(strandCount), 0.0f);
+    const StrandPoints strands(hair, hair.GetCoordinateSpace());
+    const bool measured =
         ParallelFor(0, strandCount,
                     [&](int first, int last)
                     {
@@ -160,100 +253,109 @@ void WidthChanger::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
                             strandLengths[std::size_t(s)] = float(sum);
                         }
                     });
-        if (useLongestStrandLength)
+    if (useLongestStrandLength)
+    {
+        referenceLength = FLT_MIN;
+        for (float length : strandLengths)
         {
-            referenceLength = FLT_MIN;
-            for (float length : strandLengths)
-            {
-                referenceLength = std::max(referenceLength, length);
-            }
+            referenceLength = std::max(referenceLength, length);
         }
     }
+    return measured;
+}
 
+bool WidthChanger::Pass::WriteWidths()
+{
     PrepareWidthsForWriting(hair);
-    ParallelFor(0, strandCount,
-                [&](int first, int last)
-                {
-                    std::vector<float> widths;
-                    std::vector<float> channelValues;
-                    for (int s = first; s < last; ++s)
-                    {
-                        if (!tester.IsOperatorApplicableToStrand(s))
-                        {
-                            continue;
-                        }
-                        const int count = pointCounts[std::size_t(s)];
-                        const int start = firstVertices[std::size_t(s)];
-                        if (count <= 0 || start < 0 ||
-                            (useAbsoluteLength && std::size_t(start) + std::size_t(count) > distances.size()))
-                        {
-                            continue;
-                        }
-                        channelValues.clear();
-                        switch (widthChannel.type)
-                        {
-                        case StrandChannelSelector::Type_PerStrand:
-                            channelValues.assign(1, 0.0f);
-                            hair.GetStrandChannelData(IHair::StrandDataType::PerStrand, widthChannel.index, s, 1,
-                                                      channelValues.data());
-                            break;
-                        case StrandChannelSelector::Type_PerVertex:
-                            channelValues.assign(std::size_t(count), 0.0f);
-                            hair.GetStrandChannelData(IHair::StrandDataType::PerVertex, widthChannel.index, start,
-                                                      count, channelValues.data());
-                            break;
-                        case StrandChannelSelector::Type_VertexColor:
-                            channelValues.assign(1, hairBase->GetPointData(StrandChannelSelector::Type_VertexColor,
-                                                                           widthChannel.index, s, 0, distributionMesh));
-                            break;
-                        default:
-                            break;
-                        }
-                        const float r = randomize > 0.0f ? randomSeed.GetFloatAt(GetStrandRandomKey(hair, s)) : 0.0f;
-                        widths.resize(std::size_t(count));
-                        const bool useTable = !useAbsoluteLength && int(curveTable.size()) == count;
-                        for (int m = 0; m < count; ++m)
-                        {
-                            float t = count > 1 ? float(m) / float(count - 1) : 0.0f;
-                            if (useAbsoluteLength)
-                            {
-                                t = std::min(distances[std::size_t(start + m)] / referenceLength, 1.0f);
-                            }
-                            float w = width;
-                            if (randomize > 0.0f)
-                            {
-                                float o = randomize;
-                                if (randomizeMapUsable)
-                                {
-                                    o *= randomizeMultiplier_.GetValue(s, t, 1.0f);
-                                }
-                                if (randomizeChannel.type != StrandChannelSelector::Type_None)
-                                {
-                                    o *= hairBase->GetPointData(randomizeChannel.type, randomizeChannel.index, s, 0,
-                                                                distributionMesh);
-                                }
-                                w = w - r * o * width;
-                            }
-                            if (curve != nullptr)
-                            {
-                                w = w * (useTable ? curveTable[std::size_t(m)] : curve->Evaluate(t));
-                            }
-                            if (widthMapUsable)
-                            {
-                                w = w * widthMultiplier_.GetValue(s, t, 1.0f);
-                            }
-                            if (!channelValues.empty())
-                            {
-                                w = w * (channelValues.size() == 1 ? channelValues[0] : channelValues[std::size_t(m)]);
-                            }
-                            widths[std::size_t(m)] = w;
-                        }
-                        hair.SetWidths(start, count, widths.data());
-                    }
-                });
+    return ParallelFor(0, strandCount,
+                       [&](int first, int last)
+                       {
+                           std::vector<float> widths;
+                           std::vector<float> channelValues;
+                           for (int s = first; s < last; ++s)
+                           {
+                               WriteStrandWidths(s, widths, channelValues);
+                           }
+                       });
+}
 
-    widthMultiplier_.Reset();
-    randomizeMultiplier_.Reset();
+void WidthChanger::Pass::ReadChannelValues(int s, int start, int count, std::vector<float>& channelValues) const
+{
+    channelValues.clear();
+    switch (widthChannel.type)
+    {
+    case StrandChannelSelector::Type_PerStrand:
+        channelValues.assign(1, 0.0f);
+        hair.GetStrandChannelData(IHair::StrandDataType::PerStrand, widthChannel.index, s, 1, channelValues.data());
+        break;
+    case StrandChannelSelector::Type_PerVertex:
+        channelValues.assign(std::size_t(count), 0.0f);
+        hair.GetStrandChannelData(IHair::StrandDataType::PerVertex, widthChannel.index, start, count,
+                                  channelValues.data());
+        break;
+    case StrandChannelSelector::Type_VertexColor:
+        channelValues.assign(1, hairBase->GetPointData(StrandChannelSelector::Type_VertexColor, widthChannel.index, s,
+                                                       0, distributionMesh));
+        break;
+    default:
+        break;
+    }
+}
+
+// The widths of one strand, when the pattern admits it and its range fits: the base width lowered at random, then
+// shaped by the curve, the width map and the width channel.
+void WidthChanger::Pass::WriteStrandWidths(int s, std::vector<float>& widths, std::vector<float>& channelValues) const
+{
+    if (!tester.IsOperatorApplicableToStrand(s))
+    {
+        return;
+    }
+    const int count = pointCounts[std::size_t(s)];
+    const int start = firstVertices[std::size_t(s)];
+    if (count <= 0 || start < 0 || (useAbsoluteLength && std::size_t(start) + std::size_t(count) > distances.size()))
+    {
+        return;
+    }
+    ReadChannelValues(s, start, count, channelValues);
+    const float r = randomize > 0.0f ? randomSeed.GetFloatAt(GetStrandRandomKey(hair, s)) : 0.0f;
+    widths.resize(std::size_t(count));
+    const bool useTable = !useAbsoluteLength && int(curveTable.size()) == count;
+    for (int m = 0; m < count; ++m)
+    {
+        float t = count > 1 ? float(m) / float(count - 1) : 0.0f;
+        if (useAbsoluteLength)
+        {
+            t = std::min(distances[std::size_t(start + m)] / referenceLength, 1.0f);
+        }
+        float w = width;
+        if (randomize > 0.0f)
+        {
+            float o = randomize;
+            if (randomizeMapUsable)
+            {
+                o *= op.randomizeMultiplier_.GetValue(s, t, 1.0f);
+            }
+            if (randomizeChannel.type != StrandChannelSelector::Type_None)
+            {
+                o *= hairBase->GetPointData(randomizeChannel.type, randomizeChannel.index, s, 0, distributionMesh);
+            }
+            w = w - r * o * width;
+        }
+        if (curve != nullptr)
+        {
+            w = w * (useTable ? curveTable[std::size_t(m)] : curve->Evaluate(t));
+        }
+        if (widthMapUsable)
+        {
+            w = w * op.widthMultiplier_.GetValue(s, t, 1.0f);
+        }
+        if (!channelValues.empty())
+        {
+            w = w * (channelValues.size() == 1 ? channelValues[0] : channelValues[std::size_t(m)]);
+        }
+        widths[std::size_t(m)] = w;
+    }
+    hair.SetWidths(start, count, widths.data());
 }
 
 } // namespace Hirsuvel

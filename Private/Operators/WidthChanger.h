@@ -48,10 +48,13 @@ public:
     // Switches the hair's widths on and writes them for the admitted strands. Never throws for bad input: maps on
     // a hair without texture coordinates cannot be sampled, so they are left out (the widths are not zeroed) with
     // a warning; a channel the hair or mesh cannot give is ignored with a warning. A one-point strand sits at
-    // position 0.
-    void Apply(IHair& hair, const IPolygonMeshSA* distributionMesh);
+    // position 0. False when a range of strands threw (reported; the other strands get their widths), true
+    // otherwise.
+    bool Apply(IHair& hair, const IPolygonMeshSA* distributionMesh);
 
 private:
+    struct Pass;
+
     StrandMapSampler widthMultiplier_;
     StrandMapSampler randomizeMultiplier_;
     StrandChannelSelector widthChannel_{StrandChannelSelector::Type_None, 0};

@@ -199,8 +199,9 @@ public:
     void AppendHair(const HairBase& other, int seed);
     // Moves each strand toward the source strand with the same id by amount (<= 0.00001: nothing; >= 1: onto it),
     // resampling source strands of another point count. This hair is brought to Object space; the source is not
-    // changed. A parallel loop over the source strands.
-    void BlendStrandPointsFrom(const HairBase& source, float amount);
+    // changed. A parallel loop over the source strands; false when a range of them threw (reported; the other
+    // strands are blended), true otherwise.
+    bool BlendStrandPointsFrom(const HairBase& source, float amount);
     // Switches guide dependency on and makes every strand depend on itself (guide i, weight 0).
     void SetStrandsAsOwnGuides();
     // Adds the guides' data channels of the type (from channel 1 on) whose names this hair lacks; per-strand
@@ -236,6 +237,9 @@ protected:
     HairBase();
 
 private:
+    struct Extraction;
+    struct Appending;
+
     Vector3 ComputeTextureCoordinate(int strandIndex, int pointIndex, int channel, int depth) const;
     Vector3 ComputeVertexTextureCoordinate(int vertexIndex, int channel, int depth) const;
 

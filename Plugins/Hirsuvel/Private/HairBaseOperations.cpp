@@ -109,6 +109,89 @@ void HairBase::GetSubset(HairBase& target, float fraction, const IPolygonMeshSA*
     ExtractStrands(target, kept.data(), int(kept.size()), mesh);
 }
 
+// One extraction of listed strands into a target hair: the target's flags, the extents of the strands' points,
+// then each kind of data read whole from the source and picked in list order.
+struct HairBase::Extraction
+{
+    // Where an extracted strand's points are read from.
+    struct Extent
+    {
+        int first;
+        int count;
+    };
+
+    Extraction(const HairBase& from, HairBase& to, const int* list, int listCount)
+        : source(from)
+        , target(to)
+        , indices(list)
+        , count(listCount)
+        , strandCount(from.GetStrandCount())
+        , strands(Size(strandCount))
+        , vertexCount(from.GetVertexCount())
+    {
+    }
+
+    void CopyStructureFlags();
+    bool MeasureExtents();
+    void CopyStrandRecords();
+    void CopyStrandTransforms();
+    void CopyStrandIds();
+    void CopyWidthsAndAngles();
+    void CopyTextureCoordinates();
+    void CopyVertices();
+
+    // The entries of a per-strand array at the listed strands, in list order.
+    template <typename T>
+    std::vector<T> Pick(const std::vector<T>& all) const
+    {
+        std::vector<T> picked(Size(count));
+        for (int j = 0; j < count; ++j)
+        {
+            picked[std::size_t(j)] = all[std::size_t(indices[j])];
+        }
+        return picked;
+    }
+
+    // A per-strand array read whole (fill where the source cannot give it), picked in list order.
+    template <typename T, typename Read>
+    std::vector<T> ReadAndPick(T fill, Read read) const
+    {
+        std::vector<T> all(strands, fill);
+        if (!read(all.data()))
+        {
+            std::fill(all.begin(), all.end(), fill);
+        }
+        return Pick(all);
+    }
+
+    // The per-vertex values of the extracted strands, strand after strand (fill for strands outside all).
+    template <typename T>
+    std::vector<T> Gather(const std::vector<T>& all, T fill) const
+    {
+        std::vector<T> picked(Size(total), fill);
+        std::size_t position = 0;
+        for (const Extent& extent : extents)
+        {
+            if (extent.first >= 0 && std::size_t(extent.first) + std::size_t(extent.count) <= all.size())
+            {
+                std::copy_n(all.begin() + extent.first, extent.count, picked.begin() + std::ptrdiff_t(position));
+            }
+            position += std::size_t(extent.count);
+        }
+        return picked;
+    }
+
+    const HairBase& source;
+    HairBase& target;
+    const int* indices;
+    int count;
+    int strandCount;
+    std::size_t strands;
+    int vertexCount;
+    std::vector<Extent> extents;
+    int total = 0;
+};
+
 void HairBase::ExtractStrands(HairBase& target, const int* indices, int count, const IPolygonMeshSA* mesh)
 {
     if (!ZANTIV_CHECK(count >= 0 && (count == 0 || indices != nullptr)))
@@ -138,56 +221,60 @@ void HairBase::ExtractStrands(HairBase& target, const int* indices, int count, c
     }
 
     UpdateStrandTransformationsIfNeeded(mesh, false);
-
-    target.SetDistributionMesh(distributionMesh_);
-    target.SetGuides(GetGuides());
-    target.SetUsesTopologyOrientation(usesTopologyOrientation_);
-    target.SetUsesStrandTopology(usesStrandTopology_);
-    if (!usesStrandTopology_)
-    {
-        target.SetGlobalStrandPointCount(globalStrandPointCount_);
-    }
-    target.SetUsingPerStrandRotationAngles(usesPerStrandRotationAngles_);
-    target.SetHasGuideDependency(hasGuideDependency_);
-    target.SetHasSurfaceDependency(hasSurfaceDependency_);
-    target.SetHasStrandToObjectTransforms(hasStrandToObjectTransforms_);
-    target.SetHasWidths(hasWidths_);
-    target.SetUsesStrandIds(hasStrandIds_);
-    target.SetHasStrandGroups(hasStrandGroups_);
-    target.SetStrandCount(count);
-    if (count == 0)
+    Extraction extraction(*this, target, indices, count);
+    extraction.CopyStructureFlags();
+    if (count == 0 || !extraction.MeasureExtents())
     {
         return;
     }
+    extraction.CopyStrandRecords();
+    extraction.CopyWidthsAndAngles();
+    extraction.CopyTextureCoordinates();
+    extraction.CopyVertices();
+}
 
-    const int textureChannelCount = GetTextureCoordinateChannelCount();
-    target.SetTextureCoordinateChannelCount(textureChannelCount);
-    CopyChannelLayout(*this, target, StrandDataType::PerStrand);
+void HairBase::Extraction::CopyStructureFlags()
+{
+    target.SetDistributionMesh(source.distributionMesh_);
+    target.SetGuides(source.GetGuides());
+    target.SetUsesTopologyOrientation(source.usesTopologyOrientation_);
+    target.SetUsesStrandTopology(source.usesStrandTopology_);
+    if (!source.usesStrandTopology_)
+    {
+        target.SetGlobalStrandPointCount(source.globalStrandPointCount_);
+    }
+    target.SetUsingPerStrandRotationAngles(source.usesPerStrandRotationAngles_);
+    target.SetHasGuideDependency(source.hasGuideDependency_);
+    target.SetHasSurfaceDependency(source.hasSurfaceDependency_);
+    target.SetHasStrandToObjectTransforms(source.hasStrandToObjectTransforms_);
+    target.SetHasWidths(source.hasWidths_);
+    target.SetUsesStrandIds(source.hasStrandIds_);
+    target.SetHasStrandGroups(source.hasStrandGroups_);
+    target.SetStrandCount(count);
+}
 
-    // Whole arrays of this hair, read once.
-    const std::size_t strands = Size(strandCount);
-    const int vertexCount = GetVertexCount();
+// The extents and the target's topology (with the texture channel count and the per-strand channel layout); false,
+// leaving the target without strands, when the extracted points do not fit the int range (reported).
+bool HairBase::Extraction::MeasureExtents()
+{
+    target.SetTextureCoordinateChannelCount(source.GetTextureCoordinateChannelCount());
+    CopyChannelLayout(source, target, StrandDataType::PerStrand);
+
     std::vector<int> pointCounts(strands, 0);
     std::vector<int> firstVertices(strands, -1);
-    GetStrandPointCounts(0, strandCount, pointCounts.data());
-    if (!GetStrandFirstVertexIndices(0, strandCount, firstVertices.data()))
+    source.GetStrandPointCounts(0, strandCount, pointCounts.data());
+    if (!source.GetStrandFirstVertexIndices(0, strandCount, firstVertices.data()))
     {
         for (int strand = 0; strand < strandCount; ++strand)
         {
-            if (!GetStrandFirstVertexIndices(strand, 1, &firstVertices[std::size_t(strand)]))
+            if (!source.GetStrandFirstVertexIndices(strand, 1, &firstVertices[std::size_t(strand)]))
             {
                 firstVertices[std::size_t(strand)] = -1;
             }
         }
     }
 
-    // Where each extracted strand's points are read from and written to.
-    struct Extent
-    {
-        int first;
-        int count;
-    };
-    std::vector<Extent> extents(Size(count));
+    extents.resize(Size(count));
     std::vector<StrandTopology> topologies(Size(count));
     std::int64_t extractedVertexCount = 0;
     for (int j = 0; j < count; ++j)
@@ -206,191 +293,164 @@ void HairBase::ExtractStrands(HairBase& target, const int* indices, int count, c
         if (!ZANTIV_CHECK(extractedVertexCount <= std::int64_t(std::numeric_limits<int>::max())))
         {
             target.SetStrandCount(0);
-            return;
+            return false;
         }
     }
-    const int total = int(extractedVertexCount);
-
-    if (usesStrandTopology_)
+    total = int(extractedVertexCount);
+    if (source.usesStrandTopology_)
     {
         target.SetStrandTopologies(0, count, topologies.data());
     }
-    if (hasStrandToObjectTransforms_)
+    return true;
+}
+
+// Transforms, ids, dependencies, groups and per-strand channel values.
+void HairBase::Extraction::CopyStrandRecords()
+{
+    if (source.hasStrandToObjectTransforms_)
     {
-        std::vector<StrandTransform> all(strands, StrandTransform::Identity());
-        std::vector<StrandTransform> picked(Size(count));
-        const bool read = GetStrandToObjectTransforms(0, strandCount, all.data());
-        for (int j = 0; j < count; ++j)
-        {
-            picked[std::size_t(j)] = read ? all[std::size_t(indices[j])] : GetStrandToObjectTransform(indices[j]);
-        }
-        target.SetStrandToObjectTransforms(0, count, picked.data());
-        // The copied transforms already carry the rotation an update applied to them; the target must not turn
-        // them again.
-        const std::vector<float>& applied = appliedRotationAngles_.Read();
-        std::vector<float>& targetApplied = target.appliedRotationAngles_.Write();
-        targetApplied.assign(Size(count), 0.0f);
-        for (int j = 0; j < count; ++j)
-        {
-            const std::size_t s = std::size_t(indices[j]);
-            targetApplied[std::size_t(j)] = s < applied.size() ? applied[s] : 0.0f;
-        }
+        CopyStrandTransforms();
     }
-    if (hasStrandIds_)
+    if (source.hasStrandIds_)
     {
-        std::vector<unsigned> all(strands, 0u);
-        const bool read = GetStrandIds(0, strandCount, all.data());
-        std::vector<unsigned> picked(Size(count));
-        for (int j = 0; j < count; ++j)
-        {
-            picked[std::size_t(j)] = read ? all[std::size_t(indices[j])] : unsigned(indices[j]);
-        }
-        target.SetStrandIds(0, count, picked.data());
+        CopyStrandIds();
     }
-    if (hasGuideDependency_)
+    if (source.hasGuideDependency_)
     {
-        std::vector<GuideDependency> all(strands, GuideDependency{{0, 0, 0}, {0.0f, 0.0f, 0.0f}});
-        if (!GetGuideDependencies(0, strandCount, all.data()))
-        {
-            std::fill(all.begin(), all.end(), GuideDependency{{0, 0, 0}, {0.0f, 0.0f, 0.0f}});
-        }
-        std::vector<GuideDependency> picked(Size(count));
-        for (int j = 0; j < count; ++j)
-        {
-            picked[std::size_t(j)] = all[std::size_t(indices[j])];
-        }
+        const GuideDependency none{{0, 0, 0}, {0.0f, 0.0f, 0.0f}};
+        const std::vector<GuideDependency> picked =
+            ReadAndPick(none, [&](GuideDependency* all) { return source.GetGuideDependencies(0, strandCount, all); });
         target.SetGuideDependencies(0, count, picked.data());
     }
-    if (hasSurfaceDependency_)
+    if (source.hasSurfaceDependency_)
     {
-        std::vector<MeshSurfacePosition> all(strands, MeshSurfacePosition{-1, Zero});
-        if (!GetSurfaceDependencies(0, strandCount, all.data()))
-        {
-            std::fill(all.begin(), all.end(), MeshSurfacePosition{-1, Zero});
-        }
-        std::vector<MeshSurfacePosition> picked(Size(count));
-        for (int j = 0; j < count; ++j)
-        {
-            picked[std::size_t(j)] = all[std::size_t(indices[j])];
-        }
+        const std::vector<MeshSurfacePosition> picked =
+            ReadAndPick(MeshSurfacePosition{-1, Zero},
+                        [&](MeshSurfacePosition* all) { return source.GetSurfaceDependencies(0, strandCount, all); });
         target.SetSurfaceDependencies(0, count, picked.data());
     }
-    if (hasStrandGroups_)
+    if (source.hasStrandGroups_)
     {
-        std::vector<int> all(strands, 0);
-        if (!GetStrandGroups(0, strandCount, all.data()))
-        {
-            std::fill(all.begin(), all.end(), 0);
-        }
-        std::vector<int> picked(Size(count));
-        for (int j = 0; j < count; ++j)
-        {
-            picked[std::size_t(j)] = all[std::size_t(indices[j])];
-        }
+        const std::vector<int> picked =
+            ReadAndPick(0, [&](int* all) { return source.GetStrandGroups(0, strandCount, all); });
         target.SetStrandGroups(0, count, picked.data());
     }
-    const int perStrandChannelCount = GetStrandChannelCount(StrandDataType::PerStrand);
+    const int perStrandChannelCount = source.GetStrandChannelCount(StrandDataType::PerStrand);
     for (int channel = 0; channel < perStrandChannelCount; ++channel)
     {
-        const std::vector<float> all = ReadChannel(*this, StrandDataType::PerStrand, channel, strandCount);
-        std::vector<float> picked(Size(count));
-        for (int j = 0; j < count; ++j)
-        {
-            picked[std::size_t(j)] = all[std::size_t(indices[j])];
-        }
+        const std::vector<float> picked = Pick(ReadChannel(source, StrandDataType::PerStrand, channel, strandCount));
         target.SetStrandChannelData(StrandDataType::PerStrand, channel, 0, count, picked.data());
     }
+}
 
-    target.SetVertexCount(total);
-
-    // Gathers per-vertex values of the extracted strands, strand after strand.
-    auto gather = [&](const auto& all, auto fill)
+void HairBase::Extraction::CopyStrandTransforms()
+{
+    std::vector<StrandTransform> all(strands, StrandTransform::Identity());
+    std::vector<StrandTransform> picked(Size(count));
+    const bool read = source.GetStrandToObjectTransforms(0, strandCount, all.data());
+    for (int j = 0; j < count; ++j)
     {
-        std::vector<std::decay_t<decltype(all[0])>> picked(Size(total), fill);
-        std::size_t position = 0;
-        for (const Extent& extent : extents)
-        {
-            if (extent.first >= 0 && std::size_t(extent.first) + std::size_t(extent.count) <= all.size())
-            {
-                std::copy_n(all.begin() + extent.first, extent.count, picked.begin() + std::ptrdiff_t(position));
-            }
-            position += std::size_t(extent.count);
-        }
-        return picked;
-    };
+        picked[std::size_t(j)] = read ? all[std::size_t(indices[j])] : source.GetStrandToObjectTransform(indices[j]);
+    }
+    target.SetStrandToObjectTransforms(0, count, picked.data());
+    // The copied transforms already carry the rotation an update applied to them; the target must not turn them
+    // again.
+    const std::vector<float>& applied = source.appliedRotationAngles_.Read();
+    std::vector<float>& targetApplied = target.appliedRotationAngles_.Write();
+    targetApplied.assign(Size(count), 0.0f);
+    for (int j = 0; j < count; ++j)
+    {
+        const std::size_t s = std::size_t(indices[j]);
+        targetApplied[std::size_t(j)] = s < applied.size() ? applied[s] : 0.0f;
+    }
+}
 
-    if (hasWidths_)
+// Ids that cannot be read become the strands' indices.
+void HairBase::Extraction::CopyStrandIds()
+{
+    std::vector<unsigned> all(strands, 0u);
+    const bool read = source.GetStrandIds(0, strandCount, all.data());
+    std::vector<unsigned> picked(Size(count));
+    for (int j = 0; j < count; ++j)
+    {
+        picked[std::size_t(j)] = read ? all[std::size_t(indices[j])] : unsigned(indices[j]);
+    }
+    target.SetStrandIds(0, count, picked.data());
+}
+
+// Sizes the target's vertices, then copies the widths (per vertex) and the rotation angles (per strand).
+void HairBase::Extraction::CopyWidthsAndAngles()
+{
+    target.SetVertexCount(total);
+    if (source.hasWidths_)
     {
         std::vector<float> all(Size(vertexCount), 1.0f);
-        if (!GetWidths(0, vertexCount, all.data()))
+        if (!source.GetWidths(0, vertexCount, all.data()))
         {
             std::fill(all.begin(), all.end(), 1.0f);
         }
-        const std::vector<float> picked = gather(all, 1.0f);
+        const std::vector<float> picked = Gather(all, 1.0f);
         target.SetWidths(0, total, picked.data());
     }
-    if (usesPerStrandRotationAngles_)
+    if (source.usesPerStrandRotationAngles_)
     {
-        std::vector<float> all(strands, 0.0f);
-        if (!GetPerStrandRotationAngles(0, strandCount, all.data()))
-        {
-            std::fill(all.begin(), all.end(), 0.0f);
-        }
-        std::vector<float> picked(Size(count));
-        for (int j = 0; j < count; ++j)
-        {
-            picked[std::size_t(j)] = all[std::size_t(indices[j])];
-        }
+        const std::vector<float> picked =
+            ReadAndPick(0.0f, [&](float* all) { return source.GetPerStrandRotationAngles(0, strandCount, all); });
         target.SetPerStrandRotationAngles(0, count, picked.data());
     }
+}
 
-    CopyChannelLayout(*this, target, StrandDataType::PerVertex);
-    // Every vertex is written below, so the stored space is taken over without converting the new vertices.
-    target.SetCoordinateSpaceValue(coordinateSpace_);
+// The per-vertex channel layout and the stored space (every vertex is written below, so the space is taken over
+// without converting), then every texture channel, per strand or per vertex.
+void HairBase::Extraction::CopyTextureCoordinates()
+{
+    CopyChannelLayout(source, target, StrandDataType::PerVertex);
+    target.SetCoordinateSpaceValue(source.coordinateSpace_);
 
+    const int textureChannelCount = source.GetTextureCoordinateChannelCount();
     for (int channel = 0; channel < textureChannelCount; ++channel)
     {
-        const StrandDataType type = GetTextureCoordinateChannelDataType(channel);
+        const StrandDataType type = source.GetTextureCoordinateChannelDataType(channel);
         if (type == StrandDataType::PerStrand)
         {
             std::vector<Vector3> all(strands, Zero);
-            if (strandCount > 0 && !GetTextureCoordinates(channel, 0, strandCount, all.data(), type))
+            if (strandCount > 0 && !source.GetTextureCoordinates(channel, 0, strandCount, all.data(), type))
             {
                 std::fill(all.begin(), all.end(), Zero);
             }
-            std::vector<Vector3> picked(Size(count));
-            for (int j = 0; j < count; ++j)
-            {
-                picked[std::size_t(j)] = all[std::size_t(indices[j])];
-            }
+            const std::vector<Vector3> picked = Pick(all);
             target.SetTextureCoordinates(channel, 0, count, picked.data(), type);
         }
         else if (type == StrandDataType::PerVertex)
         {
             std::vector<Vector3> all(Size(vertexCount), Zero);
-            if (vertexCount > 0 && !GetTextureCoordinates(channel, 0, vertexCount, all.data(), type))
+            if (vertexCount > 0 && !source.GetTextureCoordinates(channel, 0, vertexCount, all.data(), type))
             {
                 std::fill(all.begin(), all.end(), Zero);
             }
-            const std::vector<Vector3> picked = gather(all, Zero);
+            const std::vector<Vector3> picked = Gather(all, Zero);
             target.SetTextureCoordinates(channel, 0, total, picked.data(), type);
         }
     }
+}
 
+// The points in the stored space and the per-vertex channel values.
+void HairBase::Extraction::CopyVertices()
+{
     std::vector<Vector3> allVertices(Size(vertexCount), Zero);
-    if (vertexCount > 0 && !GetVertices(0, vertexCount, allVertices.data(), coordinateSpace_))
+    if (vertexCount > 0 && !source.GetVertices(0, vertexCount, allVertices.data(), source.coordinateSpace_))
     {
         std::fill(allVertices.begin(), allVertices.end(), Zero);
     }
-    const std::vector<Vector3> vertices = gather(allVertices, Zero);
-    const int perVertexChannelCount = GetStrandChannelCount(StrandDataType::PerVertex);
+    const std::vector<Vector3> vertices = Gather(allVertices, Zero);
+    const int perVertexChannelCount = source.GetStrandChannelCount(StrandDataType::PerVertex);
     for (int channel = 0; channel < perVertexChannelCount; ++channel)
     {
         const std::vector<float> picked =
-            gather(ReadChannel(*this, StrandDataType::PerVertex, channel, vertexCount), 0.0f);
+            Gather(ReadChannel(source, StrandDataType::PerVertex, channel, vertexCount), 0.0f);
         target.SetStrandChannelData(StrandDataType::PerVertex, channel, 0, total, picked.data());
     }
-    target.SetVertices(0, total, vertices.data(), coordinateSpace_);
+    target.SetVertices(0, total, vertices.data(), source.coordinateSpace_);
     target.InvalidateCaches();
 }
 
@@ -402,6 +462,58 @@ std::uint32_t HairBase::MakeAppendedStrandId(std::uint32_t sourceId, int seed)
     const std::uint64_t h = HashId(sourceId);
     return std::uint32_t(s ^ (h + 0x9E3779B9ull + (s << 6) + (s >> 2)));
 }
+
+// One append of another hair's strands (a, c: this hair's vertex and strand counts; b, d: the other's): what the
+// structural changes would reset is read first, then the structure is widened and each kind of data appended.
+struct HairBase::Appending
+{
+    struct ChannelSet
+    {
+        std::vector<StrandChannelName> names;
+        std::vector<std::vector<float>> values;
+    };
+
+    Appending(HairBase& to, const HairBase& from, int appendSeed)
+        : hair(to)
+        , other(from)
+        , seed(appendSeed)
+        , a(to.GetVertexCount())
+        , c(to.GetStrandCount())
+        , b(from.GetVertexCount())
+        , d(from.GetStrandCount())
+        , space(to.coordinateSpace_)
+    {
+    }
+
+    void ReadChannelsAndGroups();
+    void AppendVertices();
+    void WidenStructure();
+    void AppendTextureCoordinates();
+    void AppendTopologies();
+    void AppendStrandRecords();
+    void MergeChannels(StrandDataType type, const ChannelSet& own, const ChannelSet& appended, int ownElements,
+                       int appendedElements);
+    void Finish();
+
+    static ChannelSet ReadChannels(const HairBase& source, StrandDataType type, int elementCount);
+
+    HairBase& hair;
+    const HairBase& other;
+    int seed;
+    int a;
+    int c;
+    int b;
+    int d;
+    int space;
+    ChannelSet ownPerStrand;
+    ChannelSet ownPerVertex;
+    ChannelSet otherPerStrand;
+    ChannelSet otherPerVertex;
+    bool anyGroups = false;
+    std::vector<int> groups;
+    bool usedTopology = false;
+    int otherGlobalCount = 0;
+};
 
 void HairBase::AppendHair(const HairBase& other, int seed)
 {
@@ -418,42 +530,45 @@ void HairBase::AppendHair(const HairBase& other, int seed)
         AppendHair(*copy, seed);
         return;
     }
-    const int a = GetVertexCount();
-    const int c = GetStrandCount();
-    const int b = other.GetVertexCount();
-    const int d = other.GetStrandCount();
-    const int space = coordinateSpace_;
-    if (!ZANTIV_CHECK(std::int64_t(a) + b <= std::numeric_limits<int>::max() &&
-                      std::int64_t(c) + d <= std::numeric_limits<int>::max()))
+    Appending appending(*this, other, seed);
+    if (!ZANTIV_CHECK(std::int64_t(appending.a) + appending.b <= std::numeric_limits<int>::max() &&
+                      std::int64_t(appending.c) + appending.d <= std::numeric_limits<int>::max()))
     {
         return;
     }
+    appending.ReadChannelsAndGroups();
+    appending.AppendVertices();
+    appending.WidenStructure();
+    appending.AppendTextureCoordinates();
+    appending.AppendTopologies();
+    appending.AppendStrandRecords();
+    appending.Finish();
+}
 
-    // What the structural changes below would reset, read first.
-    struct ChannelSet
+HairBase::Appending::ChannelSet HairBase::Appending::ReadChannels(const HairBase& source, StrandDataType type,
+                                                                  int elementCount)
+{
+    ChannelSet set;
+    set.names = ReadChannelNames(source, type);
+    for (int channel = 0; channel < int(set.names.size()); ++channel)
     {
-        std::vector<StrandChannelName> names;
-        std::vector<std::vector<float>> values;
-    };
-    auto readChannels = [](const HairBase& hair, StrandDataType type, int elementCount)
-    {
-        ChannelSet set;
-        set.names = ReadChannelNames(hair, type);
-        for (int channel = 0; channel < int(set.names.size()); ++channel)
-        {
-            set.values.push_back(ReadChannel(hair, type, channel, elementCount));
-        }
-        return set;
-    };
-    const ChannelSet ownPerStrand = readChannels(*this, StrandDataType::PerStrand, c);
-    const ChannelSet ownPerVertex = readChannels(*this, StrandDataType::PerVertex, a);
-    const ChannelSet otherPerStrand = readChannels(other, StrandDataType::PerStrand, d);
-    const ChannelSet otherPerVertex = readChannels(other, StrandDataType::PerVertex, b);
-    const bool anyGroups = hasStrandGroups_ || other.hasStrandGroups_;
-    std::vector<int> groups(Size(c + d), 0);
+        set.values.push_back(ReadChannel(source, type, channel, elementCount));
+    }
+    return set;
+}
+
+// The data channels and strand groups of both hairs, which the structural changes below would reset.
+void HairBase::Appending::ReadChannelsAndGroups()
+{
+    ownPerStrand = ReadChannels(hair, StrandDataType::PerStrand, c);
+    ownPerVertex = ReadChannels(hair, StrandDataType::PerVertex, a);
+    otherPerStrand = ReadChannels(other, StrandDataType::PerStrand, d);
+    otherPerVertex = ReadChannels(other, StrandDataType::PerVertex, b);
+    anyGroups = hair.hasStrandGroups_ || other.hasStrandGroups_;
+    groups.assign(Size(c + d), 0);
     if (anyGroups)
     {
-        if (hasStrandGroups_ && !GetStrandGroups(0, c, groups.data()))
+        if (hair.hasStrandGroups_ && !hair.GetStrandGroups(0, c, groups.data()))
         {
             std::fill_n(groups.begin(), Size(c), 0);
         }
@@ -462,46 +577,56 @@ void HairBase::AppendHair(const HairBase& other, int seed)
             std::fill(groups.begin() + c, groups.end(), 0);
         }
     }
+}
 
-    // Points of the other hair in this hair's space; the other hair itself is not converted.
+// Points of the other hair in this hair's space; the other hair itself is not converted.
+void HairBase::Appending::AppendVertices()
+{
     std::vector<Vector3> otherVertices(Size(b), Zero);
     if (b > 0 && !other.GetVertices(0, b, otherVertices.data(), space) &&
         !other.GetVertices(0, b, otherVertices.data(), other.coordinateSpace_))
     {
         std::fill(otherVertices.begin(), otherVertices.end(), Zero);
     }
-    SetVertexCount(a + b);
-    SetVertices(a, b, otherVertices.data(), space);
+    hair.SetVertexCount(a + b);
+    hair.SetVertices(a, b, otherVertices.data(), space);
+}
 
-    const bool usedTopology = usesStrandTopology_;
-    const int otherGlobalCount = other.globalStrandPointCount_;
+// Strand topology when the point counts differ, transforms when either hair has them, and the new strand count.
+void HairBase::Appending::WidenStructure()
+{
+    usedTopology = hair.usesStrandTopology_;
+    otherGlobalCount = other.globalStrandPointCount_;
     if (!usedTopology)
     {
-        if (globalStrandPointCount_ == 0)
+        if (hair.globalStrandPointCount_ == 0)
         {
-            globalStrandPointCount_ = otherGlobalCount;
+            hair.globalStrandPointCount_ = otherGlobalCount;
         }
-        if (other.usesStrandTopology_ || globalStrandPointCount_ != otherGlobalCount)
+        if (other.usesStrandTopology_ || hair.globalStrandPointCount_ != otherGlobalCount)
         {
-            SetUsesStrandTopology(true);
+            hair.SetUsesStrandTopology(true);
         }
     }
-    if (hasStrandToObjectTransforms_ != other.hasStrandToObjectTransforms_)
+    if (hair.hasStrandToObjectTransforms_ != other.hasStrandToObjectTransforms_)
     {
-        SetHasStrandToObjectTransforms(true);
+        hair.SetHasStrandToObjectTransforms(true);
     }
-    SetStrandCount(c + d);
+    hair.SetStrandCount(c + d);
+}
 
-    // Texture channels, each in this hair's type where it has the channel.
-    const int ownTextureChannels = GetTextureCoordinateChannelCount();
+// Texture channels, each in this hair's type where it has the channel.
+void HairBase::Appending::AppendTextureCoordinates()
+{
+    const int ownTextureChannels = hair.GetTextureCoordinateChannelCount();
     const int otherTextureChannels = other.GetTextureCoordinateChannelCount();
     if (ownTextureChannels < otherTextureChannels)
     {
-        SetTextureCoordinateChannelCount(otherTextureChannels);
+        hair.SetTextureCoordinateChannelCount(otherTextureChannels);
     }
     for (int channel = 0; channel < otherTextureChannels; ++channel)
     {
-        const StrandDataType type = channel < ownTextureChannels ? GetTextureCoordinateChannelDataType(channel)
+        const StrandDataType type = channel < ownTextureChannels ? hair.GetTextureCoordinateChannelDataType(channel)
                                                                  : other.GetTextureCoordinateChannelDataType(channel);
         const bool perStrand = type == StrandDataType::PerStrand;
         const int elementCount = perStrand ? d : b;
@@ -510,78 +635,88 @@ void HairBase::AppendHair(const HairBase& other, int seed)
         {
             std::fill(values.begin(), values.end(), Zero);
         }
-        SetTextureCoordinates(channel, perStrand ? c : a, elementCount, values.data(),
-                              perStrand ? StrandDataType::PerStrand : StrandDataType::PerVertex);
+        hair.SetTextureCoordinates(channel, perStrand ? c : a, elementCount, values.data(),
+                                   perStrand ? StrandDataType::PerStrand : StrandDataType::PerVertex);
     }
+}
 
-    if (usesStrandTopology_)
+// With strand topology: this hair's strands get records when it had none, the appended ones theirs moved past this
+// hair's vertices.
+void HairBase::Appending::AppendTopologies()
+{
+    if (!hair.usesStrandTopology_)
     {
-        if (!usedTopology)
-        {
-            const int g = globalStrandPointCount_;
-            std::vector<StrandTopology> own(Size(c));
-            for (int i = 0; i < c; ++i)
-            {
-                own[std::size_t(i)] = StrandTopology{WrapToInt(std::int64_t(i) * g), g};
-            }
-            SetStrandTopologies(0, c, own.data());
-        }
-        std::vector<StrandTopology> appended(Size(d), StrandTopology{0, 0});
-        if (other.usesStrandTopology_)
-        {
-            if (!other.GetStrandTopologies(0, d, appended.data()))
-            {
-                std::fill(appended.begin(), appended.end(), StrandTopology{0, 0});
-            }
-            for (StrandTopology& topology : appended)
-            {
-                topology.firstVertexIndex = WrapToInt(std::int64_t(topology.firstVertexIndex) + a);
-            }
-        }
-        else
-        {
-            for (int k = 0; k < d; ++k)
-            {
-                appended[std::size_t(k)] =
-                    StrandTopology{WrapToInt(a + std::int64_t(k) * otherGlobalCount), otherGlobalCount};
-            }
-        }
-        SetStrandTopologies(c, d, appended.data());
+        return;
     }
+    if (!usedTopology)
+    {
+        const int g = hair.globalStrandPointCount_;
+        std::vector<StrandTopology> own(Size(c));
+        for (int i = 0; i < c; ++i)
+        {
+            own[std::size_t(i)] = StrandTopology{WrapToInt(std::int64_t(i) * g), g};
+        }
+        hair.SetStrandTopologies(0, c, own.data());
+    }
+    std::vector<StrandTopology> appended(Size(d), StrandTopology{0, 0});
+    if (other.usesStrandTopology_)
+    {
+        if (!other.GetStrandTopologies(0, d, appended.data()))
+        {
+            std::fill(appended.begin(), appended.end(), StrandTopology{0, 0});
+        }
+        for (StrandTopology& topology : appended)
+        {
+            topology.firstVertexIndex = WrapToInt(std::int64_t(topology.firstVertexIndex) + a);
+        }
+    }
+    else
+    {
+        for (int k = 0; k < d; ++k)
+        {
+            appended[std::size_t(k)] =
+                StrandTopology{WrapToInt(a + std::int64_t(k) * otherGlobalCount), otherGlobalCount};
+        }
+    }
+    hair.SetStrandTopologies(c, d, appended.data());
+}
 
-    if (hasSurfaceDependency_ && other.hasSurfaceDependency_)
+// Dependencies, transforms, widths and ids, each when both hairs have them.
+void HairBase::Appending::AppendStrandRecords()
+{
+    if (hair.hasSurfaceDependency_ && other.hasSurfaceDependency_)
     {
         std::vector<MeshSurfacePosition> positions(Size(d), MeshSurfacePosition{-1, Zero});
         if (other.GetSurfaceDependencies(0, d, positions.data()))
         {
-            SetSurfaceDependencies(c, d, positions.data());
+            hair.SetSurfaceDependencies(c, d, positions.data());
         }
     }
-    if (hasGuideDependency_ && other.hasGuideDependency_)
+    if (hair.hasGuideDependency_ && other.hasGuideDependency_)
     {
         std::vector<GuideDependency> dependencies(Size(d));
         if (other.GetGuideDependencies(0, d, dependencies.data()))
         {
-            SetGuideDependencies(c, d, dependencies.data());
+            hair.SetGuideDependencies(c, d, dependencies.data());
         }
     }
-    if (hasStrandToObjectTransforms_ && other.hasStrandToObjectTransforms_)
+    if (hair.hasStrandToObjectTransforms_ && other.hasStrandToObjectTransforms_)
     {
         std::vector<StrandTransform> transforms(Size(d));
         if (other.GetStrandToObjectTransforms(0, d, transforms.data()))
         {
-            SetStrandToObjectTransforms(c, d, transforms.data());
+            hair.SetStrandToObjectTransforms(c, d, transforms.data());
         }
     }
-    if (hasWidths_ && other.hasWidths_)
+    if (hair.hasWidths_ && other.hasWidths_)
     {
         std::vector<float> widths(Size(b), 1.0f);
         if (other.GetWidths(0, b, widths.data()))
         {
-            SetWidths(a, b, widths.data());
+            hair.SetWidths(a, b, widths.data());
         }
     }
-    if (hasStrandIds_ && other.hasStrandIds_)
+    if (hair.hasStrandIds_ && other.hasStrandIds_)
     {
         std::vector<unsigned> ids(Size(d), 0u);
         if (other.GetStrandIds(0, d, ids.data()))
@@ -590,98 +725,103 @@ void HairBase::AppendHair(const HairBase& other, int seed)
             {
                 id = MakeAppendedStrandId(id, seed);
             }
-            SetStrandIds(c, d, ids.data());
+            hair.SetStrandIds(c, d, ids.data());
         }
     }
+}
 
-    // Data channels by name: this hair's channels, then the other's that this hair lacks; values missing on one
-    // side are 0.
-    auto mergeChannels = [this](StrandDataType type, const ChannelSet& own, const ChannelSet& appended, int ownElements,
-                                int appendedElements)
+// Data channels by name: this hair's channels, then the other's that this hair lacks; values missing on one side
+// are 0.
+void HairBase::Appending::MergeChannels(StrandDataType type, const ChannelSet& own, const ChannelSet& appended,
+                                        int ownElements, int appendedElements)
+{
+    std::vector<StrandChannelName> names = own.names;
+    std::vector<std::uint32_t> tags;
+    const std::vector<StrandChannelInformation> ownDescriptions = hair.Descriptions(type);
+    for (std::size_t k = 0; k < names.size(); ++k)
     {
-        std::vector<StrandChannelName> names = own.names;
-        std::vector<std::uint32_t> tags;
-        const std::vector<StrandChannelInformation> ownDescriptions = Descriptions(type);
-        for (std::size_t k = 0; k < names.size(); ++k)
+        tags.push_back(k < ownDescriptions.size() ? ownDescriptions[k].tag : 1u);
+    }
+    std::vector<int> sourceOfAppended(names.size(), -1);
+    for (int k = 0; k < int(appended.names.size()); ++k)
+    {
+        const std::u16string name = appended.names[std::size_t(k)].ToText();
+        auto found = std::find_if(names.begin(), names.end(),
+                                  [&](const StrandChannelName& candidate) { return candidate.Equals(name); });
+        if (found != names.end())
         {
-            tags.push_back(k < ownDescriptions.size() ? ownDescriptions[k].tag : 1u);
-        }
-        std::vector<int> sourceOfAppended(names.size(), -1);
-        for (int k = 0; k < int(appended.names.size()); ++k)
-        {
-            const std::u16string name = appended.names[std::size_t(k)].ToText();
-            auto found = std::find_if(names.begin(), names.end(),
-                                      [&](const StrandChannelName& candidate) { return candidate.Equals(name); });
-            if (found != names.end())
+            std::size_t index = std::size_t(found - names.begin());
+            if (sourceOfAppended[index] == -1)
             {
-                std::size_t index = std::size_t(found - names.begin());
-                if (sourceOfAppended[index] == -1)
-                {
-                    sourceOfAppended[index] = k;
-                }
-                continue;
+                sourceOfAppended[index] = k;
             }
-            names.push_back(appended.names[std::size_t(k)]);
-            tags.push_back(1u);
-            sourceOfAppended.push_back(k);
+            continue;
         }
-        if (names.empty())
+        names.push_back(appended.names[std::size_t(k)]);
+        tags.push_back(1u);
+        sourceOfAppended.push_back(k);
+    }
+    if (names.empty())
+    {
+        return;
+    }
+    const int total = ownElements + appendedElements;
+    hair.SetStrandChannelCount(type, int(names.size()));
+    hair.SetStrandChannelNames(type, 0, int(names.size()), names.data());
+    std::vector<StrandChannelInformation>& descriptions = hair.Descriptions(type);
+    for (std::size_t k = 0; k < names.size() && k < descriptions.size(); ++k)
+    {
+        descriptions[k].tag = tags[k];
+    }
+    std::vector<float> values(Size(total));
+    for (std::size_t k = 0; k < names.size(); ++k)
+    {
+        std::fill(values.begin(), values.end(), 0.0f);
+        if (k < own.values.size())
         {
-            return;
+            std::copy_n(own.values[k].begin(), std::min(own.values[k].size(), Size(ownElements)), values.begin());
         }
-        const int total = ownElements + appendedElements;
-        SetStrandChannelCount(type, int(names.size()));
-        SetStrandChannelNames(type, 0, int(names.size()), names.data());
-        std::vector<StrandChannelInformation>& descriptions = Descriptions(type);
-        for (std::size_t k = 0; k < names.size() && k < descriptions.size(); ++k)
+        const int source = sourceOfAppended[k];
+        if (source >= 0)
         {
-            descriptions[k].tag = tags[k];
+            const std::vector<float>& from = appended.values[std::size_t(source)];
+            std::copy_n(from.begin(), std::min(from.size(), Size(appendedElements)), values.begin() + ownElements);
         }
-        std::vector<float> values(Size(total));
-        for (std::size_t k = 0; k < names.size(); ++k)
-        {
-            std::fill(values.begin(), values.end(), 0.0f);
-            if (k < own.values.size())
-            {
-                std::copy_n(own.values[k].begin(), std::min(own.values[k].size(), Size(ownElements)), values.begin());
-            }
-            const int source = sourceOfAppended[k];
-            if (source >= 0)
-            {
-                const std::vector<float>& from = appended.values[std::size_t(source)];
-                std::copy_n(from.begin(), std::min(from.size(), Size(appendedElements)), values.begin() + ownElements);
-            }
-            SetStrandChannelData(type, int(k), 0, total, values.data());
-        }
-    };
-    mergeChannels(StrandDataType::PerStrand, ownPerStrand, otherPerStrand, c, d);
-    mergeChannels(StrandDataType::PerVertex, ownPerVertex, otherPerVertex, a, b);
+        hair.SetStrandChannelData(type, int(k), 0, total, values.data());
+    }
+}
+
+// The merged data channels and the strand groups read at the start.
+void HairBase::Appending::Finish()
+{
+    MergeChannels(StrandDataType::PerStrand, ownPerStrand, otherPerStrand, c, d);
+    MergeChannels(StrandDataType::PerVertex, ownPerVertex, otherPerVertex, a, b);
     if (anyGroups)
     {
-        SetHasStrandGroups(true);
-        SetStrandGroups(0, c + d, groups.data());
+        hair.SetHasStrandGroups(true);
+        hair.SetStrandGroups(0, c + d, groups.data());
     }
-    InvalidateCaches();
+    hair.InvalidateCaches();
 }
 
 // Blending -------------------------------------------------------------------------------------------------------
 
-void HairBase::BlendStrandPointsFrom(const HairBase& source, float amount)
+bool HairBase::BlendStrandPointsFrom(const HairBase& source, float amount)
 {
     if (!(amount > 0.00001f) || &source == this)
     {
-        return;
+        return true;
     }
     const int sourceCount = source.GetStrandCount();
     const int strandCount = GetStrandCount();
     if (sourceCount <= 0 || strandCount <= 0)
     {
-        return;
+        return true;
     }
     std::vector<unsigned> sourceIds(Size(sourceCount));
     if (!IHair::GetStrandIds(source, 0, sourceCount, sourceIds.data()))
     {
-        return;
+        return true;
     }
     std::vector<int> map(Size(sourceCount), -1);
     GetStrandIndices(sourceIds.data(), sourceCount, map.data());
@@ -709,7 +849,7 @@ void HairBase::BlendStrandPointsFrom(const HairBase& source, float amount)
         GetVertices(0, 1, &vertex, coordinateSpace_);
         SetVertices(0, 1, &vertex, coordinateSpace_);
     }
-    Zantiv::Hirsuvel::ParallelFor(
+    const bool blended = Zantiv::Hirsuvel::ParallelFor(
         0, sourceCount,
         [&](int first, int last)
         {
@@ -761,6 +901,7 @@ void HairBase::BlendStrandPointsFrom(const HairBase& source, float amount)
             }
         });
     InvalidateCaches();
+    return blended;
 }
 
 // Guides, point data and ids -------------------------------------------------------------------------------------
