@@ -5,6 +5,7 @@
 #include "Private/IHair.h"
 #include "Private/ParallelFor.h"
 #include "Private/StrandIdSets.h"
+#include "Private/StrandPoints.h"
 
 #include <cmath>
 
@@ -143,6 +144,8 @@ bool Oscillator::Step(IHair& hair, const StrandTransform& referenceTransform, fl
     GetHiddenStrandIdSet(hair, hiddenStrandIds_);
     GetFrozenStrandIdSet(hair, frozenStrandIds_);
     hair_ = &hair;
+    StrandPoints strands(hair, CoordinateSpace_Object, StrandPoints::Writable);
+    strands_ = &strands;
     auto body = [&](int first, int end) { UpdateStrands(first, end, timeStep, currentTime, mesh); };
     bool stepped = true;
     if (parallel)
@@ -153,6 +156,7 @@ bool Oscillator::Step(IHair& hair, const StrandTransform& referenceTransform, fl
     {
         body(0, n);
     }
+    strands_ = nullptr;
     for (StrandMapSampler* map : maps)
     {
         map->Reset();
@@ -164,6 +168,7 @@ bool Oscillator::Step(IHair& hair, const StrandTransform& referenceTransform, fl
 void Oscillator::UpdateStrands(int first, int end, float timeStep, double currentTime, const IPolygonMeshSA* mesh)
 {
     IHair& hair = *hair_;
+    StrandPoints& strands = *strands_;
     const int count = end - first;
     if (count <= 0)
     {
@@ -189,7 +194,6 @@ void Oscillator::UpdateStrands(int first, int end, float timeStep, double curren
         return value;
     };
 
-    std::vector<Vector3> points;
     for (int k = 0; k < count; ++k)
     {
         const int s = first + k;
@@ -205,8 +209,8 @@ void Oscillator::UpdateStrands(int first, int end, float timeStep, double curren
         const float stiffness = stiffness_ * factor(stiffnessMap, stiffnessChannel, s);
         const float inertia = inertia_ * factor(inertiaMap, inertiaChannel, s);
 
-        points.resize(std::size_t(c));
-        if (!hair.GetStrandPoints(s, 0, c, points.data(), CoordinateSpace_Object))
+        const StrandSlice<Vector3> points = strands.GetWritable(s);
+        if (points.size() != c)
         {
             continue;
         }
@@ -257,13 +261,13 @@ void Oscillator::UpdateStrands(int first, int end, float timeStep, double curren
         for (int j = 1; j < c; ++j)
         {
             running = running * step;
-            const Vector3 input = points[std::size_t(j)];
+            const Vector3 input = points[j];
             const Vector3 bent = previousBent + running * (input - previousInput);
-            points[std::size_t(j)] = a == 1.0f ? bent : bent * a + input * (1.0f - a);
+            points[j] = a == 1.0f ? bent : bent * a + input * (1.0f - a);
             previousBent = bent;
             previousInput = input;
         }
-        hair.SetStrandPoints(s, 0, c, points.data(), CoordinateSpace_Object);
+        strands.Store(s);
     }
 }
 

@@ -21,6 +21,7 @@ namespace Hirsuvel
 
 class IHair;
 class IPolygonMeshSA;
+class StrandPoints;
 
 /// Parameters by index (see Parameter). Lives in its node between evaluations; the node makes a new one when time
 /// moves backwards or the hair's topology changes. One caller at a time; Step runs its per-strand work in parallel.
@@ -92,6 +93,8 @@ private:
     StrandTransform inverseReference_;
     std::vector<StrandState> states_;
     std::vector<Vector3> textureCoordinates_;
+    // The hair's points in object space while Step runs.
+    StrandPoints* strands_ = nullptr;
     StrandGroupApplicationTester strandGroupTester_;
     std::unordered_set<unsigned> hiddenStrandIds_;
     std::unordered_set<unsigned> frozenStrandIds_;
