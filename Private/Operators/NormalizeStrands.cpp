@@ -78,11 +78,69 @@ bool NormalizeStrands::Apply(IHair& hair, const IPolygonMeshSA* mesh, bool& grid
     return version == 0 ? ApplyV1(hair, mesh, gridSizeChanged) : ApplyV2(hair, mesh, gridSizeChanged);
 }
 
+// One run of the grid version: the grid's voxel size, the admitted strands, the segments splatted into the grid
+// as directions, the grid normalised and smoothed, then every admitted strand turned towards the grid's direction.
+struct NormalizeStrands::GridPass
+{
+    GridPass(NormalizeStrands& normalizer, IHair& changed, const IPolygonMeshSA* distributionMesh)
+        : op(normalizer)
+        , hair(changed)
+        , mesh(distributionMesh)
+    {
+    }
+
+    float ChooseGridSize(bool& gridSizeChanged);
+    void PrepareStrandTests();
+    void AdmitStrands();
+    void SplatSegments();
+    void SplatSegment(openvdb::Vec3fGrid::Accessor& accessor, const Vector3& a, const Vector3& d) const;
+    void NormaliseAndSmooth();
+    void StraightenStrands();
+
+    NormalizeStrands& op;
+    IHair& hair;
+    const IPolygonMeshSA* mesh;
+    openvdb::Vec3fGrid::Ptr grid;
+    float voxelSize = 0.0f;
+    // A grid without a usable voxel size (a hair without extent) has no direction to give.
+    bool usableGrid = false;
+    // The amount map's strand coordinates, read while the pass runs.
+    std::vector<Vector3> coordinates;
+    int strandCount = 0;
+    std::vector<std::uint8_t> admitted;
+};
+
 bool NormalizeStrands::ApplyV1(IHair& hair, const IPolygonMeshSA* mesh, bool& gridSizeChanged)
 {
     gridSizeChanged = false;
+    GridPass pass(*this, hair, mesh);
+    const float gridSize = pass.ChooseGridSize(gridSizeChanged);
+    InitializeOpenVdb();
+    pass.grid = openvdb::Vec3fGrid::create(openvdb::Vec3f(0.0f));
+    int resolution = 50;
+    GetInt(Resolution, resolution);
+    pass.voxelSize = gridSize / float(resolution);
+    pass.usableGrid = pass.voxelSize > 0.0f && std::isfinite(pass.voxelSize);
+
+    pass.PrepareStrandTests();
+    hair.SetCoordinateSpace(CoordinateSpace_Object);
+    pass.AdmitStrands();
+    if (pass.usableGrid)
+    {
+        pass.SplatSegments();
+        pass.NormaliseAndSmooth();
+    }
+    pass.StraightenStrands();
+    hair.InvalidateCaches();
+    amountMultiplier_.Reset();
+    return true;
+}
+
+// The "gridSize" parameter, or the largest extent of the hair's bounding box (stored back) when it is 0 or less.
+float NormalizeStrands::GridPass::ChooseGridSize(bool& gridSizeChanged)
+{
     float gridSize = 0.0f;
-    GetFloat(GridSize, gridSize);
+    op.GetFloat(GridSize, gridSize);
     if (gridSize <= 0.0f)
     {
         const Geometry::Box<3, float> box = hair.GetBoundingBox();
@@ -91,132 +149,147 @@ bool NormalizeStrands::ApplyV1(IHair& hair, const IPolygonMeshSA* mesh, bool& gr
         {
             gridSize = std::max(gridSize, box.max()[axis] - box.min()[axis]);
         }
-        SetFloat(GridSize, gridSize);
+        op.SetFloat(GridSize, gridSize);
         gridSizeChanged = true;
     }
-    InitializeOpenVdb();
-    openvdb::Vec3fGrid::Ptr grid = openvdb::Vec3fGrid::create(openvdb::Vec3f(0.0f));
-    int resolution = 50;
-    GetInt(Resolution, resolution);
-    const float voxelSize = gridSize / float(resolution);
+    return gridSize;
+}
 
-    hair_ = &hair;
-    strandGroupTester_.Set(&hair);
+// The group pattern, the hidden and frozen strands, the strand frames, the amount channel and map.
+void NormalizeStrands::GridPass::PrepareStrandTests()
+{
+    op.hair_ = &hair;
+    op.strandGroupTester_.Set(&hair);
     const wchar_t* pattern = nullptr;
-    GetString(StrandGroupPattern, pattern);
-    strandGroupTester_.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
-    selectionStatus_ = HairSelectionStatus(hair, false, true, true);
+    op.GetString(StrandGroupPattern, pattern);
+    op.strandGroupTester_.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
+    op.selectionStatus_ = HairSelectionStatus(hair, false, true, true);
 
     if (HairBaseSA* base = AsHairBase(hair))
     {
         base->UpdateStrandTransformationsIfNeeded(mesh, true);
     }
-    amountChannel_.PrepareMesh(mesh);
-    std::vector<Vector3> coordinates;
-    if (amountMultiplier_.HasMap())
+    op.amountChannel_.PrepareMesh(mesh);
+    if (op.amountMultiplier_.HasMap())
     {
         if (ReadStrandTextureCoordinates(hair, 0, coordinates))
         {
-            amountMultiplier_.SetStrandCoordinates(MakeSpan(coordinates));
+            op.amountMultiplier_.SetStrandCoordinates(MakeSpan(coordinates));
         }
         else if (hair.GetStrandCount() > 0)
         {
             ZANTIV_LOG_WARNING("The amount multiplier map is left out: the hair has no texture coordinates");
-            amountMultiplier_ = StrandMapSampler();
+            op.amountMultiplier_ = StrandMapSampler();
         }
     }
-    hair.SetCoordinateSpace(CoordinateSpace_Object);
+}
 
-    const int strandCount = hair.GetStrandCount();
-    std::vector<std::uint8_t> admitted(std::size_t(std::max(strandCount, 0)), 0);
+// Strands of an allowed group that are neither hidden nor frozen.
+void NormalizeStrands::GridPass::AdmitStrands()
+{
+    strandCount = hair.GetStrandCount();
+    admitted.assign(std::size_t(std::max(strandCount, 0)), 0);
     for (int s = 0; s < strandCount; ++s)
     {
-        const int id = selectionStatus_.GetStrandId(s);
-        admitted[std::size_t(s)] = strandGroupTester_.IsOperatorApplicableToStrand(s) &&
-                                   !selectionStatus_.IsStrandHidden(id) && !selectionStatus_.IsStrandFrozen(id);
+        const int id = op.selectionStatus_.GetStrandId(s);
+        admitted[std::size_t(s)] = op.strandGroupTester_.IsOperatorApplicableToStrand(s) &&
+                                   !op.selectionStatus_.IsStrandHidden(id) && !op.selectionStatus_.IsStrandFrozen(id);
     }
-    // A grid without a usable voxel size (a hair without extent) has no direction to give.
-    const bool usableGrid = voxelSize > 0.0f && std::isfinite(voxelSize);
+}
 
+// Every segment of the admitted strands adds its direction to the voxels it crosses, in the share it runs in each.
+void NormalizeStrands::GridPass::SplatSegments()
+{
+    openvdb::Vec3fGrid::Accessor accessor = grid->getAccessor();
     std::vector<Vector3> points;
-    if (usableGrid)
+    for (int s = 0; s < strandCount; ++s)
     {
-        openvdb::Vec3fGrid::Accessor accessor = grid->getAccessor();
-        for (int s = 0; s < strandCount; ++s)
+        int count = 0;
+        if (!admitted[std::size_t(s)] || !hair.GetStrandPointCounts(s, 1, &count) || count < 2)
         {
-            int count = 0;
-            if (!admitted[std::size_t(s)] || !hair.GetStrandPointCounts(s, 1, &count) || count < 2)
-            {
-                continue;
-            }
-            points.resize(std::size_t(count));
-            if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Object))
-            {
-                continue;
-            }
-            for (int k = 1; k < count; ++k)
-            {
-                const Vector3 a = points[std::size_t(k - 1)];
-                const Vector3 d = points[std::size_t(k)] - a;
-                float h = 0.0f;
-                for (;;)
-                {
-                    h += 1e-4f;
-                    const Vector3 c = a + d * h;
-                    float nearest = std::numeric_limits<float>::max();
-                    for (int axis = 0; axis < 3; ++axis)
-                    {
-                        if (d[axis] > 1e-4f)
-                        {
-                            nearest = std::min(
-                                nearest, ((std::floor(c[axis] / voxelSize) + 1.0f) * voxelSize - a[axis]) / d[axis]);
-                        }
-                        else if (d[axis] < -1e-4f)
-                        {
-                            nearest =
-                                std::min(nearest, (std::floor(c[axis] / voxelSize) * voxelSize - a[axis]) / d[axis]);
-                        }
-                    }
-                    const float q = std::min(1.0f, nearest);
-                    const openvdb::Coord voxel(int(std::floor(c[0] / voxelSize + 0.5f)),
-                                               int(std::floor(c[1] / voxelSize + 0.5f)),
-                                               int(std::floor(c[2] / voxelSize + 0.5f)));
-                    const openvdb::Vec3f add = ToVdb(d * (q - h));
-                    accessor.modifyValue(voxel, [&add](openvdb::Vec3f& value) { value += add; });
-                    h = std::max(q, h);
-                    if (h >= 1.0f)
-                    {
-                        break;
-                    }
-                }
-            }
+            continue;
         }
-        for (openvdb::Vec3fGrid::ValueOnIter iter = grid->beginValueOn(); iter; ++iter)
+        points.resize(std::size_t(count));
+        if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Object))
         {
-            const openvdb::Vec3f value = *iter;
-            const double length = std::sqrt(double(value.lengthSqr()));
-            if (length > 1e-7)
-            {
-                iter.setValue(value / float(length));
-            }
+            continue;
         }
-        int iterations = 0;
-        GetInt(SmoothingIterations, iterations);
-        if (iterations > 0)
+        for (int k = 1; k < count; ++k)
         {
-            int radius = 3;
-            GetInt(SmoothingRadius, radius);
-            openvdb::tools::Filter<openvdb::Vec3fGrid> filter(*grid);
-            filter.mean(std::max(radius, 1), iterations);
+            const Vector3 a = points[std::size_t(k - 1)];
+            SplatSegment(accessor, a, points[std::size_t(k)] - a);
         }
     }
+}
 
+// The segment from a along d, voxel boundary after voxel boundary.
+void NormalizeStrands::GridPass::SplatSegment(openvdb::Vec3fGrid::Accessor& accessor, const Vector3& a,
+                                              const Vector3& d) const
+{
+    float h = 0.0f;
+    for (;;)
+    {
+        h += 1e-4f;
+        const Vector3 c = a + d * h;
+        float nearest = std::numeric_limits<float>::max();
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (d[axis] > 1e-4f)
+            {
+                nearest = std::min(nearest, ((std::floor(c[axis] / voxelSize) + 1.0f) * voxelSize - a[axis]) / d[axis]);
+            }
+            else if (d[axis] < -1e-4f)
+            {
+                nearest = std::min(nearest, (std::floor(c[axis] / voxelSize) * voxelSize - a[axis]) / d[axis]);
+            }
+        }
+        const float q = std::min(1.0f, nearest);
+        const openvdb::Coord voxel(int(std::floor(c[0] / voxelSize + 0.5f)), int(std::floor(c[1] / voxelSize + 0.5f)),
+                                   int(std::floor(c[2] / voxelSize + 0.5f)));
+        const openvdb::Vec3f add = ToVdb(d * (q - h));
+        accessor.modifyValue(voxel, [&add](openvdb::Vec3f& value) { value += add; });
+        h = std::max(q, h);
+        if (h >= 1.0f)
+        {
+            break;
+        }
+    }
+}
+
+// Unit directions in every active voxel, then "smoothingIterations" mean filters of "smoothingRadius".
+void NormalizeStrands::GridPass::NormaliseAndSmooth()
+{
+    for (openvdb::Vec3fGrid::ValueOnIter iter = grid->beginValueOn(); iter; ++iter)
+    {
+        const openvdb::Vec3f value = *iter;
+        const double length = std::sqrt(double(value.lengthSqr()));
+        if (length > 1e-7)
+        {
+            iter.setValue(value / float(length));
+        }
+    }
+    int iterations = 0;
+    op.GetInt(SmoothingIterations, iterations);
+    if (iterations > 0)
+    {
+        int radius = 3;
+        op.GetInt(SmoothingRadius, radius);
+        openvdb::tools::Filter<openvdb::Vec3fGrid> filter(*grid);
+        filter.mean(std::max(radius, 1), iterations);
+    }
+}
+
+// Each segment of an admitted strand takes the grid's direction at its start, keeping its length, blended with its
+// own by the amount (times the map and channel); segments without a direction keep theirs (counted in a warning).
+void NormalizeStrands::GridPass::StraightenStrands()
+{
     float amount = 1.0f;
-    GetFloat(Amount, amount);
+    op.GetFloat(Amount, amount);
     const HairBaseSA* base = AsHairBase(hair);
     openvdb::Vec3fGrid::ConstAccessor sampler = grid->getConstAccessor();
     long long failures = 0;
     long long segments = 0;
+    std::vector<Vector3> points;
     std::vector<Vector3> result;
     for (int s = 0; s < strandCount; ++s)
     {
@@ -252,10 +325,10 @@ bool NormalizeStrands::ApplyV1(IHair& hair, const IPolygonMeshSA* mesh, bool& gr
             {
                 ++failures;
             }
-            float w = amount * amountMultiplier_.GetValue(s, float(j) / float(segmentCount), 1.0f);
-            if (amountChannel_.type != StrandChannelSelector::Type_None && base != nullptr)
+            float w = amount * op.amountMultiplier_.GetValue(s, float(j) / float(segmentCount), 1.0f);
+            if (op.amountChannel_.type != StrandChannelSelector::Type_None && base != nullptr)
             {
-                w *= base->GetPointData(amountChannel_.type, amountChannel_.index, s, j, mesh);
+                w *= base->GetPointData(op.amountChannel_.type, op.amountChannel_.index, s, j, mesh);
             }
             result[std::size_t(j)] = result[std::size_t(j - 1)] + own * (1.0f - w) + replaced * w;
             ++segments;
@@ -266,9 +339,6 @@ bool NormalizeStrands::ApplyV1(IHair& hair, const IPolygonMeshSA* mesh, bool& gr
     {
         ZANTIV_LOG_WARNING("Can't find correct directions for {} from {} segments", failures, segments);
     }
-    hair.InvalidateCaches();
-    amountMultiplier_.Reset();
-    return true;
 }
 
 bool NormalizeStrands::ApplyV2(IHair& hair, const IPolygonMeshSA*, bool&)

@@ -63,6 +63,8 @@ public:
     bool ApplyV2(IHair& hair, const IPolygonMeshSA* mesh, bool& gridSizeChanged);
 
 private:
+    struct GridPass;
+
     IHair* hair_ = nullptr;
     StrandChannelSelector amountChannel_{StrandChannelSelector::Type_None, 0};
     StrandMapSampler amountMultiplier_;
