@@ -475,36 +475,35 @@ bool RootGenerator::GenRootsUniform(RootList& roots)
 
 // Random ---------------------------------------------------------------------------------------------------------
 
-bool RootGenerator::GenRootsRandom(RootList& roots, RandomGenerationStatistics* statistics)
+// One random generation: the mesh read once, the total area of the admitted faces (in the method's measure), a
+// fixed shuffle of the faces, each face's share of the roots in that order, then the roots placed face by face.
+struct RootGenerator::RandomPass
 {
-    if (!ZANTIV_CHECK(distributionMesh_ != nullptr))
+    RandomPass(const RootGenerator& generator, const IPolygonMeshSA& distributionMesh,
+               RandomGenerationStatistics* generationStatistics)
+        : owner(generator)
+        , mesh(distributionMesh)
+        , statistics(generationStatistics)
+        , filter(generator)
+        , method(generator.generationMethod_)
     {
-        return false;
     }
-    const IPolygonMeshSA& mesh = *distributionMesh_;
-    const int faces = std::max(mesh.GetTriangleCount(), 0);
-    const int vertexCount = mesh.GetVertexCount();
-    std::vector<int> triangles(std::size_t(faces) * 3u, 0);
-    if (faces > 0)
-    {
-        mesh.GetTriangleVertexIndices(0, faces, triangles.data());
-    }
-    std::vector<Vector3> vertices(std::size_t(std::max(vertexCount, 0)), ZeroVector);
-    if (vertexCount > 0)
-    {
-        mesh.GetVertices(0, vertexCount, vertices.data());
-    }
-    auto corner = [&](int t, int k) -> const Vector3&
+
+    void ReadMesh();
+    bool MeasureArea();
+    std::vector<int> ShuffleFaces() const;
+    void ShareRoots(const std::vector<int>& order);
+    bool PlaceRoots(RootList& roots) const;
+    void PlaceFaceRoots(int t, std::uint32_t perFace, std::size_t startSize, bool placementChannelValid,
+                        RandomEngine& engine, ChunkRoots& chunk) const;
+
+    const Vector3& Corner(int t, int k) const
     {
         const int index = triangles[std::size_t(3 * t + k)];
         return index >= 0 && index < vertexCount ? vertices[std::size_t(index)] : ZeroVector;
-    };
-    const FaceFilter filter(*this);
-    const RootGenerationMethod method = generationMethod_;
-
+    }
     // Texture corners of a triangle in a channel; zeros for an index outside the channel.
-    const int channelCount = mesh.GetTextureCoordinateChannelCount();
-    auto textureCorners = [&](int channel, int t, Vector3(&out)[3])
+    void TextureCorners(int channel, int t, Vector3 (&out)[3]) const
     {
         int indices[3] = {0, 0, 0};
         mesh.GetTriangleTextureCoordinateIndices(indices, channel, t);
@@ -517,22 +516,74 @@ bool RootGenerator::GenRootsRandom(RootList& roots, RandomGenerationStatistics* 
                 mesh.GetTextureCoordinates(channel, indices[k], 1, &out[k]);
             }
         }
-    };
+    }
 
+    const RootGenerator& owner;
+    const IPolygonMeshSA& mesh;
+    RandomGenerationStatistics* statistics;
+    const FaceFilter filter;
+    const RootGenerationMethod method;
+    int faces = 0;
+    int vertexCount = 0;
+    std::vector<int> triangles;
+    std::vector<Vector3> vertices;
     float total = 0.0f;
     int areaChannel = 0;
     bool areaChannelValid = false;
-    const float faceShare = faces > 0 ? float(rootCount_) / float(faces) : 0.0f;
+    std::vector<std::uint32_t> counts;
+};
+
+bool RootGenerator::GenRootsRandom(RootList& roots, RandomGenerationStatistics* statistics)
+{
+    if (!ZANTIV_CHECK(distributionMesh_ != nullptr))
+    {
+        return false;
+    }
+    RandomPass pass(*this, *distributionMesh_, statistics);
+    pass.ReadMesh();
+    if (!pass.MeasureArea())
+    {
+        return false;
+    }
+    if (pass.faces == 0)
+    {
+        return true;
+    }
+    pass.ShareRoots(pass.ShuffleFaces());
+    return pass.PlaceRoots(roots);
+}
+
+void RootGenerator::RandomPass::ReadMesh()
+{
+    faces = std::max(mesh.GetTriangleCount(), 0);
+    vertexCount = mesh.GetVertexCount();
+    triangles.assign(std::size_t(faces) * 3u, 0);
+    if (faces > 0)
+    {
+        mesh.GetTriangleVertexIndices(0, faces, triangles.data());
+    }
+    vertices.assign(std::size_t(std::max(vertexCount, 0)), ZeroVector);
+    if (vertexCount > 0)
+    {
+        mesh.GetVertices(0, vertexCount, vertices.data());
+    }
+}
+
+// The total area of the admitted faces: in texture space (RandomUV) or in space (RandomArea); none for RandomFace.
+// False for a missing texture channel (an Error), an area out of range (IsAreaValid's warnings) or another method.
+bool RootGenerator::RandomPass::MeasureArea()
+{
     switch (method)
     {
     case RandomUV:
     {
-        if (int(textureChannel_) >= channelCount)
+        const std::uint16_t textureChannel = owner.textureChannel_;
+        if (int(textureChannel) >= mesh.GetTextureCoordinateChannelCount())
         {
-            ZANTIV_LOG_ERROR("Mapping channel {} doesn't exist for this mesh", textureChannel_);
+            ZANTIV_LOG_ERROR("Mapping channel {} doesn't exist for this mesh", textureChannel);
             return false;
         }
-        areaChannel = mesh.IsTextureCoordinateChannelValid(textureChannel_) ? int(textureChannel_) : 0;
+        areaChannel = mesh.IsTextureCoordinateChannelValid(textureChannel) ? int(textureChannel) : 0;
         areaChannelValid = mesh.IsTextureCoordinateChannelValid(areaChannel);
         if (areaChannelValid)
         {
@@ -541,23 +592,19 @@ bool RootGenerator::GenRootsRandom(RootList& roots, RandomGenerationStatistics* 
                 if (filter.Passes(t))
                 {
                     Vector3 c[3];
-                    textureCorners(areaChannel, t, c);
+                    TextureCorners(areaChannel, t, c);
                     total += GetTriangleArea(c[0], c[1], c[2]);
                 }
             }
         }
-        if (!IsAreaValid(total))
-        {
-            return false;
-        }
-        break;
+        return IsAreaValid(total);
     }
     case RandomArea:
         for (int t = 0; t < faces; ++t)
         {
             if (filter.Passes(t))
             {
-                total += GetTriangleArea(corner(t, 0), corner(t, 1), corner(t, 2));
+                total += GetTriangleArea(Corner(t, 0), Corner(t, 1), Corner(t, 2));
             }
         }
         if (!IsAreaValid(total))
@@ -568,39 +615,42 @@ bool RootGenerator::GenRootsRandom(RootList& roots, RandomGenerationStatistics* 
         {
             statistics->totalArea = total;
         }
-        break;
+        return true;
     case RandomFace:
-        break;
+        return true;
     default:
         return false;
     }
-    if (faces == 0)
-    {
-        return true;
-    }
+}
 
-    // Face order: a fixed shuffle for every generator.
+// Face order: a fixed shuffle for every generator.
+std::vector<int> RootGenerator::RandomPass::ShuffleFaces() const
+{
     std::vector<int> order(static_cast<std::size_t>(faces));
     for (int j = 0; j < faces; ++j)
     {
         order[std::size_t(j)] = j;
     }
+    RandomEngine engine(RandomSeed(3, 6, 0, std::uint32_t(owner.randomSeed_)));
+    UniformIntDistribution distribution(engine, faces);
+    for (int j = 0; j < faces; ++j)
     {
-        RandomEngine engine(RandomSeed(3, 6, 0, std::uint32_t(randomSeed_)));
-        UniformIntDistribution distribution(engine, faces);
-        for (int j = 0; j < faces; ++j)
+        const std::uint32_t a = distribution();
+        const std::uint32_t b = distribution();
+        if (a != b)
         {
-            const std::uint32_t a = distribution();
-            const std::uint32_t b = distribution();
-            if (a != b)
-            {
-                std::swap(order[a], order[b]);
-            }
+            std::swap(order[a], order[b]);
         }
     }
+    return order;
+}
 
-    // Share pass over every face in the shuffled order.
-    std::vector<std::uint32_t> counts(static_cast<std::size_t>(faces), 0u);
+// Each face's whole share of the roots, its fraction carried to the next face in the order; a carried half root at
+// the end goes to the last face.
+void RootGenerator::RandomPass::ShareRoots(const std::vector<int>& order)
+{
+    const float faceShare = faces > 0 ? float(owner.rootCount_) / float(faces) : 0.0f;
+    counts.assign(static_cast<std::size_t>(faces), 0u);
     float sum = 0.0f;
     for (int j = 0; j < faces; ++j)
     {
@@ -612,16 +662,16 @@ bool RootGenerator::GenRootsRandom(RootList& roots, RandomGenerationStatistics* 
             if (areaChannelValid)
             {
                 Vector3 c[3];
-                textureCorners(areaChannel, t, c);
+                TextureCorners(areaChannel, t, c);
                 area = std::abs((c[1][1] - c[2][1]) * c[0][0] + (c[2][1] - c[0][1]) * c[1][0] +
                                 (c[0][1] - c[1][1]) * c[2][0]) /
                        2.0f;
             }
-            share = float(rootCount_) * area / total;
+            share = float(owner.rootCount_) * area / total;
         }
         else if (method == RandomArea)
         {
-            share = float(rootCount_) * GetTriangleArea(corner(t, 0), corner(t, 1), corner(t, 2)) / total;
+            share = float(owner.rootCount_) * GetTriangleArea(Corner(t, 0), Corner(t, 1), Corner(t, 2)) / total;
         }
         sum += share;
         if (sum >= 1.0f)
@@ -639,74 +689,84 @@ bool RootGenerator::GenRootsRandom(RootList& roots, RandomGenerationStatistics* 
     {
         counts[std::size_t(faces - 1)] += 1u;
     }
+}
 
-    // Placement.
-    const bool placementChannelValid = mesh.IsTextureCoordinateChannelValid(textureChannel_);
+// The roots of every admitted face, chunk by chunk, joined in face order; false, adding none, when a chunk threw.
+bool RootGenerator::RandomPass::PlaceRoots(RootList& roots) const
+{
+    const bool placementChannelValid = mesh.IsTextureCoordinateChannelValid(owner.textureChannel_);
     const std::uint32_t perFace = GetStrandIdsPerFace(faces);
-    const RandomSeed seed(seedTag_, generatorStream_, 0, std::uint32_t(randomSeed_));
+    const RandomSeed seed(owner.seedTag_, owner.generatorStream_, 0, std::uint32_t(owner.randomSeed_));
     std::mutex chunksMutex;
     std::vector<ChunkRoots> chunks;
     std::atomic<long long> cutFaces{0};
     const std::size_t startSize = roots.size();
 
-    const bool generated = RunFaceLoop(
-        faces,
-        [&](int first, int last)
-        {
-            RandomEngine engine(seed);
-            ChunkRoots chunk;
-            chunk.firstFace = first;
-            std::size_t expected = 0;
-            for (int t = first; t < last; ++t)
-            {
-                expected += std::min(counts[std::size_t(t)], perFace);
-            }
-            chunk.roots.reserve(expected);
-            long long cutHere = 0;
-            for (int t = first; t < last; ++t)
-            {
-                const std::uint32_t count = counts[std::size_t(t)];
-                if (count == 0 || !filter.Passes(t))
-                {
-                    continue;
-                }
-                engine.Seek(std::uint64_t(t));
-                Vector3 uv[3] = {ZeroVector, ZeroVector, ZeroVector};
-                if (placementChannelValid)
-                {
-                    textureCorners(textureChannel_, t, uv);
-                }
-                const std::uint32_t made = std::min(count, perFace);
-                cutHere += made < count ? 1 : 0;
-                for (std::uint32_t j = 0; j < made; ++j)
-                {
-                    const float r1 = engine.NextFloat();
-                    const float r2 = engine.NextFloat();
-                    const Vector3 b = GetRandomBarycentricCoordinate(r1, r2);
-                    const Vector3 textureCoordinate(uv[0][0] * b[0] + uv[1][0] * b[1] + uv[2][0] * b[2],
-                                                    uv[0][1] * b[0] + uv[1][1] * b[1] + uv[2][1] * b[2], 0.0f);
-                    const float threshold = engine.NextFloat();
-                    GeneratedRoot root{0u, MeshSurfacePosition{t, b}, 0.0f};
-                    if (GetDistributionValue(textureCoordinate, root.surfacePosition, root.distributionValue,
-                                             threshold))
-                    {
-                        root.strandId = forceSequentialStrandIds_ ? std::uint32_t(startSize + chunk.roots.size())
-                                                                  : std::uint32_t(t) * perFace + j;
-                        chunk.roots.push_back(root);
-                    }
-                }
-            }
-            cutFaces += cutHere;
-            std::lock_guard<std::mutex> guard(chunksMutex);
-            chunks.push_back(std::move(chunk));
-        });
+    const bool generated =
+        owner.RunFaceLoop(faces,
+                          [&](int first, int last)
+                          {
+                              RandomEngine engine(seed);
+                              ChunkRoots chunk;
+                              chunk.firstFace = first;
+                              std::size_t expected = 0;
+                              for (int t = first; t < last; ++t)
+                              {
+                                  expected += std::min(counts[std::size_t(t)], perFace);
+                              }
+                              chunk.roots.reserve(expected);
+                              long long cutHere = 0;
+                              for (int t = first; t < last; ++t)
+                              {
+                                  const std::uint32_t count = counts[std::size_t(t)];
+                                  if (count == 0 || !filter.Passes(t))
+                                  {
+                                      continue;
+                                  }
+                                  cutHere += std::min(count, perFace) < count ? 1 : 0;
+                                  PlaceFaceRoots(t, perFace, startSize, placementChannelValid, engine, chunk);
+                              }
+                              cutFaces += cutHere;
+                              std::lock_guard<std::mutex> guard(chunksMutex);
+                              chunks.push_back(std::move(chunk));
+                          });
     if (!generated)
     {
         return false;
     }
     AppendInFaceOrder(chunks, roots);
-    ReportCutFaces(cutFaces.load());
+    owner.ReportCutFaces(cutFaces.load());
     return true;
+}
+
+// The face's roots (at most perFace): random barycentric coordinates kept where the distribution admits them.
+void RootGenerator::RandomPass::PlaceFaceRoots(int t, std::uint32_t perFace, std::size_t startSize,
+                                               bool placementChannelValid, RandomEngine& engine,
+                                               ChunkRoots& chunk) const
+{
+    engine.Seek(std::uint64_t(t));
+    Vector3 uv[3] = {ZeroVector, ZeroVector, ZeroVector};
+    if (placementChannelValid)
+    {
+        TextureCorners(int(owner.textureChannel_), t, uv);
+    }
+    const std::uint32_t made = std::min(counts[std::size_t(t)], perFace);
+    for (std::uint32_t j = 0; j < made; ++j)
+    {
+        const float r1 = engine.NextFloat();
+        const float r2 = engine.NextFloat();
+        const Vector3 b = GetRandomBarycentricCoordinate(r1, r2);
+        const Vector3 textureCoordinate(uv[0][0] * b[0] + uv[1][0] * b[1] + uv[2][0] * b[2],
+                                        uv[0][1] * b[0] + uv[1][1] * b[1] + uv[2][1] * b[2], 0.0f);
+        const float threshold = engine.NextFloat();
+        GeneratedRoot root{0u, MeshSurfacePosition{t, b}, 0.0f};
+        if (owner.GetDistributionValue(textureCoordinate, root.surfacePosition, root.distributionValue, threshold))
+        {
+            root.strandId = owner.forceSequentialStrandIds_ ? std::uint32_t(startSize + chunk.roots.size())
+                                                            : std::uint32_t(t) * perFace + j;
+            chunk.roots.push_back(root);
+        }
+    }
 }
 
 // Vertex ---------------------------------------------------------------------------------------------------------

@@ -170,6 +170,7 @@ public:
 private:
     struct FaceFilter;
     struct ChunkRoots;
+    struct RandomPass;
 
     // Appends chunk outputs to the list in face order.
     static void AppendInFaceOrder(std::vector<ChunkRoots>& chunks, RootList& roots);
