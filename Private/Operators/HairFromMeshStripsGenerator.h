@@ -160,6 +160,7 @@ public:
 
 private:
     struct StripMesh;
+    struct StrandPass;
 
     bool TraceCornerStrip(const StripMesh& strip, std::vector<std::vector<int>>& boundaries,
                           const std::vector<bool>& visited) const;
