@@ -274,13 +274,44 @@ bool Detailer::Apply(const IPolygonMeshSA* mesh)
     const IHair& input = *inputHair;
     IHair& output = *outputHair;
     mesh_ = mesh;
+    PrepareOutput(input, output, mesh);
+    const long long vertexTotal = SizeStrands(input, output, mesh);
+    if (vertexTotal > std::numeric_limits<int>::max())
+    {
+        // A hair holds at most INT_MAX points: leave the output a copy of the input.
+        ZANTIV_LOG_ERROR("Detail: the strands would need more than {} points; the hair is left unchanged",
+                         std::numeric_limits<int>::max());
+        output.CopyFrom(input, true, true, true, true, true);
+        return true;
+    }
+    CopyStrandRecords(input, output, int(vertexTotal));
+    CopyChannels(input, output);
+    PrepareTextureCoordinates(input, output, vertexTotal);
+
+    const bool done =
+        ParallelFor(0, input.GetStrandCount(), [this](int first, int end) { ResampleStrands(first, end); });
+
+    for (std::size_t k = 0; k < perVertexTextureChannels_.size(); ++k)
+    {
+        output.SetTextureCoordinates(perVertexTextureChannels_[k], 0, int(perVertexTextures_[k].size()),
+                                     perVertexTextures_[k].data(), StrandDataType::PerVertex);
+    }
+    perVertexTextures_.clear();
+    perVertexTextureChannels_.clear();
+    output.InvalidateCaches();
+    mesh_ = nullptr;
+    return done;
+}
+
+// The output starts as a copy of the input, with strand topology when strands may get their own point counts.
+void Detailer::PrepareOutput(const IHair& input, IHair& output, const IPolygonMeshSA* mesh)
+{
     const int n = input.GetStrandCount();
     if (n > 0)
     {
         pointCountChannel.PrepareMesh(mesh);
         output.CopyFrom(input, mesh == nullptr, true, true, true, true);
     }
-
     const bool perStrandCounts = !strandGroupPattern.empty() ||
                                  pointCountChannel.type != StrandChannelSelector::Type_None || sampleByLength ||
                                  output.UsesStrandTopology();
@@ -295,89 +326,87 @@ bool Detailer::Apply(const IPolygonMeshSA* mesh)
     }
     output.SetHasStrandToObjectTransforms(input.HasStrandToObjectTransforms());
     output.SetStrandCount(n);
+}
 
+// The output's point count of every strand (written as its topology) and their total; a total above INT_MAX is
+// returned as soon as it is reached, writing no topology.
+long long Detailer::SizeStrands(const IHair& input, IHair& output, const IPolygonMeshSA* mesh)
+{
+    const int n = input.GetStrandCount();
+    if (!output.UsesStrandTopology())
+    {
+        return (long long)n * pointCount;
+    }
     std::vector<int> inputCounts(static_cast<std::size_t>(n), 0);
     if (n > 0)
     {
         input.GetStrandPointCounts(0, n, inputCounts.data());
     }
+    strandGroupTester.Set(&input);
+    strandGroupTester.SetAllowedGroupSet(strandGroupPattern.c_str());
+    const auto* inputBase = dynamic_cast<const HairBaseSA*>(&input);
+    std::vector<Vector3> points;
+    std::vector<StrandTopology> topologies(static_cast<std::size_t>(n));
     long long vertexTotal = 0;
-    if (output.UsesStrandTopology())
+    for (int i = 0; i < n; ++i)
     {
-        strandGroupTester.Set(&input);
-        strandGroupTester.SetAllowedGroupSet(strandGroupPattern.c_str());
-        const auto* inputBase = dynamic_cast<const HairBaseSA*>(&input);
-        std::vector<Vector3> points;
-        std::vector<StrandTopology> topologies(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i)
+        int count = inputCounts[std::size_t(i)];
+        if (strandGroupTester.IsOperatorApplicableToStrand(i))
         {
-            int count = inputCounts[std::size_t(i)];
-            if (strandGroupTester.IsOperatorApplicableToStrand(i))
+            count = pointCount;
+            if (sampleByLength)
             {
-                count = pointCount;
-                if (sampleByLength)
+                points.resize(std::size_t(std::max(inputCounts[std::size_t(i)], 0)));
+                if (!points.empty())
                 {
-                    points.resize(std::size_t(std::max(inputCounts[std::size_t(i)], 0)));
-                    if (!points.empty())
-                    {
-                        input.GetStrandPoints(i, 0, int(points.size()), points.data(), input.GetCoordinateSpace());
-                    }
-                    const float length = Strip::GetLength(points);
-                    count = std::max(minimumPointCount,
-                                     std::min(maximumPointCount, SaturatingInt(double(length) / double(distance))));
+                    input.GetStrandPoints(i, 0, int(points.size()), points.data(), input.GetCoordinateSpace());
                 }
-                if (pointCountChannel.type != StrandChannelSelector::Type_None && inputBase != nullptr)
-                {
-                    const float value =
-                        inputBase->GetPointData(pointCountChannel.type, pointCountChannel.index, i, 0, mesh);
-                    count = std::max(2, SaturatingInt(double(count) * std::abs(double(value))));
-                }
+                const float length = Strip::GetLength(points);
+                count = std::max(minimumPointCount,
+                                 std::min(maximumPointCount, SaturatingInt(double(length) / double(distance))));
             }
-            topologies[std::size_t(i)] = StrandTopology{int(vertexTotal), count};
-            vertexTotal += count;
-            if (vertexTotal > std::numeric_limits<int>::max())
+            if (pointCountChannel.type != StrandChannelSelector::Type_None && inputBase != nullptr)
             {
-                break; // refused below
+                const float value =
+                    inputBase->GetPointData(pointCountChannel.type, pointCountChannel.index, i, 0, mesh);
+                count = std::max(2, SaturatingInt(double(count) * std::abs(double(value))));
             }
         }
-        if (n > 0 && vertexTotal <= std::numeric_limits<int>::max())
+        topologies[std::size_t(i)] = StrandTopology{int(vertexTotal), count};
+        vertexTotal += count;
+        if (vertexTotal > std::numeric_limits<int>::max())
         {
-            output.SetStrandTopologies(0, n, topologies.data());
+            return vertexTotal;
         }
     }
-    else
+    if (n > 0)
     {
-        vertexTotal = (long long)n * pointCount;
+        output.SetStrandTopologies(0, n, topologies.data());
     }
-    if (vertexTotal > std::numeric_limits<int>::max())
-    {
-        // A hair holds at most INT_MAX points: leave the output a copy of the input.
-        ZANTIV_LOG_ERROR("Detail: the strands would need more than {} points; the hair is left unchanged",
-                         std::numeric_limits<int>::max());
-        output.CopyFrom(input, true, true, true, true, true);
-        return true;
-    }
+    return vertexTotal;
+}
 
+// Transforms, the vertex count, selections, the widths switch, rotation angles and strand groups.
+void Detailer::CopyStrandRecords(const IHair& input, IHair& output, int vertexTotal)
+{
+    const int n = input.GetStrandCount();
     if (input.HasStrandToObjectTransforms() && n > 0)
     {
         std::vector<StrandTransform> transforms(static_cast<std::size_t>(n));
         input.GetStrandToObjectTransforms(0, n, transforms.data());
         output.SetStrandToObjectTransforms(0, n, transforms.data());
     }
-    output.SetVertexCount(int(vertexTotal));
+    output.SetVertexCount(vertexTotal);
 
-    // Selections.
-    {
-        std::vector<unsigned> ids(static_cast<std::size_t>(input.GetSelectedStrandCount()));
-        input.GetSelectedStrandIds(0, int(ids.size()), ids.data());
-        output.SetSelectedStrandIds(ids.data(), int(ids.size()));
-        ids.assign(static_cast<std::size_t>(input.GetHiddenStrandCount()), 0u);
-        input.GetHiddenStrandIds(0, int(ids.size()), ids.data());
-        output.SetHiddenStrandIds(ids.data(), int(ids.size()));
-        ids.assign(static_cast<std::size_t>(input.GetFrozenStrandCount()), 0u);
-        input.GetFrozenStrandIds(0, int(ids.size()), ids.data());
-        output.SetFrozenStrandIds(ids.data(), int(ids.size()));
-    }
+    std::vector<unsigned> ids(static_cast<std::size_t>(input.GetSelectedStrandCount()));
+    input.GetSelectedStrandIds(0, int(ids.size()), ids.data());
+    output.SetSelectedStrandIds(ids.data(), int(ids.size()));
+    ids.assign(static_cast<std::size_t>(input.GetHiddenStrandCount()), 0u);
+    input.GetHiddenStrandIds(0, int(ids.size()), ids.data());
+    output.SetHiddenStrandIds(ids.data(), int(ids.size()));
+    ids.assign(static_cast<std::size_t>(input.GetFrozenStrandCount()), 0u);
+    input.GetFrozenStrandIds(0, int(ids.size()), ids.data());
+    output.SetFrozenStrandIds(ids.data(), int(ids.size()));
 
     output.SetHasWidths(input.HasWidths());
     if (input.IsUsingPerStrandRotationAngles())
@@ -390,8 +419,12 @@ bool Detailer::Apply(const IPolygonMeshSA* mesh)
             output.SetPerStrandRotationAngles(0, n, angles.data());
         }
     }
+}
 
-    // Channels: per-strand values are copied here, per-vertex values by ResampleStrands.
+// Channels: per-strand values are copied here, per-vertex values by ResampleStrands.
+void Detailer::CopyChannels(const IHair& input, IHair& output)
+{
+    const int n = input.GetStrandCount();
     for (StrandDataType type : {StrandDataType::PerStrand, StrandDataType::PerVertex})
     {
         const int channelCount = CopyChannelLayout(input, output, type);
@@ -405,8 +438,13 @@ bool Detailer::Apply(const IPolygonMeshSA* mesh)
             }
         }
     }
+}
 
-    // Texture coordinates: per-strand channels are copied; per-vertex channels follow the new points.
+// Texture coordinates: per-strand channels are copied; per-vertex channels get arrays that ResampleStrands fills
+// along the new points. Then the strand groups.
+void Detailer::PrepareTextureCoordinates(const IHair& input, IHair& output, long long vertexTotal)
+{
+    const int n = input.GetStrandCount();
     const int textureChannels = input.GetTextureCoordinateChannelCount();
     output.SetTextureCoordinateChannelCount(textureChannels);
     perVertexTextureChannels_.clear();
@@ -439,19 +477,6 @@ bool Detailer::Apply(const IPolygonMeshSA* mesh)
             output.SetStrandGroups(0, n, groups.data());
         }
     }
-
-    const bool done = ParallelFor(0, n, [this](int first, int end) { ResampleStrands(first, end); });
-
-    for (std::size_t k = 0; k < perVertexTextureChannels_.size(); ++k)
-    {
-        output.SetTextureCoordinates(perVertexTextureChannels_[k], 0, int(perVertexTextures_[k].size()),
-                                     perVertexTextures_[k].data(), StrandDataType::PerVertex);
-    }
-    perVertexTextures_.clear();
-    perVertexTextureChannels_.clear();
-    output.InvalidateCaches();
-    mesh_ = nullptr;
-    return done;
 }
 
 void Detailer::ResampleStrands(int first, int end)

@@ -67,6 +67,13 @@ public:
     int maximumPointCount = 999;
 
 private:
+    // Apply's steps before the parallel resampling.
+    void PrepareOutput(const IHair& input, IHair& output, const IPolygonMeshSA* mesh);
+    long long SizeStrands(const IHair& input, IHair& output, const IPolygonMeshSA* mesh);
+    void CopyStrandRecords(const IHair& input, IHair& output, int vertexTotal);
+    void CopyChannels(const IHair& input, IHair& output);
+    void PrepareTextureCoordinates(const IHair& input, IHair& output, long long vertexTotal);
+
     const IPolygonMeshSA* mesh_ = nullptr;
     // Per-vertex texture channels of the output, filled by ResampleStrands and written once after the loop.
     std::vector<int> perVertexTextureChannels_;
