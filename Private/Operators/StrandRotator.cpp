@@ -67,6 +67,42 @@ float GetStrandRotationAngle(const IHair& hair, int strand, const Vector3& v)
     return y.cross(n).dot(z) > 0.0f ? -angle : angle;
 }
 
+// One Apply: the settings, the usable channels and maps, then every admitted strand's new angle in parallel.
+struct StrandRotator::Pass
+{
+    Pass(StrandRotator& rotator, IHair& rotated, HairBaseSA& base, const IPolygonMeshSA* mesh)
+        : op(rotator)
+        , hair(rotated)
+        , hairBase(base)
+        , distributionMesh(mesh)
+    {
+    }
+
+    void PrepareTester();
+    void ReadSettings();
+    void PrepareChannels();
+    bool RotateStrands();
+    float StrandAngle(int s, const Vector3& coordinate, bool usesAngles, RandomEngine& engine) const;
+    bool ShapeAngle(int s, float& turn) const;
+
+    StrandRotator& op;
+    IHair& hair;
+    HairBaseSA& hairBase;
+    const IPolygonMeshSA* distributionMesh;
+
+    StrandGroupApplicationTester tester;
+    bool mapsUsed = false;
+    float globalAngle = 0.0f;
+    float globalChaos = 0.0f;
+    bool orientBasedOnStrandShape = false;
+    bool faceCoordinate = false;
+    bool useLastPoint = true;
+    int pointIndex = 3;
+    RandomSeed randomSeed{3, OperatorId, 0, 1};
+    StrandChannelSelector angleChannel{StrandChannelSelector::Type_None, 0};
+    StrandChannelSelector chaosChannel{StrandChannelSelector::Type_None, 0};
+};
+
 bool StrandRotator::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
 {
     HairBaseSA* hairBase = AsHairBase(hair);
@@ -87,39 +123,55 @@ bool StrandRotator::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
     angleMultiplier_.PrepareContext();
     chaosMultiplier_.PrepareContext();
 
-    StrandGroupApplicationTester tester;
+    Pass pass(*this, hair, *hairBase, distributionMesh);
+    pass.PrepareTester();
+    pass.ReadSettings();
+    pass.PrepareChannels();
+    PrepareRotationAnglesForWriting(hair);
+    const bool done = pass.RotateStrands();
+
+    angleMultiplier_.Reset();
+    chaosMultiplier_.Reset();
+    hair.InvalidateCaches();
+    hairBase->UpdateStrandTransformationsIfNeeded(distributionMesh, false);
+    return done;
+}
+
+void StrandRotator::Pass::PrepareTester()
+{
     tester.Set(&hair);
     const wchar_t* pattern = nullptr;
-    GetString(Parameter_StrandGroupPattern, pattern);
+    op.GetString(Parameter_StrandGroupPattern, pattern);
     tester.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
+}
 
-    const bool mapsUsed = angleMultiplier_.HasMap() || chaosMultiplier_.HasMap();
+// The parameters; "faceCoordinate" without a target point is left out with a warning.
+void StrandRotator::Pass::ReadSettings()
+{
+    mapsUsed = op.angleMultiplier_.HasMap() || op.chaosMultiplier_.HasMap();
     if (mapsUsed && distributionMesh != nullptr && !distributionMesh->IsTextureCoordinateChannelValid(0))
     {
         ZANTIV_LOG_WARNING("Mesh doesn't have mapping channel {}", 0);
     }
-
-    float globalAngle = 0.0f;
-    float globalChaos = 0.0f;
     int seed = 1;
-    bool orientBasedOnStrandShape = false;
-    bool faceCoordinate = false;
-    bool useLastPoint = true;
-    int pointIndex = 3;
-    GetFloat(Parameter_GlobalAngle, globalAngle);
-    GetFloat(Parameter_GlobalChaos, globalChaos);
-    GetInt(Parameter_RandomSeed, seed);
-    GetBool(Parameter_OrientBasedOnStrandShape, orientBasedOnStrandShape);
-    GetBool(Parameter_FaceCoordinate, faceCoordinate);
-    GetBool(Parameter_UseLastPointForStrandVector, useLastPoint);
-    GetInt(Parameter_PointIndexForStrandVector, pointIndex);
-    if (faceCoordinate && !hasFaceCoordinateTarget_)
+    op.GetFloat(Parameter_GlobalAngle, globalAngle);
+    op.GetFloat(Parameter_GlobalChaos, globalChaos);
+    op.GetInt(Parameter_RandomSeed, seed);
+    op.GetBool(Parameter_OrientBasedOnStrandShape, orientBasedOnStrandShape);
+    op.GetBool(Parameter_FaceCoordinate, faceCoordinate);
+    op.GetBool(Parameter_UseLastPointForStrandVector, useLastPoint);
+    op.GetInt(Parameter_PointIndexForStrandVector, pointIndex);
+    if (faceCoordinate && !op.hasFaceCoordinateTarget_)
     {
         ZANTIV_LOG_WARNING("RotateStrands: no point to face is set, so the strands are not turned to face it");
         faceCoordinate = false;
     }
-    const RandomSeed randomSeed(3, OperatorId, 0, std::uint32_t(seed));
+    randomSeed = RandomSeed(3, OperatorId, 0, std::uint32_t(seed));
+}
 
+// The channels the hair (or mesh) can give; the others are ignored with a warning.
+void StrandRotator::Pass::PrepareChannels()
+{
     const auto usable = [&](StrandChannelSelector selector, const char* name)
     {
         std::string reason;
@@ -131,93 +183,106 @@ bool StrandRotator::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
         }
         return selector;
     };
-    const StrandChannelSelector angleChannel = usable(angleChannel_, "angle");
-    const StrandChannelSelector chaosChannel = usable(chaosChannel_, "chaos");
+    angleChannel = usable(op.angleChannel_, "angle");
+    chaosChannel = usable(op.chaosChannel_, "chaos");
+}
 
-    const int strandCount = hair.GetStrandCount();
-    PrepareRotationAnglesForWriting(hair);
-    const bool done = ParallelFor(
-        0, strandCount,
-        [&](int first, int last)
-        {
-            RandomEngine engine(randomSeed);
-            std::vector<Vector3> coordinates;
-            if (mapsUsed)
-            {
-                coordinates.assign(std::size_t(last - first), Vector3(0.0f, 0.0f, 0.0f));
-                hair.GetTextureCoordinates(0, first, last - first, coordinates.data(),
-                                           IHair::StrandDataType::PerStrand);
-            }
-            const bool usesAngles = hair.IsUsingPerStrandRotationAngles();
-            for (int s = first; s < last; ++s)
-            {
-                if (!tester.IsOperatorApplicableToStrand(s))
-                {
-                    continue;
-                }
-                float angle = globalAngle;
-                float current = 0.0f;
-                if (usesAngles && hair.GetPerStrandRotationAngles(s, 1, &current))
-                {
-                    angle += current;
-                }
-                const Vector3 c = mapsUsed ? coordinates[std::size_t(s - first)] : Vector3(0.0f, 0.0f, 0.0f);
-                if (angleMultiplier_.HasMap())
-                {
-                    const float m = angleMultiplier_.Sample(c, nullptr);
-                    angle *= invertAngleMultiplier_ ? 1.0f - m : m;
-                }
-                if (angleChannel.type != StrandChannelSelector::Type_None)
-                {
-                    angle *= hairBase->GetPointData(angleChannel.type, angleChannel.index, s, 0, distributionMesh);
-                }
-                if (faceCoordinate || orientBasedOnStrandShape)
-                {
-                    int count = 0;
-                    Vector3 root(0.0f, 0.0f, 0.0f);
-                    if (hair.GetStrandPointCounts(s, 1, &count) && count > 0 &&
-                        hair.GetStrandPoints(s, 0, 1, &root, CoordinateSpace_Object))
-                    {
-                        Vector3 v(0.0f, 0.0f, 0.0f);
-                        if (faceCoordinate)
-                        {
-                            v = faceCoordinateTarget_ - root;
-                        }
-                        else
-                        {
-                            const int k = useLastPoint ? count - 1 : std::max(0, std::min(count - 1, pointIndex));
-                            Vector3 point = root;
-                            hair.GetStrandPoints(s, k, 1, &point, CoordinateSpace_Object);
-                            v = point - root;
-                        }
-                        angle += GetStrandRotationAngle(hair, s, v) + 0.5f * Pi;
-                    }
-                }
-                float chaos = globalChaos;
-                if (chaosMultiplier_.HasMap())
-                {
-                    const float k = chaosMultiplier_.Sample(c, nullptr);
-                    chaos *= invertChaosMultiplier_ ? 1.0f - k : k;
-                }
-                if (chaosChannel.type != StrandChannelSelector::Type_None)
-                {
-                    chaos *= hairBase->GetPointData(chaosChannel.type, chaosChannel.index, s, 0, distributionMesh);
-                }
-                if (chaos >= 0.00001f)
-                {
-                    engine.Seek(GetStrandRandomKey(hair, s));
-                    const float r = engine.NextSignedFloat();
-                    angle += r * chaos * Pi;
-                }
-                hair.SetPerStrandRotationAngles(s, 1, &angle);
-            }
-        });
+bool StrandRotator::Pass::RotateStrands()
+{
+    return ParallelFor(0, hair.GetStrandCount(),
+                       [&](int first, int last)
+                       {
+                           RandomEngine engine(randomSeed);
+                           std::vector<Vector3> coordinates;
+                           if (mapsUsed)
+                           {
+                               coordinates.assign(std::size_t(last - first), Vector3(0.0f, 0.0f, 0.0f));
+                               hair.GetTextureCoordinates(0, first, last - first, coordinates.data(),
+                                                          IHair::StrandDataType::PerStrand);
+                           }
+                           const bool usesAngles = hair.IsUsingPerStrandRotationAngles();
+                           for (int s = first; s < last; ++s)
+                           {
+                               if (!tester.IsOperatorApplicableToStrand(s))
+                               {
+                                   continue;
+                               }
+                               const Vector3 c =
+                                   mapsUsed ? coordinates[std::size_t(s - first)] : Vector3(0.0f, 0.0f, 0.0f);
+                               const float angle = StrandAngle(s, c, usesAngles, engine);
+                               hair.SetPerStrandRotationAngles(s, 1, &angle);
+                           }
+                       });
+}
 
-    angleMultiplier_.Reset();
-    chaosMultiplier_.Reset();
-    hair.InvalidateCaches();
-    hairBase->UpdateStrandTransformationsIfNeeded(distributionMesh, false);
-    return done;
+// The strand's new angle: the global angle added to its own, scaled by the angle map and channel, turned by its
+// shape or towards the target point, then a random turn scaled by the chaos, its map and channel.
+float StrandRotator::Pass::StrandAngle(int s, const Vector3& c, bool usesAngles, RandomEngine& engine) const
+{
+    float angle = globalAngle;
+    float current = 0.0f;
+    if (usesAngles && hair.GetPerStrandRotationAngles(s, 1, &current))
+    {
+        angle += current;
+    }
+    if (op.angleMultiplier_.HasMap())
+    {
+        const float m = op.angleMultiplier_.Sample(c, nullptr);
+        angle *= op.invertAngleMultiplier_ ? 1.0f - m : m;
+    }
+    if (angleChannel.type != StrandChannelSelector::Type_None)
+    {
+        angle *= hairBase.GetPointData(angleChannel.type, angleChannel.index, s, 0, distributionMesh);
+    }
+    float turn = 0.0f;
+    if ((faceCoordinate || orientBasedOnStrandShape) && ShapeAngle(s, turn))
+    {
+        angle += turn;
+    }
+    float chaos = globalChaos;
+    if (op.chaosMultiplier_.HasMap())
+    {
+        const float k = op.chaosMultiplier_.Sample(c, nullptr);
+        chaos *= op.invertChaosMultiplier_ ? 1.0f - k : k;
+    }
+    if (chaosChannel.type != StrandChannelSelector::Type_None)
+    {
+        chaos *= hairBase.GetPointData(chaosChannel.type, chaosChannel.index, s, 0, distributionMesh);
+    }
+    if (chaos >= 0.00001f)
+    {
+        engine.Seek(GetStrandRandomKey(hair, s));
+        const float r = engine.NextSignedFloat();
+        angle += r * chaos * Pi;
+    }
+    return angle;
+}
+
+// The turn that points the strand's second axis along its shape (root to a point) or towards the target; false for
+// a strand whose root cannot be read.
+bool StrandRotator::Pass::ShapeAngle(int s, float& turn) const
+{
+    int count = 0;
+    Vector3 root(0.0f, 0.0f, 0.0f);
+    if (!hair.GetStrandPointCounts(s, 1, &count) || count <= 0 ||
+        !hair.GetStrandPoints(s, 0, 1, &root, CoordinateSpace_Object))
+    {
+        return false;
+    }
+    Vector3 v(0.0f, 0.0f, 0.0f);
+    if (faceCoordinate)
+    {
+        v = op.faceCoordinateTarget_ - root;
+    }
+    else
+    {
+        const int k = useLastPoint ? count - 1 : std::max(0, std::min(count - 1, pointIndex));
+        Vector3 point = root;
+        hair.GetStrandPoints(s, k, 1, &point, CoordinateSpace_Object);
+        v = point - root;
+    }
+    turn = GetStrandRotationAngle(hair, s, v) + 0.5f * Pi;
+    return true;
 }
 
 } // namespace Hirsuvel

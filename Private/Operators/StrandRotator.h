@@ -61,6 +61,8 @@ public:
     bool Apply(IHair& hair, const IPolygonMeshSA* distributionMesh);
 
 private:
+    struct Pass;
+
     StrandMapSampler angleMultiplier_;
     StrandMapSampler chaosMultiplier_;
     StrandChannelSelector angleChannel_{StrandChannelSelector::Type_None, 0};
