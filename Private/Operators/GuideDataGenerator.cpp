@@ -548,210 +548,245 @@ bool GuideDataGenerator::WriteSamples(IHair& hair, const WriteContext& context)
 
 void GuideDataGenerator::WriteStrands(IHair& hair, const WriteContext& context, int first, int last) const
 {
-    const int spp = context.spp;
-    const int floatCount = context.values.size();
-    const int samplePointCount = floatCount / spp;
-    const bool isChannel = context.target == TargetDataType_ExistingStrandDataChannel ||
-                           context.target == TargetDataType_NewStrandDataChannel;
     // Values of the strand's points, one component after another (channels, widths) or point by point (texture
     // coordinates); reused from strand to strand and refilled from the hair for each, so that points without a
     // sample keep their value.
-    std::vector<float> scratch;
-    std::vector<Vector3> coordinates;
-
+    StrandBuffers buffers;
     for (int p = first; p < last; ++p)
     {
-        const int m = (*context.strandIndices)[std::size_t(p)];
-        if (m < 0)
-        {
-            continue;
-        }
-        int u = -1;
-        int fv = -1;
-        if (!hair.GetStrandPointCounts(m, 1, &u) || !hair.GetStrandFirstVertexIndices(m, 1, &fv))
-        {
-            u = -1;
-            fv = -1;
-        }
+        WriteStrand(hair, context, p, buffers);
+    }
+}
 
-        // Where the strand's samples are.
-        int start = p;
-        int sampleCount = 1;
-        if (context.perVertex)
+// The samples of entry p of the strand list written into its strand.
+void GuideDataGenerator::WriteStrand(IHair& hair, const WriteContext& context, int p, StrandBuffers& buffers) const
+{
+    const int m = (*context.strandIndices)[std::size_t(p)];
+    if (m < 0)
+    {
+        return;
+    }
+    int u = -1;
+    int fv = -1;
+    if (!hair.GetStrandPointCounts(m, 1, &u) || !hair.GetStrandFirstVertexIndices(m, 1, &fv))
+    {
+        u = -1;
+        fv = -1;
+    }
+    int start = p;
+    int sampleCount = 1;
+    if (context.perVertex && !FindVertexSamples(context, p, u, fv, start, sampleCount))
+    {
+        return;
+    }
+    ReadStrandBuffers(hair, context, u, fv, buffers);
+    for (int k = 0; k < sampleCount; ++k)
+    {
+        for (int i = 0; i < context.spp; ++i)
         {
-            const Span<const int>& F = context.firstVertexIndices;
-            if (F.empty() || u < 0 || fv < 0)
-            {
-                continue;
-            }
-            if (F[0] != 0)
-            {
-                sampleCount = F[0];
-                start = F[0] * p;
-            }
-            else
-            {
-                if (p >= F.size())
-                {
-                    continue;
-                }
-                start = F[p];
-                sampleCount = p + 1 < F.size() ? F[p + 1] - F[p] : samplePointCount - F[p];
-            }
-            // Never beyond the strand's points nor the samples.
-            sampleCount = std::max(0, std::min(sampleCount, u));
+            const float v = TargetValue(context, p, start, k, i);
+            WriteValue(hair, context, m, u, k, i, v, buffers);
         }
+    }
+    StoreStrandBuffers(hair, context, m, u, fv, buffers);
+}
 
-        const bool perVertexBuffer =
-            context.perVertex &&
-            (context.target == TargetDataType_Widths || context.target == TargetDataType_TextureCoordinates ||
-             (isChannel && targetChannel_.type == StrandChannelType_PerVertex));
-        if (perVertexBuffer)
+// Where a strand's per-vertex samples are: from a fixed count per strand, or from the listed first vertices; never
+// beyond the strand's points nor the samples. False when the strand has none.
+bool GuideDataGenerator::FindVertexSamples(const WriteContext& context, int p, int u, int fv, int& start,
+                                           int& sampleCount)
+{
+    const int samplePointCount = context.values.size() / context.spp;
+    const Span<const int>& F = context.firstVertexIndices;
+    if (F.empty() || u < 0 || fv < 0)
+    {
+        return false;
+    }
+    if (F[0] != 0)
+    {
+        sampleCount = F[0];
+        start = F[0] * p;
+    }
+    else
+    {
+        if (p >= F.size())
         {
-            scratch.assign(std::size_t(u) * std::size_t(spp), 0.0f);
-            if (context.target == TargetDataType_Widths)
-            {
-                hair.GetWidths(fv, u, scratch.data());
-            }
-            else if (context.target == TargetDataType_TextureCoordinates)
-            {
-                coordinates.assign(std::size_t(u), Vector3(0.0f, 0.0f, 0.0f));
-                hair.GetTextureCoordinates(context.textureChannel, fv, u, coordinates.data(), context.dataType);
-            }
-            else
-            {
-                for (int i = 0; i < spp; ++i)
-                {
-                    hair.GetStrandChannelData(IHair::StrandDataType::PerVertex, targetChannel_.index + i, fv, u,
-                                              scratch.data() + std::size_t(i) * std::size_t(u));
-                }
-            }
+            return false;
+        }
+        start = F[p];
+        sampleCount = p + 1 < F.size() ? F[p + 1] - F[p] : samplePointCount - F[p];
+    }
+    sampleCount = std::max(0, std::min(sampleCount, u));
+    return true;
+}
+
+// The strand's current per-vertex values of the target (or one texture coordinate for a per-strand channel).
+void GuideDataGenerator::ReadStrandBuffers(const IHair& hair, const WriteContext& context, int u, int fv,
+                                           StrandBuffers& buffers) const
+{
+    const int spp = context.spp;
+    const bool isChannel = context.target == TargetDataType_ExistingStrandDataChannel ||
+                           context.target == TargetDataType_NewStrandDataChannel;
+    const bool perVertexBuffer =
+        context.perVertex &&
+        (context.target == TargetDataType_Widths || context.target == TargetDataType_TextureCoordinates ||
+         (isChannel && targetChannel_.type == StrandChannelType_PerVertex));
+    if (perVertexBuffer)
+    {
+        buffers.scratch.assign(std::size_t(u) * std::size_t(spp), 0.0f);
+        if (context.target == TargetDataType_Widths)
+        {
+            hair.GetWidths(fv, u, buffers.scratch.data());
         }
         else if (context.target == TargetDataType_TextureCoordinates)
         {
-            coordinates.assign(1, Vector3(0.0f, 0.0f, 0.0f));
+            buffers.coordinates.assign(std::size_t(u), Vector3(0.0f, 0.0f, 0.0f));
+            hair.GetTextureCoordinates(context.textureChannel, fv, u, buffers.coordinates.data(), context.dataType);
         }
-
-        for (int k = 0; k < sampleCount; ++k)
+        else
         {
             for (int i = 0; i < spp; ++i)
             {
-                float v = 0.0f;
-                if (context.method == GenerationMethod_Constant)
-                {
-                    v = context.minimumTarget;
-                }
-                else if (context.method >= GenerationMethod_Random && context.method <= GenerationMethod_TextureMap)
-                {
-                    const std::int64_t s =
-                        std::int64_t(i) + std::int64_t(spp) * (context.perVertex ? std::int64_t(start) + k : p);
-                    const float g = s >= 0 && s < floatCount ? context.values.data()[s] : 0.0f;
-                    if (context.useSourceRange)
-                    {
-                        if (g <= context.minimumSource)
-                        {
-                            v = 0.0f;
-                        }
-                        else if (g >= context.maximumSource)
-                        {
-                            v = 1.0f;
-                        }
-                        else
-                        {
-                            v = (g - context.minimumSource) / (context.maximumSource - context.minimumSource);
-                        }
-                    }
-                    else if (context.useTargetRange)
-                    {
-                        const float range = context.range[std::size_t(i)];
-                        v = range > RangeEpsilon ? (g - context.minimum[std::size_t(i)]) / range : 0.0f;
-                    }
-                    else
-                    {
-                        v = g;
-                    }
-                    if (context.useTargetRange)
-                    {
-                        v = v * context.targetRange + context.minimumTarget;
-                    }
-                }
-
-                switch (context.target)
-                {
-                case TargetDataType_ExistingStrandDataChannel:
-                case TargetDataType_NewStrandDataChannel:
-                    if (targetChannel_.type == StrandChannelType_PerStrand)
-                    {
-                        hair.SetStrandChannelData(IHair::StrandDataType::PerStrand, targetChannel_.index + i, m, 1, &v);
-                    }
-                    else
-                    {
-                        scratch[std::size_t(k) + std::size_t(i) * std::size_t(u)] = v;
-                    }
-                    break;
-                case TargetDataType_StrandGroups:
-                {
-                    const int group = SaturatingInt(v, 0);
-                    hair.SetStrandGroups(m, 1, &group);
-                    break;
-                }
-                case TargetDataType_StrandIds:
-                {
-                    const unsigned id = unsigned(SaturatingInt(v, 0));
-                    hair.SetStrandIds(m, 1, &id);
-                    break;
-                }
-                case TargetDataType_Widths:
-                    scratch[std::size_t(k) + std::size_t(i) * std::size_t(u)] = v;
-                    break;
-                case TargetDataType_TextureCoordinates:
-                    coordinates[std::size_t(k)][i] = v;
-                    break;
-                case TargetDataType_StrandRotations:
-                    hair.SetPerStrandRotationAngles(m, 1, &v);
-                    break;
-                default:
-                    break;
-                }
+                hair.GetStrandChannelData(IHair::StrandDataType::PerVertex, targetChannel_.index + i, fv, u,
+                                          buffers.scratch.data() + std::size_t(i) * std::size_t(u));
             }
         }
+    }
+    else if (context.target == TargetDataType_TextureCoordinates)
+    {
+        buffers.coordinates.assign(1, Vector3(0.0f, 0.0f, 0.0f));
+    }
+}
 
-        // The strand's arrays in one call each.
-        switch (context.target)
+// Component i of sample k of the strand at entry p: the constant, or the sample mapped from the source range or
+// by the measured range, then into the target range.
+float GuideDataGenerator::TargetValue(const WriteContext& context, int p, int start, int k, int i)
+{
+    if (context.method == GenerationMethod_Constant)
+    {
+        return context.minimumTarget;
+    }
+    if (!(context.method >= GenerationMethod_Random && context.method <= GenerationMethod_TextureMap))
+    {
+        return 0.0f;
+    }
+    const int spp = context.spp;
+    const int floatCount = context.values.size();
+    const std::int64_t s = std::int64_t(i) + std::int64_t(spp) * (context.perVertex ? std::int64_t(start) + k : p);
+    const float g = s >= 0 && s < floatCount ? context.values.data()[s] : 0.0f;
+    float v = 0.0f;
+    if (context.useSourceRange)
+    {
+        if (g <= context.minimumSource)
         {
-        case TargetDataType_Widths:
+            v = 0.0f;
+        }
+        else if (g >= context.maximumSource)
+        {
+            v = 1.0f;
+        }
+        else
+        {
+            v = (g - context.minimumSource) / (context.maximumSource - context.minimumSource);
+        }
+    }
+    else if (context.useTargetRange)
+    {
+        const float range = context.range[std::size_t(i)];
+        v = range > RangeEpsilon ? (g - context.minimum[std::size_t(i)]) / range : 0.0f;
+    }
+    else
+    {
+        v = g;
+    }
+    if (context.useTargetRange)
+    {
+        v = v * context.targetRange + context.minimumTarget;
+    }
+    return v;
+}
+
+// One value into its target: per-strand targets are written at once, per-vertex ones into the buffers.
+void GuideDataGenerator::WriteValue(IHair& hair, const WriteContext& context, int m, int u, int k, int i, float v,
+                                    StrandBuffers& buffers) const
+{
+    switch (context.target)
+    {
+    case TargetDataType_ExistingStrandDataChannel:
+    case TargetDataType_NewStrandDataChannel:
+        if (targetChannel_.type == StrandChannelType_PerStrand)
+        {
+            hair.SetStrandChannelData(IHair::StrandDataType::PerStrand, targetChannel_.index + i, m, 1, &v);
+        }
+        else
+        {
+            buffers.scratch[std::size_t(k) + std::size_t(i) * std::size_t(u)] = v;
+        }
+        break;
+    case TargetDataType_StrandGroups:
+    {
+        const int group = SaturatingInt(v, 0);
+        hair.SetStrandGroups(m, 1, &group);
+        break;
+    }
+    case TargetDataType_StrandIds:
+    {
+        const unsigned id = unsigned(SaturatingInt(v, 0));
+        hair.SetStrandIds(m, 1, &id);
+        break;
+    }
+    case TargetDataType_Widths:
+        buffers.scratch[std::size_t(k) + std::size_t(i) * std::size_t(u)] = v;
+        break;
+    case TargetDataType_TextureCoordinates:
+        buffers.coordinates[std::size_t(k)][i] = v;
+        break;
+    case TargetDataType_StrandRotations:
+        hair.SetPerStrandRotationAngles(m, 1, &v);
+        break;
+    default:
+        break;
+    }
+}
+
+// The strand's buffered arrays in one call each.
+void GuideDataGenerator::StoreStrandBuffers(IHair& hair, const WriteContext& context, int m, int u, int fv,
+                                            const StrandBuffers& buffers) const
+{
+    switch (context.target)
+    {
+    case TargetDataType_Widths:
+        if (u > 0)
+        {
+            hair.SetWidths(fv, u, buffers.scratch.data());
+        }
+        break;
+    case TargetDataType_TextureCoordinates:
+        if (context.perVertex)
+        {
             if (u > 0)
             {
-                hair.SetWidths(fv, u, scratch.data());
+                hair.SetTextureCoordinates(context.textureChannel, fv, u, buffers.coordinates.data(), context.dataType);
             }
-            break;
-        case TargetDataType_TextureCoordinates:
-            if (context.perVertex)
-            {
-                if (u > 0)
-                {
-                    hair.SetTextureCoordinates(context.textureChannel, fv, u, coordinates.data(), context.dataType);
-                }
-            }
-            else
-            {
-                hair.SetTextureCoordinates(context.textureChannel, m, 1, coordinates.data(), context.dataType);
-            }
-            break;
-        case TargetDataType_ExistingStrandDataChannel:
-        case TargetDataType_NewStrandDataChannel:
-            if (targetChannel_.type == StrandChannelType_PerVertex && u > 0)
-            {
-                for (int i = 0; i < spp; ++i)
-                {
-                    hair.SetStrandChannelData(IHair::StrandDataType::PerVertex, targetChannel_.index + i, fv, u,
-                                              scratch.data() + std::size_t(i) * std::size_t(u));
-                }
-            }
-            break;
-        default:
-            break;
         }
+        else
+        {
+            hair.SetTextureCoordinates(context.textureChannel, m, 1, buffers.coordinates.data(), context.dataType);
+        }
+        break;
+    case TargetDataType_ExistingStrandDataChannel:
+    case TargetDataType_NewStrandDataChannel:
+        if (targetChannel_.type == StrandChannelType_PerVertex && u > 0)
+        {
+            for (int i = 0; i < context.spp; ++i)
+            {
+                hair.SetStrandChannelData(IHair::StrandDataType::PerVertex, targetChannel_.index + i, fv, u,
+                                          buffers.scratch.data() + std::size_t(i) * std::size_t(u));
+            }
+        }
+        break;
+    default:
+        break;
     }
 }
 

@@ -190,8 +190,21 @@ private:
                                   std::vector<int>& strandIndices);
     // False when a range of strands threw (the other ranges are written).
     bool WriteSamples(IHair& hair, const WriteContext& context);
-    // Writes the samples of the strands of one range of the id list into the hair.
+    // Writes the samples of the strands of one range of the id list into the hair, strand by strand.
     void WriteStrands(IHair& hair, const WriteContext& context, int first, int last) const;
+    struct StrandBuffers
+    {
+        std::vector<float> scratch;
+        std::vector<Vector3> coordinates;
+    };
+    void WriteStrand(IHair& hair, const WriteContext& context, int p, StrandBuffers& buffers) const;
+    static bool FindVertexSamples(const WriteContext& context, int p, int u, int fv, int& start, int& sampleCount);
+    void ReadStrandBuffers(const IHair& hair, const WriteContext& context, int u, int fv, StrandBuffers& buffers) const;
+    static float TargetValue(const WriteContext& context, int p, int start, int k, int i);
+    void WriteValue(IHair& hair, const WriteContext& context, int m, int u, int k, int i, float v,
+                    StrandBuffers& buffers) const;
+    void StoreStrandBuffers(IHair& hair, const WriteContext& context, int m, int u, int fv,
+                            const StrandBuffers& buffers) const;
     void SampleStrands(const IHair& hair, Span<const int> strandIndices, const std::vector<int>& blockStarts,
                        std::vector<float>& values, int samplesPerElement, bool perStrand, int method,
                        const StrandTransform& objectToWorld, int first, int last) const;
