@@ -76,6 +76,15 @@ int HairAnimationCache::VerticesPerSample() const
     return sampleCount_ > 0 ? int(positions_.size() / std::size_t(sampleCount_)) : 0;
 }
 
+// The strand layout of a hair being sampled.
+struct HairAnimationCache::SampleLayout
+{
+    int vertexCount = 0;
+    int strandCount = 0;
+    std::vector<std::int32_t> firstVertices;
+    std::vector<std::int32_t> pointCounts;
+};
+
 bool HairAnimationCache::AddSample(float time, IHair& hair)
 {
     const bool first = sampleTimes_.empty();
@@ -83,75 +92,28 @@ bool HairAnimationCache::AddSample(float time, IHair& hair)
     {
         return true;
     }
-    bool importWidths = false;
-    bool importTextureCoordinates = false;
-    bool importChannelData = false;
-    bool importStrandGroups = false;
-    GetBool(Parameter_ImportWidths, importWidths);
-    GetBool(Parameter_ImportTextureCoordinates, importTextureCoordinates);
-    GetBool(Parameter_ImportChannelData, importChannelData);
-    GetBool(Parameter_ImportStrandGroups, importStrandGroups);
-
     hair.SetCoordinateSpace(CoordinateSpace_Object);
-    const int vertexCount = std::max(0, hair.GetVertexCount());
-    const int strandCount = std::max(0, hair.GetStrandCount());
-    std::vector<std::int32_t> firstVertices(static_cast<std::size_t>(strandCount));
-    std::vector<std::int32_t> pointCounts(static_cast<std::size_t>(strandCount));
-    if (strandCount > 0 && (!hair.GetStrandFirstVertexIndices(0, strandCount, firstVertices.data()) ||
-                            !hair.GetStrandPointCounts(0, strandCount, pointCounts.data())))
+    SampleLayout layout;
+    if (!ReadLayout(hair, time, first, layout))
     {
-        ZANTIV_LOG_ERROR("The strands of the hair cannot be read; the sample at time {} is not recorded", time);
         return false;
-    }
-
-    if (first)
-    {
-        for (int s = 0; s < strandCount; ++s)
-        {
-            const std::int64_t firstVertex = firstVertices[std::size_t(s)];
-            const std::int64_t count = pointCounts[std::size_t(s)];
-            if (firstVertex < 0 || count < 0 || firstVertex + count > vertexCount)
-            {
-                ZANTIV_LOG_ERROR("Strand {} of the hair lies outside its vertices; the sample at time {} is not "
-                                 "recorded",
-                                 s, time);
-                return false;
-            }
-        }
-    }
-    else
-    {
-        bool same = vertexCount == VerticesPerSample() && strandCount == CachedStrandCount();
-        for (int s = 0; same && s < strandCount; ++s)
-        {
-            const StrandInformation& information = strandInformation_[std::size_t(s)];
-            same = information.firstVertex == firstVertices[std::size_t(s)] &&
-                   information.pointCount == pointCounts[std::size_t(s)];
-        }
-        if (!same)
-        {
-            ZANTIV_LOG_ERROR("The strand layout of the hair differs from that of the first sample; the sample at time "
-                             "{} is not recorded",
-                             time);
-            return false;
-        }
     }
 
     // Everything that can fail is read before the cache changes.
     std::vector<std::uint32_t> ids;
     if (first)
     {
-        ids.resize(std::size_t(strandCount));
-        if (strandCount > 0 && !IHair::GetStrandIds(hair, 0, strandCount, ids.data()))
+        ids.resize(std::size_t(layout.strandCount));
+        if (layout.strandCount > 0 && !IHair::GetStrandIds(hair, 0, layout.strandCount, ids.data()))
         {
             ZANTIV_LOG_ERROR("The strand ids of the hair cannot be read; the sample at time {} is not recorded", time);
             return false;
         }
     }
     const std::size_t positionOffset = positions_.size();
-    positions_.resize(positionOffset + std::size_t(vertexCount));
-    if (vertexCount > 0 &&
-        !hair.GetVertices(0, vertexCount, positions_.data() + positionOffset, CoordinateSpace_Object))
+    positions_.resize(positionOffset + std::size_t(layout.vertexCount));
+    if (layout.vertexCount > 0 &&
+        !hair.GetVertices(0, layout.vertexCount, positions_.data() + positionOffset, CoordinateSpace_Object))
     {
         positions_.resize(positionOffset);
         ZANTIV_LOG_ERROR("The vertices of the hair cannot be read; the sample at time {} is not recorded", time);
@@ -160,106 +122,188 @@ bool HairAnimationCache::AddSample(float time, IHair& hair)
 
     if (first)
     {
-        strandInformation_.resize(std::size_t(strandCount));
-        for (int s = 0; s < strandCount; ++s)
-        {
-            strandInformation_[std::size_t(s)] = StrandInformation{
-                std::int32_t(ids[std::size_t(s)]), firstVertices[std::size_t(s)], pointCounts[std::size_t(s)]};
-        }
-        if (importWidths && hair.HasWidths())
-        {
-            widths_.resize(std::size_t(vertexCount));
-            if (vertexCount > 0 && !hair.GetWidths(0, vertexCount, widths_.data()))
-            {
-                widths_.clear();
-            }
-        }
-        if (importTextureCoordinates)
-        {
-            const int channelCount = hair.GetTextureCoordinateChannelCount();
-            int vertexChannel = -1;
-            int strandChannel = -1;
-            for (int c = 0; c < channelCount; ++c)
-            {
-                const bool perVertex = hair.GetTextureCoordinateChannelDataType(c) == IHair::StrandDataType::PerVertex;
-                int& chosen = perVertex ? vertexChannel : strandChannel;
-                if (chosen < 0)
-                {
-                    chosen = c;
-                }
-            }
-            if (vertexChannel >= 0)
-            {
-                vertexTextureCoordinates_.resize(std::size_t(vertexCount));
-                if (vertexCount > 0 &&
-                    !hair.GetTextureCoordinates(vertexChannel, 0, vertexCount, vertexTextureCoordinates_.data(),
-                                                IHair::StrandDataType::PerVertex))
-                {
-                    vertexTextureCoordinates_.clear();
-                }
-            }
-            if (strandChannel >= 0)
-            {
-                strandTextureCoordinates_.resize(std::size_t(strandCount));
-                if (strandCount > 0 &&
-                    !hair.GetTextureCoordinates(strandChannel, 0, strandCount, strandTextureCoordinates_.data(),
-                                                IHair::StrandDataType::PerStrand))
-                {
-                    strandTextureCoordinates_.clear();
-                }
-            }
-        }
-        if (importChannelData)
-        {
-            // The channels are chosen with the first sample, so that every sample holds the same blocks.
-            for (const IHair::StrandDataType kind :
-                 {IHair::StrandDataType::PerVertex, IHair::StrandDataType::PerStrand})
-            {
-                const bool perVertex = kind == IHair::StrandDataType::PerVertex;
-                std::vector<std::int32_t>& indices = perVertex ? vertexChannelIndices_ : strandChannelIndices_;
-                std::vector<std::wstring>& names = perVertex ? vertexChannelNames_ : strandChannelNames_;
-                const int channelCount = std::max(0, hair.GetStrandChannelCount(kind));
-                for (int c = 0; c < channelCount; ++c)
-                {
-                    indices.push_back(c);
-                    StrandChannelName name = StrandChannelName::Empty();
-                    names.push_back(hair.GetStrandChannelNames(kind, c, 1, &name) ? name.ToWide() : std::wstring());
-                }
-            }
-        }
-        if (importStrandGroups && hair.HasStrandGroups())
-        {
-            strandGroups_.resize(std::size_t(strandCount));
-            if (strandCount > 0 && !hair.GetStrandGroups(0, strandCount, strandGroups_.data()))
-            {
-                strandGroups_.clear();
-            }
-        }
+        RecordFirstSample(hair, ids, layout);
     }
-
-    // Channel values of every listed channel; a channel the hair lacks gives zeros.
-    const auto appendChannels = [&](IHair::StrandDataType kind, const std::vector<std::int32_t>& indices,
-                                    std::vector<float>& data, int elementCount)
-    {
-        const int channelCount = hair.GetStrandChannelCount(kind);
-        for (std::int32_t channel : indices)
-        {
-            const std::size_t offset = data.size();
-            data.resize(offset + std::size_t(elementCount), 0.0f);
-            if (channel < channelCount && elementCount > 0 &&
-                !hair.GetStrandChannelData(kind, channel, 0, elementCount, data.data() + offset))
-            {
-                std::fill(data.begin() + std::ptrdiff_t(offset), data.end(), 0.0f);
-            }
-        }
-    };
-    appendChannels(IHair::StrandDataType::PerVertex, vertexChannelIndices_, vertexChannelData_, vertexCount);
-    appendChannels(IHair::StrandDataType::PerStrand, strandChannelIndices_, strandChannelData_, strandCount);
+    AppendChannels(hair, IHair::StrandDataType::PerVertex, vertexChannelIndices_, vertexChannelData_,
+                   layout.vertexCount);
+    AppendChannels(hair, IHair::StrandDataType::PerStrand, strandChannelIndices_, strandChannelData_,
+                   layout.strandCount);
 
     sampleTimes_.push_back(time);
     sampleCount_ = sampleCount_ < 0 ? 1 : sampleCount_ + 1;
     rootsStale_ = true;
     return true;
+}
+
+// The hair's strand ranges; false (an Error) when they cannot be read, when a first sample's strand lies outside
+// the vertices, or when a later sample's layout differs from the first.
+bool HairAnimationCache::ReadLayout(const IHair& hair, float time, bool first, SampleLayout& layout) const
+{
+    const int vertexCount = std::max(0, hair.GetVertexCount());
+    const int strandCount = std::max(0, hair.GetStrandCount());
+    layout.vertexCount = vertexCount;
+    layout.strandCount = strandCount;
+    layout.firstVertices.assign(static_cast<std::size_t>(strandCount), 0);
+    layout.pointCounts.assign(static_cast<std::size_t>(strandCount), 0);
+    if (strandCount > 0 && (!hair.GetStrandFirstVertexIndices(0, strandCount, layout.firstVertices.data()) ||
+                            !hair.GetStrandPointCounts(0, strandCount, layout.pointCounts.data())))
+    {
+        ZANTIV_LOG_ERROR("The strands of the hair cannot be read; the sample at time {} is not recorded", time);
+        return false;
+    }
+    if (first)
+    {
+        for (int s = 0; s < strandCount; ++s)
+        {
+            const std::int64_t firstVertex = layout.firstVertices[std::size_t(s)];
+            const std::int64_t count = layout.pointCounts[std::size_t(s)];
+            if (firstVertex < 0 || count < 0 || firstVertex + count > vertexCount)
+            {
+                ZANTIV_LOG_ERROR("Strand {} of the hair lies outside its vertices; the sample at time {} is not "
+                                 "recorded",
+                                 s, time);
+                return false;
+            }
+        }
+        return true;
+    }
+    bool same = vertexCount == VerticesPerSample() && strandCount == CachedStrandCount();
+    for (int s = 0; same && s < strandCount; ++s)
+    {
+        const StrandInformation& information = strandInformation_[std::size_t(s)];
+        same = information.firstVertex == layout.firstVertices[std::size_t(s)] &&
+               information.pointCount == layout.pointCounts[std::size_t(s)];
+    }
+    if (!same)
+    {
+        ZANTIV_LOG_ERROR("The strand layout of the hair differs from that of the first sample; the sample at time "
+                         "{} is not recorded",
+                         time);
+        return false;
+    }
+    return true;
+}
+
+// What only the first sample records: the strands, and the widths, texture coordinates, channel choice and strand
+// groups that the import switches ask for.
+void HairAnimationCache::RecordFirstSample(const IHair& hair, const std::vector<std::uint32_t>& ids,
+                                           const SampleLayout& layout)
+{
+    bool importWidths = false;
+    bool importTextureCoordinates = false;
+    bool importChannelData = false;
+    bool importStrandGroups = false;
+    GetBool(Parameter_ImportWidths, importWidths);
+    GetBool(Parameter_ImportTextureCoordinates, importTextureCoordinates);
+    GetBool(Parameter_ImportChannelData, importChannelData);
+    GetBool(Parameter_ImportStrandGroups, importStrandGroups);
+    const int vertexCount = layout.vertexCount;
+    const int strandCount = layout.strandCount;
+
+    strandInformation_.resize(std::size_t(strandCount));
+    for (int s = 0; s < strandCount; ++s)
+    {
+        strandInformation_[std::size_t(s)] =
+            StrandInformation{std::int32_t(ids[std::size_t(s)]), layout.firstVertices[std::size_t(s)],
+                              layout.pointCounts[std::size_t(s)]};
+    }
+    if (importWidths && hair.HasWidths())
+    {
+        widths_.resize(std::size_t(vertexCount));
+        if (vertexCount > 0 && !hair.GetWidths(0, vertexCount, widths_.data()))
+        {
+            widths_.clear();
+        }
+    }
+    if (importTextureCoordinates)
+    {
+        RecordTextureCoordinates(hair, layout);
+    }
+    if (importChannelData)
+    {
+        ChooseChannels(hair);
+    }
+    if (importStrandGroups && hair.HasStrandGroups())
+    {
+        strandGroups_.resize(std::size_t(strandCount));
+        if (strandCount > 0 && !hair.GetStrandGroups(0, strandCount, strandGroups_.data()))
+        {
+            strandGroups_.clear();
+        }
+    }
+}
+
+// The first per-vertex and the first per-strand texture channel.
+void HairAnimationCache::RecordTextureCoordinates(const IHair& hair, const SampleLayout& layout)
+{
+    const int channelCount = hair.GetTextureCoordinateChannelCount();
+    int vertexChannel = -1;
+    int strandChannel = -1;
+    for (int c = 0; c < channelCount; ++c)
+    {
+        const bool perVertex = hair.GetTextureCoordinateChannelDataType(c) == IHair::StrandDataType::PerVertex;
+        int& chosen = perVertex ? vertexChannel : strandChannel;
+        if (chosen < 0)
+        {
+            chosen = c;
+        }
+    }
+    if (vertexChannel >= 0)
+    {
+        vertexTextureCoordinates_.resize(std::size_t(layout.vertexCount));
+        if (layout.vertexCount > 0 &&
+            !hair.GetTextureCoordinates(vertexChannel, 0, layout.vertexCount, vertexTextureCoordinates_.data(),
+                                        IHair::StrandDataType::PerVertex))
+        {
+            vertexTextureCoordinates_.clear();
+        }
+    }
+    if (strandChannel >= 0)
+    {
+        strandTextureCoordinates_.resize(std::size_t(layout.strandCount));
+        if (layout.strandCount > 0 &&
+            !hair.GetTextureCoordinates(strandChannel, 0, layout.strandCount, strandTextureCoordinates_.data(),
+                                        IHair::StrandDataType::PerStrand))
+        {
+            strandTextureCoordinates_.clear();
+        }
+    }
+}
+
+// The channels are chosen with the first sample, so that every sample holds the same blocks.
+void HairAnimationCache::ChooseChannels(const IHair& hair)
+{
+    for (const IHair::StrandDataType kind : {IHair::StrandDataType::PerVertex, IHair::StrandDataType::PerStrand})
+    {
+        const bool perVertex = kind == IHair::StrandDataType::PerVertex;
+        std::vector<std::int32_t>& indices = perVertex ? vertexChannelIndices_ : strandChannelIndices_;
+        std::vector<std::wstring>& names = perVertex ? vertexChannelNames_ : strandChannelNames_;
+        const int channelCount = std::max(0, hair.GetStrandChannelCount(kind));
+        for (int c = 0; c < channelCount; ++c)
+        {
+            indices.push_back(c);
+            StrandChannelName name = StrandChannelName::Empty();
+            names.push_back(hair.GetStrandChannelNames(kind, c, 1, &name) ? name.ToWide() : std::wstring());
+        }
+    }
+}
+
+// Channel values of every listed channel; a channel the hair lacks gives zeros.
+void HairAnimationCache::AppendChannels(const IHair& hair, IHair::StrandDataType kind,
+                                        const std::vector<std::int32_t>& indices, std::vector<float>& data,
+                                        int elementCount)
+{
+    const int channelCount = hair.GetStrandChannelCount(kind);
+    for (std::int32_t channel : indices)
+    {
+        const std::size_t offset = data.size();
+        data.resize(offset + std::size_t(elementCount), 0.0f);
+        if (channel < channelCount && elementCount > 0 &&
+            !hair.GetStrandChannelData(kind, channel, 0, elementCount, data.data() + offset))
+        {
+            std::fill(data.begin() + std::ptrdiff_t(offset), data.end(), 0.0f);
+        }
+    }
 }
 
 bool HairAnimationCache::Load()

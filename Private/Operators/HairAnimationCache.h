@@ -171,6 +171,15 @@ public:
 
 private:
     struct EvaluationContext;
+    struct SampleLayout;
+
+    // AddSample's steps.
+    bool ReadLayout(const IHair& hair, float time, bool first, SampleLayout& layout) const;
+    void RecordFirstSample(const IHair& hair, const std::vector<std::uint32_t>& ids, const SampleLayout& layout);
+    void RecordTextureCoordinates(const IHair& hair, const SampleLayout& layout);
+    void ChooseChannels(const IHair& hair);
+    static void AppendChannels(const IHair& hair, IHair::StrandDataType kind, const std::vector<std::int32_t>& indices,
+                               std::vector<float>& data, int elementCount);
 
     // Vertices of one sample (V), cached strands (S), recorded channels (Cv, Cs).
     int VerticesPerSample() const;
