@@ -92,6 +92,7 @@ struct NormalizeStrands::GridPass
     float ChooseGridSize(bool& gridSizeChanged);
     void PrepareStrandTests();
     void AdmitStrands();
+    bool ReadAdmittedStrand(int s, std::vector<Vector3>& points) const;
     void SplatSegments();
     void SplatSegment(openvdb::Vec3fGrid::Accessor& accessor, const Vector3& a, const Vector3& d) const;
     void NormaliseAndSmooth();
@@ -197,6 +198,18 @@ void NormalizeStrands::GridPass::AdmitStrands()
     }
 }
 
+// The object-space points of an admitted strand of two points or more; false for any other strand.
+bool NormalizeStrands::GridPass::ReadAdmittedStrand(int s, std::vector<Vector3>& points) const
+{
+    int count = 0;
+    if (!admitted[std::size_t(s)] || !hair.GetStrandPointCounts(s, 1, &count) || count < 2)
+    {
+        return false;
+    }
+    points.resize(std::size_t(count));
+    return hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Object);
+}
+
 // Every segment of the admitted strands adds its direction to the voxels it crosses, in the share it runs in each.
 void NormalizeStrands::GridPass::SplatSegments()
 {
@@ -204,16 +217,11 @@ void NormalizeStrands::GridPass::SplatSegments()
     std::vector<Vector3> points;
     for (int s = 0; s < strandCount; ++s)
     {
-        int count = 0;
-        if (!admitted[std::size_t(s)] || !hair.GetStrandPointCounts(s, 1, &count) || count < 2)
+        if (!ReadAdmittedStrand(s, points))
         {
             continue;
         }
-        points.resize(std::size_t(count));
-        if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Object))
-        {
-            continue;
-        }
+        const int count = int(points.size());
         for (int k = 1; k < count; ++k)
         {
             const Vector3 a = points[std::size_t(k - 1)];
@@ -293,16 +301,11 @@ void NormalizeStrands::GridPass::StraightenStrands()
     std::vector<Vector3> result;
     for (int s = 0; s < strandCount; ++s)
     {
-        int count = 0;
-        if (!admitted[std::size_t(s)] || !hair.GetStrandPointCounts(s, 1, &count) || count < 2)
+        if (!ReadAdmittedStrand(s, points))
         {
             continue;
         }
-        points.resize(std::size_t(count));
-        if (!hair.GetStrandPoints(s, 0, count, points.data(), CoordinateSpace_Object))
-        {
-            continue;
-        }
+        const int count = int(points.size());
         const int segmentCount = count - 1;
         result.resize(std::size_t(count));
         result[0] = points[0];
