@@ -1,11 +1,8 @@
 // Loading baked strands from Alembic files: the first file read, the others appended in order with empty paths
 // skipped, a failure leaving nothing half loaded, and a failing list reported once until the paths change.
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedHairFiles.h"
-#include "Tests/Private/HairTestSupport.h"
-#include "Tests/Support/ScratchFolder.h"
+#include "BakedStrandsTestSupport.h"
 
-#include <Alembic/AbcCoreOgawa/All.h>
-#include <Alembic/AbcGeom/All.h>
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedHairFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,35 +11,8 @@ namespace BakedHairFilesTests
 using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::BakedHairFiles;
 using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Hair;
 
-/// Writes count strands of 3 points; strand s lies at x = first + s.
-std::wstring WriteStrands(const Zantiv::Testing::ScratchFolder& folder, const std::string& name, int first, int count)
-{
-    const std::string path = folder.File(name);
-    Alembic::AbcGeom::OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
-    Alembic::AbcGeom::OCurves object(archive.getTop(), "hair");
-    std::vector<Imath::V3f> points;
-    std::vector<std::int32_t> counts(std::size_t(count), 3);
-    for (int s = 0; s < count; ++s)
-    {
-        for (int p = 0; p < 3; ++p)
-        {
-            points.emplace_back(float(first + s), float(p), 0.0f);
-        }
-    }
-    object.getSchema().set(Alembic::AbcGeom::OCurvesSchema::Sample(points, counts, Alembic::AbcGeom::kLinear,
-                                                                   Alembic::AbcGeom::kNonPeriodic));
-    return std::wstring(path.begin(), path.end());
-}
-
-std::vector<float> RootXs(const Hair& hair)
-{
-    std::vector<float> xs;
-    for (int s = 0; s < hair.GetStrandCount(); ++s)
-    {
-        xs.push_back(HairTestSupport::ReadStrand(hair, s, Zantiv::Hirsuvel::CoordinateSpace_Object)[0][0]);
-    }
-    return xs;
-}
+using BakedStrandsTestSupport::RootXs;
+using BakedStrandsTestSupport::WriteStrands;
 
 class BakedHairFilesTest : public ::testing::Test
 {
