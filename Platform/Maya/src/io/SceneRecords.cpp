@@ -13,6 +13,8 @@
 #include "Platform/Maya/src/graph/Session.h"
 #include "Platform/Maya/src/graph/TypeNames.h"
 
+#include <maya/MPxNode.h>
+
 namespace MayaHost
 {
 namespace
@@ -191,6 +193,17 @@ MStatus AddAttrArguments(const Attribute* a, const std::string& parent, std::vec
     return MS::kSuccess;
 }
 
+/// Asks a plug-in node whether the plug's value goes into the file; without an answer of its own
+/// (kUnknownParameter) the value is saved.
+bool ShouldSave(Node* node, const MPlug& plug)
+{
+    if (!node->user)
+        return true;
+    bool isSaving = true;
+    const MStatus status = node->user->shouldSave(plug, isSaving);
+    return status.statusCode() != MS::kSuccess || isSaving;
+}
+
 class Collector
 {
 public:
@@ -242,6 +255,8 @@ public:
         if (scene_.sourceConnection(node, path))
             return false;
         MPlug plug(node->self(), path);
+        if (!ShouldSave(node, plug))
+            return false;
         bool locked = std::find(node->lockedPlugs.begin(), node->lockedPlugs.end(), path) != node->lockedPlugs.end();
         if (a->isCompound() && !a->isNumericCompound())
         {
