@@ -2,6 +2,7 @@
 // its row at its place (the numbers of every type are fixed: see GetNodeUnloadOrder and the type's TypeNumber).
 #include "Plugins/Autodesk/Maya/Hirsuvel/Catalogue.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedGuidesNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairCommands.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/PrintHairInfoCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SeExprCommand.h"
@@ -77,8 +78,8 @@ const std::vector<TypeRow>& GetNodeRows()
     // AdoptExternalGuidesNode 54, SelectComponentManipulatorNode 62, OscillatorNode 63, ChangeWidthNode 64,
     // ScatterNode 66, MergeNode 67, in this order; each joins with NodeRow<T>(kind, classification).
     static const std::vector<TypeRow> rows = {
-        NodeRow<GuidesFromMeshNode>(),      NodeRow<GuidesFromCurvesNode>(), NodeRow<CurvesFromStrandsNode>(),
-        NodeRow<GuidesFromGuideMeshNode>(), NodeRow<GuidesFromHairNode>(),
+        NodeRow<BakedGuidesNode>(),       NodeRow<GuidesFromMeshNode>(),      NodeRow<GuidesFromCurvesNode>(),
+        NodeRow<CurvesFromStrandsNode>(), NodeRow<GuidesFromGuideMeshNode>(), NodeRow<GuidesFromHairNode>(),
     };
     return rows;
 }
