@@ -3,6 +3,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Catalogue.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedGuidesNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedHairNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairCommands.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/PrintHairInfoCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SeExprCommand.h"
@@ -78,8 +79,9 @@ const std::vector<TypeRow>& GetNodeRows()
     // AdoptExternalGuidesNode 54, SelectComponentManipulatorNode 62, OscillatorNode 63, ChangeWidthNode 64,
     // ScatterNode 66, MergeNode 67, in this order; each joins with NodeRow<T>(kind, classification).
     static const std::vector<TypeRow> rows = {
-        NodeRow<BakedGuidesNode>(),       NodeRow<GuidesFromMeshNode>(),      NodeRow<GuidesFromCurvesNode>(),
-        NodeRow<CurvesFromStrandsNode>(), NodeRow<GuidesFromGuideMeshNode>(), NodeRow<GuidesFromHairNode>(),
+        NodeRow<BakedGuidesNode>(),      NodeRow<BakedHairNode>(),         NodeRow<GuidesFromMeshNode>(),
+        NodeRow<GuidesFromCurvesNode>(), NodeRow<CurvesFromStrandsNode>(), NodeRow<GuidesFromGuideMeshNode>(),
+        NodeRow<GuidesFromHairNode>(),
     };
     return rows;
 }

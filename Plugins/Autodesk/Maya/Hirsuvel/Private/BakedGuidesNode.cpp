@@ -10,8 +10,6 @@
 #include "Plugins/Autodesk/Maya/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
 
-#include <maya/MFnStringData.h>
-
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
@@ -23,46 +21,6 @@ MObject BakedGuidesNode::TopologyBasedOrientationAttribute;
 MObject BakedGuidesNode::SourceFilePathAttribute;
 MObject BakedGuidesNode::WasFileLoadedAttribute;
 MObject BakedGuidesNode::OutputGuidesAttribute;
-
-namespace
-{
-
-/// Sets a flag for the life of the object.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool& flag)
-        : flag_(flag)
-    {
-        flag_ = true;
-    }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
-MObject CreateSourcePathAttribute(MFnTypedAttribute& fn, const char* longName, const char* shortName)
-{
-    MFnStringData empty;
-    MObject attribute = fn.create(longName, shortName, MFnData::kString, empty.create(""));
-    fn.setHidden(true);
-    fn.setInternal(true);
-    return attribute;
-}
-
-MObject CreateWasFileLoadedAttribute(MFnNumericAttribute& fn)
-{
-    MObject attribute = fn.create("wasFileLoaded", "wfl", MFnNumericData::kBoolean, 0);
-    fn.setStorable(false);
-    fn.setKeyable(false);
-    fn.setHidden(true);
-    return attribute;
-}
-
-} // namespace
 
 void* BakedGuidesNode::Create()
 {
@@ -93,9 +51,10 @@ MStatus BakedGuidesNode::Initialize()
         step(addAttribute(DistributionMeshAttribute = CreateDistributionMeshAttribute(typedAttribute)),
              "addAttribute( DistributionMeshAttribute )") &&
         step(addAttribute(TopologyBasedOrientationAttribute), "addAttribute( TopologyBasedOrientationAttribute )") &&
-        step(addAttribute(SourceFilePathAttribute = CreateSourcePathAttribute(typedAttribute, "sourceFilePath", "sfp")),
+        step(addAttribute(SourceFilePathAttribute =
+                              BakedHairFiles::CreatePathAttribute(typedAttribute, "sourceFilePath", "sfp")),
              "addAttribute( SourceFilePathAttribute )") &&
-        step(addAttribute(WasFileLoadedAttribute = CreateWasFileLoadedAttribute(numericAttribute)),
+        step(addAttribute(WasFileLoadedAttribute = BakedHairFiles::CreateWasLoadedAttribute(numericAttribute)),
              "addAttribute( WasFileLoadedAttribute )") &&
         step(addAttribute(OutputGuidesAttribute = CreateOutputGuidesAttribute(typedAttribute)),
              "addAttribute( OutputGuidesAttribute )");
@@ -174,8 +133,7 @@ bool BakedGuidesNode::LoadSourceFile(MDataBlock& block)
     const auto stored = SharedData<GuidesData>::CreateNew(GuidesDataTypeId());
     stored->SetHairContents(*loaded);
     SetDataBlockOutputData(block, InputGuidesAttribute, stored);
-    const FlagScope loading(loading_);
-    SetPlugValue<bool>(thisMObject(), WasFileLoadedAttribute, true);
+    BakedHairFiles::MarkLoaded(thisMObject(), WasFileLoadedAttribute, loading_);
     return true;
 }
 

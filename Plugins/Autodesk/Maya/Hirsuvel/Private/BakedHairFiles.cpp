@@ -3,6 +3,9 @@
 
 #include "NativeTools/Log.h"
 #include "NativeTools/StringTools.h"
+#include "Plugins/Autodesk/Maya/MayaDataAccess.h"
+
+#include <maya/MFnStringData.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -57,6 +60,39 @@ std::shared_ptr<Hair> BakedHairFiles::LoadAll(const std::vector<std::wstring>& p
         hair->AppendHair(appended, 0);
     }
     return hair;
+}
+
+MObject BakedHairFiles::CreatePathAttribute(MFnTypedAttribute& fn, const char* longName, const char* shortName)
+{
+    MFnStringData empty;
+    MObject attribute = fn.create(longName, shortName, MFnData::kString, empty.create(""));
+    fn.setHidden(true);
+    fn.setInternal(true);
+    return attribute;
+}
+
+MObject BakedHairFiles::CreateWasLoadedAttribute(MFnNumericAttribute& fn)
+{
+    MObject attribute = fn.create("wasFileLoaded", "wfl", MFnNumericData::kBoolean, 0);
+    fn.setStorable(false);
+    fn.setKeyable(false);
+    fn.setHidden(true);
+    return attribute;
+}
+
+void BakedHairFiles::MarkLoaded(const MObject& node, const MObject& wasLoaded, bool& loading)
+{
+    loading = true;
+    try
+    {
+        SetPlugValue<bool>(node, wasLoaded, true);
+    }
+    catch (...)
+    {
+        loading = false;
+        throw;
+    }
+    loading = false;
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -6,6 +6,10 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
 
+#include <maya/MFnNumericAttribute.h>
+#include <maya/MFnTypedAttribute.h>
+#include <maya/MObject.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +28,15 @@ public:
 
     /// Lets the next Load try every list again (the node's paths changed).
     void Forget() { failedPaths_.clear(); }
+
+    /// A hidden, internal string attribute naming a file (empty by default).
+    static MObject CreatePathAttribute(MFnTypedAttribute& fn, const char* longName, const char* shortName);
+    /// "wasFileLoaded" / "wfl": a hidden bool, false, neither storable nor keyable, so that a reopened scene loads
+    /// its files again.
+    static MObject CreateWasLoadedAttribute(MFnNumericAttribute& fn);
+    /// Sets node's wasLoaded attribute to true from inside its compute; loading is set meanwhile, so that the
+    /// compute this starts returns at once.
+    static void MarkLoaded(const MObject& node, const MObject& wasLoaded, bool& loading);
 
 private:
     std::shared_ptr<Hair> LoadAll(const std::vector<std::wstring>& paths) const;

@@ -1,0 +1,121 @@
+// The baked hair node: a share of the stored strands in the viewport and all of them while rendering or on
+// request, the stored data itself when nothing changes it, isolated strands with their rates, five source files
+// with empty ones skipped, and a stored hair that computes never change.
+#include "BakedStrandsTestSupport.h"
+#include "HairInputSupport.h"
+
+#include "Core/RenderNotifier.h"
+#include "NativeTools/StringTools.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedHairNode.h"
+
+#include <maya/MFnIntArrayData.h>
+
+namespace BakedHairNodeTests
+{
+using namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel;
+using BakedStrandsTestSupport::RootXs;
+using HairInputSupport::ReadHairData;
+using Zantiv::Plugins::Autodesk::Maya::GetPlugByName;
+using Zantiv::Plugins::Hirsuvel::RenderNotifier;
+using Zantiv::Testing::Mel;
+
+class BakedHairTest : public Zantiv::Testing::PluginTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginTest::SetUp();
+        ASSERT_TRUE(Load());
+        ASSERT_TRUE(Mel("createNode BakedHairNode -n baked"));
+    }
+    void TearDown() override
+    {
+        RenderNotifier::SetIsRendering(false, false);
+        EXPECT_TRUE(MFileIO::newFile(true));
+        EXPECT_TRUE(Unload());
+        PluginTest::TearDown();
+    }
+    static const HairData* Output() { return ReadHairData("baked.outputHair"); }
+    static const HairData* Stored() { return ReadHairData("baked.inputRenderHair"); }
+    /// Stores count straight strands of 3 points (strand s at x = s).
+    static void StoreHair(int count)
+    {
+        MFnPluginData data;
+        MObject object = data.create(HairDataTypeId());
+        Hair& hair = *dynamic_cast<HairData*>(data.data())->GetHairPointer();
+        HairTestSupport::FillGridHair(hair, count, 3);
+        ASSERT_TRUE(GetPlugByName("baked.inputRenderHair").setValue(object));
+    }
+    static int OutputStrands()
+    {
+        const HairData* output = Output();
+        return output != nullptr ? output->GetHairPointer()->GetStrandCount() : -1;
+    }
+};
+
+TEST_F(BakedHairTest, ATenthInTheViewportAndEverythingWhileRendering)
+{
+    StoreHair(1000);
+    EXPECT_NEAR(OutputStrands(), 100, 30) << "displayFraction 0.1 by default";
+    EXPECT_FALSE(GetPlugByName("baked.evalRenderGeometry").asBool());
+    RenderNotifier::SetIsRendering(true, true);
+    EXPECT_EQ(OutputStrands(), 1000);
+    EXPECT_TRUE(GetPlugByName("baked.evalRenderGeometry").asBool()) << "the last output was the complete hair";
+    RenderNotifier::SetIsRendering(false, true);
+    EXPECT_NEAR(OutputStrands(), 100, 30);
+
+    ASSERT_TRUE(Mel("setAttr baked.evalRenderGeometry 1"));
+    EXPECT_EQ(OutputStrands(), 1000) << "the complete hair on request";
+    EXPECT_EQ(Stored()->GetHairPointer()->GetStrandCount(), 1000);
+}
+
+TEST_F(BakedHairTest, AFractionOfOnePassesTheStoredDataItself)
+{
+    StoreHair(20);
+    ASSERT_TRUE(Mel("setAttr baked.displayFraction 1"));
+    const HairData* output = Output();
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->GetHairPointer(), Stored()->GetHairPointer()) << "no copy";
+    EXPECT_TRUE(GetPlugByName("baked.evalRenderGeometry").asBool());
+}
+
+TEST_F(BakedHairTest, IsolatedStrandsAreShownWithTheirRates)
+{
+    StoreHair(10);
+    ASSERT_TRUE(Mel("setAttr baked.isolatedStrandIds -type Int32Array 2 4 7"));
+    EXPECT_EQ(RootXs(*Output()->GetHairPointer()).size(), 2u);
+    ASSERT_TRUE(Mel("setAttr baked.culledVisibilityRate 0.5"));
+    EXPECT_EQ(OutputStrands(), 2 + 4) << "a rate change computes again while strands are isolated";
+    EXPECT_FALSE(GetPlugByName("baked.evalRenderGeometry").asBool()) << "isolated strands are not the whole hair";
+    MObject ids;
+    ASSERT_TRUE(GetPlugByName("baked.isolatedStrandIds").getValue(ids));
+    EXPECT_EQ(MFnIntArrayData(ids).length(), 2u);
+}
+
+TEST_F(BakedHairTest, FiveSourcePathsWithTheThirdEmptyLoadTheOtherFour)
+{
+    const std::string paths[5] = {Zantiv::ToUtf8(BakedStrandsTestSupport::WriteStrands(scratch_, "1.abc", 10, 1)),
+                                  Zantiv::ToUtf8(BakedStrandsTestSupport::WriteStrands(scratch_, "2.abc", 20, 2)), "",
+                                  Zantiv::ToUtf8(BakedStrandsTestSupport::WriteStrands(scratch_, "4.abc", 40, 1)),
+                                  Zantiv::ToUtf8(BakedStrandsTestSupport::WriteStrands(scratch_, "5.abc", 50, 1))};
+    const char* names[5] = {"sourceFilePath", "sourceFilePath2", "sourceFilePath3", "sourceFilePath4",
+                            "sourceFilePath5"};
+    ASSERT_TRUE(Mel("setAttr baked.displayFraction 1"));
+    for (int i = 4; i >= 0; --i) // the first path last: nothing loads before every path is set
+    {
+        ASSERT_TRUE(Mel(std::string("setAttr baked.") + names[i] + " -type \"string\" \"" + paths[i] + "\""));
+    }
+    ASSERT_NE(Output(), nullptr);
+    EXPECT_EQ(RootXs(*Output()->GetHairPointer()), (std::vector<float>{10, 20, 21, 40, 50}));
+    EXPECT_TRUE(GetPlugByName("baked.wasFileLoaded").asBool());
+}
+
+TEST_F(BakedHairTest, NamesItsOperator)
+{
+    MObject node = Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName("baked");
+    auto* baked = dynamic_cast<BakedHairNode*>(MFnDependencyNode(node).userNode());
+    ASSERT_NE(baked, nullptr);
+    EXPECT_EQ(baked->GetOperatorName(), "BakedHair");
+}
+
+} // namespace BakedHairNodeTests
