@@ -201,7 +201,8 @@ void MultiplyByParentTransform(const MDagPath& start, MMatrix& matrix)
             return;
         }
         matrix = matrix * local;
-        if (transformFn.parentCount() == 0)
+        // The chain ends below the world.
+        if (transformFn.parentCount() == 0 || transformFn.parent(0).apiType() == MFn::kWorld)
         {
             return;
         }

@@ -110,6 +110,31 @@ TEST_F(BakedHairTest, FiveSourcePathsWithTheThirdEmptyLoadTheOtherFour)
     EXPECT_TRUE(GetPlugByName("baked.wasFileLoaded").asBool());
 }
 
+TEST_F(BakedHairTest, AttachedRootsAreGroundedOnceOnTheMeshAndStored)
+{
+    StoreHair(4); // roots at x = 0..3 on the plane y = 0
+    const int storedSpace = Stored()->GetHairPointer()->GetCoordinateSpace();
+    ASSERT_TRUE(Mel("polyPlane -n plane -w 10 -h 10 -sx 2 -sy 2 -ch 0"));
+    ASSERT_TRUE(Mel("createNode transform -n hairT; createNode mesh -n hairShape -p hairT;"
+                    "addAttr -ln inHair -dt HairData hairShape; connectAttr baked.outputHair hairShape.inHair"));
+    ASSERT_TRUE(Mel("connectAttr planeShape.outMesh baked.distributionMesh; setAttr baked.displayFraction 1"));
+    ASSERT_NE(Output(), nullptr);
+    MObject faces;
+    ASSERT_TRUE(GetPlugByName("baked.faceIndices").getValue(faces));
+    EXPECT_TRUE(faces.isNull() || MFnIntArrayData(faces).length() == 0) << "detached roots by default: no grounding";
+
+    ASSERT_TRUE(Mel("setAttr baked.detachRoots 0"));
+    ASSERT_EQ(OutputStrands(), 4);
+    ASSERT_TRUE(GetPlugByName("baked.faceIndices").getValue(faces));
+    EXPECT_EQ(MFnIntArrayData(faces).length(), 4u) << "one face per strand";
+    MObject ids;
+    ASSERT_TRUE(GetPlugByName("baked.strandIds").getValue(ids));
+    EXPECT_EQ(MFnIntArrayData(ids).length(), 4u);
+    EXPECT_EQ(Stored()->GetHairPointer()->GetCoordinateSpace(), storedSpace)
+        << "grounding works on a copy of the stored hair";
+    EXPECT_EQ(RootXs(*Output()->GetHairPointer()), (std::vector<float>{0, 1, 2, 3})) << "roots stay on the mesh";
+}
+
 TEST_F(BakedHairTest, NamesItsOperator)
 {
     MObject node = Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName("baked");
