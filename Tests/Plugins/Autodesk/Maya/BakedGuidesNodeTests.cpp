@@ -17,20 +17,13 @@ using BakedStrandsTestSupport::RootXs;
 using HairInputSupport::ReadHairData;
 using Zantiv::Testing::Mel;
 
-class BakedGuidesTest : public Zantiv::Testing::PluginTest
+class BakedGuidesTest : public HairInputSupport::LoadedPluginTest
 {
 protected:
     void SetUp() override
     {
-        PluginTest::SetUp();
-        ASSERT_TRUE(Load());
+        LoadedPluginTest::SetUp();
         ASSERT_TRUE(Mel("createNode BakedGuidesNode -n baked"));
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(MFileIO::newFile(true));
-        EXPECT_TRUE(Unload());
-        PluginTest::TearDown();
     }
     static const Hair* Output()
     {

@@ -19,21 +19,18 @@ using Zantiv::Plugins::Autodesk::Maya::GetPlugByName;
 using Zantiv::Plugins::Hirsuvel::RenderNotifier;
 using Zantiv::Testing::Mel;
 
-class BakedHairTest : public Zantiv::Testing::PluginTest
+class BakedHairTest : public HairInputSupport::LoadedPluginTest
 {
 protected:
     void SetUp() override
     {
-        PluginTest::SetUp();
-        ASSERT_TRUE(Load());
+        LoadedPluginTest::SetUp();
         ASSERT_TRUE(Mel("createNode BakedHairNode -n baked"));
     }
     void TearDown() override
     {
         RenderNotifier::SetIsRendering(false, false);
-        EXPECT_TRUE(MFileIO::newFile(true));
-        EXPECT_TRUE(Unload());
-        PluginTest::TearDown();
+        LoadedPluginTest::TearDown();
     }
     static const HairData* Output() { return ReadHairData("baked.outputHair"); }
     static const HairData* Stored() { return ReadHairData("baked.inputRenderHair"); }

@@ -17,20 +17,13 @@ using Zantiv::Hirsuvel::StrandTransform;
 using Zantiv::Hirsuvel::Vector3;
 using Zantiv::Testing::Mel;
 
-class CurvesFromStrandsTest : public Zantiv::Testing::PluginTest
+class CurvesFromStrandsTest : public HairInputSupport::LoadedPluginTest
 {
 protected:
     void SetUp() override
     {
-        PluginTest::SetUp();
-        ASSERT_TRUE(Load());
+        LoadedPluginTest::SetUp();
         ASSERT_TRUE(Mel("createNode CurvesFromStrandsNode -n toCurves"));
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(MFileIO::newFile(true));
-        EXPECT_TRUE(Unload());
-        PluginTest::TearDown();
     }
     static MPlug Curves() { return Zantiv::Plugins::Autodesk::Maya::GetPlugByName("toCurves.outputCurves"); }
     /// The curve of element i; null when the element holds none.

@@ -15,21 +15,14 @@ using HairInputSupport::SetHolderHair;
 using Zantiv::Hirsuvel::Vector3;
 using Zantiv::Testing::Mel;
 
-class GuidesFromHairTest : public Zantiv::Testing::PluginTest
+class GuidesFromHairTest : public HairInputSupport::LoadedPluginTest
 {
 protected:
     void SetUp() override
     {
-        PluginTest::SetUp();
-        ASSERT_TRUE(Load());
+        LoadedPluginTest::SetUp();
         ASSERT_TRUE(Mel("createNode GuidesFromHairNode -n fromHair"));
         HairInputSupport::ConnectHolder("fromHair.inputHair");
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(MFileIO::newFile(true));
-        EXPECT_TRUE(Unload());
-        PluginTest::TearDown();
     }
     static const HairData* Output() { return ReadHairData("fromHair.outputGuides"); }
 };

@@ -1,5 +1,5 @@
-// Test support for nodes that read hair or guides from a plug: a holder node whose dynamic attribute carries a hair
-// value connected to the node's input, and reads of hair values from plugs.
+// Test support for nodes that read hair or guides from a plug: a fixture with the plug-in loaded, a holder node whose
+// dynamic attribute carries a hair value connected to the node's input, and reads of hair values from plugs.
 #pragma once
 
 #include "MayaPluginTestSupport.h"
@@ -44,6 +44,23 @@ inline void SetHolderHair(const std::function<void(Hair&)>& fill, bool guides = 
 }
 
 /// The hair data a plug ("node.attr") holds after evaluation; null when it holds none.
+/// A test with the plug-in loaded; the scene is emptied before the plug-in unloads.
+class LoadedPluginTest : public Zantiv::Testing::PluginTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginTest::SetUp();
+        ASSERT_TRUE(Load());
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(MFileIO::newFile(true));
+        EXPECT_TRUE(Unload());
+        PluginTest::TearDown();
+    }
+};
+
 inline const HairData* ReadHairData(const std::string& plugName)
 {
     MObject value;
