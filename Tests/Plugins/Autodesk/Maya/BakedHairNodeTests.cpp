@@ -9,6 +9,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedHairNode.h"
 
 #include <maya/MFnIntArrayData.h>
+#include <maya/MImage.h>
 
 namespace BakedHairNodeTests
 {
@@ -130,6 +131,34 @@ TEST_F(BakedHairTest, AttachedRootsAreGroundedOnceOnTheMeshAndStored)
     EXPECT_EQ(Stored()->GetHairPointer()->GetCoordinateSpace(), storedSpace)
         << "grounding works on a copy of the stored hair";
     EXPECT_EQ(RootXs(*Output()->GetHairPointer()), (std::vector<float>{0, 1, 2, 3})) << "roots stay on the mesh";
+}
+
+TEST_F(BakedHairTest, TheDisplacementMapOutlivesTheComputeThatMadeIt)
+{
+    StoreHair(10);
+    MImage image;
+    image.create(2, 2, 4, MImage::kByte);
+    for (unsigned i = 0; i < 16; ++i)
+    {
+        image.pixels()[i] = (i % 4 == 0 || i % 4 == 3) ? 255 : 0; // red
+    }
+    const std::string path = scratch_.File("displacement.png");
+    ASSERT_TRUE(image.writeToFile(path.c_str(), "png"));
+    ASSERT_TRUE(Mel("createNode file -n texture; setAttr -type \"string\" texture.fileTextureName \"" + path + "\""));
+    ASSERT_TRUE(Mel("connectAttr texture.outColor baked.displacementMultiplier; setAttr baked.displayFraction 1"));
+    ASSERT_NE(Output(), nullptr);
+    const auto map = Output()->GetHairPointer()->GetRootOffsetMapOwner();
+    ASSERT_NE(map, nullptr) << "a connected texture becomes the hair's displacement map";
+    EXPECT_NE(Output()->GetHairPointer(), Stored()->GetHairPointer()) << "the map goes on a copy";
+    EXPECT_EQ(Stored()->GetHairPointer()->GetRootOffsetMapOwner(), nullptr);
+
+    ASSERT_TRUE(Mel("setAttr baked.displayFraction 0.5"));
+    ASSERT_NE(Output(), nullptr);
+    EXPECT_NE(Output()->GetHairPointer()->GetRootOffsetMapOwner(), map) << "each compute binds the map anew";
+    Zantiv::Hirsuvel::Vector3 colour;
+    map->GetSurfaceColor(colour, Zantiv::Hirsuvel::Vector3(0.5f, 0.5f, 0.0f), nullptr);
+    EXPECT_NEAR(colour[0], 1.0f, 1e-2f) << "the earlier map still samples its texture";
+    EXPECT_NEAR(colour[1], 0.0f, 1e-2f);
 }
 
 TEST_F(BakedHairTest, NamesItsOperator)
