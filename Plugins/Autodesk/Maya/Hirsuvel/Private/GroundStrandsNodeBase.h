@@ -9,6 +9,7 @@
 
 #include <maya/MDataBlock.h>
 #include <maya/MPlug.h>
+#include <maya/MPxNode.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
