@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "Platform/Maya/src/api/AttributeFaults.h"
 #include "Platform/Maya/src/graph/Attribute.h"
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/Session.h"
@@ -36,6 +37,8 @@ MObject Finish(MFnBase& fn, const std::shared_ptr<Attribute>& a, MStatus* status
     MStatus s;
     if (a->name.empty())
         s = MStatus(MS::kInvalidParameter, "an attribute needs a name");
+    else if (TakeAttributeFault("create", a->name))
+        s = InjectedFailure();
     MObject object = s ? MObject(a) : MObject();
     fn.setObject(object);
     SetStatus(status, s);
@@ -555,6 +558,8 @@ MStatus MFnEnumAttribute::addField(const MString& fieldName, short value)
     Attribute* a = Get(object_);
     if (!a)
         return MS::kFailure;
+    if (TakeAttributeFault("addField", fieldName.asChar()))
+        return InjectedFailure();
     for (const auto& f : a->enumFields)
         if (f.first == fieldName.asChar() || f.second == value)
             return MStatus(MS::kInvalidParameter, "the field name or value is already used");

@@ -8,6 +8,7 @@
 #include <maya/MPlugArray.h>
 #include <maya/MStringArray.h>
 
+#include "Platform/Maya/src/api/AttributeFaults.h"
 #include "Platform/Maya/src/graph/Session.h"
 #include "Platform/Maya/src/graph/SetStatus.h"
 
@@ -179,6 +180,8 @@ MStatus MPxNode::addAttribute(const MObject& attribute)
         return MStatus(MS::kFailure, "MPxNode::addAttribute is only valid in a node type's initializer");
     if (!a)
         return MStatus(MS::kInvalidParameter, "the object is not an attribute");
+    if (TakeAttributeFault("addAttribute", a->name))
+        return InjectedFailure();
     if (a->ownerType == type || (a->parent && a->root()->ownerType == type))
         return MS::kSuccess;
     if (a->ownerType || a->ownerNode)
@@ -202,6 +205,8 @@ MStatus MPxNode::attributeAffects(const MObject& whenChanges, const MObject& isA
         return MStatus(MS::kFailure, "MPxNode::attributeAffects is only valid in a node type's initializer");
     if (!from || !to)
         return MStatus(MS::kInvalidParameter, "both objects must be attributes");
+    if (TakeAttributeFault("attributeAffects", from->name))
+        return InjectedFailure();
     if (!type->ownsAttribute(from->root()) || !type->ownsAttribute(to->root()))
         return MStatus(MS::kInvalidParameter, "both attributes must be added to the node type first");
     auto& targets = type->affects[from];

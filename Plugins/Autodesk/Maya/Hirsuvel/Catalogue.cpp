@@ -16,6 +16,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromHairNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromMeshNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/LengthNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Registration.h"
 
@@ -79,8 +80,13 @@ const std::vector<TypeRow>& GetNodeRows()
     // AdoptExternalGuidesNode 54, SelectComponentManipulatorNode 62, OscillatorNode 63, ChangeWidthNode 64,
     // ScatterNode 66, MergeNode 67, in this order; each joins with NodeRow<T>(kind, classification).
     static const std::vector<TypeRow> rows = {
-        NodeRow<BakedGuidesNode>(),      NodeRow<BakedHairNode>(),         NodeRow<GuidesFromMeshNode>(),
-        NodeRow<GuidesFromCurvesNode>(), NodeRow<CurvesFromStrandsNode>(), NodeRow<GuidesFromGuideMeshNode>(),
+        NodeRow<BakedGuidesNode>(),
+        NodeRow<BakedHairNode>(),
+        NodeRow<GuidesFromMeshNode>(),
+        NodeRow<GuidesFromCurvesNode>(),
+        NodeRow<LengthNode>(),
+        NodeRow<CurvesFromStrandsNode>(),
+        NodeRow<GuidesFromGuideMeshNode>(),
         NodeRow<GuidesFromHairNode>(),
     };
     return rows;
