@@ -191,6 +191,9 @@ public:
     // target's flags follow this hair's. A strand index outside the hair is reported and changes nothing. Reads and
     // writes whole arrays at once.
     void ExtractStrands(HairBase& target, const int* indices, int count, const IPolygonMeshSA* mesh);
+    // Turns guide dependency on and binds strand i to guide i alone (guides i, i, i; weights 0, 0, 0), for hair
+    // whose strands are its guides. The strand count stays.
+    void SetIdentityGuideDependencies();
     // Appends the other hair's strands after this hair's (the other hair is not changed): points in this hair's
     // coordinate space, topology and transforms as needed, texture channels, data channels matched by name (new
     // names are added; values missing on either side are 0), strand groups when either hair has them, and

@@ -109,6 +109,18 @@ void HairBase::GetSubset(HairBase& target, float fraction, const IPolygonMeshSA*
     ExtractStrands(target, kept.data(), int(kept.size()), mesh);
 }
 
+void HairBase::SetIdentityGuideDependencies()
+{
+    SetHasGuideDependency(true);
+    const int count = GetStrandCount();
+    std::vector<Zantiv::Hirsuvel::GuideDependency> records(std::size_t(std::max(0, count)));
+    for (int i = 0; i < count; ++i)
+    {
+        records[std::size_t(i)] = {{i, i, i}, {0.0f, 0.0f, 0.0f}};
+    }
+    SetGuideDependencies(0, count, records.data());
+}
+
 // One extraction of listed strands into a target hair: the target's flags, the extents of the strands' points,
 // then each kind of data read whole from the source and picked in list order.
 struct HairBase::Extraction

@@ -1,5 +1,5 @@
-// Commands over tool contexts and user-interface objects: lsUI, deleteUI, setToolTo and currentCtx; and the host
-// extensions that drive the current tool with mouse events.
+// Commands over tool contexts and user-interface objects: lsUI, deleteUI, setToolTo, currentCtx and updateAE; and the
+// host extensions that drive the current tool with mouse events.
 #include <maya/MFrameContext.h>
 #include <maya/MHostContext.h>
 #include <maya/MPxContext.h>
@@ -63,6 +63,26 @@ public:
     }
 };
 
+/// updateAE: refreshes the attribute editor of a node; the headless host has none, so it only checks that the
+/// node exists (kNotFound otherwise).
+class UpdateAECommand : public ParsedCommand<>
+{
+public:
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.setObjectType(MSyntax::kStringObjects, 1, 1);
+        return s;
+    }
+    MStatus run(const MArgDatabase& db) override
+    {
+        const MStringArray names = ObjectNames(db);
+        if (Session::Get().scene().findNode(names[0].asChar()) == nullptr)
+            return MStatus(MS::kNotFound, std::string("No object matches name: ") + names[0].asChar());
+        return MS::kSuccess;
+    }
+};
+
 class SetToolToCommand : public ParsedCommand<>
 {
 public:
@@ -115,6 +135,7 @@ void RegisterContextCommands(Session& session)
     AddBuiltinCommand(session, "deleteUI", CreateCommand<DeleteUICommand>, DeleteUICommand::Syntax);
     AddBuiltinCommand(session, "setToolTo", CreateCommand<SetToolToCommand>, SetToolToCommand::Syntax);
     AddBuiltinCommand(session, "currentCtx", CreateCommand<CurrentCtxCommand>, CurrentCtxCommand::Syntax);
+    AddBuiltinCommand(session, "updateAE", CreateCommand<UpdateAECommand>, UpdateAECommand::Syntax);
 }
 
 } // namespace MayaHost

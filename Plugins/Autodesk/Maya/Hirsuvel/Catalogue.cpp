@@ -16,6 +16,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromHairNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromMeshNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromGuidesNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/LengthNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Registration.h"
@@ -84,6 +85,7 @@ const std::vector<TypeRow>& GetNodeRows()
         NodeRow<BakedHairNode>(),
         NodeRow<GuidesFromMeshNode>(),
         NodeRow<GuidesFromCurvesNode>(),
+        NodeRow<HairFromGuidesNode>(),
         NodeRow<LengthNode>(),
         NodeRow<CurvesFromStrandsNode>(),
         NodeRow<GuidesFromGuideMeshNode>(),

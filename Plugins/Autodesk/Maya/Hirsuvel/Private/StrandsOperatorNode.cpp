@@ -122,6 +122,8 @@ StrandsOperatorNode::~StrandsOperatorNode() = default;
 void StrandsOperatorNode::postConstructor()
 {
     stackNodeDeleted_.Register(thisMObject());
+    const StrandsPorts& ports = GetStrandsPorts();
+    GetOrAddActiveComponent({ports.inputStrands, ports.outputStrands, ports.inputHairGuides});
 }
 
 MStatus StrandsOperatorNode::compute(const MPlug& plug, MDataBlock& data)
@@ -165,8 +167,8 @@ void StrandsOperatorNode::PreEvaluationDirtyPlug(const MPlug& plug)
     {
         return;
     }
+    // Only the output: the input's data may be the upstream node's own output, or a value just set on the plug.
     MDataBlock data = forceCache();
-    ResetOutputHair(data, ports.inputStrands);
     ResetOutputHair(data, ports.outputStrands);
 }
 

@@ -4,8 +4,10 @@
 // input hair unchanged. The five port attributes of a node class are a StrandsPorts record.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairProfileTarget.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/IHairOperator.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackNodeDeletedCallback.h"
+#include "Plugins/Autodesk/Maya/MayaPreEvaluationHelper.h"
 
 #include <maya/MDataBlock.h>
 #include <maya/MFnGenericAttribute.h>
@@ -27,7 +29,7 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 
 class Hair;
 
-class StrandsOperatorNode : public MPxNode, public IHairOperator
+class StrandsOperatorNode : public HairProfileTarget<MayaPreEvaluationHelper<MPxNode>>, public IHairOperator
 {
 public:
     /// The stack links, the strands in and out and the optional guides input of one node class.
@@ -52,15 +54,15 @@ public:
 
     ~StrandsOperatorNode() override;
 
-    /// Registers the stack-node-deleted repair.
+    /// Registers the stack-node-deleted repair and the profile entries of the ports.
     void postConstructor() override;
     /// Computes outputStrands (see the class comment); kUnknownParameter for any other plug. Failures and
     /// exceptions of Compute are reported with the node's name and give kFailure.
     MStatus compute(const MPlug& plug, MDataBlock& data) override;
 
-    /// When the input strands plug is dirtied, the hair on the input and output ports is dropped for a new empty
-    /// one, so that a stale hair is not kept alive until the next evaluation.
-    virtual void PreEvaluationDirtyPlug(const MPlug& plug);
+    /// When the input strands plug is dirtied, the hair on the output port is dropped for a new empty one, so that
+    /// a stale hair is not kept alive until the next evaluation.
+    void PreEvaluationDirtyPlug(const MPlug& plug) override;
     /// The node class's ports.
     virtual const StrandsPorts& GetStrandsPorts() const = 0;
     /// Whether Compute runs for this evaluation; true unless a class says otherwise.
