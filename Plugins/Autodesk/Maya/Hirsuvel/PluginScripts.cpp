@@ -2,6 +2,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginScripts.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginState.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GroomTemplateAssembly.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackQueries.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/MelText.h"
@@ -139,6 +140,7 @@ void RegisterPluginProcedures()
         MHostDeregisterMelProcedure(name);
         MHostRegisterMelProcedure(name, procedure);
     }
+    RegisterTemplateProcedures();
 }
 
 void DeregisterPluginProcedures()
@@ -147,6 +149,7 @@ void DeregisterPluginProcedures()
     MHostDeregisterMelProcedure("HvDeleteUI");
     MHostDeregisterMelProcedure("HvIsStackShape");
     MHostDeregisterMelProcedure("HvGetStackShape");
+    DeregisterTemplateProcedures();
 }
 
 void InstallRenderCallbacks()

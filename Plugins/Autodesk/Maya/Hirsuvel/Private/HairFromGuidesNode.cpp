@@ -505,7 +505,7 @@ MStatus HairFromGuidesNode::SetGuideDependencyGenerationParameters(MDataBlock& d
         generator_.circleRadius_ = GetDataHandleValue<float>(data, GuideAreaCircleRadiusAttribute);
         const short method = GetDataHandleValue<short>(data, Interpolation2Attribute);
         generator_.interpolation_ =
-            method == Interpolation2Segment ? HairFromGuidesGenerator::Interpolation_Segment : method;
+            method == Interpolation2Segment ? std::int32_t(HairFromGuidesGenerator::Interpolation_Segment) : method;
     }
     generator_.guideCount_ = GetDataHandleValue<int>(data, InterpolationGuideCountAttribute);
     partingGroupsMap_ =
