@@ -367,6 +367,12 @@ MStatus HairFromGuidesNode::TagDistributionMesh(MDataBlock& data)
         }
     }
     const MString name = GetDataBlockInputHandle(data, DistributionMeshNameAttribute).asString();
+    MString current;
+    if (mesh.hasBlindDataComponentId(0, MFn::kMeshVertComponent, DagNameBlindDataId) &&
+        mesh.getStringBlindData(0, MFn::kMeshVertComponent, DagNameBlindDataId, "dagName", current) && current == name)
+    {
+        return MS::kSuccess; // tagged at an earlier evaluation
+    }
     status = mesh.setStringBlindData(0, MFn::kMeshVertComponent, DagNameBlindDataId, "dagName", name);
     if (!status)
     {

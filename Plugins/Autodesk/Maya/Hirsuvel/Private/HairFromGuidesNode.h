@@ -218,7 +218,9 @@ private:
 
     // Parting steps
     bool JumpToParting(MArrayDataHandle& array, int position, const char* function);
-    ::Zantiv::Hirsuvel::StrandTransform GetPartingSurfaceFrame(int face, const MVector& coordinates, bool& valid);
+    class PartingMesh;
+    MVector GetPartingRotation(int position, PartingMesh& mesh);
+    MVector GetPartingPosition(int position, PartingMesh& mesh);
 
     bool rootsValid_ = false;
     bool guideDependenciesValid_ = false;

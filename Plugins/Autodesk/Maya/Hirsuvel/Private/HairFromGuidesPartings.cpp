@@ -16,6 +16,7 @@
 #include <maya/MEulerRotation.h>
 #include <maya/MFnNumericData.h>
 
+#include <memory>
 #include <string>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -50,19 +51,73 @@ MArrayDataHandle OpenPartings(MDataBlock& data, bool& opened, const Log::Locatio
     return array;
 }
 
-/// A mesh access over the node's distribution mesh with its triangles built, for one call.
-struct PartingMesh
+void ReportFace(int face)
 {
-    explicit PartingMesh(const MObject& mesh)
-        : handle(mesh, true)
+    AssertManager::OnAssertFailed(*AssertManager::Instance(), ZANTIV_LOCATION,
+                                  "0 <= faceIndex && faceIndex < triangleCount",
+                                  ("no triangle " + std::to_string(face) + " on the distribution mesh").c_str());
+}
+
+/// The parting point: the coordinates weighting the corners of the triangle, in the mesh's object space.
+MPoint PartingPoint(MeshAccessPointer& access, int face, const MVector& c)
+{
+    MPoint point(0.0, 0.0, 0.0);
+    const double weights[3] = {c.x, c.y, c.z};
+    for (int corner = 0; corner < 3; ++corner)
     {
-        triangles = IsMeshAccessValid(handle.GetAccess()) ? GetTriangleCount(handle.GetAccess()) : 0;
+        const MPoint vertex = GetVertex(access, GetTriangleVertexIndex(access, face, corner));
+        point.x += weights[corner] * vertex.x;
+        point.y += weights[corner] * vertex.y;
+        point.z += weights[corner] * vertex.z;
     }
-    MeshAccessHandle handle;
-    int triangles = 0;
-};
+    return point;
+}
+
+/// The surface frame at the parting point as a Maya matrix.
+MMatrix PartingSurfaceFrame(MeshAccessPointer& access, int face, const MVector& coordinates)
+{
+    const PolygonMeshMaya view(access);
+    const ::Zantiv::Hirsuvel::Vector3 barycentric(float(coordinates.x), float(coordinates.y), float(coordinates.z));
+    return ToMMatrix(::Zantiv::Hirsuvel::GetSurfaceTransform(view, face, barycentric, nullptr));
+}
 
 } // namespace
+
+/// The distribution mesh for parting queries: the node's own access while it is current, else one opened for the
+/// call (released on return).
+class HairFromGuidesNode::PartingMesh
+{
+public:
+    PartingMesh(HairFromGuidesNode& node)
+    {
+        if (node.meshCacher_.IsCached() && IsMeshAccessValid(node.meshCacher_.GetAccess()))
+        {
+            access_ = &node.meshCacher_.GetAccess();
+        }
+        else
+        {
+            handle_ = std::make_unique<MeshAccessHandle>(node.GetInputMesh(), true);
+            access_ = &handle_->GetAccess();
+        }
+        triangles_ = IsMeshAccessValid(*access_) ? GetTriangleCount(*access_) : 0;
+    }
+    /// Whether the face is one of the mesh's triangles; reported when it is not.
+    bool HasFace(int face) const
+    {
+        if (face >= 0 && face < triangles_)
+        {
+            return true;
+        }
+        ReportFace(face);
+        return false;
+    }
+    MeshAccessPointer& Access() { return *access_; }
+
+private:
+    std::unique_ptr<MeshAccessHandle> handle_;
+    MeshAccessPointer* access_ = nullptr;
+    int triangles_ = 0;
+};
 
 bool HairFromGuidesNode::JumpToParting(MArrayDataHandle& array, int position, const char* function)
 {
@@ -124,23 +179,6 @@ void HairFromGuidesNode::DeleteParting(int position)
     }
 }
 
-::Zantiv::Hirsuvel::StrandTransform HairFromGuidesNode::GetPartingSurfaceFrame(int face, const MVector& coordinates,
-                                                                               bool& valid)
-{
-    const PartingMesh mesh(GetInputMesh());
-    valid = face >= 0 && face < mesh.triangles;
-    if (!valid)
-    {
-        AssertManager::OnAssertFailed(*AssertManager::Instance(), ZANTIV_LOCATION,
-                                      "0 <= faceIndex && faceIndex < triangleCount",
-                                      ("no triangle " + std::to_string(face) + " on the distribution mesh").c_str());
-        return {};
-    }
-    const PolygonMeshMaya view(const_cast<MeshAccessHandle&>(mesh.handle).GetAccess());
-    const ::Zantiv::Hirsuvel::Vector3 barycentric(float(coordinates.x), float(coordinates.y), float(coordinates.z));
-    return ::Zantiv::Hirsuvel::GetSurfaceTransform(view, face, barycentric, nullptr);
-}
-
 void HairFromGuidesNode::SetPartingValues(int position, int faceIndex, const MVector& coordinates,
                                           const MVector& rotation, float threshold)
 {
@@ -151,12 +189,12 @@ void HairFromGuidesNode::SetPartingValues(int position, int faceIndex, const MVe
     {
         return;
     }
-    bool valid = false;
-    const MMatrix frame = ToMMatrix(GetPartingSurfaceFrame(faceIndex, coordinates, valid));
-    if (!valid)
+    PartingMesh mesh(*this);
+    if (!mesh.HasFace(faceIndex))
     {
         return;
     }
+    const MMatrix frame = PartingSurfaceFrame(mesh.Access(), faceIndex, coordinates);
     const MMatrix local = frame.inverse() * RotationMatrix(rotation);
     MDataHandle element = array.outputValue();
     element.child(PartingCoordinatesAttribute).set3Double(coordinates.x, coordinates.y, coordinates.z);
@@ -214,6 +252,12 @@ float HairFromGuidesNode::GetPartingThreshold(int position)
 
 MVector HairFromGuidesNode::GetPartingRotation(int position)
 {
+    PartingMesh mesh(*this);
+    return GetPartingRotation(position, mesh);
+}
+
+MVector HairFromGuidesNode::GetPartingRotation(int position, PartingMesh& mesh)
+{
     MDataBlock data = forceCache();
     bool opened = false;
     MArrayDataHandle array = OpenPartings(data, opened, ZANTIV_LOCATION);
@@ -221,20 +265,25 @@ MVector HairFromGuidesNode::GetPartingRotation(int position)
     {
         return MVector::zero;
     }
-    const MDataHandle element = array.inputValue();
-    const int face = const_cast<MDataHandle&>(element).child(PartingFaceIndexAttribute).asInt();
-    const MVector coordinates = ReadDouble3(const_cast<MDataHandle&>(element).child(PartingCoordinatesAttribute));
-    const MVector stored = ReadDouble3(const_cast<MDataHandle&>(element).child(PartingRotationAttribute));
-    bool valid = false;
-    const MMatrix frame = ToMMatrix(GetPartingSurfaceFrame(face, coordinates, valid));
-    if (!valid)
+    MDataHandle element = array.inputValue();
+    const int face = element.child(PartingFaceIndexAttribute).asInt();
+    const MVector coordinates = ReadDouble3(element.child(PartingCoordinatesAttribute));
+    const MVector stored = ReadDouble3(element.child(PartingRotationAttribute));
+    if (!mesh.HasFace(face))
     {
         return MVector::zero;
     }
+    const MMatrix frame = PartingSurfaceFrame(mesh.Access(), face, coordinates);
     return RotationAngles(frame * RotationMatrix(stored) * GetInputMatrix());
 }
 
 MVector HairFromGuidesNode::GetPartingPosition(int position)
+{
+    PartingMesh mesh(*this);
+    return GetPartingPosition(position, mesh);
+}
+
+MVector HairFromGuidesNode::GetPartingPosition(int position, PartingMesh& mesh)
 {
     MDataBlock data = forceCache();
     bool opened = false;
@@ -245,27 +294,12 @@ MVector HairFromGuidesNode::GetPartingPosition(int position)
     }
     MDataHandle element = array.inputValue();
     const int face = element.child(PartingFaceIndexAttribute).asInt();
-    const MVector c = ReadDouble3(element.child(PartingCoordinatesAttribute));
-    const MMatrix world = GetInputMatrix();
-    PartingMesh mesh(GetInputMesh());
-    if (face < 0 || face >= mesh.triangles)
+    const MVector coordinates = ReadDouble3(element.child(PartingCoordinatesAttribute));
+    if (!mesh.HasFace(face))
     {
-        AssertManager::OnAssertFailed(*AssertManager::Instance(), ZANTIV_LOCATION,
-                                      "0 <= faceIndex && faceIndex < triangleCount",
-                                      ("no triangle " + std::to_string(face) + " on the distribution mesh").c_str());
         return MVector::zero;
     }
-    MeshAccessPointer& access = mesh.handle.GetAccess();
-    MPoint point(0.0, 0.0, 0.0);
-    const double weights[3] = {c.x, c.y, c.z};
-    for (int corner = 0; corner < 3; ++corner)
-    {
-        const MPoint vertex = GetVertex(access, GetTriangleVertexIndex(access, face, corner));
-        point.x += weights[corner] * vertex.x;
-        point.y += weights[corner] * vertex.y;
-        point.z += weights[corner] * vertex.z;
-    }
-    const MPoint placed = point * world;
+    const MPoint placed = PartingPoint(mesh.Access(), face, coordinates) * GetInputMatrix();
     return MVector(placed.x, placed.y, placed.z);
 }
 
@@ -294,10 +328,11 @@ bool HairFromGuidesNode::GetPartings(std::vector<Generator::Parting>& partings)
     partings.clear();
     partings.reserve(std::size_t(count));
     const MMatrix meshInverse = GetInputMatrix().inverse();
+    PartingMesh mesh(*this);
     for (int i = 0; i < count; ++i)
     {
-        const MVector position = GetPartingPosition(i);
-        MMatrix transform = RotationMatrix(GetPartingRotation(i));
+        const MVector position = GetPartingPosition(i, mesh);
+        MMatrix transform = RotationMatrix(GetPartingRotation(i, mesh));
         transform[3][0] = position.x;
         transform[3][1] = position.y;
         transform[3][2] = position.z;

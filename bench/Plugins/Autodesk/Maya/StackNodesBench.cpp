@@ -1,0 +1,255 @@
+// The hair-from-guides and length nodes in a scene. Goals: the node growing 1,000 and 10,000 strands from 500
+// guides costs at most 20% more than the bare generator, with roots kept and with roots made again; 100,000
+// remembered roots rebuilt from the node's attributes; the world frames of 50 partings on a mesh of 100,000
+// triangles; the length node on 100,000 strands of 20 points under a map, two threads at least 1.5 times as fast
+// as one.
+#include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/PluginLoad.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromGuidesNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MeshAccessHandle.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PolygonMeshMaya.h"
+#include "Plugins/Autodesk/Maya/MayaUtilities.h"
+
+#include "Private/Operators/GuidesFromMeshGenerator.h"
+#include "Private/Operators/HairFromGuidesGenerator.h"
+
+#include <maya/MDagPath.h>
+#include <maya/MFileIO.h>
+#include <maya/MFnDagNode.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnPluginData.h>
+#include <maya/MGlobal.h>
+#include <maya/MHostMel.h>
+#include <maya/MSelectionList.h>
+
+#include <benchmark/benchmark.h>
+#include <tbb/global_control.h>
+
+#include <memory>
+#include <string>
+
+namespace StackNodesBench
+{
+namespace
+{
+using Zantiv::Hirsuvel::RootGenerator;
+using Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName;
+using Zantiv::Plugins::Autodesk::Maya::GetPlugByName;
+using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Hair;
+using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::HairData;
+using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::HairFromGuidesNode;
+
+void Mel(const std::string& text)
+{
+    MGlobal::executeCommand(MString(text.c_str()));
+}
+
+/// The shape of the transform of that name.
+MObject Shape(const std::string& name)
+{
+    MSelectionList list;
+    list.add(name.c_str());
+    MDagPath path;
+    list.getDagPath(0, path);
+    path.extendToShape();
+    return path.node();
+}
+
+/// The plug-in loaded once into a new scene.
+void LoadPlugin()
+{
+    static const bool loaded = []
+    {
+        MFileIO::newFile(true);
+        MObject plugin = MHostCreatePlugin("Hirsuvel");
+        return bool(Zantiv::Plugins::Autodesk::Maya::Hirsuvel::InitializePlugin(plugin));
+    }();
+    static_cast<void>(loaded);
+}
+
+/// A plane of 25 x 20 quads named name, with one guide of 8 points at the centre of each face (500 guides).
+std::shared_ptr<Hair> PlaneWithGuides(const std::string& name)
+{
+    LoadPlugin();
+    Mel("polyPlane -ch 0 -w 100 -h 80 -sx 25 -sy 20 -n " + name);
+    auto guides = std::make_shared<Hair>();
+    Zantiv::Plugins::MeshAccessHandle access(Shape(name), true);
+    Zantiv::Plugins::GetTriangleCount(access.GetAccess());
+    Zantiv::Plugins::Autodesk::Maya::Hirsuvel::PolygonMeshMaya view(access.GetAccess());
+    Zantiv::Hirsuvel::GuidesFromMeshGenerator generator(guides.get());
+    generator.SetDistributionMesh(&view);
+    generator.generationMethod_ = RootGenerator::FaceCenter;
+    generator.pointCount_ = 8;
+    generator.length_ = 5.0f;
+    generator.GenRoots();
+    generator.UpdateState();
+    return guides;
+}
+
+void SetHair(const std::string& plug, std::shared_ptr<Hair> hair, bool guides)
+{
+    using namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel;
+    MFnPluginData function;
+    const MObject data = function.create(guides ? GetMTypeId<GuidesData>() : GetMTypeId<HairData>());
+    dynamic_cast<HairData*>(function.data())->SetHair(std::move(hair));
+    GetPlugByName(plug).setValue(data);
+}
+
+std::shared_ptr<Hair> GetHair(const std::string& plug)
+{
+    const MObject value = GetPlugByName(plug).asMObject();
+    auto* data = value.isNull() ? nullptr : dynamic_cast<HairData*>(MFnPluginData(value).data());
+    return data != nullptr ? data->GetHairPointer() : nullptr;
+}
+
+/// A node growing count strands at the render count from 500 guides.
+const std::string& HairFromGuidesScene(int count)
+{
+    static std::string node;
+    node = "hfg" + std::to_string(count);
+    if (GetDepNodeByName(node).isNull())
+    {
+        const std::string plane = "guidePlane" + std::to_string(count);
+        const std::shared_ptr<Hair> guides = PlaneWithGuides(plane);
+        Mel("createNode HairFromGuidesNode -n " + node);
+        Mel(std::string("connectAttr ") + MFnDagNode(Shape(plane)).fullPathName().asChar() + ".outMesh " + node +
+            ".distributionMesh");
+        Mel("setAttr " + node + ".renderCount " + std::to_string(count) + "; setAttr " + node +
+            ".viewportCountFraction 1");
+        SetHair(node + ".inputGuides", guides, true);
+    }
+    return node;
+}
+
+void BM_HairFromGuidesNode(benchmark::State& state)
+{
+    const std::string& node = HairFromGuidesScene(int(state.range(0)));
+    const bool regenerate = state.range(1) != 0;
+    int seed = 1;
+    for (auto _ : state)
+    {
+        Mel("setAttr " + node + (regenerate ? ".randomSeed " + std::to_string(++seed) : ".displacementOffset 0"));
+        benchmark::DoNotOptimize(GetHair(node + ".outputHair"));
+    }
+    const std::shared_ptr<Hair> hair = GetHair(node + ".outputHair");
+    state.counters["strands"] = hair ? double(hair->GetStrandCount()) : -1.0;
+}
+BENCHMARK(BM_HairFromGuidesNode)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgNames({"strands", "regenerate"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BareGenerator(benchmark::State& state)
+{
+    LoadPlugin();
+    const std::shared_ptr<Hair> guides = PlaneWithGuides("barePlane" + std::to_string(state.range(0)));
+    Zantiv::Plugins::MeshAccessHandle access(Shape("barePlane" + std::to_string(state.range(0))), true);
+    Zantiv::Plugins::GetTriangleCount(access.GetAccess());
+    Zantiv::Plugins::Autodesk::Maya::Hirsuvel::PolygonMeshMaya view(access.GetAccess());
+    Zantiv::Hirsuvel::HairFromGuidesGenerator generator;
+    Hair roots;
+    Hair output;
+    generator.SetDistributionMesh(&view);
+    generator.SetHairObjects(guides.get(), &output, &roots);
+    generator.generationMethod_ = RootGenerator::Even;
+    generator.rootCount_ = std::uint32_t(state.range(0));
+    const bool regenerate = state.range(1) != 0;
+    generator.GenRoots(false);
+    int seed = 1;
+    for (auto _ : state)
+    {
+        if (regenerate)
+        {
+            generator.SetRandomSeed(++seed);
+            generator.GenRoots(false);
+        }
+        generator.UpdateState();
+        benchmark::DoNotOptimize(output.GetStrandCount());
+    }
+    state.counters["strands"] = double(output.GetStrandCount());
+}
+BENCHMARK(BM_BareGenerator)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgNames({"strands", "regenerate"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RememberedRootsRebuild(benchmark::State& state)
+{
+    const std::string& node = HairFromGuidesScene(100000);
+    Mel("setAttr " + node + ".rememberRootPositions 1");
+    bool rendering = false;
+    for (auto _ : state)
+    {
+        rendering = !rendering;
+        Mel("setAttr " + node + ".isUsingRenderCount " + (rendering ? "1" : "0"));
+        benchmark::DoNotOptimize(GetHair(node + ".outputHair"));
+    }
+    state.counters["cachedRoots"] = double(node.size());
+}
+BENCHMARK(BM_RememberedRootsRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_PartingFrames(benchmark::State& state)
+{
+    LoadPlugin();
+    Mel("polyPlane -ch 0 -w 100 -h 100 -sx 224 -sy 224 -n partingPlane");
+    Mel("createNode HairFromGuidesNode -n partingNode");
+    Mel(std::string("connectAttr ") + MFnDagNode(Shape("partingPlane")).fullPathName().asChar() +
+        ".outMesh partingNode.distributionMesh");
+    auto* node = dynamic_cast<HairFromGuidesNode*>(MFnDependencyNode(GetDepNodeByName("partingNode")).userNode());
+    for (int i = 0; i < 50; ++i)
+    {
+        const int position = node->AddParting();
+        node->SetPartingValues(position, i * 1000, MVector(0.2, 0.3, 0.5), MVector(0.1, 0.2, 0.3), 5.0f);
+    }
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 50; ++i)
+        {
+            benchmark::DoNotOptimize(node->GetPartingPosition(i));
+            benchmark::DoNotOptimize(node->GetPartingRotation(i));
+        }
+    }
+}
+BENCHMARK(BM_PartingFrames)->Unit(benchmark::kMillisecond);
+
+void BM_LengthNode(benchmark::State& state)
+{
+    LoadPlugin();
+    static const bool made = []
+    {
+        auto hair = std::make_shared<Hair>();
+        const int strands = 100000;
+        const int points = 20;
+        hair->SetUsesStrandTopology(false);
+        hair->SetGlobalStrandPointCount(points);
+        hair->SetVertexCount(strands * points);
+        std::vector<Zantiv::Hirsuvel::Vector3> vertices(std::size_t(strands * points));
+        for (int s = 0; s < strands; ++s)
+        {
+            for (int p = 0; p < points; ++p)
+            {
+                vertices[std::size_t(s * points + p)] = Zantiv::Hirsuvel::Vector3(float(s % 317), float(p), 0.0f);
+            }
+        }
+        hair->SetVertices(0, int(vertices.size()), vertices.data(), hair->GetCoordinateSpace());
+        Mel("createNode LengthNode -n benchLength");
+        Mel("setAttr benchLength.valueMultiplier -type double3 0.5 0.5 0.5");
+        SetHair("benchLength.inputStrands", hair, false);
+        return true;
+    }();
+    static_cast<void>(made);
+    tbb::global_control threads(tbb::global_control::max_allowed_parallelism, std::size_t(state.range(0)));
+    double value = 1.0;
+    for (auto _ : state)
+    {
+        value = value > 1.5 ? 1.0 : value + 0.1;
+        Mel("setAttr benchLength.value " + std::to_string(value));
+        benchmark::DoNotOptimize(GetHair("benchLength.outputStrands"));
+    }
+}
+BENCHMARK(BM_LengthNode)->Arg(1)->Arg(2)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace StackNodesBench
