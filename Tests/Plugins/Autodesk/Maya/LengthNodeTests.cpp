@@ -120,9 +120,9 @@ TEST_F(LengthNodeTest, NoInputHairLeavesTheOutputEmpty)
 TEST_F(LengthNodeTest, GuidesStayGuides)
 {
     SetPlugHair("len.inputStrands", TwoStrands(), true);
-    auto* data = Zantiv::Testing::GetPlugHairData("len.outputStrands");
+    const auto* data = HairInputSupport::ReadHairData("len.outputStrands");
     ASSERT_NE(data, nullptr);
-    EXPECT_NE(dynamic_cast<Zantiv::Plugins::Autodesk::Maya::Hirsuvel::GuidesData*>(data), nullptr);
+    EXPECT_NE(dynamic_cast<const Zantiv::Plugins::Autodesk::Maya::Hirsuvel::GuidesData*>(data), nullptr);
 }
 
 TEST_F(LengthNodeTest, ParametersAreTheAttributes)

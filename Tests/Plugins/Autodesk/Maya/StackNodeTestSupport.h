@@ -1,6 +1,8 @@
-// Helpers of the stack node tests: hair put on a node's input plug as plug-in data, and the hair read back from an
-// output plug (which evaluates the node).
+// Helpers of the stack node tests: hair put straight on a node's input plug as plug-in data, and the hair read back
+// from an output plug (which evaluates the node).
 #pragma once
+
+#include "HairInputSupport.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
@@ -33,25 +35,10 @@ inline void SetPlugHair(const std::string& plugName, std::shared_ptr<Plugins::Au
     ASSERT_TRUE(plug.setValue(data));
 }
 
-/// The hair data on the plug after evaluation, or null.
-inline Plugins::Autodesk::Maya::Hirsuvel::HairData* GetPlugHairData(const std::string& plugName)
-{
-    using namespace Plugins::Autodesk::Maya::Hirsuvel;
-    MPlug plug = Plugins::Autodesk::Maya::GetPlugByName(plugName);
-    MStatus status;
-    const MObject value = plug.asMObject(&status);
-    if (!status || value.isNull())
-    {
-        return nullptr;
-    }
-    MFnPluginData function(value);
-    return dynamic_cast<HairData*>(function.data());
-}
-
 /// The hair on the plug after evaluation, or null.
 inline std::shared_ptr<Plugins::Autodesk::Maya::Hirsuvel::Hair> GetPlugHair(const std::string& plugName)
 {
-    auto* data = GetPlugHairData(plugName);
+    const auto* data = HairInputSupport::ReadHairData(plugName);
     return data != nullptr ? data->GetHairPointer() : nullptr;
 }
 
