@@ -99,6 +99,47 @@ TEST_F(LengthNodeTest, AttributesReachEveryStrand)
     }
 }
 
+struct GroupCase
+{
+    const char* name;
+    const char* settings;
+    bool changed[2];
+};
+
+TEST_F(LengthNodeTest, StrandGroupsPickTheStrands)
+{
+    // Strand 0 is in group 2, strand 1 in group 3.
+    auto grouped = TwoStrands();
+    const int groups[] = {2, 3};
+    grouped->SetHasStrandGroups(true);
+    ASSERT_TRUE(grouped->SetStrandGroups(0, 2, groups));
+    const GroupCase cases[] = {
+        {"group 0 is every strand", "", {true, true}},
+        {"a group number", "setAttr len.strandGroup 3", {false, true}},
+        {"a pattern", "setAttr -type \"string\" len.strandGroupPattern \"2\"", {true, false}},
+        {"the pattern wins over the number",
+         "setAttr len.strandGroup 3; setAttr -type \"string\" len.strandGroupPattern \"2\"",
+         {true, false}},
+    };
+    for (const GroupCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Mel("delete len; createNode LengthNode -n len; setAttr len.value 2"));
+        SetPlugHair("len.inputStrands", grouped);
+        if (*c.settings != '\0')
+        {
+            ASSERT_TRUE(Mel(c.settings));
+        }
+        const std::shared_ptr<Hair> output = GetPlugHair("len.outputStrands");
+        ASSERT_NE(output, nullptr);
+        for (int s = 0; s < 2; ++s)
+        {
+            EXPECT_NEAR(ReadStrand(*output, s, CoordinateSpace_Object)[4].y(), c.changed[s] ? 8.0f : 4.0f, 1e-4f)
+                << "strand " << s;
+        }
+    }
+}
+
 TEST_F(LengthNodeTest, HasNoEffectSharesTheInputHair)
 {
     ASSERT_TRUE(Mel("setAttr len.value 2; setAttr len.nodeState 1"));
