@@ -4,6 +4,7 @@
 // the scene's folder and may not leave it.
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromGuidesNode.h"
 
+#include "Plugins/Autodesk/Maya/MayaArrayDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
@@ -15,13 +16,7 @@
 #include "NativeTools/SystemTools.h"
 
 #include <maya/MFileIO.h>
-#include <maya/MFloatArray.h>
-#include <maya/MFnFloatArrayData.h>
-#include <maya/MFnIntArrayData.h>
-#include <maya/MFnVectorArrayData.h>
 #include <maya/MGlobal.h>
-#include <maya/MIntArray.h>
-#include <maya/MVectorArray.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,83 +30,6 @@ namespace
 
 using ::Zantiv::Hirsuvel::Vector3;
 
-std::vector<int> ReadIntArray(MDataBlock& data, const MObject& attribute)
-{
-    const MObject object = GetDataBlockOutputHandle(data, attribute).data();
-    std::vector<int> values;
-    if (!object.isNull())
-    {
-        const MIntArray array = MFnIntArrayData(object).array();
-        values.assign(&array[0], &array[0] + array.length());
-    }
-    return values;
-}
-
-std::vector<float> ReadFloatArray(MDataBlock& data, const MObject& attribute)
-{
-    const MObject object = GetDataBlockOutputHandle(data, attribute).data();
-    std::vector<float> values;
-    if (!object.isNull())
-    {
-        const MFloatArray array = MFnFloatArrayData(object).array();
-        values.assign(&array[0], &array[0] + array.length());
-    }
-    return values;
-}
-
-std::vector<Vector3> ReadVectorArray(MDataBlock& data, const MObject& attribute)
-{
-    const MObject object = GetDataBlockOutputHandle(data, attribute).data();
-    std::vector<Vector3> values;
-    if (!object.isNull())
-    {
-        const MVectorArray array = MFnVectorArrayData(object).array();
-        values.reserve(array.length());
-        for (unsigned i = 0; i < array.length(); ++i)
-        {
-            values.emplace_back(float(array[i].x), float(array[i].y), float(array[i].z));
-        }
-    }
-    return values;
-}
-
-MObject MakeIntArray(const std::vector<int>& values)
-{
-    MIntArray array;
-    for (const int value : values)
-    {
-        array.append(value);
-    }
-    return MFnIntArrayData().create(array);
-}
-
-MObject MakeFloatArray(const std::vector<float>& values)
-{
-    MFloatArray array;
-    for (const float value : values)
-    {
-        array.append(value);
-    }
-    return MFnFloatArrayData().create(array);
-}
-
-MObject MakeVectorArray(const std::vector<Vector3>& values)
-{
-    MVectorArray array;
-    for (const Vector3& value : values)
-    {
-        array.append(MVector(value.x(), value.y(), value.z()));
-    }
-    return MFnVectorArrayData().create(array);
-}
-
-void SetOutput(MDataBlock& data, const MObject& attribute, const MObject& value)
-{
-    MDataHandle handle = GetDataBlockOutputHandle(data, attribute);
-    handle.set(value);
-    handle.setClean();
-}
-
 const MObject* const CachedArrayAttributes[] = {
     &HairFromGuidesNode::CachedRootFacesAttribute,      &HairFromGuidesNode::CachedRootCoordinatesAttribute,
     &HairFromGuidesNode::CachedGuideOffsetsAttribute,   &HairFromGuidesNode::CachedGuideIndicesAttribute,
@@ -122,13 +40,29 @@ MObject EmptyArrayOf(const MObject& attribute)
 {
     if (attribute == HairFromGuidesNode::CachedRootCoordinatesAttribute)
     {
-        return MakeVectorArray({});
+        return CreateVector3ArrayData({});
     }
     if (attribute == HairFromGuidesNode::CachedGuideDistancesAttribute)
     {
-        return MakeFloatArray({});
+        return CreateFloatArrayData({});
     }
-    return MakeIntArray({});
+    return CreateIntArrayData({});
+}
+
+void ClearOutput(MDataBlock& data, const MObject& attribute)
+{
+    if (attribute == HairFromGuidesNode::CachedRootCoordinatesAttribute)
+    {
+        SetOutputVector3Array(data, attribute, {});
+    }
+    else if (attribute == HairFromGuidesNode::CachedGuideDistancesAttribute)
+    {
+        SetOutputFloatArray(data, attribute, {});
+    }
+    else
+    {
+        SetOutputIntArray(data, attribute, {});
+    }
 }
 
 /// Whether the file starts as the archives the generator writes do.
@@ -228,12 +162,12 @@ MStatus HairFromGuidesNode::CacheRoots(MDataBlock& data, std::vector<int>& faces
         weights.push_back(pair.weight);
     }
     ZANTIV_LOG_VERBOSE("Generated hair render cache: faces builder {} coords {}", faces.size(), coordinates.size());
-    SetOutput(data, CachedRootFacesAttribute, MakeIntArray(faces));
-    SetOutput(data, CachedRootCoordinatesAttribute, MakeVectorArray(coordinates));
-    SetOutput(data, CachedGuideOffsetsAttribute, MakeIntArray(offsets));
-    SetOutput(data, CachedGuideIndicesAttribute, MakeIntArray(indices));
-    SetOutput(data, CachedGuideDistancesAttribute, MakeFloatArray(weights));
-    SetOutput(data, CachedStrandIdsAttribute, MakeIntArray(strandIds));
+    SetOutputIntArray(data, CachedRootFacesAttribute, faces);
+    SetOutputVector3Array(data, CachedRootCoordinatesAttribute, coordinates);
+    SetOutputIntArray(data, CachedGuideOffsetsAttribute, offsets);
+    SetOutputIntArray(data, CachedGuideIndicesAttribute, indices);
+    SetOutputFloatArray(data, CachedGuideDistancesAttribute, weights);
+    SetOutputIntArray(data, CachedStrandIdsAttribute, strandIds);
     return MS::kSuccess;
 }
 
@@ -241,7 +175,7 @@ MStatus HairFromGuidesNode::ClearCachedRootsAttributes(MDataBlock& data, bool de
 {
     for (const MObject* attribute : CachedArrayAttributes)
     {
-        SetOutput(data, *attribute, EmptyArrayOf(*attribute));
+        ClearOutput(data, *attribute);
     }
     if (deleteFile)
     {
@@ -315,11 +249,11 @@ MStatus HairFromGuidesNode::LoadRootsFromFile(MDataBlock& data, bool useRender, 
 MStatus HairFromGuidesNode::LoadRootsFromAttributes(MDataBlock& data, bool useRender, float fraction, Hair& guides,
                                                     bool& made)
 {
-    std::vector<int> faces = ReadIntArray(data, CachedRootFacesAttribute);
-    std::vector<Vector3> coordinates = ReadVectorArray(data, CachedRootCoordinatesAttribute);
-    std::vector<int> offsets = ReadIntArray(data, CachedGuideOffsetsAttribute);
-    std::vector<int> indices = ReadIntArray(data, CachedGuideIndicesAttribute);
-    std::vector<float> weights = ReadFloatArray(data, CachedGuideDistancesAttribute);
+    std::vector<int> faces = GetOutputIntArray(data, CachedRootFacesAttribute);
+    std::vector<Vector3> coordinates = GetOutputVector3Array(data, CachedRootCoordinatesAttribute);
+    std::vector<int> offsets = GetOutputIntArray(data, CachedGuideOffsetsAttribute);
+    std::vector<int> indices = GetOutputIntArray(data, CachedGuideIndicesAttribute);
+    std::vector<float> weights = GetOutputFloatArray(data, CachedGuideDistancesAttribute);
     const auto regenerate = [&]() -> MStatus
     {
         if (!GenerateRoots(data, true))
@@ -353,7 +287,7 @@ MStatus HairFromGuidesNode::LoadRootsFromAttributes(MDataBlock& data, bool useRe
     {
         const int count = useRender ? -1 : int(float(faces.size()) * fraction);
         return generator_.GetHairDataFromCache(faces, coordinates, offsets, indices, weights,
-                                               ReadIntArray(data, CachedStrandIdsAttribute), &guides, count);
+                                               GetOutputIntArray(data, CachedStrandIdsAttribute), &guides, count);
     };
     if (!load())
     {
