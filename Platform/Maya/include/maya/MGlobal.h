@@ -87,6 +87,12 @@ public:
     static MStatus clearSelectionList();
     static MSelectionMode selectionMode(MStatus* status = nullptr);
     static MStatus setSelectionMode(MSelectionMode mode);
+    /// The types picked in object mode; every object type by default.
+    static MSelectionMask objectSelectionMask(MStatus* status = nullptr);
+    static MStatus setObjectSelectionMask(const MSelectionMask& mask);
+    /// The types picked in component mode; every component type by default.
+    static MSelectionMask componentSelectionMask(MStatus* status = nullptr);
+    static MStatus setComponentSelectionMask(const MSelectionMask& mask);
     static MStatus getSelectionListByName(const MString& name, MSelectionList& list);
     static MStatus getFunctionSetList(const MObject& object, MStringArray& array);
 

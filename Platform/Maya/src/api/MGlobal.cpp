@@ -93,6 +93,20 @@ void ApplyList(std::vector<SelectionItem>& target, const MSelectionList& src, MG
 }
 
 MGlobal::MSelectionMode gSelectionMode = MGlobal::kSelectObjectMode;
+
+MSelectionMask MaskOfTypes(MSelectionMask::SelectionType first, MSelectionMask::SelectionType last)
+{
+    MSelectionMask mask;
+    for (int type = first; type <= last; ++type)
+    {
+        mask.addMask(MSelectionMask::SelectionType(type));
+    }
+    return mask;
+}
+
+MSelectionMask gObjectSelectionMask = MaskOfTypes(MSelectionMask::kSelectHandles, MSelectionMask::kSelectObjectsMask) |
+                                      MSelectionMask(MSelectionMask::kSelectPluginShapes);
+MSelectionMask gComponentSelectionMask = MaskOfTypes(MSelectionMask::kSelectCVs, MSelectionMask::kSelectComponentsMask);
 } // namespace
 
 MGlobal::MMayaState MGlobal::mayaState(MStatus* status)
@@ -291,6 +305,30 @@ MGlobal::MSelectionMode MGlobal::selectionMode(MStatus* status)
 MStatus MGlobal::setSelectionMode(MSelectionMode mode)
 {
     gSelectionMode = mode;
+    return MS::kSuccess;
+}
+
+MSelectionMask MGlobal::objectSelectionMask(MStatus* status)
+{
+    SetStatus(status, MS::kSuccess);
+    return gObjectSelectionMask;
+}
+
+MStatus MGlobal::setObjectSelectionMask(const MSelectionMask& mask)
+{
+    gObjectSelectionMask = mask;
+    return MS::kSuccess;
+}
+
+MSelectionMask MGlobal::componentSelectionMask(MStatus* status)
+{
+    SetStatus(status, MS::kSuccess);
+    return gComponentSelectionMask;
+}
+
+MStatus MGlobal::setComponentSelectionMask(const MSelectionMask& mask)
+{
+    gComponentSelectionMask = mask;
     return MS::kSuccess;
 }
 

@@ -15,11 +15,14 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromGuideMeshNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromHairNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromMeshNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShapeGeometryOverride.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromGuidesNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/LengthNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Registration.h"
+
+#include <maya/MDrawRegistry.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -125,7 +128,19 @@ const std::vector<OverrideRow>& GetOverrideRows()
 {
     // GuidesShapeGeometryOverride, HairAndGuidesShapeSubSceneOverride (only without legacy drawing),
     // WeaverNodeDrawOverride, WeavePatternNodeDrawOverride, ZuvoPhysicsNodeDrawOverride.
-    static const std::vector<OverrideRow> rows;
+    using Guides = GuidesShapeGeometryOverride;
+    static const std::vector<OverrideRow> rows = {
+        OverrideRow{Guides::Classification.asChar(), Guides::RegistrantId.asChar(), false,
+                    []
+                    {
+                        return MHWRender::MDrawRegistry::registerGeometryOverrideCreator(
+                            Guides::Classification, Guides::RegistrantId, &Guides::Creator);
+                    },
+                    [] {
+                        return MHWRender::MDrawRegistry::deregisterGeometryOverrideCreator(Guides::Classification,
+                                                                                           Guides::RegistrantId);
+                    }},
+    };
     return rows;
 }
 
@@ -140,7 +155,10 @@ const std::vector<std::string>& GetOverrideUnloadOrder()
 const std::vector<ConverterRow>& GetConverterRows()
 {
     // The guides shape's geometry override: "nonActiveCP", "activeCP" and "wireframeColorPerVertex".
-    static const std::vector<ConverterRow> rows;
+    static const std::vector<ConverterRow> rows = {
+        ConverterRow{"GuidesShapeGeometryOverride", &GuidesShapeGeometryOverride::RegisterComponentConverters,
+                     &GuidesShapeGeometryOverride::DeregisterComponentConverters},
+    };
     return rows;
 }
 

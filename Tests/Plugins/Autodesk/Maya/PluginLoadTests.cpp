@@ -10,7 +10,9 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/ViewportModeChoice.h"
 
 #include "NativeTools/AssertManager.h"
+#include "Tests/Support/CheckRecorder.h"
 
+#include <maya/MDrawRegistry.h>
 #include <maya/MFnPlugin.h>
 #include <maya/MFnPluginData.h>
 #include <maya/MHostRenderer.h>
@@ -224,4 +226,59 @@ TEST_F(PluginLoad, RenderManLoadedAfterRunsTheHookThen)
     ASSERT_TRUE(Mel(std::string("loadPlugin \"") + HV_RENDERMAN_STUB + "\""));
     EXPECT_FALSE(Shown(0, "Initialized RenderMan")) << "the unload removed the hook";
 }
+std::vector<std::string> Registered(const std::string& kind)
+{
+    std::vector<std::string> names;
+    for (const auto& r : MHostDrawRegistrations())
+    {
+        if (r.kind == kind)
+        {
+            names.push_back(r.classification + (r.registrantId.empty() ? "" : " " + r.registrantId));
+        }
+    }
+    return names;
+}
+
+MHWRender::MPxComponentConverter* CreateNoConverter()
+{
+    return nullptr;
+}
+
+TEST_F(PluginLoad, RegistersTheGuidesOverrideAndItsConvertersAndRemovesThemAtUnload)
+{
+    for (const bool legacy : {false, true})
+    {
+        WriteSettings({legacy ? "ViewportHairDisplayMode=legacy" : "ViewportHairDisplayMode=gpu"});
+        ASSERT_TRUE(Load());
+        EXPECT_EQ(Registered("geometryOverride"),
+                  std::vector<std::string>{"drawdb/geometry/GuidesShape GuidesShapeGeometryOverride"})
+            << "in every display mode";
+        EXPECT_EQ(Registered("componentConverter"),
+                  (std::vector<std::string>{"nonActiveCP", "activeCP", "wireframeColorPerVertex"}));
+        ASSERT_TRUE(Unload());
+        EXPECT_TRUE(Registered("geometryOverride").empty());
+        EXPECT_TRUE(Registered("componentConverter").empty());
+    }
+}
+
+TEST_F(PluginLoad, ATakenConverterNameIsReportedLeavesNoConverterAndTheLoadGoesOn)
+{
+    ASSERT_TRUE(MHWRender::MDrawRegistry::registerComponentConverter("activeCP", CreateNoConverter));
+    Zantiv::Testing::CheckRecorder checks;
+    ASSERT_TRUE(Load());
+    const std::string call =
+        "MHWRender::MDrawRegistry::registerComponentConverter( "
+        "HairAndGuidesShapeCommon::ActiveControlPointItemName, EditPointConverter::SelectedCreator )";
+    bool reported = false;
+    for (const auto& condition : checks.Conditions())
+    {
+        reported = reported || condition.rfind(call + ": ", 0) == 0;
+    }
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(Registered("componentConverter"), std::vector<std::string>{"activeCP"}) << "only the taken one";
+    EXPECT_EQ(Registered("geometryOverride").size(), 1u);
+    ASSERT_TRUE(Unload());
+    ASSERT_TRUE(MHWRender::MDrawRegistry::deregisterComponentConverter("activeCP"));
+}
+
 } // namespace PluginLoadTests

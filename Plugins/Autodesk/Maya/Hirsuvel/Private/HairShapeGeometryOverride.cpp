@@ -1,0 +1,567 @@
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShapeGeometryOverride.h"
+
+#include "NativeTools/Log.h"
+#include "NativeTools/ProfileTarget.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShapeReaders.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderItemUserData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StrandIndexTables.h"
+#include "Private/Operators/MeshFromHairGenerator.h"
+#include "Private/StrandIdSets.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <stdexcept>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+using namespace MHWRender;
+using Zantiv::Hirsuvel::Vector3;
+
+namespace
+{
+
+constexpr const char* ProfileComponentName = "GeometryOverride";
+
+/// The vertices of one kind of stream: the strand vertices, then the control points.
+enum class StreamKind
+{
+    Position,
+    Normal,
+    Texture,
+    Color,
+    Tangent,
+    Bitangent,
+};
+
+struct StreamRequest
+{
+    MVertexBuffer* buffer = nullptr;
+    StreamKind kind = StreamKind::Position;
+    int dimension = 3;
+    bool wCoord = false;
+};
+
+bool IsFloatOfDimension(const MVertexBufferDescriptor& descriptor, int dimension)
+{
+    return descriptor.dataType() == MGeometry::kFloat && descriptor.dimension() == dimension;
+}
+
+/// The stream kind of a semantic, or false for semantics the hair display does not fill.
+bool GetStreamKind(MGeometry::Semantic semantic, StreamKind& kind)
+{
+    switch (semantic)
+    {
+    case MGeometry::kPosition:
+        kind = StreamKind::Position;
+        return true;
+    case MGeometry::kNormal:
+        kind = StreamKind::Normal;
+        return true;
+    case MGeometry::kTexture:
+        kind = StreamKind::Texture;
+        return true;
+    case MGeometry::kColor:
+        kind = StreamKind::Color;
+        return true;
+    case MGeometry::kTangent:
+        kind = StreamKind::Tangent;
+        return true;
+    case MGeometry::kBitangent:
+        kind = StreamKind::Bitangent;
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// Whether the descriptor's format is one the stream can be written in; reports a mismatch.
+bool CheckStreamFormat(const MVertexBufferDescriptor& descriptor, StreamKind kind)
+{
+    if (kind == StreamKind::Texture)
+    {
+        if (descriptor.dataType() == MGeometry::kFloat && descriptor.dimension() > 0)
+        {
+            return true;
+        }
+        ZANTIV_LOG_ERROR("The texture stream \"{}\" is not made of floats; it is not filled.",
+                         descriptor.name().asChar());
+        return false;
+    }
+    if (kind == StreamKind::Color)
+    {
+        if (IsFloatOfDimension(descriptor, 4))
+        {
+            return true;
+        }
+        ZANTIV_LOG_ERROR("desc.dataType() == MGeometry::kFloat && desc.dimension() == 4 failed for stream \"{}\"; "
+                         "it is not filled.",
+                         descriptor.name().asChar());
+        return false;
+    }
+    if (IsFloatOfDimension(descriptor, 3))
+    {
+        return true;
+    }
+    ZANTIV_LOG_ERROR("desc.dataType() == MGeometry::kFloat && desc.dimension() == 3 failed for stream \"{}\"; it is "
+                     "not filled.",
+                     descriptor.name().asChar());
+    return false;
+}
+
+void WriteVectors(float* out, const std::vector<Vector3>& values)
+{
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        out[3 * i + 0] = values[i][0];
+        out[3 * i + 1] = values[i][1];
+        out[3 * i + 2] = values[i][2];
+    }
+}
+
+void WriteTextureCoordinates(float* out, const StreamRequest& request, const std::vector<Vector3>& uvw)
+{
+    const int d = request.dimension;
+    for (std::size_t i = 0; i < uvw.size(); ++i)
+    {
+        float* vertex = out + std::size_t(d) * i;
+        if (d == 1)
+        {
+            vertex[0] = uvw[i][2];
+        }
+        else if (d == 2)
+        {
+            vertex[0] = request.wCoord ? uvw[i][2] : uvw[i][0];
+            vertex[1] = request.wCoord ? uvw[i][2] : uvw[i][1];
+        }
+        else if (d == 3)
+        {
+            vertex[0] = uvw[i][0];
+            vertex[1] = uvw[i][1];
+            vertex[2] = uvw[i][2];
+        }
+    }
+}
+
+/// An index buffer of the indices associated with the item; nothing for an empty list.
+void AssociateIndices(MGeometry& data, const MRenderItem& item, const std::vector<std::uint32_t>& indices)
+{
+    if (indices.empty())
+    {
+        return;
+    }
+    MIndexBuffer* buffer = data.createIndexBuffer(MGeometry::kUnsignedInt32);
+    if (buffer == nullptr)
+    {
+        return;
+    }
+    auto* target = static_cast<std::uint32_t*>(buffer->acquire(static_cast<unsigned int>(indices.size()), true));
+    if (target == nullptr)
+    {
+        return;
+    }
+    std::memcpy(target, indices.data(), indices.size() * sizeof(std::uint32_t));
+    buffer->commit(target);
+    item.associateWithIndexBuffer(buffer);
+}
+
+std::vector<std::uint32_t> Sequence(std::size_t first, std::size_t end)
+{
+    std::vector<std::uint32_t> indices;
+    indices.reserve(end > first ? end - first : 0);
+    for (std::size_t i = first; i < end; ++i)
+    {
+        indices.push_back(std::uint32_t(i));
+    }
+    return indices;
+}
+
+/// The normal of triangle t of a ribbon starting at s (not normalised) and its tangent across the ribbon.
+void TriangleFrame(const std::vector<Vector3>& p, std::size_t s, int t, Vector3& normal, Vector3& tangent)
+{
+    const std::size_t v0 = s + std::size_t(2 * (t / 2));
+    const Vector3& a = p[v0];
+    const Vector3& b = p[v0 + 1];
+    const Vector3& c = p[v0 + 2];
+    const Vector3& d = p[v0 + 3];
+    normal = t % 2 == 0 ? (c - b).cross(a - b) : (d - b).cross(c - b);
+    tangent = a - b;
+}
+
+/// Vertex k of a ribbon of n vertices from start gets the normalised sums of the normals and tangents of its
+/// triangles k - 2, k - 1 and k (those the ribbon has).
+void ComputeRibbonFrames(const std::vector<Vector3>& p, std::size_t start, int n, std::vector<Vector3>& normals,
+                         std::vector<Vector3>& tangents)
+{
+    for (int k = 0; k < n; ++k)
+    {
+        Vector3 normal(0.0f, 0.0f, 0.0f);
+        Vector3 tangent(0.0f, 0.0f, 0.0f);
+        for (int t = std::max(0, k - 2); t <= std::min(k, n - 3); ++t)
+        {
+            if (2 * (t / 2) + 3 >= n)
+            {
+                continue; // no whole quad after an odd vertex
+            }
+            Vector3 triangleNormal;
+            Vector3 triangleTangent;
+            TriangleFrame(p, start, t, triangleNormal, triangleTangent);
+            normal += triangleNormal;
+            tangent += triangleTangent;
+        }
+        normals[start + std::size_t(k)] = normal.Normalized();
+        tangents[start + std::size_t(k)] = tangent.Normalized();
+    }
+}
+
+} // namespace
+
+struct HairShapeGeometryOverride::Streams
+{
+    std::vector<StreamRequest> requests;
+    bool normals = false;
+    bool tangents = false;
+    bool bitangents = false;
+    bool textures = false;
+};
+
+HairShapeGeometryOverride::HairShapeGeometryOverride(const MObject& shape)
+    : MPxGeometryOverride(shape)
+    , shape_(shape)
+{
+    if (IHairShapeReaders* readers = GetHairShapeReaders(shape_))
+    {
+        readers->GetProfileTarget().SetActiveComponent(ProfileComponentName, static_cast<IActiveComponent*>(this));
+    }
+}
+
+HairShapeGeometryOverride::~HairShapeGeometryOverride()
+{
+    if (IHairShapeReaders* readers = GetHairShapeReaders(shape_))
+    {
+        readers->GetProfileTarget().SetActiveComponent(ProfileComponentName, static_cast<IActiveComponent*>(nullptr));
+    }
+}
+
+DrawAPI HairShapeGeometryOverride::supportedDrawAPIs() const
+{
+    return kAllDevices;
+}
+
+void HairShapeGeometryOverride::updateDG()
+{
+    UpdateHair();
+}
+
+void HairShapeGeometryOverride::UpdateHair()
+{
+    IHairShapeReaders* readers = GetHairShapeReaders(shape_);
+    if (readers == nullptr || readers->IsBeingRendered())
+    {
+        return;
+    }
+    Hair* hair = readers->GetOutputHair();
+    const std::uint64_t stamp = hair != nullptr ? hair->GetInstanceNumber() : 0;
+    if (stamp == hairStamp_)
+    {
+        return;
+    }
+    common_.Reset();
+    hairStamp_ = stamp;
+    if (hair == nullptr)
+    {
+        return;
+    }
+    Zantiv::Hirsuvel::MeshFromHairGenerator generator;
+    generator.MapChannelTypes({0});
+    generator.SetInput(hair, readers->GetOutputRenderingProperties());
+    if (!generator.Prepare())
+    {
+        return;
+    }
+    std::unordered_set<unsigned> hidden;
+    if (hair->GetHiddenStrandCount() > 0)
+    {
+        Zantiv::Hirsuvel::GetHiddenStrandIdSet(*hair, hidden);
+    }
+    generator.GenerateBuffers(common_.positions_, common_.textureCoordinates_, nullptr, nullptr,
+                              hidden.empty() ? nullptr : &hidden);
+    common_.pointVertexCount_ = generator.GetVerticesPerRing();
+    BuildRibbonLayout(*hair, hidden);
+}
+
+void HairShapeGeometryOverride::BuildRibbonLayout(const Zantiv::Hirsuvel::IHair& hair,
+                                                  const std::unordered_set<unsigned>& hidden)
+{
+    const int strandCount = std::max(0, hair.GetStrandCount());
+    std::vector<int> pointCounts(std::size_t(strandCount), 0);
+    if (strandCount > 0 && !hair.GetStrandPointCounts(0, strandCount, pointCounts.data()))
+    {
+        std::fill(pointCounts.begin(), pointCounts.end(), 0);
+    }
+    // The hair's own strand ids, or the strand indices when it has none.
+    std::vector<unsigned> ids;
+    if (!hidden.empty())
+    {
+        ids.resize(std::size_t(strandCount));
+        if (!hair.HasStrandIds() || !hair.GetStrandIds(0, strandCount, ids.data()))
+        {
+            std::iota(ids.begin(), ids.end(), 0u);
+        }
+    }
+    std::int32_t first = 0;
+    for (int strand = 0; strand < strandCount; ++strand)
+    {
+        if (!hidden.empty() && hidden.count(ids[std::size_t(strand)]) != 0)
+        {
+            continue;
+        }
+        const std::int32_t count = pointCounts[std::size_t(strand)] * common_.pointVertexCount_;
+        common_.strandVertexCounts_.push_back(count);
+        common_.strandFirstVertices_.push_back(first);
+        first += count;
+    }
+}
+
+bool HairShapeGeometryOverride::isIndexingDirty(const MRenderItem&)
+{
+    return common_.indexingDirty_;
+}
+
+bool HairShapeGeometryOverride::isStreamDirty(const MVertexBufferDescriptor&)
+{
+    return common_.streamsDirty_;
+}
+
+void HairShapeGeometryOverride::populateGeometry(const MGeometryRequirements& requirements,
+                                                 const MRenderItemList& renderItems, MGeometry& data)
+{
+    if (common_.strandVertexCounts_.empty() || common_.positions_.empty())
+    {
+        return;
+    }
+    Streams streams;
+    CreateStreams(requirements, data, streams);
+    if ((streams.normals && common_.normals_.empty()) || (streams.tangents && common_.tangents_.empty()) ||
+        (streams.bitangents && common_.bitangents_.empty()))
+    {
+        ComputeNormals();
+    }
+    if (streams.textures && common_.textureCoordinates_.empty())
+    {
+        common_.textureCoordinates_.assign(common_.positions_.size(), Vector3(0.0f, 0.0f, 0.0f));
+    }
+    FillStreams(streams);
+    FillIndices(renderItems, data);
+    common_.indexingDirty_ = false;
+    common_.streamsDirty_ = false;
+}
+
+void HairShapeGeometryOverride::CreateStreams(const MGeometryRequirements& requirements, MGeometry& data,
+                                              Streams& streams)
+{
+    const MVertexBufferDescriptorList& list = requirements.vertexRequirements();
+    int textureCount = 0;
+    for (int i = 0; i < list.length(); ++i)
+    {
+        MVertexBufferDescriptor descriptor;
+        StreamKind kind;
+        if (!list.getDescriptor(i, descriptor) || !GetStreamKind(descriptor.semantic(), kind) ||
+            !CheckStreamFormat(descriptor, kind))
+        {
+            continue;
+        }
+        MVertexBuffer* buffer = data.createVertexBuffer(descriptor);
+        if (buffer == nullptr)
+        {
+            continue;
+        }
+        StreamRequest request{buffer, kind, descriptor.dimension(), descriptor.name() == "wCoord"};
+        textureCount += kind == StreamKind::Texture ? 1 : 0;
+        streams.normals = streams.normals || kind == StreamKind::Normal;
+        streams.tangents = streams.tangents || kind == StreamKind::Tangent;
+        streams.bitangents = streams.bitangents || kind == StreamKind::Bitangent;
+        streams.textures = streams.textures || kind == StreamKind::Texture;
+        streams.requests.push_back(request);
+    }
+    if (textureCount == 4)
+    {
+        for (StreamRequest& request : streams.requests)
+        {
+            if (request.kind == StreamKind::Texture)
+            {
+                request.wCoord = true;
+                break;
+            }
+        }
+    }
+}
+
+void HairShapeGeometryOverride::FillStreams(const Streams& streams)
+{
+    const std::size_t strandVertices = common_.positions_.size();
+    const std::size_t total = strandVertices + common_.nonActiveControlPoints_.size() +
+                              common_.activeControlPoints_.size() + common_.controlPointInfluence_.size();
+    for (const StreamRequest& request : streams.requests)
+    {
+        if (request.kind == StreamKind::Color)
+        {
+            FillColorStream(*request.buffer);
+            continue;
+        }
+        auto* out = static_cast<float*>(request.buffer->acquire(static_cast<unsigned int>(total), true));
+        if (out == nullptr)
+        {
+            continue;
+        }
+        std::fill(out, out + total * std::size_t(request.dimension), 0.0f);
+        switch (request.kind)
+        {
+        case StreamKind::Position:
+            WriteVectors(out, common_.positions_);
+            WriteVectors(out + 3 * strandVertices, common_.nonActiveControlPoints_);
+            WriteVectors(out + 3 * (strandVertices + common_.nonActiveControlPoints_.size()),
+                         common_.activeControlPoints_);
+            WriteVectors(out + 3 * (total - common_.controlPointInfluence_.size()), common_.controlPointInfluence_);
+            break;
+        case StreamKind::Normal:
+            WriteVectors(out, common_.normals_);
+            break;
+        case StreamKind::Tangent:
+            WriteVectors(out, common_.tangents_);
+            break;
+        case StreamKind::Bitangent:
+            WriteVectors(out, common_.bitangents_);
+            break;
+        case StreamKind::Texture:
+            WriteTextureCoordinates(out, request, common_.textureCoordinates_);
+            break;
+        case StreamKind::Color:
+            break;
+        }
+        request.buffer->commit(out);
+    }
+}
+
+void HairShapeGeometryOverride::FillIndices(const MRenderItemList& renderItems, MGeometry& data)
+{
+    const std::size_t f = common_.positions_.size();
+    const std::size_t l = common_.nonActiveControlPoints_.size();
+    const std::size_t j = common_.activeControlPoints_.size();
+    const std::size_t m = f + l + j + common_.controlPointInfluence_.size();
+    const StrandLayout strands{common_.strandVertexCounts_, common_.strandFirstVertices_};
+    for (int i = 0; i < renderItems.length(); ++i)
+    {
+        const MRenderItem* item = renderItems.itemAt(i);
+        if (item == nullptr || !item->isEnabled())
+        {
+            continue;
+        }
+        const MString name = item->name();
+        switch (item->primitive())
+        {
+        case MGeometry::kPoints:
+            if (name == HairAndGuidesShapeCommon::NonActiveControlPointItemName)
+            {
+                AssociateIndices(data, *item, Sequence(f, f + l));
+            }
+            else if (name == HairAndGuidesShapeCommon::ActiveControlPointItemName)
+            {
+                AssociateIndices(data, *item, Sequence(f + l, f + l + j));
+            }
+            else if (name == HairAndGuidesShapeCommon::ActiveControlPointInfluenceItemName)
+            {
+                AssociateIndices(data, *item, Sequence(f + l + j, m));
+            }
+            else
+            {
+                AssociateIndices(data, *item, Sequence(0, f));
+            }
+            break;
+        case MGeometry::kLines:
+            if (common_.pointVertexCount_ == 1)
+            {
+                const std::vector<std::uint32_t> indices = BuildLineStripIndices(strands);
+                AssociateIndices(data, *item, indices);
+                if (auto* user = dynamic_cast<RenderItemUserData*>(item->customData()))
+                {
+                    user->indices_.assign(indices.begin(), indices.end());
+                }
+            }
+            else if (common_.pointVertexCount_ == 2)
+            {
+                AssociateIndices(data, *item, BuildRibbonOutlineIndices(strands, common_.positions_));
+            }
+            break;
+        case MGeometry::kTriangles:
+            if (common_.pointVertexCount_ == 2 && name == HairAndGuidesShapeCommon::ShadedItemName)
+            {
+                AssociateIndices(data, *item, BuildRibbonTriangleIndices(strands));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void HairShapeGeometryOverride::ComputeNormals()
+{
+    const std::size_t f = common_.positions_.size();
+    common_.normals_.resize(f, Vector3(0.0f, 0.0f, 0.0f));
+    common_.tangents_.resize(f, Vector3(0.0f, 0.0f, 0.0f));
+    common_.bitangents_.resize(f, Vector3(0.0f, 0.0f, 0.0f));
+    if (common_.pointVertexCount_ != 2)
+    {
+        std::fill(common_.normals_.begin(), common_.normals_.end(), Vector3(0.0f, 0.0f, 1.0f));
+        return;
+    }
+    const auto& p = common_.positions_;
+    const auto& counts = common_.strandVertexCounts_;
+    const auto& firsts = common_.strandFirstVertices_;
+    auto& normals = common_.normals_;
+    auto& tangents = common_.tangents_;
+    const bool computed = RunLoop(
+        0, int(counts.size()),
+        [&](int firstStrand, int endStrand)
+        {
+            for (int s = firstStrand; s < endStrand; ++s)
+            {
+                if (std::size_t(firsts[std::size_t(s)]) + std::size_t(counts[std::size_t(s)]) > p.size())
+                {
+                    throw std::out_of_range("a strand runs past the ribbon vertices");
+                }
+                ComputeRibbonFrames(p, std::size_t(firsts[std::size_t(s)]), counts[std::size_t(s)], normals, tangents);
+            }
+        });
+    if (!computed)
+    {
+        ZANTIV_LOG_ERROR("Unable to compute the hair normals!");
+        return;
+    }
+    for (std::size_t v = 0; v < f; ++v)
+    {
+        common_.bitangents_[v] = common_.normals_[v].cross(common_.tangents_[v]);
+    }
+}
+
+void HairShapeGeometryOverride::cleanUp() {}
+
+std::int64_t HairShapeGeometryOverride::GetMemoryUsage() const
+{
+    return common_.GetMemoryUsage();
+}
+
+bool HairShapeGeometryOverride::FillColorStream(MVertexBuffer& buffer)
+{
+    return common_.FillColorBuffer(buffer);
+}
+
+std::int64_t HairShapeGeometryOverride::GetValue(std::int32_t id, void*)
+{
+    return id == 2 ? GetMemoryUsage() : -1;
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -1,0 +1,104 @@
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StrandIndexTables.h"
+
+#include <cmath>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+namespace
+{
+
+constexpr float TipTolerance = 1e-5f;
+
+bool Differ(const Zantiv::Hirsuvel::Vector3& a, const Zantiv::Hirsuvel::Vector3& b)
+{
+    for (int k = 0; k < 3; ++k)
+    {
+        if (std::fabs(a[k] - b[k]) > TipTolerance)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::uint32_t> BuildLineStripIndices(const StrandLayout& strands)
+{
+    std::size_t segments = 0;
+    for (const std::int32_t count : strands.counts)
+    {
+        segments += count > 1 ? std::size_t(count - 1) : 0;
+    }
+    std::vector<std::uint32_t> indices;
+    indices.reserve(2 * segments);
+    for (std::size_t s = 0; s < strands.counts.size(); ++s)
+    {
+        const std::uint32_t first = std::uint32_t(strands.firsts[s]);
+        for (std::int32_t v = 0; v + 1 < strands.counts[s]; ++v)
+        {
+            indices.push_back(first + std::uint32_t(v));
+            indices.push_back(first + std::uint32_t(v) + 1);
+        }
+    }
+    return indices;
+}
+
+std::vector<std::uint32_t> BuildRibbonOutlineIndices(const StrandLayout& strands,
+                                                     const std::vector<Zantiv::Hirsuvel::Vector3>& positions)
+{
+    std::vector<std::uint32_t> indices(2 * positions.size(), 0);
+    std::size_t at = 0;
+    const auto add = [&](std::int64_t a, std::int64_t b)
+    {
+        if (at + 2 <= indices.size())
+        {
+            indices[at++] = std::uint32_t(a);
+            indices[at++] = std::uint32_t(b);
+        }
+    };
+    for (std::size_t s = 0; s < strands.counts.size(); ++s)
+    {
+        const std::int64_t n = strands.counts[s];
+        const std::int64_t a = strands.firsts[s];
+        if (n < 2)
+        {
+            continue;
+        }
+        add(a, a + 1);
+        for (std::int64_t i = 0; i + 2 < n; ++i)
+        {
+            add(a + i, a + i + 2);
+        }
+        const std::int64_t tip = a + n - 2;
+        if (n > 2 && tip + 1 < std::int64_t(positions.size()) &&
+            Differ(positions[std::size_t(tip)], positions[std::size_t(tip + 1)]))
+        {
+            add(tip, tip + 1);
+        }
+    }
+    return indices;
+}
+
+std::vector<std::uint32_t> BuildRibbonTriangleIndices(const StrandLayout& strands)
+{
+    std::vector<std::uint32_t> indices;
+    for (std::size_t s = 0; s < strands.counts.size(); ++s)
+    {
+        const std::int32_t n = strands.counts[s];
+        if (n < 3)
+        {
+            continue;
+        }
+        const std::uint32_t first = std::uint32_t(strands.firsts[s]);
+        // Quads of whole vertex pairs only: an odd last vertex starts no quad.
+        for (std::int32_t q = 0; 2 * q + 3 < n; ++q)
+        {
+            const std::uint32_t x = first + 2 * std::uint32_t(q);
+            indices.insert(indices.end(), {x, x + 1, x + 2, x + 2, x + 1, x + 3});
+        }
+    }
+    return indices;
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
