@@ -58,6 +58,22 @@ protected:
 
 using Rgba = std::vector<float>;
 
+/// The elements of a single-indexed component, in order; none for a null object.
+std::vector<int> Elements(const MObject& component)
+{
+    MIntArray elements;
+    if (!component.isNull())
+    {
+        MFnSingleIndexedComponent(component).getElements(elements);
+    }
+    std::vector<int> result;
+    for (unsigned i = 0; i < elements.length(); ++i)
+    {
+        result.push_back(elements[i]);
+    }
+    return result;
+}
+
 TEST_F(GuidesDisplayTest, PerStrandChannelZeroIsNotShownChannelOneIs)
 {
     TestEditGuidesShape& shape = MakeEditShape();
@@ -261,13 +277,7 @@ TEST_F(GuidesDisplayTest, SelectByGroupExpandsPicksButNeverGroupZero)
         component.addElement(c.picked);
         EXPECT_TRUE(
             override.RefineSelectionPath(const_cast<HairAndGuidesShapeCommon&>(override.GetDisplayCache()), object));
-        MIntArray elements;
-        MFnSingleIndexedComponent(object).getElements(elements);
-        std::vector<int> got;
-        for (unsigned i = 0; i < elements.length(); ++i)
-        {
-            got.push_back(elements[i]);
-        }
+        std::vector<int> got = Elements(object);
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, c.expected) << c.name;
     }
@@ -304,18 +314,8 @@ TEST_F(GuidesDisplayTest, StrandConverterPicksOnlyInRootAndBrushModesAndSkipsFro
             converter.addIntersection(hit);
         }
         const MObject picked = converter.component();
-        MIntArray elements;
-        if (!picked.isNull())
-        {
-            MFnSingleIndexedComponent(picked).getElements(elements);
-            EXPECT_EQ(picked.apiType(), MFn::kMeshPolygonComponent);
-        }
-        std::vector<int> got;
-        for (unsigned i = 0; i < elements.length(); ++i)
-        {
-            got.push_back(elements[i]);
-        }
-        EXPECT_EQ(got, c.expected) << "mode " << int(c.mode);
+        EXPECT_TRUE(picked.isNull() || picked.apiType() == MFn::kMeshPolygonComponent);
+        EXPECT_EQ(Elements(picked), c.expected) << "mode " << int(c.mode);
         EXPECT_TRUE(converter.selectionMask().intersects(MSelectionMask::kSelectComponentsMask));
     }
     MRenderItem::Destroy(item);
@@ -338,9 +338,7 @@ TEST_F(GuidesDisplayTest, ConvertersPickNothingWithoutAnEditGuidesShape)
     strands.addIntersection(hit);
     points.addIntersection(hit);
     EXPECT_TRUE(strands.component().isNull());
-    MIntArray elements;
-    MFnSingleIndexedComponent(points.component()).getElements(elements);
-    EXPECT_EQ(elements.length(), 0u);
+    EXPECT_TRUE(Elements(points.component()).empty());
     MRenderItem::Destroy(item);
 }
 
@@ -384,14 +382,7 @@ TEST_F(GuidesDisplayTest, EditPointConvertersSplitSelectedAndOtherStrandsAndSkip
         }
         const MObject picked = converter.component();
         EXPECT_EQ(picked.apiType(), MFn::kCurveEPComponent);
-        MIntArray elements;
-        MFnSingleIndexedComponent(picked).getElements(elements);
-        std::vector<int> got;
-        for (unsigned i = 0; i < elements.length(); ++i)
-        {
-            got.push_back(elements[i]);
-        }
-        EXPECT_EQ(got, c.expected) << c.name;
+        EXPECT_EQ(Elements(picked), c.expected) << c.name;
     }
     MRenderItem::Destroy(item);
 }
