@@ -1,10 +1,12 @@
-// What a Viewport 2.0 frame is drawn with: the view's size and the matrices of its camera. The headless host gives
-// a frame of a fixed size with identity matrices until the view stand-in fills it.
+// What a Viewport 2.0 frame is drawn with: the view's size and the matrices of its camera. The host makes the frames
+// of its view (M3dView) and its overrides and tools get those; a default frame is 640 by 480 with identity matrices.
 #pragma once
 
 #include <maya/MMatrix.h>
 #include <maya/MStatus.h>
 #include <maya/MTypes.h>
+
+class M3dView;
 
 namespace MHWRender
 {
@@ -42,17 +44,21 @@ public:
 
     /// Host side: a 640 by 480 frame with identity matrices.
     MFrameContext() = default;
+    /// Host side: the frame of a view: its port size, its camera's view and projection (identity without a camera).
+    explicit MFrameContext(const M3dView& view);
     virtual ~MFrameContext() = default;
 
     /// The output target's size in pixels.
     MStatus getOutputTargetSize(int& width, int& height) const;
     MStatus getViewportDimensions(int& originX, int& originY, int& width, int& height) const;
-    /// The matrix of the kind asked for (identity in the headless frame).
+    /// The matrix of the kind asked for. No object is being drawn: the world matrix is the identity.
     virtual MMatrix getMatrix(MatrixType type, MStatus* status = nullptr) const;
 
 protected:
     int width_ = 640;
     int height_ = 480;
+    MMatrix view_;
+    MMatrix projection_;
 };
 
 } // namespace MHWRender

@@ -121,8 +121,9 @@ MStatus M3dView::projectionMatrix(MMatrix& matrix) const
     const MFnDependencyNode camera(camera_.node());
     double halfWidth = 1.0, halfHeight = 1.0;
     HalfExtents(camera, double(width_) / double(height_), halfWidth, halfHeight);
-    const double n = ReadNumber(camera, "nearClipPlane", 0.1);
-    const double f = ReadNumber(camera, "farClipPlane", 10000.0);
+    // A clipping range that is empty or starts behind the eye would make the projection singular.
+    const double n = std::max(ReadNumber(camera, "nearClipPlane", 0.1), 1e-6);
+    const double f = std::max(ReadNumber(camera, "farClipPlane", 10000.0), 2.0 * n);
     double m[4][4] = {};
     if (ReadNumber(camera, "orthographic", 0.0) != 0.0)
     {

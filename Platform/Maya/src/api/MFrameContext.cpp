@@ -1,4 +1,5 @@
 // The headless frame and draw manager.
+#include <maya/M3dView.h>
 #include <maya/MFrameContext.h>
 #include <maya/MUIDrawManager.h>
 
@@ -21,10 +22,46 @@ MStatus MFrameContext::getViewportDimensions(int& originX, int& originY, int& wi
     return getOutputTargetSize(width, height);
 }
 
-MMatrix MFrameContext::getMatrix(MatrixType, MStatus* status) const
+namespace
+{
+
+/// The matrix itself, its transpose, inverse or inverse transpose, by the place of the kind in its group of four.
+MMatrix Variant(const MMatrix& matrix, int variant)
+{
+    switch (variant)
+    {
+    case 1:
+        return matrix.transpose();
+    case 2:
+        return matrix.inverse();
+    case 3:
+        return matrix.inverse().transpose();
+    default:
+        return matrix;
+    }
+}
+
+} // namespace
+
+MFrameContext::MFrameContext(const M3dView& view)
+    : width_(view.portWidth())
+    , height_(view.portHeight())
+{
+    if (!view.modelViewMatrix(view_) || !view.projectionMatrix(projection_))
+    {
+        view_ = MMatrix();
+        projection_ = MMatrix();
+    }
+}
+
+MMatrix MFrameContext::getMatrix(MatrixType type, MStatus* status) const
 {
     MayaHost::SetStatus(status, MS::kSuccess);
-    return MMatrix();
+    // The kinds come in groups of four (matrix, transpose, inverse, inverse transpose) in the order world, view,
+    // projection, view-projection, world-view, world-view-projection.
+    const MMatrix bases[6] = {MMatrix(), view_, projection_, view_ * projection_, view_, view_ * projection_};
+    const int kind = static_cast<int>(type);
+    return Variant(bases[kind / 4], kind % 4);
 }
 
 void MUIDrawManager::beginDrawable()

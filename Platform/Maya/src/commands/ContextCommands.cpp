@@ -1,5 +1,6 @@
 // Commands over tool contexts and user-interface objects: lsUI, deleteUI, setToolTo, currentCtx and updateAE; and the
 // host extensions that drive the current tool with mouse events.
+#include <maya/M3dView.h>
 #include <maya/MFrameContext.h>
 #include <maya/MHostContext.h>
 #include <maya/MPxContext.h>
@@ -115,7 +116,7 @@ MStatus Dispatch(MPxContext& context, MEvent& event, bool viewport2, Legacy lega
             if (!viewport2)
                 return (context.*legacy)(event);
             MHWRender::MUIDrawManager drawManager;
-            MHWRender::MFrameContext frame;
+            const MHWRender::MFrameContext frame(M3dView::active3dView());
             return (context.*v2)(event, drawManager, frame);
         },
         [](const char* what)

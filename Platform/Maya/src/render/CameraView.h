@@ -1,6 +1,5 @@
-// The view and projection of a camera shape for an image of a given size, as Maya's viewport frames it: the
-// camera's world matrix inverted, and a perspective (focal length over the film aperture, fitted as the camera's
-// filmFit says) or orthographic projection between its clipping planes. Matrices act on row vectors (p * M).
+// The view and projection of a camera shape for an image of a given size: those of a view (M3dView) of that camera
+// with a port of that size. Matrices act on row vectors (p * M).
 #pragma once
 
 #include <maya/MDagPath.h>
@@ -17,7 +16,8 @@ struct CameraView
     MMatrix projection;
 };
 
-/// The camera by name (a camera shape or its transform; "" for persp). kNotFound when there is none.
+/// The camera by name (a camera shape or its transform; "" for the active view's camera). kNotFound when there is
+/// none.
 MStatus FindCamera(const MString& name, MDagPath& camera);
 /// The view of the camera for a width by height image; kInvalidParameter for a size below 1.
 MStatus ComputeCameraView(const MDagPath& camera, int width, int height, CameraView& view);

@@ -1,6 +1,7 @@
 // The viewport update: overrides made per shape and called in Maya's order, each call guarded.
 #include "Platform/Maya/src/render/Viewport.h"
 
+#include <maya/M3dView.h>
 #include <maya/MDrawRegistry.h>
 #include <maya/MFnDagNode.h>
 #include <maya/MFrameContext.h>
@@ -213,7 +214,7 @@ void Viewport::updateShape(DrawnShape& shape)
                          if (!o.hasUIDrawables())
                              return;
                          MUIDrawManager drawManager;
-                         MFrameContext frameContext;
+                         const MFrameContext frameContext(M3dView::active3dView());
                          o.addUIDrawables(path, drawManager, frameContext);
                      });
     if (ok && geometryUpdate)
