@@ -86,7 +86,8 @@ BenchHairShape& MakeShape(MObject& node)
     if (!registered)
     {
         registered = true;
-        MFnPlugin plugin(MHostCreatePlugin("HairViewportBench", "bench", "1.0"));
+        MObject object = MHostCreatePlugin("HairViewportBench", "bench", "1.0");
+        MFnPlugin plugin(object);
         plugin.registerShape("benchHairShape", MTypeId(TypeIdBlock, HairShapeTypeNumber), CreateShape,
                              InitializeShape, nullptr, &GuidesShapeGeometryOverride::Classification);
     }
