@@ -178,16 +178,26 @@ std::vector<std::uint32_t> Sequence(std::size_t first, std::size_t end)
     return indices;
 }
 
-/// The normal of triangle t of a ribbon starting at s (not normalised) and its tangent across the ribbon.
-void TriangleFrame(const std::vector<Vector3>& p, std::size_t s, int t, Vector3& normal, Vector3& tangent)
+/// The normal (not normalised, so larger triangles weigh more) and the tangent across the ribbon of each triangle
+/// of a ribbon of n vertices from start: two triangles per quad of whole vertex pairs.
+void TriangleFrames(const std::vector<Vector3>& p, std::size_t start, int n, std::vector<Vector3>& normals,
+                    std::vector<Vector3>& tangents)
 {
-    const std::size_t v0 = s + std::size_t(2 * (t / 2));
-    const Vector3& a = p[v0];
-    const Vector3& b = p[v0 + 1];
-    const Vector3& c = p[v0 + 2];
-    const Vector3& d = p[v0 + 3];
-    normal = t % 2 == 0 ? (c - b).cross(a - b) : (d - b).cross(c - b);
-    tangent = a - b;
+    const int quads = n >= 4 ? (n - 2) / 2 : 0;
+    normals.resize(std::size_t(2 * quads));
+    tangents.resize(std::size_t(2 * quads));
+    for (int q = 0; q < quads; ++q)
+    {
+        const std::size_t v0 = start + std::size_t(2 * q);
+        const Vector3& a = p[v0];
+        const Vector3& b = p[v0 + 1];
+        const Vector3& c = p[v0 + 2];
+        const Vector3& d = p[v0 + 3];
+        normals[std::size_t(2 * q)] = (c - b).cross(a - b);
+        normals[std::size_t(2 * q + 1)] = (d - b).cross(c - b);
+        tangents[std::size_t(2 * q)] = a - b;
+        tangents[std::size_t(2 * q + 1)] = a - b;
+    }
 }
 
 /// Vertex k of a ribbon of n vertices from start gets the normalised sums of the normals and tangents of its
@@ -195,24 +205,41 @@ void TriangleFrame(const std::vector<Vector3>& p, std::size_t s, int t, Vector3&
 void ComputeRibbonFrames(const std::vector<Vector3>& p, std::size_t start, int n, std::vector<Vector3>& normals,
                          std::vector<Vector3>& tangents)
 {
+    thread_local std::vector<Vector3> triangleNormals;
+    thread_local std::vector<Vector3> triangleTangents;
+    TriangleFrames(p, start, n, triangleNormals, triangleTangents);
+    const int triangles = int(triangleNormals.size());
     for (int k = 0; k < n; ++k)
     {
         Vector3 normal(0.0f, 0.0f, 0.0f);
         Vector3 tangent(0.0f, 0.0f, 0.0f);
-        for (int t = std::max(0, k - 2); t <= std::min(k, n - 3); ++t)
+        for (int t = std::max(0, k - 2); t <= std::min(k, triangles - 1); ++t)
         {
-            if (2 * (t / 2) + 3 >= n)
-            {
-                continue; // no whole quad after an odd vertex
-            }
-            Vector3 triangleNormal;
-            Vector3 triangleTangent;
-            TriangleFrame(p, start, t, triangleNormal, triangleTangent);
-            normal += triangleNormal;
-            tangent += triangleTangent;
+            normal += triangleNormals[std::size_t(t)];
+            tangent += triangleTangents[std::size_t(t)];
         }
         normals[start + std::size_t(k)] = normal.Normalized();
         tangents[start + std::size_t(k)] = tangent.Normalized();
+    }
+}
+
+/// How many strand vertices the cache has values for in the stream; everything for positions.
+std::size_t StrandValueCount(const HairAndGuidesShapeCommon& common, const StreamRequest& request)
+{
+    switch (request.kind)
+    {
+    case StreamKind::Position:
+        return std::size_t(-1);
+    case StreamKind::Normal:
+        return common.normals_.size();
+    case StreamKind::Tangent:
+        return common.tangents_.size();
+    case StreamKind::Bitangent:
+        return common.bitangents_.size();
+    case StreamKind::Texture:
+        return request.dimension >= 1 && request.dimension <= 3 ? common.textureCoordinates_.size() : 0;
+    default:
+        return 0;
     }
 }
 
@@ -416,7 +443,10 @@ void HairShapeGeometryOverride::FillStreams(const Streams& streams)
         {
             continue;
         }
-        std::fill(out, out + total * std::size_t(request.dimension), 0.0f);
+        // Past what the strand values cover (the control points: no normals, tangents or texture coordinates):
+        // zeros.
+        const std::size_t zeroFrom = std::min(total, StrandValueCount(common_, request));
+        std::fill(out + zeroFrom * std::size_t(request.dimension), out + total * std::size_t(request.dimension), 0.0f);
         switch (request.kind)
         {
         case StreamKind::Position:

@@ -82,20 +82,28 @@ std::vector<std::uint32_t> BuildRibbonOutlineIndices(const StrandLayout& strands
 
 std::vector<std::uint32_t> BuildRibbonTriangleIndices(const StrandLayout& strands)
 {
-    std::vector<std::uint32_t> indices;
+    // Quads of whole vertex pairs only: an odd last vertex starts no quad.
+    const auto quadsOf = [](std::int32_t n) { return n >= 4 ? std::size_t((n - 2) / 2) : std::size_t(0); };
+    std::size_t quads = 0;
+    for (const std::int32_t count : strands.counts)
+    {
+        quads += quadsOf(count);
+    }
+    std::vector<std::uint32_t> indices(6 * quads);
+    std::uint32_t* out = indices.data();
     for (std::size_t s = 0; s < strands.counts.size(); ++s)
     {
-        const std::int32_t n = strands.counts[s];
-        if (n < 3)
-        {
-            continue;
-        }
         const std::uint32_t first = std::uint32_t(strands.firsts[s]);
-        // Quads of whole vertex pairs only: an odd last vertex starts no quad.
-        for (std::int32_t q = 0; 2 * q + 3 < n; ++q)
+        for (std::size_t q = 0; q < quadsOf(strands.counts[s]); ++q)
         {
             const std::uint32_t x = first + 2 * std::uint32_t(q);
-            indices.insert(indices.end(), {x, x + 1, x + 2, x + 2, x + 1, x + 3});
+            out[0] = x;
+            out[1] = x + 1;
+            out[2] = x + 2;
+            out[3] = x + 2;
+            out[4] = x + 1;
+            out[5] = x + 3;
+            out += 6;
         }
     }
     return indices;
