@@ -1,6 +1,9 @@
 // The hair display of the viewport's geometry override: one update (ribbons built from a new hair object) and one
 // fill of the position and normal streams and the ribbon triangles, for 100,000 strands of 20 points (4 million
 // ribbon vertices). Goal: at least 10 million ribbon vertices per second.
+//
+// Freed memory is kept in the process's heap (as a long-running host keeps it), and one untimed round runs first,
+// so that the figures show the display's work rather than the first touch of fresh pages by the kernel.
 #include "NativeTools/ProfileTarget.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShapeGeometryOverride.h"
@@ -18,6 +21,8 @@
 #include <maya/MSelectionList.h>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <memory>
 #include <vector>
@@ -88,8 +93,8 @@ BenchHairShape& MakeShape(MObject& node)
         registered = true;
         MObject object = MHostCreatePlugin("HairViewportBench", "bench", "1.0");
         MFnPlugin plugin(object);
-        plugin.registerShape("benchHairShape", MTypeId(TypeIdBlock, HairShapeTypeNumber), CreateShape,
-                             InitializeShape, nullptr, &GuidesShapeGeometryOverride::Classification);
+        plugin.registerShape("benchHairShape", MTypeId(TypeIdBlock, HairShapeTypeNumber), CreateShape, InitializeShape,
+                             nullptr, &GuidesShapeGeometryOverride::Classification);
     }
     MFileIO::newFile(true);
     MGlobal::executeCommand("createNode benchHairShape -n benchHair");
@@ -99,8 +104,15 @@ BenchHairShape& MakeShape(MObject& node)
     return *dynamic_cast<BenchHairShape*>(MFnDependencyNode(node).userNode());
 }
 
+void KeepFreedMemory()
+{
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
 void UpdateAndPopulate(benchmark::State& state)
 {
+    KeepFreedMemory();
     MObject node;
     BenchHairShape& shape = MakeShape(node);
     const std::shared_ptr<Hair> groom = MakeLargeHair();
@@ -111,16 +123,29 @@ void UpdateAndPopulate(benchmark::State& state)
     MRenderItemList items;
     items.append(MRenderItem::Create(HairAndGuidesShapeCommon::ShadedItemName, MRenderItem::MaterialSceneItem,
                                      MGeometry::kTriangles));
+    const auto round = [&](MGeometry& data)
+    {
+        override.updateDG();
+        override.populateGeometry(requirements, items, data);
+    };
+    const auto newHair = [&]
+    {
+        shape.hair = std::make_shared<Hair>(*groom); // a new hair object: the display must rebuild
+        shape.input.SetHair(shape.hair);
+    };
+    {
+        newHair();
+        MGeometry warmUp;
+        round(warmUp);
+    }
     std::int64_t vertices = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        shape.hair = std::make_shared<Hair>(*groom); // a new hair object: the display must rebuild
-        shape.input.SetHair(shape.hair);
+        newHair();
         MGeometry data;
         state.ResumeTiming();
-        override.updateDG();
-        override.populateGeometry(requirements, items, data);
+        round(data);
         vertices += std::int64_t(override.GetDisplayCache().positions_.size());
         benchmark::DoNotOptimize(data.vertexBufferCount());
     }

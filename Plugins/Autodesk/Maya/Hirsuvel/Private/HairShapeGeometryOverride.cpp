@@ -145,10 +145,11 @@ void WriteTextureCoordinates(float* out, const StreamRequest& request, const std
     }
 }
 
-/// An index buffer of the indices associated with the item; nothing for an empty list.
-void AssociateIndices(MGeometry& data, const MRenderItem& item, const std::vector<std::uint32_t>& indices)
+/// An index buffer of count indices, written by write(target), associated with the item; nothing for no indices.
+template <class Write>
+void AssociateIndices(MGeometry& data, const MRenderItem& item, std::size_t count, Write&& write)
 {
-    if (indices.empty())
+    if (count == 0)
     {
         return;
     }
@@ -157,14 +158,21 @@ void AssociateIndices(MGeometry& data, const MRenderItem& item, const std::vecto
     {
         return;
     }
-    auto* target = static_cast<std::uint32_t*>(buffer->acquire(static_cast<unsigned int>(indices.size()), true));
+    auto* target = static_cast<std::uint32_t*>(buffer->acquire(static_cast<unsigned int>(count), true));
     if (target == nullptr)
     {
         return;
     }
-    std::memcpy(target, indices.data(), indices.size() * sizeof(std::uint32_t));
+    write(target);
     buffer->commit(target);
     item.associateWithIndexBuffer(buffer);
+}
+
+void AssociateIndices(MGeometry& data, const MRenderItem& item, const std::vector<std::uint32_t>& indices)
+{
+    AssociateIndices(data, item, indices.size(),
+                     [&](std::uint32_t* target)
+                     { std::memcpy(target, indices.data(), indices.size() * sizeof(std::uint32_t)); });
 }
 
 std::vector<std::uint32_t> Sequence(std::size_t first, std::size_t end)
@@ -528,7 +536,8 @@ void HairShapeGeometryOverride::FillIndices(const MRenderItemList& renderItems, 
         case MGeometry::kTriangles:
             if (common_.pointVertexCount_ == 2 && name == HairAndGuidesShapeCommon::ShadedItemName)
             {
-                AssociateIndices(data, *item, BuildRibbonTriangleIndices(strands));
+                AssociateIndices(data, *item, CountRibbonTriangleIndices(strands),
+                                 [&](std::uint32_t* target) { WriteRibbonTriangleIndices(strands, target); });
             }
             break;
         default:
@@ -540,17 +549,21 @@ void HairShapeGeometryOverride::FillIndices(const MRenderItemList& renderItems, 
 void HairShapeGeometryOverride::ComputeNormals()
 {
     const std::size_t f = common_.positions_.size();
-    common_.normals_.resize(f, Vector3(0.0f, 0.0f, 0.0f));
-    common_.tangents_.resize(f, Vector3(0.0f, 0.0f, 0.0f));
-    common_.bitangents_.resize(f, Vector3(0.0f, 0.0f, 0.0f));
     if (common_.pointVertexCount_ != 2)
     {
-        std::fill(common_.normals_.begin(), common_.normals_.end(), Vector3(0.0f, 0.0f, 1.0f));
+        common_.normals_.assign(f, Vector3(0.0f, 0.0f, 1.0f));
+        common_.tangents_.resize(f, Vector3(0.0f, 0.0f, 0.0f));
+        common_.bitangents_.resize(f, Vector3(0.0f, 0.0f, 0.0f));
         return;
     }
+    // Every ribbon vertex is written below, so the lists are sized without being cleared first.
+    common_.normals_.resize(f);
+    common_.tangents_.resize(f);
+    common_.bitangents_.resize(f);
     const auto& p = common_.positions_;
     const auto& counts = common_.strandVertexCounts_;
     const auto& firsts = common_.strandFirstVertices_;
+    const bool covered = std::accumulate(counts.begin(), counts.end(), std::size_t(0)) == f;
     auto& normals = common_.normals_;
     auto& tangents = common_.tangents_;
     const bool computed = RunLoop(
@@ -566,9 +579,13 @@ void HairShapeGeometryOverride::ComputeNormals()
                 ComputeRibbonFrames(p, std::size_t(firsts[std::size_t(s)]), counts[std::size_t(s)], normals, tangents);
             }
         });
-    if (!computed)
+    if (!computed || !covered)
     {
+        // What was not computed must not be drawn from uncleared memory.
         ZANTIV_LOG_ERROR("Unable to compute the hair normals!");
+        common_.normals_.assign(f, Vector3(0.0f, 0.0f, 0.0f));
+        common_.tangents_.assign(f, Vector3(0.0f, 0.0f, 0.0f));
+        common_.bitangents_.assign(f, Vector3(0.0f, 0.0f, 0.0f));
         return;
     }
     for (std::size_t v = 0; v < f; ++v)

@@ -80,21 +80,33 @@ std::vector<std::uint32_t> BuildRibbonOutlineIndices(const StrandLayout& strands
     return indices;
 }
 
-std::vector<std::uint32_t> BuildRibbonTriangleIndices(const StrandLayout& strands)
+namespace
 {
-    // Quads of whole vertex pairs only: an odd last vertex starts no quad.
-    const auto quadsOf = [](std::int32_t n) { return n >= 4 ? std::size_t((n - 2) / 2) : std::size_t(0); };
+
+/// Quads of whole vertex pairs only: an odd last vertex starts no quad.
+std::size_t QuadsOf(std::int32_t vertexCount)
+{
+    return vertexCount >= 4 ? std::size_t((vertexCount - 2) / 2) : std::size_t(0);
+}
+
+} // namespace
+
+std::size_t CountRibbonTriangleIndices(const StrandLayout& strands)
+{
     std::size_t quads = 0;
     for (const std::int32_t count : strands.counts)
     {
-        quads += quadsOf(count);
+        quads += QuadsOf(count);
     }
-    std::vector<std::uint32_t> indices(6 * quads);
-    std::uint32_t* out = indices.data();
+    return 6 * quads;
+}
+
+void WriteRibbonTriangleIndices(const StrandLayout& strands, std::uint32_t* out)
+{
     for (std::size_t s = 0; s < strands.counts.size(); ++s)
     {
         const std::uint32_t first = std::uint32_t(strands.firsts[s]);
-        for (std::size_t q = 0; q < quadsOf(strands.counts[s]); ++q)
+        for (std::size_t q = 0; q < QuadsOf(strands.counts[s]); ++q)
         {
             const std::uint32_t x = first + 2 * std::uint32_t(q);
             out[0] = x;
@@ -106,6 +118,12 @@ std::vector<std::uint32_t> BuildRibbonTriangleIndices(const StrandLayout& strand
             out += 6;
         }
     }
+}
+
+std::vector<std::uint32_t> BuildRibbonTriangleIndices(const StrandLayout& strands)
+{
+    std::vector<std::uint32_t> indices(CountRibbonTriangleIndices(strands));
+    WriteRibbonTriangleIndices(strands, indices.data());
     return indices;
 }
 

@@ -27,7 +27,10 @@ std::vector<std::uint32_t> BuildLineStripIndices(const StrandLayout& strands);
 std::vector<std::uint32_t> BuildRibbonOutlineIndices(const StrandLayout& strands,
                                                      const std::vector<Zantiv::Hirsuvel::Vector3>& positions);
 
-/// Two triangles (X, X + 1, X + 2), (X + 2, X + 1, X + 3) per quad of every ribbon of three or more vertices.
+/// Two triangles (X, X + 1, X + 2), (X + 2, X + 1, X + 3) per quad (two whole vertex pairs) of every ribbon.
 std::vector<std::uint32_t> BuildRibbonTriangleIndices(const StrandLayout& strands);
+/// The same table's length, and the table written to out (which holds that many indices).
+std::size_t CountRibbonTriangleIndices(const StrandLayout& strands);
+void WriteRibbonTriangleIndices(const StrandLayout& strands, std::uint32_t* out);
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
