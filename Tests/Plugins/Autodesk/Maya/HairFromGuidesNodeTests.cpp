@@ -216,6 +216,22 @@ TEST_F(HairFromGuidesTest, GrowsHairOnThePlane)
                  "");
 }
 
+TEST_F(HairFromGuidesTest, IncludedFacesHoldEveryRoot)
+{
+    MakeScene();
+    ASSERT_TRUE(Mel("setAttr hfg.renderCount 400; setAttr hfg.viewportCountFraction 1; setAttr hfg.useFaceInclude 1; "
+                    "setAttr hfg.inputFaceIndices -type Int32Array 1 0"));
+    ASSERT_NE(GetPlugHair("hfg.outputHair"), nullptr);
+    const Hair& roots = Node("hfg")->GetCachedHair();
+    ASSERT_GT(roots.GetStrandCount(), 0);
+    std::vector<Zantiv::Hirsuvel::MeshSurfacePosition> positions(std::size_t(roots.GetStrandCount()));
+    ASSERT_TRUE(roots.GetSurfaceDependencies(0, roots.GetStrandCount(), positions.data()));
+    for (const auto& position : positions)
+    {
+        EXPECT_LT(position.faceIndex, 2) << "the two triangles of polygon 0";
+    }
+}
+
 TEST_F(HairFromGuidesTest, NoMeshGivesNoHair)
 {
     ASSERT_TRUE(Mel("createNode HairFromGuidesNode -n bare"));

@@ -2,6 +2,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginScripts.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromMeshNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/PolygonMeshMaya.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackDataFunctions.h"
@@ -471,14 +472,8 @@ MStatus HairFromGuidesNode::SetRootGenerationParameters(MDataBlock& data, bool u
     generator_.useFaceInclusionMask_ = GetDataHandleValue<bool>(data, UseFaceIncludeAttribute);
     if (generator_.useFaceInclusionMask_)
     {
-        generator_.faceInclusionMask_.assign(std::size_t(std::max(0, distributionPolygonCount_)), false);
-        for (const int face : GetDataHandleIntArray(data, InputFaceIndicesAttribute))
-        {
-            if (face >= 0 && face < int(generator_.faceInclusionMask_.size()))
-            {
-                generator_.faceInclusionMask_[std::size_t(face)] = true;
-            }
-        }
+        GuidesFromMeshNode::GetFaceElementSelection(meshCacher_.GetAccess(), data, InputFaceIndicesAttribute,
+                                                    generator_.faceInclusionMask_);
     }
     generator_.useGuideProximity_ = GetDataHandleValue<bool>(data, UseGuideProximityAttribute);
     generator_.guideProximityDistance_ = GetDataHandleValue<float>(data, GuideProximityDistanceAttribute);
