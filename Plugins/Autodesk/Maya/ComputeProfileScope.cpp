@@ -17,6 +17,11 @@ ComputeProfileScope::ComputeProfileScope(const MPlug& plug)
 
 ComputeProfileScope::~ComputeProfileScope()
 {
+    Stop();
+}
+
+std::int32_t ComputeProfileScope::Stop()
+{
     const std::int32_t elapsed = timer_.Stop();
     if (elapsed >= 0)
     {
@@ -29,6 +34,7 @@ ComputeProfileScope::~ComputeProfileScope()
             // A trace line that cannot be written (out of memory) is dropped.
         }
     }
+    return elapsed;
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya

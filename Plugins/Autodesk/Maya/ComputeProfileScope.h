@@ -6,6 +6,8 @@
 
 #include <maya/MPlug.h>
 
+#include <cstdint>
+
 namespace Zantiv::Plugins::Autodesk::Maya
 {
 
@@ -15,8 +17,12 @@ class ComputeProfileScope
 public:
     /// Starts the timer; when it runs (the profiler's node timer is on) writes the start line for plug.
     explicit ComputeProfileScope(const MPlug& plug);
-    /// Stops the timer and, when it ran, writes the end line with the compute's own milliseconds.
+    /// Stop, unless it ran already.
     ~ComputeProfileScope();
+
+    /// Stops the timer and, when it ran, writes the end line with the compute's own milliseconds, which it
+    /// returns; -1 when the timer did not run or was stopped before. Never throws.
+    std::int32_t Stop();
 
     ComputeProfileScope(const ComputeProfileScope&) = delete;
     ComputeProfileScope& operator=(const ComputeProfileScope&) = delete;

@@ -21,6 +21,16 @@ MStatus CheckStatus(const MStatus& status, const Log::Location& location, std::s
 /// Checks the status a Maya call returns, reporting the call's own text: ZANTIV_CHECK_MSTATUS(fn.doIt()).
 /// Yields the status.
 #define ZANTIV_CHECK_MSTATUS(call) ::Zantiv::Plugins::Autodesk::Maya::CheckStatus((call), ZANTIV_LOCATION, #call)
+/// Checks a Maya call as ZANTIV_CHECK_MSTATUS and returns its status from the calling function when it failed.
+#define ZANTIV_RETURN_ON_MSTATUS_FAILURE(call)                                                                         \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        const MStatus zantivStatus_ = ZANTIV_CHECK_MSTATUS(call);                                                      \
+        if (!zantivStatus_)                                                                                            \
+        {                                                                                                              \
+            return zantivStatus_;                                                                                      \
+        }                                                                                                              \
+    } while (false)
 /// The same for a status held in a variable, reported with a given expression text.
 #define ZANTIV_CHECK_MSTATUS_TEXT(status, text)                                                                        \
     ::Zantiv::Plugins::Autodesk::Maya::CheckStatus((status), ZANTIV_LOCATION, (text))

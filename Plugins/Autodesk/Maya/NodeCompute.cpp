@@ -31,14 +31,20 @@ void ReportFailedCompute(const MPlug& plug, const char* what)
 
 MStatus RunNodeCompute(const MObject& node, const MPlug& plug, const std::function<MStatus()>& work)
 {
+    return RunTimedNodeCompute(node, plug, [&work](ComputeProfileScope&) { return work(); });
+}
+
+MStatus RunTimedNodeCompute(const MObject& node, const MPlug& plug,
+                            const std::function<MStatus(ComputeProfileScope&)>& work)
+{
     std::vector<std::wstring>& contexts = Log::GetThreadContextStack();
     const std::size_t depth = contexts.size();
     std::string failure;
     try
     {
         const Log::ScopedLogContext context(GetObjectName(node, true).asChar());
-        const ComputeProfileScope scope(plug);
-        return work();
+        ComputeProfileScope scope(plug);
+        return work(scope);
     }
     catch (const std::exception& e)
     {

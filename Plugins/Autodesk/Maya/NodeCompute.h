@@ -2,6 +2,8 @@
 // a compute profile scope, and the exception boundary between the plug-in and Maya.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/ComputeProfileScope.h"
+
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
 #include <maya/MStatus.h>
@@ -17,5 +19,8 @@ namespace Zantiv::Plugins::Autodesk::Maya
 /// profile scope has ended, whatever happened. Never throws. Callers reject the plugs they do not compute
 /// (kUnknownParameter) before calling it.
 MStatus RunNodeCompute(const MObject& node, const MPlug& plug, const std::function<MStatus()>& work);
+/// The same for work that ends the profile scope itself (ComputeProfileScope::Stop) to record the time it took.
+MStatus RunTimedNodeCompute(const MObject& node, const MPlug& plug,
+                            const std::function<MStatus(ComputeProfileScope&)>& work);
 
 } // namespace Zantiv::Plugins::Autodesk::Maya

@@ -1,11 +1,14 @@
 // Node hooks and attribute kinds: internal values, connectionMade/connectionBroken, preEvaluation, the delete
 // disconnect behaviour, ramp attributes, generic attributes, forceCache, and deleting nodes from a compute.
+#include <maya/MAnimControl.h>
+#include <maya/MDGContext.h>
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnGeometryData.h>
 #include <maya/MFnMeshData.h>
 #include <maya/MFnNumericAttribute.h>
+#include <maya/MFnNumericData.h>
 #include <maya/MFnNurbsCurveData.h>
 #include <maya/MFnPlugin.h>
 #include <maya/MFnPluginData.h>
@@ -66,6 +69,25 @@ TEST_F(MayaHooks, PreEvaluationRunsUnderTheEvaluationManager)
     EXPECT_DOUBLE_EQ(Plug("h.out").asDouble(), 4.0);
     EXPECT_GE(Counter("testPluginPreEvaluations"), 1);
     ASSERT_TRUE(Mel("evaluationManager -mode \"off\";"));
+}
+
+TEST_F(MayaHooks, AReadAtAnotherTimeLeavesTheCurrentTimeAlone)
+{
+    ASSERT_TRUE(Mel("createNode testAdd -n timed; connectAttr time1.outTime timed.inputA; currentTime 2;"));
+    const double atTwo = Plug("timed.sum").asDouble();
+    ASSERT_TRUE(Mel("currentTime 5;"));
+    const double atFive = Plug("timed.sum").asDouble();
+    ASSERT_NE(atTwo, atFive);
+    MObject value = Plug("timed.sum").asMObject(MDGContext(MTime(2.0, MTime::uiUnit())));
+    double read = 0.0;
+    ASSERT_TRUE(MFnNumericData(value).getData(read));
+    EXPECT_DOUBLE_EQ(read, atTwo);
+    EXPECT_DOUBLE_EQ(Plug("timed.sum").asDouble(), atFive) << "the graph is back at the current time";
+    EXPECT_DOUBLE_EQ(MAnimControl::currentTime().as(MTime::uiUnit()), 5.0);
+    MObject normal;
+    ASSERT_TRUE(Plug("timed.sum").getValue(normal, MDGContext::fsNormal));
+    ASSERT_TRUE(MFnNumericData(normal).getData(read));
+    EXPECT_DOUBLE_EQ(read, atFive);
 }
 
 TEST_F(MayaHooks, RampAttributes)

@@ -121,6 +121,9 @@ public:
 
     // Values. Reading evaluates; writing dirties dependents.
     MStatus getValue(MObject& value) const;
+    /// The value the plug has at the context's time (a copy, evaluated then; the current time is left as it
+    /// was). The normal context reads as getValue.
+    MStatus getValue(MObject& value, const MDGContext& context) const;
     MStatus getValue(MString& value) const;
     MStatus getValue(double& value) const;
     MStatus getValue(float& value) const;
@@ -153,6 +156,7 @@ public:
     double asDouble(MStatus* status = nullptr) const;
     MString asString(MStatus* status = nullptr) const;
     MObject asMObject(MStatus* status = nullptr) const;
+    MObject asMObject(const MDGContext& context, MStatus* status = nullptr) const;
     MTime asMTime(MStatus* status = nullptr) const;
     MAngle asMAngle(MStatus* status = nullptr) const;
     MDistance asMDistance(MStatus* status = nullptr) const;

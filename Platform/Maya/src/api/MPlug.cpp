@@ -715,6 +715,49 @@ MStatus MPlug::getValue(MObject& value) const
     return MS::kSuccess;
 }
 
+namespace
+{
+/// Puts the scene's evaluation time back when a read at another time ends.
+class EvaluationTimeGuard
+{
+public:
+    EvaluationTimeGuard(Scene& scene, const MTime& time)
+        : scene_(scene)
+        , previous_(scene.currentTime())
+    {
+        scene_.setEvaluationTime(time);
+    }
+    ~EvaluationTimeGuard() { scene_.setEvaluationTime(previous_); }
+    EvaluationTimeGuard(const EvaluationTimeGuard&) = delete;
+    EvaluationTimeGuard& operator=(const EvaluationTimeGuard&) = delete;
+
+private:
+    Scene& scene_;
+    MTime previous_;
+};
+} // namespace
+
+MStatus MPlug::getValue(MObject& value, const MDGContext& context) const
+{
+    MTime time;
+    if (context.isNormal() || !context.getTime(time) || isNull() || time == node_->scene->currentTime())
+        return getValue(value);
+    const EvaluationTimeGuard guard(*node_->scene, time);
+    MStatus status = getValue(value);
+    // A copy: the plug's own value is computed again at the current time afterwards.
+    if (DataObject* data = status ? DataOf(value) : nullptr)
+        value = MObject(data->clone());
+    return status;
+}
+
+MObject MPlug::asMObject(const MDGContext& context, MStatus* status) const
+{
+    MObject value;
+    const MStatus result = getValue(value, context);
+    SetStatus(status, result);
+    return result ? value : MObject();
+}
+
 MStatus MPlug::getValue(MString& value) const
 {
     Value v;

@@ -494,6 +494,13 @@ void Scene::selectionChanged()
 
 MStatus Scene::setCurrentTime(const MTime& time)
 {
+    setEvaluationTime(time);
+    Notify::TimeChanged(time);
+    return MS::kSuccess;
+}
+
+void Scene::setEvaluationTime(const MTime& time)
+{
     currentTime_ = time;
     for (const auto& node : std::vector<NodePtr>(nodes_))
         if (node->type->name == "time" && node->alive)
@@ -502,8 +509,6 @@ MStatus Scene::setCurrentTime(const MTime& time)
             if (outTime)
                 dirtyPlug(node.get(), WholeAttributePath(outTime));
         }
-    Notify::TimeChanged(time);
-    return MS::kSuccess;
 }
 
 } // namespace MayaHost

@@ -124,6 +124,9 @@ public:
     void selectionChanged();
     const MTime& currentTime() const { return currentTime_; }
     MStatus setCurrentTime(const MTime& time);
+    /// Sets the time the graph evaluates at without telling anyone (a read at another time sets it and puts it
+    /// back): time-dependent plugs are dirtied.
+    void setEvaluationTime(const MTime& time);
     MTime minTime, maxTime, animationStartTime, animationEndTime;
     UndoQueue& undoQueue() { return undo_; }
 

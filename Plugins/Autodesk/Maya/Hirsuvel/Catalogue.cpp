@@ -15,9 +15,11 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromGuideMeshNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromHairNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromMeshNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShapeGeometryOverride.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromGuidesNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/LengthNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Registration.h"
@@ -33,6 +35,18 @@ TypeRow DataRow(MPxData::Type kind)
 {
     return TypeRow{MString(TData::TypeName).asChar(), TData::TypeNumber,
                    [kind](MFnPlugin& plugin) { RegisterData<TData>(plugin, kind); }, &DeregisterData<TData>};
+}
+
+template <class TShape>
+ShapeRow ShapeRowOf(bool classifiedByViewportMode)
+{
+    return ShapeRow{TShape::TypeName, TShape::TypeNumber, classifiedByViewportMode,
+                    [](MFnPlugin& plugin, const MString& classification)
+                    {
+                        return plugin.registerShape(TShape::TypeName, GetMTypeId<TShape>(), &TShape::Create,
+                                                    &TShape::Initialize, nullptr, &classification);
+                    },
+                    &DeregisterNode<TShape>};
 }
 
 template <class TNode>
@@ -63,8 +77,11 @@ const std::vector<TypeRow>& GetDataTypeRows()
 
 const std::vector<ShapeRow>& GetShapeRows()
 {
-    // HairShape (2, classified by the viewport mode), GuidesShape (23) and EditGuidesShape (5), in this order.
-    static const std::vector<ShapeRow> rows;
+    // EditGuidesShape (5) comes last.
+    static const std::vector<ShapeRow> rows = {
+        ShapeRowOf<HairShape>(true),
+        ShapeRowOf<GuidesShape>(false),
+    };
     return rows;
 }
 

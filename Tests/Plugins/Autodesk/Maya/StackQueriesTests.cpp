@@ -291,6 +291,35 @@ TEST_F(StackTest, TheStackProceduresNameTheShapeEndingANodesStack)
     DeregisterPluginProcedures();
 }
 
+TEST_F(StackTest, TheStackShapesTransformPlacesTheStackOrIsTheIdentity)
+{
+    for (const char* create : {"createNode transform -n place", "setAttr place.translateX 4",
+                               "createNode stackShape -n shape -p place", "createNode stackOperator -n op",
+                               "createNode stackOperator -n alone", "connectAttr op.outputGuides shape.inputGuides"})
+    {
+        ASSERT_TRUE(Mel(create)) << create;
+    }
+    RegisterPluginProcedures();
+    const struct
+    {
+        const char* node;
+        double x;
+    } cases[] = {{"op", 4.0}, {"shape", 4.0}, {"alone", 0.0}};
+    for (const auto& c : cases)
+    {
+        MMatrix matrix;
+        matrix[3][0] = -1.0;
+        ASSERT_TRUE(GetStackShapeWorldMatrix(Node(c.node), matrix)) << c.node;
+        EXPECT_DOUBLE_EQ(matrix[3][0], c.x) << c.node;
+        EXPECT_DOUBLE_EQ(matrix[0][0], 1.0) << c.node;
+    }
+    DeregisterPluginProcedures();
+    MMatrix matrix;
+    matrix[3][0] = -1.0;
+    EXPECT_FALSE(GetStackShapeWorldMatrix(Node("op"), matrix)) << "without the procedure Maya refuses the call";
+    EXPECT_DOUBLE_EQ(matrix[3][0], 0.0);
+}
+
 TEST_F(StackTest, DeletingAStackNodeKeepsTheStackConnected)
 {
     for (const char* name : {"a", "b", "c"})

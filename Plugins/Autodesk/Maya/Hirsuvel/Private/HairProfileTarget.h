@@ -16,6 +16,8 @@
 #include <maya/MPxData.h>
 #include <maya/MStatus.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -63,8 +65,18 @@ public:
             return data != nullptr ? data->GetValue(id, context) : -1;
         }
 
-        /// Lists another component whose answers this one sums from now on (it is not kept alive by this list).
-        void AddChild(std::weak_ptr<Profile::IActiveComponent> child) { children_.push_back(std::move(child)); }
+        /// Lists another component whose answers this one sums from now on (it is not kept alive by this list);
+        /// components listed before that have died meanwhile leave the list.
+        void AddChild(std::weak_ptr<Profile::IActiveComponent> child)
+        {
+            children_.erase(std::remove_if(children_.begin(), children_.end(),
+                                           [](const std::weak_ptr<Profile::IActiveComponent>& listed)
+                                           { return listed.expired(); }),
+                            children_.end());
+            children_.push_back(std::move(child));
+        }
+        /// The listed components, dead ones included until the next AddChild.
+        std::size_t GetChildCount() const { return children_.size(); }
 
         const MObject& GetAttribute() const { return attribute_; }
 

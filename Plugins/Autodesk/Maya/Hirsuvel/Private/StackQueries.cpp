@@ -5,6 +5,9 @@
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/MelText.h"
 
+#include <maya/MDagPath.h>
+#include <maya/MFnDagNode.h>
+#include <maya/MGlobal.h>
 #include <maya/MPlugArray.h>
 
 #include <algorithm>
@@ -137,6 +140,29 @@ MString GetStackShapeCommand(const MObject& node)
 {
     const std::string command = "HvGetStackShape " + ToMelStringLiteral(GetObjectName(node, true).asChar());
     return MString(command.c_str());
+}
+
+MStatus GetStackShapeWorldMatrix(const MObject& node, MMatrix& matrix)
+{
+    matrix = MMatrix();
+    MString shapeName;
+    const MStatus status = MGlobal::executeCommand(GetStackShapeCommand(node), shapeName, false, false);
+    if (!status)
+    {
+        return status;
+    }
+    const MObject shape = shapeName.length() > 0 ? GetDepNodeByName(shapeName.asChar()) : MObject();
+    if (shape.isNull() || !shape.hasFn(MFn::kDagNode))
+    {
+        return MS::kSuccess;
+    }
+    const MFnDagNode dagNode(shape);
+    MDagPath transform;
+    if (dagNode.parentCount() > 0 && MFnDagNode(dagNode.parent(0)).getPath(transform))
+    {
+        matrix = transform.inclusiveMatrix();
+    }
+    return MS::kSuccess;
 }
 
 MStringArray GetStackNodeNames(const MObject& shape)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <maya/MFnDependencyNode.h>
+#include <maya/MMatrix.h>
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
 #include <maya/MString.h>
@@ -32,6 +33,11 @@ MObject GetStackShape(const MObject& node);
 /// The MEL call of the plug-in's procedure that names the shape ending the node's stack: "HvGetStackShape "
 /// followed by the node's full name as a quoted MEL string.
 MString GetStackShapeCommand(const MObject& node);
+
+/// The world matrix of the transform above the shape that ends the node's stack, the shape named by Maya's
+/// HvGetStackShape procedure (GetStackShapeCommand); the identity when the stack has no shape or the shape has no
+/// transform. When Maya refuses the call its status is returned and matrix is the identity.
+MStatus GetStackShapeWorldMatrix(const MObject& node, MMatrix& matrix);
 
 /// Whether the shape is drawn: its "forceDisplay" plug is on, or, for a stack shape, end results are shown or the
 /// selection allows it (GetStackNodes); for another shape, the selection alone.
