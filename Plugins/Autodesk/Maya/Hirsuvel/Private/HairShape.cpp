@@ -320,8 +320,15 @@ void HairShape::postConstructor()
     {
         renderSettingsRewirer_.RegisterPlugPair(node, "inputRenderSettings", "outputRenderSettings");
     }
-    SetPlugValue<bool>(node, GetAttribute(node, "visibleInReflections"), true);
-    SetPlugValue<bool>(node, GetAttribute(node, "visibleInRefractions"), true);
+    // Render flags of Maya's shapes; a host without them has nothing to set.
+    for (const char* name : {"visibleInReflections", "visibleInRefractions"})
+    {
+        const MObject attribute = FindAttribute(node, name);
+        if (!attribute.isNull())
+        {
+            SetPlugValue<bool>(node, attribute, true);
+        }
+    }
     const ShapeAttributes& attributes = GetAttributes();
     GetOrAddActiveComponent({attributes.InputHairAttribute, attributes.OutputHairAttribute,
                              attributes.CachedHairAttribute, attributes.WorldHairAttribute});
