@@ -722,12 +722,13 @@ void HairShape::PreEvaluationDirtyPlug(const MPlug& plug)
     {
         try
         {
+            // The input's hair goes at once; the output lets go of the cache's data object (which it shares)
+            // instead of emptying it, so that a shape whose input is disconnected keeps showing its cache. The
+            // cache itself is replaced by the next compute while the input is connected.
             MDataBlock block = forceCache();
-            for (const MObject* held :
-                 {&attributes.InputHairAttribute, &attributes.OutputHairAttribute, &attributes.CachedHairAttribute})
-            {
-                ResetOutputHair(block, *held);
-            }
+            ResetOutputHair(block, attributes.InputHairAttribute);
+            GetDataBlockOutputHandle(block, attributes.OutputHairAttribute)
+                .set(SharedData<HairData>::CreateNew(HairDataTypeId()).get());
         }
         catch (const std::exception& e)
         {
