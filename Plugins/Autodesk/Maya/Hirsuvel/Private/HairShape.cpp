@@ -403,11 +403,27 @@ MStatus HairShape::ComputeLocalShape(MDataBlock& block)
     }
     const ShapeAttributes& attributes = GetAttributes();
     MDataHandle input = GetDataBlockInputHandle(block, attributes.InputHairAttribute);
-    if (dynamic_cast<HairData*>(input.asPluginData()) == nullptr)
+    const auto* inputData = dynamic_cast<HairData*>(input.asPluginData());
+    if (inputData == nullptr)
     {
         return MS::kSuccess;
     }
-    CopyDataBlockValue(block, attributes.InputHairAttribute, attributes.CachedHairAttribute);
+    // A data object of the cache's own (arrays shared copy-on-write): releasing the input's hair when the input is
+    // dirtied must leave the cache alone.
+    MDataHandle cached = GetDataBlockOutputHandle(block, attributes.CachedHairAttribute);
+    auto* held = dynamic_cast<HairData*>(cached.asPluginData());
+    if (held != nullptr && held != inputData && held->typeId() == inputData->typeId())
+    {
+        // Assigning keeps the cache's hair and its instance number.
+        held->copy(*inputData);
+    }
+    else
+    {
+        SharedData<HairData> cache = SharedData<HairData>::CreateNew(inputData->typeId());
+        cache->copy(*inputData);
+        cached.set(cache.get());
+    }
+    cached.setClean();
     return ApplyRenderWidths(block);
 }
 
@@ -727,8 +743,10 @@ void HairShape::PreEvaluationDirtyPlug(const MPlug& plug)
             // cache itself is replaced by the next compute while the input is connected.
             MDataBlock block = forceCache();
             ResetOutputHair(block, attributes.InputHairAttribute);
-            GetDataBlockOutputHandle(block, attributes.OutputHairAttribute)
-                .set(SharedData<HairData>::CreateNew(HairDataTypeId()).get());
+            MDataHandle output = GetDataBlockOutputHandle(block, attributes.OutputHairAttribute);
+            const auto* held = dynamic_cast<HairData*>(output.asPluginData());
+            const MTypeId type = held != nullptr ? held->typeId() : MTypeId(HairDataTypeId());
+            output.set(SharedData<HairData>::CreateNew(type).get());
         }
         catch (const std::exception& e)
         {
