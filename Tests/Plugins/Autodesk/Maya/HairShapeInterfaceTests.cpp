@@ -10,6 +10,8 @@
 
 #include <maya/MDataHandle.h>
 #include <maya/MFnMesh.h>
+#include <maya/MGlobal.h>
+#include <maya/MStringArray.h>
 
 #include <memory>
 
@@ -143,8 +145,10 @@ TEST_F(HairShapeInterface, RenderSettingsAreCopiesOrTheSharedDefault)
 TEST_F(HairShapeInterface, ASnapshotKeepsItsDistributionMeshAfterTheMakerIsGone)
 {
     ASSERT_TRUE(Mel("polyPlane -w 1 -h 1 -sx 2 -sy 2 -n plane"));
-    MFnDependencyNode planeShape(Node("planeShape1"));
-    MObject mesh = planeShape.findPlug("outMesh", true).asMObject();
+    MStringArray shapes;
+    ASSERT_TRUE(MGlobal::executeCommand("listRelatives -shapes plane", shapes));
+    ASSERT_EQ(shapes.length(), 1u);
+    MObject mesh = MFnDependencyNode(Node(shapes[0].asChar())).findPlug("outMesh", true).asMObject();
     ASSERT_FALSE(mesh.isNull());
     MeshAccessPointer access = OpenMeshAccess(mesh);
     ASSERT_TRUE(IsMeshAccessValid(access));

@@ -21,7 +21,9 @@
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MPxNode.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace HairShapeTestSupport
 {
@@ -62,19 +64,34 @@ public:
         if (guides)
         {
             SharedData<GuidesData> data = SharedData<GuidesData>::CreateNew(GuidesDataTypeId());
-            HairTestSupport::FillGridHair(*data->GetHairPointer(), strands, 4);
+            HairTestSupport::FillHair(*data->GetHairPointer(), Strands(strands));
             block.outputValue(outputGuides).set(data.get());
         }
         else
         {
             SharedData<HairData> data = SharedData<HairData>::CreateNew(HairDataTypeId());
-            HairTestSupport::FillGridHair(*data->GetHairPointer(), strands, 4);
+            HairTestSupport::FillHair(*data->GetHairPointer(), Strands(strands));
             block.outputValue(outputHair).set(data.get());
         }
         block.setClean(plug);
         return MS::kSuccess;
     }
     static MObject count, outputHair, outputGuides;
+
+private:
+    /// count strands of 4 points along +Y, strand i at x = i.
+    static std::vector<std::vector<HairTestSupport::Vector3>> Strands(int count)
+    {
+        std::vector<std::vector<HairTestSupport::Vector3>> strands(static_cast<std::size_t>(std::max(count, 0)));
+        for (int s = 0; s < count; ++s)
+        {
+            for (int p = 0; p < 4; ++p)
+            {
+                strands[std::size_t(s)].emplace_back(float(s), float(p), 0.0f);
+            }
+        }
+        return strands;
+    }
 };
 inline MObject HairSource::count;
 inline MObject HairSource::outputHair;

@@ -497,7 +497,8 @@ MStatus HairShape::ComputeWorld(const MPlug& plug, MDataBlock& block)
     {
         return status;
     }
-    SharedData<HairData> world = SharedData<HairData>::CreateNew(HairDataTypeId());
+    // Of the local output's type: guides stay guides in world space.
+    SharedData<HairData> world = SharedData<HairData>::CreateNew(local->typeId());
     // Each element is one instance of the shape: element i carries instance i's world matrix.
     world->setMatrix(getWorldMatrix(block, index));
     if (local->GetHairPointer() != nullptr)
