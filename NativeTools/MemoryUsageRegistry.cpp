@@ -24,4 +24,15 @@ bool MemoryUsageRegistry::Entry::Register(std::weak_ptr<const void> heldBy, IAct
     return false;
 }
 
+std::size_t MemoryUsageRegistry::CountUnaccountedHolders() const
+{
+    return std::size_t(std::count_if(entries_.begin(), entries_.end(),
+                                     [](const auto& keyAndEntry)
+                                     {
+                                         const long owners = keyAndEntry.second.holder.use_count();
+                                         return owners > 0 &&
+                                                std::size_t(owners) != keyAndEntry.second.components.size();
+                                     }));
+}
+
 } // namespace Zantiv::Profile

@@ -48,6 +48,9 @@ public:
         return GetEntry(key).Register(std::move(holder), component, name, record);
     }
     std::size_t GetEntryCount() const { return entries_.size(); }
+    /// The number of entries whose holder has a different number of owners than the components that registered
+    /// it: data held by something the report did not reach. Entries without a live holder are not compared.
+    std::size_t CountUnaccountedHolders() const;
 
 private:
     std::unordered_map<const void*, Entry> entries_;

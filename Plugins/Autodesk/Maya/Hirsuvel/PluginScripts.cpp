@@ -89,6 +89,18 @@ MStatus GetStackShapeProcedure(const MArgList& arguments)
     return status;
 }
 
+/// HvGetStackNodes "name": the full names of the node's stack, the node first, then upstream node by node.
+MStatus GetStackNodesProcedure(const MArgList& arguments)
+{
+    MObject node;
+    const MStatus status = NodeOfArgument(arguments, "HvGetStackNodes", node);
+    if (status)
+    {
+        MPxCommand::setResult(GetStackNodeNames(node));
+    }
+    return status;
+}
+
 void QueueRenderCallbacks(const char* command)
 {
     if (!MGlobal::executeCommandOnIdle(command, false))
@@ -135,7 +147,8 @@ void RegisterPluginProcedures()
     ReplaceProcedure("HvDeleteUI");
     ReplaceProcedure("HvInstallRenderCallbacks");
     for (const auto& [name, procedure] :
-         {std::pair{"HvIsStackShape", &IsStackShapeProcedure}, std::pair{"HvGetStackShape", &GetStackShapeProcedure}})
+         {std::pair{"HvIsStackShape", &IsStackShapeProcedure}, std::pair{"HvGetStackShape", &GetStackShapeProcedure},
+          std::pair{"HvGetStackNodes", &GetStackNodesProcedure}})
     {
         MHostDeregisterMelProcedure(name);
         MHostRegisterMelProcedure(name, procedure);
@@ -149,6 +162,7 @@ void DeregisterPluginProcedures()
     MHostDeregisterMelProcedure("HvDeleteUI");
     MHostDeregisterMelProcedure("HvIsStackShape");
     MHostDeregisterMelProcedure("HvGetStackShape");
+    MHostDeregisterMelProcedure("HvGetStackNodes");
     DeregisterTemplateProcedures();
 }
 

@@ -19,8 +19,9 @@ bool SourcePluginMelScript(const wchar_t* fileName);
 bool RunPluginPythonFunction(const char* moduleName, const char* functionName);
 
 /// Registers the MEL procedures "HvCreateUI", "HvDeleteUI" and "HvInstallRenderCallbacks", which do nothing in
-/// batch mode, and the stack queries "HvIsStackShape" (int) and "HvGetStackShape" (string), each given one node
-/// name (a name that matches no node is a MEL error). An earlier registration of the same name is replaced.
+/// batch mode, and the stack queries "HvIsStackShape" (int), "HvGetStackShape" (string) and "HvGetStackNodes"
+/// (string array), each given one node name (a name that matches no node is a MEL error). An earlier registration of
+/// the same name is replaced.
 void RegisterPluginProcedures();
 /// Removes all but "HvInstallRenderCallbacks", which stays: the unload queues a call of it.
 void DeregisterPluginProcedures();

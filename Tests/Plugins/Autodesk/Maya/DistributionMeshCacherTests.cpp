@@ -8,7 +8,6 @@
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnNumericAttribute.h>
-#include <maya/MFnPlugin.h>
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MPxNode.h>
 
@@ -18,7 +17,9 @@ namespace DistributionMeshCacherTests
 {
 using Zantiv::Plugins::GetPolygonCount;
 using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::DistributionMeshCacher;
+using Zantiv::Testing::CreateTestNode;
 using Zantiv::Testing::Mel;
+using Zantiv::Testing::RegisterTestNode;
 
 class MeshNode : public MPxNode
 {
@@ -40,17 +41,10 @@ protected:
     void SetUp() override
     {
         PluginTest::SetUp();
-        MObject pluginObject = MHostCreatePlugin("MeshCacheTestNodes");
-        MFnPlugin plugin(pluginObject);
-        if (!MFnPlugin::isNodeRegistered("meshCacheTestNode"))
-        {
-            ASSERT_TRUE(plugin.registerNode("meshCacheTestNode", MTypeId(0x7f00, 41), &MeshNode::Create,
-                                            &MeshNode::Initialize));
-        }
-        ASSERT_TRUE(Mel("createNode meshCacheTestNode -n cacher"));
-        node = Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName("cacher");
-        user = static_cast<MeshNode*>(MFnDependencyNode(node).userNode());
+        ASSERT_TRUE(RegisterTestNode<MeshNode>("MeshCacheTestNodes", "meshCacheTestNode", MTypeId(0x7f00, 41)));
+        user = CreateTestNode<MeshNode>("meshCacheTestNode", "cacher");
         ASSERT_NE(user, nullptr);
+        node = Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName("cacher");
         Mel("polyPlane -n plane -w 2 -h 1 -sx 2 -sy 1 -ch 0");
         Mel("polyPlane -n finer -w 2 -h 1 -sx 4 -sy 1 -ch 0");
         ASSERT_TRUE(Mel("connectAttr planeShape.outMesh cacher.distributionMesh"));

@@ -15,7 +15,6 @@
 #include "Tests/Support/CheckRecorder.h"
 
 #include <maya/MFnDependencyNode.h>
-#include <maya/MFnPlugin.h>
 #include <maya/MFnPluginData.h>
 #include <maya/MFnTypedAttribute.h>
 
@@ -23,7 +22,9 @@ namespace GroundStrandsNodeBaseTests
 {
 using namespace Zantiv::Plugins::Autodesk::Maya;
 using namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel;
+using Zantiv::Testing::CreateTestNode;
 using Zantiv::Testing::Mel;
+using Zantiv::Testing::RegisterTestNode;
 
 class GroundTestNode : public GroundStrandsNodeBase<MayaPreEvaluationHelper<MPxNodeExtensions<MPxNode>>>
 {
@@ -72,15 +73,8 @@ protected:
     {
         PluginTest::SetUp();
         ASSERT_TRUE(Load());
-        MObject pluginObject = MHostCreatePlugin("GroundTestNodes");
-        MFnPlugin plugin(pluginObject);
-        if (!MFnPlugin::isNodeRegistered("groundTestNode"))
-        {
-            ASSERT_TRUE(plugin.registerNode("groundTestNode", MTypeId(0x7f00, 43), &GroundTestNode::Create,
-                                            &GroundTestNode::Initialize));
-        }
-        ASSERT_TRUE(Mel("createNode groundTestNode -n ground"));
-        node = static_cast<GroundTestNode*>(MFnDependencyNode(GetDepNodeByName("ground")).userNode());
+        ASSERT_TRUE(RegisterTestNode<GroundTestNode>("GroundTestNodes", "groundTestNode", MTypeId(0x7f00, 43)));
+        node = CreateTestNode<GroundTestNode>("groundTestNode", "ground");
         ASSERT_NE(node, nullptr);
         auto hair = std::make_shared<Hair>();
         HairTestSupport::FillHair(*hair, {{{0, 0, 0}, {0, 1, 0}}, {{2, 0, 0}, {2, 1, 0}}},

@@ -66,14 +66,15 @@ inline int MelInt(const std::string& text)
     return value;
 }
 
-/// An entry's values: a time, and memory that a shared block adds only once per report.
+/// An entry's values: a time, and memory that a shared block (owned by the entry and maybe others) adds only
+/// once per report.
 class FakeComponent : public Profile::IActiveComponent
 {
 public:
-    FakeComponent(std::int64_t time, std::int64_t bytes, const void* sharedKey = nullptr)
+    FakeComponent(std::int64_t time, std::int64_t bytes, std::shared_ptr<const void> shared = nullptr)
         : time_(time)
         , bytes_(bytes)
-        , sharedKey_(sharedKey)
+        , shared_(std::move(shared))
     {
     }
     std::int64_t GetValue(std::int32_t id, void* context) override
@@ -86,10 +87,10 @@ public:
         {
             return -1;
         }
-        if (sharedKey_ != nullptr && context != nullptr)
+        if (shared_ != nullptr && context != nullptr)
         {
             auto& registry = *static_cast<Profile::MemoryUsageRegistry*>(context);
-            return registry.Register(sharedKey_, {}, this, "shared", {}) ? bytes_ : 0;
+            return registry.Register(shared_.get(), shared_, this, "shared", {}) ? bytes_ : 0;
         }
         return bytes_;
     }
@@ -97,7 +98,7 @@ public:
 private:
     std::int64_t time_;
     std::int64_t bytes_;
-    const void* sharedKey_;
+    std::shared_ptr<const void> shared_;
 };
 
 /// A node with a stack input and output whose profile entries the tests set.
@@ -121,11 +122,8 @@ protected:
         PluginTest::SetUp();
         ASSERT_TRUE(Load());
         ASSERT_TRUE(MGlobal::sourceFile(HV_PLUGIN_SCRIPTS_DIR "/HirsuvelProcedures.mel"));
-        MObject pluginObject = MHostCreatePlugin("HairCommandsTestNodes");
-        MFnPlugin plugin(pluginObject);
-        ASSERT_TRUE(
-            MFnPlugin::isNodeRegistered("profiledNode") ||
-            plugin.registerNode("profiledNode", MTypeId(0x7f00, 61), &ProfiledNode::Create, &ProfiledNode::Initialize));
+        ASSERT_TRUE(Zantiv::Testing::RegisterTestNode<ProfiledNode>("HairCommandsTestNodes", "profiledNode",
+                                                                    MTypeId(0x7f00, 61)));
         messages.clear();
     }
     void TearDown() override

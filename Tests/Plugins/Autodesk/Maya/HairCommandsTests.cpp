@@ -241,9 +241,9 @@ TEST_F(HairCommands, TheNodeProfileTableCountsSharedDataOnceAlongAStack)
     ASSERT_TRUE(Mel("connectAttr a.outputHair b.inputHair"));
     ASSERT_TRUE(Mel("connectAttr b.outputHair c.inputHair"));
     ASSERT_TRUE(Mel("connectAttr c.outputHair a.inputHair"));
-    const int sharedBlock = 0;
-    Node("a")->SetActiveComponent("hair", std::make_shared<FakeComponent>(5, 4096, &sharedBlock));
-    Node("b")->SetActiveComponent("hair", std::make_shared<FakeComponent>(-1, 4096, &sharedBlock));
+    const auto sharedBlock = std::make_shared<int>(0);
+    Node("a")->SetActiveComponent("hair", std::make_shared<FakeComponent>(5, 4096, sharedBlock));
+    Node("b")->SetActiveComponent("hair", std::make_shared<FakeComponent>(-1, 4096, sharedBlock));
     Node("b")->SetValue("timer", Profile::CounterId_ComputeTime, 7);
     Node("b")->SetValue("nothing", Profile::CounterId_ComputeTime, -1);
     Node("c")->SetActiveComponent("own", std::make_shared<FakeComponent>(1, 2048));
@@ -255,6 +255,39 @@ TEST_F(HairCommands, TheNodeProfileTableCountsSharedDataOnceAlongAStack)
     messages.clear();
     ASSERT_TRUE(Mel("HvProfiler -dumpNodeProfileData c"));
     EXPECT_TRUE(Shown(0, "Total\t\t\t6"));
+}
+
+TEST_F(HairCommands, TheTableOfAllNodesWarnsOfSharedDataHeldOutsideThem)
+{
+    for (const char* name : {"a", "b", "c"})
+    {
+        Mel(std::string("createNode profiledNode -n ") + name);
+    }
+    auto block = std::make_shared<int>(0);
+    auto outsider = std::make_shared<int>(0);
+    Node("a")->SetActiveComponent("hair", std::make_shared<FakeComponent>(1, 1024, block));
+    Node("b")->SetActiveComponent("hair", std::make_shared<FakeComponent>(1, 1024, block));
+    Node("c")->SetActiveComponent("hair", std::make_shared<FakeComponent>(1, 1024, outsider));
+    const std::string warning = "Unaccounted shared pointers:";
+
+    // The test's own pointers are owners no node accounts for: both blocks differ until they are let go.
+    Profiler::DumpNodeProfileData("");
+    EXPECT_TRUE(Shown(1, warning + " 2"));
+    block.reset();
+    messages.clear();
+    Profiler::DumpNodeProfileData("");
+    EXPECT_TRUE(Shown(1, warning + " 1"));
+    outsider.reset();
+    messages.clear();
+    EXPECT_NE(Profiler::DumpNodeProfileData("").find("Total\t\t\t3"), std::string::npos)
+        << "the memory column still counts each node's data on its own";
+    EXPECT_FALSE(Shown(1, warning));
+    // A stack's table leaves data held below or beside the stack alone.
+    outsider = std::make_shared<int>(0);
+    Node("c")->SetActiveComponent("hair", std::make_shared<FakeComponent>(1, 1024, outsider));
+    messages.clear();
+    Profiler::DumpNodeProfileData("c");
+    EXPECT_FALSE(Shown(1, warning));
 }
 
 TEST_F(HairCommands, SetIsRenderingTellsEveryRenderAwareObject)

@@ -17,7 +17,6 @@
 #include <maya/MDataBlock.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnNumericAttribute.h>
-#include <maya/MFnPlugin.h>
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MPxNode.h>
 
@@ -138,15 +137,10 @@ protected:
     {
         PluginTest::SetUp();
         ASSERT_TRUE(Load());
-        MObject pluginObject = MHostCreatePlugin("ShapeTestNodes");
-        MFnPlugin plugin(pluginObject);
-        if (!MFnPlugin::isNodeRegistered("hairSource"))
-        {
-            ASSERT_TRUE(
-                plugin.registerNode("hairSource", MTypeId(0x7f00, 60), &HairSource::Create, &HairSource::Initialize));
-            ASSERT_TRUE(plugin.registerNode("renderSettingsSource", MTypeId(0x7f00, 61), &RenderSettingsSource::Create,
-                                            &RenderSettingsSource::Initialize));
-        }
+        using Zantiv::Testing::RegisterTestNode;
+        ASSERT_TRUE(RegisterTestNode<HairSource>("ShapeTestNodes", "hairSource", MTypeId(0x7f00, 60)));
+        ASSERT_TRUE(
+            RegisterTestNode<RenderSettingsSource>("ShapeTestNodes", "renderSettingsSource", MTypeId(0x7f00, 61)));
     }
 
     static bool Mel(const std::string& text) { return static_cast<bool>(Zantiv::Testing::Mel(text)); }

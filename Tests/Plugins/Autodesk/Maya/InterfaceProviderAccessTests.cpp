@@ -82,11 +82,8 @@ protected:
     void SetUp() override
     {
         HairCommands::SetUp();
-        MObject pluginObject = MHostCreatePlugin("ProviderTestNodes");
-        MFnPlugin plugin(pluginObject);
-        ASSERT_TRUE(MFnPlugin::isNodeRegistered("providerNode") ||
-                    plugin.registerNode("providerNode", MTypeId(Hirsuvel::TypeIdBlock, 254), &ProviderNode::Create,
-                                        &ProviderNode::Initialize));
+        ASSERT_TRUE(Zantiv::Testing::RegisterTestNode<ProviderNode>("ProviderTestNodes", "providerNode",
+                                                                    MTypeId(Hirsuvel::TypeIdBlock, 254)));
         CurrentProvider = &provider;
         Mel("createNode providerNode -n shape");
         Mel("createNode transform -n plain");

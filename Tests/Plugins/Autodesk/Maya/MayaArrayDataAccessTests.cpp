@@ -8,7 +8,6 @@
 #include "Tests/Support/CheckRecorder.h"
 
 #include <maya/MFnDependencyNode.h>
-#include <maya/MFnPlugin.h>
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MPxNode.h>
 
@@ -17,7 +16,9 @@
 namespace MayaArrayDataAccessTests
 {
 using namespace Zantiv::Plugins::Autodesk::Maya;
+using Zantiv::Testing::CreateTestNode;
 using Zantiv::Testing::Mel;
+using Zantiv::Testing::RegisterTestNode;
 
 class ArrayNode : public MPxNode
 {
@@ -47,17 +48,10 @@ protected:
     void SetUp() override
     {
         PluginTest::SetUp();
-        MObject pluginObject = MHostCreatePlugin("ArrayAccessTestNodes");
-        MFnPlugin plugin(pluginObject);
-        if (!MFnPlugin::isNodeRegistered("arrayAccessTestNode"))
-        {
-            ASSERT_TRUE(plugin.registerNode("arrayAccessTestNode", MTypeId(0x7f00, 42), &ArrayNode::Create,
-                                            &ArrayNode::Initialize));
-        }
-        ASSERT_TRUE(Mel("createNode arrayAccessTestNode -n arrays"));
-        node = GetDepNodeByName("arrays");
-        user = static_cast<ArrayNode*>(MFnDependencyNode(node).userNode());
+        ASSERT_TRUE(RegisterTestNode<ArrayNode>("ArrayAccessTestNodes", "arrayAccessTestNode", MTypeId(0x7f00, 42)));
+        user = CreateTestNode<ArrayNode>("arrayAccessTestNode", "arrays");
         ASSERT_NE(user, nullptr);
+        node = GetDepNodeByName("arrays");
     }
     MDataBlock Block() { return user->forceCache(); }
 

@@ -8,7 +8,6 @@
 #include "Tests/Support/CheckRecorder.h"
 
 #include <maya/MFnDependencyNode.h>
-#include <maya/MFnPlugin.h>
 #include <maya/MPxNode.h>
 
 #include <stdexcept>
@@ -18,6 +17,7 @@ namespace MayaExpressionProviderTests
 {
 using Zantiv::Plugins::Autodesk::Maya::MayaExpressionProvider;
 using Zantiv::Testing::Mel;
+using Zantiv::Testing::RegisterTestNode;
 
 /// A node of the plug-in's block with a strands input and output that never hold hair.
 class StrandsNode : public MPxNode
@@ -84,11 +84,8 @@ TEST_F(ExpressionProviderTest, HairLookUpsFailWithTheirOwnErrors)
     MayaExpressionProvider plain("carrier.expression");
     EXPECT_THROW(plain.GetHair(), std::logic_error) << "a node without a stack plug";
 
-    MObject pluginObject = MHostCreatePlugin("ExpressionTestNodes");
-    MFnPlugin plugin(pluginObject);
-    ASSERT_TRUE(MFnPlugin::isNodeRegistered("strandsNode") ||
-                plugin.registerNode("strandsNode", MTypeId(Zantiv::Plugins::Autodesk::Maya::Hirsuvel::TypeIdBlock, 252),
-                                    &StrandsNode::Create, &StrandsNode::Initialize));
+    ASSERT_TRUE(RegisterTestNode<StrandsNode>("ExpressionTestNodes", "strandsNode",
+                                              MTypeId(Zantiv::Plugins::Autodesk::Maya::Hirsuvel::TypeIdBlock, 252)));
     Mel("createNode strandsNode -n strands");
     Mel("createNode strandsNode -n upstream");
     ASSERT_TRUE(Mel("connectAttr upstream.outputStrands strands.inputStrands"));

@@ -10,7 +10,6 @@
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnEnumAttribute.h>
 #include <maya/MFnNumericAttribute.h>
-#include <maya/MFnPlugin.h>
 #include <maya/MFnStringData.h>
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MFnUnitAttribute.h>
@@ -24,7 +23,9 @@ namespace MayaParameterContainerTests
 using Zantiv::Core::MakeVector3;
 using Zantiv::Core::Vector3;
 using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::MayaParameterContainer;
+using Zantiv::Testing::CreateTestNode;
 using Zantiv::Testing::Mel;
+using Zantiv::Testing::RegisterTestNode;
 
 enum Parameter
 {
@@ -92,16 +93,8 @@ protected:
     void SetUp() override
     {
         PluginTest::SetUp();
-        MObject pluginObject = MHostCreatePlugin("ParameterTestNodes");
-        MFnPlugin plugin(pluginObject);
-        if (!MFnPlugin::isNodeRegistered("parameterNode"))
-        {
-            ASSERT_TRUE(plugin.registerNode("parameterNode", MTypeId(0x7f00, 40), &ParameterNode::Create,
-                                            &ParameterNode::Initialize));
-        }
-        ASSERT_TRUE(Mel("createNode parameterNode -n params"));
-        const MObject node = Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName("params");
-        container_ = dynamic_cast<ParameterNode*>(MFnDependencyNode(node).userNode());
+        ASSERT_TRUE(RegisterTestNode<ParameterNode>("ParameterTestNodes", "parameterNode", MTypeId(0x7f00, 40)));
+        container_ = CreateTestNode<ParameterNode>("parameterNode", "params");
         ASSERT_NE(container_, nullptr);
     }
     static double Attribute(const std::string& plug)

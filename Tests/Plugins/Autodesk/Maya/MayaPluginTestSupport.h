@@ -7,8 +7,12 @@
 #include "Tests/Support/ScratchFolder.h"
 
 #include <maya/MFileIO.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnPlugin.h>
 #include <maya/MGlobal.h>
 #include <maya/MHostMel.h>
+#include <maya/MPxNode.h>
+#include <maya/MSelectionList.h>
 #include <maya/MString.h>
 
 #include <gtest/gtest.h>
@@ -121,6 +125,38 @@ private:
 inline MStatus Mel(const std::string& text)
 {
     return MGlobal::executeCommand(MString(text.c_str()), false, true);
+}
+
+/// Registers the test node class T (its static Create and Initialize) as typeName in the test plug-in named
+/// pluginName, unless a type of that name is registered already. Fails as MFnPlugin::registerNode.
+template <class T>
+MStatus RegisterTestNode(const char* pluginName, const char* typeName, const MTypeId& id,
+                         MPxNode::Type type = MPxNode::kDependNode)
+{
+    if (MFnPlugin::isNodeRegistered(typeName))
+    {
+        return MS::kSuccess;
+    }
+    MObject pluginObject = MHostCreatePlugin(pluginName);
+    MFnPlugin plugin(pluginObject);
+    return plugin.registerNode(typeName, id, &T::Create, &T::Initialize, type);
+}
+
+/// Creates a node of the type named name and answers its user node as T; null when either step fails.
+template <class T>
+T* CreateTestNode(const std::string& typeName, const std::string& name)
+{
+    if (!Mel("createNode " + typeName + " -n " + name))
+    {
+        return nullptr;
+    }
+    MSelectionList list;
+    MObject node;
+    if (!list.add(MString(name.c_str())) || !list.getDependNode(0, node))
+    {
+        return nullptr;
+    }
+    return dynamic_cast<T*>(MFnDependencyNode(node).userNode());
 }
 
 } // namespace Zantiv::Testing

@@ -9,14 +9,15 @@
 #include <maya/MDataBlock.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnNumericAttribute.h>
-#include <maya/MFnPlugin.h>
 #include <maya/MPxNode.h>
 
 namespace MayaRenderRepresentableTests
 {
 using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::MayaRenderRepresentable;
 using Zantiv::Plugins::Hirsuvel::RenderNotifier;
+using Zantiv::Testing::CreateTestNode;
 using Zantiv::Testing::Mel;
+using Zantiv::Testing::RegisterTestNode;
 
 class RenderedNode : public MPxNode, public MayaRenderRepresentable
 {
@@ -58,16 +59,8 @@ protected:
     void SetUp() override
     {
         PluginTest::SetUp();
-        MObject pluginObject = MHostCreatePlugin("RenderTestNodes");
-        MFnPlugin plugin(pluginObject);
-        if (!MFnPlugin::isNodeRegistered("renderedNode"))
-        {
-            ASSERT_TRUE(plugin.registerNode("renderedNode", MTypeId(0x7f00, 42), &RenderedNode::Create,
-                                            &RenderedNode::Initialize));
-        }
-        ASSERT_TRUE(Mel("createNode renderedNode -n rendered"));
-        const MObject object = Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName("rendered");
-        node_ = dynamic_cast<RenderedNode*>(MFnDependencyNode(object).userNode());
+        ASSERT_TRUE(RegisterTestNode<RenderedNode>("RenderTestNodes", "renderedNode", MTypeId(0x7f00, 42)));
+        node_ = CreateTestNode<RenderedNode>("renderedNode", "rendered");
         ASSERT_NE(node_, nullptr);
     }
     void TearDown() override

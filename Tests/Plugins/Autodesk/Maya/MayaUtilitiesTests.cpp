@@ -24,6 +24,7 @@ namespace MayaUtilitiesTests
 {
 using namespace Zantiv::Plugins::Autodesk::Maya;
 using Zantiv::Testing::Mel;
+using Zantiv::Testing::RegisterTestNode;
 
 /// A node with an input, an output and a curve ramp, that rewires its stack when deleted.
 class StackTestNode : public MPxNode
@@ -55,13 +56,7 @@ protected:
     void SetUp() override
     {
         PluginTest::SetUp();
-        MObject pluginObject = MHostCreatePlugin("UtilityTestNodes");
-        MFnPlugin plugin(pluginObject);
-        if (!MFnPlugin::isNodeRegistered("stackTestNode"))
-        {
-            ASSERT_TRUE(plugin.registerNode("stackTestNode", MTypeId(0x7f00, 1), &StackTestNode::Create,
-                                            &StackTestNode::Initialize));
-        }
+        ASSERT_TRUE(RegisterTestNode<StackTestNode>("UtilityTestNodes", "stackTestNode", MTypeId(0x7f00, 1)));
     }
     static std::string LastCondition()
     {

@@ -3,13 +3,13 @@
 // in-memory curve.
 #include "MayaPluginTestSupport.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/OperatorNodeNames.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ProfileCurveData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ProfileCurveDataUI.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Tests/Support/CheckRecorder.h"
 
 #include <maya/MFnDependencyNode.h>
-#include <maya/MFnPlugin.h>
 #include <maya/MIntArray.h>
 #include <maya/MPxNode.h>
 #include <maya/MRampAttribute.h>
@@ -20,7 +20,10 @@
 namespace ProfileCurveDataTests
 {
 using namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel;
+using Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName;
+using Zantiv::Plugins::Autodesk::Maya::GetPlugByName;
 using Zantiv::Testing::Mel;
+using Zantiv::Testing::RegisterTestNode;
 
 class ProfileNode : public MPxNode
 {
@@ -42,13 +45,7 @@ protected:
     void SetUp() override
     {
         PluginTest::SetUp();
-        MObject pluginObject = MHostCreatePlugin("ProfileTestNodes");
-        MFnPlugin plugin(pluginObject);
-        if (!MFnPlugin::isNodeRegistered("profileNode"))
-        {
-            ASSERT_TRUE(plugin.registerNode("profileNode", MTypeId(0x7f00, 43), &ProfileNode::Create,
-                                            &ProfileNode::Initialize));
-        }
+        ASSERT_TRUE(RegisterTestNode<ProfileNode>("ProfileTestNodes", "profileNode", MTypeId(0x7f00, 43)));
         ASSERT_TRUE(Mel("createNode profileNode -n shaped"));
         // Entries at logical indices 0, 2 and 5, at positions 0.5, 0 and 1.
         for (const auto& [index, position, value] : {std::tuple{0, 0.5, 0.4}, {2, 0.0, 1.0}, {5, 1.0, 0.0}})
@@ -129,9 +126,34 @@ TEST_F(ProfileCurveTest, ADeletedNodeIsNoLongerFollowed)
     EXPECT_EQ(curve.valueAt(0.5f), 0.0f);
 }
 
-TEST_F(ProfileCurveTest, ThePresetKeyNamesTheAttribute)
+TEST_F(ProfileCurveTest, ThePresetKeyNamesTheOperatorAndTheParameter)
 {
     EXPECT_EQ(ProfileCurveData(Ramp()).getPresetKey(), L"Other_profile");
+    ASSERT_TRUE(Load());
+    ASSERT_TRUE(Mel("createNode LengthNode -n len; createNode transform -n other"));
+    MFnDependencyNode length(GetDepNodeByName("len"));
+    ASSERT_TRUE(length.addAttribute(MRampAttribute::createCurveRamp("falloff", "fo")));
+    EXPECT_EQ(ProfileCurveData(GetPlugByName("len.falloff")).getPresetKey(), L"Length_falloff");
+
+    // Short names in, the parameter's name or the attribute's long name out.
+    const struct
+    {
+        const char* plug;
+        const char* operatorName;
+        const char* parameterName;
+    } cases[] = {{"len.v", "Length", "value"},
+                 {"len.sgp", "Length", "strandGroupPattern"},
+                 {"len.vmp", "Length", "valueMultiplier"},
+                 {"other.tx", "Other", "translateX"},
+                 {"shaped.profile", "Other", "profile"}};
+    for (const auto& c : cases)
+    {
+        const MPlug plug = GetPlugByName(c.plug);
+        ASSERT_FALSE(plug.isNull()) << c.plug;
+        EXPECT_STREQ(GetOperatorNameOfNodeType(MFnDependencyNode(plug.node()).typeId()).asChar(), c.operatorName)
+            << c.plug;
+        EXPECT_STREQ(GetParameterNameOfPlug(plug).asChar(), c.parameterName) << c.plug;
+    }
 }
 
 TEST(ProfileCurveDataUI, KeysStaySortedAndRemovalsReferToTheOriginalIndices)

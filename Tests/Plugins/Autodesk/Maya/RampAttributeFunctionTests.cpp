@@ -8,7 +8,6 @@
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnNumericAttribute.h>
-#include <maya/MFnPlugin.h>
 #include <maya/MPxNode.h>
 #include <maya/MRampAttribute.h>
 
@@ -16,6 +15,7 @@ namespace RampAttributeFunctionTests
 {
 using namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel;
 using Zantiv::Testing::Mel;
+using Zantiv::Testing::RegisterTestNode;
 
 class RampNode : public MPxNode
 {
@@ -39,12 +39,7 @@ protected:
     void SetUp() override
     {
         PluginTest::SetUp();
-        MObject pluginObject = MHostCreatePlugin("RampTestNodes");
-        MFnPlugin plugin(pluginObject);
-        if (!MFnPlugin::isNodeRegistered("rampNode"))
-        {
-            ASSERT_TRUE(plugin.registerNode("rampNode", MTypeId(0x7f00, 41), &RampNode::Create, &RampNode::Initialize));
-        }
+        ASSERT_TRUE(RegisterTestNode<RampNode>("RampTestNodes", "rampNode", MTypeId(0x7f00, 41)));
         ASSERT_TRUE(Mel("createNode rampNode -n ramped"));
         node_ = Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName("ramped");
     }

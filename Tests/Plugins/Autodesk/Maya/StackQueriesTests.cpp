@@ -26,6 +26,7 @@
 #include <maya/MPxNode.h>
 
 #include <string>
+#include <vector>
 
 namespace StackQueriesTests
 {
@@ -283,8 +284,24 @@ TEST_F(StackTest, TheStackProceduresNameTheShapeEndingANodesStack)
         EXPECT_EQ(isShape, c.isShape) << c.node;
     }
     EXPECT_STREQ(GetStackShapeCommand(Node("op1")).asChar(), "HvGetStackShape \"op1\"");
-    for (const char* call :
-         {"HvGetStackShape \"nothing\"", "HvGetStackShape \"\"", "HvIsStackShape \"nothing\"", "HvGetStackShape"})
+    const struct
+    {
+        const char* node;
+        std::vector<std::string> stack;
+    } stacks[] = {{"shape", {shape, "op1", middle, "op2"}}, {"op1", {"op1", middle, "op2"}}, {"alone", {"alone"}}};
+    for (const auto& c : stacks)
+    {
+        MStringArray names;
+        ASSERT_TRUE(MGlobal::executeCommand(MString("HvGetStackNodes \"") + c.node + "\"", names)) << c.node;
+        std::vector<std::string> stack;
+        for (unsigned i = 0; i < names.length(); ++i)
+        {
+            stack.emplace_back(names[i].asChar());
+        }
+        EXPECT_EQ(stack, c.stack) << c.node;
+    }
+    for (const char* call : {"HvGetStackShape \"nothing\"", "HvGetStackShape \"\"", "HvIsStackShape \"nothing\"",
+                             "HvGetStackShape", "HvGetStackNodes \"nothing\""})
     {
         EXPECT_FALSE(Mel(call)) << call;
     }

@@ -9,7 +9,6 @@
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnNumericAttribute.h>
-#include <maya/MFnPlugin.h>
 #include <maya/MPxNode.h>
 
 #include <thread>
@@ -23,8 +22,10 @@ using Zantiv::Plugins::TextureTileCache;
 using Zantiv::Plugins::Vector3;
 using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::LockedPlug;
 using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::TextureMapAttribute;
+using Zantiv::Testing::CreateTestNode;
 using Zantiv::Testing::ExpectColor;
 using Zantiv::Testing::Mel;
+using Zantiv::Testing::RegisterTestNode;
 
 using TextureMapTest = Zantiv::Testing::MapPlugTest;
 
@@ -183,17 +184,10 @@ protected:
     void SetUp() override
     {
         MapPlugTest::SetUp();
-        MObject pluginObject = MHostCreatePlugin("TextureMapTestNodes");
-        MFnPlugin plugin(pluginObject);
-        if (!MFnPlugin::isNodeRegistered("textureMapTestNode"))
-        {
-            ASSERT_TRUE(
-                plugin.registerNode("textureMapTestNode", MTypeId(0x7f00, 40), &MapNode::Create, &MapNode::Initialize));
-        }
-        ASSERT_TRUE(Mel("createNode textureMapTestNode -n binder"));
-        node = Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName("binder");
-        user = static_cast<MapNode*>(MFnDependencyNode(node).userNode());
+        ASSERT_TRUE(RegisterTestNode<MapNode>("TextureMapTestNodes", "textureMapTestNode", MTypeId(0x7f00, 40)));
+        user = CreateTestNode<MapNode>("textureMapTestNode", "binder");
         ASSERT_NE(user, nullptr);
+        node = Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName("binder");
     }
     MObject node;
     MapNode* user = nullptr;

@@ -1,6 +1,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ProfileCurveData.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MayaParameterContainer.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/OperatorNodeNames.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/MelText.h"
@@ -277,24 +278,9 @@ void ProfileCurveData::setData(const std::vector<float>& positions, const std::v
 
 std::wstring ProfileCurveData::getPresetKey() const
 {
-    std::string parameter;
-    const MFnDependencyNode node(node_);
-    if (const auto* container = dynamic_cast<const MayaParameterContainer*>(node.userNode()))
-    {
-        const int index = container->GetParameterIndexOfAttribute(plug_.attribute());
-        for (const auto& [name, candidate] : container->GetParameterIndexMap())
-        {
-            if (index != -1 && candidate == index)
-            {
-                parameter = name;
-            }
-        }
-    }
-    if (parameter.empty())
-    {
-        parameter = MFnAttribute(plug_.attribute()).name().asChar();
-    }
-    return FromUtf8("Other_" + parameter);
+    const MString key =
+        GetOperatorNameOfNodeType(MFnDependencyNode(node_).typeId()) + "_" + GetParameterNameOfPlug(plug_);
+    return FromUtf8(key.asChar());
 }
 
 Core::IPresetLibrary& ProfileCurveData::getPresetLibrary() const

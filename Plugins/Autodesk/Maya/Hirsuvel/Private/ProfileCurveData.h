@@ -59,8 +59,8 @@ public:
     /// anything runs.
     void setData(const std::vector<float>& positions, const std::vector<float>& values,
                  const std::vector<int>& interpolations) override;
-    /// "<operator>_<parameter>": the operator name ("Other" until node types name their operators) and the
-    /// parameter the ramp stands for, else the attribute's long name.
+    /// "<operator>_<parameter>": the operator definition's name of the node type ("Other" for a node type without
+    /// one) and the parameter the ramp stands for, else the attribute's long name.
     std::wstring getPresetKey() const override;
     Core::IPresetLibrary& getPresetLibrary() const override;
 

@@ -1,6 +1,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairArgument.h"
 
 #include "Plugins/Autodesk/Maya/DisplayedErrors.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShape.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include <maya/MDagPath.h>
@@ -10,14 +11,18 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands
 {
 namespace
 {
-/// The output hair of a hair shape node; throws "No hair found in node '{}'" for any other node.
+/// The output hair of the hair shape node (null when it holds none); throws "No hair found in node '{}'" for any
+/// other node, including the transform above a shape.
 Hair* GetShapeHair(const MObject& node, const MString& name)
 {
     MStatus status;
-    MFnDependencyNode function(node, &status);
-    (void)function;
-    // Hair shapes are the only nodes that carry hair of their own.
-    ThrowDisplayedError("No hair found in node '{}'", name);
+    const MFnDependencyNode function(node, &status);
+    auto* shape = status ? dynamic_cast<HairShape*>(function.userNode()) : nullptr;
+    if (shape == nullptr)
+    {
+        ThrowDisplayedError("No hair found in node '{}'", name);
+    }
+    return shape->GetOutputHair();
 }
 } // namespace
 

@@ -209,6 +209,23 @@ std::vector<ProfileTargetEntry> CollectStackTargets(const std::string& nodeName)
     return entries;
 }
 
+/// Logs at Warning how many shared blocks reported by the nodes have owners that no node accounts for.
+void CheckSharedBlocks(const std::vector<ProfileTargetEntry>& entries)
+{
+    Profile::MemoryUsageRegistry registry;
+    for (const ProfileTargetEntry& entry : entries)
+    {
+        for (const std::string& name : entry.target->GetEntryNames())
+        {
+            entry.target->GetValue(name, CounterId_Memory, &registry);
+        }
+    }
+    if (const std::size_t unaccounted = registry.CountUnaccountedHolders(); unaccounted > 0)
+    {
+        ZANTIV_LOG_WARNING("Unaccounted shared pointers: {}", unaccounted);
+    }
+}
+
 std::string NumberOrEmpty(std::int64_t value)
 {
     return value < 0 ? std::string() : std::to_string(value);
@@ -339,6 +356,10 @@ std::string Profiler::DumpNodeProfileData(const std::string& nodeName)
                                      NumberOrEmpty(memory < 0 ? memory : memory / 1024));
             }
         }
+    }
+    if (nodeName.empty())
+    {
+        CheckSharedBlocks(entries);
     }
     return table + fmt::format("\nTotal\t\t\t{}\n", totalBytes / 1024);
 }

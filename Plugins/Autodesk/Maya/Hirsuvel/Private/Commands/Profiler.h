@@ -25,7 +25,8 @@ public:
     MStatus doIt(const MArgList& arguments) override;
 
     /// The table of profile data: with a node name, that node and the nodes below it in its stack (data they
-    /// share counted once in the total); with an empty name, every profile-target node sorted by name.
+    /// share counted once in the total); with an empty name, every profile-target node sorted by name, and a
+    /// Warning "Unaccounted shared pointers: {}" when shared data they report has owners none of them accounts for.
     static std::string DumpNodeProfileData(const std::string& nodeName);
 
 private:
