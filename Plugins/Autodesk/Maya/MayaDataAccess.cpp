@@ -157,6 +157,10 @@ void GetDataHandleArrayValue(MArrayDataHandle& handle, std::vector<T>& values)
                                {
                                    values.push_back(GetDataHandleValue<int>(element));
                                }
+                               else if constexpr (std::is_same_v<T, MPxData*>)
+                               {
+                                   values.push_back(element.asPluginData());
+                               }
                                else
                                {
                                    values.push_back(element.asVector());
@@ -166,6 +170,7 @@ void GetDataHandleArrayValue(MArrayDataHandle& handle, std::vector<T>& values)
 
 template void GetDataHandleArrayValue<int>(MArrayDataHandle&, std::vector<int>&);
 template void GetDataHandleArrayValue<MVector>(MArrayDataHandle&, std::vector<MVector>&);
+template void GetDataHandleArrayValue<MPxData*>(MArrayDataHandle&, std::vector<MPxData*>&);
 
 Hirsuvel::HairData* GetOutputHairData(MDataBlock& block, const MObject& attribute, MMatrix* matrix)
 {

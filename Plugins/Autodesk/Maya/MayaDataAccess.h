@@ -62,7 +62,8 @@ T GetDataHandleValue(MDataBlock& block, const MObject& attribute);
 /// GetDataBlockInputHandle.
 std::vector<int> GetDataHandleIntArray(MDataBlock& block, const MObject& attribute);
 
-/// Appends the value of each of the array handle's elements in physical order, for T = int and MVector. An element
+/// Appends the value of each of the array handle's elements in physical order, for T = int, MVector and MPxData*
+/// (the element's plug-in data, null when it holds none). An element
 /// that cannot be read is reported ("status") and left out; an int element that holds no number throws
 /// std::logic_error "handle.isNumeric()" (after reporting it).
 template <class T>

@@ -1,6 +1,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackDataFunctions.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostMeshFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
@@ -73,6 +75,16 @@ void ResetOutputHair(MDataBlock& block, const MObject& hairAttribute)
     {
         hair->ResetHair();
     }
+}
+
+std::unique_ptr<PolygonMeshMaya> MakeDistributionMeshView(const Hair& hair)
+{
+    const auto* view = dynamic_cast<const PolygonMeshSA*>(hair.GetDistributionMeshView());
+    if (view == nullptr || !IsMeshAccessValid(view->GetAccess()))
+    {
+        return nullptr;
+    }
+    return std::make_unique<PolygonMeshMaya>(view->GetAccess());
 }
 
 void FixMeshQuadSplit(const MObject& mesh)

@@ -21,6 +21,8 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
+class Hair;
+
 /// One input mesh of an operator: its adapter and its object-to-world transform.
 struct PolygonMeshMayaInstance
 {
@@ -51,6 +53,10 @@ MeshValueSource MakeMeshValueSource(int value);
 /// Gives the attribute's output hair data a new empty hair; other data is left alone. Throws std::logic_error
 /// "status" (after reporting it) when the data block refuses the handle.
 void ResetOutputHair(MDataBlock& block, const MObject& hairAttribute);
+
+/// The hair's distribution mesh as the core's mesh view over its access; null when the hair has none or its access
+/// is not valid. The view shares the access, so it stays usable whatever later happens to the hair.
+std::unique_ptr<PolygonMeshMaya> MakeDistributionMeshView(const Hair& hair);
 
 /// Sets the mesh's "quadSplit" from 2 to 0, unless a file is being read.
 void FixMeshQuadSplit(const MObject& mesh);

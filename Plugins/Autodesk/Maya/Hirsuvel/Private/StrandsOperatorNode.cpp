@@ -10,6 +10,7 @@
 #include "Plugins/Autodesk/Maya/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
 
+#include <maya/MFnAttribute.h>
 #include <maya/MFnTypedAttribute.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -128,14 +129,18 @@ void StrandsOperatorNode::postConstructor()
 
 MStatus StrandsOperatorNode::compute(const MPlug& plug, MDataBlock& data)
 {
-    if (plug != GetStrandsPorts().outputStrands)
-    {
-        return MS::kUnknownParameter;
-    }
-    return RunNodeCompute(thisMObject(), plug, [&] { return ComputeOutput(plug, data); });
+    return RunTimedNodeCompute(thisMObject(), plug,
+                               [&](ComputeProfileScope& scope) -> MStatus
+                               {
+                                   if (plug != GetStrandsPorts().outputStrands)
+                                   {
+                                       return MS::kUnknownParameter;
+                                   }
+                                   return ComputeOutput(plug, data, scope);
+                               });
 }
 
-MStatus StrandsOperatorNode::ComputeOutput(const MPlug& plug, MDataBlock& data)
+MStatus StrandsOperatorNode::ComputeOutput(const MPlug& plug, MDataBlock& data, ComputeProfileScope& scope)
 {
     const StrandsPorts& ports = GetStrandsPorts();
     HairData* input = GetInputHairData(data, ports.inputStrands);
@@ -146,18 +151,25 @@ MStatus StrandsOperatorNode::ComputeOutput(const MPlug& plug, MDataBlock& data)
     }
     const std::shared_ptr<Hair> inputHair = input->GetHairPointer();
     const bool enabled = GetDataHandleValue<short>(data, MPxNode::state) != NodeStateHasNoEffect;
-    if (!enabled || !IsComputeEnabled(data))
+    MStatus status = MS::kSuccess;
+    if (enabled && IsComputeEnabled(data))
+    {
+        const auto outputHair = std::make_shared<Hair>(*inputHair);
+        SetDataBlockOutputData(data, ports.outputStrands, MakeOutputData(*input, outputHair));
+        if (!ports.inputHairGuides.isNull())
+        {
+            // Replaced every time: cleared when nothing is connected, so no stale guides stay referenced.
+            outputHair->SetGuides(GetInputGuides(data));
+        }
+        status = Compute(data, *inputHair, *outputHair);
+    }
+    else
     {
         SetDataBlockOutputData(data, ports.outputStrands, MakeOutputData(*input, inputHair));
-        return MS::kSuccess;
     }
-    const auto outputHair = std::make_shared<Hair>(*inputHair);
-    SetDataBlockOutputData(data, ports.outputStrands, MakeOutputData(*input, outputHair));
-    if (const std::shared_ptr<Hair> guides = GetInputGuides(data))
-    {
-        outputHair->SetGuides(guides);
-    }
-    return Compute(data, *inputHair, *outputHair);
+    data.setClean(plug);
+    SetValue(MFnAttribute(ports.outputStrands).name().asChar(), Profile::CounterId_ComputeTime, scope.Stop());
+    return status;
 }
 
 void StrandsOperatorNode::PreEvaluationDirtyPlug(const MPlug& plug)
@@ -188,18 +200,16 @@ std::shared_ptr<Hair> StrandsOperatorNode::GetInputGuides(MDataBlock& data) cons
     return guides != nullptr ? guides->GetHairPointer() : nullptr;
 }
 
-Zantiv::Plugins::Hirsuvel::IHair__deprecated* StrandsOperatorNode::GetOutputHair()
+HairData* StrandsOperatorNode::GetHairData(const MObject& attribute, MMatrix* matrix)
 {
-    MPlug plug(thisMObject(), GetStrandsPorts().outputStrands);
-    MStatus status;
-    MObject value = plug.asMObject(&status);
-    if (!status || value.isNull())
-    {
-        return nullptr;
-    }
-    MFnPluginData function(value, &status);
-    auto* data = status ? dynamic_cast<HairData*>(function.data()) : nullptr;
-    return data != nullptr ? data->GetHair() : nullptr;
+    MDataBlock block = forceCache();
+    return GetOutputHairData(block, attribute, matrix);
+}
+
+Hair* StrandsOperatorNode::GetOutputHair()
+{
+    HairData* data = GetHairData(GetStrandsPorts().outputStrands);
+    return data != nullptr ? data->GetHairPointer().get() : nullptr;
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -4,6 +4,7 @@
 // input hair unchanged. The five port attributes of a node class are a StrandsPorts record.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/ComputeProfileScope.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairProfileTarget.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/IHairOperator.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackNodeDeletedCallback.h"
@@ -12,6 +13,7 @@
 #include <maya/MDataBlock.h>
 #include <maya/MFnGenericAttribute.h>
 #include <maya/MFnMessageAttribute.h>
+#include <maya/MMatrix.h>
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
 #include <maya/MPxNode.h>
@@ -19,15 +21,11 @@
 
 #include <memory>
 
-namespace Zantiv::Plugins::Hirsuvel
-{
-class IHair__deprecated;
-} // namespace Zantiv::Plugins::Hirsuvel
-
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
 class Hair;
+class HairData;
 
 class StrandsOperatorNode : public HairProfileTarget<MayaPreEvaluationHelper<MPxNode>>, public IHairOperator
 {
@@ -56,8 +54,10 @@ public:
 
     /// Registers the stack-node-deleted repair and the profile entries of the ports.
     void postConstructor() override;
-    /// Computes outputStrands (see the class comment); kUnknownParameter for any other plug. Failures and
-    /// exceptions of Compute are reported with the node's name and give kFailure.
+    /// Computes outputStrands (see the class comment) and records the compute's own milliseconds (-1 when
+    /// profiling is off) as counter 1 of the "outputStrands" profile entry; kUnknownParameter for any other plug.
+    /// A node with a guides input gets the output's guides replaced by what is connected (none clears them).
+    /// Exceptions are reported with the node's name and give kFailure; a failing Compute status is returned.
     MStatus compute(const MPlug& plug, MDataBlock& data) override;
 
     /// When the input strands plug is dirtied, the hair on the output port is dropped for a new empty one, so that
@@ -73,11 +73,15 @@ public:
 
     /// The guides on the guides input, or null (no guides port, nothing connected).
     std::shared_ptr<Hair> GetInputGuides(MDataBlock& data) const;
-    /// The hair on the output strands port, or null.
-    Zantiv::Plugins::Hirsuvel::IHair__deprecated* GetOutputHair();
+    /// The hair data cached on the attribute's output handle (no evaluation), with the handle's geometry matrix
+    /// when asked; null when it holds no hair data. Throws std::logic_error "status" (after reporting it) when the
+    /// data block refuses the handle.
+    HairData* GetHairData(const MObject& attribute, MMatrix* matrix = nullptr);
+    /// The hair cached on the output strands port, or null; throws as GetHairData.
+    Hair* GetOutputHair();
 
 private:
-    MStatus ComputeOutput(const MPlug& plug, MDataBlock& data);
+    MStatus ComputeOutput(const MPlug& plug, MDataBlock& data, ComputeProfileScope& scope);
 
     StackNodeDeletedCallback stackNodeDeleted_;
 };

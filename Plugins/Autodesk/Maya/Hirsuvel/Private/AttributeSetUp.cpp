@@ -1,0 +1,89 @@
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/AttributeSetUp.h"
+
+#include "Plugins/Autodesk/Maya/MayaStatus.h"
+
+#include <maya/MFnTypedAttribute.h>
+#include <maya/MPxNode.h>
+#include <maya/MRampAttribute.h>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+namespace
+{
+
+MStatus Add(const MObject& attribute, const char* addText)
+{
+    return ZANTIV_CHECK_MSTATUS_TEXT(MPxNode::addAttribute(attribute), addText);
+}
+
+} // namespace
+
+MStatus AddNumericAttribute(MFnNumericAttribute& numericAttribute, const NumericAttributeRow& row)
+{
+    MStatus status;
+    *row.attribute = numericAttribute.create(row.longName, row.shortName, row.type, row.defaultValue, &status);
+    if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
+    {
+        return status;
+    }
+    numericAttribute.setKeyable(row.keyable);
+    numericAttribute.setHidden(row.hidden);
+    if (row.min)
+    {
+        numericAttribute.setMin(*row.min);
+    }
+    if (row.max)
+    {
+        numericAttribute.setMax(*row.max);
+    }
+    if (row.softMin)
+    {
+        numericAttribute.setSoftMin(*row.softMin);
+    }
+    if (row.softMax)
+    {
+        numericAttribute.setSoftMax(*row.softMax);
+    }
+    return Add(*row.attribute, row.addText);
+}
+
+MStatus AddCurveRampAttribute(MObject& attribute, const char* longName, const char* shortName, const char* addText)
+{
+    MStatus status;
+    attribute = MRampAttribute::createCurveRamp(longName, shortName, &status);
+    if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
+    {
+        return status;
+    }
+    return Add(attribute, addText);
+}
+
+MStatus AddStringAttribute(MObject& attribute, const char* longName, const char* shortName, const char* addText,
+                           bool hidden)
+{
+    MFnTypedAttribute typedAttribute;
+    MStatus status;
+    attribute = typedAttribute.create(longName, shortName, MFnData::kString, MObject::kNullObj, &status);
+    if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
+    {
+        return status;
+    }
+    typedAttribute.setHidden(hidden);
+    return Add(attribute, addText);
+}
+
+MStatus RunSetUpSteps(std::initializer_list<std::function<MStatus()>> steps)
+{
+    for (const auto& step : steps)
+    {
+        const MStatus status = step();
+        if (!status)
+        {
+            return status;
+        }
+    }
+    return MS::kSuccess;
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -1,0 +1,47 @@
+// Steps of a node class's static attribute set-up, for classes with many attributes: a numeric attribute described
+// by one table row, a curve ramp, a string, each created and added with the failure texts of the node's own
+// initializer, and a runner that stops at the first failed step.
+#pragma once
+
+#include <maya/MFnNumericAttribute.h>
+#include <maya/MFnNumericData.h>
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+/// One numeric attribute: storable (Maya's default), with the limits given, keyable and hidden when asked.
+struct NumericAttributeRow
+{
+    MObject* attribute;
+    const char* longName;
+    const char* shortName;
+    MFnNumericData::Type type;
+    double defaultValue;
+    /// The add call as the initializer writes it, "addAttribute( CopiesAttribute )".
+    const char* addText;
+    bool keyable = false;
+    std::optional<double> min = {};
+    std::optional<double> max = {};
+    std::optional<double> softMin = {};
+    std::optional<double> softMax = {};
+    bool hidden = false;
+};
+
+/// Creates and adds the row's attribute. A failed creation is reported as "status", a failed add with the row's
+/// text; the failing status is returned.
+MStatus AddNumericAttribute(MFnNumericAttribute& numericAttribute, const NumericAttributeRow& row);
+/// Creates and adds a curve ramp; failures as AddNumericAttribute.
+MStatus AddCurveRampAttribute(MObject& attribute, const char* longName, const char* shortName, const char* addText);
+/// Creates and adds a string attribute with an empty default, hidden when asked; failures as AddNumericAttribute.
+MStatus AddStringAttribute(MObject& attribute, const char* longName, const char* shortName, const char* addText,
+                           bool hidden);
+/// Runs the steps in order and returns the first failed status (kSuccess when none failed).
+MStatus RunSetUpSteps(std::initializer_list<std::function<MStatus()>> steps);
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
