@@ -8,6 +8,7 @@
 #include "Private/NumberSet.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,8 @@ protected:
     ~IHairRenderingPropertiesContainer2() = default;
 };
 
-// The rendering properties of one strand-group pattern. Copying copies every field; the map and curve pointers are
-// shared (they belong to whoever set them and must outlive the readers).
+// The rendering properties of one strand-group pattern. Copying copies every field; the map and curve are shared,
+// owned together by every copy when set through the shared setters, else owned by whoever set them.
 class HairRenderingProperties final : public IHairRenderingProperties2
 {
 public:
@@ -93,11 +94,31 @@ public:
     float GetRadius() const override { return radius_; }
     void SetRadius(float radius) override { radius_ = radius; }
     ITextureMapSA* GetRadiusMap() const override { return radiusMap_; }
-    void SetRadiusMap(ITextureMapSA* map) override { radiusMap_ = map; }
+    // A map (or curve) set as a plain pointer belongs to whoever set it and must outlive every reader.
+    void SetRadiusMap(ITextureMapSA* map) override
+    {
+        radiusMapOwner_.reset();
+        radiusMap_ = map;
+    }
     std::int32_t GetRadiusChannel() const override { return radiusChannel_; }
     void SetRadiusChannel(std::int32_t packedChannelId) override { radiusChannel_ = packedChannelId; }
     IFunction<float, float>* GetRadiusCurve() const override { return radiusCurve_; }
-    void SetRadiusCurve(IFunction<float, float>* curve) override { radiusCurve_ = curve; }
+    void SetRadiusCurve(IFunction<float, float>* curve) override
+    {
+        radiusCurveOwner_.reset();
+        radiusCurve_ = curve;
+    }
+    // Shared ownership: every copy of the record keeps the map (or curve) alive, whatever its setter does next.
+    void SetSharedRadiusMap(std::shared_ptr<ITextureMapSA> map)
+    {
+        radiusMap_ = map.get();
+        radiusMapOwner_ = std::move(map);
+    }
+    void SetSharedRadiusCurve(std::shared_ptr<IFunction<float, float>> curve)
+    {
+        radiusCurve_ = curve.get();
+        radiusCurveOwner_ = std::move(curve);
+    }
     bool GetReservedFlag() const override { return reservedFlag_; }
     void SetReservedFlag(bool value) override { reservedFlag_ = value; }
     float GetReservedValue() const override { return reservedValue_; }
@@ -126,6 +147,8 @@ private:
     float reservedValue_ = 1.0f;
     std::string strandGroupPattern_;
     NumberSet<int> strandGroupSet_;
+    std::shared_ptr<ITextureMapSA> radiusMapOwner_;
+    std::shared_ptr<IFunction<float, float>> radiusCurveOwner_;
 };
 
 } // namespace Hirsuvel
