@@ -21,7 +21,11 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromGuidesNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/LengthNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MergeNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MultiplierNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PropagationNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Registration.h"
 
 #include <maya/MDrawRegistry.h>
@@ -107,9 +111,13 @@ const std::vector<TypeRow>& GetNodeRows()
         NodeRow<GuidesFromCurvesNode>(),
         NodeRow<HairFromGuidesNode>(),
         NodeRow<LengthNode>(),
+        NodeRow<RenderSettingsNode>(),
         NodeRow<CurvesFromStrandsNode>(),
         NodeRow<GuidesFromGuideMeshNode>(),
+        NodeRow<MultiplierNode>(),
+        NodeRow<PropagationNode>(),
         NodeRow<GuidesFromHairNode>(),
+        NodeRow<MergeNode>(),
     };
     return rows;
 }
