@@ -228,7 +228,7 @@ namespace
 {
 bool IsArrayPlug(const PlugPath& p)
 {
-    return p.attribute && p.attribute->array && p.depth > 0 && p.index[p.depth - 1] < 0;
+    return IsWholeArrayPath(p);
 }
 
 bool IsElementPlug(const PlugPath& p)

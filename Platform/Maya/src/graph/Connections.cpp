@@ -15,6 +15,11 @@
 namespace MayaHost
 {
 
+bool IsWholeArrayPath(const PlugPath& path)
+{
+    return path.attribute && path.attribute->array && path.depth > 0 && path.index[path.depth - 1] < 0;
+}
+
 bool PathWithin(const PlugPath& inner, const PlugPath& outer)
 {
     if (!inner.attribute || !outer.attribute || !inner.attribute->isWithin(outer.attribute))
@@ -247,8 +252,8 @@ MStatus Scene::connect(const MPlug& srcIn, const MPlug& dstIn, bool force, std::
     if (srcNode == dstNode && PathsOverlap(src, dst))
         return MStatus(MS::kInvalidParameter, "a plug cannot be connected to itself");
     // An array destination without an index takes the next free element when the index does not matter.
-    bool srcIsArrayPlug = sa->array && src.depth > 0 && src.index[src.depth - 1] < 0;
-    bool dstIsArrayPlug = da->array && dst.depth > 0 && dst.index[dst.depth - 1] < 0;
+    bool srcIsArrayPlug = IsWholeArrayPath(src);
+    bool dstIsArrayPlug = IsWholeArrayPath(dst);
     if (dstIsArrayPlug && !srcIsArrayPlug)
     {
         if (da->indexMatters)

@@ -52,8 +52,10 @@ double ConvertUnits(double value, const Attribute* from, const Attribute* to)
     return fu == tu ? value : to->fromUI(from->toUI(value));
 }
 
-/// Copies a source value into a destination slot, converting numbers to the destination's layout.
-void CopyInto(Slot& dst, const Attribute* da, const Slot& src, const Attribute* sa, int srcComponent, int dstComponent)
+/// Copies a source value into a destination slot, converting numbers to the destination's layout. `wholeArray`
+/// says the destination slot is an array as a whole (its elements are copied), not one element of it.
+void CopyInto(Slot& dst, const Attribute* da, const Slot& src, const Attribute* sa, int srcComponent, int dstComponent,
+              bool wholeArray)
 {
     if (da->kind == Attribute::Kind::Message)
         return;
@@ -65,14 +67,13 @@ void CopyInto(Slot& dst, const Attribute* da, const Slot& src, const Attribute* 
         dst.value.set(dstComponent >= 0 ? static_cast<unsigned>(dstComponent) : 0u, ConvertUnits(v, sa, da));
         return;
     }
-    bool dstArrayPlug = da->array && dst.children.empty() && !dst.value.isNumeric() && !dst.value.data;
-    if (!src.elements.empty() || (sa->array && da->array && dstArrayPlug))
+    if (!src.elements.empty() || (sa->array && da->array && wholeArray))
     {
         dst.elements.clear();
         for (const auto& e : src.elements)
         {
             auto copy = Slot::Make(*da, true);
-            CopyInto(*copy, da, *e.second, sa, -1, -1);
+            CopyInto(*copy, da, *e.second, sa, -1, -1, false);
             dst.elements.emplace(e.first, std::move(copy));
         }
         return;
@@ -86,7 +87,8 @@ void CopyInto(Slot& dst, const Attribute* da, const Slot& src, const Attribute* 
                 continue;
             if (!dst.children[i])
                 dst.children[i] = Slot::Make(*da->children[i], false);
-            CopyInto(*dst.children[i], da->children[i].get(), *src.children[i], sa->children[i].get(), -1, -1);
+            CopyInto(*dst.children[i], da->children[i].get(), *src.children[i], sa->children[i].get(), -1, -1,
+                     da->children[i]->array);
         }
         return;
     }
@@ -259,7 +261,8 @@ void Scene::pullFromSource(Node* node, const PlugPath& path, Slot* slot, int com
     const Attribute* da = path.attribute;
     if (component >= 0 && da->isNumericCompound())
         da = da->children[static_cast<std::size_t>(component)].get();
-    CopyInto(*slot, component >= 0 ? da : path.attribute, *source, sourcePath.attribute, sourceComponent, component);
+    CopyInto(*slot, component >= 0 ? da : path.attribute, *source, sourcePath.attribute, sourceComponent, component,
+             IsWholeArrayPath(path));
     if (component < 0)
         slot->setDirtyDeep(false);
     else

@@ -189,6 +189,8 @@ bool PathWithin(const PlugPath& inner, const PlugPath& outer);
 bool PathsOverlap(const PlugPath& a, const PlugPath& b);
 /// Maps a plug within `fromBase` to the corresponding plug within `toBase` (connection ends).
 PlugPath MapPath(const PlugPath& path, const PlugPath& fromBase, const PlugPath& toBase);
+/// Whether the plug is an array as a whole (its last index unspecified), not one of its elements.
+bool IsWholeArrayPath(const PlugPath& path);
 /// The path of a whole attribute (every index unspecified).
 PlugPath WholeAttributePath(const Attribute* attribute);
 /// The path of the parent plug (compound parent, with the indices that still apply).

@@ -154,12 +154,16 @@ void ComputeWorldGeometry(MPxNode& shape, MDataBlock& block, const MObject& loca
     auto geometry = GeometryOfHandle<Data>(localHandle);
     Node* node = shape.hostNode();
     auto paths = node->scene->dagPaths(node);
+    // The matrices are read through the data block: a world matrix left dirty would stop the next move of a parent
+    // from dirtying the world geometry.
+    Attribute* worldMatrix = node->findAttribute("worldMatrix");
+    MArrayDataHandle matrices = block.inputArrayValue(MObject(worldMatrix->shared_from_this()));
     MArrayDataHandle worlds = block.outputArrayValue(world);
     MArrayDataBuilder builder = worlds.builder();
     for (unsigned i = 0; i < paths.size(); ++i)
     {
         auto value = std::make_shared<Data>(geometry ? geometry : std::make_shared<ShapeGeometryOf<Data>>());
-        value->matrix = InclusiveMatrix(paths[i]);
+        value->matrix = matrices.jumpToElement(i) ? matrices.inputValue().asMatrix() : InclusiveMatrix(paths[i]);
         builder.addElement(i).set(MObject(value));
     }
     worlds.set(builder);
