@@ -1,6 +1,7 @@
 // Results that once differed from Maya's and now match them: history commands, reparenting and renaming, the
 // nodes of a new scene, and MEL's reading and reporting of statements.
 #include <cmath>
+#include <vector>
 
 #include <maya/MDagPath.h>
 #include <maya/MFnMesh.h>
@@ -129,6 +130,40 @@ TEST_F(MayaBehaviour, MelStatementsAreReadAndReportedAsMayaDoes)
     ASSERT_TRUE(Mel("createNode transform -n t"));
     EXPECT_FALSE(Mel("setAttr -type double3 t.tx 1 2 3"));
     ExpectMelResults({{"getAttr t.t", "{0, 0, 0}"}});
+}
+
+TEST_F(MayaBehaviour, AShapeFedByAWorldOutputHoldsWorldGeometry)
+{
+    // A shape whose input is another shape's world output gets the geometry where it is in the world, follows moves
+    // of the source's transform, and keeps the world geometry when disconnected.
+    struct Case
+    {
+        const char* make;
+        const char* connect;
+        const char* point;
+        const char* disconnect;
+    };
+    const std::vector<Case> cases = {
+        {"polyCube -n src; createNode transform -n copy; createNode mesh -n copyShape -p copy;",
+         "connectAttr srcShape.worldMesh[0] copyShape.inMesh;", "copyShape.vtx[0]",
+         "disconnectAttr srcShape.worldMesh[0] copyShape.inMesh;"},
+        {"curve -d 1 -p -0.5 -0.5 0.5 -p 1 1 1 -n src; createNode transform -n copy;"
+         "createNode nurbsCurve -n copyShape -p copy;",
+         "connectAttr srcShape.worldSpace[0] copyShape.create;", "copyShape.cv[0]",
+         "disconnectAttr srcShape.worldSpace[0] copyShape.create;"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(MFileIO::newFile(true));
+        ASSERT_TRUE(Mel(std::string(c.make) + "move -r 10 0 0 src;" + c.connect)) << c.make;
+        const std::string query = std::string("xform -q -ws -t ") + c.point;
+        ExpectMelResults({{query, "{9.5, -0.5, 0.5}"}});
+        ASSERT_TRUE(Mel("move -r 0 5 0 src;"));
+        ExpectMelResults({{query, "{9.5, 4.5, 0.5}"}});
+        ASSERT_TRUE(Mel(c.disconnect));
+        ASSERT_TRUE(Mel("move -r 0 5 0 src;"));
+        ExpectMelResults({{query, "{9.5, 4.5, 0.5}"}});
+    }
 }
 
 } // namespace MayaBehaviourTests

@@ -15,12 +15,6 @@
 
 using namespace MayaHost;
 
-namespace MayaHost
-{
-/// The geometry value with its transformation applied (the world form); the value itself when it has none.
-DataPtr TransformedGeometry(const DataPtr& data);
-} // namespace MayaHost
-
 namespace
 {
 bool IsNumericKind(const Attribute* a)

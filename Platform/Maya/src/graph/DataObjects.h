@@ -206,5 +206,8 @@ std::string FormatMelNumber(double value);
 std::string QuoteMel(const std::string& text);
 /// Creates an empty data object of a built-in type, or null for kPlugin, kAny and kInvalid.
 DataPtr CreateData(MFnData::Type type);
+/// A mesh or curve value with its transformation applied (the world form of a shape turned into plain geometry);
+/// the value itself when it has none or is of another type.
+DataPtr TransformedGeometry(const DataPtr& data);
 
 } // namespace MayaHost

@@ -119,20 +119,22 @@ template <typename Data>
 void KeepInputGeometry(Node& node, const ShapeAttributeNames& names, const MObject& input)
 {
     Slot* received = node.slot(WholeAttributePath(AttributeOf(input)), false);
-    auto geometry = received ? GeometryOfData<Data>(received->value.data) : nullptr;
+    auto geometry = received ? GeometryOfData<Data>(TransformedGeometry(received->value.data)) : nullptr;
     if (geometry)
         SetShapeGeometry<Data>(node, names, std::make_shared<ShapeGeometryOf<Data>>(*geometry));
 }
 
-/// A copy of the geometry a shape's local output starts from: the connected input, or else the cached geometry.
+/// A copy of the geometry a shape's local output starts from: the connected input, or else the cached geometry. An
+/// input in world form (another shape's world output) arrives with its transformation applied.
 template <typename Data>
 std::shared_ptr<ShapeGeometryOf<Data>> InputGeometryCopy(MPxNode& shape, MDataBlock& block, const MObject& input,
                                                          const MObject& cached)
 {
-    MDataHandle source =
-        MPlug(shape.thisMObject(), input).isDestination() ? block.inputValue(input) : block.inputValue(cached);
+    bool connected = MPlug(shape.thisMObject(), input).isDestination();
+    MDataHandle source = connected ? block.inputValue(input) : block.inputValue(cached);
+    DataPtr value = source.hostSlot() ? source.hostSlot()->value.data : nullptr;
     auto geometry = std::make_shared<ShapeGeometryOf<Data>>();
-    if (auto g = GeometryOfHandle<Data>(source))
+    if (auto g = GeometryOfData<Data>(connected ? TransformedGeometry(value) : value))
         *geometry = *g;
     return geometry;
 }
