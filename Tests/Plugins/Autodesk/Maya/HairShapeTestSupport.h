@@ -136,12 +136,16 @@ protected:
     void SetUp() override
     {
         PluginTest::SetUp();
+        WriteSettings(Settings());
         ASSERT_TRUE(Load());
         using Zantiv::Testing::RegisterTestNode;
         ASSERT_TRUE(RegisterTestNode<HairSource>("ShapeTestNodes", "hairSource", MTypeId(0x7f00, 60)));
         ASSERT_TRUE(
             RegisterTestNode<RenderSettingsSource>("ShapeTestNodes", "renderSettingsSource", MTypeId(0x7f00, 61)));
     }
+
+    /// The lines of the settings file the plug-in reads when it loads.
+    virtual std::vector<std::string> Settings() const { return {}; }
 
     static bool Mel(const std::string& text) { return static_cast<bool>(Zantiv::Testing::Mel(text)); }
     static MObject Node(const std::string& name) { return GetDepNodeByName(name.c_str()); }

@@ -51,7 +51,7 @@ public:
         return nullptr;
     }
     Zantiv::Profile::ProfileTarget& GetProfileTarget() override { return profile; }
-    bool IgnoresBackfacingStrands() override { return false; }
+    bool IgnoresBackfacingStrands() const override { return false; }
 
     std::shared_ptr<Hair> hair;
     HairData input;

@@ -30,6 +30,7 @@
 #include <maya/MFnStringData.h>
 #include <maya/MGlobal.h>
 #include <maya/MIntArray.h>
+#include <maya/MPxData.h>
 #include <maya/MSelectionList.h>
 #include <maya/MViewport2Renderer.h>
 
@@ -408,13 +409,19 @@ MStatus HairShape::ComputeLocalShape(MDataBlock& block)
     {
         return MS::kSuccess;
     }
-    // A data object of the cache's own (arrays shared copy-on-write): releasing the input's hair when the input is
-    // dirtied must leave the cache alone.
+    // A data object of the cache's own (arrays shared copy-on-write), so that the output can let go of it when
+    // the input is dirtied while the cache stays.
     MDataHandle cached = GetDataBlockOutputHandle(block, attributes.CachedHairAttribute);
     auto* held = dynamic_cast<HairData*>(cached.asPluginData());
+    const bool inputChanged = isInputDirty_.exchange(false);
     if (held != nullptr && held != inputData && held->typeId() == inputData->typeId())
     {
-        // Assigning keeps the cache's hair and its instance number.
+        // A changed input comes in a new hair object (a new instance number): the viewport rebuilds its display
+        // of a hair only when the object changes. Recomputes for display attributes keep the object.
+        if (inputChanged)
+        {
+            held->ResetHair();
+        }
         held->copy(*inputData);
     }
     else
@@ -726,6 +733,10 @@ void HairShape::PreEvaluationDirtyPlug(const MPlug& plug)
         isDisplayModeDirty_ = true;
         MHWRender::MRenderer::setGeometryDrawDirty(thisMObject(), true);
     }
+    if (IsPlugOf(plug, attributes.InputHairAttribute) || IsPlugOf(plug, attributes.InputRenderSettingsAttribute))
+    {
+        isInputDirty_ = true;
+    }
     for (const MObject* redrawn : {&attributes.InputHairAttribute, &attributes.InputRenderSettingsAttribute,
                                    &attributes.CameraFacingHairAttribute, &attributes.CameraFacingNormalsAttribute,
                                    &attributes.DisplayOverlayAttribute, &attributes.DisplayOverlayBlendModeAttribute})
@@ -739,11 +750,11 @@ void HairShape::PreEvaluationDirtyPlug(const MPlug& plug)
     {
         try
         {
-            // The input's hair goes at once; the output lets go of the cache's data object (which it shares)
-            // instead of emptying it, so that a shape whose input is disconnected keeps showing its cache. The
-            // cache itself is replaced by the next compute while the input is connected.
+            // The output lets go of the cache's data object (which it shares) instead of emptying it, so that a
+            // shape whose input is disconnected keeps showing its cache; the next compute replaces the cache while
+            // the input is connected. The input's data is the upstream node's output (shared through the
+            // connection, possibly with other shapes, and rewritten in place by some nodes): it is left alone.
             MDataBlock block = forceCache();
-            ResetOutputHair(block, attributes.InputHairAttribute);
             MDataHandle output = GetDataBlockOutputHandle(block, attributes.OutputHairAttribute);
             const auto* held = dynamic_cast<HairData*>(output.asPluginData());
             const MTypeId type = held != nullptr ? held->typeId() : MTypeId(HairDataTypeId());
@@ -771,6 +782,27 @@ const Hair* HairShape::GetOutputHair() const
 bool HairShape::IgnoresBackfacingStrands() const
 {
     return false;
+}
+
+MPxData* HairShape::GetInputHairData()
+{
+    MDataBlock block = forceCache();
+    return GetDataBlockInputHandle(block, GetAttributes().InputHairAttribute).asPluginData();
+}
+
+bool HairShape::IsBeingRendered() const
+{
+    return IsRendering();
+}
+
+const Zantiv::Hirsuvel::IHairRenderingPropertiesContainer* HairShape::GetOutputRenderingProperties()
+{
+    return Zantiv::Plugins::Autodesk::Maya::Hirsuvel::GetOutputRenderingProperties(*this);
+}
+
+Zantiv::Profile::ProfileTarget& HairShape::GetProfileTarget()
+{
+    return *this;
 }
 
 bool HairShape::IsInComponentMode() const

@@ -10,6 +10,7 @@
 #include "Core/RenderRepresentable.h"
 #include "NativeTools/IInterfaceProvider.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairProfileTarget.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShapeReaders.h"
 #include "Plugins/Autodesk/Maya/MayaPreEvaluationHelper.h"
 #include "Plugins/Autodesk/Maya/RewirerCallback.h"
 
@@ -69,7 +70,8 @@ using HairShapeBase = HairProfileTarget<MayaPreEvaluationHelper<MPxComponentShap
 
 class HairShape : public HairShapeBase,
                   public Zantiv::Plugins::Hirsuvel::RenderRepresentable,
-                  public Zantiv::IInterfaceProvider
+                  public Zantiv::IInterfaceProvider,
+                  public IHairShapeReaders
 {
 public:
     static constexpr unsigned TypeNumber = 2;
@@ -138,17 +140,19 @@ public:
     bool acceptsGeometryIterator(bool writeable) override;
     bool acceptsGeometryIterator(MObject& component, bool writeable, bool forReadOnly) override;
 
-    /// Requests redraws for the display attributes and the inputs, marks a display-mode change, and drops the
-    /// hair held on the input, output and cached hair when the input is dirtied.
+    /// Requests redraws for the display attributes and the inputs, marks a display-mode change, and gives the
+    /// output a new empty data object when the input is dirtied (the cache and the upstream data stay).
     void PreEvaluationDirtyPlug(const MPlug& plug) override;
 
     // Hair shape operations ------------------------------------------------------------------------------------
 
-    /// The hair on the local output (evaluated first when dirty); null without data.
-    virtual Hair* GetOutputHair();
+    /// The hair on the local output (evaluated first when dirty); null without data. Throws as
+    /// GetDataBlockInputHandle.
+    Hair* GetOutputHair() override;
     const Hair* GetOutputHair() const;
-    /// While the input is connected: copies the input hair into the cache and, with render settings on the
-    /// input, applies their widths to the cache's hair. Always succeeds.
+    /// While the input is connected: copies the input hair into the cache (into a new hair object when the input
+    /// changed since the last copy) and, with render settings on the input, applies their widths to the cache's
+    /// hair. Always succeeds.
     virtual MStatus ComputeLocalShape(MDataBlock& block);
     /// ComputeLocalShape, then the cache (or a new empty hair) on the local output, the render settings passed
     /// on, and a redraw requested.
@@ -157,7 +161,7 @@ public:
     /// the element's index names. The whole array plug is only marked clean.
     virtual MStatus ComputeWorld(const MPlug& plug, MDataBlock& block);
     /// Whether strand picking skips strands facing away: false.
-    virtual bool IgnoresBackfacingStrands() const;
+    bool IgnoresBackfacingStrands() const override;
     /// Whether Maya's component selection mask selects faces, mesh faces or curves.
     virtual bool IsInComponentMode() const;
     virtual const ShapeAttributes& GetAttributes() const;
@@ -169,6 +173,19 @@ public:
     void RecordComputeProfile(const MObject& attribute, std::int32_t id, std::int64_t value);
     /// Asks the viewport to draw the shape again (also done when its instance or object groups are connected).
     void SetUpdateFlag();
+
+    // IHairShapeReaders (the viewport drawing's view of the shape) ------------------------------------------------
+
+    /// The data object on the input hair (hair or guides data), evaluated first when dirty; null without one.
+    /// Throws as GetDataBlockInputHandle.
+    MPxData* GetInputHairData() override;
+    /// True while this shape or the whole scene is being rendered.
+    bool IsBeingRendered() const override;
+    /// The rendering properties on the output render settings; null without them. Throws as
+    /// GetDataBlockOutputHandle.
+    const Zantiv::Hirsuvel::IHairRenderingPropertiesContainer* GetOutputRenderingProperties() override;
+    /// The shape's own profile entries.
+    Zantiv::Profile::ProfileTarget& GetProfileTarget() override;
 
     // IInterfaceProvider ---------------------------------------------------------------------------------------
 
@@ -190,6 +207,8 @@ private:
 
     bool isInputHairConnected_ = false;
     std::atomic<bool> isDisplayModeDirty_{false};
+    /// Set when the input hair or render settings are dirtied; the next cache refresh makes a new hair object.
+    std::atomic<bool> isInputDirty_{false};
     RewirerCallback renderSettingsRewirer_;
 };
 

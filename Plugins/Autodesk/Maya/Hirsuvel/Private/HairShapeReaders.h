@@ -58,7 +58,7 @@ public:
     /// The shape's named profile entries.
     virtual Zantiv::Profile::ProfileTarget& GetProfileTarget() = 0;
     /// Whether strand picking skips strands facing away from the view.
-    virtual bool IgnoresBackfacingStrands() = 0;
+    virtual bool IgnoresBackfacingStrands() const = 0;
 };
 
 /// The display attributes and control points of the edit-guides shape.

@@ -42,7 +42,7 @@ public:
         return nullptr;
     }
     Zantiv::Profile::ProfileTarget& GetProfileTarget() override { return profile; }
-    bool IgnoresBackfacingStrands() override { return ignoreBackfacing; }
+    bool IgnoresBackfacingStrands() const override { return ignoreBackfacing; }
 
     /// Shows the hair as the shape's output, with hair data (or guides data) on its input.
     void SetHair(std::shared_ptr<Hair> value, bool asHairData);
@@ -106,15 +106,17 @@ inline MStatus Mel(const std::string& text)
 /// A new scene with the stand-ins registered, a fresh viewport and the host's messages collected.
 class HairDisplayTest : public ::testing::Test
 {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
+public:
     static const MHostViewportShape* Find(const std::vector<MHostViewportShape>& shapes, const std::string& name);
     static const MHostViewportItem* Item(const MHostViewportShape& shape, const std::string& name);
     static const MHostViewportStream* Stream(const MHostViewportShape& shape, MHWRender::MGeometry::Semantic semantic);
     /// The colour stream's RGBA of vertex v.
     static std::vector<float> ColorOf(const MHostViewportShape& shape, int vertex);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
     bool Logged(int level, const std::string& part) const;
 
     std::vector<std::pair<int, std::string>> messages;
