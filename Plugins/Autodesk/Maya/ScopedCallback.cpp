@@ -32,4 +32,9 @@ void InvokeScopedCallback(MObject& node, const MString&, void* clientData)
     Invoke<void(MObject&)>(clientData, node);
 }
 
+void InvokeScopedCallback(MNodeMessage::AttributeMessage message, MPlug& plug, MPlug&, void* clientData)
+{
+    Invoke<void(MNodeMessage::AttributeMessage, MPlug&)>(clientData, message, plug);
+}
+
 } // namespace Zantiv::Plugins::Autodesk::Maya

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <maya/MMessage.h>
+#include <maya/MNodeMessage.h>
 #include <maya/MObject.h>
 #include <maya/MString.h>
 #include <maya/MStringArray.h>
@@ -13,7 +14,8 @@ namespace Zantiv::Plugins::Autodesk::Maya
 {
 
 /// Signature: void() for messages that pass only client data, void(const MStringArray&) for string-array scene
-/// messages, void(MObject&) for node name changes (the renamed node). Not copyable; it must stay at one address
+/// messages, void(MObject&) for node name changes (the renamed node), void(MNodeMessage::AttributeMessage, MPlug&)
+/// for attribute changes of a node (the message bits and the node's plug). Not copyable; it must stay at one address
 /// while it holds a callback (Maya holds its address).
 template <class Signature>
 class ScopedCallback
@@ -55,5 +57,6 @@ private:
 void InvokeScopedCallback(void* clientData);
 void InvokeScopedCallback(const MStringArray& strings, void* clientData);
 void InvokeScopedCallback(MObject& node, const MString& previousName, void* clientData);
+void InvokeScopedCallback(MNodeMessage::AttributeMessage message, MPlug& plug, MPlug& otherPlug, void* clientData);
 
 } // namespace Zantiv::Plugins::Autodesk::Maya

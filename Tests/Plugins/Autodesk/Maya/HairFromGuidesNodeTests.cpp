@@ -18,6 +18,7 @@
 #include <maya/MFnPlugin.h>
 #include <maya/MFnVectorArrayData.h>
 #include <maya/MHostFaults.h>
+#include <maya/MHostRenderer.h>
 
 #include <cmath>
 #include <filesystem>
@@ -259,6 +260,27 @@ TEST_F(HairFromGuidesTest, PassThroughOutputsACopyBoundToItsGuides)
         EXPECT_EQ(dependency.guideIndices[0], 4);
         EXPECT_EQ(Get("hfg.evalRenderGeometry"), 1);
     }
+}
+
+TEST_F(HairFromGuidesTest, HasNoEffectRedrawsTheStacksHairShape)
+{
+    MakeScene();
+    ASSERT_TRUE(Mel("createNode HairShape -n hairShape; connectAttr hfg.outputHair hairShape.inputHair"));
+    ASSERT_NE(GetPlugHair("hairShape.outputHair"), nullptr);
+    const auto redrawsOf = [](const char* change)
+    {
+        const unsigned before = MHostRendererRedrawRequests();
+        EXPECT_TRUE(Mel(change)) << change;
+        return MHostRendererRedrawRequests() - before;
+    };
+    // Every state change dirties the stack, which asks the shape for redraws; "has no effect" asks once more.
+    const unsigned dirtying = redrawsOf("setAttr hfg.nodeState 2");
+    EXPECT_EQ(redrawsOf("setAttr hfg.nodeState 1"), dirtying + 1);
+    EXPECT_EQ(redrawsOf("setAttr hfg.nodeState 0"), dirtying);
+
+    // Without a hair shape below, nothing is asked.
+    ASSERT_TRUE(Mel("delete hairShape"));
+    EXPECT_EQ(redrawsOf("setAttr hfg.nodeState 1"), 0u);
 }
 
 TEST_F(HairFromGuidesTest, LegacyInterpolationIsMigrated)

@@ -4,8 +4,10 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginScripts.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromMeshNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/PolygonMeshMaya.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackDataFunctions.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackQueries.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/TextureMapAttribute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/TriangleMeshAccess.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -18,8 +20,10 @@
 #include "Private/IsolatedStrands.h"
 
 #include <maya/MEulerRotation.h>
+#include <maya/MFnDependencyNode.h>
 #include <maya/MFnIntArrayData.h>
 #include <maya/MFnMesh.h>
+#include <maya/MGlobal.h>
 #include <maya/MPlugArray.h>
 #include <maya/MStringArray.h>
 
@@ -167,8 +171,36 @@ void HairFromGuidesNode::postConstructor()
         SetPlugValue<bool>(node, InterpolateGuidesInUvSpaceAttribute, false);
     }
     stackNodeDeleted_.Register(node);
+    MObject callbackNode = node;
+    const MCallbackId id = MNodeMessage::addAttributeChangedCallback(
+        callbackNode, static_cast<MNodeMessage::MAttr2PlugFunction>(&InvokeScopedCallback), &attributeChangedCallback_);
+    attributeChangedCallback_.Replace(
+        [this](MNodeMessage::AttributeMessage message, MPlug& plug) { OnAttributeChanged(message, plug); }, id);
     GetOrAddActiveComponent({InputGuidesAttribute, OutputHairAttribute});
     SetActiveComponent("cachedHair_", static_cast<Profile::IActiveComponent*>(&cachedHair_));
+}
+
+void HairFromGuidesNode::OnAttributeChanged(MNodeMessage::AttributeMessage message, const MPlug& plug)
+{
+    if ((message & MNodeMessage::kAttributeSet) == 0 || plug.isNull() || plug.attribute() != MPxNode::state)
+    {
+        return;
+    }
+    short state = 0;
+    if (!CheckStatus(plug.getValue(state), ZANTIV_LOCATION, "plug.getValue( result )") || state != NodeStateHasNoEffect)
+    {
+        return;
+    }
+    MString shapeName;
+    if (!MGlobal::executeCommand(GetStackShapeCommand(thisMObject()), shapeName) || shapeName.length() == 0)
+    {
+        return;
+    }
+    const MObject shapeNode = GetDepNodeByName(shapeName.asChar());
+    if (auto* shape = shapeNode.isNull() ? nullptr : dynamic_cast<HairShape*>(MFnDependencyNode(shapeNode).userNode()))
+    {
+        shape->SetUpdateFlag();
+    }
 }
 
 MStatus HairFromGuidesNode::compute(const MPlug& plug, MDataBlock& data)

@@ -12,6 +12,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MayaParameterContainer.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackNodeDeletedCallback.h"
 #include "Plugins/Autodesk/Maya/MayaPreEvaluationHelper.h"
+#include "Plugins/Autodesk/Maya/ScopedCallback.h"
 
 #include "Core/RenderRepresentable.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
@@ -68,6 +69,9 @@ public:
     MStatus connectionBroken(const MPlug& plug, const MPlug& otherPlug, bool asSource) override;
     /// Drops the roots or bindings that a dirtied input makes stale; runs the root cache's switches.
     void PreEvaluationDirtyPlug(const MPlug& plug) override;
+    /// Set to "has no effect" (node state 1), the node asks the hair shape ending its stack to draw again (the
+    /// input guides now pass through). Other messages and attributes are ignored; nothing is thrown.
+    void OnAttributeChanged(MNodeMessage::AttributeMessage message, const MPlug& plug);
 
     // Operator and parameters
     std::string GetOperatorName() const override { return "HairFromGuides"; }
@@ -230,6 +234,7 @@ private:
     std::unique_ptr<TextureMapAttribute> partingGroupsMap_;
     std::uint64_t guidesTopologyHash_ = 0;
     StackNodeDeletedCallback stackNodeDeleted_;
+    ScopedCallback<void(MNodeMessage::AttributeMessage, MPlug&)> attributeChangedCallback_;
     Generator generator_;
     std::unordered_set<std::uint32_t> isolatedStrandIds_;
     MColorArray cachedDistributionVertexColors_;
