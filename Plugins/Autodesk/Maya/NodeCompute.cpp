@@ -3,6 +3,7 @@
 
 #include "NativeTools/Log.h"
 #include "NativeTools/LogContext.h"
+#include "NativeTools/ProfileTarget.h"
 #include "Plugins/Autodesk/Maya/ComputeProfileScope.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
@@ -61,6 +62,14 @@ MStatus RunTimedNodeCompute(const MObject& node, const MPlug& plug,
     }
     ReportFailedCompute(plug, failure.c_str());
     return MS::kFailure;
+}
+
+void RecordComputeTime(Profile::ProfileTarget& target, std::string_view attributeName, std::int32_t milliseconds)
+{
+    if (milliseconds >= 0)
+    {
+        target.SetValue(attributeName, Profile::CounterId_ComputeTime, milliseconds);
+    }
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya

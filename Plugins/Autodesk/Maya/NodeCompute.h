@@ -8,7 +8,14 @@
 #include <maya/MPlug.h>
 #include <maya/MStatus.h>
 
+#include <cstdint>
 #include <functional>
+#include <string_view>
+
+namespace Zantiv::Profile
+{
+class ProfileTarget;
+}
 
 namespace Zantiv::Plugins::Autodesk::Maya
 {
@@ -22,5 +29,8 @@ MStatus RunNodeCompute(const MObject& node, const MPlug& plug, const std::functi
 /// The same for work that ends the profile scope itself (ComputeProfileScope::Stop) to record the time it took.
 MStatus RunTimedNodeCompute(const MObject& node, const MPlug& plug,
                             const std::function<MStatus(ComputeProfileScope&)>& work);
+/// Stores milliseconds (ComputeProfileScope::Stop's answer) as the compute-time counter of the node's profile entry
+/// named after the computed attribute; a negative time (the timer did not run) is not stored.
+void RecordComputeTime(Profile::ProfileTarget& target, std::string_view attributeName, std::int32_t milliseconds);
 
 } // namespace Zantiv::Plugins::Autodesk::Maya

@@ -108,6 +108,8 @@ TEST_F(GuidesFromMeshTest, ANewNodeIsEvenAndCurrentAndGrowsItsGuides)
     EXPECT_EQ(capture.log.Count(V1Warning), 0);
     EXPECT_FALSE(GetPlugByName("gfm.forceSequentialStrandIds").asBool());
     EXPECT_EQ(Node()->GetOperatorName(), "GuidesFromMesh");
+    EXPECT_GE(Node()->GetValue("outputGuides", Zantiv::Profile::CounterId_ComputeTime, nullptr), 0)
+        << "the compute's milliseconds are in the node's profile";
     // The mesh data carries the mesh node's name for the host's scene look-ups.
     EXPECT_STREQ(GetPlugByName("gfm.inputMeshName").asString().asChar(), "planeShape");
 }

@@ -210,6 +210,8 @@ TEST_F(HairFromGuidesTest, GrowsHairOnThePlane)
     EXPECT_TRUE(Node("hfg")->AreRootsValid());
     EXPECT_TRUE(Node("hfg")->AreGuideDependenciesValid());
     EXPECT_TRUE(hair->KeepsGuideDependency());
+    EXPECT_GE(Node("hfg")->GetValue("outputHair", Zantiv::Profile::CounterId_ComputeTime, nullptr), 0)
+        << "the compute's milliseconds are in the node's profile";
     EXPECT_STREQ(MFnDependencyNode(GetDepNodeByName("hfg")).findPlug("distributionMeshName", false).asString().asChar(),
                  "|plane|planeShape");
     ASSERT_TRUE(Mel("disconnectAttr planeShape.outMesh hfg.distributionMesh"));

@@ -1,6 +1,7 @@
 // The distribution mesh access kept across computes.
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/DistributionMeshCacher.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/TriangleMeshAccess.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 
 #include <maya/MDGContext.h>
@@ -58,6 +59,9 @@ bool DistributionMeshCacher::Open()
         access_ = nullptr;
     }
     access_ = OpenMeshAccess(mesh_);
+    // The points are read once into the access's buffer: the owner samples them at every evaluation, and a read
+    // through the mesh function set for each point costs far more than the evaluation's own work.
+    access_->GetPointArray();
     isCached_ = true;
     return true;
 }

@@ -156,7 +156,13 @@ MStatus GuidesFromMeshNode::compute(const MPlug& plug, MDataBlock& block)
         return MS::kUnknownParameter;
     }
     MStatus status;
-    return RunNodeCompute(thisMObject(), plug, [&] { return computeOutputGuides(status, plug, block); });
+    return RunTimedNodeCompute(thisMObject(), plug,
+                               [&](ComputeProfileScope& scope)
+                               {
+                                   const MStatus result = computeOutputGuides(status, plug, block);
+                                   RecordComputeTime(*this, "outputGuides", scope.Stop());
+                                   return result;
+                               });
 }
 
 MStatus GuidesFromMeshNode::computeOutputGuides(MStatus& status, const MPlug& plug, MDataBlock& block)

@@ -209,20 +209,21 @@ MStatus HairFromGuidesNode::compute(const MPlug& plug, MDataBlock& data)
     {
         return MS::kUnknownParameter;
     }
-    return RunNodeCompute(thisMObject(), plug,
-                          [&]
-                          {
-                              if (!data.isClean(DistributionMeshAttribute))
-                              {
-                                  meshCacher_.Invalidate();
-                              }
-                              const MStatus status = ComputeOutputHair(data);
-                              if (status)
-                              {
-                                  data.setClean(plug);
-                              }
-                              return status;
-                          });
+    return RunTimedNodeCompute(thisMObject(), plug,
+                               [&](ComputeProfileScope& scope)
+                               {
+                                   if (!data.isClean(DistributionMeshAttribute))
+                                   {
+                                       meshCacher_.Invalidate();
+                                   }
+                                   const MStatus status = ComputeOutputHair(data);
+                                   RecordComputeTime(*this, "outputHair", scope.Stop());
+                                   if (status)
+                                   {
+                                       data.setClean(plug);
+                                   }
+                                   return status;
+                               });
 }
 
 MStatus HairFromGuidesNode::ComputeOutputHair(MDataBlock& data)
