@@ -4,11 +4,13 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedGuidesNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedHairNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ClumpNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairCommands.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/PrintHairInfoCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SeExprCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SetIsRenderingCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/CurvesFromStrandsNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/DetailNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesDeltaData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromCurvesNode.h"
@@ -107,6 +109,8 @@ const std::vector<TypeRow>& GetNodeRows()
     static const std::vector<TypeRow> rows = {
         NodeRow<BakedGuidesNode>(),
         NodeRow<BakedHairNode>(),
+        NodeRow<ClumpNode>(),
+        NodeRow<DetailNode>(),
         NodeRow<GuidesFromMeshNode>(),
         NodeRow<GuidesFromCurvesNode>(),
         NodeRow<HairFromGuidesNode>(),
