@@ -4,13 +4,20 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedGuidesNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedHairNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/BraidGuidesNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ChangeWidthNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ClumpNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairCommands.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/PrintHairInfoCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SeExprCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SetIsRenderingCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/CurlNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/CurvesFromStrandsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/DetailNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/DirectionPlaneContextCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/FrizzNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GravityNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GravityRotateManipContext.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesDeltaData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromCurvesNode.h"
@@ -21,6 +28,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShapeGeometryOverride.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromGuidesNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromMeshStripsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/LengthNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MergeNode.h"
@@ -109,18 +117,24 @@ const std::vector<TypeRow>& GetNodeRows()
     static const std::vector<TypeRow> rows = {
         NodeRow<BakedGuidesNode>(),
         NodeRow<BakedHairNode>(),
+        NodeRow<BraidGuidesNode>(),
         NodeRow<ClumpNode>(),
+        NodeRow<CurlNode>(),
         NodeRow<DetailNode>(),
+        NodeRow<FrizzNode>(),
         NodeRow<GuidesFromMeshNode>(),
         NodeRow<GuidesFromCurvesNode>(),
         NodeRow<HairFromGuidesNode>(),
+        NodeRow<HairFromMeshStripsNode>(),
         NodeRow<LengthNode>(),
         NodeRow<RenderSettingsNode>(),
         NodeRow<CurvesFromStrandsNode>(),
         NodeRow<GuidesFromGuideMeshNode>(),
+        NodeRow<GravityNode>(),
         NodeRow<MultiplierNode>(),
         NodeRow<PropagationNode>(),
         NodeRow<GuidesFromHairNode>(),
+        NodeRow<ChangeWidthNode>(),
         NodeRow<MergeNode>(),
     };
     return rows;
@@ -149,7 +163,14 @@ const std::vector<std::string>& GetTranslatorUnloadOrder()
 const std::vector<ContextRow>& GetContextRows()
 {
     // "hirsuvelBrushTool" to "HvHairSelectionTool", fifteen rows in the tools' order.
-    static const std::vector<ContextRow> rows;
+    using Gravity = GravityRotateManipContext;
+    static const std::vector<ContextRow> rows = {
+        ContextRow{Gravity::CommandName, "",
+                   [](MFnPlugin& plugin) {
+                       return plugin.registerContextCommand(Gravity::CommandName,
+                                                            &DirectionPlaneContextCommand<Gravity>::Create);
+                   }},
+    };
     return rows;
 }
 

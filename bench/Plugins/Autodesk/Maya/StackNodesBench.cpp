@@ -3,6 +3,8 @@
 // remembered roots rebuilt from the node's attributes; the world frames of 50 partings on a mesh of 100,000
 // triangles; the length node on 100,000 strands of 20 points under a map, two threads at least 1.5 times as fast
 // as one.
+#include "StackBenchSupport.h"
+
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginLoad.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
@@ -34,40 +36,13 @@ namespace StackNodesBench
 {
 namespace
 {
+using namespace StackBenchSupport;
 using Zantiv::Hirsuvel::RootGenerator;
 using Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName;
 using Zantiv::Plugins::Autodesk::Maya::GetPlugByName;
 using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Hair;
 using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::HairData;
 using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::HairFromGuidesNode;
-
-void Mel(const std::string& text)
-{
-    MGlobal::executeCommand(MString(text.c_str()));
-}
-
-/// The shape of the transform of that name.
-MObject Shape(const std::string& name)
-{
-    MSelectionList list;
-    list.add(name.c_str());
-    MDagPath path;
-    list.getDagPath(0, path);
-    path.extendToShape();
-    return path.node();
-}
-
-/// The plug-in loaded once into a new scene.
-void LoadPlugin()
-{
-    static const bool loaded = []
-    {
-        MFileIO::newFile(true);
-        MObject plugin = MHostCreatePlugin("Hirsuvel");
-        return bool(Zantiv::Plugins::Autodesk::Maya::Hirsuvel::InitializePlugin(plugin));
-    }();
-    static_cast<void>(loaded);
-}
 
 /// A plane of 25 x 20 quads named name, with one guide of 8 points at the centre of each face (500 guides).
 std::shared_ptr<Hair> PlaneWithGuides(const std::string& name)
@@ -86,22 +61,6 @@ std::shared_ptr<Hair> PlaneWithGuides(const std::string& name)
     generator.GenRoots();
     generator.UpdateState();
     return guides;
-}
-
-void SetHair(const std::string& plug, std::shared_ptr<Hair> hair, bool guides)
-{
-    using namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel;
-    MFnPluginData function;
-    const MObject data = function.create(guides ? GetMTypeId<GuidesData>() : GetMTypeId<HairData>());
-    dynamic_cast<HairData*>(function.data())->SetHair(std::move(hair));
-    GetPlugByName(plug).setValue(data);
-}
-
-std::shared_ptr<Hair> GetHair(const std::string& plug)
-{
-    const MObject value = GetPlugByName(plug).asMObject();
-    auto* data = value.isNull() ? nullptr : dynamic_cast<HairData*>(MFnPluginData(value).data());
-    return data != nullptr ? data->GetHairPointer() : nullptr;
 }
 
 /// A node growing count strands at the render count from 500 guides.
@@ -219,21 +178,7 @@ void BM_LengthNode(benchmark::State& state)
     LoadPlugin();
     static const bool made = []
     {
-        auto hair = std::make_shared<Hair>();
-        const int strands = 100000;
-        const int points = 20;
-        hair->SetUsesStrandTopology(false);
-        hair->SetGlobalStrandPointCount(points);
-        hair->SetVertexCount(strands * points);
-        std::vector<Zantiv::Hirsuvel::Vector3> vertices(std::size_t(strands * points));
-        for (int s = 0; s < strands; ++s)
-        {
-            for (int p = 0; p < points; ++p)
-            {
-                vertices[std::size_t(s * points + p)] = Zantiv::Hirsuvel::Vector3(float(s % 317), float(p), 0.0f);
-            }
-        }
-        hair->SetVertices(0, int(vertices.size()), vertices.data(), hair->GetCoordinateSpace());
+        const std::shared_ptr<Hair> hair = GridHair(100000, 20);
         Mel("createNode LengthNode -n benchLength");
         Mel("setAttr benchLength.valueMultiplier -type double3 0.5 0.5 0.5");
         SetHair("benchLength.inputStrands", hair, false);

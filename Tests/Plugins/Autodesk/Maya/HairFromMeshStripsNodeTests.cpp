@@ -1,0 +1,145 @@
+// The hair-from-mesh-strips node in a scene: no input, hair along three strips, a per-strip count override and
+// one beyond the strips, the viewport and render fractions, the smooth preview made without scene nodes, and the
+// undoable turn of the strips' root edges.
+#include "MayaPluginTestSupport.h"
+#include "StackNodeTestSupport.h"
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromMeshStripsNode.h"
+#include "Plugins/Autodesk/Maya/MayaUtilities.h"
+
+#include <maya/MDGModifier.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnIntArrayData.h>
+
+namespace HairFromMeshStripsNodeTests
+{
+using Zantiv::Hirsuvel::IHair;
+using Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName;
+using Zantiv::Plugins::Autodesk::Maya::GetPlugByName;
+using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Hair;
+using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::HairFromMeshStripsNode;
+using Zantiv::Testing::GetPlugHair;
+using Zantiv::Testing::Mel;
+
+HairFromMeshStripsNode* Node()
+{
+    return dynamic_cast<HairFromMeshStripsNode*>(MFnDependencyNode(GetDepNodeByName("strips")).userNode());
+}
+
+std::vector<int> RootBoundaries()
+{
+    const MObject data = GetPlugByName("strips.rootBoundaryIndices").asMObject();
+    std::vector<int> values;
+    if (data.hasFn(MFn::kIntArrayData))
+    {
+        const MIntArray array = MFnIntArrayData(data).array();
+        for (unsigned i = 0; i < array.length(); ++i)
+        {
+            values.push_back(array[i]);
+        }
+    }
+    return values;
+}
+
+class HairFromMeshStripsNodeTest : public Zantiv::Testing::PluginTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginTest::SetUp();
+        ASSERT_TRUE(Load());
+        ASSERT_TRUE(Mel("createNode HairFromMeshStripsNode -n strips"));
+    }
+    void TearDown() override
+    {
+        Mel("HvSetIsRendering false");
+        PluginTest::TearDown();
+    }
+
+    /// Three separate strips of 1 x 4 quads, side by side, ten hairs each in the viewport.
+    void ConnectStrips()
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::string name = std::string("card") + char('A' + i);
+            ASSERT_TRUE(Mel("polyPlane -n " + name + " -w 1 -h 4 -sx 1 -sy 4 -ch 0"));
+            ASSERT_TRUE(Mel("setAttr " + name + ".translateX " + std::to_string(3 * i)));
+            ASSERT_TRUE(Mel("connectAttr " + name + "Shape.outMesh strips.inputMesh[" + std::to_string(i) + "]"));
+        }
+        ASSERT_TRUE(Mel("setAttr strips.hairsPerStrip 10; setAttr strips.viewPercentage 100"));
+    }
+
+    int StrandCount()
+    {
+        const std::shared_ptr<Hair> hair = GetPlugHair("strips.outputHair");
+        return hair != nullptr ? hair->GetStrandCount() : -1;
+    }
+};
+
+TEST_F(HairFromMeshStripsNodeTest, NothingConnectedWritesNothing)
+{
+    EXPECT_EQ(GetPlugHair("strips.outputHair"), nullptr);
+}
+
+TEST_F(HairFromMeshStripsNodeTest, OverridesAddressStripsByNumber)
+{
+    ConnectStrips();
+    ASSERT_EQ(StrandCount(), 30);
+    const std::shared_ptr<Hair> before = GetPlugHair("strips.outputHair");
+    ASSERT_TRUE(Mel("setAttr strips.stripCountOverride[2] 4"));
+    EXPECT_EQ(StrandCount(), 24) << "only the third strip";
+    EXPECT_EQ(before->GetStrandCount(), 30) << "a hair handed out before is left alone";
+    ASSERT_TRUE(Mel("setAttr strips.hairsPerStrip 6"));
+    EXPECT_EQ(StrandCount(), 16) << "the override outlives a change of the others";
+    ASSERT_TRUE(Mel("setAttr strips.stripCountOverride[7] 4"));
+    EXPECT_EQ(StrandCount(), 16) << "an element beyond the strips is left out";
+}
+
+TEST_F(HairFromMeshStripsNodeTest, ViewportShowsAPercentageAndRendersAll)
+{
+    ConnectStrips();
+    ASSERT_TRUE(Mel("setAttr strips.viewPercentage 50"));
+    EXPECT_EQ(StrandCount(), 15);
+    ASSERT_TRUE(Mel("HvSetIsRendering true"));
+    EXPECT_EQ(StrandCount(), 30);
+    ASSERT_TRUE(Mel("HvSetIsRendering false"));
+    EXPECT_EQ(StrandCount(), 15);
+}
+
+TEST_F(HairFromMeshStripsNodeTest, RootEdgesTurnWithUndo)
+{
+    ConnectStrips();
+    ASSERT_EQ(StrandCount(), 30);
+    // Strips whose root edge was never turned choose it themselves (no stored entry, or -1).
+    const std::vector<int> before = RootBoundaries();
+    MDGModifier modifier;
+    Node()->RotateSelectedStrips(0, modifier);
+    EXPECT_EQ(RootBoundaries(), before) << "nothing changes before the modifier runs";
+    ASSERT_TRUE(modifier.doIt());
+    const std::vector<int> turned = RootBoundaries();
+    ASSERT_EQ(turned.size(), 3u);
+    EXPECT_NE(turned, before);
+    EXPECT_EQ(StrandCount(), 30);
+    ASSERT_TRUE(modifier.undoIt());
+    EXPECT_EQ(RootBoundaries(), before);
+    EXPECT_THROW(Node()->RotateSelectedStrips(12, modifier), std::logic_error);
+}
+
+TEST_F(HairFromMeshStripsNodeTest, SmoothPreviewMakesNoSceneNodes)
+{
+    ConnectStrips();
+    ASSERT_EQ(StrandCount(), 30);
+    MStringArray before;
+    ASSERT_TRUE(MGlobal::executeCommand("ls", before));
+    if (!Mel("setAttr cardAShape.displaySmoothMesh 2"))
+    {
+        GTEST_SKIP() << "the host's meshes have no smooth preview switch";
+    }
+    EXPECT_EQ(StrandCount(), 30);
+    MStringArray after;
+    ASSERT_TRUE(MGlobal::executeCommand("ls", after));
+    EXPECT_EQ(after.length(), before.length());
+}
+
+} // namespace HairFromMeshStripsNodeTests
