@@ -1,7 +1,9 @@
 // A 3D view: a viewport of a given size looking through a camera. The headless host has one view, the active one,
 // looking through the perspective camera "persp" at 640 by 480 pixels; its matrices follow the camera's transform
 // and lens (focal length, film aperture and fit, clipping planes, orthographic width) as Maya's views do. Pixel
-// coordinates run from the bottom-left corner of the port.
+// coordinates run from the bottom-left corner of the port. The legacy drawing and selection calls run OpenGL's
+// fixed-function pipeline in the host's context: beginGL/endGL around immediate drawing, beginSelect/endSelect
+// around drawing that counts the primitives falling in the view's selection region.
 #pragma once
 
 #include <maya/MDagPath.h>
@@ -11,9 +13,55 @@
 #include <maya/MTypes.h>
 #include <maya/MVector.h>
 
+class MColor;
+class MImage;
+
 class OPENMAYA_EXPORT M3dView
 {
 public:
+    enum DisplayStyle
+    {
+        kBoundingBox,
+        kFlatShaded,
+        kGouraudShaded,
+        kWireFrame,
+        kPoints
+    };
+    enum DisplayStatus
+    {
+        kActive,
+        kLive,
+        kDormant,
+        kInvisible,
+        kHilite,
+        kTemplate,
+        kActiveTemplate,
+        kActiveComponent,
+        kLead,
+        kIntermediateObject,
+        kActiveAffected,
+        kNoStatus
+    };
+    enum ColorTable
+    {
+        kActiveColors,
+        kDormantColors,
+        kTemplateColor,
+        kBackgroundColor
+    };
+    enum DisplayObjects
+    {
+        kDisplayEverything = ~0,
+        kDisplayNurbsCurves = 1 << 0,
+        kDisplayNurbsSurfaces = 1 << 1,
+        kDisplayMeshes = 1 << 2,
+        kDisplayPlanes = 1 << 3,
+        kDisplayLights = 1 << 4,
+        kDisplayCameras = 1 << 5,
+        kDisplayJoints = 1 << 6,
+        kDisplayLocators = 1 << 10
+    };
+
     /// A view without a camera: every query fails.
     M3dView() = default;
 
@@ -40,8 +88,37 @@ public:
     /// The pixel of a world point; false when it is behind the camera.
     bool worldToView(const MPoint& worldPoint, short& x, short& y, MStatus* status = nullptr) const;
 
+    /// The colour at an index of one of the view's colour tables (32 entries each; the index wraps).
+    MColor colorAtIndex(unsigned int index, ColorTable table = kActiveColors, MStatus* status = nullptr) const;
+    /// Which kinds of objects the view shows (every kind by default).
+    unsigned int objectDisplay(MStatus* status = nullptr) const;
+    MStatus setObjectDisplay(unsigned int displayObjects);
+
+    /// Makes the host's OpenGL context current for immediate drawing and saves the GL state that endGL restores;
+    /// fails when no context can be made.
+    MStatus beginGL();
+    MStatus endGL();
+    /// Starts counting the primitives drawn inside the selection region (OpenGL's selection mode, the projection
+    /// narrowed to the region, the model-view set to the object matrix and the camera). The buffer holds the hit
+    /// records; without one the view's own is used. Fails without a context or a camera.
+    void beginSelect(unsigned int* buffer = nullptr, int size = 0);
+    /// Ends selection mode and answers the number of hits since beginSelect (0 outside selection, -1 when the
+    /// buffer overflowed).
+    int endSelect();
+    /// Reads the colour buffer of the last host drawing into an RGBA image.
+    MStatus readColorBuffer(MImage& image, bool readRGBA = false);
+
+    /// Host side: the region selection counts hits in (pixels, origin at the bottom left, corners inclusive).
+    void setSelectRegion(int x0, int y0, int x1, int y1);
+    /// Host side: the object-to-world matrix that the drawing of beginGL and beginSelect goes through.
+    void setObjectMatrix(const MMatrix& matrix) { objectMatrix_ = matrix; }
+
 private:
     MDagPath camera_;
     int width_ = 640;
     int height_ = 480;
+    unsigned int displayed_ = unsigned(kDisplayEverything);
+    int selectRegion_[4] = {0, 0, 0, 0};
+    MMatrix objectMatrix_;
+    bool selecting_ = false;
 };

@@ -163,6 +163,9 @@ struct MHostBufferStorage
     bool mapped = false;
     unsigned int glName = 0;
     bool glCurrent = false;
+    /// Made by an MGeometry: uploaded when the viewport draws it. A buffer the plug-in makes on its own goes to
+    /// the device when its resourceHandle is asked for.
+    bool ownedByGeometry = false;
 };
 
 class OPENMAYA_EXPORT MVertexBuffer
@@ -187,7 +190,8 @@ public:
     MStatus update(const void* buffer, unsigned int destOffset, unsigned int numVerts, bool truncateIfSmaller);
     /// Drops the device copy; the content stays.
     void unload();
-    /// A pointer to the OpenGL buffer name, or null while the buffer is not on the device.
+    /// A pointer to the OpenGL buffer name, or null while the buffer is not on the device. A buffer the plug-in
+    /// made on its own is uploaded first (when it has content and an OpenGL context can be made).
     void* resourceHandle() const;
 
     // Host side.

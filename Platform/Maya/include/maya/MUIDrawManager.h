@@ -1,8 +1,17 @@
 // The Viewport 2.0 draw manager that tools and overrides draw their user-interface primitives with. The headless
-// host counts what is drawn between beginDrawable and endDrawable; the viewport issue records the primitives.
+// host records what is drawn between beginDrawable and endDrawable: each line strip and text with the colour in
+// force, for tests to read back.
 #pragma once
 
+#include <maya/MColor.h>
+#include <maya/MPoint.h>
+#include <maya/MPointArray.h>
+#include <maya/MStatus.h>
+#include <maya/MString.h>
 #include <maya/MTypes.h>
+
+#include <string>
+#include <vector>
 
 namespace MHWRender
 {
@@ -10,19 +19,61 @@ namespace MHWRender
 class OPENMAYA_EXPORT MUIDrawManager
 {
 public:
+    enum Selectability
+    {
+        kNonSelectable,
+        kSelectable,
+        kAutomatic
+    };
+    enum TextAlignment
+    {
+        kLeft,
+        kCenter,
+        kRight
+    };
+
+    /// Host side: one recorded primitive.
+    struct HostPrimitive
+    {
+        enum Kind
+        {
+            kLineStrip,
+            kText
+        } kind = kLineStrip;
+        /// The drawable (0-based, in the order begun) it was drawn in.
+        unsigned int drawable = 0;
+        MColor color;
+        std::vector<MPoint> points;
+        bool draw2D = false;
+        std::string text;
+    };
+
     /// Host side: a manager with nothing drawn.
     MUIDrawManager() = default;
     MUIDrawManager(const MUIDrawManager&) = delete;
     MUIDrawManager& operator=(const MUIDrawManager&) = delete;
 
     void beginDrawable();
+    void beginDrawable(Selectability selectability, unsigned int selectionName);
     void endDrawable();
+    void setColor(const MColor& color);
+    /// A strip through the points, in world space or (draw2D) in view pixels; fails outside a drawable.
+    MStatus lineStrip(const MPointArray& points, bool draw2D);
+    /// Text at a pixel position; fails outside a drawable.
+    MStatus text2d(const MPoint& position, const MString& text, TextAlignment alignment = kLeft,
+                   const int* backgroundSize = nullptr, const MColor* backgroundColor = nullptr, bool dynamic = false);
+
     /// How many drawables were begun and ended.
     unsigned int drawableCount() const { return drawables_; }
+    /// Host side: whether a drawable is open, and what was drawn.
+    bool hostDrawableOpen() const { return open_; }
+    const std::vector<HostPrimitive>& hostPrimitives() const { return primitives_; }
 
 private:
     bool open_ = false;
     unsigned int drawables_ = 0;
+    MColor color_{1.0f, 1.0f, 1.0f, 1.0f};
+    std::vector<HostPrimitive> primitives_;
 };
 
 } // namespace MHWRender

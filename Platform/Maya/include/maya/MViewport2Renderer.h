@@ -12,6 +12,7 @@ namespace MHWRender
 {
 
 class MShaderManager;
+class MRenderTargetManager;
 
 /// The drawing APIs; a renderer uses exactly one of them.
 enum DrawAPI
@@ -37,6 +38,8 @@ public:
     bool drawAPIIsOpenGL() const;
     /// The manager of the renderer's shaders; never null.
     const MShaderManager* getShaderManager() const;
+    /// The manager of the renderer's render targets; never null.
+    const MRenderTargetManager* getRenderTargetManager(MStatus* status = nullptr) const;
     /// Marks the viewports for a redraw; the headless renderer only counts the requests.
     static void setGeometryDrawDirty(const MObject& object, bool topologyChanged = true);
     static void refresh();

@@ -243,6 +243,7 @@ MStatus MFnPlugin::registerShape(const MString& typeName, const MTypeId& typeId,
     {
         NodeType* type = Session::Get().findNodeType(typeId);
         type->isSurfaceShape = true;
+        type->uiCreator = uiCreatorFunction;
         Session::Get().recorded.push_back(
             RecordedRegistration{"shapeUI", typeName.asChar(), uiCreatorFunction ? "ui" : "", PluginOf(object_)});
     }

@@ -69,11 +69,51 @@ void MUIDrawManager::beginDrawable()
     open_ = true;
 }
 
+void MUIDrawManager::beginDrawable(Selectability, unsigned int)
+{
+    open_ = true;
+}
+
 void MUIDrawManager::endDrawable()
 {
     if (open_)
         ++drawables_;
     open_ = false;
+}
+
+void MUIDrawManager::setColor(const MColor& color)
+{
+    color_ = color;
+}
+
+MStatus MUIDrawManager::lineStrip(const MPointArray& points, bool draw2D)
+{
+    if (!open_)
+        return MStatus(MS::kFailure, "no drawable is open");
+    HostPrimitive primitive;
+    primitive.drawable = drawables_;
+    primitive.color = color_;
+    primitive.draw2D = draw2D;
+    for (unsigned i = 0; i < points.length(); ++i)
+        primitive.points.push_back(points[i]);
+    primitives_.push_back(std::move(primitive));
+    return MS::kSuccess;
+}
+
+MStatus MUIDrawManager::text2d(const MPoint& position, const MString& text, TextAlignment, const int*, const MColor*,
+                               bool)
+{
+    if (!open_)
+        return MStatus(MS::kFailure, "no drawable is open");
+    HostPrimitive primitive;
+    primitive.kind = HostPrimitive::kText;
+    primitive.drawable = drawables_;
+    primitive.color = color_;
+    primitive.draw2D = true;
+    primitive.points.push_back(position);
+    primitive.text = text.asChar();
+    primitives_.push_back(std::move(primitive));
+    return MS::kSuccess;
 }
 
 } // namespace MHWRender

@@ -1,5 +1,6 @@
 // The one headless renderer and what tests set it to report.
 #include <maya/MHostRenderer.h>
+#include <maya/MRenderTargetManager.h>
 #include <maya/MViewport2Renderer.h>
 
 #include <atomic>
@@ -13,6 +14,11 @@ struct RendererAccess
     {
         static MRenderer renderer;
         return renderer;
+    }
+    static MRenderTargetManager& Targets()
+    {
+        static MRenderTargetManager manager;
+        return manager;
     }
 };
 
@@ -52,6 +58,13 @@ unsigned int MRenderer::drawAPIVersion() const
 bool MRenderer::drawAPIIsOpenGL() const
 {
     return State().api == kOpenGL || State().api == kOpenGLCoreProfile;
+}
+
+const MRenderTargetManager* MRenderer::getRenderTargetManager(MStatus* status) const
+{
+    if (status)
+        *status = MS::kSuccess;
+    return &RendererAccess::Targets();
 }
 
 void MRenderer::setGeometryDrawDirty(const MObject&, bool)

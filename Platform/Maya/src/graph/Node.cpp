@@ -3,6 +3,7 @@
 
 #include <maya/MObject.h>
 #include <maya/MPxNode.h>
+#include <maya/MPxSurfaceShapeUI.h>
 
 #include "Platform/Maya/src/graph/Scene.h"
 #include "Platform/Maya/src/graph/Uuid.h"
@@ -19,6 +20,7 @@ Node::Node(Scene* s, NodeType* t)
 
 Node::~Node()
 {
+    ui.reset();
     if (user)
     {
         MPxNode* object = user;

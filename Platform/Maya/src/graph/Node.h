@@ -15,6 +15,7 @@
 #include "Platform/Maya/src/graph/Slot.h"
 
 class MPxNode;
+class MPxSurfaceShapeUI;
 
 namespace MayaHost
 {
@@ -69,6 +70,8 @@ public:
     /// Made at random with the node; scene files keep it (rename -uid).
     std::string uuid;
     MPxNode* user = nullptr;
+    /// The legacy viewport UI of a plug-in shape, made on first use (MPxSurfaceShapeUI::surfaceShapeUI).
+    std::unique_ptr<MPxSurfaceShapeUI> ui;
     bool alive = false;
     /// Creation order, for listing.
     unsigned long long serial = 0;

@@ -29,6 +29,8 @@ public:
     MPxNode::Type kind = MPxNode::kDependNode;
     MFn::Type apiType = MFn::kDependencyNode;
     MCreatorFunction creator = nullptr;
+    /// The legacy viewport UI creator of a plug-in shape type (registerShape); null when it has none.
+    MCreatorFunction uiCreator = nullptr;
     MInitializeFunction initializer = nullptr;
     std::string classification;
     NodeType* parent = nullptr;

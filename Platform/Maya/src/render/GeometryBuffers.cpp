@@ -11,6 +11,14 @@ namespace MHWRender
 namespace
 {
 
+/// A buffer the plug-in made on its own lives on the device once uploaded (the plug-in may write it there): its
+/// content is read back before the host hands it out.
+void SyncFromDevice(MHostBufferStorage& s)
+{
+    if (!s.ownedByGeometry && s.glCurrent && s.glName != 0)
+        MayaHost::ReadGlBuffer(s.glName, s.committed.data(), s.committed.size());
+}
+
 /// Staging memory for `count` values of `size` bytes; the committed content is copied in unless writeOnly.
 void* Acquire(MHostBufferStorage& s, unsigned int count, unsigned int size, bool writeOnly)
 {
@@ -18,7 +26,10 @@ void* Acquire(MHostBufferStorage& s, unsigned int count, unsigned int size, bool
         return nullptr;
     s.staging.assign(static_cast<size_t>(count) * size, 0);
     if (!writeOnly && s.isCommitted)
+    {
+        SyncFromDevice(s);
         std::memcpy(s.staging.data(), s.committed.data(), std::min(s.staging.size(), s.committed.size()));
+    }
     return s.staging.data();
 }
 
@@ -48,10 +59,20 @@ MStatus Update(MHostBufferStorage& s, const void* buffer, unsigned int offset, u
     return MS::kSuccess;
 }
 
+/// The GL name of the buffer's device copy; a buffer the plug-in made on its own is uploaded first.
+void* DeviceHandle(const MHostBufferStorage& storage, bool indices)
+{
+    auto& s = const_cast<MHostBufferStorage&>(storage);
+    if (!s.ownedByGeometry && !s.glCurrent && s.isCommitted)
+        s.glCurrent = MayaHost::UploadGlBuffer(s.glName, s.committed.data(), s.committed.size(), indices);
+    return s.glName != 0 && s.glCurrent ? &s.glName : nullptr;
+}
+
 void* Map(MHostBufferStorage& s)
 {
     if (!s.isCommitted)
         return nullptr;
+    SyncFromDevice(s);
     s.mapped = true;
     s.glCurrent = false;
     return s.committed.data();
@@ -68,6 +89,7 @@ MVertexBuffer* MGeometry::createVertexBuffer(const MVertexBufferDescriptor& desc
         descriptor.dimension() < 1 || descriptor.dimension() > 4)
         return nullptr;
     vertexBuffers_.push_back(std::make_unique<MVertexBuffer>(descriptor));
+    vertexBuffers_.back()->hostStorage().ownedByGeometry = true;
     return vertexBuffers_.back().get();
 }
 
@@ -76,6 +98,7 @@ MIndexBuffer* MGeometry::createIndexBuffer(DataType type)
     if (type != kUnsignedInt16 && type != kUnsignedInt32)
         return nullptr;
     indexBuffers_.push_back(std::make_unique<MIndexBuffer>(type));
+    indexBuffers_.back()->hostStorage().ownedByGeometry = true;
     return indexBuffers_.back().get();
 }
 
@@ -258,7 +281,7 @@ void MVertexBuffer::unload()
 
 void* MVertexBuffer::resourceHandle() const
 {
-    return storage_.glName != 0 && storage_.glCurrent ? const_cast<unsigned int*>(&storage_.glName) : nullptr;
+    return DeviceHandle(storage_, false);
 }
 
 MIndexBuffer::MIndexBuffer(MGeometry::DataType type)
@@ -304,7 +327,7 @@ void MIndexBuffer::unload()
 
 void* MIndexBuffer::resourceHandle() const
 {
-    return storage_.glName != 0 && storage_.glCurrent ? const_cast<unsigned int*>(&storage_.glName) : nullptr;
+    return DeviceHandle(storage_, true);
 }
 
 std::vector<unsigned int> MIndexBuffer::hostIndices() const

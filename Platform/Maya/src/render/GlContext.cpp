@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 #include <GL/glx.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace MayaHost
@@ -52,12 +53,27 @@ bool Create(Context& c)
         c.error = "GLX cannot create OpenGL core contexts";
         return false;
     }
-    const int contextAttributes[] = {
+    // A 4.5 compatibility context serves the legacy viewport's fixed-function drawing and selection, compute
+    // programs and named buffers; a 3.3 core context is the least the viewport needs.
+    const int compatibilityAttributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB,
+                                           4,
+                                           GLX_CONTEXT_MINOR_VERSION_ARB,
+                                           5,
+                                           GLX_CONTEXT_PROFILE_MASK_ARB,
+                                           GLX_CONTEXT_COMPATIBILITY_PROFILE_BIT_ARB,
+                                           None};
+    const int coreAttributes[] = {
         GLX_CONTEXT_MAJOR_VERSION_ARB,    3,   GLX_CONTEXT_MINOR_VERSION_ARB, 3, GLX_CONTEXT_PROFILE_MASK_ARB,
         GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
     auto previous = XSetErrorHandler(CountXError);
     gXErrors = 0;
-    c.context = create(c.display, config, nullptr, True, contextAttributes);
+    c.context = create(c.display, config, nullptr, True, compatibilityAttributes);
+    XSync(c.display, False);
+    if (!c.context || gXErrors > 0)
+    {
+        gXErrors = 0;
+        c.context = create(c.display, config, nullptr, True, coreAttributes);
+    }
     const int pbufferAttributes[] = {GLX_PBUFFER_WIDTH, 1, GLX_PBUFFER_HEIGHT, 1, None};
     if (c.context)
         c.pbuffer = glXCreatePbuffer(c.display, config, pbufferAttributes);
@@ -112,6 +128,35 @@ bool MakeGlContextCurrent(std::string* error)
             *error = "the OpenGL context cannot be made current";
         return false;
     }
+    return true;
+}
+
+bool UploadGlBuffer(unsigned int& name, const void* data, size_t bytes, bool indices)
+{
+    if (!MakeGlContextCurrent(nullptr))
+        return false;
+    if (name == 0)
+        glGenBuffers(1, &name);
+    const GLenum target = indices ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
+    GLint previous = 0;
+    glGetIntegerv(indices ? GL_ELEMENT_ARRAY_BUFFER_BINDING : GL_ARRAY_BUFFER_BINDING, &previous);
+    glBindBuffer(target, name);
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+    glBindBuffer(target, static_cast<GLuint>(previous));
+    return true;
+}
+
+bool ReadGlBuffer(unsigned int name, void* data, size_t bytes)
+{
+    if (!MakeGlContextCurrent(nullptr) || name == 0)
+        return false;
+    GLint previous = 0;
+    glGetIntegerv(GL_COPY_READ_BUFFER_BINDING, &previous);
+    glBindBuffer(GL_COPY_READ_BUFFER, name);
+    GLint size = 0;
+    glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &size);
+    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(std::min<size_t>(bytes, size_t(size))), data);
+    glBindBuffer(GL_COPY_READ_BUFFER, static_cast<GLuint>(previous));
     return true;
 }
 
