@@ -30,6 +30,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromGuidesNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromMeshStripsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShape.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShapeUI.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/LengthNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MergeNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MultiplierNode.h"
@@ -52,13 +53,13 @@ TypeRow DataRow(MPxData::Type kind)
 }
 
 template <class TShape>
-ShapeRow ShapeRowOf(bool classifiedByViewportMode)
+ShapeRow ShapeRowOf(bool classifiedByViewportMode, MCreatorFunction uiCreator)
 {
     return ShapeRow{TShape::TypeName, TShape::TypeNumber, classifiedByViewportMode,
-                    [](MFnPlugin& plugin, const MString& classification)
+                    [uiCreator](MFnPlugin& plugin, const MString& classification)
                     {
                         return plugin.registerShape(TShape::TypeName, GetMTypeId<TShape>(), &TShape::Create,
-                                                    &TShape::Initialize, nullptr, &classification);
+                                                    &TShape::Initialize, uiCreator, &classification);
                     },
                     &DeregisterNode<TShape>};
 }
@@ -93,8 +94,8 @@ const std::vector<ShapeRow>& GetShapeRows()
 {
     // EditGuidesShape (5) comes last.
     static const std::vector<ShapeRow> rows = {
-        ShapeRowOf<HairShape>(true),
-        ShapeRowOf<GuidesShape>(false),
+        ShapeRowOf<HairShape>(true, &HairShapeUI::Create),
+        ShapeRowOf<GuidesShape>(false, &HairShapeUI::Create),
     };
     return rows;
 }
