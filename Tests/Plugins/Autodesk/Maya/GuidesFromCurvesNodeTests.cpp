@@ -1,4 +1,5 @@
-// The guides-from-curves node in a scene: no guides without curves, and other plugs refused.
+// The guides-from-curves node in a scene: one guide per connected curve from root to tip (missing elements
+// skipped), no guides without curves, and other plugs refused.
 #include "HairInputSupport.h"
 #include "MayaPluginTestSupport.h"
 
@@ -10,8 +11,11 @@
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnPluginData.h>
+#include <maya/MGlobal.h>
+#include <maya/MStringArray.h>
 
 #include <memory>
+#include <string>
 
 namespace GuidesFromCurvesNodeTests
 {
@@ -57,6 +61,58 @@ TEST_F(GuidesFromCurvesTest, OtherPlugsAreNotComputed)
     MDataBlock block = node->forceCache();
     EXPECT_EQ(node->compute(GetPlugByName("gfc.pointCount"), block), MS::kUnknownParameter);
     EXPECT_EQ(node->GetOperatorName(), "GuidesFromCurves");
+}
+
+/// The shape of a curve made by "curve -n" (which names its transform).
+std::string CurveShape(const std::string& curve)
+{
+    MStringArray shapes;
+    EXPECT_TRUE(MGlobal::executeCommand(MString(("listRelatives -s " + curve).c_str()), shapes));
+    return shapes.length() == 1 ? shapes[0].asChar() : std::string();
+}
+
+/// Connects the curve's world-space output to inputCurve[index].
+void ConnectCurve(const std::string& curve, int index)
+{
+    ASSERT_TRUE(
+        Mel("connectAttr " + CurveShape(curve) + ".worldSpace[0] gfc.inputCurve[" + std::to_string(index) + "]"));
+}
+
+TEST_F(GuidesFromCurvesTest, EachCurveGivesAGuideFromRootToTip)
+{
+    ConnectCurve("first", 0);
+    ConnectCurve("second", 1);
+    ASSERT_TRUE(Mel("setAttr gfc.pointCount 2"));
+    const auto guides = Guides();
+    ASSERT_NE(guides, nullptr);
+    ASSERT_EQ(guides->GetStrandCount(), 2);
+    const auto first = HairTestSupport::ReadStrand(*guides, 0, CoordinateSpace_Object);
+    const auto second = HairTestSupport::ReadStrand(*guides, 1, CoordinateSpace_Object);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    HairTestSupport::ExpectNear(first[0], Vector3(0, 0, 0));
+    HairTestSupport::ExpectNear(first[1], Vector3(0, 4, 0));
+    HairTestSupport::ExpectNear(second[0], Vector3(5, 0, 3));
+    HairTestSupport::ExpectNear(second[1], Vector3(5, 0, 5));
+
+    // More points along the same curves land in the same output object.
+    ASSERT_TRUE(Mel("setAttr gfc.pointCount 5"));
+    const auto regrown = Guides();
+    EXPECT_EQ(regrown.get(), guides.get());
+    const auto points = HairTestSupport::ReadStrand(*regrown, 0, CoordinateSpace_Object);
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_NEAR(points[1][1], 1.0f, 1e-5f);
+}
+
+TEST_F(GuidesFromCurvesTest, ElementsLeftOutOfTheArrayAreSkipped)
+{
+    ASSERT_TRUE(Mel("curve -d 1 -p 9 0 0 -p 9 1 0 -n third"));
+    ConnectCurve("first", 0);
+    ConnectCurve("third", 2);
+    const auto guides = Guides();
+    ASSERT_NE(guides, nullptr);
+    ASSERT_EQ(guides->GetStrandCount(), 2) << "no guide for the missing element 1";
+    EXPECT_NEAR(HairTestSupport::ReadStrand(*guides, 1, CoordinateSpace_Object)[0][0], 9.0f, 1e-5f);
 }
 
 } // namespace GuidesFromCurvesNodeTests

@@ -5,6 +5,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackDataFunctions.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/TriangleMeshAccess.h"
 #include "Plugins/Autodesk/Maya/MayaArrayDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
@@ -179,6 +180,8 @@ MStatus GuidesFromMeshNode::computeOutputGuides(MStatus& status, const MPlug& pl
         ReleaseMeshAccess(meshAccess_);
     }
     meshAccess_ = OpenMeshAccess(distributionMesh_);
+    // Roots are placed on the points many times over: read them once instead of one function-set call each.
+    meshAccess_->GetPointArray();
     meshView_ = PolygonMeshMaya(meshAccess_);
 
     const MString meshName = GetDataBlockInputHandle(block, InputMeshName).asString();
