@@ -48,6 +48,14 @@ void InitializeDisplayLayer()
     AddShort("displayOrder", "do", 0);
 }
 
+/// A group id: the int that names an object group of a geometry (a shape's component set).
+void InitializeGroupId()
+{
+    MFnNumericAttribute numeric;
+    numeric.create("groupId", "id", MFnNumericData::kInt, 0);
+    Add(numeric.object());
+}
+
 void InitializeRenderLayerManager()
 {
     AddShort("currentRenderLayer", "crl", 0);
@@ -106,7 +114,7 @@ constexpr SettingType kSettingTypes[] = {
     {"hyperGraphInfo", MFn::kDependencyNode},
     {"hyperLayout", MFn::kDependencyNode},
     {"script", MFn::kScript},
-    {"groupId", MFn::kGroupId},
+    {"groupId", MFn::kGroupId, &InitializeGroupId},
     {"groupParts", MFn::kGroupParts},
 };
 

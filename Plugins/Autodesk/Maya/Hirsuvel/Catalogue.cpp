@@ -33,6 +33,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShapeUI.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/LengthNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MergeNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MeshFromStrandsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MultiplierNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/PropagationNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
@@ -115,6 +116,8 @@ const std::vector<TypeRow>& GetNodeRows()
     // WeaverFaceManipulatorNode 58, WeaverEdgeManipulatorNode 59, ResolveCollisionsNode 52, NormalizeStrandsNode 53,
     // AdoptExternalGuidesNode 54, SelectComponentManipulatorNode 62, OscillatorNode 63, ChangeWidthNode 64,
     // ScatterNode 66, MergeNode 67, in this order; each joins with NodeRow<T>(kind, classification).
+    // One row per line, so that rows added side by side merge cleanly.
+    // clang-format off
     static const std::vector<TypeRow> rows = {
         NodeRow<BakedGuidesNode>(),
         NodeRow<BakedHairNode>(),
@@ -128,6 +131,7 @@ const std::vector<TypeRow>& GetNodeRows()
         NodeRow<HairFromGuidesNode>(),
         NodeRow<HairFromMeshStripsNode>(),
         NodeRow<LengthNode>(),
+        NodeRow<MeshFromStrandsNode>(),
         NodeRow<RenderSettingsNode>(),
         NodeRow<CurvesFromStrandsNode>(),
         NodeRow<GuidesFromGuideMeshNode>(),
@@ -138,6 +142,7 @@ const std::vector<TypeRow>& GetNodeRows()
         NodeRow<ChangeWidthNode>(),
         NodeRow<MergeNode>(),
     };
+    // clang-format on
     return rows;
 }
 

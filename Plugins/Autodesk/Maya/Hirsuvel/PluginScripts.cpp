@@ -3,6 +3,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginState.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GroomTemplateAssembly.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MeshFromStrandsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackQueries.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/MelText.h"
@@ -154,6 +155,7 @@ void RegisterPluginProcedures()
         MHostRegisterMelProcedure(name, procedure);
     }
     RegisterTemplateProcedures();
+    RegisterMeshFromStrandsProcedures();
 }
 
 void DeregisterPluginProcedures()
@@ -164,6 +166,7 @@ void DeregisterPluginProcedures()
     MHostDeregisterMelProcedure("HvGetStackShape");
     MHostDeregisterMelProcedure("HvGetStackNodes");
     DeregisterTemplateProcedures();
+    DeregisterMeshFromStrandsProcedures();
 }
 
 void InstallRenderCallbacks()

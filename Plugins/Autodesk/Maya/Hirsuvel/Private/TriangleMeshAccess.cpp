@@ -377,6 +377,8 @@ int TriangleMeshAccess::GetPolygonTriangleIndex(int polygon, int k)
 
 void TriangleMeshAccess::SetTopology(int polygonCount, int cornersPerPolygon)
 {
+    // The UV sets (read now, under the old polygons) keep their names and start again on the new polygons.
+    GetTextureChannels();
     faceCount_ = polygonCount;
     fixedPolygonVertexCount_ = cornersPerPolygon;
     const std::size_t polygons = static_cast<std::size_t>(std::max(polygonCount, 0));
@@ -395,6 +397,14 @@ void TriangleMeshAccess::SetTopology(int polygonCount, int cornersPerPolygon)
             trianglePolygonIndices_.push_back(p);
         }
     }
+    for (std::size_t i = 0; i < textureChannels_.size(); ++i)
+    {
+        const MString name = textureChannels_[i].name;
+        textureChannels_[i].InitializeDefault(*this, static_cast<int>(i));
+        textureChannels_[i].name = name;
+        textureChannels_[i].edited = true;
+    }
+    textureChannelsEdited_ = true;
 }
 
 void TriangleMeshAccess::AppendMesh(TriangleMeshAccess& source, int polygonOffset)

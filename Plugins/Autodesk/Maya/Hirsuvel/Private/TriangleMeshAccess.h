@@ -107,7 +107,8 @@ public:
     void SetPolygonVertexIndices(int polygon, const MIntArray& vertices);
     int GetPolygonTriangleCount(int polygon);
     int GetPolygonTriangleIndex(int polygon, int k);
-    /// Starts a rewritten topology of polygonCount polygons of cornersPerPolygon corners each.
+    /// Starts a rewritten topology of polygonCount polygons of cornersPerPolygon corners each; every UV set keeps
+    /// its name and is laid out again on the new polygons (one UV id 0 per corner).
     void SetTopology(int polygonCount, int cornersPerPolygon);
     /// Appends another access's polygons (at polygonOffset) and UV channels; the points are the caller's.
     void AppendMesh(TriangleMeshAccess& source, int polygonOffset);

@@ -1,0 +1,141 @@
+// Merge, multiplier and mesh-from-strands nodes in a scene against their bare operators. Goals: a chain of 20
+// merge nodes passing 1,000,000 strands on costs a few microseconds per node; the multiplier node making 10 copies
+// of 100,000 strands and the mesh-from-strands node making ribbons of 100,000 strands of 10 points (mesh
+// committed) each cost at most 20% more than their bare operators.
+#include "StackBenchSupport.h"
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MeshAccessHandle.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PolygonMeshMaya.h"
+
+#include "Private/Operators/MeshFromHairGenerator.h"
+#include "Private/Operators/Multiplier.h"
+
+#include <maya/MFnMesh.h>
+#include <maya/MFnMeshData.h>
+#include <maya/MIntArray.h>
+#include <maya/MPointArray.h>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace ChainMultiplierRibbonsBench
+{
+namespace
+{
+using namespace StackBenchSupport;
+using Zantiv::Plugins::Autodesk::Maya::GetPlugByName;
+
+void BM_MergeChain(benchmark::State& state)
+{
+    LoadPlugin();
+    const int nodes = int(state.range(0));
+    static bool built = false;
+    if (!built)
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            Mel("createNode MergeNode -n chain" + std::to_string(i));
+            if (i > 0)
+            {
+                Mel("connectAttr chain" + std::to_string(i - 1) + ".outputStrands chain" + std::to_string(i) +
+                    ".inputStrands");
+            }
+        }
+        built = true;
+    }
+    const std::shared_ptr<Hair> hair = GridHair(1000000, 2);
+    for (auto _ : state)
+    {
+        SetHair("chain0.inputStrands", hair, false);
+        benchmark::DoNotOptimize(GetHair("chain" + std::to_string(nodes - 1) + ".outputStrands"));
+    }
+    state.counters["nodes"] = nodes;
+}
+BENCHMARK(BM_MergeChain)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+void BM_MultiplierNode(benchmark::State& state)
+{
+    LoadPlugin();
+    static bool built = false;
+    if (!built)
+    {
+        Mel("createNode MultiplierNode -n mult; setAttr mult.copies 10; setAttr mult.copiesViewPercent 100");
+        SetHair("mult.inputStrands", GridHair(100000, 10), false);
+        built = true;
+    }
+    int seed = 1;
+    for (auto _ : state)
+    {
+        Mel("setAttr mult.randomSeed " + std::to_string(++seed));
+        benchmark::DoNotOptimize(GetHair("mult.outputStrands"));
+    }
+}
+BENCHMARK(BM_MultiplierNode)->Unit(benchmark::kMillisecond);
+
+void BM_BareMultiplier(benchmark::State& state)
+{
+    const std::shared_ptr<Hair> input = GridHair(100000, 10);
+    Zantiv::Hirsuvel::Multiplier multiplier;
+    multiplier.copies = 10;
+    int seed = 1;
+    for (auto _ : state)
+    {
+        Hair output(*input);
+        multiplier.randomSeed = ++seed;
+        multiplier.Apply(*input, output, nullptr);
+        benchmark::DoNotOptimize(output.GetStrandCount());
+    }
+}
+BENCHMARK(BM_BareMultiplier)->Unit(benchmark::kMillisecond);
+
+void BM_MeshFromStrandsNode(benchmark::State& state)
+{
+    LoadPlugin();
+    static bool built = false;
+    if (!built)
+    {
+        Mel("createNode MeshFromStrandsNode -n ribbons; setAttr ribbons.meshType 1; setAttr ribbons.sideCount 1");
+        SetHair("ribbons.inputStrands", GridHair(100000, 10), false);
+        built = true;
+    }
+    int seed = 1;
+    for (auto _ : state)
+    {
+        Mel("setAttr ribbons.randomSeed " + std::to_string(++seed));
+        benchmark::DoNotOptimize(GetPlugByName("ribbons.outputMesh").asMObject());
+    }
+    MHostProcessIdleEvents();
+}
+BENCHMARK(BM_MeshFromStrandsNode)->Unit(benchmark::kMillisecond);
+
+void BM_BareRibbons(benchmark::State& state)
+{
+    LoadPlugin();
+    const std::shared_ptr<Hair> input = GridHair(100000, 10);
+    int seed = 1;
+    for (auto _ : state)
+    {
+        Zantiv::Hirsuvel::MeshFromHairGenerator generator;
+        generator.materialIdsToMesh = false;
+        generator.SetMeshType(Zantiv::Hirsuvel::MeshFromHairGenerator::Ribbon);
+        generator.SetCrossSection(1, false);
+        generator.randomSeed = ++seed;
+        generator.SetInput(input.get(), nullptr);
+        generator.Prepare();
+        MFnMeshData dataFn;
+        const MObject data = dataFn.create();
+        MFnMesh().create(0, 0, MPointArray(), MIntArray(), MIntArray(), data);
+        {
+            Zantiv::Plugins::MeshAccessHandle access(data, false);
+            Zantiv::Plugins::Autodesk::Maya::Hirsuvel::PolygonMeshMaya mesh(access.GetAccess());
+            generator.GenerateStrandMeshes(mesh, nullptr, nullptr, nullptr);
+        }
+        benchmark::DoNotOptimize(data);
+    }
+}
+BENCHMARK(BM_BareRibbons)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace ChainMultiplierRibbonsBench
