@@ -18,7 +18,6 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-using ::Zantiv::Hirsuvel::StrandChannelSelector;
 using ::Zantiv::Hirsuvel::WidthChanger;
 
 MObject ChangeWidthNode::StrandGroupPatternAttribute;
@@ -39,12 +38,6 @@ std::map<std::int32_t, MObject> ChangeWidthNode::ParameterMap;
 
 namespace
 {
-
-StrandChannelSelector ChannelOf(MDataBlock& data, const MObject& attribute)
-{
-    const MeshValueSource source = MakeMeshValueSource(GetDataHandleValue<int>(data, attribute));
-    return StrandChannelSelector{source.type, source.index};
-}
 
 } // namespace
 
@@ -189,7 +182,7 @@ MStatus ChangeWidthNode::Compute(MDataBlock& data, const Hair&, Hair& output)
 {
     WidthChanger changer;
     changer.SetFloat(WidthChanger::Parameter_Width, GetDataHandleValue<float>(data, WidthAttribute));
-    changer.SetWidthChannel(ChannelOf(data, WidthChannelAttribute));
+    changer.SetWidthChannel(GetChannelSelector(data, WidthChannelAttribute));
     const MString pattern = GetDataBlockInputHandle(data, StrandGroupPatternAttribute).asString();
     changer.SetString(WidthChanger::Parameter_StrandGroupPattern, ToWideString(pattern.asChar()).c_str());
     changer.SetFloat(WidthChanger::Parameter_Randomize, GetDataHandleValue<float>(data, RandomizeAttribute));
@@ -207,7 +200,7 @@ MStatus ChangeWidthNode::Compute(MDataBlock& data, const Hair&, Hair& output)
     changer.SetWidthCurve(&widthCurve_);
     TextureMapAttribute randomizeMap(data, thisMObject(), RandomizeMultAttribute, MObject::kNullObj);
     changer.SetRandomizeMultiplier(randomizeMap.GetStrandSampler());
-    changer.SetRandomizeChannel(ChannelOf(data, RandomizeChannelAttribute));
+    changer.SetRandomizeChannel(GetChannelSelector(data, RandomizeChannelAttribute));
 
     changer.Apply(output, output.GetDistributionMeshView());
     return MS::kSuccess;

@@ -17,16 +17,10 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-using ::Zantiv::Hirsuvel::StrandChannelSelector;
 using ::Zantiv::Hirsuvel::StrandMapSampler;
 
 namespace
 {
-
-StrandChannelSelector ToSelector(const MeshValueSource& source)
-{
-    return StrandChannelSelector{source.type, source.index};
-}
 
 bool IsChildOrSelf(const MPlug& plug, const MObject& attribute)
 {
@@ -211,12 +205,12 @@ void ClumpNode::SetOperatorInputs(MDataBlock& data, EvaluationInputs& inputs)
     amountCurveFunction_.SetAttribute(thisMObject(), AmountCurveAttribute);
     clumper_.SetAmountCurve(&amountCurveFunction_);
     clumper_.SetAmountMap(StrandMapSampler(&inputs.amountMap, false));
-    clumper_.SetAmountChannel(ToSelector(MakeMeshValueSource(GetDataHandleValue<int>(data, AmountChannelAttribute))));
+    clumper_.SetAmountChannel(GetChannelSelector(data, AmountChannelAttribute));
 
     twistCurveFunction_.SetAttribute(thisMObject(), TwistCurveAttribute);
     clumper_.SetTwistCurve(&twistCurveFunction_);
     clumper_.SetTwistMap(StrandMapSampler(&inputs.twistMap, false));
-    clumper_.SetTwistChannel(ToSelector(MakeMeshValueSource(GetDataHandleValue<int>(data, TwistChannelAttribute))));
+    clumper_.SetTwistChannel(GetChannelSelector(data, TwistChannelAttribute));
 
     clumpSizeCurveFunction_.SetAttribute(thisMObject(), ClumpSizeCurveAttribute);
     clumper_.SetClumpSizeCurve(&clumpSizeCurveFunction_);

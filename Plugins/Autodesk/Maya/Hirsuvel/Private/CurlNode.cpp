@@ -19,7 +19,6 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
 using ::Zantiv::Hirsuvel::Curler;
-using ::Zantiv::Hirsuvel::StrandChannelSelector;
 using ::Zantiv::Hirsuvel::StrandMapMultiplier;
 
 MObject CurlNode::FormTypeAttribute;
@@ -44,12 +43,6 @@ std::map<std::int32_t, MObject> CurlNode::ParameterMap;
 
 namespace
 {
-
-StrandChannelSelector ChannelOf(MDataBlock& data, const MObject& attribute)
-{
-    const MeshValueSource source = MakeMeshValueSource(GetDataHandleValue<int>(data, attribute));
-    return StrandChannelSelector{source.type, source.index};
-}
 
 /// A new map binding (unmapped while nothing is connected) and the operator's multiplier over it.
 StrandMapMultiplier BindMap(std::unique_ptr<TextureMapAttribute>& holder, MDataBlock& data, const MObject& node,
@@ -231,7 +224,7 @@ MStatus CurlNode::Compute(MDataBlock& data, const Hair&, Hair& output)
     curler.SetInt(Curler::Parameter_Waveform, GetDataHandleValue<short>(data, FormTypeAttribute));
     curler.SetFloat(Curler::Parameter_Magnitude, GetDataHandleValue<float>(data, MagnitudeAttribute));
     curler.SetMagnitudeMap(BindMap(magnitudeMap_, data, thisMObject(), MagnitudeMultiplierAttribute));
-    curler.SetMagnitudeChannel(ChannelOf(data, MagnitudeChannelAttribute));
+    curler.SetMagnitudeChannel(GetChannelSelector(data, MagnitudeChannelAttribute));
     curler.SetFloat(Curler::Parameter_Phase, GetDataHandleValue<float>(data, PhaseAttribute));
     curler.SetPhaseMap(BindMap(phaseMap_, data, thisMObject(), PhaseMultiplierAttribute));
     if (const auto* mesh = output.GetDistributionMeshView())
@@ -240,11 +233,11 @@ MStatus CurlNode::Compute(MDataBlock& data, const Hair&, Hair& output)
         curler.SetDistributionMesh(
             std::shared_ptr<const ::Zantiv::Hirsuvel::IPolygonMeshSA>(std::shared_ptr<void>(), mesh));
     }
-    curler.SetPhaseChannel(ChannelOf(data, PhaseChannelAttribute));
+    curler.SetPhaseChannel(GetChannelSelector(data, PhaseChannelAttribute));
     curler.SetFloat(Curler::Parameter_PhaseOffset, GetDataHandleValue<float>(data, PhaseOffsetAttribute));
     curler.SetFloat(Curler::Parameter_Stretch, GetDataHandleValue<float>(data, StretchAttribute));
     curler.SetStretchMap(BindMap(stretchMap_, data, thisMObject(), StretchMultiplierAttribute));
-    curler.SetStretchChannel(ChannelOf(data, StretchChannelAttribute));
+    curler.SetStretchChannel(GetChannelSelector(data, StretchChannelAttribute));
     curler.SetFloat(Curler::Parameter_NoiseScale, GetDataHandleValue<float>(data, DeviationScaleAttribute));
     curler.SetFloat(Curler::Parameter_NoiseAmount, GetDataHandleValue<float>(data, DeviationAmountAttribute));
     curler.SetBool(Curler::Parameter_IsLengthDependent,

@@ -195,8 +195,7 @@ MStatus DetailNode::Compute(MDataBlock& data, const Hair& input, Hair& output)
     detailer.SetHairs(&input, &output);
     detailer.SetPointCount(GetDataHandleValue<int>(data, RenderRepresentable::IsRendering() ? RenderPointCountAttribute
                                                                                             : ViewPointCountAttribute));
-    const MeshValueSource channel = MakeMeshValueSource(GetDataHandleValue<int>(data, PointCountChannelAttribute));
-    detailer.pointCountChannel = ::Zantiv::Hirsuvel::StrandChannelSelector{channel.type, channel.index};
+    detailer.pointCountChannel = GetChannelSelector(data, PointCountChannelAttribute);
     detailer.strandGroupPattern = GetStrandGroupPattern(data, StrandGroupAttribute, StrandGroupPatternAttribute);
     detailer.smoothing = GetDataHandleValue<float>(data, SmoothingAttribute);
     detailer.sampleByThreshold = GetDataHandleValue<bool>(data, SampleByThresholdAttribute);

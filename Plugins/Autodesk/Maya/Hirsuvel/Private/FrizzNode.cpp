@@ -19,7 +19,6 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
 using ::Zantiv::Hirsuvel::Frizzer;
-using ::Zantiv::Hirsuvel::StrandChannelSelector;
 
 MObject FrizzNode::AmountAttribute;
 MObject FrizzNode::AmountRampAttribute;
@@ -164,10 +163,8 @@ MStatus FrizzNode::Compute(MDataBlock& data, const Hair&, Hair& output)
     amountCurve_.SetAttribute(thisMObject(), AmountRampAttribute);
     Frizzer frizzer(output, &amountCurve_);
     Core::ParameterContainer::CopyParameters(*this, frizzer, Frizzer::GetDefinition(), nullptr, nullptr);
-    const MeshValueSource amountChannel = MakeMeshValueSource(GetDataHandleValue<int>(data, AmountChannelAttribute));
-    frizzer.SetAmountChannel(StrandChannelSelector{amountChannel.type, amountChannel.index});
-    const MeshValueSource groupChannel = MakeMeshValueSource(GetDataHandleValue<int>(data, GroupChannelAttribute));
-    frizzer.SetGroupChannel(StrandChannelSelector{groupChannel.type, groupChannel.index});
+    frizzer.SetAmountChannel(GetChannelSelector(data, AmountChannelAttribute));
+    frizzer.SetGroupChannel(GetChannelSelector(data, GroupChannelAttribute));
 
     // With nothing connected the attribute's own colour acts on every strand.
     const LockedPlug plug(MPlug(thisMObject(), AmountMultiplierAttribute));

@@ -24,7 +24,6 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
 using ::Zantiv::Hirsuvel::Gravity;
-using ::Zantiv::Hirsuvel::StrandChannelSelector;
 
 MObject GravityNode::DistributionMeshAttribute;
 MObject GravityNode::StrandGroupAttribute;
@@ -223,8 +222,7 @@ MStatus GravityNode::Compute(MDataBlock& data, const Hair& input, Hair& output)
     }
     Gravity gravity(output, &amountCurve_);
     gravity.SetFloat(Gravity::Parameter_Force, GetDataHandleValue<float>(data, ForceAttribute));
-    const MeshValueSource channel = MakeMeshValueSource(GetDataHandleValue<int>(data, ForceChannelAttribute));
-    gravity.SetForceChannel(StrandChannelSelector{channel.type, channel.index});
+    gravity.SetForceChannel(GetChannelSelector(data, ForceChannelAttribute));
     const std::wstring pattern =
         ToWideString(GetStrandGroupPattern(data, StrandGroupAttribute, StrandGroupPatternAttribute));
     gravity.SetString(Gravity::Parameter_StrandGroupPattern, pattern.c_str());

@@ -68,6 +68,12 @@ MeshValueSource MakeMeshValueSource(int value)
     return source;
 }
 
+::Zantiv::Hirsuvel::StrandChannelSelector GetChannelSelector(MDataBlock& block, const MObject& channelAttribute)
+{
+    const MeshValueSource source = MakeMeshValueSource(GetDataHandleValue<int>(block, channelAttribute));
+    return ::Zantiv::Hirsuvel::StrandChannelSelector{source.type, source.index};
+}
+
 void ResetOutputHair(MDataBlock& block, const MObject& hairAttribute)
 {
     const MDataHandle handle = GetDataBlockOutputHandle(block, hairAttribute);

@@ -10,6 +10,7 @@
 
 #include "Geometry/Native/Matrix.h"
 #include "Private/MeshValueSource.h"
+#include "Private/StrandChannelSelector.h"
 
 #include <maya/MDataBlock.h>
 #include <maya/MObject.h>
@@ -49,6 +50,10 @@ std::string GetStrandGroupPattern(MDataBlock& block, const MObject& groupAttribu
 /// 0 or less: none; 1 to 999: per-strand channel value - 1; 1001 to 1999: per-vertex channel value - 1001; 2001
 /// and more: vertex-colour set value - 2001. 1000 and 2000 (which would name channel -1) give none.
 MeshValueSource MakeMeshValueSource(int value);
+
+/// The channel selector of a channel attribute's value in the block (decoded as MakeMeshValueSource). Throws
+/// std::logic_error "handle.isNumeric()" (after reporting it) when the value is no number.
+::Zantiv::Hirsuvel::StrandChannelSelector GetChannelSelector(MDataBlock& block, const MObject& channelAttribute);
 
 /// Gives the attribute's output hair data a new empty hair; other data is left alone. Throws std::logic_error
 /// "status" (after reporting it) when the data block refuses the handle.
