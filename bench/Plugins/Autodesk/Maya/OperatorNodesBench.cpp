@@ -241,7 +241,10 @@ void BM_BareClumper(benchmark::State& state)
 {
     const std::shared_ptr<Hair> hair = PlaneHair();
     Zantiv::Hirsuvel::Clumper clumper;
-    const Zantiv::Hirsuvel::IPolygonMeshSA* mesh = hair->GetDistributionMeshView();
+    Zantiv::Plugins::MeshAccessHandle access(Shape("clumpPlane"), true);
+    Zantiv::Plugins::GetTriangleCount(access.GetAccess());
+    const Zantiv::Plugins::Autodesk::Maya::Hirsuvel::PolygonMeshMaya view(access.GetAccess());
+    const Zantiv::Hirsuvel::IPolygonMeshSA* mesh = &view;
     clumper.GenerateRandomClumps(*hair, 500, 1, nullptr, mesh);
     Zantiv::Hirsuvel::Clumper::TargetHairContext context;
     for (auto _ : state)

@@ -249,8 +249,10 @@ MStatus BraidGuidesNode::ComputeGuides(MDataBlock& data)
     braider_->SetFloat(Braider::VerticalScale, GetDataHandleValue<float>(data, VerticalScaleAttribute));
     braider_->SetFloat(Braider::Phase, GetDataHandleValue<float>(data, PhaseAttribute));
     scaleCurve_.SetAttribute(thisMObject(), ScaleRampAttribute);
+    scaleCurve_.CacheRamp();
     braider_->scaleRamp = &scaleCurve_;
     phaseCurve_.SetAttribute(thisMObject(), PhaseRampAttribute);
+    phaseCurve_.CacheRamp();
     braider_->phaseRamp = &phaseCurve_;
 
     // A new hair each time: the previous one may be shared downstream. The output value is made when missing.

@@ -67,8 +67,9 @@ private:
     std::unique_ptr<::Zantiv::Hirsuvel::Braider> braider_;
     StackNodeDeletedCallback stackNodeDeleted_;
     int lastPreset_ = -1;
-    RampAttributeFunction scaleCurve_;
-    RampAttributeFunction phaseCurve_;
+    // Ramps copied at each evaluation, so that the operator's threads read them without Maya.
+    CachedRampAttributeFunction scaleCurve_;
+    CachedRampAttributeFunction phaseCurve_;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

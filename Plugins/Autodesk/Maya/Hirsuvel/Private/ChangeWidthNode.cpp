@@ -197,6 +197,7 @@ MStatus ChangeWidthNode::Compute(MDataBlock& data, const Hair&, Hair& output)
     TextureMapAttribute widthMap(data, thisMObject(), WidthMultiplierAttribute, InvertWidthMultiplierAttribute);
     changer.SetWidthMultiplier(widthMap.GetStrandSampler());
     widthCurve_.SetAttribute(thisMObject(), WidthRampAttribute);
+    widthCurve_.CacheRamp();
     changer.SetWidthCurve(&widthCurve_);
     TextureMapAttribute randomizeMap(data, thisMObject(), RandomizeMultAttribute, MObject::kNullObj);
     changer.SetRandomizeMultiplier(randomizeMap.GetStrandSampler());

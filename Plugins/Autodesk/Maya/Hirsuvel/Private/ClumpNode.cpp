@@ -203,16 +203,19 @@ void ClumpNode::CopySettingsToOperator()
 void ClumpNode::SetOperatorInputs(MDataBlock& data, EvaluationInputs& inputs)
 {
     amountCurveFunction_.SetAttribute(thisMObject(), AmountCurveAttribute);
+    amountCurveFunction_.CacheRamp();
     clumper_.SetAmountCurve(&amountCurveFunction_);
     clumper_.SetAmountMap(StrandMapSampler(&inputs.amountMap, false));
     clumper_.SetAmountChannel(GetChannelSelector(data, AmountChannelAttribute));
 
     twistCurveFunction_.SetAttribute(thisMObject(), TwistCurveAttribute);
+    twistCurveFunction_.CacheRamp();
     clumper_.SetTwistCurve(&twistCurveFunction_);
     clumper_.SetTwistMap(StrandMapSampler(&inputs.twistMap, false));
     clumper_.SetTwistChannel(GetChannelSelector(data, TwistChannelAttribute));
 
     clumpSizeCurveFunction_.SetAttribute(thisMObject(), ClumpSizeCurveAttribute);
+    clumpSizeCurveFunction_.CacheRamp();
     clumper_.SetClumpSizeCurve(&clumpSizeCurveFunction_);
 }
 

@@ -212,9 +212,10 @@ private:
     bool createClumpsPending_ = false;
     Clumper clumper_;
     Clumper::TargetHairContext targetHairContext_;
-    RampAttributeFunction amountCurveFunction_;
-    RampAttributeFunction twistCurveFunction_;
-    RampAttributeFunction clumpSizeCurveFunction_;
+    // Ramps copied at each evaluation, so that the operator's threads read them without Maya.
+    CachedRampAttributeFunction amountCurveFunction_;
+    CachedRampAttributeFunction twistCurveFunction_;
+    CachedRampAttributeFunction clumpSizeCurveFunction_;
     std::vector<bool> clumpHairSelection_;
     std::vector<bool> clumpSelection_;
     std::vector<MPointArray> strandDrawPoints_;

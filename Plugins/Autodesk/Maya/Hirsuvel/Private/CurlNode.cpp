@@ -218,6 +218,7 @@ const std::map<std::string, int>& CurlNode::GetParameterIndexMap() const
 MStatus CurlNode::Compute(MDataBlock& data, const Hair&, Hair& output)
 {
     magnitudeCurve_.SetAttribute(thisMObject(), MagnitudeRampAttribute);
+    magnitudeCurve_.CacheRamp();
     Curler curler;
     curler.SetMagnitudeCurve(&magnitudeCurve_);
     curler.SetRestrictToFlagged(false);

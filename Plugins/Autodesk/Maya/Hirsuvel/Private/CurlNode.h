@@ -61,7 +61,8 @@ public:
     static std::map<std::int32_t, MObject> ParameterMap;
 
 private:
-    RampAttributeFunction magnitudeCurve_;
+    // Ramps copied at each evaluation, so that the operator's threads read them without Maya.
+    CachedRampAttributeFunction magnitudeCurve_;
     // The maps of the last evaluation: the operator's samplers point into them.
     std::unique_ptr<TextureMapAttribute> magnitudeMap_;
     std::unique_ptr<TextureMapAttribute> phaseMap_;

@@ -161,6 +161,7 @@ const std::map<std::string, int>& FrizzNode::GetParameterIndexMap() const
 MStatus FrizzNode::Compute(MDataBlock& data, const Hair&, Hair& output)
 {
     amountCurve_.SetAttribute(thisMObject(), AmountRampAttribute);
+    amountCurve_.CacheRamp();
     Frizzer frizzer(output, &amountCurve_);
     Core::ParameterContainer::CopyParameters(*this, frizzer, Frizzer::GetDefinition(), nullptr, nullptr);
     frizzer.SetAmountChannel(GetChannelSelector(data, AmountChannelAttribute));

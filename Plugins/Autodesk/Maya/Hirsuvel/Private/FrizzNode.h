@@ -55,7 +55,8 @@ public:
     static std::map<std::int32_t, MObject> ParameterMap;
 
 private:
-    RampAttributeFunction amountCurve_;
+    // Ramps copied at each evaluation, so that the operator's threads read them without Maya.
+    CachedRampAttributeFunction amountCurve_;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -214,6 +214,7 @@ const std::map<std::string, int>& GravityNode::GetParameterIndexMap() const
 MStatus GravityNode::Compute(MDataBlock& data, const Hair& input, Hair& output)
 {
     amountCurve_.SetAttribute(thisMObject(), ForceAmountRampAttribute);
+    amountCurve_.CacheRamp();
     // Without the stack's shape there is no transform to read: reported, and the output stays the input's copy.
     if (!DirectionPlaneOperatorNode::Compute(data, input, output))
     {

@@ -405,6 +405,7 @@ void HairFromMeshStripsNode::SetGeneratorParameters(MDataBlock& data)
     generator_.SetBool(Generator::AddStripIdChannel, GetDataHandleValue<bool>(data, AddStripIdChannelAttribute));
     generator_.SetUsePerStripStrandGroups(GetDataHandleValue<bool>(data, UsePerStripStrandGroupsAttribute));
     volumeProfile_.SetAttribute(thisMObject(), VolumeRampAttribute);
+    volumeProfile_.CacheRamp();
     generator_.volumeRamp = &volumeProfile_;
     generator_.orientationsChanged = false;
     generator_.orientations = GetDataHandleIntArray(data, RootBoundaryIndicesAttribute);

@@ -94,7 +94,8 @@ private:
     MStatus ReadOverrides(MDataBlock& data);
 
     ::Zantiv::Hirsuvel::HairFromMeshStripsGenerator generator_;
-    RampAttributeFunction volumeProfile_;
+    // Ramps copied at each evaluation, so that the operator's threads read them without Maya.
+    CachedRampAttributeFunction volumeProfile_;
     bool overridesDirty_ = false;
     bool writingRootBoundaryIndices_ = false;
 };
