@@ -128,6 +128,7 @@ TEST_F(MayaFile, AMayaWrittenSceneSavesBackInMayasEncodings)
         "faceConnectOutputGroups\";\n",
         "createNode mesh -n \"pCubeShape1\" -p \"pCube1\";\n\trename -uid \"F6A3B4C5-D7E8-43F4-95A6-8192A3B4C5D6\";\n",
         "\tsetAttr \".uvst[0].uvsn\" -type \"string\" \"map1\";\n",
+        "\tsetAttr \".iog[0].og[0].gcl\" -type \"componentList\" 1 \"f[0:5]\";\n",
         "\tsetAttr -s 8 \".vt[0:7]\"  -0.5 -0.5 0.5 0.5 -0.5 0.5",
         "\tsetAttr -s 12 \".ed[0:11]\"  0 1 0 2 3 0",
         "\tsetAttr -s 6 -ch 24 \".fc[0:5]\" -type \"polyFaces\" \n\t\tf 4 0 5 -2 -5\n\t\tmu 0 4 0 1 3 2\n",
@@ -139,6 +140,7 @@ TEST_F(MayaFile, AMayaWrittenSceneSavesBackInMayasEncodings)
         "select -ne \":defaultRenderGlobals\";\n",
         "relationship \"shadowLink\" \":lightLinker1\" \":initialParticleSE.message\" \":defaultLightSet.message\";\n",
         "connectAttr \"groupId1.id\" \"pCubeShape1.iog.og[0].gid\";\n",
+        "connectAttr \"pCubeShape1.iog.og[0]\" \":initialShadingGroup.dsm\" -na;\n",
         "connectAttr \"geometryLayer.di\" \"pCube1.do\";\n",
     };
     for (const char* part : expected)

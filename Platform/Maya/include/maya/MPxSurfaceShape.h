@@ -107,6 +107,10 @@ public:
     static MObject mControlValueZ;
     static MObject mHasHistoryOnCreate;
     static MObject instObjGroups;
+    static MObject objectGroups;
+    static MObject objectGroupId;
+    static MObject objectGroupColor;
+    static MObject objectGrpCompList;
     static MObject nodeBoundingBox;
     static MObject nodeBoundingBoxMin;
     static MObject nodeBoundingBoxMax;

@@ -40,7 +40,7 @@ Value NumericValue(MFnNumericData::Type type, double v)
     return value;
 }
 
-std::string PlugName(const MPlug& plug, bool includeNode, bool longNames, bool fullPath)
+std::string PlugName(const MPlug& plug, bool includeNode, bool longNames, bool fullPath, bool instanceRelative)
 {
     if (plug.isNull())
         return std::string();
@@ -78,7 +78,8 @@ std::string PlugName(const MPlug& plug, bool includeNode, bool longNames, bool f
             text += ".";
         first = false;
         text += longNames || a->shortName.empty() ? a->name : a->shortName;
-        if (index >= 0)
+        bool firstInstance = instanceRelative && a->worldSpace && index == 0;
+        if (index >= 0 && !firstInstance)
             text += "[" + std::to_string(index) + "]";
     }
     return text;

@@ -7,7 +7,6 @@
 #include <maya/MDagPath.h>
 #include <maya/MDataBlock.h>
 #include <maya/MFnCompoundAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnSingleIndexedComponent.h>
 #include <maya/MPxGeometryIterator.h>
@@ -18,6 +17,7 @@
 #include "Platform/Maya/src/graph/SelectionNames.h"
 #include "Platform/Maya/src/graph/Session.h"
 #include "Platform/Maya/src/nodes/BuiltinTypes.h"
+#include "Platform/Maya/src/nodes/ObjectGroups.h"
 
 using namespace MayaHost;
 
@@ -27,6 +27,10 @@ MObject MPxSurfaceShape::mControlValueY;
 MObject MPxSurfaceShape::mControlValueZ;
 MObject MPxSurfaceShape::mHasHistoryOnCreate;
 MObject MPxSurfaceShape::instObjGroups;
+MObject MPxSurfaceShape::objectGroups;
+MObject MPxSurfaceShape::objectGroupId;
+MObject MPxSurfaceShape::objectGroupColor;
+MObject MPxSurfaceShape::objectGrpCompList;
 MObject MPxSurfaceShape::nodeBoundingBox;
 MObject MPxSurfaceShape::nodeBoundingBoxMin;
 MObject MPxSurfaceShape::nodeBoundingBoxMax;
@@ -129,12 +133,13 @@ void MPxSurfaceShape::InitializeBaseAttributes()
     mHasHistoryOnCreate = numeric.create("hasHistoryOnCreate", "hhoc", MFnNumericData::kBoolean, 0);
     numeric.setHidden(true);
     Add(mHasHistoryOnCreate);
-    MFnMessageAttribute message;
-    instObjGroups = message.create("instObjGroups", "iog");
-    message.setArray(true);
-    message.setIndexMatters(false);
-    message.setHidden(true);
-    Add(instObjGroups);
+    // Every DAG node has the object groups; the shape base class names them.
+    const ObjectGroupAttributes& groups = ObjectGroups();
+    instObjGroups = groups.instObjGroups;
+    objectGroups = groups.objectGroups;
+    objectGroupId = groups.objectGroupId;
+    objectGroupColor = groups.objectGroupColor;
+    objectGrpCompList = groups.objectGrpCompList;
     nodeBoundingBox = BoundingBox("boundingBox", "bb", &nodeBoundingBoxMin, &nodeBoundingBoxMax);
     Add(nodeBoundingBox);
 }

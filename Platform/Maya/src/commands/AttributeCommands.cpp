@@ -604,9 +604,6 @@ public:
             return MS::kSuccess;
         if (!status)
             return status;
-        // A whole array as the source (a shape's instObjGroups) is its first element.
-        if (source_.isArray() && !destination_.isArray() && Session::Get().file.readingFile)
-            source_ = source_.elementByLogicalIndex(0);
         force_ = db.isFlagSet("f");
         if (db.isFlagSet("na") && destination_.isArray())
         {
@@ -617,6 +614,9 @@ public:
                 next = std::max(next, static_cast<unsigned>(i) + 1);
             destination_ = destination_.elementByLogicalIndex(next);
         }
+        // A whole array as the source (a shape's instObjGroups) is its first element.
+        if (source_.isArray() && !destination_.isArray() && Session::Get().file.readingFile)
+            source_ = source_.elementByLogicalIndex(0);
         status = redoIt();
         if (status)
             setResult(MString(

@@ -67,7 +67,8 @@ private:
     MSelectionList before_, after_;
 };
 
-/// Sets keep members connected to dagSetMembers (DAG nodes) or dnSetMembers (other nodes) from their message.
+/// Sets keep members connected to dagSetMembers (DAG nodes, from their first instance's instObjGroups) or
+/// dnSetMembers (other nodes, from their message).
 class SetsCommand : public ParsedCommand<BuiltinCommand>
 {
 public:
@@ -205,7 +206,10 @@ private:
             bool isDag = item.node->type->isDag;
             PlugPath dst = WholeAttributePath(isDag ? dag : dn);
             dst.index[0] = static_cast<int>(isDag ? nextDag++ : nextDn++);
-            MPlug source(item.node, WholeAttributePath(item.node->findAttribute("message")));
+            PlugPath from = WholeAttributePath(item.node->findAttribute(isDag ? "instObjGroups" : "message"));
+            if (isDag)
+                from.index[0] = 0;
+            MPlug source(item.node, from);
             modifier_.connect(source, MPlug(set, dst));
         }
     }

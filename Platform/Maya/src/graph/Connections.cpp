@@ -110,7 +110,8 @@ bool Compatible(const Attribute* src, const Attribute* dst, std::string& why)
     };
     if (src->kind == Attribute::Kind::Message || dst->kind == Attribute::Kind::Message)
     {
-        if (src->kind == dst->kind)
+        // Sets hold object groups: a compound (instObjGroups[i], its objectGroups[k]) feeds a message attribute.
+        if (src->kind == dst->kind || (dst->kind == Attribute::Kind::Message && src->isCompound()))
             return true;
         why = "message attributes connect only to message attributes";
         return false;

@@ -3,6 +3,7 @@
 #include "Platform/Maya/src/graph/GuardedCall.h"
 #include "Platform/Maya/src/graph/SetStatus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 #include "Platform/Maya/src/graph/BinaryIO.h"
 #include "Platform/Maya/src/graph/MessageCenter.h"
+#include "Platform/Maya/src/graph/SelectionNames.h"
 #include "Platform/Maya/src/graph/Session.h"
 #include "Platform/Maya/src/graph/TypeNames.h"
 
@@ -478,8 +480,79 @@ template class ArrayData<MStringArray, MFn::kStringArrayData, MFnData::kStringAr
 
 // ---- Components ----------------------------------------------------------------------------------------------
 
+namespace
+{
+/// Runs of consecutive indices as Maya's component names ("f[0:3]", "f[7]").
+std::vector<std::string> ComponentRanges(const char* name, const MIntArray& indices)
+{
+    std::vector<int> sorted;
+    for (unsigned i = 0; i < indices.length(); ++i)
+        sorted.push_back(indices[i]);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<std::string> ranges;
+    for (std::size_t i = 0; i < sorted.size();)
+    {
+        std::size_t j = i;
+        while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1)
+            ++j;
+        std::string range = std::to_string(sorted[i]) + (j > i ? ":" + std::to_string(sorted[j]) : "");
+        ranges.push_back(std::string(name) + "[" + range + "]");
+        i = j + 1;
+    }
+    return ranges;
+}
+
+/// Reads one of Maya's component names ("f[2:5]", "vtx[3]", "e[*]") into the list; false when it is not one or
+/// names another component type than the list's.
+bool ReadComponentName(const std::string& text, ComponentData& list, bool first)
+{
+    std::size_t open = text.find('['), close = text.size() - 1;
+    if (open == std::string::npos || open == 0 || text[close] != ']')
+        return false;
+    MFn::Type type = ComponentTypeOf(text.substr(0, open));
+    if (type == MFn::kInvalid || (!first && type != list.componentType))
+        return false;
+    list.componentType = type;
+    std::string range = text.substr(open + 1, close - open - 1);
+    if (range == "*")
+    {
+        list.complete = true;
+        return true;
+    }
+    std::size_t colon = range.find(':');
+    char* end = nullptr;
+    long lower = std::strtol(range.c_str(), &end, 10);
+    bool ok = end != range.c_str() && lower >= 0 && (colon == std::string::npos ? *end == '\0' : *end == ':');
+    long upper = lower;
+    if (ok && colon != std::string::npos)
+    {
+        const char* from = range.c_str() + colon + 1;
+        upper = std::strtol(from, &end, 10);
+        ok = end != from && *end == '\0' && upper >= lower;
+    }
+    if (!ok || upper - lower >= (1L << 24))
+        return false;
+    for (long i = lower; i <= upper; ++i)
+        list.indices.append(static_cast<int>(i));
+    return true;
+}
+} // namespace
+
 MStatus ComponentData::writeASCII(std::ostream& out) const
 {
+    // Maya's form: the count of component names, then the names.
+    const char* name = ComponentName(componentType);
+    if (name && weights.length() == 0)
+    {
+        std::vector<std::string> names = complete && completeCount == 0
+                                             ? std::vector<std::string>{std::string(name) + "[*]"}
+                                             : ComponentRanges(name, allIndices());
+        out << names.size();
+        for (const auto& n : names)
+            out << ' ' << QuoteMel(n);
+        return MS::kSuccess;
+    }
     out << static_cast<int>(componentType) << ' ' << (complete ? completeCount : -1) << ' ' << indices.length();
     for (unsigned i = 0; i < indices.length(); ++i)
         out << ' ' << indices[i];
@@ -488,6 +561,8 @@ MStatus ComponentData::writeASCII(std::ostream& out) const
 
 MStatus ComponentData::readASCII(const MArgList& args, unsigned& last)
 {
+    if (args.length() > 1 && args.items()[1].kind == MArgList::Item::kString && !args.items()[1].word)
+        return readComponentNames(args, last);
     MStatus s1, s2;
     int type = args.asInt(0, &s1);
     int completeValue = args.asInt(1, &s2);
@@ -508,6 +583,34 @@ MStatus ComponentData::readASCII(const MArgList& args, unsigned& last)
     indices = values;
     last = i - 1;
     return MS::kSuccess;
+}
+
+MStatus ComponentData::readComponentNames(const MArgList& args, unsigned& last)
+{
+    unsigned i = 0, count = 0;
+    if (!ReadCount(args, i, 1, count))
+        return MStatus(MS::kFailure, "bad component list");
+    ComponentData read;
+    for (unsigned k = 0; k < count; ++k, ++i)
+    {
+        MStatus s;
+        std::string name = args.asString(i, &s).asChar();
+        if (!s || !ReadComponentName(name, read, k == 0))
+            return MStatus(MS::kFailure, "bad component name in a component list: " + name);
+    }
+    *this = read;
+    last = i - 1;
+    return MS::kSuccess;
+}
+
+MIntArray ComponentData::allIndices() const
+{
+    if (!complete)
+        return indices;
+    MIntArray all;
+    for (int i = 0; i < completeCount; ++i)
+        all.append(i);
+    return all;
 }
 
 MStatus ComponentData::writeBinary(std::ostream& out) const

@@ -125,6 +125,10 @@ public:
     MStatus readASCII(const MArgList& args, unsigned& lastParsed) override;
     MStatus writeBinary(std::ostream& out) const override;
     MStatus readBinary(std::istream& in, unsigned length) override;
+    /// Gives the list the components of Maya's text form: a count, then names such as "f[0:5]" (one type).
+    MStatus readComponentNames(const MArgList& args, unsigned& lastParsed);
+    /// The indices, all of them for a complete list of known size.
+    MIntArray allIndices() const;
     MFn::Type componentType = MFn::kMeshVertComponent;
     bool complete = false;
     int completeCount = 0;

@@ -24,8 +24,11 @@ MStatus WritePlug(const MPlug& plug, const Value& value);
 Value NumericValue(MFnNumericData::Type type, double v);
 /// "node.a[2].b" with long or short attribute names (node name optional). With the full path every compound
 /// parent is named ("node.translate.translateX"); without it only the plug's own attribute and the array elements
-/// its path needs ("node.translateX", "node.ramp[2].ramp_Position"). An empty text for a null plug.
-std::string PlugName(const MPlug& plug, bool includeNode, bool longNames, bool fullPath = true);
+/// its path needs ("node.translateX", "node.ramp[2].ramp_Position"). Instance-relative, the first instance of a
+/// per-instance array goes without its index ("node.iog", "node.iog.og[0]", as connections in scene files name it). An
+/// empty text for a null plug.
+std::string PlugName(const MPlug& plug, bool includeNode, bool longNames, bool fullPath = true,
+                     bool instanceRelative = false);
 bool PlugIsLocked(const MPlug& plug);
 /// Whether a connection between the plugs may be made or broken: kFailure, naming the plug, when the node of either
 /// has its unpublished attributes locked (lockNode -lockUnpublished).

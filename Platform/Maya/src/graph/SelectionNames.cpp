@@ -264,6 +264,8 @@ MStatus ResolvePlugName(Scene& scene, const std::string& text, MPlug& plug)
                 return MStatus(MS::kInvalidParameter, "The attribute '" + token.name + "' is not an array: " + text);
             indices.emplace_back(a, token.lower);
         }
+        else if (a->array && a->worldSpace && i + 1 < parts.size())
+            indices.emplace_back(a, 0); // a per-instance array named without its index: the first instance
         current = a;
     }
     PlugPath path = WholeAttributePath(current);

@@ -564,6 +564,9 @@ MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
             s = PlaceholderPlug(plugName(c.second), haveSource ? &src : nullptr, dst);
             if (s && !haveSource)
                 s = PlaceholderPlug(plugName(c.first), &dst, src);
+            // A whole array as the source (a shape's instObjGroups) is its first element.
+            if (s && src.isArray() && !dst.hostPath().attribute->indexMatters)
+                src = src.elementByLogicalIndex(0);
             // A whole array whose indices do not matter takes the connection at its next free index.
             if (s && dst.isArray() && !src.isArray() && !dst.hostPath().attribute->indexMatters)
                 dst = dst.elementByLogicalIndex(NextFreeIndex(dst));

@@ -496,8 +496,10 @@ MStatus CollectSceneRecords(Scene& scene, const std::vector<Node*>* only, SceneR
                              !dst.array().isChild();
         if (nextAvailable)
             dst = dst.array();
-        records.connections.emplace_back(connection.srcNode->name + "." + PlugName(src, false, false),
-                                         connection.dstNode->name + "." + PlugName(dst, false, false));
+        // Default nodes are named from the root (":initialShadingGroup"), as Maya writes them.
+        auto nodeName = [](const Node& node) { return (node.isDefault ? ":" : "") + node.name + "."; };
+        records.connections.emplace_back(nodeName(*connection.srcNode) + PlugName(src, false, false, true, true),
+                                         nodeName(*connection.dstNode) + PlugName(dst, false, false, true, true));
         records.connections.back().nextAvailable = nextAvailable;
     };
     for (const auto& nodeRecord : records.nodes)

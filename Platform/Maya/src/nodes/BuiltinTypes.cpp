@@ -12,6 +12,7 @@
 #include <maya/MPxSurfaceShape.h>
 
 #include "Platform/Maya/src/nodes/DagMatrices.h"
+#include "Platform/Maya/src/nodes/ObjectGroups.h"
 
 namespace MayaHost
 {
@@ -137,7 +138,11 @@ void RegisterBaseTypes(Session& session)
     dag.apiType = MFn::kDagNode;
     dag.dag = true;
     dag.abstract = true;
-    dag.initialize = [] { InitializeDagAttributes(); };
+    dag.initialize = []
+    {
+        InitializeDagAttributes();
+        InitializeObjectGroupAttributes();
+    };
     RegisterBuiltinType(session, dag);
 
     BuiltinTypeDescription shape;
