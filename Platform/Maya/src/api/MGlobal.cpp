@@ -55,12 +55,15 @@ void ToDoubles(const MHostValue& v, MDoubleArray& out)
     out.clear();
     if (v.type == MHostValue::kNone)
         return;
-    MHostValue a = v.type == MHostValue::kVector ? MHostValue() : v.as(MHostValue::kFloatArray);
     if (v.type == MHostValue::kVector)
-        for (double x : v.vectorValue)
-            out.append(x);
-    for (double x : a.floatArray)
-        out.append(x);
+    {
+        out = MDoubleArray(v.vectorValue, 3);
+        return;
+    }
+    // An array of doubles is taken as it is, in one copy (results can hold millions of numbers).
+    const MHostValue converted = v.type == MHostValue::kFloatArray ? MHostValue() : v.as(MHostValue::kFloatArray);
+    const std::vector<double>& values = v.type == MHostValue::kFloatArray ? v.floatArray : converted.floatArray;
+    out = MDoubleArray(values.data(), static_cast<unsigned int>(values.size()));
 }
 
 void ApplyList(std::vector<SelectionItem>& target, const MSelectionList& src, MGlobal::ListAdjustment mode)

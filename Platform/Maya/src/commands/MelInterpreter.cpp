@@ -6,6 +6,7 @@
 #include <exception>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <maya/MPxCommand.h>
 #include <maya/MSyntax.h>
@@ -317,7 +318,7 @@ MStatus MelInterpreter::execute(const std::string& text, MHostValue* result, boo
         queue.endCapture();
     }
     if (result)
-        *result = last;
+        *result = std::move(last);
     releaseIfIdle();
     return status;
 }
@@ -426,7 +427,7 @@ MStatus MelInterpreter::runCommand(const std::string& name, const MArgList& args
         unsigned errorsBefore = session_.errorCount;
         MStatus status = GuardedCall([&] { return procedure->second(args); }, FailedCall(name));
         if (result)
-            *result = results_.back();
+            *result = std::move(results_.back());
         results_.pop_back();
         // A procedure that showed its own error (error "text") is not reported a second time.
         if (!status && session_.errorCount != errorsBefore && reported)
@@ -466,7 +467,7 @@ MStatus MelInterpreter::runCommand(const std::string& name, const MArgList& args
     }
     auto nested = queue.endCapture();
     if (result)
-        *result = results_.back();
+        *result = std::move(results_.back());
     results_.pop_back();
     bool undoable = false;
     try

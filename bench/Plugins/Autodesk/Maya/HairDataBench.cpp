@@ -5,10 +5,9 @@
 // so that the figures show the data type's work rather than the first touch of fresh pages by the kernel, which on
 // virtual machines can cost more than the copying itself.
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
+#include "bench/Plugins/Autodesk/Maya/KeepFreedMemory.h"
 
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
 
 #include <sstream>
 #include <vector>
@@ -24,16 +23,10 @@ using Zantiv::Hirsuvel::Vector3;
 constexpr int StrandCount = 1000000;
 constexpr int PointCount = 10;
 
-void KeepFreedMemory()
-{
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-}
-
 /// One million straight strands of ten points, with a per-strand channel.
 HairData& LargeHair()
 {
-    static const bool heapSet = (KeepFreedMemory(), true);
+    static const bool heapSet = (Zantiv::Bench::KeepFreedMemory(), true);
     (void)heapSet;
     static HairData data;
     Hair& hair = *data.GetHairPointer();

@@ -1,9 +1,11 @@
 // The hair query commands on a large hair: HvGetVertices of 1,000,000 vertices held by a plug, through MEL, against
-// reading the same vertices straight from the hair. Goal: the command takes at most twice the plain read.
+// reading the same vertices straight from the hair. Goal: the command takes at most twice the plain read. Freed
+// memory is kept in the heap, so both sides reuse their buffers from one iteration to the next.
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginLoad.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
+#include "bench/Plugins/Autodesk/Maya/KeepFreedMemory.h"
 
 #include <maya/MDoubleArray.h>
 #include <maya/MFileIO.h>
@@ -32,6 +34,7 @@ Hirsuvel::Hair& LargeHair()
     static SharedData<Hirsuvel::HairData> data;
     if (!data)
     {
+        Zantiv::Bench::KeepFreedMemory();
         MFileIO::newFile(true);
         static MObject plugin = MHostCreatePlugin("Hirsuvel");
         Hirsuvel::InitializePlugin(plugin);

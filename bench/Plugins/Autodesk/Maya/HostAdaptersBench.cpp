@@ -1,11 +1,13 @@
 // The Maya host adapters on large inputs. Goals: a mesh of 1,000,000 quads triangulated in under 100 ms; triangle
 // corner reads at 100 million per second or more; the vertex normals of 100,000 vertices in under 100 ms; cached
 // UDIM tile samples at 50 million per second or more; 1,000,000 closest surface points in about a second; cached
-// ramp evaluations at 50 million per second or more.
+// ramp evaluations at 50 million per second or more. Freed memory is kept in the heap, so an iteration's tables
+// reuse the pages of the one before.
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostMapFunctions.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostMeshFunctions.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RampAttributeFunction.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/TriangleMeshAccess.h"
+#include "bench/Plugins/Autodesk/Maya/KeepFreedMemory.h"
 
 #include <maya/MDagPath.h>
 #include <maya/MFileIO.h>
@@ -37,6 +39,7 @@ MObject Plane(int sides)
     }
     if (planes.empty())
     {
+        Zantiv::Bench::KeepFreedMemory();
         MFileIO::newFile(true);
     }
     const std::string name = "plane" + std::to_string(sides);
@@ -109,14 +112,12 @@ void BM_CachedTileSamples(benchmark::State& state)
     {
         point = MPoint(uv(random), uv(random));
     }
+    // As the texture samplers ask: a batch of points at once.
+    std::vector<Zantiv::Hirsuvel::Vector3> colours(points.size());
     for (auto _ : state)
     {
-        float sum = 0.0f;
-        for (const MPoint& point : points)
-        {
-            sum += Zantiv::Plugins::Evaluate3(&tiles, point)[0];
-        }
-        benchmark::DoNotOptimize(sum);
+        Zantiv::Plugins::Evaluate3(&tiles, &points[0].x, int(points.size()), 4, colours.data());
+        benchmark::DoNotOptimize(colours.data());
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(points.size()));
 }

@@ -41,6 +41,63 @@ bool IsComplete(const TextureTileImage& tile)
            tile.pixels.size() >= std::size_t(tile.width) * std::size_t(tile.height) * 4;
 }
 
+/// The tile of the id when it is complete, else null.
+const TextureTileImage* FindCompleteTile(const TextureTileCache& tiles, std::int32_t id)
+{
+    const auto found = tiles.find(id);
+    return found != tiles.end() && IsComplete(found->second) ? &found->second : nullptr;
+}
+
+/// The pixel of the tile at (u, v), 8-bit channels divided by 256; white without a tile.
+Vector3 SampleTile(const TextureTileImage* tile, double u, double v)
+{
+    if (tile == nullptr)
+    {
+        return White;
+    }
+    const int row = std::min(int((v - std::floor(v)) * tile->height), tile->height - 1);
+    const int column = std::min(int((u - std::floor(u)) * tile->width), tile->width - 1);
+    const std::uint8_t* pixel = tile->pixels.data() + (std::size_t(row) * std::size_t(tile->width) + column) * 4;
+    return Vector3(pixel[0] / 256.0f, pixel[1] / 256.0f, pixel[2] / 256.0f);
+}
+
+/// The complete tiles of a cache by id: a plain table for the ids of the first rows (all that UDIM textures use in
+/// practice), the cache itself beyond. Built once per batch of samples.
+class TileTable
+{
+public:
+    explicit TileTable(const TextureTileCache* tiles)
+        : tiles_(tiles)
+    {
+        if (tiles_ == nullptr)
+        {
+            return;
+        }
+        for (const auto& [id, tile] : *tiles_)
+        {
+            if (id >= 0 && id < MaxTableId && IsComplete(tile))
+            {
+                byId_.resize(std::max(byId_.size(), std::size_t(id) + 1), nullptr);
+                byId_[std::size_t(id)] = &tile;
+            }
+        }
+    }
+    /// The complete tile of the id, or null.
+    const TextureTileImage* Find(std::int32_t id) const
+    {
+        if (id >= 0 && id < MaxTableId)
+        {
+            return std::size_t(id) < byId_.size() ? byId_[std::size_t(id)] : nullptr;
+        }
+        return tiles_ != nullptr ? FindCompleteTile(*tiles_, id) : nullptr;
+    }
+
+private:
+    static constexpr std::int32_t MaxTableId = 1000;
+    const TextureTileCache* tiles_;
+    std::vector<const TextureTileImage*> byId_;
+};
+
 /// The plugs feeding the map plug; a colour compound fed child by child answers the first child's source.
 MPlugArray FeedingPlugs(const MPlug& plug)
 {
@@ -236,42 +293,19 @@ void Evaluate(const LockedPlug* p, TextureTileCache* tiles)
 
 Vector3 Evaluate3(const TextureTileCache* tiles, const MPoint& point)
 {
-    const double uv[2] = {point.x, point.y};
-    Vector3 colour;
-    Evaluate3(tiles, uv, 1, 2, &colour);
-    return colour;
+    const std::optional<std::int32_t> id = TextureTileId(point.x, point.y);
+    return SampleTile(id && tiles != nullptr ? FindCompleteTile(*tiles, *id) : nullptr, point.x, point.y);
 }
 
 void Evaluate3(const TextureTileCache* tiles, const double* uv, int n, int stride, Vector3* out)
 {
-    // Points of one strand batch mostly fall on the tile of the point before: look a tile up only when it changes.
-    const TextureTileImage* tile = nullptr;
-    std::int32_t tileId = -1;
+    const TileTable table(tiles);
     for (int i = 0; i < n; ++i, uv += stride)
     {
         const double u = uv[0];
         const double v = uv[1];
         const std::optional<std::int32_t> id = TextureTileId(u, v);
-        if (tiles == nullptr || !id)
-        {
-            out[i] = White;
-            continue;
-        }
-        if (*id != tileId)
-        {
-            tileId = *id;
-            const auto found = tiles->find(tileId);
-            tile = found != tiles->end() && IsComplete(found->second) ? &found->second : nullptr;
-        }
-        if (tile == nullptr)
-        {
-            out[i] = White;
-            continue;
-        }
-        const int row = std::min(int((v - std::floor(v)) * tile->height), tile->height - 1);
-        const int column = std::min(int((u - std::floor(u)) * tile->width), tile->width - 1);
-        const std::uint8_t* pixel = tile->pixels.data() + (std::size_t(row) * std::size_t(tile->width) + column) * 4;
-        out[i] = Vector3(pixel[0] / 256.0f, pixel[1] / 256.0f, pixel[2] / 256.0f);
+        out[i] = SampleTile(id ? table.Find(*id) : nullptr, u, v);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -18,15 +19,25 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 
 void AppendPolygonTriangles(int start, int count, std::vector<std::int32_t>& corners)
 {
+    const std::size_t size = corners.size();
+    corners.resize(size + 3 * static_cast<std::size_t>(std::max(count - 2, 0)));
+    WritePolygonTriangles(start, count, corners.data() + size);
+}
+
+std::int32_t* WritePolygonTriangles(std::int32_t start, std::int32_t count, std::int32_t* out)
+{
     if (count == 4)
     {
-        corners.insert(corners.end(), {start, start + 1, start + 3, start + 3, start + 1, start + 2});
-        return;
+        const std::int32_t quad[6] = {start, start + 1, start + 3, start + 3, start + 1, start + 2};
+        return std::copy(quad, quad + 6, out);
     }
-    for (int l = 1; l + 1 < count; ++l)
+    for (std::int32_t l = 1; l + 1 < count; ++l)
     {
-        corners.insert(corners.end(), {start, start + l, start + l + 1});
+        *out++ = start;
+        *out++ = start + l;
+        *out++ = start + l + 1;
     }
+    return out;
 }
 
 // TextureChannel ----------------------------------------------------------------------------------------------------
@@ -272,23 +283,36 @@ bool TriangleMeshAccess::ReadTopology()
     }
     faceVertexCounts_.assign(faceVertexCounts.begin(), faceVertexCounts.end());
     faceVertexIndices_.assign(faceVertexIndices.begin(), faceVertexIndices.end());
-    polygonStartingIndices_.resize(faceVertexCounts_.size());
-    polygonFirstTriangles_.clear();
-    triangleCorners_.clear();
-    trianglePolygonIndices_.clear();
-    polygonFirstTriangles_.reserve(faceVertexCounts_.size());
-    triangleCorners_.reserve(faceVertexIndices_.size() * 3);
-    int start = 0;
-    for (std::size_t p = 0; p < faceVertexCounts_.size(); ++p)
+    Triangulate();
+    return true;
+}
+
+void TriangleMeshAccess::Triangulate()
+{
+    // Sized once: a million-polygon mesh should not regrow its tables polygon by polygon.
+    std::size_t triangleCount = 0;
+    for (const std::int32_t count : faceVertexCounts_)
     {
+        triangleCount += static_cast<std::size_t>(std::max(count - 2, 0));
+    }
+    const std::size_t polygonCount = faceVertexCounts_.size();
+    polygonStartingIndices_.resize(polygonCount);
+    polygonFirstTriangles_.resize(polygonCount);
+    triangleCorners_.resize(triangleCount * 3);
+    trianglePolygonIndices_.resize(triangleCount);
+    std::int32_t* corner = triangleCorners_.data();
+    std::int32_t* polygonOfTriangle = trianglePolygonIndices_.data();
+    std::int32_t start = 0;
+    for (std::size_t p = 0; p < polygonCount; ++p)
+    {
+        const std::int32_t count = faceVertexCounts_[p];
         polygonStartingIndices_[p] = start;
-        polygonFirstTriangles_.push_back(static_cast<std::int32_t>(triangleCorners_.size() / 3));
-        AppendPolygonTriangles(start, faceVertexCounts_[p], triangleCorners_);
-        trianglePolygonIndices_.resize(triangleCorners_.size() / 3, static_cast<std::int32_t>(p));
-        start += faceVertexCounts_[p];
+        polygonFirstTriangles_[p] = static_cast<std::int32_t>(polygonOfTriangle - trianglePolygonIndices_.data());
+        corner = WritePolygonTriangles(start, count, corner);
+        polygonOfTriangle = std::fill_n(polygonOfTriangle, std::max(count - 2, 0), static_cast<std::int32_t>(p));
+        start += count;
     }
     triangulated_ = true;
-    return true;
 }
 
 int TriangleMeshAccess::GetTriangleCount()

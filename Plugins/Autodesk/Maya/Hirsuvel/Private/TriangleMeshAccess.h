@@ -37,6 +37,8 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 /// corners: a quad gives (s, s+1, s+3), (s+3, s+1, s+2); three or five and more corners a fan around corner 0;
 /// fewer than three none.
 void AppendPolygonTriangles(int start, int count, std::vector<std::int32_t>& corners);
+/// The same triangles written to out, which must hold 3 * max(count - 2, 0) corners; returns out past them.
+std::int32_t* WritePolygonTriangles(std::int32_t start, std::int32_t count, std::int32_t* out);
 
 class TriangleMeshAccess
 {
@@ -155,6 +157,8 @@ public:
 private:
     int PolygonStart(int polygon) const;
     bool ReadTopology();
+    /// The triangle tables of the polygon tables read.
+    void Triangulate();
     bool FillTriangleFaceIndices();
     bool InitializeVertexNormals();
     MVectorArray& EditableVertexNormals();

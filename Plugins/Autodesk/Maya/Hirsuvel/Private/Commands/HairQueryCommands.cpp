@@ -5,6 +5,8 @@
 #include "Plugins/Hirsuvel/Private/SurfaceDependency.h"
 
 #include <maya/MBoundingBox.h>
+#include <maya/MDoubleArray.h>
+#include <maya/MPxCommand.h>
 #include <maya/MTransformationMatrix.h>
 
 #include <cstdint>
@@ -43,13 +45,20 @@ MSyntax ChannelSyntax(int integers)
 
 void AppendPoints(const std::vector<::Zantiv::Hirsuvel::Vector3>& points)
 {
-    std::vector<double> numbers;
-    numbers.reserve(points.size() * 3);
+    MPxCommand::clearResult();
+    if (points.empty())
+    {
+        return;
+    }
+    MDoubleArray numbers(static_cast<unsigned int>(points.size() * 3));
+    unsigned int i = 0;
     for (const auto& point : points)
     {
-        numbers.insert(numbers.end(), {point[0], point[1], point[2]});
+        numbers[i++] = point[0];
+        numbers[i++] = point[1];
+        numbers[i++] = point[2];
     }
-    SetResultFromNumbers(numbers);
+    MPxCommand::setResult(numbers);
 }
 
 /// The texture channel a body reads must exist, whatever kind "-t" checked the index against.

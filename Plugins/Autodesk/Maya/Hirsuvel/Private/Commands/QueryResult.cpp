@@ -108,10 +108,11 @@ void SetResultFromMatrix(const MTransformationMatrix& matrix)
 
 void SetResultFromNumbers(const std::vector<double>& numbers)
 {
+    // One array result is what appending each number gives, without growing the result number by number.
     MPxCommand::clearResult();
-    for (const double number : numbers)
+    if (!numbers.empty())
     {
-        MPxCommand::appendToResult(number);
+        MPxCommand::setResult(MDoubleArray(numbers.data(), static_cast<unsigned int>(numbers.size())));
     }
 }
 

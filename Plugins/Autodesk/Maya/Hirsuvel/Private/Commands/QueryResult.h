@@ -31,7 +31,7 @@ void SetQueryResult(const MPoint& point);
 
 /// Clears the result, then appends the matrix's sixteen elements row by row.
 void SetResultFromMatrix(const MTransformationMatrix& matrix);
-/// Clears the result, then appends each number.
+/// Clears the result, then appends each number (as one array of doubles).
 void SetResultFromNumbers(const std::vector<double>& numbers);
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands
