@@ -218,8 +218,12 @@ bool TriangleTree::closest(const MPoint& point, double maxDistance, TreeHit& hit
             }
             continue;
         }
-        stack.push_back(cell.left);
-        stack.push_back(cell.right);
+        // The nearer child is searched first (pushed last): its triangles shrink the distance that prunes the other.
+        const double toLeft = boxDistance2(cells_[static_cast<std::size_t>(cell.left)].box, point);
+        const double toRight = boxDistance2(cells_[static_cast<std::size_t>(cell.right)].box, point);
+        const bool leftFirst = toLeft <= toRight;
+        stack.push_back(leftFirst ? cell.right : cell.left);
+        stack.push_back(leftFirst ? cell.left : cell.right);
     }
     return found;
 }
