@@ -209,6 +209,12 @@ public:
     void DeleteStrands(const IHair& guides, Span<const int> strandIds);
     static std::uint32_t GenerateStrandId(const CreatedRoot& root, std::unordered_map<std::uint32_t, int>& idCounts);
     void SetStrandSelectionValues(const int* strandIds, int count);
+    // The recorded selection becomes the ids, and a selection counts as recorded.
+    void SetSelectedStrandIds(const IdSet& ids)
+    {
+        selectedStrandIds_ = ids;
+        selectionChanged_ = true;
+    }
     // Per-vertex channel 0 of every strand gets a falloff around center along the strand. strandIds gives the id
     // of every strand (empty: the strand index).
     void SetVertexFalloffValues(float center, float width, const std::vector<StrandTopology>& topologies,

@@ -69,6 +69,8 @@ public:
     static M3dView active3dView(MStatus* status = nullptr);
 
     MStatus getCamera(MDagPath& camera) const;
+    /// Asks for the view (or every view) to be drawn again; headless, one redraw request of the renderer.
+    MStatus refresh(bool all = false, bool force = false, bool offscreen = false);
     MStatus setCamera(const MDagPath& camera);
     int portWidth(MStatus* status = nullptr) const;
     int portHeight(MStatus* status = nullptr) const;

@@ -93,6 +93,7 @@ public:
         kCurveCVComponent,
         kCurveEPComponent,
         kCurveParamComponent,
+        kDeleteComponent,
 
         kPlugin,
         kLast

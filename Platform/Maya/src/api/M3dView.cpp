@@ -2,6 +2,7 @@
 #include <maya/M3dView.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MSelectionList.h>
+#include <maya/MViewport2Renderer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,12 @@ void HalfExtents(const MFnDependencyNode& camera, double portAspect, double& hal
 }
 
 } // namespace
+
+MStatus M3dView::refresh(bool, bool, bool)
+{
+    MHWRender::MRenderer::refresh();
+    return MS::kSuccess;
+}
 
 M3dView M3dView::active3dView(MStatus* status)
 {

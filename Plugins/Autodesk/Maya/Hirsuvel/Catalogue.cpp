@@ -15,6 +15,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/CurvesFromStrandsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/DetailNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/DirectionPlaneContextCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/FrizzNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GravityNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GravityRotateManipContext.h"
@@ -93,10 +94,10 @@ const std::vector<TypeRow>& GetDataTypeRows()
 
 const std::vector<ShapeRow>& GetShapeRows()
 {
-    // EditGuidesShape (5) comes last.
     static const std::vector<ShapeRow> rows = {
         ShapeRowOf<HairShape>(true, &HairShapeUI::Create),
         ShapeRowOf<GuidesShape>(false, &HairShapeUI::Create),
+        ShapeRowOf<EditGuidesShape>(false, &HairShapeUI::Create),
     };
     return rows;
 }

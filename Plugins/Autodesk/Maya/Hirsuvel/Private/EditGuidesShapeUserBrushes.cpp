@@ -1,0 +1,61 @@
+// The edit-guides shape's user brushes: the brush folder beside the plug-in, the list published in userBrushList
+// and the active brush handed to the brush tool.
+#include "NativeTools/StringTools.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShape.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ListDirectoryMaya.h"
+#include "Plugins/Autodesk/Maya/MayaDataAccess.h"
+#include "Plugins/Autodesk/Maya/MayaStatus.h"
+#include "Private/Brushes/IBrush.h"
+
+#include <maya/MFileObject.h>
+#include <maya/MGlobal.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+MString GetUserBrushDirectory()
+{
+    MString pluginPath;
+    const MStatus status = MGlobal::executeCommand("pluginInfo -q -path -name Hirsuvel", pluginPath);
+    if (!CheckStatus(status, ZANTIV_LOCATION, "status"))
+    {
+        throw std::logic_error("Bad MStatus");
+    }
+    MFileObject file;
+    file.setRawFullName(pluginPath);
+    file.setRawPath(file.rawPath() + "/../scripts/Brushes");
+    return file.resolvedPath();
+}
+
+void EditGuidesShape::RefreshUserBrushList()
+{
+    brushManager_.SetDirectory(FromUtf8(GetUserBrushDirectory().asChar()), ListDirectoryMaya::Get());
+    std::string names;
+    for (const auto& brush : brushManager_.GetBrushes())
+    {
+        std::string name = ToNarrowString(brush.name);
+        name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == ',' || c == ' '; }), name.end());
+        names += names.empty() ? name : "," + name;
+    }
+    userBrushList_ = MString(names.c_str());
+    const MObject node = thisMObject();
+    SetPlugValue<MString>(node, UserBrushListAttribute, userBrushList_);
+    SetPlugValue<int>(node, UserBrushAttribute, brushManager_.GetActiveBrushIndex());
+}
+
+std::shared_ptr<Zantiv::Hirsuvel::Brushes::IBrush> EditGuidesShape::GetUserBrush()
+{
+    int index = -1;
+    CheckStatus(MPlug(thisMObject(), UserBrushAttribute).getValue(index), ZANTIV_LOCATION, "plug.getValue( result )");
+    brushManager_.SetActiveBrush(index);
+    if (brushManager_.GetActiveBrushIndex() < 0)
+    {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<Zantiv::Hirsuvel::Brushes::IBrush>(brushManager_.GetActiveBrush());
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
