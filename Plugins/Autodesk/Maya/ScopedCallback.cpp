@@ -37,4 +37,10 @@ void InvokeScopedCallback(MNodeMessage::AttributeMessage message, MPlug& plug, M
     Invoke<void(MNodeMessage::AttributeMessage, MPlug&)>(clientData, message, plug);
 }
 
+void InvokeScopedCallback(const MString& message, MCommandMessage::MessageType type, void* clientData)
+{
+    int kind = int(type);
+    Invoke<void(const MString&, int)>(clientData, message, kind);
+}
+
 } // namespace Zantiv::Plugins::Autodesk::Maya

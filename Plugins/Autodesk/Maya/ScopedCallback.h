@@ -2,6 +2,7 @@
 // destroyed. Maya calls InvokeScopedCallback with the holder as client data.
 #pragma once
 
+#include <maya/MCommandMessage.h>
 #include <maya/MMessage.h>
 #include <maya/MNodeMessage.h>
 #include <maya/MObject.h>
@@ -15,7 +16,8 @@ namespace Zantiv::Plugins::Autodesk::Maya
 
 /// Signature: void() for messages that pass only client data, void(const MStringArray&) for string-array scene
 /// messages, void(MObject&) for node name changes (the renamed node), void(MNodeMessage::AttributeMessage, MPlug&)
-/// for attribute changes of a node (the message bits and the node's plug). Not copyable; it must stay at one address
+/// for attribute changes of a node (the message bits and the node's plug), void(const MString&, int) for command
+/// output (the line and its kind). Not copyable; it must stay at one address
 /// while it holds a callback (Maya holds its address).
 template <class Signature>
 class ScopedCallback
@@ -58,5 +60,6 @@ void InvokeScopedCallback(void* clientData);
 void InvokeScopedCallback(const MStringArray& strings, void* clientData);
 void InvokeScopedCallback(MObject& node, const MString& previousName, void* clientData);
 void InvokeScopedCallback(MNodeMessage::AttributeMessage message, MPlug& plug, MPlug& otherPlug, void* clientData);
+void InvokeScopedCallback(const MString& message, MCommandMessage::MessageType type, void* clientData);
 
 } // namespace Zantiv::Plugins::Autodesk::Maya

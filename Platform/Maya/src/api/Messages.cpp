@@ -1,4 +1,5 @@
 // The message classes and the runtime's notifications to their callbacks.
+#include <maya/MCommandMessage.h>
 #include <maya/MDGMessage.h>
 #include <maya/MDGModifier.h>
 #include <maya/MEventMessage.h>
@@ -181,6 +182,11 @@ MCallbackId MModelMessage::addCallback(Message message, MMessageFunction f, void
     return AddGlobalCallback(MessageKind::Model, reinterpret_cast<void*>(f), d, s, message);
 }
 
+MCallbackId MCommandMessage::addCommandOutputCallback(MMessageFunction f, void* d, MStatus* s)
+{
+    return AddGlobalCallback(MessageKind::Command, reinterpret_cast<void*>(f), d, s);
+}
+
 MCallbackId MEventMessage::addEventCallback(const MString& event, MMessageFunction f, void* d, MStatus* s)
 {
     return AddGlobalCallback(MessageKind::Event, reinterpret_cast<void*>(f), d, s, 0, event.asChar());
@@ -339,6 +345,15 @@ void ActiveListModified()
         MessageKind::Model, [](const Callback& c) { return c.subKind == MModelMessage::kActiveListModified; },
         [&](const Callback& c) { Invoke<MMessageFunction>(c); });
     Event("SelectionChanged");
+}
+
+void CommandOutput(const std::string& text, int kind)
+{
+    const MString message(text.c_str());
+    Session::Get().messages().dispatch(
+        MessageKind::Command, [](const Callback&) { return true; },
+        [&](const Callback& c)
+        { Invoke<MCommandMessage::MMessageFunction>(c, message, MCommandMessage::MessageType(kind)); });
 }
 
 void Event(const std::string& name)

@@ -1,5 +1,6 @@
 // The MEL interpreter.
 #include "Platform/Maya/src/commands/MelInterpreter.h"
+#include "Platform/Maya/src/graph/Notify.h"
 
 #include <algorithm>
 #include <cmath>
@@ -311,6 +312,8 @@ MStatus MelInterpreter::execute(const std::string& text, MHostValue* result, boo
             session_.displayError(e.status.errorString().asChar());
     }
     frames_.pop_back();
+    if (display && status)
+        Notify::CommandOutput(text, 0);
     if (!undoEnabled)
     {
         // Commands run without undo leave nothing on the queue (the queue of the scene they started in, which a

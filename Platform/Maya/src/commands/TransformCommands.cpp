@@ -13,11 +13,14 @@
 #include <maya/MFnMatrixData.h>
 #include <maya/MGlobal.h>
 #include <maya/MPlugArray.h>
+#include <maya/MPointArray.h>
+#include <maya/MPxSurfaceShape.h>
 #include <maya/MQuaternion.h>
 #include <maya/MTransformationMatrix.h>
 
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
 #include "Platform/Maya/src/commands/ComponentPoints.h"
+#include "Platform/Maya/src/graph/SelectionNames.h"
 #include "Platform/Maya/src/nodes/CurveNode.h"
 #include "Platform/Maya/src/nodes/DagMatrices.h"
 #include "Platform/Maya/src/nodes/MeshNode.h"
@@ -131,6 +134,61 @@ private:
     std::vector<Edit> edits_;
 };
 
+/// The components of one plug-in surface shape a transform command moves: the shape moves them itself
+/// (transformUsing), saving its points for undo.
+struct ShapeTransform
+{
+    NodePtr node;
+    MPxSurfaceShape* shape = nullptr;
+    MMatrix world;
+    MObjectArray components;
+    MMatrix change;
+    MPointArray cache;
+};
+
+/// Splits the objects named (or the active selection) into the components of plug-in surface shapes, grouped by
+/// shape, and the names of everything else.
+MStatus SplitShapeTransforms(const MStringArray& names, std::vector<ShapeTransform>& shapes, MStringArray& rest)
+{
+    MSelectionList list;
+    if (names.length() == 0)
+        MGlobal::getActiveSelectionList(list);
+    else
+    {
+        MStatus status = AddNames(names, list);
+        if (!status)
+            return status;
+    }
+    Scene& scene = Session::Get().scene();
+    for (const auto& item : list.hostItems())
+    {
+        auto* shape = item.node && item.component
+                          ? dynamic_cast<MPxSurfaceShape*>(MFnDependencyNode(MObject(item.node)).userNode())
+                          : nullptr;
+        if (shape == nullptr)
+        {
+            rest.append(MString(SelectionItemName(scene, item).c_str()));
+            continue;
+        }
+        auto it =
+            std::find_if(shapes.begin(), shapes.end(), [&](const ShapeTransform& t) { return t.node == item.node; });
+        if (it == shapes.end())
+        {
+            std::vector<Node*> path;
+            for (const auto& n : item.path)
+                path.push_back(n.get());
+            ShapeTransform t;
+            t.node = item.node;
+            t.shape = shape;
+            t.world = path.empty() ? WorldMatrix(*item.node) : InclusiveMatrix(path);
+            shapes.push_back(t);
+            it = shapes.end() - 1;
+        }
+        it->components.append(MObject(item.component));
+    }
+    return MS::kSuccess;
+}
+
 /// Flags move, rotate and scale share.
 void AddSpaceFlags(MSyntax& s)
 {
@@ -203,18 +261,43 @@ public:
     MStatus run(const MArgDatabase& db) override
     {
         std::vector<double> values;
-        MStringArray named, objects;
+        MStringArray named, objects, rest;
         SplitValues(ObjectNames(db), values, named);
         std::vector<ShapePoints> points;
-        MStatus status = SplitComponentPoints(named, points, objects);
+        MStatus status = SplitShapeTransforms(named, shapes_, rest);
+        // Only components of plug-in shapes: nothing else moves.
+        const bool shapesOnly = !shapes_.empty() && rest.length() == 0;
+        if (status && !shapesOnly)
+            status = SplitComponentPoints(shapes_.empty() ? named : rest, points, objects);
         if (!status)
             return MStatus(status.statusCode(), std::string(name()) + ": " + status.errorString().asChar());
-        if (!points.empty())
+        if (!shapes_.empty())
+            status = transformShapes(db, values);
+        if (status && !points.empty())
             status = changePoints(db, values, points);
-        if (status && (points.empty() || objects.length() > 0))
+        if (status && !shapesOnly && (points.empty() || objects.length() > 0))
             status = changeTransforms(db, values, objects);
         if (!status)
             undoIt();
+        return status;
+    }
+
+    bool isUndoable() const override { return !shapes_.empty() || ChannelCommand::isUndoable(); }
+    /// The shapes put back their saved points, then the channels and other points.
+    MStatus undoIt() override
+    {
+        for (auto it = shapes_.rbegin(); it != shapes_.rend(); ++it)
+            it->shape->transformUsing(it->change, it->components, MPxSurfaceShape::kRestorePoints, &it->cache);
+        return ChannelCommand::undoIt();
+    }
+    MStatus redoIt() override
+    {
+        MStatus status = ChannelCommand::redoIt();
+        for (auto& t : shapes_)
+        {
+            t.cache.clear();
+            t.shape->transformUsing(t.change, t.components, MPxSurfaceShape::kSavePoints, &t.cache);
+        }
         return status;
     }
 
@@ -234,6 +317,45 @@ protected:
     }
 
 private:
+    /// Each shape moves its components by the change in its own space: the command's change of the world found
+    /// from where it takes four points around the pivot (the centre of the shape's box unless -p gives one).
+    MStatus transformShapes(const MArgDatabase& db, const std::vector<double>& values)
+    {
+        for (auto& t : shapes_)
+        {
+            const MBoundingBox box = t.shape->boundingBox();
+            MPoint pivot = Place(box.center(), t.world);
+            if (db.isFlagSet("p"))
+            {
+                MArgList given = FlagUses(db, "p").front();
+                pivot = MPoint(MDistance::uiToInternal(given.asDouble(0)), MDistance::uiToInternal(given.asDouble(1)),
+                               MDistance::uiToInternal(given.asDouble(2)));
+            }
+            ShapePoints probe;
+            probe.world = t.world;
+            probe.positions = {pivot, pivot + MVector(1, 0, 0), pivot + MVector(0, 1, 0), pivot + MVector(0, 0, 1)};
+            std::vector<MPoint> moved;
+            MStatus status = movePoints(db, values, pivot, probe, moved);
+            if (!status)
+                return MStatus(status.statusCode(), std::string(name()) + ": " + status.errorString().asChar());
+            MMatrix world;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    world[r][c] = moved[std::size_t(r + 1)][c] - moved[0][c];
+            // Absolute placement sends every point to one place: a translation.
+            if (std::fabs(world.det3x3()) < 1e-12)
+                world = MMatrix();
+            const MPoint origin = Place(pivot, world);
+            for (int c = 0; c < 3; ++c)
+                world[3][c] = moved[0][c] - (origin[c] - world[3][c]);
+            t.change = t.world * world * t.world.inverse();
+            t.shape->transformUsing(t.change, t.components, MPxSurfaceShape::kSavePoints, &t.cache);
+        }
+        return MS::kSuccess;
+    }
+
+    std::vector<ShapeTransform> shapes_;
+
     MStatus changeTransforms(const MArgDatabase& db, const std::vector<double>& values, const MStringArray& objects)
     {
         if (db.isFlagSet("p"))

@@ -8,6 +8,7 @@
 #include <maya/MPxCommand.h>
 #include <maya/MSyntax.h>
 
+#include "Platform/Maya/src/graph/Notify.h"
 #include "Platform/Maya/src/graph/Plugin.h"
 #include "Platform/Maya/src/graph/ScriptRunner.h"
 
@@ -243,6 +244,8 @@ int Session::flushIdle()
         scripts().execute(next.first, nullptr, next.second, false);
         ++ran;
     }
+    if (ran > 0)
+        Notify::Event("idle");
     return ran;
 }
 
@@ -250,6 +253,7 @@ void Session::displayInfo(const std::string& text)
 {
     if (messageSink)
         messageSink(0, text);
+    Notify::CommandOutput(text, 2);
     if (echo)
         (infoStream ? *infoStream : std::cout) << text << std::endl;
 }
@@ -273,6 +277,7 @@ void Session::displayWarning(const std::string& shown)
     std::string text = WithMessagePrefix(file.messagePrefix, shown);
     if (messageSink)
         messageSink(1, text);
+    Notify::CommandOutput(text, 3);
     if (echo)
         (errorStream ? *errorStream : std::cerr) << "Warning: " << text << std::endl;
     if (errorLogging && !errorLogPath.empty())
@@ -285,6 +290,7 @@ void Session::displayError(const std::string& shown)
     ++errorCount;
     if (messageSink)
         messageSink(2, text);
+    Notify::CommandOutput(text, 4);
     if (echo)
         (errorStream ? *errorStream : std::cerr) << "Error: " << text << std::endl;
     if (errorLogging && !errorLogPath.empty())

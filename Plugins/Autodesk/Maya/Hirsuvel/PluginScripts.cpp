@@ -14,6 +14,7 @@
 
 #include <maya/MGlobal.h>
 #include <maya/MHostMel.h>
+#include <maya/MItDependencyNodes.h>
 #include <maya/MPxCommand.h>
 
 #include <utility>
@@ -24,6 +25,8 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 namespace
 {
+constexpr const char* EditGuidesShapeTypeName = "EditGuidesShape";
+
 bool IsFile(const std::string& path)
 {
     struct stat info;
@@ -102,6 +105,51 @@ MStatus GetStackNodesProcedure(const MArgList& arguments)
     return status;
 }
 
+/// HvSetEditGuidesMode mode flag: every edit-guides shape takes the edit mode (0 leaves editing); the flag is the
+/// interface's and is not used in batch.
+MStatus SetEditGuidesModeProcedure(const MArgList& arguments)
+{
+    MStatus status;
+    const int mode = arguments.length() >= 1 ? arguments.asInt(0, &status) : 0;
+    if (!status || mode < 0 || mode > 3)
+    {
+        return MStatus(MS::kInvalidParameter, "HvSetEditGuidesMode: expects an edit mode from 0 to 3");
+    }
+    MItDependencyNodes nodes;
+    for (; !nodes.isDone(); nodes.next())
+    {
+        MFnDependencyNode fn(nodes.thisNode());
+        if (fn.typeName() == EditGuidesShapeTypeName)
+        {
+            fn.findPlug("editMode", false).setValue(short(mode));
+        }
+    }
+    return MS::kSuccess;
+}
+
+/// HvFindStackOperatorByType "name" "type": the full name of the first node of that type in the node's stack,
+/// downstream first (breadth first through connected outputs), then upstream; empty when there is none.
+MStatus FindStackOperatorByTypeProcedure(const MArgList& arguments)
+{
+    MStatus status;
+    const MString name = arguments.length() == 2 ? arguments.asString(0, &status) : MString();
+    const MString type = status && arguments.length() == 2 ? arguments.asString(1, &status) : MString();
+    const MObject node = status && name.length() > 0 ? GetDepNodeByName(name.asChar()) : MObject();
+    if (node.isNull() || type.length() == 0)
+    {
+        return MStatus(MS::kInvalidParameter, "HvFindStackOperatorByType: expects the name of an existing node and a "
+                                              "node type");
+    }
+    MPxCommand::setResult(FindStackNodeOfType(node, type));
+    return MS::kSuccess;
+}
+
+/// HvUpdateGuideInformationUi "attribute": the guide information panel; there is none in batch.
+MStatus UpdateGuideInformationUiProcedure(const MArgList&)
+{
+    return MS::kSuccess;
+}
+
 void QueueRenderCallbacks(const char* command)
 {
     if (!MGlobal::executeCommandOnIdle(command, false))
@@ -149,7 +197,10 @@ void RegisterPluginProcedures()
     ReplaceProcedure("HvInstallRenderCallbacks");
     for (const auto& [name, procedure] :
          {std::pair{"HvIsStackShape", &IsStackShapeProcedure}, std::pair{"HvGetStackShape", &GetStackShapeProcedure},
-          std::pair{"HvGetStackNodes", &GetStackNodesProcedure}})
+          std::pair{"HvGetStackNodes", &GetStackNodesProcedure},
+          std::pair{"HvSetEditGuidesMode", &SetEditGuidesModeProcedure},
+          std::pair{"HvFindStackOperatorByType", &FindStackOperatorByTypeProcedure},
+          std::pair{"HvUpdateGuideInformationUi", &UpdateGuideInformationUiProcedure}})
     {
         MHostDeregisterMelProcedure(name);
         MHostRegisterMelProcedure(name, procedure);
@@ -165,6 +216,9 @@ void DeregisterPluginProcedures()
     MHostDeregisterMelProcedure("HvIsStackShape");
     MHostDeregisterMelProcedure("HvGetStackShape");
     MHostDeregisterMelProcedure("HvGetStackNodes");
+    MHostDeregisterMelProcedure("HvSetEditGuidesMode");
+    MHostDeregisterMelProcedure("HvFindStackOperatorByType");
+    MHostDeregisterMelProcedure("HvUpdateGuideInformationUi");
     DeregisterTemplateProcedures();
     DeregisterMeshFromStrandsProcedures();
 }

@@ -22,6 +22,7 @@
 #include "Plugins/Hirsuvel/Private/FloatArrayValueReader.h"
 #include "Plugins/Hirsuvel/Private/FloatArrayValueWriter.h"
 
+#include <maya/MCommandMessage.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MGlobal.h>
 #include <maya/MModelMessage.h>
@@ -108,6 +109,7 @@ EditGuidesShape::EditGuidesShape()
 
 EditGuidesShape::~EditGuidesShape()
 {
+    idleCallback_.Remove();
     commandOutputCallback_.Remove();
     attributeChangedCallback_.Remove();
     activeListCallback_.Remove();
@@ -135,6 +137,9 @@ void EditGuidesShape::InstallCallbacks()
     activeListCallback_.Replace(
         [this] { OnSelectionChanged(); },
         MModelMessage::addCallback(MModelMessage::kActiveListModified, &InvokeScopedCallback, &activeListCallback_));
+    commandOutputCallback_.Replace(
+        [this](const MString& message, int type) { OnCommandOutput(message, type); },
+        MCommandMessage::addCommandOutputCallback(&InvokeScopedCallback, &commandOutputCallback_));
     attributeChangedCallback_.Replace(
         [this](MNodeMessage::AttributeMessage message, MPlug& plug) { OnAttributeChanged(message, plug); },
         MNodeMessage::addAttributeChangedCallback(node, &InvokeScopedCallback, &attributeChangedCallback_));

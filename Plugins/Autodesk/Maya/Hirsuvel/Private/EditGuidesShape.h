@@ -23,7 +23,9 @@
 #include <maya/MPointArray.h>
 #include <maya/MString.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_set>
@@ -33,6 +35,10 @@ namespace Zantiv::Hirsuvel::Brushes
 {
 class IBrush;
 }
+
+class MMeshIntersector;
+class MPlane;
+class MTransformationMatrix;
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -168,6 +174,15 @@ public:
     /// Changes nothing (strands are deleted with the shape's tools); false for an empty list.
     bool deleteComponents(const MObjectArray& componentList, MDoubleArray& undoInfo) override;
     bool undeleteComponents(const MObjectArray& componentList, MDoubleArray& undoInfo) override;
+    /// Moves the editable guides by the matrix (caching mode 1 also saves their points, mode 2 puts them back) and
+    /// shows the result through cachedGuides. Failures are reported; nothing is thrown to Maya.
+    void transformUsing(const MMatrix& matrix, const MObjectArray& componentList, MVertexCachingMode cachingMode,
+                        MPointArray* pointCache) override;
+    /// transformUsing with the transformation's matrix; weights, space and freeze plane are not used.
+    void weightedTransformUsing(const MTransformationMatrix& transformation, const MMatrix* space,
+                                const MObjectArray& componentList, MVertexCachingMode cachingMode,
+                                MPointArray* pointCache, const MPlane* freezePlane) override;
+
     /// Stale caches and redraws per dirtied plug, then the hair shape's handling.
     void PreEvaluationDirtyPlug(const MPlug& plug) override;
 
@@ -270,6 +285,19 @@ public:
     void SetIntAttributeValue(const MObject& attribute, int value);
     void SetDataAttributeValue(const MObject& attribute, MPxData* value);
 
+    // Control-point transforms ---------------------------------------------------------------------------------
+
+    /// Moves every guide (no components) or the editable strands of each component: whole guides about their
+    /// roots, roots over the distribution mesh, or guides after their control points (rigid or elastic).
+    void TransformPoints(IHair& guides, const MMatrix& matrix, const MObjectArray& componentList, bool savePoints,
+                         MPointArray* pointCache);
+    /// Puts saved points (or root positions) back until the cache is used up, then ends the tracked edit.
+    void RestoreTransformationFromPoints(const MObjectArray& componentList, MPointArray* pointCache);
+    /// Starts tracking roots (a guides component with modifyRoots) or shapes, unless either is tracked already.
+    void EnsureTrackingChanges(const MObjectArray& componentList);
+    /// Ends a pending point-saving transform when Maya echoes a finished move, rotate or scale.
+    void OnCommandOutput(const MString& message, int messageType);
+
 private:
     /// The attribute's value through the shape's data block. Throws as GetDataHandleValue.
     template <class T>
@@ -288,6 +316,13 @@ private:
     void CheckCurrentChannel(IHair& guides);
     void RequestRedraw(bool topologyChanged);
     void SetNodeState(const MObject& node, int state, bool dirty);
+    void WaitForTransformEnd();
+    void EndPendingTransform();
+    void TransformComponents(IHair& guides, const MMatrix& matrix, const MObjectArray& componentList, bool savePoints,
+                             MPointArray* pointCache, bool elastic, const std::function<void(int)>& save,
+                             const std::function<void(int, const Zantiv::Hirsuvel::Vector3&, float)>& follow);
+    void MoveRootOverMesh(IHair& guides, int strand, float weight, const MMatrix& matrix,
+                          const MMeshIntersector* intersector, bool savePoints, MPointArray* pointCache);
 
     bool deltaPrepared_ = false;
     bool controlPointsValid_ = false;
@@ -305,6 +340,9 @@ private:
     bool rampsPending_ = false;
     bool ignoreSelectionChanges_ = false;
     ScopedCallback<void(const MString&, int)> commandOutputCallback_;
+    /// While a point-saving transform waits for Maya's echo: ends it when Maya is next idle (a tool released
+    /// without an echo).
+    ScopedCallback<void()> idleCallback_;
     bool transformPending_ = false;
     Zantiv::Plugins::Hirsuvel::BrushManager brushManager_;
     MString userBrushList_;
@@ -316,9 +354,20 @@ private:
 /// The first edit-guides shape of the hilite list, else of the active selection; false (with the info line
 /// "Select the strands object to brush.") when neither has one.
 bool GetSelectedGuidesShapeForManipulation(MObject& node);
-/// The user brush folder: "../scripts/Brushes" beside the plug-in's file. Throws std::logic_error "Bad MStatus"
-/// (after reporting the status) when the plug-in's path cannot be queried.
+/// The user brush folder: "Brushes" in the scripts folder beside the plug-in's file; empty when the plug-in's
+/// folder is unknown.
 MString GetUserBrushDirectory();
+/// The quaternion (x, y, z, w) of a 3x3 rotation given by rows.
+std::array<float, 4> RotationMatrixToQuaternion(const float m[3][3]);
+/// The lengths of the rows of the matrix's 3x3 part.
+Zantiv::Hirsuvel::Vector3 GetAxisScales(const MMatrix& matrix);
+/// The elastic load of a transform by the tool's name: "move" a point force (type 0), "scale" the traceless axis
+/// scales (type 3) or the scales less one (type 4 with useAffine), any other tool the rotation as an axis-angle
+/// vector (type 1, zero for no turn) or as a matrix (type 4 with useAffine).
+void SetElasticLoad(const std::string& toolName, const MMatrix& matrix, bool useAffine,
+                    Zantiv::Hirsuvel::RegularizedKelvinlet& field);
+/// Whether a command-output line echoes a finished move, rotate or scale (or their redo).
+bool IsTransformToolEcho(const MString& text);
 /// Refreshes the active 3D view (all views, forced).
 void RefreshActiveView();
 /// The keyboard modifiers held now: 1 Alt, 2 Control, 4 Shift.

@@ -1,14 +1,13 @@
 // The edit-guides shape's user brushes: the brush folder beside the plug-in, the list published in userBrushList
 // and the active brush handed to the brush tool.
+#include "NativeTools/PathTools.h"
 #include "NativeTools/StringTools.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/PluginScripts.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ListDirectoryMaya.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Private/Brushes/IBrush.h"
-
-#include <maya/MFileObject.h>
-#include <maya/MGlobal.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,16 +17,9 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 
 MString GetUserBrushDirectory()
 {
-    MString pluginPath;
-    const MStatus status = MGlobal::executeCommand("pluginInfo -q -path -name Hirsuvel", pluginPath);
-    if (!CheckStatus(status, ZANTIV_LOCATION, "status"))
-    {
-        throw std::logic_error("Bad MStatus");
-    }
-    MFileObject file;
-    file.setRawFullName(pluginPath);
-    file.setRawPath(file.rawPath() + "/../scripts/Brushes");
-    return file.resolvedPath();
+    // The plug-in's own scripts folder: no command runs to find it.
+    const std::wstring scripts = GetPluginScriptsFolder();
+    return scripts.empty() ? MString() : MString(ToNarrowString(CombinePath(scripts, L"Brushes")).c_str());
 }
 
 void EditGuidesShape::RefreshUserBrushList()

@@ -240,4 +240,42 @@ bool GetStackNodes(const MObject& shape, bool isStackShape)
     return false;
 }
 
+MString FindStackNodeOfType(const MObject& node, const MString& typeName)
+{
+    std::vector<MObject> queue = {node};
+    for (std::size_t next = 0; next < queue.size() && next < 10000; ++next)
+    {
+        MFnDependencyNode fn(queue[next]);
+        if (next > 0 && fn.typeName() == typeName)
+        {
+            return GetObjectName(queue[next], true);
+        }
+        MPlugArray plugs;
+        fn.getConnections(plugs);
+        for (unsigned i = 0; i < plugs.length(); ++i)
+        {
+            MPlugArray destinations;
+            plugs[i].connectedTo(destinations, false, true);
+            for (unsigned d = 0; d < destinations.length(); ++d)
+            {
+                const MObject target = destinations[d].node();
+                if (std::find(queue.begin(), queue.end(), target) == queue.end())
+                {
+                    queue.push_back(target);
+                }
+            }
+        }
+    }
+    const MStringArray upstream = GetStackNodeNames(node);
+    for (unsigned i = 1; i < upstream.length(); ++i)
+    {
+        const MObject candidate = GetDepNodeByName(upstream[i].asChar());
+        if (!candidate.isNull() && MFnDependencyNode(candidate).typeName() == typeName)
+        {
+            return upstream[i];
+        }
+    }
+    return MString();
+}
+
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -26,6 +26,9 @@ bool IsStackShape(const MObject& node);
 /// input stack plug, upstream; each node once.
 MStringArray GetStackNodeNames(const MObject& shape);
 
+/// The full name of the first node of the type (its type name) met from the node: downstream breadth first
+/// through the destinations of its connected plugs, then upstream through its stack; empty when none is.
+MString FindStackNodeOfType(const MObject& node, const MString& typeName);
 /// The stack shape that ends the node's stack: the node itself when it is one, else the first met walking
 /// downstream, depth first, through the destinations of the connected output guides, hair and strands plugs in
 /// that order (each node once). A null object when the walk ends without one.
