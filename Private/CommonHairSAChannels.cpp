@@ -20,7 +20,7 @@ bool IsPerStrand(IHair::StrandDataType type)
     return type == IHair::StrandDataType::PerStrand;
 }
 
-const Vector3 Zero(0.0f, 0.0f, 0.0f);
+const Vector3 ZeroPoint(0.0f, 0.0f, 0.0f);
 } // namespace
 
 // Texture coordinates --------------------------------------------------------------------------------------------
@@ -81,7 +81,7 @@ bool CommonHairSA::GetTextureCoordinates(int channel, int first, int count, Vect
             }
             if (strand < 0 || std::size_t(strand) >= source.data.size())
             {
-                out[i] = Zero;
+                out[i] = ZeroPoint;
                 continue;
             }
             if (strand != currentStrand)
@@ -115,7 +115,7 @@ bool CommonHairSA::GetTextureCoordinates(int channel, int first, int count, Vect
             }
             out[i] = firstVertex >= 0 && std::size_t(firstVertex) < source.data.size()
                          ? source.data[std::size_t(firstVertex)]
-                         : Zero;
+                         : ZeroPoint;
         }
         return true;
     }
@@ -135,7 +135,7 @@ bool CommonHairSA::SetTextureCoordinates(int channel, int first, int count, cons
         return false;
     }
     TextureCoordinatesChannel& target = textureCoordinates_.Write()[std::size_t(channel)];
-    target.data.resize(size, Zero);
+    target.data.resize(size, ZeroPoint);
     std::copy_n(values, count, target.data.begin() + first);
     target.dataType = perStrand ? int(StrandDataType::PerStrand) : int(StrandDataType::PerVertex);
     return true;

@@ -18,7 +18,7 @@ namespace
 {
 
 // One chunk's body, gathered and then written at once.
-class Body
+class WrittenBody
 {
 public:
     void Bytes(const void* data, std::size_t count)
@@ -93,9 +93,9 @@ std::map<typename Map::key_type, typename Map::mapped_type> Sorted(const Map& ma
     return {map.begin(), map.end()};
 }
 
-Body Renames(const std::vector<GuidesDelta::ChannelRename>& renames)
+WrittenBody Renames(const std::vector<GuidesDelta::ChannelRename>& renames)
 {
-    Body body;
+    WrittenBody body;
     const auto set = std::count_if(renames.begin(), renames.end(),
                                    [](const GuidesDelta::ChannelRename& rename) { return rename.isSet; });
     body.Int(std::int32_t(set));
@@ -110,9 +110,9 @@ Body Renames(const std::vector<GuidesDelta::ChannelRename>& renames)
     return body;
 }
 
-Body Channels(const std::vector<GuidesDelta::CreatedChannel>& channels)
+WrittenBody Channels(const std::vector<GuidesDelta::CreatedChannel>& channels)
 {
-    Body body;
+    WrittenBody body;
     body.Int(std::int32_t(channels.size()));
     for (const GuidesDelta::CreatedChannel& channel : channels)
     {
@@ -121,30 +121,30 @@ Body Channels(const std::vector<GuidesDelta::CreatedChannel>& channels)
     return body;
 }
 
-Body Single(std::int32_t value)
+WrittenBody Single(std::int32_t value)
 {
-    Body body;
+    WrittenBody body;
     body.Int(value);
     return body;
 }
 
-Body SingleFlag(bool value)
+WrittenBody SingleFlag(bool value)
 {
-    Body body;
+    WrittenBody body;
     body.Flag(value);
     return body;
 }
 
-Body IdBody(const GuidesDelta::IdSet& ids)
+WrittenBody IdBody(const GuidesDelta::IdSet& ids)
 {
-    Body body;
+    WrittenBody body;
     body.Ids(ids);
     return body;
 }
 
-Body BitBody(const GuidesDelta::BitSet& bits)
+WrittenBody BitBody(const GuidesDelta::BitSet& bits)
 {
-    Body body;
+    WrittenBody body;
     body.Bits(bits);
     return body;
 }
@@ -153,8 +153,8 @@ Body BitBody(const GuidesDelta::BitSet& bits)
 
 bool GuidesDelta::SaveChunks(IChunkOutputStream& stream) const
 {
-    std::vector<std::pair<std::uint16_t, Body>> chunks;
-    auto add = [&chunks](std::uint16_t id, Body body) { chunks.emplace_back(id, std::move(body)); };
+    std::vector<std::pair<std::uint16_t, WrittenBody>> chunks;
+    auto add = [&chunks](std::uint16_t id, WrittenBody body) { chunks.emplace_back(id, std::move(body)); };
     add(Chunk_Version, Single(CurrentVersion));
     add(Chunk_InitialStrandCount, Single(initialStrandCount_));
     add(Chunk_InitialVertexCount, Single(initialVertexCount_));
@@ -170,10 +170,10 @@ bool GuidesDelta::SaveChunks(IChunkOutputStream& stream) const
     add(Chunk_DeletedStrandChannels, BitBody(deletedStrandChannels_));
     add(Chunk_DeletedVertexChannels, BitBody(deletedVertexChannels_));
     // Created vertices come before the created roots that name them.
-    Body vertices;
+    WrittenBody vertices;
     vertices.Vectors(createdVertices_);
     add(Chunk_CreatedVertices, std::move(vertices));
-    Body roots;
+    WrittenBody roots;
     roots.Int(std::int32_t(createdRoots_.size()));
     for (const CreatedRoot& root : createdRoots_)
     {
@@ -186,8 +186,8 @@ bool GuidesDelta::SaveChunks(IChunkOutputStream& stream) const
     add(Chunk_CreatedStrandChannels, Channels(createdStrandChannels_));
     add(Chunk_CreatedVertexChannels, Channels(createdVertexChannels_));
 
-    Body shapes;
-    Body shapeRoots;
+    WrittenBody shapes;
+    WrittenBody shapeRoots;
     std::vector<Vector3> offsets;
     shapes.Int(std::int32_t(shapeChanges_.size()));
     shapeRoots.Int(std::int32_t(shapeChanges_.size()));
@@ -204,7 +204,7 @@ bool GuidesDelta::SaveChunks(IChunkOutputStream& stream) const
     add(Chunk_ShapeChanges, std::move(shapes));
     add(Chunk_ShapeRoots, std::move(shapeRoots));
 
-    Body vertexData;
+    WrittenBody vertexData;
     vertexData.Int(std::int32_t(vertexDataChanges_.size()));
     for (const VertexDataChange& change : vertexDataChanges_)
     {
@@ -219,12 +219,12 @@ bool GuidesDelta::SaveChunks(IChunkOutputStream& stream) const
     add(Chunk_VertexData, std::move(vertexData));
     if (!legacyStrandData_.empty())
     {
-        Body legacy;
+        WrittenBody legacy;
         legacy.Floats(legacyStrandData_);
         add(Chunk_LegacyStrandData, std::move(legacy));
     }
 
-    Body modifications;
+    WrittenBody modifications;
     modifications.Int(std::int32_t(rootModifications_.size()));
     for (const RootModification& m : rootModifications_)
     {
@@ -239,7 +239,7 @@ bool GuidesDelta::SaveChunks(IChunkOutputStream& stream) const
     }
     add(Chunk_RootModifications, std::move(modifications));
 
-    Body rotations;
+    WrittenBody rotations;
     rotations.Int(std::int32_t(strandRotationChanges_.size()));
     for (const auto& [id, change] : Sorted(strandRotationChanges_))
     {
@@ -248,7 +248,7 @@ bool GuidesDelta::SaveChunks(IChunkOutputStream& stream) const
     }
     add(Chunk_RotationChanges, std::move(rotations));
 
-    Body strandData;
+    WrittenBody strandData;
     strandData.Int(std::int32_t(strandData_.size()));
     for (const auto& [id, values] : Sorted(strandData_))
     {
@@ -262,7 +262,7 @@ bool GuidesDelta::SaveChunks(IChunkOutputStream& stream) const
     }
     add(Chunk_StrandData, std::move(strandData));
 
-    Body groups;
+    WrittenBody groups;
     groups.Int(std::int32_t(strandGroupChanges_.size()));
     for (const auto& [id, group] : Sorted(strandGroupChanges_))
     {

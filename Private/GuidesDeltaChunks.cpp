@@ -121,7 +121,7 @@ std::vector<float> ReadFloats(Body& body)
     return values;
 }
 
-std::vector<StrandChannelName> ReadChannelNames(Body& body, int version)
+std::vector<StrandChannelName> ReadChunkChannelNames(Body& body, int version)
 {
     const int n = body.Count(32);
     std::vector<StrandChannelName> names;
@@ -420,7 +420,7 @@ private:
     void ReadCreatedChannels(Body& body, std::vector<GuidesDelta::CreatedChannel>& created)
     {
         created.clear();
-        for (const StrandChannelName& name : ReadChannelNames(body, delta_.version_))
+        for (const StrandChannelName& name : ReadChunkChannelNames(body, delta_.version_))
         {
             created.push_back(GuidesDelta::CreatedChannel{name});
         }

@@ -100,7 +100,7 @@ private:
     int count_;
 };
 
-void WriteIdSet(IValueWriter& writer, const wchar_t* key, const GuidesDelta::IdSet& ids)
+void WriteIdSetValue(IValueWriter& writer, const wchar_t* key, const GuidesDelta::IdSet& ids)
 {
     writer.Write(key);
     writer.Write(int(ids.size()));
@@ -185,7 +185,7 @@ void GuidesDelta::Save(IValueWriter& writer, unsigned parts) const
     }
     if (has(Part_DeletedStrands) && !deletedStrandIds_.empty())
     {
-        WriteIdSet(writer, L"dg", deletedStrandIds_);
+        WriteIdSetValue(writer, L"dg", deletedStrandIds_);
     }
     if (has(Part_CreatedVertices) && !createdVertices_.empty())
     {
@@ -300,15 +300,15 @@ void GuidesDelta::Save(IValueWriter& writer, unsigned parts) const
     }
     if (selectionChanged_)
     {
-        WriteIdSet(writer, L"s", selectedStrandIds_);
+        WriteIdSetValue(writer, L"s", selectedStrandIds_);
     }
     if (hiddenChanged_)
     {
-        WriteIdSet(writer, L"h", hiddenStrandIds_);
+        WriteIdSetValue(writer, L"h", hiddenStrandIds_);
     }
     if (frozenChanged_)
     {
-        WriteIdSet(writer, L"f", frozenStrandIds_);
+        WriteIdSetValue(writer, L"f", frozenStrandIds_);
     }
     if (!strandGroupChanges_.empty())
     {
@@ -348,7 +348,7 @@ void ReadShapeChanges(CheckedReader& in, GuidesDelta& delta, bool withRoots)
     }
 }
 
-GuidesDelta::BitSet ReadBits(CheckedReader& in)
+GuidesDelta::BitSet ReadBitSet(CheckedReader& in)
 {
     const int n = in.Count(1);
     GuidesDelta::BitSet bits(std::size_t(n), false);
@@ -443,7 +443,7 @@ void GuidesDelta::LoadKeys(IValueReader& reader)
         }
         else if (k == L"drc" || k == L"dvc")
         {
-            DeleteStrandChannels(ReadBits(in), k == L"drc");
+            DeleteStrandChannels(ReadBitSet(in), k == L"drc");
         }
         else if (k == L"rcd")
         {

@@ -55,7 +55,7 @@ StrandTransform Inverse(const StrandTransform& transform)
     return inverse;
 }
 
-std::vector<Vector3> ReadPoints(const IHair& guides, int strand, int space)
+std::vector<Vector3> ReadStrandPoints(const IHair& guides, int strand, int space)
 {
     int count = 0;
     std::vector<Vector3> points;
@@ -211,7 +211,7 @@ bool GuidesEditor::PlantGuide(int faceIndex, const Vector3& barycentricCoordinat
     std::vector<Vector3> points;
     if (adoptShape && closest >= 0)
     {
-        points = ReadPoints(g, closest, CoordinateSpace_Object);
+        points = ReadStrandPoints(g, closest, CoordinateSpace_Object);
         const Vector3 shift = frame.column(3) - points.front();
         for (Vector3& p : points)
         {
@@ -398,7 +398,7 @@ void GuidesEditor::AddGuidesFromCurves(IHair& curvesHair, const IPolygonMeshSA* 
     }
     for (int s = 0; s < importedCount; ++s)
     {
-        const std::vector<Vector3> object = ReadPoints(curvesHair, s, CoordinateSpace_Object);
+        const std::vector<Vector3> object = ReadStrandPoints(curvesHair, s, CoordinateSpace_Object);
         if (object.empty())
         {
             continue;
@@ -408,7 +408,7 @@ void GuidesEditor::AddGuidesFromCurves(IHair& curvesHair, const IPolygonMeshSA* 
         int t = nearest;
         if (existing == 0 || nearest < 0 || matchDistance <= distanceSquared)
         {
-            const std::vector<Vector3> points = ReadPoints(curvesHair, s, CoordinateSpace_Strand);
+            const std::vector<Vector3> points = ReadStrandPoints(curvesHair, s, CoordinateSpace_Strand);
             t = AppendStrand(g, grounded[std::size_t(s)], int(points.size()));
             if (!g.UsesStrandTopology())
             {
@@ -468,7 +468,7 @@ void GuidesEditor::AdoptHair(const IHair& source)
         {
             continue;
         }
-        const std::vector<Vector3> s = ReadPoints(source, i, CoordinateSpace_Object);
+        const std::vector<Vector3> s = ReadStrandPoints(source, i, CoordinateSpace_Object);
         const int p = int(s.size());
         if (p == 0)
         {
@@ -552,7 +552,7 @@ void GuidesEditor::MoveStrandRoot(int strandIndex, const MeshSurfacePosition& ne
 void GuidesEditor::TransformStrand(int strandIndex, const StrandTransform& transform)
 {
     IHair& g = *GetEditableGuides();
-    std::vector<Vector3> p = ReadPoints(g, strandIndex, CoordinateSpace_Object);
+    std::vector<Vector3> p = ReadStrandPoints(g, strandIndex, CoordinateSpace_Object);
     const int count = int(p.size());
     if (count == 0)
     {

@@ -22,8 +22,8 @@ namespace Hirsuvel
 namespace
 {
 // The root frame at barycentric b of a triangle with corners v and corner normals n.
-StrandTransform RootFrame(const Vector3 (&v)[3], const Vector3 (&n)[3], const Vector3& b, bool useTopologyOrientation,
-                          float offset)
+StrandTransform SurfaceRootFrame(const Vector3 (&v)[3], const Vector3 (&n)[3], const Vector3& b,
+                                 bool useTopologyOrientation, float offset)
 {
     const Vector3 position = b[0] * v[0] + b[1] * v[1] + b[2] * v[2];
     const Vector3 normal = (b[0] * n[0] + b[1] * n[1] + b[2] * n[2]).Normalized();
@@ -591,7 +591,7 @@ StrandTransform HairBaseSA::GetSurfaceTransform(const IPolygonMeshSA& mesh, cons
     }
     Vector3 normals[3];
     mesh.GetTriangleVertexNormals(surfacePosition.faceIndex, 0, 3, normals);
-    return RootFrame(corners, normals, surfacePosition.barycentricCoordinate, usesTopologyOrientation_, offset);
+    return SurfaceRootFrame(corners, normals, surfacePosition.barycentricCoordinate, usesTopologyOrientation_, offset);
 }
 
 StrandTransform HairBaseSA::GetTriangleFrame(const IPolygonMeshSA& mesh, int triangle, const Vector3& barycentric) const
@@ -607,7 +607,7 @@ StrandTransform HairBaseSA::GetTriangleFrame(const IPolygonMeshSA& mesh, int tri
     {
         mesh.GetVertexNormals(indices[k], 1, &normals[k]);
     }
-    return RootFrame(corners, normals, barycentric, usesTopologyOrientation_, 0.0f);
+    return SurfaceRootFrame(corners, normals, barycentric, usesTopologyOrientation_, 0.0f);
 }
 
 void HairBaseSA::ResizeVertexToObjectTransforms()

@@ -13,6 +13,8 @@
 #
 # Both skip a folder that has no sources yet.
 #
+# hv_unity_library(<target> [NO_UNITY <file>...]): see below.
+#
 # hv_append_sanitizer_preload(<env-list-var>)
 #   With HV_SANITIZE, appends to the list the environment that a program not built with the sanitizers (the Python
 #   interpreter, the batch runner's children) needs to load sanitized modules: their run-times preloaded.
@@ -39,6 +41,11 @@
 #   A file that cannot join a batch is named after NO_UNITY (file name, relative to one of the
 #   SOURCES_DIRS) and is compiled on its own. -DHV_UNITY_BUILD=OFF compiles every file on its own, e.g. while
 #   editing one test file often.
+# - Libraries of many sources are unity builds too (hv_unity_library in their CMakeLists.txt); their sources keep
+#   their own code, so two files of one library must not give file-local helpers (anonymous namespace, static) the
+#   same name: in one batch they would clash or, worse, one file's overload would be picked by the other's calls.
+#   The test UnitySafeLibraries lists such names (scripts/unity-check); rename one of them. A source that is slow
+#   to compile on its own (OpenVDB's templates) or whose headers leak macros (Xlib, GLX) is named after NO_UNITY.
 # - All test executables share one precompiled header (GoogleTest, GoogleMock and the standard library), all
 #   benchmark executables another. Libraries of many sources precompile the standard library and their heavy
 #   dependencies' headers (hv_precompile_headers in their CMakeLists.txt). -DHV_PRECOMPILE_HEADERS=OFF turns
@@ -46,7 +53,7 @@
 # - OpenVDB, pybind11 and Eigen stay out of headers that other modules include: include them in .cpp files.
 # - scripts/build-stats lists the slowest units of the last build.
 
-option(HV_UNITY_BUILD "Compile the sources of test and benchmark executables in batches" ON)
+option(HV_UNITY_BUILD "Compile the sources of libraries, test and benchmark executables in batches" ON)
 set(HV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources compiled together in one unity batch")
 option(HV_PRECOMPILE_HEADERS "Precompile heavy dependency headers" ON)
 
@@ -74,6 +81,48 @@ function(hv_precompile_headers target)
     if(HV_PRECOMPILE_HEADERS)
         target_precompile_headers(${target} PRIVATE ${HV_LIBRARY_PRECOMPILED_HEADERS} ${ARGN})
     endif()
+endfunction()
+
+# hv_unity_library(<target> [NO_UNITY <file>...])
+#   Compiles the sources of the library <target> in unity batches of HV_UNITY_BATCH_SIZE; new sources join by
+#   themselves. NO_UNITY names sources (relative to the calling CMakeLists.txt) that are compiled on their own.
+#   The sources that share batches are listed for the UnitySafeLibraries test.
+function(hv_unity_library target)
+    cmake_parse_arguments(ARG "" "" "NO_UNITY" ${ARGN})
+    if(NOT HV_UNITY_BUILD)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HV_UNITY_BATCH_SIZE})
+    # GCC takes a batch's files for headers and warns of every type with a member of a file-local type.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    foreach(file IN LISTS ARG_NO_UNITY)
+        get_filename_component(file ${file} ABSOLUTE)
+        if(NOT EXISTS ${file})
+            message(FATAL_ERROR "${target}: NO_UNITY names ${file}, which does not exist")
+        endif()
+        set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(batched)
+    foreach(source IN LISTS sources)
+        # CMake compiles on their own the sources with compile settings of their own.
+        set(alone)
+        foreach(property SKIP_UNITY_BUILD_INCLUSION GENERATED COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS
+                INCLUDE_DIRECTORIES)
+            get_source_file_property(value ${source} ${property})
+            if(value)
+                set(alone ON)
+            endif()
+        endforeach()
+        if(NOT alone AND source MATCHES "\\.(cpp|c)$")
+            get_filename_component(source ${source} ABSOLUTE BASE_DIR ${source_dir})
+            list(APPEND batched ${source})
+        endif()
+    endforeach()
+    list(JOIN batched "\n" listing)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/UnitySources/${target}.txt CONTENT "${listing}\n")
+    set_property(GLOBAL APPEND PROPERTY HV_UNITY_LIBRARIES ${target})
 endfunction()
 
 function(hv_glob_sources out)

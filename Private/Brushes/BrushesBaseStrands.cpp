@@ -22,7 +22,7 @@ namespace Brushes
 namespace
 {
 
-constexpr float Pi = 3.14159265f;
+constexpr float BrushPi = 3.14159265f;
 
 } // namespace
 
@@ -94,18 +94,18 @@ void Base::CombStrandsTowardsField(const Vector2& previous, const Vector2& curso
             const float polar = spherical[1];
             const float target = CartesianToSpherical(field(turnedPrevious, sign))[0];
             float delta = target - azimuth;
-            if (delta > Pi)
+            if (delta > BrushPi)
             {
-                delta -= 2.0f * Pi;
+                delta -= 2.0f * BrushPi;
             }
-            else if (delta < -Pi)
+            else if (delta < -BrushPi)
             {
-                delta += 2.0f * Pi;
+                delta += 2.0f * BrushPi;
             }
             const float weight = weights[std::size_t(i)];
             float turned = azimuth + delta * weight * gain * w;
             const float unsmoothed = turned;
-            if (i > 1 && std::abs(turned - previousAzimuth) < Pi / 2.0f)
+            if (i > 1 && std::abs(turned - previousAzimuth) < BrushPi / 2.0f)
             {
                 float lambda = parameters_->combSmoothing_;
                 if (!parameters_->combSmoothingUnweighted_)

@@ -19,7 +19,7 @@ namespace Hirsuvel
 
 namespace
 {
-constexpr float Pi = 3.14159265358979323846f;
+constexpr float CurlPi = 3.14159265358979323846f;
 } // namespace
 
 const Core::OperatorDefinition& Curler::GetDefinition()
@@ -61,7 +61,7 @@ Curler::Settings Curler::ReadSettings() const
 
 float Curler::Wave(float u, float amplitude, const WaveState& state)
 {
-    const float sine = std::sin((u * state.stretch + state.phase) * 2.0f * Pi * u + state.angle);
+    const float sine = std::sin((u * state.stretch + state.phase) * 2.0f * CurlPi * u + state.angle);
     if (sine != sine)
     {
         ZANTIV_CHECK(sine == sine);
@@ -96,7 +96,7 @@ Curler::WaveState Curler::MakeWaveState(const Settings& settings, const Vector3&
         const float y = c[1] * settings.noiseScale;
         const float n = NoiseGenerator<float>::GetInstance().GetValue(x, y);
         state.phase += n * 0.02f * settings.noiseAmount;
-        state.angle += n * Pi * settings.noiseAmount;
+        state.angle += n * CurlPi * settings.noiseAmount;
         state.magnitude += n * 3.0f * settings.noiseAmount;
         if (state.phase != state.phase)
         {
@@ -126,7 +126,7 @@ void Curler::CurlStrandWithTable(const Settings& settings, const Vector3& textur
     }
     const WaveState state = MakeWaveState(settings, textureCoordinate, strand);
     WaveState quarter = state;
-    quarter.angle = state.angle + 0.5f * Pi;
+    quarter.angle = state.angle + 0.5f * CurlPi;
     const bool helix = settings.waveform == int(WaveformType::Helix);
     // The wave's value at the root, subtracted so that the root never moves.
     const float rootSine = std::sin(state.angle);

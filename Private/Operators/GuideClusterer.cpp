@@ -33,7 +33,7 @@ using Zantiv::Hirsuvel::Vector3;
 namespace
 {
 
-StrandTransform Inverse(const StrandTransform& transform)
+StrandTransform InverseOfFrame(const StrandTransform& transform)
 {
     StrandTransform inverse;
     InvertTransform(inverse, transform, true);
@@ -254,9 +254,9 @@ bool GuideClusterer::ClusterStrand(const IPolygonMeshSA* mesh, int s, StrandPoin
     frame.strand = s;
     frame.guide = guide;
     frame.H = GetStrandToObjectTransform(*hair_, s);
-    frame.Hinv = Inverse(frame.H);
+    frame.Hinv = InverseOfFrame(frame.H);
     frame.G = GetStrandToObjectTransform(*guideHair_, guide);
-    const StrandTransform Ginv = Inverse(frame.G);
+    const StrandTransform Ginv = InverseOfFrame(frame.G);
     // Twist transforms between the two strand spaces.
     frame.twist = twistActive_;
     frame.guideFirstVertex = guidePoints.GetOffsets().GetFirstVertex(guide);
@@ -338,7 +338,7 @@ void GuideClusterer::TwistPoint(const IPolygonMeshSA* mesh, const StrandFrame& f
     const float angle = rate * t + frame.twistPhase;
     const auto* guidesBase = static_cast<const HairBaseSA*>(guideHair_);
     const StrandTransform F = guidesBase->GetVertexToObjectTransform(frame.guideFirstVertex + j);
-    const StrandTransform Finv = Inverse(F);
+    const StrandTransform Finv = InverseOfFrame(F);
     const StrandTransform Rz = Geometry::MakeRotationAboutZ(angle);
     point = (frame.A * F * Rz * Finv * frame.B).transformPoint(point);
 }

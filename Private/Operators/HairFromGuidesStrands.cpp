@@ -20,7 +20,7 @@ namespace Hirsuvel
 namespace
 {
 
-const Vector3 Origin(0.0f, 0.0f, 0.0f);
+const Vector3 StrandOrigin(0.0f, 0.0f, 0.0f);
 
 // roundf for non-negative values below 2^23, without a library call.
 inline int RoundNonNegative(float x)
@@ -36,7 +36,7 @@ inline int SampleIndex(float fraction, int n)
 }
 
 // A unit vector; a zero, infinite or NaN length gives (1, 0, 0).
-inline Vector3 SafeNormalized(const Vector3& v)
+inline Vector3 SafeNormalizedDirection(const Vector3& v)
 {
     const float length = v.length();
     if (!(length > 0.0f) || !std::isfinite(length))
@@ -100,7 +100,7 @@ inline Vector3 SegmentLocal(const Vector3* objectPoints, int s)
 {
     const Vector3& a = objectPoints[s - 1];
     const Vector3& b = objectPoints[s - 2];
-    return ToFrame(FrameAlong(a, SafeNormalized(a - b)), objectPoints[s]);
+    return ToFrame(FrameAlong(a, SafeNormalizedDirection(a - b)), objectPoints[s]);
 }
 
 // segmentLocals, when given, holds SegmentLocal of every point of each guide (Segment only).
@@ -114,17 +114,17 @@ void Interpolate(int method, bool interpolateLength, const HairFromGuidesGenerat
     const bool polar = method == HairFromGuidesGenerator::Interpolation_Polar;
     if (polar)
     {
-        const Vector3 o = SafeNormalized(transform.column(2));
+        const Vector3 o = SafeNormalizedDirection(transform.column(2));
         for (int i = 0; i < count; ++i)
         {
             rotated[i] = guides[i];
-            const Vector3 g = SafeNormalized(guides[i].transform.column(2));
+            const Vector3 g = SafeNormalizedDirection(guides[i].transform.column(2));
             const float c = std::min(1.0f, std::max(-1.0f, g.dot(o)));
             const float angle = std::acos(c);
             if (angle >= 1e-5f)
             {
                 const Geometry::Matrix<3, 3, float> rotation =
-                    HairFromGuidesGenerator::MakeAxisAngleRotation(SafeNormalized(g.cross(o)), angle);
+                    HairFromGuidesGenerator::MakeAxisAngleRotation(SafeNormalizedDirection(g.cross(o)), angle);
                 for (int axis = 0; axis < 3; ++axis)
                 {
                     rotated[i].transform.setColumn(axis, rotation * guides[i].transform.column(axis));
@@ -138,13 +138,13 @@ void Interpolate(int method, bool interpolateLength, const HairFromGuidesGenerat
     { return objectPoints != nullptr ? objectPoints[i][s] : shapes[i].transform.transformPoint(shapes[i].points[s]); };
 
     const bool segment = method == HairFromGuidesGenerator::Interpolation_Segment;
-    Vector3 previousBlended = Origin;
+    Vector3 previousBlended = StrandOrigin;
     for (int k = 0; k < pointCount; ++k)
     {
         const float fraction = float(k) / float(pointCount);
         if (segment && k >= 2)
         {
-            Vector3 local = Origin;
+            Vector3 local = StrandOrigin;
             for (int i = 0; i < count; ++i)
             {
                 const int n = shapes[i].pointCount;
@@ -167,10 +167,11 @@ void Interpolate(int method, bool interpolateLength, const HairFromGuidesGenerat
                     local += weights[i] * Vector3(0.0f, 0.0f, (objectPoint(i, n - 1) - objectPoint(i, 0)).length());
                 }
             }
-            points[k] = FrameAlong(points[k - 1], SafeNormalized(points[k - 1] - points[k - 2])).transformPoint(local);
+            points[k] =
+                FrameAlong(points[k - 1], SafeNormalizedDirection(points[k - 1] - points[k - 2])).transformPoint(local);
             continue;
         }
-        Vector3 blended = Origin;
+        Vector3 blended = StrandOrigin;
         float length = 0.0f;
         for (int i = 0; i < count; ++i)
         {
@@ -198,7 +199,7 @@ void Interpolate(int method, bool interpolateLength, const HairFromGuidesGenerat
     {
         points[k] = inverse.transformPoint(points[k]);
     }
-    const Vector3 root = pointCount > 0 ? points[0] : Origin;
+    const Vector3 root = pointCount > 0 ? points[0] : StrandOrigin;
     for (int k = 0; k < pointCount; ++k)
     {
         points[k] -= root;
@@ -272,10 +273,10 @@ bool HairFromGuidesGenerator::PrepareGuideCache(GuideCache& cache) const
         cache.offsets[std::size_t(g) + 1u] =
             cache.offsets[std::size_t(g)] + std::size_t(cache.pointCounts[std::size_t(g)]);
     }
-    cache.strandPoints.assign(cache.offsets.back(), Origin);
-    cache.objectPoints.assign(cache.offsets.back(), Origin);
+    cache.strandPoints.assign(cache.offsets.back(), StrandOrigin);
+    cache.objectPoints.assign(cache.offsets.back(), StrandOrigin);
     const bool segment = interpolation_ == Interpolation_Segment;
-    cache.segmentLocals.assign(segment ? cache.offsets.back() : 0u, Origin);
+    cache.segmentLocals.assign(segment ? cache.offsets.back() : 0u, StrandOrigin);
     cache.transforms.assign(std::size_t(guideCount), StrandTransform::Identity());
     if (guides.HasStrandToObjectTransforms() && guideCount > 0 &&
         !guides.GetStrandToObjectTransforms(0, guideCount, cache.transforms.data()))
@@ -544,11 +545,11 @@ void HairFromGuidesGenerator::ReadRoots(StrandPass& pass) const
             pass.rootIds[std::size_t(r)] = unsigned(r);
         }
     }
-    pass.rootSurface.assign(static_cast<std::size_t>(rootCount), MeshSurfacePosition{-1, Origin});
+    pass.rootSurface.assign(static_cast<std::size_t>(rootCount), MeshSurfacePosition{-1, StrandOrigin});
     if (rootCount > 0 && roots.HasSurfaceDependency() &&
         !roots.GetSurfaceDependencies(0, rootCount, pass.rootSurface.data()))
     {
-        std::fill(pass.rootSurface.begin(), pass.rootSurface.end(), MeshSurfacePosition{-1, Origin});
+        std::fill(pass.rootSurface.begin(), pass.rootSurface.end(), MeshSurfacePosition{-1, StrandOrigin});
     }
     pass.entryOffsets.assign(std::size_t(rootCount) + 1u, 0u);
     int total = 0;

@@ -22,7 +22,7 @@ namespace Hirsuvel
 namespace
 {
 
-StrandTransform Inverse(const StrandTransform& transform)
+StrandTransform InverseOfTransform(const StrandTransform& transform)
 {
     StrandTransform inverse;
     Geometry::InvertTransform(inverse, transform, true);
@@ -103,7 +103,7 @@ void HairGrounder::GroundHair(IHair& hair, const StrandTransform& strandsToWorld
     const auto start = std::chrono::steady_clock::now();
     const NearestTriangleFinder finder(&strandsToWorld, &mesh, &surfaceToWorld);
     const int n = hair.GetStrandCount();
-    const StrandTransform strandsToSurface = Inverse(surfaceToWorld) * strandsToWorld;
+    const StrandTransform strandsToSurface = InverseOfTransform(surfaceToWorld) * strandsToWorld;
     const std::shared_ptr<void> handle = mesh.GetAccessHandle();
 
     for (int index : {Parameter_StrandFaceIndices, Parameter_StrandFaceBarycentricCoordinates,
@@ -157,7 +157,7 @@ void HairGrounder::GroundHair(IHair& hair, const StrandTransform& strandsToWorld
             }
         }
         const StrandTransform surfaceFrame = GetSurfaceTransform(mesh, g.face, g.barycentric, &g.edge, handle);
-        const StrandTransform toFace = Inverse(surfaceFrame);
+        const StrandTransform toFace = InverseOfTransform(surfaceFrame);
         const Vector3& base = g.flipped ? points.back() : points.front();
         // A one-point strand has no second point: its direction is that of a zero vector, (1, 0, 0).
         const int secondIndex = count < 2 ? 0 : (g.flipped ? count - 2 : 1);
@@ -399,7 +399,7 @@ void HairGrounder::ApplyToStrand(const ApplyContext& context, int strand, int en
     {
         transform = StrandTransform::Identity();
     }
-    const StrandTransform toStrand = Inverse(transform);
+    const StrandTransform toStrand = InverseOfTransform(transform);
     const std::vector<Vector3>& directions = entries[Parameter_FirstSegmentDirections].vector3Array;
     const std::vector<Vector3>& offsets = entries[Parameter_InitialRootOffsetsInFaceSpace].vector3Array;
 
@@ -441,10 +441,10 @@ void HairGrounder::ApplyToStrand(const ApplyContext& context, int strand, int en
         const Vector3 root = points[0];
         const Vector3 second = count > 1 ? points[1] : points[0];
         const StrandTransform current = StrandTransform::LookAt(root, (root - second).Normalized(), up);
-        const Vector3 faceUp = Inverse(surfaceFrame).transformVector(edge);
+        const Vector3 faceUp = InverseOfTransform(surfaceFrame).transformVector(edge);
         const StrandTransform remembered =
             StrandTransform::LookAt(Vector3(0.0f, 0.0f, 0.0f), direction * -1.0f, faceUp);
-        const StrandTransform placement = toStrand * surfaceFrame * remembered * Inverse(current);
+        const StrandTransform placement = toStrand * surfaceFrame * remembered * InverseOfTransform(current);
         const StrandTransform turn = RotationOf(context.strandsToSurface);
         for (int i = 0; i < count; ++i)
         {

@@ -22,7 +22,7 @@ namespace
 using State = ResolveCollisions::StrandCollisionState;
 using Matrix3 = Geometry::Matrix<3, 3, float>;
 
-bool SameTransform(const StrandTransform& a, const StrandTransform& b)
+bool IsSameTransform(const StrandTransform& a, const StrandTransform& b)
 {
     for (int k = 0; k < 12; ++k)
     {
@@ -34,7 +34,7 @@ bool SameTransform(const StrandTransform& a, const StrandTransform& b)
     return true;
 }
 
-float PolylineLength(const std::vector<Vector3>& points)
+float LengthAlong(const std::vector<Vector3>& points)
 {
     float length = 0.0f;
     for (std::size_t k = 1; k < points.size(); ++k)
@@ -102,7 +102,7 @@ private:
     {
         if (int(state_.currentShape.size()) == count_)
         {
-            if (!SameTransform(state_.strandToObjectTransform, transform))
+            if (!IsSameTransform(state_.strandToObjectTransform, transform))
             {
                 StrandTransform inverse;
                 Geometry::InvertTransform(inverse, state_.strandToObjectTransform, true);
@@ -282,7 +282,7 @@ private:
     void Recover()
     {
         const float end = std::min(s_.recoveryRate + state_.recoveryProgress, 1.0f);
-        const float inputLength = PolylineLength(p_);
+        const float inputLength = LengthAlong(p_);
         std::vector<Vector3> candidate(p_.size());
         // Progress steps of 0.003 from the current progress; at most one pass over [0, 1] of them.
         for (int step = 1; step <= 400; ++step)
@@ -295,7 +295,7 @@ private:
             {
                 candidate[j] = p_[j] * h + state_.resolvedShape[j] * (1.0f - h);
             }
-            const float candidateLength = PolylineLength(candidate);
+            const float candidateLength = LengthAlong(candidate);
             if (candidateLength > 0.0f)
             {
                 const float scale = inputLength / candidateLength;

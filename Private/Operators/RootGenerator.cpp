@@ -23,7 +23,7 @@ namespace Hirsuvel
 namespace
 {
 
-const Vector3 ZeroVector(0.0f, 0.0f, 0.0f);
+const Vector3 ZeroCorner(0.0f, 0.0f, 0.0f);
 
 // The smallest grid line at or above x: x itself on a line, else trunc(x / step) x step + step.
 float GridUp(float x, float step)
@@ -50,7 +50,7 @@ std::array<Vector3, 3> GetTriangleVertices(const IPolygonMeshSA& mesh, int trian
 {
     int indices[3] = {0, 0, 0};
     mesh.GetTriangleVertexIndices(triangle, 1, indices);
-    std::array<Vector3, 3> corners{ZeroVector, ZeroVector, ZeroVector};
+    std::array<Vector3, 3> corners{ZeroCorner, ZeroCorner, ZeroCorner};
     const int vertexCount = mesh.GetVertexCount();
     for (int k = 0; k < 3; ++k)
     {
@@ -500,7 +500,7 @@ struct RootGenerator::RandomPass
     const Vector3& Corner(int t, int k) const
     {
         const int index = triangles[std::size_t(3 * t + k)];
-        return index >= 0 && index < vertexCount ? vertices[std::size_t(index)] : ZeroVector;
+        return index >= 0 && index < vertexCount ? vertices[std::size_t(index)] : ZeroCorner;
     }
     // Texture corners of a triangle in a channel; zeros for an index outside the channel.
     void TextureCorners(int channel, int t, Vector3 (&out)[3]) const
@@ -510,7 +510,7 @@ struct RootGenerator::RandomPass
         const int count = mesh.GetTextureCoordinateCount(channel);
         for (int k = 0; k < 3; ++k)
         {
-            out[k] = ZeroVector;
+            out[k] = ZeroCorner;
             if (indices[k] >= 0 && indices[k] < count)
             {
                 mesh.GetTextureCoordinates(channel, indices[k], 1, &out[k]);
@@ -562,7 +562,7 @@ void RootGenerator::RandomPass::ReadMesh()
     {
         mesh.GetTriangleVertexIndices(0, faces, triangles.data());
     }
-    vertices.assign(std::size_t(std::max(vertexCount, 0)), ZeroVector);
+    vertices.assign(std::size_t(std::max(vertexCount, 0)), ZeroCorner);
     if (vertexCount > 0)
     {
         mesh.GetVertices(0, vertexCount, vertices.data());
@@ -745,7 +745,7 @@ void RootGenerator::RandomPass::PlaceFaceRoots(int t, std::uint32_t perFace, std
                                                ChunkRoots& chunk) const
 {
     engine.Seek(std::uint64_t(t));
-    Vector3 uv[3] = {ZeroVector, ZeroVector, ZeroVector};
+    Vector3 uv[3] = {ZeroCorner, ZeroCorner, ZeroCorner};
     if (placementChannelValid)
     {
         TextureCorners(int(owner.textureChannel_), t, uv);
@@ -807,7 +807,7 @@ void RootGenerator::GenRootsVertex(RootList& roots)
                 continue;
             }
             visited[std::size_t(w)] = true;
-            Vector3 textureCoordinate = ZeroVector;
+            Vector3 textureCoordinate = ZeroCorner;
             if (channelValid)
             {
                 if (!textureRead)
@@ -895,10 +895,10 @@ void RootGenerator::GenRootsFaceCenter(RootList& roots)
         }
         corners.resize(std::size_t(cornerCount));
         mesh.GetPolygonVertexIndices(p, 0, cornerCount, corners.data());
-        Vector3 centre = ZeroVector;
+        Vector3 centre = ZeroCorner;
         for (int index : corners)
         {
-            Vector3 position = ZeroVector;
+            Vector3 position = ZeroCorner;
             if (index >= 0 && index < vertexCount)
             {
                 mesh.GetVertices(index, 1, &position);
@@ -935,14 +935,14 @@ void RootGenerator::GenRootsFaceCenter(RootList& roots)
             continue;
         }
 
-        Vector3 textureCoordinate = ZeroVector;
+        Vector3 textureCoordinate = ZeroCorner;
         if (channelValid)
         {
             std::vector<int> textureIndices(std::size_t(cornerCount), -1);
             mesh.GetPolygonTextureCoordinateIndices(textureChannel_, p, 0, cornerCount, textureIndices.data());
             for (int index : textureIndices)
             {
-                Vector3 coordinate = ZeroVector;
+                Vector3 coordinate = ZeroCorner;
                 if (index >= 0 && index < coordinateCount)
                 {
                     mesh.GetTextureCoordinates(textureChannel_, index, 1, &coordinate);

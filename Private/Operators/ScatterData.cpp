@@ -21,7 +21,7 @@ namespace
 
 using StrandDataType = IHair::StrandDataType;
 
-bool IsPerStrand(StrandDataType type)
+bool IsPerStrandType(StrandDataType type)
 {
     return type == StrandDataType::PerStrand;
 }
@@ -391,7 +391,7 @@ void ScatterData::CopyOutput(IHair& output, int space, bool strandTransforms, co
 
 void ScatterData::CopySelectedChannelDataToOutput(IHair& output, StrandDataType type, int count) const
 {
-    const auto& plan = plans_[std::size_t(IsPerStrand(type) ? Plan_PerStrandChannels : Plan_PerVertexChannels) - 1];
+    const auto& plan = plans_[std::size_t(IsPerStrandType(type) ? Plan_PerStrandChannels : Plan_PerVertexChannels) - 1];
     std::vector<StrandChannelName> names;
     std::vector<std::vector<float>> values;
     for (const auto& entry : plan)
@@ -523,7 +523,7 @@ ScatterData::LayOutIslandsInGrid(const std::map<int, std::vector<std::pair<int, 
 
 void ScatterData::CreateTextureAtlas(IHair& output, int plan, StrandDataType type) const
 {
-    const int count = IsPerStrand(type) ? output.GetStrandCount() : output.GetVertexCount();
+    const int count = IsPerStrandType(type) ? output.GetStrandCount() : output.GetVertexCount();
     const std::vector<std::vector<Vector3>> channels = GetSelectedTextureCoordinatesByChannel(plan, type, count);
     const bool scaled = settings_.textureAtlasScalingMethod != 0;
     for (std::size_t c = 0; c < channels.size(); ++c)
@@ -533,7 +533,7 @@ void ScatterData::CreateTextureAtlas(IHair& output, int plan, StrandDataType typ
         for (int i = 0; i < outputStrandCount_; ++i)
         {
             const int island = std::size_t(i) < islandNumbers_.size() ? islandNumbers_[std::size_t(i)] : 0;
-            if (IsPerStrand(type))
+            if (IsPerStrandType(type))
             {
                 islands[island].emplace_back(
                     i, Geometry::Vector2(coordinates[std::size_t(i)][0], coordinates[std::size_t(i)][1]));

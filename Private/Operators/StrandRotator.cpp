@@ -18,7 +18,7 @@ namespace Hirsuvel
 
 namespace
 {
-constexpr float Pi = 3.14159265358979323846f;
+constexpr float RotatorPi = 3.14159265358979323846f;
 } // namespace
 
 const Core::OperatorDefinition& StrandRotator::GetDefinition()
@@ -253,7 +253,7 @@ float StrandRotator::Pass::StrandAngle(int s, const Vector3& c, bool usesAngles,
     {
         engine.Seek(GetStrandRandomKey(hair, s));
         const float r = engine.NextSignedFloat();
-        angle += r * chaos * Pi;
+        angle += r * chaos * RotatorPi;
     }
     return angle;
 }
@@ -281,7 +281,7 @@ bool StrandRotator::Pass::ShapeAngle(int s, float& turn) const
         hair.GetStrandPoints(s, k, 1, &point, CoordinateSpace_Object);
         v = point - root;
     }
-    turn = GetStrandRotationAngle(hair, s, v) + 0.5f * Pi;
+    turn = GetStrandRotationAngle(hair, s, v) + 0.5f * RotatorPi;
     return true;
 }
 

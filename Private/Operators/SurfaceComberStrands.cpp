@@ -26,8 +26,8 @@ namespace Hirsuvel
 namespace
 {
 
-constexpr float Pi = 3.1415927f;
-const Vector3 Centroid(1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f);
+constexpr float CombPi = 3.1415927f;
+const Vector3 TriangleCentroid(1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f);
 
 float Azimuth(const Vector3& v)
 {
@@ -170,7 +170,7 @@ bool SurfaceComber::StrandStage::CombStrand(const Strand& strand, RandomEngine& 
         {
             slope *= hairBase.GetPointData(slopeChannel.type, slopeChannel.index, strand.index, j, &mesh);
         }
-        const float newTheta = theta + slope * (bendRange - theta) + minimumBend * Pi;
+        const float newTheta = theta + slope * (bendRange - theta) + minimumBend * CombPi;
         if (!IsNumber(newTheta))
         {
             ZANTIV_LOG_WARNING("SurfaceComb: strand {} keeps its shape because its bend is not a number "
@@ -181,7 +181,7 @@ bool SurfaceComber::StrandStage::CombStrand(const Strand& strand, RandomEngine& 
         float newPhi = phi;
         if (comber.orientationMultiplierMap_.HasMap() && affectWholeStrand)
         {
-            newPhi = (2.0f * comber.orientationMultiplierMap_.GetValue(strand.index, t, 1.0f) - 1.0f) * Pi;
+            newPhi = (2.0f * comber.orientationMultiplierMap_.GetValue(strand.index, t, 1.0f) - 1.0f) * CombPi;
         }
         previousAsRead = p[std::size_t(j)];
         p[std::size_t(j)] = p[std::size_t(j - 1)] + SphericalToCartesian(newPhi, newTheta) * length;
@@ -215,7 +215,7 @@ float SurfaceComber::StrandStage::ChaosOffset(const Strand& strand, RandomEngine
     }
     engine.Seek(GetStrandRandomKey(hair, strand.index));
     const float r = engine.NextSignedFloat();
-    offset = chaos * (r * Pi);
+    offset = chaos * (r * CombPi);
     if (comber.chaosMultiplierMap_.HasMap())
     {
         offset *= comber.chaosMultiplierMap_.GetValue(strand.index, 0.0f, 1.0f);
@@ -236,11 +236,11 @@ float SurfaceComber::StrandStage::Orient(const Strand& strand, const std::vector
     {
         if (orientationType == Absolute)
         {
-            phi = (2.0f * value - 1.0f) * Pi + chaosOffset;
+            phi = (2.0f * value - 1.0f) * CombPi + chaosOffset;
         }
         else if (orientationType == Relative)
         {
-            phi += (2.0f * value - 1.0f) * Pi;
+            phi += (2.0f * value - 1.0f) * CombPi;
         }
     };
     if (map.HasMap())
@@ -398,7 +398,7 @@ void SurfaceComber::CombStrands(int triangleCount, const std::vector<int>& trian
                                                   continue;
                                               }
                                               const StrandTransform frame =
-                                                  GetSurfaceTransform(mesh, f, Centroid, nullptr, handle);
+                                                  GetSurfaceTransform(mesh, f, TriangleCentroid, nullptr, handle);
                                               vertexDirections[std::size_t(v)] =
                                                   frame.transformVector(vertexSinkDirections_[std::size_t(v)]);
                                           }
@@ -429,7 +429,7 @@ void SurfaceComber::CombStrands(int triangleCount, const std::vector<int>& trian
                             useVectorOrientationMap,
                             1.0f,
                             minimumBend,
-                            (maximumBend - minimumBend) * Pi,
+                            (maximumBend - minimumBend) * CombPi,
                             applyToDirection,
                             applyToShape,
                             affectWholeStrand,

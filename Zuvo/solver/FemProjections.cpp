@@ -14,7 +14,7 @@ namespace PBD
 namespace
 {
 
-Vector3 NormalizedOrSame(const Vector3& v)
+Vector3 NormalizedOrKept(const Vector3& v)
 {
     const float length2 = v.squaredNorm();
     return length2 > 0.0f ? Vector3(v / std::sqrt(length2)) : v;
@@ -61,8 +61,8 @@ bool InitFemTriangle(const Vector3& p0, const Vector3& p1, const Vector3& p2, fl
 {
     const Vector3 normal = (p1 - p0).cross(p2 - p0);
     area = 0.5f * normal.norm();
-    const Vector3 a1 = NormalizedOrSame(p1 - p0);
-    const Vector3 a2 = NormalizedOrSame(normal.cross(a1));
+    const Vector3 a1 = NormalizedOrKept(p1 - p0);
+    const Vector3 a2 = NormalizedOrKept(normal.cross(a1));
     const Eigen::Vector2f P[3] = {{p0.dot(a2), p0.dot(a1)}, {p1.dot(a2), p1.dot(a1)}, {p2.dot(a2), p2.dot(a1)}};
     Eigen::Matrix2f M;
     M << P[0] - P[2], P[1] - P[2];

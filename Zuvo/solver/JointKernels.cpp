@@ -34,7 +34,7 @@ struct RowBody
     Matrix3 inverseInertia;
 };
 
-Vector3 NormalizedOrSame(const Vector3& v)
+Vector3 DirectionOrSame(const Vector3& v)
 {
     const float length2 = v.squaredNorm();
     return length2 > 0.0f ? Vector3(v / std::sqrt(length2)) : v;
@@ -193,11 +193,11 @@ bool InitAxisJoint(const Vector3& x0, const Quaternion& q0, const Vector3& x1, c
 {
     const Matrix3 R0 = RotationMatrix(q0);
     const Matrix3 R1 = RotationMatrix(q1);
-    const Vector3 a = NormalizedOrSame(axis);
+    const Vector3 a = DirectionOrSame(axis);
     const Vector3 e = std::fabs(static_cast<double>(a.x())) > 0.99 ? Vector3(0, 1, 0) : Vector3(1, 0, 0);
     const Vector3 m = a.cross(e);
-    const Vector3 n1 = NormalizedOrSame(m);
-    const Vector3 n2 = NormalizedOrSame(a.cross(m));
+    const Vector3 n1 = DirectionOrSame(m);
+    const Vector3 n2 = DirectionOrSame(a.cross(m));
     data.connectorLocal0 = R0.transpose() * (jointPosition - x0);
     data.connectorLocal1 = R1.transpose() * (jointPosition - x1);
     data.axisLocal0 = R0.transpose() * a;

@@ -34,7 +34,7 @@ float ReciprocalInDouble(float value)
     return static_cast<float>(1.0 / static_cast<double>(value));
 }
 
-Vector3 Row(const Matrix3& M, int r)
+Vector3 RowOf(const Matrix3& M, int r)
 {
     return M.row(r).transpose();
 }
@@ -43,9 +43,9 @@ Vector3 Row(const Matrix3& M, int r)
 Matrix3 CofactorRows(const Matrix3& X)
 {
     Matrix3 C;
-    C.row(0) = Row(X, 1).cross(Row(X, 2)).transpose();
-    C.row(1) = Row(X, 2).cross(Row(X, 0)).transpose();
-    C.row(2) = Row(X, 0).cross(Row(X, 1)).transpose();
+    C.row(0) = RowOf(X, 1).cross(RowOf(X, 2)).transpose();
+    C.row(1) = RowOf(X, 2).cross(RowOf(X, 0)).transpose();
+    C.row(2) = RowOf(X, 0).cross(RowOf(X, 1)).transpose();
     return C;
 }
 
@@ -64,9 +64,9 @@ bool RepairRank(Matrix3& X, Matrix3& C)
     }
     const int j = (i + 1) % 3;
     const int k = (i + 2) % 3;
-    X.row(i) = Row(X, j).cross(Row(X, k)).transpose();
-    C.row(j) = Row(X, k).cross(Row(X, i)).transpose();
-    C.row(k) = Row(X, i).cross(Row(X, j)).transpose();
+    X.row(i) = RowOf(X, j).cross(RowOf(X, k)).transpose();
+    C.row(j) = RowOf(X, k).cross(RowOf(X, i)).transpose();
+    C.row(k) = RowOf(X, i).cross(RowOf(X, j)).transpose();
     return true;
 }
 
@@ -183,7 +183,7 @@ void PolarDecompositionIterative(const Matrix3& M, float tolerance, Matrix3& R, 
     for (int iteration = 0; iteration < maxIterations; ++iteration)
     {
         Matrix3 C = CofactorRows(X);
-        float det = Row(X, 0).dot(Row(C, 0));
+        float det = RowOf(X, 0).dot(RowOf(C, 0));
         if (std::fabs(static_cast<double>(det)) < 1e-12)
         {
             if (!RepairRank(X, C))
@@ -193,7 +193,7 @@ void PolarDecompositionIterative(const Matrix3& M, float tolerance, Matrix3& R, 
             }
             oneNorm = MatrixOneNorm(X.transpose());
             infinityNorm = MatrixInfinityNorm(X.transpose());
-            det = Row(X, 0).dot(Row(C, 0));
+            det = RowOf(X, 0).dot(RowOf(C, 0));
         }
         const float gamma =
             std::sqrt(std::sqrt(MatrixOneNorm(C) * MatrixInfinityNorm(C) / (oneNorm * infinityNorm)) / std::fabs(det));

@@ -22,12 +22,12 @@ using PBD::Vector3;
 namespace
 {
 
-float InverseOf(float value)
+float InvertedMass(float value)
 {
     return value == 0.0f ? 0.0f : 1.0f / value;
 }
 
-bool Has(std::uint32_t mask, std::uint32_t bit)
+bool HasBit(std::uint32_t mask, std::uint32_t bit)
 {
     return (mask & bit) != 0;
 }
@@ -37,7 +37,7 @@ bool IsValidMass(float mass)
     return !(mass < 0.0f) && !std::isnan(mass);
 }
 
-[[noreturn]] void Refuse(const char* logText, const char* errorText)
+[[noreturn]] void RefuseRequest(const char* logText, const char* errorText)
 {
     ZANTIV_LOG_ERROR("{}", logText);
     throw std::runtime_error(errorText);
@@ -242,19 +242,19 @@ bool PBDSolver::GetDescription(std::uint32_t local, Zuvo_ConstraintDescription& 
         return false;
     }
     const PBD::Constraint& constraint = *model_.GetConstraints()[local];
-    if (Has(mask, ConstraintInformation_Id))
+    if (HasBit(mask, ConstraintInformation_Id))
     {
         description.id = MakeGlobalId(local, GetSolverId());
     }
-    if (Has(mask, ConstraintInformation_Type))
+    if (HasBit(mask, ConstraintInformation_Type))
     {
         description.type = static_cast<Zuvo_ConstraintType>(constraint.GetTypeId());
     }
-    if (Has(mask, ConstraintInformation_Stiffness))
+    if (HasBit(mask, ConstraintInformation_Stiffness))
     {
         description.stiffness = ToZuvo(constraint.GetStiffness());
     }
-    if (Has(mask, ConstraintInformation_ParticleIds))
+    if (HasBit(mask, ConstraintInformation_ParticleIds))
     {
         const std::uint32_t count =
             std::min(GetConstraintParticleCount(constraint.GetTypeId()), constraint.m_bodies.size());
@@ -273,40 +273,40 @@ bool PBDSolver::GetDescription(std::uint32_t local, Zuvo_ParticleDescription& de
         return false;
     }
     const PBD::ParticleData& particles = model_.GetParticles();
-    if (Has(mask, ParticleInformation_Id))
+    if (HasBit(mask, ParticleInformation_Id))
     {
         description.id = MakeGlobalId(local, GetSolverId());
     }
-    if (Has(mask, ParticleInformation_Position))
+    if (HasBit(mask, ParticleInformation_Position))
     {
         description.x = ToZuvo(particles.positions_[local]);
     }
-    if (Has(mask, ParticleInformation_Velocity))
+    if (HasBit(mask, ParticleInformation_Velocity))
     {
         description.v = ToZuvo(particles.velocities_[local]);
     }
-    if (Has(mask, ParticleInformation_Mass))
+    if (HasBit(mask, ParticleInformation_Mass))
     {
-        description.mass = InverseOf(particles.inverseMasses_[local]);
+        description.mass = InvertedMass(particles.inverseMasses_[local]);
     }
-    if (Has(mask, ParticleInformation_CollisionGroup))
+    if (HasBit(mask, ParticleInformation_CollisionGroup))
     {
         description.collisionGroup = particles.collisionGroups_[local];
     }
-    if (Has(mask, ParticleInformation_Radius))
+    if (HasBit(mask, ParticleInformation_Radius))
     {
         description.radius = ToZuvo(particles.radii_[local]);
     }
-    if (Has(mask, ParticleInformation_FrictionCoefficient))
+    if (HasBit(mask, ParticleInformation_FrictionCoefficient))
     {
         description.frictionCoefficient = particleFriction_;
     }
-    if (Has(mask, ParticleInformation_RestitutionCoefficient))
+    if (HasBit(mask, ParticleInformation_RestitutionCoefficient))
     {
         description.restitutionCoefficient = particleRestitution_;
     }
     const std::uint32_t orientation = model_.GetOrientationIndex(local);
-    if (Has(mask, ParticleInformation_Type))
+    if (HasBit(mask, ParticleInformation_Type))
     {
         description.type = orientation == NoOrientation       ? ParticleType_PBD_Particle
                            : particles.ellipsoidFlags_[local] ? ParticleType_PBD_ElastonEllipsoid
@@ -317,17 +317,17 @@ bool PBDSolver::GetDescription(std::uint32_t local, Zuvo_ParticleDescription& de
         return true;
     }
     const PBD::OrientationData& orientations = model_.GetOrientations();
-    if (Has(mask, ParticleInformation_Rotation))
+    if (HasBit(mask, ParticleInformation_Rotation))
     {
         description.rotation = ToZuvo(orientations.rotations_[orientation]);
     }
-    if (Has(mask, ParticleInformation_AngularVelocity))
+    if (HasBit(mask, ParticleInformation_AngularVelocity))
     {
         description.angularVelocity = ToZuvo(orientations.angularVelocities_[orientation]);
     }
-    if (Has(mask, ParticleInformation_InertiaMoment))
+    if (HasBit(mask, ParticleInformation_InertiaMoment))
     {
-        description.inertiaMoment = ToZuvo(Vector3::Constant(InverseOf(orientations.inverseInertias_[orientation])));
+        description.inertiaMoment = ToZuvo(Vector3::Constant(InvertedMass(orientations.inverseInertias_[orientation])));
     }
     return true;
 }
@@ -340,7 +340,7 @@ bool PBDSolver::SetDescription(std::uint32_t local, const Zuvo_ConstraintDescrip
         return false;
     }
     PBD::Constraint& constraint = *model_.GetConstraints()[local];
-    if (Has(mask, ConstraintInformation_ParticleIds))
+    if (HasBit(mask, ConstraintInformation_ParticleIds))
     {
         const std::uint32_t count =
             std::min(GetConstraintParticleCount(constraint.GetTypeId()), constraint.m_bodies.size());
@@ -353,12 +353,12 @@ bool PBDSolver::SetDescription(std::uint32_t local, const Zuvo_ConstraintDescrip
             }
         }
     }
-    if (Has(mask, ConstraintInformation_Type) && description.type != constraint.GetTypeId())
+    if (HasBit(mask, ConstraintInformation_Type) && description.type != constraint.GetTypeId())
     {
         ZANTIV_LOG_ERROR("Changing constraint type for existing constraints is not supported");
         return false;
     }
-    if (Has(mask, ConstraintInformation_Stiffness))
+    if (HasBit(mask, ConstraintInformation_Stiffness))
     {
         constraint.SetStiffness(ToVector3(description.stiffness), PositionPasses());
     }
@@ -372,13 +372,13 @@ bool PBDSolver::SetDescription(std::uint32_t local, const Zuvo_ParticleDescripti
     {
         return false;
     }
-    if (Has(mask, ParticleInformation_Mass) && !IsValidMass(description.mass))
+    if (HasBit(mask, ParticleInformation_Mass) && !IsValidMass(description.mass))
     {
         ZANTIV_LOG_ERROR("Invalid particle mass: {}", description.mass);
         return false;
     }
     PBD::ParticleData& particles = model_.GetParticles();
-    if (Has(mask, ParticleInformation_Position))
+    if (HasBit(mask, ParticleInformation_Position))
     {
         particles.positions_[local] = ToVector3(description.x);
         if (resetPrevious)
@@ -386,21 +386,21 @@ bool PBDSolver::SetDescription(std::uint32_t local, const Zuvo_ParticleDescripti
             particles.previousPositions_[local] = particles.positions_[local];
         }
     }
-    if (Has(mask, ParticleInformation_Velocity))
+    if (HasBit(mask, ParticleInformation_Velocity))
     {
         particles.velocities_[local] = ToVector3(description.v);
     }
-    if (Has(mask, ParticleInformation_Radius))
+    if (HasBit(mask, ParticleInformation_Radius))
     {
         particles.radii_[local] = ToVector3(description.radius);
     }
-    if (Has(mask, ParticleInformation_CollisionGroup))
+    if (HasBit(mask, ParticleInformation_CollisionGroup))
     {
         particles.collisionGroups_[local] = description.collisionGroup;
     }
-    if (Has(mask, ParticleInformation_Mass))
+    if (HasBit(mask, ParticleInformation_Mass))
     {
-        particles.inverseMasses_[local] = InverseOf(description.mass);
+        particles.inverseMasses_[local] = InvertedMass(description.mass);
     }
     const std::uint32_t orientation = model_.GetOrientationIndex(local);
     if (orientation == NoOrientation)
@@ -408,7 +408,7 @@ bool PBDSolver::SetDescription(std::uint32_t local, const Zuvo_ParticleDescripti
         return true;
     }
     PBD::OrientationData& orientations = model_.GetOrientations();
-    if (Has(mask, ParticleInformation_Rotation))
+    if (HasBit(mask, ParticleInformation_Rotation))
     {
         orientations.rotations_[orientation] = ToQuaternion(description.rotation);
         if (resetPrevious)
@@ -416,13 +416,13 @@ bool PBDSolver::SetDescription(std::uint32_t local, const Zuvo_ParticleDescripti
             orientations.previousRotations_[orientation] = orientations.rotations_[orientation];
         }
     }
-    if (Has(mask, ParticleInformation_AngularVelocity))
+    if (HasBit(mask, ParticleInformation_AngularVelocity))
     {
         orientations.angularVelocities_[orientation] = ToVector3(description.angularVelocity);
     }
-    if (Has(mask, ParticleInformation_InertiaMoment))
+    if (HasBit(mask, ParticleInformation_InertiaMoment))
     {
-        orientations.inverseInertias_[orientation] = InverseOf(ToVector3(description.inertiaMoment).mean());
+        orientations.inverseInertias_[orientation] = InvertedMass(ToVector3(description.inertiaMoment).mean());
     }
     return true;
 }
@@ -439,11 +439,11 @@ void PBDSolver::SetParameters(const Zuvo_SolverParams& parameters)
 
 std::uint32_t PBDSolver::Create(const Zuvo_ConstraintDescription& description, std::uint32_t mask)
 {
-    const std::int32_t type = Has(mask, ConstraintInformation_Type) ? description.type : ConstraintType_PBD_Distance;
-    if (!Has(mask, ConstraintInformation_ParticleIds))
+    const std::int32_t type = HasBit(mask, ConstraintInformation_Type) ? description.type : ConstraintType_PBD_Distance;
+    if (!HasBit(mask, ConstraintInformation_ParticleIds))
     {
-        Refuse("Requested creation of constraint without particle ids",
-               "Requested creation of constraint without particle ids.");
+        RefuseRequest("Requested creation of constraint without particle ids",
+                      "Requested creation of constraint without particle ids.");
     }
     const std::uint32_t count = GetConstraintParticleCount(type);
     std::uint32_t locals[4] = {0, 0, 0, 0};
@@ -451,8 +451,8 @@ std::uint32_t PBDSolver::Create(const Zuvo_ConstraintDescription& description, s
     {
         if (GetEngineId(description.particleIds[i]) != GetSolverId())
         {
-            Refuse("Requested creation of constraint with particle ids in different solvers",
-                   "Requested creation of constraint with particle ids in different solvers.");
+            RefuseRequest("Requested creation of constraint with particle ids in different solvers",
+                          "Requested creation of constraint with particle ids in different solvers.");
         }
         locals[i] = GetLocalId(description.particleIds[i]);
     }
@@ -460,41 +460,41 @@ std::uint32_t PBDSolver::Create(const Zuvo_ConstraintDescription& description, s
     {
         if (!model_.IsValidParticle(locals[i]))
         {
-            Refuse("Requested creation of constraint with invalid particle ids",
-                   "Requested creation of constraint with invalid particle ids.");
+            RefuseRequest("Requested creation of constraint with invalid particle ids",
+                          "Requested creation of constraint with invalid particle ids.");
         }
     }
     const Vector3 stiffness =
-        Has(mask, ConstraintInformation_Stiffness) ? ToVector3(description.stiffness) : Vector3::Ones();
+        HasBit(mask, ConstraintInformation_Stiffness) ? ToVector3(description.stiffness) : Vector3::Ones();
     return model_.AddConstraint(type, locals, stiffness, controller_.m_positionIterCount);
 }
 
 std::uint32_t PBDSolver::Create(const Zuvo_ParticleDescription& description, std::uint32_t mask)
 {
-    const std::int32_t type = Has(mask, ParticleInformation_Type) ? description.type : ParticleType_PBD_Particle;
+    const std::int32_t type = HasBit(mask, ParticleInformation_Type) ? description.type : ParticleType_PBD_Particle;
     if (type != ParticleType_PBD_Particle && type != ParticleType_PBD_Elaston &&
         type != ParticleType_PBD_ElastonEllipsoid)
     {
-        Refuse("Requested creation of unknown particle type", "Requested creation of unknown particle type.");
+        RefuseRequest("Requested creation of unknown particle type", "Requested creation of unknown particle type.");
     }
-    const float mass = Has(mask, ParticleInformation_Mass) ? description.mass : 0.0f;
+    const float mass = HasBit(mask, ParticleInformation_Mass) ? description.mass : 0.0f;
     if (!IsValidMass(mass))
     {
         ZANTIV_LOG_ERROR("Invalid particle mass: {}", mass);
         throw std::runtime_error("Invalid particle mass.");
     }
     const auto field = [&](std::uint32_t bit, const Zuvo_Vector3& value)
-    { return Has(mask, bit) ? ToVector3(value) : Vector3::Zero(); };
+    { return HasBit(mask, bit) ? ToVector3(value) : Vector3::Zero(); };
     const Vector3 position = field(ParticleInformation_Position, description.x);
     const Vector3 velocity = field(ParticleInformation_Velocity, description.v);
     const Vector3 radius = field(ParticleInformation_Radius, description.radius);
-    const std::uint32_t group = Has(mask, ParticleInformation_CollisionGroup) ? description.collisionGroup : 0u;
+    const std::uint32_t group = HasBit(mask, ParticleInformation_CollisionGroup) ? description.collisionGroup : 0u;
     if (type == ParticleType_PBD_Particle)
     {
         return model_.AddParticle(position, velocity, mass, radius, group);
     }
     const Quaternion rotation =
-        Has(mask, ParticleInformation_Rotation) ? ToQuaternion(description.rotation) : Quaternion::Identity();
+        HasBit(mask, ParticleInformation_Rotation) ? ToQuaternion(description.rotation) : Quaternion::Identity();
     return model_.AddElaston(position, velocity, mass, radius, group, rotation,
                              field(ParticleInformation_AngularVelocity, description.angularVelocity),
                              field(ParticleInformation_InertiaMoment, description.inertiaMoment),
@@ -519,11 +519,11 @@ IdSet PBDSolver::GetConstrainedParticles()
 
 void PBDSolver::Visualize(IVisualizer& visualizer, const Zuvo_VisualizerSettings& settings, ISolverManager*)
 {
-    if (Has(settings.mode, VisualizerMode_ShowPBDParticles | VisualizerMode_ShowVelocity))
+    if (HasBit(settings.mode, VisualizerMode_ShowPBDParticles | VisualizerMode_ShowVelocity))
     {
         DrawParticles(visualizer, settings);
     }
-    if (Has(settings.mode, VisualizerMode_ShowPBDConstraints))
+    if (HasBit(settings.mode, VisualizerMode_ShowPBDConstraints))
     {
         DrawConstraints(visualizer, settings);
     }
@@ -546,7 +546,7 @@ void PBDSolver::DrawParticles(IVisualizer& visualizer, const Zuvo_VisualizerSett
         const Vector3& x = particles.positions_[i];
         const Vector3& radius = particles.radii_[i];
         const std::uint32_t orientation = model_.GetOrientationIndex(i);
-        if (Has(settings.mode, VisualizerMode_ShowPBDParticles) && orientation == NoOrientation)
+        if (HasBit(settings.mode, VisualizerMode_ShowPBDParticles) && orientation == NoOrientation)
         {
             const float s = sized(radius.x());
             const Zuvo_Vector3 triangle[3] = {ToZuvo(Vector3(x.x() - s, x.y() - s / 2, x.z())),
@@ -555,7 +555,7 @@ void PBDSolver::DrawParticles(IVisualizer& visualizer, const Zuvo_VisualizerSett
             visualizer.SetColor(settings.particleColor);
             visualizer.DrawLines(triangle, 3, true);
         }
-        else if (Has(settings.mode, VisualizerMode_ShowPBDParticles))
+        else if (HasBit(settings.mode, VisualizerMode_ShowPBDParticles))
         {
             const Quaternion& q = model_.GetOrientations().rotations_[orientation];
             visualizer.SetColor(settings.particleColor);
@@ -566,7 +566,7 @@ void PBDSolver::DrawParticles(IVisualizer& visualizer, const Zuvo_VisualizerSett
                 visualizer.DrawLines(line, 2, false);
             }
         }
-        if (Has(settings.mode, VisualizerMode_ShowVelocity))
+        if (HasBit(settings.mode, VisualizerMode_ShowVelocity))
         {
             const Zuvo_Vector3 line[2] = {ToZuvo(x), ToZuvo(x + settings.velocityScale * particles.velocities_[i])};
             visualizer.SetColor(settings.particleColorVelocity);

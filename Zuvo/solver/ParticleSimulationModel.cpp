@@ -22,7 +22,7 @@ namespace PBD
 namespace
 {
 
-float InverseOf(float value)
+float InverseMassOf(float value)
 {
     return value == 0.0f ? 0.0f : 1.0f / value;
 }
@@ -143,7 +143,7 @@ std::uint32_t ParticleSimulationModel::AllocateParticle(const Vector3& position,
     }
     validParticles_.Set(id, true);
     particles_.velocities_[id] = velocity;
-    particles_.inverseMasses_[id] = InverseOf(mass);
+    particles_.inverseMasses_[id] = InverseMassOf(mass);
     particles_.radii_[id] = radius;
     particles_.collisionGroups_[id] = collisionGroup;
     particles_.orientationIndices_[id] = NoOrientation;
@@ -166,7 +166,7 @@ std::uint32_t ParticleSimulationModel::AddOrientation(const Quaternion& rotation
     }
     validOrientations_.Set(id, true);
     orientations_.angularVelocities_[id] = angularVelocity;
-    orientations_.inverseInertias_[id] = InverseOf(inertiaMoment.mean());
+    orientations_.inverseInertias_[id] = InverseMassOf(inertiaMoment.mean());
     return id;
 }
 
@@ -203,7 +203,7 @@ std::uint32_t ParticleSimulationModel::GetEdgeOrientation(std::uint32_t p0, std:
 
     const float w1 = particles_.inverseMasses_[p1];
     const float w2 = particles_.inverseMasses_[p2];
-    const float masses = InverseOf(w1) + InverseOf(w2);
+    const float masses = InverseMassOf(w1) + InverseMassOf(w2);
     const float inertia = masses != 0.0f ? s / (w1 + w2) : 0.0f;
 
     const std::uint32_t id = AddOrientation(q, omega, Vector3::Constant(inertia));

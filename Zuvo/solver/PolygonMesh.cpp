@@ -30,7 +30,7 @@ MeshRegistry& Registry()
     return registry;
 }
 
-[[noreturn]] void Refuse(const char* logText, const char* errorText)
+[[noreturn]] void RefuseMesh(const char* logText, const char* errorText)
 {
     ZANTIV_LOG_ERROR("{}", logText);
     throw std::runtime_error(errorText);
@@ -119,7 +119,7 @@ void PolygonMesh::SetFaces(const int* faceVertexCounts, int faceCount, const int
     {
         if (faceVertexCounts[face] != 3)
         {
-            Refuse("Non-triangle mesh faces are not supported", "Non-triangle mesh faces are not supported yet.");
+            RefuseMesh("Non-triangle mesh faces are not supported", "Non-triangle mesh faces are not supported yet.");
         }
     }
     SetTriangles(faceCount, indices, false);
@@ -159,7 +159,8 @@ void PolygonMesh::SetTrianglesIndices(int count, const Index* indices)
     {
         if (static_cast<std::uint32_t>(indices[i]) >= vertices_.size())
         {
-            Refuse("Mesh face vertex index larger than vertex count", "Face vertex index larger than vertex count.");
+            RefuseMesh("Mesh face vertex index larger than vertex count",
+                       "Face vertex index larger than vertex count.");
         }
     }
     topology_.Clear();

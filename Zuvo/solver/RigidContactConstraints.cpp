@@ -21,7 +21,7 @@ float InverseOrZero(float value)
     return value == 0.0f ? 0.0f : 1.0f / value;
 }
 
-bool ReportNotFinite()
+bool ReportRigidNotFinite()
 {
     ZANTIV_LOG_WARNING("Contact velocity correction not finite");
     return false;
@@ -149,7 +149,7 @@ bool CapsuleCapsuleContactConstraint::solveVelocityConstraint(ISolverManager& ma
     }
     if (!CorrectionsFinite(bodies, dv, domega))
     {
-        return ReportNotFinite();
+        return ReportRigidNotFinite();
     }
     for (int capsule = 0; capsule < 2; ++capsule)
     {
@@ -219,7 +219,7 @@ bool RigidContactConstraintBase::solveVelocityConstraint(ISolverManager& manager
     }
     if (!CorrectionsFinite(bodies, dv, domega))
     {
-        return ReportNotFinite();
+        return ReportRigidNotFinite();
     }
     const std::uint32_t ids[2] = {id1, id2};
     for (int k = 0; k < 2; ++k)

@@ -30,7 +30,7 @@ const Zuvo_VisualizerSettings Zuvo_DefaultVisualizerSettings = {{{0.0f, 1.0f, 1.
 namespace
 {
 
-[[noreturn]] void Refuse(const char* logText, const char* errorText)
+[[noreturn]] void RefuseSolverRequest(const char* logText, const char* errorText)
 {
     ZANTIV_LOG_ERROR("{}", logText);
     throw std::runtime_error(errorText);
@@ -96,8 +96,8 @@ std::uint32_t SolverManager::GetSolverIdByDescription(const Zuvo_ParticleDescrip
     case ParticleType_CollisionPlane:
         return ColliderEngineId;
     default:
-        Refuse("Requested solver engine for unknown particle type",
-               "Requested solver engine for unknown particle type.");
+        RefuseSolverRequest("Requested solver engine for unknown particle type",
+                            "Requested solver engine for unknown particle type.");
     }
 }
 
@@ -114,8 +114,8 @@ std::uint32_t SolverManager::GetSolverIdByDescription(const Zuvo_ConstraintDescr
     }
     if (description.type < ConstraintType_PBD_Distance || description.type > ConstraintType_PBD_ElastonStretchShear2)
     {
-        Refuse("Requested solver engine for unknown constraint type",
-               "Requested solver engine for unknown constraint type.");
+        RefuseSolverRequest("Requested solver engine for unknown constraint type",
+                            "Requested solver engine for unknown constraint type.");
     }
     return PbdEngineId;
 }

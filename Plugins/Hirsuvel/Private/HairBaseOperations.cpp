@@ -29,7 +29,7 @@ using Zantiv::Hirsuvel::StrandTopology;
 
 namespace
 {
-const HairBase::Vector3 Zero(0.0f, 0.0f, 0.0f);
+const HairBase::Vector3 ZeroPoint(0.0f, 0.0f, 0.0f);
 
 std::size_t Size(int count)
 {
@@ -337,7 +337,7 @@ void HairBase::Extraction::CopyStrandRecords()
     if (source.hasSurfaceDependency_)
     {
         const std::vector<MeshSurfacePosition> picked =
-            ReadAndPick(MeshSurfacePosition{-1, Zero},
+            ReadAndPick(MeshSurfacePosition{-1, ZeroPoint},
                         [&](MeshSurfacePosition* all) { return source.GetSurfaceDependencies(0, strandCount, all); });
         target.SetSurfaceDependencies(0, count, picked.data());
     }
@@ -425,22 +425,22 @@ void HairBase::Extraction::CopyTextureCoordinates()
         const StrandDataType type = source.GetTextureCoordinateChannelDataType(channel);
         if (type == StrandDataType::PerStrand)
         {
-            std::vector<Vector3> all(strands, Zero);
+            std::vector<Vector3> all(strands, ZeroPoint);
             if (strandCount > 0 && !source.GetTextureCoordinates(channel, 0, strandCount, all.data(), type))
             {
-                std::fill(all.begin(), all.end(), Zero);
+                std::fill(all.begin(), all.end(), ZeroPoint);
             }
             const std::vector<Vector3> picked = Pick(all);
             target.SetTextureCoordinates(channel, 0, count, picked.data(), type);
         }
         else if (type == StrandDataType::PerVertex)
         {
-            std::vector<Vector3> all(Size(vertexCount), Zero);
+            std::vector<Vector3> all(Size(vertexCount), ZeroPoint);
             if (vertexCount > 0 && !source.GetTextureCoordinates(channel, 0, vertexCount, all.data(), type))
             {
-                std::fill(all.begin(), all.end(), Zero);
+                std::fill(all.begin(), all.end(), ZeroPoint);
             }
-            const std::vector<Vector3> picked = Gather(all, Zero);
+            const std::vector<Vector3> picked = Gather(all, ZeroPoint);
             target.SetTextureCoordinates(channel, 0, total, picked.data(), type);
         }
     }
@@ -449,12 +449,12 @@ void HairBase::Extraction::CopyTextureCoordinates()
 // The points in the stored space and the per-vertex channel values.
 void HairBase::Extraction::CopyVertices()
 {
-    std::vector<Vector3> allVertices(Size(vertexCount), Zero);
+    std::vector<Vector3> allVertices(Size(vertexCount), ZeroPoint);
     if (vertexCount > 0 && !source.GetVertices(0, vertexCount, allVertices.data(), source.coordinateSpace_))
     {
-        std::fill(allVertices.begin(), allVertices.end(), Zero);
+        std::fill(allVertices.begin(), allVertices.end(), ZeroPoint);
     }
-    const std::vector<Vector3> vertices = Gather(allVertices, Zero);
+    const std::vector<Vector3> vertices = Gather(allVertices, ZeroPoint);
     const int perVertexChannelCount = source.GetStrandChannelCount(StrandDataType::PerVertex);
     for (int channel = 0; channel < perVertexChannelCount; ++channel)
     {
@@ -594,11 +594,11 @@ void HairBase::Appending::ReadChannelsAndGroups()
 // Points of the other hair in this hair's space; the other hair itself is not converted.
 void HairBase::Appending::AppendVertices()
 {
-    std::vector<Vector3> otherVertices(Size(b), Zero);
+    std::vector<Vector3> otherVertices(Size(b), ZeroPoint);
     if (b > 0 && !other.GetVertices(0, b, otherVertices.data(), space) &&
         !other.GetVertices(0, b, otherVertices.data(), other.coordinateSpace_))
     {
-        std::fill(otherVertices.begin(), otherVertices.end(), Zero);
+        std::fill(otherVertices.begin(), otherVertices.end(), ZeroPoint);
     }
     hair.SetVertexCount(a + b);
     hair.SetVertices(a, b, otherVertices.data(), space);
@@ -642,10 +642,10 @@ void HairBase::Appending::AppendTextureCoordinates()
                                                                  : other.GetTextureCoordinateChannelDataType(channel);
         const bool perStrand = type == StrandDataType::PerStrand;
         const int elementCount = perStrand ? d : b;
-        std::vector<Vector3> values(Size(elementCount), Zero);
+        std::vector<Vector3> values(Size(elementCount), ZeroPoint);
         if (elementCount > 0 && !other.GetTextureCoordinates(channel, 0, elementCount, values.data(), type))
         {
-            std::fill(values.begin(), values.end(), Zero);
+            std::fill(values.begin(), values.end(), ZeroPoint);
         }
         hair.SetTextureCoordinates(channel, perStrand ? c : a, elementCount, values.data(),
                                    perStrand ? StrandDataType::PerStrand : StrandDataType::PerVertex);
@@ -698,7 +698,7 @@ void HairBase::Appending::AppendStrandRecords()
 {
     if (hair.hasSurfaceDependency_ && other.hasSurfaceDependency_)
     {
-        std::vector<MeshSurfacePosition> positions(Size(d), MeshSurfacePosition{-1, Zero});
+        std::vector<MeshSurfacePosition> positions(Size(d), MeshSurfacePosition{-1, ZeroPoint});
         if (other.GetSurfaceDependencies(0, d, positions.data()))
         {
             hair.SetSurfaceDependencies(c, d, positions.data());

@@ -24,7 +24,7 @@ inline uint64_t Fmix64(uint64_t k)
     return k;
 }
 
-inline uint64_t Load64(const uint8_t* p)
+inline uint64_t LoadBlock64(const uint8_t* p)
 {
     uint64_t v;
     std::memcpy(&v, p, 8);
@@ -43,8 +43,8 @@ Digest MurmurHash3_x64_128(const void* key, std::size_t len)
 
     for (std::size_t i = 0; i < nblocks; ++i)
     {
-        uint64_t k1 = Load64(data + i * 16);
-        uint64_t k2 = Load64(data + i * 16 + 8);
+        uint64_t k1 = LoadBlock64(data + i * 16);
+        uint64_t k2 = LoadBlock64(data + i * 16 + 8);
         k1 *= c1;
         k1 = Rotl64(k1, 31);
         k1 *= c2;

@@ -9,28 +9,28 @@ using namespace MayaHost;
 
 namespace
 {
-Attribute* Get(const MObject& object)
+Attribute* GetAttribute(const MObject& object)
 {
     return AttributeOf(object);
 }
 
 bool Flag(const MObject& object, MStatus* status, bool Attribute::*member)
 {
-    Attribute* a = Get(object);
+    Attribute* a = GetAttribute(object);
     SetStatus(status, a ? MS::kSuccess : MS::kFailure);
     return a && a->*member;
 }
 
 MString Text(const MObject& object, MStatus* status, std::string Attribute::*member)
 {
-    Attribute* a = Get(object);
+    Attribute* a = GetAttribute(object);
     SetStatus(status, a ? MS::kSuccess : MS::kFailure);
     return a ? MString((a->*member).c_str()) : MString();
 }
 
 MStatus SetFlag(const MObject& object, bool Attribute::*member, bool value)
 {
-    Attribute* a = Get(object);
+    Attribute* a = GetAttribute(object);
     if (!a)
         return MStatus(MS::kFailure, "no attribute is attached");
     a->*member = value;
@@ -133,7 +133,7 @@ bool MFnAttribute::usesArrayDataBuilder(MStatus* s) const
 }
 MFnAttribute::DisconnectBehavior MFnAttribute::disconnectBehavior(MStatus* s) const
 {
-    Attribute* a = Get(object_);
+    Attribute* a = GetAttribute(object_);
     SetStatus(s, a ? MS::kSuccess : MS::kFailure);
     return a ? a->disconnectBehavior : kNothing;
 }
@@ -160,7 +160,7 @@ MStatus MFnAttribute::setCached(bool v)
 }
 MStatus MFnAttribute::setArray(bool v)
 {
-    Attribute* a = Get(object_);
+    Attribute* a = GetAttribute(object_);
     if (a && (a->ownerType || a->ownerNode))
         return MStatus(MS::kFailure, "the array flag cannot change once the attribute is added");
     return SetFlag(object_, &Attribute::array, v);
@@ -191,7 +191,7 @@ MStatus MFnAttribute::setUsedAsFilename(bool v)
 }
 MStatus MFnAttribute::setIndeterminant(bool)
 {
-    return Get(object_) ? MS::kSuccess : MS::kFailure;
+    return GetAttribute(object_) ? MS::kSuccess : MS::kFailure;
 }
 MStatus MFnAttribute::setRenderSource(bool v)
 {
@@ -219,7 +219,7 @@ MStatus MFnAttribute::setUsesArrayDataBuilder(bool v)
 }
 MStatus MFnAttribute::setDisconnectBehavior(DisconnectBehavior behavior)
 {
-    Attribute* a = Get(object_);
+    Attribute* a = GetAttribute(object_);
     if (!a)
         return MS::kFailure;
     a->disconnectBehavior = behavior;
@@ -227,7 +227,7 @@ MStatus MFnAttribute::setDisconnectBehavior(DisconnectBehavior behavior)
 }
 MStatus MFnAttribute::setNiceNameOverride(const MString& name)
 {
-    Attribute* a = Get(object_);
+    Attribute* a = GetAttribute(object_);
     if (!a)
         return MS::kFailure;
     a->niceName = name.asChar();
@@ -248,7 +248,7 @@ MString MFnAttribute::niceNameOverride(MStatus* s) const
 }
 MString MFnAttribute::pathName(bool longName, MStatus* s) const
 {
-    Attribute* a = Get(object_);
+    Attribute* a = GetAttribute(object_);
     SetStatus(s, a ? MS::kSuccess : MS::kFailure);
     std::string path;
     for (const Attribute* p = a; p; p = p->parent)
@@ -257,13 +257,13 @@ MString MFnAttribute::pathName(bool longName, MStatus* s) const
 }
 MObject MFnAttribute::parent(MStatus* s) const
 {
-    Attribute* a = Get(object_);
+    Attribute* a = GetAttribute(object_);
     SetStatus(s, a && a->parent ? MS::kSuccess : MS::kFailure);
     return a && a->parent ? MObject(a->parent->shared_from_this()) : MObject();
 }
 bool MFnAttribute::accepts(MFnData::Type dataType, MStatus* s) const
 {
-    Attribute* a = Get(object_);
+    Attribute* a = GetAttribute(object_);
     SetStatus(s, a ? MS::kSuccess : MS::kFailure);
     if (!a)
         return false;
@@ -280,7 +280,7 @@ bool MFnAttribute::accepts(MFnData::Type dataType, MStatus* s) const
 }
 bool MFnAttribute::accepts(const MTypeId& id, MStatus* s) const
 {
-    Attribute* a = Get(object_);
+    Attribute* a = GetAttribute(object_);
     SetStatus(s, a ? MS::kSuccess : MS::kFailure);
     if (!a)
         return false;
@@ -293,7 +293,7 @@ bool MFnAttribute::accepts(const MTypeId& id, MStatus* s) const
 }
 MStatus MFnAttribute::addToCategory(const MString&)
 {
-    return Get(object_) ? MS::kSuccess : MS::kFailure;
+    return GetAttribute(object_) ? MS::kSuccess : MS::kFailure;
 }
 bool MFnAttribute::hasCategory(const MString&) const
 {

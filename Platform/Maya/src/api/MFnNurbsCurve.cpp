@@ -14,7 +14,7 @@ MStatus NoCurve()
 {
     return MStatus(MS::kFailure, "no curve is attached");
 }
-MMatrix SpaceMatrix(const MObject& object, MSpace::Space space)
+MMatrix CurveSpaceMatrix(const MObject& object, MSpace::Space space)
 {
     return space == MSpace::kWorld ? CurveWorldMatrix(object) : MMatrix();
 }
@@ -128,7 +128,7 @@ MStatus MFnNurbsCurve::getCVs(MPointArray& array, MSpace::Space space) const
     auto g = CurveGeometryForRead(object_);
     if (!g)
         return NoCurve();
-    MMatrix m = SpaceMatrix(object_, space);
+    MMatrix m = CurveSpaceMatrix(object_, space);
     array.clear();
     for (const auto& p : g->cvs)
         array.append(MPoint(p.x, p.y, p.z) * m);
@@ -142,7 +142,7 @@ MStatus MFnNurbsCurve::setCVs(const MPointArray& array, MSpace::Space space)
         return NoCurve();
     if (array.length() != g->cvs.size())
         return MStatus(MS::kInvalidParameter, "the CV count does not match the curve");
-    MMatrix inverse = SpaceMatrix(object_, space).inverse();
+    MMatrix inverse = CurveSpaceMatrix(object_, space).inverse();
     for (unsigned i = 0; i < array.length(); ++i)
         g->cvs[i] = array[i] * inverse;
     CurveGeometryChanged(object_);
@@ -156,7 +156,7 @@ MStatus MFnNurbsCurve::getCV(unsigned int index, MPoint& point, MSpace::Space sp
         return NoCurve();
     if (index >= g->cvs.size())
         return MStatus(MS::kInvalidParameter, "CV index out of range");
-    point = g->cvs[index] * SpaceMatrix(object_, space);
+    point = g->cvs[index] * CurveSpaceMatrix(object_, space);
     return MS::kSuccess;
 }
 
@@ -167,7 +167,7 @@ MStatus MFnNurbsCurve::setCV(unsigned int index, const MPoint& point, MSpace::Sp
         return NoCurve();
     if (index >= g->cvs.size())
         return MStatus(MS::kInvalidParameter, "CV index out of range");
-    g->cvs[index] = point * SpaceMatrix(object_, space).inverse();
+    g->cvs[index] = point * CurveSpaceMatrix(object_, space).inverse();
     CurveGeometryChanged(object_);
     return MS::kSuccess;
 }
@@ -211,7 +211,7 @@ MStatus MFnNurbsCurve::getPointAtParam(double param, MPoint& point, MSpace::Spac
     g->domain(start, end);
     if (param < start - 1e-9 || param > end + 1e-9)
         return MStatus(MS::kInvalidParameter, "the parameter is outside the knot domain");
-    point = g->evaluate(param) * SpaceMatrix(object_, space);
+    point = g->evaluate(param) * CurveSpaceMatrix(object_, space);
     return MS::kSuccess;
 }
 
@@ -226,7 +226,7 @@ MVector MFnNurbsCurve::tangent(double param, MSpace::Space space, MStatus* statu
     MVector d;
     g->evaluate(param, &d);
     SetStatus(status, MS::kSuccess);
-    return (d * SpaceMatrix(object_, space)).normal();
+    return (d * CurveSpaceMatrix(object_, space)).normal();
 }
 
 MVector MFnNurbsCurve::normal(double param, MSpace::Space space, MStatus* status) const
@@ -245,7 +245,7 @@ MVector MFnNurbsCurve::normal(double param, MSpace::Space space, MStatus* status
     MVector t = d0.normal();
     MVector n = (second - t * (second * t)).normal();
     SetStatus(status, MS::kSuccess);
-    return n * SpaceMatrix(object_, space);
+    return n * CurveSpaceMatrix(object_, space);
 }
 
 MStatus MFnNurbsCurve::getDerivativesAtParm(double param, MPoint& pos, MVector& dU, MSpace::Space space,
@@ -254,7 +254,7 @@ MStatus MFnNurbsCurve::getDerivativesAtParm(double param, MPoint& pos, MVector& 
     auto g = CurveGeometryForRead(object_);
     if (!g || g->cvs.empty())
         return NoCurve();
-    MMatrix m = SpaceMatrix(object_, space);
+    MMatrix m = CurveSpaceMatrix(object_, space);
     pos = g->evaluate(param, &dU) * m;
     dU = dU * m;
     if (dUU)
@@ -294,7 +294,7 @@ MPoint MFnNurbsCurve::closestPoint(const MPoint& toThisPoint, double* paramU, do
         SetStatus(status, NoCurve());
         return MPoint();
     }
-    MMatrix m = SpaceMatrix(object_, space);
+    MMatrix m = CurveSpaceMatrix(object_, space);
     MPoint p = g->closest(toThisPoint * m.inverse(), paramU);
     SetStatus(status, MS::kSuccess);
     return p * m;

@@ -261,7 +261,7 @@ PlugPath WithLastIndex(PlugPath p, int index)
 }
 
 template <typename T>
-T ReadNumber(const MPlug& plug, MStatus* status)
+T ReadPlugNumber(const MPlug& plug, MStatus* status)
 {
     Value v;
     MStatus s = ReadPlug(plug, v);
@@ -893,27 +893,27 @@ MStatus MPlug::setValue(MPxData* data)
 
 bool MPlug::asBool(MStatus* status) const
 {
-    return ReadNumber<double>(*this, status) != 0.0;
+    return ReadPlugNumber<double>(*this, status) != 0.0;
 }
 char MPlug::asChar(MStatus* status) const
 {
-    return ReadNumber<char>(*this, status);
+    return ReadPlugNumber<char>(*this, status);
 }
 short MPlug::asShort(MStatus* status) const
 {
-    return ReadNumber<short>(*this, status);
+    return ReadPlugNumber<short>(*this, status);
 }
 int MPlug::asInt(MStatus* status) const
 {
-    return ReadNumber<int>(*this, status);
+    return ReadPlugNumber<int>(*this, status);
 }
 float MPlug::asFloat(MStatus* status) const
 {
-    return ReadNumber<float>(*this, status);
+    return ReadPlugNumber<float>(*this, status);
 }
 double MPlug::asDouble(MStatus* status) const
 {
-    return ReadNumber<double>(*this, status);
+    return ReadPlugNumber<double>(*this, status);
 }
 MString MPlug::asString(MStatus* status) const
 {
@@ -925,7 +925,7 @@ MObject MPlug::asMObject(MStatus* status) const
 }
 MTime MPlug::asMTime(MStatus* status) const
 {
-    double seconds = ReadNumber<double>(*this, status);
+    double seconds = ReadPlugNumber<double>(*this, status);
     if (path_.attribute &&
         !(path_.attribute->kind == Attribute::Kind::Unit && path_.attribute->unitType == MFnUnitAttribute::kTime))
         return MTime(seconds, MTime::uiUnit());
@@ -935,11 +935,11 @@ MTime MPlug::asMTime(MStatus* status) const
 }
 MAngle MPlug::asMAngle(MStatus* status) const
 {
-    return MAngle(ReadNumber<double>(*this, status), MAngle::kRadians);
+    return MAngle(ReadPlugNumber<double>(*this, status), MAngle::kRadians);
 }
 MDistance MPlug::asMDistance(MStatus* status) const
 {
-    return MDistance(ReadNumber<double>(*this, status), MDistance::kCentimeters);
+    return MDistance(ReadPlugNumber<double>(*this, status), MDistance::kCentimeters);
 }
 
 MDataHandle MPlug::asMDataHandle(MStatus* status) const

@@ -149,7 +149,7 @@ void ClaimTree(Attribute* a, NodeType* type)
         ClaimTree(child.get(), type);
 }
 
-bool NameTaken(NodeType* type, Attribute* a)
+bool AttributeNameTaken(NodeType* type, Attribute* a)
 {
     std::vector<Attribute*> tree{a};
     for (std::size_t i = 0; i < tree.size(); ++i)
@@ -188,7 +188,7 @@ MStatus MPxNode::addAttribute(const MObject& attribute)
         return MStatus(MS::kInvalidParameter, "the attribute '" + a->name + "' already belongs to a node type");
     if (a->parent)
         return MS::kSuccess; // Added with its compound parent.
-    if (NameTaken(type, a))
+    if (AttributeNameTaken(type, a))
         return MStatus(MS::kInvalidParameter, "the attribute name '" + a->name + "' is already used by " + type->name);
     ClaimTree(a, type);
     type->ownAttributes.push_back(std::static_pointer_cast<Attribute>(attribute.hostObject()));

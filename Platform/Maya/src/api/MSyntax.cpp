@@ -5,7 +5,7 @@
 
 namespace
 {
-std::string Strip(const char* name)
+std::string WithoutDash(const char* name)
 {
     std::string s = name ? name : "";
     if (!s.empty() && s[0] == '-')
@@ -32,7 +32,7 @@ MSyntax::~MSyntax() = default;
 MStatus MSyntax::addFlag(const char* shortName, const char* longName, MArgType a1, MArgType a2, MArgType a3,
                          MArgType a4, MArgType a5, MArgType a6)
 {
-    std::string s = Strip(shortName), l = Strip(longName);
+    std::string s = WithoutDash(shortName), l = WithoutDash(longName);
     // A flag may have only a long name (its short name empty), never neither.
     if ((s.empty() && l.empty()) || (!s.empty() && !ValidName(s)) || (!l.empty() && !ValidName(l)))
         return MStatus(MS::kInvalidParameter, "invalid flag name: -" + s + " / -" + l);
@@ -52,7 +52,7 @@ MStatus MSyntax::addFlag(const char* shortName, const char* longName, MArgType a
 
 const MSyntax::Flag* MSyntax::findFlag(const std::string& nameIn) const
 {
-    std::string name = Strip(nameIn.c_str());
+    std::string name = WithoutDash(nameIn.c_str());
     if (name.empty())
         return nullptr;
     for (const auto& f : flags_)

@@ -23,7 +23,7 @@ const std::set<std::string>& MemberTypes()
     return types;
 }
 
-std::vector<std::string> Split(const std::string& text, char separator)
+std::vector<std::string> SplitText(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
     std::stringstream stream(text);
@@ -241,7 +241,7 @@ std::string DataStructure::raw() const
 
 MStatus ParseDataStructure(const std::string& text, DataStructure& structure)
 {
-    std::vector<std::string> parts = Split(text, ':');
+    std::vector<std::string> parts = SplitText(text, ':');
     if (parts.empty() || parts[0].compare(0, 5, "name=") != 0 || parts[0].size() == 5)
         return MStatus(MS::kInvalidParameter, "dataStructure: the definition must start with name=<structure name>");
     structure = DataStructure();

@@ -15,7 +15,7 @@ namespace MayaHost
 {
 namespace
 {
-MPlug PlugOf(const MObject& node, const char* attribute)
+MPlug NamedPlug(const MObject& node, const char* attribute)
 {
     MFnDependencyNode fn(node);
     return fn.findPlug(attribute, true);
@@ -93,7 +93,7 @@ public:
         modifier_.renameNode(shape, MString(ShapeName(t->name).c_str()));
         modifier_.renameNode(creator, MString((creatorType_ + "#").c_str()));
         setCreatorValues(db, creator);
-        modifier_.connect(PlugOf(creator, "output"), PlugOf(shape, "inMesh"));
+        modifier_.connect(NamedPlug(creator, "output"), NamedPlug(shape, "inMesh"));
         status = applyEdits();
         if (!status)
             return status;
@@ -130,7 +130,7 @@ private:
             if (db.isFlagSet(flag.first))
             {
                 double value = db.flagArgumentDouble(flag.first, 0);
-                MPlug plug = PlugOf(creator, flag.second);
+                MPlug plug = NamedPlug(creator, flag.second);
                 if (plug.isNull())
                     continue;
                 if (plug.attribute().apiType() == MFn::kDoubleLinearAttribute)
@@ -175,7 +175,7 @@ private:
         for (const auto& flag : flagAttributes_)
             if (db.isFlagSet(flag.first))
             {
-                MPlug plug = PlugOf(MObject(creator), flag.second);
+                MPlug plug = NamedPlug(MObject(creator), flag.second);
                 if (plug.attribute().apiType() == MFn::kDoubleLinearAttribute)
                     setResult(MDistance::internalToUI(plug.asDouble()));
                 else

@@ -49,7 +49,8 @@ namespace
 {
 /// The limit of component i: the attribute's own entry, else the one its numeric compound gives that component,
 /// else the component attribute's own.
-const std::optional<double>& LimitOf(const Attribute& a, const std::optional<double> (Attribute::*limit)[3], unsigned i)
+const std::optional<double>& LimitValueOf(const Attribute& a, const std::optional<double> (Attribute::*limit)[3],
+                                          unsigned i)
 {
     static const std::optional<double> none;
     if (i < 3 && (a.*limit)[i])
@@ -65,9 +66,9 @@ const std::optional<double>& LimitOf(const Attribute& a, const std::optional<dou
 
 double Attribute::clampToLimits(unsigned component, double value) const
 {
-    if (const auto& low = LimitOf(*this, &Attribute::minValue, component); low && value < *low)
+    if (const auto& low = LimitValueOf(*this, &Attribute::minValue, component); low && value < *low)
         value = *low;
-    if (const auto& high = LimitOf(*this, &Attribute::maxValue, component); high && value > *high)
+    if (const auto& high = LimitValueOf(*this, &Attribute::maxValue, component); high && value > *high)
         value = *high;
     return value;
 }
@@ -75,7 +76,7 @@ double Attribute::clampToLimits(unsigned component, double value) const
 bool Attribute::hasHardLimits() const
 {
     for (unsigned i = 0; i < 3; ++i)
-        if (LimitOf(*this, &Attribute::minValue, i) || LimitOf(*this, &Attribute::maxValue, i))
+        if (LimitValueOf(*this, &Attribute::minValue, i) || LimitValueOf(*this, &Attribute::maxValue, i))
             return true;
     return false;
 }

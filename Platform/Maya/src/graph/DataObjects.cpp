@@ -229,7 +229,7 @@ MStatus DecodeBinary(std::istream& in, unsigned length, Decode decode)
 
 /// Calls into the plug-in's data object; an exception is a failure naming the call.
 template <typename Call>
-MStatus Guarded(const MPxData* data, const char* label, Call call)
+MStatus Shielded(const MPxData* data, const char* label, Call call)
 {
     if (!data)
         return MStatus(MS::kFailure, "empty plug-in data");
@@ -757,19 +757,19 @@ DataPtr PluginData::clone() const
 
 MStatus PluginData::writeASCII(std::ostream& out) const
 {
-    return Guarded(data_, "writeASCII", [&] { return data_->writeASCII(out); });
+    return Shielded(data_, "writeASCII", [&] { return data_->writeASCII(out); });
 }
 MStatus PluginData::readASCII(const MArgList& args, unsigned& last)
 {
-    return Guarded(data_, "readASCII", [&] { return data_->readASCII(args, last); });
+    return Shielded(data_, "readASCII", [&] { return data_->readASCII(args, last); });
 }
 MStatus PluginData::writeBinary(std::ostream& out) const
 {
-    return Guarded(data_, "writeBinary", [&] { return data_->writeBinary(out); });
+    return Shielded(data_, "writeBinary", [&] { return data_->writeBinary(out); });
 }
 MStatus PluginData::readBinary(std::istream& in, unsigned length)
 {
-    return Guarded(data_, "readBinary", [&] { return data_->readBinary(in, length); });
+    return Shielded(data_, "readBinary", [&] { return data_->readBinary(in, length); });
 }
 
 DataObject* DataOf(const MObject& object)

@@ -50,7 +50,7 @@ const NameTable<MFnUnitAttribute::Type>& UnitNames()
 }
 
 template <typename Type>
-const char* NameOf(const NameTable<Type>& names, Type type)
+const char* NameInTable(const NameTable<Type>& names, Type type)
 {
     for (const auto& n : names)
         if (n.first == type)
@@ -73,7 +73,7 @@ bool TypeOf(const NameTable<Type>& names, const std::string& name, Type& type)
 
 const char* NumericTypeName(MFnNumericData::Type type)
 {
-    return NameOf(NumericNames(), type);
+    return NameInTable(NumericNames(), type);
 }
 bool NumericTypeFromName(const std::string& name, MFnNumericData::Type& type)
 {
@@ -82,7 +82,7 @@ bool NumericTypeFromName(const std::string& name, MFnNumericData::Type& type)
 
 const char* DataTypeName(MFnData::Type type)
 {
-    return NameOf(DataNames(), type);
+    return NameInTable(DataNames(), type);
 }
 bool DataTypeFromName(const std::string& name, MFnData::Type& type)
 {
@@ -92,7 +92,7 @@ bool DataTypeFromName(const std::string& name, MFnData::Type& type)
 const char* UnitTypeName(MFnUnitAttribute::Type type)
 {
     // Unit attributes are angles, distances or times.
-    const char* name = NameOf(UnitNames(), type);
+    const char* name = NameInTable(UnitNames(), type);
     return name ? name : "time";
 }
 bool UnitTypeFromName(const std::string& name, MFnUnitAttribute::Type& type)

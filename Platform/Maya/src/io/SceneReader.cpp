@@ -201,7 +201,7 @@ MStatus ReadAsciiScene(const std::string& path, const std::string& text)
 }
 
 /// Decodes and checks every chunk; nothing is applied yet.
-MStatus DecodeBinary(const std::string& path, const std::string& data, BinaryScene& scene)
+MStatus DecodeBinaryScene(const std::string& path, const std::string& data, BinaryScene& scene)
 {
     if (data.size() < sizeof kSceneBinaryMagic + 4)
         return Damaged(path, "the header is incomplete");
@@ -635,7 +635,7 @@ bool IsBinary(const std::string& data)
 MStatus ReadBinaryInto(Scene& scene, const std::string& path, const std::string& data)
 {
     BinaryScene file;
-    MStatus status = DecodeBinary(path, data, file);
+    MStatus status = DecodeBinaryScene(path, data, file);
     if (!status)
         return status;
     UndoQueue& queue = scene.undoQueue();

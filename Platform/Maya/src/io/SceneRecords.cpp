@@ -19,11 +19,11 @@ namespace MayaHost
 {
 namespace
 {
-AttrArgument Flag(const char* text)
+AttrArgument SwitchArgument(const char* text)
 {
     return AttrArgument{AttrArgument::kFlag, text, 0.0};
 }
-AttrArgument Text(const std::string& text)
+AttrArgument TextArgument(const std::string& text)
 {
     return AttrArgument{AttrArgument::kString, text, 0.0};
 }
@@ -47,11 +47,12 @@ std::string DataTypeNameOf(const Attribute* a)
 /// The addAttr commands that recreate a dynamic attribute (compounds first, then their children).
 MStatus AddAttrArguments(const Attribute* a, const std::string& parent, std::vector<std::vector<AttrArgument>>& out)
 {
-    std::vector<AttrArgument> args = {Flag("-ln"), Text(a->name), Flag("-sn"), Text(a->shortName)};
+    std::vector<AttrArgument> args = {SwitchArgument("-ln"), TextArgument(a->name), SwitchArgument("-sn"),
+                                      TextArgument(a->shortName)};
     if (!a->niceName.empty())
     {
-        args.push_back(Flag("-nn"));
-        args.push_back(Text(a->niceName));
+        args.push_back(SwitchArgument("-nn"));
+        args.push_back(TextArgument(a->niceName));
     }
     bool compound = false;
     switch (a->kind)
@@ -62,12 +63,12 @@ MStatus AddAttrArguments(const Attribute* a, const std::string& parent, std::vec
         if (!type)
             return MStatus(MS::kNotImplemented,
                            "the dynamic attribute " + a->name + " has a numeric type files cannot hold");
-        args.push_back(Flag("-at"));
-        args.push_back(Text(type));
+        args.push_back(SwitchArgument("-at"));
+        args.push_back(TextArgument(type));
         if (a->isNumericCompound())
         {
             compound = true;
-            args.push_back(Flag("-nc"));
+            args.push_back(SwitchArgument("-nc"));
             args.push_back(Number(static_cast<double>(a->children.size())));
         }
         else
@@ -75,44 +76,44 @@ MStatus AddAttrArguments(const Attribute* a, const std::string& parent, std::vec
             double dv = a->defaultValue.isNumeric() ? a->defaultValue.get(0) : 0.0;
             if (dv != 0.0)
             {
-                args.push_back(Flag("-dv"));
+                args.push_back(SwitchArgument("-dv"));
                 args.push_back(Number(dv));
             }
         }
         break;
     }
     case Attribute::Kind::Unit:
-        args.push_back(Flag("-at"));
-        args.push_back(Text(UnitTypeName(a->unitType)));
+        args.push_back(SwitchArgument("-at"));
+        args.push_back(TextArgument(UnitTypeName(a->unitType)));
         if (a->defaultValue.isNumeric() && a->defaultValue.get(0) != 0.0)
         {
-            args.push_back(Flag("-dv"));
+            args.push_back(SwitchArgument("-dv"));
             args.push_back(Number(a->toUI(a->defaultValue.get(0))));
         }
         break;
     case Attribute::Kind::Enum:
     {
-        args.push_back(Flag("-at"));
-        args.push_back(Text("enum"));
+        args.push_back(SwitchArgument("-at"));
+        args.push_back(TextArgument("enum"));
         std::string fields;
         for (const auto& f : a->enumFields)
             fields += (fields.empty() ? "" : ":") + f.first + "=" + std::to_string(f.second);
-        args.push_back(Flag("-en"));
-        args.push_back(Text(fields));
+        args.push_back(SwitchArgument("-en"));
+        args.push_back(TextArgument(fields));
         if (a->defaultValue.isNumeric() && a->defaultValue.get(0) != 0.0)
         {
-            args.push_back(Flag("-dv"));
+            args.push_back(SwitchArgument("-dv"));
             args.push_back(Number(a->defaultValue.get(0)));
         }
         break;
     }
     case Attribute::Kind::Message:
-        args.push_back(Flag("-at"));
-        args.push_back(Text("message"));
+        args.push_back(SwitchArgument("-at"));
+        args.push_back(TextArgument("message"));
         break;
     case Attribute::Kind::Matrix:
-        args.push_back(Flag("-at"));
-        args.push_back(Text(a->matrixType == MFnMatrixAttribute::kFloat ? "fltMatrix" : "matrix"));
+        args.push_back(SwitchArgument("-at"));
+        args.push_back(TextArgument(a->matrixType == MFnMatrixAttribute::kFloat ? "fltMatrix" : "matrix"));
         break;
     case Attribute::Kind::Typed:
     {
@@ -120,15 +121,15 @@ MStatus AddAttrArguments(const Attribute* a, const std::string& parent, std::vec
         if (type.empty())
             return MStatus(MS::kNotImplemented,
                            "the dynamic attribute " + a->name + " has a data type files cannot hold");
-        args.push_back(Flag("-dt"));
-        args.push_back(Text(type));
+        args.push_back(SwitchArgument("-dt"));
+        args.push_back(TextArgument(type));
         break;
     }
     case Attribute::Kind::Compound:
         compound = true;
-        args.push_back(Flag("-at"));
-        args.push_back(Text("compound"));
-        args.push_back(Flag("-nc"));
+        args.push_back(SwitchArgument("-at"));
+        args.push_back(TextArgument("compound"));
+        args.push_back(SwitchArgument("-nc"));
         args.push_back(Number(static_cast<double>(a->children.size())));
         break;
     default:
@@ -136,31 +137,31 @@ MStatus AddAttrArguments(const Attribute* a, const std::string& parent, std::vec
     }
     if (a->minValue[0] && !compound)
     {
-        args.push_back(Flag("-min"));
+        args.push_back(SwitchArgument("-min"));
         args.push_back(Number(a->toUI(*a->minValue[0])));
     }
     if (a->maxValue[0] && !compound)
     {
-        args.push_back(Flag("-max"));
+        args.push_back(SwitchArgument("-max"));
         args.push_back(Number(a->toUI(*a->maxValue[0])));
     }
     if (a->softMin)
     {
-        args.push_back(Flag("-smn"));
+        args.push_back(SwitchArgument("-smn"));
         args.push_back(Number(a->toUI(*a->softMin)));
     }
     if (a->softMax)
     {
-        args.push_back(Flag("-smx"));
+        args.push_back(SwitchArgument("-smx"));
         args.push_back(Number(a->toUI(*a->softMax)));
     }
     auto boolean = [&](const char* flag, bool value)
     {
-        args.push_back(Flag(flag));
-        args.push_back(Text(value ? "true" : "false"));
+        args.push_back(SwitchArgument(flag));
+        args.push_back(TextArgument(value ? "true" : "false"));
     };
     if (a->array)
-        args.push_back(Flag("-m"));
+        args.push_back(SwitchArgument("-m"));
     if (a->array && !a->indexMatters)
         boolean("-im", false);
     if (a->keyable)
@@ -174,13 +175,13 @@ MStatus AddAttrArguments(const Attribute* a, const std::string& parent, std::vec
     if (!a->writable)
         boolean("-w", false);
     if (a->usedAsColor)
-        args.push_back(Flag("-uac"));
+        args.push_back(SwitchArgument("-uac"));
     if (a->usedAsFilename)
-        args.push_back(Flag("-uaf"));
+        args.push_back(SwitchArgument("-uaf"));
     if (!parent.empty())
     {
-        args.push_back(Flag("-p"));
-        args.push_back(Text(parent));
+        args.push_back(SwitchArgument("-p"));
+        args.push_back(TextArgument(parent));
     }
     out.push_back(std::move(args));
     if (compound)

@@ -24,7 +24,7 @@ namespace MayaHost
 {
 namespace
 {
-std::string Argument(const AttrArgument& arg)
+std::string ArgumentText(const AttrArgument& arg)
 {
     switch (arg.kind)
     {
@@ -103,7 +103,7 @@ MStatus WriteAsciiNodeBody(std::ostream& out, const NodeRecord& node)
     {
         out << "\taddAttr";
         for (const auto& arg : args)
-            out << " " << Argument(arg);
+            out << " " << ArgumentText(arg);
         out << " " << QuoteMel(node.name) << ";\n";
     }
     for (const auto& set : node.sets)
@@ -334,7 +334,7 @@ MStatus WriteBinaryNodeBody(std::ostream& out, const NodeRecord& node)
     return MS::kSuccess;
 }
 
-std::string BaseName(const std::string& path)
+std::string FileBaseName(const std::string& path)
 {
     std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -381,7 +381,7 @@ MStatus WriteScene(Scene& scene, const std::string& path, SceneFormat format, co
         if (!out)
             status = MStatus(MS::kFailure, "cannot open " + save.TemporaryPath() + " for writing");
         else if (format == SceneFormat::kAscii)
-            status = WriteAscii(records, BaseName(path), out);
+            status = WriteAscii(records, FileBaseName(path), out);
         else
             status = WriteBinaryStream(records, out);
         if (status)

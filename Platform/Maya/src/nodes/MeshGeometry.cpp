@@ -206,7 +206,7 @@ ColorSet* MeshGeometry::findColorSet(const std::string& name)
 
 namespace
 {
-void Number(std::ostream& out, double v)
+void PrintNumber(std::ostream& out, double v)
 {
     out << ' ' << std::setprecision(9) << v;
 }
@@ -241,9 +241,9 @@ MStatus MeshGeometry::writeASCII(std::ostream& out) const
     out << "v " << points.size();
     for (const auto& p : points)
     {
-        Number(out, p.x);
-        Number(out, p.y);
-        Number(out, p.z);
+        PrintNumber(out, p.x);
+        PrintNumber(out, p.y);
+        PrintNumber(out, p.z);
     }
     out << " f";
     WriteIntegers(out, faceCounts);
@@ -255,8 +255,8 @@ MStatus MeshGeometry::writeASCII(std::ostream& out) const
         out << ' ' << QuoteMel(s.name) << ' ' << s.u.size();
         for (std::size_t i = 0; i < s.u.size(); ++i)
         {
-            Number(out, s.u[i]);
-            Number(out, s.v[i]);
+            PrintNumber(out, s.u[i]);
+            PrintNumber(out, s.v[i]);
         }
         WriteIntegers(out, s.counts);
         WriteIntegers(out, s.ids);
@@ -268,10 +268,10 @@ MStatus MeshGeometry::writeASCII(std::ostream& out) const
         out << ' ' << QuoteMel(s.name) << ' ' << s.colors.size();
         for (std::size_t i = 0; i < s.colors.size(); ++i)
         {
-            Number(out, s.colors[i].r);
-            Number(out, s.colors[i].g);
-            Number(out, s.colors[i].b);
-            Number(out, s.colors[i].a);
+            PrintNumber(out, s.colors[i].r);
+            PrintNumber(out, s.colors[i].g);
+            PrintNumber(out, s.colors[i].b);
+            PrintNumber(out, s.colors[i].a);
             out << ' ' << (i < s.assigned.size() && s.assigned[i] ? 1 : 0);
         }
     }
@@ -284,9 +284,9 @@ MStatus MeshGeometry::writeASCII(std::ostream& out) const
         if (userNormalSet[i])
         {
             out << ' ' << i;
-            Number(out, userNormals[i].x);
-            Number(out, userNormals[i].y);
-            Number(out, userNormals[i].z);
+            PrintNumber(out, userNormals[i].x);
+            PrintNumber(out, userNormals[i].y);
+            PrintNumber(out, userNormals[i].z);
         }
     out << " bt " << blindDataTypes.size();
     for (const auto& t : blindDataTypes)

@@ -19,7 +19,7 @@ struct TransformGeometryAttributes
     MObject input, transform, output;
 } gTransformGeometry;
 
-MPoint Carried(const MPoint& p, const MMatrix& m)
+MPoint CarriedPoint(const MPoint& p, const MMatrix& m)
 {
     return MPoint(p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
                   p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
@@ -42,7 +42,7 @@ public:
             auto moved = std::make_shared<MeshGeometry>(*mesh);
             for (auto& p : moved->points)
             {
-                MPoint q = Carried(MPoint(p.x, p.y, p.z), m);
+                MPoint q = CarriedPoint(MPoint(p.x, p.y, p.z), m);
                 p = MFloatPoint(float(q.x), float(q.y), float(q.z));
             }
             out.set(MObject(std::make_shared<MeshData>(moved)));
@@ -51,7 +51,7 @@ public:
         {
             auto moved = std::make_shared<CurveGeometry>(*curve);
             for (auto& p : moved->cvs)
-                p = Carried(p, m);
+                p = CarriedPoint(p, m);
             out.set(MObject(std::make_shared<CurveData>(moved)));
         }
         out.setClean();

@@ -37,10 +37,10 @@ enum Flag : unsigned
     UsedAsColor = 128,
 };
 
-struct Limits
+struct AttributeLimits
 {
-    Limits(std::optional<double> min = {}, std::optional<double> max = {}, std::optional<double> softMin = {},
-           std::optional<double> softMax = {})
+    AttributeLimits(std::optional<double> min = {}, std::optional<double> max = {}, std::optional<double> softMin = {},
+                    std::optional<double> softMax = {})
         : minimum(min)
         , maximum(max)
         , softMinimum(softMin)
@@ -53,7 +53,7 @@ struct Limits
     std::optional<double> softMaximum;
 };
 
-void SetFlags(MFnAttribute& attribute, unsigned flags)
+void SetAttributeFlags(MFnAttribute& attribute, unsigned flags)
 {
     if (flags & (Keyable | NotKeyable))
     {
@@ -77,7 +77,7 @@ void SetFlags(MFnAttribute& attribute, unsigned flags)
     }
 }
 
-void SetLimits(MFnNumericAttribute& numeric, const Limits& limits)
+void SetLimits(MFnNumericAttribute& numeric, const AttributeLimits& limits)
 {
     if (limits.minimum)
     {
@@ -104,13 +104,13 @@ std::string AddText(const char* member)
 }
 
 MStatus AddNumeric(MFnNumericAttribute& numeric, MObject& attribute, const char* longName, const char* shortName,
-                   MFnNumericData::Type type, double value, unsigned flags, const Limits& limits = {},
+                   MFnNumericData::Type type, double value, unsigned flags, const AttributeLimits& limits = {},
                    const char* member = nullptr)
 {
     MStatus status;
     attribute = numeric.create(longName, shortName, type, value, &status);
     HV_RETURN_ON_FAILURE(status, "status");
-    SetFlags(numeric, flags);
+    SetAttributeFlags(numeric, flags);
     SetLimits(numeric, limits);
     HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), AddText(member));
     return MS::kSuccess;
@@ -122,7 +122,7 @@ MStatus AddTyped(MFnTypedAttribute& typed, MObject& attribute, const char* longN
     MStatus status;
     attribute = typed.create(longName, shortName, type, MObject::kNullObj, &status);
     HV_RETURN_ON_FAILURE(status, "status");
-    SetFlags(typed, flags);
+    SetAttributeFlags(typed, flags);
     HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), AddText(member));
     return MS::kSuccess;
 }
@@ -426,7 +426,7 @@ MStatus AddPartingAttributes(FunctionSets& fn)
     HV_STEP(AddPartingsCompound(fn));
     N::DummyManipAttribute = fn.numeric.create("dummyManipAttribute", "dma", MFnNumericData::k3Double, 0.0, &status);
     HV_RETURN_ON_FAILURE(status, "status");
-    SetFlags(fn.numeric, Hidden | NotStorable);
+    SetAttributeFlags(fn.numeric, Hidden | NotStorable);
     HV_RETURN_ON_FAILURE(MPxNode::addAttribute(N::DummyManipAttribute), "addAttribute( DummyManipAttribute )");
     HV_STEP(AddChannel(fn.numeric, N::PartingsChannelAttribute, "partingsChannel", "pch", true));
     return AddChannel(fn.numeric, N::GuideWeightsChannelAttribute, "guideWeightsChannel", "gwc", true);

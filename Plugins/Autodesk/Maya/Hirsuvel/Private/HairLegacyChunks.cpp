@@ -17,7 +17,7 @@ constexpr std::int32_t PointRecordSize = 32;
 constexpr std::int32_t MatrixRecordSize = 128;
 
 /// Reads the count of a legacy chunk; false when it is missing or more records than the payload holds.
-bool ReadRecordCount(ChunkPayloadReader& reader, std::int32_t recordSize, std::uint32_t& count)
+bool ReadLegacyRecordCount(ChunkPayloadReader& reader, std::int32_t recordSize, std::uint32_t& count)
 {
     return reader.ReadValue(count) &&
            std::uint64_t(count) * std::uint64_t(recordSize) <= std::uint64_t(reader.GetRemaining());
@@ -61,7 +61,7 @@ bool Hair::LoadLegacyPoints(IInputChunk& chunk, std::vector<Vector3>& points) co
 {
     ChunkPayloadReader reader(chunk);
     std::uint32_t count = 0;
-    if (!ReadRecordCount(reader, PointRecordSize, count))
+    if (!ReadLegacyRecordCount(reader, PointRecordSize, count))
     {
         return false;
     }
@@ -82,7 +82,7 @@ bool Hair::LoadLegacyStrandTransforms(IInputChunk& chunk)
 {
     ChunkPayloadReader reader(chunk);
     std::uint32_t count = 0;
-    if (!ReadRecordCount(reader, MatrixRecordSize, count))
+    if (!ReadLegacyRecordCount(reader, MatrixRecordSize, count))
     {
         return false;
     }

@@ -69,7 +69,7 @@ MStatus AddSwitch(MObject& attribute, const char* longName, const char* shortNam
     return MS::kSuccess;
 }
 
-bool IsReadingFile()
+bool IsSceneReading()
 {
     return MFileIO::isOpeningFile() || MFileIO::isImportingFile() || MFileIO::isReferencingFile();
 }
@@ -160,7 +160,7 @@ StrandGrounding::StrandGrounding()
 void StrandGrounding::Bind(const MObject& node, const GroundStrandsPorts& ports)
 {
     positionBlendFunction_.SetAttribute(node, ports.PositionBlendRampAttribute);
-    if (!IsReadingFile())
+    if (!IsSceneReading())
     {
         positionBlendFunction_.InitializeFalloff(true);
     }

@@ -20,7 +20,7 @@ namespace
 {
 
 /// The node state "has no effect".
-constexpr short NodeStateHasNoEffect = 1;
+constexpr short StateHasNoEffect = 1;
 
 MObject CreateInputHairGuidesAttribute()
 {
@@ -150,7 +150,7 @@ MStatus StrandsOperatorNode::ComputeOutput(const MPlug& plug, MDataBlock& data, 
         return MS::kSuccess;
     }
     const std::shared_ptr<Hair> inputHair = input->GetHairPointer();
-    const bool enabled = GetDataHandleValue<short>(data, MPxNode::state) != NodeStateHasNoEffect;
+    const bool enabled = GetDataHandleValue<short>(data, MPxNode::state) != StateHasNoEffect;
     MStatus status = MS::kSuccess;
     if (enabled && IsComputeEnabled(data))
     {

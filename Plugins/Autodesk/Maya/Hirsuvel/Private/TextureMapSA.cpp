@@ -13,7 +13,7 @@ namespace Zantiv::Plugins
 namespace
 {
 
-MPoint ToPoint(const Vector3& point)
+MPoint ToMPoint(const Vector3& point)
 {
     return MPoint(point[0], point[1], point[2], 1.0);
 }
@@ -27,7 +27,7 @@ const TextureTileCache* TextureMapSA::GetTiles(const Context& context)
 
 float TextureMapSA::GetValue(const Context& context, const Vector3& point) const
 {
-    return EvaluateTileValue(GetTiles(context), ToPoint(point));
+    return EvaluateTileValue(GetTiles(context), ToMPoint(point));
 }
 
 void TextureMapSA::Prepare(Context& context) const
@@ -42,17 +42,17 @@ void TextureMapSA::Prepare(Context& context) const
 
 float TextureMapSA::GetSurfaceValue(const Vector3& point, const SurfacePosition*) const
 {
-    return EvaluateTextureValue(plug_, ToPoint(point));
+    return EvaluateTextureValue(plug_, ToMPoint(point));
 }
 
 void TextureMapSA::GetColor(Vector3& out, const Context& context, const Vector3& point) const
 {
-    out = Evaluate3(GetTiles(context), ToPoint(point));
+    out = Evaluate3(GetTiles(context), ToMPoint(point));
 }
 
 void TextureMapSA::GetSurfaceColor(Vector3& out, const Vector3& point, const SurfacePosition*) const
 {
-    out = EvaluateTextureColor(plug_, ToPoint(point));
+    out = EvaluateTextureColor(plug_, ToMPoint(point));
 }
 
 void TextureMapSA::GetColors(const Vector3* points, int count, Vector3* outColors, const Context& context) const

@@ -11,7 +11,7 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands
 {
 namespace
 {
-using StrandDataType = HairInterface::StrandDataType;
+using ChannelDataType = HairInterface::StrandDataType;
 
 /// The strand ids, one per strand, when the hair keeps them; else each strand's index.
 std::vector<unsigned> AllStrandIds(const HairInterface& hair)
@@ -42,7 +42,7 @@ std::vector<int> GetStrandGroupsVector(const HairInterface& hair)
 
 std::vector<std::wstring> GetChannelNames(const HairInterface& hair, bool vertex)
 {
-    const StrandDataType type = vertex ? StrandDataType::PerVertex : StrandDataType::PerStrand;
+    const ChannelDataType type = vertex ? ChannelDataType::PerVertex : ChannelDataType::PerStrand;
     const int count = std::max(hair.GetStrandChannelCount(type), 0);
     std::vector<::Zantiv::Hirsuvel::StrandChannelName> names(static_cast<std::size_t>(count));
     std::vector<std::wstring> result;
@@ -106,7 +106,7 @@ std::vector<bool> GetStrandVisibility(const HairInterface& hair)
 
 std::vector<float> GetChannelValues(const HairInterface& hair, bool vertex, int channel)
 {
-    const StrandDataType type = vertex ? StrandDataType::PerVertex : StrandDataType::PerStrand;
+    const ChannelDataType type = vertex ? ChannelDataType::PerVertex : ChannelDataType::PerStrand;
     std::vector<float> values(
         static_cast<std::size_t>(std::max(vertex ? hair.GetVertexCount() : hair.GetStrandCount(), 0)));
     if (!hair.GetStrandChannelData(type, channel, 0, static_cast<int>(values.size()), values.data()))
