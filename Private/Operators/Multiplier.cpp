@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 namespace Zantiv
 {
@@ -107,7 +108,22 @@ std::vector<T> RepeatPerOutput(const std::vector<T>& values, const OutputPlan& p
     return out;
 }
 
-// Repeats each strand's slice of a per-vertex array once per output of the strand.
+// The value of a vertex whose strand cannot be read: zero (vectors start with unspecified elements).
+template <typename T>
+T ZeroOf()
+{
+    if constexpr (std::is_arithmetic_v<T>)
+    {
+        return T(0);
+    }
+    else
+    {
+        return T::Zero();
+    }
+}
+
+// Repeats each strand's slice of a per-vertex array once per output of the strand; an unreadable strand's
+// vertices get zeros.
 template <typename T>
 void RepeatVerticesPerOutput(const std::vector<T>& values, const SourceLayout& layout, const OutputPlan& plan,
                              std::vector<T>& out)
@@ -127,7 +143,7 @@ void RepeatVerticesPerOutput(const std::vector<T>& values, const SourceLayout& l
             }
             else
             {
-                out.insert(out.end(), std::size_t(std::max(count, 0)), T());
+                out.insert(out.end(), std::size_t(std::max(count, 0)), ZeroOf<T>());
             }
         }
     }
