@@ -15,16 +15,16 @@ namespace
 {
 std::mutex s_registryMutex;
 
-struct Registry
+struct ContextRegistry
 {
     std::vector<std::uint32_t> threadIds;
     std::vector<std::vector<std::wstring>*> stacks;
 };
 
-Registry& GetRegistry()
+ContextRegistry& GetRegistry()
 {
     // Kept until the process ends, like the stacks it points to.
-    static Registry* registry = new Registry();
+    static ContextRegistry* registry = new ContextRegistry();
     return *registry;
 }
 } // namespace
@@ -33,7 +33,7 @@ std::vector<std::wstring>& GetThreadContextStack()
 {
     const std::uint32_t id = GetThreadId();
     std::lock_guard<std::mutex> lock(s_registryMutex);
-    Registry& registry = GetRegistry();
+    ContextRegistry& registry = GetRegistry();
     const auto found = std::lower_bound(registry.threadIds.begin(), registry.threadIds.end(), id);
     const auto index = static_cast<std::size_t>(found - registry.threadIds.begin());
     if (found == registry.threadIds.end() || *found != id)

@@ -25,7 +25,7 @@ PersistentRegistry& GetPersistentRegistry()
     return *registry;
 }
 
-std::map<std::uint32_t, IPersistent::Factory>& FactoryRegistry()
+std::map<std::uint32_t, IPersistent::Factory>& Registry()
 {
     return GetPersistentRegistry().factories;
 }
@@ -76,20 +76,20 @@ bool IPersistent::Register(std::uint32_t persistentId, Factory factory)
 {
     std::lock_guard<std::mutex> lock(GetPersistentRegistry().mutex);
     // clang-format off
-    if (!ZANTIV_CHECK(FactoryRegistry().count( persistentId ) == 0))
+    if (!ZANTIV_CHECK(Registry().count( persistentId ) == 0))
     // clang-format on
     {
         return false;
     }
-    FactoryRegistry()[persistentId] = factory;
+    Registry()[persistentId] = factory;
     return true;
 }
 
 IPersistent::Factory IPersistent::GetFactory(std::uint32_t persistentId)
 {
     std::lock_guard<std::mutex> lock(GetPersistentRegistry().mutex);
-    const auto found = FactoryRegistry().find(persistentId);
-    return found != FactoryRegistry().end() ? found->second : nullptr;
+    const auto found = Registry().find(persistentId);
+    return found != Registry().end() ? found->second : nullptr;
 }
 
 bool IPersistent::Save(IChunkOutputStream& stream)

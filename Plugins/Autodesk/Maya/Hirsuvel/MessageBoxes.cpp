@@ -19,7 +19,7 @@ namespace Zantiv::Plugins
 void ShowInformation(const char* text, const char* title)
 {
     using namespace Autodesk::Maya;
-    if (IsBatchMode() || GetThreadId() != Hirsuvel::GetMessageBoxThreadId())
+    if (IsBatchMode() || GetThreadId() != Autodesk::Maya::Hirsuvel::GetMessageBoxThreadId())
     {
         return;
     }
