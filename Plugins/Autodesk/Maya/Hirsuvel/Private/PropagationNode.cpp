@@ -73,7 +73,7 @@ constexpr SideArray SideArrays[PropagationNode::SideArrayCount] = {
 constexpr int FirstSideParameter = ::Zantiv::Hirsuvel::Propagator::PerStrandSideIndices;
 
 /// Whether the plug is the attribute's own plug, an element of it or a child of one of those.
-bool IsPlugOf(const MPlug& plug, const MObject& attribute)
+bool IsPlugOfAttribute(const MPlug& plug, const MObject& attribute)
 {
     MPlug current = plug;
     while (!current.isNull())
@@ -614,7 +614,7 @@ void PropagationNode::PreEvaluationDirtyPlug(const MPlug& plug)
         &LengthCurveOverrideAttribute, &DistributionCurveOverrideAttribute,
     };
     const bool layout = std::any_of(std::begin(layoutAttributes), std::end(layoutAttributes),
-                                    [&plug](const MObject* attribute) { return IsPlugOf(plug, *attribute); });
+                                    [&plug](const MObject* attribute) { return IsPlugOfAttribute(plug, *attribute); });
     if (layout)
     {
         propagator_.InvalidateSideStrands();
@@ -627,7 +627,7 @@ void PropagationNode::PreEvaluationDirtyPlug(const MPlug& plug)
     {
         for (int i = 0; i < OverrideCount; ++i)
         {
-            if (IsPlugOf(plug, *overrides[i]))
+            if (IsPlugOfAttribute(plug, *overrides[i]))
             {
                 isOverrideLoaded_[std::size_t(i)] = false;
                 if (overrides[i] == &DistributionCurveOverrideAttribute)

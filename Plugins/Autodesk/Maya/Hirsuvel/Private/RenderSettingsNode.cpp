@@ -29,7 +29,7 @@ namespace
 {
 
 /// The node state "has no effect".
-constexpr int NodeStateHasNoEffect = 1;
+constexpr int SettingsStateHasNoEffect = 1;
 
 /// A map over the node's plug that keeps the plug alive as long as any copy of the settings refers to it.
 std::shared_ptr<::Zantiv::Hirsuvel::ITextureMapSA> MakeRadiusMap(const std::shared_ptr<LockedPlug>& plug)
@@ -218,7 +218,7 @@ MStatus RenderSettingsNode::ComputeOutput(MDataBlock& data)
     {
         outputData->CopyProperties(Zantiv::Plugins::Hirsuvel::HairRenderingPropertiesContainer());
     }
-    if (GetDataHandleValue<short>(data, MPxNode::state) != NodeStateHasNoEffect)
+    if (GetDataHandleValue<short>(data, MPxNode::state) != SettingsStateHasNoEffect)
     {
         UpdateEntry(data, outputData->GetProperties());
     }
