@@ -63,7 +63,7 @@ bool BindFramebuffer(int width, int height, std::string* error)
     return true;
 }
 
-bool Compatible(std::string* error)
+bool GlCompatible(std::string* error)
 {
     if (!MakeGlContextCurrent(error))
         return false;
@@ -105,7 +105,7 @@ std::vector<GLuint>& HostSelectBuffer()
 
 bool BeginLegacyDrawing(const LegacyViewSetup& setup, std::string* error)
 {
-    if (!Compatible(error))
+    if (!GlCompatible(error))
         return false;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     if (!BindFramebuffer(setup.width, setup.height, error))
@@ -128,7 +128,7 @@ void EndLegacyDrawing()
 
 bool ClearLegacyFramebuffer(int width, int height, std::string* error)
 {
-    if (!Compatible(error) || !BindFramebuffer(width, height, error))
+    if (!GlCompatible(error) || !BindFramebuffer(width, height, error))
         return false;
     glClearColor(kViewportBackground[0], kViewportBackground[1], kViewportBackground[2], kViewportBackground[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -158,7 +158,7 @@ bool ReadLegacyFramebuffer(int& width, int& height, std::vector<unsigned char>& 
 
 bool MakeLegacyColorCurrent(float red, float green, float blue, float alpha)
 {
-    if (!Compatible(nullptr))
+    if (!GlCompatible(nullptr))
         return false;
     glColor4f(red, green, blue, alpha);
     return true;
@@ -167,7 +167,7 @@ bool MakeLegacyColorCurrent(float red, float green, float blue, float alpha)
 bool BeginLegacySelection(const LegacyViewSetup& setup, const int region[4], unsigned int* buffer, int size,
                           std::string* error)
 {
-    if (!Compatible(error))
+    if (!GlCompatible(error))
         return false;
     if (!buffer || size <= 0)
     {

@@ -90,8 +90,8 @@ using Clumper = ::Zantiv::Hirsuvel::Clumper;
 using NumericRow = NumericAttributeRow;
 
 /// A hidden typed attribute with a null default; addText null reports a failed add as "status".
-MStatus AddTyped(MFnTypedAttribute& fn, MObject& attribute, const char* longName, const char* shortName,
-                 MFnData::Type type, std::optional<bool> storable, const char* addText)
+MStatus AddTypedAttribute(MFnTypedAttribute& fn, MObject& attribute, const char* longName, const char* shortName,
+                          MFnData::Type type, std::optional<bool> storable, const char* addText)
 {
     MStatus status;
     attribute = fn.create(longName, shortName, type, MObject::kNullObj, &status);
@@ -234,12 +234,12 @@ MStatus AddRampsAndSelections(MFnNumericAttribute& numeric, MFnTypedAttribute& t
     {
         return status;
     }
-    if (!(status = AddTyped(typed, C::StrandGroupAttribute, "strandGroup", "sg", MFnData::kString, none,
-                            "addAttribute( StrandGroupAttribute )")) ||
-        !(status = AddTyped(typed, C::ClumpHairSelectionAttribute, "clumpHairSelection", "chs", MFnData::kIntArray,
-                            false, nullptr)) ||
-        !(status =
-              AddTyped(typed, C::ClumpSelectionAttribute, "clumpSelection", "cs", MFnData::kIntArray, false, nullptr)))
+    if (!(status = AddTypedAttribute(typed, C::StrandGroupAttribute, "strandGroup", "sg", MFnData::kString, none,
+                                     "addAttribute( StrandGroupAttribute )")) ||
+        !(status = AddTypedAttribute(typed, C::ClumpHairSelectionAttribute, "clumpHairSelection", "chs",
+                                     MFnData::kIntArray, false, nullptr)) ||
+        !(status = AddTypedAttribute(typed, C::ClumpSelectionAttribute, "clumpSelection", "cs", MFnData::kIntArray,
+                                     false, nullptr)))
     {
         return status;
     }
@@ -249,7 +249,7 @@ MStatus AddRampsAndSelections(MFnNumericAttribute& numeric, MFnTypedAttribute& t
     typed.setIndexMatters(true);
     HV_RETURN_ON_FAILURE(MPxNode::addAttribute(C::PatternsAttribute), "addAttribute( PatternsAttribute )");
     MObject patternIndices;
-    if (!(status = AddTyped(typed, patternIndices, "patternIndices", "pi", MFnData::kIntArray, none, nullptr)))
+    if (!(status = AddTypedAttribute(typed, patternIndices, "patternIndices", "pi", MFnData::kIntArray, none, nullptr)))
     {
         return status;
     }
@@ -295,7 +295,8 @@ MStatus AddStoredClumps(MFnTypedAttribute& typed)
     };
     for (const auto& row : rows)
     {
-        const MStatus status = AddTyped(typed, *row.attribute, row.longName, row.shortName, row.type, true, nullptr);
+        const MStatus status =
+            AddTypedAttribute(typed, *row.attribute, row.longName, row.shortName, row.type, true, nullptr);
         if (!status)
         {
             return status;
@@ -359,7 +360,7 @@ MStatus AddOverrides(MFnTypedAttribute& typed)
                                  "addAttribute( ClumpTwistCurveOverrideAttribute )");
 }
 
-MStatus AddInputs(MFnTypedAttribute& typed, MFnGenericAttribute& generic, MFnNumericAttribute& numeric)
+MStatus AddClumpInputs(MFnTypedAttribute& typed, MFnGenericAttribute& generic, MFnNumericAttribute& numeric)
 {
     using C = ClumpNode;
     C::DistributionMeshAttribute = CreateDistributionMeshAttribute(typed);
@@ -517,7 +518,8 @@ MStatus ClumpNode::RegisterCurveArrayAttributes(MObject& knotCounts, const char*
     };
     for (const auto& row : rows)
     {
-        const MStatus status = AddTyped(typed, *row.attribute, row.longName, row.shortName, row.type, true, nullptr);
+        const MStatus status =
+            AddTypedAttribute(typed, *row.attribute, row.longName, row.shortName, row.type, true, nullptr);
         if (!status)
         {
             return status;
@@ -566,7 +568,7 @@ MStatus ClumpNode::Initialize()
         "Clumper::ClumpTwistCurvesValuesParameterName, \"ctcv\", ClumpTwistCurvesInterpolationsAttribute, "
         "Clumper::ClumpTwistCurvesInterpolationsParameterName, \"ctci\" )");
     if (!(status = AddOverrides(typedAttribute)) ||
-        !(status = AddInputs(typedAttribute, genericAttribute, numericAttribute)))
+        !(status = AddClumpInputs(typedAttribute, genericAttribute, numericAttribute)))
     {
         return status;
     }

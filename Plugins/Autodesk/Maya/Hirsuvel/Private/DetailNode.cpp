@@ -43,32 +43,32 @@ namespace
 {
 
 constexpr double Pi = 3.141592653589793;
-constexpr auto Int = MFnNumericData::kInt;
-constexpr auto Float = MFnNumericData::kFloat;
-constexpr auto Bool = MFnNumericData::kBoolean;
-const std::nullopt_t none = std::nullopt;
+constexpr auto IntType = MFnNumericData::kInt;
+constexpr auto FloatType = MFnNumericData::kFloat;
+constexpr auto BoolType = MFnNumericData::kBoolean;
+const std::nullopt_t noLimit = std::nullopt;
 
 /// The rows before the strand-group pattern, in creation order.
 MStatus AddCountAndShapeAttributes(MFnNumericAttribute& numeric)
 {
     using D = DetailNode;
     const NumericAttributeRow rows[] = {
-        {&D::ViewPointCountAttribute, "viewPointCount", "vpc", Int, 10, "addAttribute( ViewPointCountAttribute )", true,
-         2.0, none, none, 30.0},
-        {&D::RenderPointCountAttribute, "renderPointCount", "rpc", Int, 10, "addAttribute( RenderPointCountAttribute )",
-         true, 2.0, none, none, 70.0},
-        {&D::PointCountChannelAttribute, "pointCountChannel", "pcchan", Int, 0,
-         "addAttribute( PointCountChannelAttribute )", true, none, none, none, none},
-        {&D::SmoothingAttribute, "smoothing", "s", Float, 0.4, "addAttribute( SmoothingAttribute )", true, 0.0, 1.0,
-         none, none},
-        {&D::SampleByThresholdAttribute, "sampleByThreshold", "sbt", Bool, 0,
-         "addAttribute( SampleByThresholdAttribute )", false, none, none, none, none},
-        {&D::SampleSizeAttribute, "sampleSize", "ss", Float, 0.01, "addAttribute( SampleSizeAttribute )", true, 0.002,
-         1.0, none, 0.2},
-        {&D::ThresholdAngleAttribute, "angleThreshold", "ta", Float, 0.1, "addAttribute( ThresholdAngleAttribute )",
-         true, 0.002, Pi, none, Pi / 2},
-        {&D::StrandGroupAttribute, "strandGroup", "sg", Int, 0, "addAttribute( StrandGroupAttribute )", true, 0.0, none,
-         none, 10.0},
+        {&D::ViewPointCountAttribute, "viewPointCount", "vpc", IntType, 10, "addAttribute( ViewPointCountAttribute )",
+         true, 2.0, noLimit, noLimit, 30.0},
+        {&D::RenderPointCountAttribute, "renderPointCount", "rpc", IntType, 10,
+         "addAttribute( RenderPointCountAttribute )", true, 2.0, noLimit, noLimit, 70.0},
+        {&D::PointCountChannelAttribute, "pointCountChannel", "pcchan", IntType, 0,
+         "addAttribute( PointCountChannelAttribute )", true, noLimit, noLimit, noLimit, noLimit},
+        {&D::SmoothingAttribute, "smoothing", "s", FloatType, 0.4, "addAttribute( SmoothingAttribute )", true, 0.0, 1.0,
+         noLimit, noLimit},
+        {&D::SampleByThresholdAttribute, "sampleByThreshold", "sbt", BoolType, 0,
+         "addAttribute( SampleByThresholdAttribute )", false, noLimit, noLimit, noLimit, noLimit},
+        {&D::SampleSizeAttribute, "sampleSize", "ss", FloatType, 0.01, "addAttribute( SampleSizeAttribute )", true,
+         0.002, 1.0, noLimit, 0.2},
+        {&D::ThresholdAngleAttribute, "angleThreshold", "ta", FloatType, 0.1, "addAttribute( ThresholdAngleAttribute )",
+         true, 0.002, Pi, noLimit, Pi / 2},
+        {&D::StrandGroupAttribute, "strandGroup", "sg", IntType, 0, "addAttribute( StrandGroupAttribute )", true, 0.0,
+         noLimit, noLimit, 10.0},
     };
     for (const NumericAttributeRow& row : rows)
     {
@@ -85,16 +85,16 @@ MStatus AddLengthAttributes(MFnNumericAttribute& numeric)
 {
     using D = DetailNode;
     const NumericAttributeRow rows[] = {
-        {&D::SmoothingPointCountAttribute, "smoothingPointCount", "spc", Int, 10,
-         "addAttribute( SmoothingPointCountAttribute )", true, 4.0, none, none, 20.0},
-        {&D::SampleByLengthAttribute, "sampleByLength", "sbl", Bool, 0, "addAttribute( SampleByLengthAttribute )",
-         false, none, none, none, none},
-        {&D::SampleByLengthDistanceAttribute, "distance", "sbld", Float, 1.0,
+        {&D::SmoothingPointCountAttribute, "smoothingPointCount", "spc", IntType, 10,
+         "addAttribute( SmoothingPointCountAttribute )", true, 4.0, noLimit, noLimit, 20.0},
+        {&D::SampleByLengthAttribute, "sampleByLength", "sbl", BoolType, 0, "addAttribute( SampleByLengthAttribute )",
+         false, noLimit, noLimit, noLimit, noLimit},
+        {&D::SampleByLengthDistanceAttribute, "distance", "sbld", FloatType, 1.0,
          "addAttribute( SampleByLengthDistanceAttribute )", true, 0.01, 100.0, 0.1, 10.0},
-        {&D::SampleByLengthMinPointCountAttribute, "minimumPointCount", "sblmin", Int, 2,
-         "addAttribute( SampleByLengthMinPointCountAttribute )", true, 2.0, none, none, 10.0},
-        {&D::SampleByLengthMaxPointCountAttribute, "maximumPointCount", "sblmax", Int, 999,
-         "addAttribute( SampleByLengthMaxPointCountAttribute )", true, 2.0, none, none, 999.0},
+        {&D::SampleByLengthMinPointCountAttribute, "minimumPointCount", "sblmin", IntType, 2,
+         "addAttribute( SampleByLengthMinPointCountAttribute )", true, 2.0, noLimit, noLimit, 10.0},
+        {&D::SampleByLengthMaxPointCountAttribute, "maximumPointCount", "sblmax", IntType, 999,
+         "addAttribute( SampleByLengthMaxPointCountAttribute )", true, 2.0, noLimit, noLimit, 999.0},
     };
     for (const NumericAttributeRow& row : rows)
     {

@@ -55,7 +55,7 @@ MObject HairFromMeshStripsNode::UsePerStripStrandGroupsAttribute;
 namespace
 {
 
-using N = HairFromMeshStripsNode;
+using SN = HairFromMeshStripsNode;
 
 /// Makes the attribute an array of unordered, hidden, unreadable elements.
 void MakeHiddenInputArray(MFnAttribute& fn)
@@ -88,46 +88,46 @@ MStatus AddDistributionEnum(MObject& attribute, const char* longName, const char
     return MS::kSuccess;
 }
 
-MStatus AddInputs()
+MStatus AddStripInputs()
 {
     MFnMessageAttribute message;
     MFnTypedAttribute typed;
     MFnNumericAttribute numeric;
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(N::InputStackAttribute = CreateInputStackAttribute(message)),
+    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::InputStackAttribute = CreateInputStackAttribute(message)),
                          "addAttribute( InputStackAttribute )");
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(N::OutputStackAttribute = CreateOutputStackAttribute(message)),
+    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::OutputStackAttribute = CreateOutputStackAttribute(message)),
                          "addAttribute( OutputStackAttribute )");
     MStatus status;
-    N::InputMeshAttribute = typed.create("inputMesh", "im", MFnData::kMesh, MObject::kNullObj, &status);
+    SN::InputMeshAttribute = typed.create("inputMesh", "im", MFnData::kMesh, MObject::kNullObj, &status);
     HV_RETURN_ON_FAILURE(status, "status");
     MakeHiddenInputArray(typed);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(N::InputMeshAttribute), "addAttribute( InputMeshAttribute )");
+    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::InputMeshAttribute), "addAttribute( InputMeshAttribute )");
 
-    N::StripCountOverride = numeric.create("stripCountOverride", "sco", MFnNumericData::kInt, 100, &status);
+    SN::StripCountOverride = numeric.create("stripCountOverride", "sco", MFnNumericData::kInt, 100, &status);
     HV_RETURN_ON_FAILURE(status, "status");
     numeric.setMin(1);
     numeric.setSoftMax(1000);
     MakeHiddenInputArray(numeric);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(N::StripCountOverride), "addAttribute( StripCountOverride )");
-    status = AddDistributionEnum(N::StripDistributionMethodOverride, "stripDistributionMethodOverride", "sdo", true,
+    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::StripCountOverride), "addAttribute( StripCountOverride )");
+    status = AddDistributionEnum(SN::StripDistributionMethodOverride, "stripDistributionMethodOverride", "sdo", true,
                                  "addAttribute( StripDistributionMethodOverride )");
     if (!status)
     {
         return status;
     }
-    N::StripVolumeOverride = numeric.create("stripVolumeOverride", "svo", MFnNumericData::kFloat, 0, &status);
+    SN::StripVolumeOverride = numeric.create("stripVolumeOverride", "svo", MFnNumericData::kFloat, 0, &status);
     HV_RETURN_ON_FAILURE(status, "status");
     numeric.setMin(0);
     numeric.setSoftMax(100);
     MakeHiddenInputArray(numeric);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(N::StripVolumeOverride), "addAttribute( StripVolumeOverride )");
-    N::StripGroupOverride = numeric.create("stripGroupOverride", "sgo", MFnNumericData::kInt, 0, &status);
+    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::StripVolumeOverride), "addAttribute( StripVolumeOverride )");
+    SN::StripGroupOverride = numeric.create("stripGroupOverride", "sgo", MFnNumericData::kInt, 0, &status);
     HV_RETURN_ON_FAILURE(status, "status");
     numeric.setMin(0);
     numeric.setSoftMax(100);
     MakeHiddenInputArray(numeric);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(N::StripGroupOverride), "addAttribute( StripGroupOverride )");
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(N::OutputHairAttribute = CreateOutputHairAttribute(typed)),
+    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::StripGroupOverride), "addAttribute( StripGroupOverride )");
+    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::OutputHairAttribute = CreateOutputHairAttribute(typed)),
                          "addAttribute( OutputHairAttribute )");
     return MS::kSuccess;
 }
@@ -143,10 +143,10 @@ MStatus AddSettings()
     return RunSetUpSteps({
         []
         {
-            return AddDistributionEnum(N::DistributionMethodAttribute, "distribution", "d", false,
+            return AddDistributionEnum(SN::DistributionMethodAttribute, "distribution", "d", false,
                                        "addAttribute( DistributionMethodAttribute )");
         },
-        add({&N::HairsPerStripCountAttribute,
+        add({&SN::HairsPerStripCountAttribute,
              "hairsPerStrip",
              "hc",
              Int,
@@ -157,9 +157,9 @@ MStatus AddSettings()
              {},
              {},
              1000.0}),
-        add({&N::ViewPercentageAttribute, "viewPercentage", "vp", Int, 10, "addAttribute( ViewPercentageAttribute )",
+        add({&SN::ViewPercentageAttribute, "viewPercentage", "vp", Int, 10, "addAttribute( ViewPercentageAttribute )",
              false, 0.0, 100.0}),
-        add({&N::PointsPerStrandCountAttribute,
+        add({&SN::PointsPerStrandCountAttribute,
              "pointsPerStrand",
              "pc",
              Int,
@@ -170,7 +170,7 @@ MStatus AddSettings()
              {},
              {},
              50.0}),
-        add({&N::VolumeAttribute,
+        add({&SN::VolumeAttribute,
              "volume",
              "v",
              Float,
@@ -181,13 +181,13 @@ MStatus AddSettings()
              {},
              {},
              100.0}),
-        add({&N::VolumeNormalBiasAttribute, "volumeNormalBias", "vnb", Float, 0,
+        add({&SN::VolumeNormalBiasAttribute, "volumeNormalBias", "vnb", Float, 0,
              "addAttribute( VolumeNormalBiasAttribute )", true, -1.0, 1.0}),
         [] {
-            return AddCurveRampAttribute(N::VolumeRampAttribute, "volumeRamp", "vr",
+            return AddCurveRampAttribute(SN::VolumeRampAttribute, "volumeRamp", "vr",
                                          "addAttribute( VolumeRampAttribute )");
         },
-        add({&N::RandomSeedAttribute,
+        add({&SN::RandomSeedAttribute,
              "randomSeed",
              "rs",
              Int,
@@ -198,68 +198,68 @@ MStatus AddSettings()
              {},
              {},
              100.0}),
-        add({&N::AddStripIdChannelAttribute, "addStripIdChannel", "asidc", Bool, 0,
+        add({&SN::AddStripIdChannelAttribute, "addStripIdChannel", "asidc", Bool, 0,
              "addAttribute( AddStripIdChannelAttribute )", true}),
-        add({&N::InheritTextureCoordinatesFromStripsAttribute, "inheritTextureCoordinatesFromStrips", "itc", Bool, 1,
+        add({&SN::InheritTextureCoordinatesFromStripsAttribute, "inheritTextureCoordinatesFromStrips", "itc", Bool, 1,
              "addAttribute( InheritTextureCoordinatesFromStripsAttribute )", true}),
         []
         {
             MFnTypedAttribute typed;
             MStatus status;
-            N::RootBoundaryIndicesAttribute =
+            SN::RootBoundaryIndicesAttribute =
                 typed.create("rootBoundaryIndices", "rbi", MFnData::kIntArray, MObject::kNullObj, &status);
             HV_RETURN_ON_FAILURE(status, "status");
             typed.setHidden(true);
             typed.setStorable(true);
-            HV_RETURN_ON_FAILURE(MPxNode::addAttribute(N::RootBoundaryIndicesAttribute),
+            HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::RootBoundaryIndicesAttribute),
                                  "addAttribute( RootBoundaryIndicesAttribute )");
             return MStatus(MS::kSuccess);
         },
         [&]
         {
             MStatus status =
-                AddNumericAttribute(numeric, {&N::IsUsingRenderCountAttribute, "isUsingRenderCount", "iurc", Bool, 0,
+                AddNumericAttribute(numeric, {&SN::IsUsingRenderCountAttribute, "isUsingRenderCount", "iurc", Bool, 0,
                                               "addAttribute( IsUsingRenderCountAttribute )"});
             numeric.setHidden(true);
             return status;
         },
-        add({&N::UsePerStripStrandGroupsAttribute, "usePerStripStrandGroups", "ussg", Bool, 0,
+        add({&SN::UsePerStripStrandGroupsAttribute, "usePerStripStrandGroups", "ussg", Bool, 0,
              "addAttribute( UsePerStripStrandGroupsAttribute )"}),
     });
 }
 
-MStatus DeclareDependencies()
+MStatus DeclareStripDependencies()
 {
     const struct
     {
         const MObject* attribute;
         const char* text;
     } affects[] = {
-        {&N::InputMeshAttribute, "attributeAffects( InputMeshAttribute, OutputHairAttribute )"},
-        {&N::DistributionMethodAttribute, "attributeAffects( DistributionMethodAttribute, OutputHairAttribute )"},
-        {&N::HairsPerStripCountAttribute, "attributeAffects( HairsPerStripCountAttribute, OutputHairAttribute )"},
-        {&N::ViewPercentageAttribute, "attributeAffects( ViewPercentageAttribute, OutputHairAttribute )"},
-        {&N::PointsPerStrandCountAttribute, "attributeAffects( PointsPerStrandCountAttribute, OutputHairAttribute )"},
-        {&N::VolumeAttribute, "attributeAffects( VolumeAttribute, OutputHairAttribute )"},
-        {&N::VolumeNormalBiasAttribute, "attributeAffects( VolumeNormalBiasAttribute, OutputHairAttribute )"},
-        {&N::VolumeRampAttribute, "attributeAffects( VolumeRampAttribute, OutputHairAttribute )"},
-        {&N::RandomSeedAttribute, "attributeAffects( RandomSeedAttribute, OutputHairAttribute )"},
-        {&N::InheritTextureCoordinatesFromStripsAttribute,
+        {&SN::InputMeshAttribute, "attributeAffects( InputMeshAttribute, OutputHairAttribute )"},
+        {&SN::DistributionMethodAttribute, "attributeAffects( DistributionMethodAttribute, OutputHairAttribute )"},
+        {&SN::HairsPerStripCountAttribute, "attributeAffects( HairsPerStripCountAttribute, OutputHairAttribute )"},
+        {&SN::ViewPercentageAttribute, "attributeAffects( ViewPercentageAttribute, OutputHairAttribute )"},
+        {&SN::PointsPerStrandCountAttribute, "attributeAffects( PointsPerStrandCountAttribute, OutputHairAttribute )"},
+        {&SN::VolumeAttribute, "attributeAffects( VolumeAttribute, OutputHairAttribute )"},
+        {&SN::VolumeNormalBiasAttribute, "attributeAffects( VolumeNormalBiasAttribute, OutputHairAttribute )"},
+        {&SN::VolumeRampAttribute, "attributeAffects( VolumeRampAttribute, OutputHairAttribute )"},
+        {&SN::RandomSeedAttribute, "attributeAffects( RandomSeedAttribute, OutputHairAttribute )"},
+        {&SN::InheritTextureCoordinatesFromStripsAttribute,
          "attributeAffects( InheritTextureCoordinatesFromStripsAttribute, OutputHairAttribute )"},
-        {&N::IsUsingRenderCountAttribute, "attributeAffects( IsUsingRenderCountAttribute, OutputHairAttribute )"},
-        {&N::RootBoundaryIndicesAttribute, "attributeAffects( RootBoundaryIndicesAttribute, OutputHairAttribute )"},
-        {&N::StripCountOverride, "attributeAffects( StripCountOverride, OutputHairAttribute )"},
-        {&N::StripDistributionMethodOverride,
+        {&SN::IsUsingRenderCountAttribute, "attributeAffects( IsUsingRenderCountAttribute, OutputHairAttribute )"},
+        {&SN::RootBoundaryIndicesAttribute, "attributeAffects( RootBoundaryIndicesAttribute, OutputHairAttribute )"},
+        {&SN::StripCountOverride, "attributeAffects( StripCountOverride, OutputHairAttribute )"},
+        {&SN::StripDistributionMethodOverride,
          "attributeAffects( StripDistributionMethodOverride, OutputHairAttribute )"},
-        {&N::StripVolumeOverride, "attributeAffects( StripVolumeOverride, OutputHairAttribute )"},
-        {&N::StripGroupOverride, "attributeAffects( StripGroupOverride, OutputHairAttribute )"},
-        {&N::UsePerStripStrandGroupsAttribute,
+        {&SN::StripVolumeOverride, "attributeAffects( StripVolumeOverride, OutputHairAttribute )"},
+        {&SN::StripGroupOverride, "attributeAffects( StripGroupOverride, OutputHairAttribute )"},
+        {&SN::UsePerStripStrandGroupsAttribute,
          "attributeAffects( UsePerStripStrandGroupsAttribute, OutputHairAttribute )"},
-        {&N::AddStripIdChannelAttribute, "attributeAffects( AddStripIdChannelAttribute, OutputHairAttribute )"},
+        {&SN::AddStripIdChannelAttribute, "attributeAffects( AddStripIdChannelAttribute, OutputHairAttribute )"},
     };
     for (const auto& entry : affects)
     {
-        HV_RETURN_ON_FAILURE(MPxNode::attributeAffects(*entry.attribute, N::OutputHairAttribute), entry.text);
+        HV_RETURN_ON_FAILURE(MPxNode::attributeAffects(*entry.attribute, SN::OutputHairAttribute), entry.text);
     }
     return MS::kSuccess;
 }
@@ -323,11 +323,11 @@ void* HairFromMeshStripsNode::Create()
 MStatus HairFromMeshStripsNode::Initialize()
 {
     MStatus status;
-    if (!(status = AddInputs()) || !(status = AddSettings()))
+    if (!(status = AddStripInputs()) || !(status = AddSettings()))
     {
         return status;
     }
-    return DeclareDependencies();
+    return DeclareStripDependencies();
 }
 
 void HairFromMeshStripsNode::postConstructor()
