@@ -1,5 +1,7 @@
 #include "Plugins/Autodesk/Maya/OpenGLDrawable.h"
 
+// GLEW first: batched with files that load GL entry points, it must come before gl.h.
+#include <GL/glew.h>
 #include <GL/gl.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya

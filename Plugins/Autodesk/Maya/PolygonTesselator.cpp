@@ -2,6 +2,8 @@
 
 #include "NativeTools/Assert.h"
 
+// GLEW first: batched with files that load GL entry points, it must come before gl.h.
+#include <GL/glew.h>
 #include <GL/glu.h>
 
 #include <algorithm>

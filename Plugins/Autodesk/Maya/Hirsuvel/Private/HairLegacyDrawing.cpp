@@ -2,6 +2,8 @@
 // vertices as points, through OpenGL's fixed-function client arrays.
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
 
+// GLEW first: batched with files that load GL entry points, it must come before gl.h.
+#include <GL/glew.h>
 #include <GL/gl.h>
 
 #include <algorithm>

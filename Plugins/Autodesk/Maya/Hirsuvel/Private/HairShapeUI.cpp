@@ -15,6 +15,8 @@
 #include <maya/MObjectArray.h>
 #include <maya/MSelectionMask.h>
 
+// GLEW first: batched with files that load GL entry points, it must come before gl.h.
+#include <GL/glew.h>
 #include <GL/gl.h>
 
 #include <optional>

@@ -3,6 +3,8 @@
 #include "Private/GuideControlPointsData.h"
 #include "Private/IHair.h"
 
+// GLEW first: batched with files that load GL entry points, it must come before gl.h.
+#include <GL/glew.h>
 #include <GL/gl.h>
 
 #include <algorithm>

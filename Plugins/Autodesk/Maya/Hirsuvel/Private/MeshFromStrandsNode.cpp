@@ -50,12 +50,6 @@ using ::Zantiv::Hirsuvel::MeshFromHairGenerator;
 namespace
 {
 
-::Zantiv::Hirsuvel::StrandChannelSelector GetChannel(MDataBlock& data, const MObject& attribute)
-{
-    const MeshValueSource source = MakeMeshValueSource(GetDataHandleValue<int>(data, attribute));
-    return ::Zantiv::Hirsuvel::StrandChannelSelector{source.type, source.index};
-}
-
 std::vector<bool> ToBools(const std::vector<int>& values)
 {
     std::vector<bool> flags;
@@ -606,8 +600,8 @@ MStatus MeshFromStrandsNode::ComputeOutputMesh(MDataBlock& data)
     const TextureMapSA scatterMap(&lockedScatterPlug);
     generator.shaderScatterMap =
         ::Zantiv::Hirsuvel::StrandMapSampler(scatterPlug.isConnected() ? &scatterMap : nullptr, false);
-    generator.materialIdScatterChannel = GetChannel(data, ScatterMaterialidChannelAttribute);
-    generator.proxyScatterChannel = GetChannel(data, ProxyScatterChannelAttribute);
+    generator.materialIdScatterChannel = GetChannelSelector(data, ScatterMaterialidChannelAttribute);
+    generator.proxyScatterChannel = GetChannelSelector(data, ProxyScatterChannelAttribute);
     generator.useStrandGroupsForMaterialIds = GetDataHandleValue<bool>(data, UseStrandGroupsForMaterialIdsAttribute);
 
     const int sideCount = GetDataHandleValue<int>(data, SideCountAttribute);

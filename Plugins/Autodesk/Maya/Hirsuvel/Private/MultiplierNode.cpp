@@ -46,12 +46,6 @@ struct MapSetting
     return multiplier;
 }
 
-::Zantiv::Hirsuvel::StrandChannelSelector GetChannel(MDataBlock& data, const MObject& attribute)
-{
-    const MeshValueSource source = MakeMeshValueSource(GetDataHandleValue<int>(data, attribute));
-    return ::Zantiv::Hirsuvel::StrandChannelSelector{source.type, source.index};
-}
-
 } // namespace
 
 MObject MultiplierNode::StrandGroupAttribute;
@@ -414,32 +408,32 @@ MStatus MultiplierNode::Compute(MDataBlock& data, const Hair& input, Hair& outpu
     Multiplier multiplier;
     multiplier.strandGroupPattern = GetStrandGroupPattern(data, StrandGroupAttribute, StrandGroupPatternAttribute);
 
-    multiplier.copiesChannel = GetChannel(data, CopiesChannelAttribute);
+    multiplier.copiesChannel = GetChannelSelector(data, CopiesChannelAttribute);
     multiplier.copiesMultiplier =
         MakeMultiplier(copiesMap, GetDataHandleValue<bool>(data, CopiesMultiplierInvertAttribute));
     multiplier.copies = GetCopyCount(GetDataHandleValue<int>(data, CopiesAttribute),
                                      GetDataHandleValue<int>(data, CopiesViewPercentAttribute), IsRendering());
 
-    multiplier.fluffChannel = GetChannel(data, FluffChannelAttribute);
+    multiplier.fluffChannel = GetChannelSelector(data, FluffChannelAttribute);
     multiplier.fluffCurve = &fluffCurve_;
     multiplier.fluffMultiplier =
         MakeMultiplier(fluffMap, GetDataHandleValue<bool>(data, FluffMultiplierInvertAttribute));
     multiplier.fluffRoot = GetDataHandleValue<float>(data, FluffRootAttribute);
     multiplier.fluffTip = GetDataHandleValue<float>(data, FluffTipAttribute);
 
-    multiplier.probabilityChannel = GetChannel(data, ProbabilityChannelAttribute);
+    multiplier.probabilityChannel = GetChannelSelector(data, ProbabilityChannelAttribute);
     multiplier.probabilityMultiplier =
         MakeMultiplier(probabilityMap, GetDataHandleValue<bool>(data, ProbabilityMultiplierInvertAttribute));
     multiplier.probability = GetDataHandleValue<float>(data, ProbabilityAttribute);
 
-    multiplier.shiftChannel = GetChannel(data, ShiftChannelAttribute);
+    multiplier.shiftChannel = GetChannelSelector(data, ShiftChannelAttribute);
     multiplier.shiftCurve = &shiftCurve_;
     multiplier.shiftMultiplier =
         MakeMultiplier(shiftMap, GetDataHandleValue<bool>(data, ShiftMultiplierInvertAttribute));
     multiplier.shiftRoot = GetDataHandleValue<float>(data, ShiftRootAttribute);
     multiplier.shiftTip = GetDataHandleValue<float>(data, ShiftTipAttribute);
 
-    multiplier.spreadChannel = GetChannel(data, SpreadChannelAttribute);
+    multiplier.spreadChannel = GetChannelSelector(data, SpreadChannelAttribute);
     multiplier.spreadCurve = &spreadCurve_;
     multiplier.spreadMultiplier =
         MakeMultiplier(spreadMap, GetDataHandleValue<bool>(data, SpreadMultiplierInvertAttribute));
