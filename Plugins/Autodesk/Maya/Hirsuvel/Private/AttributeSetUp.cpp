@@ -2,6 +2,7 @@
 
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
+#include <maya/MFnEnumAttribute.h>
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MPxNode.h>
 #include <maya/MRampAttribute.h>
@@ -71,6 +72,29 @@ MStatus AddStringAttribute(MObject& attribute, const char* longName, const char*
     }
     typedAttribute.setHidden(hidden);
     return Add(attribute, addText);
+}
+
+MStatus AddEnumAttribute(MObject& attribute, const char* longName, const char* shortName, short defaultValue,
+                         std::initializer_list<std::pair<const char*, const char*>> fields)
+{
+    MFnEnumAttribute enumAttribute;
+    MStatus status;
+    attribute = enumAttribute.create(longName, shortName, defaultValue, &status);
+    if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
+    {
+        return status;
+    }
+    short value = 0;
+    for (const auto& field : fields)
+    {
+        status = ZANTIV_CHECK_MSTATUS_TEXT(enumAttribute.addField(field.first, value++), field.second);
+        if (!status)
+        {
+            return status;
+        }
+    }
+    enumAttribute.setKeyable(true);
+    return Add(attribute, "status");
 }
 
 MStatus RunSetUpSteps(std::initializer_list<std::function<MStatus()>> steps)

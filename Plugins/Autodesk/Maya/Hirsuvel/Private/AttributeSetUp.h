@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -41,6 +42,10 @@ MStatus AddCurveRampAttribute(MObject& attribute, const char* longName, const ch
 /// Creates and adds a string attribute with an empty default, hidden when asked; failures as AddNumericAttribute.
 MStatus AddStringAttribute(MObject& attribute, const char* longName, const char* shortName, const char* addText,
                            bool hidden);
+/// Creates a keyable enum attribute with fields numbered from 0, each (name, the initializer's text of its addField
+/// call), and adds it; a failed creation or add is reported as "status", a failed field with its text.
+MStatus AddEnumAttribute(MObject& attribute, const char* longName, const char* shortName, short defaultValue,
+                         std::initializer_list<std::pair<const char*, const char*>> fields);
 /// Runs the steps in order and returns the first failed status (kSuccess when none failed).
 MStatus RunSetUpSteps(std::initializer_list<std::function<MStatus()>> steps);
 

@@ -61,23 +61,6 @@ std::vector<bool> ToBools(const std::vector<int>& values)
     return flags;
 }
 
-MStatus AddEnumAttribute(MObject& attribute, const char* longName, const char* shortName, short defaultValue,
-                         std::initializer_list<std::pair<const char*, const char*>> fields)
-{
-    MFnEnumAttribute enumAttr;
-    MStatus status;
-    attribute = enumAttr.create(longName, shortName, defaultValue, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    short value = 0;
-    for (const auto& field : fields)
-    {
-        HV_RETURN_ON_FAILURE(enumAttr.addField(field.first, value++), field.second);
-    }
-    enumAttr.setKeyable(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), "status");
-    return MS::kSuccess;
-}
-
 MStatus AddArrayDataAttribute(MObject& attribute, const char* longName, const char* shortName, MFnData::Type type,
                               const char* addText)
 {

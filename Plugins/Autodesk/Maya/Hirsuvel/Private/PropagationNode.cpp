@@ -98,23 +98,6 @@ bool IsPlugOfAttribute(const MPlug& plug, const MObject& attribute)
     return false;
 }
 
-MStatus AddEnumAttribute(MObject& attribute, const char* longName, const char* shortName, short defaultValue,
-                         std::initializer_list<std::pair<const char*, const char*>> fields)
-{
-    MFnEnumAttribute enumAttribute;
-    MStatus status;
-    attribute = enumAttribute.create(longName, shortName, defaultValue, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    short value = 0;
-    for (const auto& field : fields)
-    {
-        HV_RETURN_ON_FAILURE(enumAttribute.addField(field.first, value++), field.second);
-    }
-    enumAttribute.setKeyable(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), "status");
-    return MS::kSuccess;
-}
-
 MStatus AddSideArrayAttribute(MObject& attribute, const SideArray& array)
 {
     MFnTypedAttribute typedAttribute;
@@ -673,8 +656,7 @@ MStatus PropagationNode::Compute(MDataBlock& data, const Hair&, Hair& output)
     propagator_.fanningCurve = &fanningRampFunction_;
     propagator_.lengthCurve = &lengthRampFunction_;
     propagator_.distributionCurve = &distributionRampFunction_;
-    const MeshValueSource channel = MakeMeshValueSource(GetDataHandleValue<int>(data, DistributionChannelAttribute));
-    propagator_.distributionChannel = ::Zantiv::Hirsuvel::StrandChannelSelector{channel.type, channel.index};
+    propagator_.distributionChannel = GetChannelSelector(data, DistributionChannelAttribute);
     const LockedPlug mapPlug(MPlug(node, DistributionMultiplierAttribute));
     const TextureMapSA map(&mapPlug);
     propagator_.distributionMap = ::Zantiv::Hirsuvel::StrandMapSampler(&map, false);
