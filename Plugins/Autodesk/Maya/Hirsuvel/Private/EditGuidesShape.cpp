@@ -46,7 +46,7 @@ constexpr const char* DeleteWarning =
 
 /// Maya's node states: normal, has no effect, waiting.
 constexpr int NodeStateNormal = 0;
-constexpr int NodeStateHasNoEffect = 1;
+constexpr int ShapeStateHasNoEffect = 1;
 constexpr int NodeStateWaiting = 8;
 
 /// A user brush context for builds without the script runtime: no script can be made a brush.
@@ -63,7 +63,7 @@ public:
     std::string GetBrushName() const override { return std::string(); }
 };
 
-bool IsPlugOf(const MPlug& plug, const MObject& attribute)
+bool IsShapePlugOf(const MPlug& plug, const MObject& attribute)
 {
     return !attribute.isNull() && plug == attribute;
 }
@@ -194,7 +194,7 @@ MStatus EditGuidesShape::compute(const MPlug& plug, MDataBlock& block)
 
 MStatus EditGuidesShape::connectionMade(const MPlug& plug, const MPlug& otherPlug, bool asSource)
 {
-    if (IsPlugOf(plug, GuidesAttributes.InputHairAttribute) && otherPlug.node().apiType() == MFn::kDeleteComponent)
+    if (IsShapePlugOf(plug, GuidesAttributes.InputHairAttribute) && otherPlug.node().apiType() == MFn::kDeleteComponent)
     {
         // The delete node is taken out of the stack directly (what fed it feeds the shape again); undoing blindly
         // could undo an unrelated step.
@@ -217,7 +217,7 @@ MStatus EditGuidesShape::ComputeCachedShape(MDataBlock& block)
         }
     }
     IHair* guides = GetHandleGuides(GetDataBlockOutputHandle(block, GuidesAttributes.OutputHairAttribute));
-    if (guides == nullptr || GetDataHandleValue<short>(block, MPxNode::state) == NodeStateHasNoEffect)
+    if (guides == nullptr || GetDataHandleValue<short>(block, MPxNode::state) == ShapeStateHasNoEffect)
     {
         return MS::kSuccess;
     }
@@ -376,40 +376,40 @@ void EditGuidesShape::MergeInputDelta(MDataBlock& block)
 void EditGuidesShape::PreEvaluationDirtyPlug(const MPlug& plug)
 {
     bool redraw = false;
-    if (IsPlugOf(plug, GuidesAttributes.InputHairAttribute))
+    if (IsShapePlugOf(plug, GuidesAttributes.InputHairAttribute))
     {
         deltaPrepared_ = false;
         controlPointsValid_ = false;
         redraw = true;
     }
-    else if (IsPlugOf(plug, GuidesAttributes.CachedHairAttribute))
+    else if (IsShapePlugOf(plug, GuidesAttributes.CachedHairAttribute))
     {
         useCachedGuides_ = true;
         redraw = true;
     }
-    else if (IsPlugOf(plug, InputGuidesDeltaAttribute))
+    else if (IsShapePlugOf(plug, InputGuidesDeltaAttribute))
     {
         inputDeltaMerged_ = false;
     }
-    else if (IsPlugOf(plug, OutputGuidesDeltaAttribute))
+    else if (IsShapePlugOf(plug, OutputGuidesDeltaAttribute))
     {
         redraw = true;
     }
-    else if (IsPlugOf(plug, ControlPointPositionAttribute) || IsPlugOf(plug, ControlPointInfluenceAttribute))
+    else if (IsShapePlugOf(plug, ControlPointPositionAttribute) || IsShapePlugOf(plug, ControlPointInfluenceAttribute))
     {
         controlPointsValid_ = false;
         redraw = true;
     }
-    else if (IsPlugOf(plug, BrushSizeAttribute) || IsPlugOf(plug, BrushStrengthAttenuationRampAttribute))
+    else if (IsShapePlugOf(plug, BrushSizeAttribute) || IsShapePlugOf(plug, BrushStrengthAttenuationRampAttribute))
     {
     }
-    else if (IsPlugOf(plug, MPxNode::state) || IsPlugOf(plug, BrushAttribute) ||
-             IsPlugOf(plug, ShowColorGuidesAttribute) || IsPlugOf(plug, CurrentChannelIdAttribute) ||
-             IsPlugOf(plug, ShowVertexTicksAttribute) || IsPlugOf(plug, HideGuidesAttribute))
+    else if (IsShapePlugOf(plug, MPxNode::state) || IsShapePlugOf(plug, BrushAttribute) ||
+             IsShapePlugOf(plug, ShowColorGuidesAttribute) || IsShapePlugOf(plug, CurrentChannelIdAttribute) ||
+             IsShapePlugOf(plug, ShowVertexTicksAttribute) || IsShapePlugOf(plug, HideGuidesAttribute))
     {
         redraw = true;
     }
-    else if (IsPlugOf(plug, GuidesWidthAttribute))
+    else if (IsShapePlugOf(plug, GuidesWidthAttribute))
     {
         deltaPrepared_ = false;
         redraw = true;
@@ -418,7 +418,7 @@ void EditGuidesShape::PreEvaluationDirtyPlug(const MPlug& plug)
     {
         RequestRedraw(true);
     }
-    if (IsPlugOf(plug, UserBrushRefreshAttribute))
+    if (IsShapePlugOf(plug, UserBrushRefreshAttribute))
     {
         RefreshUserBrushList();
     }

@@ -99,7 +99,7 @@ std::map<std::int32_t, MObject> EditGuidesShape::ParameterMap;
 
 // Each tested call reports its own text and leaves Initialize with its status.
 #define HV_CREATED(status) HV_RETURN_ON_FAILURE(status, "status")
-#define HV_ADD(member) HV_RETURN_ON_FAILURE(addAttribute(member), "addAttribute( " #member " )")
+#define HV_ADD_SHAPE_ATTRIBUTE(member) HV_RETURN_ON_FAILURE(addAttribute(member), "addAttribute( " #member " )")
 #define HV_FIELD(text, value) HV_RETURN_ON_FAILURE(enumAttribute.addField(text, value), #text ", " #value)
 #define HV_AFFECTS(source, target)                                                                                     \
     HV_RETURN_ON_FAILURE(attributeAffects(source, target), "attributeAffects( " #source ", " #target " )")
@@ -154,9 +154,10 @@ MStatus EditGuidesShape::Initialize()
     MFnCompoundAttribute compoundAttribute;
     MStatus status;
 
-    HV_ADD(InputStackAttribute = CreateInputStackAttribute(messageAttribute));
-    HV_ADD(OutputStackAttribute = CreateOutputStackAttribute(messageAttribute));
-    HV_ADD(GuidesAttributes.DistributionMeshAttribute = CreateDistributionMeshAttribute(typedAttribute));
+    HV_ADD_SHAPE_ATTRIBUTE(InputStackAttribute = CreateInputStackAttribute(messageAttribute));
+    HV_ADD_SHAPE_ATTRIBUTE(OutputStackAttribute = CreateOutputStackAttribute(messageAttribute));
+    HV_ADD_SHAPE_ATTRIBUTE(GuidesAttributes.DistributionMeshAttribute =
+                               CreateDistributionMeshAttribute(typedAttribute));
 
     // Application of the recorded delta.
     ApplyAmountAttribute = numericAttribute.create("applyAmount", "aa", MFnNumericData::kFloat, 1.0, &status);
@@ -164,10 +165,10 @@ MStatus EditGuidesShape::Initialize()
     numericAttribute.setKeyable(true);
     numericAttribute.setMin(0.0);
     numericAttribute.setMax(1.0);
-    HV_ADD(ApplyAmountAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(ApplyAmountAttribute);
     ApplyRampAttribute = MRampAttribute::createCurveRamp("applyRamp", "armp", &status);
     HV_CREATED(status);
-    HV_ADD(ApplyRampAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(ApplyRampAttribute);
     status = InitializeMapAttribute(numericAttribute, ApplyMultiplierAttribute, "applyMultiplier", "am", 1.0f);
     if (!status)
     {
@@ -177,7 +178,7 @@ MStatus EditGuidesShape::Initialize()
     HV_CREATED(status);
     numericAttribute.setStorable(true);
     numericAttribute.setKeyable(true);
-    HV_ADD(ApplyChannelAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(ApplyChannelAttribute);
 
     // Edit mode and display.
     EditModeAttribute = enumAttribute.create("editMode", "em", 0, &status);
@@ -187,7 +188,7 @@ MStatus EditGuidesShape::Initialize()
     HV_FIELD("Strand", 2);
     HV_FIELD("Brush", 3);
     enumAttribute.setStorable(false);
-    HV_ADD(EditModeAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(EditModeAttribute);
     const struct
     {
         MObject* attribute;
@@ -216,7 +217,7 @@ MStatus EditGuidesShape::Initialize()
     numericAttribute.setMin(0.0);
     numericAttribute.setSoftMax(10.0);
     numericAttribute.setAffectsAppearance(true);
-    HV_ADD(GuidesWidthAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(GuidesWidthAttribute);
 
     // Control points and strand shaping.
     ControlPointPositionAttribute =
@@ -226,7 +227,7 @@ MStatus EditGuidesShape::Initialize()
     numericAttribute.setMin(0.0);
     numericAttribute.setMax(1.0);
     numericAttribute.setAffectsAppearance(true);
-    HV_ADD(ControlPointPositionAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(ControlPointPositionAttribute);
     ControlPointInfluenceAttribute =
         numericAttribute.create("controlPointInfluence", "cpi", MFnNumericData::kFloat, 1.0, &status);
     HV_CREATED(status);
@@ -234,16 +235,16 @@ MStatus EditGuidesShape::Initialize()
     numericAttribute.setMin(0.0);
     numericAttribute.setMax(1.0);
     numericAttribute.setAffectsAppearance(true);
-    HV_ADD(ControlPointInfluenceAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(ControlPointInfluenceAttribute);
     ModifyRootsAttribute = numericAttribute.create("modifyRoots", "mr", MFnNumericData::kBoolean, 1.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(false);
-    HV_ADD(ModifyRootsAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(ModifyRootsAttribute);
     AutoPushAwayFromSurfaceAttribute =
         numericAttribute.create("autoPushAwayFromSurface", "apafs", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(false);
-    HV_ADD(AutoPushAwayFromSurfaceAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(AutoPushAwayFromSurfaceAttribute);
     PushAwayDistanceAttribute =
         numericAttribute.create("pushAwayDistance", "pad", MFnNumericData::kFloat, 0.0, &status);
     HV_CREATED(status);
@@ -251,36 +252,36 @@ MStatus EditGuidesShape::Initialize()
     numericAttribute.setMin(0.0);
     numericAttribute.setSoftMax(100.0);
     numericAttribute.setAffectsAppearance(true);
-    HV_ADD(PushAwayDistanceAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(PushAwayDistanceAttribute);
     UseStrandIkAttribute = numericAttribute.create("useStrandIk", "uik", MFnNumericData::kBoolean, 1.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(true);
-    HV_ADD(UseStrandIkAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(UseStrandIkAttribute);
     PreserveStrandLengthAttribute =
         numericAttribute.create("preserveStrandLength", "psl", MFnNumericData::kBoolean, 1.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(false);
-    HV_ADD(PreserveStrandLengthAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(PreserveStrandLengthAttribute);
     OptimizeStrandGeometryAttribute =
         numericAttribute.create("optimizeStrandGeometry", "osg", MFnNumericData::kBoolean, 1.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(false);
-    HV_ADD(OptimizeStrandGeometryAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(OptimizeStrandGeometryAttribute);
     ResampleStrandsAttribute =
         numericAttribute.create("resampleStrands", "rss", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(false);
-    HV_ADD(ResampleStrandsAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(ResampleStrandsAttribute);
     IkIterationsAttribute = numericAttribute.create("ikIterations", "iki", MFnNumericData::kInt, 2.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(true);
     numericAttribute.setMin(1);
-    HV_ADD(IkIterationsAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(IkIterationsAttribute);
     SkipHairUpdateWhileDraggingAttribute =
         numericAttribute.create("skipHairUpdateWhileDragging", "shwb", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(false);
-    HV_ADD(SkipHairUpdateWhileDraggingAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(SkipHairUpdateWhileDraggingAttribute);
 
     // Brush settings.
     BrushAttribute = enumAttribute.create("brush", "b", 1, &status);
@@ -298,33 +299,33 @@ MStatus EditGuidesShape::Initialize()
     HV_FIELD("Pull", 10);
     HV_FIELD("User", 11);
     enumAttribute.setStorable(false);
-    HV_ADD(BrushAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(BrushAttribute);
     BrushShapeAttribute = enumAttribute.create("brushShape", "bs", 0, &status);
     HV_CREATED(status);
     HV_FIELD("Round", 0);
     HV_FIELD("Rectangular", 1);
     HV_FIELD("Line", 2);
     enumAttribute.setStorable(false);
-    HV_ADD(BrushShapeAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(BrushShapeAttribute);
     BrushShapeArrayAttribute = numericAttribute.create("brushShapeArray", "bspa", MFnNumericData::kInt, 0.0, &status);
     HV_CREATED(status);
     SetStoredArray(numericAttribute, false);
     numericAttribute.setMin(0);
     numericAttribute.setMax(2);
-    HV_ADD(BrushShapeArrayAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(BrushShapeArrayAttribute);
     BrushMaxLimiterAttribute =
         numericAttribute.create("brushMaxLimiter", "bmxl", MFnNumericData::kFloat, 999.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(true);
     numericAttribute.setMin(0.0);
     numericAttribute.setSoftMax(100.0);
-    HV_ADD(BrushMaxLimiterAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(BrushMaxLimiterAttribute);
     BrushMinLimiterAttribute = numericAttribute.create("brushMinLimiter", "bmnl", MFnNumericData::kFloat, 0.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(true);
     numericAttribute.setMin(0.0);
     numericAttribute.setSoftMax(100.0);
-    HV_ADD(BrushMinLimiterAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(BrushMinLimiterAttribute);
     // Sizes are screen pixels: scaled once by the display's scale.
     const float scale = Zantiv::Plugins::GetDpiScalingFactor(nullptr);
     const float defaultSize = 100.0f * scale;
@@ -334,69 +335,69 @@ MStatus EditGuidesShape::Initialize()
     numericAttribute.setKeyable(true);
     numericAttribute.setMin(1);
     numericAttribute.setMax(maximumSize);
-    HV_ADD(BrushSizeAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(BrushSizeAttribute);
     BrushSizeArrayAttribute =
         numericAttribute.create("brushSizeArray", "bsza", MFnNumericData::kInt, defaultSize, &status);
     HV_CREATED(status);
     SetStoredArray(numericAttribute, true);
     numericAttribute.setMin(1);
     numericAttribute.setMax(maximumSize);
-    HV_ADD(BrushSizeArrayAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(BrushSizeArrayAttribute);
     BrushStrengthAttribute = numericAttribute.create("brushStrength", "bst", MFnNumericData::kFloat, 1.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(true);
     numericAttribute.setMin(0.01);
     numericAttribute.setMax(10.0);
-    HV_ADD(BrushStrengthAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(BrushStrengthAttribute);
     UseTabletPressureAttribute =
         numericAttribute.create("useTabletPressure", "utp", MFnNumericData::kBoolean, 1.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(false);
-    HV_ADD(UseTabletPressureAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(UseTabletPressureAttribute);
     BrushStrengthArrayAttribute =
         numericAttribute.create("brushStrengthArray", "bsta", MFnNumericData::kFloat, 1.0, &status);
     HV_CREATED(status);
     SetStoredArray(numericAttribute, true);
     numericAttribute.setMin(0.01);
     numericAttribute.setMax(10.0);
-    HV_ADD(BrushStrengthArrayAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(BrushStrengthArrayAttribute);
     AffectSelectedOnlyAttribute =
         numericAttribute.create("affectSelectedOnly", "aso", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(true);
-    HV_ADD(AffectSelectedOnlyAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(AffectSelectedOnlyAttribute);
     AffectSelectedOnlyArrayAttribute =
         numericAttribute.create("affectSelectedOnlyArray", "asoa", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
     SetStoredArray(numericAttribute, true);
-    HV_ADD(AffectSelectedOnlyArrayAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(AffectSelectedOnlyArrayAttribute);
     AffectByRootsOnlyAttribute =
         numericAttribute.create("affectByRootsOnly", "abro", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(true);
-    HV_ADD(AffectByRootsOnlyAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(AffectByRootsOnlyAttribute);
     AffectByRootsOnlyArrayAttribute =
         numericAttribute.create("affectByRootsOnlyArray", "abroa", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
     SetStoredArray(numericAttribute, true);
-    HV_ADD(AffectByRootsOnlyArrayAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(AffectByRootsOnlyArrayAttribute);
     RespectVertexWeightsAttribute =
         numericAttribute.create("respectVertexWeights", "rvw", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(true);
-    HV_ADD(RespectVertexWeightsAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(RespectVertexWeightsAttribute);
     RespectVertexWeightsArrayAttribute =
         numericAttribute.create("respectVertexWeightsArray", "rvwa", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
     SetStoredArray(numericAttribute, true);
-    HV_ADD(RespectVertexWeightsArrayAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(RespectVertexWeightsArrayAttribute);
     BrushStrengthAttenuationRampAttribute = MRampAttribute::createCurveRamp("brushStrengthAttenuation", "bsa", &status);
     HV_CREATED(status);
-    HV_ADD(BrushStrengthAttenuationRampAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(BrushStrengthAttenuationRampAttribute);
     StrandStrengthAttenuationRampAttribute =
         MRampAttribute::createCurveRamp("strandStrengthAttenuation", "strsa", &status);
     HV_CREATED(status);
-    HV_ADD(StrandStrengthAttenuationRampAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(StrandStrengthAttenuationRampAttribute);
 
     // The stored ramps of the per-brush settings, three parallel arrays each.
     const MObject positions = CreateFloatArrayDefault({0.0f, 0.5f, 1.0f});
@@ -449,41 +450,41 @@ MStatus EditGuidesShape::Initialize()
         numericAttribute.create("useSurfaceBrush", "usb", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(true);
-    HV_ADD(UseSurfaceBrushAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(UseSurfaceBrushAttribute);
     UseSurfaceBrushArrayAttribute =
         numericAttribute.create("useSurfaceBrushArray", "usba", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
     SetStoredArray(numericAttribute, true);
-    HV_ADD(UseSurfaceBrushArrayAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(UseSurfaceBrushArrayAttribute);
     BrushMirrorAxisAttribute = enumAttribute.create("brushMirrorAxis", "bma", 3, &status);
     HV_CREATED(status);
     HV_FIELD("None", 3);
     HV_FIELD("X", 0);
     HV_FIELD("Y", 1);
     HV_FIELD("Z", 2);
-    HV_ADD(BrushMirrorAxisAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(BrushMirrorAxisAttribute);
     MirrorBrushInWorldSpaceAttribute =
         numericAttribute.create("mirrorBrushInWorldSpace", "mbws", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(false);
-    HV_ADD(MirrorBrushInWorldSpaceAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(MirrorBrushInWorldSpaceAttribute);
 
     // User brushes.
     UserBrushAttribute = numericAttribute.create("userBrush", "ub", MFnNumericData::kInt, -1.0, &status);
     HV_CREATED(status);
     numericAttribute.setStorable(false);
-    HV_ADD(UserBrushAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(UserBrushAttribute);
     UserBrushListAttribute =
         typedAttribute.create("userBrushList", "ubl", MFnData::kString, MFnStringData().create(""), &status);
     HV_CREATED(status);
     typedAttribute.setHidden(true);
     typedAttribute.setStorable(false);
-    HV_ADD(UserBrushListAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(UserBrushListAttribute);
     UserBrushRefreshAttribute = numericAttribute.create("userBrushRefresh", "ubr", MFnNumericData::kInt, 0.0, &status);
     HV_CREATED(status);
     numericAttribute.setStorable(false);
     numericAttribute.setKeyable(false);
-    HV_ADD(UserBrushRefreshAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(UserBrushRefreshAttribute);
 
     // Elastic brushes.
     const struct
@@ -533,16 +534,16 @@ MStatus EditGuidesShape::Initialize()
     }
 
     // Guide ports and deltas.
-    HV_ADD(GuidesAttributes.InputHairAttribute =
-               CreateInputStrandsAttribute(genericAttribute, InputGuidesAttributeShortName));
+    HV_ADD_SHAPE_ATTRIBUTE(GuidesAttributes.InputHairAttribute =
+                               CreateInputStrandsAttribute(genericAttribute, InputGuidesAttributeShortName));
     InputGuidesDeltaAttribute =
         typedAttribute.create("inputGuidesDelta", "igd", GetMTypeId<GuidesDeltaData>(), MObject(), &status);
     HV_CREATED(status);
     typedAttribute.setHidden(true);
     typedAttribute.setStorable(false);
-    HV_ADD(InputGuidesDeltaAttribute);
-    HV_ADD(GuidesAttributes.OutputHairAttribute =
-               CreateOutputStrandsAttribute(genericAttribute, OutputGuidesAttributeShortName));
+    HV_ADD_SHAPE_ATTRIBUTE(InputGuidesDeltaAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(GuidesAttributes.OutputHairAttribute =
+                               CreateOutputStrandsAttribute(genericAttribute, OutputGuidesAttributeShortName));
     GuidesAttributes.WorldHairAttribute =
         typedAttribute.create("worldGuides", "wg", GuidesDataTypeId(), MObject(), &status);
     HV_CREATED(status);
@@ -553,24 +554,24 @@ MStatus EditGuidesShape::Initialize()
     typedAttribute.setWritable(false);
     typedAttribute.setStorable(false);
     typedAttribute.setDisconnectBehavior(MFnAttribute::kDelete);
-    HV_ADD(GuidesAttributes.WorldHairAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(GuidesAttributes.WorldHairAttribute);
     GuidesAttributes.CachedHairAttribute =
         typedAttribute.create("cachedGuides", "cg", GuidesDataTypeId(), MObject(), &status);
     HV_CREATED(status);
     SetHiddenStored(typedAttribute);
-    HV_ADD(GuidesAttributes.CachedHairAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(GuidesAttributes.CachedHairAttribute);
     OutputGuidesDeltaAttribute =
         typedAttribute.create("outputGuidesDelta", "ogd", GetMTypeId<GuidesDeltaData>(), MObject(), &status);
     HV_CREATED(status);
     SetHiddenStored(typedAttribute);
-    HV_ADD(OutputGuidesDeltaAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(OutputGuidesDeltaAttribute);
 
     // Channels, strand groups and selection.
     CurrentChannelIdAttribute =
         numericAttribute.create("currentChannelID", "ccid", MFnNumericData::kShort, 0.0, &status);
     HV_CREATED(status);
     SetHiddenStored(numericAttribute);
-    HV_ADD(CurrentChannelIdAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(CurrentChannelIdAttribute);
     CurrentChannelValueAttribute =
         numericAttribute.create("currentChannelValue", "ccv", MFnNumericData::kFloat, 1.0, &status);
     HV_CREATED(status);
@@ -579,19 +580,19 @@ MStatus EditGuidesShape::Initialize()
     numericAttribute.setReadable(true);
     numericAttribute.setWritable(true);
     numericAttribute.setStorable(true);
-    HV_ADD(CurrentChannelValueAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(CurrentChannelValueAttribute);
     RootPanelDummyAttribute = numericAttribute.create("rootPanelDummy", "rpd", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
     numericAttribute.setHidden(true);
     numericAttribute.setReadable(false);
     numericAttribute.setWritable(false);
     numericAttribute.setStorable(false);
-    HV_ADD(RootPanelDummyAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(RootPanelDummyAttribute);
     UseStrandGroupsAttribute =
         numericAttribute.create("useStrandGroups", "usg", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(false);
-    HV_ADD(UseStrandGroupsAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(UseStrandGroupsAttribute);
     CurrentStrandGroupIndexAttribute =
         numericAttribute.create("strandGroupIndex", "sgi", MFnNumericData::kInt, 0.0, &status);
     HV_CREATED(status);
@@ -600,22 +601,22 @@ MStatus EditGuidesShape::Initialize()
     numericAttribute.setMin(0);
     numericAttribute.setMax(999);
     numericAttribute.setSoftMax(10);
-    HV_ADD(CurrentStrandGroupIndexAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(CurrentStrandGroupIndexAttribute);
     SelectByGroupAttribute = numericAttribute.create("selectByGroup", "sbg", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(false);
-    HV_ADD(SelectByGroupAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(SelectByGroupAttribute);
     UseSoftSelectionAttribute =
         numericAttribute.create("useSoftSelection", "uss", MFnNumericData::kBoolean, 0.0, &status);
     HV_CREATED(status);
-    HV_ADD(UseSoftSelectionAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(UseSoftSelectionAttribute);
     SoftSelectionNeighborCountAttribute =
         numericAttribute.create("softSelectionNeighborCount", "ssnc", MFnNumericData::kInt, 5.0, &status);
     HV_CREATED(status);
     numericAttribute.setKeyable(false);
     numericAttribute.setMin(1);
     numericAttribute.setSoftMax(10);
-    HV_ADD(SoftSelectionNeighborCountAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(SoftSelectionNeighborCountAttribute);
     SoftSelectionDistanceAttribute =
         numericAttribute.create("softSelectionDistance", "ssd", MFnNumericData::kFloat, 99.0, &status);
     HV_CREATED(status);
@@ -624,7 +625,7 @@ MStatus EditGuidesShape::Initialize()
     numericAttribute.setReadable(true);
     numericAttribute.setWritable(true);
     numericAttribute.setStorable(true);
-    HV_ADD(SoftSelectionDistanceAttribute);
+    HV_ADD_SHAPE_ATTRIBUTE(SoftSelectionDistanceAttribute);
 
     HV_AFFECTS(GuidesAttributes.InputHairAttribute, GuidesAttributes.OutputHairAttribute);
     HV_AFFECTS(GuidesAttributes.InputHairAttribute, GuidesAttributes.WorldHairAttribute);

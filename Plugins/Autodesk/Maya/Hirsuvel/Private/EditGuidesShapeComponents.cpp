@@ -58,7 +58,7 @@ Vector3 GetGuideDirection(const IHair& guides, int strand)
     return points.back() - points.front();
 }
 
-MVector ToVector(const Vector3& v, bool normalize)
+MVector ToMVector(const Vector3& v, bool normalize)
 {
     MVector result(v[0], v[1], v[2]);
     const double length = result.length();
@@ -182,7 +182,7 @@ bool EditGuidesShape::vertexOffsetDirection(MObject& component, MVectorArray& di
             strand >= 0 && strand < guides->GetStrandCount() ? GetGuideDirection(*guides, strand) : Vector3::Zero();
         if (mode == kNormal)
         {
-            direction.append(ToVector(n, normalize));
+            direction.append(ToMVector(n, normalize));
             continue;
         }
         const float length = n.length();
@@ -194,15 +194,15 @@ bool EditGuidesShape::vertexOffsetDirection(MObject& component, MVectorArray& di
         const bool triad = int(mode) >= 3;
         if (mode == kUNormal || triad)
         {
-            direction.append(ToVector(u, normalize));
+            direction.append(ToMVector(u, normalize));
         }
         if (mode == kVNormal || triad)
         {
-            direction.append(ToVector(v, normalize));
+            direction.append(ToMVector(v, normalize));
         }
         if (triad)
         {
-            direction.append(ToVector(n, normalize));
+            direction.append(ToMVector(n, normalize));
         }
     }
     return true;
