@@ -45,7 +45,8 @@
 #   their own code, so two files of one library must not give file-local helpers (anonymous namespace, static) the
 #   same name: in one batch they would clash or, worse, one file's overload would be picked by the other's calls.
 #   The test UnitySafeLibraries lists such names (scripts/unity-check); rename one of them. A source that is slow
-#   to compile on its own (OpenVDB's templates) or whose headers leak macros (Xlib, GLX) is named after NO_UNITY.
+#   to compile on its own (OpenVDB's templates) is named after NO_UNITY; sources that include OpenGL, GLEW, Xlib
+#   or EGL headers are compiled on their own by themselves.
 # - All test executables share one precompiled header (GoogleTest, GoogleMock and the standard library), all
 #   benchmark executables another. Libraries of many sources precompile the standard library and their heavy
 #   dependencies' headers (hv_precompile_headers in their CMakeLists.txt). -DHV_PRECOMPILE_HEADERS=OFF turns
@@ -104,6 +105,17 @@ function(hv_unity_library target)
     endforeach()
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
+    # Sources that include OpenGL, GLEW, Xlib or EGL headers compile alone: GLEW must come before gl.h, and the
+    # platform headers' macros (None, Bool, Status, ...) would reach the batch mates.
+    foreach(source IN LISTS sources)
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+        if(path MATCHES "\\.(cpp|c)$")
+            file(STRINGS ${path} platform_includes LIMIT_COUNT 1 REGEX "^[ \t]*#[ \t]*include[ \t]*<(GL|X11|EGL)/")
+            if(platform_includes)
+                set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+            endif()
+        endif()
+    endforeach()
     set(batched)
     foreach(source IN LISTS sources)
         # CMake compiles on their own the sources with compile settings of their own.
