@@ -107,32 +107,7 @@ MPxSurfaceShape::MatchResult EditGuidesShape::matchComponent(const MSelectionLis
         ZANTIV_LOG_WARNING("Cannot get output hair");
         return HairShape::matchComponent(item, attributePath, list);
     }
-    const int count = guides->GetStrandCount();
-    const MAttributeIndex index = attributePath[0][0];
-    int lower = 0;
-    int upper = count - 1;
-    if (index.hasLowerBound())
-    {
-        index.getLower(lower);
-    }
-    if (index.hasUpperBound())
-    {
-        index.getUpper(upper);
-    }
-    if (lower < 0 || upper < lower || upper >= count)
-    {
-        return kMatchInvalidAttributeRange;
-    }
-    MFnSingleIndexedComponent fn;
-    MObject component = fn.create(MFn::kCurveEPComponent);
-    for (int i = lower; i <= upper; ++i)
-    {
-        fn.addElement(i);
-    }
-    MDagPath path;
-    item.getDagPath(0, path);
-    list.add(path, component);
-    return kMatchOk;
+    return MatchRange(item, attributePath[0], guides->GetStrandCount(), MFn::kCurveEPComponent, list);
 }
 
 MPxGeometryIterator* EditGuidesShape::geometryIteratorSetup(MObjectArray& componentList, MObject& components, bool)

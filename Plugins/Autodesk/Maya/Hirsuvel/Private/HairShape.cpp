@@ -636,6 +636,12 @@ MPxSurfaceShape::MatchResult HairShape::matchComponent(const MSelectionList& ite
         return kMatchNone;
     }
     const int count = strands ? hair->GetStrandCount() : hair->GetVertexCount();
+    return MatchRange(item, spec, count, strands ? MFn::kMeshPolygonComponent : MFn::kMeshVertComponent, list);
+}
+
+MPxSurfaceShape::MatchResult HairShape::MatchRange(const MSelectionList& item, const MAttributeSpec& spec, int count,
+                                                   MFn::Type type, MSelectionList& list)
+{
     const MAttributeIndex index = spec[0];
     int lower = 0;
     int upper = count - 1;
@@ -647,14 +653,14 @@ MPxSurfaceShape::MatchResult HairShape::matchComponent(const MSelectionList& ite
     {
         index.getUpper(upper);
     }
-    // A negative bound names no strand or vertex: refused like a reversed range or one past the end.
+    // A negative bound names no element: refused like a reversed range or one past the end.
     if (lower < 0 || upper < lower || upper >= count)
     {
         return kMatchInvalidAttributeRange;
     }
     MDagPath path;
     item.getDagPath(0, path);
-    list.add(path, MakeRangeComponent(strands ? MFn::kMeshPolygonComponent : MFn::kMeshVertComponent, lower, upper));
+    list.add(path, MakeRangeComponent(type, lower, upper));
     return kMatchOk;
 }
 
