@@ -109,7 +109,8 @@ function(hv_unity_library target)
     # platform headers' macros (None, Bool, Status, ...) would reach the batch mates.
     foreach(source IN LISTS sources)
         get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
-        if(path MATCHES "\\.(cpp|c)$")
+        # Generated sources do not exist yet at configure time (and are batched apart anyway).
+        if(path MATCHES "\\.(cpp|c)$" AND EXISTS ${path})
             file(STRINGS ${path} platform_includes LIMIT_COUNT 1 REGEX "^[ \t]*#[ \t]*include[ \t]*<(GL|X11|EGL)/")
             if(platform_includes)
                 set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
