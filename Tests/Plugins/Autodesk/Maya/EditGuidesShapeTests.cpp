@@ -294,14 +294,14 @@ TEST_F(EditGuidesShapes, ControlPointRangesMatchTheGuides)
     {
         MSelectionList item, list;
         ASSERT_TRUE(item.add("eg"));
-        MAttributeSpec spec("ep");
+        MAttributeSpec componentName("ep");
         MAttributeIndex index;
         index.setLower(c.lower);
         index.setUpper(c.upper);
-        spec.addIndex(index);
-        MAttributeSpecArray specs;
-        specs.append(spec);
-        ASSERT_EQ(shape->matchComponent(item, specs, list), c.result) << c.lower << ":" << c.upper;
+        componentName.addIndex(index);
+        MAttributeSpecArray componentPath;
+        componentPath.append(componentName);
+        ASSERT_EQ(shape->matchComponent(item, componentPath, list), c.result) << c.lower << ":" << c.upper;
         if (c.result == MPxSurfaceShape::kMatchOk)
         {
             MDagPath path;

@@ -52,14 +52,14 @@ TEST_F(GuidesShapes, GuidesFlowThroughTheGuidesAttributes)
 
     MSelectionList item, result;
     ASSERT_TRUE(item.add("guidesShape1"));
-    MAttributeSpec spec("f");
+    MAttributeSpec componentName("f");
     MAttributeIndex index;
     index.setLower(1);
     index.setUpper(2);
-    spec.addIndex(index);
-    MAttributeSpecArray specs;
-    specs.append(spec);
-    EXPECT_EQ(shape->matchComponent(item, specs, result), MPxSurfaceShape::kMatchOk);
+    componentName.addIndex(index);
+    MAttributeSpecArray componentPath;
+    componentPath.append(componentName);
+    EXPECT_EQ(shape->matchComponent(item, componentPath, result), MPxSurfaceShape::kMatchOk);
 }
 
 TEST_F(GuidesShapes, TheOutputRenderSettingsAreNotComputedOnRequest)

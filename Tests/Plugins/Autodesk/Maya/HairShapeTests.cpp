@@ -92,19 +92,19 @@ TEST_F(HairShapes, TheCacheIsSavedOnlyWhileTheInputIsNotConnected)
 }
 
 /// "name[lower:upper]" as Maya hands it to matchComponent; no bounds: "name[*]".
-MAttributeSpecArray Spec(const char* name, bool bounded, int lower, int upper)
+MAttributeSpecArray ComponentPath(const char* name, bool bounded, int lower, int upper)
 {
-    MAttributeSpec spec(name);
+    MAttributeSpec componentName(name);
     MAttributeIndex index;
     if (bounded)
     {
         index.setLower(lower);
         index.setUpper(upper);
     }
-    spec.addIndex(index);
-    MAttributeSpecArray specs;
-    specs.append(spec);
-    return specs;
+    componentName.addIndex(index);
+    MAttributeSpecArray componentPath;
+    componentPath.append(componentName);
+    return componentPath;
 }
 
 TEST_F(HairShapes, ComponentsSelectStrandsAndVerticesWithinTheHair)
@@ -135,7 +135,7 @@ TEST_F(HairShapes, ComponentsSelectStrandsAndVerticesWithinTheHair)
     for (const auto& c : cases)
     {
         MSelectionList result;
-        const auto match = shape->matchComponent(item, Spec(c.name, c.bounded, c.lower, c.upper), result);
+        const auto match = shape->matchComponent(item, ComponentPath(c.name, c.bounded, c.lower, c.upper), result);
         EXPECT_EQ(match, c.result) << c.name << "[" << c.lower << ":" << c.upper << "]";
         if (c.result != MPxSurfaceShape::kMatchOk)
         {
@@ -163,7 +163,7 @@ TEST_F(HairShapes, ComponentsSelectStrandsAndVerticesWithinTheHair)
     MSelectionList none;
     ASSERT_TRUE(none.add("empty"));
     MSelectionList result;
-    EXPECT_EQ(Shape("empty")->matchComponent(none, Spec("f", true, 0, 0), result),
+    EXPECT_EQ(Shape("empty")->matchComponent(none, ComponentPath("f", true, 0, 0), result),
               MPxSurfaceShape::kMatchInvalidAttributeRange)
         << "an empty hair has no strand 0";
 }

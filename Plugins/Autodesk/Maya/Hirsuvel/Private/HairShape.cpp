@@ -623,9 +623,9 @@ bool HairShape::match(const MSelectionMask& mask, const MObjectArray& componentL
 MPxSurfaceShape::MatchResult HairShape::matchComponent(const MSelectionList& item,
                                                        const MAttributeSpecArray& attributePath, MSelectionList& list)
 {
-    const MAttributeSpec spec = attributePath.length() == 1 ? attributePath[0] : MAttributeSpec();
-    const bool strands = spec.name() == "f";
-    if (attributePath.length() != 1 || spec.dimensions() <= 0 || !(strands || spec.name() == "vtx"))
+    const MAttributeSpec componentName = attributePath.length() == 1 ? attributePath[0] : MAttributeSpec();
+    const bool strands = componentName.name() == "f";
+    if (attributePath.length() != 1 || componentName.dimensions() <= 0 || !(strands || componentName.name() == "vtx"))
     {
         return HairShapeBase::matchComponent(item, attributePath, list);
     }
@@ -636,13 +636,13 @@ MPxSurfaceShape::MatchResult HairShape::matchComponent(const MSelectionList& ite
         return kMatchNone;
     }
     const int count = strands ? hair->GetStrandCount() : hair->GetVertexCount();
-    return MatchRange(item, spec, count, strands ? MFn::kMeshPolygonComponent : MFn::kMeshVertComponent, list);
+    return MatchRange(item, componentName, count, strands ? MFn::kMeshPolygonComponent : MFn::kMeshVertComponent, list);
 }
 
-MPxSurfaceShape::MatchResult HairShape::MatchRange(const MSelectionList& item, const MAttributeSpec& spec, int count,
-                                                   MFn::Type type, MSelectionList& list)
+MPxSurfaceShape::MatchResult HairShape::MatchRange(const MSelectionList& item, const MAttributeSpec& componentName,
+                                                   int count, MFn::Type type, MSelectionList& list)
 {
-    const MAttributeIndex index = spec[0];
+    const MAttributeIndex index = componentName[0];
     int lower = 0;
     int upper = count - 1;
     if (index.hasLowerBound())

@@ -170,11 +170,11 @@ public:
     /// An iterator over the strands ("f") or hair vertices ("vtx") of the output hair for the component (or the
     /// list's first when it is null); null for other components or without output hair.
     MPxGeometryIterator* CreateGeometryIterator(MObjectArray& componentList, MObject& component);
-    /// Adds to list, with the item's first DAG path, a component of the type holding the spec's first index range
-    /// over count elements (a missing bound takes the first or last element): kMatchOk, or
+    /// Adds to list, with the item's first DAG path, a component of the type holding the named component's first index
+    /// range over count elements (a missing bound takes the first or last element): kMatchOk, or
     /// kMatchInvalidAttributeRange for a negative, reversed or past-the-end range (nothing added).
-    static MatchResult MatchRange(const MSelectionList& item, const MAttributeSpec& spec, int count, MFn::Type type,
-                                  MSelectionList& list);
+    static MatchResult MatchRange(const MSelectionList& item, const MAttributeSpec& componentName, int count,
+                                  MFn::Type type, MSelectionList& list);
     /// Stores value as counter id of the profile entry named after the attribute.
     void RecordComputeProfile(const MObject& attribute, std::int32_t id, std::int64_t value);
     /// Asks the viewport to draw the shape again (also done when its instance or object groups are connected).
