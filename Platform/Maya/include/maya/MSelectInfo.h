@@ -15,8 +15,10 @@ class OPENMAYA_EXPORT MSelectInfo : public MDrawInfo
 public:
     MSelectInfo() = default;
     /// Host side: a selection of path in the region of the view (pixels, origin at the bottom left, corners
-    /// inclusive); the view's beginSelect counts hits in that region for the path's world matrix.
-    MSelectInfo(const MDagPath& path, const M3dView& view, int x0, int y0, int x1, int y1, bool singleSelection);
+    /// inclusive) while the path shows with the display status; the view's beginSelect counts hits in that region
+    /// for the path's world matrix.
+    MSelectInfo(const MDagPath& path, const M3dView& view, int x0, int y0, int x1, int y1, bool singleSelection,
+                M3dView::DisplayStatus status = M3dView::kDormant);
 
     bool singleSelection() const { return single_; }
     bool selectClosest() const { return single_; }

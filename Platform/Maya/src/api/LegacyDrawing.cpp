@@ -181,8 +181,8 @@ bool MDrawInfo::objectDisplayStatus(M3dView::DisplayObjects kind) const
 }
 
 MSelectInfo::MSelectInfo(const MDagPath& path, const M3dView& view, int x0, int y0, int x1, int y1,
-                         bool singleSelection)
-    : MDrawInfo(path, view, M3dView::kWireFrame, M3dView::kDormant)
+                         bool singleSelection, M3dView::DisplayStatus status)
+    : MDrawInfo(path, view, M3dView::kWireFrame, status)
     , single_(singleSelection)
 {
     region_[0] = std::min(x0, x1);

@@ -16,6 +16,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/DetailNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/DirectionPlaneContextCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShape.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShapeUI.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/FrizzNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GravityNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GravityRotateManipContext.h"
@@ -97,7 +98,7 @@ const std::vector<ShapeRow>& GetShapeRows()
     static const std::vector<ShapeRow> rows = {
         ShapeRowOf<HairShape>(true, &HairShapeUI::Create),
         ShapeRowOf<GuidesShape>(false, &HairShapeUI::Create),
-        ShapeRowOf<EditGuidesShape>(false, &HairShapeUI::Create),
+        ShapeRowOf<EditGuidesShape>(false, &EditGuidesShapeUI::Create),
     };
     return rows;
 }

@@ -7,6 +7,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesDeltaData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ListDirectoryMaya.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MArgListValueReader.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackQueries.h"
 #include "Private/GuidesDelta.h"
 #include "Tests/Private/HairTestSupport.h"
 
@@ -472,6 +473,30 @@ TEST_F(EditGuidesShapes, ToolsFindTheShapeInTheHiliteOrSelection)
     ASSERT_TRUE(Mel("select -r eg"));
     ASSERT_TRUE(GetSelectedGuidesShapeForManipulation(node));
     EXPECT_EQ(node, Node("eg"));
+}
+
+TEST_F(EditGuidesShapes, AShapeOutsideAStackIsDrawnWhileItsGuidesAreEdited)
+{
+    ASSERT_NE(MakeShape(2), nullptr);
+    ASSERT_TRUE(Mel("createNode EditGuidesShape -n loose") && Mel("createNode HairShape -n looseHair"));
+    ASSERT_TRUE(Mel("select -cl"));
+    const struct
+    {
+        const char* shape;
+        int editMode;
+        bool drawn;
+    } cases[] = {
+        {"loose", 0, false}, {"loose", 1, true},      {"loose", 3, true},
+        {"eg", 0, true},     {"looseHair", 0, false}, {"loose", 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        if (std::string(c.shape) != "looseHair")
+        {
+            ASSERT_TRUE(Mel(std::string("setAttr ") + c.shape + ".em " + std::to_string(c.editMode)));
+        }
+        EXPECT_EQ(IsStackNodeDisplayed(Node(c.shape)), c.drawn) << c.shape << " in edit mode " << c.editMode;
+    }
 }
 
 TEST_F(EditGuidesShapes, UserBrushFolderIsListedWithoutRunningAnything)

@@ -1,6 +1,9 @@
 // Legacy drawing of the Maya layer's hair, recorded with OpenGL's feedback mode in an off-screen context: which
 // points and segments are drawn, where strand transforms put them, and the state left behind.
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/LegacyControlPointDrawing.h"
+#include "Private/GuideControlPointsData.h"
+#include "Tests/Private/GuidesEditorTestSupport.h"
 #include "Tests/Private/HairTestSupport.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -183,6 +186,34 @@ TEST_F(HairLegacyDrawing, FlaggedVerticesInObjectSpace)
         Record([&] { hair.DrawSelectedVertices({}); }, points, segments);
         EXPECT_TRUE(points.empty());
     }
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(HairLegacyDrawing, ControlPointsAndTheSpanEndsOfWeightedGuides)
+{
+    // Two guides of three points with their control points half way up; only guide 1's control point is
+    // selected, so only guide 1 has weighted vertices and a span.
+    HairTestSupport::TestGuidesEditor editor;
+    HairTestSupport::FillHair(editor.editable, {{Vector3(10, 10, 0), Vector3(10, 20, 0), Vector3(10, 30, 0)},
+                                                {Vector3(30, 10, 0), Vector3(30, 20, 0), Vector3(30, 30, 0)}});
+    Zantiv::Hirsuvel::GuideControlPointsData data;
+    data.SetControlPointPosition(0.5f);
+    data.Initialize(editor.editable, editor);
+    data.SetControlPointSelected(0, false);
+    data.Update(editor.editable, editor);
+
+    std::vector<Drawn> points;
+    std::vector<Drawn> segments;
+    Record([&] { DrawAllControlPoints(data); }, points, segments);
+    EXPECT_EQ(points, std::vector<Drawn>({{10, 20}, {30, 20}}));
+    points.clear();
+    Record([&] { DrawSelectedControlPoints(data, {false, true, true}); }, points, segments);
+    EXPECT_EQ(points, std::vector<Drawn>({{30, 20}})) << "flags past the control points are ignored";
+    points.clear();
+    Record([&] { DrawAllEndControlPoints(data, editor.editable, editor); }, points, segments);
+    EXPECT_EQ(points, std::vector<Drawn>({{30, 10}, {30, 30}})) << "a guide without weights has no span ends";
+    EXPECT_TRUE(segments.empty());
     EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

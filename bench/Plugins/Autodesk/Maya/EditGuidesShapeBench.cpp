@@ -1,9 +1,11 @@
 // The edit-guides shape in a scene. Goals: on 5,000 guides of 20 points a brush step (edited guides pushed into
 // the shape and computed out again) and a rigid drag step of every control point under 16 ms, an elastic drag step
-// under 50 ms; a change of the selected strands on 10,000 guides under 10 ms.
+// under 50 ms; a change of the selected strands on 10,000 guides under 10 ms; a click on a control point of
+// 10,000 guides in the legacy viewport under 50 ms.
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginLoad.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShape.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShapeUI.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
@@ -17,8 +19,11 @@
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MGlobal.h>
 #include <maya/MHostMel.h>
+#include <maya/MHostViewport.h>
 #include <maya/MPointArray.h>
 #include <maya/MPxNode.h>
+#include <maya/MSelectInfo.h>
+#include <maya/MSelectionList.h>
 
 #include <benchmark/benchmark.h>
 
@@ -179,6 +184,56 @@ void BM_SelectionChange(benchmark::State& state)
     state.counters["guides"] = 10000;
 }
 BENCHMARK(BM_SelectionChange)->Unit(benchmark::kMillisecond);
+
+MDagPath PathOf(const char* name)
+{
+    MSelectionList list;
+    MDagPath path;
+    list.add(name);
+    list.getDagPath(0, path);
+    return path;
+}
+
+/// A click in Strand mode on the tip of guide 5, seen from the front camera: a hundred control points (one per row
+/// of guides) lie under the cursor, the nearest is taken.
+void BM_ControlPointClick(benchmark::State& state)
+{
+    if (!MHostViewportCanDraw())
+    {
+        state.SkipWithError("no OpenGL here");
+        return;
+    }
+    EditGuidesShape* shape = MakeShape(10000);
+    if (shape == nullptr || shape->GetOutputHair() == nullptr)
+    {
+        state.SkipWithError("no edit-guides shape");
+        return;
+    }
+    Mel("setAttr eg.em 2");
+    shape->GetControlPointsData();
+    const MDagPath path = PathOf("eg");
+    auto* ui = dynamic_cast<EditGuidesShapeUI*>(MPxSurfaceShapeUI::surfaceShapeUI(path));
+    M3dView view = M3dView::active3dView();
+    view.setCamera(PathOf("front"));
+    view.setPortSize(640, 480);
+    short x = 0, y = 0;
+    view.worldToView(MPoint(5, 1.9, 0), x, y);
+    bool picked = false;
+    for (auto _ : state)
+    {
+        MSelectInfo info(path, view, x - 2, y - 2, x + 2, y + 2, true, M3dView::kHilite);
+        MSelectionList list;
+        MPointArray points;
+        picked = ui != nullptr && ui->select(info, list, points);
+        benchmark::DoNotOptimize(list);
+    }
+    if (!picked)
+    {
+        state.SkipWithError("the click picked nothing");
+    }
+    state.counters["guides"] = 10000;
+}
+BENCHMARK(BM_ControlPointClick)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace EditGuidesShapeBench

@@ -4,6 +4,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairDataIterator.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShape.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/LegacyViewHelpers.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackQueries.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Private/HairSelectionStatus.h"
@@ -15,11 +16,8 @@
 #include <maya/MObjectArray.h>
 #include <maya/MSelectionMask.h>
 
-// GLEW first: batched with files that load GL entry points, it must come before gl.h.
+// GLEW alone declares OpenGL (gl.h before it would clash with files that load GL entry points).
 #include <GL/glew.h>
-#include <GL/gl.h>
-
-#include <optional>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -69,81 +67,10 @@ void AddRequest(MDrawRequestQueue& queue, const MDrawRequest& prototype, int tok
     queue.add(request);
 }
 
-// Switches lighting off for the scope and back on when it was on.
-class LightingOff
-{
-public:
-    LightingOff()
-        : wasOn_(glIsEnabled(GL_LIGHTING) == GL_TRUE)
-    {
-        if (wasOn_)
-        {
-            glDisable(GL_LIGHTING);
-        }
-    }
-    ~LightingOff()
-    {
-        if (wasOn_)
-        {
-            glEnable(GL_LIGHTING);
-        }
-    }
-    LightingOff(const LightingOff&) = delete;
-    LightingOff& operator=(const LightingOff&) = delete;
-
-private:
-    bool wasOn_;
-};
-
-// The z of an object-space point after the alignment matrix (greater is nearer to the viewer).
-double AlignedDepth(const MPoint& objectPoint, const MMatrix& alignment)
-{
-    MPoint p = objectPoint;
-    p.cartesianize();
-    return (p * alignment).z;
-}
-
-// Keeps the candidate with the greatest aligned depth; ties keep the earlier one.
-struct NearestPick
-{
-    std::optional<int> index;
-    double depth = 0.0;
-
-    void Offer(int candidate, double candidateDepth)
-    {
-        if (!index || candidateDepth > depth)
-        {
-            index = candidate;
-            depth = candidateDepth;
-        }
-    }
-};
-
-bool StrandFacesAway(const Hair& hair, int strand, const MMatrix& modelView)
-{
-    if (hair.GetStrandPointCount(strand) < 2)
-    {
-        return false;
-    }
-    MVector direction =
-        hair.GetStrandPointInObjectCoordinates(strand, 1) - hair.GetStrandPointInObjectCoordinates(strand, 0);
-    direction.normalize();
-    return (direction * modelView).z < 0.0;
-}
-
 bool HitsStrand(M3dView& view, const Hair& hair, int strand)
 {
     view.beginSelect();
     hair.DrawStrands(strand, 1, false);
-    return view.endSelect() > 0;
-}
-
-bool HitsPoint(M3dView& view, const MPoint& point)
-{
-    view.beginSelect();
-    glBegin(GL_POINTS);
-    glVertex3d(point.x, point.y, point.z);
-    glEnd();
     return view.endSelect() > 0;
 }
 
@@ -296,12 +223,10 @@ void HairShapeUI::DrawHairVertices(const MDrawRequest& request, M3dView& view) c
     }
     {
         const LightingOff lighting;
-        GLfloat pointSize = 1.0f;
-        glGetFloatv(GL_POINT_SIZE, &pointSize);
         MObject component = request.component();
+        const PointSizeScope pointSize(component.isNull() ? 2.0f : 4.0f);
         if (component.isNull())
         {
-            glPointSize(2.0f);
             hair->DrawAllStrandPoints();
         }
         else
@@ -318,10 +243,8 @@ void HairShapeUI::DrawHairVertices(const MDrawRequest& request, M3dView& view) c
                     flags[std::size_t(elements[i])] = true;
                 }
             }
-            glPointSize(4.0f);
             hair->DrawSelectedVertices(flags);
         }
-        glPointSize(pointSize);
     }
     view.endGL();
 }

@@ -3,9 +3,8 @@
 #include "Private/GuideControlPointsData.h"
 #include "Private/IHair.h"
 
-// GLEW first: batched with files that load GL entry points, it must come before gl.h.
+// GLEW alone declares OpenGL (gl.h before it would clash with files that load GL entry points).
 #include <GL/glew.h>
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <array>
@@ -63,9 +62,13 @@ void DrawSelectedEndControlPoints(const Zantiv::Hirsuvel::GuideControlPointsData
         }
         Zantiv::Hirsuvel::Vector3 first{0.0f, 0.0f, 0.0f};
         Zantiv::Hirsuvel::Vector3 last{0.0f, 0.0f, 0.0f};
-        int firstIndex = 0;
-        int lastIndex = 0;
+        int firstIndex = -1;
+        int lastIndex = -1;
         controlPoints.ComputeStrandControlPoints(hair, editor, strand, first, last, firstIndex, lastIndex);
+        if (firstIndex < 0 || lastIndex < 0)
+        {
+            continue; // no weighted vertex: the strand has no span
+        }
         coordinates.insert(coordinates.end(), {first[0], first[1], first[2], last[0], last[1], last[2]});
     }
     DrawPoints(coordinates, 3, GL_FLOAT);

@@ -23,7 +23,8 @@ void DrawSelectedControlPoints(const Zantiv::Hirsuvel::GuideControlPointsData& c
 /// Every control point.
 void DrawAllControlPoints(const Zantiv::Hirsuvel::GuideControlPointsData& controlPoints);
 /// For each strand below the hair's strand count, the control-point count and the bits whose bit is set: its
-/// start and end control points as the editor's vertex weights place them.
+/// start and end control points as the editor's vertex weights place them (none for a strand without weighted
+/// vertices).
 void DrawSelectedEndControlPoints(const Zantiv::Hirsuvel::GuideControlPointsData& controlPoints,
                                   Zantiv::Hirsuvel::IHair& hair, Zantiv::Hirsuvel::IGuidesEditor& editor,
                                   const StrandFlags& selection);

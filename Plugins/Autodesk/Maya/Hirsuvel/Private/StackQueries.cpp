@@ -1,6 +1,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackQueries.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShapeReaders.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ShowEndResult.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/MelText.h"
@@ -108,6 +109,14 @@ bool IsForcedDisplay(const MObject& shape)
     return !force.isNull() && force.asBool();
 }
 
+// An edit-guides shape in one of its edit modes stays visible while its guides are edited.
+bool IsEditingGuides(const MObject& shape)
+{
+    IEditGuidesReaders* editShape =
+        IsNodeOfType(shape, EditGuidesShapeTypeNumber) ? GetEditGuidesShape(shape) : nullptr;
+    return editShape != nullptr && editShape->GetEditMode() != GuidesEditMode::None;
+}
+
 } // namespace
 
 MPlug GetConnectedInputStackPlug(const MFnDependencyNode& node)
@@ -194,7 +203,7 @@ bool IsStackNodeDisplayed(const MObject& shape)
     {
         return IsShowingEndResult() || GetStackNodes(shape, true);
     }
-    return GetStackNodes(shape, false);
+    return IsEditingGuides(shape) || GetStackNodes(shape, false);
 }
 
 bool GetStackNodes(const MObject& shape, bool isStackShape)

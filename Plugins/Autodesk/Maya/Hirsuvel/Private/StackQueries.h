@@ -43,7 +43,8 @@ MString GetStackShapeCommand(const MObject& node);
 MStatus GetStackShapeWorldMatrix(const MObject& node, MMatrix& matrix);
 
 /// Whether the shape is drawn: its "forceDisplay" plug is on, or, for a stack shape, end results are shown or the
-/// selection allows it (GetStackNodes); for another shape, the selection alone.
+/// selection allows it (GetStackNodes); for another shape, an edit-guides shape in an edit mode, else the selection
+/// alone.
 bool IsStackNodeDisplayed(const MObject& shape);
 /// Whether the shape is shown because of the selection in its stack: true when the shape is selected; false when
 /// end results are shown and the shape is no stack shape; otherwise, of the selected nodes of its stack, whether

@@ -6,6 +6,7 @@
 #include "Tests/Plugins/Autodesk/Maya/HairShapeTestSupport.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShapeUI.h"
+#include "Tests/Plugins/Autodesk/Maya/Viewport/LegacyShapeUITestSupport.h"
 
 #include <maya/MFnSingleIndexedComponent.h>
 #include <maya/MGlobal.h>
@@ -20,22 +21,7 @@
 namespace HairShapeUITests
 {
 using namespace HairShapeTestSupport;
-
-struct Request
-{
-    int token;
-    int colorIndex;
-    M3dView::ColorTable table;
-    bool operator==(const Request& o) const
-    {
-        return token == o.token && colorIndex == o.colorIndex && table == o.table;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Request& r)
-{
-    return out << "{token " << r.token << ", colour " << r.colorIndex << " of table " << r.table << "}";
-}
+using namespace LegacyShapeUITestSupport;
 
 class HairShapeUITest : public ShapeTest
 {
@@ -46,29 +32,12 @@ protected:
         ASSERT_NE(MakeStack("hs", "src", 3), nullptr);
         ASSERT_EQ(StrandCount(Shape("hs")->GetOutputHair()), 3);
         ASSERT_TRUE(MGlobal::setSelectionMode(MGlobal::kSelectObjectMode));
-        MDagPath transform = Path("hs");
-        ASSERT_TRUE(transform.pop());
-        ASSERT_TRUE(Mel("setAttr " + std::string(transform.partialPathName().asChar()) + ".translate 0.1 0.1 0"));
+        ASSERT_TRUE(OffsetTransform("hs"));
     }
 
-    static MDagPath Path(const std::string& name)
-    {
-        MSelectionList list;
-        MDagPath path;
-        list.add(name.c_str());
-        list.getDagPath(0, path);
-        return path;
-    }
     static HairShapeUI* Ui(const std::string& name = "hs")
     {
         return dynamic_cast<HairShapeUI*>(MPxSurfaceShapeUI::surfaceShapeUI(Path(name)));
-    }
-    static M3dView View(const std::string& camera)
-    {
-        M3dView view = M3dView::active3dView();
-        view.setCamera(Path(camera));
-        view.setPortSize(100, 100);
-        return view;
     }
     static std::vector<Request> Requests(M3dView::DisplayStyle style, M3dView::DisplayStatus status,
                                          bool objectAndActiveOnly = false, const M3dView& view = View("front"))
@@ -83,21 +52,6 @@ protected:
         }
         return requests;
     }
-    /// Pixel column or row (from the bottom) of an object-space x or y in the front view.
-    static int FrontPixel(double coordinate) { return static_cast<int>(50 + (coordinate + 0.1) * 100 / 30); }
-    static std::vector<int> Elements(const MObject& component)
-    {
-        MIntArray elements;
-        MFnSingleIndexedComponent(component).getElements(elements);
-        std::vector<int> result;
-        for (unsigned i = 0; i < elements.length(); ++i)
-        {
-            result.push_back(elements[i]);
-        }
-        return result;
-    }
-    /// Skips the test where no OpenGL context can be made.
-    static bool CanDraw() { return MHostViewportCanDraw(); }
 };
 
 TEST_F(HairShapeUITest, RequestsFollowStyleAndStatus)
@@ -183,17 +137,8 @@ TEST_F(HairShapeUITest, DrawsStrandsOrOnlyTheBox)
         GTEST_SKIP() << "no OpenGL here";
     }
     M3dView view = View("front");
-    const auto pixel = [](const MHostViewportImage& image, double x, double y)
-    {
-        const std::size_t row = std::size_t(99 - FrontPixel(y)), column = std::size_t(FrontPixel(x));
-        const unsigned char* p = &image.rgba[(row * 100 + column) * 4];
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
-    const auto expected = [&view](int index, M3dView::ColorTable table)
-    {
-        const MColor c = view.colorAtIndex(unsigned(index), table);
-        return std::array<int, 3>{int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
-    };
+    const auto pixel = FrontPixelColor;
+    const auto expected = [&view](int index, M3dView::ColorTable table) { return TableColor(view, index, table); };
     MHostViewportImage image;
     ASSERT_TRUE(MHostDrawLegacyShape(Path("hs"), view, M3dView::kWireFrame, M3dView::kDormant, image));
     ASSERT_EQ(image.width, 100);

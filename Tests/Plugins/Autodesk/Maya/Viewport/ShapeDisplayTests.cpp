@@ -118,6 +118,29 @@ TEST_F(ShapeDisplay, TheHairShapesRenderSettingsWidenTheRibbons)
     EXPECT_NEAR(ribbonWidth(), 2.0f * wide, 1e-4f) << "the ribbon width follows the radius";
 }
 
+TEST_F(ShapeDisplay, TheEditGuidesShapeShowsItsControlPointsWhileEditing)
+{
+    ASSERT_TRUE(Mel("createNode hairSource -n source; setAttr source.count 3"));
+    ASSERT_TRUE(Mel("createNode EditGuidesShape -n eg; connectAttr source.outputGuides eg.inputStrands"));
+    ASSERT_TRUE(Mel("select -cl"));
+    EXPECT_EQ(PositionCount("eg"), 3 * 4) << "one vertex per guide point";
+    const auto pointIndices = [](const std::vector<MHostViewportShape>& shapes, const char* item)
+    {
+        const MHostViewportShape* drawn = HairDisplayTest::Find(shapes, "eg");
+        const MHostViewportItem* points = drawn != nullptr ? HairDisplayTest::Item(*drawn, item) : nullptr;
+        return points != nullptr && points->enabled ? points->indices : std::vector<unsigned>{};
+    };
+    EXPECT_TRUE(pointIndices(MHostUpdateViewport(), "nonActiveCP").empty()) << "no control points outside Strand mode";
+
+    ASSERT_TRUE(Mel("setAttr eg.em 2; select -r eg.ep[1]"));
+    const auto shapes = MHostUpdateViewport();
+    EXPECT_EQ(pointIndices(shapes, "nonActiveCP"), (std::vector<unsigned>{12, 13})) << "after the guide vertices";
+    EXPECT_EQ(pointIndices(shapes, "activeCP"), (std::vector<unsigned>{14}));
+
+    ASSERT_TRUE(Mel("setAttr eg.hg 1"));
+    EXPECT_TRUE(pointIndices(MHostUpdateViewport(), "nonActiveCP").empty()) << "hidden guides";
+}
+
 TEST_F(ShapeDisplay, GuidesAndHairDrawOverTheBackground)
 {
     std::string reason;

@@ -1,0 +1,69 @@
+// Pieces the legacy-viewport shape UIs share: scopes that switch lighting off and keep the point size for
+// immediate-mode drawing, the hit test of one point in OpenGL's selection mode, the choice of the nearest pick and
+// the back-facing test of a strand.
+#pragma once
+
+#include <maya/M3dView.h>
+#include <maya/MMatrix.h>
+#include <maya/MPoint.h>
+
+#include <optional>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+class Hair;
+
+/// Switches lighting off for the scope and back on when it was on.
+class LightingOff
+{
+public:
+    LightingOff();
+    ~LightingOff();
+    LightingOff(const LightingOff&) = delete;
+    LightingOff& operator=(const LightingOff&) = delete;
+
+private:
+    bool wasOn_;
+};
+
+/// Sets the point size for the scope and puts the previous one back.
+class PointSizeScope
+{
+public:
+    explicit PointSizeScope(float size);
+    ~PointSizeScope();
+    PointSizeScope(const PointSizeScope&) = delete;
+    PointSizeScope& operator=(const PointSizeScope&) = delete;
+
+private:
+    float previous_ = 1.0f;
+};
+
+/// The z of an object-space point after the alignment matrix (greater is nearer to the viewer).
+double AlignedDepth(const MPoint& objectPoint, const MMatrix& alignment);
+
+/// Keeps the candidate with the greatest aligned depth; ties keep the earlier one.
+struct NearestPick
+{
+    std::optional<int> index;
+    double depth = 0.0;
+
+    void Offer(int candidate, double candidateDepth)
+    {
+        if (!index || candidateDepth > depth)
+        {
+            index = candidate;
+            depth = candidateDepth;
+        }
+    }
+};
+
+/// Whether the strand's first segment, taken to view space by the matrix, points away from the viewer; false for a
+/// strand of fewer than two points.
+bool StrandFacesAway(const Hair& hair, int strand, const MMatrix& toView);
+
+/// Draws the object-space point in the view's selection mode; true when the selection region holds it.
+bool HitsPoint(M3dView& view, const MPoint& point);
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
