@@ -74,6 +74,27 @@ StrandFlags MarkedControlPoints(const MObject& component, int count)
     return marked;
 }
 
+// The control points of the guides that may be picked: neither hidden nor frozen, nor facing away from the view
+// (toView takes object space to view space) when back-facing guides are ignored.
+PickCandidates PickableControlPoints(const Hair& hair, const GuideControlPointsData& data, bool ignoreBackFacing,
+                                     const MMatrix& toView)
+{
+    const Zantiv::Hirsuvel::HairSelectionStatus status(hair, false, true, true);
+    const int count = std::min({data.GetControlPointCount(), hair.GetStrandCount(), status.GetStrandCount()});
+    PickCandidates candidates;
+    for (int index = 0; index < count; ++index)
+    {
+        const int id = status.GetStrandId(index);
+        if (status.IsStrandHidden(id) || status.IsStrandFrozen(id) ||
+            (ignoreBackFacing && StrandFacesAway(hair, index, toView)))
+        {
+            continue;
+        }
+        candidates.Add(index, ControlPointPosition(data, index));
+    }
+    return candidates;
+}
+
 } // namespace
 
 void* EditGuidesShapeUI::Create()
@@ -209,25 +230,11 @@ bool EditGuidesShapeUI::SelectControlPoints(MSelectInfo& selectInfo, MSelectionL
     {
         tester.Set(hair);
     }
-    const Zantiv::Hirsuvel::HairSelectionStatus status(*hair, false, true, true);
-
+    const PickCandidates candidates = PickableControlPoints(*hair, data, ignoreBackFacing, alignment);
+    const std::vector<int> hits = PointsHit(view, candidates);
     NearestPick nearest;
-    bool hit = false;
-    const int count = std::min({data.GetControlPointCount(), hair->GetStrandCount(), status.GetStrandCount()});
-    for (int index = 0; index < count; ++index)
+    for (const int index : hits)
     {
-        const int id = status.GetStrandId(index);
-        if (status.IsStrandHidden(id) || status.IsStrandFrozen(id) ||
-            (ignoreBackFacing && StrandFacesAway(*hair, index, alignment)))
-        {
-            continue;
-        }
-        const MPoint point = ControlPointPosition(data, index);
-        if (!HitsPoint(view, point))
-        {
-            continue;
-        }
-        hit = true;
         const int group = byGroup ? tester.GetStrandGroup(index) : 0;
         if (group != 0)
         {
@@ -245,13 +252,14 @@ bool EditGuidesShapeUI::SelectControlPoints(MSelectInfo& selectInfo, MSelectionL
         }
         if (single)
         {
-            nearest.Offer(index, AlignedDepth(point, alignment));
+            nearest.Offer(index, AlignedDepth(ControlPointPosition(data, index), alignment));
         }
         else
         {
             fnComponent.addElement(index);
         }
     }
+    const bool hit = !hits.empty();
     if (!hit)
     {
         return false;

@@ -7,6 +7,8 @@
 // GLEW alone declares OpenGL (gl.h before it would clash with files that load GL entry points).
 #include <GL/glew.h>
 
+#include <vector>
+
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
@@ -64,6 +66,59 @@ bool HitsPoint(M3dView& view, const MPoint& point)
     glVertex3d(point.x, point.y, point.z);
     glEnd();
     return view.endSelect() > 0;
+}
+
+std::vector<int> PointsHit(M3dView& view, const PickCandidates& candidates)
+{
+    const std::size_t count = candidates.indices.size();
+    std::vector<int> hit;
+    if (count == 0)
+    {
+        return hit;
+    }
+    // A hit record holds its name count, two depths and the names: one name here, with room for a deeper stack.
+    std::vector<GLuint> records(8 * count + 16);
+    view.beginSelect(records.data(), int(records.size()));
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        glLoadName(GLuint(i));
+        glBegin(GL_POINTS);
+        glVertex3dv(&candidates.xyz[3 * i]);
+        glEnd();
+    }
+    const int hitCount = view.endSelect();
+    if (hitCount < 0)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const double* p = &candidates.xyz[3 * i];
+            if (HitsPoint(view, MPoint(p[0], p[1], p[2])))
+            {
+                hit.push_back(candidates.indices[i]);
+            }
+        }
+        return hit;
+    }
+    std::vector<bool> named(count, false);
+    std::size_t at = 0;
+    for (int record = 0; record < hitCount && at < records.size(); ++record)
+    {
+        const std::size_t names = records[at];
+        const std::size_t last = at + 2 + names;
+        if (names > 0 && last < records.size() && records[last] < count)
+        {
+            named[records[last]] = true;
+        }
+        at += 3 + names;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (named[i])
+        {
+            hit.push_back(candidates.indices[i]);
+        }
+    }
+    return hit;
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

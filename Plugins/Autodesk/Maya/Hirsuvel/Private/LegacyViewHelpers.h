@@ -8,6 +8,7 @@
 #include <maya/MPoint.h>
 
 #include <optional>
+#include <vector>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -65,5 +66,23 @@ bool StrandFacesAway(const Hair& hair, int strand, const MMatrix& toView);
 
 /// Draws the object-space point in the view's selection mode; true when the selection region holds it.
 bool HitsPoint(M3dView& view, const MPoint& point);
+
+/// Object-space points to hit-test, each with the index it answers by.
+struct PickCandidates
+{
+    std::vector<int> indices;
+    std::vector<double> xyz;
+
+    void Add(int index, const MPoint& point)
+    {
+        indices.push_back(index);
+        xyz.insert(xyz.end(), {point.x, point.y, point.z});
+    }
+};
+
+/// The indices of the candidates that the view's selection region holds, in the candidates' order: one pass of
+/// the selection mode with each point named by its position among the candidates (one test per point when the
+/// hit records do not fit).
+std::vector<int> PointsHit(M3dView& view, const PickCandidates& candidates);
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
