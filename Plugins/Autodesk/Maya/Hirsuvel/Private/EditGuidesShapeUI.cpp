@@ -236,19 +236,9 @@ bool EditGuidesShapeUI::SelectControlPoints(MSelectInfo& selectInfo, MSelectionL
     for (const int index : hits)
     {
         const int group = byGroup ? tester.GetStrandGroup(index) : 0;
-        if (group != 0)
+        if (group != 0 && !AddStrandGroup(tester, group, fnComponent))
         {
-            tester.SetAllowedGroup(group);
-            std::vector<int> groupStrands;
-            tester.GetApplicableStrands(groupStrands);
-            for (const int strandInGroupIndex : groupStrands)
-            {
-                if (!ZANTIV_CHECK_MSTATUS_TEXT(fnComponent.addElement(strandInGroupIndex),
-                                               "fnComponent.addElement( strandInGroupIndex )"))
-                {
-                    return false;
-                }
-            }
+            return false;
         }
         if (single)
         {

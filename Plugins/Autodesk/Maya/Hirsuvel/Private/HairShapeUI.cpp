@@ -381,16 +381,9 @@ bool HairShapeUI::SelectStrands(MSelectInfo& selectInfo, MSelectionList& selecti
         const int group = byGroup ? tester.GetStrandGroup(strand) : 0;
         if (group != 0)
         {
-            tester.SetAllowedGroup(group);
-            std::vector<int> groupStrands;
-            tester.GetApplicableStrands(groupStrands);
-            for (const int strandInGroupIndex : groupStrands)
+            if (!AddStrandGroup(tester, group, fnComponent))
             {
-                if (!ZANTIV_CHECK_MSTATUS_TEXT(fnComponent.addElement(strandInGroupIndex),
-                                               "fnComponent.addElement( strandInGroupIndex )"))
-                {
-                    return false;
-                }
+                return false;
             }
         }
         else if (single)

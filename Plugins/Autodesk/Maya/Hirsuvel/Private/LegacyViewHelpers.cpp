@@ -1,7 +1,10 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/LegacyViewHelpers.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
+#include "Plugins/Autodesk/Maya/MayaStatus.h"
+#include "Private/StrandGroupApplicationTester.h"
 
+#include <maya/MFnSingleIndexedComponent.h>
 #include <maya/MVector.h>
 
 // GLEW alone declares OpenGL (gl.h before it would clash with files that load GL entry points).
@@ -66,6 +69,23 @@ bool HitsPoint(M3dView& view, const MPoint& point)
     glVertex3d(point.x, point.y, point.z);
     glEnd();
     return view.endSelect() > 0;
+}
+
+bool AddStrandGroup(Zantiv::Hirsuvel::StrandGroupApplicationTester& tester, int group,
+                    MFnSingleIndexedComponent& component)
+{
+    tester.SetAllowedGroup(group);
+    std::vector<int> groupStrands;
+    tester.GetApplicableStrands(groupStrands);
+    for (const int strandInGroupIndex : groupStrands)
+    {
+        if (!ZANTIV_CHECK_MSTATUS_TEXT(component.addElement(strandInGroupIndex),
+                                       "fnComponent.addElement( strandInGroupIndex )"))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<int> PointsHit(M3dView& view, const PickCandidates& candidates)

@@ -1,6 +1,6 @@
 // Pieces the legacy-viewport shape UIs share: scopes that switch lighting off and keep the point size for
-// immediate-mode drawing, the hit test of one point in OpenGL's selection mode, the choice of the nearest pick and
-// the back-facing test of a strand.
+// immediate-mode drawing, hit tests of points in OpenGL's selection mode, the choice of the nearest pick, the
+// back-facing test of a strand and the widening of a pick to the picked strand's group.
 #pragma once
 
 #include <maya/M3dView.h>
@@ -9,6 +9,13 @@
 
 #include <optional>
 #include <vector>
+
+class MFnSingleIndexedComponent;
+
+namespace Zantiv::Hirsuvel
+{
+class StrandGroupApplicationTester;
+}
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -66,6 +73,11 @@ bool StrandFacesAway(const Hair& hair, int strand, const MMatrix& toView);
 
 /// Draws the object-space point in the view's selection mode; true when the selection region holds it.
 bool HitsPoint(M3dView& view, const MPoint& point);
+
+/// Adds every strand of the group to the component (the tester then allows that group only). A failed addition is
+/// reported and gives false.
+bool AddStrandGroup(Zantiv::Hirsuvel::StrandGroupApplicationTester& tester, int group,
+                    MFnSingleIndexedComponent& component);
 
 /// Object-space points to hit-test, each with the index it answers by.
 struct PickCandidates
