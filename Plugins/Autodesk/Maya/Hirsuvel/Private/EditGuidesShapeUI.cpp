@@ -249,8 +249,7 @@ bool EditGuidesShapeUI::SelectControlPoints(MSelectInfo& selectInfo, MSelectionL
             fnComponent.addElement(index);
         }
     }
-    const bool hit = !hits.empty();
-    if (!hit)
+    if (hits.empty())
     {
         return false;
     }
