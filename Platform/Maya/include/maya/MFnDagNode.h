@@ -7,6 +7,7 @@
 #include <maya/MMatrix.h>
 
 class MDagPathArray;
+class MObjectArray;
 
 class OPENMAYA_EXPORT MFnDagNode : public MFnDependencyNode
 {
@@ -56,6 +57,11 @@ public:
     /// The node's local transformation (identity for non-transforms).
     MMatrix transformationMatrix(MStatus* status = nullptr) const;
     MBoundingBox boundingBox(MStatus* status = nullptr) const;
+    /// The sets the instance (or components of it) belongs to, through its instObjGroups plug, and per set the
+    /// component held (a null object for the whole instance); with renderableSetsOnly, only shading groups. Fails
+    /// for a node without instObjGroups.
+    MStatus getConnectedSetsAndMembers(unsigned int instanceNumber, MObjectArray& sets, MObjectArray& comps,
+                                       bool renderableSetsOnly) const;
 
     static const unsigned int kNextPos = 0xFF;
 

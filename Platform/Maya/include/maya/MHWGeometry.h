@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <maya/MDagPath.h>
@@ -233,6 +234,23 @@ private:
     MHostBufferStorage storage_;
 };
 
+/// Named vertex buffers handed together to a render item (the array does not own them).
+class OPENMAYA_EXPORT MVertexBufferArray
+{
+public:
+    /// Adds the buffer under the name; false for null or a name already in the array.
+    bool addBuffer(const MString& name, MVertexBuffer* buffer);
+    unsigned int count() const { return static_cast<unsigned int>(buffers_.size()); }
+    /// Null outside 0 .. count() - 1 or for a name not in the array.
+    MVertexBuffer* getBuffer(unsigned int index) const;
+    MVertexBuffer* getBuffer(const MString& name) const;
+    MString getName(unsigned int index) const;
+    void clear() { buffers_.clear(); }
+
+private:
+    std::vector<std::pair<MString, MVertexBuffer*>> buffers_;
+};
+
 /// What the shaders of a shape's enabled render items need: one descriptor per distinct stream.
 class OPENMAYA_EXPORT MGeometryRequirements
 {
@@ -318,6 +336,9 @@ public:
 
     // Host side.
     void hostSetSourcePath(const MDagPath& path) { sourcePath_ = path; }
+    /// The vertex buffers a sub-scene override gave the item (empty for items of geometry overrides).
+    const MVertexBufferArray& hostVertexBuffers() const { return vertexBuffers_; }
+    void hostSetVertexBuffers(const MVertexBufferArray& buffers) { vertexBuffers_ = buffers; }
 
 private:
     MRenderItem(const MString& name, RenderItemType type, MGeometry::Primitive primitive);
@@ -339,6 +360,7 @@ private:
     MMatrix matrix_;
     MDagPath sourcePath_;
     mutable const MIndexBuffer* indexBuffer_ = nullptr;
+    MVertexBufferArray vertexBuffers_;
 };
 
 /// The render items of one shape, owned by the list.

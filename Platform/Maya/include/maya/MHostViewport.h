@@ -46,6 +46,8 @@ struct MHostViewportItem
     bool hasMatrix = false;
     MMatrix matrix;
     bool hasCustomData = false;
+    /// The buffers a sub-scene override gave the item, under the names it gave them.
+    std::vector<MHostViewportStream> streams;
 };
 
 /// One drawn shape: its path, display status, streams and items.
@@ -58,8 +60,8 @@ struct MHostViewportShape
 };
 
 /// Runs the viewport's update (the override calls in Maya's order) for every visible shape whose classification
-/// has a registered geometry override creator, and returns what it holds. Overrides are made once per shape and
-/// kept until the shape is deleted or MHostResetViewport is called.
+/// has a registered geometry or sub-scene override creator, and returns what it holds. Overrides are made once per
+/// shape and kept until the shape is deleted or MHostResetViewport is called.
 OPENMAYA_EXPORT std::vector<MHostViewportShape> MHostUpdateViewport();
 /// Destroys every override the viewport made.
 OPENMAYA_EXPORT void MHostResetViewport();

@@ -13,12 +13,15 @@
 #include <maya/MStringArray.h>
 #include <maya/MTypes.h>
 
+class MDagPath;
 class MMatrix;
+class MObject;
 
 namespace MHWRender
 {
 
 class MVertexBufferDescriptorList;
+class MLinkLostCallbackData;
 
 /// A reference-counted shader: the manager's reference is given back with MShaderManager::releaseShader, an item
 /// holds its own.
@@ -109,6 +112,15 @@ public:
     MShaderInstance* getStockShader(MStockShader shaderId, ShaderInstancePreDrawCallback preCb = nullptr,
                                     ShaderInstancePostDrawCallback postCb = nullptr,
                                     bool usesTransparencyForRendering = false) const;
+    typedef void (*LinkLostCallback)(MLinkLostCallbackData* data);
+
+    /// A new instance drawing the shading node in the viewport: a lambert, blinn or phong gives the default material
+    /// with its "color" as "diffuseColor". Null for other nodes (no viewport shader).
+    MShaderInstance* getShaderFromNode(const MObject& shaderNode, const MDagPath& path,
+                                       LinkLostCallback linkLostCb = nullptr,
+                                       MLinkLostCallbackData* linkLostData = nullptr,
+                                       ShaderInstancePreDrawCallback preCb = nullptr,
+                                       ShaderInstancePostDrawCallback postCb = nullptr, bool nonTextured = false) const;
     /// Gives back the manager's reference.
     void releaseShader(MShaderInstance* shader) const;
 

@@ -2,6 +2,8 @@
 #include <maya/MDagPathArray.h>
 #include <maya/MFnDagNode.h>
 #include <maya/MFnTransform.h>
+#include <maya/MObjectArray.h>
+#include <maya/MPlugArray.h>
 
 #include <algorithm>
 
@@ -231,6 +233,40 @@ bool MFnDagNode::isInstanced(bool, MStatus* status) const
     Node* n = NodeOf(object_);
     SetStatus(status, n ? MS::kSuccess : MS::kFailure);
     return n && n->scene->instanceCount(n) > 1;
+}
+
+MStatus MFnDagNode::getConnectedSetsAndMembers(unsigned int instanceNumber, MObjectArray& sets, MObjectArray& comps,
+                                               bool renderableSetsOnly) const
+{
+    sets.clear();
+    comps.clear();
+    MStatus status;
+    MPlug groups = findPlug("instObjGroups", true, &status);
+    if (!status || groups.isNull())
+        return MS::kFailure;
+    MPlug instance = groups.elementByLogicalIndex(instanceNumber);
+    std::vector<MPlug> sources{instance};
+    // Component members come from the instance's object groups.
+    for (unsigned int c = 0; c < instance.numChildren(); ++c)
+    {
+        MPlug objectGroups = instance.child(c);
+        for (unsigned int i = 0; objectGroups.isArray() && i < objectGroups.numElements(); ++i)
+            sources.push_back(objectGroups.elementByPhysicalIndex(i));
+    }
+    for (const MPlug& source : sources)
+    {
+        MPlugArray destinations;
+        source.connectedTo(destinations, false, true);
+        for (unsigned int i = 0; i < destinations.length(); ++i)
+        {
+            const MObject set = destinations[i].node();
+            if (!set.hasFn(MFn::kSet) || (renderableSetsOnly && !set.hasFn(MFn::kShadingEngine)))
+                continue;
+            sets.append(set);
+            comps.append(MObject::kNullObj);
+        }
+    }
+    return MS::kSuccess;
 }
 
 unsigned int MFnDagNode::instanceCount(bool, MStatus* status) const

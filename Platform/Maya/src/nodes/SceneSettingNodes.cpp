@@ -27,6 +27,22 @@ void AddFlag(const char* name, const char* brief, bool value)
     Add(numeric.object());
 }
 
+/// A colour attribute of three floats with a default.
+void AddColor(const char* name, const char* brief, float r, float g, float b)
+{
+    MFnNumericAttribute numeric;
+    numeric.createColor(name, brief);
+    numeric.setDefault(r, g, b);
+    Add(numeric.object());
+}
+
+/// Surface materials: the colour the viewport shows and the colour they hand to a shading group.
+void InitializeMaterial()
+{
+    AddColor("color", "c", 0.5f, 0.5f, 0.5f);
+    AddColor("outColor", "oc", 0.0f, 0.0f, 0.0f);
+}
+
 /// Layers and their managers: the managers list their layers' ids, which the layers receive.
 void InitializeDisplayLayerManager()
 {
@@ -91,9 +107,9 @@ constexpr SettingType kSettingTypes[] = {
     {"defaultRenderingList", MFn::kDependencyNode},
     {"postProcessList", MFn::kDependencyNode},
     {"lightList", MFn::kDependencyNode},
-    {"lambert", MFn::kDependencyNode},
-    {"blinn", MFn::kDependencyNode},
-    {"phong", MFn::kDependencyNode},
+    {"lambert", MFn::kDependencyNode, &InitializeMaterial},
+    {"blinn", MFn::kDependencyNode, &InitializeMaterial},
+    {"phong", MFn::kDependencyNode, &InitializeMaterial},
     {"materialInfo", MFn::kDependencyNode},
     {"particleCloud", MFn::kDependencyNode},
     {"shaderGlow", MFn::kDependencyNode},
@@ -146,6 +162,7 @@ void RegisterSceneSettingTypes(Session& session)
     shadingEngine.apiType = MFn::kShadingEngine;
     shadingEngine.kind = MPxNode::kObjectSet;
     shadingEngine.creator = session.findNodeType("objectSet")->creator;
+    shadingEngine.initialize = [] { AddColor("surfaceShader", "ss", 0.0f, 0.0f, 0.0f); };
     RegisterBuiltinType(session, shadingEngine)->opaque = true;
     RegisterValueType(session, "unknown", "dependNode", MFn::kUnknown, true);
     RegisterValueType(session, "unknownDag", "dagNode", MFn::kUnknownDag, true);

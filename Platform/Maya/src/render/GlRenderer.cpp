@@ -240,13 +240,16 @@ void Upload(MHostBufferStorage& storage, GLenum target)
     storage.glCurrent = true;
 }
 
-/// The float stream of the semantic (the unnamed one first), or null.
-MVertexBuffer* Stream(const MGeometry& geometry, MGeometry::Semantic semantic)
+/// The float stream of the semantic (the unnamed one first), or null: among the item's own buffers when a
+/// sub-scene override gave it some, else among the shape's geometry.
+MVertexBuffer* Stream(const MGeometry& geometry, const MRenderItem& item, MGeometry::Semantic semantic)
 {
+    const MVertexBufferArray& own = item.hostVertexBuffers();
+    const int count = own.count() > 0 ? static_cast<int>(own.count()) : geometry.vertexBufferCount();
     MVertexBuffer* found = nullptr;
-    for (int i = 0; i < geometry.vertexBufferCount(); ++i)
+    for (int i = 0; i < count; ++i)
     {
-        MVertexBuffer* b = geometry.vertexBuffer(i);
+        MVertexBuffer* b = own.count() > 0 ? own.getBuffer(static_cast<unsigned int>(i)) : geometry.vertexBuffer(i);
         const auto& d = b->descriptor();
         if (d.semantic() != semantic || d.dataType() != MGeometry::kFloat || !b->hostStorage().isCommitted)
             continue;
@@ -361,9 +364,9 @@ void DrawItem(GLuint program, bool ids, unsigned int itemId, const DrawnShape& s
                                                                                : 0;
         glUniform1i(glGetUniformLocation(program, "colorSource"), source);
     }
-    BindStream(0, Stream(shape.geometry, MGeometry::kPosition), 3);
-    BindStream(1, Stream(shape.geometry, MGeometry::kNormal), 3);
-    BindStream(2, Stream(shape.geometry, MGeometry::kColor), 4);
+    BindStream(0, Stream(shape.geometry, item, MGeometry::kPosition), 3);
+    BindStream(1, Stream(shape.geometry, item, MGeometry::kNormal), 3);
+    BindStream(2, Stream(shape.geometry, item, MGeometry::kColor), 4);
     auto* indices = const_cast<MIndexBuffer*>(item.indexBuffer());
     Upload(indices->hostStorage(), GL_ELEMENT_ARRAY_BUFFER);
     const GLenum type = indices->dataType() == MGeometry::kUnsignedInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
@@ -381,9 +384,9 @@ void DrawAll(const Programs& programs, bool ids, const std::vector<DrawnShape*>&
     glDisable(GL_CULL_FACE);
     for (DrawnShape* shape : shapes)
         for (const MDagPath& path : shape->paths)
-            for (int i = 0; i < shape->items.length(); ++i)
+            for (MRenderItem* drawn : shape->drawnItems())
             {
-                MRenderItem& item = *shape->items.itemAt(i);
+                MRenderItem& item = *drawn;
                 if (!IsDrawn(item) || (ids && !IsSelectable(item)))
                     continue;
                 const GLuint* set = ids ? programs.id : programs.color;

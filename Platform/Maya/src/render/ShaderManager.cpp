@@ -1,6 +1,8 @@
 // The stock shaders the headless renderer draws and their parameters.
+#include <maya/MFnDependencyNode.h>
 #include <maya/MHWGeometry.h>
 #include <maya/MMatrix.h>
+#include <maya/MPlug.h>
 #include <maya/MShaderManager.h>
 #include <maya/MViewport2Renderer.h>
 
@@ -114,6 +116,26 @@ MShaderInstance* MShaderManager::getStockShader(MStockShader shaderId, ShaderIns
                                                 ShaderInstancePostDrawCallback, bool) const
 {
     return MayaHost::IsDrawnStockShader(shaderId) ? new MShaderInstance(shaderId) : nullptr;
+}
+
+MShaderInstance* MShaderManager::getShaderFromNode(const MObject& shaderNode, const MDagPath&, LinkLostCallback,
+                                                   MLinkLostCallbackData*, ShaderInstancePreDrawCallback,
+                                                   ShaderInstancePostDrawCallback, bool) const
+{
+    MStatus status;
+    MFnDependencyNode node(shaderNode, &status);
+    if (!status)
+        return nullptr;
+    const MString type = node.typeName();
+    if (type != "lambert" && type != "blinn" && type != "phong")
+        return nullptr;
+    MPlug color = node.findPlug("color", true, &status);
+    if (!status || color.numChildren() != 3)
+        return nullptr;
+    auto* shader = new MShaderInstance(k3dDefaultMaterialShader);
+    const float diffuse[4] = {color.child(0).asFloat(), color.child(1).asFloat(), color.child(2).asFloat(), 1.0f};
+    shader->setParameter("diffuseColor", diffuse);
+    return shader;
 }
 
 void MShaderManager::releaseShader(MShaderInstance* shader) const

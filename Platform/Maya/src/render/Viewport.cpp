@@ -47,8 +47,9 @@ bool Guarded(const DrawnShape& shape, const char* what, Call call)
         },
         [&](const char* text)
         {
-            MGlobal::displayError(MString("The geometry override of ") + shape.paths.front().partialPathName() +
-                                  " failed in " + what + ": " + ExceptionText(text));
+            MGlobal::displayError(MString(shape.subScene ? "The sub-scene override of " : "The geometry override of ") +
+                                  shape.paths.front().partialPathName() + " failed in " + what + ": " +
+                                  ExceptionText(text));
             return MStatus(MS::kFailure);
         });
     return static_cast<bool>(status);
@@ -56,7 +57,7 @@ bool Guarded(const DrawnShape& shape, const char* what, Call call)
 
 void Trace(const DrawnShape& shape, const char* text)
 {
-    if (!shape.override->traceCallSequence())
+    if (!shape.override || !shape.override->traceCallSequence())
         return;
     shape.override->handleTraceMessage(MString(text) + ": " + shape.paths.front().fullPathName());
 }
@@ -105,6 +106,31 @@ MPxGeometryOverride* CreateGeometryOverride(const Node& node, const MObject& obj
     return nullptr;
 }
 
+MPxSubSceneOverride* CreateSubSceneOverride(const Node& node, const MObject& object)
+{
+    if (node.type->classification.empty())
+        return nullptr;
+    for (const auto& r : DrawRegistrations())
+        if (r.kind == "subSceneOverride" && ClassificationMatches(node.type->classification, r.classification))
+            return reinterpret_cast<MDrawRegistry::SubSceneOverrideCreator>(r.creator)(object);
+    return nullptr;
+}
+
+std::vector<MRenderItem*> DrawnShape::drawnItems()
+{
+    if (subScene)
+        return container.hostItems();
+    std::vector<MRenderItem*> out;
+    for (int i = 0; i < items.length(); ++i)
+        out.push_back(items.itemAt(i));
+    return out;
+}
+
+DrawAPI DrawnShape::supportedDrawAPIs() const
+{
+    return subScene ? subScene->supportedDrawAPIs() : override->supportedDrawAPIs();
+}
+
 Viewport& Viewport::Get()
 {
     // Never destroyed: overrides of plug-ins still loaded at exit are not run down after their code is gone.
@@ -144,9 +170,18 @@ DrawnShape* Viewport::shapeFor(const MDagPath& path)
     shape->node = node;
     shape->paths.push_back(path);
     MPxGeometryOverride* created = nullptr;
-    if (!Guarded(*shape, "its creator", [&] { created = CreateGeometryOverride(*node, path.node()); }) || !created)
+    MPxSubSceneOverride* subScene = nullptr;
+    if (!Guarded(*shape, "its creator",
+                 [&]
+                 {
+                     created = CreateGeometryOverride(*node, path.node());
+                     if (!created)
+                         subScene = CreateSubSceneOverride(*node, path.node());
+                 }) ||
+        (!created && !subScene))
         return nullptr;
     shape->override.reset(created);
+    shape->subScene.reset(subScene);
     shape->paths.clear();
     return (shapes_[node.get()] = std::move(shape)).get();
 }
@@ -167,7 +202,7 @@ std::vector<DrawnShape*> Viewport::update()
         if (!path.isVisible() || MFnDagNode(path).isIntermediateObject())
             continue;
         DrawnShape* shape = shapeFor(path);
-        if (!shape || (shape->override->supportedDrawAPIs() & renderer->drawAPI()) == 0)
+        if (!shape || (shape->supportedDrawAPIs() & renderer->drawAPI()) == 0)
             continue;
         shape->paths.push_back(path);
         if (shape->paths.size() == 1)
@@ -182,8 +217,35 @@ std::vector<DrawnShape*> Viewport::update()
     return drawable;
 }
 
+void Viewport::updateSubScene(DrawnShape& shape)
+{
+    MPxSubSceneOverride& o = *shape.subScene;
+    const MFrameContext frameContext(M3dView::active3dView());
+    bool required = true;
+    bool ok = Guarded(shape, "requiresUpdate", [&] { required = o.requiresUpdate(shape.container, frameContext); });
+    if (ok && (required || shape.furtherUpdate))
+        ok = Guarded(shape, "update", [&] { o.update(shape.container, frameContext); });
+    if (ok)
+        ok = Guarded(shape, "furtherUpdateRequired",
+                     [&] { shape.furtherUpdate = o.furtherUpdateRequired(frameContext); });
+    for (MRenderItem* item : shape.container.hostItems())
+        item->hostSetSourcePath(shape.paths.front());
+    if (ok)
+        ok = Guarded(shape, "addUIDrawables",
+                     [&]
+                     {
+                         if (!o.hasUIDrawables())
+                             return;
+                         MUIDrawManager drawManager;
+                         o.addUIDrawables(drawManager, frameContext);
+                     });
+    shape.drawable = ok;
+}
+
 void Viewport::updateShape(DrawnShape& shape)
 {
+    if (shape.subScene)
+        return updateSubScene(shape);
     MPxGeometryOverride& o = *shape.override;
     const MDagPath& path = shape.paths.front();
     bool ok = true;

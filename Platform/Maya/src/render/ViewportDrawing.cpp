@@ -86,8 +86,31 @@ MSelectionContext::SelectionLevel GranularityOf(DrawnShape& shape)
     MSelectionContext context(MGlobal::selectionMode() == MGlobal::kSelectComponentMode ? MSelectionContext::kComponent
                                                                                         : MSelectionContext::kObject);
     PickCall("updateSelectionGranularity",
-             [&] { shape.override->updateSelectionGranularity(shape.paths.front(), context); });
+             [&]
+             {
+                 if (shape.subScene)
+                     shape.subScene->updateSelectionGranularity(shape.paths.front(), context);
+                 else
+                     shape.override->updateSelectionGranularity(shape.paths.front(), context);
+             });
     return context.selectionLevel();
+}
+
+/// The path (and component) a hit selects: a geometry override refines it; a sub-scene override names the path,
+/// and the instance when its object has several.
+bool RefinePath(const PickTarget& target, const std::vector<int>& primitives, const MSelectionInfo& info,
+                MDagPath& path, MObject& component, MSelectionMask& mask)
+{
+    DrawnShape& shape = *target.shape;
+    if (!shape.subScene)
+        return shape.override->refineSelectionPath(info, *target.item, path, component, mask);
+    if (shape.paths.size() > 1)
+    {
+        const MIntersection hit(primitives.empty() ? 0 : primitives.front(),
+                                static_cast<int>(target.path.instanceNumber()));
+        return shape.subScene->getInstancedSelectionPath(*target.item, hit, path);
+    }
+    return shape.subScene->getSelectionPath(*target.item, path);
 }
 
 /// Adds what one picked item selects: components through its converter at component level, else its object.
@@ -105,8 +128,7 @@ void AddHit(const PickTarget& target, const std::vector<int>& primitives, MSelec
     MDagPath path = target.path;
     MSelectionMask mask = target.item->selectionMask();
     bool keep = true;
-    if (!PickCall("refineSelectionPath", [&]
-                  { keep = target.shape->override->refineSelectionPath(info, *target.item, path, component, mask); }) ||
+    if (!PickCall("refineSelectionPath", [&] { keep = RefinePath(target, primitives, info, path, component, mask); }) ||
         !keep)
         return;
     if (!component.isNull())

@@ -62,8 +62,27 @@ float ValueAt(const unsigned char* data, MGeometry::DataType type, size_t i)
     }
 }
 
-MHostViewportStream RecordStream(const MVertexBuffer& buffer)
+/// A buffer a plug-in made on its own may have been written on the device: its content is read back first.
+void SyncPluginBuffer(MHostBufferStorage& storage, void* (*map)(void*), void* buffer)
 {
+    if (!storage.ownedByGeometry && storage.isCommitted && storage.glCurrent && map(buffer))
+        storage.mapped = false;
+}
+
+void* MapVertexBuffer(void* buffer)
+{
+    return static_cast<MVertexBuffer*>(buffer)->map();
+}
+
+void* MapIndexBuffer(void* buffer)
+{
+    return static_cast<MIndexBuffer*>(buffer)->map();
+}
+
+MHostViewportStream RecordStream(const MVertexBuffer& constBuffer)
+{
+    auto& buffer = const_cast<MVertexBuffer&>(constBuffer);
+    SyncPluginBuffer(buffer.hostStorage(), MapVertexBuffer, &buffer);
     const auto& d = buffer.descriptor();
     MHostViewportStream s;
     s.name = d.name().asChar();
@@ -96,8 +115,15 @@ MHostViewportItem RecordItem(const MRenderItem& item)
         for (unsigned int i = 0; i < names.length(); ++i)
             r.shaderParameters[names[i].asChar()] = shader->hostParameter(names[i].asChar());
     }
+    for (unsigned int i = 0; i < item.hostVertexBuffers().count(); ++i)
+    {
+        r.streams.push_back(RecordStream(*item.hostVertexBuffers().getBuffer(i)));
+        r.streams.back().name = item.hostVertexBuffers().getName(i).asChar();
+    }
     if (const MIndexBuffer* indices = item.indexBuffer())
     {
+        auto* buffer = const_cast<MIndexBuffer*>(indices);
+        SyncPluginBuffer(buffer->hostStorage(), MapIndexBuffer, buffer);
         r.indexed = true;
         r.indices = indices->hostIndices();
     }
@@ -123,8 +149,8 @@ std::vector<MHostViewportShape> MHostUpdateViewport()
         s.displayStatus = MGeometryUtilities::displayStatus(shape->paths.front());
         for (int i = 0; i < shape->geometry.vertexBufferCount(); ++i)
             s.streams.push_back(RecordStream(*shape->geometry.vertexBuffer(i)));
-        for (int i = 0; i < shape->items.length(); ++i)
-            s.items.push_back(RecordItem(*shape->items.itemAt(i)));
+        for (MRenderItem* item : shape->drawnItems())
+            s.items.push_back(RecordItem(*item));
         out.push_back(std::move(s));
     }
     return out;

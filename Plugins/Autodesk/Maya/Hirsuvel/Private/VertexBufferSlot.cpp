@@ -107,6 +107,33 @@ void VertexBufferSlot::CopyToSecondBuffer()
     }
 }
 
+void VertexBufferSlot::Abandon()
+{
+    if (mapped_ != nullptr && primary_ && !sizeChanged_)
+    {
+        UnmapGpuBuffer(primary_->resourceHandle());
+    }
+    mapped_ = nullptr;
+}
+
+MHWRender::MVertexBuffer* VertexBufferSlot::ProvideBuffer(std::int32_t count)
+{
+    if (count < 1)
+    {
+        return nullptr;
+    }
+    if (count != count_)
+    {
+        Release();
+    }
+    if (!primary_)
+    {
+        primary_ = std::make_unique<MHWRender::MVertexBuffer>(descriptor_);
+    }
+    count_ = count;
+    return primary_.get();
+}
+
 void VertexBufferSlot::Release()
 {
     primary_.reset();

@@ -34,6 +34,12 @@ public:
     /// Copies the primary buffer into the second one and draws that from now on; nothing when the slot already
     /// draws its second buffer, wants none, or lacks a buffer.
     void CopyToSecondBuffer();
+    /// Drops the write pointer without storing what was written: a staging area is not uploaded, a mapping of
+    /// the GPU buffer is unmapped (what was written there stays). The limiter is not marked.
+    void Abandon();
+    /// The primary buffer made for count elements (a buffer made for another count is deleted first), for a
+    /// caller that fills it itself; null for a count below 1.
+    MHWRender::MVertexBuffer* ProvideBuffer(std::int32_t count);
     /// Deletes both buffers; the count becomes 0.
     void Release();
 
