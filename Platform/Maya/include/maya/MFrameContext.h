@@ -61,4 +61,15 @@ protected:
     MMatrix projection_;
 };
 
+/// The context of one draw: the frame's matrices and size, handed to the draw callbacks of shader instances.
+class OPENMAYA_EXPORT MDrawContext : public MFrameContext
+{
+public:
+    MDrawContext() = default;
+    explicit MDrawContext(const M3dView& view)
+        : MFrameContext(view)
+    {
+    }
+};
+
 } // namespace MHWRender

@@ -238,7 +238,7 @@ private:
 class OPENMAYA_EXPORT MVertexBufferArray
 {
 public:
-    /// Adds the buffer under the name; false for null or a name already in the array.
+    /// Adds the buffer under the name (several may share a name; getBuffer by name finds the first); false for null.
     bool addBuffer(const MString& name, MVertexBuffer* buffer);
     unsigned int count() const { return static_cast<unsigned int>(buffers_.size()); }
     /// Null outside 0 .. count() - 1 or for a name not in the array.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,23 @@ class MDagPath;
 class MMatrix;
 class MObject;
 
+namespace MayaHost
+{
+struct Effect;
+} // namespace MayaHost
+
 namespace MHWRender
 {
 
 class MVertexBufferDescriptorList;
 class MLinkLostCallbackData;
+
+/// A preprocessor definition handed to an effect's compilation.
+struct MShaderCompileMacro
+{
+    MString mName;
+    MString mDefinition;
+};
 
 /// A reference-counted shader: the manager's reference is given back with MShaderManager::releaseShader, an item
 /// holds its own.
@@ -50,13 +63,19 @@ public:
     MStatus setParameter(const MString& name, const MMatrix& value);
     void parameterList(MStringArray& list) const;
     ParameterType parameterType(const MString& name) const;
-    /// The streams the shader reads: a position always, and a normal or a colour where the shader uses one.
+    /// The streams the shader reads: for a stock shader a position always, and a normal or a colour where the shader
+    /// uses one; for an effect the vertex inputs of its technique's pass.
     MStatus requiredVertexBuffers(MVertexBufferDescriptorList& list) const;
     bool isTransparent() const { return false; }
     MShaderInstance* clone() const;
 
     // Host side.
+    /// The stock shader, or -1 for an effect.
     int hostStockShader() const { return stock_; }
+    /// The effect the shader was built from (null for stock shaders).
+    const MayaHost::Effect* hostEffect() const { return effect_.get(); }
+    void hostPreDraw(class MDrawContext& context, const class MRenderItemList& list);
+    void hostPostDraw(class MDrawContext& context, const class MRenderItemList& list);
     /// The parameter's values as set (or its defaults); empty for an unknown name.
     std::vector<float> hostParameter(const std::string& name) const;
     void hostAddReference() { ++references_; }
@@ -77,6 +96,9 @@ private:
     int stock_;
     std::map<std::string, Parameter> parameters_;
     int references_ = 1;
+    std::shared_ptr<const MayaHost::Effect> effect_;
+    void (*preDraw_)(class MDrawContext&, const class MRenderItemList&, MShaderInstance*) = nullptr;
+    void (*postDraw_)(class MDrawContext&, const class MRenderItemList&, MShaderInstance*) = nullptr;
 };
 
 class OPENMAYA_EXPORT MShaderManager
@@ -121,6 +143,15 @@ public:
                                        MLinkLostCallbackData* linkLostData = nullptr,
                                        ShaderInstancePreDrawCallback preCb = nullptr,
                                        ShaderInstancePostDrawCallback postCb = nullptr, bool nonTextured = false) const;
+    /// A new instance of the technique of an effect in the GLSL effect format (uniforms with semantics and
+    /// defaults, attribute blocks, GLSLShader blocks, a technique of one pass); the callbacks run around every draw
+    /// of an item with the instance. Null when the text does not parse, has no such technique, or its stages do not
+    /// compile (where OpenGL is available); the reason is reported as an error.
+    MShaderInstance* getEffectsBufferShader(const void* buffer, unsigned int size, const MString& techniqueName,
+                                            const MShaderCompileMacro* macros = nullptr,
+                                            unsigned int numberOfMacros = 0, bool useEffectCache = true,
+                                            ShaderInstancePreDrawCallback preCb = nullptr,
+                                            ShaderInstancePostDrawCallback postCb = nullptr) const;
     /// Gives back the manager's reference.
     void releaseShader(MShaderInstance* shader) const;
 

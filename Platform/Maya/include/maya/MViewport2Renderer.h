@@ -43,6 +43,8 @@ public:
     /// Marks the viewports for a redraw; the headless renderer only counts the requests.
     static void setGeometryDrawDirty(const MObject& object, bool topologyChanged = true);
     static void refresh();
+    /// Marks the lights and shadows for an update; the headless renderer only counts the requests.
+    static void setLightsAndShadowsDirty();
 
 private:
     MRenderer() = default;

@@ -77,6 +77,11 @@ void MRenderer::refresh()
     ++gRedrawRequests;
 }
 
+void MRenderer::setLightsAndShadowsDirty()
+{
+    ++gRedrawRequests;
+}
+
 } // namespace MHWRender
 
 void MHostSetRenderer(bool present, MHWRender::DrawAPI api, unsigned int version)

@@ -3,12 +3,14 @@
 
 #include <GL/glew.h>
 
+#include <maya/MFrameContext.h>
 #include <maya/MShaderManager.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
 
+#include "Platform/Maya/src/render/EffectShaders.h"
 #include "Platform/Maya/src/render/GlContext.h"
 
 using namespace MHWRender;
@@ -313,12 +315,14 @@ ProgramKind KindOf(MGeometry::Primitive p)
     return p == MGeometry::kLines || p == MGeometry::kLineStrip ? kLineProgram : kTriangleProgram;
 }
 
-/// Whether the item is drawn in the shaded display: enabled, indexed, with a stock shader the renderer draws.
+/// Whether the item is drawn in the shaded display: enabled, indexed, with a stock shader the renderer draws or an
+/// effect whose program was built.
 bool IsDrawn(const MRenderItem& item)
 {
     const MShaderInstance* shader = item.getShader();
     const MIndexBuffer* indices = item.indexBuffer();
-    return item.isEnabled() && shader && indices && indices->size() > 0 &&
+    const bool drawable = shader && (shader->hostEffect() == nullptr || shader->hostEffect()->program != 0);
+    return item.isEnabled() && drawable && indices && indices->size() > 0 &&
            (item.drawMode() & (MGeometry::kShaded | MGeometry::kTextured)) != 0 && IsDrawnPrimitive(item.primitive());
 }
 
@@ -335,6 +339,78 @@ float First(const MShaderInstance& shader, const char* name, float otherwise)
 {
     const auto values = shader.hostParameter(name);
     return values.empty() ? otherwise : values[0];
+}
+
+/// The item's buffer of the semantic: the index-th of that semantic among its own buffers, else the shape's.
+MVertexBuffer* EffectStream(const DrawnShape& shape, const MRenderItem& item, MGeometry::Semantic semantic, int index)
+{
+    const MVertexBufferArray& own = item.hostVertexBuffers();
+    for (unsigned int i = 0; i < own.count(); ++i)
+    {
+        MVertexBuffer* b = own.getBuffer(i);
+        if (b->descriptor().semantic() == semantic && b->hostStorage().isCommitted && index-- == 0)
+            return b;
+    }
+    return own.count() == 0 ? Stream(shape.geometry, item, semantic) : nullptr;
+}
+
+void DrawIndexed(MRenderItem& item)
+{
+    auto* indices = const_cast<MIndexBuffer*>(item.indexBuffer());
+    Upload(indices->hostStorage(), GL_ELEMENT_ARRAY_BUFFER);
+    const GLenum type = indices->dataType() == MGeometry::kUnsignedInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    glDrawElements(GlPrimitive(item.primitive()), static_cast<GLsizei>(indices->size()), type, nullptr);
+}
+
+/// Draws an item whose shader is an effect: its uniforms from the shader's parameters (WorldViewProjection from the
+/// camera), its vertex inputs from the item's streams, alpha-blended, between the shader's draw callbacks.
+void DrawEffectItem(const DrawnShape& shape, const MDagPath& path, MRenderItem& item, const CameraView& view)
+{
+    MShaderInstance& shader = *item.getShader();
+    const Effect& effect = *shader.hostEffect();
+    glUseProgram(effect.program);
+    const MMatrix world = item.matrix() ? *item.matrix() : path.inclusiveMatrix();
+    for (const auto& u : effect.uniforms)
+    {
+        const GLint location = glGetUniformLocation(effect.program, u.name.c_str());
+        if (u.semantic == "WorldViewProjection")
+        {
+            SetMatrix(effect.program, u.name.c_str(), world * view.view * view.projection);
+            continue;
+        }
+        const std::vector<float> v = shader.hostParameter(u.name);
+        if (v.empty())
+            continue;
+        if (u.type == "int" || u.type == "bool")
+            glUniform1i(location, static_cast<GLint>(v[0]));
+        else if (u.type == "mat4" && v.size() == 16)
+            glUniformMatrix4fv(location, 1, GL_FALSE, v.data());
+        else if (v.size() == 1)
+            glUniform1f(location, v[0]);
+        else if (v.size() == 2)
+            glUniform2fv(location, 1, v.data());
+        else if (v.size() == 3)
+            glUniform3fv(location, 1, v.data());
+        else if (v.size() == 4)
+            glUniform4fv(location, 1, v.data());
+    }
+    for (size_t i = 0; i < effect.vertexInputs.size(); ++i)
+    {
+        int index = 0;
+        const MGeometry::Semantic semantic = VertexInputSemantic(effect.vertexInputs[i], &index);
+        BindStream(static_cast<GLuint>(i), EffectStream(shape, item, semantic, index),
+                   TypeSize(effect.vertexInputs[i].type));
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    MDrawContext context;
+    MRenderItemList none;
+    shader.hostPreDraw(context, none);
+    DrawIndexed(item);
+    shader.hostPostDraw(context, none);
+    glDisable(GL_BLEND);
+    for (size_t i = 0; i < effect.vertexInputs.size(); ++i)
+        glDisableVertexAttribArray(static_cast<GLuint>(i));
 }
 
 /// Sets the program's uniforms for the item and draws it.
@@ -367,10 +443,7 @@ void DrawItem(GLuint program, bool ids, unsigned int itemId, const DrawnShape& s
     BindStream(0, Stream(shape.geometry, item, MGeometry::kPosition), 3);
     BindStream(1, Stream(shape.geometry, item, MGeometry::kNormal), 3);
     BindStream(2, Stream(shape.geometry, item, MGeometry::kColor), 4);
-    auto* indices = const_cast<MIndexBuffer*>(item.indexBuffer());
-    Upload(indices->hostStorage(), GL_ELEMENT_ARRAY_BUFFER);
-    const GLenum type = indices->dataType() == MGeometry::kUnsignedInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-    glDrawElements(GlPrimitive(item.primitive()), static_cast<GLsizei>(indices->size()), type, nullptr);
+    DrawIndexed(item);
 }
 
 /// Draws every drawn item of every instance; with ids, only selectable items, each given its target's number.
@@ -389,6 +462,15 @@ void DrawAll(const Programs& programs, bool ids, const std::vector<DrawnShape*>&
                 MRenderItem& item = *drawn;
                 if (!IsDrawn(item) || (ids && !IsSelectable(item)))
                     continue;
+                if (item.getShader()->hostEffect())
+                {
+                    // Effects draw in the colour pass; their items are picked with the id program.
+                    if (!ids)
+                    {
+                        DrawEffectItem(*shape, path, item, view);
+                        continue;
+                    }
+                }
                 const GLuint* set = ids ? programs.id : programs.color;
                 unsigned int id = 0;
                 if (targets)

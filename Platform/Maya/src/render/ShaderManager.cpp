@@ -6,6 +6,12 @@
 #include <maya/MShaderManager.h>
 #include <maya/MViewport2Renderer.h>
 
+#include <maya/MGlobal.h>
+
+#include <cstring>
+
+#include "Platform/Maya/src/render/EffectShaders.h"
+#include "Platform/Maya/src/render/GlContext.h"
 #include "Platform/Maya/src/render/StockShaders.h"
 
 namespace MHWRender
@@ -85,6 +91,13 @@ MShaderInstance::ParameterType MShaderInstance::parameterType(const MString& nam
 MStatus MShaderInstance::requiredVertexBuffers(MVertexBufferDescriptorList& list) const
 {
     list.clear();
+    if (effect_)
+    {
+        for (const auto& input : effect_->vertexInputs)
+            list.append(MVertexBufferDescriptor("", MayaHost::VertexInputSemantic(input), MGeometry::kFloat,
+                                                MayaHost::TypeSize(input.type)));
+        return MS::kSuccess;
+    }
     list.append(MVertexBufferDescriptor("", MGeometry::kPosition, MGeometry::kFloat, 3));
     if (MayaHost::StockShaderNeedsNormals(stock_))
         list.append(MVertexBufferDescriptor("", MGeometry::kNormal, MGeometry::kFloat, 3));
@@ -97,6 +110,9 @@ MShaderInstance* MShaderInstance::clone() const
 {
     auto* copy = new MShaderInstance(stock_);
     copy->parameters_ = parameters_;
+    copy->effect_ = effect_;
+    copy->preDraw_ = preDraw_;
+    copy->postDraw_ = postDraw_;
     return copy;
 }
 
@@ -104,6 +120,18 @@ std::vector<float> MShaderInstance::hostParameter(const std::string& name) const
 {
     auto it = parameters_.find(name);
     return it == parameters_.end() ? std::vector<float>() : it->second.values;
+}
+
+void MShaderInstance::hostPreDraw(MDrawContext& context, const MRenderItemList& list)
+{
+    if (preDraw_)
+        preDraw_(context, list, this);
+}
+
+void MShaderInstance::hostPostDraw(MDrawContext& context, const MRenderItemList& list)
+{
+    if (postDraw_)
+        postDraw_(context, list, this);
 }
 
 void MShaderInstance::hostRelease()
@@ -116,6 +144,52 @@ MShaderInstance* MShaderManager::getStockShader(MStockShader shaderId, ShaderIns
                                                 ShaderInstancePostDrawCallback, bool) const
 {
     return MayaHost::IsDrawnStockShader(shaderId) ? new MShaderInstance(shaderId) : nullptr;
+}
+
+MShaderInstance* MShaderManager::getEffectsBufferShader(const void* buffer, unsigned int size,
+                                                        const MString& techniqueName, const MShaderCompileMacro* macros,
+                                                        unsigned int numberOfMacros, bool,
+                                                        ShaderInstancePreDrawCallback preCb,
+                                                        ShaderInstancePostDrawCallback postCb) const
+{
+    std::string error;
+    std::shared_ptr<MayaHost::Effect> effect;
+    if (buffer && size > 0)
+        effect =
+            MayaHost::ParseEffect(std::string(static_cast<const char*>(buffer), size), techniqueName.asChar(), &error);
+    else
+        error = "no effect text";
+    if (effect)
+    {
+        for (unsigned int i = 0; macros && i < numberOfMacros; ++i)
+            effect->defines +=
+                std::string("#define ") + macros[i].mName.asChar() + " " + macros[i].mDefinition.asChar() + "\n";
+        if (MayaHost::MakeGlContextCurrent(nullptr) && !MayaHost::BuildEffectProgram(*effect, &error))
+            effect.reset();
+    }
+    if (!effect)
+    {
+        MGlobal::displayError(MString("The effect cannot be used: ") + error.c_str());
+        return nullptr;
+    }
+    auto* shader = new MShaderInstance(-1);
+    for (const auto& u : effect->uniforms)
+    {
+        const int count = MayaHost::TypeSize(u.type);
+        const MShaderInstance::ParameterType type =
+            u.type == "mat4"   ? MShaderInstance::kFloat4x4Row
+            : u.type == "int"  ? MShaderInstance::kInteger
+            : u.type == "bool" ? MShaderInstance::kBoolean
+            : count == 1       ? MShaderInstance::kFloat
+                               : static_cast<MShaderInstance::ParameterType>(MShaderInstance::kFloat + count - 1);
+        std::vector<float> values = u.defaults;
+        values.resize(static_cast<size_t>(count), 0.0f);
+        shader->parameters_[u.name] = MShaderInstance::Parameter{type, values};
+    }
+    shader->effect_ = effect;
+    shader->preDraw_ = preCb;
+    shader->postDraw_ = postCb;
+    return shader;
 }
 
 MShaderInstance* MShaderManager::getShaderFromNode(const MObject& shaderNode, const MDagPath&, LinkLostCallback,

@@ -8,7 +8,7 @@ namespace MHWRender
 
 bool MVertexBufferArray::addBuffer(const MString& name, MVertexBuffer* buffer)
 {
-    if (!buffer || getBuffer(name))
+    if (!buffer)
         return false;
     buffers_.emplace_back(name, buffer);
     return true;

@@ -16,6 +16,7 @@
 #include "Platform/Maya/src/graph/GuardedCall.h"
 #include "Platform/Maya/src/graph/Node.h"
 #include "Platform/Maya/src/graph/NodeType.h"
+#include "Platform/Maya/src/render/GlContext.h"
 
 using namespace MHWRender;
 
@@ -220,6 +221,8 @@ std::vector<DrawnShape*> Viewport::update()
 void Viewport::updateSubScene(DrawnShape& shape)
 {
     MPxSubSceneOverride& o = *shape.subScene;
+    // Sub-scene overrides own device buffers: their calls run with the viewport's OpenGL context current.
+    MakeGlContextCurrent(nullptr);
     const MFrameContext frameContext(M3dView::active3dView());
     bool required = true;
     bool ok = Guarded(shape, "requiresUpdate", [&] { required = o.requiresUpdate(shape.container, frameContext); });

@@ -28,6 +28,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromMeshNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShapeGeometryOverride.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairAndGuidesShapeSubSceneOverride.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromGuidesNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromMeshStripsNode.h"
@@ -187,6 +188,7 @@ const std::vector<OverrideRow>& GetOverrideRows()
     // GuidesShapeGeometryOverride, HairAndGuidesShapeSubSceneOverride (only without legacy drawing),
     // WeaverNodeDrawOverride, WeavePatternNodeDrawOverride, ZuvoPhysicsNodeDrawOverride.
     using Guides = GuidesShapeGeometryOverride;
+    using SubScene = HairAndGuidesShapeSubSceneOverride;
     static const std::vector<OverrideRow> rows = {
         OverrideRow{Guides::Classification.asChar(), Guides::RegistrantId.asChar(), false,
                     []
@@ -197,6 +199,17 @@ const std::vector<OverrideRow>& GetOverrideRows()
                     [] {
                         return MHWRender::MDrawRegistry::deregisterGeometryOverrideCreator(Guides::Classification,
                                                                                            Guides::RegistrantId);
+                    }},
+        OverrideRow{SubScene::Classification.asChar(), SubScene::RegistrantId.asChar(), true,
+                    []
+                    {
+                        return MHWRender::MDrawRegistry::registerSubSceneOverrideCreator(
+                            SubScene::Classification, SubScene::RegistrantId, &SubScene::Creator);
+                    },
+                    []
+                    {
+                        return MHWRender::MDrawRegistry::deregisterSubSceneOverrideCreator(SubScene::Classification,
+                                                                                           SubScene::RegistrantId);
                     }},
     };
     return rows;

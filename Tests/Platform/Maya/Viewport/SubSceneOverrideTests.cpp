@@ -213,7 +213,6 @@ TEST_F(SubSceneOverrideTest, ContainerKeepsNamedItems)
     MVertexBuffer buffer(MVertexBufferDescriptor("", MGeometry::kPosition, MGeometry::kFloat, 3));
     MVertexBufferArray array;
     EXPECT_TRUE(array.addBuffer("positions", &buffer));
-    EXPECT_FALSE(array.addBuffer("positions", &buffer)) << "one buffer per name";
     EXPECT_FALSE(array.addBuffer("normals", nullptr));
     EXPECT_EQ(array.getBuffer("positions"), &buffer);
     EXPECT_EQ(array.getName(0), MString("positions"));

@@ -92,6 +92,17 @@ void Store4(float* out, std::size_t element, const float* xyz, float w)
     target[3] = w;
 }
 
+/// The hair's coordinates of a channel for every vertex; zeros where it returns none.
+std::vector<Vector3> ReadTextureChannel(const IHair& hair, int channel, std::int32_t vertexCount)
+{
+    std::vector<Vector3> uvw(std::size_t(vertexCount), Vector3(0.0f, 0.0f, 0.0f));
+    if (!hair.GetTextureCoordinates(channel, 0, vertexCount, uvw.data(), IHair::StrandDataType::PerVertex))
+    {
+        uvw.assign(std::size_t(vertexCount), Vector3(0.0f, 0.0f, 0.0f));
+    }
+    return uvw;
+}
+
 } // namespace
 
 /// The hair data one fill reads, kept between fills so that its memory is reused.
@@ -370,6 +381,11 @@ bool HairDisplayBuffers::PopulateHairBuffers(const IHair& hair, const HairFillSe
         Index(RibbonLines).Prepare(indexCount);
         Index(RibbonTriangles).Prepare(indexCount);
         strandSignatures_.assign(std::size_t(strandCount), 0);
+        // 3D channels are filled when a shader asks for them, from the hair of this fill.
+        for (int i = 0; i < TextureChannelCount; ++i)
+        {
+            Vertex(Texture3D + i).Release();
+        }
     }
     SetPassTargets(pass);
     const bool passed = ParallelFor(
@@ -682,12 +698,7 @@ void HairDisplayBuffers::FillTextureChannelBuffers(const IHair& hair, int channe
     std::vector<float*> targets(std::size_t(channels), nullptr);
     for (int i = 0; i < channels; ++i)
     {
-        uvw[std::size_t(i)].assign(std::size_t(vertexCount), Vector3(0.0f, 0.0f, 0.0f));
-        if (!hair.GetTextureCoordinates(i, 0, vertexCount, uvw[std::size_t(i)].data(),
-                                        IHair::StrandDataType::PerVertex))
-        {
-            uvw[std::size_t(i)].assign(std::size_t(vertexCount), Vector3(0.0f, 0.0f, 0.0f));
-        }
+        uvw[std::size_t(i)] = ReadTextureChannel(hair, i, vertexCount);
         VertexBufferSlot& slot = Vertex(Texture2D + i);
         if (slot.Prepare(ribbonCount, true))
         {
@@ -727,6 +738,37 @@ void HairDisplayBuffers::FillTextureChannelBuffers(const IHair& hair, int channe
         Vertex(Texture2D + i).Commit();
     }
     textureChannelCount_ = channels;
+}
+
+void HairDisplayBuffers::FillTexture3DChannel(const IHair& hair, int channel)
+{
+    if (channel < 0 || channel >= TextureChannelCount)
+    {
+        return;
+    }
+    VertexBufferSlot& slot = Vertex(Texture3D + channel);
+    const std::int32_t vertexCount = lastVertexCount_;
+    if (vertexCount <= 0 || hair.GetVertexCount() != vertexCount || slot.GetCount() == 2 * vertexCount)
+    {
+        return;
+    }
+    const std::vector<Vector3> uvw = ReadTextureChannel(hair, channel, vertexCount);
+    if (!slot.Prepare(2 * vertexCount, true))
+    {
+        return;
+    }
+    float* out = slot.GetMappedPointer();
+    const std::size_t v = std::size_t(vertexCount);
+    for (std::size_t j = 0; j < v; ++j)
+    {
+        for (const std::size_t k : {j, v + j})
+        {
+            out[3 * k] = uvw[j][0];
+            out[3 * k + 1] = uvw[j][1];
+            out[3 * k + 2] = uvw[j][2];
+        }
+    }
+    slot.Commit();
 }
 
 int HairDisplayBuffers::DispatchCompute(GpuRibbonProgram& program, int pointCount,

@@ -104,6 +104,9 @@ public:
     /// dispatched, 0 when nothing ran, -1 when it timed out (the next fill then rebuilds everything).
     int DispatchCompute(GpuRibbonProgram& program, int pointCount, const std::array<float, 3>& viewPoint,
                         bool cameraFacingHair, bool cameraFacingNormals);
+    /// Fills 3D texture channel slot i with the hair's (u, v, w) of channel i (left and right vertices alike) unless
+    /// it already holds them for the last fill; zeros where the hair has no such channel.
+    void FillTexture3DChannel(const Zantiv::Hirsuvel::IHair& hair, int channel);
     /// Waits for the GPU, then empties every slot.
     void ReleaseBuffers();
     /// Makes the next hair fill rebuild everything.
@@ -116,6 +119,8 @@ public:
     bool IsStrandVisible(int strand) const;
     bool WasHiddenChanged() const { return hiddenChanged_; }
     bool WasTimeChanged() const { return timeChanged_; }
+    /// The animation time of the last visibility pass.
+    double GetLastTime() const { return lastTime_; }
     bool WasLastFillFull() const { return lastFillFull_; }
     bool GetGpuModeOfLastFill() const { return gpuModeOfLastFill_; }
     std::int32_t GetVertexCountOfLastFill() const { return lastVertexCount_; }
