@@ -5,11 +5,14 @@
 #include <maya/MFnCompoundAttribute.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnPluginData.h>
+#include <maya/MHostThreads.h>
 #include <maya/MModelMessage.h>
 #include <maya/MNodeMessage.h>
 #include <maya/MPxData.h>
 
 #include "MayaTestSupport.h"
+
+#include <thread>
 
 namespace GraphTests
 {
@@ -69,6 +72,21 @@ TEST_F(MayaGraph, EvaluatesOnDemandOnly)
     EXPECT_EQ(AddComputes(), 1);
     EXPECT_DOUBLE_EQ(MelDouble("getAttr add1.sum"), 13.0);
     EXPECT_EQ(AddComputes(), 2);
+}
+
+TEST_F(MayaGraph, EvaluationsOffTheSceneThreadAreCounted)
+{
+    ASSERT_TRUE(Mel("createNode testAdd -n add1; setAttr add1.a 2; setAttr add1.b 3;"));
+    MHostResetOffThreadEvaluationCount();
+    EXPECT_DOUBLE_EQ(Plug("add1.sum").asDouble(), 5.0);
+    EXPECT_EQ(MHostOffThreadEvaluationCount(), 0u) << "reads on the scene's own thread are not counted";
+    const MPlug a = Plug("add1.a");
+    double read = 0.0;
+    std::thread([&] { read = a.asDouble(); }).join();
+    EXPECT_DOUBLE_EQ(read, 2.0);
+    EXPECT_GE(MHostOffThreadEvaluationCount(), 1u);
+    MHostResetOffThreadEvaluationCount();
+    EXPECT_EQ(MHostOffThreadEvaluationCount(), 0u);
 }
 
 TEST_F(MayaGraph, DirtyPropagatesThroughAChain)

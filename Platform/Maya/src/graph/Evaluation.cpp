@@ -16,6 +16,7 @@
 #include <maya/MPxNode.h>
 
 #include "Platform/Maya/src/graph/DataObjects.h"
+#include "Platform/Maya/src/graph/EvaluationThreads.h"
 #include "Platform/Maya/src/graph/GuardedCall.h"
 #include "Platform/Maya/src/graph/MessageCenter.h"
 #include "Platform/Maya/src/graph/Notify.h"
@@ -148,6 +149,7 @@ bool Scene::isComputing(const Node* node) const
 Slot* Scene::evaluate(Node* node, const PlugPath& pathIn, int* component, MStatus* status)
 {
     SetStatus(status, MS::kSuccess);
+    NoteEvaluationThread(*this);
     if (component)
         *component = -1;
     if (!node || !pathIn.attribute)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -117,6 +118,8 @@ public:
     /// Depth of nested evaluation; storage freed meanwhile is released when it returns to 0.
     int evaluationDepth() const { return evaluationDepth_; }
     void keepUntilEvaluationEnds(std::unique_ptr<Slot> slot);
+    /// The thread that made the scene: the only one on which the graph may be evaluated.
+    std::thread::id ownerThread() const { return ownerThread_; }
 
     // ---- Selection, time, undo -------------------------------------------------------------------------------
     std::vector<SelectionItem>& activeSelection() { return activeSelection_; }
@@ -179,6 +182,7 @@ private:
     UndoQueue undo_;
     std::vector<EvalFrame> evalStack_;
     int evaluationDepth_ = 0;
+    std::thread::id ownerThread_ = std::this_thread::get_id();
     bool modified_ = false;
     std::vector<std::unique_ptr<Slot>> graveyard_;
 };

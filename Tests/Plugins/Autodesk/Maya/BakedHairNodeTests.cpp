@@ -9,6 +9,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedHairNode.h"
 
 #include <maya/MFnIntArrayData.h>
+#include <maya/MHostThreads.h>
 #include <maya/MImage.h>
 
 namespace BakedHairNodeTests
@@ -131,6 +132,24 @@ TEST_F(BakedHairTest, AttachedRootsAreGroundedOnceOnTheMeshAndStored)
     EXPECT_EQ(Stored()->GetHairPointer()->GetCoordinateSpace(), storedSpace)
         << "grounding works on a copy of the stored hair";
     EXPECT_EQ(RootXs(*Output()->GetHairPointer()), (std::vector<float>{0, 1, 2, 3})) << "roots stay on the mesh";
+}
+
+TEST_F(BakedHairTest, GroundingManyStrandsReadsTheBlendRampBeforeItsParallelLoop)
+{
+    StoreHair(3000);
+    ASSERT_TRUE(Mel("polyPlane -n plane -w 4000 -h 10 -sx 20 -sy 2 -ch 0"));
+    ASSERT_TRUE(Mel("createNode transform -n hairT; createNode mesh -n hairShape -p hairT;"
+                    "addAttr -ln inHair -dt HairData hairShape; connectAttr baked.outputHair hairShape.inHair"));
+    ASSERT_TRUE(Mel("connectAttr planeShape.outMesh baked.distributionMesh; setAttr baked.displayFraction 1;"
+                    "setAttr baked.detachRoots 0"));
+    MHostResetOffThreadEvaluationCount();
+    for (int round = 0; round < 3; ++round)
+    {
+        ASSERT_TRUE(
+            Mel("setAttr baked.positionBlendRamp[0].positionBlendRamp_FloatValue " + std::to_string(0.25 * round)));
+        ASSERT_EQ(OutputStrands(), 3000);
+    }
+    EXPECT_EQ(MHostOffThreadEvaluationCount(), 0u) << "the grounder's worker threads asked the host for the ramp";
 }
 
 TEST_F(BakedHairTest, TheDisplacementMapOutlivesTheComputeThatMadeIt)

@@ -283,6 +283,7 @@ MStatus StrandGrounding::ApplyGrounding(const MObject& node, const GroundStrands
     grounder_.SetBool(HairGrounder::Parameter_SetTextureCoordinates,
                       GetDataHandleValue<bool>(block, ports.SetTextureCoordinatesAttribute));
     positionBlendFunction_.SetAttribute(node, ports.PositionBlendRampAttribute);
+    positionBlendFunction_.CacheRamp();
     grounder_.positionBlendFunction_ = &positionBlendFunction_;
     MMatrix strandsToWorld;
     if (!GetNodeTransform(node, strandsToWorld))

@@ -83,7 +83,8 @@ private:
     Hair referenceHair_;
     bool surfaceDependenciesApplied_ = false;
     bool grounderDataLoaded_ = false;
-    RampAttributeFunction positionBlendFunction_;
+    /// Copied from the ramp before each application: the grounder evaluates it from worker threads.
+    CachedRampAttributeFunction positionBlendFunction_;
     /// The current mesh as handed to the grounder and to the hair; one address for the object's life.
     PolygonMeshMaya meshView_{nullptr};
 };
