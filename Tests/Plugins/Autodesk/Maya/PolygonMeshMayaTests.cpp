@@ -10,10 +10,12 @@
 #include "Private/Operators/RootGenerator.h"
 
 #include <maya/MDagPath.h>
+#include <maya/MHostThreads.h>
 #include <maya/MSelectionList.h>
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace PolygonMeshMayaTests
@@ -105,6 +107,32 @@ TEST_F(PolygonMeshMayaTest, ARootGeneratorOnAMayaPlaneEqualsItsInMemoryResult)
             }
         }
     }
+}
+
+TEST_F(PolygonMeshMayaTest, APreparedMeshAnswersWorkerThreadsWithoutAskingMaya)
+{
+    MeshAccessHandle access(Plane("plane", 2, 1), true);
+    PolygonMeshMaya mesh(access.GetAccess());
+    mesh.GetTriangleCount();
+    mesh.PrepareVertexNormals();
+    MHostResetOffThreadEvaluationCount();
+    int vertexCount = 0;
+    Vector3 corner(0.0f, 0.0f, 0.0f), normal(0.0f, 0.0f, 0.0f);
+    std::thread(
+        [&]
+        {
+            // What the strand frames read of a triangle.
+            vertexCount = mesh.GetVertexCount();
+            int corners[3];
+            mesh.GetTriangleVertexIndices(1, 1, corners);
+            mesh.GetVertices(corners[2], 1, &corner);
+            mesh.GetTriangleVertexNormals(1, 2, 1, &normal);
+        })
+        .join();
+    EXPECT_EQ(MHostOffThreadEvaluationCount(), 0u);
+    EXPECT_EQ(vertexCount, 6);
+    EXPECT_FLOAT_EQ(corner[1], 0.0f);
+    EXPECT_FLOAT_EQ(normal[1], 1.0f);
 }
 
 TEST_F(PolygonMeshMayaTest, SurfacePositionsNameATriangleOfTheAccessWithWeightsSummingToOne)

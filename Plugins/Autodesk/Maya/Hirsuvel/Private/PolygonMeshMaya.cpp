@@ -7,6 +7,8 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 void PolygonMeshMaya::PrepareVertexNormals() const
 {
     Access()->GetVertexNormals();
+    // The frames read the corners too: loaded here, the points are not asked of Maya from the worker threads.
+    Access()->GetPointArray();
 }
 
 void PolygonMeshMaya::GetTriangleVertexNormals(int triangle, int firstCorner, int count, Vector3* out) const

@@ -12,7 +12,7 @@ class PolygonMeshMaya : public ::Zantiv::Plugins::PolygonMeshSA
 public:
     using PolygonMeshSA::PolygonMeshSA;
 
-    /// Reads the access's vertex normals now, so that parallel readers find them ready.
+    /// Reads the access's vertex normals and points now, so that parallel readers find them ready.
     void PrepareVertexNormals() const override;
     /// The vertex normal of each corner's vertex; the zero vector where the mesh has none.
     void GetTriangleVertexNormals(int triangle, int firstCorner, int count, Vector3* out) const override;
