@@ -10,6 +10,8 @@
 #include "Private/Operators/MeshFromHairGenerator.h"
 #include "Private/Operators/Multiplier.h"
 
+#include "NativeTools/ScopedTimer.h"
+
 #include <maya/MFnMesh.h>
 #include <maya/MFnMeshData.h>
 #include <maya/MIntArray.h>
@@ -46,14 +48,17 @@ void BM_MergeChain(benchmark::State& state)
         built = true;
     }
     const std::shared_ptr<Hair> hair = GridHair(1000000, 2);
+    // The node timers (on by default) write a trace line at the start and the end of every compute.
+    Zantiv::Profile::TimersEnabled = state.range(1) != 0;
     for (auto _ : state)
     {
         SetHair("chain0.inputStrands", hair, false);
         benchmark::DoNotOptimize(GetHair("chain" + std::to_string(nodes - 1) + ".outputStrands"));
     }
+    Zantiv::Profile::TimersEnabled = true;
     state.counters["nodes"] = nodes;
 }
-BENCHMARK(BM_MergeChain)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MergeChain)->ArgNames({"nodes", "timers"})->ArgsProduct({{1, 20}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 void BM_MultiplierNode(benchmark::State& state)
 {
