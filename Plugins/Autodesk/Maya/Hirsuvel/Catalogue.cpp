@@ -2,6 +2,7 @@
 // its row at its place (the numbers of every type are fixed: see GetNodeUnloadOrder and the type's TypeNumber).
 #include "Plugins/Autodesk/Maya/Hirsuvel/Catalogue.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/AlembicTranslator.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedGuidesNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedHairNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/BraidGuidesNode.h"
@@ -49,6 +50,14 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 namespace
 {
+/// A file translator with no pixmap ("none"), its options procedure, no default options and no need of full MEL.
+template <class TTranslator>
+MStatus RegisterTranslator(MFnPlugin& plugin)
+{
+    return plugin.registerFileTranslator(TTranslator::Name, "none", &TTranslator::Create, TTranslator::OptionsProcedure,
+                                         nullptr, false);
+}
+
 template <class TData>
 TypeRow DataRow(MPxData::Type kind)
 {
@@ -159,7 +168,10 @@ const std::vector<OptionalNodeRow>& GetOptionalNodeRows()
 const std::vector<TranslatorRow>& GetTranslatorRows()
 {
     // "Hirsuvel Alembic", "Hirsuvel Alembic Import", "Hirsuvel Zuvo".
-    static const std::vector<TranslatorRow> rows;
+    static const std::vector<TranslatorRow> rows = {
+        TranslatorRow{AlembicTranslatorWriter::Name, &RegisterTranslator<AlembicTranslatorWriter>},
+        TranslatorRow{AlembicTranslatorReader::Name, &RegisterTranslator<AlembicTranslatorReader>},
+    };
     return rows;
 }
 

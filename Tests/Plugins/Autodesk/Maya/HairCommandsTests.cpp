@@ -55,6 +55,7 @@ TEST_F(HairCommands, TheFamilyRegistersInItsOrderAndAgainAfterAReload)
         "HvGetPointData",
         "HvSetLogLevel",
         "HvLog",
+        "HvAlembicExport",
         "HvProfiler",
         "HvPerformanceTest",
         "HvSeExpr",

@@ -2,10 +2,10 @@
 
 #include "Plugins/Autodesk/Maya/DisplayedErrors.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShape.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShapeLookup.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include <maya/MDagPath.h>
-#include <maya/MFnDependencyNode.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands
 {
@@ -15,9 +15,7 @@ namespace
 /// other node, including the transform above a shape.
 Hair* GetShapeHair(const MObject& node, const MString& name)
 {
-    MStatus status;
-    const MFnDependencyNode function(node, &status);
-    auto* shape = status ? dynamic_cast<HairShape*>(function.userNode()) : nullptr;
+    HairShape* shape = GetHairShape(node);
     if (shape == nullptr)
     {
         ThrowDisplayedError("No hair found in node '{}'", name);

@@ -1,5 +1,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairCommands.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/AlembicExport.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairQueryCommands.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/LogCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/PerformanceTest.h"
@@ -16,6 +17,7 @@ void RegisterHairCommands(MFnPlugin& plugin)
     RegisterHairQueryCommands(plugin);
     SetLogLevel::Register(plugin);
     LogCommand::Register(plugin);
+    AlembicExport::Register(plugin);
     Profiler::Register(plugin);
     PerformanceTest::Register(plugin);
 }
