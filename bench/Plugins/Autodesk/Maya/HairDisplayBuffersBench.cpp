@@ -2,6 +2,7 @@
 // vertices): a full ribbon fill (goal: at least 20 million ribbon vertices per second), a rebuild in place after
 // every strand moved or after none did, and the compute pass over the 2 million points. Needs an OpenGL context (a
 // display or xvfb-run); without one the runs report an error.
+#include "KeepFreedMemory.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GpuRibbonProgram.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairAndGuidesShapeCommon.h"
@@ -88,6 +89,7 @@ void BM_RibbonFill(benchmark::State& state)
     {
         return;
     }
+    Zantiv::Bench::KeepFreedMemory();
     const auto hair = MakeLargeHair();
     auto buffers = MakeBuffers();
     HairAndGuidesShapeCommon cache;

@@ -65,9 +65,33 @@ def check(path, colour, minimum):
                                                                                   colour)
 
 
+def agree(path_a, path_b, tolerance, max_percent):
+    """The two images differ (by more than the tolerance on a channel) on at most max_percent of the pixels that
+    either of them draws."""
+    width_a, height_a, rows_a = read_png(path_a)
+    width_b, height_b, rows_b = read_png(path_b)
+    assert (width_a, height_a) == (width_b, height_b), "%s and %s differ in size" % (path_a, path_b)
+    drawn = different = 0
+    for row_a, row_b in zip(rows_a, rows_b):
+        for a, b in zip(row_a, row_b):
+            if near(a, BACKGROUND) and near(b, BACKGROUND):
+                continue
+            drawn += 1
+            different += 0 if near(a, b, tolerance) else 1
+    assert drawn > 0, "%s and %s draw nothing" % (path_a, path_b)
+    assert different * 100 <= max_percent * drawn, "%s and %s differ on %d of %d drawn pixels" % (
+        path_a, path_b, different, drawn)
+
+
 if __name__ == "__main__":
-    # Arguments: image path, then "r,g,b" or "-" (any colour), then the least number of drawn pixels; repeated.
+    # Arguments: image path, then "r,g,b" or "-" (any colour), then the least number of drawn pixels; repeated;
+    # optionally followed by "--agree", two image paths, a channel tolerance and the percentage allowed to differ.
     arguments = sys.argv[1:]
+    if "--agree" in arguments:
+        at = arguments.index("--agree")
+        first, second, tolerance, percent = arguments[at + 1:at + 5]
+        agree(first, second, int(tolerance), float(percent))
+        arguments = arguments[:at]
     for i in range(0, len(arguments), 3):
         colour = None if arguments[i + 1] == "-" else tuple(int(c) for c in arguments[i + 1].split(","))
         check(arguments[i], colour, int(arguments[i + 2]))
