@@ -6,7 +6,11 @@
 #include <maya/MFloatPointArray.h>
 #include <maya/MFnMesh.h>
 #include <maya/MFnMeshData.h>
+#include <maya/MFnSingleIndexedComponent.h>
 #include <maya/MIntArray.h>
+#include <maya/MSelectionList.h>
+
+#include <vector>
 
 #include "MayaTestSupport.h"
 
@@ -43,6 +47,47 @@ protected:
     }
 };
 } // namespace
+
+TEST_F(MayaMesh, ComponentElementsAreKeptOnceInTheOrderAdded)
+{
+    MFnSingleIndexedComponent fn;
+    MObject component = fn.create(MFn::kMeshVertComponent);
+    const auto elements = [&fn]
+    {
+        MIntArray out;
+        fn.getElements(out);
+        return std::vector<int>(out.begin(), out.end());
+    };
+    const auto array = [](std::initializer_list<int> values)
+    {
+        MIntArray out;
+        for (int v : values)
+            out.append(v);
+        return out;
+    };
+    ASSERT_TRUE(fn.addElement(3));
+    ASSERT_TRUE(fn.addElements(array({5, 3, 1, 5})));
+    EXPECT_EQ(elements(), (std::vector<int>{3, 5, 1}));
+    EXPECT_FALSE(fn.addElements(array({2, -1, 4}))) << "a negative element is refused";
+    EXPECT_EQ(elements(), (std::vector<int>{3, 5, 1, 2})) << "what came before it stays";
+
+    // Merging components of one path adds the elements it lacks, in order.
+    MObject transform = makeMesh();
+    MDagPath path;
+    ASSERT_TRUE(MDagPath::getAPathTo(transform, path));
+    MFnSingleIndexedComponent other;
+    MObject more = other.create(MFn::kMeshVertComponent);
+    other.addElements(array({1, 0, 2}));
+    MSelectionList list;
+    ASSERT_TRUE(list.add(path, component));
+    ASSERT_TRUE(list.merge(path, more));
+    MDagPath merged;
+    MObject mergedComponent;
+    ASSERT_TRUE(list.getDagPath(0, merged, mergedComponent));
+    MIntArray mergedElements;
+    MFnSingleIndexedComponent(mergedComponent).getElements(mergedElements);
+    EXPECT_EQ(std::vector<int>(mergedElements.begin(), mergedElements.end()), (std::vector<int>{3, 5, 1, 2, 0}));
+}
 
 TEST_F(MayaMesh, TopologyTriangulationAndNormals)
 {

@@ -19,6 +19,7 @@
 #include <maya/MPxGeometryData.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/HostObject.h"
@@ -672,11 +673,17 @@ MStatus MFnSingleIndexedComponent::addElement(int element)
 }
 MStatus MFnSingleIndexedComponent::addElements(const MIntArray& elements)
 {
+    auto* c = As<ComponentData>(object_);
+    if (!c)
+        return MS::kFailure;
+    // One look-up per element: components of many thousand elements are common.
+    std::unordered_set<int> present(c->indices.begin(), c->indices.end());
     for (int e : elements)
     {
-        MStatus s = addElement(e);
-        if (!s)
-            return s;
+        if (e < 0)
+            return MS::kInvalidParameter;
+        if (present.insert(e).second)
+            c->indices.append(e);
     }
     return MS::kSuccess;
 }

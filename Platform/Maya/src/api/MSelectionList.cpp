@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_set>
 
 #include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/SelectionNames.h"
@@ -37,6 +38,15 @@ void MergeComponent(SelectionItem& into, const SelectionItem& from, bool remove,
     if (!into.component || !from.component || into.component->componentType != from.component->componentType)
         return;
     auto merged = std::static_pointer_cast<ComponentData>(into.component->clone());
+    if (!remove && !toggle)
+    {
+        std::unordered_set<int> present(merged->indices.begin(), merged->indices.end());
+        for (int index : from.component->indices)
+            if (present.insert(index).second)
+                merged->indices.append(index);
+        into.component = merged;
+        return;
+    }
     for (int index : from.component->indices)
     {
         auto& list = merged->indices;

@@ -445,6 +445,40 @@ TEST_F(EditGuidesShapes, ASelectionChangeIsRecordedOnce)
     EXPECT_EQ(Delta(*shape)->GetDelta().GetSelectedStrandIds(), (GuidesDelta::IdSet{3}));
 }
 
+TEST_F(EditGuidesShapes, ASelectionChangeRecordsTheControlPointFalloffOfEveryGuide)
+{
+    EditGuidesShape* shape = MakeShape(4);
+    ASSERT_NE(shape, nullptr);
+    ASSERT_NE(shape->GetOutputHair(), nullptr);
+    // Guides of 4 points; vertex j lies at j / 4 along its guide, its value 0.5 + 0.5 cos(pi e / influence) for its
+    // distance e from the control point (the root keeps 0).
+    const struct
+    {
+        const char* position;
+        const char* selection;
+        std::vector<float> values;
+    } cases[] = {
+        {"0.5", "eg.f[1]", {0.0f, 0.853553f, 1.0f, 0.853553f}},
+        {"1", "eg.f[2:3]", {0.0f, 0.146447f, 0.5f, 0.853553f}},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(Mel(std::string("setAttr eg.cpp ") + c.position) && Mel(std::string("select -r ") + c.selection));
+        const auto& changes = Delta(*shape)->GetDelta().GetVertexDataChanges();
+        ASSERT_EQ(changes.size(), 4u) << "one change per guide, replaced by the next selection";
+        for (const auto& change : changes)
+        {
+            const std::vector<float>& values = change.channels.at(0);
+            ASSERT_EQ(values.size(), c.values.size()) << c.selection;
+            for (std::size_t j = 0; j < values.size(); ++j)
+            {
+                EXPECT_NEAR(values[j], c.values[j], 1e-5f)
+                    << c.selection << ", strand " << change.strandId << ", vertex " << j;
+            }
+        }
+    }
+}
+
 TEST_F(EditGuidesShapes, HiddenStrandsAreNotEditable)
 {
     EditGuidesShape* shape = MakeShape(4);

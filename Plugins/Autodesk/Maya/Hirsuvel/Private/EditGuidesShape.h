@@ -250,6 +250,8 @@ public:
     void UpdateEditableStrandIndices(IHair& guides, MDataBlock& block);
     /// Records a changed component selection in the delta (with its weights) and asks the UI to update.
     void OnSelectionChanged();
+    /// Records in the delta, for every guide, the falloff of its control point along its vertices.
+    void RecordControlPointFalloff(const IHair& guides, Zantiv::Hirsuvel::GuidesDelta& delta);
 
     // Accessors ----------------------------------------------------------------------------------------------------
 

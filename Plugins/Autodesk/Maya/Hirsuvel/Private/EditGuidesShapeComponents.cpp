@@ -348,50 +348,56 @@ void EditGuidesShape::OnSelectionChanged()
     {
         RaiseAssertFailure<std::logic_error>("!plug.isNull()", "Attribute not found in object", ZANTIV_LOCATION);
     }
-    const GuidesDeltaData* held = GetOutputGuidesDelta();
+    // The outputs are computed before the recorded delta is taken, so that no computation replaces it while it
+    // is changed in place.
+    const std::unordered_set<int> selection = GetActiveComponentSelection();
+    Hair* guides = GetOutputHair();
+    GuidesDeltaData* held = GetOutputGuidesDelta();
     if (held == nullptr)
     {
         return;
     }
-    const std::unordered_set<int> selection = GetActiveComponentSelection();
-    const GuidesDelta::IdSet& recorded = held->GetDelta().GetSelectedStrandIds();
+    GuidesDelta& delta = held->GetDelta();
+    const GuidesDelta::IdSet& recorded = delta.GetSelectedStrandIds();
     if (recorded.size() == selection.size() &&
         std::all_of(recorded.begin(), recorded.end(), [&](int id) { return selection.count(id) != 0; }))
     {
         return;
     }
-    SharedData<GuidesDeltaData> changed = SharedData<GuidesDeltaData>::CreateNew(GetMTypeId<GuidesDeltaData>());
-    changed->SetDelta(held->GetDelta());
-    GuidesDelta& delta = changed->GetDelta();
     delta.SetSelectedStrandIds(GuidesDelta::IdSet(selection.begin(), selection.end()));
     const std::vector<int> ids(selection.begin(), selection.end());
     delta.SetStrandSelectionValues(ids.data(), int(ids.size()));
-    const float position = ReadValue<float>(ControlPointPositionAttribute);
-    const float influence = ReadValue<float>(ControlPointInfluenceAttribute);
-    if (Hair* guides = GetOutputHair())
+    if (guides != nullptr)
     {
         MDataBlock block = forceCache();
         UpdateEditableStrandIndices(*guides, block);
-        std::vector<int> counts(std::size_t(guides->GetStrandCount()), 0);
-        guides->GetStrandPointCounts(0, int(counts.size()), counts.data());
-        std::vector<Zantiv::Hirsuvel::StrandTopology> topologies(counts.size());
-        int first = 0;
-        for (std::size_t s = 0; s < counts.size(); ++s)
-        {
-            topologies[s] = {first, counts[s]};
-            first += counts[s];
-        }
-        const HairSelectionStatus status(*guides, false, false, false);
-        std::vector<int> strandIds(topologies.size());
-        for (std::size_t s = 0; s < strandIds.size(); ++s)
-        {
-            strandIds[s] = status.GetStrandId(int(s));
-        }
-        delta.SetVertexFalloffValues(position, influence, topologies, strandIds);
+        RecordControlPointFalloff(*guides, delta);
     }
-    SetDataAttributeValue(OutputGuidesDeltaAttribute, changed.get());
+    SetDataAttributeValue(OutputGuidesDeltaAttribute, held);
     MGlobal::executeCommandOnIdle(MString("if (`exists HvUpdateGuideInformationUi`) HvUpdateGuideInformationUi ") +
                                   ToMelStringLiteral(std::string(name().asChar()) + ".guideInformation").c_str() + ";");
+}
+
+void EditGuidesShape::RecordControlPointFalloff(const IHair& guides, GuidesDelta& delta)
+{
+    const float position = ReadValue<float>(ControlPointPositionAttribute);
+    const float influence = ReadValue<float>(ControlPointInfluenceAttribute);
+    std::vector<int> counts(std::size_t(guides.GetStrandCount()), 0);
+    guides.GetStrandPointCounts(0, int(counts.size()), counts.data());
+    std::vector<Zantiv::Hirsuvel::StrandTopology> topologies(counts.size());
+    int first = 0;
+    for (std::size_t s = 0; s < counts.size(); ++s)
+    {
+        topologies[s] = {first, counts[s]};
+        first += counts[s];
+    }
+    const HairSelectionStatus status(guides, false, false, false);
+    std::vector<int> strandIds(topologies.size());
+    for (std::size_t s = 0; s < strandIds.size(); ++s)
+    {
+        strandIds[s] = status.GetStrandId(int(s));
+    }
+    delta.SetVertexFalloffValues(position, influence, topologies, strandIds);
 }
 
 // Finding the shape, view and keyboard ------------------------------------------------------------------------
