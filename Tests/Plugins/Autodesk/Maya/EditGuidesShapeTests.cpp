@@ -440,6 +440,7 @@ TEST_F(EditGuidesShapes, ASelectionChangeIsRecordedOnce)
     shape->SetIgnoreSelectionChanges(true);
     ASSERT_TRUE(Mel("select -r eg.f[3]"));
     EXPECT_EQ(Delta(*shape), first) << "ignored while a tool runs";
+    EXPECT_EQ(Delta(*shape)->GetDelta().GetSelectedStrandIds(), (GuidesDelta::IdSet{1, 2}));
     shape->SetIgnoreSelectionChanges(false);
     ASSERT_TRUE(Mel("select -r eg.f[3]"));
     EXPECT_EQ(Delta(*shape)->GetDelta().GetSelectedStrandIds(), (GuidesDelta::IdSet{3}));
@@ -460,6 +461,8 @@ TEST_F(EditGuidesShapes, ASelectionChangeRecordsTheControlPointFalloffOfEveryGui
     } cases[] = {
         {"0.5", "eg.f[1]", {0.0f, 0.853553f, 1.0f, 0.853553f}},
         {"1", "eg.f[2:3]", {0.0f, 0.146447f, 0.5f, 0.853553f}},
+        // The same strands again: nothing is recorded, so the falloff of the earlier position stays.
+        {"0.5", "eg.f[2:3]", {0.0f, 0.146447f, 0.5f, 0.853553f}},
     };
     for (const auto& c : cases)
     {
