@@ -2,6 +2,7 @@
 
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"
+#include "Private/CurveTable.h"
 #include "Private/HairBaseSA.h"
 #include "Private/NoiseGenerator.h"
 #include "Private/Operators/OperatorUtilities.h"
@@ -263,8 +264,7 @@ bool Curler::Apply(IHair& hair)
             const bool restrict = restrictToFlagged_ && hair.GetSelectedStrandCount() > 0;
             const bool fixedUp = hair.UsesFixedFrameUpVector(false);
             std::vector<StrandTransform> frames;
-            // The magnitude curve at the point fractions of the chunk's last point count.
-            std::vector<float> curveTable;
+            CurveTable curveTable;
             for (int s = first; s < last; ++s)
             {
                 if (!tester_.IsOperatorApplicableToStrand(s))
@@ -291,17 +291,11 @@ bool Curler::Apply(IHair& hair)
                 ComputeStrandPointFrames(points.data(), count, frames.data(), up, fixedUp);
                 // With every strand of zero length nothing has a length to curl by.
                 const float relative = longestLength_ > 0.0f ? strandLengths_[std::size_t(s)] / longestLength_ : 0.0f;
-                if (magnitudeCurve_ != nullptr && !settings.isLengthDependent && int(curveTable.size()) != count)
-                {
-                    curveTable.resize(std::size_t(count));
-                    curveTable[0] = magnitudeCurve_->Evaluate(0.0f);
-                    for (int i = 1; i < count; ++i)
-                    {
-                        curveTable[std::size_t(i)] = magnitudeCurve_->Evaluate(float(i) / float(count - 1));
-                    }
-                }
+                const std::vector<float>* magnitudes = magnitudeCurve_ != nullptr && !settings.isLengthDependent
+                                                           ? &curveTable.For(*magnitudeCurve_, count)
+                                                           : nullptr;
                 CurlStrandWithTable(settings, textureCoordinates_[std::size_t(s)], s, relative, frames.data(),
-                                    points.data(), count, &curveTable);
+                                    points.data(), count, magnitudes);
                 strands.Store(s);
             }
         });

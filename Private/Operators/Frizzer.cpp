@@ -3,6 +3,7 @@
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"
 #include "NativeTools/Random.h"
+#include "Private/CurveTable.h"
 #include "Private/HairBaseSA.h"
 #include "Private/HairValueAccess.h"
 #include "Private/InternalHairGrounder.h"
@@ -173,6 +174,7 @@ void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMe
     const double seedValue = double(seed);
     std::vector<StrandTransform> frames;
     std::vector<float> segmentLengths;
+    CurveTable curveTable;
     for (int s = first; s < end; ++s)
     {
         const int count = strands.GetPointCount(s);
@@ -212,6 +214,9 @@ void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMe
                 segmentLengths[std::size_t(k - 1)] = (points[k] - points[k - 1]).length();
             }
         }
+        // Along the points' fractions the curve repeats for every strand of the same point count.
+        const std::vector<float>* curveValues =
+            amountCurve_ != nullptr && !isLengthDependent ? &curveTable.For(*amountCurve_, count) : nullptr;
         frames.resize(std::size_t(count));
         ComputeStrandSpaceFrames(hairBase, s, distributionMesh, points.data(), count, frames.data());
         float walked = 0.0f;
@@ -230,7 +235,7 @@ void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMe
             float m = sampler.GetValue(s, u, 1.0f);
             if (amountCurve_ != nullptr)
             {
-                m *= amountCurve_->Evaluate(t);
+                m *= curveValues != nullptr ? (*curveValues)[std::size_t(i)] : amountCurve_->Evaluate(t);
             }
             const StrandTransform& frame = frames[std::size_t(i)];
             const float w = scale * t;

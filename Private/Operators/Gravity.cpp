@@ -1,6 +1,7 @@
 #include "Private/Operators/Gravity.h"
 
 #include "NativeTools/Log.h"
+#include "Private/CurveTable.h"
 #include "Private/HairBaseSA.h"
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
@@ -113,6 +114,7 @@ bool Gravity::Apply(const IPolygonMeshSA* distributionMesh)
         ParallelFor(0, strandCount,
                     [&](int first, int last)
                     {
+                        CurveTable table;
                         for (int s = first; s < last; ++s)
                         {
                             if (!tester.IsOperatorApplicableToStrand(s))
@@ -134,6 +136,7 @@ bool Gravity::Apply(const IPolygonMeshSA* distributionMesh)
                             {
                                 continue;
                             }
+                            const std::vector<float>* amounts = curve != nullptr ? &table.For(*curve, count) : nullptr;
                             Vector3 previous = points[0];
                             Vector3 newPrevious = points[0];
                             for (int i = 1; i < count; ++i)
@@ -149,7 +152,7 @@ bool Gravity::Apply(const IPolygonMeshSA* distributionMesh)
                                     continue;
                                 }
                                 const float v = float(i) / float(count - 1);
-                                float w = curve != nullptr ? 1.0f - curve->Evaluate(v) : 1.0f;
+                                float w = amounts != nullptr ? 1.0f - (*amounts)[std::size_t(i)] : 1.0f;
                                 if (sampler.HasMap())
                                 {
                                     w = w * sampler.GetValue(s, v, 1.0f);

@@ -2,6 +2,7 @@
 
 #include "NativeTools/Random.h"
 #include "Private/CurveManipulator.h"
+#include "Private/CurveTable.h"
 #include "Private/HairBaseSA.h"
 #include "Private/IHair.h"
 #include "Private/InternalHairGrounder.h"
@@ -33,9 +34,10 @@ float MapFactor(const StrandMapMultiplier& map, bool hasCoordinates, const Vecto
     return map.sampler.HasMap() && hasCoordinates ? map.sampler.Sample(root, nullptr) : 1.0f;
 }
 
-float CurveValue(const IFunction<float, float>* curve, float t)
+// A curve's value at point j from its table; 1 without a curve.
+float TableValue(const std::vector<float>* table, int j)
 {
-    return curve != nullptr ? curve->Evaluate(t) : 1.0f;
+    return table != nullptr ? (*table)[std::size_t(j)] : 1.0f;
 }
 
 // An accessor over a channel choice; unusable (value 1) when nothing is chosen.
@@ -196,6 +198,14 @@ private:
         float fluff;
         float shift;
     };
+    // The four curves at the point fractions of the last point count placed.
+    struct CurveTables
+    {
+        CurveTable twist;
+        CurveTable spread;
+        CurveTable fluff;
+        CurveTable shift;
+    };
     // The random draws of one copy: its side offsets and the direction of its twist.
     struct CopyDraws
     {
@@ -223,6 +233,7 @@ private:
     int channelCounts[2] = {0, 0};
     std::vector<StrandTopology> outTopologies;
     bool rootsMoved = false;
+    mutable CurveTables curves;
 };
 
 void MultiplierPass::CopyStructureFlags()
@@ -563,6 +574,12 @@ bool MultiplierPass::PlaceCopy(int i, Span<const Vector3> points, const Polyline
         step = -step;
     }
     bool rootMoved = false;
+    const auto table = [count](CurveTable& values, const IFunction<float, float>* curve)
+    { return curve != nullptr ? &values.For(*curve, count) : nullptr; };
+    const std::vector<float>* twists = table(curves.twist, m.twistCurve);
+    const std::vector<float>* spreads = table(curves.spread, m.spreadCurve);
+    const std::vector<float>* fluffs = table(curves.fluff, m.fluffCurve);
+    const std::vector<float>* shifts = table(curves.shift, m.shiftCurve);
     for (int j = 0; j < count; ++j)
     {
         const float t = float(j) / float(count - 1);
@@ -571,16 +588,16 @@ bool MultiplierPass::PlaceCopy(int i, Span<const Vector3> points, const Polyline
         Vector3 y = frame.column(1);
         if (j > 0)
         {
-            const float theta = step * float(j) * CurveValue(m.twistCurve, t);
+            const float theta = step * float(j) * TableValue(twists, j);
             const float c = std::cos(theta);
             const float sn = std::sin(theta);
             const Vector3 turnedX = x * c + y * sn;
             y = x * -sn + y * c;
             x = turnedX;
         }
-        float spread = ((1.0f - t) * m.spreadRoot + t * m.spreadTip) * factors.spread * CurveValue(m.spreadCurve, t);
-        float fluff = ((1.0f - t) * m.fluffRoot + t * m.fluffTip) * factors.fluff * CurveValue(m.fluffCurve, t);
-        float shift = ((1.0f - t) * m.shiftRoot + t * m.shiftTip) * factors.shift * CurveValue(m.shiftCurve, t);
+        float spread = ((1.0f - t) * m.spreadRoot + t * m.spreadTip) * factors.spread * TableValue(spreads, j);
+        float fluff = ((1.0f - t) * m.fluffRoot + t * m.fluffTip) * factors.fluff * TableValue(fluffs, j);
+        float shift = ((1.0f - t) * m.shiftRoot + t * m.shiftTip) * factors.shift * TableValue(shifts, j);
         if (readers.spread.active)
         {
             spread *= readers.spread.Get(i, j);

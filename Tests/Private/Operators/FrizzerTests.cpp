@@ -49,6 +49,13 @@ void FillStraight(TestHair& hair, int count, int pointCount, float step = 1.0f)
 
 } // namespace
 
+/// The identity on [0, 1].
+class FrizzRisingCurve : public IFunction<float, float>
+{
+public:
+    float Evaluate(float x) const override { return x; }
+};
+
 TEST(Frizzer, Definition)
 {
     const Zantiv::Core::OperatorDefinition& definition = Frizzer::GetDefinition();
@@ -269,6 +276,39 @@ TEST(Frizzer, AmplitudeFromCurveMapChannelAndLength)
         ExpectNear(lengthPoints[std::size_t(i)], indexPoints[std::size_t(i)], 1e-4f);
     }
     EXPECT_NE(lengthPoints[5], Vector3(0, 50, 0));
+}
+
+TEST(Frizzer, EachStrandReadsTheCurveAtItsOwnPointFractions)
+{
+    // A rising curve scales each point's displacement by its fraction along its own strand, whatever the point
+    // counts of its neighbours.
+    const FrizzRisingCurve rising;
+    TestHair hair;
+    HairTestSupport::FillHair(hair, {StraightStrand(Vector3(0, 0, 0), Vector3(0, 1, 0), 3),
+                                     StraightStrand(Vector3(2, 0, 0), Vector3(0, 1, 0), 5),
+                                     StraightStrand(Vector3(4, 0, 0), Vector3(0, 1, 0), 3),
+                                     StraightStrand(Vector3(6, 0, 0), Vector3(0, 1, 0), 4)});
+    const auto before = ReadAll(hair, CoordinateSpace_Strand);
+    TestHair plain;
+    plain.CopyFrom(hair, true, true, true, true, true);
+    Frizzer reference(plain, nullptr);
+    reference.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    reference.Apply(nullptr);
+    Frizzer curved(hair, &rising);
+    curved.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    curved.Apply(nullptr);
+    const auto expected = ReadAll(plain, CoordinateSpace_Strand);
+    const auto after = ReadAll(hair, CoordinateSpace_Strand);
+    ASSERT_EQ(after.size(), 4u);
+    for (std::size_t s = 0; s < after.size(); ++s)
+    {
+        const std::size_t count = after[s].size();
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const float fraction = float(i) / float(count - 1);
+            ExpectNear(after[s][i] - before[s][i], (expected[s][i] - before[s][i]) * fraction, 1e-4f);
+        }
+    }
 }
 
 TEST(Frizzer, MovedRootsAreRegrounded)

@@ -21,6 +21,13 @@ using HairTestSupport::ReportCapture;
 
 const float Half = std::sqrt(0.5f);
 
+/// The identity on [0, 1].
+class LinearCurve : public IFunction<float, float>
+{
+public:
+    float Evaluate(float x) const override { return x; }
+};
+
 } // namespace
 
 TEST(Gravity, Definition)
@@ -73,6 +80,27 @@ TEST(Gravity, BendsSegmentsTowardsGravityKeepingTheirLengths)
         {
             ExpectNear(after[i], c.expected[i]);
         }
+    }
+}
+
+TEST(Gravity, EachStrandReadsTheCurveAtItsOwnPointFractions)
+{
+    // Strands of alternating point counts in one hair bend as each does alone.
+    const LinearCurve rising;
+    const std::vector<std::vector<Vector3>> strands = {
+        StraightStrand(Vector3(0, 0, 0), Vector3(1, 0, 0), 3), StraightStrand(Vector3(0, 0, 1), Vector3(1, 0, 0), 5),
+        StraightStrand(Vector3(0, 0, 2), Vector3(1, 0, 0), 3), StraightStrand(Vector3(0, 0, 3), Vector3(1, 0, 0), 4)};
+    TestHair hair;
+    HairTestSupport::FillHair(hair, strands);
+    Gravity(hair, &rising).Apply(nullptr);
+    for (std::size_t s = 0; s < strands.size(); ++s)
+    {
+        SCOPED_TRACE(s);
+        TestHair alone;
+        HairTestSupport::FillHair(alone, {strands[s]});
+        Gravity(alone, &rising).Apply(nullptr);
+        EXPECT_EQ(HairTestSupport::ReadStrand(hair, int(s), CoordinateSpace_Strand),
+                  HairTestSupport::ReadStrand(alone, 0, CoordinateSpace_Strand));
     }
 }
 
