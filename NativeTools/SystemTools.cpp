@@ -21,6 +21,7 @@
 #include <fstream>
 #include <link.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -47,9 +48,54 @@ namespace Zantiv
 namespace
 {
 
+// The calling thread's id, asked of the kernel once per thread: log records and log contexts read it all the time.
+thread_local std::uint32_t t_threadId = 0;
+
+// /proc/self/statm, opened on first use and kept open; -1 until then.
+std::atomic<int> s_statmFile{-1};
+
+// A forked child's thread has an id of its own, and /proc/self opened by the parent names the parent.
+void ForgetProcessStateAfterFork()
+{
+    t_threadId = 0;
+    const int file = s_statmFile.exchange(-1);
+    if (file >= 0)
+    {
+        ::close(file);
+    }
+}
+
+[[maybe_unused]] const int s_forkHandler = ::pthread_atfork(nullptr, nullptr, &ForgetProcessStateAfterFork);
+
 std::uint32_t CurrentThreadId()
 {
-    return static_cast<std::uint32_t>(::syscall(SYS_gettid));
+    if (t_threadId == 0)
+    {
+        t_threadId = static_cast<std::uint32_t>(::syscall(SYS_gettid));
+    }
+    return t_threadId;
+}
+
+// The kept descriptor of /proc/self/statm; -1 when it cannot be opened.
+int StatmFile()
+{
+    int file = s_statmFile.load();
+    if (file >= 0)
+    {
+        return file;
+    }
+    const int opened = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (opened < 0)
+    {
+        return -1;
+    }
+    if (s_statmFile.compare_exchange_strong(file, opened))
+    {
+        return opened;
+    }
+    // Another thread kept its descriptor first.
+    ::close(opened);
+    return file;
 }
 
 // Recorded while the library loads, on the loading thread.
@@ -640,16 +686,21 @@ bool GetProcessorInfo(std::uint32_t info[3])
 
 std::uint64_t GetProcessMemoryUsage()
 {
-    // /proc/self/statm: size resident shared text lib data dt, in pages.
-    FILE* file = std::fopen("/proc/self/statm", "r");
-    if (file == nullptr)
+    // /proc/self/statm: size resident shared text lib data dt, in pages; read afresh from its start each time.
+    const int file = StatmFile();
+    if (file < 0)
     {
         return 0;
     }
+    char text[160];
+    const ssize_t length = ::pread(file, text, sizeof(text) - 1, 0);
+    if (length <= 0)
+    {
+        return 0;
+    }
+    text[length] = '\0';
     unsigned long long size = 0, resident = 0, shared = 0;
-    const int read = std::fscanf(file, "%llu %llu %llu", &size, &resident, &shared);
-    std::fclose(file);
-    if (read != 3)
+    if (std::sscanf(text, "%llu %llu %llu", &size, &resident, &shared) != 3)
     {
         return 0;
     }

@@ -10,8 +10,12 @@
 #include <cerrno>
 #include <cfenv>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
+#include <memory>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace SystemToolsTests
 {
@@ -32,6 +36,43 @@ TEST(SystemTools, ClocksAndIds)
     std::uint32_t info[3] = {};
     EXPECT_TRUE(GetProcessorInfo(info));
     EXPECT_NE(info[0], 0u);
+}
+
+namespace
+{
+/// Whether touching 64 MiB of new pages raises the private memory reported by at least 60 MiB.
+bool MemoryFollowsNewPages()
+{
+    const std::uint64_t before = GetProcessMemoryUsage();
+    const std::size_t size = std::size_t(64) << 20;
+    const std::shared_ptr<void> pages = AllocatePages(size);
+    if (!pages)
+    {
+        return false;
+    }
+    std::memset(pages.get(), 1, size);
+    return GetProcessMemoryUsage() >= before + (60u << 10);
+}
+} // namespace
+
+TEST(SystemTools, IdsAndMemoryAreThoseOfAForkedChild)
+{
+    // Asked once in the parent, so that whatever is kept from the answers is there before the fork.
+    EXPECT_EQ(GetThreadId(), std::uint32_t(::getpid()));
+    EXPECT_TRUE(MemoryFollowsNewPages());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const bool ownThread = GetThreadId() == std::uint32_t(::getpid());
+        const bool ownMemory = MemoryFollowsNewPages();
+        ::_exit((ownThread ? 0 : 1) | (ownMemory ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the child reported the parent's thread id";
+    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the child reported the parent's memory";
 }
 
 TEST(SystemTools, EnvironmentAndTempFolder)
