@@ -77,6 +77,7 @@ TEST_F(MergeNodeTest, WithoutElementsTheOutputIsTheStacksHair)
 {
     const std::shared_ptr<Hair> output = GetPlugHair("merge.outputStrands");
     ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output, stack_) << "with nothing to merge the stack's hair passes through uncopied";
     EXPECT_EQ(output->GetStrandCount(), 2);
     EXPECT_EQ(Ids(*output), Ids(*stack_));
 }

@@ -56,6 +56,12 @@ const std::map<std::string, int>& MergeNode::GetParameterIndexMap() const
     return none;
 }
 
+bool MergeNode::IsComputeEnabled(MDataBlock& data)
+{
+    MArrayDataHandle elements = GetDataBlockInputArrayHandle(data, MergedStrandsAttribute);
+    return elements.elementCount() > 0;
+}
+
 MStatus MergeNode::Compute(MDataBlock& data, const Hair&, Hair& output)
 {
     MArrayDataHandle elements = GetDataBlockInputArrayHandle(data, MergedStrandsAttribute);

@@ -26,6 +26,8 @@ public:
 
     std::string GetOperatorName() const override { return "Merge"; }
     const StrandsPorts& GetStrandsPorts() const override { return Ports; }
+    /// False while "mergedStrands" has no element: the stack's hair then passes through itself, uncopied.
+    bool IsComputeEnabled(MDataBlock& data) override;
     /// Appends each element's hair to the output (element i with seed i); an element without hair is skipped with
     /// a warning. Throws std::logic_error "status" (after reporting it) when the array cannot be read.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
