@@ -3,6 +3,8 @@
 
 #include <GL/glew.h>
 
+#include "Platform/Maya/src/render/GlContext.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -287,26 +289,9 @@ unsigned int BuildEffectProgram(const Effect& effect, std::string* error)
     if (effect.built)
         return effect.program;
     effect.built = true;
-    const auto compile = [&](GLenum stage, const std::string& source) -> GLuint
-    {
-        GLuint shader = glCreateShader(stage);
-        const char* text = source.c_str();
-        glShaderSource(shader, 1, &text, nullptr);
-        glCompileShader(shader);
-        GLint ok = 0;
-        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-        if (!ok)
-        {
-            char log[2048] = {0};
-            glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
-            *error = std::string("an effect stage does not compile: ") + log;
-            glDeleteShader(shader);
-            return 0;
-        }
-        return shader;
-    };
-    const GLuint vertex = compile(GL_VERTEX_SHADER, effect.VertexSource());
-    const GLuint pixel = vertex ? compile(GL_FRAGMENT_SHADER, effect.PixelSource()) : 0;
+    const GLuint vertex = CompileGlShader(GL_VERTEX_SHADER, effect.VertexSource(), "an effect stage", error);
+    const GLuint pixel =
+        vertex ? CompileGlShader(GL_FRAGMENT_SHADER, effect.PixelSource(), "an effect stage", error) : 0;
     if (vertex && pixel)
     {
         GLuint program = glCreateProgram();

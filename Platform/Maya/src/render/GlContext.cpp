@@ -166,4 +166,23 @@ void ReleaseGlBuffer(unsigned int name)
         glDeleteBuffers(1, &name);
 }
 
+unsigned int CompileGlShader(unsigned int stage, const std::string& source, const char* what, std::string* error)
+{
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        char log[2048] = {0};
+        glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
+        *error = std::string(what) + " does not compile: " + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
 } // namespace MayaHost

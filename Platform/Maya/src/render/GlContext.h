@@ -16,6 +16,9 @@ bool MakeGlContextCurrent(std::string* error);
 bool UploadGlBuffer(unsigned int& name, const void* data, size_t bytes, bool indices);
 /// Reads the first bytes of the GL buffer back; false without a context.
 bool ReadGlBuffer(unsigned int name, void* data, size_t bytes);
+/// Compiles one shader stage (a GL shader type) in the current context; 0 with "<what> does not compile: <log>" in
+/// *error when it fails.
+unsigned int CompileGlShader(unsigned int stage, const std::string& source, const char* what, std::string* error);
 /// Deletes a GL buffer object when the context exists (no-op otherwise, or for name 0).
 void ReleaseGlBuffer(unsigned int name);
 

@@ -115,21 +115,7 @@ enum ProgramKind
 
 GLuint Compile(GLenum stage, const std::string& text, std::string* error)
 {
-    GLuint shader = glCreateShader(stage);
-    const char* source = text.c_str();
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok)
-    {
-        char log[2048] = {0};
-        glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
-        *error = std::string("a viewport shader does not compile: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    return CompileGlShader(stage, text, "a viewport shader", error);
 }
 
 GLuint Link(ProgramKind kind, bool ids, std::string* error)

@@ -97,24 +97,27 @@ bool IsDirty(MPxGeometryOverride& override, const MRenderItemList& items, const 
 
 } // namespace
 
-MPxGeometryOverride* CreateGeometryOverride(const Node& node, const MObject& object)
+/// The creator registered as that kind of override for the node's classification, or null.
+void (*FindCreator(const Node& node, const char* kind))()
 {
     if (node.type->classification.empty())
         return nullptr;
     for (const auto& r : DrawRegistrations())
-        if (r.kind == "geometryOverride" && ClassificationMatches(node.type->classification, r.classification))
-            return reinterpret_cast<MDrawRegistry::GeometryOverrideCreator>(r.creator)(object);
+        if (r.kind == kind && ClassificationMatches(node.type->classification, r.classification))
+            return r.creator;
     return nullptr;
+}
+
+MPxGeometryOverride* CreateGeometryOverride(const Node& node, const MObject& object)
+{
+    auto creator = reinterpret_cast<MDrawRegistry::GeometryOverrideCreator>(FindCreator(node, "geometryOverride"));
+    return creator ? creator(object) : nullptr;
 }
 
 MPxSubSceneOverride* CreateSubSceneOverride(const Node& node, const MObject& object)
 {
-    if (node.type->classification.empty())
-        return nullptr;
-    for (const auto& r : DrawRegistrations())
-        if (r.kind == "subSceneOverride" && ClassificationMatches(node.type->classification, r.classification))
-            return reinterpret_cast<MDrawRegistry::SubSceneOverrideCreator>(r.creator)(object);
-    return nullptr;
+    auto creator = reinterpret_cast<MDrawRegistry::SubSceneOverrideCreator>(FindCreator(node, "subSceneOverride"));
+    return creator ? creator(object) : nullptr;
 }
 
 std::vector<MRenderItem*> DrawnShape::drawnItems()

@@ -2,6 +2,7 @@
 
 #include "NativeTools/Log.h"
 #include "NativeTools/ProfileTarget.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Fnv1aHash.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShapeReaders.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackAttributes.h"
@@ -109,18 +110,6 @@ void OverlayPostDraw(MDrawContext&, const MRenderItemList&, MShaderInstance*)
     }
 }
 
-std::uint64_t Fnv1a(const void* data, std::size_t size)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        hash ^= bytes[i];
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 /// A hash of the 16 values of the matrix, row by row.
 std::uint64_t MatrixSignature(const MMatrix& m)
 {
@@ -130,7 +119,7 @@ std::uint64_t MatrixSignature(const MMatrix& m)
         for (int c = 0; c < 4; ++c)
         {
             const double value = m(r, c);
-            const std::uint64_t x = Fnv1a(&value, sizeof(value));
+            const std::uint64_t x = Fnv1aHash(&value, sizeof(value));
             h ^= x + 0x9e3779b9 + (h << 6) + (h >> 2);
         }
     }

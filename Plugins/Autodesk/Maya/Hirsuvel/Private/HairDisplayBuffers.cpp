@@ -2,6 +2,7 @@
 
 #include "NativeTools/Log.h"
 #include "NativeTools/ParallelFor.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Fnv1aHash.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GpuRibbonProgram.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShapeOverrideLogic.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairAndGuidesShapeCommon.h"
@@ -33,23 +34,11 @@ using Float3 = std::array<float, 3>;
 /// Visibility words reserved up front: room for half a million strands.
 constexpr std::size_t ReservedVisibilityWords = 15625;
 
-std::uint64_t HashBytes(const void* data, std::size_t size)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        hash ^= bytes[i];
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 /// -0 and +0 hash alike.
 std::uint64_t HashFloat(float value)
 {
     const float canonical = value == 0.0f ? 0.0f : value;
-    return HashBytes(&canonical, sizeof(canonical));
+    return Fnv1aHash(&canonical, sizeof(canonical));
 }
 
 std::uint64_t HashPoint(const float* p)
@@ -235,13 +224,13 @@ void HairDisplayBuffers::PrepareStrandVisibility(const IHair* hair, double time,
     const int strandCount = std::max(hair->GetStrandCount(), 0);
     const int hiddenCount = std::max(hair->GetHiddenStrandCount(), 0);
     std::unordered_set<unsigned> hidden;
-    std::uint64_t hiddenSignature = HashBytes(&hiddenCount, sizeof(hiddenCount));
+    std::uint64_t hiddenSignature = Fnv1aHash(&hiddenCount, sizeof(hiddenCount));
     if (hiddenCount > 0)
     {
         Zantiv::Hirsuvel::GetHiddenStrandIdSet(*hair, hidden);
         for (const unsigned id : hidden)
         {
-            hiddenSignature += HashBytes(&id, sizeof(id));
+            hiddenSignature += Fnv1aHash(&id, sizeof(id));
         }
     }
     // The mask follows the hidden set itself (not only its size), and is rebuilt when strands come or go.
@@ -491,7 +480,7 @@ HairDisplayBuffers::StrandPass HairDisplayBuffers::MakeStrandPass(const IHair& h
     pass.viewPoint = settings.viewPoint;
     for (const unsigned id : a.ids)
     {
-        pass.idSignature = 31 * pass.idSignature + HashBytes(&id, sizeof(id));
+        pass.idSignature = 31 * pass.idSignature + Fnv1aHash(&id, sizeof(id));
     }
     return pass;
 }

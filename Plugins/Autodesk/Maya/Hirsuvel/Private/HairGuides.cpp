@@ -4,6 +4,7 @@
 
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Fnv1aHash.h"
 
 #include <cstring>
 #include <set>
@@ -16,18 +17,6 @@ namespace
 {
 
 using StrandDataType = Zantiv::Hirsuvel::IHair::StrandDataType;
-
-std::uint64_t HashBytes(const void* data, std::size_t size)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        hash ^= bytes[i];
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 std::wstring ReadChannelName(const Zantiv::Hirsuvel::IHair& hair, StrandDataType type, int channel)
 {
@@ -209,7 +198,7 @@ std::uint64_t Hair::GetRootDataHash()
         {
             float value = 0.0f;
             GetStrandChannelData(StrandDataType::PerStrand, channel, strand, 1, &value);
-            seed ^= HashBytes(&value, sizeof(value)) + 0x9e3779b9ull + (seed << 6) + (seed >> 2);
+            seed ^= Fnv1aHash(&value, sizeof(value)) + 0x9e3779b9ull + (seed << 6) + (seed >> 2);
         }
     }
     rootDataHash_ = seed;

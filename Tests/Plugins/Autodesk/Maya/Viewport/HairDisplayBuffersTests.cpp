@@ -2,6 +2,8 @@
 // tables (hidden and one-point strands), overlay colours by strand id, texture channels, strand signatures that skip
 // unchanged strands, the pacing of slow streams, what forces a full refill, the GPU ribbons against the CPU ones,
 // and the guide buffers. Needs an OpenGL context (skipped without one); the limiters run on a clock set here.
+#include "HairDisplayTestShapes.h"
+
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GpuRibbonProgram.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShapeOverrideLogic.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
@@ -34,22 +36,6 @@ std::shared_ptr<Hair> MakeHair(const std::vector<std::vector<Vector3>>& strands)
     auto hair = std::make_shared<Hair>();
     HairTestSupport::FillHair(*hair, strands, Zantiv::Hirsuvel::CoordinateSpace_Object);
     return hair;
-}
-
-/// Straight strands along +Y, strand i at x = 2 i, of the point counts.
-std::shared_ptr<Hair> StraightHair(const std::vector<int>& pointCounts)
-{
-    std::vector<std::vector<Vector3>> strands;
-    for (std::size_t i = 0; i < pointCounts.size(); ++i)
-    {
-        std::vector<Vector3> points;
-        for (int p = 0; p < pointCounts[i]; ++p)
-        {
-            points.emplace_back(2.0f * float(i), float(p), 0.0f);
-        }
-        strands.push_back(points);
-    }
-    return MakeHair(strands);
 }
 
 /// Bent strands of four points with widths and strand-to-object transforms (strand orientations).
@@ -155,7 +141,7 @@ protected:
 TEST_F(HairDisplayBuffersTest, RibbonsFaceTheViewPointOrTheStrandOrientation)
 {
     // One vertical strand at the origin, half width 0.5 (no widths), seen from +Z or oriented along +X.
-    const auto hair = StraightHair({3});
+    const auto hair = HairDisplayTestShapes::MakeGuides({3});
     const struct
     {
         bool cameraFacing;
@@ -216,7 +202,7 @@ TEST_F(HairDisplayBuffersTest, RibbonIndexTables)
     };
     for (const auto& c : cases)
     {
-        const auto hair = StraightHair(c.counts);
+        const auto hair = HairDisplayTestShapes::MakeGuides(c.counts);
         if (c.hidden >= 0)
         {
             const unsigned id = unsigned(c.hidden);
@@ -237,7 +223,7 @@ TEST_F(HairDisplayBuffersTest, HiddenStrandsFollowTheHiddenSet)
 {
     // Twenty strands with ids 100 + 7 i mod 20 (not in strand order); ten of them hidden, then ten others.
     const int strandCount = 20;
-    const auto hair = StraightHair(std::vector<int>(strandCount, 2));
+    const auto hair = HairDisplayTestShapes::MakeGuides(std::vector<int>(strandCount, 2));
     hair->SetUsesStrandIds(true);
     std::vector<unsigned> ids;
     for (int i = 0; i < strandCount; ++i)
@@ -273,7 +259,7 @@ TEST_F(HairDisplayBuffersTest, HiddenStrandsFollowTheHiddenSet)
 
 TEST_F(HairDisplayBuffersTest, OverlayColoursFollowStrandIds)
 {
-    const auto hair = StraightHair({2, 2, 2});
+    const auto hair = HairDisplayTestShapes::MakeGuides({2, 2, 2});
     auto buffers = MakeBuffers();
     ASSERT_TRUE(Fill(*buffers, *hair, HairFillSettings{}));
     const Vec3 first = Buffers::GetOverlayColor(0);
@@ -304,7 +290,7 @@ TEST_F(HairDisplayBuffersTest, OverlayColoursFollowStrandIds)
 TEST_F(HairDisplayBuffersTest, TextureChannels)
 {
     // Without channels one channel of zeros; with two per-vertex channels both, left and right vertices alike.
-    const auto hair = StraightHair({2, 3});
+    const auto hair = HairDisplayTestShapes::MakeGuides({2, 3});
     auto buffers = MakeBuffers();
     ASSERT_TRUE(Fill(*buffers, *hair, HairFillSettings{}));
     EXPECT_EQ(buffers->GetTextureChannelCount(), 1);
@@ -384,7 +370,7 @@ TEST_F(HairDisplayBuffersTest, SlowStreamsArePacedUnlessTimeOrABrushForcesThem)
 {
     // Normals may be rewritten 12 times a second: 20 ms after a fill a moved tip gets new positions and old
     // normals, unless the time changed or a brush is at work.
-    const auto hair = StraightHair({3});
+    const auto hair = HairDisplayTestShapes::MakeGuides({3});
     auto buffers = MakeBuffers();
     HairFillSettings settings;
     settings.viewPoint = {0.0f, 1.0f, 10.0f};
@@ -418,7 +404,7 @@ TEST_F(HairDisplayBuffersTest, SlowStreamsArePacedUnlessTimeOrABrushForcesThem)
 
 TEST_F(HairDisplayBuffersTest, WhatForcesAFullRefill)
 {
-    const auto hair = StraightHair({3, 3});
+    const auto hair = HairDisplayTestShapes::MakeGuides({3, 3});
     auto buffers = MakeBuffers();
     ASSERT_TRUE(Fill(*buffers, *hair, HairFillSettings{}));
     EXPECT_TRUE(buffers->WasLastFillFull()) << "the first fill";
