@@ -5,7 +5,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/LegacyControlPointDrawing.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/LegacyViewHelpers.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackQueries.h"
-#include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Private/GuideControlPointsData.h"
 #include "Private/HairSelectionStatus.h"
 #include "Private/StrandGroupApplicationTester.h"
