@@ -1,5 +1,7 @@
-// A 3D view: a viewport of a given size looking through a camera. The headless host has one view, the active one,
-// looking through the perspective camera "persp" at 640 by 480 pixels; its matrices follow the camera's transform
+// A 3D view: the viewport of a model panel, looking through the panel's camera at the panel's port size. The
+// headless host keeps Maya's four model panels (modelPanel4 looks through "persp" at 640 by 480 pixels and has the
+// focus, so it is the active view); panels can be added and given other cameras, sizes and renderers (modelPanel,
+// modelEditor), and each has a real QWidget, made offscreen. The view's matrices follow the camera's transform
 // and lens (focal length, film aperture and fit, clipping planes, orthographic width) as Maya's views do. Pixel
 // coordinates run from the bottom-left corner of the port. The legacy drawing and selection calls run OpenGL's
 // fixed-function pipeline in the host's context: beginGL/endGL around immediate drawing, beginSelect/endSelect
@@ -10,11 +12,13 @@
 #include <maya/MMatrix.h>
 #include <maya/MPoint.h>
 #include <maya/MStatus.h>
+#include <maya/MString.h>
 #include <maya/MTypes.h>
 #include <maya/MVector.h>
 
 class MColor;
 class MImage;
+class QWidget;
 
 class OPENMAYA_EXPORT M3dView
 {
@@ -62,11 +66,29 @@ public:
         kDisplayLocators = 1 << 10
     };
 
-    /// A view without a camera: every query fails.
+    enum RendererName
+    {
+        kDefaultQualityRenderer,
+        kHighQualityRenderer,
+        kViewport2Renderer,
+        kExternalRenderer
+    };
+
+    /// A view without a camera or panel: every query fails.
     M3dView() = default;
 
-    /// The active view; fails (and gives a view without a camera) when the scene has no "persp" camera.
+    /// The view of the panel with the focus; fails (and gives a view without a camera) when the scene has no
+    /// camera of the panel's.
     static M3dView active3dView(MStatus* status = nullptr);
+    /// The view of a model panel; kNotFound for no such panel, kFailure when its camera is missing.
+    static MStatus getM3dViewFromModelPanel(const MString& modelPaneName, M3dView& view);
+    /// The renderer of the view's panel: kViewport2Renderer or kDefaultQualityRenderer (legacy); a view that
+    /// belongs to no panel answers kViewport2Renderer.
+    RendererName getRendererName(MStatus* status = nullptr) const;
+    /// The panel's widget (an offscreen QWidget the size of the port); fails for a view of no panel.
+    QWidget* widget(MStatus* status = nullptr) const;
+    /// Host side: the name of the view's panel ("" for none).
+    const MString& hostPanel() const { return panel_; }
 
     MStatus getCamera(MDagPath& camera) const;
     /// Asks for the view (or every view) to be drawn again; headless, one redraw request of the renderer.
@@ -117,6 +139,7 @@ public:
 
 private:
     MDagPath camera_;
+    MString panel_;
     int width_ = 640;
     int height_ = 480;
     unsigned int displayed_ = unsigned(kDisplayEverything);

@@ -2,6 +2,7 @@
 // of its view (M3dView) and its overrides and tools get those; a default frame is 640 by 480 with identity matrices.
 #pragma once
 
+#include <maya/MDagPath.h>
 #include <maya/MMatrix.h>
 #include <maya/MStatus.h>
 #include <maya/MTypes.h>
@@ -51,6 +52,8 @@ public:
     /// The output target's size in pixels.
     MStatus getOutputTargetSize(int& width, int& height) const;
     MStatus getViewportDimensions(int& originX, int& originY, int& width, int& height) const;
+    /// The camera the frame is drawn through; fails for a frame without a camera.
+    MDagPath getCurrentCameraPath(MStatus* status = nullptr) const;
     /// The matrix of the kind asked for. No object is being drawn: the world matrix is the identity.
     virtual MMatrix getMatrix(MatrixType type, MStatus* status = nullptr) const;
 
@@ -59,6 +62,7 @@ protected:
     int height_ = 480;
     MMatrix view_;
     MMatrix projection_;
+    MDagPath camera_;
 };
 
 /// The context of one draw: the frame's matrices and size, handed to the draw callbacks of shader instances.

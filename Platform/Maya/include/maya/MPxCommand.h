@@ -70,6 +70,7 @@ public:
 
     // Host side: the name the command runs under.
     void setHostCommandName(const MString& name) { name_ = name; }
+    const MString& hostCommandName() const { return name_; }
 
 private:
     MString name_;

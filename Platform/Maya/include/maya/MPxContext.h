@@ -2,16 +2,24 @@
 // in Viewport 2.0 (with a draw manager and the frame), the set-up and clean-up when the tool becomes current or
 // stops being current, and the texts and images the tool shows.
 //
-// The headless host calls the Viewport 2.0 handlers when a tool is driven through Viewport 2.0 and the MEvent&
-// handlers otherwise (MHostContext.h). As in Maya, the base handlers of either kind do nothing and return
-// kNotImplemented.
+// The headless host calls the Viewport 2.0 handlers for events in a panel whose renderer is Viewport 2.0 and the
+// MEvent& handlers for a panel on the legacy renderer (MHostContext.h). As in Maya, the base handlers of either
+// kind do nothing and return kNotImplemented.
+//
+// A context makes the commands it journals with newToolCommand (the tool command registered with its context
+// command), shows a cursor with setCursor, and keeps manipulator nodes with addManipulator until
+// deleteManipulators.
 #pragma once
 
+#include <maya/MCursor.h>
+#include <maya/MObject.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 #include <maya/MTypes.h>
+#include <vector>
 
 class MEvent;
+class MPxToolCommand;
 
 namespace MHWRender
 {
@@ -46,6 +54,11 @@ public:
                            const MHWRender::MFrameContext& context);
     virtual MStatus doHold(MEvent& event, MHWRender::MUIDrawManager& drawManager,
                            const MHWRender::MFrameContext& context);
+    /// The mouse entered the view. The legacy base does nothing and returns kNotImplemented; the Viewport 2.0 base
+    /// calls the legacy one, so a tool that overrides only that one is told in either viewport.
+    virtual MStatus doEnterRegion(MEvent& event);
+    virtual MStatus doEnterRegion(MEvent& event, MHWRender::MUIDrawManager& drawManager,
+                                  const MHWRender::MFrameContext& context);
     virtual void abortAction();
     virtual void completeAction();
     virtual void deleteAction();
@@ -57,13 +70,30 @@ public:
     /// Fails with kInvalidParameter for an index other than the three images.
     MStatus setImage(const MString& image, ImageIndex index);
     MString getImage(ImageIndex index, MStatus* status = nullptr) const;
+    MStatus setCursor(const MCursor& cursor);
+
+    /// Keeps a manipulator node (made with MPxManipulatorNode::newManipulator) for the context; fails with
+    /// kInvalidParameter for an object that is no manipulator node.
+    MStatus addManipulator(const MObject& manipulator);
+    /// Deletes the manipulator nodes the context keeps.
+    MStatus deleteManipulators();
 
     // Host side: the texts set above.
     const MString& hostTitle() const { return title_; }
     const MString& hostHelp() const { return help_; }
+    const MCursor& hostCursor() const { return cursor_; }
+    /// The manipulator nodes added and not yet deleted.
+    const std::vector<MObject>& hostManipulators() const { return manipulators_; }
+
+protected:
+    /// A new command of the tool command registered with the context command that made this context, or null
+    /// when there is none. The caller owns it until it is finalized.
+    MPxToolCommand* newToolCommand();
 
 private:
     MString title_;
     MString help_;
     MString images_[3];
+    MCursor cursor_;
+    std::vector<MObject> manipulators_;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/Maya/src/graph/Panels.h"
 #include "Platform/Maya/src/graph/SetStatus.h"
 
 namespace
@@ -63,16 +64,44 @@ MStatus M3dView::refresh(bool, bool, bool)
 M3dView M3dView::active3dView(MStatus* status)
 {
     M3dView view;
+    const MayaHost::Panel& panel = MayaHost::Panels::Get().focused();
+    MayaHost::SetStatus(status, getM3dViewFromModelPanel(MString(panel.name.c_str()), view));
+    return view;
+}
+
+MStatus M3dView::getM3dViewFromModelPanel(const MString& modelPaneName, M3dView& view)
+{
+    const MayaHost::Panel* panel = MayaHost::Panels::Get().find(modelPaneName.asChar());
+    if (!panel)
+        return MStatus(MS::kNotFound, std::string("no model panel ") + modelPaneName.asChar());
+    view = M3dView();
+    view.panel_ = modelPaneName;
+    view.width_ = panel->width;
+    view.height_ = panel->height;
     MSelectionList list;
     MDagPath camera;
-    if (!list.add("persp") || !list.getDagPath(0, camera) || !camera.extendToShape())
-    {
-        MayaHost::SetStatus(status, MStatus(MS::kFailure, "there is no active 3D view"));
-        return view;
-    }
+    if (!list.add(panel->camera.c_str()) || !list.getDagPath(0, camera) || !camera.extendToShape())
+        return MStatus(MS::kFailure, "there is no camera " + panel->camera + " for the view");
     view.camera_ = camera;
+    return MS::kSuccess;
+}
+
+M3dView::RendererName M3dView::getRendererName(MStatus* status) const
+{
     MayaHost::SetStatus(status, MS::kSuccess);
-    return view;
+    const MayaHost::Panel* panel = MayaHost::Panels::Get().find(panel_.asChar());
+    return panel && !panel->viewport2 ? kDefaultQualityRenderer : kViewport2Renderer;
+}
+
+QWidget* M3dView::widget(MStatus* status) const
+{
+    MayaHost::Panel* panel = MayaHost::Panels::Get().find(panel_.asChar());
+    if (!panel)
+    {
+        MayaHost::SetStatus(status, MStatus(MS::kFailure, "the view belongs to no panel"));
+        return nullptr;
+    }
+    return MayaHost::Panels::Get().widget(*panel, status);
 }
 
 MStatus M3dView::getCamera(MDagPath& camera) const
@@ -89,6 +118,9 @@ MStatus M3dView::setCamera(const MDagPath& camera)
     if (!shape.isValid() || !shape.extendToShape() || !shape.node().hasFn(MFn::kCamera))
         return MStatus(MS::kInvalidParameter, "not a camera");
     camera_ = shape;
+    // The view of a panel is the panel's: the panel looks through the new camera from now on.
+    if (MayaHost::Panel* panel = MayaHost::Panels::Get().find(panel_.asChar()))
+        panel->camera = shape.fullPathName().asChar();
     return MS::kSuccess;
 }
 

@@ -335,7 +335,7 @@ MStatus MFnPlugin::registerContextCommand(const MString& commandName, MCreatorFu
 
 MStatus MFnPlugin::registerContextCommand(const MString& commandName, MCreatorFunction creatorFunction,
                                           const MString& toolCmdName, MCreatorFunction toolCmdCreator,
-                                          MCreateSyntaxFunction)
+                                          MCreateSyntaxFunction toolCmdSyntax)
 {
     Plugin* p = PluginOf(object_);
     Session& session = Session::Get();
@@ -344,8 +344,22 @@ MStatus MFnPlugin::registerContextCommand(const MString& commandName, MCreatorFu
     std::string name = commandName.asChar(), tool = toolCmdName.asChar();
     if (NameTaken(session, name) || NameTaken(session, tool) || name == tool)
         return MStatus(MS::kFailure, "Failed to register context command: " + name + " (a name is already in use)");
+    // The tool command is a MEL command of its own (journaled edits run again through it).
+    CommandType command;
+    command.name = tool;
+    command.creator = toolCmdCreator;
+    command.hasSyntaxCreator = toolCmdSyntax != nullptr;
+    if (toolCmdSyntax)
+        command.syntax = [toolCmdSyntax]() { return toolCmdSyntax(); };
+    command.plugin = p;
+    MStatus s = session.registerCommand(command);
+    if (!s)
+        return s;
     if (!AddContextProcedure(name, creatorFunction))
+    {
+        session.deregisterCommand(tool);
         return MStatus(MS::kFailure, "Failed to register context command: " + name + " (a name is already in use)");
+    }
     session.recorded.push_back(RecordedRegistration{"context", name, tool, p});
     session.recorded.push_back(RecordedRegistration{"toolCommand", tool, name, p});
     return MS::kSuccess;
@@ -370,8 +384,11 @@ MStatus MFnPlugin::deregisterContextCommand(const MString& commandName, const MS
     if (!s)
         return s;
     std::string tool = toolCmdName.asChar();
-    return EraseRecorded("toolCommand", tool, PluginOf(object_),
-                         "no tool command " + tool + " was registered by the plug-in");
+    s = EraseRecorded("toolCommand", tool, PluginOf(object_),
+                      "no tool command " + tool + " was registered by the plug-in");
+    if (s)
+        Session::Get().deregisterCommand(tool);
+    return s;
 }
 
 MStatus MFnPlugin::registerFileTranslator(const MString& translatorName, const char*, MCreatorFunction creatorFunction,

@@ -47,11 +47,19 @@ MFrameContext::MFrameContext(const M3dView& view)
     : width_(view.portWidth())
     , height_(view.portHeight())
 {
+    view.getCamera(camera_);
     if (!view.modelViewMatrix(view_) || !view.projectionMatrix(projection_))
     {
         view_ = MMatrix();
         projection_ = MMatrix();
     }
+}
+
+MDagPath MFrameContext::getCurrentCameraPath(MStatus* status) const
+{
+    MayaHost::SetStatus(status,
+                        camera_.isValid() ? MStatus(MS::kSuccess) : MStatus(MS::kFailure, "the frame has no camera"));
+    return camera_;
 }
 
 MMatrix MFrameContext::getMatrix(MatrixType type, MStatus* status) const

@@ -1,7 +1,18 @@
 // Tool contexts: the do-nothing handlers of MPxContext and the selecting handlers of MPxSelectionContext.
 #include <maya/MEvent.h>
 #include <maya/MPxContext.h>
+#include <maya/MPxManipulatorNode.h>
 #include <maya/MPxSelectionContext.h>
+#include <maya/MPxToolCommand.h>
+
+#include <algorithm>
+
+#include "Platform/Maya/src/graph/Contexts.h"
+#include "Platform/Maya/src/graph/GuardedCall.h"
+#include "Platform/Maya/src/graph/MessageCenter.h"
+#include "Platform/Maya/src/graph/Node.h"
+#include "Platform/Maya/src/graph/Scene.h"
+#include "Platform/Maya/src/graph/Session.h"
 
 #include "Platform/Maya/src/graph/SetStatus.h"
 
@@ -42,6 +53,16 @@ MStatus MPxContext::doHold(MEvent&, MHWRender::MUIDrawManager&, const MHWRender:
 {
     return MS::kNotImplemented;
 }
+MStatus MPxContext::doEnterRegion(MEvent&)
+{
+    return MS::kNotImplemented;
+}
+
+MStatus MPxContext::doEnterRegion(MEvent& event, MHWRender::MUIDrawManager&, const MHWRender::MFrameContext&)
+{
+    return doEnterRegion(event);
+}
+
 void MPxContext::abortAction() {}
 void MPxContext::completeAction() {}
 void MPxContext::deleteAction() {}
@@ -79,6 +100,64 @@ MString MPxContext::getImage(ImageIndex index, MStatus* status) const
     }
     MayaHost::SetStatus(status, MS::kSuccess);
     return images_[index];
+}
+
+MStatus MPxContext::setCursor(const MCursor& cursor)
+{
+    cursor_ = cursor;
+    return MS::kSuccess;
+}
+
+MStatus MPxContext::addManipulator(const MObject& manipulator)
+{
+    if (!manipulator.hasFn(MFn::kPluginManipulatorNode))
+        return MStatus(MS::kInvalidParameter, "the object is no manipulator node");
+    if (std::find(manipulators_.begin(), manipulators_.end(), manipulator) == manipulators_.end())
+        manipulators_.push_back(manipulator);
+    return MS::kSuccess;
+}
+
+MStatus MPxContext::deleteManipulators()
+{
+    using namespace MayaHost;
+    std::vector<MObject> doomed;
+    doomed.swap(manipulators_);
+    for (const MObject& object : doomed)
+    {
+        NodePtr node = NodePtrOf(object);
+        if (node && node->alive)
+            node->scene->withdrawNode(node);
+    }
+    return MS::kSuccess;
+}
+
+MPxToolCommand* MPxContext::newToolCommand()
+{
+    using namespace MayaHost;
+    Session& session = Session::Get();
+    const std::string contextCommand = Contexts::Get().commandNameOf(this);
+    for (const auto& r : session.recorded)
+    {
+        if (r.kind != "context" || r.name != contextCommand || r.extra.empty())
+            continue;
+        const CommandType* type = session.findCommand(r.extra);
+        if (!type || !type->creator)
+            return nullptr;
+        MPxToolCommand* command = nullptr;
+        try
+        {
+            command = static_cast<MPxToolCommand*>(type->creator());
+        }
+        catch (...)
+        {
+            ReportCallbackException(("creator of tool command " + r.extra).c_str());
+            return nullptr;
+        }
+        if (command)
+            command->setHostCommandName(MString(r.extra.c_str()));
+        return command;
+    }
+    return nullptr;
 }
 
 // ---- MPxSelectionContext ---------------------------------------------------------------------------------------

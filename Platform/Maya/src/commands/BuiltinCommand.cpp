@@ -227,6 +227,7 @@ void RegisterBuiltinCommands(Session& session)
     RegisterFileCommands(session);
     RegisterMelProcedures(session);
     RegisterContextCommands(session);
+    RegisterPanelCommands(session);
     RegisterViewportCommands(session);
 }
 

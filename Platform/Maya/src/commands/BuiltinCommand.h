@@ -124,6 +124,7 @@ void RegisterHierarchyCommands(Session& session);
 void RegisterFileCommands(Session& session);
 void RegisterMelProcedures(Session& session);
 void RegisterContextCommands(Session& session);
+void RegisterPanelCommands(Session& session);
 void RegisterViewportCommands(Session& session);
 
 } // namespace MayaHost

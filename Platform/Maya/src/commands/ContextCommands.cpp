@@ -107,25 +107,6 @@ public:
     }
 };
 
-template <class Legacy, class Viewport2>
-MStatus Dispatch(MPxContext& context, MEvent& event, bool viewport2, Legacy legacy, Viewport2 v2)
-{
-    return GuardedCall(
-        [&]
-        {
-            if (!viewport2)
-                return (context.*legacy)(event);
-            MHWRender::MUIDrawManager drawManager;
-            const MHWRender::MFrameContext frame(M3dView::active3dView());
-            return (context.*v2)(event, drawManager, frame);
-        },
-        [](const char* what)
-        {
-            Session::Get().displayError(std::string("A tool failed: ") + ExceptionText(what));
-            return MStatus(MS::kFailure);
-        });
-}
-
 using LegacyHandler = MStatus (MPxContext::*)(MEvent&);
 using Viewport2Handler = MStatus (MPxContext::*)(MEvent&, MHWRender::MUIDrawManager&, const MHWRender::MFrameContext&);
 } // namespace
@@ -141,19 +122,39 @@ void RegisterContextCommands(Session& session)
 
 } // namespace MayaHost
 
-MStatus MHostSendToolEvent(MHostToolEventKind kind, MEvent& event, bool viewport2)
+namespace MayaHost
 {
-    using namespace MayaHost;
+MStatus DispatchToolEvent(int kind, MEvent& event, const M3dView& view, bool viewport2)
+{
     MPxContext* context = Contexts::Get().find(Contexts::Get().current());
     if (!context)
         return MStatus(MS::kNotFound, "no plug-in tool is current");
     static const LegacyHandler legacy[] = {&MPxContext::doPress, &MPxContext::doDrag, &MPxContext::doHold,
-                                           &MPxContext::doRelease};
+                                           &MPxContext::doRelease, &MPxContext::doEnterRegion};
     static const Viewport2Handler v2[] = {&MPxContext::doPress, &MPxContext::doDrag, &MPxContext::doHold,
-                                          &MPxContext::doRelease};
-    if (kind < kHostToolPress || kind > kHostToolRelease)
+                                          &MPxContext::doRelease, &MPxContext::doEnterRegion};
+    if (kind < kHostToolPress || kind > kHostToolEnter)
         return MS::kInvalidParameter;
-    return Dispatch(*context, event, viewport2, legacy[kind], v2[kind]);
+    return GuardedCall(
+        [&]
+        {
+            if (!viewport2)
+                return (context->*legacy[kind])(event);
+            MHWRender::MUIDrawManager drawManager;
+            const MHWRender::MFrameContext frame(view);
+            return (context->*v2[kind])(event, drawManager, frame);
+        },
+        [](const char* what)
+        {
+            Session::Get().displayError(std::string("A tool failed: ") + ExceptionText(what));
+            return MStatus(MS::kFailure);
+        });
+}
+} // namespace MayaHost
+
+MStatus MHostSendToolEvent(MHostToolEventKind kind, MEvent& event, bool viewport2)
+{
+    return MayaHost::DispatchToolEvent(kind, event, M3dView::active3dView(), viewport2);
 }
 
 MPxContext* MHostFindContext(const MString& name)

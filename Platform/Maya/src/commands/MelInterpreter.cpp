@@ -113,6 +113,16 @@ private:
     GroupUndoEntry nested_;
 };
 
+} // namespace
+
+std::unique_ptr<UndoEntry> MakeCommandUndoEntry(std::unique_ptr<MPxCommand> command)
+{
+    return std::make_unique<CommandUndoEntry>(std::move(command), std::vector<std::unique_ptr<UndoEntry>>());
+}
+
+namespace
+{
+
 /// MEL's int arithmetic wraps as two's complement: every operation has a defined result (the smallest int divided
 /// by -1 is itself, its remainder 0); only a zero divisor is an error.
 long long WrappedInt(unsigned long long bits)
@@ -493,7 +503,10 @@ MStatus MelInterpreter::runCommand(const std::string& name, const MArgList& args
 void MelInterpreter::releaseIfIdle()
 {
     if (commandDepth_ == 0 && frames_.empty())
+    {
         session_.releaseRetiredScenes();
+        session_.retiredCommands.clear();
+    }
 }
 
 MHostValue* MelInterpreter::lookup(const std::string& name)

@@ -13,6 +13,7 @@
 
 #include "Platform/Maya/src/commands/MelSyntaxTree.h"
 #include "Platform/Maya/src/graph/ScriptRunner.h"
+#include "Platform/Maya/src/graph/UndoQueue.h"
 #include <maya/MHostValue.h>
 
 namespace MayaHost
@@ -108,6 +109,9 @@ private:
     /// Nested MEL procedure calls allowed before a call fails (runaway recursion).
     static constexpr int kMaxProcedureDepth = 256;
 };
+
+/// The undo entry of an executed command: the command's undoIt and redoIt, failures and exceptions reported.
+std::unique_ptr<UndoEntry> MakeCommandUndoEntry(std::unique_ptr<MPxCommand> command);
 
 /// The error raised inside the interpreter when a statement fails; carries the status.
 struct MelError

@@ -43,6 +43,14 @@ MPxContext* Contexts::find(const std::string& name) const
     return nullptr;
 }
 
+std::string Contexts::commandNameOf(const MPxContext* context) const
+{
+    for (const auto& e : entries_)
+        if (e.context.get() == context)
+            return e.commandName;
+    return std::string();
+}
+
 std::vector<std::string> Contexts::names() const
 {
     std::vector<std::string> out;

@@ -12,6 +12,8 @@
 
 class MPxContext;
 class MPxContextCommand;
+class M3dView;
+class MEvent;
 
 namespace MayaHost
 {
@@ -28,6 +30,8 @@ public:
     MStatus run(const std::string& commandName, MCreatorFunction creator, const MArgList& args);
     /// The context of the name, or null.
     MPxContext* find(const std::string& name) const;
+    /// The name of the context command that made the context, or "" for a context the host did not make.
+    std::string commandNameOf(const MPxContext* context) const;
     /// Context names in creation order.
     std::vector<std::string> names() const;
     /// Deletes a context (deleteUI); the current tool falls back to none. kNotFound when there is none.
@@ -53,5 +57,9 @@ private:
     std::vector<Entry> entries_;
     std::string current_;
 };
+
+/// Calls the current tool's handler of the kind: the Viewport 2.0 overload (with a fresh draw manager and the
+/// view's frame) or the legacy one. kNotFound when no tool is current; exceptions are reported and give kFailure.
+MStatus DispatchToolEvent(int kind, MEvent& event, const M3dView& view, bool viewport2);
 
 } // namespace MayaHost

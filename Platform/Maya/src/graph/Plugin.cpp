@@ -86,6 +86,7 @@ std::string Resolve(const std::string& pathOrName)
 
 void Forget(Session& session, Plugin& plugin)
 {
+    session.retiredCommands.clear();
     for (const auto& id : plugin.nodeTypes)
         session.deregisterNodeType(id);
     for (const auto& id : plugin.dataTypes)
@@ -99,6 +100,8 @@ void Forget(Session& session, Plugin& plugin)
             MHostDeregisterMelProcedure(MString(r.name.c_str()));
             Contexts::Get().removeMadeBy(r.name);
         }
+        else if (r.plugin == &plugin && r.kind == "toolCommand")
+            session.deregisterCommand(r.name);
     recorded.erase(std::remove_if(recorded.begin(), recorded.end(),
                                   [&](const RecordedRegistration& r) { return r.plugin == &plugin; }),
                    recorded.end());
@@ -209,6 +212,15 @@ MStatus LoadPlugin(const std::string& pathOrName, std::string* loadedName)
     return MS::kSuccess;
 }
 
+namespace
+{
+/// A manipulator a tool made (scene files leave it out; the tool deletes it).
+bool IsToolManipulator(const Node& node)
+{
+    return node.doNotWrite && node.type->apiType == MFn::kPluginManipulatorNode;
+}
+} // namespace
+
 MStatus UnloadPlugin(const std::string& nameOrPath, bool force)
 {
     Session& session = Session::Get();
@@ -223,10 +235,14 @@ MStatus UnloadPlugin(const std::string& nameOrPath, bool force)
     if (!force)
         for (const auto& node : session.scene().nodes())
             for (const auto& id : plugin->nodeTypes)
-                if (node->type->id == id && node->type->plugin == plugin)
+                if (node->type->id == id && node->type->plugin == plugin && !IsToolManipulator(*node))
                     return MStatus(MS::kFailure, "Plug-in \"" + plugin->name +
                                                      "\" is still in use: nodes of its types exist (" + node->name +
                                                      ")");
+    // The plug-in's tools go first: their clean-up deletes the manipulators they keep.
+    for (const auto& r : std::vector<RecordedRegistration>(session.recorded))
+        if (r.plugin == plugin && r.kind == "context")
+            Contexts::Get().removeMadeBy(r.name);
     // Objects of the plug-in held by the undo queue and the viewport's overrides go with it.
     session.scene().undoQueue().flush();
     Viewport::Get().reset();

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <maya/MPxCommand.h>
 #include <maya/MPxData.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>
@@ -112,6 +113,9 @@ public:
     void retireScene(std::unique_ptr<Scene> scene);
     /// Destroys the retired scenes; called when the top-level command or script is done.
     void releaseRetiredScenes();
+    /// Finalized tool commands that are not undoable: deleted when the current top-level command has ended or
+    /// their plug-in is unloaded.
+    std::vector<std::unique_ptr<MPxCommand>> retiredCommands;
 
     // ---- Node types --------------------------------------------------------------------------------------------
     /// Fails with kFailure when the name or id is taken.

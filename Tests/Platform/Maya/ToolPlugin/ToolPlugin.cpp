@@ -1,11 +1,19 @@
-// A plug-in with a tool: a context command whose context counts the presses it handles in each viewport, with an
-// edit and query flag, and user-interface procedures that record when the host runs them.
+// A plug-in with tools: a context command whose context counts the presses it handles in each viewport, with an
+// edit and query flag; a stroke tool whose context keeps a manipulator, shows a cursor while the button is down
+// and journals one tool command per stroke (the command adds the stroke's length to an option variable, undo
+// takes it off again); and user-interface procedures that record when the host runs them.
+#include <maya/M3dView.h>
+#include <maya/MArgDatabase.h>
 #include <maya/MEvent.h>
 #include <maya/MFnPlugin.h>
+#include <maya/MFrameContext.h>
 #include <maya/MGlobal.h>
 #include <maya/MHostMel.h>
 #include <maya/MPxContextCommand.h>
+#include <maya/MPxManipulatorNode.h>
 #include <maya/MPxSelectionContext.h>
+#include <maya/MPxToolCommand.h>
+#include <maya/MUIDrawManager.h>
 
 namespace
 {
@@ -67,6 +75,175 @@ private:
     CountingContext* context_ = nullptr;
 };
 
+/// Adds its length to the option variable "strokeTotal"; undo takes it off. Undoable only with a length.
+class StrokeCommand : public MPxToolCommand
+{
+public:
+    static void* creator() { return new StrokeCommand(); }
+    static MSyntax newSyntax()
+    {
+        MSyntax s;
+        s.addFlag("l", "length", MSyntax::kLong);
+        return s;
+    }
+    MStatus doIt(const MArgList& args) override
+    {
+        MArgDatabase db(syntax(), args);
+        if (db.isFlagSet("l"))
+            db.getFlagArgument("l", 0, length);
+        return redoIt();
+    }
+    MStatus redoIt() override { return Add(length); }
+    MStatus undoIt() override { return Add(-length); }
+    bool isUndoable() const override { return length != 0; }
+    MStatus finalize() override
+    {
+        MArgList args;
+        args.addArg(MString("-l"));
+        args.addArg(length);
+        return doFinalize(args);
+    }
+
+    int length = 0;
+
+private:
+    static MStatus Add(int amount)
+    {
+        int total = MGlobal::optionVarIntValue("strokeTotal");
+        MGlobal::setOptionVarValue("strokeTotal", total + amount);
+        return MS::kSuccess;
+    }
+};
+
+/// Draws one line in the panel whose camera is its tool's view camera, in either viewport, while visible.
+class StrokeManipulator : public MPxManipulatorNode
+{
+public:
+    static void* creator() { return new StrokeManipulator(); }
+    static MStatus initialize() { return MS::kSuccess; }
+    void drawUI(MHWRender::MUIDrawManager& drawManager, const MHWRender::MFrameContext& frame) const override
+    {
+        if (!(frame.getCurrentCameraPath() == camera))
+            return;
+        drawManager.beginDrawable();
+        MPointArray points;
+        points.append(MPoint(0, 0));
+        points.append(MPoint(10, 10));
+        drawManager.lineStrip(points, true);
+        drawManager.endDrawable();
+    }
+    void draw(M3dView&, const MDagPath&, M3dView::DisplayStyle, M3dView::DisplayStatus) override { ++legacyDraws; }
+
+    MDagPath camera;
+    int legacyDraws = 0;
+};
+
+class StrokeContext : public MPxContext
+{
+public:
+    void toolOnSetup(MEvent&) override
+    {
+        MObject object;
+        manipulator = static_cast<StrokeManipulator*>(MPxManipulatorNode::newManipulator("strokeManip", object));
+        if (manipulator)
+        {
+            M3dView::active3dView().getCamera(manipulator->camera);
+            addManipulator(object);
+        }
+    }
+    void toolOffCleanup() override
+    {
+        deleteManipulators();
+        manipulator = nullptr;
+    }
+    MStatus doPress(MEvent& event) override { return Press(event); }
+    MStatus doPress(MEvent& event, MHWRender::MUIDrawManager&, const MHWRender::MFrameContext&) override
+    {
+        return Press(event);
+    }
+    MStatus doDrag(MEvent& event) override { return Drag(event); }
+    MStatus doDrag(MEvent& event, MHWRender::MUIDrawManager&, const MHWRender::MFrameContext&) override
+    {
+        return Drag(event);
+    }
+    MStatus doRelease(MEvent&) override { return Release(); }
+    MStatus doRelease(MEvent&, MHWRender::MUIDrawManager&, const MHWRender::MFrameContext&) override
+    {
+        return Release();
+    }
+    MStatus doEnterRegion(MEvent& event) override
+    {
+        ++enters;
+        return event.getPosition(x, y);
+    }
+
+    StrokeManipulator* manipulator = nullptr;
+    short x = 0;
+    short y = 0;
+    int enters = 0;
+
+private:
+    MStatus Press(MEvent& event)
+    {
+        setCursor(MCursor::handCursor);
+        event.getPosition(x, y);
+        startX_ = x;
+        command_ = static_cast<StrokeCommand*>(newToolCommand());
+        return command_ ? MStatus(MS::kSuccess) : MStatus(MS::kFailure);
+    }
+    MStatus Drag(MEvent& event)
+    {
+        event.getPosition(x, y);
+        if (command_)
+            command_->length = x - startX_;
+        return MS::kSuccess;
+    }
+    MStatus Release()
+    {
+        setCursor(MCursor::defaultCursor);
+        StrokeCommand* command = command_;
+        command_ = nullptr;
+        return command ? command->finalize() : MStatus(MS::kFailure);
+    }
+
+    StrokeCommand* command_ = nullptr;
+    short startX_ = 0;
+};
+
+/// strokeTool: -q answers the last event position "x y", -q -e the number of enters, -q -c 1 while the hand
+/// cursor shows.
+class StrokeContextCommand : public MPxContextCommand
+{
+public:
+    static void* creator() { return new StrokeContextCommand(); }
+    MPxContext* makeObj() override
+    {
+        context_ = new StrokeContext();
+        return context_;
+    }
+    MStatus appendSyntax() override
+    {
+        MSyntax s = syntax();
+        s.addFlag("en", "enters");
+        return s.addFlag("c", "cursor");
+    }
+    MStatus doQueryFlags() override
+    {
+        MArgParser args = parser();
+        if (args.isFlagSet("en"))
+            return setResult(context_->enters);
+        if (args.isFlagSet("c"))
+            return setResult(context_->hostCursor() == MCursor::handCursor);
+        MIntArray position;
+        position.append(context_->x);
+        position.append(context_->y);
+        return setResult(position);
+    }
+
+private:
+    StrokeContext* context_ = nullptr;
+};
+
 MStatus SetUiState(const char* state)
 {
     MGlobal::setOptionVarValue("toolPluginUi", MString(state));
@@ -84,11 +261,21 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject object)
     MStatus status = plugin.registerContextCommand("countingTool", CountingContextCommand::creator);
     if (!status)
         return status;
+    status = plugin.registerNode("strokeManip", MTypeId(0x7f101), StrokeManipulator::creator,
+                                 StrokeManipulator::initialize, MPxNode::kManipulatorNode);
+    if (!status)
+        return status;
+    status = plugin.registerContextCommand("strokeTool", StrokeContextCommand::creator, "strokeStep",
+                                           StrokeCommand::creator, StrokeCommand::newSyntax);
+    if (!status)
+        return status;
     return plugin.registerUI("", "", "toolPluginCreateUI", "toolPluginDeleteUI");
 }
 
 PLUGIN_EXPORT MStatus uninitializePlugin(MObject object)
 {
     MFnPlugin plugin(object);
+    plugin.deregisterContextCommand("strokeTool", "strokeStep");
+    plugin.deregisterNode(MTypeId(0x7f101));
     return plugin.deregisterContextCommand("countingTool");
 }

@@ -1,0 +1,40 @@
+// Manipulator nodes: made in the scene as DAG nodes that scene files leave out.
+#include <maya/MPxManipulatorNode.h>
+
+#include "Platform/Maya/src/graph/Node.h"
+#include "Platform/Maya/src/graph/Scene.h"
+#include "Platform/Maya/src/graph/Session.h"
+#include "Platform/Maya/src/graph/SetStatus.h"
+
+MPxManipulatorNode::MPxManipulatorNode() = default;
+MPxManipulatorNode::~MPxManipulatorNode() = default;
+
+MPxManipulatorNode* MPxManipulatorNode::newManipulator(const MString& manipName, MObject& manipObject, MStatus* status)
+{
+    using namespace MayaHost;
+    Session& session = Session::Get();
+    const NodeType* type = session.findNodeType(manipName.asChar());
+    if (!type || type->apiType != MFn::kPluginManipulatorNode)
+    {
+        SetStatus(status, MStatus(MS::kInvalidParameter, std::string(manipName.asChar()) + " is no manipulator type"));
+        return nullptr;
+    }
+    MStatus made;
+    NodePtr node =
+        session.scene().createNode(manipName.asChar(), std::string(manipName.asChar()) + "#", nullptr, &made);
+    if (!node)
+    {
+        SetStatus(status, made);
+        return nullptr;
+    }
+    node->doNotWrite = true;
+    manipObject = MObject(node);
+    SetStatus(status, MS::kSuccess);
+    return dynamic_cast<MPxManipulatorNode*>(node->user);
+}
+
+void MPxManipulatorNode::draw(M3dView&, const MDagPath&, M3dView::DisplayStyle, M3dView::DisplayStatus) {}
+
+void MPxManipulatorNode::preDrawUI(const M3dView&) {}
+
+void MPxManipulatorNode::drawUI(MHWRender::MUIDrawManager&, const MHWRender::MFrameContext&) const {}
