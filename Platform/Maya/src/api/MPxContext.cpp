@@ -154,7 +154,11 @@ MPxToolCommand* MPxContext::newToolCommand()
             return nullptr;
         }
         if (command)
+        {
             command->setHostCommandName(MString(r.extra.c_str()));
+            if (command->commandString().length() == 0)
+                command->setCommandString(MString(r.extra.c_str()));
+        }
         return command;
     }
     return nullptr;

@@ -4,43 +4,36 @@
 #include <sstream>
 
 #include "Platform/Maya/src/commands/MelInterpreter.h"
-#include "Platform/Maya/src/graph/DataObjects.h"
 #include "Platform/Maya/src/graph/Notify.h"
 #include "Platform/Maya/src/graph/Scene.h"
 #include "Platform/Maya/src/graph/Session.h"
 
 namespace
 {
-void WriteNumbers(std::ostream& out, const std::vector<double>& numbers)
+/// One argument as journal text: strings as they stand (the command text among them), numbers in decimal.
+void WriteArgument(std::ostream& out, const MArgList::Item& item)
 {
-    for (double n : numbers)
-        out << ' ' << n;
-}
-
-/// One argument as MEL text: flags and words as written, other strings quoted.
-void WriteArgument(std::ostream& out, const MArgList& args, unsigned index)
-{
-    const MArgList::Item& item = args.items()[index];
     switch (item.kind)
     {
     case MArgList::Item::kBool:
-        out << ' ' << (item.boolean ? "true" : "false");
+        out << (item.boolean ? "true" : "false");
         break;
     case MArgList::Item::kInt:
-        out << ' ' << item.integer;
+        out << item.integer;
         break;
     case MArgList::Item::kDouble:
-        out << ' ' << item.number;
+        out << item.number;
         break;
     case MArgList::Item::kString:
-        out << ' ' << (item.word || args.isFlag(index) ? item.text : MayaHost::QuoteMel(item.text));
+        out << item.text;
         break;
     case MArgList::Item::kStringArray:
-        for (const auto& text : item.strings)
-            out << ' ' << MayaHost::QuoteMel(text);
+        for (std::size_t i = 0; i < item.strings.size(); ++i)
+            out << (i ? " " : "") << item.strings[i];
         break;
     default:
-        WriteNumbers(out, item.numbers);
+        for (std::size_t i = 0; i < item.numbers.size(); ++i)
+            out << (i ? " " : "") << item.numbers[i];
         break;
     }
 }
@@ -61,8 +54,9 @@ MStatus MPxToolCommand::cancel()
 
 MStatus MPxToolCommand::finalize()
 {
-    MArgList none;
-    return doFinalize(none);
+    MArgList command;
+    command.addArg(commandString());
+    return doFinalize(command);
 }
 
 MStatus MPxToolCommand::doFinalize(MArgList& command)
@@ -72,11 +66,13 @@ MStatus MPxToolCommand::doFinalize(MArgList& command)
         return MStatus(MS::kFailure, "the tool command was finalized already");
     finalized_ = true;
     std::ostringstream journal;
-    journal << hostCommandName().asChar();
-    for (unsigned i = 0; i < command.items().size(); ++i)
-        WriteArgument(journal, command, i);
+    for (std::size_t i = 0; i < command.items().size(); ++i)
+    {
+        if (i)
+            journal << ' ';
+        WriteArgument(journal, command.items()[i]);
+    }
     const std::string line = journal.str();
-    setCommandString(MString(line.c_str()));
     Session& session = Session::Get();
     Notify::CommandOutput(line, 0);
     std::unique_ptr<MPxCommand> owned(this);
@@ -89,7 +85,7 @@ MStatus MPxToolCommand::doFinalize(MArgList& command)
     {
     }
     if (undoable)
-        session.scene().undoQueue().add(MakeCommandUndoEntry(std::move(owned)), line);
+        session.scene().undoQueue().add(MakeCommandUndoEntry(std::move(owned)), line, true);
     else
         session.retiredCommands.push_back(std::move(owned));
     return MS::kSuccess;

@@ -13,11 +13,11 @@ void UndoQueue::setEnabled(bool state)
         flush();
 }
 
-void UndoQueue::add(std::unique_ptr<UndoEntry> entry, const std::string& name)
+void UndoQueue::add(std::unique_ptr<UndoEntry> entry, const std::string& name, bool ownItem)
 {
     if (replaying_ || !entry)
         return;
-    if (!captures_.empty())
+    if (!captures_.empty() && !ownItem)
     {
         captures_.back().push_back(std::move(entry));
         return;

@@ -47,7 +47,9 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool state);
     /// Adds an entry: to the open chunk or command group, else as an item of its own. Dropped when disabled.
-    void add(std::unique_ptr<UndoEntry> entry, const std::string& name);
+    /// ownItem: an item of its own (or of the open chunk) also while a running command captures its nested
+    /// entries, as a journaled tool command is.
+    void add(std::unique_ptr<UndoEntry> entry, const std::string& name, bool ownItem = false);
     /// Groups entries until the matching closeChunk; chunks nest.
     void openChunk(const std::string& name);
     bool closeChunk();

@@ -6,8 +6,12 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedGuidesNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedHairNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/BraidGuidesNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/BrushContext.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/BrushManipulatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ChangeWidthNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ClumpNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/DragBrushCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/EditGuidesCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairCommands.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/PrintHairInfoCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SeExprCommand.h"
@@ -145,6 +149,7 @@ const std::vector<TypeRow>& GetNodeRows()
         NodeRow<LengthNode>(),
         NodeRow<MeshFromStrandsNode>(),
         NodeRow<RenderSettingsNode>(),
+        NodeRow<BrushManipulatorNode>(MPxNode::kManipulatorNode),
         NodeRow<CurvesFromStrandsNode>(),
         NodeRow<GuidesFromGuideMeshNode>(),
         NodeRow<GravityNode>(),
@@ -186,6 +191,13 @@ const std::vector<ContextRow>& GetContextRows()
     // "hirsuvelBrushTool" to "HvHairSelectionTool", fifteen rows in the tools' order.
     using Gravity = GravityRotateManipContext;
     static const std::vector<ContextRow> rows = {
+        ContextRow{BrushContext::CommandName, BrushContext::ToolCommandName,
+                   [](MFnPlugin& plugin)
+                   {
+                       return plugin.registerContextCommand(
+                           BrushContext::CommandName, &ToolContextCommand<BrushContext>::Create,
+                           BrushContext::ToolCommandName, &Commands::EditGuidesCommand::Create);
+                   }},
         ContextRow{Gravity::CommandName, "",
                    [](MFnPlugin& plugin) {
                        return plugin.registerContextCommand(Gravity::CommandName,
@@ -250,6 +262,7 @@ void RegisterCommands(MFnPlugin& plugin)
     // The 23 commands, "HvExportHairForMaxwell" to "HvFillStrandChannel", each RegisterCommand<T>(plugin).
     Maya::RegisterCommand(plugin, MString(Commands::SeExprCommand::TypeName), &Commands::SeExprCommand::Create,
                           &Commands::SeExprCommand::CreateSyntax);
+    RegisterCommand<Commands::DragBrushCommand>(plugin);
     RegisterCommand<Commands::PrintHairInfoCommand>(plugin);
     RegisterCommand<Commands::SetIsRenderingCommand>(plugin);
 }

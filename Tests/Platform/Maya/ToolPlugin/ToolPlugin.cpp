@@ -99,6 +99,7 @@ public:
     MStatus finalize() override
     {
         MArgList args;
+        args.addArg(commandString());
         args.addArg(MString("-l"));
         args.addArg(length);
         return doFinalize(args);

@@ -2,19 +2,12 @@
 // the tool's class.
 #pragma once
 
-#include <maya/MPxContextCommand.h>
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ToolContextCommand.h"
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
 template <class TContext>
-class DirectionPlaneContextCommand : public MPxContextCommand
-{
-public:
-    static void* Create() { return new DirectionPlaneContextCommand(); }
-
-    /// A new context, which Maya owns.
-    MPxContext* makeObj() override { return new TContext(); }
-};
+using DirectionPlaneContextCommand = ToolContextCommand<TContext>;
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -284,6 +284,12 @@ public:
     /// The value as a 16-bit integer, zero-extended (GetShort) or sign-extended (GetEnum).
     int GetShortAttributeValue(const MObject& attribute);
     int GetEnumAttributeValue(const MObject& attribute);
+    float GetFloatAttributeValue(const MObject& attribute) const { return ReadValue<float>(attribute); }
+    bool GetBoolAttributeValue(const MObject& attribute) const { return ReadValue<bool>(attribute); }
+    int GetIntAttributeValue(const MObject& attribute) const { return ReadValue<int>(attribute); }
+    /// The brushes' strength fall-off across the brush and along the strand.
+    const RampAttributeFunction& GetBrushStrengthAttenuation() const { return brushStrengthAttenuationFunction_; }
+    const RampAttributeFunction& GetStrandStrengthAttenuation() const { return strandStrengthAttenuationFunction_; }
     void SetIntAttributeValue(const MObject& attribute, int value);
     void SetDataAttributeValue(const MObject& attribute, MPxData* value);
 
