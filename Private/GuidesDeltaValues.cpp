@@ -102,9 +102,12 @@ private:
 
 void WriteIdSetValue(IValueWriter& writer, const wchar_t* key, const GuidesDelta::IdSet& ids)
 {
+    // In ascending order, so that the same edit always gives the same text.
+    std::vector<int> sorted(ids.begin(), ids.end());
+    std::sort(sorted.begin(), sorted.end());
     writer.Write(key);
-    writer.Write(int(ids.size()));
-    for (int id : ids)
+    writer.Write(int(sorted.size()));
+    for (int id : sorted)
     {
         writer.Write(id);
     }

@@ -301,6 +301,23 @@ private:
     }
 };
 
+/// The nodes of the items (a component or plug stands for its node), each once, in their first order.
+std::vector<SelectionItem> ObjectsOnly(const std::vector<SelectionItem>& items)
+{
+    std::vector<SelectionItem> nodes;
+    std::set<Node*> seen;
+    for (const auto& item : items)
+    {
+        if (!item.node || !seen.insert(item.node.get()).second)
+            continue;
+        SelectionItem node;
+        node.node = item.node;
+        node.path = item.path;
+        nodes.push_back(node);
+    }
+    return nodes;
+}
+
 class LsCommand : public ParsedCommand<>
 {
 public:
@@ -317,6 +334,8 @@ public:
         s.addFlag("st", "showType");
         s.addFlag("et", "exactType", MSyntax::kString);
         s.addFlag("fl", "flatten");
+        s.addFlag("hl", "hilite");
+        s.addFlag("o", "objectsOnly");
         s.setObjectType(MSyntax::kStringObjects);
         return s;
     }
@@ -325,9 +344,9 @@ public:
         Scene& scene = Session::Get().scene();
         std::vector<SelectionItem> items;
         MStringArray patterns = ObjectNames(db);
-        if (db.isFlagSet("sl"))
+        if (db.isFlagSet("sl") || db.isFlagSet("hl"))
         {
-            for (const auto& item : scene.activeSelection())
+            for (const auto& item : db.isFlagSet("hl") ? scene.hiliteList() : scene.activeSelection())
                 if (item.node && item.node->alive)
                     items.push_back(item);
         }
@@ -343,8 +362,11 @@ public:
                 item.node = n;
                 items.push_back(item);
             }
+        // -o: components and plugs stand for their nodes, each listed once.
+        if (db.isFlagSet("o"))
+            items = ObjectsOnly(items);
         // With objects (named or selected), -dag lists them and everything below them, depth first.
-        if (db.isFlagSet("dag") && (db.isFlagSet("sl") || patterns.length() > 0))
+        if (db.isFlagSet("dag") && (db.isFlagSet("sl") || db.isFlagSet("hl") || patterns.length() > 0))
         {
             std::vector<SelectionItem> expanded;
             std::set<Node*> seen;

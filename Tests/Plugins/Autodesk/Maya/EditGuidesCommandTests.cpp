@@ -134,4 +134,44 @@ TEST_F(EditGuidesCommands, UndoingADeleteDeselectsItsComponents)
     ASSERT_TRUE(Mel("redo"));
     EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"transform1.f[1:2]"})) << "redo selects it again";
 }
+
+std::string MelResult(const std::string& command)
+{
+    MString result;
+    MGlobal::executeCommand(MString(command.c_str()), result);
+    return result.asChar();
+}
+
+TEST_F(EditGuidesCommands, AQueriedChunkGivesItsFullTextAndIsNotUndoable)
+{
+    EditGuidesShape* shape = MakeShape(2);
+    ASSERT_NE(shape, nullptr);
+    ASSERT_NE(shape->GetOutputHair(), nullptr);
+    GuidesDelta selection;
+    selection.SetSelectedStrandIds({15, 16});
+    const int chunk = RecordEdit(*shape, selection)->GetChunkId();
+    const std::string undoName = MelResult("undoInfo -q -undoName");
+    EXPECT_EQ(MelResult("HvEditGuides -q -cid " + std::to_string(chunk)), "HvEditGuides v 10 s 2 15 16 ");
+    EXPECT_EQ(MelResult("HvEditGuides -q -chunkId " + std::to_string(chunk)), "HvEditGuides v 10 s 2 15 16 ");
+    EXPECT_EQ(MelResult("undoInfo -q -undoName"), undoName) << "a query is not undoable";
+    EXPECT_FALSE(Mel("HvEditGuides -q -cid 999")) << "no edit was recorded under 999";
+}
+
+TEST_F(EditGuidesCommands, FlagsWriteAnEditOfTheSelectedShape)
+{
+    EditGuidesShape* shape = MakeShape(3);
+    ASSERT_NE(shape, nullptr);
+    ASSERT_NE(shape->GetOutputHair(), nullptr);
+    EXPECT_FALSE(Mel("select -cl; HvEditGuides -h 1 1")) << "no shape is selected";
+    EXPECT_FALSE(Mel("HvEditGuides -cc"));
+    ASSERT_TRUE(Mel("select -r eg"));
+    ASSERT_TRUE(Mel("HvEditGuides -h 1 1"));
+    ASSERT_NE(Delta(*shape), nullptr);
+    EXPECT_EQ(Delta(*shape)->GetDelta().GetHiddenStrandIds().count(1), 1u);
+    ASSERT_TRUE(Mel("undo"));
+    EXPECT_EQ(Delta(*shape)->GetDelta().GetHiddenStrandIds().count(1), 0u);
+    EXPECT_FALSE(Mel("HvEditGuides -h 3")) << "values missing";
+    EXPECT_TRUE(Mel("HvEditGuides -cc"));
+    EXPECT_TRUE(Mel("HvEditGuides -help"));
+}
 } // namespace EditGuidesCommandTests

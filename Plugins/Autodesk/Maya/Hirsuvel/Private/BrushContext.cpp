@@ -205,6 +205,8 @@ MStatus BrushContext::doEnterRegion(MEvent& event)
 MStatus BrushContext::Press(MEvent& event)
 {
     event.getPosition(pressPosition_.x, pressPosition_.y);
+    // The press is where the first drag measures from, also after the Viewport 2.0 handler's position shift.
+    currentPosition_ = pressPosition_;
     if (isSizeKeyHeld_ || isStrengthKeyHeld_)
     {
         lastPosition_ = pressPosition_;
@@ -267,13 +269,15 @@ MStatus BrushContext::AdjustSizeOrStrength()
     if (isStrengthKeyHeld_)
     {
         const MObject& attribute = EditGuidesShape::BrushStrengthAttribute;
-        const float value = ClampToAttribute(attribute, parameters_.GetStrength(false) + dx / PixelsPerStrength);
+        // From the shape's value, which may have been set since the brush last read it.
+        const float current = shape->GetFloatAttributeValue(attribute);
+        const float value = ClampToAttribute(attribute, current + dx / PixelsPerStrength);
         parameters_.SetStrength(value);
         CheckStatus(MPlug(shape->thisMObject(), attribute).setValue(value), ZANTIV_LOCATION, "plug.setValue( value )");
         return MS::kSuccess;
     }
     const MObject& attribute = EditGuidesShape::BrushSizeAttribute;
-    const float value = ClampToAttribute(attribute, parameters_.GetSize() + dx);
+    const float value = ClampToAttribute(attribute, float(shape->GetIntAttributeValue(attribute)) + dx);
     parameters_.SetBrushSize(value, value);
     CheckStatus(MPlug(shape->thisMObject(), attribute).setValue(int(value)), ZANTIV_LOCATION, "plug.setValue( value )");
     return MS::kSuccess;
@@ -587,6 +591,9 @@ void BrushContext::OnGlobalMouseMove(QEvent* event)
     UpdateActiveView();
     const bool changed = UpdateMouseEventsTarget();
     if (!changed && !(manipulator_ != nullptr && !manipulator_->IsVisible()))
+        return;
+    // A brush hidden by leaving the view shows again only once the mouse has entered it.
+    if (!changed && mouseEventHandler_ != nullptr && !mouseEventHandler_->IsInsideView())
         return;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     // Qt's y grows downwards; the view's origin is at the bottom left.

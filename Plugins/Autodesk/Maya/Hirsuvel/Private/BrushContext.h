@@ -13,7 +13,7 @@
 #include <maya/MObject.h>
 #include <maya/MPxContext.h>
 
-#include <QObject>
+#include <QtCore/QObject>
 
 #include <memory>
 

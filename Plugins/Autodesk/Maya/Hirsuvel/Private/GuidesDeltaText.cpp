@@ -4,12 +4,48 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MArgListValueReader.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StringValueWriter.h"
 
+#include <set>
+#include <string>
+
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
 MString GuidesDeltaToString(const Zantiv::Hirsuvel::GuidesDelta& delta, unsigned partFlags)
 {
     Plugins::Hirsuvel::StringValueWriter writer;
+    delta.Save(writer, partFlags);
+    return MString(writer.GetText().c_str());
+}
+
+namespace
+{
+/// Writes the delta's keys bare and every other text quoted.
+class CommandArgumentWriter : public Zantiv::Hirsuvel::IValueWriter
+{
+public:
+    void Write(double value) override { quoting_.Write(value); }
+    void Write(const Zantiv::Hirsuvel::Vector3& value) override { quoting_.Write(value); }
+    void Write(int value) override { quoting_.Write(value); }
+    void Write(const wchar_t* text) override
+    {
+        static const std::set<std::wstring> keys = {L"v",   L"init", L"cg",  L"dg", L"cv",  L"drc", L"dvc", L"crc",
+                                                    L"cvc", L"rcn",  L"rvc", L"sd", L"vcd", L"eg",  L"eg2", L"rm",
+                                                    L"ds",  L"s",    L"h",   L"f",  L"sg",  L"sr",  L"rcd"};
+        if (text != nullptr && keys.count(text) != 0)
+            quoting_.WriteRaw(text);
+        else
+            quoting_.Write(text);
+    }
+    std::wstring GetText() const { return quoting_.GetText(); }
+
+private:
+    Plugins::Hirsuvel::StringValueWriter quoting_;
+};
+} // namespace
+
+MString GuidesDeltaToCommandArguments(const Zantiv::Hirsuvel::GuidesDelta& delta, unsigned partFlags)
+{
+    CommandArgumentWriter writer;
     delta.Save(writer, partFlags);
     return MString(writer.GetText().c_str());
 }

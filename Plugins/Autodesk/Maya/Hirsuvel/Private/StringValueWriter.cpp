@@ -27,6 +27,11 @@ void StringValueWriter::Write(const Zantiv::Hirsuvel::Vector3& value)
     stream_ << fmt::format(L"{} {} {} ", value.x(), value.y(), value.z());
 }
 
+void StringValueWriter::WriteRaw(const wchar_t* word)
+{
+    stream_ << (word != nullptr ? word : L"") << L' ';
+}
+
 void StringValueWriter::Write(int value)
 {
     stream_ << value << L' ';

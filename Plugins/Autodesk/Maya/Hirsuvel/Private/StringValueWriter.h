@@ -20,6 +20,8 @@ public:
     /// The three components, each the shortest text that reads back as the same float.
     void Write(const Zantiv::Hirsuvel::Vector3& value) override;
     void Write(int value) override;
+    /// A word as it stands (no quotes), followed by a blank: for words known to need no quoting.
+    void WriteRaw(const wchar_t* word);
 
     /// The text written so far.
     std::wstring GetText() const { return stream_.str(); }

@@ -267,7 +267,7 @@ MStatus EditGuidesCommand::ExecuteChunk(int chunkId, bool query)
     const GuidesDelta recorded = recorder.afterDelta_;
     if (query)
     {
-        setResult(MString(CommandName) + " " + GuidesDeltaToString(recorded, ChunkQueryParts));
+        setResult(MString(CommandName) + " " + GuidesDeltaToCommandArguments(recorded, ChunkQueryParts));
         return MS::kSuccess;
     }
     // The edit goes back to the shape it was recorded on; the selected shape stands in only when that one is gone.
