@@ -59,6 +59,7 @@ TEST_F(HairCommands, TheFamilyRegistersInItsOrderAndAgainAfterAReload)
         "HvProfiler",
         "HvPerformanceTest",
         "HvSeExpr",
+        "HvDragBrush",
         "HvPrintHairInfo",
         "HvSetIsRendering",
     };
