@@ -10,6 +10,7 @@
 #include <maya/MAttributeSpec.h>
 #include <maya/MAttributeSpecArray.h>
 #include <maya/MFnAttribute.h>
+#include <maya/MFnDagNode.h>
 #include <maya/MFnPluginData.h>
 #include <maya/MFnSingleIndexedComponent.h>
 #include <maya/MGlobal.h>
