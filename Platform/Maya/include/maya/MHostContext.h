@@ -23,7 +23,8 @@ enum MHostToolEventKind
     kHostToolDrag,
     kHostToolHold,
     kHostToolRelease,
-    kHostToolEnter
+    kHostToolEnter,
+    kHostToolPtrMoved
 };
 
 /// Sends the event to the current tool (setToolTo): its Viewport 2.0 handler when viewport2 is true, with a fresh
@@ -45,7 +46,7 @@ struct MHostPanelInput
         kDrag,
         /// The button comes up: the widget gets the release, the tool doRelease.
         kRelease,
-        /// The mouse moves with no button down (hover): only the widget gets it.
+        /// The mouse moves with no button down (hover): the widget gets the move, the tool doPtrMoved.
         kMove,
         /// The mouse enters the panel: the widget gets Enter, the tool doEnterRegion; the panel takes the focus.
         kEnter,

@@ -59,6 +59,10 @@ public:
     virtual MStatus doEnterRegion(MEvent& event);
     virtual MStatus doEnterRegion(MEvent& event, MHWRender::MUIDrawManager& drawManager,
                                   const MHWRender::MFrameContext& context);
+    /// The mouse moved with no button down. The bases do nothing and return kNotImplemented.
+    virtual MStatus doPtrMoved(MEvent& event);
+    virtual MStatus doPtrMoved(MEvent& event, MHWRender::MUIDrawManager& drawManager,
+                               const MHWRender::MFrameContext& context);
     virtual void abortAction();
     virtual void completeAction();
     virtual void deleteAction();

@@ -28,6 +28,10 @@ public:
     static MPxManipulatorNode* newManipulator(const MString& manipName, MObject& manipObject,
                                               MStatus* status = nullptr);
 
+    /// The world-space ray under the pointer in the active view: its near point and unit direction. Fails when the
+    /// view has no camera.
+    MStatus mouseRayWorld(MPoint& linePoint, MVector& lineDirection) const;
+
     /// Legacy viewport drawing, inside the view's beginGL and endGL. The base draws nothing.
     virtual void draw(M3dView& view, const MDagPath& path, M3dView::DisplayStyle style, M3dView::DisplayStatus status);
     /// Viewport 2.0: preDrawUI runs before drawUI on every frame of a view. The bases do nothing.

@@ -9,6 +9,7 @@
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 #include <maya/MTypes.h>
+#include <maya/MVector.h>
 
 #include <string>
 #include <vector>
@@ -59,6 +60,13 @@ public:
     void setColor(const MColor& color);
     /// A strip through the points, in world space or (draw2D) in view pixels; fails outside a drawable.
     MStatus lineStrip(const MPointArray& points, bool draw2D);
+    /// A line in world space (line) or in view pixels (line2d); fails outside a drawable. Recorded as a strip.
+    MStatus line(const MPoint& start, const MPoint& end);
+    MStatus line2d(const MPoint& start, const MPoint& end);
+    /// A circle about the normal in world space, or in view pixels; recorded as a closed strip of 32 segments
+    /// (filled circles are recorded by their outline). Fails outside a drawable.
+    MStatus circle(const MPoint& center, const MVector& normal, double radius, bool filled = false);
+    MStatus circle2d(const MPoint& center, double radius, bool filled = false);
     /// Text at a pixel position; fails outside a drawable.
     MStatus text2d(const MPoint& position, const MString& text, TextAlignment alignment = kLeft,
                    const int* backgroundSize = nullptr, const MColor* backgroundColor = nullptr, bool dynamic = false);

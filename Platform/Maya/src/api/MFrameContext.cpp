@@ -108,6 +108,52 @@ MStatus MUIDrawManager::lineStrip(const MPointArray& points, bool draw2D)
     return MS::kSuccess;
 }
 
+MStatus MUIDrawManager::line(const MPoint& start, const MPoint& end)
+{
+    MPointArray points;
+    points.append(start);
+    points.append(end);
+    return lineStrip(points, false);
+}
+
+MStatus MUIDrawManager::line2d(const MPoint& start, const MPoint& end)
+{
+    MPointArray points;
+    points.append(start);
+    points.append(end);
+    return lineStrip(points, true);
+}
+
+namespace
+{
+/// The closed outline of a circle in the plane of the two unit axes.
+MPointArray CircleOutline(const MPoint& center, const MVector& u, const MVector& v, double radius)
+{
+    constexpr int segments = 32;
+    MPointArray points;
+    for (int i = 0; i <= segments; ++i)
+    {
+        const double angle = 2.0 * 3.141592653589793 * double(i % segments) / double(segments);
+        points.append(center + (u * std::cos(angle) + v * std::sin(angle)) * radius);
+    }
+    return points;
+}
+} // namespace
+
+MStatus MUIDrawManager::circle(const MPoint& center, const MVector& normal, double radius, bool)
+{
+    const MVector n = normal.length() > 0.0 ? normal.normal() : MVector(0.0, 0.0, 1.0);
+    // Any axis not along the normal gives the circle's plane.
+    const MVector helper = std::abs(n.x) < 0.9 ? MVector(1.0, 0.0, 0.0) : MVector(0.0, 1.0, 0.0);
+    const MVector u = (helper ^ n).normal();
+    return lineStrip(CircleOutline(center, u, n ^ u, radius), false);
+}
+
+MStatus MUIDrawManager::circle2d(const MPoint& center, double radius, bool)
+{
+    return lineStrip(CircleOutline(center, MVector(1.0, 0.0, 0.0), MVector(0.0, 1.0, 0.0), radius), true);
+}
+
 MStatus MUIDrawManager::text2d(const MPoint& position, const MString& text, TextAlignment, const int*, const MColor*,
                                bool)
 {

@@ -63,6 +63,16 @@ MStatus MPxContext::doEnterRegion(MEvent& event, MHWRender::MUIDrawManager&, con
     return doEnterRegion(event);
 }
 
+MStatus MPxContext::doPtrMoved(MEvent&)
+{
+    return MS::kNotImplemented;
+}
+
+MStatus MPxContext::doPtrMoved(MEvent&, MHWRender::MUIDrawManager&, const MHWRender::MFrameContext&)
+{
+    return MS::kNotImplemented;
+}
+
 void MPxContext::abortAction() {}
 void MPxContext::completeAction() {}
 void MPxContext::deleteAction() {}

@@ -2,6 +2,7 @@
 #include <maya/MPxManipulatorNode.h>
 
 #include "Platform/Maya/src/graph/Node.h"
+#include "Platform/Maya/src/graph/Panels.h"
 #include "Platform/Maya/src/graph/Scene.h"
 #include "Platform/Maya/src/graph/Session.h"
 #include "Platform/Maya/src/graph/SetStatus.h"
@@ -31,6 +32,18 @@ MPxManipulatorNode* MPxManipulatorNode::newManipulator(const MString& manipName,
     manipObject = MObject(node);
     SetStatus(status, MS::kSuccess);
     return dynamic_cast<MPxManipulatorNode*>(node->user);
+}
+
+MStatus MPxManipulatorNode::mouseRayWorld(MPoint& linePoint, MVector& lineDirection) const
+{
+    const MayaHost::Panel& panel = MayaHost::Panels::Get().focused();
+    MStatus status;
+    const M3dView view = M3dView::active3dView(&status);
+    MPoint farPoint;
+    if (!status || !view.viewToWorld(short(panel.pointerX), short(panel.pointerY), linePoint, farPoint))
+        return MStatus(MS::kFailure, "the active view has no camera");
+    lineDirection = (farPoint - linePoint).normal();
+    return MS::kSuccess;
 }
 
 void MPxManipulatorNode::draw(M3dView&, const MDagPath&, M3dView::DisplayStyle, M3dView::DisplayStatus) {}

@@ -129,11 +129,11 @@ MStatus DispatchToolEvent(int kind, MEvent& event, const M3dView& view, bool vie
     MPxContext* context = Contexts::Get().find(Contexts::Get().current());
     if (!context)
         return MStatus(MS::kNotFound, "no plug-in tool is current");
-    static const LegacyHandler legacy[] = {&MPxContext::doPress, &MPxContext::doDrag, &MPxContext::doHold,
-                                           &MPxContext::doRelease, &MPxContext::doEnterRegion};
-    static const Viewport2Handler v2[] = {&MPxContext::doPress, &MPxContext::doDrag, &MPxContext::doHold,
-                                          &MPxContext::doRelease, &MPxContext::doEnterRegion};
-    if (kind < kHostToolPress || kind > kHostToolEnter)
+    static const LegacyHandler legacy[] = {&MPxContext::doPress,   &MPxContext::doDrag,        &MPxContext::doHold,
+                                           &MPxContext::doRelease, &MPxContext::doEnterRegion, &MPxContext::doPtrMoved};
+    static const Viewport2Handler v2[] = {&MPxContext::doPress,   &MPxContext::doDrag,        &MPxContext::doHold,
+                                          &MPxContext::doRelease, &MPxContext::doEnterRegion, &MPxContext::doPtrMoved};
+    if (kind < kHostToolPress || kind > kHostToolPtrMoved)
         return MS::kInvalidParameter;
     return GuardedCall(
         [&]

@@ -137,6 +137,11 @@ MStatus ToTool(int kind, const MHostPanelInput& input, Panel& panel)
 
 MStatus SendInput(Panel& panel, QWidget* widget, const MHostPanelInput& input)
 {
+    if (input.kind <= MHostPanelInput::kEnter || input.kind == MHostPanelInput::kTablet)
+    {
+        panel.pointerX = input.x;
+        panel.pointerY = panel.height - input.y;
+    }
     const Qt::MouseButton button = QtButton(input.button);
     MStatus status;
     switch (input.kind)
@@ -152,7 +157,8 @@ MStatus SendInput(Panel& panel, QWidget* widget, const MHostPanelInput& input)
         status = SendMouse(widget, QEvent::MouseButtonRelease, input, button, Qt::NoButton);
         return status ? ToTool(kHostToolRelease, input, panel) : status;
     case MHostPanelInput::kMove:
-        return SendMouse(widget, QEvent::MouseMove, input, Qt::NoButton, Qt::NoButton);
+        status = SendMouse(widget, QEvent::MouseMove, input, Qt::NoButton, Qt::NoButton);
+        return status ? ToTool(kHostToolPtrMoved, input, panel) : status;
     case MHostPanelInput::kEnter:
     {
         Panels::Get().setFocus(panel.name);

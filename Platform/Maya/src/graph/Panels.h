@@ -23,6 +23,9 @@ struct Panel
     int width = 640;
     int height = 480;
     bool viewport2 = true;
+    /// Where the pointer was last, in view pixels (origin at the bottom left).
+    int pointerX = 0;
+    int pointerY = 0;
     QWidget* widget = nullptr;
 };
 

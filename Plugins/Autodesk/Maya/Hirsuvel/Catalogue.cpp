@@ -12,6 +12,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ClumpNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/DragBrushCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/EditGuidesCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/GuideEditCommands.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairCommands.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/PrintHairInfoCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SeExprCommand.h"
@@ -20,6 +21,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/CurvesFromStrandsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/DetailNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/DirectionPlaneContextCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/DrawStrandsContext.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/DrawStrandsContextCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShapeUI.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/FrizzNode.h"
@@ -43,9 +46,13 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MergeNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MeshFromStrandsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MultiplierNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PlantGuideContext.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PlantGuideContextCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/PropagationNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/RotateStrandManipulatorContext.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/RotateStrandManipulatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Registration.h"
 
 #include <maya/MDrawRegistry.h>
@@ -150,6 +157,7 @@ const std::vector<TypeRow>& GetNodeRows()
         NodeRow<MeshFromStrandsNode>(),
         NodeRow<RenderSettingsNode>(),
         NodeRow<BrushManipulatorNode>(MPxNode::kManipulatorNode),
+        NodeRow<RotateStrandManipulatorNode>(MPxNode::kManipulatorNode),
         NodeRow<CurvesFromStrandsNode>(),
         NodeRow<GuidesFromGuideMeshNode>(),
         NodeRow<GravityNode>(),
@@ -190,6 +198,7 @@ const std::vector<ContextRow>& GetContextRows()
 {
     // "hirsuvelBrushTool" to "HvHairSelectionTool", fifteen rows in the tools' order.
     using Gravity = GravityRotateManipContext;
+    using Rotate = RotateStrandManipulatorContext;
     static const std::vector<ContextRow> rows = {
         ContextRow{BrushContext::CommandName, BrushContext::ToolCommandName,
                    [](MFnPlugin& plugin)
@@ -197,6 +206,27 @@ const std::vector<ContextRow>& GetContextRows()
                        return plugin.registerContextCommand(
                            BrushContext::CommandName, &ToolContextCommand<BrushContext>::Create,
                            BrushContext::ToolCommandName, &Commands::EditGuidesCommand::Create);
+                   }},
+        ContextRow{Rotate::CommandName, Rotate::ToolCommandName,
+                   [](MFnPlugin& plugin)
+                   {
+                       return plugin.registerContextCommand(Rotate::CommandName, &ToolContextCommand<Rotate>::Create,
+                                                            Rotate::ToolCommandName,
+                                                            &Commands::EditGuidesCommand::Create);
+                   }},
+        ContextRow{PlantGuideContext::CommandName, PlantGuideContext::ToolCommandName,
+                   [](MFnPlugin& plugin)
+                   {
+                       return plugin.registerContextCommand(
+                           PlantGuideContext::CommandName, &PlantGuideContextCommand::Create,
+                           PlantGuideContext::ToolCommandName, &Commands::EditGuidesCommand::Create);
+                   }},
+        ContextRow{DrawStrandsContext::CommandName, DrawStrandsContext::ToolCommandName,
+                   [](MFnPlugin& plugin)
+                   {
+                       return plugin.registerContextCommand(
+                           DrawStrandsContext::CommandName, &DrawStrandsContextCommand::Create,
+                           DrawStrandsContext::ToolCommandName, &Commands::EditGuidesCommand::Create);
                    }},
         ContextRow{Gravity::CommandName, "",
                    [](MFnPlugin& plugin) {
@@ -262,7 +292,16 @@ void RegisterCommands(MFnPlugin& plugin)
     // The 23 commands, "HvExportHairForMaxwell" to "HvFillStrandChannel", each RegisterCommand<T>(plugin).
     Maya::RegisterCommand(plugin, MString(Commands::SeExprCommand::TypeName), &Commands::SeExprCommand::Create,
                           &Commands::SeExprCommand::CreateSyntax);
+    RegisterCommand<Commands::AdoptFromStackTopCommand>(plugin);
+    RegisterCommand<Commands::AssignStrandGroupCommand>(plugin);
     RegisterCommand<Commands::DragBrushCommand>(plugin);
+    RegisterCommand<Commands::PlantGuideCommand>(plugin);
+    RegisterCommand<Commands::PushAwayFromMeshCommand>(plugin);
+    RegisterCommand<Commands::RetargetChangesCommand>(plugin);
+    RegisterCommand<Commands::RotateStrandCommand>(plugin);
+    RegisterCommand<Commands::FillStrandChannelCommand>(plugin);
+    RegisterCommand<Commands::SelectStrandGroupCommand>(plugin);
+    RegisterCommand<Commands::SetSelectedGuidesVisibility>(plugin);
     RegisterCommand<Commands::PrintHairInfoCommand>(plugin);
     RegisterCommand<Commands::SetIsRenderingCommand>(plugin);
 }

@@ -459,9 +459,7 @@ void BrushContext::UpdateSurfaceMesh()
     EditGuidesShape* shape = ShapeOf(editedGuideShape_);
     if (shape == nullptr)
         return;
-    auto* guides = static_cast<Hair*>(shape->GetGuidesEditor().GetEditableGuides());
-    const auto* mesh = dynamic_cast<const PolygonMeshSA*>(guides->GetDistributionMeshView());
-    parameters_.distributionMesh_ = mesh != nullptr && IsMeshAccessValid(mesh->GetAccess()) ? mesh : nullptr;
+    parameters_.distributionMesh_ = shape->GetGuidesEditor().GetEditableDistributionMesh();
 }
 
 void BrushContext::UpdateActiveView()

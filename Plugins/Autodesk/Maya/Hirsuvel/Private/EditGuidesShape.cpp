@@ -591,10 +591,7 @@ void EditGuidesShape::ApplyAutoPushAwayFromSurface()
     {
         return;
     }
-    Hair& guides = *static_cast<Hair*>(guidesEditor_.GetEditableGuides());
-    const auto* mesh = dynamic_cast<const PolygonMeshSA*>(guides.GetDistributionMeshView());
-    guidesEditor_.PushAwayFromSurface(true, distance,
-                                      mesh != nullptr && IsMeshAccessValid(mesh->GetAccess()) ? mesh : nullptr);
+    guidesEditor_.PushAwayFromSurface(true, distance, guidesEditor_.GetEditableDistributionMesh());
 }
 
 void EditGuidesShape::OnAttributeChanged(MNodeMessage::AttributeMessage message, const MPlug& plug)

@@ -5,7 +5,9 @@
 #include "NativeTools/RaiseAssertFailure.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostMeshFunctions.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/IEditGuidesCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PolygonMeshSA.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
 
@@ -147,6 +149,12 @@ void MayaGuidesEditor::SetCommand(IEditGuidesCommand* command, bool finalize)
     {
         command_->SetShapeObject(owner_->thisMObject());
     }
+}
+
+const PolygonMeshSA* MayaGuidesEditor::GetEditableDistributionMesh()
+{
+    const auto* mesh = dynamic_cast<const PolygonMeshSA*>(editableGuides_.GetDistributionMeshView());
+    return mesh != nullptr && IsMeshAccessValid(mesh->GetAccess()) ? mesh : nullptr;
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -10,6 +10,11 @@
 
 #include <maya/MObject.h>
 
+namespace Zantiv::Plugins
+{
+class PolygonMeshSA;
+}
+
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
@@ -51,6 +56,9 @@ public:
     /// undo. The command learns the shape it edits.
     void SetCommand(IEditGuidesCommand* command, bool finalize);
     IEditGuidesCommand* GetCommand() const { return command_; }
+    /// The distribution mesh of the editable guides, for the brushes and the guide tools; null when the guides have
+    /// none or its access is no longer valid.
+    const PolygonMeshSA* GetEditableDistributionMesh();
     /// The world transform of the shape's first DAG path; unchanged when the shape has none.
     void UpdateObjectTransform();
     /// The guides on the shape's output (evaluated when dirty); unchanged when it carries none.

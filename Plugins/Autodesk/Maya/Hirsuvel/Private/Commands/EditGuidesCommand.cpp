@@ -109,6 +109,9 @@ EditGuidesShape* EditGuidesCommand::ResolveShape()
 
 MStatus EditGuidesCommand::SetBeforeDeltaFromScene()
 {
+    // A command that committed already keeps the state before its first commit.
+    if (afterRecorded_)
+        return MS::kSuccess;
     EditGuidesShape* shape = ResolveShape();
     if (shape == nullptr)
         return MS::kSuccess;
@@ -122,15 +125,19 @@ void EditGuidesCommand::SetAfterDelta(const GuidesDelta& delta)
 {
     if (EditGuidesShape* shape = ResolveShape())
         RecordDeletedComponents(*shape, delta);
-    topologyChanged_ = delta.HasTopologyChanges();
-    afterDelta_ = beforeDelta_;
+    topologyChanged_ = topologyChanged_ || delta.HasTopologyChanges();
+    // A later commit of the same command extends its state after.
+    if (!afterRecorded_)
+        afterDelta_ = beforeDelta_;
     afterDelta_.Merge(delta, nullptr);
+    afterRecorded_ = true;
     recorded_ = true;
 }
 
 void EditGuidesCommand::AssignAfterDelta(const GuidesDelta& delta)
 {
     afterDelta_ = delta;
+    afterRecorded_ = true;
     recorded_ = true;
 }
 

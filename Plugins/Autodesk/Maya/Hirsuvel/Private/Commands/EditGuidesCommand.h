@@ -40,11 +40,12 @@ public:
 
     // IEditGuidesCommand ----------------------------------------------------------------------------------------
     void SetShapeObject(const MObject& shape) override;
-    /// The shape's recorded delta (of the attached shape, else the selected one) becomes the state before the edit.
-    /// Succeeds also when there is no shape or no recorded delta (the state stays as it was).
+    /// The shape's recorded delta (of the attached shape, else the selected one) becomes the state before the edit,
+    /// unless the command committed already. Succeeds also when there is no shape or no recorded delta.
     MStatus SetBeforeDeltaFromScene() override;
-    /// The state after the edit: the state before it with delta merged in. Strands the delta deletes that are
-    /// selected as components are recorded, so that undo deselects them and redo selects them again.
+    /// The state after the edit: the state before it with delta merged in (a later commit of the same command
+    /// merges into the state after). Strands the delta deletes that are selected as components are recorded, so
+    /// that undo deselects them and redo selects them again.
     void SetAfterDelta(const GuidesDelta& delta) override;
     MStatus redoIt() override;
     MStatus finalize() override;
@@ -94,6 +95,8 @@ private:
     bool query_ = false;
     /// Whether a before or after state was taken: only then may undo and redo write to a shape.
     bool recorded_ = false;
+    /// Whether a state after was set: later commits extend it, and the state before is kept.
+    bool afterRecorded_ = false;
     std::vector<SelectionRecord> selectionRecords_;
 };
 
