@@ -89,7 +89,8 @@ EditGuidesShape* MakeShape()
     {
         MFileIO::newFile(true);
         const bool ok = bool(InitializePlugin(MHostCreatePlugin("Hirsuvel")));
-        MFnPlugin grid(MHostCreatePlugin("DragBrushBenchNodes"));
+        MObject nodes = MHostCreatePlugin("DragBrushBenchNodes");
+        MFnPlugin grid(nodes);
         grid.registerNode("brushGrid", MTypeId(0x7f00, 91), &BrushGrid::Create, &BrushGrid::Initialize);
         return ok;
     }();
