@@ -202,6 +202,19 @@ TEST_F(MayaSessionApi, ExecuteCommandResultForms)
     ASSERT_TRUE(MGlobal::executeCommand("float $y[] = {0.5, 2.5}; $y", da));
     ASSERT_EQ(da.length(), 2u);
     EXPECT_DOUBLE_EQ(da[1], 2.5);
+    // Into doubles, a float array is taken over and every other result converted.
+    const std::pair<const char*, std::vector<double>> toDoubles[] = {
+        {"int $z[] = {3, 4}; $z", {3, 4}},
+        {"getAttr r.a", {1.5}},
+        {"vector $v = <<1, 2, 3>>; $v", {1, 2, 3}},
+        {"float $e[]; $e", {}},
+    };
+    for (const auto& [mel, expected] : toDoubles)
+    {
+        da = MDoubleArray(2, 9.0);
+        ASSERT_TRUE(MGlobal::executeCommand(mel, da)) << mel;
+        EXPECT_EQ(std::vector<double>(da.begin(), da.end()), expected) << mel;
+    }
     MStringArray sa;
     ASSERT_TRUE(MGlobal::executeCommand("ls -type testAdd", sa));
     EXPECT_EQ(sa.length(), 1u);

@@ -51,6 +51,9 @@ public:
     static void setResult(const char* value);
     static void setResult(const MString& value);
     static void setResult(const MDoubleArray& value);
+    /// Host extension: takes the values over instead of copying them (with Maya, a temporary or moved array
+    /// binds to the const overload and is copied).
+    static void setResult(MDoubleArray&& value);
     static void setResult(const MIntArray& value);
     static void setResult(const MStringArray& value);
     static void appendToResult(int value);

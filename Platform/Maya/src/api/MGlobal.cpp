@@ -153,7 +153,14 @@ MStatus MGlobal::executeCommand(const MString& command, MIntArray& result, bool 
 }
 MStatus MGlobal::executeCommand(const MString& command, MDoubleArray& result, bool display, bool undo)
 {
-    return Run(command, result, display, undo, ToDoubles);
+    // The result's numbers are taken over when they are doubles already (results can hold millions of them).
+    MHostValue value;
+    const MStatus s = Session::Get().scripts().execute(command.asChar(), &value, display, undo);
+    if (s && value.type == MHostValue::kFloatArray)
+        result.vector() = std::move(value.floatArray);
+    else if (s)
+        ToDoubles(value, result);
+    return s;
 }
 
 MString MGlobal::executeCommandStringResult(const MString& command, bool display, bool undo, MStatus* status)

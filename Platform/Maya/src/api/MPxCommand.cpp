@@ -2,6 +2,7 @@
 #include <maya/MPxCommand.h>
 
 #include <sstream>
+#include <utility>
 
 #include "Platform/Maya/src/graph/ScriptRunner.h"
 #include "Platform/Maya/src/graph/Session.h"
@@ -112,6 +113,10 @@ void MPxCommand::setResult(const MString& value)
 void MPxCommand::setResult(const MDoubleArray& value)
 {
     Result() = MHostValue::FloatArray({value.begin(), value.end()});
+}
+void MPxCommand::setResult(MDoubleArray&& value)
+{
+    Result() = MHostValue::FloatArray(std::move(value.vector()));
 }
 void MPxCommand::setResult(const MIntArray& value)
 {

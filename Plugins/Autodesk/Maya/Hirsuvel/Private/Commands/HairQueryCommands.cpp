@@ -9,6 +9,7 @@
 #include <maya/MPxCommand.h>
 #include <maya/MTransformationMatrix.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
@@ -58,7 +59,7 @@ void AppendPoints(const std::vector<::Zantiv::Hirsuvel::Vector3>& points)
         numbers[i++] = point[1];
         numbers[i++] = point[2];
     }
-    MPxCommand::setResult(numbers);
+    MPxCommand::setResult(std::move(numbers));
 }
 
 /// The texture channel a body reads must exist, whatever kind "-t" checked the index against.
@@ -351,25 +352,41 @@ void GetVertex::Execute(const Arguments& args)
 
 void GetVertices::Execute(const Arguments& args)
 {
+    MPxCommand::clearResult();
     const int count = args.Current().GetVertexCount();
     if (count <= 0)
     {
         return;
     }
-    std::vector<::Zantiv::Hirsuvel::Vector3> points(static_cast<std::size_t>(count));
-    if (!args.Current().GetVertices(0, count, points.data(), args.space == 0 ? 0 : 1))
+    // Read chunk by chunk straight into the result: no copy of all the points is made on the way.
+    constexpr int ChunkSize = 4096;
+    std::vector<::Zantiv::Hirsuvel::Vector3> chunk(ChunkSize);
+    MDoubleArray numbers(static_cast<unsigned int>(count) * 3u);
+    unsigned int out = 0;
+    for (int first = 0; first < count; first += ChunkSize)
     {
-        throw std::logic_error("The vertices cannot be read");
-    }
-    if (args.space == 2)
-    {
-        for (auto& point : points)
+        const int size = std::min(ChunkSize, count - first);
+        if (!args.Current().GetVertices(first, size, chunk.data(), args.space == 0 ? 0 : 1))
         {
-            const MPoint world = MPoint(point[0], point[1], point[2]) * args.worldMatrix;
-            point = ::Zantiv::Hirsuvel::Vector3(float(world.x), float(world.y), float(world.z));
+            throw std::logic_error("The vertices cannot be read");
+        }
+        for (int i = 0; i < size; ++i)
+        {
+            const auto& point = chunk[std::size_t(i)];
+            if (args.space == 2)
+            {
+                const MPoint world = MPoint(point[0], point[1], point[2]) * args.worldMatrix;
+                numbers[out++] = float(world.x);
+                numbers[out++] = float(world.y);
+                numbers[out++] = float(world.z);
+                continue;
+            }
+            numbers[out++] = point[0];
+            numbers[out++] = point[1];
+            numbers[out++] = point[2];
         }
     }
-    AppendPoints(points);
+    MPxCommand::setResult(std::move(numbers));
 }
 
 void GetTextureCoordinate::Execute(const Arguments& args)
