@@ -36,8 +36,11 @@ MStatus MSyntax::addFlag(const char* shortName, const char* longName, MArgType a
     // A flag may have only a long name (its short name empty), never neither.
     if ((s.empty() && l.empty()) || (!s.empty() && !ValidName(s)) || (!l.empty() && !ValidName(l)))
         return MStatus(MS::kInvalidParameter, "invalid flag name: -" + s + " / -" + l);
-    if ((!s.empty() && findFlag(s)) || (!l.empty() && findFlag(l)) || s == "q" || s == "e" || l == "query" ||
-        l == "edit")
+    // -q/-query and -e/-edit belong to the query and edit modes once they are enabled; otherwise a command may
+    // use the names for flags of its own.
+    const bool queryName = s == "q" || l == "query", editName = s == "e" || l == "edit";
+    if ((!s.empty() && findFlag(s)) || (!l.empty() && findFlag(l)) || (queryName && canQuery()) ||
+        (editName && canEdit()))
         return MStatus(MS::kInvalidParameter, "the flag -" + s + " is already defined");
     Flag flag;
     flag.shortName = s;

@@ -222,6 +222,7 @@ void RegisterBuiltinCommands(Session& session)
     RegisterDataStructureCommand(session);
     RegisterUndoCommands(session);
     RegisterGeometryCommands(session);
+    RegisterComponentConversionCommands(session);
     RegisterTransformCommands(session);
     RegisterHierarchyCommands(session);
     RegisterFileCommands(session);

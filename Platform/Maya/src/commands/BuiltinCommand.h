@@ -119,6 +119,7 @@ void RegisterSystemCommands(Session& session);
 void RegisterDataStructureCommand(Session& session);
 void RegisterUndoCommands(Session& session);
 void RegisterGeometryCommands(Session& session);
+void RegisterComponentConversionCommands(Session& session);
 void RegisterTransformCommands(Session& session);
 void RegisterHierarchyCommands(Session& session);
 void RegisterFileCommands(Session& session);

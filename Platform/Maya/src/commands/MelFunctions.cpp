@@ -235,6 +235,20 @@ MStatus Strip(MelInterpreter&, Args& args, MHostValue& result)
     return MS::kSuccess;
 }
 
+/// A node name made of the text: characters other than letters, digits and '_' become '_', and a leading digit
+/// gets a '_' before it.
+MStatus FormValidObjectName(MelInterpreter&, Args& args, MHostValue& result)
+{
+    std::string text = args[0].asString();
+    for (char& c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            c = '_';
+    if (!text.empty() && std::isdigit(static_cast<unsigned char>(text.front())))
+        text.insert(text.begin(), '_');
+    result = MHostValue::String(text);
+    return MS::kSuccess;
+}
+
 MStatus Getenv(MelInterpreter&, Args& args, MHostValue& result)
 {
     const char* value = std::getenv(args[0].asString().c_str());
@@ -321,6 +335,7 @@ const std::map<std::string, MelFunction>& MelFunctions()
         {"toupper", {&ChangeCase<std::toupper>, 1, 1}},
         {"strip", {&Strip, 1, 1}},
         {"getenv", {&Getenv, 1, 1}},
+        {"formValidObjectName", {&FormValidObjectName, 1, 1}},
         {"whatIs", {&WhatIs, 1, 1}},
         {"exists", {&Exists, 1, 1}},
         {"stringArrayContains", {&StringArrayContains, 2, 2}},

@@ -12,6 +12,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ClumpNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/DragBrushCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/EditGuidesCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/ExportHairForRendermanCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/GuideEditCommands.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairCommands.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/PrintHairInfoCommand.h"
@@ -309,7 +310,8 @@ void RegisterCommands(MFnPlugin& plugin)
 const std::vector<CommandGroup>& GetCommandGroups()
 {
     // The hair command family comes first and the RenderMan export command last.
-    static const std::vector<CommandGroup> groups = {&Commands::RegisterHairCommands, &RegisterCommands};
+    static const std::vector<CommandGroup> groups = {&Commands::RegisterHairCommands, &RegisterCommands,
+                                                     &RegisterExportHairForRendermanCommand};
     return groups;
 }
 

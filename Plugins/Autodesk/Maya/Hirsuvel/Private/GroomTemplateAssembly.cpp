@@ -29,6 +29,7 @@
 #include <maya/MFnSingleIndexedComponent.h>
 #include <maya/MGlobal.h>
 #include <maya/MHostMel.h>
+#include <maya/MObjectHandle.h>
 #include <maya/MPlugArray.h>
 #include <maya/MPointArray.h>
 #include <maya/MPxCommand.h>
@@ -37,8 +38,11 @@
 
 #include <QPixmap>
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
+#include <vector>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -684,8 +688,65 @@ bool GetGroomGeometry(const MObjectArray& stackNodes, int baseObjectCount, const
     return true;
 }
 
+MObject& GroomTargetObject()
+{
+    static MObject target;
+    return target;
+}
+
+bool IsGroomApplicableToTarget(const std::wstring& path)
+{
+    const MObject& target = GroomTargetObject();
+    Core::Template groom;
+    if (target.isNull() || !groom.Load(path, ::Zantiv::Plugins::Hirsuvel::GetOperatorDefinitionLibrary()) ||
+        groom.GetOperators().empty())
+    {
+        return false;
+    }
+    const Core::OperatorTemplate& base = groom.GetOperators().front();
+    return base.optional && IsBaseObjectCompatible(target, base.type);
+}
+
 namespace
 {
+
+/// The node's first plug of the names that it has; a null plug when it has none.
+MPlug FirstPlugOf(const MFnDependencyNode& node, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+    {
+        const MPlug plug = node.findPlug(name, false);
+        if (!plug.isNull())
+        {
+            return plug;
+        }
+    }
+    return MPlug();
+}
+
+/// The mesh plug that feeds the stack below the node: the source of the first "inputMesh" or "distributionMesh"
+/// met walking down from it; a null plug when none is.
+MPlug FindStackMeshSource(MObject node)
+{
+    std::vector<MObjectHandle> seen;
+    while (!node.isNull() && std::find(seen.begin(), seen.end(), MObjectHandle(node)) == seen.end())
+    {
+        seen.emplace_back(node);
+        const MFnDependencyNode function(node);
+        for (const char* name : {"inputMesh", "distributionMesh"})
+        {
+            MPlugArray sources;
+            const MPlug plug = function.findPlug(name, false);
+            if (!plug.isNull() && plug.connectedTo(sources, true, false) && sources.length() > 0)
+            {
+                return sources[0];
+            }
+        }
+        const MPlug input = GetConnectedInputStackPlug(function);
+        node = input.isNull() ? MObject() : GetConnectedSourceNode(input);
+    }
+    return MPlug();
+}
 
 /// HvAddStrandOperator2 "" "TypeName" 0.
 MStatus AddStrandOperatorProcedure(const MArgList& arguments)
@@ -717,9 +778,22 @@ MStatus AddStrandOperatorProcedure(const MArgList& arguments)
     }
     modifier.renameNode(node, DefaultNodeName(typeName.asChar()));
     const MFnDependencyNode created(node);
+    const MPlug input = FirstPlugOf(created, {"inputStrands", "inputHair", "inputGuides"});
+    const MPlug output = FirstPlugOf(created, {"outputStrands", "outputHair", "outputGuides"});
+    if (input.isNull() || output.isNull())
+    {
+        modifier.undoIt();
+        return MStatus(MS::kInvalidParameter, "HvAddStrandOperator2: the node type has no stack input and output");
+    }
     modifier.disconnect(sources[0], shapeInput);
-    modifier.connect(sources[0], created.findPlug("inputStrands", false));
-    modifier.connect(created.findPlug("outputStrands", false), shapeInput);
+    modifier.connect(sources[0], input);
+    modifier.connect(output, shapeInput);
+    const MPlug distributionMesh = created.findPlug("distributionMesh", false);
+    const MPlug meshSource = distributionMesh.isNull() ? MPlug() : FindStackMeshSource(sources[0].node());
+    if (!meshSource.isNull())
+    {
+        modifier.connect(meshSource, distributionMesh);
+    }
     const MPlug upstreamStack = MFnDependencyNode(sources[0].node()).findPlug("outputStack", false);
     if (!upstreamStack.isNull())
     {

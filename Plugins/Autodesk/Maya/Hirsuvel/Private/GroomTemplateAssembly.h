@@ -56,10 +56,10 @@ bool IsBaseObjectCompatible(const MObject& object, Core::OperatorType baseType);
 /// Template distances to scene lengths: 1 / (centimetres per scene unit) x scale.
 double GetTemplateDistanceFactor(double scale);
 
-/// Builds the template (XML text or a file path) on the base objects offered (or on its own stored base object)
-/// and returns the new name of the hair shape; empty after a Warning or a reported failure. The whole load is
-/// one undo step: the modifier's steps and the nodes made directly are undone together, so an undo leaves no
-/// node behind.
+/// Builds the template (XML text, which begins with '<', or a file path) on the base objects offered (or on its own
+/// stored base object) and returns the new name of the hair shape; empty after a Warning or a reported failure.
+/// Undoing the modifier reverts only its own steps: the stored base object and the operators are made outside it,
+/// so a caller that undoes a load also removes the nodes the load made (the load command does).
 MString CreateGroom(const std::wstring& pathOrXml, MDagModifier& modifier, const MObjectArray& baseObjects,
                     const MObject& faceComponent, double scale, double detail);
 /// Saves the stack (its top row first, the base object(s) last) as the template file filePath with the extension
@@ -67,6 +67,12 @@ MString CreateGroom(const std::wstring& pathOrXml, MDagModifier& modifier, const
 /// be written.
 bool GetGroomGeometry(const MObjectArray& stackNodes, int baseObjectCount, const MString& filePath,
                       const MString& thumbnailPath, bool optional);
+
+/// The target that the groom-selection dialog's filter compares grooms with; null at load.
+MObject& GroomTargetObject();
+/// Whether the groom file fits the groom target object: a target is set, the template loads and its base item is
+/// marked optional and is of the target's kind.
+bool IsGroomApplicableToTarget(const std::wstring& path);
 
 /// Registers the native MEL procedure "HvAddStrandOperator2" ("", node type name, 0): creates one node of that
 /// type at the end of the selected node's stack, just before its hair shape, selects it and returns its name.

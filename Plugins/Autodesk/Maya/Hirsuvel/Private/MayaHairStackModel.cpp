@@ -1,0 +1,191 @@
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MayaHairStackModel.h"
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ShowEndResult.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackQueries.h"
+#include "Plugins/Autodesk/Maya/MayaUtilities.h"
+
+#include <maya/MFnDagNode.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MPlug.h>
+#include <maya/MPlugArray.h>
+
+#include <algorithm>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+namespace
+{
+
+bool Exists(const MObjectHandle& handle)
+{
+    return handle.isValid() && !handle.object().isNull();
+}
+
+bool IsIntermediate(const MObject& node)
+{
+    const MPlug plug = FindPlug(node, "intermediateObject");
+    return !plug.isNull() && plug.asBool();
+}
+
+/// The node itself, or for a transform its shapes (children), nested transforms opened too.
+void AppendStackCandidates(const MObject& node, std::vector<MObject>& candidates)
+{
+    if (!node.hasFn(MFn::kTransform))
+    {
+        candidates.push_back(node);
+        return;
+    }
+    const MFnDagNode dag(node);
+    for (unsigned i = 0; i < dag.childCount(); ++i)
+    {
+        AppendStackCandidates(dag.child(i), candidates);
+    }
+}
+
+/// The mesh or curve shapes feeding the node, in the order of its connected plugs.
+std::vector<MObjectHandle> BaseObjectsOf(const MObject& node)
+{
+    std::vector<MObjectHandle> bases;
+    MPlugArray plugs;
+    MFnDependencyNode(node).getConnections(plugs);
+    for (unsigned i = 0; i < plugs.length(); ++i)
+    {
+        MPlugArray sources;
+        plugs[i].connectedTo(sources, true, false);
+        for (unsigned k = 0; k < sources.length(); ++k)
+        {
+            const MObject source = sources[k].node();
+            const bool isBase = source.hasFn(MFn::kMesh) || source.hasFn(MFn::kNurbsCurve);
+            if (isBase && std::find(bases.begin(), bases.end(), MObjectHandle(source)) == bases.end())
+            {
+                bases.emplace_back(source);
+            }
+        }
+    }
+    return bases;
+}
+
+} // namespace
+
+std::shared_ptr<MayaHairStackModel> MayaHairStackModel::GetInstance()
+{
+    static std::shared_ptr<MayaHairStackModel> instance;
+    if (!instance)
+    {
+        instance = std::make_shared<MayaHairStackModel>();
+        instance->UpdateFromSelection();
+    }
+    return instance;
+}
+
+void MayaHairStackModel::UpdateFromSelection()
+{
+    if (suspensionCount_ <= 0)
+    {
+        UpdateFromObjects(::Zantiv::Plugins::Autodesk::Maya::GetSelectedNodes());
+    }
+}
+
+void MayaHairStackModel::UpdateFromObjects(std::vector<MObject> objects)
+{
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const MObject& node) { return node.isNull() || !IsObjectValid(node); }),
+                  objects.end());
+    if (objects.empty())
+    {
+        const auto shown =
+            std::find_if(rows_.begin(), rows_.end(),
+                         [](const Row& row) { return !row.objects.empty() && Exists(row.objects.front()); });
+        if (shown != rows_.end())
+        {
+            objects.push_back(shown->objects.front().object());
+        }
+    }
+    if (objects.size() > 2)
+    {
+        objects.resize(2);
+    }
+    MObject shape;
+    for (auto node = objects.rbegin(); node != objects.rend() && shape.isNull(); ++node)
+    {
+        std::vector<MObject> candidates;
+        AppendStackCandidates(*node, candidates);
+        for (const MObject& candidate : candidates)
+        {
+            shape = GetStackShape(candidate);
+            if (!shape.isNull())
+            {
+                break;
+            }
+        }
+    }
+    rows_.clear();
+    if (!shape.isNull())
+    {
+        AddStack(shape);
+    }
+}
+
+void MayaHairStackModel::AddStack(const MObject& shape)
+{
+    rows_.push_back(Row{HairStackItemType::EndResultShape, {MObjectHandle(shape)}});
+    const std::vector<MObject> stack = GetObjectsByNames(GetStackNodeNames(shape));
+    for (std::size_t i = 1; i < stack.size(); ++i)
+    {
+        if (!IsIntermediate(stack[i]))
+        {
+            rows_.push_back(Row{HairStackItemType::Operator, {MObjectHandle(stack[i])}});
+        }
+    }
+    if (stack.size() < 2)
+    {
+        return;
+    }
+    std::vector<MObjectHandle> bases = BaseObjectsOf(stack.back());
+    if (!bases.empty())
+    {
+        rows_.push_back(Row{HairStackItemType::BaseShape, std::move(bases)});
+    }
+}
+
+void MayaHairStackModel::GetSelectedNodes(MObjectArray& nodes, int& baseObjectCount) const
+{
+    baseObjectCount = 1;
+    for (const Row& row : rows_)
+    {
+        for (const MObjectHandle& handle : row.objects)
+        {
+            nodes.append(Exists(handle) ? handle.object() : MObject());
+        }
+        if (row.objects.size() > 1)
+        {
+            baseObjectCount = int(row.objects.size());
+        }
+    }
+}
+
+std::vector<std::pair<MString, int>> MayaHairStackModel::GetSelectedRows() const
+{
+    std::vector<std::pair<MString, int>> rows;
+    for (const Row& row : rows_)
+    {
+        MString name = row.type == HairStackItemType::Branch ? MString("--- Branch ---") : MString();
+        if (!row.objects.empty() && Exists(row.objects.front()))
+        {
+            name = MFnDependencyNode(row.objects.front().object()).name();
+        }
+        rows.emplace_back(name, int(row.type));
+    }
+    return rows;
+}
+
+void MayaHairStackModel::SetShowEndResult(bool show)
+{
+    if (show != IsShowingEndResult() && !rows_.empty())
+    {
+        SetShowingEndResult(show);
+    }
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

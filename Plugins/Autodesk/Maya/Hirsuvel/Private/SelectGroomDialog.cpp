@@ -1,0 +1,42 @@
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/SelectGroomDialog.h"
+
+#include <utility>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+namespace
+{
+
+SelectGroomDialog::Responder& InstalledResponder()
+{
+    static SelectGroomDialog::Responder responder;
+    return responder;
+}
+
+} // namespace
+
+SelectGroomDialog::SelectGroomDialog(std::string directory, Filter filter, QWidget* /*parent*/)
+    : pathText_(std::move(directory))
+    , filter_(std::move(filter))
+{
+}
+
+void SelectGroomDialog::SetResponder(Responder responder)
+{
+    InstalledResponder() = std::move(responder);
+}
+
+bool SelectGroomDialog::CanShow()
+{
+    return bool(InstalledResponder());
+}
+
+int SelectGroomDialog::exec()
+{
+    const Responder responder = InstalledResponder();
+    result_ = responder ? responder(*this) : 0;
+    return result_;
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
