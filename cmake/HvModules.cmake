@@ -238,14 +238,19 @@ endfunction()
 # Test sources that include Qt headers: Qt wants position-independent code, which the shared precompiled header
 # is not, so they build on their own, with Qt's include folders; the executable links Qt through its libraries.
 function(hv_qt_test_sources target)
+    # Widgets when the caller found it (its include folders hold Gui's), else Gui.
+    set(qt_library Qt5::Gui)
+    if(TARGET Qt5::Widgets)
+        set(qt_library Qt5::Widgets)
+    endif()
     foreach(file IN LISTS ARGN)
         set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES
             SKIP_PRECOMPILE_HEADERS ON
             SKIP_UNITY_BUILD_INCLUSION ON
             COMPILE_OPTIONS -fPIC
-            INCLUDE_DIRECTORIES "$<TARGET_PROPERTY:Qt5::Gui,INTERFACE_INCLUDE_DIRECTORIES>")
+            INCLUDE_DIRECTORIES "$<TARGET_PROPERTY:${qt_library},INTERFACE_INCLUDE_DIRECTORIES>")
     endforeach()
-    target_link_libraries(${target} PRIVATE $<LINK_ONLY:Qt5::Gui>)
+    target_link_libraries(${target} PRIVATE $<LINK_ONLY:${qt_library}>)
 endfunction()
 
 function(hv_add_bench name)

@@ -1,5 +1,6 @@
 // Qt access to Maya's user interface: the main window and controls by name. The headless host runs in batch mode
-// and has no main window: mainWindow() is null and no control is found.
+// and has no main window: mainWindow() is null and no control is found, unless a test gave the host a user
+// interface (MHostQt.h).
 #pragma once
 
 #include <maya/MString.h>
@@ -17,4 +18,6 @@ public:
     /// The control of a user-interface name, null when there is none.
     static QWidget* findControl(const MString& controlName, const QWidget* parent = nullptr);
     static QWidget* findWindow(const MString& windowName);
+    /// Puts the control into the parent's layout (or under the parent when it has none); false without either.
+    static bool addWidgetToMayaLayout(QWidget* control, QWidget* parent, const MString& layoutName = MString());
 };

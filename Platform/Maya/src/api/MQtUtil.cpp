@@ -1,22 +1,78 @@
-// Qt access in batch mode: there is no user interface.
+// Qt access to the user interface. In batch mode there is none; a test may give the host a main window and a
+// current parent (MHostSetUserInterface), and controls are then found among their children by object name.
+#include <maya/MHostQt.h>
 #include <maya/MQtUtil.h>
+
+#include <QLayout>
+#include <QPointer>
+#include <QWidget>
+
+namespace
+{
+
+QPointer<QWidget>& MainWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+QPointer<QWidget>& CurrentParent()
+{
+    static QPointer<QWidget> parent;
+    return parent;
+}
+
+/// The widget itself when it has the name, else its first descendant that has it.
+QWidget* Named(QWidget* root, const QString& name)
+{
+    if (root == nullptr)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    return root->findChild<QWidget*>(name);
+}
+
+} // namespace
+
+void MHostSetUserInterface(QWidget* mainWindow, QWidget* currentParent)
+{
+    MainWindow() = mainWindow;
+    CurrentParent() = currentParent;
+}
 
 QWidget* MQtUtil::mainWindow()
 {
-    return nullptr;
+    return MainWindow().data();
 }
 
 QWidget* MQtUtil::getCurrentParent()
 {
-    return nullptr;
+    return CurrentParent().data();
 }
 
-QWidget* MQtUtil::findControl(const MString&, const QWidget*)
+QWidget* MQtUtil::findControl(const MString& controlName, const QWidget* parent)
 {
-    return nullptr;
+    const QString name = QString::fromUtf8(controlName.asChar());
+    if (parent != nullptr)
+        return Named(const_cast<QWidget*>(parent), name);
+    if (QWidget* found = Named(MainWindow().data(), name))
+        return found;
+    return Named(CurrentParent().data(), name);
 }
 
-QWidget* MQtUtil::findWindow(const MString&)
+QWidget* MQtUtil::findWindow(const MString& windowName)
 {
-    return nullptr;
+    QWidget* window = MainWindow().data();
+    return window != nullptr && window->objectName() == QString::fromUtf8(windowName.asChar()) ? window : nullptr;
+}
+
+bool MQtUtil::addWidgetToMayaLayout(QWidget* control, QWidget* parent, const MString&)
+{
+    if (control == nullptr || parent == nullptr)
+        return false;
+    if (QLayout* layout = parent->layout())
+        layout->addWidget(control);
+    else
+        control->setParent(parent);
+    return true;
 }

@@ -223,6 +223,7 @@ void RegisterBuiltinCommands(Session& session)
     RegisterUndoCommands(session);
     RegisterGeometryCommands(session);
     RegisterComponentConversionCommands(session);
+    RegisterWorkspaceControlCommand(session);
     RegisterTransformCommands(session);
     RegisterHierarchyCommands(session);
     RegisterFileCommands(session);

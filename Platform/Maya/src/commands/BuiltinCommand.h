@@ -120,6 +120,7 @@ void RegisterDataStructureCommand(Session& session);
 void RegisterUndoCommands(Session& session);
 void RegisterGeometryCommands(Session& session);
 void RegisterComponentConversionCommands(Session& session);
+void RegisterWorkspaceControlCommand(Session& session);
 void RegisterTransformCommands(Session& session);
 void RegisterHierarchyCommands(Session& session);
 void RegisterFileCommands(Session& session);

@@ -9,6 +9,7 @@
 #include "Platform/Maya/src/commands/BuiltinCommand.h"
 #include "Platform/Maya/src/graph/Contexts.h"
 #include "Platform/Maya/src/graph/GuardedCall.h"
+#include "Platform/Maya/src/graph/WorkspaceControls.h"
 
 namespace MayaHost
 {
@@ -56,6 +57,8 @@ public:
         MStringArray names = ObjectNames(db);
         for (unsigned i = 0; i < names.length(); ++i)
         {
+            if (WorkspaceControls::Get().remove(names[i].asChar()))
+                continue;
             MStatus status = Contexts::Get().remove(names[i].asChar());
             if (!status)
                 return status;

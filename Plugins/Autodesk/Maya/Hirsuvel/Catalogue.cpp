@@ -12,10 +12,14 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ClumpNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/DragBrushCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/EditGuidesCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/ExportHairForMaxwellCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/ExportHairForRendermanCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/GuideEditCommands.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairCommands.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/PrintHairInfoCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/ProfileCurveControlCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/RecordAnimationCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/RecordDynamicsCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SeExprCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SetIsRenderingCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/CurlNode.h"
@@ -291,6 +295,7 @@ const std::vector<ConverterRow>& GetConverterRows()
 void RegisterCommands(MFnPlugin& plugin)
 {
     // The 23 commands, "HvExportHairForMaxwell" to "HvFillStrandChannel", each RegisterCommand<T>(plugin).
+    RegisterCommand<ExportHairForMaxwellCommand>(plugin);
     Maya::RegisterCommand(plugin, MString(Commands::SeExprCommand::TypeName), &Commands::SeExprCommand::Create,
                           &Commands::SeExprCommand::CreateSyntax);
     RegisterCommand<Commands::AdoptFromStackTopCommand>(plugin);
@@ -304,6 +309,9 @@ void RegisterCommands(MFnPlugin& plugin)
     RegisterCommand<Commands::SelectStrandGroupCommand>(plugin);
     RegisterCommand<Commands::SetSelectedGuidesVisibility>(plugin);
     RegisterCommand<Commands::PrintHairInfoCommand>(plugin);
+    RegisterCommand<Commands::ProfileCurveControlCommand>(plugin);
+    RegisterCommand<Commands::RecordAnimationCommand>(plugin);
+    RegisterCommand<Commands::RecordDynamicsCommand>(plugin);
     RegisterCommand<Commands::SetIsRenderingCommand>(plugin);
 }
 

@@ -1,5 +1,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MayaHairStackModel.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/IHairOperator.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ShowEndResult.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackQueries.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
@@ -8,6 +9,7 @@
 #include <maya/MFnDependencyNode.h>
 #include <maya/MPlug.h>
 #include <maya/MPlugArray.h>
+#include <maya/MPxNode.h>
 
 #include <algorithm>
 
@@ -17,7 +19,7 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 namespace
 {
 
-bool Exists(const MObjectHandle& handle)
+bool IsAlive(const MObjectHandle& handle)
 {
     return handle.isValid() && !handle.object().isNull();
 }
@@ -26,6 +28,18 @@ bool IsIntermediate(const MObject& node)
 {
     const MPlug plug = FindPlug(node, "intermediateObject");
     return !plug.isNull() && plug.asBool();
+}
+
+/// On or Off by the node's state for the plug-in's operator nodes; None for Maya's own nodes.
+HairStackItemState NodeState(const MObject& node)
+{
+    const MFnDependencyNode function(node);
+    if (dynamic_cast<const IHairOperator*>(function.userNode()) == nullptr)
+    {
+        return HairStackItemState::None;
+    }
+    const MPlug state = function.findPlug(MPxNode::state, false);
+    return !state.isNull() && state.asInt() != 0 ? HairStackItemState::Off : HairStackItemState::On;
 }
 
 /// The node itself, or for a transform its shapes (children), nested transforms opened too.
@@ -68,15 +82,26 @@ std::vector<MObjectHandle> BaseObjectsOf(const MObject& node)
 
 } // namespace
 
-std::shared_ptr<MayaHairStackModel> MayaHairStackModel::GetInstance()
+std::shared_ptr<MayaHairStackModel>& MayaHairStackModel::Instance()
 {
     static std::shared_ptr<MayaHairStackModel> instance;
+    return instance;
+}
+
+std::shared_ptr<MayaHairStackModel> MayaHairStackModel::GetInstance()
+{
+    std::shared_ptr<MayaHairStackModel>& instance = Instance();
     if (!instance)
     {
         instance = std::make_shared<MayaHairStackModel>();
         instance->UpdateFromSelection();
     }
     return instance;
+}
+
+bool MayaHairStackModel::Exists()
+{
+    return Instance() != nullptr;
 }
 
 void MayaHairStackModel::UpdateFromSelection()
@@ -96,7 +121,7 @@ void MayaHairStackModel::UpdateFromObjects(std::vector<MObject> objects)
     {
         const auto shown =
             std::find_if(rows_.begin(), rows_.end(),
-                         [](const Row& row) { return !row.objects.empty() && Exists(row.objects.front()); });
+                         [](const Row& row) { return !row.objects.empty() && IsAlive(row.objects.front()); });
         if (shown != rows_.end())
         {
             objects.push_back(shown->objects.front().object());
@@ -129,13 +154,14 @@ void MayaHairStackModel::UpdateFromObjects(std::vector<MObject> objects)
 
 void MayaHairStackModel::AddStack(const MObject& shape)
 {
-    rows_.push_back(Row{HairStackItemType::EndResultShape, {MObjectHandle(shape)}});
+    const HairStackItemState shown = IsShowingEndResult() ? HairStackItemState::On : HairStackItemState::Off;
+    rows_.push_back(Row{HairStackItemType::EndResultShape, shown, {MObjectHandle(shape)}});
     const std::vector<MObject> stack = GetObjectsByNames(GetStackNodeNames(shape));
     for (std::size_t i = 1; i < stack.size(); ++i)
     {
         if (!IsIntermediate(stack[i]))
         {
-            rows_.push_back(Row{HairStackItemType::Operator, {MObjectHandle(stack[i])}});
+            rows_.push_back(Row{HairStackItemType::Operator, NodeState(stack[i]), {MObjectHandle(stack[i])}});
         }
     }
     if (stack.size() < 2)
@@ -145,7 +171,7 @@ void MayaHairStackModel::AddStack(const MObject& shape)
     std::vector<MObjectHandle> bases = BaseObjectsOf(stack.back());
     if (!bases.empty())
     {
-        rows_.push_back(Row{HairStackItemType::BaseShape, std::move(bases)});
+        rows_.push_back(Row{HairStackItemType::BaseShape, HairStackItemState::None, std::move(bases)});
     }
 }
 
@@ -156,7 +182,7 @@ void MayaHairStackModel::GetSelectedNodes(MObjectArray& nodes, int& baseObjectCo
     {
         for (const MObjectHandle& handle : row.objects)
         {
-            nodes.append(Exists(handle) ? handle.object() : MObject());
+            nodes.append(IsAlive(handle) ? handle.object() : MObject());
         }
         if (row.objects.size() > 1)
         {
@@ -171,7 +197,7 @@ std::vector<std::pair<MString, int>> MayaHairStackModel::GetSelectedRows() const
     for (const Row& row : rows_)
     {
         MString name = row.type == HairStackItemType::Branch ? MString("--- Branch ---") : MString();
-        if (!row.objects.empty() && Exists(row.objects.front()))
+        if (!row.objects.empty() && IsAlive(row.objects.front()))
         {
             name = MFnDependencyNode(row.objects.front().object()).name();
         }
@@ -185,6 +211,7 @@ void MayaHairStackModel::SetShowEndResult(bool show)
     if (show != IsShowingEndResult() && !rows_.empty())
     {
         SetShowingEndResult(show);
+        rows_.front().state = show ? HairStackItemState::On : HairStackItemState::Off;
     }
 }
 

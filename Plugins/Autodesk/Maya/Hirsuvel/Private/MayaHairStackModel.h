@@ -25,18 +25,29 @@ enum class HairStackItemType : int
     Branch = 4,
 };
 
+/// The on/off state a row shows in its state column; None shows no icon.
+enum class HairStackItemState : int
+{
+    None = 0,
+    On = 1,
+    Off = 2,
+};
+
 class MayaHairStackModel
 {
 public:
     struct Row
     {
         HairStackItemType type = HairStackItemType::Operator;
+        HairStackItemState state = HairStackItemState::None;
         /// The row's node, or all of them for a row that stands for several (base curves, say).
         std::vector<MObjectHandle> objects;
     };
 
     /// The single model, made (and filled from the selection) by the first call.
     static std::shared_ptr<MayaHairStackModel> GetInstance();
+    /// Whether GetInstance has made the model.
+    static bool Exists();
 
     /// Rebuilds the rows from the active selection unless the refresh is suspended (counter above 0).
     void UpdateFromSelection();
@@ -52,7 +63,8 @@ public:
     std::vector<std::pair<MString, int>> GetSelectedRows() const;
     const std::vector<Row>& GetRows() const { return rows_; }
 
-    /// Switches the end result on or off when the state differs and the model has rows.
+    /// Switches the end result on or off (and the end-result row's state with it) when the state differs and the
+    /// model has rows.
     void SetShowEndResult(bool show);
 
     /// While above 0, UpdateFromSelection does nothing. Starts at 0.
@@ -60,6 +72,7 @@ public:
     void SetSuspensionCount(int count) { suspensionCount_ = count; }
 
 private:
+    static std::shared_ptr<MayaHairStackModel>& Instance();
     void AddStack(const MObject& shape);
 
     std::vector<Row> rows_;

@@ -64,6 +64,11 @@ public:
     std::wstring getPresetKey() const override;
     Core::IPresetLibrary& getPresetLibrary() const override;
 
+    /// The ramp plug the data is bound to.
+    const MPlug& GetPlug() const { return plug_; }
+    /// Whether the ramp's node still exists.
+    bool IsNodeAlive() const { return nodeHandle_.isValid(); }
+
 private:
     static void AttributeChanged(MNodeMessage::AttributeMessage message, MPlug& plug, MPlug& otherPlug,
                                  void* clientData);

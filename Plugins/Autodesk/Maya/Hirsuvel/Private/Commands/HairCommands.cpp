@@ -8,22 +8,27 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/Profiler.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SaveGroom.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SetLogLevel.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/StackDialogCommands.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairStackDialogControl.h"
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands
 {
 
 void RegisterHairCommands(MFnPlugin& plugin)
 {
-    // The stack-dialog commands join after the groom save and load, HvShowEndResult after PerformanceTest, then
-    // HvShowHairStackDialog (closing its dialog at unload) and HvEditMeshStripSelection.
+    // HvEditGuidesChannelInfo joins after the stack-dialog queries and HvEditMeshStripSelection last.
     RegisterHairQueryCommands(plugin);
     SaveGroom::Register(plugin);
     LoadGroom::Register(plugin);
+    UpdateHairStackDialog::Register(plugin);
+    GetHairStackDialogNodes::Register(plugin);
     SetLogLevel::Register(plugin);
     LogCommand::Register(plugin);
     AlembicExport::Register(plugin);
     Profiler::Register(plugin);
     PerformanceTest::Register(plugin);
+    ShowEndResult::Register(plugin);
+    ShowHairStackDialog::Register(plugin, &CloseHairStackDialog);
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands

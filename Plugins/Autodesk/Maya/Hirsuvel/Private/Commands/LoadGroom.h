@@ -5,6 +5,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HvBaseCommand.h"
 
+#include <maya/MArgDatabase.h>
 #include <maya/MDagModifier.h>
 #include <maya/MObject.h>
 #include <maya/MObjectArray.h>

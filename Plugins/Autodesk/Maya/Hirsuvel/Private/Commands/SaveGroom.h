@@ -5,6 +5,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HvBaseCommand.h"
 
+#include <maya/MArgDatabase.h>
 #include <maya/MSyntax.h>
 
 #include <string>

@@ -1,0 +1,233 @@
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/StackDialogCommands.h"
+
+#include "Plugins/Autodesk/Maya/DisplayedErrors.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairStackDialog.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairStackDialogControl.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MayaHairStackModel.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ShowEndResult.h"
+
+#include <maya/MArgDatabase.h>
+#include <maya/MIntArray.h>
+#include <maya/MStringArray.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands
+{
+
+namespace
+{
+
+/// One value per row: the rows' item types, selection or state icons.
+std::vector<int> RowValues(const MArgDatabase& argDb, const MayaHairStackModel& model)
+{
+    const std::vector<MayaHairStackModel::Row>& rows = model.GetRows();
+    std::vector<int> values(rows.size(), 0);
+    if (argDb.isFlagSet("-itemTypes"))
+    {
+        std::transform(rows.begin(), rows.end(), values.begin(),
+                       [](const MayaHairStackModel::Row& row) { return int(row.type); });
+    }
+    else if (argDb.isFlagSet("-hasStateIcon"))
+    {
+        std::transform(rows.begin(), rows.end(), values.begin(),
+                       [](const MayaHairStackModel::Row& row) { return row.state != HairStackItemState::None; });
+    }
+    else if (const HairStackDialog* dialog = GetHairStackDialog())
+    {
+        for (int index : dialog->GetSelectedIndices())
+        {
+            if (index >= 0 && index < int(values.size()))
+            {
+                values[std::size_t(index)] = 1;
+            }
+        }
+    }
+    return values;
+}
+
+} // namespace
+
+MSyntax ShowHairStackDialog::CreateSyntax()
+{
+    MSyntax syntax;
+    syntax.enableQuery(true);
+    syntax.addFlag("-sh", "-show");
+    syntax.addFlag("-hd", "-hide");
+    syntax.addFlag("-ui", "-createUI");
+    return syntax;
+}
+
+MStatus ShowHairStackDialog::doIt(const MArgList& arguments)
+{
+    return RunCommandBody([&] { return Run(arguments); });
+}
+
+MStatus ShowHairStackDialog::Run(const MArgList& arguments)
+{
+    MStatus status;
+    const MArgDatabase argDb(syntax(), arguments, &status);
+    if (!status)
+    {
+        ThrowDisplayedError("Invalid syntax");
+    }
+    if (argDb.isFlagSet("-createUI"))
+    {
+        CreateHairStackDialogWidget();
+        return MS::kSuccess;
+    }
+    const bool found = FindHairStackDialogControl();
+    if (argDb.isQuery())
+    {
+        setResult(found && IsHairStackDialogControlVisible());
+        return MS::kSuccess;
+    }
+    if (!found)
+    {
+        CreateHairStackDialogWorkspaceControl();
+        MayaHairStackModel::GetInstance()->UpdateFromSelection();
+    }
+    else if (argDb.isFlagSet("-show") || (!IsHairStackDialogControlVisible() && !argDb.isFlagSet("-hide")))
+    {
+        MayaHairStackModel::GetInstance()->UpdateFromSelection();
+        ShowHairStackDialogControl();
+    }
+    else
+    {
+        HideHairStackDialogControl();
+    }
+    return MS::kSuccess;
+}
+
+MSyntax UpdateHairStackDialog::CreateSyntax()
+{
+    MSyntax syntax;
+    syntax.addFlag("-d", "-disable");
+    syntax.addFlag("-e", "-enable");
+    return syntax;
+}
+
+MStatus UpdateHairStackDialog::doIt(const MArgList& arguments)
+{
+    return RunCommandBody(
+        [&]
+        {
+            MStatus status;
+            const MArgDatabase argDb(syntax(), arguments, &status);
+            MayaHairStackModel& model = *MayaHairStackModel::GetInstance();
+            if (status && argDb.isFlagSet("-enable"))
+            {
+                model.SetSuspensionCount(std::max(model.GetSuspensionCount() - 1, 0));
+                model.UpdateFromSelection();
+            }
+            else if (status && argDb.isFlagSet("-disable"))
+            {
+                model.SetSuspensionCount(model.GetSuspensionCount() + 1);
+            }
+            else
+            {
+                model.UpdateFromSelection();
+            }
+            return MStatus(MS::kSuccess);
+        });
+}
+
+MSyntax GetHairStackDialogNodes::CreateSyntax()
+{
+    MSyntax syntax;
+    syntax.addFlag("-s", "-selection");
+    syntax.addFlag("-it", "-itemTypes");
+    syntax.addFlag("-hsi", "-hasStateIcon");
+    syntax.addFlag("-i", "-index", MSyntax::kLong);
+    return syntax;
+}
+
+MStatus GetHairStackDialogNodes::doIt(const MArgList& arguments)
+{
+    return RunCommandBody([&] { return Run(arguments); });
+}
+
+MStatus GetHairStackDialogNodes::Run(const MArgList& arguments)
+{
+    MStatus status;
+    const MArgDatabase argDb(syntax(), arguments, &status);
+    if (!status)
+    {
+        ThrowDisplayedError("Invalid syntax");
+    }
+    const std::shared_ptr<MayaHairStackModel> model = MayaHairStackModel::GetInstance();
+    const std::vector<std::pair<MString, int>> rows = model->GetSelectedRows();
+    int index = -1;
+    if (argDb.isFlagSet("-index"))
+    {
+        if (!argDb.getFlagArgument("-index", 0, index))
+        {
+            ThrowDisplayedError("Invalid -i argument");
+        }
+        CheckOrThrowDisplayedOutOfRange(index >= 0 && index < int(rows.size()), "-i argument out of range");
+    }
+    const bool answersValues =
+        argDb.isFlagSet("-itemTypes") || argDb.isFlagSet("-selection") || argDb.isFlagSet("-hasStateIcon");
+    if (!answersValues)
+    {
+        MStringArray names;
+        for (const auto& row : rows)
+        {
+            names.append(row.first);
+        }
+        index < 0 ? setResult(names) : setResult(names[unsigned(index)]);
+        return MS::kSuccess;
+    }
+    const std::vector<int> values = RowValues(argDb, *model);
+    if (index >= 0)
+    {
+        const bool asBool = argDb.isFlagSet("-hasStateIcon") && !argDb.isFlagSet("-itemTypes");
+        asBool ? setResult(values[std::size_t(index)] != 0) : setResult(values[std::size_t(index)]);
+        return MS::kSuccess;
+    }
+    setResult(MIntArray(values.data(), unsigned(values.size())));
+    return MS::kSuccess;
+}
+
+MSyntax ShowEndResult::CreateSyntax()
+{
+    MSyntax syntax;
+    syntax.enableQuery(true);
+    syntax.addArg(MSyntax::kBoolean);
+    return syntax;
+}
+
+MStatus ShowEndResult::doIt(const MArgList& arguments)
+{
+    return RunCommandBody([&] { return Run(arguments); });
+}
+
+MStatus ShowEndResult::Run(const MArgList& arguments)
+{
+    MStatus status;
+    const MArgDatabase argDb(syntax(), arguments, &status);
+    if (!status)
+    {
+        ThrowDisplayedLogicError("Invalid syntax");
+    }
+    if (!MayaHairStackModel::Exists())
+    {
+        ThrowDisplayedLogicError("Stack dialog not found");
+    }
+    if (argDb.isQuery())
+    {
+        setResult(IsShowingEndResult());
+        return MS::kSuccess;
+    }
+    bool show = false;
+    if (!argDb.getCommandArgument(0, show))
+    {
+        ThrowDisplayedError("Expected boolean argument");
+    }
+    MayaHairStackModel::GetInstance()->SetShowEndResult(show);
+    return MS::kSuccess;
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands
