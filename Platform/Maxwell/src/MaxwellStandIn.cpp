@@ -49,7 +49,7 @@ std::string Number(double value)
     return text.str();
 }
 
-class ParameterSet : public Maxwell::IParameterSet
+class ParameterSet final : public Maxwell::IParameterSet
 {
 public:
     explicit ParameterSet(std::string owner)
@@ -99,7 +99,7 @@ private:
     std::string owner_;
 };
 
-class Object : public Maxwell::IObject
+class Object final : public Maxwell::IObject
 {
 public:
     explicit Object(std::string name)
@@ -133,7 +133,7 @@ private:
     std::string name_;
 };
 
-class MayaApi : public Maxwell::IMayaApi
+class MayaApi final : public Maxwell::IMayaApi
 {
 public:
     void Initialize(bool on) override { Record(std::string("Initialize ") + (on ? "true" : "false")); }
