@@ -23,7 +23,7 @@ QPointer<QWidget>& CurrentParent()
 }
 
 /// The widget itself when it has the name, else its first descendant that has it.
-QWidget* Named(QWidget* root, const QString& name)
+QWidget* NamedWidget(QWidget* root, const QString& name)
 {
     if (root == nullptr)
         return nullptr;
@@ -54,10 +54,10 @@ QWidget* MQtUtil::findControl(const MString& controlName, const QWidget* parent)
 {
     const QString name = QString::fromUtf8(controlName.asChar());
     if (parent != nullptr)
-        return Named(const_cast<QWidget*>(parent), name);
-    if (QWidget* found = Named(MainWindow().data(), name))
+        return NamedWidget(const_cast<QWidget*>(parent), name);
+    if (QWidget* found = NamedWidget(MainWindow().data(), name))
         return found;
-    return Named(CurrentParent().data(), name);
+    return NamedWidget(CurrentParent().data(), name);
 }
 
 QWidget* MQtUtil::findWindow(const MString& windowName)

@@ -8,7 +8,7 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 namespace
 {
 
-GenerateGroomDialog::Responder& InstalledResponder()
+GenerateGroomDialog::Responder& InstalledSavingResponder()
 {
     static GenerateGroomDialog::Responder responder;
     return responder;
@@ -25,17 +25,17 @@ GenerateGroomDialog::GenerateGroomDialog(std::string name, std::string directory
 
 void GenerateGroomDialog::SetResponder(Responder responder)
 {
-    InstalledResponder() = std::move(responder);
+    InstalledSavingResponder() = std::move(responder);
 }
 
 bool GenerateGroomDialog::CanShow()
 {
-    return bool(InstalledResponder());
+    return bool(InstalledSavingResponder());
 }
 
 int GenerateGroomDialog::exec()
 {
-    const Responder responder = InstalledResponder();
+    const Responder responder = InstalledSavingResponder();
     result_ = responder ? responder(*this) : 0;
     return result_;
 }

@@ -31,21 +31,21 @@ const HairShape* HairShapeAt(const MDagPath& shape)
 }
 
 /// Numbers as the classic stream writes them: six significant digits, %g style.
-void Append(std::string& text, double value)
+void AppendNumber(std::string& text, double value)
 {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     text.append(buffer, result.ptr);
 }
 
-void Append(std::string& text, float value)
+void AppendNumber(std::string& text, float value)
 {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     text.append(buffer, result.ptr);
 }
 
-void Append(std::string& text, int value)
+void AppendNumber(std::string& text, int value)
 {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -61,7 +61,7 @@ void AppendList(std::string& text, const std::vector<T>& values)
         {
             text += ' ';
         }
-        Append(text, values[i]);
+        AppendNumber(text, values[i]);
     }
 }
 
@@ -257,7 +257,7 @@ MStatus RfMShapeCache::Emit(const MDagPath& shape, MString& ribData) const
             {
                 text += ' ';
             }
-            Append(text, samples[i].time);
+            AppendNumber(text, samples[i].time);
         }
         text += "]\n";
     }

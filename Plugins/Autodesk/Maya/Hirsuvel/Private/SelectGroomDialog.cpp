@@ -8,7 +8,7 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 namespace
 {
 
-SelectGroomDialog::Responder& InstalledResponder()
+SelectGroomDialog::Responder& InstalledSelectionResponder()
 {
     static SelectGroomDialog::Responder responder;
     return responder;
@@ -24,17 +24,17 @@ SelectGroomDialog::SelectGroomDialog(std::string directory, Filter filter, QWidg
 
 void SelectGroomDialog::SetResponder(Responder responder)
 {
-    InstalledResponder() = std::move(responder);
+    InstalledSelectionResponder() = std::move(responder);
 }
 
 bool SelectGroomDialog::CanShow()
 {
-    return bool(InstalledResponder());
+    return bool(InstalledSelectionResponder());
 }
 
 int SelectGroomDialog::exec()
 {
-    const Responder responder = InstalledResponder();
+    const Responder responder = InstalledSelectionResponder();
     result_ = responder ? responder(*this) : 0;
     return result_;
 }

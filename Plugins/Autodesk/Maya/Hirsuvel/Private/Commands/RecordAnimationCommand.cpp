@@ -16,7 +16,7 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands
 namespace
 {
 
-RecordButtonState Apply(RecordAction action, IAnimationRecording& node)
+RecordButtonState ApplyToCache(RecordAction action, IAnimationRecording& node)
 {
     switch (action)
     {
@@ -88,7 +88,7 @@ MStatus RecordAnimationCommand::Run(const MArgList& arguments)
         ZANTIV_LOG_ERROR("Unable to get animation cache node");
         return MS::kFailure;
     }
-    const RecordButtonState state = Apply(FindRecordAction(arguments), *node);
+    const RecordButtonState state = ApplyToCache(FindRecordAction(arguments), *node);
     node->UpdateRecordButtons(state);
     if (state != RecordButton_Recording)
     {

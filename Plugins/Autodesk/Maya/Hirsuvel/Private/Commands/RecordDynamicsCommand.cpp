@@ -18,8 +18,8 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands
 namespace
 {
 
-RecordButtonState Apply(RecordAction action, ISimulationRecording& node,
-                        const ::Zantiv::Hirsuvel::HairSimulatorBase& simulator)
+RecordButtonState ApplyToSimulation(RecordAction action, ISimulationRecording& node,
+                                    const ::Zantiv::Hirsuvel::HairSimulatorBase& simulator)
 {
     switch (action)
     {
@@ -88,7 +88,7 @@ MStatus RecordDynamicsCommand::Run(const MArgList& arguments)
     {
         return MS::kFailure;
     }
-    const RecordButtonState state = Apply(FindRecordAction(arguments), *node, *simulator);
+    const RecordButtonState state = ApplyToSimulation(FindRecordAction(arguments), *node, *simulator);
     const MObject object = GetDepNodeByName(nodeName.asChar());
     MGlobal::executeCommand(
         GetRecordButtonCall("HvUpdateRecordDynamicsButtonAction", MFnDependencyNode(object).name(), state), false,
