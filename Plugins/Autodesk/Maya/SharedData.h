@@ -4,6 +4,7 @@
 #pragma once
 
 #include "NativeTools/RaiseAssertFailure.h"
+#include "Plugins/Autodesk/Maya/PlugDataHandle.h"
 
 #include <maya/MDataHandle.h>
 #include <maya/MFnPluginData.h>
@@ -52,14 +53,8 @@ public:
         {
             RaiseAssertFailure<std::logic_error>("!plug.isNull()", "", ZANTIV_LOCATION);
         }
-        MStatus status;
-        MDataHandle handle = plug.asMDataHandle(&status);
-        if (!status)
-        {
-            RaiseAssertFailure<std::logic_error>("status", "", ZANTIV_LOCATION);
-        }
-        handleOwner_ = std::shared_ptr<DataOwner>(new DataOwner{handle, plug}, &DataOwner::Release);
-        data_ = dynamic_cast<T*>(handle.asPluginData());
+        handleOwner_ = std::make_shared<PlugDataHandle>(plug);
+        data_ = dynamic_cast<T*>(handleOwner_->GetHandle().asPluginData());
     }
 
     T* get() const { return data_; }
@@ -70,22 +65,6 @@ public:
     MObject GetObject() const { return functionSet_ ? functionSet_->object() : MObject(); }
 
 private:
-    /// A plug's data handle, released through the plug when the last holder lets go.
-    struct DataOwner
-    {
-        MDataHandle handle;
-        MPlug plug;
-
-        static void Release(DataOwner* owner)
-        {
-            if (!owner->plug.isNull())
-            {
-                owner->plug.destructHandle(owner->handle);
-            }
-            delete owner;
-        }
-    };
-
     SharedData(T* data, std::shared_ptr<MFnPluginData> functionSet)
         : data_(data)
         , functionSet_(std::move(functionSet))
@@ -94,7 +73,7 @@ private:
 
     T* data_ = nullptr;
     std::shared_ptr<MFnPluginData> functionSet_;
-    std::shared_ptr<DataOwner> handleOwner_;
+    std::shared_ptr<PlugDataHandle> handleOwner_;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya

@@ -33,6 +33,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/FrizzNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GravityNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GravityRotateManipContext.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GroundStrandsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesDeltaData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromCurvesNode.h"
@@ -54,10 +55,15 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/PlantGuideContext.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/PlantGuideContextCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/PropagationNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PushAwayFromSurfaceNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ResolveCollisionsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RotateStrandManipulatorContext.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RotateStrandManipulatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ShellsNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/SurfaceCombNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/TransferNormalsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Registration.h"
 
 #include <maya/MDrawRegistry.h>
@@ -154,6 +160,7 @@ const std::vector<TypeRow>& GetNodeRows()
         NodeRow<CurlNode>(),
         NodeRow<DetailNode>(),
         NodeRow<FrizzNode>(),
+        NodeRow<GroundStrandsNode>(),
         NodeRow<GuidesFromMeshNode>(),
         NodeRow<GuidesFromCurvesNode>(),
         NodeRow<HairFromGuidesNode>(),
@@ -161,14 +168,19 @@ const std::vector<TypeRow>& GetNodeRows()
         NodeRow<LengthNode>(),
         NodeRow<MeshFromStrandsNode>(),
         NodeRow<RenderSettingsNode>(),
+        NodeRow<SurfaceCombNode>(),
         NodeRow<BrushManipulatorNode>(MPxNode::kManipulatorNode),
-        NodeRow<RotateStrandManipulatorNode>(MPxNode::kManipulatorNode),
         NodeRow<CurvesFromStrandsNode>(),
         NodeRow<GuidesFromGuideMeshNode>(),
         NodeRow<GravityNode>(),
+        NodeRow<ShellsNode>(),
+        NodeRow<PushAwayFromSurfaceNode>(),
         NodeRow<MultiplierNode>(),
         NodeRow<PropagationNode>(),
         NodeRow<GuidesFromHairNode>(),
+        NodeRow<RotateStrandManipulatorNode>(MPxNode::kManipulatorNode),
+        NodeRow<TransferNormalsNode>(),
+        NodeRow<ResolveCollisionsNode>(),
         NodeRow<ChangeWidthNode>(),
         NodeRow<MergeNode>(),
     };

@@ -125,7 +125,7 @@ TEST_F(GroundStrandsBase, GroundingWithoutAShapeDownstreamIsReportedAndSkipped)
     Mel("setAttr ground.detachRoots 0");
     Zantiv::Testing::CheckRecorder checks;
     EXPECT_EQ(Strands(), 2);
-    EXPECT_TRUE(node->computeStatus);
+    EXPECT_FALSE(node->computeStatus) << "a grounding that cannot be done fails";
     EXPECT_TRUE(node->IsGroundingDataEmpty());
     EXPECT_GE(checks.Count(), 1u);
 }

@@ -10,6 +10,8 @@
 #include "Plugins/Autodesk/Maya/MPxNodeExtensions.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
+#include "Plugins/Autodesk/Maya/PlugDataHandle.h"
+#include "Plugins/Autodesk/Maya/SharedData.h"
 
 #include <maya/MArrayDataBuilder.h>
 #include <maya/MDGModifier.h>
@@ -355,6 +357,29 @@ TEST_F(MayaDataAccess, SharedDataLivesWhileAnyHolderDoes)
     EXPECT_EQ(held->count, 12);
 
     ExpectRaised([] { SharedData<CountData>::CreateNew(MTypeId(0x7f00, 99)); }, "status", "status");
+}
+
+TEST_F(MayaDataAccess, PlugDataHandleWritesDataToItsPlug)
+{
+    MPlug plug(node, AccessNode::counted);
+    {
+        PlugDataHandle handle(plug);
+        EXPECT_FALSE(handle.GetPlug().isNull());
+        SharedData<CountData> data = SharedData<CountData>::CreateNew(CountData::id);
+        data->count = 7;
+        handle.SetDataToPlug(data.get());
+    }
+    SharedData<CountData> read;
+    read.Reset(plug);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->count, 7) << "the handle's data reached the plug";
+
+    PlugDataHandle handle(plug);
+    handle.Reset();
+    EXPECT_TRUE(handle.GetPlug().isNull()) << "reset gives the handle back";
+    handle.Reset(MPlug());
+    EXPECT_TRUE(handle.GetPlug().isNull()) << "a null plug leaves the object empty";
+    EXPECT_TRUE(handle.WriteToPlug()) << "nothing to write";
 }
 
 TEST_F(MayaDataAccess, HairDataOnOutputsAndArrayElementValues)

@@ -74,6 +74,21 @@ MStatus AddStringAttribute(MObject& attribute, const char* longName, const char*
     return Add(attribute, addText);
 }
 
+MStatus AddTypedAttribute(MObject& attribute, const char* longName, const char* shortName, MFnData::Type type,
+                          const char* addText, bool hidden, bool storable)
+{
+    MFnTypedAttribute typedAttribute;
+    MStatus status;
+    attribute = typedAttribute.create(longName, shortName, type, MObject::kNullObj, &status);
+    if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
+    {
+        return status;
+    }
+    typedAttribute.setHidden(hidden);
+    typedAttribute.setStorable(storable);
+    return Add(attribute, addText);
+}
+
 MStatus AddEnumAttribute(MObject& attribute, const char* longName, const char* shortName, short defaultValue,
                          std::initializer_list<std::pair<const char*, const char*>> fields)
 {

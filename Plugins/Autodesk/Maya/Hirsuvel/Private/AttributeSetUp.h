@@ -3,6 +3,7 @@
 // initializer, and a runner that stops at the first failed step.
 #pragma once
 
+#include <maya/MFnData.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnNumericData.h>
 #include <maya/MObject.h>
@@ -42,6 +43,10 @@ MStatus AddCurveRampAttribute(MObject& attribute, const char* longName, const ch
 /// Creates and adds a string attribute with an empty default, hidden when asked; failures as AddNumericAttribute.
 MStatus AddStringAttribute(MObject& attribute, const char* longName, const char* shortName, const char* addText,
                            bool hidden);
+/// Creates and adds a typed attribute of the data type with no default, hidden and storable as asked; failures as
+/// AddNumericAttribute.
+MStatus AddTypedAttribute(MObject& attribute, const char* longName, const char* shortName, MFnData::Type type,
+                          const char* addText, bool hidden, bool storable = true);
 /// Creates a keyable enum attribute with fields numbered from 0, each (name, the initializer's text of its addField
 /// call), and adds it; a failed creation or add is reported as "status", a failed field with its text.
 MStatus AddEnumAttribute(MObject& attribute, const char* longName, const char* shortName, short defaultValue,

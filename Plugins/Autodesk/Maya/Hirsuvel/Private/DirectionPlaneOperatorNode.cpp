@@ -7,35 +7,10 @@
 
 #include "NativeTools/Assert.h"
 
-#include <maya/MFnDagNode.h>
-#include <maya/MGlobal.h>
-
 #include <cmath>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
-
-namespace
-{
-
-/// The transform above the shape that ends the node's stack, or a null object.
-MObject FindStackShapeTransform(const MObject& node)
-{
-    MString shapeName;
-    if (!MGlobal::executeCommand(GetStackShapeCommand(node), shapeName, false, false) || shapeName.length() == 0)
-    {
-        return MObject();
-    }
-    const MObject shape = GetDepNodeByName(shapeName.asChar());
-    if (shape.isNull() || !shape.hasFn(MFn::kDagNode))
-    {
-        return MObject();
-    }
-    MFnDagNode dagNode(shape);
-    return dagNode.parentCount() > 0 ? dagNode.parent(0) : MObject();
-}
-
-} // namespace
 
 MStatus DirectionPlaneOperatorNode::Compute(MDataBlock&, const Hair& input, Hair&)
 {

@@ -4,10 +4,10 @@
 #include "Core/TransformHelpers.h"
 #include "NativeTools/Assert.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/CurvesSA.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/NodeInitializeCheck.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/NurbsCurveSA.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
@@ -121,9 +121,9 @@ MStatus GuidesFromCurvesNode::ComputeGuides(MDataBlock& block)
             "MGlobal::executeCommand( \"HvGetStackShape \" + GetObjectName( thisMObject() ), stringResult )", nullptr);
         return MS::kFailure;
     }
-    std::vector<NurbsCurveSA> adapters(curves.begin(), curves.end());
+    std::vector<CurvesSA> adapters(curves.begin(), curves.end());
     std::vector<GuidesFromCurvesGenerator::CurveObject> curveList;
-    for (const NurbsCurveSA& adapter : adapters)
+    for (const CurvesSA& adapter : adapters)
     {
         curveList.push_back(&adapter);
     }

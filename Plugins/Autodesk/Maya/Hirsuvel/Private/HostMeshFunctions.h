@@ -18,6 +18,7 @@
 
 #include <maya/MFn.h>
 #include <maya/MIntArray.h>
+#include <maya/MMatrix.h>
 #include <maya/MMeshIntersector.h>
 #include <maya/MObject.h>
 #include <maya/MPoint.h>
@@ -133,5 +134,9 @@ void GetSurfaceDependenciesFromPositions(MeshAccessPointer& h,
 /// Gives every target vertex the inverse-distance weighted normal of its k nearest source vertices (normalised)
 /// and commits the target; nothing without source vertices.
 void ComputeVertexNormals(MeshAccessPointer& target, std::vector<MeshAccessPointer>& sources, int k);
+/// The same with each mesh's object-to-world matrix (one per source): neighbours are found in world space and the
+/// normals are carried through world space into the target's object space.
+void ComputeVertexNormals(MeshAccessPointer& target, const MMatrix& targetMatrix,
+                          std::vector<MeshAccessPointer>& sources, const std::vector<MMatrix>& sourceMatrices, int k);
 
 } // namespace Zantiv::Plugins

@@ -151,6 +151,22 @@ MString GetStackShapeCommand(const MObject& node)
     return MString(command.c_str());
 }
 
+MObject FindStackShapeTransform(const MObject& node)
+{
+    MString shapeName;
+    if (!MGlobal::executeCommand(GetStackShapeCommand(node), shapeName, false, false) || shapeName.length() == 0)
+    {
+        return MObject();
+    }
+    const MObject shape = GetDepNodeByName(shapeName.asChar());
+    if (shape.isNull() || !shape.hasFn(MFn::kDagNode))
+    {
+        return MObject();
+    }
+    MFnDagNode dagNode(shape);
+    return dagNode.parentCount() > 0 ? dagNode.parent(0) : MObject();
+}
+
 MStatus GetStackShapeWorldMatrix(const MObject& node, MMatrix& matrix)
 {
     matrix = MMatrix();

@@ -37,6 +37,9 @@ MObject GetStackShape(const MObject& node);
 /// followed by the node's full name as a quoted MEL string.
 MString GetStackShapeCommand(const MObject& node);
 
+/// The transform above the shape that HvGetStackShape names for the node (its first parent); a null object when the
+/// call fails, names no DAG node or the shape has no parent. Never throws.
+MObject FindStackShapeTransform(const MObject& node);
 /// The world matrix of the transform above the shape that ends the node's stack, the shape named by Maya's
 /// HvGetStackShape procedure (GetStackShapeCommand); the identity when the stack has no shape or the shape has no
 /// transform. When Maya refuses the call its status is returned and matrix is the identity.

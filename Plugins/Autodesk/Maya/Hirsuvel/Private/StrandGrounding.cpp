@@ -20,6 +20,7 @@
 #include <maya/MPxNode.h>
 #include <maya/MRampAttribute.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -194,9 +195,18 @@ MStatus StrandGrounding::ComputeGrounding(const MObject& node, const GroundStran
             RaiseAssertFailure<std::logic_error>("!result.isNull()", "Plug not found", ZANTIV_LOCATION);
         }
         meshCache.UpdateCacheAtRest(meshPlug);
-        Ground(node, ports, meshCache, hair);
+        // Grounding read from the scene is kept while it still fits the hair and the mesh.
+        MStatus status = MS::kSuccess;
+        if (StoredGroundingFits(ports, block, meshCache, hair))
+        {
+            status = CopyNodeAttributesToGrounderData(ports, block);
+        }
+        else
+        {
+            status = Ground(node, ports, meshCache, hair);
+        }
         meshCache.Invalidate();
-        return MS::kSuccess;
+        return status;
     }
     if (grounderDataLoaded_)
     {
@@ -206,8 +216,8 @@ MStatus StrandGrounding::ComputeGrounding(const MObject& node, const GroundStran
     return MS::kSuccess;
 }
 
-void StrandGrounding::Ground(const MObject& node, const GroundStrandsPorts& ports, DistributionMeshCacher& meshCache,
-                             IHair& hair)
+MStatus StrandGrounding::Ground(const MObject& node, const GroundStrandsPorts& ports, DistributionMeshCacher& meshCache,
+                                IHair& hair)
 {
     MMatrix strandsToWorld;
     MObject shapeNode;
@@ -216,19 +226,19 @@ void StrandGrounding::Ground(const MObject& node, const GroundStrandsPorts& port
         ReportCheckFailure(ZANTIV_LOCATION,
                            "GetNodeTransform( TBase::thisMObject(), strandsToWorldTransform, nullptr, &shapeNode )",
                            nullptr);
-        return;
+        return MS::kFailure;
     }
     MStatus status;
     MPlugArray meshPlugConnections;
     MPlug(node, ports.DistributionMeshAttribute).connectedTo(meshPlugConnections, true, false, &status);
     if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
     {
-        return;
+        return status;
     }
     if (meshPlugConnections.length() == 0)
     {
         ZANTIV_LOG_WARNING("Cannot ground strands because distribution surface wasn't specified");
-        return;
+        return MS::kFailure;
     }
     MMatrix surfaceToWorld;
     const std::vector<MObject> ignoredNodes = {node};
@@ -237,12 +247,12 @@ void StrandGrounding::Ground(const MObject& node, const GroundStrandsPorts& port
         ReportCheckFailure(ZANTIV_LOCATION,
                            "GetNodeTransform( meshPlugConnections[0].node(), surfaceToWorldTransform, &ignoredNodes )",
                            nullptr);
-        return;
+        return MS::kFailure;
     }
     // Without a rest-pose mesh there is nothing to ground on; the next compute tries again.
     if (meshCache.GetAccess() == nullptr)
     {
-        return;
+        return MS::kFailure;
     }
     MFnMatrixData matrixData;
     MPlug(node, ports.OriginalStrandsToWorldTransformAttribute)
@@ -254,6 +264,32 @@ void StrandGrounding::Ground(const MObject& node, const GroundStrandsPorts& port
     {
         surfaceDependenciesApplied_ = false;
     }
+    return MS::kSuccess;
+}
+
+bool StrandGrounding::StoredGroundingFits(const GroundStrandsPorts& ports, MDataBlock& block,
+                                          DistributionMeshCacher& meshCache, const IHair& hair)
+{
+    const std::size_t strands = std::size_t(std::max(hair.GetStrandCount(), 0));
+    const std::vector<int> faces = GetDataHandleIntArray(block, ports.FaceIndicesAttribute);
+    if (strands == 0 || faces.size() != strands || meshCache.GetAccess() == nullptr)
+    {
+        return false;
+    }
+    const std::size_t sizes[] = {GetDataHandleIntArray(block, ports.StrandIdsAttribute).size(),
+                                 GetInputVector3Array(block, ports.FaceBarycentricCoordinatesAttribute).size(),
+                                 GetInputVector3Array(block, ports.FirstSegmentDirectionsAttribute).size() / 2,
+                                 GetInputVector3Array(block, ports.InitialRootOffsetsInFaceSpaceAttribute).size(),
+                                 GetDataHandleIntArray(block, ports.FlippedStrandsAttribute).size()};
+    for (const std::size_t size : sizes)
+    {
+        if (size != strands)
+        {
+            return false;
+        }
+    }
+    const int triangles = GetTriangleCount(meshCache.GetAccess());
+    return std::all_of(faces.begin(), faces.end(), [triangles](int face) { return 0 <= face && face < triangles; });
 }
 
 MStatus StrandGrounding::ApplyGrounding(const MObject& node, const GroundStrandsPorts& ports, MDataBlock& block,

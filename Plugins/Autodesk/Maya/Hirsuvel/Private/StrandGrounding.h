@@ -58,8 +58,9 @@ public:
     void Bind(const MObject& node, const GroundStrandsPorts& ports);
 
     /// Brings the grounder up to date (see the class comment): with detachRoots on, drops stored grounding when
-    /// clearOnDetach; with it off and no grounding, grounds the hair on the mesh at rest; otherwise loads the
-    /// stored attributes once. Returns the failing status of a copy after reporting it.
+    /// clearOnDetach; with it off and no grounding, loads the stored attributes when they fit the hair and the mesh
+    /// at rest, else grounds the hair on that mesh; otherwise loads the stored attributes once. Returns the failing
+    /// status of a copy after reporting it, and that of a failed grounding.
     MStatus ComputeGrounding(const MObject& node, const GroundStrandsPorts& ports, MDataBlock& block,
                              DistributionMeshCacher& meshCache, ::Zantiv::Hirsuvel::IHair& hair, bool clearOnDetach);
     /// Re-roots the hair's strands on the current distribution mesh. Success without change while nothing is
@@ -74,8 +75,14 @@ public:
     const Hair& GetReferenceHair() const { return referenceHair_; }
 
 private:
-    void Ground(const MObject& node, const GroundStrandsPorts& ports, DistributionMeshCacher& meshCache,
-                ::Zantiv::Hirsuvel::IHair& hair);
+    /// Grounds the hair on the rest-pose mesh and stores the result. kFailure (after a report or the Warning of a
+    /// missing surface) when the transforms, the surface or its rest-pose mesh cannot be found.
+    MStatus Ground(const MObject& node, const GroundStrandsPorts& ports, DistributionMeshCacher& meshCache,
+                   ::Zantiv::Hirsuvel::IHair& hair);
+    /// Whether the stored arrays hold one entry per strand of the hair (two first-segment directions) and faces of
+    /// the rest-pose mesh.
+    static bool StoredGroundingFits(const GroundStrandsPorts& ports, MDataBlock& block,
+                                    DistributionMeshCacher& meshCache, const ::Zantiv::Hirsuvel::IHair& hair);
     MStatus CopyGrounderDataToNodeAttributes(const MObject& node, const GroundStrandsPorts& ports);
     MStatus CopyNodeAttributesToGrounderData(const GroundStrandsPorts& ports, MDataBlock& block);
 

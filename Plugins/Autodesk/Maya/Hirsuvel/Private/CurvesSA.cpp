@@ -1,5 +1,5 @@
 // A Maya NURBS curve for the core's generators.
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/NurbsCurveSA.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/CurvesSA.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostSceneFunctions.h"
 
@@ -8,13 +8,13 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-NurbsCurveSA::NurbsCurveSA(const MObject& curve)
+CurvesSA::CurvesSA(const MObject& curve)
     : curve_(curve)
     , isCurve_(IsNurbsCurve(curve))
 {
 }
 
-float NurbsCurveSA::Normalized(float t, bool normalizedParameter) const
+float CurvesSA::Normalized(float t, bool normalizedParameter) const
 {
     if (normalizedParameter)
     {
@@ -29,7 +29,7 @@ float NurbsCurveSA::Normalized(float t, bool normalizedParameter) const
     return float((double(t) - start) / (end - start));
 }
 
-NurbsCurveSA::Vector3 NurbsCurveSA::EvaluatePosition(int curveIndex, float t, bool normalizedParameter) const
+CurvesSA::Vector3 CurvesSA::EvaluatePosition(int curveIndex, float t, bool normalizedParameter) const
 {
     if (!isCurve_ || curveIndex != 0)
     {
@@ -39,7 +39,7 @@ NurbsCurveSA::Vector3 NurbsCurveSA::EvaluatePosition(int curveIndex, float t, bo
     return Vector3(float(point.x), float(point.y), float(point.z));
 }
 
-NurbsCurveSA::Vector3 NurbsCurveSA::EvaluateTangent(int curveIndex, float t, bool normalizedParameter) const
+CurvesSA::Vector3 CurvesSA::EvaluateTangent(int curveIndex, float t, bool normalizedParameter) const
 {
     if (!isCurve_ || curveIndex != 0)
     {

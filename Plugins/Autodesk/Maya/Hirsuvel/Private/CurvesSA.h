@@ -1,5 +1,5 @@
-// NurbsCurveSA: one Maya NURBS curve object seen through the core's curve interface, so that host-independent
-// generators can sample scene curves.
+// CurvesSA: one Maya NURBS curve (a curve shape or curve data object) seen through the core's curve interface, so
+// that host-independent operators and generators can sample scene curves.
 #pragma once
 
 #include "Private/ICurves.h"
@@ -11,12 +11,12 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 
 /// A set of one curve (curve 0) when the object is a NURBS curve, else an empty set. The object is held by
 /// reference count; the adapter is a small value.
-class NurbsCurveSA final : public ::Zantiv::Hirsuvel::ICurves
+class CurvesSA final : public ::Zantiv::Hirsuvel::ICurves
 {
 public:
     using Vector3 = ::Zantiv::Hirsuvel::Vector3;
 
-    explicit NurbsCurveSA(const MObject& curve);
+    explicit CurvesSA(const MObject& curve);
 
     int GetCurveCount() const override { return isCurve_ ? 1 : 0; }
     /// The point at t of the knot domain (t in [0, 1] when normalizedParameter, else a curve parameter); the

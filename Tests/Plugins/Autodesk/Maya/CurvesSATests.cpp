@@ -2,19 +2,19 @@
 // an object that is no curve seen as an empty set.
 #include "MayaPluginTestSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/NurbsCurveSA.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/CurvesSA.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include <maya/MDagPath.h>
 
-namespace NurbsCurveSATests
+namespace CurvesSATests
 {
 using Zantiv::Hirsuvel::Vector3;
 using Zantiv::Plugins::Autodesk::Maya::GetDagPathByName;
-using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::NurbsCurveSA;
+using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::CurvesSA;
 using Zantiv::Testing::Mel;
 
-using NurbsCurveSATest = Zantiv::Testing::PluginTest;
+using CurvesSATest = Zantiv::Testing::PluginTest;
 
 void ExpectPoint(const Vector3& actual, const Vector3& expected)
 {
@@ -24,13 +24,13 @@ void ExpectPoint(const Vector3& actual, const Vector3& expected)
     }
 }
 
-TEST_F(NurbsCurveSATest, ACurveIsOneCurveSampledAlongItsKnotDomain)
+TEST_F(CurvesSATest, ACurveIsOneCurveSampledAlongItsKnotDomain)
 {
     // Degree 1 through three points: knots 0, 1, 2.
     ASSERT_TRUE(Mel("curve -d 1 -p 0 0 0 -p 0 2 0 -p 4 2 0 -n line"));
     MDagPath path = GetDagPathByName("line");
     path.extendToShape();
-    const NurbsCurveSA curve(path.node());
+    const CurvesSA curve(path.node());
     ASSERT_EQ(curve.GetCurveCount(), 1);
     const struct
     {
@@ -52,18 +52,18 @@ TEST_F(NurbsCurveSATest, ACurveIsOneCurveSampledAlongItsKnotDomain)
     ExpectPoint(curve.EvaluatePosition(1, 0.5f, true), Vector3(0.0f, 0.0f, 0.0f));
 }
 
-TEST_F(NurbsCurveSATest, AnotherObjectIsAnEmptySet)
+TEST_F(CurvesSATest, AnotherObjectIsAnEmptySet)
 {
     ASSERT_TRUE(Mel("polyPlane -n plane -ch 0"));
     MDagPath path = GetDagPathByName("plane");
     path.extendToShape();
     for (const MObject& object : {path.node(), MObject()})
     {
-        const NurbsCurveSA curve(object);
+        const CurvesSA curve(object);
         EXPECT_EQ(curve.GetCurveCount(), 0);
         ExpectPoint(curve.EvaluatePosition(0, 0.5f, true), Vector3(0.0f, 0.0f, 0.0f));
         ExpectPoint(curve.EvaluateTangent(0, 0.5f, true), Vector3(0.0f, 0.0f, 0.0f));
     }
 }
 
-} // namespace NurbsCurveSATests
+} // namespace CurvesSATests
