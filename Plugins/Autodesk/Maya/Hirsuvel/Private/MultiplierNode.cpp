@@ -26,19 +26,7 @@ using ::Zantiv::Hirsuvel::Multiplier;
 namespace
 {
 
-/// One map of the operator with its plug, kept alive while the operator runs.
-struct MapSetting
-{
-    MapSetting(const MObject& node, const MObject& attribute)
-        : plug(MPlug(node, attribute))
-        , map(&plug)
-    {
-    }
-    LockedPlug plug;
-    TextureMapSA map;
-};
-
-::Zantiv::Hirsuvel::StrandMapMultiplier MakeMultiplier(const MapSetting& setting, bool invert)
+::Zantiv::Hirsuvel::StrandMapMultiplier MakeMultiplier(const PlugTextureMap& setting, bool invert)
 {
     ::Zantiv::Hirsuvel::StrandMapMultiplier multiplier;
     multiplier.sampler = ::Zantiv::Hirsuvel::StrandMapSampler(&setting.map, invert);
@@ -399,11 +387,11 @@ MStatus MultiplierNode::Compute(MDataBlock& data, const Hair& input, Hair& outpu
     {
         curve->CacheRamp();
     }
-    const MapSetting probabilityMap(node, ProbabilityMultiplierAttribute);
-    const MapSetting copiesMap(node, CopiesMultiplierAttribute);
-    const MapSetting spreadMap(node, SpreadMultiplierAttribute);
-    const MapSetting fluffMap(node, FluffMultiplierAttribute);
-    const MapSetting shiftMap(node, ShiftMultiplierAttribute);
+    const PlugTextureMap probabilityMap(node, ProbabilityMultiplierAttribute);
+    const PlugTextureMap copiesMap(node, CopiesMultiplierAttribute);
+    const PlugTextureMap spreadMap(node, SpreadMultiplierAttribute);
+    const PlugTextureMap fluffMap(node, FluffMultiplierAttribute);
+    const PlugTextureMap shiftMap(node, ShiftMultiplierAttribute);
 
     Multiplier multiplier;
     multiplier.strandGroupPattern = GetStrandGroupPattern(data, StrandGroupAttribute, StrandGroupPatternAttribute);

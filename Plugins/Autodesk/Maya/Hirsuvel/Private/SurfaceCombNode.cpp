@@ -36,18 +36,6 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 namespace
 {
 
-/// One map of the operator with its plug, kept alive while the operator runs.
-struct MapSetting
-{
-    MapSetting(const MObject& node, const MObject& attribute)
-        : plug(MPlug(node, attribute))
-        , map(&plug)
-    {
-    }
-    LockedPlug plug;
-    TextureMapSA map;
-};
-
 MStatus AddHiddenRamp(MObject& attribute, const std::string& longName, const std::string& shortName)
 {
     MStatus status;
@@ -614,9 +602,9 @@ MStatus SurfaceCombNode::Compute(MDataBlock& data, const Hair&, Hair& output)
     surfaceComber_.SetSlopeRampOverrides(std::move(overrides));
 
     const MObject node = thisMObject();
-    const MapSetting slopeMap(node, SlopeMultiplierAttribute);
-    const MapSetting chaosMap(node, ChaosMultiplierAttribute);
-    const MapSetting orientationMap(node, OrientationMultiplierAttribute);
+    const PlugTextureMap slopeMap(node, SlopeMultiplierAttribute);
+    const PlugTextureMap chaosMap(node, ChaosMultiplierAttribute);
+    const PlugTextureMap orientationMap(node, OrientationMultiplierAttribute);
     surfaceComber_.SetSlopeMultiplierMap(::Zantiv::Hirsuvel::StrandMapSampler(&slopeMap.map, false));
     surfaceComber_.SetSlopeChannel(GetChannelSelector(data, SlopeChannelAttribute));
     surfaceComber_.SetChaosMultiplierMap(::Zantiv::Hirsuvel::StrandMapSampler(&chaosMap.map, false));

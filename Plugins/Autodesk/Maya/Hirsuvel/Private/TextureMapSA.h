@@ -7,6 +7,9 @@
 
 #include "Private/ITextureMapSA.h"
 
+#include <maya/MObject.h>
+#include <maya/MPlug.h>
+
 #include <memory>
 
 namespace Zantiv::Plugins
@@ -50,6 +53,22 @@ public:
 
 private:
     const Autodesk::Maya::Hirsuvel::LockedPlug* plug_;
+};
+
+/// A map attribute's plug (copied under its own lock) with the map over it, at one address: what an operator node
+/// hands the core for one evaluation. The attribute's own colour answers while nothing is connected.
+struct PlugTextureMap
+{
+    PlugTextureMap(const MObject& node, const MObject& attribute)
+        : plug(MPlug(node, attribute))
+        , map(&plug)
+    {
+    }
+    PlugTextureMap(const PlugTextureMap&) = delete;
+    PlugTextureMap& operator=(const PlugTextureMap&) = delete;
+
+    Autodesk::Maya::Hirsuvel::LockedPlug plug;
+    TextureMapSA map;
 };
 
 /// Shared ownership of a new map (null stays null). When the shared control block cannot be allocated the map is
