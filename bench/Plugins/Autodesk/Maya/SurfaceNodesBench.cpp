@@ -59,7 +59,10 @@ std::shared_ptr<Hair> PlaneHair(const std::string& plane, int count)
     Mel("polyPlane -ch 0 -w 100 -h 100 -sx 40 -sy 40 -n " + plane);
     Zantiv::Plugins::MeshAccessHandle access(Shape(plane), true);
     Zantiv::Plugins::GetTriangleCount(access.GetAccess());
-    PolygonMeshMaya view(access.GetAccess());
+    // The view stays for the process: the hair keeps it as its distribution mesh.
+    static std::vector<std::unique_ptr<PolygonMeshMaya>> views;
+    views.push_back(std::make_unique<PolygonMeshMaya>(access.GetAccess()));
+    PolygonMeshMaya& view = *views.back();
     Hair guides;
     Zantiv::Hirsuvel::GuidesFromMeshGenerator guidesGenerator(&guides);
     guidesGenerator.SetDistributionMesh(&view);
@@ -69,6 +72,10 @@ std::shared_ptr<Hair> PlaneHair(const std::string& plane, int count)
     guidesGenerator.GenRoots();
     guidesGenerator.UpdateState();
     hair = std::make_shared<Hair>();
+    hair->SetDistributionMesh(&view);
+    hair->SetKeepsSurfaceDependency(true);
+    hair->SetUsesPerStrandTransformations(true);
+    hair->SetUsesGlobalPerStrandPointCount(true);
     Hair roots;
     Zantiv::Hirsuvel::HairFromGuidesGenerator generator;
     generator.SetDistributionMesh(&view);
