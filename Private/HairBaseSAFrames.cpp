@@ -139,8 +139,10 @@ StrandTransform HairBaseSA::TurnFrame(const StrandTransform& frame, float angle)
 
 void HairBaseSA::EnsureStrandTransformsCurrent() const
 {
+    // While an update runs its own parallel workers read the transforms it is bringing up to date: waiting for
+    // the update from one of them would never end.
     if (!hasStrandToObjectTransforms_ || strandTransformsValid_.load(std::memory_order_acquire) ||
-        IsUpdatingOnThisThread())
+        updatingThread_.load() != std::thread::id())
     {
         return;
     }

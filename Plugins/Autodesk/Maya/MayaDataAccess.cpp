@@ -380,6 +380,11 @@ void SetPlugArrayValue(const MPlug& plug, const std::vector<int>& values, MDGMod
     SetPlugArrayValue(plug, CreateIntArrayData(values), modifier);
 }
 
+void SetNodeIntArrayAttribute(const MObject& node, const MObject& attribute, const std::vector<int>& values)
+{
+    SetPlugArrayValue(MPlug(node, attribute), values);
+}
+
 void SetPlugArrayValue(const MPlug& plug, Span<const float> values, MDGModifier* modifier)
 {
     if (plug.isNull())

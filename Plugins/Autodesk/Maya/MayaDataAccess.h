@@ -132,6 +132,8 @@ void SetPlugArrayValue(const MPlug& plug, Span<const Geometry::Vector3> values, 
 void SetPlugArrayValue(const MPlug& plug, const std::vector<int>& values, MDGModifier* modifier = nullptr);
 /// The same with an array data object the caller built.
 void SetPlugArrayValue(const MPlug& plug, const MObject& arrayObject, MDGModifier* modifier = nullptr);
+/// Sets node's plug of attribute to new int-array data holding values, at once; fails as SetPlugArrayValue.
+void SetNodeIntArrayAttribute(const MObject& node, const MObject& attribute, const std::vector<int>& values);
 
 } // namespace Zantiv::Plugins::Autodesk::Maya
 

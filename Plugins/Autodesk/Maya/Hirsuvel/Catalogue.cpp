@@ -14,6 +14,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/EditGuidesCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/ExportHairForMaxwellCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/ExportHairForRendermanCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/GenerateClustersCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/GuideEditCommands.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairCommands.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/PrintHairInfoCommand.h"
@@ -34,6 +35,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GravityNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GravityRotateManipContext.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GroundStrandsNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuideClusterNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesDeltaData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromCurvesNode.h"
@@ -43,6 +45,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShapeGeometryOverride.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairAndGuidesShapeSubSceneOverride.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairClusterNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromGuidesNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromMeshStripsNode.h"
@@ -52,6 +55,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MergeNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MeshFromStrandsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MultiplierNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/NormalizeStrandsNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/OscillatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/PlantGuideContext.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/PlantGuideContextCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/PropagationNode.h"
@@ -59,10 +64,15 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ResolveCollisionsNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/RotateNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RotateStrandManipulatorContext.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RotateStrandManipulatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ScatterNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ShellsNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StrandChannelTextureNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/SurfaceCombNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/SymmetryNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/SymmetryRotateManipContext.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/TransferNormalsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Registration.h"
 
@@ -161,19 +171,23 @@ const std::vector<TypeRow>& GetNodeRows()
         NodeRow<DetailNode>(),
         NodeRow<FrizzNode>(),
         NodeRow<GroundStrandsNode>(),
+        NodeRow<GuideClusterNode>(),
         NodeRow<GuidesFromMeshNode>(),
         NodeRow<GuidesFromCurvesNode>(),
+        NodeRow<HairClusterNode>(),
         NodeRow<HairFromGuidesNode>(),
         NodeRow<HairFromMeshStripsNode>(),
         NodeRow<LengthNode>(),
         NodeRow<MeshFromStrandsNode>(),
         NodeRow<RenderSettingsNode>(),
+        NodeRow<RotateNode>(),
         NodeRow<SurfaceCombNode>(),
         NodeRow<BrushManipulatorNode>(MPxNode::kManipulatorNode),
         NodeRow<CurvesFromStrandsNode>(),
         NodeRow<GuidesFromGuideMeshNode>(),
         NodeRow<GravityNode>(),
         NodeRow<ShellsNode>(),
+        NodeRow<SymmetryNode>(),
         NodeRow<PushAwayFromSurfaceNode>(),
         NodeRow<MultiplierNode>(),
         NodeRow<PropagationNode>(),
@@ -181,7 +195,10 @@ const std::vector<TypeRow>& GetNodeRows()
         NodeRow<RotateStrandManipulatorNode>(MPxNode::kManipulatorNode),
         NodeRow<TransferNormalsNode>(),
         NodeRow<ResolveCollisionsNode>(),
+        NodeRow<NormalizeStrandsNode>(),
+        NodeRow<OscillatorNode>(),
         NodeRow<ChangeWidthNode>(),
+        NodeRow<ScatterNode>(),
         NodeRow<MergeNode>(),
     };
     // clang-format on
@@ -190,8 +207,16 @@ const std::vector<TypeRow>& GetNodeRows()
 
 const std::vector<OptionalNodeRow>& GetOptionalNodeRows()
 {
-    // StrandChannelTextureNode (49, "texture/2d").
-    static const std::vector<OptionalNodeRow> rows;
+    using Texture = StrandChannelTextureNode;
+    static const std::vector<OptionalNodeRow> rows = {
+        OptionalNodeRow{NodeRow<Texture>(MPxNode::kDependNode, Texture::Classification),
+                        [](MFnPlugin& plugin)
+                        {
+                            const MString classification(Texture::Classification);
+                            return plugin.registerNode(Texture::TypeName, GetMTypeId<Texture>(), &Texture::Create,
+                                                       &Texture::Initialize, MPxNode::kDependNode, &classification);
+                        }},
+    };
     return rows;
 }
 
@@ -216,6 +241,7 @@ const std::vector<ContextRow>& GetContextRows()
     // "hirsuvelBrushTool" to "HvHairSelectionTool", fifteen rows in the tools' order.
     using Gravity = GravityRotateManipContext;
     using Rotate = RotateStrandManipulatorContext;
+    using Symmetry = SymmetryRotateManipContext;
     static const std::vector<ContextRow> rows = {
         ContextRow{BrushContext::CommandName, BrushContext::ToolCommandName,
                    [](MFnPlugin& plugin)
@@ -249,6 +275,11 @@ const std::vector<ContextRow>& GetContextRows()
                    [](MFnPlugin& plugin) {
                        return plugin.registerContextCommand(Gravity::CommandName,
                                                             &DirectionPlaneContextCommand<Gravity>::Create);
+                   }},
+        ContextRow{Symmetry::CommandName, "",
+                   [](MFnPlugin& plugin) {
+                       return plugin.registerContextCommand(Symmetry::CommandName,
+                                                            &DirectionPlaneContextCommand<Symmetry>::Create);
                    }},
     };
     return rows;
@@ -325,6 +356,7 @@ void RegisterCommands(MFnPlugin& plugin)
     RegisterCommand<Commands::RecordAnimationCommand>(plugin);
     RegisterCommand<Commands::RecordDynamicsCommand>(plugin);
     RegisterCommand<Commands::SetIsRenderingCommand>(plugin);
+    RegisterCommand<Commands::GenerateClustersCommand>(plugin);
 }
 
 const std::vector<CommandGroup>& GetCommandGroups()

@@ -93,6 +93,18 @@ MStatus GetStackShapeProcedure(const MArgList& arguments)
     return status;
 }
 
+/// HvGetStackBaseShape "name": the full names of the base shapes of the node's stack (none when it has none).
+MStatus GetStackBaseShapeProcedure(const MArgList& arguments)
+{
+    MObject node;
+    const MStatus status = NodeOfArgument(arguments, "HvGetStackBaseShape", node);
+    if (status)
+    {
+        MPxCommand::setResult(GetStackBaseShapeNames(node));
+    }
+    return status;
+}
+
 /// HvGetStackNodes "name": the full names of the node's stack, the node first, then upstream node by node.
 MStatus GetStackNodesProcedure(const MArgList& arguments)
 {
@@ -198,6 +210,7 @@ void RegisterPluginProcedures()
     for (const auto& [name, procedure] :
          {std::pair{"HvIsStackShape", &IsStackShapeProcedure}, std::pair{"HvGetStackShape", &GetStackShapeProcedure},
           std::pair{"HvGetStackNodes", &GetStackNodesProcedure},
+          std::pair{"HvGetStackBaseShape", &GetStackBaseShapeProcedure},
           std::pair{"HvSetEditGuidesMode", &SetEditGuidesModeProcedure},
           std::pair{"HvFindStackOperatorByType", &FindStackOperatorByTypeProcedure},
           std::pair{"HvUpdateGuideInformationUi", &UpdateGuideInformationUiProcedure}})
@@ -216,6 +229,7 @@ void DeregisterPluginProcedures()
     MHostDeregisterMelProcedure("HvIsStackShape");
     MHostDeregisterMelProcedure("HvGetStackShape");
     MHostDeregisterMelProcedure("HvGetStackNodes");
+    MHostDeregisterMelProcedure("HvGetStackBaseShape");
     MHostDeregisterMelProcedure("HvSetEditGuidesMode");
     MHostDeregisterMelProcedure("HvFindStackOperatorByType");
     MHostDeregisterMelProcedure("HvUpdateGuideInformationUi");

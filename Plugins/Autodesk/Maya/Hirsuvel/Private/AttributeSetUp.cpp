@@ -112,6 +112,20 @@ MStatus AddEnumAttribute(MObject& attribute, const char* longName, const char* s
     return Add(attribute, "status");
 }
 
+MStatus AddDouble3Attribute(MObject& attribute, const char* longName, const char* shortName, const char* addText)
+{
+    MFnNumericAttribute numericAttribute;
+    MStatus status;
+    attribute = numericAttribute.create(longName, shortName, MFnNumericData::k3Double, 0.0, &status);
+    if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
+    {
+        return status;
+    }
+    numericAttribute.setStorable(true);
+    numericAttribute.setKeyable(true);
+    return Add(attribute, addText);
+}
+
 MStatus RunSetUpSteps(std::initializer_list<std::function<MStatus()>> steps)
 {
     for (const auto& step : steps)

@@ -51,6 +51,8 @@ MStatus AddTypedAttribute(MObject& attribute, const char* longName, const char* 
 /// call), and adds it; a failed creation or add is reported as "status", a failed field with its text.
 MStatus AddEnumAttribute(MObject& attribute, const char* longName, const char* shortName, short defaultValue,
                          std::initializer_list<std::pair<const char*, const char*>> fields);
+/// Creates and adds a storable, keyable attribute of three doubles at (0, 0, 0); failures as AddNumericAttribute.
+MStatus AddDouble3Attribute(MObject& attribute, const char* longName, const char* shortName, const char* addText);
 /// Runs the steps in order and returns the first failed status (kSuccess when none failed).
 MStatus RunSetUpSteps(std::initializer_list<std::function<MStatus()>> steps);
 

@@ -69,19 +69,6 @@ MStatus AddGravityDirection()
     return MS::kSuccess;
 }
 
-/// A storable, keyable attribute of three doubles at (0, 0, 0).
-MStatus AddAngles(MObject& attribute, const char* longName, const char* shortName, const char* addText)
-{
-    MFnNumericAttribute numericAttribute;
-    MStatus status;
-    attribute = numericAttribute.create(longName, shortName, MFnNumericData::k3Double, 0.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    numericAttribute.setStorable(true);
-    numericAttribute.setKeyable(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), addText);
-    return MS::kSuccess;
-}
-
 MStatus AddCollisionMeshes()
 {
     MFnTypedAttribute typedAttribute;
@@ -142,8 +129,11 @@ MStatus GravityNode::Initialize()
         add({&G::ForceAttribute, "force", "f", Float, 1.0, "addAttribute( ForceAttribute )", true, 0.0, {}, {}, 8.0}),
         add({&G::ForceChannelAttribute, "forceChannel", "fchan", Int, 0.0, "addAttribute( ForceChannelAttribute )",
              true}),
-        [] { return AddAngles(G::RotateAttribute, "rotate", "r", "addAttribute( RotateAttribute )"); },
-        [] { return AddAngles(G::RotatePivotAttribute, "rotatePivot", "rp", "addAttribute( RotatePivotAttribute )"); },
+        [] { return AddDouble3Attribute(G::RotateAttribute, "rotate", "r", "addAttribute( RotateAttribute )"); },
+        [] {
+            return AddDouble3Attribute(G::RotatePivotAttribute, "rotatePivot", "rp",
+                                       "addAttribute( RotatePivotAttribute )");
+        },
         []
         {
             return AddCurveRampAttribute(G::ForceAmountRampAttribute, "forceAmountRamp", "far",

@@ -75,6 +75,11 @@ public:
                             children_.end());
             children_.push_back(std::move(child));
         }
+        /// Lists exactly these components from now on (not kept alive by the list).
+        void SetChildren(std::vector<std::weak_ptr<Profile::IActiveComponent>> children)
+        {
+            children_ = std::move(children);
+        }
         /// The listed components, dead ones included until the next AddChild.
         std::size_t GetChildCount() const { return children_.size(); }
 

@@ -209,6 +209,24 @@ MStringArray GetStackNodeNames(const MObject& shape)
     return names;
 }
 
+MStringArray GetStackBaseShapeNames(const MObject& node)
+{
+    MStringArray shapes;
+    const MStringArray stack = GetStackNodeNames(node);
+    if (stack.length() == 0)
+    {
+        return shapes;
+    }
+    const MObject bottom = GetDepNodeByName(stack[stack.length() - 1].asChar());
+    const MPlug mesh = bottom.isNull() ? MPlug() : MFnDependencyNode(bottom).findPlug("distributionMesh", false);
+    const MObject source = mesh.isNull() ? MObject() : GetConnectedSourceNode(mesh);
+    if (!source.isNull())
+    {
+        shapes.append(GetObjectName(source, true));
+    }
+    return shapes;
+}
+
 bool IsStackNodeDisplayed(const MObject& shape)
 {
     if (IsForcedDisplay(shape))

@@ -26,6 +26,10 @@ bool IsStackShape(const MObject& node);
 /// input stack plug, upstream; each node once.
 MStringArray GetStackNodeNames(const MObject& shape);
 
+/// The full names of the base shapes of the node's stack: the shapes feeding the "distributionMesh" plug of the
+/// node at the bottom of the stack (upstream through the stack plugs); empty when it has no such plug or nothing
+/// is connected to it.
+MStringArray GetStackBaseShapeNames(const MObject& node);
 /// The full name of the first node of the type (its type name) met from the node: downstream breadth first
 /// through the destinations of its connected plugs, then upstream through its stack; empty when none is.
 MString FindStackNodeOfType(const MObject& node, const MString& typeName);

@@ -93,4 +93,21 @@ std::shared_ptr<TextureTileCache> MakeSharedTileCache(TextureTileCache* tiles)
                                              });
 }
 
+bool PlugTextureMap::IsInEffect() const
+{
+    if (plug.plug.isConnected())
+    {
+        return true;
+    }
+    for (unsigned int i = 0; i < plug.plug.numChildren(); ++i)
+    {
+        float value = 1.0f;
+        if (plug.plug.child(i).getValue(value) && value != 1.0f)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace Zantiv::Plugins

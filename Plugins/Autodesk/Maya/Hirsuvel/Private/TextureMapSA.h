@@ -67,6 +67,9 @@ struct PlugTextureMap
     PlugTextureMap(const PlugTextureMap&) = delete;
     PlugTextureMap& operator=(const PlugTextureMap&) = delete;
 
+    /// Whether the map can change a value: something is connected, or the attribute's own colour is not white.
+    bool IsInEffect() const;
+
     Autodesk::Maya::Hirsuvel::LockedPlug plug;
     TextureMapSA map;
 };
