@@ -339,24 +339,24 @@ void RegisterCommands(MFnPlugin& plugin)
 {
     // The 23 commands, "HvExportHairForMaxwell" to "HvFillStrandChannel", each RegisterCommand<T>(plugin).
     RegisterCommand<ExportHairForMaxwellCommand>(plugin);
-    Maya::RegisterCommand(plugin, MString(Commands::SeExprCommand::TypeName), &Commands::SeExprCommand::Create,
-                          &Commands::SeExprCommand::CreateSyntax);
-    RegisterCommand<Commands::AdoptFromStackTopCommand>(plugin);
     RegisterCommand<Commands::AssignStrandGroupCommand>(plugin);
     RegisterCommand<Commands::DragBrushCommand>(plugin);
+    Maya::RegisterCommand(plugin, MString(Commands::SeExprCommand::TypeName), &Commands::SeExprCommand::Create,
+                          &Commands::SeExprCommand::CreateSyntax);
+    RegisterCommand<Commands::GenerateClustersCommand>(plugin);
     RegisterCommand<Commands::PlantGuideCommand>(plugin);
-    RegisterCommand<Commands::PushAwayFromMeshCommand>(plugin);
-    RegisterCommand<Commands::RetargetChangesCommand>(plugin);
-    RegisterCommand<Commands::RotateStrandCommand>(plugin);
-    RegisterCommand<Commands::FillStrandChannelCommand>(plugin);
-    RegisterCommand<Commands::SelectStrandGroupCommand>(plugin);
-    RegisterCommand<Commands::SetSelectedGuidesVisibility>(plugin);
     RegisterCommand<Commands::PrintHairInfoCommand>(plugin);
     RegisterCommand<Commands::ProfileCurveControlCommand>(plugin);
+    RegisterCommand<Commands::PushAwayFromMeshCommand>(plugin);
+    RegisterCommand<Commands::AdoptFromStackTopCommand>(plugin);
     RegisterCommand<Commands::RecordAnimationCommand>(plugin);
     RegisterCommand<Commands::RecordDynamicsCommand>(plugin);
+    RegisterCommand<Commands::RetargetChangesCommand>(plugin);
+    RegisterCommand<Commands::SelectStrandGroupCommand>(plugin);
     RegisterCommand<Commands::SetIsRenderingCommand>(plugin);
-    RegisterCommand<Commands::GenerateClustersCommand>(plugin);
+    RegisterCommand<Commands::SetSelectedGuidesVisibility>(plugin);
+    RegisterCommand<Commands::RotateStrandCommand>(plugin);
+    RegisterCommand<Commands::FillStrandChannelCommand>(plugin);
 }
 
 const std::vector<CommandGroup>& GetCommandGroups()

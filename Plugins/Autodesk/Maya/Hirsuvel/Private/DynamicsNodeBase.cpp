@@ -50,8 +50,8 @@ struct OwnedMeshView
     PolygonMeshMaya view;
 };
 
-void AddNumeric(MFnNumericAttribute& fn, MObject& attribute, const char* longName, const char* shortName,
-                MFnNumericData::Type type)
+void AddCommonNumeric(MFnNumericAttribute& fn, MObject& attribute, const char* longName, const char* shortName,
+                      MFnNumericData::Type type)
 {
     MStatus status;
     attribute = fn.create(longName, shortName, type, 0.0, &status);
@@ -86,8 +86,8 @@ void DynamicsNodeBase::CommonAttributes::Initialize(CommonAttributes& attributes
     HV_REQUIRE(MPxNode::addAttribute(attributes.DistributionMeshAttribute),
                "addAttribute( DistributionMeshAttribute = CreateDistributionMeshAttribute( typedAttribute ) )");
 
-    AddNumeric(numericAttribute, attributes.PhysicsEngineCountAttribute, "physicsEngineCount", "pec",
-               MFnNumericData::kInt);
+    AddCommonNumeric(numericAttribute, attributes.PhysicsEngineCountAttribute, "physicsEngineCount", "pec",
+                     MFnNumericData::kInt);
     HV_REQUIRE(numericAttribute.setWritable(false), "numericAttribute.setWritable( false )");
     HV_REQUIRE(numericAttribute.setStorable(false), "numericAttribute.setStorable( false )");
     HV_REQUIRE(numericAttribute.setCached(false), "numericAttribute.setCached( false )");
@@ -95,8 +95,8 @@ void DynamicsNodeBase::CommonAttributes::Initialize(CommonAttributes& attributes
     HV_REQUIRE(MPxNode::addAttribute(attributes.PhysicsEngineCountAttribute),
                "addAttribute( PhysicsEngineCountAttribute )");
 
-    AddNumeric(numericAttribute, attributes.BaseMeshAnimTypeAttribute, "baseMeshAnimType", "bmat",
-               MFnNumericData::kInt);
+    AddCommonNumeric(numericAttribute, attributes.BaseMeshAnimTypeAttribute, "baseMeshAnimType", "bmat",
+                     MFnNumericData::kInt);
     HV_REQUIRE(numericAttribute.setKeyable(false), "numericAttribute.setKeyable( false )");
     HV_REQUIRE(numericAttribute.setHidden(true), "numericAttribute.setHidden( true )");
     HV_REQUIRE(MPxNode::addAttribute(attributes.BaseMeshAnimTypeAttribute),
@@ -127,8 +127,8 @@ void DynamicsNodeBase::CommonAttributes::Initialize(CommonAttributes& attributes
     HV_REQUIRE(MPxNode::addAttribute(attributes.CollisionMeshesArrayAttribute),
                "addAttribute( CollisionMeshesArrayAttribute )");
 
-    AddNumeric(numericAttribute, attributes.HasRecordedDataAttribute, "hasRecordedData", "hrd",
-               MFnNumericData::kBoolean);
+    AddCommonNumeric(numericAttribute, attributes.HasRecordedDataAttribute, "hasRecordedData", "hrd",
+                     MFnNumericData::kBoolean);
     HV_REQUIRE(numericAttribute.setKeyable(false), "numericAttribute.setKeyable( false )");
     HV_REQUIRE(numericAttribute.setHidden(true), "numericAttribute.setHidden( true )");
     HV_REQUIRE(MPxNode::addAttribute(attributes.HasRecordedDataAttribute), "addAttribute( HasRecordedDataAttribute )");

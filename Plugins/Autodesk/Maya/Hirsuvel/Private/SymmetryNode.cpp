@@ -36,7 +36,7 @@ std::map<std::int32_t, MObject> SymmetryNode::ParameterMap;
 namespace
 {
 
-MStatus AddDistributionMesh(MObject& attribute)
+MStatus AddSymmetryDistributionMesh(MObject& attribute)
 {
     MFnTypedAttribute typedAttribute;
     attribute = CreateDistributionMeshAttribute(typedAttribute);
@@ -92,7 +92,7 @@ MStatus SymmetryNode::Initialize()
     using Type = MFnNumericData::Type;
     const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
     const MStatus status = RunSetUpSteps({
-        [] { return AddDistributionMesh(S::DistributionMeshAttribute); },
+        [] { return AddSymmetryDistributionMesh(S::DistributionMeshAttribute); },
         [] { return AddDouble3Attribute(S::RotateAttribute, "rotate", "r", "addAttribute( RotateAttribute )"); },
         [] {
             return AddDouble3Attribute(S::RotatePivotAttribute, "rotatePivot", "rp",
