@@ -148,12 +148,7 @@ MStatus BrushContext::doPress(MEvent& event, MHWRender::MUIDrawManager&, const M
 {
     const MStatus status = Press(event);
     if (status)
-    {
-        const Position saved = currentPosition_;
-        view_.refresh(false, true);
-        lastPosition_ = currentPosition_;
-        currentPosition_ = saved;
-    }
+        RefreshAfterViewport2Event();
     return status;
 }
 
@@ -166,13 +161,14 @@ MStatus BrushContext::doDrag(MEvent& event, MHWRender::MUIDrawManager&, const MH
 {
     const MStatus status = Drag(event);
     if (status)
-    {
-        const Position saved = currentPosition_;
-        view_.refresh(false, true);
-        lastPosition_ = currentPosition_;
-        currentPosition_ = saved;
-    }
+        RefreshAfterViewport2Event();
     return status;
+}
+
+void BrushContext::RefreshAfterViewport2Event()
+{
+    view_.refresh(false, true);
+    lastPosition_ = currentPosition_;
 }
 
 MStatus BrushContext::doRelease(MEvent& event)

@@ -97,6 +97,8 @@ public:
     void SetHoverPosition(const Position& position);
 
 private:
+    /// Viewport 2.0 handlers draw the frame again and measure the next event from this one.
+    void RefreshAfterViewport2Event();
     MStatus Press(MEvent& event);
     MStatus Drag(MEvent& event);
     MStatus Release(MEvent& event);

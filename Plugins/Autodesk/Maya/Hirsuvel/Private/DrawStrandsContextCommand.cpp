@@ -2,6 +2,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/DrawStrandsContextCommand.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/DrawStrandsContext.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuideToolSupport.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
 #include <maya/MArgParser.h>
@@ -9,11 +10,6 @@
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
-namespace
-{
-constexpr const char* NoContext = "No tool context instance was found!";
-}
-
 MPxContext* DrawStrandsContextCommand::makeObj()
 {
     context_ = new DrawStrandsContext();
@@ -55,7 +51,7 @@ MStatus DrawStrandsContextCommand::doEditFlags()
 {
     if (context_ == nullptr)
     {
-        MGlobal::displayError(NoContext);
+        MGlobal::displayError(NoToolContextError);
         return MS::kFailure;
     }
     const MArgParser arguments = parser();
@@ -76,7 +72,7 @@ MStatus DrawStrandsContextCommand::doQueryFlags()
 {
     if (context_ == nullptr)
     {
-        MGlobal::displayError(NoContext);
+        MGlobal::displayError(NoToolContextError);
         return MS::kFailure;
     }
     const MArgParser arguments = parser();

@@ -21,6 +21,9 @@ namespace Commands
 class EditGuidesCommand;
 }
 
+/// What the guide tools' context commands show when they have made no context yet.
+inline constexpr const char* NoToolContextError = "No tool context instance was found!";
+
 /// The edit-guides shape of the node; null for a null node. Throws std::logic_error "editGuidesShape != nullptr"
 /// (after reporting it) for a node that is no edit-guides shape.
 EditGuidesShape* GetToolShape(const MObject& node);

@@ -1,6 +1,7 @@
 // The plant-guide tool's context command and its flags.
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/PlantGuideContextCommand.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuideToolSupport.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/PlantGuideContext.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
@@ -9,11 +10,6 @@
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
-namespace
-{
-constexpr const char* NoContext = "No tool context instance was found!";
-}
-
 MPxContext* PlantGuideContextCommand::makeObj()
 {
     context_ = new PlantGuideContext();
@@ -38,7 +34,7 @@ MStatus PlantGuideContextCommand::doEditFlags()
 {
     if (context_ == nullptr)
     {
-        MGlobal::displayError(NoContext);
+        MGlobal::displayError(NoToolContextError);
         return MS::kFailure;
     }
     const MArgParser arguments = parser();
@@ -55,7 +51,7 @@ MStatus PlantGuideContextCommand::doQueryFlags()
 {
     if (context_ == nullptr)
     {
-        MGlobal::displayError(NoContext);
+        MGlobal::displayError(NoToolContextError);
         return MS::kFailure;
     }
     const MArgParser arguments = parser();

@@ -25,7 +25,7 @@ namespace
 constexpr const char* NoShapeError = "Unable to get edit guides shape";
 
 /// Adds to the syntax; a refused step is reported with its text.
-void Check(const MStatus& status, const char* expression)
+void CheckSyntaxStep(const MStatus& status, const char* expression)
 {
     CheckStatus(status, ZANTIV_LOCATION, expression);
 }
@@ -34,16 +34,17 @@ void Check(const MStatus& status, const char* expression)
 MSyntax NamedShapeSyntax(std::initializer_list<std::pair<MSyntax::MArgType, const char*>> arguments)
 {
     MSyntax result;
-    Check(result.addArg(MSyntax::kString), "result.addArg( MSyntax::kString )");
+    CheckSyntaxStep(result.addArg(MSyntax::kString), "result.addArg( MSyntax::kString )");
     for (const auto& [type, text] : arguments)
-        Check(result.addArg(type), text);
+        CheckSyntaxStep(result.addArg(type), text);
     return result;
 }
 
 /// The syntax of the flag commands: one selection item, the active selection by default.
 void UseSelectionObject(MSyntax& result)
 {
-    Check(result.setObjectType(MSyntax::kSelectionList, 1, 1), "result.setObjectType( MSyntax::kSelectionList, 1, 1 )");
+    CheckSyntaxStep(result.setObjectType(MSyntax::kSelectionList, 1, 1),
+                    "result.setObjectType( MSyntax::kSelectionList, 1, 1 )");
     result.useSelectionAsDefault(true);
 }
 
@@ -75,6 +76,40 @@ MStatus NoShape()
 {
     ZANTIV_LOG_ERROR("{}", NoShapeError);
     return MStatus(MS::kFailure);
+}
+
+/// The parsed arguments of a command and the shape they name.
+struct CommandShape
+{
+    MArgDatabase database;
+    MStatus status;
+    EditGuidesShape* shape = nullptr;
+    /// The argument after the node name.
+    unsigned next = 0;
+    MString name;
+};
+
+/// Parses the arguments and finds the shape named first; false (the status says why, a missing shape is logged)
+/// when either fails.
+bool FindNamedShape(const MSyntax& syntax, const MArgList& args, CommandShape& found)
+{
+    if (!Parse(syntax, args, found.database, found.status))
+        return false;
+    found.shape = GetNodeFromArgument<EditGuidesShape>(found.database, found.next, &found.name);
+    if (found.shape == nullptr)
+        found.status = NoShape();
+    return found.shape != nullptr;
+}
+
+/// The same for the shape of the command's selection object.
+bool FindObjectShape(const MSyntax& syntax, const MArgList& args, CommandShape& found)
+{
+    if (!Parse(syntax, args, found.database, found.status))
+        return false;
+    found.shape = GetNodeFromObject(found.database);
+    if (found.shape == nullptr)
+        found.status = NoShape();
+    return found.shape != nullptr;
 }
 
 /// The editor forgets the command when its operation committed nothing (the command then recorded no state).
@@ -143,14 +178,13 @@ MStatus AssignStrandGroupCommand::doIt(const MArgList& args)
     return RunCommandBody(
         [&]
         {
-            MArgDatabase database;
+            CommandShape found;
+            if (!FindNamedShape(syntax(), args, found))
+                return found.status;
+            MArgDatabase& database = found.database;
+            EditGuidesShape* shape = found.shape;
+            const unsigned index = found.next;
             MStatus status;
-            if (!Parse(syntax(), args, database, status))
-                return status;
-            unsigned index = 0;
-            EditGuidesShape* shape = GetNodeFromArgument<EditGuidesShape>(database, index);
-            if (shape == nullptr)
-                return NoShape();
             int group = 0;
             status = database.getCommandArgument(index, group);
             if (!status)
@@ -232,14 +266,13 @@ MStatus PushAwayFromMeshCommand::doIt(const MArgList& args)
     return RunCommandBody(
         [&]
         {
-            MArgDatabase database;
+            CommandShape found;
+            if (!FindNamedShape(syntax(), args, found))
+                return found.status;
+            MArgDatabase& database = found.database;
+            EditGuidesShape* shape = found.shape;
+            const unsigned index = found.next;
             MStatus status;
-            if (!Parse(syntax(), args, database, status))
-                return status;
-            unsigned index = 0;
-            EditGuidesShape* shape = GetNodeFromArgument<EditGuidesShape>(database, index);
-            if (shape == nullptr)
-                return NoShape();
             double distance = 0.0;
             status = database.getCommandArgument(index, distance);
             if (!status)
@@ -267,17 +300,13 @@ MStatus RetargetChangesCommand::doIt(const MArgList& args)
     return RunCommandBody(
         [&]
         {
-            MArgDatabase database;
-            MStatus status;
-            if (!Parse(syntax(), args, database, status))
-                return status;
-            unsigned index = 0;
-            EditGuidesShape* shape = GetNodeFromArgument<EditGuidesShape>(database, index);
-            if (shape == nullptr)
-                return NoShape();
+            CommandShape found;
+            if (!FindNamedShape(syntax(), args, found))
+                return found.status;
+            EditGuidesShape* shape = found.shape;
             // The state before is the named shape's, whatever is selected.
             shape->GetGuidesEditor().SetCommand(this, false);
-            status = SetBeforeDeltaFromScene();
+            const MStatus status = SetBeforeDeltaFromScene();
             if (!status)
                 return status;
             HairData* input = GetShapeHairData(*shape, shape->GetAttributes().InputHairAttribute);
@@ -307,9 +336,9 @@ RotateStrandCommand::RotateStrandCommand()
 MSyntax RotateStrandCommand::CreateSyntax()
 {
     MSyntax result;
-    Check(result.addFlag("-ra", "-rotationAngle", MSyntax::kAngle),
-          "result.addFlag( kRotateStrandFlag, kRotateStrandFlagLong, MSyntax::kAngle )");
-    Check(result.addFlag("-r", "-relative"), "result.addFlag( kRelativeFlag, kRelativeFlagLong )");
+    CheckSyntaxStep(result.addFlag("-ra", "-rotationAngle", MSyntax::kAngle),
+                    "result.addFlag( kRotateStrandFlag, kRotateStrandFlagLong, MSyntax::kAngle )");
+    CheckSyntaxStep(result.addFlag("-r", "-relative"), "result.addFlag( kRelativeFlag, kRelativeFlagLong )");
     UseSelectionObject(result);
     return result;
 }
@@ -319,10 +348,10 @@ MStatus RotateStrandCommand::doIt(const MArgList& args)
     return RunCommandBody(
         [&]
         {
-            MArgDatabase database;
-            MStatus status;
-            if (!Parse(syntax(), args, database, status))
-                return status;
+            CommandShape found;
+            if (!FindObjectShape(syntax(), args, found))
+                return found.status;
+            const MArgDatabase& database = found.database;
             double degrees = 0.0;
             if (database.isFlagSet("-ra"))
             {
@@ -330,10 +359,7 @@ MStatus RotateStrandCommand::doIt(const MArgList& args)
                 database.getFlagArgument("-ra", 0, angle);
                 degrees = angle.asDegrees();
             }
-            EditGuidesShape* shape = GetNodeFromObject(database);
-            if (shape == nullptr)
-                return NoShape();
-            MayaGuidesEditor& editor = shape->GetGuidesEditor();
+            MayaGuidesEditor& editor = found.shape->GetGuidesEditor();
             editor.SetCommand(this, false);
             Zantiv::Hirsuvel::GuidesChangeTypes rotation;
             rotation.rotation = true;
@@ -356,10 +382,10 @@ FillStrandChannelCommand::FillStrandChannelCommand()
 MSyntax FillStrandChannelCommand::CreateSyntax()
 {
     MSyntax result;
-    Check(result.addFlag("-ci", "-channelIndex", MSyntax::kUnsigned),
-          "result.addFlag( kChannelIndexFlag, kChannelIndexFlagLong, MSyntax::kUnsigned )");
-    Check(result.addFlag("-cv", "-channelValue", MSyntax::kDouble),
-          "result.addFlag( kChannelValueFlag, kChannelValueFlagLong, MSyntax::kDouble )");
+    CheckSyntaxStep(result.addFlag("-ci", "-channelIndex", MSyntax::kUnsigned),
+                    "result.addFlag( kChannelIndexFlag, kChannelIndexFlagLong, MSyntax::kUnsigned )");
+    CheckSyntaxStep(result.addFlag("-cv", "-channelValue", MSyntax::kDouble),
+                    "result.addFlag( kChannelValueFlag, kChannelValueFlagLong, MSyntax::kDouble )");
     UseSelectionObject(result);
     return result;
 }
@@ -369,10 +395,10 @@ MStatus FillStrandChannelCommand::doIt(const MArgList& args)
     return RunCommandBody(
         [&]
         {
-            MArgDatabase database;
-            MStatus status;
-            if (!Parse(syntax(), args, database, status))
-                return status;
+            CommandShape found;
+            if (!FindObjectShape(syntax(), args, found))
+                return found.status;
+            const MArgDatabase& database = found.database;
             unsigned index = 0;
             double value = 0.0;
             if (database.isFlagSet("-ci"))
@@ -387,10 +413,7 @@ MStatus FillStrandChannelCommand::doIt(const MArgList& args)
                              " names no strand channel");
                 return MStatus(MS::kInvalidParameter);
             }
-            EditGuidesShape* shape = GetNodeFromObject(database);
-            if (shape == nullptr)
-                return NoShape();
-            MayaGuidesEditor& editor = shape->GetGuidesEditor();
+            MayaGuidesEditor& editor = found.shape->GetGuidesEditor();
             editor.SetCommand(this, false);
             editor.FillStrandChannel(index >= 1000, int(channel), float(value));
             editor.RefreshView();
@@ -411,14 +434,13 @@ MStatus SelectStrandGroupCommand::doIt(const MArgList& args)
     return RunCommandBody(
         [&]
         {
-            MArgDatabase database;
+            CommandShape found;
+            if (!FindNamedShape(syntax(), args, found))
+                return found.status;
+            MArgDatabase& database = found.database;
+            EditGuidesShape* shape = found.shape;
+            const unsigned index = found.next;
             MStatus status;
-            if (!Parse(syntax(), args, database, status))
-                return status;
-            unsigned index = 0;
-            EditGuidesShape* shape = GetNodeFromArgument<EditGuidesShape>(database, index);
-            if (shape == nullptr)
-                return NoShape();
             int group = 0;
             status = database.getCommandArgument(index, group);
             if (!status)
@@ -465,10 +487,10 @@ SetSelectedGuidesVisibility::SetSelectedGuidesVisibility()
 MSyntax SetSelectedGuidesVisibility::CreateSyntax()
 {
     MSyntax result;
-    Check(result.addFlag("-h", "-hide"), "result.addFlag( kHideFlag, kHideFlagLong )");
-    Check(result.addFlag("-uh", "-unhide"), "result.addFlag( kUnhideFlag, kUnhideFlagLong )");
-    Check(result.addFlag("-f", "-freeze"), "result.addFlag( kFreezeFlag, kFreezeFlagLong )");
-    Check(result.addFlag("-uf", "-unfreeze"), "result.addFlag( kUnfreezeFlag, kUnfreezeFlagLong )");
+    CheckSyntaxStep(result.addFlag("-h", "-hide"), "result.addFlag( kHideFlag, kHideFlagLong )");
+    CheckSyntaxStep(result.addFlag("-uh", "-unhide"), "result.addFlag( kUnhideFlag, kUnhideFlagLong )");
+    CheckSyntaxStep(result.addFlag("-f", "-freeze"), "result.addFlag( kFreezeFlag, kFreezeFlagLong )");
+    CheckSyntaxStep(result.addFlag("-uf", "-unfreeze"), "result.addFlag( kUnfreezeFlag, kUnfreezeFlagLong )");
     UseSelectionObject(result);
     return result;
 }
@@ -478,14 +500,11 @@ MStatus SetSelectedGuidesVisibility::doIt(const MArgList& args)
     return RunCommandBody(
         [&]
         {
-            MArgDatabase database;
-            MStatus status;
-            if (!Parse(syntax(), args, database, status))
-                return status;
-            EditGuidesShape* shape = GetNodeFromObject(database);
-            if (shape == nullptr)
-                return NoShape();
-            MayaGuidesEditor& editor = shape->GetGuidesEditor();
+            CommandShape found;
+            if (!FindObjectShape(syntax(), args, found))
+                return found.status;
+            const MArgDatabase& database = found.database;
+            MayaGuidesEditor& editor = found.shape->GetGuidesEditor();
             editor.SetCommand(this, false);
             if (database.isFlagSet("-h"))
                 editor.HideSelectedGuides();
