@@ -4,6 +4,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MayaView3d.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/RampAttributeFunction.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
@@ -36,31 +37,37 @@ using Vector2 = Zantiv::Hirsuvel::Brushes::Vector2;
 constexpr int GuideCount = 5000;
 constexpr int StrokeSteps = 100;
 
-/// outputGuides: 5,000 guides of 20 points on a 100 by 50 grid of 0.1 spacing around the origin, growing along +Y.
+/// outputGuides: count (5,000) guides of 20 points on a 100 by 50 grid of 0.1 spacing around the origin, growing along
+/// +Y.
 class BrushGrid : public MPxNode
 {
 public:
     static void* Create() { return new BrushGrid(); }
     static MStatus Initialize()
     {
+        MFnNumericAttribute numeric;
         MFnTypedAttribute typed;
+        count = numeric.create("count", "c", MFnNumericData::kInt, double(GuideCount));
         output = typed.create("outputGuides", "outg", GuidesDataTypeId());
         typed.setWritable(false);
         typed.setStorable(false);
-        return addAttribute(output);
+        addAttribute(count);
+        addAttribute(output);
+        return attributeAffects(count, output);
     }
     MStatus compute(const MPlug& plug, MDataBlock& block) override
     {
         if (plug != output)
             return MS::kUnknownParameter;
+        const int guides = block.inputValue(count).asInt();
         SharedData<GuidesData> data = SharedData<GuidesData>::CreateNew(GuidesDataTypeId());
         Hair& hair = *data->GetHairPointer();
         constexpr int points = 20;
         hair.SetUsesStrandTopology(true);
-        hair.SetStrandCount(GuideCount);
-        hair.SetVertexCount(GuideCount * points);
+        hair.SetStrandCount(guides);
+        hair.SetVertexCount(guides * points);
         std::vector<Zantiv::Hirsuvel::Vector3> strand(points);
-        for (int s = 0; s < GuideCount; ++s)
+        for (int s = 0; s < guides; ++s)
         {
             const Zantiv::Hirsuvel::StrandTopology topology{s * points, points};
             hair.SetStrandTopologies(s, 1, &topology);
@@ -73,8 +80,9 @@ public:
         block.setClean(plug);
         return MS::kSuccess;
     }
-    static MObject output;
+    static MObject count, output;
 };
+MObject BrushGrid::count;
 MObject BrushGrid::output;
 
 void Mel(const std::string& text)
@@ -126,8 +134,9 @@ void BM_DragBrushCommand(benchmark::State& state)
 }
 BENCHMARK(BM_DragBrushCommand)->Unit(benchmark::kMillisecond);
 
-/// The same stroke of the bare Move brush on the shape's guides editor: no tool, no settings read from the shape,
-/// no guides written back until the edit is committed (into the shape's input delta).
+/// The same stroke of the bare Move brush (with the shape's attenuation ramps) on the shape's guides editor: no
+/// tool, no settings read from the shape, no guides written back until the edit is committed (into the shape's
+/// input delta).
 void BM_BareBrush(benchmark::State& state)
 {
     EditGuidesShape* shape = MakeShape();
@@ -143,6 +152,15 @@ void BM_BareBrush(benchmark::State& state)
     parameters.SetBrushSize(200.0f, 200.0f);
     parameters.view3d_ = &view3d;
     parameters.guidesEditor_ = &shape->GetGuidesEditor();
+    // The shape's attenuation ramps, as the tool hands them to the brush.
+    CachedRampAttributeFunction brushRamp(shape->GetBrushStrengthAttenuation().node,
+                                          shape->GetBrushStrengthAttenuation().attribute);
+    CachedRampAttributeFunction strandRamp(shape->GetStrandStrengthAttenuation().node,
+                                           shape->GetStrandStrengthAttenuation().attribute);
+    brushRamp.CacheRamp();
+    strandRamp.CacheRamp();
+    parameters.brushStrengthAttenuation_ = &brushRamp;
+    parameters.strandStrengthAttenuation_ = &strandRamp;
     for (auto _ : state)
     {
         Zantiv::Hirsuvel::Brushes::Base* brush = parameters.GetBrush();

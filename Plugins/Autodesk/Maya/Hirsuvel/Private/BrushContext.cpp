@@ -420,8 +420,14 @@ void BrushContext::ReadAttributes(EditGuidesShape& shape)
     parameters_.SetAffectByRootsOnly(shape.GetBoolAttributeValue(S::AffectByRootsOnlyAttribute));
     parameters_.respectVertexWeights_ = shape.GetBoolAttributeValue(S::RespectVertexWeightsAttribute);
     parameters_.guidesEditor_ = &shape.GetGuidesEditor();
-    parameters_.brushStrengthAttenuation_ = &shape.GetBrushStrengthAttenuation();
-    parameters_.strandStrengthAttenuation_ = &shape.GetStrandStrengthAttenuation();
+    const RampAttributeFunction& brushRamp = shape.GetBrushStrengthAttenuation();
+    const RampAttributeFunction& strandRamp = shape.GetStrandStrengthAttenuation();
+    brushAttenuation_.SetAttribute(brushRamp.node, brushRamp.attribute);
+    brushAttenuation_.CacheRamp();
+    strandAttenuation_.SetAttribute(strandRamp.node, strandRamp.attribute);
+    strandAttenuation_.CacheRamp();
+    parameters_.brushStrengthAttenuation_ = &brushAttenuation_;
+    parameters_.strandStrengthAttenuation_ = &strandAttenuation_;
     parameters_.ignoreBackfacingStrands_ = shape.IgnoresBackfacingStrands();
     parameters_.useSurfaceBrush_ = shape.GetBoolAttributeValue(S::UseSurfaceBrushAttribute);
     const int mirrorAxis = shape.GetShortAttributeValue(S::BrushMirrorAxisAttribute);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/MayaView3d.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/RampAttributeFunction.h"
 #include "Private/Brushes/BrushesParameters.h"
 
 #include <maya/M3dView.h>
@@ -130,6 +131,9 @@ private:
     QObject* mouseEventsWidget_ = nullptr;
     std::unique_ptr<BrushMouseEventHandler> mouseEventHandler_;
     int savedBrushType_ = -1;
+    /// The shape's attenuation ramps, copied when the settings are read: a stroke evaluates them for every vertex.
+    CachedRampAttributeFunction brushAttenuation_;
+    CachedRampAttributeFunction strandAttenuation_;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
