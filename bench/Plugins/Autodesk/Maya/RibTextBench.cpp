@@ -60,7 +60,7 @@ void SampleText(benchmark::State& state)
     }
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(SampleText)->Unit(benchmark::kMillisecond);
+BENCHMARK(SampleText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace RibTextBench

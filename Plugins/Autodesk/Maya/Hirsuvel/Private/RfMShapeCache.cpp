@@ -1,5 +1,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RfMShapeCache.h"
 
+#include "NativeTools/ParallelFor.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShape.h"
 #include "Private/HairRecords.h"
@@ -8,9 +9,11 @@
 #include <maya/MGlobal.h>
 #include <maya/MPoint.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -52,16 +55,56 @@ void AppendNumber(std::string& text, int value)
     text.append(buffer, result.ptr);
 }
 
+/// Values a block of a long list holds; lists are cut into blocks of this size whatever the number of threads, so
+/// the text never depends on it.
+constexpr std::size_t ListBlockSize = 65536;
+
 template <typename T>
-void AppendList(std::string& text, const std::vector<T>& values)
+void AppendValues(std::string& text, const T* values, std::size_t count)
 {
-    for (std::size_t i = 0; i < values.size(); ++i)
+    for (std::size_t i = 0; i < count; ++i)
     {
         if (i > 0)
         {
             text += ' ';
         }
         AppendNumber(text, values[i]);
+    }
+}
+
+/// The values with single spaces between them. Long lists are written block by block in parallel.
+template <typename T>
+void AppendList(std::string& text, const std::vector<T>& values)
+{
+    const std::size_t blockCount = (values.size() + ListBlockSize - 1) / ListBlockSize;
+    if (blockCount <= 1)
+    {
+        AppendValues(text, values.data(), values.size());
+        return;
+    }
+    std::vector<std::string> blocks(blockCount);
+    const bool written = ParallelFor(0, int(blockCount),
+                                     [&](int first, int last)
+                                     {
+                                         for (int block = first; block < last; ++block)
+                                         {
+                                             const std::size_t begin = std::size_t(block) * ListBlockSize;
+                                             const std::size_t count = std::min(ListBlockSize, values.size() - begin);
+                                             blocks[std::size_t(block)].reserve(count * 12);
+                                             AppendValues(blocks[std::size_t(block)], values.data() + begin, count);
+                                         }
+                                     });
+    if (!written)
+    {
+        throw std::runtime_error("The RIB text of a list could not be written");
+    }
+    for (std::size_t block = 0; block < blockCount; ++block)
+    {
+        if (block > 0)
+        {
+            text += ' ';
+        }
+        text += blocks[block];
     }
 }
 
