@@ -18,9 +18,11 @@
 #include <maya/MFnVectorArrayData.h>
 #include <maya/MRampAttribute.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace SurfaceCombNodeTests
@@ -267,6 +269,34 @@ TEST_F(SurfaceCombNodeTest, TheEditingRampGoesToTheSelectedSink)
     ASSERT_TRUE(Mel("setAttr comb.ssi -1; setAttr comb.slopeRampOverride[1].slopeRampOverride_FloatValue 0.5"));
     ASSERT_NE(Evaluate(), nullptr);
     EXPECT_EQ(FloatArray("comb.srodat[1].sroval"), std::vector<float>({0.25f, 0.75f})) << "no sink selected";
+}
+
+TEST_F(SurfaceCombNodeTest, TheEditingRampShowsTheSinksOwnRampOrTheNodes)
+{
+    MakeScene();
+    SetOverride(1, 0.25f, 0.75f);
+    ASSERT_NE(Evaluate(), nullptr);
+    const auto editingKeys = []
+    {
+        MRampAttribute ramp(GetDepNodeByName("comb"), SurfaceCombNode::SlopeRampAttributeOverride);
+        MIntArray indices;
+        MFloatArray positions;
+        MFloatArray values;
+        MIntArray interpolations;
+        ramp.getEntries(indices, positions, values, interpolations);
+        std::vector<std::pair<float, float>> keys;
+        for (unsigned i = 0; i < positions.length(); ++i)
+        {
+            keys.emplace_back(positions[i], values[i]);
+        }
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    Node()->UpdateRampOverrideWidget(1);
+    EXPECT_EQ(editingKeys(), (std::vector<std::pair<float, float>>{{0.0f, 0.25f}, {1.0f, 0.75f}}));
+    Node()->UpdateRampOverrideWidget(0);
+    EXPECT_EQ(editingKeys(), (std::vector<std::pair<float, float>>{{0.0f, 0.0f}, {0.5f, 0.45f}, {1.0f, 1.0f}}))
+        << "a sink without its own ramp shows the node's";
 }
 
 TEST_F(SurfaceCombNodeTest, OverridesBeyondTheTenthAreLeftOutWithAWarning)
