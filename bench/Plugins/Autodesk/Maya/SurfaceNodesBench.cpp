@@ -201,7 +201,9 @@ void BM_GroundStrandsNode(benchmark::State& state)
     const std::shared_ptr<Hair> hair = PlaneHair("groundPlane", 100000);
     if (GetDepNodeByName("benchGround").isNull())
     {
-        Mel("createNode GroundStrandsNode -n benchGround; connectAttr groundPlaneShape.worldMesh[0] "
+        // A surface like the hair's plane that a history node rebuilds: changing its width deforms it.
+        Mel("polyPlane -ch 1 -w 100 -h 100 -sx 40 -sy 40 -n groundSurface");
+        Mel("createNode GroundStrandsNode -n benchGround; connectAttr groundSurfaceShape.worldMesh[0] "
             "benchGround.distributionMesh");
         Mel("createNode transform -n benchHairPlace; createNode HairShape -n benchHair -p benchHairPlace");
         Mel("connectAttr benchGround.outputStrands benchHair.inputHair");
@@ -209,8 +211,14 @@ void BM_GroundStrandsNode(benchmark::State& state)
         Mel("setAttr benchGround.detachRoots 0");
         benchmark::DoNotOptimize(GetHair("benchGround.outputStrands"));
     }
-    // The mesh moves every round (its world mesh changes); the strands follow it.
-    RunNode(state, "groundPlane", "translateY", 0.0, 0.5);
+    // The surface deforms every round; the strands follow it.
+    bool flip = false;
+    for (auto _ : state)
+    {
+        flip = !flip;
+        Mel(std::string("setAttr polyPlane1.width ") + (flip ? "101" : "100"));
+        benchmark::DoNotOptimize(GetHair("benchGround.outputStrands"));
+    }
 }
 BENCHMARK(BM_GroundStrandsNode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
