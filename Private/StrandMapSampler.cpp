@@ -95,16 +95,11 @@ float StrandMapSampler::GetValue(int strand, float w, float defaultValue) const
     return invert_ ? 1.0f - mean : mean;
 }
 
-bool StrandMapSampler::UsesContext() const
-{
-    // A map whose preparation left nothing in the context (a host map that is not tiled) reads each point itself.
-    return contextPrepared_ && context_.data != nullptr;
-}
-
 float StrandMapSampler::Sample(const Vector3& point, const MeshSurfacePosition* surfacePosition) const
 {
     ZANTIV_REQUIRE(map_ != nullptr, std::logic_error);
-    const float value = UsesContext() ? map_->GetValue(context_, point) : map_->GetSurfaceValue(point, surfacePosition);
+    const float value =
+        contextPrepared_ ? map_->GetValue(context_, point) : map_->GetSurfaceValue(point, surfacePosition);
     return invert_ ? 1.0f - value : value;
 }
 
@@ -112,7 +107,7 @@ Vector3 StrandMapSampler::SampleColor(const Vector3& point, const MeshSurfacePos
 {
     ZANTIV_REQUIRE(map_ != nullptr, std::logic_error);
     Vector3 color(0.0f, 0.0f, 0.0f);
-    if (UsesContext())
+    if (contextPrepared_)
     {
         map_->GetColor(color, context_, point);
     }

@@ -65,7 +65,6 @@ public:
 
 private:
     Vector3 GetUninvertedColor(int strand, float w) const;
-    bool UsesContext() const;
 
     const ITextureMapSA* map_ = nullptr;
     bool invert_ = false;

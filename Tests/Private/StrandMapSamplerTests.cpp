@@ -141,15 +141,4 @@ TEST(StrandMapSampler, ResetReleasesThePreparedContext)
     ExpectNear(sampler.SampleColor(Vector3(0.0f, 0.0f, 0.0f), nullptr), Vector3(0.0f, 0.0f, 0.0f));
 }
 
-TEST(StrandMapSampler, AContextLeftEmptyByTheMapIsNotUsedForPoints)
-{
-    // A host map that is not tiled prepares nothing: each point is read from the map itself.
-    ConstantMap map(Vector3(1.0f, 1.0f, 1.0f), false);
-    map.prepared.reset();
-    StrandMapSampler sampler(&map, false);
-    sampler.PrepareContext();
-    EXPECT_EQ(sampler.Sample(Vector3(0.0f, 0.0f, 0.0f), nullptr), 0.5f);
-    ExpectNear(sampler.SampleColor(Vector3(0.0f, 0.0f, 0.0f), nullptr), Vector3(1.0f, 1.0f, 1.0f));
-}
-
 } // namespace StrandMapSamplerTests

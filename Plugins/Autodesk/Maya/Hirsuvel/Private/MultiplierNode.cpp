@@ -29,7 +29,7 @@ namespace
 ::Zantiv::Hirsuvel::StrandMapMultiplier MakeMultiplier(const PlugTextureMap& setting, bool invert)
 {
     ::Zantiv::Hirsuvel::StrandMapMultiplier multiplier;
-    multiplier.sampler = ::Zantiv::Hirsuvel::StrandMapSampler(&setting.map, invert);
+    multiplier.sampler = ::Zantiv::Hirsuvel::StrandMapSampler(setting.Get(), invert);
     multiplier.textureChannel = 0;
     return multiplier;
 }

@@ -159,7 +159,7 @@ MStatus NormalizeStrandsNode::Compute(MDataBlock& data, const Hair&, Hair& outpu
     const PlugTextureMap map(thisMObject(), AmountMultiplierAttribute);
     if (map.IsInEffect())
     {
-        normalizer.SetAmountMultiplier(::Zantiv::Hirsuvel::StrandMapSampler(&map.map, false));
+        normalizer.SetAmountMultiplier(::Zantiv::Hirsuvel::StrandMapSampler(map.Get(), false));
     }
 
     const std::unique_ptr<PolygonMeshMaya> mesh = MakeDistributionMeshView(output);

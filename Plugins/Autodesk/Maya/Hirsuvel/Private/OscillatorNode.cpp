@@ -240,13 +240,13 @@ MStatus OscillatorNode::Compute(MDataBlock& data, const Hair& input, Hair& outpu
     const PlugTextureMap dampingMap(node, DampingMultiplierAttribute);
     const PlugTextureMap stiffnessMap(node, StiffnessMultiplierAttribute);
     const PlugTextureMap inertiaMap(node, InertiaMultiplierAttribute);
-    simulator_->amountMap = ::Zantiv::Hirsuvel::StrandMapSampler(&amountMap.map, false);
+    simulator_->amountMap = ::Zantiv::Hirsuvel::StrandMapSampler(amountMap.Get(), false);
     simulator_->amountChannel = GetChannelSelector(data, AmountChannelAttribute);
-    simulator_->dampingMap = ::Zantiv::Hirsuvel::StrandMapSampler(&dampingMap.map, false);
+    simulator_->dampingMap = ::Zantiv::Hirsuvel::StrandMapSampler(dampingMap.Get(), false);
     simulator_->dampingChannel = GetChannelSelector(data, DampingChannelAttribute);
-    simulator_->stiffnessMap = ::Zantiv::Hirsuvel::StrandMapSampler(&stiffnessMap.map, false);
+    simulator_->stiffnessMap = ::Zantiv::Hirsuvel::StrandMapSampler(stiffnessMap.Get(), false);
     simulator_->stiffnessChannel = GetChannelSelector(data, StiffnessChannelAttribute);
-    simulator_->inertiaMap = ::Zantiv::Hirsuvel::StrandMapSampler(&inertiaMap.map, false);
+    simulator_->inertiaMap = ::Zantiv::Hirsuvel::StrandMapSampler(inertiaMap.Get(), false);
     simulator_->inertiaChannel = GetChannelSelector(data, InertiaChannelAttribute);
 
     ResetSimulatorMeshesAndFields(data);

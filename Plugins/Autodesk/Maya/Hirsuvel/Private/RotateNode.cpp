@@ -173,12 +173,12 @@ MStatus RotateNode::Compute(MDataBlock& data, const Hair&, Hair& output)
 
     // The attributes' own colours act while nothing is connected to them; the operator applies the inversion.
     const PlugTextureMap angleMap(thisMObject(), AngleMultiplierAttribute);
-    rotator.SetAngleMultiplier(::Zantiv::Hirsuvel::StrandMapSampler(&angleMap.map, false));
+    rotator.SetAngleMultiplier(::Zantiv::Hirsuvel::StrandMapSampler(angleMap.Get(), false));
     rotator.SetAngleChannel(GetChannelSelector(data, AngleChannelAttribute));
     rotator.SetInvertAngleMultiplier(GetDataHandleValue<bool>(data, InvertAngleMultiplierAttribute));
 
     const PlugTextureMap chaosMap(thisMObject(), ChaosMultiplierAttribute);
-    rotator.SetChaosMultiplier(::Zantiv::Hirsuvel::StrandMapSampler(&chaosMap.map, false));
+    rotator.SetChaosMultiplier(::Zantiv::Hirsuvel::StrandMapSampler(chaosMap.Get(), false));
     rotator.SetChaosChannel(GetChannelSelector(data, ChaosChannelAttribute));
     rotator.SetInvertChaosMultiplier(GetDataHandleValue<bool>(data, InvertChaosMultiplierAttribute));
 

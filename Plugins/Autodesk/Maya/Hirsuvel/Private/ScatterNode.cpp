@@ -360,7 +360,7 @@ MStatus ScatterNode::Compute(MDataBlock& data, const Hair& input, Hair& output)
     // The attribute's own colour acts while nothing is connected to it.
     const PlugTextureMap map(thisMObject(), DistributionMapAttribute);
     ::Zantiv::Hirsuvel::StrandMapMultiplier multiplier;
-    multiplier.sampler = ::Zantiv::Hirsuvel::StrandMapSampler(&map.map, false);
+    multiplier.sampler = ::Zantiv::Hirsuvel::StrandMapSampler(map.Get(), false);
     multiplier.textureChannel = 0;
     scatter_.SetDistributionMap(multiplier);
 

@@ -605,11 +605,11 @@ MStatus SurfaceCombNode::Compute(MDataBlock& data, const Hair&, Hair& output)
     const PlugTextureMap slopeMap(node, SlopeMultiplierAttribute);
     const PlugTextureMap chaosMap(node, ChaosMultiplierAttribute);
     const PlugTextureMap orientationMap(node, OrientationMultiplierAttribute);
-    surfaceComber_.SetSlopeMultiplierMap(::Zantiv::Hirsuvel::StrandMapSampler(&slopeMap.map, false));
+    surfaceComber_.SetSlopeMultiplierMap(::Zantiv::Hirsuvel::StrandMapSampler(slopeMap.Get(), false));
     surfaceComber_.SetSlopeChannel(GetChannelSelector(data, SlopeChannelAttribute));
-    surfaceComber_.SetChaosMultiplierMap(::Zantiv::Hirsuvel::StrandMapSampler(&chaosMap.map, false));
+    surfaceComber_.SetChaosMultiplierMap(::Zantiv::Hirsuvel::StrandMapSampler(chaosMap.Get(), false));
     surfaceComber_.SetChaosChannel(GetChannelSelector(data, ChaosChannelAttribute));
-    surfaceComber_.SetOrientationMultiplierMap(::Zantiv::Hirsuvel::StrandMapSampler(&orientationMap.map, false));
+    surfaceComber_.SetOrientationMultiplierMap(::Zantiv::Hirsuvel::StrandMapSampler(orientationMap.Get(), false));
     surfaceComber_.SetOrientationChannel(GetChannelSelector(data, OrientationChannelAttribute));
     surfaceComber_.SetDetachSinks(GetDataHandleValue<bool>(data, DetachSinksAttribute));
 

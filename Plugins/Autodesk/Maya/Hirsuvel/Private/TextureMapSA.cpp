@@ -93,21 +93,38 @@ std::shared_ptr<TextureTileCache> MakeSharedTileCache(TextureTileCache* tiles)
                                              });
 }
 
-bool PlugTextureMap::IsInEffect() const
+PlugTextureMap::PlugTextureMap(const MObject& node, const MObject& attribute)
+    : plug(MPlug(node, attribute))
+    , map(&plug)
+    , connected(plug.plug.isConnected())
 {
-    if (plug.plug.isConnected())
+    if (connected)
     {
-        return true;
+        return;
     }
-    for (unsigned int i = 0; i < plug.plug.numChildren(); ++i)
+    Vector3 colour(1.0f, 1.0f, 1.0f);
+    for (unsigned int i = 0; i < plug.plug.numChildren() && i < 3; ++i)
     {
         float value = 1.0f;
-        if (plug.plug.child(i).getValue(value) && value != 1.0f)
+        if (plug.plug.child(i).getValue(value))
         {
-            return true;
+            colour[int(i)] = value;
         }
     }
-    return false;
+    uniform.SetColour(colour);
+}
+
+const ::Zantiv::Hirsuvel::ITextureMapSA* PlugTextureMap::Get() const
+{
+    return connected ? static_cast<const ::Zantiv::Hirsuvel::ITextureMapSA*>(&map) : &uniform;
+}
+
+bool PlugTextureMap::IsInEffect() const
+{
+    ::Zantiv::Hirsuvel::Vector3 white(1.0f, 1.0f, 1.0f);
+    ::Zantiv::Hirsuvel::Vector3 colour;
+    uniform.GetSurfaceColor(colour, white, nullptr);
+    return connected || colour != white;
 }
 
 } // namespace Zantiv::Plugins

@@ -6,9 +6,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/LockedPlug.h"
 
 #include "Private/ITextureMapSA.h"
-
-#include <maya/MObject.h>
-#include <maya/MPlug.h>
+#include "Private/UniformTextureMap.h"
 
 #include <memory>
 
@@ -55,23 +53,24 @@ private:
     const Autodesk::Maya::Hirsuvel::LockedPlug* plug_;
 };
 
-/// A map attribute's plug (copied under its own lock) with the map over it, at one address: what an operator node
-/// hands the core for one evaluation. The attribute's own colour answers while nothing is connected.
+/// The map of one colour attribute of a node: the texture connected to it, read through a locked copy of its plug,
+/// or, with nothing connected, the attribute's own colour read once when the binding is made (so that samplers on
+/// worker threads never evaluate the plug). A compute keeps it alive while an operator samples it.
 struct PlugTextureMap
 {
-    PlugTextureMap(const MObject& node, const MObject& attribute)
-        : plug(MPlug(node, attribute))
-        , map(&plug)
-    {
-    }
+    PlugTextureMap(const MObject& node, const MObject& attribute);
     PlugTextureMap(const PlugTextureMap&) = delete;
     PlugTextureMap& operator=(const PlugTextureMap&) = delete;
 
+    /// The map to sample: the texture, or the uniform colour.
+    const ::Zantiv::Hirsuvel::ITextureMapSA* Get() const;
     /// Whether the map can change a value: something is connected, or the attribute's own colour is not white.
     bool IsInEffect() const;
 
     Autodesk::Maya::Hirsuvel::LockedPlug plug;
     TextureMapSA map;
+    bool connected;
+    ::Zantiv::Hirsuvel::UniformTextureMap uniform;
 };
 
 /// Shared ownership of a new map (null stays null). When the shared control block cannot be allocated the map is
