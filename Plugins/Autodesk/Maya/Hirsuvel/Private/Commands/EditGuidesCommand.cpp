@@ -33,8 +33,9 @@ constexpr unsigned ChunkQueryParts =
 
 std::map<int, EditGuidesCommand*>& ChunkTable()
 {
-    static std::map<int, EditGuidesCommand*> table;
-    return table;
+    // Kept until the process ends: Maya's undo queue may destroy commands after this file's statics are gone.
+    static auto* table = new std::map<int, EditGuidesCommand*>();
+    return *table;
 }
 
 EditGuidesShape* ShapeOf(const MObjectHandle& handle)
