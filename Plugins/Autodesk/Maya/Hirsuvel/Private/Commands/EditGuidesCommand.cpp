@@ -2,6 +2,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/EditGuidesCommand.h"
 
 #include "NativeTools/Log.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/EditGuidesHelp.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesDeltaData.h"
@@ -210,6 +211,11 @@ MStatus EditGuidesCommand::finalize()
 }
 
 MStatus EditGuidesCommand::doIt(const MArgList& args)
+{
+    return RunCommandBody([&] { return RunArguments(args); });
+}
+
+MStatus EditGuidesCommand::RunArguments(const MArgList& args)
 {
     MArgListValueReader reader(args);
     if (reader.FindFlag(L"help") >= 0)

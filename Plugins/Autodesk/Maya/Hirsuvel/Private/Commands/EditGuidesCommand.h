@@ -51,6 +51,7 @@ public:
     MStatus finalize() override;
 
     // MPxCommand ---------------------------------------------------------------------------------------------
+    /// No exception leaves it: a failure raised inside shows its error and fails the command.
     MStatus doIt(const MArgList& args) override;
     MStatus undoIt() override;
     /// Queries, and runs that recorded no state, are not undoable.
@@ -84,6 +85,8 @@ private:
         MSelectionList list;
     };
 
+    /// The MEL forms: help, commit, chunk replay or query, or an edit written as delta flags.
+    MStatus RunArguments(const MArgList& args);
     void RecordDeletedComponents(EditGuidesShape& shape, const GuidesDelta& delta);
     MStatus ApplyEdit(const MArgList& args);
 
