@@ -222,6 +222,26 @@ TEST(StrandFrames, UpdateIfNeededRunsOncePerInvalidation)
     ExpectNear(hair.GetStrandToObjectTransform(0), TipOf(hair, 1));
 }
 
+TEST(StrandFrames, AnUpdateIntoStrandSpaceIsNotWaitedForByItsOwnWorkers)
+{
+    // Enough strands for the space conversion to run on worker threads, which read the transforms being updated.
+    InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 1, 1);
+    TestHair hair;
+    MakeSurfaceHair(hair, 20000, 3);
+    hair.UpdateStrandTransformationsIfNeeded(&mesh, false);
+    hair.SetCoordinateSpace(CoordinateSpace_Object);
+    const std::vector<Vector3> before = HairTestSupport::ReadStrand(hair, 19999, CoordinateSpace_Strand);
+    hair.InvalidateCaches();
+    hair.UpdateStrandTransformationsIfNeeded(&mesh, true);
+    EXPECT_EQ(hair.GetCoordinateSpace(), CoordinateSpace_Strand);
+    const std::vector<Vector3> after = HairTestSupport::ReadStrand(hair, 19999, CoordinateSpace_Strand);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t p = 0; p < after.size(); ++p)
+    {
+        ExpectNear(after[p], before[p], 1e-4f);
+    }
+}
+
 TEST(StrandFrames, RotationWithoutSurfaceDependencyTurnsOnce)
 {
     TestHair hair;
