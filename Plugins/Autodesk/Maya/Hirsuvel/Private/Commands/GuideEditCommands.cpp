@@ -112,6 +112,15 @@ bool FindObjectShape(const MSyntax& syntax, const MArgList& args, CommandShape& 
     return found.shape != nullptr;
 }
 
+/// Reads the strand-group number after the node name; false (the error shown, the status set) when it is not one.
+bool ReadStrandGroup(CommandShape& found, int& group)
+{
+    found.status = found.database.getCommandArgument(found.next, group);
+    if (!found.status)
+        MPxCommand::displayError("Expected a strand group number");
+    return bool(found.status);
+}
+
 /// The editor forgets the command when its operation committed nothing (the command then recorded no state).
 void Detach(MayaGuidesEditor& editor, EditGuidesCommand* command)
 {
@@ -181,17 +190,10 @@ MStatus AssignStrandGroupCommand::doIt(const MArgList& args)
             CommandShape found;
             if (!FindNamedShape(syntax(), args, found))
                 return found.status;
-            MArgDatabase& database = found.database;
             EditGuidesShape* shape = found.shape;
-            const unsigned index = found.next;
-            MStatus status;
             int group = 0;
-            status = database.getCommandArgument(index, group);
-            if (!status)
-            {
-                displayError("Expected a strand group number");
-                return status;
-            }
+            if (!ReadStrandGroup(found, group))
+                return found.status;
             MayaGuidesEditor& editor = shape->GetGuidesEditor();
             editor.SetCommand(this, false);
             editor.UpdateCurrentGuides();
@@ -437,17 +439,10 @@ MStatus SelectStrandGroupCommand::doIt(const MArgList& args)
             CommandShape found;
             if (!FindNamedShape(syntax(), args, found))
                 return found.status;
-            MArgDatabase& database = found.database;
             EditGuidesShape* shape = found.shape;
-            const unsigned index = found.next;
-            MStatus status;
             int group = 0;
-            status = database.getCommandArgument(index, group);
-            if (!status)
-            {
-                displayError("Expected a strand group number");
-                return status;
-            }
+            if (!ReadStrandGroup(found, group))
+                return found.status;
             MGlobal::getActiveSelectionList(selectionBefore_);
             MayaGuidesEditor& editor = shape->GetGuidesEditor();
             editor.SetCommand(this, false);
