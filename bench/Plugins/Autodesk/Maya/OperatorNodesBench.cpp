@@ -24,7 +24,9 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace OperatorNodesBench
 {
@@ -210,7 +212,10 @@ std::shared_ptr<Hair> PlaneHair()
         guidesGenerator.SetFloat(Zantiv::Hirsuvel::GuidesFromMeshGenerator::Parameter_Length, 5.0f);
         guidesGenerator.GenRoots();
         guidesGenerator.UpdateState();
+        // The generator makes each strand in its own frame, from its root: without strand transforms every strand
+        // would stand at the origin.
         auto output = std::make_shared<Hair>();
+        output->SetUsesPerStrandTransformations(true);
         Hair roots;
         Zantiv::Hirsuvel::HairFromGuidesGenerator generator;
         generator.SetDistributionMesh(&view);
@@ -225,55 +230,127 @@ std::shared_ptr<Hair> PlaneHair()
     return hair;
 }
 
-void BM_ClumpNode(benchmark::State& state)
+/// The clump node over the plane's hair with 500 clumps, evaluated once so that its roots are matched to them.
+Zantiv::Plugins::Autodesk::Maya::Hirsuvel::ClumpNode& ClumpScene()
 {
     const std::shared_ptr<Hair> hair = PlaneHair();
+    auto node = []
+    {
+        return dynamic_cast<Zantiv::Plugins::Autodesk::Maya::Hirsuvel::ClumpNode*>(
+            MFnDependencyNode(GetDepNodeByName("benchClump")).userNode());
+    };
     if (GetDepNodeByName("benchClump").isNull())
     {
         Mel("createNode ClumpNode -n benchClump");
         Mel(std::string("connectAttr ") + "clumpPlaneShape.outMesh benchClump.distributionMesh");
         SetHair("benchClump.inputStrands", hair, false);
         benchmark::DoNotOptimize(GetHair("benchClump.outputStrands"));
-        auto* node = dynamic_cast<Zantiv::Plugins::Autodesk::Maya::Hirsuvel::ClumpNode*>(
-            MFnDependencyNode(GetDepNodeByName("benchClump")).userNode());
         Zantiv::Plugins::MeshAccessHandle access(Shape("clumpPlane"), true);
-        node->CreateClumps(access.GetAccess(), 0, 500, 1);
-        // The first evaluation after new clumps matches the roots to their clumps once; the bare run keeps its
-        // matched context the same way.
+        node()->CreateClumps(access.GetAccess(), 0, 500, 1);
         benchmark::DoNotOptimize(GetHair("benchClump.outputStrands"));
     }
+    return *node();
+}
+
+/// How many clumps some strand joins: strands spread over the plane join every clump, strands all in one place
+/// would join one.
+double ClumpsUsed(const Zantiv::Hirsuvel::Clumper::TargetHairContext& context)
+{
+    std::set<int> used;
+    for (const std::pair<int, int>& entry : context.targetHairClumpIndices_)
+    {
+        if (entry.first >= 0)
+        {
+            used.insert(entry.first);
+        }
+    }
+    return double(used.size());
+}
+
+// The node keeps its matched roots between evaluations, as the bare run keeps its context.
+void BM_ClumpNode(benchmark::State& state)
+{
+    Zantiv::Plugins::Autodesk::Maya::Hirsuvel::ClumpNode& node = ClumpScene();
     RunNode(state, "benchClump", "amount", 0.8, 0.9);
+    state.counters["clumpsUsed"] = ClumpsUsed(node.GetTargetHairContext());
 }
 BENCHMARK(BM_ClumpNode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first evaluation after new clumps: the roots are matched to the clumps again each round.
+void BM_ClumpNodeFirst(benchmark::State& state)
+{
+    Zantiv::Plugins::Autodesk::Maya::Hirsuvel::ClumpNode& node = ClumpScene();
+    bool flip = false;
+    for (auto _ : state)
+    {
+        flip = !flip;
+        node.GetTargetHairContext().Clear();
+        Mel(std::string("setAttr benchClump.amount ") + (flip ? "0.8" : "0.9"));
+        benchmark::DoNotOptimize(GetHair("benchClump.outputStrands"));
+    }
+    state.counters["clumpsUsed"] = ClumpsUsed(node.GetTargetHairContext());
+}
+BENCHMARK(BM_ClumpNodeFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A clumper with 500 random clumps over the plane's hair, and the plane as its mesh.
+struct BareClumpScene
+{
+    Zantiv::Hirsuvel::Clumper clumper;
+    Zantiv::Plugins::MeshAccessHandle access{Shape("clumpPlane"), true};
+    std::unique_ptr<Zantiv::Plugins::Autodesk::Maya::Hirsuvel::PolygonMeshMaya> view;
+
+    BareClumpScene()
+    {
+        Zantiv::Plugins::GetTriangleCount(access.GetAccess());
+        view = std::make_unique<Zantiv::Plugins::Autodesk::Maya::Hirsuvel::PolygonMeshMaya>(access.GetAccess());
+        clumper.GenerateRandomClumps(*PlaneHair(), 500, 1, nullptr, view.get());
+    }
+};
+
+BareClumpScene& BareClumps()
+{
+    PlaneHair();
+    static BareClumpScene scene;
+    return scene;
+}
 
 void BM_BareClumper(benchmark::State& state)
 {
     const std::shared_ptr<Hair> hair = PlaneHair();
-    static Zantiv::Hirsuvel::Clumper clumper;
-    static Zantiv::Plugins::MeshAccessHandle access(Shape("clumpPlane"), true);
-    static const Zantiv::Plugins::Autodesk::Maya::Hirsuvel::PolygonMeshMaya view = [&]
-    {
-        Zantiv::Plugins::GetTriangleCount(access.GetAccess());
-        return Zantiv::Plugins::Autodesk::Maya::Hirsuvel::PolygonMeshMaya(access.GetAccess());
-    }();
-    const Zantiv::Hirsuvel::IPolygonMeshSA* mesh = &view;
-    // Made and matched once, as the node keeps its clumps and its matched context between evaluations.
+    BareClumpScene& scene = BareClumps();
+    // Matched once, as the node keeps its clumps and its matched context between evaluations.
     static Zantiv::Hirsuvel::Clumper::TargetHairContext context = [&]
     {
-        clumper.GenerateRandomClumps(*hair, 500, 1, nullptr, mesh);
         Zantiv::Hirsuvel::Clumper::TargetHairContext matched;
         Hair copy(*hair);
-        clumper.Apply(copy, nullptr, nullptr, matched, mesh);
+        scene.clumper.Apply(copy, nullptr, nullptr, matched, scene.view.get());
         return matched;
     }();
     for (auto _ : state)
     {
         Hair copy(*hair);
-        clumper.Apply(copy, nullptr, nullptr, context, mesh);
+        scene.clumper.Apply(copy, nullptr, nullptr, context, scene.view.get());
         benchmark::DoNotOptimize(copy.GetStrandCount());
     }
+    state.counters["clumpsUsed"] = ClumpsUsed(context);
 }
 BENCHMARK(BM_BareClumper)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareClumperFirst(benchmark::State& state)
+{
+    const std::shared_ptr<Hair> hair = PlaneHair();
+    BareClumpScene& scene = BareClumps();
+    Zantiv::Hirsuvel::Clumper::TargetHairContext context;
+    for (auto _ : state)
+    {
+        context = Zantiv::Hirsuvel::Clumper::TargetHairContext();
+        Hair copy(*hair);
+        scene.clumper.Apply(copy, nullptr, nullptr, context, scene.view.get());
+        benchmark::DoNotOptimize(copy.GetStrandCount());
+    }
+    state.counters["clumpsUsed"] = ClumpsUsed(context);
+}
+BENCHMARK(BM_BareClumperFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoreClumpData(benchmark::State& state)
 {
