@@ -240,11 +240,16 @@ struct HairFromGuidesGenerator::DependencyPass
         , rootCount(std::max(rootsHair.GetStrandCount(), 0))
         , guideCount(std::max(guidesHair.GetStrandCount(), 0))
         , circle(owner.UsesCircleGuideArea())
-        , barycentric(owner.guideArea_ == GuideArea_Barycentric)
-        , testedCount(circle ? 0 : std::min(std::max(owner.guideCount_, 1), 3))
-        , textureSpace(owner.GetBoolParameter(Parameter_InterpolateGuidesInUvSpace))
-        , useFlags(owner.useGuideProximity_ || circle)
-        , proximitySquared(owner.guideProximityDistance_ * owner.guideProximityDistance_)
+        , barycentric(owner.GetIntValue(Parameter_GuideArea) == GuideArea_Barycentric)
+        , testedCount(circle ? 0 : std::min(std::max(owner.GetIntValue(Parameter_InterpolationGuideCount), 1), 3))
+        , textureSpace(owner.GetBoolValue(Parameter_InterpolateGuidesInUvSpace))
+        , useProximity(owner.GetBoolValue(Parameter_UseGuideProximity))
+        , useFlags(useProximity || circle)
+        , proximityDistance(owner.GetFloatValue(Parameter_GuideProximityDistance))
+        , proximitySquared(proximityDistance * proximityDistance)
+        , triangulationType(owner.GetIntValue(Parameter_GuideAreaBarycentricTriangulationType))
+        , circleRadius(owner.GetFloatValue(Parameter_GuideAreaCircleRadius))
+        , circleThroughNearest(owner.GetBoolValue(Parameter_GuideAreaCircleThroughNearest))
         , meshArrays(distributionMesh)
     {
     }
@@ -312,8 +317,13 @@ struct HairFromGuidesGenerator::DependencyPass
     const bool barycentric;
     const int testedCount;
     const bool textureSpace;
+    const bool useProximity;
     const bool useFlags;
+    const float proximityDistance;
     const float proximitySquared;
+    const std::int32_t triangulationType;
+    const float circleRadius;
+    const bool circleThroughNearest;
     const MeshArrays meshArrays;
 
     std::vector<MeshSurfacePosition> guideSurface;
@@ -420,7 +430,7 @@ bool HairFromGuidesGenerator::DependencyPass::ChooseSearchSpace()
 
 void HairFromGuidesGenerator::DependencyPass::ReadGuideEnds()
 {
-    if (!generator.autoPart_ && !generator.useGuideProximity_)
+    if (!generator.autoPart_ && !useProximity)
     {
         return;
     }
@@ -456,7 +466,7 @@ void HairFromGuidesGenerator::DependencyPass::ReadGuideEnds()
 
 void HairFromGuidesGenerator::DependencyPass::TriangulateGuides()
 {
-    const std::int32_t type = generator.barycentricTriangulationType_;
+    const std::int32_t type = triangulationType;
     if (!barycentric || type == Triangulation_DistributionMesh || GuidesStandOnMeshVertices(meshArrays, guidePositions))
     {
         return;
@@ -547,8 +557,8 @@ bool HairFromGuidesGenerator::DependencyPass::ComputeCircleRadii()
     {
         return true;
     }
-    radii.assign(std::size_t(guideCount), generator.circleRadius_);
-    if (generator.circleThroughNearest_)
+    radii.assign(std::size_t(guideCount), circleRadius);
+    if (circleThroughNearest)
     {
         const bool measured = ParallelFor(0, guideCount,
                                           [&](int first, int last)
@@ -738,7 +748,7 @@ float HairFromGuidesGenerator::DependencyPass::FindTriangleGuides(int root, cons
         }
     }
     SortByWeight(candidates, weights);
-    if (!generator.useGuideProximity_)
+    if (!useProximity)
     {
         return 0.0f;
     }

@@ -60,27 +60,6 @@ HairFromGuidesGenerator::HairFromGuidesGenerator()
 
 HairFromGuidesGenerator::~HairFromGuidesGenerator() = default;
 
-bool HairFromGuidesGenerator::GetBoolParameter(int index) const
-{
-    bool value = false;
-    GetBool(index, value);
-    return value;
-}
-
-int HairFromGuidesGenerator::GetIntParameter(int index) const
-{
-    std::int32_t value = 0;
-    GetInt(index, value);
-    return value;
-}
-
-float HairFromGuidesGenerator::GetFloatParameter(int index) const
-{
-    float value = 0.0f;
-    GetFloat(index, value);
-    return value;
-}
-
 void HairFromGuidesGenerator::SetDistributionMesh(IPolygonMeshSA* mesh)
 {
     meshAdjacency_.Clear();
@@ -100,20 +79,20 @@ void HairFromGuidesGenerator::SetOldInterpolationMethod(int method)
     switch (method)
     {
     case 0:
-        interpolation_ = Interpolation_Polar;
-        guideArea_ = GuideArea_NClosestGuides;
+        SetInt(Parameter_Interpolation2, Interpolation_Polar);
+        SetInt(Parameter_GuideArea, GuideArea_NClosestGuides);
         break;
     case 1:
-        interpolation_ = Interpolation_Affine;
-        guideArea_ = GuideArea_NClosestGuides;
+        SetInt(Parameter_Interpolation2, Interpolation_Affine);
+        SetInt(Parameter_GuideArea, GuideArea_NClosestGuides);
         break;
     case 2:
-        interpolation_ = Interpolation_Affine;
-        guideArea_ = GuideArea_Barycentric;
+        SetInt(Parameter_Interpolation2, Interpolation_Affine);
+        SetInt(Parameter_GuideArea, GuideArea_Barycentric);
         break;
     case 3:
-        interpolation_ = Interpolation_Segment;
-        guideArea_ = GuideArea_NClosestGuides;
+        SetInt(Parameter_Interpolation2, Interpolation_Segment);
+        SetInt(Parameter_GuideArea, GuideArea_NClosestGuides);
         break;
     default:
         ZANTIV_RAISE(std::logic_error, "Assert failed");
@@ -184,7 +163,7 @@ void HairFromGuidesGenerator::BuildGuideFaceMask()
         }
     }
 
-    const int iterations = GetIntParameter(Parameter_GuideFacesIterationCount);
+    const int iterations = GetIntValue(Parameter_GuideFacesIterationCount);
     if (iterations <= 1 || ring.empty())
     {
         return;
@@ -236,7 +215,8 @@ bool HairFromGuidesGenerator::GenRoots(bool rootsAreValid)
     {
         return true;
     }
-    if (!UsesCircleGuideArea() && !ZANTIV_CHECK(guideCount_ >= 1 && guideCount_ <= 3))
+    const int guideCount = GetIntValue(Parameter_InterpolationGuideCount);
+    if (!UsesCircleGuideArea() && !ZANTIV_CHECK(guideCount >= 1 && guideCount <= 3))
     {
         return false;
     }
@@ -260,7 +240,7 @@ bool HairFromGuidesGenerator::GenRoots(bool rootsAreValid)
         roots_->SetUsesStrandIds(true);
         ResetRandomGenerator(2048);
 
-        if (GetBoolParameter(Parameter_UseGuideFaces) && distributionMesh_ != nullptr)
+        if (GetBoolValue(Parameter_UseGuideFaces) && distributionMesh_ != nullptr)
         {
             BuildGuideFaceMask();
         }

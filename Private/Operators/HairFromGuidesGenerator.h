@@ -27,8 +27,10 @@ namespace Hirsuvel
 class IHair;
 
 /// One generator lives in each host node and is reused for every evaluation; one evaluation at a time. The host
-/// sets the members and the container parameters, then calls SetDistributionMesh and SetHairObjects, then either
-/// GenRoots, a cache reader or nothing (roots still valid), then UpdateState.
+/// sets the definition's parameters (guide area, interpolation, guide count, circle and proximity settings and the
+/// rest) through the setter of their type with the Parameter_ indices, the other inputs through their members, then
+/// calls SetDistributionMesh and SetHairObjects, then either GenRoots, a cache reader or nothing (roots still
+/// valid), then UpdateState.
 class HairFromGuidesGenerator : public RootGenerator
 {
 public:
@@ -135,7 +137,7 @@ public:
     /// The root pass: places the roots on the mesh (unless rootsAreValid and the method is not GuidesAsHair),
     /// fills the roots hair and ends with GenerateHairGuideDependencies, whose result it returns. Returns true
     /// without doing anything when the method needs a mesh or a texture channel that is not there; false, after
-    /// reporting "guideCount_ >= 1 && guideCount_ <= 3", for a closest-guides or barycentric guide count outside 1
+    /// reporting "guideCount >= 1 && guideCount <= 3", for a closest-guides or barycentric guide count outside 1
     /// to 3 (the roots hair untouched), and when the root distribution fails.
     bool GenRoots(bool rootsAreValid);
 
@@ -191,10 +193,13 @@ public:
     /// Writes the texture coordinates of hair by the method (0 none, 1 from the mesh, 2 flat map).
     void GenerateTextureCoordinates(IHair* hair, int method);
 
-    /// guideArea_ is Circle.
-    bool UsesCircleGuideArea() const { return guideArea_ > 1; }
-    /// 2 for Circle, else guideCount_.
-    int GetRequiredGuideCount() const { return UsesCircleGuideArea() ? 2 : guideCount_; }
+    /// "guideArea" is Circle.
+    bool UsesCircleGuideArea() const { return GetIntValue(Parameter_GuideArea) > 1; }
+    /// 2 for Circle, else "interpolationGuideCount".
+    int GetRequiredGuideCount() const
+    {
+        return UsesCircleGuideArea() ? 2 : GetIntValue(Parameter_InterpolationGuideCount);
+    }
 
     /// Distance from a point to the segment a-b (the projection clamped to the segment). Never fails.
     static float GetPointSegmentDistance(const Vector3& point, const Vector3& a, const Vector3& b);
@@ -208,12 +213,6 @@ public:
     }
     float GetFlatMapStrandLength() const { return flatMapStrandLength_; }
 
-    std::int32_t guideArea_ = GuideArea_Circle;
-    std::int32_t barycentricTriangulationType_ = Triangulation_DistributionMesh;
-    bool circleThroughNearest_ = true;
-    float circleRadius_ = 5.0f;
-    std::int32_t interpolation_ = Interpolation_Affine;
-    std::int32_t guideCount_ = 3;
     Plugins::MeshValueSource distributionChannel_;
     std::vector<Parting> partings_;
     bool autoPart_ = true;
@@ -227,17 +226,12 @@ public:
     IHair* hair_ = nullptr;
     StrandMapMultiplier distributionMultiplier_;
     StrandMapMultiplier partingGroupsMap_;
-    bool useGuideProximity_ = false;
-    float guideProximityDistance_ = 50.0f;
     float countFraction_ = 1.0f;
 
 private:
     struct GuideCache;
     struct DependencyPass;
 
-    bool GetBoolParameter(int index) const;
-    int GetIntParameter(int index) const;
-    float GetFloatParameter(int index) const;
     void BuildGuideFaceMask();
     // Reads the guides' points, frames and channels into the cache; false when a range of guides threw (reported;
     // the other guides are read).

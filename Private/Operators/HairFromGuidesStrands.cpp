@@ -260,7 +260,8 @@ struct HairFromGuidesGenerator::StrandPass
     int perStrandChannels = 0;
     int perVertexChannels = 0;
     bool groups = false;
-    int method = 0;
+    int method = 0;                               // "interpolation2"
+    int guideCount = 0;                           // "interpolationGuideCount"
     std::vector<unsigned> rootIds;                // per root: its id (its index when the roots have no ids)
     std::vector<MeshSurfacePosition> rootSurface; // per root: its surface position
 
@@ -292,7 +293,7 @@ bool HairFromGuidesGenerator::PrepareGuideCache(GuideCache& cache) const
     }
     cache.strandPoints.assign(cache.offsets.back(), StrandOrigin);
     cache.objectPoints.assign(cache.offsets.back(), StrandOrigin);
-    const bool segment = interpolation_ == Interpolation_Segment;
+    const bool segment = GetIntValue(Parameter_Interpolation2) == Interpolation_Segment;
     cache.segmentLocals.assign(segment ? cache.offsets.back() : 0u, StrandOrigin);
     cache.transforms.assign(std::size_t(guideCount), StrandTransform::Identity());
     if (guides.HasStrandToObjectTransforms() && guideCount > 0 &&
@@ -406,7 +407,7 @@ void HairFromGuidesGenerator::InterpolateCached(const GuideCache& cache, int cou
             scratch.segmentLocals[std::size_t(i)] = cache.segmentLocals.data() + cache.offsets[std::size_t(g)];
         }
     }
-    Interpolate(interpolation_, interpolateStrandLength_, scratch.shapes.data(), scratch.objectPoints.data(),
+    Interpolate(strandPass_->method, interpolateStrandLength_, scratch.shapes.data(), scratch.objectPoints.data(),
                 segment ? scratch.segmentLocals.data() : nullptr, count, weights, transform, inverse, points,
                 pointCount, scratch.rotated.data());
 }
@@ -415,8 +416,8 @@ void HairFromGuidesGenerator::InterpolateStrand(const GuideShape* guides, int co
                                                 const StrandTransform& transform, Vector3* points, int pointCount) const
 {
     std::vector<GuideShape> rotated(static_cast<std::size_t>(std::max(count, 0)));
-    Interpolate(interpolation_, interpolateStrandLength_, guides, nullptr, nullptr, count, weights, transform,
-                InverseOf(transform), points, pointCount, rotated.data());
+    Interpolate(GetIntValue(Parameter_Interpolation2), interpolateStrandLength_, guides, nullptr, nullptr, count,
+                weights, transform, InverseOf(transform), points, pointCount, rotated.data());
 }
 
 bool HairFromGuidesGenerator::InterpolateStrand(const IHair& guides, int count, const int* indices,
@@ -479,7 +480,8 @@ bool HairFromGuidesGenerator::UpdateState()
     const bool keep = output.HasSurfaceDependency();
 
     StrandPass pass;
-    pass.method = interpolation_;
+    pass.method = GetIntValue(Parameter_Interpolation2);
+    pass.guideCount = GetIntValue(Parameter_InterpolationGuideCount);
     ReadRoots(pass);
     FindEntryGuides(pass);
     const int strandCount = ChooseRoots(pass, keep);
@@ -497,10 +499,10 @@ bool HairFromGuidesGenerator::UpdateState()
     }
     output.SetVertexCount(vertexCount);
     WriteRootRecords(pass, strandCount, keep);
-    GenerateTextureCoordinates(&output, GetIntParameter(Parameter_TextureGenerationMethod));
+    GenerateTextureCoordinates(&output, GetIntValue(Parameter_TextureGenerationMethod));
     StandStrandsOnRoots(pass, strandCount);
     PrepareChannels(pass);
-    if (interpolation_ == Interpolation_Polar && !output.HasStrandToObjectTransforms())
+    if (pass.method == Interpolation_Polar && !output.HasStrandToObjectTransforms())
     {
         ZANTIV_LOG_ERROR(
             "Polar interpolation method requires hair to have strand to object transforms to work properly.");
@@ -542,7 +544,7 @@ void HairFromGuidesGenerator::PrepareInputs()
 {
     if (auto* outputBase = dynamic_cast<HairBaseSA*>(hair_); outputBase != nullptr)
     {
-        outputBase->rootOffsetBase_ = GetFloatParameter(Parameter_DisplacementMapMinimumValue);
+        outputBase->rootOffsetBase_ = GetFloatValue(Parameter_DisplacementMapMinimumValue);
     }
     if (auto* guidesBase = dynamic_cast<HairBaseSA*>(guides_); guidesBase != nullptr && distributionMesh_ != nullptr)
     {
@@ -802,8 +804,8 @@ void HairFromGuidesGenerator::PrepareChannels(StrandPass& pass)
 {
     const IHair& guides = *guides_;
     IHair& output = *hair_;
-    pass.perStrand = GetBoolParameter(Parameter_GeneratePerStrandData);
-    pass.perVertex = GetBoolParameter(Parameter_GeneratePerVertexData);
+    pass.perStrand = GetBoolValue(Parameter_GeneratePerStrandData);
+    pass.perVertex = GetBoolValue(Parameter_GeneratePerVertexData);
     auto copyChannels = [&](IHair::StrandDataType type)
     {
         const int count = guides.GetStrandChannelCount(type);
@@ -906,7 +908,7 @@ void HairFromGuidesGenerator::GenerateStrandsThread(unsigned first, unsigned end
         const int root = pass.RootOf(strand);
         const unsigned begin = pass.entryOffsets[std::size_t(root)];
         const int entryCount = int(pass.entryOffsets[std::size_t(root) + 1u] - begin);
-        int count = circle ? entryCount : std::min(entryCount, std::max(guideCount_, 0));
+        int count = circle ? entryCount : std::min(entryCount, std::max(pass.guideCount, 0));
         indices.assign(pass.entryGuides.begin() + begin, pass.entryGuides.begin() + begin + unsigned(count));
         // A last reference to a guide that does not exist is left out when others remain.
         if (count >= 2 && indices[std::size_t(count - 1)] < 0)

@@ -17,7 +17,7 @@ void HairFromGuidesGenerator::BuildFlatMapLayout()
 {
     flatMapCoordinates_.clear();
     flatMapCoordinates_.rehash(8);
-    if (GetIntParameter(Parameter_TextureGenerationMethod) != TextureGeneration_FlatMap)
+    if (GetIntValue(Parameter_TextureGenerationMethod) != TextureGeneration_FlatMap)
     {
         return;
     }

@@ -66,8 +66,8 @@ TEST(HairFromGuidesExport, StrandWithAMissingGuideKeepsItsPointsThroughExportAnd
     generator.SetDistributionMesh(&mesh);
     generator.SetHairObjects(&guides, &output, &roots);
     generator.SetInt(HairFromGuidesGenerator::Parameter_TextureGenerationMethod, 0);
-    generator.guideArea_ = HairFromGuidesGenerator::GuideArea_NClosestGuides;
-    generator.guideCount_ = 1;
+    generator.SetInt(HairFromGuidesGenerator::Parameter_GuideArea, HairFromGuidesGenerator::GuideArea_NClosestGuides);
+    generator.SetInt(HairFromGuidesGenerator::Parameter_InterpolationGuideCount, 1);
     generator.UpdateState();
 
     // The strand without its guide has the point count of guide 0, every point at the origin of its frame.

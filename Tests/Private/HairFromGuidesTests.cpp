@@ -183,14 +183,14 @@ TEST(HairFromGuides, DefinitionAndOlderInterpolationSetting)
     {
         Generator generator;
         generator.SetOldInterpolationMethod(c.method);
-        EXPECT_EQ(generator.interpolation_, c.interpolation);
-        EXPECT_EQ(generator.guideArea_, c.area);
+        EXPECT_EQ(generator.GetIntValue(Generator::Parameter_Interpolation2), c.interpolation);
+        EXPECT_EQ(generator.GetIntValue(Generator::Parameter_GuideArea), c.area);
     }
     ReportCapture capture;
     Generator generator;
     EXPECT_THROW(generator.SetOldInterpolationMethod(4), std::logic_error);
-    EXPECT_EQ(generator.interpolation_, 1);
-    EXPECT_EQ(generator.guideArea_, 2);
+    EXPECT_EQ(generator.GetIntValue(Generator::Parameter_Interpolation2), 1);
+    EXPECT_EQ(generator.GetIntValue(Generator::Parameter_GuideArea), 2);
 }
 
 // Small exact cases of the strand interpolation, each over guides read through the hair.
@@ -237,7 +237,7 @@ TEST(HairFromGuides, InterpolationCases)
     }
     // Segment interpolation of one guide gives the guide back.
     {
-        generator.interpolation_ = Generator::Interpolation_Segment;
+        generator.SetInt(Generator::Parameter_Interpolation2, Generator::Interpolation_Segment);
         const int index = 3;
         const float weight = 1.0f;
         ASSERT_TRUE(generator.InterpolateStrand(guides, 1, &index, &weight, identity, points.data(), 10));
@@ -245,7 +245,7 @@ TEST(HairFromGuides, InterpolationCases)
         {
             ExpectNear(points[std::size_t(k)], curve[std::size_t(k)] - curve[0], 1e-4f);
         }
-        generator.interpolation_ = Generator::Interpolation_Affine;
+        generator.SetInt(Generator::Parameter_Interpolation2, Generator::Interpolation_Affine);
     }
     // Interpolated segment lengths: every point 2 away from the previous point as blended.
     {
@@ -288,13 +288,13 @@ TEST(HairFromGuides, PolarFollowsTheNewFrame)
     const float weight = 1.0f;
     std::vector<Vector3> points(5);
     Generator generator;
-    generator.interpolation_ = Generator::Interpolation_Polar;
+    generator.SetInt(Generator::Parameter_Interpolation2, Generator::Interpolation_Polar);
     generator.InterpolateStrand(&guide, 1, &weight, StrandTransform::Identity(), points.data(), 5);
     for (int k = 0; k < 5; ++k)
     {
         ExpectNear(points[std::size_t(k)], Vector3(0.0f, 0.0f, float(k)));
     }
-    generator.interpolation_ = Generator::Interpolation_Affine;
+    generator.SetInt(Generator::Parameter_Interpolation2, Generator::Interpolation_Affine);
     generator.InterpolateStrand(&guide, 1, &weight, StrandTransform::Identity(), points.data(), 5);
     ExpectNear(points[4], Vector3(4.0f, 0.0f, 0.0f));
 
@@ -320,8 +320,8 @@ TEST(HairFromGuides, StrandsFromDependencies)
     const GuideDependency dependencies[3] = {
         {{7, 8, 8}, {0.5f, 0.5f, 0.0f}}, {{8, 7, 7}, {0.9f, 0.1f, 0.0f}}, {{9, 7, 7}, {1.0f, 0.0f, 0.0f}}};
     scene.roots.SetGuideDependencies(0, 3, dependencies);
-    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
-    scene.generator.guideCount_ = 2;
+    scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
+    scene.generator.SetInt(Generator::Parameter_InterpolationGuideCount, 2);
     scene.generator.UpdateState();
 
     IHair& output = scene.output;
@@ -358,7 +358,7 @@ TEST(HairFromGuides, StrandsFromDependencies)
     EXPECT_EQ(capture.log.Count(L"Cannot generate strand 1 because it has a non-existing guide dependency"), 1);
 
     // Too few guides.
-    scene.generator.guideArea_ = Generator::GuideArea_Circle;
+    scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_Circle);
     scene.guides.SetStrandCount(1);
     scene.generator.UpdateState();
     EXPECT_EQ(capture.log.Count(L"I need at least 2 sparse roots to work with."), 1);
@@ -382,12 +382,12 @@ TEST(HairFromGuides, StrandPassMatchesInterpolationFromTheGuides)
     const GuideDependency dependencies[3] = {
         {{0, 1, 2}, {0.5f, 0.3f, 0.2f}}, {{1, 0, 2}, {0.6f, 0.3f, 0.1f}}, {{2, 1, 0}, {0.4f, 0.4f, 0.2f}}};
     scene.roots.SetGuideDependencies(0, 3, dependencies);
-    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
+    scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
     for (int method : {0, 1, 2})
     {
         for (bool length : {false, true})
         {
-            scene.generator.interpolation_ = method;
+            scene.generator.SetInt(Generator::Parameter_Interpolation2, method);
             scene.generator.interpolateStrandLength_ = length;
             scene.generator.UpdateState();
             ASSERT_EQ(scene.output.GetStrandCount(), 3);
@@ -423,8 +423,8 @@ TEST(HairFromGuides, ChannelsGroupsAndWeightFactors)
     scene.PlaceNumberedRoots({scene.At(0, 0), scene.At(1, 0)});
     const GuideDependency dependencies[2] = {{{1, 0, 0}, {0.5f, 0.5f, 0.0f}}, {{0, 1, 1}, {0.75f, 0.25f, 0.0f}}};
     scene.roots.SetGuideDependencies(0, 2, dependencies);
-    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
-    scene.generator.guideCount_ = 2;
+    scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
+    scene.generator.SetInt(Generator::Parameter_InterpolationGuideCount, 2);
     scene.generator.SetBool(Generator::Parameter_GeneratePerVertexData, true);
     scene.generator.UpdateState();
 
@@ -474,8 +474,8 @@ TEST(HairFromGuides, ThinningKeepsTheTopologyAndIdsOfTheKeptRoots)
     scene.roots.SetGuideDependencies(0, 20, dependencies.data());
     scene.output.SetUsesStrandTopology(true);
     scene.output.SetHasSurfaceDependency(true);
-    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
-    scene.generator.guideCount_ = 1;
+    scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
+    scene.generator.SetInt(Generator::Parameter_InterpolationGuideCount, 1);
     scene.generator.distributionChannel_ = Zantiv::Plugins::MeshValueSource(0, 0);
     scene.generator.UpdateState();
 
@@ -506,7 +506,7 @@ TEST(HairFromGuides, ClosestGuidesWeighByInverseDistance)
     std::vector<MeshSurfacePosition> first;
     scene.mesh.GetSurfaceDependenciesFromPositions({scene.GuideRoot(6)}, first, nullptr);
     scene.roots.SetSurfaceDependencies(0, 1, first.data());
-    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
+    scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
     ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
     const auto entries = ReadEntries(scene.roots);
     ASSERT_EQ(entries[0].size(), 3u);
@@ -535,8 +535,8 @@ TEST(HairFromGuides, BarycentricOverTheMeshAndOverAGuideTriangulation)
         GridScene scene;
         scene.PlaceRoots(
             {MeshSurfacePosition{5, Vector3(0.2f, 0.5f, 0.3f)}, MeshSurfacePosition{-1, Vector3(1, 0, 0)}});
-        scene.generator.guideArea_ = Generator::GuideArea_Barycentric;
-        scene.generator.barycentricTriangulationType_ = type;
+        scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_Barycentric);
+        scene.generator.SetInt(Generator::Parameter_GuideAreaBarycentricTriangulationType, type);
         ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
         int triangle[3];
         scene.mesh.GetTriangleVertexIndices(5, 1, triangle);
@@ -563,8 +563,9 @@ TEST(HairFromGuides, BarycentricOverTheMeshAndOverAGuideTriangulation)
         positions.push_back(MeshSurfacePosition{i, Vector3(0.3f, 0.3f, 0.4f)});
     }
     scene.roots.SetSurfaceDependencies(0, 30, positions.data());
-    scene.generator.guideArea_ = Generator::GuideArea_Barycentric;
-    scene.generator.barycentricTriangulationType_ = Generator::Triangulation_NearestNeighbour;
+    scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_Barycentric);
+    scene.generator.SetInt(Generator::Parameter_GuideAreaBarycentricTriangulationType,
+                           Generator::Triangulation_NearestNeighbour);
     scene.generator.autoPart_ = false;
     ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
     std::vector<GuideDependency> dependencies(30);
@@ -590,8 +591,8 @@ TEST(HairFromGuides, CirclesDropRootsOutsideEveryCircle)
     scene.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))},
                     {scene.At(-4, -4), scene.At(-4, 4)});
     scene.PlaceNumberedRoots({scene.At(-4, -2), scene.At(2, 4), scene.At(-4, 0), scene.At(2, -4)});
-    scene.generator.circleThroughNearest_ = false;
-    scene.generator.circleRadius_ = 5.0f;
+    scene.generator.SetBool(Generator::Parameter_GuideAreaCircleThroughNearest, false);
+    scene.generator.SetFloat(Generator::Parameter_GuideAreaCircleRadius, 5.0f);
     ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
     ASSERT_EQ(scene.roots.GetStrandCount(), 2);
     EXPECT_EQ(AllIds(scene.roots), (std::vector<unsigned>{100, 102}));
@@ -611,7 +612,7 @@ TEST(HairFromGuides, CirclesDropRootsOutsideEveryCircle)
 
     // Circles through the nearest guide: two guides alone have the distance between them as radius.
     scene.PlaceNumberedRoots({scene.At(-4, 3.5f), scene.At(4, 0)});
-    scene.generator.circleThroughNearest_ = true;
+    scene.generator.SetBool(Generator::Parameter_GuideAreaCircleThroughNearest, true);
     ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
     ASSERT_EQ(scene.roots.GetStrandCount(), 1);
     const auto near = ReadEntries(scene.roots);
@@ -690,10 +691,10 @@ TEST(HairFromGuides, PartingsCutTheFarGuide)
         scene.SetGuides({Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))},
                         {scene.At(-2, 0), scene.At(2, 0)});
         scene.PlaceNumberedRoots({scene.At(-1, 0), scene.At(1.5f, 0.5f), scene.At(-1, 4.9f)});
-        scene.generator.guideArea_ = area;
-        scene.generator.guideCount_ = 2;
-        scene.generator.circleThroughNearest_ = false;
-        scene.generator.circleRadius_ = 20.0f;
+        scene.generator.SetInt(Generator::Parameter_GuideArea, area);
+        scene.generator.SetInt(Generator::Parameter_InterpolationGuideCount, 2);
+        scene.generator.SetBool(Generator::Parameter_GuideAreaCircleThroughNearest, false);
+        scene.generator.SetFloat(Generator::Parameter_GuideAreaCircleRadius, 20.0f);
         // The plane x = 0, its parting line along z from -1 to 1, threshold 2.
         scene.generator.partings_.push_back({Vector3(0, 0, -1), Vector3(0, 0, 1), Vector3(1, 0, 0), 2.0f});
         ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
@@ -730,7 +731,7 @@ TEST(HairFromGuides, AutoPartAndProximity)
                      Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))},
                     {scene.At(-1, 0), scene.At(1, 0), scene.At(0, 3)});
     scene.PlaceNumberedRoots({scene.At(-0.5f, 0), scene.At(4.5f, -4.5f)});
-    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
+    scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
     scene.generator.autoPart_ = true;
     ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
     GuideDependency dependencies[2];
@@ -742,8 +743,8 @@ TEST(HairFromGuides, AutoPartAndProximity)
 
     // Proximity: the far root goes.
     scene.PlaceNumberedRoots({scene.At(-0.5f, 0), scene.At(4.5f, -4.5f)});
-    scene.generator.useGuideProximity_ = true;
-    scene.generator.guideProximityDistance_ = 3.0f;
+    scene.generator.SetBool(Generator::Parameter_UseGuideProximity, true);
+    scene.generator.SetFloat(Generator::Parameter_GuideProximityDistance, 3.0f);
     ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
     EXPECT_EQ(AllIds(scene.roots), (std::vector<unsigned>{100}));
 }
@@ -782,14 +783,14 @@ TEST(HairFromGuides, RootPassChecksAndGuideFaces)
     scene.generator.generationMethod_ = RootGenerator::RandomArea;
     scene.generator.rootCount_ = 20000;
 
-    scene.generator.guideArea_ = Generator::GuideArea_Barycentric;
-    scene.generator.guideCount_ = 4;
+    scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_Barycentric);
+    scene.generator.SetInt(Generator::Parameter_InterpolationGuideCount, 4);
     EXPECT_FALSE(scene.generator.GenRoots(false));
-    EXPECT_EQ(capture.LastCondition(), "guideCount_ >= 1 && guideCount_ <= 3");
-    scene.generator.guideArea_ = Generator::GuideArea_Circle;
-    scene.generator.guideCount_ = 7;
-    scene.generator.circleThroughNearest_ = false;
-    scene.generator.circleRadius_ = 100.0f;
+    EXPECT_EQ(capture.LastCondition(), "guideCount >= 1 && guideCount <= 3");
+    scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_Circle);
+    scene.generator.SetInt(Generator::Parameter_InterpolationGuideCount, 7);
+    scene.generator.SetBool(Generator::Parameter_GuideAreaCircleThroughNearest, false);
+    scene.generator.SetFloat(Generator::Parameter_GuideAreaCircleRadius, 100.0f);
 
     for (int iterations : {0, 1, 2})
     {
@@ -881,9 +882,9 @@ TEST(HairFromGuides, WholeRoadIsTheSameOnAnyNumberOfThreads)
             generator.SetHairObjects(&guides, &outputs[run], &roots[run]);
             generator.generationMethod_ = RootGenerator::Even;
             generator.rootCount_ = 400;
-            generator.guideArea_ = c.area;
-            generator.barycentricTriangulationType_ = c.triangulation;
-            generator.interpolation_ = c.interpolation;
+            generator.SetInt(Generator::Parameter_GuideArea, c.area);
+            generator.SetInt(Generator::Parameter_GuideAreaBarycentricTriangulationType, c.triangulation);
+            generator.SetInt(Generator::Parameter_Interpolation2, c.interpolation);
             ASSERT_TRUE(generator.GenRoots(false));
             generator.UpdateState();
         }
@@ -914,7 +915,7 @@ TEST(HairFromGuides, ValidRootsOnlyGetNewDependencies)
     ASSERT_TRUE(scene.generator.GenRoots(false));
     const std::vector<unsigned> ids = AllIds(scene.roots);
     scene.generator.randomSeed_ = 5;
-    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
+    scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
     ASSERT_TRUE(scene.generator.GenRoots(true));
     EXPECT_EQ(AllIds(scene.roots), ids);
     for (const auto& entries : ReadEntries(scene.roots))
@@ -1003,7 +1004,7 @@ TEST(HairFromGuides, FlatMapTextureCoordinates)
     Scene scene(MakePlaneMesh(10.0f, 10.0f, 2, 5));
     scene.GrowGuides(RootGenerator::Vertex, 0, 5, 1.0f);
     scene.generator.generationMethod_ = RootGenerator::FaceCenter; // 10 polygons, ids 0 .. 9
-    scene.generator.guideArea_ = Generator::GuideArea_NClosestGuides;
+    scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
     scene.generator.SetInt(Generator::Parameter_TextureGenerationMethod, Generator::TextureGeneration_FlatMap);
     scene.generator.ResetRandomGenerator(2048);
     ASSERT_TRUE(scene.generator.GenRoots(false));

@@ -186,7 +186,7 @@ void GuideDependencies(benchmark::State& state)
     BenchHair output;
     HairFromGuidesGenerator generator;
     generator.SetDistributionMesh(&Plane());
-    generator.guideArea_ = int(state.range(0));
+    generator.SetInt(HairFromGuidesGenerator::Parameter_GuideArea, int(state.range(0)));
     generator.autoPart_ = true;
     for (auto _ : state)
     {
@@ -231,7 +231,7 @@ BenchHair& DependentRoots(int area)
         BenchHair output;
         HairFromGuidesGenerator dependencies;
         dependencies.SetDistributionMesh(&Plane());
-        dependencies.guideArea_ = area;
+        dependencies.SetInt(HairFromGuidesGenerator::Parameter_GuideArea, area);
         dependencies.SetHairObjects(&Guides(), &output, &hair);
         dependencies.GenerateHairGuideDependencies();
         made[area] = true;
@@ -253,8 +253,8 @@ void StrandInterpolation(benchmark::State& state)
     HairFromGuidesGenerator generator;
     generator.SetDistributionMesh(&Plane());
     generator.SetHairObjects(&Guides(), &output, &roots);
-    generator.interpolation_ = int(state.range(0));
-    generator.guideArea_ = area;
+    generator.SetInt(HairFromGuidesGenerator::Parameter_Interpolation2, int(state.range(0)));
+    generator.SetInt(HairFromGuidesGenerator::Parameter_GuideArea, area);
     generator.SetInt(HairFromGuidesGenerator::Parameter_TextureGenerationMethod, 0);
     // A host evaluates again and again: the first pass sizes the output's arrays once.
     generator.UpdateState();
@@ -274,7 +274,7 @@ void StrandInterpolationFreshOutput(benchmark::State& state)
     BenchHair& roots = DependentRoots(0);
     HairFromGuidesGenerator generator;
     generator.SetDistributionMesh(&Plane());
-    generator.guideArea_ = 0;
+    generator.SetInt(HairFromGuidesGenerator::Parameter_GuideArea, 0);
     generator.SetInt(HairFromGuidesGenerator::Parameter_TextureGenerationMethod, 0);
     std::int64_t points = 0;
     std::unique_ptr<BenchHair> output;

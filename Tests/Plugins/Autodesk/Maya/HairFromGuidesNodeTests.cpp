@@ -291,15 +291,16 @@ TEST_F(HairFromGuidesTest, LegacyInterpolationIsMigrated)
     ASSERT_TRUE(Mel("setAttr hfg.interpolation 2"));
     ASSERT_NE(GetPlugHair("hfg.outputHair"), nullptr);
     const Generator& generator = Node("hfg")->GetGenerator();
-    EXPECT_EQ(generator.guideArea_, Generator::GuideArea_Barycentric);
-    EXPECT_EQ(generator.interpolation_, Generator::Interpolation_Affine);
+    EXPECT_EQ(generator.GetIntValue(Generator::Parameter_GuideArea), Generator::GuideArea_Barycentric);
+    EXPECT_EQ(generator.GetIntValue(Generator::Parameter_Interpolation2), Generator::Interpolation_Affine);
     EXPECT_EQ(Get("hfg.interpolation"), 4);
     EXPECT_EQ(Get("hfg.guideArea"), 1);
     EXPECT_EQ(Get("hfg.interpolation2"), 1);
 
     ASSERT_TRUE(Mel("setAttr hfg.interpolation2 3"));
     GetPlugHair("hfg.outputHair");
-    EXPECT_EQ(generator.interpolation_, Generator::Interpolation_Segment) << "Segment reaches the generator as 2";
+    EXPECT_EQ(generator.GetIntValue(Generator::Parameter_Interpolation2), Generator::Interpolation_Segment)
+        << "Segment reaches the generator as 2";
 }
 
 struct ValidityCase

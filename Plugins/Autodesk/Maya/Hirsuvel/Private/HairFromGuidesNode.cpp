@@ -331,6 +331,7 @@ MStatus HairFromGuidesNode::ComputeGuidesAsHair(MDataBlock& data, const std::sha
 
 void HairFromGuidesNode::MigrateLegacyInterpolation(MDataBlock& data)
 {
+    using G = HairFromGuidesGenerator;
     const short legacy = GetDataHandleValue<short>(data, InterpolationAttribute);
     if (legacy == LegacyInterpolationUnused)
     {
@@ -339,10 +340,9 @@ void HairFromGuidesNode::MigrateLegacyInterpolation(MDataBlock& data)
     generator_.SetOldInterpolationMethod(legacy);
     const MObject node = thisMObject();
     SetPlugValue<short>(node, InterpolationAttribute, LegacyInterpolationUnused);
-    SetPlugValue<short>(node, GuideAreaAttribute, short(generator_.guideArea_));
-    const short method = generator_.interpolation_ == HairFromGuidesGenerator::Interpolation_Segment
-                             ? Interpolation2Segment
-                             : short(generator_.interpolation_);
+    SetPlugValue<short>(node, GuideAreaAttribute, short(generator_.GetIntValue(G::Parameter_GuideArea)));
+    const std::int32_t interpolation = generator_.GetIntValue(G::Parameter_Interpolation2);
+    const short method = interpolation == G::Interpolation_Segment ? Interpolation2Segment : short(interpolation);
     SetPlugValue<short>(node, Interpolation2Attribute, method);
 }
 
@@ -481,6 +481,7 @@ MStatus HairFromGuidesNode::GenerateRoots(MDataBlock& data, bool useRender)
 
 MStatus HairFromGuidesNode::SetRootGenerationParameters(MDataBlock& data, bool useRender)
 {
+    using G = HairFromGuidesGenerator;
     const short distribution = GetDataHandleValue<short>(data, DistributionAttribute);
     generator_.generationMethod_ = RootGenerator::RootGenerationMethod(distribution);
     const bool counted = UsesCountedDistribution(distribution);
@@ -505,8 +506,9 @@ MStatus HairFromGuidesNode::SetRootGenerationParameters(MDataBlock& data, bool u
         GuidesFromMeshNode::GetFaceElementSelection(meshCacher_.GetAccess(), data, InputFaceIndicesAttribute,
                                                     generator_.faceInclusionMask_);
     }
-    generator_.useGuideProximity_ = GetDataHandleValue<bool>(data, UseGuideProximityAttribute);
-    generator_.guideProximityDistance_ = GetDataHandleValue<float>(data, GuideProximityDistanceAttribute);
+    generator_.SetBool(G::Parameter_UseGuideProximity, GetDataHandleValue<bool>(data, UseGuideProximityAttribute));
+    generator_.SetFloat(G::Parameter_GuideProximityDistance,
+                        GetDataHandleValue<float>(data, GuideProximityDistanceAttribute));
     generator_.distributionChannel_ = MakeMeshValueSource(GetDataHandleValue<int>(data, DistributionChannelAttribute));
     generator_.textureChannel_ = std::uint16_t(GetDataHandleValue<short>(data, DistributionMultiplierUVSetAttribute));
     distributionMultiplierMap_ =
@@ -519,6 +521,7 @@ MStatus HairFromGuidesNode::SetRootGenerationParameters(MDataBlock& data, bool u
 
 MStatus HairFromGuidesNode::SetGuideDependencyGenerationParameters(MDataBlock& data)
 {
+    using G = HairFromGuidesGenerator;
     generator_.autoPart_ = GetDataHandleValue<bool>(data, AutoPartAttribute);
     generator_.autoPartAngleThreshold_ = GetDataHandleValue<float>(data, AngleThresholdAttribute);
     generator_.autoPartDistanceThreshold_ = GetDataHandleValue<float>(data, DistanceThresholdAttribute);
@@ -529,16 +532,19 @@ MStatus HairFromGuidesNode::SetGuideDependencyGenerationParameters(MDataBlock& d
     }
     else
     {
-        generator_.guideArea_ = GetDataHandleValue<short>(data, GuideAreaAttribute);
-        generator_.barycentricTriangulationType_ =
-            GetDataHandleValue<short>(data, GuideAreaBarycentricTriangulationTypeAttribute);
-        generator_.circleThroughNearest_ = GetDataHandleValue<bool>(data, GuideAreaCircleThroughNearestAttribute);
-        generator_.circleRadius_ = GetDataHandleValue<float>(data, GuideAreaCircleRadiusAttribute);
+        generator_.SetInt(G::Parameter_GuideArea, GetDataHandleValue<short>(data, GuideAreaAttribute));
+        generator_.SetInt(G::Parameter_GuideAreaBarycentricTriangulationType,
+                          GetDataHandleValue<short>(data, GuideAreaBarycentricTriangulationTypeAttribute));
+        generator_.SetBool(G::Parameter_GuideAreaCircleThroughNearest,
+                           GetDataHandleValue<bool>(data, GuideAreaCircleThroughNearestAttribute));
+        generator_.SetFloat(G::Parameter_GuideAreaCircleRadius,
+                            GetDataHandleValue<float>(data, GuideAreaCircleRadiusAttribute));
         const short method = GetDataHandleValue<short>(data, Interpolation2Attribute);
-        generator_.interpolation_ =
-            method == Interpolation2Segment ? std::int32_t(HairFromGuidesGenerator::Interpolation_Segment) : method;
+        generator_.SetInt(G::Parameter_Interpolation2,
+                          method == Interpolation2Segment ? std::int32_t(G::Interpolation_Segment) : method);
     }
-    generator_.guideCount_ = GetDataHandleValue<int>(data, InterpolationGuideCountAttribute);
+    generator_.SetInt(G::Parameter_InterpolationGuideCount,
+                      GetDataHandleValue<int>(data, InterpolationGuideCountAttribute));
     partingGroupsMap_ =
         std::make_unique<TextureMapAttribute>(data, thisMObject(), PartingGroupsMapAttribute, MObject());
     generator_.partingGroupsMap_.sampler = partingGroupsMap_->GetStrandSampler();
