@@ -28,7 +28,7 @@ class IHair;
 
 /// One generator lives in each host node and is reused for every evaluation; one evaluation at a time. The host
 /// sets the definition's parameters (guide area, interpolation, guide count, circle and proximity settings and the
-/// rest) through the setter of their type with the Parameter_ indices, the other inputs through their members, then
+/// rest) through the setter of their type with the Parameter_ indices, the other inputs through named setters, then
 /// calls SetDistributionMesh and SetHairObjects, then either GenRoots, a cache reader or nothing (roots still
 /// valid), then UpdateState.
 class HairFromGuidesGenerator : public RootGenerator
@@ -213,20 +213,51 @@ public:
     }
     float GetFlatMapStrandLength() const { return flatMapStrandLength_; }
 
-    Plugins::MeshValueSource distributionChannel_;
-    std::vector<Parting> partings_;
-    bool autoPart_ = true;
-    float autoPartAngleThreshold_ = 0.7f;
-    float autoPartDistanceThreshold_ = 999.0f;
-    Plugins::MeshValueSource partingsChannel_;
-    Plugins::MeshValueSource guideWeightsChannel_;
-    bool interpolateStrandLength_ = false;
-    IHair* guides_ = nullptr;
-    IHair* roots_ = nullptr;
-    IHair* hair_ = nullptr;
-    StrandMapMultiplier distributionMultiplier_;
-    StrandMapMultiplier partingGroupsMap_;
-    float countFraction_ = 1.0f;
+    // Inputs that are not parameters of the definition ------------------------------------------------------------
+
+    /// The density map sampled at a root's texture coordinates of the channel; its value times "countFraction"
+    /// and the colour set's is what a root must reach. None by default.
+    void SetDistributionMap(const StrandMapSampler& sampler, int textureChannel)
+    {
+        distributionMultiplier_.sampler = sampler;
+        distributionMultiplier_.textureChannel = textureChannel;
+    }
+    /// A vertex-colour set of the mesh whose mean at a root multiplies the density; none by default.
+    void SetDistributionChannel(const Plugins::MeshValueSource& channel) { distributionChannel_ = channel; }
+    const Plugins::MeshValueSource& GetDistributionChannel() const { return distributionChannel_; }
+    /// The share of the roots kept before the density is applied (a viewport shows part of the render count); 1
+    /// by default.
+    void SetCountFraction(float fraction) { countFraction_ = fraction; }
+
+    /// Manual partings; none by default.
+    void SetPartings(std::vector<Parting> partings) { partings_ = std::move(partings); }
+    const std::vector<Parting>& GetPartings() const { return partings_; }
+    /// Automatic partings (on by default): a root drops the guides whose direction's dot product with its first
+    /// guide's is below angleThreshold (0.7 by default) or whose tip lies farther than distanceThreshold (999 by
+    /// default) from the first guide's tip.
+    void SetAutoPart(bool on) { autoPart_ = on; }
+    void SetAutoPartThresholds(float angleThreshold, float distanceThreshold)
+    {
+        autoPartAngleThreshold_ = angleThreshold;
+        autoPartDistanceThreshold_ = distanceThreshold;
+    }
+    /// A guide channel or colour set whose values at the guides act as parting groups, compared with the root's
+    /// first guide; none by default.
+    void SetPartingsChannel(const Plugins::MeshValueSource& channel) { partingsChannel_ = channel; }
+    /// A map whose colours at the guides' texture coordinates of the channel act as parting groups the same way;
+    /// texture-space guide search uses the same channel. None by default.
+    void SetPartingGroupsMap(const StrandMapSampler& sampler, int textureChannel)
+    {
+        partingGroupsMap_.sampler = sampler;
+        partingGroupsMap_.textureChannel = textureChannel;
+    }
+    /// A per-strand guide channel (by its index) whose values scale each guide's weight; none by default.
+    void SetGuideWeightsChannel(const Plugins::MeshValueSource& channel) { guideWeightsChannel_ = channel; }
+    /// Whether strands take the blend of their guides' segment lengths (off by default).
+    void SetInterpolateStrandLength(bool on) { interpolateStrandLength_ = on; }
+
+    IHair* GetGuides() const { return guides_; }
+    IHair* GetHair() const { return hair_; }
 
 private:
     struct GuideCache;
@@ -247,6 +278,21 @@ private:
     void InterpolateCached(const GuideCache& cache, int count, const int* indices, const float* weights,
                            const StrandTransform& transform, const StrandTransform& inverse, Vector3* points,
                            int pointCount, CachedScratch& scratch) const;
+
+    Plugins::MeshValueSource distributionChannel_;
+    std::vector<Parting> partings_;
+    bool autoPart_ = true;
+    float autoPartAngleThreshold_ = 0.7f;
+    float autoPartDistanceThreshold_ = 999.0f;
+    Plugins::MeshValueSource partingsChannel_;
+    Plugins::MeshValueSource guideWeightsChannel_;
+    bool interpolateStrandLength_ = false;
+    IHair* guides_ = nullptr;
+    IHair* roots_ = nullptr;
+    IHair* hair_ = nullptr;
+    StrandMapMultiplier distributionMultiplier_;
+    StrandMapMultiplier partingGroupsMap_;
+    float countFraction_ = 1.0f;
 
     Geometry::RenderDynamicPolygonMesh meshAdjacency_;
     Geometry::PolygonMesh meshAdjacencySource_;

@@ -145,7 +145,7 @@ struct GridScene : Scene
     {
         GrowGuides(RootGenerator::Vertex, 0, 5, 2.0f);
         generator.SetInt(Generator::Parameter_TextureGenerationMethod, 0);
-        generator.autoPart_ = false;
+        generator.SetAutoPart(false);
     }
 };
 
@@ -249,7 +249,7 @@ TEST(HairFromGuides, InterpolationCases)
     }
     // Interpolated segment lengths: every point 2 away from the previous point as blended.
     {
-        generator.interpolateStrandLength_ = true;
+        generator.SetInterpolateStrandLength(true);
         const int indices[2] = {5, 6};
         const float weights[2] = {0.5f, 0.5f};
         ASSERT_TRUE(generator.InterpolateStrand(guides, 2, indices, weights, identity, points.data(), 10));
@@ -258,7 +258,7 @@ TEST(HairFromGuides, InterpolationCases)
             const Vector3 previousBlended(float(k - 1), float(k - 1), 0.0f);
             EXPECT_NEAR((points[std::size_t(k)] - previousBlended).length(), 2.0f, 1e-5f);
         }
-        generator.interpolateStrandLength_ = false;
+        generator.SetInterpolateStrandLength(false);
     }
     // A missing guide or a one-point guide gives nothing; a missing last guide is left out.
     {
@@ -388,7 +388,7 @@ TEST(HairFromGuides, StrandPassMatchesInterpolationFromTheGuides)
         for (bool length : {false, true})
         {
             scene.generator.SetInt(Generator::Parameter_Interpolation2, method);
-            scene.generator.interpolateStrandLength_ = length;
+            scene.generator.SetInterpolateStrandLength(length);
             scene.generator.UpdateState();
             ASSERT_EQ(scene.output.GetStrandCount(), 3);
             for (int s = 0; s < 3; ++s)
@@ -446,7 +446,7 @@ TEST(HairFromGuides, ChannelsGroupsAndWeightFactors)
     }
 
     // Guide weight factors 3 and 1 turn the even split of strand 0 into 1/4 and 3/4.
-    scene.generator.guideWeightsChannel_ = Zantiv::Plugins::MeshValueSource(0, 1);
+    scene.generator.SetGuideWeightsChannel(Zantiv::Plugins::MeshValueSource(0, 1));
     scene.generator.UpdateState();
     const std::vector<Vector3> weighted = ReadStrand(output, 0, CoordinateSpace_Strand);
     EXPECT_NEAR(weighted[3][1], 0.25f * 9.0f + 0.75f * 3.0f, 1e-5f);
@@ -476,7 +476,7 @@ TEST(HairFromGuides, ThinningKeepsTheTopologyAndIdsOfTheKeptRoots)
     scene.output.SetHasSurfaceDependency(true);
     scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
     scene.generator.SetInt(Generator::Parameter_InterpolationGuideCount, 1);
-    scene.generator.distributionChannel_ = Zantiv::Plugins::MeshValueSource(0, 0);
+    scene.generator.SetDistributionChannel(Zantiv::Plugins::MeshValueSource(0, 0));
     scene.generator.UpdateState();
 
     IHair& output = scene.output;
@@ -566,7 +566,7 @@ TEST(HairFromGuides, BarycentricOverTheMeshAndOverAGuideTriangulation)
     scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_Barycentric);
     scene.generator.SetInt(Generator::Parameter_GuideAreaBarycentricTriangulationType,
                            Generator::Triangulation_NearestNeighbour);
-    scene.generator.autoPart_ = false;
+    scene.generator.SetAutoPart(false);
     ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
     std::vector<GuideDependency> dependencies(30);
     ASSERT_TRUE(scene.roots.GetGuideDependencies(0, 30, dependencies.data()));
@@ -628,7 +628,7 @@ TEST(HairFromGuides, CircleSearchMatchesAScanOfEveryGuide)
     scene.GrowGuides(RootGenerator::RandomArea, 60, 3, 1.0f);
     scene.generator.rootCount_ = 500;
     scene.generator.generationMethod_ = RootGenerator::RandomArea;
-    scene.generator.autoPart_ = false;
+    scene.generator.SetAutoPart(false);
     ASSERT_TRUE(scene.generator.GenRoots(false));
     const int guideCount = scene.guides.GetStrandCount();
     std::vector<Vector3> guideRoots;
@@ -696,7 +696,7 @@ TEST(HairFromGuides, PartingsCutTheFarGuide)
         scene.generator.SetBool(Generator::Parameter_GuideAreaCircleThroughNearest, false);
         scene.generator.SetFloat(Generator::Parameter_GuideAreaCircleRadius, 20.0f);
         // The plane x = 0, its parting line along z from -1 to 1, threshold 2.
-        scene.generator.partings_.push_back({Vector3(0, 0, -1), Vector3(0, 0, 1), Vector3(1, 0, 0), 2.0f});
+        scene.generator.SetPartings({{Vector3(0, 0, -1), Vector3(0, 0, 1), Vector3(1, 0, 0), 2.0f}});
         ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
         ASSERT_EQ(scene.roots.GetStrandCount(), 3);
         const auto entries = ReadEntries(scene.roots);
@@ -732,7 +732,7 @@ TEST(HairFromGuides, AutoPartAndProximity)
                     {scene.At(-1, 0), scene.At(1, 0), scene.At(0, 3)});
     scene.PlaceNumberedRoots({scene.At(-0.5f, 0), scene.At(4.5f, -4.5f)});
     scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
-    scene.generator.autoPart_ = true;
+    scene.generator.SetAutoPart(true);
     ASSERT_TRUE(scene.generator.GenerateHairGuideDependencies());
     GuideDependency dependencies[2];
     ASSERT_TRUE(scene.roots.GetGuideDependencies(0, 2, dependencies));
@@ -821,10 +821,10 @@ TEST(HairFromGuides, RootPassChecksAndGuideFaces)
     EXPECT_GT(scene.roots.GetStrandCount(), 19000);
 
     // A quarter of the candidates.
-    scene.generator.countFraction_ = 0.25f;
+    scene.generator.SetCountFraction(0.25f);
     ASSERT_TRUE(scene.generator.GenRoots(false));
     EXPECT_NEAR(double(scene.roots.GetStrandCount()), 5000.0, 300.0);
-    scene.generator.countFraction_ = 1.0f;
+    scene.generator.SetCountFraction(1.0f);
 
     // A colour set black on the left half.
     std::vector<Vector3> colours;
@@ -833,7 +833,7 @@ TEST(HairFromGuides, RootPassChecksAndGuideFaces)
         colours.push_back(vertex[0] < 0.0f ? Vector3(0, 0, 0) : Vector3(1, 1, 1));
     }
     scene.mesh.AddVertexColorSet(colours);
-    scene.generator.distributionChannel_ = Zantiv::Plugins::MeshValueSource(2, 0);
+    scene.generator.SetDistributionChannel(Zantiv::Plugins::MeshValueSource(2, 0));
     ASSERT_TRUE(scene.generator.GenRoots(false));
     std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(scene.roots.GetStrandCount()));
     scene.roots.GetSurfaceDependencies(0, scene.roots.GetStrandCount(), positions.data());
@@ -1033,12 +1033,12 @@ TEST(HairFromGuides, FlatMapTextureCoordinates)
     }
 
     // A viewport fraction shows fewer strands; each keeps its cell.
-    scene.generator.countFraction_ = 0.5f;
+    scene.generator.SetCountFraction(0.5f);
     scene.generator.generationMethod_ = RootGenerator::RandomArea;
     scene.generator.rootCount_ = 200;
     ASSERT_TRUE(scene.generator.GenRoots(false));
     const auto fullLayout = scene.generator.GetFlatMapCoordinates();
-    scene.generator.countFraction_ = 1.0f;
+    scene.generator.SetCountFraction(1.0f);
     ASSERT_TRUE(scene.generator.GenRoots(false));
     EXPECT_EQ(fullLayout, scene.generator.GetFlatMapCoordinates());
 

@@ -144,7 +144,7 @@ void HairFromGuidesMappedRoots(benchmark::State& state)
 {
     HairFromGuidesGenerator generator;
     MappedRootGeneration(state, generator,
-                         [&](const StrandMapSampler& sampler) { generator.distributionMultiplier_.sampler = sampler; });
+                         [&](const StrandMapSampler& sampler) { generator.SetDistributionMap(sampler, 0); });
 }
 
 // 1M roots on the plane.
@@ -187,7 +187,7 @@ void GuideDependencies(benchmark::State& state)
     HairFromGuidesGenerator generator;
     generator.SetDistributionMesh(&Plane());
     generator.SetInt(HairFromGuidesGenerator::Parameter_GuideArea, int(state.range(0)));
-    generator.autoPart_ = true;
+    generator.SetAutoPart(true);
     for (auto _ : state)
     {
         state.PauseTiming();

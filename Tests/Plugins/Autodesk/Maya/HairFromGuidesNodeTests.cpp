@@ -507,7 +507,7 @@ TEST_F(HairFromGuidesTest, Partings)
     EXPECT_EQ(Get("hfg.partings[6].partingFaceIndex"), 1) << "logical indices stay";
 
     ASSERT_NE(GetPlugHair("hfg.outputHair"), nullptr);
-    EXPECT_EQ(node.GetGenerator().partings_.size(), 2u);
+    EXPECT_EQ(node.GetGenerator().GetPartings().size(), 2u);
 }
 
 TEST_F(HairFromGuidesTest, PartingQueriesBetweenEvaluationsFollowTheMesh)

@@ -451,9 +451,9 @@ void HairFromGuidesNode::MakeStrands(MDataBlock& data)
     }
     Hair picked;
     cachedHair_.ExtractStrands(picked, visible.data(), int(visible.size()), meshView_.get());
-    generator_.SetHairObjects(generator_.guides_, generator_.hair_, &picked);
+    generator_.SetHairObjects(generator_.GetGuides(), generator_.GetHair(), &picked);
     generator_.UpdateState();
-    generator_.SetHairObjects(generator_.guides_, generator_.hair_, &cachedHair_);
+    generator_.SetHairObjects(generator_.GetGuides(), generator_.GetHair(), &cachedHair_);
 }
 
 MStatus HairFromGuidesNode::GenerateRoots(MDataBlock& data, bool useRender)
@@ -489,8 +489,8 @@ MStatus HairFromGuidesNode::SetRootGenerationParameters(MDataBlock& data, bool u
     {
         generator_.rootCount_ = std::uint32_t(std::max(1, GetDataHandleValue<int>(data, RenderCountAttribute)));
     }
-    generator_.countFraction_ =
-        useRender || !counted ? 1.0f : GetDataHandleValue<float>(data, ViewportCountFractionAttribute);
+    generator_.SetCountFraction(
+        useRender || !counted ? 1.0f : GetDataHandleValue<float>(data, ViewportCountFractionAttribute));
     generator_.SetBool(HairFromGuidesGenerator::Parameter_UseGuideFaces,
                        GetDataHandleValue<bool>(data, UseGuideFacesAttribute));
     generator_.SetInt(HairFromGuidesGenerator::Parameter_GuideFacesIterationCount,
@@ -509,12 +509,11 @@ MStatus HairFromGuidesNode::SetRootGenerationParameters(MDataBlock& data, bool u
     generator_.SetBool(G::Parameter_UseGuideProximity, GetDataHandleValue<bool>(data, UseGuideProximityAttribute));
     generator_.SetFloat(G::Parameter_GuideProximityDistance,
                         GetDataHandleValue<float>(data, GuideProximityDistanceAttribute));
-    generator_.distributionChannel_ = MakeMeshValueSource(GetDataHandleValue<int>(data, DistributionChannelAttribute));
+    generator_.SetDistributionChannel(MakeMeshValueSource(GetDataHandleValue<int>(data, DistributionChannelAttribute)));
     generator_.textureChannel_ = std::uint16_t(GetDataHandleValue<short>(data, DistributionMultiplierUVSetAttribute));
     distributionMultiplierMap_ =
         std::make_unique<TextureMapAttribute>(data, thisMObject(), DistributionMultiplierAttribute, MObject());
-    generator_.distributionMultiplier_.sampler = distributionMultiplierMap_->GetStrandSampler();
-    generator_.distributionMultiplier_.textureChannel = 0;
+    generator_.SetDistributionMap(distributionMultiplierMap_->GetStrandSampler(), 0);
     generator_.forceSequentialStrandIds_ = GetDataHandleValue<bool>(data, ForceSequentialStrandIdsAttribute);
     return MS::kSuccess;
 }
@@ -522,9 +521,9 @@ MStatus HairFromGuidesNode::SetRootGenerationParameters(MDataBlock& data, bool u
 MStatus HairFromGuidesNode::SetGuideDependencyGenerationParameters(MDataBlock& data)
 {
     using G = HairFromGuidesGenerator;
-    generator_.autoPart_ = GetDataHandleValue<bool>(data, AutoPartAttribute);
-    generator_.autoPartAngleThreshold_ = GetDataHandleValue<float>(data, AngleThresholdAttribute);
-    generator_.autoPartDistanceThreshold_ = GetDataHandleValue<float>(data, DistanceThresholdAttribute);
+    generator_.SetAutoPart(GetDataHandleValue<bool>(data, AutoPartAttribute));
+    generator_.SetAutoPartThresholds(GetDataHandleValue<float>(data, AngleThresholdAttribute),
+                                     GetDataHandleValue<float>(data, DistanceThresholdAttribute));
     const short legacy = GetDataHandleValue<short>(data, InterpolationAttribute);
     if (legacy != LegacyInterpolationUnused)
     {
@@ -547,9 +546,8 @@ MStatus HairFromGuidesNode::SetGuideDependencyGenerationParameters(MDataBlock& d
                       GetDataHandleValue<int>(data, InterpolationGuideCountAttribute));
     partingGroupsMap_ =
         std::make_unique<TextureMapAttribute>(data, thisMObject(), PartingGroupsMapAttribute, MObject());
-    generator_.partingGroupsMap_.sampler = partingGroupsMap_->GetStrandSampler();
-    generator_.partingGroupsMap_.textureChannel = 0;
-    generator_.partingsChannel_ = MakeMeshValueSource(GetDataHandleValue<int>(data, PartingsChannelAttribute));
+    generator_.SetPartingGroupsMap(partingGroupsMap_->GetStrandSampler(), 0);
+    generator_.SetPartingsChannel(MakeMeshValueSource(GetDataHandleValue<int>(data, PartingsChannelAttribute)));
     generator_.SetBool(HairFromGuidesGenerator::Parameter_InterpolateGuidesInUvSpace,
                        GetDataHandleValue<bool>(data, InterpolateGuidesInUvSpaceAttribute));
     std::vector<HairFromGuidesGenerator::Parting> partings;
@@ -557,15 +555,15 @@ MStatus HairFromGuidesNode::SetGuideDependencyGenerationParameters(MDataBlock& d
     {
         return MS::kFailure;
     }
-    generator_.partings_ = std::move(partings);
+    generator_.SetPartings(std::move(partings));
     return MS::kSuccess;
 }
 
 void HairFromGuidesNode::SetEveryEvaluationParameters(MDataBlock& data, Hair& output)
 {
     using G = HairFromGuidesGenerator;
-    generator_.guideWeightsChannel_ = MakeMeshValueSource(GetDataHandleValue<int>(data, GuideWeightsChannelAttribute));
-    generator_.interpolateStrandLength_ = GetDataHandleValue<bool>(data, InterpolateStrandLengthAttribute);
+    generator_.SetGuideWeightsChannel(MakeMeshValueSource(GetDataHandleValue<int>(data, GuideWeightsChannelAttribute)));
+    generator_.SetInterpolateStrandLength(GetDataHandleValue<bool>(data, InterpolateStrandLengthAttribute));
     generator_.SetBool(G::Parameter_GeneratePerStrandData,
                        GetDataHandleValue<bool>(data, GeneratePerStrandDataAttribute));
     generator_.SetBool(G::Parameter_GeneratePerVertexData,
@@ -590,7 +588,7 @@ bool HairFromGuidesNode::DidDistributionVertexColorsChange()
     {
         return true;
     }
-    const int index = generator_.distributionChannel_.index;
+    const int index = generator_.GetDistributionChannel().index;
     if (index < 0 || index >= int(names.length()))
     {
         return true;
