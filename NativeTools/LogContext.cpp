@@ -31,6 +31,12 @@ ContextRegistry& GetRegistry()
 
 std::vector<std::wstring>& GetThreadContextStack()
 {
+    // The registry is searched once per thread; later calls use the remembered stack.
+    thread_local std::vector<std::wstring>* cached = nullptr;
+    if (cached != nullptr)
+    {
+        return *cached;
+    }
     const std::uint32_t id = GetThreadId();
     std::lock_guard<std::mutex> lock(s_registryMutex);
     ContextRegistry& registry = GetRegistry();
@@ -42,13 +48,19 @@ std::vector<std::wstring>& GetThreadContextStack()
         registry.stacks.insert(registry.stacks.begin() + static_cast<std::ptrdiff_t>(index), stack);
         registry.threadIds.insert(found, id);
     }
-    return *registry.stacks[index];
+    cached = registry.stacks[index];
+    return *cached;
 }
 
 std::wstring GetThreadContext()
 {
+    return std::wstring(PeekThreadContext());
+}
+
+std::wstring_view PeekThreadContext()
+{
     const std::vector<std::wstring>& stack = GetThreadContextStack();
-    return stack.empty() ? std::wstring() : stack.back();
+    return stack.empty() ? std::wstring_view() : std::wstring_view(stack.back());
 }
 
 ScopedLogContext::ScopedLogContext(const char* name)

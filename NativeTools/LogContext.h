@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Zantiv::Log
@@ -13,6 +14,8 @@ std::vector<std::wstring>& GetThreadContextStack();
 
 /// The top entry of the calling thread's stack, or an empty text.
 std::wstring GetThreadContext();
+/// The same without a copy: valid until the calling thread's stack next changes.
+std::wstring_view PeekThreadContext();
 
 /// Pushes a name (UTF-8, converted to wide) on the calling thread's stack and pops it when destroyed. Scopes
 /// nest and must end in reverse order on the thread that opened them.

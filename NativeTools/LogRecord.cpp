@@ -3,8 +3,30 @@
 
 #include "NativeTools/SystemTools.h"
 
+#include <ctime>
+
 namespace Zantiv::Log
 {
+
+namespace
+{
+
+/// Local time now, broken down once per second and thread: the break-down looks the time zone up, which would
+/// cost more than the rest of the record.
+DateTime GetRecordTime()
+{
+    thread_local std::int64_t brokenDownSecond = -1;
+    thread_local DateTime brokenDown;
+    const auto now = static_cast<std::int64_t>(std::time(nullptr));
+    if (now != brokenDownSecond)
+    {
+        brokenDown = DateTime(now, DateTimeKind::Local);
+        brokenDownSecond = now;
+    }
+    return brokenDown;
+}
+
+} // namespace
 
 Record::Record(Level recordLevel, std::int32_t recordTicks, const Location& recordLocation)
     : level(recordLevel)
@@ -12,7 +34,7 @@ Record::Record(Level recordLevel, std::int32_t recordTicks, const Location& reco
     , threadId(GetThreadId())
     , memory(static_cast<std::uint32_t>(GetRecentProcessMemoryUsage()))
     , location(recordLocation)
-    , time(DateTime::Now())
+    , time(GetRecordTime())
     , context(NoContext())
 {
 }

@@ -2,6 +2,7 @@
 #include "NativeTools/LoggerAggregator.h"
 
 #include "NativeTools/NullDeleter.h"
+#include "NativeTools/ScratchText.h"
 
 namespace Zantiv::Log
 {
@@ -30,11 +31,12 @@ void LoggerAggregator::Write(Record& record)
     {
         return;
     }
-    const std::wstring received = record.message;
+    ScratchText<wchar_t> received;
+    received.Text().assign(record.message);
     for (const auto& child : children)
     {
         child->Write(record);
-        record.message = received;
+        record.message.assign(received.Text());
     }
 }
 

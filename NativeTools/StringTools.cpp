@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fmt/format.h>
 #include <stdexcept>
+#include <type_traits>
 
 namespace Zantiv
 {
@@ -78,6 +79,32 @@ wchar_t DecodeStrict(std::string_view text, std::size_t& i)
         ++i;
     }
     return static_cast<wchar_t>(value);
+}
+
+/// The length of the run of units below 0x80 at the start of text, looked at in blocks of 16 that the compiler
+/// can test at once.
+template <class Char>
+std::size_t CountLeadingAscii(const Char* text, std::size_t size)
+{
+    using Unit = std::make_unsigned_t<Char>;
+    std::size_t count = 0;
+    for (; count + 16 <= size; count += 16)
+    {
+        Unit high = 0;
+        for (std::size_t k = 0; k < 16; ++k)
+        {
+            high |= static_cast<Unit>(text[count + k]);
+        }
+        if (high >= 0x80)
+        {
+            break;
+        }
+    }
+    while (count < size && static_cast<Unit>(text[count]) < 0x80)
+    {
+        ++count;
+    }
+    return count;
 }
 
 void AppendUtf8(std::string& out, std::uint32_t u)
@@ -195,24 +222,32 @@ std::basic_string<Char> GetStringFromCallbackImpl(Fill fill, void* user1, void* 
 
 } // namespace
 
-std::wstring ToWideString(std::string_view text)
+void AppendWideString(std::wstring& out, std::string_view text)
 {
-    // Text is mostly ASCII: its leading ASCII run is widened in one pass.
-    std::size_t ascii = 0;
-    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
+    // Text is mostly ASCII: its leading ASCII run is widened in one pass over plain pointers.
+    const std::size_t ascii = CountLeadingAscii(text.data(), text.size());
+    const std::size_t start = out.size();
+    out.resize(start + ascii);
+    wchar_t* widened = out.data() + start;
+    for (std::size_t i = 0; i < ascii; ++i)
     {
-        ++ascii;
+        widened[i] = static_cast<wchar_t>(text[i]);
     }
-    std::wstring result(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
     if (ascii == text.size())
     {
-        return result;
+        return;
     }
-    result.reserve(text.size());
+    out.reserve(out.size() + text.size() - ascii);
     for (std::size_t i = ascii; i < text.size();)
     {
-        result += DecodeStrict(text, i);
+        out += DecodeStrict(text, i);
     }
+}
+
+std::wstring ToWideString(std::string_view text)
+{
+    std::wstring result;
+    AppendWideString(result, text);
     return result;
 }
 
@@ -221,24 +256,22 @@ std::wstring ToWideString(std::wstring_view text)
     return std::wstring(text);
 }
 
-std::string ToNarrowString(std::wstring_view text)
+void AppendNarrowString(std::string& out, std::wstring_view text)
 {
-    // Text is mostly ASCII: its leading ASCII run is narrowed in one pass.
-    std::size_t ascii = 0;
-    while (ascii < text.size() && static_cast<std::uint32_t>(text[ascii]) < 0x80)
-    {
-        ++ascii;
-    }
-    std::string result(ascii, '\0');
+    // Text is mostly ASCII: its leading ASCII run is narrowed in one pass over plain pointers.
+    const std::size_t ascii = CountLeadingAscii(text.data(), text.size());
+    const std::size_t start = out.size();
+    out.resize(start + ascii);
+    char* narrowed = out.data() + start;
     for (std::size_t i = 0; i < ascii; ++i)
     {
-        result[i] = static_cast<char>(text[i]);
+        narrowed[i] = static_cast<char>(text[i]);
     }
     if (ascii == text.size())
     {
-        return result;
+        return;
     }
-    result.reserve(text.size());
+    out.reserve(start + text.size());
     for (std::size_t i = ascii; i < text.size(); ++i)
     {
         std::uint32_t u = static_cast<std::uint32_t>(text[i]);
@@ -253,11 +286,17 @@ std::string ToNarrowString(std::wstring_view text)
         }
         if ((u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF)
         {
-            result += '?';
+            out += '?';
             continue;
         }
-        AppendUtf8(result, u);
+        AppendUtf8(out, u);
     }
+}
+
+std::string ToNarrowString(std::wstring_view text)
+{
+    std::string result;
+    AppendNarrowString(result, text);
     return result;
 }
 

@@ -29,6 +29,10 @@ std::wstring ToWideString(std::wstring_view text);
 std::string ToNarrowString(std::wstring_view text);
 std::string ToNarrowString(std::string_view text);
 
+/// The conversions above appended to out, which keeps its storage: for callers that reuse one buffer.
+void AppendWideString(std::wstring& out, std::string_view text);
+void AppendNarrowString(std::string& out, std::wstring_view text);
+
 /// Wide to narrow with one byte per unit: a unit below 256 becomes that byte, any other unit becomes 255.
 std::string ToNarrowStringLossy(std::wstring_view text);
 

@@ -2,6 +2,7 @@
 #include "NativeTools/SystemDebugWriter.h"
 
 #include "NativeTools/DebugOutputBatch.h"
+#include "NativeTools/ScratchText.h"
 #include "NativeTools/StringTools.h"
 #include "NativeTools/SystemTools.h"
 
@@ -12,9 +13,10 @@ namespace Zantiv::Log
 
 void SystemDebugWriter::Write(const Record& record)
 {
-    std::string line = ToNarrowString(record.message);
-    line += '\n';
-    OutputDebugText(std::string_view(line));
+    ScratchText<char> line;
+    AppendNarrowString(line.Text(), record.message);
+    line.Text() += '\n';
+    OutputDebugText(std::string_view(line.Text()));
     if (record.level < Level::Verbose)
     {
         FlushDebugOutput();

@@ -2,6 +2,7 @@
 #include "NativeTools/TemplateFormatter.h"
 
 #include "NativeTools/LogContext.h"
+#include "NativeTools/ScratchText.h"
 #include "NativeTools/StringTools.h"
 #include "NativeTools/SystemTools.h"
 
@@ -105,6 +106,67 @@ const Section* Sections()
     return sections;
 }
 
+/// ShortenFunctionName appended to out.
+void AppendShortenedFunctionName(std::wstring& out, const char* function)
+{
+    if (function == nullptr)
+    {
+        return;
+    }
+    std::string_view name(function);
+    name = name.substr(0, name.find('('));
+    // The compiler's full name starts with the return type: keep what follows the last blank outside template
+    // brackets.
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+    {
+        if (name[i] == '<')
+            ++depth;
+        else if (name[i] == '>' && depth > 0)
+            --depth;
+        else if (name[i] == ' ' && depth == 0)
+            start = i + 1;
+    }
+    name = name.substr(start);
+    const std::size_t last = name.rfind(':');
+    if (last != std::string_view::npos && last >= 2)
+    {
+        const std::size_t previous = name.rfind(':', last - 2);
+        if (previous != std::string_view::npos)
+        {
+            name = name.substr(previous + 1);
+        }
+    }
+    AppendWideString(out, name);
+}
+
+/// The level's name, widened once per process; levelIndex is 0 to 6.
+std::wstring_view GetWideLevelName(std::int32_t levelIndex)
+{
+    static const std::wstring* const names = []
+    {
+        auto* made = new std::wstring[LevelCount];
+        for (std::int32_t i = 0; i < LevelCount; ++i)
+        {
+            made[i] = ToWideString(std::string_view(GetLevelName(static_cast<Level>(i))));
+        }
+        return made;
+    }();
+    return names[levelIndex];
+}
+
+/// The thread's text in the lines: "main" for the main thread, else its id.
+std::wstring_view FormatThreadText(std::uint32_t threadId, std::uint32_t mainThread, wchar_t (&buffer)[16])
+{
+    if (threadId == mainThread)
+    {
+        return L"main";
+    }
+    const auto written = fmt::format_to_n(buffer, std::size(buffer), L"{}", threadId);
+    return std::wstring_view(buffer, written.size);
+}
+
 } // namespace
 
 TemplateFormatter::TemplateFormatter(const wchar_t* templateText)
@@ -144,36 +206,9 @@ void TemplateFormatter::SetTemplates(const wchar_t* error, const wchar_t* warnin
 
 std::wstring TemplateFormatter::ShortenFunctionName(const char* function)
 {
-    if (function == nullptr)
-    {
-        return {};
-    }
-    std::string_view name(function);
-    name = name.substr(0, name.find('('));
-    // The compiler's full name starts with the return type: keep what follows the last blank outside template
-    // brackets.
-    int depth = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < name.size(); ++i)
-    {
-        if (name[i] == '<')
-            ++depth;
-        else if (name[i] == '>' && depth > 0)
-            --depth;
-        else if (name[i] == ' ' && depth == 0)
-            start = i + 1;
-    }
-    name = name.substr(start);
-    const std::size_t last = name.rfind(':');
-    if (last != std::string_view::npos && last >= 2)
-    {
-        const std::size_t previous = name.rfind(':', last - 2);
-        if (previous != std::string_view::npos)
-        {
-            name = name.substr(previous + 1);
-        }
-    }
-    return ToWideString(name);
+    std::wstring shortened;
+    AppendShortenedFunctionName(shortened, function);
+    return shortened;
 }
 
 void TemplateFormatter::Apply(Record& record)
@@ -194,19 +229,22 @@ void TemplateFormatter::Apply(Record& record)
         seenOtherThread = true;
     }
 
-    const std::wstring level = ToWideString(std::string_view(GetLevelName(record.level)));
+    // Short-lived texts live in the thread's spare storage or on the stack, and the line replaces the message in
+    // the message's own storage: a steady stream of trace lines (no file, no object) allocates nothing.
+    const std::wstring_view level = GetWideLevelName(levelIndex);
     const std::wstring file =
         record.location.file != nullptr ? ToWideString(std::string_view(record.location.file)) : std::wstring();
     const std::wstring fileline =
         record.location.file != nullptr ? fmt::format(L"{}({})", file, record.location.line) : std::wstring();
-    const std::wstring function = ShortenFunctionName(record.location.function);
+    ScratchText<wchar_t> function;
+    AppendShortenedFunctionName(function.Text(), record.location.function);
     const std::wstring self = record.context != NoContext() ? fmt::format(L"[{:8p}]", record.context) : std::wstring();
-    const std::wstring context = GetThreadContext();
-    const std::wstring thread =
-        record.threadId == mainThread ? std::wstring(L"main") : std::to_wstring(record.threadId);
+    const std::wstring_view context = PeekThreadContext();
+    wchar_t threadBuffer[16];
+    const std::wstring_view thread = FormatThreadText(record.threadId, mainThread, threadBuffer);
 
-    const bool conditions[SectionCount] = {!fileline.empty(), seenOtherThread, record.memory > 0,
-                                           !function.empty(), !self.empty(),   !context.empty()};
+    const bool conditions[SectionCount] = {!fileline.empty(),        seenOtherThread, record.memory > 0,
+                                           !function.Text().empty(), !self.empty(),   !context.empty()};
     unsigned shown = 0;
     for (unsigned i = 0; i < SectionCount; ++i)
     {
@@ -221,13 +259,20 @@ void TemplateFormatter::Apply(Record& record)
     const unsigned process = layout->showsProcess ? GetProcessId() : 0u;
     const unsigned memory = record.memory;
     const int line = record.location.line;
-    record.message = fmt::vformat(
-        fmt::wstring_view(layout->text),
-        fmt::make_wformat_args(levelWidth, fmt::arg(L"level", level), fmt::arg(L"ticks", ticks),
-                               fmt::arg(L"thread", thread), fmt::arg(L"process", process), fmt::arg(L"memory", memory),
-                               fmt::arg(L"file", file), fmt::arg(L"line", line), fmt::arg(L"fileline", fileline),
-                               fmt::arg(L"function", function), fmt::arg(L"this", self), fmt::arg(L"context", context),
-                               fmt::arg(L"message", record.message), fmt::arg(L"datetime", datetime)));
+    const std::wstring_view functionText = function.Text();
+    const std::wstring_view message = record.message;
+    // Laid out straight into a buffer on the stack through the buffer entry point fmt's own wide functions use:
+    // the public ones either return a new string or grow their output one call per unit.
+    fmt::wmemory_buffer laidOut;
+    fmt::detail::vformat_to(laidOut, fmt::wstring_view(layout->text),
+                            fmt::make_wformat_args(levelWidth, fmt::arg(L"level", level), fmt::arg(L"ticks", ticks),
+                                                   fmt::arg(L"thread", thread), fmt::arg(L"process", process),
+                                                   fmt::arg(L"memory", memory), fmt::arg(L"file", file),
+                                                   fmt::arg(L"line", line), fmt::arg(L"fileline", fileline),
+                                                   fmt::arg(L"function", functionText), fmt::arg(L"this", self),
+                                                   fmt::arg(L"context", context), fmt::arg(L"message", message),
+                                                   fmt::arg(L"datetime", datetime)));
+    record.message.assign(laidOut.data(), laidOut.size());
 }
 
 std::shared_ptr<const TemplateFormatter::Layout> TemplateFormatter::GetLayout(std::int32_t levelIndex,

@@ -8,6 +8,7 @@
 #include "NativeTools/PrefixFormatter.h"
 #include "NativeTools/StreamWriter.h"
 #include "NativeTools/StringTools.h"
+#include "NativeTools/SystemDebugWriter.h"
 #include "NativeTools/SystemTools.h"
 #include "NativeTools/TemplateFormatter.h"
 #include "Tests/Support/ScratchFolder.h"
@@ -179,6 +180,54 @@ TEST(LoggerAggregator, EachChildStartsFromTheReceivedMessage)
     aggregator.AddLogger(&first);
     aggregator.Log(Level::Error, "twice", Location(), NoContext());
     EXPECT_EQ(firstWriter->messages.size(), 3u);
+}
+
+TEST(LoggerAggregator, LinesOfAnyLengthAndTextComeOutWhole)
+{
+    // Two children laying out the same message differently, one also writing it to the debugger output; lines
+    // long and short, ASCII runs ending on and around 16-unit blocks, and text that looks like placeholders.
+    Logger plain(Level::Verbose);
+    plain.AddTemplateFormatter("<{message}>");
+    auto plainWriter = std::make_shared<CaptureWriter>();
+    plain.writers.push_back(plainWriter);
+    plain.writers.push_back(std::make_shared<SystemDebugWriter>());
+    Logger detailed(Level::Verbose);
+    detailed.AddTemplateFormatter("[context][function]{line:04}|{message}|{level}");
+    auto detailedWriter = std::make_shared<CaptureWriter>();
+    detailed.writers.push_back(detailedWriter);
+    LoggerAggregator aggregator(&plain, &detailed);
+    const ScopedLogContext context("n\xC5\x93ud");
+
+    const std::string longAscii(70000, 'a');
+    const std::wstring longAsciiWide(70000, L'a');
+    const struct
+    {
+        std::string message;
+        std::wstring expected;
+    } cases[] = {
+        {"x", L"x"},
+        {std::string(15, 'b') + "\xC3\xA9", std::wstring(15, L'b') + L"\u00E9"},
+        {std::string(16, 'b') + "\xC3\xA9" + "c", std::wstring(16, L'b') + L"\u00E9c"},
+        {std::string(17, 'b') + "\xC3\xA9", std::wstring(17, L'b') + L"\u00E9"},
+        {"\xC3\xA9" + std::string(40, 'd'), L"\u00E9" + std::wstring(40, L'd')},
+        {longAscii + "\xF0\x9F\x98\x80", longAsciiWide + L"\U0001F600"},
+        {"y", L"y"},
+        {"{message} {{}} {0} {} {:>9} }{", L"{message} {{}} {0} {} {:>9} }{"},
+        {longAscii, longAsciiWide},
+        {"z", L"z"},
+    };
+    const Location location("/Tools/Tool.cpp", "void Zantiv::Tools::Tool::Run(int)", 7);
+    for (const auto& c : cases)
+    {
+        testing::internal::CaptureStderr();
+        aggregator.Log(Level::Info, c.message, location, NoContext());
+        const std::string written = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(plainWriter->messages.size(), detailedWriter->messages.size());
+        EXPECT_TRUE(plainWriter->messages.back() == L"<" + c.expected + L">") << c.message.substr(0, 40);
+        EXPECT_TRUE(detailedWriter->messages.back() == L"[n\u0153ud] [Tool::Run] 0007|" + c.expected + L"|Info")
+            << c.message.substr(0, 40);
+        EXPECT_TRUE(written == "<" + c.message + ">\n") << c.message.substr(0, 40);
+    }
 }
 
 TEST(LogContext, EachThreadSeesOnlyItsOwnNames)
