@@ -103,10 +103,24 @@ public:
         }
     }
 
-    float best = std::numeric_limits<float>::infinity();
-    bool found = false;
-    Vector3 closestPoint;
-    std::uint64_t faceIndex = NoFace;
+    // The answer: the closest point found with its triangle's corners and vertex indices.
+    ClosestTriangle Answer() const
+    {
+        ClosestTriangle answer;
+        if (bestGroup_ == nullptr)
+        {
+            return answer;
+        }
+        answer.distance = best_;
+        answer.point = closestPoint_;
+        answer.face = bestGroup_->face[bestLane_];
+        for (int corner = 0; corner < 3; ++corner)
+        {
+            answer.corners[std::size_t(corner)] = Corner(*bestGroup_, corner, bestLane_);
+            answer.vertices[std::size_t(corner)] = tree_.mesh_->faces[answer.face][std::size_t(corner)];
+        }
+        return answer;
+    }
 
 private:
     struct Pending
@@ -404,17 +418,23 @@ private:
         const float d2 = (point_ - x).lengthSquared();
         if (d2 < bound_ * bound_)
         {
-            best = std::sqrt(d2);
-            bound_ = std::min(0.990099f * best, std::max(best - 0.001f, 0.0f));
-            closestPoint = x;
-            faceIndex = group.face[lane];
-            found = true;
+            best_ = std::sqrt(d2);
+            bound_ = std::min(0.990099f * best_, std::max(best_ - 0.001f, 0.0f));
+            closestPoint_ = x;
+            bestGroup_ = &group;
+            bestLane_ = lane;
+            // The answer's vertex indices are read once the search ends; the first triangle found usually is it.
+            __builtin_prefetch(&tree_.mesh_->faces[group.face[lane]]);
         }
     }
 
     const AabbTree& tree_;
     const Vector3& point_;
     float bound_ = std::numeric_limits<float>::infinity();
+    float best_ = std::numeric_limits<float>::infinity();
+    Vector3 closestPoint_;
+    const TriangleGroup* bestGroup_ = nullptr;
+    int bestLane_ = 0;
     // A descent leaves at most three nodes per level. A node spans two levels of median splits, and a tree over
     // 64-bit face indices has at most 64 such levels: at most 32 node levels.
     std::array<Pending, 96> pending_;
@@ -672,18 +692,23 @@ const std::vector<AabbTree::Node>& AabbTree::nodes() const
 
 float AabbTree::FindClosestPoint(const Vector3& point, Vector3& closestPoint, std::uint64_t& faceIndex) const
 {
+    const ClosestTriangle answer = FindClosestTriangle(point);
+    if (answer.face != NoFace)
+    {
+        closestPoint = answer.point;
+        faceIndex = answer.face;
+    }
+    return answer.distance;
+}
+
+AabbTree::ClosestTriangle AabbTree::FindClosestTriangle(const Vector3& point) const
+{
     ClosestPointSearch search(*this, point);
-    if (quads_.empty())
+    if (!quads_.empty())
     {
-        return search.best;
+        search.Run();
     }
-    search.Run();
-    if (search.found)
-    {
-        closestPoint = search.closestPoint;
-        faceIndex = search.faceIndex;
-    }
-    return search.best;
+    return search.Answer();
 }
 
 } // namespace Zantiv::Geometry

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -44,6 +45,17 @@ public:
 
     static constexpr std::uint64_t NoFace = ~std::uint64_t(0);
 
+    /// What FindClosestTriangle reports: the closest point found, its triangle, and that triangle's corners and
+    /// vertex indices as the tree holds them, so that callers need not look the triangle up in the mesh again.
+    struct ClosestTriangle
+    {
+        float distance = std::numeric_limits<float>::infinity();
+        Vector3 point;
+        std::uint64_t face = NoFace;
+        std::array<Vector3, 3> corners;
+        std::array<std::uint64_t, 3> vertices{};
+    };
+
     /// Builds the tree over a mesh with at least one triangle; the caller refuses empty meshes before building.
     /// Vertex indices must lie inside the mesh's vertices.
     explicit AabbTree(const IndexedTriangles& mesh);
@@ -52,6 +64,9 @@ public:
     /// and faceIndex. When no triangle yields a point (only degenerate triangles, or a NaN query) the result is
     /// +infinity and both outputs are left as they were.
     float FindClosestPoint(const Vector3& point, Vector3& closestPoint, std::uint64_t& faceIndex) const;
+    /// The same search, reporting the triangle found with its corners and vertex indices. When no triangle yields
+    /// a point the distance is +infinity and the face NoFace.
+    ClosestTriangle FindClosestTriangle(const Vector3& point) const;
 
     /// The closest point of one triangle to p under the tree's triangle rule: the projection onto the plane when
     /// p lies inside every edge, otherwise the nearest of the closest points on the edges whose outside p lies on.

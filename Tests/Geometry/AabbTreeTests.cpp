@@ -333,6 +333,46 @@ TEST(AabbTree, GridSurfaceMatchesBruteForceWithinItsTolerance)
     }
 }
 
+TEST(AabbTree, ClosestTriangleCarriesItsCornersAndVertices)
+{
+    // Random meshes of one to forty triangles fill every lane of one and two groups of a bucket; the grid shares
+    // its vertices, so that vertex indices differ from three times the face.
+    std::vector<IndexedTriangles> meshes;
+    for (int triangleCount = 1; triangleCount <= 40; ++triangleCount)
+    {
+        meshes.push_back(RandomMesh(80u + static_cast<unsigned>(triangleCount), triangleCount, 2.0f));
+    }
+    meshes.push_back(GridSurface(12));
+    for (std::size_t m = 0; m < meshes.size(); ++m)
+    {
+        const IndexedTriangles& mesh = meshes[m];
+        const AabbTree tree(mesh);
+        std::mt19937 random(static_cast<unsigned>(m));
+        std::uniform_real_distribution<float> coordinate(-3.0f, 14.0f);
+        for (int query = 0; query < 100; ++query)
+        {
+            const Vector3 p(coordinate(random), coordinate(random), coordinate(random) - 5.0f);
+            Vector3 closest;
+            std::uint64_t face = AabbTree::NoFace;
+            const float d = tree.FindClosestPoint(p, closest, face);
+            const AabbTree::ClosestTriangle found = tree.FindClosestTriangle(p);
+            ASSERT_EQ(found.face, face) << m << " " << query;
+            EXPECT_EQ(found.distance, d);
+            EXPECT_EQ(found.point, closest);
+            for (std::size_t corner = 0; corner < 3; ++corner)
+            {
+                ASSERT_EQ(found.vertices[corner], mesh.faces[face][corner]) << m << " " << query;
+                ASSERT_EQ(found.corners[corner], mesh.vertices[mesh.faces[face][corner]]) << m << " " << query;
+            }
+        }
+    }
+
+    const IndexedTriangles degenerate = Triangles({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0)}, {{0, 1, 2}});
+    const AabbTree::ClosestTriangle none = AabbTree(degenerate).FindClosestTriangle(Vector3(0, 1, 0));
+    EXPECT_EQ(none.face, AabbTree::NoFace);
+    EXPECT_EQ(none.distance, std::numeric_limits<float>::infinity());
+}
+
 TEST(AabbTree, ConcurrentQueriesAgree)
 {
     const IndexedTriangles mesh = RandomMesh(11, 2000, 4.0f);

@@ -5,6 +5,7 @@
 #include "Zuvo/solver/PolygonMeshCollisionModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <unordered_map>
@@ -39,6 +40,18 @@ MeshRegistry& Registry()
 Geometry::Vector3 ToGeometry(const PBD::Vector3& v)
 {
     return Geometry::Vector3(v.x(), v.y(), v.z());
+}
+
+// The unit normal of triangle a, b, c; zero for a degenerate one.
+PBD::Vector3 TriangleNormal(const PBD::Vector3& a, const PBD::Vector3& b, const PBD::Vector3& c)
+{
+    PBD::Vector3 normal = (b - a).cross(c - a);
+    const float length2 = normal.squaredNorm();
+    if (length2 > 0.0f)
+    {
+        normal /= std::sqrt(length2);
+    }
+    return normal;
 }
 
 } // namespace
@@ -244,14 +257,7 @@ void PolygonMesh::UpdateBoundingBox(float margin)
 PBD::Vector3 PolygonMesh::ComputeFaceNormal(std::uint32_t face) const
 {
     const std::uint32_t* indices = &topology_.GetFaceIndices()[3 * std::size_t(face)];
-    const PBD::Vector3& a = vertices_[indices[0]];
-    PBD::Vector3 normal = (vertices_[indices[1]] - a).cross(vertices_[indices[2]] - a);
-    const float length2 = normal.squaredNorm();
-    if (length2 > 0.0f)
-    {
-        normal /= std::sqrt(length2);
-    }
-    return normal;
+    return TriangleNormal(vertices_[indices[0]], vertices_[indices[1]], vertices_[indices[2]]);
 }
 
 void PolygonMesh::UpdateFaceNormals()
@@ -342,6 +348,25 @@ MeshCollisionResult PolygonMesh::CollisionTest(const PBD::Vector3& point, const 
     return DiscreteCollisionTest(point, radius);
 }
 
+// A face's corner positions and vertex indices.
+struct PolygonMesh::FaceCorners
+{
+    std::array<PBD::Vector3, 3> positions;
+    std::array<std::uint32_t, 3> vertices;
+};
+
+PolygonMesh::FaceCorners PolygonMesh::GetFaceCorners(std::uint32_t face) const
+{
+    const std::uint32_t* indices = &topology_.GetFaceIndices()[3 * std::size_t(face)];
+    FaceCorners corners;
+    for (std::size_t corner = 0; corner < 3; ++corner)
+    {
+        corners.vertices[corner] = indices[corner];
+        corners.positions[corner] = vertices_[indices[corner]];
+    }
+    return corners;
+}
+
 MeshCollisionResult PolygonMesh::DiscreteCollisionTest(const PBD::Vector3& point, float radius)
 {
     MeshCollisionResult result;
@@ -351,10 +376,21 @@ MeshCollisionResult PolygonMesh::DiscreteCollisionTest(const PBD::Vector3& point
         return result;
     }
     const auto face = static_cast<std::uint32_t>(nearest.faceIndex);
+    // The model's copy of the corners is the mesh's own (any change of the vertices drops the model); taking it
+    // spares two dependent reads of the mesh.
+    const FaceCorners corners =
+        nearest.hasCorners ? FaceCorners{nearest.corners, nearest.cornerVertices} : GetFaceCorners(face);
+    for (const std::uint32_t vertex : corners.vertices)
+    {
+        __builtin_prefetch(&vertexVelocities_[vertex]);
+    }
     PBD::Vector3 weights;
-    const float squaredDistance = ClosestPointOnFace(point, face, result.closestPoint, weights);
-    result.normal = GetContactNormal(point, result.closestPoint, face, weights);
-    result.velocity = InterpolateVertexVelocity(face, weights);
+    const float squaredDistance = ClosestPointOnCorners(point, corners, result.closestPoint, weights);
+    const PBD::Vector3 faceNormal =
+        normalsValid_ ? topology_.GetFaceNormals()[face]
+                      : TriangleNormal(corners.positions[0], corners.positions[1], corners.positions[2]);
+    result.normal = ContactNormal(point, result.closestPoint, face, faceNormal, weights);
+    result.velocity = InterpolateVelocity(corners, weights);
     result.distance = std::sqrt(squaredDistance);
     if ((point - result.closestPoint).dot(result.normal) < 0.0f)
     {
@@ -367,10 +403,15 @@ MeshCollisionResult PolygonMesh::DiscreteCollisionTest(const PBD::Vector3& point
 float PolygonMesh::ClosestPointOnFace(const PBD::Vector3& point, std::uint32_t face, PBD::Vector3& closest,
                                       PBD::Vector3& weights) const
 {
-    const std::uint32_t* indices = &topology_.GetFaceIndices()[3 * std::size_t(face)];
-    const PBD::Vector3& a = vertices_[indices[0]];
-    const PBD::Vector3& b = vertices_[indices[1]];
-    const PBD::Vector3& c = vertices_[indices[2]];
+    return ClosestPointOnCorners(point, GetFaceCorners(face), closest, weights);
+}
+
+float PolygonMesh::ClosestPointOnCorners(const PBD::Vector3& point, const FaceCorners& corners, PBD::Vector3& closest,
+                                         PBD::Vector3& weights) const
+{
+    const PBD::Vector3& a = corners.positions[0];
+    const PBD::Vector3& b = corners.positions[1];
+    const PBD::Vector3& c = corners.positions[2];
     float w[3];
     const float squaredDistance =
         Hirsuvel::GetClosestPointOnTriangleWeights(ToGeometry(point), ToGeometry(a), ToGeometry(b), ToGeometry(c), w);
@@ -381,6 +422,14 @@ float PolygonMesh::ClosestPointOnFace(const PBD::Vector3& point, std::uint32_t f
 
 PBD::Vector3 PolygonMesh::GetContactNormal(const PBD::Vector3& point, const PBD::Vector3& closest, std::uint32_t face,
                                            const PBD::Vector3& weights) const
+{
+    return ContactNormal(point, closest, face, GetFaceNormal(face), weights);
+}
+
+// The face's normal inside it; on an edge the mean of the two faces' normals, or the direction from the surface
+// to the point on an open edge.
+PBD::Vector3 PolygonMesh::ContactNormal(const PBD::Vector3& point, const PBD::Vector3& closest, std::uint32_t face,
+                                        const PBD::Vector3& faceNormal, const PBD::Vector3& weights) const
 {
     int slot;
     if (weights[0] == 0.0f)
@@ -397,25 +446,29 @@ PBD::Vector3 PolygonMesh::GetContactNormal(const PBD::Vector3& point, const PBD:
     }
     else
     {
-        return GetFaceNormal(face);
+        return faceNormal;
     }
     const MeshEdge& edge = topology_.GetEdges()[topology_.GetFaceEdges()[face][slot]];
     if (edge.faceB < 0)
     {
         const PBD::Vector3 d = point - closest;
         const float length = d.norm();
-        return length < 1e-6f ? GetFaceNormal(face) : PBD::Vector3(d / length);
+        return length < 1e-6f ? faceNormal : PBD::Vector3(d / length);
     }
     const std::uint32_t other = static_cast<std::uint32_t>(edge.faceB) == face ? static_cast<std::uint32_t>(edge.faceA)
                                                                                : static_cast<std::uint32_t>(edge.faceB);
-    return (GetFaceNormal(face) + GetFaceNormal(other)) * 0.5f;
+    return (faceNormal + GetFaceNormal(other)) * 0.5f;
 }
 
 PBD::Vector3 PolygonMesh::InterpolateVertexVelocity(std::uint32_t face, const PBD::Vector3& weights) const
 {
-    const std::uint32_t* indices = &topology_.GetFaceIndices()[3 * std::size_t(face)];
-    return weights[0] * vertexVelocities_[indices[0]] + weights[1] * vertexVelocities_[indices[1]] +
-           weights[2] * vertexVelocities_[indices[2]];
+    return InterpolateVelocity(GetFaceCorners(face), weights);
+}
+
+PBD::Vector3 PolygonMesh::InterpolateVelocity(const FaceCorners& corners, const PBD::Vector3& weights) const
+{
+    return weights[0] * vertexVelocities_[corners.vertices[0]] + weights[1] * vertexVelocities_[corners.vertices[1]] +
+           weights[2] * vertexVelocities_[corners.vertices[2]];
 }
 
 MeshBounds PolygonMesh::GetFaceBoundingBox(std::uint32_t face, float margin) const

@@ -121,6 +121,8 @@ public:
     std::uint32_t GetFaceCount() const { return topology_.GetFaceCount(); }
 
 private:
+    struct FaceCorners;
+
     template <class Index>
     void SetTrianglesChecked(int count, const Index* indices, bool fixNormals);
     template <class Index>
@@ -128,6 +130,12 @@ private:
     void RepairNormals();
     void CheckOneSided() const;
     PBD::Vector3 ComputeFaceNormal(std::uint32_t face) const;
+    FaceCorners GetFaceCorners(std::uint32_t face) const;
+    float ClosestPointOnCorners(const PBD::Vector3& point, const FaceCorners& corners, PBD::Vector3& closest,
+                                PBD::Vector3& weights) const;
+    PBD::Vector3 ContactNormal(const PBD::Vector3& point, const PBD::Vector3& closest, std::uint32_t face,
+                               const PBD::Vector3& faceNormal, const PBD::Vector3& weights) const;
+    PBD::Vector3 InterpolateVelocity(const FaceCorners& corners, const PBD::Vector3& weights) const;
 
     MeshTopology topology_;
     std::vector<PBD::Vector3> vertices_;

@@ -11,6 +11,16 @@ namespace Zantiv
 namespace Zuvo
 {
 
+namespace
+{
+
+PBD::Vector3 ToSolver(const Geometry::Vector3& v)
+{
+    return PBD::Vector3(v[0], v[1], v[2]);
+}
+
+} // namespace
+
 PolygonMeshCollisionModel::PolygonMeshCollisionModel()
     : impl_(std::make_unique<PolygonMeshCollisionModelZantiv>())
 {
@@ -34,16 +44,21 @@ CollisionModelResult PolygonMeshCollisionModelZantiv::Distance(const PBD::Vector
     {
         return result;
     }
-    Geometry::Vector3 closest;
-    std::uint64_t face = Geometry::AabbTree::NoFace;
-    const float distance = tree_->FindClosestPoint(Geometry::Vector3(point.x(), point.y(), point.z()), closest, face);
-    if (face == Geometry::AabbTree::NoFace || !std::isfinite(distance))
+    const Geometry::AabbTree::ClosestTriangle found =
+        tree_->FindClosestTriangle(Geometry::Vector3(point.x(), point.y(), point.z()));
+    if (found.face == Geometry::AabbTree::NoFace || !std::isfinite(found.distance))
     {
         return result;
     }
-    result.point = PBD::Vector3(closest[0], closest[1], closest[2]);
-    result.distance = distance;
-    result.faceIndex = static_cast<std::int32_t>(face);
+    result.point = ToSolver(found.point);
+    result.distance = found.distance;
+    result.faceIndex = static_cast<std::int32_t>(found.face);
+    result.hasCorners = true;
+    for (std::size_t corner = 0; corner < 3; ++corner)
+    {
+        result.corners[corner] = ToSolver(found.corners[corner]);
+        result.cornerVertices[corner] = static_cast<std::uint32_t>(found.vertices[corner]);
+    }
     return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Zuvo/solver/PbdTypes.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +30,11 @@ struct CollisionModelResult
     std::int32_t faceIndex = -1;
     bool hit = false;
     bool backFacing = false;
+    /// Whether the model filled in the face's corners and vertex indices (as the mesh had them when the model was
+    /// built), which spares the caller looking them up in the mesh.
+    bool hasCorners = false;
+    std::array<PBD::Vector3, 3> corners;
+    std::array<std::uint32_t, 3> cornerVertices{};
 };
 
 class PolygonMeshCollisionModelImpl
@@ -74,7 +80,7 @@ class PolygonMeshCollisionModelZantiv : public PolygonMeshCollisionModelImpl
 public:
     PolygonMeshCollisionModelZantiv();
     ~PolygonMeshCollisionModelZantiv() override;
-    /// The closest point, its face and the distance; radius is not used. No face before Build.
+    /// The closest point, its face with its corners, and the distance; radius is not used. No face before Build.
     CollisionModelResult Distance(const PBD::Vector3& point, float radius) const override;
     /// Throws std::runtime_error "Not implemented".
     CollisionModelResult Intersect(const PBD::Vector3& start, const PBD::Vector3& end, float radius) const override;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -295,6 +297,107 @@ private:
     int& failures_;
     Zantiv::Zuvo::PolygonMeshCollisionModelZantiv tree_;
 };
+
+// The tree model reporting only the nearest face, so that the mesh looks the face up itself.
+class FaceOnlyModel : public Zantiv::Zuvo::PolygonMeshCollisionModelImpl
+{
+public:
+    Zantiv::Zuvo::CollisionModelResult Distance(const Vector3& point, float radius) const override
+    {
+        Zantiv::Zuvo::CollisionModelResult result = tree_.Distance(point, radius);
+        result.hasCorners = false;
+        result.corners.fill(Vector3::Constant(std::nanf("")));
+        return result;
+    }
+    Zantiv::Zuvo::CollisionModelResult Intersect(const Vector3& start, const Vector3& end, float radius) const override
+    {
+        return tree_.Intersect(start, end, radius);
+    }
+    bool Build(const std::vector<Vector3>& vertices, const std::vector<std::uint32_t>& faceIndices) override
+    {
+        return tree_.Build(vertices, faceIndices);
+    }
+
+private:
+    Zantiv::Zuvo::PolygonMeshCollisionModelZantiv tree_;
+};
+
+TEST(PolygonMesh, CornersFromTheModelAnswerAsTheMeshItself)
+{
+    // A wavy 6 x 6 grid, its vertices moved once so that every vertex has its own velocity; queries near and far,
+    // some exactly above grid lines and corners (edge normals).
+    std::vector<Vector3> vertices;
+    for (int y = 0; y <= 6; ++y)
+    {
+        for (int x = 0; x <= 6; ++x)
+        {
+            vertices.emplace_back(float(x), float(y), 0.3f * std::sin(float(x * y)));
+        }
+    }
+    std::vector<std::int32_t> triangles;
+    for (int y = 0; y < 6; ++y)
+    {
+        for (int x = 0; x < 6; ++x)
+        {
+            const int i = y * 7 + x;
+            triangles.insert(triangles.end(), {i, i + 1, i + 7, i + 7, i + 1, i + 8});
+        }
+    }
+    auto fromModel = Mesh(vertices, triangles);
+    auto fromMesh = Mesh(vertices, triangles);
+    fromMesh->SetCollisionModelFactory(
+        [](std::unique_ptr<Zantiv::Zuvo::PolygonMeshCollisionModel>& model)
+        { model = std::make_unique<Zantiv::Zuvo::PolygonMeshCollisionModel>(std::make_unique<FaceOnlyModel>()); });
+    for (std::size_t v = 0; v < vertices.size(); ++v)
+    {
+        vertices[v] += Vector3(0.01f * float(v), -0.02f * float(v % 5), 0.03f);
+    }
+    for (const auto& mesh : {fromModel, fromMesh})
+    {
+        mesh->SetVertices(vertices.data(), static_cast<int>(vertices.size()));
+        mesh->UpdateVertexVelocities(0.1f);
+    }
+    std::mt19937 random(4);
+    std::uniform_real_distribution<float> across(-1.0f, 7.0f);
+    std::uniform_real_distribution<float> height(-1.0f, 1.0f);
+    std::vector<Vector3> points;
+    for (int query = 0; query < 400; ++query)
+    {
+        points.emplace_back(across(random), across(random), height(random));
+        if (query % 4 == 0)
+        {
+            points.back().x() = std::round(points.back().x());
+        }
+    }
+    // Every answer, by either mesh, with normals computed on the way and then cached, is the same.
+    std::vector<MeshCollisionResult> first;
+    for (const Vector3& point : points)
+    {
+        first.push_back(fromMesh->CollisionTest(point, point, 0.2f));
+    }
+    for (const bool cachedNormals : {false, true})
+    {
+        if (cachedNormals)
+        {
+            fromModel->UpdateFaceNormals();
+            fromMesh->UpdateFaceNormals();
+        }
+        for (const auto& mesh : {fromModel, fromMesh})
+        {
+            for (std::size_t query = 0; query < points.size(); ++query)
+            {
+                const MeshCollisionResult a = mesh->CollisionTest(points[query], points[query], 0.2f);
+                const MeshCollisionResult& b = first[query];
+                ASSERT_EQ(a.closestPoint, b.closestPoint) << query;
+                ASSERT_EQ(a.normal, b.normal) << query;
+                ASSERT_EQ(a.velocity, b.velocity) << query;
+                ASSERT_EQ(a.distance, b.distance) << query;
+                ASSERT_EQ(a.isColliding, b.isColliding) << query;
+            }
+        }
+    }
+    EXPECT_NE(first[1].velocity, Vector3::Zero());
+}
 
 TEST(PolygonMesh, OnlyASuccessfulBuildMarksTheModelBuilt)
 {
