@@ -119,12 +119,12 @@ int Run(const Settings& settings)
     {
         GuidesFromMeshGenerator generator(&guides);
         generator.SetDistributionMesh(sphere.get());
-        generator.generationMethod_ = RootGenerator::Even;
-        generator.rootCount_ = settings.guideCount;
+        generator.SetGenerationMethod(RootGenerator::Even);
+        generator.SetRootCount(settings.guideCount);
         generator.SetInt(GuidesFromMeshGenerator::Parameter_PointCount, 12);
         generator.SetFloat(GuidesFromMeshGenerator::Parameter_Length, 4.0f);
         generator.SetFloat(GuidesFromMeshGenerator::Parameter_LengthRandomness, 0.2f);
-        generator.randomSeed_ = 7;
+        generator.SetRandomSeed(7);
         if (!generator.GenRoots() || !generator.UpdateState())
         {
             std::fprintf(stderr, "GroomExample: the guides could not be generated\n");
@@ -143,9 +143,9 @@ int Run(const Settings& settings)
         HairFromGuidesGenerator generator;
         generator.SetDistributionMesh(sphere.get());
         generator.SetHairObjects(&guides, &hair, &roots);
-        generator.generationMethod_ = RootGenerator::RandomArea;
-        generator.rootCount_ = settings.strandCount;
-        generator.randomSeed_ = 11;
+        generator.SetGenerationMethod(RootGenerator::RandomArea);
+        generator.SetRootCount(settings.strandCount);
+        generator.SetRandomSeed(11);
         if (!generator.GenRoots(false))
         {
             std::fprintf(stderr, "GroomExample: the hair roots could not be generated\n");

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Zantiv
@@ -31,7 +32,7 @@ std::array<Vector3, 3> GetTriangleVertices(const IPolygonMeshSA& mesh, int trian
 /// The barycentric combination of a triangle's corner positions. The triangle must exist.
 Vector3 GetSurfacePoint(const IPolygonMeshSA& mesh, int triangle, const Vector3& barycentricCoordinate);
 
-/// Settings are plain members that the host or the derived generator sets before each generation; a generation
+/// The host or the derived generator sets the settings through their setters before each generation; a generation
 /// reads them and leaves them as they were. One caller at a time; GetDistributionValue runs on worker threads.
 class RootGenerator : public Core::ParameterContainer
 {
@@ -155,17 +156,45 @@ public:
     /// Whether triangle t passes the material, selection and inclusion-mask filters.
     bool PassesFaceFilter(int triangle) const;
 
+    // Settings: each keeps its value until set again; generations only read them (the defaults are given).
+
+    /// The method GenRoots follows; RandomUV by default.
+    void SetGenerationMethod(RootGenerationMethod method) { generationMethod_ = method; }
+    RootGenerationMethod GetGenerationMethod() const { return generationMethod_; }
+    /// The number of roots the grid, random and even methods aim for; 300 by default.
+    void SetRootCount(std::uint32_t count) { rootCount_ = count; }
+    std::uint32_t GetRootCount() const { return rootCount_; }
+    std::int32_t GetRandomSeed() const { return randomSeed_; }
+    /// Only triangles of the material id pass the face filter when on; off by default.
+    void SetMaterialFilter(bool on, std::uint16_t materialId)
+    {
+        useMaterialId_ = on;
+        materialId_ = materialId;
+    }
+    /// Only the mesh's selected faces pass when it has a selection; on by default.
+    void SetUseFaceSelection(bool on) { useFaceSelection_ = on; }
+    /// Only triangles set in the inclusion mask pass when on; off by default.
+    void SetUseFaceInclusionMask(bool on) { useFaceInclusionMask_ = on; }
+    /// One bit per triangle index; a triangle beyond the mask fails the filter. Empty by default.
+    void SetFaceInclusionMask(std::vector<bool> mask) { faceInclusionMask_ = std::move(mask); }
+    const std::vector<bool>& GetFaceInclusionMask() const { return faceInclusionMask_; }
+    /// The texture channel of the grid and RandomUV methods; 0 by default.
+    void SetTextureChannel(std::uint16_t channel) { textureChannel_ = channel; }
+    /// The largest barycentric shift of a grid root (a signed random share of it); 0 by default.
+    void SetBarycentricJitter(float jitter) { barycentricJitter_ = jitter; }
+    /// Ids are the running index of the list, and generation runs serially, when on; off by default.
+    void SetForceSequentialStrandIds(bool on) { forceSequentialStrandIds_ = on; }
+
+protected:
     RootGenerationMethod generationMethod_ = RandomUV;
     bool useMaterialId_ = false;
     std::uint16_t materialId_ = 0;
     bool useFaceSelection_ = true;
     bool useFaceInclusionMask_ = false;
-    /// One bit per triangle index; a triangle beyond the mask fails the filter.
     std::vector<bool> faceInclusionMask_;
     std::uint32_t rootCount_ = 300;
     std::uint16_t textureChannel_ = 0;
     float barycentricJitter_ = 0.0f;
-    /// Ids are the running index of the list, and generation runs serially.
     bool forceSequentialStrandIds_ = false;
     std::int32_t randomSeed_ = 1;
     IPolygonMeshSA* distributionMesh_ = nullptr;
@@ -173,7 +202,6 @@ public:
     std::uint8_t seedTag_ = 3;
     std::uint16_t generatorStream_ = 0;
 
-protected:
     /// The sampler of the distribution map that GetDistributionValue reads (once per candidate) through
     /// SampleDistributionMap, or null. The base has none.
     virtual StrandMapSampler* GetDistributionMapSampler() { return nullptr; }

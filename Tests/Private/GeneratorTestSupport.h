@@ -39,12 +39,12 @@ inline void GrowGuides(TestHair& guides, InMemoryPolygonMeshSA& mesh,
 {
     Zantiv::Hirsuvel::GuidesFromMeshGenerator generator(&guides);
     generator.SetDistributionMesh(&mesh);
-    generator.generationMethod_ = method;
-    generator.rootCount_ = count;
+    generator.SetGenerationMethod(method);
+    generator.SetRootCount(count);
     generator.SetInt(Zantiv::Hirsuvel::GuidesFromMeshGenerator::Parameter_PointCount, pointCount);
     generator.SetFloat(Zantiv::Hirsuvel::GuidesFromMeshGenerator::Parameter_Length, length);
     generator.SetFloat(Zantiv::Hirsuvel::GuidesFromMeshGenerator::Parameter_LengthRandomness, lengthRandomness);
-    generator.randomSeed_ = seed;
+    generator.SetRandomSeed(seed);
     ASSERT_TRUE(generator.GenRoots());
     ASSERT_TRUE(generator.UpdateState());
 }

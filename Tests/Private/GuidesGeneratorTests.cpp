@@ -108,8 +108,8 @@ TEST(GuidesFromMesh, TemplateAndLengthPerId)
     // With randomness each id keeps its length when other guides are deleted.
     GuidesFromMeshGenerator generator(&guides);
     generator.SetDistributionMesh(&plane);
-    generator.generationMethod_ = RootGenerator::RandomArea;
-    generator.rootCount_ = 100;
+    generator.SetGenerationMethod(RootGenerator::RandomArea);
+    generator.SetRootCount(100);
     generator.SetFloat(GuidesFromMeshGenerator::Parameter_LengthRandomness, 0.2f);
     ASSERT_TRUE(generator.GenRoots());
     ASSERT_TRUE(generator.UpdateState());
@@ -146,20 +146,20 @@ TEST(GuidesFromMesh, MeshesWithoutWhatTheMethodNeeds)
 
     GuidesFromMeshGenerator generator(&guides);
     generator.SetDistributionMesh(&cube);
-    generator.generationMethod_ = RootGenerator::RandomUV;
+    generator.SetGenerationMethod(RootGenerator::RandomUV);
     EXPECT_TRUE(generator.GenRoots());
     EXPECT_EQ(capture.log.Count(L"Mesh doesn't have UV coordinates.\n Please switch to a non-UV dependent method and "
                                 L"try again"),
               1);
     EXPECT_EQ(guides.GetStrandCount(), made);
 
-    generator.generationMethod_ = RootGenerator::GuidesAsHair;
+    generator.SetGenerationMethod(RootGenerator::GuidesAsHair);
     EXPECT_TRUE(generator.GenRoots());
     EXPECT_EQ(guides.GetStrandCount(), 0);
 
     InMemoryPolygonMeshSA tiny = MakePlaneMesh(0.001f, 0.001f, 1, 1);
     generator.SetDistributionMesh(&tiny);
-    generator.generationMethod_ = RootGenerator::RandomArea;
+    generator.SetGenerationMethod(RootGenerator::RandomArea);
     EXPECT_FALSE(generator.GenRoots());
     EXPECT_EQ(guides.GetStrandCount(), 0);
 
@@ -179,8 +179,8 @@ TEST(GuidesFromMesh, VertexColoursAndMapsThinTheRoots)
     TestHair guides;
     GuidesFromMeshGenerator generator(&guides);
     generator.SetDistributionMesh(&plane);
-    generator.generationMethod_ = RootGenerator::RandomArea;
-    generator.rootCount_ = 400;
+    generator.SetGenerationMethod(RootGenerator::RandomArea);
+    generator.SetRootCount(400);
     generator.SetDistributionChannel(Zantiv::Plugins::MeshValueSource(2, 0));
     ASSERT_TRUE(generator.GenRoots());
     ASSERT_TRUE(generator.UpdateState());
@@ -219,8 +219,8 @@ TEST(GuidesFromHair, PlacesHalfAsManyGuidesAndBindsTheHair)
     generator.SetInput(&guides, &hair);
     guides.SetUsesStrandIds(true);
     ASSERT_TRUE(generator.GenRoots());
-    EXPECT_EQ(int(generator.rootCount_), hair.GetStrandCount() / 2);
-    EXPECT_NEAR(guides.GetStrandCount(), int(generator.rootCount_), 1);
+    EXPECT_EQ(int(generator.GetRootCount()), hair.GetStrandCount() / 2);
+    EXPECT_NEAR(guides.GetStrandCount(), int(generator.GetRootCount()), 1);
 
     // Every strand depends on the guides nearest its triangle's corners, by guide id, with its own weights.
     std::vector<GuideDependency> dependencies(static_cast<std::size_t>(hair.GetStrandCount()));
@@ -246,7 +246,7 @@ TEST(GuidesFromHair, PlacesHalfAsManyGuidesAndBindsTheHair)
     TestHair smallGuides;
     small.SetInput(&smallGuides, &few);
     ASSERT_TRUE(small.GenRoots());
-    EXPECT_EQ(small.rootCount_, 3u);
+    EXPECT_EQ(small.GetRootCount(), 3u);
 
     // No mesh: nothing changes.
     GuidesFromHairGenerator none;

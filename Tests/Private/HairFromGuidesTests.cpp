@@ -626,8 +626,8 @@ TEST(HairFromGuides, CircleSearchMatchesAScanOfEveryGuide)
 {
     Scene scene(MakePlaneMesh(20.0f, 20.0f, 8, 8));
     scene.GrowGuides(RootGenerator::RandomArea, 60, 3, 1.0f);
-    scene.generator.rootCount_ = 500;
-    scene.generator.generationMethod_ = RootGenerator::RandomArea;
+    scene.generator.SetRootCount(500);
+    scene.generator.SetGenerationMethod(RootGenerator::RandomArea);
     scene.generator.SetAutoPart(false);
     ASSERT_TRUE(scene.generator.GenRoots(false));
     const int guideCount = scene.guides.GetStrandCount();
@@ -780,8 +780,8 @@ TEST(HairFromGuides, RootPassChecksAndGuideFaces)
     FillHair(scene.guides, {Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(3, Vector3(0, 0, 0), Vector3(0, 1, 0))});
     const MeshSurfacePosition guidePositions[2] = {{0, Vector3(0.3f, 0.3f, 0.4f)}, {99, Vector3(0.3f, 0.3f, 0.4f)}};
     scene.guides.SetSurfaceDependencies(0, 2, guidePositions);
-    scene.generator.generationMethod_ = RootGenerator::RandomArea;
-    scene.generator.rootCount_ = 20000;
+    scene.generator.SetGenerationMethod(RootGenerator::RandomArea);
+    scene.generator.SetRootCount(20000);
 
     scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_Barycentric);
     scene.generator.SetInt(Generator::Parameter_InterpolationGuideCount, 4);
@@ -846,7 +846,7 @@ TEST(HairFromGuides, RootPassChecksAndGuideFaces)
     // A method that needs texture coordinates on a mesh without them does nothing.
     InMemoryPolygonMeshSA cube = MakeCubeMesh(1.0f);
     scene.generator.SetDistributionMesh(&cube);
-    scene.generator.generationMethod_ = RootGenerator::RandomUV;
+    scene.generator.SetGenerationMethod(RootGenerator::RandomUV);
     const int before = scene.roots.GetStrandCount();
     EXPECT_TRUE(scene.generator.GenRoots(false));
     EXPECT_EQ(scene.roots.GetStrandCount(), before);
@@ -880,8 +880,8 @@ TEST(HairFromGuides, WholeRoadIsTheSameOnAnyNumberOfThreads)
             Generator generator;
             generator.SetDistributionMesh(&sphere);
             generator.SetHairObjects(&guides, &outputs[run], &roots[run]);
-            generator.generationMethod_ = RootGenerator::Even;
-            generator.rootCount_ = 400;
+            generator.SetGenerationMethod(RootGenerator::Even);
+            generator.SetRootCount(400);
             generator.SetInt(Generator::Parameter_GuideArea, c.area);
             generator.SetInt(Generator::Parameter_GuideAreaBarycentricTriangulationType, c.triangulation);
             generator.SetInt(Generator::Parameter_Interpolation2, c.interpolation);
@@ -910,11 +910,11 @@ TEST(HairFromGuides, ValidRootsOnlyGetNewDependencies)
 {
     Scene scene(MakePlaneMesh(10.0f, 10.0f, 4, 4));
     scene.GrowGuides(RootGenerator::Vertex, 0, 4, 1.0f);
-    scene.generator.generationMethod_ = RootGenerator::RandomArea;
-    scene.generator.rootCount_ = 100;
+    scene.generator.SetGenerationMethod(RootGenerator::RandomArea);
+    scene.generator.SetRootCount(100);
     ASSERT_TRUE(scene.generator.GenRoots(false));
     const std::vector<unsigned> ids = AllIds(scene.roots);
-    scene.generator.randomSeed_ = 5;
+    scene.generator.SetRandomSeed(5);
     scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
     ASSERT_TRUE(scene.generator.GenRoots(true));
     EXPECT_EQ(AllIds(scene.roots), ids);
@@ -923,7 +923,7 @@ TEST(HairFromGuides, ValidRootsOnlyGetNewDependencies)
         EXPECT_EQ(entries.size(), 3u);
     }
     // The copy-input method always makes its roots again (none).
-    scene.generator.generationMethod_ = RootGenerator::GuidesAsHair;
+    scene.generator.SetGenerationMethod(RootGenerator::GuidesAsHair);
     scene.generator.GenRoots(true);
     EXPECT_EQ(scene.roots.GetStrandCount(), 0);
 }
@@ -935,11 +935,11 @@ TEST(HairFromGuides, ReusedOutputFollowsNewRoots)
     scene.GrowGuides(RootGenerator::Vertex, 0, 5, 3.0f);
     scene.output.SetHasStrandToObjectTransforms(true);
     scene.output.SetHasSurfaceDependency(true);
-    scene.generator.generationMethod_ = RootGenerator::RandomArea;
-    scene.generator.rootCount_ = 200;
+    scene.generator.SetGenerationMethod(RootGenerator::RandomArea);
+    scene.generator.SetRootCount(200);
     for (int seed : {1, 2})
     {
-        scene.generator.randomSeed_ = seed;
+        scene.generator.SetRandomSeed(seed);
         ASSERT_TRUE(scene.generator.GenRoots(false));
         scene.generator.UpdateState();
         std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(scene.output.GetStrandCount()));
@@ -960,8 +960,8 @@ TEST(HairFromGuides, FreshAndReusedOutputsGetTheSameStrands)
 {
     Scene scene(MakeSphereMesh(10.0f, 8, 10));
     scene.GrowGuides(RootGenerator::Vertex, 0, 5, 3.0f);
-    scene.generator.generationMethod_ = RootGenerator::RandomArea;
-    scene.generator.rootCount_ = 200;
+    scene.generator.SetGenerationMethod(RootGenerator::RandomArea);
+    scene.generator.SetRootCount(200);
     ASSERT_TRUE(scene.generator.GenRoots(false));
     auto configure = [](TestHair& hair)
     {
@@ -1003,7 +1003,7 @@ TEST(HairFromGuides, FlatMapTextureCoordinates)
 {
     Scene scene(MakePlaneMesh(10.0f, 10.0f, 2, 5));
     scene.GrowGuides(RootGenerator::Vertex, 0, 5, 1.0f);
-    scene.generator.generationMethod_ = RootGenerator::FaceCenter; // 10 polygons, ids 0 .. 9
+    scene.generator.SetGenerationMethod(RootGenerator::FaceCenter); // 10 polygons, ids 0 .. 9
     scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
     scene.generator.SetInt(Generator::Parameter_TextureGenerationMethod, Generator::TextureGeneration_FlatMap);
     scene.generator.ResetRandomGenerator(2048);
@@ -1034,8 +1034,8 @@ TEST(HairFromGuides, FlatMapTextureCoordinates)
 
     // A viewport fraction shows fewer strands; each keeps its cell.
     scene.generator.SetCountFraction(0.5f);
-    scene.generator.generationMethod_ = RootGenerator::RandomArea;
-    scene.generator.rootCount_ = 200;
+    scene.generator.SetGenerationMethod(RootGenerator::RandomArea);
+    scene.generator.SetRootCount(200);
     ASSERT_TRUE(scene.generator.GenRoots(false));
     const auto fullLayout = scene.generator.GetFlatMapCoordinates();
     scene.generator.SetCountFraction(1.0f);

@@ -369,8 +369,8 @@ TEST(HairRootsCache, CachedRootsGiveTheSameHair)
     HairFromGuidesGenerator generator;
     generator.SetDistributionMesh(&sphere);
     generator.SetHairObjects(&guides, &output, &roots);
-    generator.generationMethod_ = Zantiv::Hirsuvel::RootGenerator::RandomArea;
-    generator.rootCount_ = 300;
+    generator.SetGenerationMethod(Zantiv::Hirsuvel::RootGenerator::RandomArea);
+    generator.SetRootCount(300);
     ASSERT_TRUE(generator.GenRoots(false));
     generator.UpdateState();
     const std::vector<Vector3> made = AllPoints(output, Zantiv::Hirsuvel::CoordinateSpace_Object);

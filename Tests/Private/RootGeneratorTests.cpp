@@ -134,9 +134,9 @@ TEST(RootGenerator, EveryMethodIsReproducibleOnAnyNumberOfThreads)
             SCOPED_TRACE(testing::Message() << "method " << int(method) << (mesh == &sphere ? " sphere" : " plane"));
             TestRootGenerator generator;
             generator.SetDistributionMesh(const_cast<InMemoryPolygonMeshSA*>(mesh));
-            generator.generationMethod_ = method;
-            generator.rootCount_ = 500;
-            generator.randomSeed_ = 7;
+            generator.SetGenerationMethod(method);
+            generator.SetRootCount(500);
+            generator.SetRandomSeed(7);
             generator.ResetRandomGenerator(2048);
             std::vector<RootGenerator::GeneratedRoot> parallel;
             std::vector<RootGenerator::GeneratedRoot> serial;
@@ -163,7 +163,7 @@ TEST(RootGenerator, EveryMethodIsReproducibleOnAnyNumberOfThreads)
             // A different seed moves the random roots.
             if (method == RootGenerator::RandomArea || method == RootGenerator::Even)
             {
-                generator.randomSeed_ = 8;
+                generator.SetRandomSeed(8);
                 EXPECT_FALSE(SameRoots(parallel, Generate(generator, method)));
             }
         }
@@ -176,7 +176,7 @@ TEST(RootGenerator, UniformGridCoversTheUnitSquareOnce)
     const InMemoryPolygonMeshSA plane = MakePlaneMesh(1.0f, 1.0f, 1, 1);
     TestRootGenerator generator;
     generator.SetDistributionMesh(const_cast<InMemoryPolygonMeshSA*>(&plane));
-    generator.rootCount_ = 100;
+    generator.SetRootCount(100);
     const auto roots = Generate(generator, RootGenerator::Uniform);
     // Grid points (i / 10, j / 10) with i, j < 10; the lines u = 1 and v = 1 belong to no triangle. Points of
     // the diagonal may fall to float rounding of the scan lines, never twice.
@@ -206,9 +206,9 @@ TEST(RootGenerator, UniformJitterMovesTheFirstTwoWeightsOppositely)
     const InMemoryPolygonMeshSA plane = MakePlaneMesh(1.0f, 1.0f, 1, 1);
     TestRootGenerator generator;
     generator.SetDistributionMesh(const_cast<InMemoryPolygonMeshSA*>(&plane));
-    generator.rootCount_ = 100;
+    generator.SetRootCount(100);
     const auto straight = Generate(generator, RootGenerator::Uniform);
-    generator.barycentricJitter_ = 0.1f;
+    generator.SetBarycentricJitter(0.1f);
     const auto jittered = Generate(generator, RootGenerator::Uniform);
     ASSERT_EQ(straight.size(), jittered.size());
     int moved = 0;
@@ -257,8 +257,8 @@ TEST(RootGenerator, RandomFaceSharesRoundAlongTheShuffle)
     ASSERT_EQ(plane.GetTriangleCount(), 4);
     TestRootGenerator generator;
     generator.SetDistributionMesh(const_cast<InMemoryPolygonMeshSA*>(&plane));
-    generator.generationMethod_ = RootGenerator::RandomFace;
-    generator.rootCount_ = 10;
+    generator.SetGenerationMethod(RootGenerator::RandomFace);
+    generator.SetRootCount(10);
     RootGenerator::RootList list;
     RootGenerator::RandomGenerationStatistics statistics;
     ASSERT_TRUE(generator.GenRootsRandom(list, &statistics));
@@ -287,8 +287,8 @@ TEST(RootGenerator, RandomAreaFollowsSurfaceArea)
         {4, 4}, {0, 1, 3, 2, 2, 3, 5, 4});
     TestRootGenerator generator;
     generator.SetDistributionMesh(&mesh);
-    generator.generationMethod_ = RootGenerator::RandomArea;
-    generator.rootCount_ = 400;
+    generator.SetGenerationMethod(RootGenerator::RandomArea);
+    generator.SetRootCount(400);
     RootGenerator::RootList list;
     RootGenerator::RandomGenerationStatistics statistics;
     ASSERT_TRUE(generator.GenRootsRandom(list, &statistics));
@@ -307,7 +307,7 @@ TEST(RootGenerator, VertexAndFaceCentreRoots)
     const InMemoryPolygonMeshSA sphere = MakeSphereMesh(5.0f, 6, 8);
     TestRootGenerator generator;
     generator.SetDistributionMesh(const_cast<InMemoryPolygonMeshSA*>(&sphere));
-    generator.generationMethod_ = RootGenerator::Vertex;
+    generator.SetGenerationMethod(RootGenerator::Vertex);
     generator.ResetRandomGenerator(2048);
     const auto vertexRoots = Generate(generator, RootGenerator::Vertex);
     ASSERT_EQ(int(vertexRoots.size()), sphere.GetVertexCount());
@@ -323,7 +323,7 @@ TEST(RootGenerator, VertexAndFaceCentreRoots)
     // Face centres of a quad plane: on the first triangle, which holds the centre on its diagonal.
     const InMemoryPolygonMeshSA plane = MakePlaneMesh(2.0f, 2.0f, 2, 2);
     generator.SetDistributionMesh(const_cast<InMemoryPolygonMeshSA*>(&plane));
-    generator.generationMethod_ = RootGenerator::FaceCenter;
+    generator.SetGenerationMethod(RootGenerator::FaceCenter);
     generator.ResetRandomGenerator(2048);
     const auto centreRoots = Generate(generator, RootGenerator::FaceCenter);
     ASSERT_EQ(int(centreRoots.size()), plane.GetPolygonCount());
@@ -337,9 +337,10 @@ TEST(RootGenerator, VertexAndFaceCentreRoots)
     }
 
     // A polygon with a triangle outside the inclusion mask gets no root.
-    generator.useFaceInclusionMask_ = true;
-    generator.faceInclusionMask_.assign(std::size_t(plane.GetTriangleCount()), true);
-    generator.faceInclusionMask_[1] = false;
+    std::vector<bool> mask(std::size_t(plane.GetTriangleCount()), true);
+    mask[1] = false;
+    generator.SetUseFaceInclusionMask(true);
+    generator.SetFaceInclusionMask(mask);
     const auto masked = Generate(generator, RootGenerator::FaceCenter);
     EXPECT_EQ(int(masked.size()), plane.GetPolygonCount() - 1);
     for (const auto& root : masked)
@@ -354,15 +355,14 @@ TEST(RootGenerator, FaceFiltersSelectTriangles)
     plane.SetMaterialID(1, 3);
     TestRootGenerator generator;
     generator.SetDistributionMesh(&plane);
-    generator.generationMethod_ = RootGenerator::RandomFace;
-    generator.rootCount_ = 40;
-    generator.useMaterialId_ = true;
-    generator.materialId_ = 3;
+    generator.SetGenerationMethod(RootGenerator::RandomFace);
+    generator.SetRootCount(40);
+    generator.SetMaterialFilter(true, 3);
     for (const auto& root : Generate(generator, RootGenerator::RandomFace))
     {
         EXPECT_GE(root.surfacePosition.faceIndex, 2);
     }
-    generator.useMaterialId_ = false;
+    generator.SetMaterialFilter(false, 3);
     plane.SetFaceSelected(0, true);
     const auto selected = Generate(generator, RootGenerator::RandomFace);
     EXPECT_FALSE(selected.empty());
@@ -382,17 +382,17 @@ TEST(RootGenerator, FailuresAndNothingToDo)
 
     generator.SetRandomSeed(0);
     EXPECT_EQ(capture.LastCondition(), "value >= 1");
-    EXPECT_EQ(generator.randomSeed_, 1);
+    EXPECT_EQ(generator.GetRandomSeed(), 1);
 
     InMemoryPolygonMeshSA cube = MakeCubeMesh(2.0f); // no texture coordinates
     generator.SetDistributionMesh(&cube);
-    generator.generationMethod_ = RootGenerator::RandomUV;
+    generator.SetGenerationMethod(RootGenerator::RandomUV);
     EXPECT_FALSE(generator.GenRootsRandom(list, nullptr));
     EXPECT_EQ(capture.log.Count(L"Mapping channel 0 doesn't exist for this mesh"), 1);
 
     InMemoryPolygonMeshSA tiny = MakePlaneMesh(0.001f, 0.001f, 1, 1);
     generator.SetDistributionMesh(&tiny);
-    generator.generationMethod_ = RootGenerator::RandomArea;
+    generator.SetGenerationMethod(RootGenerator::RandomArea);
     EXPECT_FALSE(generator.GenRootsRandom(list, nullptr));
     EXPECT_EQ(capture.log.Count(L"Surface area is too small. Not generating..."), 1);
     InMemoryPolygonMeshSA huge = MakePlaneMesh(1e6f, 1e6f, 1, 1);
@@ -423,12 +423,12 @@ TEST(RootGenerator, RootIdsNeverCollideOrOverflow)
     InMemoryPolygonMeshSA plane = MakePlaneMesh(1.0f, 1.0f, 1, 1);
     TestRootGenerator generator;
     generator.SetDistributionMesh(&plane);
-    generator.generationMethod_ = RootGenerator::RandomFace;
-    generator.rootCount_ = 30000; // 15000 per triangle
+    generator.SetGenerationMethod(RootGenerator::RandomFace);
+    generator.SetRootCount(30000); // 15000 per triangle
     const auto random = Generate(generator, RootGenerator::RandomFace);
     EXPECT_EQ(random.size(), 20000u);
     ExpectUniqueIds(random);
-    generator.rootCount_ = 250000000; // a grid of 15811 x 15811 on two triangles
+    generator.SetRootCount(250000000); // a grid of 15811 x 15811 on two triangles
     const auto grid = Generate(generator, RootGenerator::Uniform);
     EXPECT_EQ(grid.size(), 20000u);
     ExpectUniqueIds(grid);
@@ -444,9 +444,9 @@ TEST(RootGenerator, SequentialIdsFollowTheList)
     {
         TestRootGenerator generator;
         generator.SetDistributionMesh(const_cast<InMemoryPolygonMeshSA*>(&sphere));
-        generator.generationMethod_ = method;
-        generator.rootCount_ = 200;
-        generator.forceSequentialStrandIds_ = true;
+        generator.SetGenerationMethod(method);
+        generator.SetRootCount(200);
+        generator.SetForceSequentialStrandIds(true);
         generator.ResetRandomGenerator(2048);
         const auto roots = Generate(generator, method);
         ASSERT_FALSE(roots.empty());
@@ -522,9 +522,9 @@ TEST(RootGenerator, MapsSampledInOneBatchKeepWhatSamplingInPlaceKeeps)
                          {static_cast<RootGenerator*>(&mapped), static_cast<RootGenerator*>(&inPlace)})
                     {
                         generator->SetDistributionMesh(const_cast<InMemoryPolygonMeshSA*>(mesh));
-                        generator->generationMethod_ = method;
-                        generator->rootCount_ = 400;
-                        generator->forceSequentialStrandIds_ = sequential;
+                        generator->SetGenerationMethod(method);
+                        generator->SetRootCount(400);
+                        generator->SetForceSequentialStrandIds(sequential);
                         generator->ResetRandomGenerator(2048);
                     }
                     const auto expected = Generate(inPlace, method);
@@ -552,16 +552,16 @@ TEST(RootGenerator, EvenKeepsAQuarterOfTheCandidates)
     const InMemoryPolygonMeshSA plane = MakePlaneMesh(10.0f, 10.0f, 10, 10);
     TestRootGenerator generator;
     generator.SetDistributionMesh(const_cast<InMemoryPolygonMeshSA*>(&plane));
-    generator.rootCount_ = 100;
-    generator.generationMethod_ = RootGenerator::RandomArea;
-    generator.rootCount_ = 400;
+    generator.SetRootCount(100);
+    generator.SetGenerationMethod(RootGenerator::RandomArea);
+    generator.SetRootCount(400);
     const auto candidates = Generate(generator, RootGenerator::RandomArea);
-    generator.rootCount_ = 100;
-    generator.generationMethod_ = RootGenerator::Even;
+    generator.SetRootCount(100);
+    generator.SetGenerationMethod(RootGenerator::Even);
     const auto roots = Generate(generator, RootGenerator::Even);
     EXPECT_EQ(roots.size(), std::size_t(std::roundf(float(candidates.size()) * 0.25f)));
-    EXPECT_EQ(generator.rootCount_, 100u);
-    EXPECT_EQ(generator.generationMethod_, RootGenerator::Even);
+    EXPECT_EQ(generator.GetRootCount(), 100u);
+    EXPECT_EQ(generator.GetGenerationMethod(), RootGenerator::Even);
     // Survivors are candidates, and spread out: the closest pair is far apart compared with random roots.
     std::set<std::uint32_t> candidateIds;
     for (const auto& c : candidates)
@@ -584,7 +584,7 @@ TEST(RootGenerator, EvenKeepsAQuarterOfTheCandidates)
     {
         EXPECT_EQ(candidateIds.count(root.strandId), 1u);
     }
-    generator.generationMethod_ = RootGenerator::RandomArea;
+    generator.SetGenerationMethod(RootGenerator::RandomArea);
     const auto random = Generate(generator, RootGenerator::RandomArea);
     EXPECT_GT(closestPair(roots), 3.0f * closestPair(random));
 }
@@ -594,7 +594,7 @@ TEST(RootGenerator, EvenRootsGatherWhereTheValueIsHigh)
     const InMemoryPolygonMeshSA plane = MakePlaneMesh(10.0f, 10.0f, 10, 10);
     TestRootGenerator generator;
     generator.SetDistributionMesh(const_cast<InMemoryPolygonMeshSA*>(&plane));
-    generator.rootCount_ = 400;
+    generator.SetRootCount(400);
     generator.valueAt = [&](const Vector3&, const MeshSurfacePosition& position)
     {
         return Zantiv::Hirsuvel::GetSurfacePoint(plane, position.faceIndex, position.barycentricCoordinate)[0] < 0.0f
@@ -615,7 +615,7 @@ TEST(RootGenerator, EvenRootsGatherWhereTheValueIsHigh)
 
     // One candidate leaves nothing.
     generator.valueAt = nullptr;
-    generator.rootCount_ = 0;
+    generator.SetRootCount(0);
     EXPECT_TRUE(Generate(generator, RootGenerator::Even).empty());
 }
 

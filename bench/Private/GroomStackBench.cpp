@@ -61,8 +61,8 @@ BenchHair& Guides()
     {
         GuidesFromMeshGenerator generator(&guides);
         generator.SetDistributionMesh(&Sphere());
-        generator.generationMethod_ = RootGenerator::Even;
-        generator.rootCount_ = 1000;
+        generator.SetGenerationMethod(RootGenerator::Even);
+        generator.SetRootCount(1000);
         generator.SetInt(GuidesFromMeshGenerator::Parameter_PointCount, 17);
         generator.SetFloat(GuidesFromMeshGenerator::Parameter_Length, 0.5f);
         generator.GenRoots();
@@ -131,9 +131,9 @@ struct Stack
         output.SetHasStrandToObjectTransforms(true);
         interpolation.SetDistributionMesh(&Sphere());
         interpolation.SetHairObjects(&Guides(), &output, &roots);
-        interpolation.generationMethod_ = RootGenerator::RandomArea;
-        interpolation.rootCount_ = 100000;
-        interpolation.randomSeed_ = 11;
+        interpolation.SetGenerationMethod(RootGenerator::RandomArea);
+        interpolation.SetRootCount(100000);
+        interpolation.SetRandomSeed(11);
         interpolation.GenRoots(false);
         interpolation.UpdateState();
 

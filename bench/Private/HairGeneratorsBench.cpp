@@ -42,7 +42,7 @@ BenchHair& Guides()
     {
         GuidesFromMeshGenerator generator(&guides);
         generator.SetDistributionMesh(&Plane());
-        generator.generationMethod_ = RootGenerator::Vertex;
+        generator.SetGenerationMethod(RootGenerator::Vertex);
         generator.SetInt(GuidesFromMeshGenerator::Parameter_PointCount, 20);
         generator.SetFloat(GuidesFromMeshGenerator::Parameter_Length, 5.0f);
         generator.GenRoots();
@@ -67,8 +67,8 @@ void RootGeneration(benchmark::State& state, RootGenerator::RootGenerationMethod
     tbb::global_control threads(tbb::global_control::max_allowed_parallelism, std::size_t(state.range(0)));
     RootsGenerator generator;
     generator.SetDistributionMesh(&Plane());
-    generator.generationMethod_ = method;
-    generator.rootCount_ = 2000000;
+    generator.SetGenerationMethod(method);
+    generator.SetRootCount(2000000);
     std::size_t made = 0;
     for (auto _ : state)
     {
@@ -94,8 +94,8 @@ void RootsEven(benchmark::State& state)
     tbb::global_control threads(tbb::global_control::max_allowed_parallelism, std::size_t(state.range(0)));
     RootsGenerator generator;
     generator.SetDistributionMesh(&Plane());
-    generator.generationMethod_ = RootGenerator::Even;
-    generator.rootCount_ = 100000;
+    generator.SetGenerationMethod(RootGenerator::Even);
+    generator.SetRootCount(100000);
     std::size_t made = 0;
     for (auto _ : state)
     {
@@ -119,8 +119,8 @@ void MappedRootGeneration(benchmark::State& state, Generator& generator, SetMap 
     setMap(sampler);
     const auto method = RootGenerator::RootGenerationMethod(state.range(0));
     generator.SetDistributionMesh(&Plane());
-    generator.generationMethod_ = method;
-    generator.rootCount_ = method == RootGenerator::Even ? 100000 : 1000000;
+    generator.SetGenerationMethod(method);
+    generator.SetRootCount(method == RootGenerator::Even ? 100000 : 1000000);
     std::size_t made = 0;
     for (auto _ : state)
     {
@@ -128,7 +128,7 @@ void MappedRootGeneration(benchmark::State& state, Generator& generator, SetMap 
         generator.GenerateRoots(method, roots);
         made = roots.size();
     }
-    state.SetItemsProcessed(std::int64_t(generator.rootCount_) * state.iterations());
+    state.SetItemsProcessed(std::int64_t(generator.GetRootCount()) * state.iterations());
     state.counters["roots"] = double(made);
 }
 
@@ -156,8 +156,8 @@ BenchHair& Roots()
     {
         RootsGenerator generator;
         generator.SetDistributionMesh(&Plane());
-        generator.generationMethod_ = RootGenerator::RandomArea;
-        generator.rootCount_ = 1000000;
+        generator.SetGenerationMethod(RootGenerator::RandomArea);
+        generator.SetRootCount(1000000);
         RootGenerator::RootList list;
         generator.GenerateRoots(RootGenerator::RandomArea, list);
         roots.SetHasSurfaceDependency(true);
@@ -210,8 +210,8 @@ BenchHair& DependentRoots(int area)
     {
         RootsGenerator generator;
         generator.SetDistributionMesh(&Plane());
-        generator.generationMethod_ = RootGenerator::RandomArea;
-        generator.rootCount_ = 200000;
+        generator.SetGenerationMethod(RootGenerator::RandomArea);
+        generator.SetRootCount(200000);
         RootGenerator::RootList list;
         generator.GenerateRoots(RootGenerator::RandomArea, list);
         BenchHair& hair = roots[area];

@@ -308,7 +308,7 @@ TEST_F(GuidesFromMeshTest, FaceIndicesOutsideTheMeshAreIgnoredWithAWarning)
     HairTestSupport::ReportCapture capture;
     const auto guides = Guides();
     ASSERT_NE(guides, nullptr);
-    const auto& mask = Node()->GetGenerator()->faceInclusionMask_;
+    const auto& mask = Node()->GetGenerator()->GetFaceInclusionMask();
     ASSERT_EQ(mask.size(), 32u);
     EXPECT_EQ(std::count(mask.begin(), mask.end(), true), 4);
     for (const MeshSurfacePosition& root : Roots(*guides))

@@ -99,7 +99,7 @@ protected:
         Zantiv::Plugins::Autodesk::Maya::Hirsuvel::PolygonMeshMaya view(access.GetAccess());
         Zantiv::Hirsuvel::GuidesFromMeshGenerator generator(guides_.get());
         generator.SetDistributionMesh(&view);
-        generator.generationMethod_ = RootGenerator::Vertex;
+        generator.SetGenerationMethod(RootGenerator::Vertex);
         generator.SetInt(Zantiv::Hirsuvel::GuidesFromMeshGenerator::Parameter_PointCount, 4);
         generator.SetFloat(Zantiv::Hirsuvel::GuidesFromMeshGenerator::Parameter_Length, 1.0f);
         ASSERT_TRUE(generator.GenRoots());

@@ -207,7 +207,7 @@ std::shared_ptr<Hair> PlaneHair()
         Hair guides;
         Zantiv::Hirsuvel::GuidesFromMeshGenerator guidesGenerator(&guides);
         guidesGenerator.SetDistributionMesh(&view);
-        guidesGenerator.generationMethod_ = Zantiv::Hirsuvel::RootGenerator::Vertex;
+        guidesGenerator.SetGenerationMethod(Zantiv::Hirsuvel::RootGenerator::Vertex);
         guidesGenerator.SetInt(Zantiv::Hirsuvel::GuidesFromMeshGenerator::Parameter_PointCount, Points);
         guidesGenerator.SetFloat(Zantiv::Hirsuvel::GuidesFromMeshGenerator::Parameter_Length, 5.0f);
         guidesGenerator.GenRoots();
@@ -220,8 +220,8 @@ std::shared_ptr<Hair> PlaneHair()
         Zantiv::Hirsuvel::HairFromGuidesGenerator generator;
         generator.SetDistributionMesh(&view);
         generator.SetHairObjects(&guides, output.get(), &roots);
-        generator.generationMethod_ = Zantiv::Hirsuvel::RootGenerator::Even;
-        generator.rootCount_ = std::uint32_t(Strands);
+        generator.SetGenerationMethod(Zantiv::Hirsuvel::RootGenerator::Even);
+        generator.SetRootCount(std::uint32_t(Strands));
         generator.GenRoots(false);
         generator.UpdateState();
         access.Detach();

@@ -55,7 +55,7 @@ std::shared_ptr<Hair> PlaneWithGuides(const std::string& name)
     Zantiv::Plugins::Autodesk::Maya::Hirsuvel::PolygonMeshMaya view(access.GetAccess());
     Zantiv::Hirsuvel::GuidesFromMeshGenerator generator(guides.get());
     generator.SetDistributionMesh(&view);
-    generator.generationMethod_ = RootGenerator::FaceCenter;
+    generator.SetGenerationMethod(RootGenerator::FaceCenter);
     generator.SetInt(Zantiv::Hirsuvel::GuidesFromMeshGenerator::Parameter_PointCount, 8);
     generator.SetFloat(Zantiv::Hirsuvel::GuidesFromMeshGenerator::Parameter_Length, 5.0f);
     generator.GenRoots();
@@ -123,8 +123,8 @@ void BM_BareGenerator(benchmark::State& state)
     output.SetUsesGlobalPerStrandPointCount(true);
     generator.SetDistributionMesh(&view);
     generator.SetHairObjects(guides.get(), &output, &roots);
-    generator.generationMethod_ = RootGenerator::Even;
-    generator.rootCount_ = std::uint32_t(state.range(0));
+    generator.SetGenerationMethod(RootGenerator::Even);
+    generator.SetRootCount(std::uint32_t(state.range(0)));
     const bool regenerate = state.range(1) != 0;
     generator.GenRoots(false);
     int seed = 1;
@@ -172,8 +172,8 @@ void BM_BareGeneratorFreshOutput(benchmark::State& state)
     };
     std::shared_ptr<Hair> output = makeOutput();
     generator.SetDistributionMesh(&view);
-    generator.generationMethod_ = RootGenerator::Even;
-    generator.rootCount_ = std::uint32_t(state.range(0));
+    generator.SetGenerationMethod(RootGenerator::Even);
+    generator.SetRootCount(std::uint32_t(state.range(0)));
     const bool regenerate = state.range(1) != 0;
     generator.GenRoots(false);
     int seed = 1;

@@ -66,7 +66,7 @@ std::shared_ptr<Hair> PlaneHair(const std::string& plane, int count)
     Hair guides;
     Zantiv::Hirsuvel::GuidesFromMeshGenerator guidesGenerator(&guides);
     guidesGenerator.SetDistributionMesh(&view);
-    guidesGenerator.generationMethod_ = Zantiv::Hirsuvel::RootGenerator::Vertex;
+    guidesGenerator.SetGenerationMethod(Zantiv::Hirsuvel::RootGenerator::Vertex);
     guidesGenerator.SetInt(Zantiv::Hirsuvel::GuidesFromMeshGenerator::Parameter_PointCount, Points);
     guidesGenerator.SetFloat(Zantiv::Hirsuvel::GuidesFromMeshGenerator::Parameter_Length, 5.0f);
     guidesGenerator.GenRoots();
@@ -80,8 +80,8 @@ std::shared_ptr<Hair> PlaneHair(const std::string& plane, int count)
     Zantiv::Hirsuvel::HairFromGuidesGenerator generator;
     generator.SetDistributionMesh(&view);
     generator.SetHairObjects(&guides, hair.get(), &roots);
-    generator.generationMethod_ = Zantiv::Hirsuvel::RootGenerator::Even;
-    generator.rootCount_ = std::uint32_t(count);
+    generator.SetGenerationMethod(Zantiv::Hirsuvel::RootGenerator::Even);
+    generator.SetRootCount(std::uint32_t(count));
     generator.GenRoots(false);
     generator.UpdateState();
     access.Detach();

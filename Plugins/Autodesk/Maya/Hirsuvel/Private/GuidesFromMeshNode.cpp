@@ -345,22 +345,24 @@ void GuidesFromMeshNode::ApplyStrandSettings(MDataBlock& block, Hair& hair)
 void GuidesFromMeshNode::GenerateRoots(MDataBlock& block)
 {
     GuidesFromMeshGenerator& generator = *generator_;
-    generator.generationMethod_ =
-        GuidesFromMeshGenerator::RootGenerationMethod(GetDataHandleValue<short>(block, RootGenerationMethod));
-    generator.rootCount_ = std::uint32_t(std::max(GetDataHandleValue<int>(block, GuideCount), 0));
+    generator.SetGenerationMethod(
+        GuidesFromMeshGenerator::RootGenerationMethod(GetDataHandleValue<short>(block, RootGenerationMethod)));
+    generator.SetRootCount(std::uint32_t(std::max(GetDataHandleValue<int>(block, GuideCount), 0)));
     generator.SetRandomSeed(GetDataHandleValue<int>(block, RandomSeed));
-    generator.materialId_ = std::uint16_t(GetDataHandleValue<short>(block, MaterialID));
-    generator.useMaterialId_ = GetDataHandleValue<bool>(block, UseMaterialID);
-    generator.useFaceSelection_ = GetDataHandleValue<bool>(block, UseSubSelection);
-    generator.useFaceInclusionMask_ = GetDataHandleValue<bool>(block, UseFaceInclude);
-    if (generator.useFaceInclusionMask_)
+    const auto materialId = std::uint16_t(GetDataHandleValue<short>(block, MaterialID));
+    generator.SetMaterialFilter(GetDataHandleValue<bool>(block, UseMaterialID), materialId);
+    generator.SetUseFaceSelection(GetDataHandleValue<bool>(block, UseSubSelection));
+    const bool useFaceInclusionMask = GetDataHandleValue<bool>(block, UseFaceInclude);
+    generator.SetUseFaceInclusionMask(useFaceInclusionMask);
+    if (useFaceInclusionMask)
     {
-        GetFaceElementSelection(meshCacher_.GetAccess(), block, InputFaceIndicesAttribute,
-                                generator.faceInclusionMask_);
+        std::vector<bool> mask;
+        GetFaceElementSelection(meshCacher_.GetAccess(), block, InputFaceIndicesAttribute, mask);
+        generator.SetFaceInclusionMask(std::move(mask));
     }
     generator.SetDistributionChannel(MakeMeshValueSource(GetDataHandleValue<int>(block, DistributionChannel)));
     generator.SetDistributionMap(::Zantiv::Hirsuvel::StrandMapSampler(distributionMap_.get(), false));
-    generator.forceSequentialStrandIds_ = GetDataBlockOutputHandle(block, ForceSequentialStrandIdsAttribute).asBool();
+    generator.SetForceSequentialStrandIds(GetDataBlockOutputHandle(block, ForceSequentialStrandIdsAttribute).asBool());
     generator.GenRoots();
     ClearRememberedRoots(block, false);
 }

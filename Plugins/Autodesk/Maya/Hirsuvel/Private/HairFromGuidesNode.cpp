@@ -483,11 +483,11 @@ MStatus HairFromGuidesNode::SetRootGenerationParameters(MDataBlock& data, bool u
 {
     using G = HairFromGuidesGenerator;
     const short distribution = GetDataHandleValue<short>(data, DistributionAttribute);
-    generator_.generationMethod_ = RootGenerator::RootGenerationMethod(distribution);
+    generator_.SetGenerationMethod(RootGenerator::RootGenerationMethod(distribution));
     const bool counted = UsesCountedDistribution(distribution);
     if (counted)
     {
-        generator_.rootCount_ = std::uint32_t(std::max(1, GetDataHandleValue<int>(data, RenderCountAttribute)));
+        generator_.SetRootCount(std::uint32_t(std::max(1, GetDataHandleValue<int>(data, RenderCountAttribute))));
     }
     generator_.SetCountFraction(
         useRender || !counted ? 1.0f : GetDataHandleValue<float>(data, ViewportCountFractionAttribute));
@@ -495,26 +495,28 @@ MStatus HairFromGuidesNode::SetRootGenerationParameters(MDataBlock& data, bool u
                        GetDataHandleValue<bool>(data, UseGuideFacesAttribute));
     generator_.SetInt(HairFromGuidesGenerator::Parameter_GuideFacesIterationCount,
                       GetDataHandleValue<int>(data, GuideFacesIterationCountAttribute));
-    generator_.barycentricJitter_ = GetDataHandleValue<float>(data, UniformDistributionRandomnessAttribute);
+    generator_.SetBarycentricJitter(GetDataHandleValue<float>(data, UniformDistributionRandomnessAttribute));
     generator_.SetRandomSeed(GetDataHandleValue<int>(data, RandomSeedAttribute));
-    generator_.materialId_ = std::uint16_t(GetDataHandleValue<int>(data, MaterialIdAttribute));
-    generator_.useMaterialId_ = GetDataHandleValue<bool>(data, UseMaterialIdAttribute);
-    generator_.useFaceSelection_ = GetDataHandleValue<bool>(data, UseSubSelectionAttribute);
-    generator_.useFaceInclusionMask_ = GetDataHandleValue<bool>(data, UseFaceIncludeAttribute);
-    if (generator_.useFaceInclusionMask_)
+    const auto materialId = std::uint16_t(GetDataHandleValue<int>(data, MaterialIdAttribute));
+    generator_.SetMaterialFilter(GetDataHandleValue<bool>(data, UseMaterialIdAttribute), materialId);
+    generator_.SetUseFaceSelection(GetDataHandleValue<bool>(data, UseSubSelectionAttribute));
+    const bool useFaceInclusionMask = GetDataHandleValue<bool>(data, UseFaceIncludeAttribute);
+    generator_.SetUseFaceInclusionMask(useFaceInclusionMask);
+    if (useFaceInclusionMask)
     {
-        GuidesFromMeshNode::GetFaceElementSelection(meshCacher_.GetAccess(), data, InputFaceIndicesAttribute,
-                                                    generator_.faceInclusionMask_);
+        std::vector<bool> mask;
+        GuidesFromMeshNode::GetFaceElementSelection(meshCacher_.GetAccess(), data, InputFaceIndicesAttribute, mask);
+        generator_.SetFaceInclusionMask(std::move(mask));
     }
     generator_.SetBool(G::Parameter_UseGuideProximity, GetDataHandleValue<bool>(data, UseGuideProximityAttribute));
     generator_.SetFloat(G::Parameter_GuideProximityDistance,
                         GetDataHandleValue<float>(data, GuideProximityDistanceAttribute));
     generator_.SetDistributionChannel(MakeMeshValueSource(GetDataHandleValue<int>(data, DistributionChannelAttribute)));
-    generator_.textureChannel_ = std::uint16_t(GetDataHandleValue<short>(data, DistributionMultiplierUVSetAttribute));
+    generator_.SetTextureChannel(std::uint16_t(GetDataHandleValue<short>(data, DistributionMultiplierUVSetAttribute)));
     distributionMultiplierMap_ =
         std::make_unique<TextureMapAttribute>(data, thisMObject(), DistributionMultiplierAttribute, MObject());
     generator_.SetDistributionMap(distributionMultiplierMap_->GetStrandSampler(), 0);
-    generator_.forceSequentialStrandIds_ = GetDataHandleValue<bool>(data, ForceSequentialStrandIdsAttribute);
+    generator_.SetForceSequentialStrandIds(GetDataHandleValue<bool>(data, ForceSequentialStrandIdsAttribute));
     return MS::kSuccess;
 }
 
