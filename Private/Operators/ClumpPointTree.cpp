@@ -3,12 +3,65 @@
 #include "Private/IHair.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace Zantiv
 {
 namespace Hirsuvel
 {
+
+namespace
+{
+// A hash of the point's value (negative and positive zero hash alike, as they compare equal), its top bits of 64.
+std::size_t ClumpPointHash(const Vector3& point, int bits)
+{
+    std::uint32_t words[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        const float value = point[k] + 0.0f;
+        std::memcpy(&words[k], &value, sizeof(value));
+    }
+    const std::uint64_t mixed = ((std::uint64_t(words[0]) << 32 | words[1]) * 0x9E3779B97F4A7C15ull) ^
+                                (std::uint64_t(words[2]) * 0xC2B2AE3D27D4EB4Full);
+    return std::size_t((mixed ^ (mixed >> 29)) * 0xBF58476D1CE4E5B9ull >> (64 - bits));
+}
+
+// For each point, the number of the distinct point equal to it, distinct points numbered in the order they first
+// occur (-1 for points that are not finite); one pass through an open-addressed table of twice the points.
+std::vector<int> NumberDistinctClumpPoints(const std::vector<Vector3>& points, std::vector<Vector3>& distinct)
+{
+    int bits = 1;
+    while ((std::size_t(1) << bits) < 2 * points.size())
+    {
+        ++bits;
+    }
+    const std::size_t mask = (std::size_t(1) << bits) - 1;
+    std::vector<int> table(mask + 1, -1);
+    std::vector<int> numbers(points.size(), -1);
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const Vector3& point = points[i];
+        if (!IsFinitePoint(point))
+        {
+            continue;
+        }
+        std::size_t slot = ClumpPointHash(point, bits);
+        while (table[slot] >= 0 && !(distinct[std::size_t(table[slot])] == point))
+        {
+            slot = (slot + 1) & mask;
+        }
+        if (table[slot] < 0)
+        {
+            table[slot] = int(distinct.size());
+            distinct.push_back(point);
+        }
+        numbers[i] = table[slot];
+    }
+    return numbers;
+}
+} // namespace
 
 Vector3 ReadRootPoint(const IHair& hair, int strand)
 {
@@ -24,14 +77,27 @@ Vector3 ReadRootPoint(const IHair& hair, int strand)
 
 ClumpPointTree::ClumpPointTree(const std::vector<Vector3>& points)
 {
-    points_.reserve(points.size());
-    sourceIndices_.reserve(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i)
+    const std::vector<int> numbers = NumberDistinctClumpPoints(points, points_);
+    // Each distinct point's indices, counted, then placed in increasing order.
+    sourceOffsets_.assign(points_.size() + 1, 0);
+    for (int number : numbers)
     {
-        if (IsFinitePoint(points[i]))
+        if (number >= 0)
         {
-            points_.push_back(points[i]);
-            sourceIndices_.push_back(int(i));
+            ++sourceOffsets_[std::size_t(number) + 1];
+        }
+    }
+    for (std::size_t d = 0; d < points_.size(); ++d)
+    {
+        sourceOffsets_[d + 1] += sourceOffsets_[d];
+    }
+    sourceIndices_.resize(std::size_t(sourceOffsets_.back()));
+    std::vector<int> next(sourceOffsets_.begin(), sourceOffsets_.end() - 1);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+    {
+        if (numbers[i] >= 0)
+        {
+            sourceIndices_[std::size_t(next[std::size_t(numbers[i])]++)] = int(i);
         }
     }
     if (!points_.empty())
@@ -54,7 +120,7 @@ int ClumpPointTree::FindNearest(const Vector3& query) const
         return -1;
     }
     const int index = tree_->FindNearest(query);
-    return index >= 0 ? sourceIndices_[std::size_t(index)] : -1;
+    return index >= 0 ? sourceIndices_[std::size_t(sourceOffsets_[std::size_t(index)])] : -1;
 }
 
 void ClumpPointTree::FindNearest(const Vector3& query, int count, std::vector<int>& out) const
@@ -64,13 +130,18 @@ void ClumpPointTree::FindNearest(const Vector3& query, int count, std::vector<in
     {
         return;
     }
+    // Each distinct point stands for at least one index, so count distinct points always give enough.
     const std::size_t wanted = std::min(std::size_t(count), points_.size());
-    out.resize(wanted);
+    std::vector<int> nearest(wanted);
     std::vector<float> distances(wanted);
-    out.resize(std::size_t(tree_->FindNearest(query, int(wanted), out.data(), distances.data())));
-    for (int& index : out)
+    nearest.resize(std::size_t(tree_->FindNearest(query, int(wanted), nearest.data(), distances.data())));
+    for (int index : nearest)
     {
-        index = sourceIndices_[std::size_t(index)];
+        const int end = sourceOffsets_[std::size_t(index) + 1];
+        for (int k = sourceOffsets_[std::size_t(index)]; k < end && int(out.size()) < count; ++k)
+        {
+            out.push_back(sourceIndices_[std::size_t(k)]);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // ClumpPointTree: nearest-neighbour searches over a set of three-component points (3D positions or texture
 // coordinates) for the clump operator, built once per search pass. Points that are not finite are left out, so
-// a strand without a usable root never disturbs the searches of the others.
+// a strand without a usable root never disturbs the searches of the others. Points given more than once (many
+// strands rooted at one spot) are held once, so that a search costs the same however many strands share a spot.
 #pragma once
 
 #include "Private/HairRecords.h"
@@ -26,15 +27,20 @@ public:
     // No finite point was given.
     bool IsEmpty() const;
 
-    // The index of the nearest point; -1 when the tree is empty or the query is not finite.
+    // The index of the nearest point, the lowest of the indices given that point; -1 when the tree is empty or
+    // the query is not finite.
     int FindNearest(const Vector3& query) const;
 
-    // Up to count indices, nearest first (fewer when the tree holds fewer points); empty when the query is not
-    // finite.
+    // Up to count indices, nearest first, the indices of one point in increasing order (fewer when the tree holds
+    // fewer points); empty when the query is not finite.
     void FindNearest(const Vector3& query, int count, std::vector<int>& out) const;
 
 private:
+    // The distinct finite points, in the order they first occur.
     std::vector<Vector3> points_;
+    // The indices given each distinct point, in increasing order: those of points_[i] are
+    // sourceIndices_[sourceOffsets_[i], sourceOffsets_[i + 1]).
+    std::vector<int> sourceOffsets_;
     std::vector<int> sourceIndices_;
     std::unique_ptr<PointSearchTree> tree_;
 };

@@ -14,8 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace StrandOperatorsBench
@@ -177,42 +179,47 @@ void BM_Frizz(benchmark::State& state)
 }
 BENCHMARK(BM_Frizz)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Loads clumpCount clumps at strands spread over the hair, every strand a root, all in object space, and matches
+// the roots to their nearest clumps as making the clumps does.
+void LoadClumps(Clumper& clumper, const IHair& hair, int clumpCount)
+{
+    std::vector<int> faces;
+    std::vector<Vector3> points;
+    for (int s = 0; s < StrandCount; ++s)
+    {
+        Vector3 root;
+        hair.GetStrandPoints(s, 0, 1, &root, CoordinateSpace_Object);
+        faces.push_back(-2);
+        points.push_back(root);
+    }
+    std::vector<int> clumpFaces;
+    std::vector<Vector3> clumpPoints;
+    for (int k = 0; k < clumpCount; ++k)
+    {
+        const int strand = int((std::uint64_t(k) * 2654435761u) % StrandCount);
+        clumpFaces.push_back(-2);
+        clumpPoints.push_back(points[std::size_t(strand)]);
+    }
+    const std::vector<int> unassigned(points.size(), -1);
+    clumper.SetIntArray(Clumper::Parameter_ClumpFaceIndices, Zantiv::Span<const int>(clumpFaces.data(), clumpCount));
+    clumper.SetVector3Array(Clumper::Parameter_ClumpBarycentricCoordinates,
+                            Zantiv::Span<const Vector3>(clumpPoints.data(), clumpCount));
+    clumper.SetIntArray(Clumper::Parameter_RootFaceIndices, Zantiv::Span<const int>(faces.data(), StrandCount));
+    clumper.SetVector3Array(Clumper::Parameter_RootBarycentricCoordinates,
+                            Zantiv::Span<const Vector3>(points.data(), StrandCount));
+    clumper.SetIntArray(Clumper::Parameter_RootClosestClumpIndices,
+                        Zantiv::Span<const int>(unassigned.data(), StrandCount));
+    clumper.LoadClumpsFromParameters();
+    clumper.UpdateGuideClumpClosestClumpIndices(hair, 0, nullptr, nullptr);
+}
+
 // 2000 clumps at random strands, all roots in the sample; the mapping is kept between evaluations as hosts keep
 // it, so an evaluation builds the stems and clumps every strand.
 void BM_Clump(benchmark::State& state)
 {
     const BenchHair& source = GetSourceHair();
     Clumper clumper;
-    {
-        std::vector<int> faces;
-        std::vector<Vector3> points;
-        for (int s = 0; s < StrandCount; ++s)
-        {
-            Vector3 root;
-            source.GetStrandPoints(s, 0, 1, &root, CoordinateSpace_Object);
-            faces.push_back(-2);
-            points.push_back(root);
-        }
-        std::vector<int> clumpFaces;
-        std::vector<Vector3> clumpPoints;
-        for (int k = 0; k < 2000; ++k)
-        {
-            const int strand = int((std::uint64_t(k) * 2654435761u) % StrandCount);
-            clumpFaces.push_back(-2);
-            clumpPoints.push_back(points[std::size_t(strand)]);
-        }
-        const std::vector<int> unassigned(points.size(), -1);
-        clumper.SetIntArray(Clumper::Parameter_ClumpFaceIndices, Zantiv::Span<const int>(clumpFaces.data(), 2000));
-        clumper.SetVector3Array(Clumper::Parameter_ClumpBarycentricCoordinates,
-                                Zantiv::Span<const Vector3>(clumpPoints.data(), 2000));
-        clumper.SetIntArray(Clumper::Parameter_RootFaceIndices, Zantiv::Span<const int>(faces.data(), StrandCount));
-        clumper.SetVector3Array(Clumper::Parameter_RootBarycentricCoordinates,
-                                Zantiv::Span<const Vector3>(points.data(), StrandCount));
-        clumper.SetIntArray(Clumper::Parameter_RootClosestClumpIndices,
-                            Zantiv::Span<const int>(unassigned.data(), StrandCount));
-        clumper.LoadClumpsFromParameters();
-        clumper.UpdateGuideClumpClosestClumpIndices(source, 0, nullptr, nullptr);
-    }
+    LoadClumps(clumper, source, 2000);
     const CurveDiagramData amount;
     CurveDiagramData twist;
     twist.SetConstant(1.0f);
@@ -223,6 +230,55 @@ void BM_Clump(benchmark::State& state)
     RunOperator(state, [&](IHair& hair) { clumper.Apply(hair, nullptr, nullptr, context, nullptr); });
 }
 BENCHMARK(BM_Clump)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The source hair with its strands moved onto spots roots of the grid (strand s onto the root of strand
+// s % spots x 317): many strands rooted at each of a few points.
+std::unique_ptr<BenchHair> StackedHair(int spots)
+{
+    auto hair = std::make_unique<BenchHair>();
+    hair->CopyFrom(GetSourceHair(), true, true, true, true, true);
+    std::vector<StrandTransform> transforms(std::size_t(StrandCount), StrandTransform::Identity());
+    for (int s = 0; s < StrandCount; ++s)
+    {
+        const int spot = (s % spots) * 317;
+        transforms[std::size_t(s)].setColumn(3,
+                                             Vector3(float(spot % 316 - s % 316), 0.0f, float(spot / 316 - s / 316)));
+    }
+    hair->SetStrandToObjectTransforms(0, StrandCount, transforms.data());
+    return hair;
+}
+
+// The first evaluation after 500 new clumps, which matches every strand to its clump, on the source hair
+// (spots 0) or with its strands stacked on a few spots: a hair with many strands at one point.
+void BM_ClumpFirstApply(benchmark::State& state)
+{
+    const int spots = int(state.range(0));
+    const std::unique_ptr<BenchHair> stacked = spots > 0 ? StackedHair(spots) : nullptr;
+    const BenchHair& source = spots > 0 ? *stacked : GetSourceHair();
+    Clumper clumper;
+    LoadClumps(clumper, source, 500);
+    Clumper::TargetHairContext context;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto hair = std::make_unique<BenchHair>();
+        hair->CopyFrom(source, true, true, true, true, true);
+        context = Clumper::TargetHairContext();
+        state.ResumeTiming();
+        clumper.Apply(*hair, nullptr, nullptr, context, nullptr);
+        benchmark::ClobberMemory();
+    }
+    std::vector<bool> used(std::size_t(clumper.GetClumpCount()), false);
+    for (const std::pair<int, int>& entry : context.targetHairClumpIndices_)
+    {
+        if (entry.first >= 0)
+        {
+            used[std::size_t(entry.first)] = true;
+        }
+    }
+    state.counters["clumpsUsed"] = double(std::count(used.begin(), used.end(), true));
+}
+BENCHMARK(BM_ClumpFirstApply)->Arg(0)->Arg(10)->Arg(1)->ArgName("spots")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Noise1D(benchmark::State& state)
 {

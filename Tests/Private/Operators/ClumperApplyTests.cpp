@@ -380,4 +380,91 @@ TEST(ClumperApply, GuideShapedStems)
     }
 }
 
+// The clump each strand joins on the first evaluation, on a groom whose roots all differ: pinned, so that a
+// change to the searches shows as a strand that moved to another clump.
+TEST(ClumperApply, FirstEvaluationClumpsOfAnOrdinaryGroom)
+{
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(20.0f, 20.0f, 10, 10);
+    TestHair hair;
+    std::vector<Vector3> roots = GridRoots(8, 1.0f);
+    for (std::size_t r = 0; r < roots.size(); ++r)
+    {
+        roots[r] += Vector3(0.3f * std::sin(float(r)), 0.0f, 0.3f * std::cos(float(3 * r)));
+    }
+    FillGroundedHair(hair, mesh, roots, 3);
+    Clumper clumper;
+    clumper.GenerateRandomClumps(hair, 5, 7, nullptr, &mesh);
+    ASSERT_EQ(clumper.GetClumpCount(), 5);
+    Clumper::TargetHairContext context;
+    clumper.Apply(hair, nullptr, nullptr, context, &mesh);
+    std::vector<int> clumps;
+    for (const std::pair<int, int>& entry : context.targetHairClumpIndices_)
+    {
+        clumps.push_back(entry.first);
+    }
+    const std::vector<int> expected{
+        1, 1, 2, 2, 3, 3, 3, 3, //
+        4, 1, 2, 2, 3, 3, 3, 3, //
+        4, 2, 2, 2, 2, 3, 3, 3, //
+        4, 2, 0, 0, 0, 3, 3, 3, //
+        0, 0, 0, 0, 0, 3, 3, 3, //
+        0, 0, 0, 0, 0, 0, 3, 3, //
+        0, 0, 0, 0, 0, 0, 0, 3, //
+        0, 0, 0, 0, 0, 0, 0, 3, //
+    };
+    EXPECT_EQ(clumps, expected);
+    EXPECT_EQ(context.clumpStemStrandIndices_, (std::vector<int>{34, 9, 18, 14, 8}));
+}
+
+// Many strands rooted at a few spots, far more strands than distinct roots: every strand still joins a clump, all
+// strands of a spot join the lowest-numbered of the clumps made there, and matching again gives the same.
+TEST(ClumperApply, FirstEvaluationOfStrandsStackedOnFewSpots)
+{
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(20.0f, 20.0f, 10, 10);
+    const std::vector<Vector3> spots{Vector3(-3.2f, 0, 1.1f), Vector3(2.7f, 0, -4.4f), Vector3(0.6f, 0, 0.3f),
+                                     Vector3(5.5f, 0, 6.1f)};
+    constexpr int StrandCount = 20000;
+    std::vector<Vector3> roots;
+    for (int s = 0; s < StrandCount; ++s)
+    {
+        roots.push_back(spots[std::size_t(s) % spots.size()]);
+    }
+    TestHair hair;
+    FillGroundedHair(hair, mesh, roots, 2);
+    Clumper clumper;
+    clumper.GenerateRandomClumps(hair, 500, 7, nullptr, &mesh);
+    ASSERT_EQ(clumper.GetClumpCount(), 500);
+    // The lowest-numbered clump made at each spot, known from the strand it was made at.
+    std::vector<int> lowest(spots.size(), -1);
+    const std::vector<MeshSurfacePosition>& clumpPositions = clumper.GetClumpSurfacePositions();
+    const std::vector<MeshSurfacePosition>& rootPositions = clumper.GetRootSurfacePositions();
+    for (int c = 0; c < 500; ++c)
+    {
+        for (std::size_t spot = 0; spot < spots.size(); ++spot)
+        {
+            const MeshSurfacePosition& root = rootPositions[spot];
+            const MeshSurfacePosition& clump = clumpPositions[std::size_t(c)];
+            if (lowest[spot] < 0 && clump.faceIndex == root.faceIndex &&
+                clump.barycentricCoordinate == root.barycentricCoordinate)
+            {
+                lowest[spot] = c;
+            }
+        }
+    }
+
+    Clumper::TargetHairContext first;
+    clumper.Apply(hair, nullptr, nullptr, first, &mesh);
+    ASSERT_EQ(int(first.targetHairClumpIndices_.size()), StrandCount);
+    for (int s = 0; s < StrandCount; ++s)
+    {
+        ASSERT_EQ(first.targetHairClumpIndices_[std::size_t(s)].first, lowest[std::size_t(s) % spots.size()]) << s;
+    }
+    Clumper::TargetHairContext again;
+    TestHair copy;
+    FillGroundedHair(copy, mesh, roots, 2);
+    clumper.Apply(copy, nullptr, nullptr, again, &mesh);
+    EXPECT_EQ(again.targetHairClumpIndices_, first.targetHairClumpIndices_);
+    EXPECT_EQ(again.clumpStemStrandIndices_, first.clumpStemStrandIndices_);
+}
+
 } // namespace ClumperApplyTests
