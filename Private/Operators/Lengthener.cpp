@@ -5,11 +5,13 @@
 #include "Private/HairBaseSA.h"
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
+#include "Private/RunBeside.h"
 #include "Private/StrandPoints.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace Zantiv
@@ -141,7 +143,7 @@ bool Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
     hair_ = &hair;
     std::vector<Vector3> coordinates;
     StrandMapSampler& sampler = valueMultiplier_.sampler;
-    PrepareValueMap(hair, coordinates);
+    ReadMapCoordinates(hair, coordinates);
     const StrandChannelSelector channel = UsableValueChannel(hair, distributionMesh);
 
     tester_.Set(&hair);
@@ -162,7 +164,12 @@ bool Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
                               GetBoolValue(Parameter_SetAbsoluteLength),
                               RandomSeed(3, OperatorId, 0, std::uint32_t(GetIntValue(Parameter_RandomSeed)))};
     const int strandCount = hair.GetStrandCount();
-    StrandPoints strands(hair, hair.GetCoordinateSpace(), StrandPoints::Writable);
+    // The host samples the map on this thread; meanwhile a worker makes the vertex array the hair's own (a copy
+    // when it is shared with the input), which touches neither the coordinates nor the map.
+    std::optional<StrandPoints> writable;
+    RunBeside([&] { SampleMap(coordinates); },
+              [&] { writable.emplace(hair, hair.GetCoordinateSpace(), StrandPoints::Writable); });
+    StrandPoints& strands = *writable;
     std::atomic<int> notANumber{0};
     const bool done =
         ParallelFor(0, strandCount,
@@ -198,18 +205,25 @@ bool Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
     return done;
 }
 
-void Lengthener::PrepareValueMap(const IHair& hair, std::vector<Vector3>& coordinates)
+void Lengthener::ReadMapCoordinates(const IHair& hair, std::vector<Vector3>& coordinates) const
 {
-    StrandMapSampler& sampler = valueMultiplier_.sampler;
     const int strandCount = hair.GetStrandCount();
-    if (!sampler.HasMap() || strandCount <= 0)
+    if (!valueMultiplier_.sampler.HasMap() || strandCount <= 0)
     {
         return;
     }
     coordinates.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
     hair.GetTextureCoordinates(valueMultiplier_.textureChannel, 0, strandCount, coordinates.data(),
                                IHair::StrandDataType::PerStrand);
-    sampler.SetStrandCoordinates(MakeSpan(coordinates));
+}
+
+void Lengthener::SampleMap(const std::vector<Vector3>& coordinates)
+{
+    StrandMapSampler& sampler = valueMultiplier_.sampler;
+    if (sampler.HasMap() && !coordinates.empty())
+    {
+        sampler.SetStrandCoordinates(MakeSpan(coordinates));
+    }
 }
 
 StrandChannelSelector Lengthener::UsableValueChannel(const IHair& hair, const IPolygonMeshSA* distributionMesh)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace LengthenerTests
@@ -28,6 +30,42 @@ void FillHair(TestHair& hair)
                                      StraightStrand(Vector3(0, 0, 2), Vector3(1, 0, 0), 10),
                                      StraightStrand(Vector3(5, 0, 0), Vector3(0, 0, 1), 2)});
 }
+
+// A grey ramp (grey = u) that notes the threads asking for its colours, as a host's map that answers on its scene's
+// thread only would need.
+class ThreadNotingMap final : public ITextureMapSA
+{
+public:
+    float GetValue(const TextureMapContext&, const Vector3& point) const override { return point[0]; }
+    void Prepare(TextureMapContext&) const override {}
+    float GetSurfaceValue(const Vector3& point, const MeshSurfacePosition*) const override { return point[0]; }
+    void GetColor(Vector3& out, const TextureMapContext&, const Vector3& point) const override
+    {
+        out = Vector3(point[0], point[0], point[0]);
+    }
+    void GetSurfaceColor(Vector3& out, const Vector3& point, const MeshSurfacePosition*) const override
+    {
+        out = Vector3(point[0], point[0], point[0]);
+    }
+    void GetColors(const Vector3* points, int count, Vector3* outColors, const TextureMapContext&) const override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            threads.push_back(std::this_thread::get_id());
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            outColors[i] = Vector3(points[i][0], points[i][0], points[i][0]);
+        }
+    }
+    bool EvaluatesSurfacePositions() const override { return false; }
+    bool IsAnimated() const override { return false; }
+
+    mutable std::vector<std::thread::id> threads;
+
+private:
+    mutable std::mutex mutex_;
+};
 
 Lengthener MakeLengthener(float value, bool useScaling, bool absolute)
 {
@@ -222,6 +260,63 @@ TEST(Lengthener, MapAndChannelMultiplyTheValue)
     EXPECT_NEAR(Length(after[3]), 2.0f, 1e-4f);
     EXPECT_EQ(map.batches, 1);
     EXPECT_FALSE(lengthener.GetValueMultiplier().sampler.IsContextPrepared());
+}
+
+// The node's case: the output shares its vertices with the input hair until the operator writes them.
+TEST(Lengthener, MappedCopyOfASharedHairMatchesSerialRunAndLeavesTheInput)
+{
+    TestHair input;
+    std::vector<std::vector<Vector3>> strands;
+    std::vector<float> u;
+    for (int s = 0; s < 3000; ++s)
+    {
+        strands.push_back(StraightStrand(Vector3(float(s % 50), 0, float(s / 50)), Vector3(0.1f, 1, 0.2f), 12));
+        u.push_back(float(s % 97) / 96.0f);
+    }
+    HairTestSupport::FillHair(input, strands);
+    SetStrandU(input, u);
+    const auto before = ReadAll(input, CoordinateSpace_Strand);
+    const auto run = [&](bool serial, bool useScaling)
+    {
+        TestHair output;
+        output.CopyFrom(static_cast<const IHair&>(input), true, true, true, true, true);
+        EXPECT_TRUE(output.VertexHolder().SharesWith(input.VertexHolder()));
+        ThreadNotingMap map;
+        Lengthener lengthener = MakeLengthener(1.7f, useScaling, false);
+        StrandMapMultiplier multiplier;
+        multiplier.sampler = StrandMapSampler(&map, false);
+        lengthener.SetValueMultiplier(multiplier);
+        if (serial)
+        {
+            SerialLoops serialLoops;
+            EXPECT_TRUE(lengthener.Apply(output, nullptr));
+        }
+        else
+        {
+            EXPECT_TRUE(lengthener.Apply(output, nullptr));
+        }
+        EXPECT_EQ(map.threads, std::vector<std::thread::id>{std::this_thread::get_id()});
+        return output.VertexHolder().Read();
+    };
+    for (bool useScaling : {false, true})
+    {
+        SCOPED_TRACE(useScaling ? "scaling" : "resampling");
+        const std::vector<Vector3> parallel = run(false, useScaling);
+        const std::vector<Vector3> serial = run(true, useScaling);
+        ASSERT_EQ(parallel.size(), serial.size());
+        for (std::size_t v = 0; v < serial.size(); ++v)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                ASSERT_EQ(parallel[v][k], serial[v][k]) << v;
+            }
+        }
+        ExpectSameStrands(ReadAll(input, CoordinateSpace_Strand), before);
+    }
+    // The map's grey under strand 48 is 0.5: scaled by 1.7 * 0.5.
+    const std::vector<Vector3> changed = run(false, true);
+    const float length = Length(std::vector<Vector3>(changed.begin() + 48 * 12, changed.begin() + 49 * 12));
+    EXPECT_NEAR(length, Length(before[48]) * 1.7f * 0.5f, 1e-3f);
 }
 
 TEST(Lengthener, MissingChannelsAndNotANumberNeverShrinkStrands)
