@@ -88,11 +88,22 @@ void BM_HairFromGuidesNode(benchmark::State& state)
     tbb::global_control threads(tbb::global_control::max_allowed_parallelism, std::size_t(state.range(2)));
     const std::string& node = HairFromGuidesScene(int(state.range(0)));
     const bool regenerate = state.range(1) != 0;
+    // The input is changed as a scene's connections and tools change it, through the plug, not through a command
+    // that is parsed first; the output is read through its plug as a consumer reads it.
+    MPlug input = GetPlugByName(node + (regenerate ? ".randomSeed" : ".displacementOffset"));
+    const MPlug output = GetPlugByName(node + ".outputHair");
     int seed = 1;
     for (auto _ : state)
     {
-        Mel("setAttr " + node + (regenerate ? ".randomSeed " + std::to_string(++seed) : ".displacementOffset 0"));
-        benchmark::DoNotOptimize(GetHair(node + ".outputHair"));
+        if (regenerate)
+        {
+            input.setValue(++seed);
+        }
+        else
+        {
+            input.setValue(0.0f);
+        }
+        benchmark::DoNotOptimize(output.asMObject());
     }
     const std::shared_ptr<Hair> hair = GetHair(node + ".outputHair");
     state.counters["strands"] = hair ? double(hair->GetStrandCount()) : -1.0;
