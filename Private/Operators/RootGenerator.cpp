@@ -283,43 +283,41 @@ Vector3 RootGenerator::GetTextureBarycentricCoordinate(const float (&u)[3], cons
     return d > 0.0f && std::isfinite(d) ? Vector3(d1 / d, d0 / d, 0.0f) : Vector3(1.0f, 0.0f, 0.0f);
 }
 
-int RootGenerator::GenerateUniformRootsFromTextureCoordinates(int face, float uStep, float vStep,
-                                                              std::vector<GeneratedRoot>& out, RandomEngine& engine,
-                                                              int* overflowFaces) const
+namespace
 {
-    const IPolygonMeshSA& mesh = *distributionMesh_;
-    if (!mesh.IsTextureCoordinateChannelValid(textureChannel_))
-    {
-        return -1;
-    }
+
+// The texture coordinates of a triangle's corners; false when an index lies outside the channel or a coordinate
+// is not finite.
+bool ReadUniformTextureCorners(const IPolygonMeshSA& mesh, std::uint16_t channel, int face, float (&u)[3],
+                               float (&v)[3])
+{
     int indices[3] = {0, 0, 0};
-    mesh.GetTriangleTextureCoordinateIndices(indices, textureChannel_, face);
-    const int coordinateCount = mesh.GetTextureCoordinateCount(textureChannel_);
-    float u[3];
-    float v[3];
+    mesh.GetTriangleTextureCoordinateIndices(indices, channel, face);
+    const int coordinateCount = mesh.GetTextureCoordinateCount(channel);
     for (int k = 0; k < 3; ++k)
     {
         if (indices[k] < 0 || indices[k] >= coordinateCount)
         {
-            return 0;
+            return false;
         }
         Vector3 coordinate;
-        mesh.GetTextureCoordinates(textureChannel_, indices[k], 1, &coordinate);
+        mesh.GetTextureCoordinates(channel, indices[k], 1, &coordinate);
         u[k] = coordinate[0];
         v[k] = coordinate[1];
         if (!std::isfinite(u[k]) || !std::isfinite(v[k]))
         {
-            return 0;
+            return false;
         }
     }
-    if (!(uStep > 0.0f) || !(vStep > 0.0f) || !std::isfinite(uStep) || !std::isfinite(vStep))
-    {
-        return 0;
-    }
+    return true;
+}
 
-    // lo: the smallest u (of equal u the later corner); hi: the largest u (of equal u the earlier corner).
-    int lo = 0;
-    int hi = 0;
+// The corners in order of u: lo the smallest (of equal u the later corner), hi the largest (of equal u the
+// earlier corner), mid the third. False when all three share one u.
+bool OrderUniformCornersByU(const float (&u)[3], int& lo, int& mid, int& hi)
+{
+    lo = 0;
+    hi = 0;
     for (int k = 1; k < 3; ++k)
     {
         if (u[k] <= u[lo])
@@ -331,83 +329,137 @@ int RootGenerator::GenerateUniformRootsFromTextureCoordinates(int face, float uS
             hi = k;
         }
     }
-    if (lo == hi)
-    {
-        return 0;
-    }
-    const int mid = 3 - lo - hi;
-    auto slope = [&](int a, int b)
-    {
-        const float du = u[b] - u[a];
-        return du == 0.0f ? 0.0f : (v[b] - v[a]) / du;
-    };
-    const float kLM = slope(lo, mid);
-    const float kLH = slope(lo, hi);
-    const float kMH = (u[mid] - u[hi]) == 0.0f ? 0.0f : (v[mid] - v[hi]) / (u[mid] - u[hi]);
+    mid = 3 - lo - hi;
+    return lo != hi;
+}
 
-    const std::uint32_t perFace = GetStrandIdsPerFace(mesh.GetTriangleCount());
-    // Candidates of the whole triangle are numbered on from one half to the other, so no two share an id.
+// The slope dv/du of the edge from corner a to corner b; 0 for an edge along v.
+float UniformEdgeSlope(const float (&u)[3], const float (&v)[3], int a, int b)
+{
+    const float du = u[b] - u[a];
+    return du == 0.0f ? 0.0f : (v[b] - v[a]) / du;
+}
+
+} // namespace
+
+// The grid candidates of one texture triangle, scanned in columns of u between two of its edges. Candidates are
+// numbered across the whole triangle, so no two share an id; when the face's ids run out the scan stops.
+struct RootGenerator::UniformScan
+{
+    const RootGenerator& owner;
+    const int face;
+    const float (&u)[3];
+    const float (&v)[3];
+    const float uStep;
+    const float vStep;
+    const std::uint32_t perFace;
+    std::vector<GeneratedRoot>& out;
+    RandomEngine& engine;
     std::uint32_t candidate = 0;
     int accepted = 0;
     bool overflow = false;
 
-    auto scan = [&](float start, float end, const ScanEdge& a, const ScanEdge& b)
+    // The columns from start (included) to end (excluded) between edges a and b.
+    void ScanColumns(float start, float end, const ScanEdge& a, const ScanEdge& b)
     {
         for (float su = start; su < end; su += uStep)
         {
-            const float vA = (su - a.u) * a.slope + a.v;
-            const float vB = (su - b.u) * b.slope + b.v;
-            const float vLow = std::min(vA, vB);
-            const float vHigh = std::max(vA, vB);
-            for (float sv = GridUp(vLow, vStep); sv < vHigh; sv += vStep)
+            if (!ScanColumn(su, (su - a.u) * a.slope + a.v, (su - b.u) * b.slope + b.v))
             {
-                if (candidate >= perFace)
-                {
-                    // The face's ids are used up: the rest of the triangle gets no roots.
-                    overflow = true;
-                    return;
-                }
-                {
-                    Vector3 b3 = GetTextureBarycentricCoordinate(u, v, su, sv);
-                    if (std::abs(b3[0] + b3[1] + b3[2] - 1.0f) > 0.01f)
-                    {
-                        ZANTIV_LOG_ERROR("Invalid barycentric coordinate: {}", FormatCoordinate(b3));
-                    }
-                    const float jitter = engine.NextSignedFloat() * barycentricJitter_;
-                    b3[0] += jitter;
-                    b3[1] -= jitter;
-                    const float threshold = engine.NextFloat();
-                    GeneratedRoot root{0u, MeshSurfacePosition{face, b3}, 0.0f};
-                    if (AcceptCandidate(Vector3(su, sv, 0.0f), root, threshold))
-                    {
-                        root.strandId = std::uint32_t(face) * perFace + candidate;
-                        out.push_back(root);
-                        ++accepted;
-                    }
-                    ++candidate;
-                }
-                if (sv + vStep == sv)
-                {
-                    break;
-                }
+                return;
             }
             if (su + uStep == su)
             {
                 break;
             }
         }
-    };
-
-    scan(GridUp(u[lo], uStep), u[mid], ScanEdge{u[lo], v[lo], kLM}, ScanEdge{u[lo], v[lo], kLH});
-    if (!overflow)
-    {
-        scan(GridUp(u[mid], uStep), u[hi], ScanEdge{u[hi], v[hi], kMH}, ScanEdge{u[lo], v[lo], kLH});
     }
-    if (overflow && overflowFaces != nullptr)
+
+    // The grid points of one column between the two edges' v; false when the face's ids ran out.
+    bool ScanColumn(float su, float vA, float vB)
+    {
+        const float vLow = std::min(vA, vB);
+        const float vHigh = std::max(vA, vB);
+        for (float sv = GridUp(vLow, vStep); sv < vHigh; sv += vStep)
+        {
+            if (candidate >= perFace)
+            {
+                overflow = true;
+                return false;
+            }
+            TryCandidate(su, sv);
+            if (sv + vStep == sv)
+            {
+                break;
+            }
+        }
+        return true;
+    }
+
+    // The candidate at a grid point, jittered, kept when the distribution accepts it.
+    void TryCandidate(float su, float sv)
+    {
+        Vector3 b3 = GetTextureBarycentricCoordinate(u, v, su, sv);
+        if (std::abs(b3[0] + b3[1] + b3[2] - 1.0f) > 0.01f)
+        {
+            ZANTIV_LOG_ERROR("Invalid barycentric coordinate: {}", FormatCoordinate(b3));
+        }
+        const float jitter = engine.NextSignedFloat() * owner.barycentricJitter_;
+        b3[0] += jitter;
+        b3[1] -= jitter;
+        const float threshold = engine.NextFloat();
+        GeneratedRoot root{0u, MeshSurfacePosition{face, b3}, 0.0f};
+        if (owner.AcceptCandidate(Vector3(su, sv, 0.0f), root, threshold))
+        {
+            root.strandId = std::uint32_t(face) * perFace + candidate;
+            out.push_back(root);
+            ++accepted;
+        }
+        ++candidate;
+    }
+};
+
+int RootGenerator::GenerateUniformRootsFromTextureCoordinates(int face, float uStep, float vStep,
+                                                              std::vector<GeneratedRoot>& out, RandomEngine& engine,
+                                                              int* overflowFaces) const
+{
+    const IPolygonMeshSA& mesh = *distributionMesh_;
+    if (!mesh.IsTextureCoordinateChannelValid(textureChannel_))
+    {
+        return -1;
+    }
+    float u[3];
+    float v[3];
+    if (!ReadUniformTextureCorners(mesh, textureChannel_, face, u, v))
+    {
+        return 0;
+    }
+    if (!(uStep > 0.0f) || !(vStep > 0.0f) || !std::isfinite(uStep) || !std::isfinite(vStep))
+    {
+        return 0;
+    }
+    int lo = 0;
+    int mid = 0;
+    int hi = 0;
+    if (!OrderUniformCornersByU(u, lo, mid, hi))
+    {
+        return 0;
+    }
+    const float kLM = UniformEdgeSlope(u, v, lo, mid);
+    const float kLH = UniformEdgeSlope(u, v, lo, hi);
+    const float kMH = UniformEdgeSlope(u, v, hi, mid);
+
+    UniformScan scan{*this, face, u, v, uStep, vStep, GetStrandIdsPerFace(mesh.GetTriangleCount()), out, engine};
+    scan.ScanColumns(GridUp(u[lo], uStep), u[mid], ScanEdge{u[lo], v[lo], kLM}, ScanEdge{u[lo], v[lo], kLH});
+    if (!scan.overflow)
+    {
+        scan.ScanColumns(GridUp(u[mid], uStep), u[hi], ScanEdge{u[hi], v[hi], kMH}, ScanEdge{u[lo], v[lo], kLH});
+    }
+    if (scan.overflow && overflowFaces != nullptr)
     {
         ++*overflowFaces;
     }
-    return accepted;
+    return scan.accepted;
 }
 
 bool RootGenerator::GenRootsUniform(RootList& roots)

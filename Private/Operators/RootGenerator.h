@@ -214,6 +214,7 @@ private:
     struct FaceFilter;
     struct ChunkRoots;
     struct RandomPass;
+    struct UniformScan;
 
     // Appends chunk outputs to the list in face order.
     static void AppendInFaceOrder(std::vector<ChunkRoots>& chunks, RootList& roots);
@@ -222,6 +223,8 @@ private:
     template <typename Body>
     bool RunFaceLoop(int count, Body&& body) const;
     void ReportCutFaces(long long faces) const;
+    // The even method's candidates: RandomArea roots, four per root asked for.
+    void DrawEvenCandidates(RootList& candidates, RandomGenerationStatistics& statistics);
     // Whether a polygon (its triangles) passes the material, selection and inclusion-mask filters.
     bool PassesPolygonFilter(const IPolygonMeshSA& mesh, const std::vector<int>& triangles, bool useSelection) const;
 
