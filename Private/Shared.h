@@ -67,8 +67,9 @@ class Shared
 public:
     using Handle = SharedDetail::Handle<T>;
 
+    // An empty value shared with every other holder that has not written yet: making a holder allocates nothing.
     Shared()
-        : handle_(std::make_shared<Handle>())
+        : handle_(EmptyHandle())
     {
     }
 
@@ -172,7 +173,7 @@ private:
             if (!IsUnique())
             {
                 released = std::move(handle_);
-                handle_ = std::make_shared<Handle>();
+                handle_ = EmptyHandle();
             }
             else
             {
@@ -191,6 +192,13 @@ private:
             return true;
         }
         return false;
+    }
+
+    // The empty value of this type, kept until the process ends; never written, since it always has this sharer.
+    static const std::shared_ptr<Handle>& EmptyHandle()
+    {
+        static const auto* const empty = new std::shared_ptr<Handle>(std::make_shared<Handle>());
+        return *empty;
     }
 
     std::shared_ptr<Handle> LockedHandle() const

@@ -70,6 +70,69 @@ TEST(Shared, ClearKeepingStorageKeepsOnlyAnUnsharedHoldersStorage)
     EXPECT_EQ(a.Read(), std::vector<int>(1000, 8));
 }
 
+TEST(Shared, HoldersMadeOrLeftEmptyShareAValueNoWriteReaches)
+{
+    using Holder = Shared<std::vector<int>>;
+    const struct
+    {
+        const char* name;
+        void (*empty)(Holder& holder, const Holder& full);
+    } cases[] = {
+        {"made empty", [](Holder&, const Holder&) {}},
+        {"cleared while shared",
+         [](Holder& holder, const Holder& full)
+         {
+             holder = full;
+             holder.Clear();
+         }},
+        {"cleared for a rebuild while shared",
+         [](Holder& holder, const Holder& full)
+         {
+             holder = full;
+             holder.ClearKeepingStorage();
+         }},
+    };
+    Holder full;
+    full.Write() = {1, 2};
+    for (const auto& c : cases)
+    {
+        const Holder earlier;
+        Holder holder;
+        c.empty(holder, full);
+        EXPECT_TRUE(holder.Read().empty()) << c.name;
+        EXPECT_TRUE(holder.SharesWith(earlier)) << c.name;
+        holder.Write().push_back(5);
+        EXPECT_EQ(holder.Read(), std::vector<int>{5}) << c.name;
+        EXPECT_TRUE(earlier.Read().empty()) << c.name;
+        EXPECT_TRUE(Holder().Read().empty()) << c.name;
+        EXPECT_EQ(full.Read(), (std::vector<int>{1, 2})) << c.name;
+    }
+
+    // Threads making and writing new holders at once each write their own value.
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+    {
+        threads.emplace_back(
+            [&failed, t]
+            {
+                for (int round = 0; round < 2000; ++round)
+                {
+                    Holder holder;
+                    failed = failed || !holder.Read().empty();
+                    holder.Write().push_back(t);
+                    failed = failed || holder.Read() != std::vector<int>{t};
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_FALSE(failed.load());
+    EXPECT_TRUE(Holder().Read().empty());
+}
+
 TEST(Shared, HandleCloneCopiesTheValue)
 {
     Zantiv::Core::SharedDetail::Handle<std::vector<int>> handle(std::vector<int>{4, 5});
