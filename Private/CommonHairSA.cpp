@@ -5,6 +5,7 @@
 
 #include "NativeTools/Assert.h"
 #include "Private/IndexRange.h"
+#include "Private/ParallelCopy.h"
 #include "Private/ParallelFor.h"
 #include "Private/ResizeInterlacedArray.h"
 #include "Private/StrandIdUtilities.h"
@@ -29,6 +30,39 @@ const Vector3 Zero(0.0f, 0.0f, 0.0f);
 // Loops over vertices, strands or ids run in blocks of this many items, on the calling thread when there are fewer
 // than two blocks.
 constexpr int parallelBlock = 1 << 14;
+
+// Whether writing newIds from strand first on would change an id: a new id of -1 keeps an existing id (and gives 0
+// to a strand without one). Checked in parallel blocks for many ids.
+bool StrandIdsWouldChange(const std::vector<unsigned>& ids, int first, Span<const unsigned> newIds)
+{
+    const unsigned none = unsigned(-1);
+    std::atomic<bool> changes{false};
+    const auto check = [&](int begin, int end)
+    {
+        for (int i = begin; i < end && !changes.load(std::memory_order_relaxed); ++i)
+        {
+            const unsigned stored = ids[std::size_t(first + i)];
+            const unsigned wanted = newIds.data()[i];
+            const bool kept = (wanted == stored && wanted != none) || (wanted == none && stored != none);
+            if (!kept)
+            {
+                changes.store(true, std::memory_order_relaxed);
+            }
+        }
+    };
+    const int count = newIds.size();
+    if (count < 2 * parallelBlock)
+    {
+        check(0, count);
+    }
+    else if (!ParallelFor(0, (count + parallelBlock - 1) / parallelBlock,
+                          [&](int firstBlock, int lastBlock)
+                          { check(firstBlock * parallelBlock, std::min(count, lastBlock * parallelBlock)); }))
+    {
+        return true;
+    }
+    return changes.load();
+}
 
 // Whether every strand's vertex range starts at or after the end of the one before it (no two ranges overlap).
 bool TopologiesFollowEachOther(const std::vector<StrandTopology>& topologies)
@@ -582,7 +616,7 @@ bool CommonHairSA::GetStrandIds(int first, int count, unsigned* out) const
     {
         return false;
     }
-    std::copy_n(ids.begin() + first, count, out);
+    ParallelCopy(ids.data() + first, std::size_t(count), out);
     return true;
 }
 
@@ -592,6 +626,10 @@ bool CommonHairSA::SetStrandIds(int first, int count, const unsigned* ids)
     if (!IsRange(first, count, strandIds_.Read().size()))
     {
         return false;
+    }
+    if (!StrandIdsWouldChange(strandIds_.Read(), first, newIds))
+    {
+        return true;
     }
     UpdateStrandIdsAndMapping(strandIds_.Write(), strandIdsToIndices_.Write(), first, newIds);
     return true;
@@ -658,7 +696,7 @@ bool CommonHairSA::GetStrandTopologies(int first, int count, StrandTopology* out
         {
             return false;
         }
-        std::copy_n(topologies.begin() + first, count, out);
+        ParallelCopy(topologies.data() + first, std::size_t(count), out);
         return true;
     }
     const int pointCount = globalStrandPointCount_;
@@ -682,7 +720,7 @@ bool CommonHairSA::SetStrandTopologies(int firstIndex, int count, const StrandTo
     {
         return false;
     }
-    std::copy_n(records, count, strandTopologies_.Write().begin() + firstIndex);
+    ParallelCopy(records, std::size_t(count), strandTopologies_.Write().data() + firstIndex);
     InvalidateVertexStrandIndices();
     return true;
 }
@@ -708,7 +746,7 @@ bool CommonHairSA::GetStrandToObjectTransforms(int first, int count, StrandTrans
                        lastElementExclusiveIndex <= std::int64_t(strandToObjectTransforms_.Read().size()) &&
                        HasStrandToObjectTransforms(),
                    std::out_of_range);
-    std::copy_n(transforms.begin() + first, count, result);
+    ParallelCopy(transforms.data() + first, std::size_t(count), result);
     return true;
 }
 
@@ -727,7 +765,7 @@ bool CommonHairSA::SetStrandToObjectTransforms(int first, int count, const Stran
     {
         return true;
     }
-    std::copy_n(values, count, strandToObjectTransforms_.Write().begin() + first);
+    ParallelCopy(values, std::size_t(count), strandToObjectTransforms_.Write().data() + first);
     // Transforms written from outside carry no rotation applied by an update.
     if (!appliedRotationAngles_.Read().empty())
     {

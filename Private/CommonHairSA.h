@@ -116,6 +116,9 @@ protected:
     // Replaces the entries of strands [first, first + count) by newCounts[i] entries each, returning the index of
     // the first entry of strand first; later strands' entry indices are shifted. Called under the guide lock.
     unsigned ReplaceGuideEntries(int first, int count, const std::vector<unsigned>& newCounts);
+    // The same with the strands' entries given as non-decreasing offsets from 0 (strand i has offsets[i + 1] -
+    // offsets[i] entries, the last one total - offsets[count - 1]); the indices are set in parallel blocks.
+    unsigned ReplaceGuideEntryRange(int first, int count, const unsigned* offsets, std::size_t total);
 
     Core::Shared<std::vector<MeshSurfacePosition>> surfaceDependencies_;
     Core::Shared<std::vector<GuideDependency>> oldGuideDependency_;

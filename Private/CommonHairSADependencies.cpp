@@ -3,8 +3,13 @@
 #include "Private/CommonHairSA.h"
 
 #include "Private/IndexRange.h"
+#include "Private/ParallelCopy.h"
+#include "Private/ParallelFor.h"
+
+#include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -13,6 +18,48 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
+namespace
+{
+// Strands of one block of the guide entry index loops.
+constexpr int GuideIndexBlock = 16384;
+
+// Runs body(firstBlock, lastBlock) over the blocks of count strands: in parallel when there are several, isolated (the
+// callers hold the guide lock), on this thread otherwise. Bodies do plain arithmetic and cannot throw.
+template <typename Body>
+void RunGuideIndexBlocks(int count, const Body& body)
+{
+    const int blocks = (count + GuideIndexBlock - 1) / GuideIndexBlock;
+    if (blocks > 1)
+    {
+        tbb::this_task_arena::isolate([&] { static_cast<void>(ParallelFor(0, blocks, body)); });
+    }
+    else
+    {
+        body(0, blocks);
+    }
+}
+
+// Whether offsets[i] <= offsets[i + 1] throughout, checked in parallel blocks for many offsets.
+bool OffsetsNeverDecrease(const unsigned* offsets, int count)
+{
+    std::atomic<bool> ordered{true};
+    const auto check = [&](int firstBlock, int lastBlock)
+    {
+        const int last = std::min(count, lastBlock * GuideIndexBlock);
+        for (int i = std::max(firstBlock * GuideIndexBlock, 1); i < last && ordered.load(std::memory_order_relaxed);
+             ++i)
+        {
+            if (offsets[i] < offsets[i - 1])
+            {
+                ordered.store(false, std::memory_order_relaxed);
+            }
+        }
+    };
+    RunGuideIndexBlocks(count, check);
+    return ordered.load();
+}
+} // namespace
+
 bool CommonHairSA::GetSurfaceDependencies(int first, int count, MeshSurfacePosition* out) const
 {
     const std::vector<MeshSurfacePosition>& positions = surfaceDependencies_.Read();
@@ -20,7 +67,7 @@ bool CommonHairSA::GetSurfaceDependencies(int first, int count, MeshSurfacePosit
     {
         return false;
     }
-    std::copy_n(positions.begin() + first, count, out);
+    ParallelCopy(positions.data() + first, std::size_t(count), out);
     return true;
 }
 
@@ -32,7 +79,7 @@ bool CommonHairSA::SetSurfaceDependencies(int first, int count, const MeshSurfac
     }
     if (count > 0)
     {
-        std::copy_n(positions, count, surfaceDependencies_.Write().begin() + first);
+        ParallelCopy(positions, std::size_t(count), surfaceDependencies_.Write().data() + first);
     }
     return true;
 }
@@ -56,17 +103,24 @@ void CommonHairSA::ResizeGuideEntryTables(int strandCount)
 
 unsigned CommonHairSA::ReplaceGuideEntries(int first, int count, const std::vector<unsigned>& newCounts)
 {
+    std::vector<unsigned> offsets(static_cast<std::size_t>(count), 0u);
+    std::size_t total = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        offsets[std::size_t(i)] = unsigned(total);
+        total += newCounts[std::size_t(i)];
+    }
+    return ReplaceGuideEntryRange(first, count, offsets.data(), total);
+}
+
+unsigned CommonHairSA::ReplaceGuideEntryRange(int first, int count, const unsigned* offsets, std::size_t newTotal)
+{
     std::vector<unsigned>& indices = guideDependency2Indices_.Write();
     std::vector<GuideDependency2>& pairs = guideDependency2Guides_.Write();
     const std::size_t end = std::size_t(first) + std::size_t(count);
     const std::size_t oldStart = std::min<std::size_t>(indices[std::size_t(first)], pairs.size());
     const std::size_t oldEnd =
         std::max(oldStart, end < indices.size() ? std::min<std::size_t>(indices[end], pairs.size()) : pairs.size());
-    std::size_t newTotal = 0;
-    for (unsigned entries : newCounts)
-    {
-        newTotal += entries;
-    }
     const std::size_t oldTotal = oldEnd - oldStart;
     if (newTotal > oldTotal)
     {
@@ -76,11 +130,16 @@ unsigned CommonHairSA::ReplaceGuideEntries(int first, int count, const std::vect
     {
         pairs.erase(pairs.begin() + std::ptrdiff_t(oldStart + newTotal), pairs.begin() + std::ptrdiff_t(oldEnd));
     }
-    indices[std::size_t(first)] = unsigned(oldStart);
-    for (int i = 1; i < count; ++i)
+    // Strand i's entries start at oldStart + offsets[i]: each block of strands sets its own.
+    const auto place = [&](int firstBlock, int lastBlock)
     {
-        indices[std::size_t(first + i)] = indices[std::size_t(first + i - 1)] + newCounts[std::size_t(i - 1)];
-    }
+        const int last = std::min(count, lastBlock * GuideIndexBlock);
+        for (int i = firstBlock * GuideIndexBlock; i < last; ++i)
+        {
+            indices[std::size_t(first + i)] = unsigned(oldStart) + offsets[i];
+        }
+    };
+    RunGuideIndexBlocks(count, place);
     for (std::size_t strand = end; strand < indices.size(); ++strand)
     {
         indices[strand] = unsigned(std::int64_t(indices[strand]) + std::int64_t(newTotal) - std::int64_t(oldTotal));
@@ -222,11 +281,17 @@ bool CommonHairSA::GetGuideDependencyEntries(int first, int count, int* offsets,
     {
         return false;
     }
-    for (int i = 0; i < count; ++i)
+    // Blocks of strands take their offsets on their own.
+    const auto offsetBlocks = [&](int firstBlock, int lastBlock)
     {
-        offsets[i] = int(indices[std::size_t(first + i)]) - int(begin);
-    }
-    std::copy(table.begin() + std::ptrdiff_t(begin), table.begin() + std::ptrdiff_t(last), pairs);
+        const int end = std::min(count, lastBlock * GuideIndexBlock);
+        for (int i = firstBlock * GuideIndexBlock; i < end; ++i)
+        {
+            offsets[i] = int(indices[std::size_t(first + i)]) - int(begin);
+        }
+    };
+    RunGuideIndexBlocks(count, offsetBlocks);
+    ParallelCopy(table.data() + begin, last - begin, pairs);
     return true;
 }
 
@@ -241,26 +306,10 @@ bool CommonHairSA::SetGuideDependencyEntries(int first, int count, const unsigne
     {
         return true;
     }
-    if (offsets == nullptr || pairCount < 0 || (pairCount > 0 && pairs == nullptr) || offsets[0] != 0)
+    if (offsets == nullptr || pairCount < 0 || (pairCount > 0 && pairs == nullptr) || offsets[0] != 0 ||
+        offsets[count - 1] > unsigned(pairCount) || !OffsetsNeverDecrease(offsets, count))
     {
         return false;
-    }
-    for (int i = 1; i < count; ++i)
-    {
-        if (offsets[i] < offsets[i - 1])
-        {
-            return false;
-        }
-    }
-    if (offsets[count - 1] > unsigned(pairCount))
-    {
-        return false;
-    }
-    std::vector<unsigned> entryCounts(static_cast<std::size_t>(count), 0u);
-    for (int i = 0; i < count; ++i)
-    {
-        const unsigned next = i + 1 < count ? offsets[i + 1] : unsigned(pairCount);
-        entryCounts[std::size_t(i)] = next - offsets[i];
     }
     std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
     std::vector<unsigned>& indices = guideDependency2Indices_.Write();
@@ -268,8 +317,8 @@ bool CommonHairSA::SetGuideDependencyEntries(int first, int count, const unsigne
     {
         indices.resize(std::size_t(first + count), unsigned(guideDependency2Guides_.Read().size()));
     }
-    const unsigned start = ReplaceGuideEntries(first, count, entryCounts);
-    std::copy_n(pairs, pairCount, guideDependency2Guides_.Write().begin() + start);
+    const unsigned start = ReplaceGuideEntryRange(first, count, offsets, std::size_t(pairCount));
+    ParallelCopy(pairs, std::size_t(pairCount), guideDependency2Guides_.Write().data() + start);
     return true;
 }
 

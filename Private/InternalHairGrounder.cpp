@@ -63,21 +63,36 @@ void RebuildTransformsThroughCopy(HairBaseSA& hair, const IPolygonMeshSA* mesh, 
 }
 
 // Whether the strands cover their vertices one after another without overlapping, so that every vertex belongs to
-// at most one of them (and vertices between them to none).
+// at most one of them (and vertices between them to none). Each strand is checked against the one before it, in
+// parallel blocks.
 bool StrandsFollowEachOther(const StrandOffsets& offsets, int vertexCount)
 {
-    long long end = 0;
-    for (int s = 0; s < offsets.GetStrandCount(); ++s)
+    const int strandCount = offsets.GetStrandCount();
+    std::atomic<bool> follow{true};
+    const auto check = [&](int firstStrand, int lastStrand)
     {
-        const int first = offsets.GetFirstVertex(s);
-        const int count = offsets.GetPointCount(s);
-        if (!offsets.IsReadable(s) || first < end || count < 0 || (long long)first + count > vertexCount)
+        for (int s = firstStrand; s < lastStrand && follow.load(std::memory_order_relaxed); ++s)
         {
-            return false;
+            const long long previousEnd =
+                s == 0 ? 0 : (long long)offsets.GetFirstVertex(s - 1) + offsets.GetPointCount(s - 1);
+            const int first = offsets.GetFirstVertex(s);
+            const int count = offsets.GetPointCount(s);
+            if (!offsets.IsReadable(s) || first < previousEnd || count < 0 || (long long)first + count > vertexCount)
+            {
+                follow.store(false, std::memory_order_relaxed);
+            }
         }
-        end = (long long)first + count;
-    }
-    return true;
+    };
+    constexpr int block = 8192;
+    const bool checked = ParallelFor(0, (strandCount + block - 1) / block,
+                                     [&](int firstBlock, int lastBlock)
+                                     {
+                                         for (int b = firstBlock; b < lastBlock; ++b)
+                                         {
+                                             check(b * block, std::min(strandCount, (b + 1) * block));
+                                         }
+                                     });
+    return checked && follow.load();
 }
 
 enum class InPlaceResult
@@ -89,9 +104,11 @@ enum class InPlaceResult
 
 // The same as RebuildTransformsThroughCopy on a hair that stores its points in strand space, without the copy: each
 // strand's points are taken to object space by the old transform and back by the new one where they lie, with the
-// same operations as the two conversions of the copy.
+// same operations as the two conversions of the copy. With rootsToOrigin, the root of each strand marked there (one
+// entry per strand of the range) is then put at the strand's origin, in the same pass.
 InPlaceResult RebuildTransformsInPlace(HairBaseSA& hair, const IPolygonMeshSA* mesh, int firstStrand,
-                                       const std::vector<MeshSurfacePosition>& positions)
+                                       const std::vector<MeshSurfacePosition>& positions,
+                                       const std::vector<std::uint8_t>* rootsToOrigin)
 {
     const int count = int(positions.size());
     // Only a hair that keeps its own vertex array in strand space is changed where its points lie.
@@ -150,17 +167,24 @@ InPlaceResult RebuildTransformsInPlace(HairBaseSA& hair, const IPolygonMeshSA* m
                         for (int s = first; s < last; ++s)
                         {
                             const StrandSlice<Vector3> points = strands.GetWritable(s);
-                            StrandTransform after;
-                            if (points.empty() || !hair.GetStrandToObjectTransforms(s, 1, &after))
+                            if (points.empty())
                             {
                                 continue;
                             }
-                            const StrandTransform toObject =
-                                GetSpaceConversion(before[std::size_t(s - firstStrand)], CoordinateSpace_Object);
-                            const StrandTransform toStrand = GetSpaceConversion(after, CoordinateSpace_Strand);
-                            for (Vector3& point : points)
+                            StrandTransform after;
+                            if (hair.GetStrandToObjectTransforms(s, 1, &after))
                             {
-                                point = toStrand.transformPoint(toObject.transformPoint(point));
+                                const StrandTransform toObject =
+                                    GetSpaceConversion(before[std::size_t(s - firstStrand)], CoordinateSpace_Object);
+                                const StrandTransform toStrand = GetSpaceConversion(after, CoordinateSpace_Strand);
+                                for (Vector3& point : points)
+                                {
+                                    point = toStrand.transformPoint(toObject.transformPoint(point));
+                                }
+                            }
+                            if (rootsToOrigin != nullptr && (*rootsToOrigin)[std::size_t(s - firstStrand)] != 0)
+                            {
+                                points[0] = Vector3(0.0f, 0.0f, 0.0f);
                             }
                         }
                     });
@@ -284,16 +308,15 @@ bool InternalHairGrounder::UpdateSurfaceDependencies(HairBaseSA& hair, const IPo
         return false;
     }
 
-    // Store the positions and rebuild the transforms, keeping every vertex where it is in object space.
-    const InPlaceResult inPlace = RebuildTransformsInPlace(hair, mesh, firstStrand, positions);
-    if (inPlace == InPlaceResult::NotApplicable)
+    // Store the positions and rebuild the transforms, keeping every vertex where it is in object space; the in-place
+    // rebuild also moves the roots.
+    const InPlaceResult inPlace =
+        RebuildTransformsInPlace(hair, mesh, firstStrand, positions, params.moveRootsToSurface ? &grounded : nullptr);
+    if (inPlace != InPlaceResult::NotApplicable)
     {
-        RebuildTransformsThroughCopy(hair, mesh, firstStrand, positions);
+        return inPlace == InPlaceResult::Done;
     }
-    else if (inPlace == InPlaceResult::Failed)
-    {
-        return false;
-    }
+    RebuildTransformsThroughCopy(hair, mesh, firstStrand, positions);
 
     if (params.moveRootsToSurface)
     {

@@ -1,7 +1,9 @@
 #include "Private/StrandOffsets.h"
 
 #include "Private/IHair.h"
+#include "Private/ParallelFor.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Zantiv
@@ -20,27 +22,48 @@ StrandOffsets::StrandOffsets(const IHair& hair)
     firstVertices_.assign(size, 0);
     pointCounts_.assign(size, 0);
     readable_.assign(size, 1);
-    if (!hair.GetStrandFirstVertexIndices(0, strandCount, firstVertices_.data()) ||
-        !hair.GetStrandPointCounts(0, strandCount, pointCounts_.data()))
-    {
-        // The hair cannot answer for all strands at once: ask strand by strand, so that only the strands it cannot
-        // answer for are unreadable.
-        for (int s = 0; s < strandCount; ++s)
-        {
-            const bool firstKnown = hair.GetStrandFirstVertexIndices(s, 1, &firstVertices_[std::size_t(s)]);
-            const bool countKnown = hair.GetStrandPointCounts(s, 1, &pointCounts_[std::size_t(s)]);
-            readable_[std::size_t(s)] = firstKnown && countKnown ? 1 : 0;
-        }
-    }
     const std::int64_t vertexCount = hair.GetVertexCount();
-    for (std::size_t s = 0; s < size; ++s)
+    // Blocks of strands are read and checked on their own, so they may run in parallel.
+    constexpr int block = 8192;
+    const auto readBlock = [&](int firstStrand, int lastStrand)
     {
-        const std::int64_t first = firstVertices_[s];
-        const std::int64_t count = pointCounts_[s];
-        if (first < 0 || count < 0 || first + count > vertexCount)
+        const int count = lastStrand - firstStrand;
+        if (!hair.GetStrandFirstVertexIndices(firstStrand, count, &firstVertices_[std::size_t(firstStrand)]) ||
+            !hair.GetStrandPointCounts(firstStrand, count, &pointCounts_[std::size_t(firstStrand)]))
         {
-            readable_[s] = 0;
+            // The hair cannot answer for the block at once: ask strand by strand, so that only the strands it
+            // cannot answer for are unreadable.
+            for (int s = firstStrand; s < lastStrand; ++s)
+            {
+                firstVertices_[std::size_t(s)] = 0;
+                pointCounts_[std::size_t(s)] = 0;
+                const bool firstKnown = hair.GetStrandFirstVertexIndices(s, 1, &firstVertices_[std::size_t(s)]);
+                const bool countKnown = hair.GetStrandPointCounts(s, 1, &pointCounts_[std::size_t(s)]);
+                readable_[std::size_t(s)] = firstKnown && countKnown ? 1 : 0;
+            }
         }
+        for (int s = firstStrand; s < lastStrand; ++s)
+        {
+            const std::int64_t first = firstVertices_[std::size_t(s)];
+            const std::int64_t pointCount = pointCounts_[std::size_t(s)];
+            if (first < 0 || pointCount < 0 || first + pointCount > vertexCount)
+            {
+                readable_[std::size_t(s)] = 0;
+            }
+        }
+    };
+    const bool read = ParallelFor(0, (strandCount + block - 1) / block,
+                                  [&](int firstBlock, int lastBlock)
+                                  {
+                                      for (int b = firstBlock; b < lastBlock; ++b)
+                                      {
+                                          readBlock(b * block, std::min(strandCount, (b + 1) * block));
+                                      }
+                                  });
+    if (!read)
+    {
+        // A block threw (reported): none of its strands can be relied on.
+        std::fill(readable_.begin(), readable_.end(), 0);
     }
 }
 

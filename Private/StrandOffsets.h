@@ -44,9 +44,9 @@ class StrandOffsets
 {
 public:
     StrandOffsets() = default;
-    // Reads the first vertex and point count of every strand of the hair (two calls for the whole hair). A strand
-    // whose range the hair cannot give, or whose range does not lie within the hair's vertices, is unreadable:
-    // its slices are empty.
+    // Reads the first vertex and point count of every strand of the hair (two calls per block of strands, blocks in
+    // parallel). A strand whose range the hair cannot give, or whose range does not lie within the hair's vertices,
+    // is unreadable: its slices are empty. A read that throws is reported and leaves every strand unreadable.
     explicit StrandOffsets(const IHair& hair);
 
     int GetStrandCount() const { return int(firstVertices_.size()); }

@@ -9,6 +9,7 @@
 #include "Private/ParallelFor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +22,24 @@ namespace
 {
 
 const Vector3 StrandOrigin(0.0f, 0.0f, 0.0f);
+
+// Roots, entries or strands of one block of the setup loops of a strand pass.
+constexpr int RootBlock = 4096;
+
+// Runs work(first, last) over blocks of RootBlock items of [0, count), blocks in parallel; false when a block threw
+// (reported).
+template <typename Work>
+bool RunInRootBlocks(int count, const Work& work)
+{
+    return ParallelFor(0, (count + RootBlock - 1) / RootBlock,
+                       [&](int firstBlock, int lastBlock)
+                       {
+                           for (int b = firstBlock; b < lastBlock; ++b)
+                           {
+                               work(b * RootBlock, std::min(count, (b + 1) * RootBlock));
+                           }
+                       });
+}
 
 // roundf for non-negative values below 2^23, without a library call.
 inline int RoundNonNegative(float x)
@@ -585,13 +604,30 @@ void HairFromGuidesGenerator::ReadRoots(StrandPass& pass) const
         pass.entries.clear();
         return;
     }
-    // Offsets clamped to the entries and made non-decreasing from the end.
-    for (int r = 0; r < rootCount; ++r)
+    // Offsets clamped to the entries and made non-decreasing from the end. Clamped in parallel blocks; offsets that
+    // already never decrease (as a hair stores them) need nothing more.
+    std::atomic<bool> ordered{true};
+    const auto clamp = [&](int first, int last)
     {
-        pass.entryOffsets[std::size_t(r)] = unsigned(std::min(std::max(offsets[std::size_t(r)], 0), total));
-    }
+        for (int r = first; r < last; ++r)
+        {
+            pass.entryOffsets[std::size_t(r)] = unsigned(std::min(std::max(offsets[std::size_t(r)], 0), total));
+        }
+        for (int r = first; r < last; ++r)
+        {
+            const unsigned next = r + 1 < rootCount
+                                      ? unsigned(std::min(std::max(offsets[std::size_t(r) + 1u], 0), total))
+                                      : unsigned(total);
+            if (pass.entryOffsets[std::size_t(r)] > next)
+            {
+                ordered.store(false, std::memory_order_relaxed);
+                break;
+            }
+        }
+    };
+    static_cast<void>(RunInRootBlocks(rootCount, clamp)); // plain arithmetic: cannot throw
     pass.entryOffsets[std::size_t(rootCount)] = unsigned(total);
-    for (int r = rootCount - 1; r >= 0; --r)
+    for (int r = rootCount - 1; !ordered.load() && r >= 0; --r)
     {
         pass.entryOffsets[std::size_t(r)] =
             std::min(pass.entryOffsets[std::size_t(r)], pass.entryOffsets[std::size_t(r) + 1u]);
@@ -602,33 +638,46 @@ void HairFromGuidesGenerator::FindEntryGuides(StrandPass& pass) const
 {
     const IHair& guides = *guides_;
     const int guideCount = std::max(guides.GetStrandCount(), 0);
-    pass.entryGuides.assign(pass.entries.size(), -1);
-    if (pass.entries.empty())
+    const int entryCount = int(pass.entries.size());
+    pass.entryGuides.resize(std::size_t(entryCount));
+    if (entryCount == 0)
     {
         return;
     }
-    std::vector<unsigned> references(pass.entries.size());
-    for (std::size_t e = 0; e < pass.entries.size(); ++e)
+    // Each block of entries finds its own guides.
+    const bool ids = guides.HasStrandIds();
+    const auto find = [&](int first, int last)
     {
-        references[e] = unsigned(pass.entries[e].guideIndex);
-    }
-    if (guides.HasStrandIds())
-    {
-        guides.GetStrandIndices(references.data(), int(references.size()), pass.entryGuides.data());
-    }
-    else
-    {
-        for (std::size_t e = 0; e < references.size(); ++e)
+        int* found = pass.entryGuides.data() + first;
+        if (ids)
         {
-            pass.entryGuides[e] = int(references[e]);
+            unsigned references[RootBlock];
+            for (int e = first; e < last; ++e)
+            {
+                references[e - first] = unsigned(pass.entries[std::size_t(e)].guideIndex);
+            }
+            std::fill(found, found + (last - first), -1);
+            guides.GetStrandIndices(references, last - first, found);
         }
-    }
-    for (int& guide : pass.entryGuides)
-    {
-        if (guide < 0 || guide >= guideCount)
+        else
         {
-            guide = -1;
+            for (int e = first; e < last; ++e)
+            {
+                found[e - first] = int(unsigned(pass.entries[std::size_t(e)].guideIndex));
+            }
         }
+        for (int e = first; e < last; ++e)
+        {
+            int& guide = pass.entryGuides[std::size_t(e)];
+            if (guide < 0 || guide >= guideCount)
+            {
+                guide = -1;
+            }
+        }
+    };
+    if (!RunInRootBlocks(entryCount, find))
+    {
+        std::fill(pass.entryGuides.begin(), pass.entryGuides.end(), -1);
     }
 }
 
@@ -689,15 +738,40 @@ bool HairFromGuidesGenerator::SizeStrands(const StrandPass& pass, int strandCoun
     // A strand whose guide is missing stays at the origin with the point count of guide 0, as it would
     // without topology.
     const int missingGuideCount = guideCount > 0 ? std::max(guidePointCounts[0], 0) : 0;
+    // Point counts and the sum of each block of strands in parallel, the blocks' first vertices in order, then each
+    // strand's first vertex within its block in parallel again.
     std::vector<StrandTopology> topologies(static_cast<std::size_t>(strandCount));
-    long long total = 0;
-    for (int i = 0; i < strandCount; ++i)
+    std::vector<long long> blockFirst(std::size_t((strandCount + RootBlock - 1) / RootBlock) + 1u, 0);
+    static_cast<void>(RunInRootBlocks(strandCount,
+                                      [&](int first, int last)
+                                      {
+                                          long long sum = 0;
+                                          for (int i = first; i < last; ++i)
+                                          {
+                                              const int guide = pass.FirstGuideOf(pass.RootOf(i));
+                                              const int count = guide >= 0
+                                                                    ? std::max(guidePointCounts[std::size_t(guide)], 0)
+                                                                    : missingGuideCount;
+                                              topologies[std::size_t(i)].pointCount = count;
+                                              sum += count;
+                                          }
+                                          blockFirst[std::size_t(first / RootBlock) + 1u] = sum;
+                                      }));
+    for (std::size_t b = 1; b < blockFirst.size(); ++b)
     {
-        const int guide = pass.FirstGuideOf(pass.RootOf(i));
-        const int count = guide >= 0 ? std::max(guidePointCounts[std::size_t(guide)], 0) : missingGuideCount;
-        topologies[std::size_t(i)] = StrandTopology{int(total), count};
-        total += count;
+        blockFirst[b] += blockFirst[b - 1];
     }
+    const long long total = blockFirst.back();
+    static_cast<void>(RunInRootBlocks(strandCount,
+                                      [&](int first, int last)
+                                      {
+                                          long long vertex = blockFirst[std::size_t(first / RootBlock)];
+                                          for (int i = first; i < last; ++i)
+                                          {
+                                              topologies[std::size_t(i)].firstVertexIndex = int(vertex);
+                                              vertex += topologies[std::size_t(i)].pointCount;
+                                          }
+                                      }));
     if (total > std::numeric_limits<int>::max())
     {
         ZANTIV_LOG_ERROR("Too many vertices to generate: {}", total);

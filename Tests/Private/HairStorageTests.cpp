@@ -155,6 +155,158 @@ TEST(HairStorage, LargeVertexTablesAndIdLookUpsAgreeOnAnyThreadCount)
     }
 }
 
+TEST(HairStorage, LargeRecordArraysKeepEveryBlockOnAnyThreadCount)
+{
+    // Enough strands for every whole-array copy and check to go in several blocks: guide entries of 0 to 3 pairs
+    // per strand, surface positions, topologies, transforms and ids written, read back, rewritten in part and
+    // refused where a bad offset sits at a block's edge.
+    const int count = 140000;
+    const auto pairOf = [](int strand, int k) { return GuideDependency2{strand * 4 + k, 0.25f * float(k + 1)}; };
+    const auto entries = [&](int first, int n, int (*perStrand)(int), std::vector<unsigned>& offsets)
+    {
+        std::vector<GuideDependency2> pairs;
+        offsets.clear();
+        for (int s = first; s < first + n; ++s)
+        {
+            offsets.push_back(unsigned(pairs.size()));
+            for (int k = 0; k < perStrand(s); ++k)
+            {
+                pairs.push_back(pairOf(s, k));
+            }
+        }
+        return pairs;
+    };
+    const auto fourCycle = [](int s) { return s % 4; };
+    const auto threeCycle = [](int s) { return (s + 1) % 3; };
+    for (const bool parallel : {false, true})
+    {
+        SCOPED_TRACE(testing::Message() << "parallel " << parallel);
+        ParallelLoopsEnabled = parallel;
+        TestHair hair;
+        hair.SetUsesStrandTopology(true);
+        hair.SetHasGuideDependency(true);
+        hair.SetHasSurfaceDependency(true);
+        hair.SetHasStrandToObjectTransforms(true);
+        hair.SetStrandCount(count);
+        hair.SetVertexCount(2 * count);
+
+        // Entries of every strand, then of a middle range with other counts: later strands keep theirs.
+        std::vector<unsigned> offsets;
+        std::vector<GuideDependency2> pairs = entries(0, count, fourCycle, offsets);
+        ASSERT_TRUE(hair.SetGuideDependencyEntries(0, count, offsets.data(), int(pairs.size()), pairs.data()));
+        std::vector<unsigned> middleOffsets;
+        const std::vector<GuideDependency2> middle = entries(50000, 40000, threeCycle, middleOffsets);
+        ASSERT_TRUE(
+            hair.SetGuideDependencyEntries(50000, 40000, middleOffsets.data(), int(middle.size()), middle.data()));
+        for (const int start : {0, 49999, 89999, 100003})
+        {
+            const int n = count - start;
+            int total = 0;
+            ASSERT_TRUE(hair.GetGuideDependencyEntryCount(start, n, &total));
+            std::vector<int> readOffsets(static_cast<std::size_t>(n), -1);
+            std::vector<GuideDependency2> readPairs(static_cast<std::size_t>(total));
+            ASSERT_TRUE(
+                hair.GetGuideDependencyEntries(start, n, readOffsets.data(), unsigned(total), readPairs.data()));
+            int expectedOffset = 0;
+            for (int s = start; s < count; ++s)
+            {
+                ASSERT_EQ(readOffsets[std::size_t(s - start)], expectedOffset) << "strand " << s;
+                const int entryCount = s >= 50000 && s < 90000 ? threeCycle(s) : fourCycle(s);
+                for (int k = 0; k < entryCount; ++k)
+                {
+                    const GuideDependency2& pair = readPairs[std::size_t(expectedOffset + k)];
+                    ASSERT_EQ(pair.guideIndex, pairOf(s, k).guideIndex) << "strand " << s;
+                    ASSERT_EQ(pair.weight, pairOf(s, k).weight) << "strand " << s;
+                }
+                expectedOffset += entryCount;
+            }
+            EXPECT_EQ(expectedOffset, total);
+        }
+        for (const int bad : {1, 16384, 16385, count - 1})
+        {
+            std::vector<unsigned> decreasing = offsets;
+            decreasing[std::size_t(bad)] = decreasing[std::size_t(bad) - 1] - 1;
+            EXPECT_FALSE(hair.SetGuideDependencyEntries(0, count, decreasing.data(), int(pairs.size()), pairs.data()))
+                << "offset " << bad;
+        }
+        int totalAfter = 0;
+        ASSERT_TRUE(hair.GetGuideDependencyEntryCount(0, count, &totalAfter));
+        EXPECT_EQ(totalAfter, int(pairs.size()) - 40000 / 4 * 6 + int(middle.size()));
+
+        // Whole arrays of positions, topologies and transforms come back as written.
+        std::vector<MeshSurfacePosition> positions;
+        std::vector<StrandTopology> topologies;
+        std::vector<StrandTransform> transforms;
+        for (int s = 0; s < count; ++s)
+        {
+            positions.push_back(MeshSurfacePosition{s, Vector3(float(s), 0.5f, 0.25f)});
+            topologies.push_back(StrandTopology{2 * s, 2});
+            StrandTransform transform = StrandTransform::Identity();
+            transform.setColumn(3, Vector3(float(s), -1.0f, 2.0f));
+            transforms.push_back(transform);
+        }
+        ASSERT_TRUE(hair.SetSurfaceDependencies(0, count, positions.data()));
+        ASSERT_TRUE(hair.SetStrandTopologies(0, count, topologies.data()));
+        ASSERT_TRUE(hair.SetStrandToObjectTransforms(0, count, transforms.data()));
+        std::vector<MeshSurfacePosition> readPositions(static_cast<std::size_t>(count));
+        std::vector<StrandTopology> readTopologies(static_cast<std::size_t>(count));
+        std::vector<StrandTransform> readTransforms(static_cast<std::size_t>(count));
+        ASSERT_TRUE(hair.GetSurfaceDependencies(0, count, readPositions.data()));
+        ASSERT_TRUE(hair.GetStrandTopologies(0, count, readTopologies.data()));
+        ASSERT_TRUE(hair.GetStrandToObjectTransforms(0, count, readTransforms.data()));
+        for (int s = 0; s < count; ++s)
+        {
+            ASSERT_EQ(readPositions[std::size_t(s)].faceIndex, s);
+            ASSERT_EQ(readPositions[std::size_t(s)].barycentricCoordinate,
+                      positions[std::size_t(s)].barycentricCoordinate);
+            ASSERT_EQ(readTopologies[std::size_t(s)].firstVertexIndex, 2 * s);
+            ASSERT_EQ(readTransforms[std::size_t(s)], transforms[std::size_t(s)]) << "strand " << s;
+        }
+
+        // Ids: a strand without one given "keep" receives one even when every other id stays; the same ids again
+        // change nothing; one new id in the last block is taken.
+        TestHair identified;
+        identified.SetUsesStrandTopology(true);
+        identified.SetUsesStrandIds(true);
+        identified.SetStrandCount(count - 1);
+        std::vector<unsigned> ids(static_cast<std::size_t>(count));
+        for (int s = 0; s < count; ++s)
+        {
+            ids[std::size_t(s)] = unsigned(3 * s + 1);
+        }
+        ASSERT_TRUE(identified.SetStrandIds(0, count - 1, ids.data()));
+        identified.SetStrandCount(count);
+        ids.back() = InvalidStrandId;
+        ASSERT_TRUE(identified.SetStrandIds(0, count, ids.data()));
+        std::vector<unsigned> stored(static_cast<std::size_t>(count));
+        ASSERT_TRUE(identified.GetStrandIds(0, count, stored.data()));
+        EXPECT_EQ(stored.back(), 0u);
+        ids.back() = 0u;
+        EXPECT_EQ(stored, ids);
+        const std::vector<unsigned> keep(static_cast<std::size_t>(count), InvalidStrandId);
+        std::vector<unsigned> changed = ids;
+        changed[std::size_t(count - 2)] = 2u;
+        for (const std::vector<unsigned>* written :
+             std::initializer_list<const std::vector<unsigned>*>{&keep, &ids, &changed})
+        {
+            ASSERT_TRUE(identified.SetStrandIds(0, count, written->data()));
+        }
+        ASSERT_TRUE(identified.GetStrandIds(0, count, stored.data()));
+        EXPECT_EQ(stored, changed);
+        std::vector<int> indices(static_cast<std::size_t>(count), -1);
+        const bool found = identified.GetStrandIndices(changed.data(), count, indices.data());
+        int oldIdIndex = 0;
+        const bool oldIdFound = identified.GetStrandIndices(&ids[std::size_t(count - 2)], 1, &oldIdIndex);
+        ParallelLoopsEnabled = true;
+        EXPECT_TRUE(found);
+        EXPECT_FALSE(oldIdFound);
+        for (int s = 0; s < count; ++s)
+        {
+            ASSERT_EQ(indices[std::size_t(s)], s);
+        }
+    }
+}
+
 TEST(HairStorage, Widths)
 {
     TestHair hair;
