@@ -64,19 +64,37 @@ bool StrandIdsWouldChange(const std::vector<unsigned>& ids, int first, Span<cons
     return changes.load();
 }
 
-// Whether every strand's vertex range starts at or after the end of the one before it (no two ranges overlap).
+// Whether every strand's vertex range starts at or after the end of the one before it (no two ranges overlap). Each
+// strand is checked against the one before it, in parallel blocks for many strands.
 bool TopologiesFollowEachOther(const std::vector<StrandTopology>& topologies)
 {
-    std::int64_t end = 0;
-    for (const StrandTopology& topology : topologies)
+    std::atomic<bool> follow{true};
+    const auto check = [&](int begin, int end)
     {
-        if (topology.firstVertexIndex < end || topology.pointCount < 0)
+        for (int s = begin; s < end && follow.load(std::memory_order_relaxed); ++s)
         {
-            return false;
+            const StrandTopology& topology = topologies[std::size_t(s)];
+            const std::int64_t previousEnd = s == 0 ? 0
+                                                    : std::int64_t(topologies[std::size_t(s) - 1].firstVertexIndex) +
+                                                          topologies[std::size_t(s) - 1].pointCount;
+            if (topology.firstVertexIndex < previousEnd || topology.pointCount < 0)
+            {
+                follow.store(false, std::memory_order_relaxed);
+            }
         }
-        end = std::int64_t(topology.firstVertexIndex) + topology.pointCount;
+    };
+    const int count = int(topologies.size());
+    if (count < 2 * parallelBlock)
+    {
+        check(0, count);
     }
-    return true;
+    else if (!ParallelFor(0, (count + parallelBlock - 1) / parallelBlock,
+                          [&](int firstBlock, int lastBlock)
+                          { check(firstBlock * parallelBlock, std::min(count, lastBlock * parallelBlock)); }))
+    {
+        return false;
+    }
+    return follow.load();
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "NativeTools/Assert.h"
 #include "Private/IndexRange.h"
+#include "Private/ParallelCopy.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -59,7 +60,7 @@ bool CommonHairSA::GetTextureCoordinates(int channel, int first, int count, Vect
         {
             return false;
         }
-        std::copy_n(source.data.begin() + first, count, out);
+        ParallelCopy(source.data.data() + first, std::size_t(count), out);
         return true;
     }
     if (requested == int(StrandDataType::PerVertex) && source.dataType == int(StrandDataType::PerStrand))
@@ -136,7 +137,7 @@ bool CommonHairSA::SetTextureCoordinates(int channel, int first, int count, cons
     }
     TextureCoordinatesChannel& target = textureCoordinates_.Write()[std::size_t(channel)];
     target.data.resize(size, ZeroPoint);
-    std::copy_n(values, count, target.data.begin() + first);
+    ParallelCopy(values, std::size_t(count), target.data.data() + first);
     target.dataType = perStrand ? int(StrandDataType::PerStrand) : int(StrandDataType::PerVertex);
     return true;
 }

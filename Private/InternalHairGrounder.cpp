@@ -7,6 +7,7 @@
 #include "Private/ParallelFor.h"
 #include "Private/PointDistanceMesh.h"
 #include "Private/StrandPoints.h"
+#include "Private/UnsetVector.h"
 #include "Private/Utilities.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ bool AreaCoordinates(const Vector3& c, const Vector3& p0, const Vector3& p1, con
 // firstStrand on read in object space before and written back in object space after: the vertices go through one
 // object-space copy of the hair.
 void RebuildTransformsThroughCopy(HairBaseSA& hair, const IPolygonMeshSA* mesh, int firstStrand,
-                                  const std::vector<MeshSurfacePosition>& positions)
+                                  const UnsetVector<MeshSurfacePosition>& positions)
 {
     const int count = int(positions.size());
     int firstVertex = -1;
@@ -107,8 +108,8 @@ enum class InPlaceResult
 // same operations as the two conversions of the copy. With rootsToOrigin, the root of each strand marked there (one
 // entry per strand of the range) is then put at the strand's origin, in the same pass.
 InPlaceResult RebuildTransformsInPlace(HairBaseSA& hair, const IPolygonMeshSA* mesh, int firstStrand,
-                                       const std::vector<MeshSurfacePosition>& positions,
-                                       const std::vector<std::uint8_t>* rootsToOrigin)
+                                       const UnsetVector<MeshSurfacePosition>& positions,
+                                       const UnsetVector<std::uint8_t>* rootsToOrigin)
 {
     const int count = int(positions.size());
     // Only a hair that keeps its own vertex array in strand space is changed where its points lie.
@@ -259,9 +260,10 @@ bool InternalHairGrounder::UpdateSurfaceDependencies(HairBaseSA& hair, const IPo
                        int(params.rootPositions->size()) == strandCount &&
                        int(params.rootStates->size()) == strandCount;
 
-    // Positions of the range in strand order; grounded marks the strands that got a new one.
-    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
-    std::vector<std::uint8_t> grounded(static_cast<std::size_t>(count), 0);
+    // Positions of the range in strand order; grounded marks the strands that got a new one. The loop writes both for
+    // every strand.
+    UnsetVector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
+    UnsetVector<std::uint8_t> grounded(static_cast<std::size_t>(count));
     const bool found = ParallelFor(firstStrand, strandCount,
                                    [&](int first, int last)
                                    {
@@ -292,11 +294,8 @@ bool InternalHairGrounder::UpdateSurfaceDependencies(HairBaseSA& hair, const IPo
                                                    state = FindRootPosition(distanceMesh, *mesh, root, position);
                                                }
                                            }
-                                           if (state == RootState_Grounded)
-                                           {
-                                               grounded[k] = 1;
-                                           }
-                                           else
+                                           grounded[k] = state == RootState_Grounded ? 1 : 0;
+                                           if (state != RootState_Grounded)
                                            {
                                                position.faceIndex = -1;
                                                hair.GetSurfaceDependencies(s, 1, &position);

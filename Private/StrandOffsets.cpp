@@ -18,16 +18,18 @@ StrandOffsets::StrandOffsets(const IHair& hair)
     {
         return;
     }
+    // Left unset here: each block of strands writes all three for its own strands.
     const std::size_t size = std::size_t(strandCount);
-    firstVertices_.assign(size, 0);
-    pointCounts_.assign(size, 0);
-    readable_.assign(size, 1);
+    firstVertices_.resize(size);
+    pointCounts_.resize(size);
+    readable_.resize(size);
     const std::int64_t vertexCount = hair.GetVertexCount();
     // Blocks of strands are read and checked on their own, so they may run in parallel.
     constexpr int block = 8192;
     const auto readBlock = [&](int firstStrand, int lastStrand)
     {
         const int count = lastStrand - firstStrand;
+        std::fill(&readable_[std::size_t(firstStrand)], &readable_[std::size_t(firstStrand)] + count, 1);
         if (!hair.GetStrandFirstVertexIndices(firstStrand, count, &firstVertices_[std::size_t(firstStrand)]) ||
             !hair.GetStrandPointCounts(firstStrand, count, &pointCounts_[std::size_t(firstStrand)]))
         {
@@ -62,7 +64,9 @@ StrandOffsets::StrandOffsets(const IHair& hair)
                                   });
     if (!read)
     {
-        // A block threw (reported): none of its strands can be relied on.
+        // A block threw (reported): none of its strands can be relied on, and blocks that did not run are unset.
+        std::fill(firstVertices_.begin(), firstVertices_.end(), 0);
+        std::fill(pointCounts_.begin(), pointCounts_.end(), 0);
         std::fill(readable_.begin(), readable_.end(), 0);
     }
 }

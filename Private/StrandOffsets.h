@@ -3,8 +3,9 @@
 // made per strand.
 #pragma once
 
+#include "Private/UnsetVector.h"
+
 #include <cstddef>
-#include <vector>
 
 namespace Zantiv
 {
@@ -71,9 +72,9 @@ public:
     }
 
 private:
-    std::vector<int> firstVertices_;
-    std::vector<int> pointCounts_;
-    std::vector<unsigned char> readable_;
+    UnsetVector<int> firstVertices_;
+    UnsetVector<int> pointCounts_;
+    UnsetVector<unsigned char> readable_;
 };
 
 } // namespace Hirsuvel

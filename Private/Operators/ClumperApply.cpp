@@ -579,10 +579,13 @@ void Clumper::ApplyPass::BindChannelsAndMaps()
     hasAmountAccessor = bind(amountAccessor, clumper.amountChannel_, "amount");
     hasTwistAccessor = bind(twistAccessor, clumper.twistChannel_, "twist");
 
-    coordinates.assign(std::size_t(std::max(strandCount, 0)), Vector3(0.0f, 0.0f, 0.0f));
-    if (hair.GetTextureCoordinateChannelCount() > 0 && strandCount > 0)
+    // Coordinates the hair cannot give are zero.
+    coordinates.resize(std::size_t(std::max(strandCount, 0)));
+    if (strandCount > 0 &&
+        (hair.GetTextureCoordinateChannelCount() <= 0 ||
+         !hair.GetTextureCoordinates(0, 0, strandCount, coordinates.data(), IHair::StrandDataType::PerStrand)))
     {
-        hair.GetTextureCoordinates(0, 0, strandCount, coordinates.data(), IHair::StrandDataType::PerStrand);
+        std::fill(coordinates.begin(), coordinates.end(), Vector3(0.0f, 0.0f, 0.0f));
     }
     const Span<const Vector3> coordinateView(coordinates.data(), int(coordinates.size()));
     clumper.amountMap_.SetStrandCoordinates(coordinateView);

@@ -232,9 +232,13 @@ bool Curler::Apply(IHair& hair)
     const IPolygonMeshSA* mesh = distributionMesh_.get();
     const Settings settings = ReadSettings();
 
-    textureCoordinates_.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
-    hair.GetTextureCoordinates(magnitudeMultiplier_.textureChannel, 0, strandCount, textureCoordinates_.data(),
-                               IHair::StrandDataType::PerStrand);
+    // Coordinates the hair cannot give are zero.
+    textureCoordinates_.resize(std::size_t(strandCount));
+    if (!hair.GetTextureCoordinates(magnitudeMultiplier_.textureChannel, 0, strandCount, textureCoordinates_.data(),
+                                    IHair::StrandDataType::PerStrand))
+    {
+        std::fill(textureCoordinates_.begin(), textureCoordinates_.end(), Vector3(0.0f, 0.0f, 0.0f));
+    }
     std::vector<Vector3> phaseCoordinates;
     std::vector<Vector3> stretchCoordinates;
     const auto prepare = [&](StrandMapMultiplier& multiplier, std::vector<Vector3>& coordinates)

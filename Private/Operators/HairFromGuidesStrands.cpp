@@ -7,6 +7,7 @@
 #include "Private/IPolygonMeshSA.h"
 #include "Private/Operators/HairFromGuidesGenerator.h"
 #include "Private/ParallelFor.h"
+#include "Private/UnsetVector.h"
 
 #include <algorithm>
 #include <atomic>
@@ -270,10 +271,12 @@ struct HairFromGuidesGenerator::GuideCache
 // guides' indices.
 struct HairFromGuidesGenerator::StrandPass
 {
+    // The per-root and per-entry arrays are written whole by the steps that size them (in parallel where large),
+    // so they are not zeroed first.
     std::vector<int> rootOf; // empty: output strand i is root i
-    std::vector<unsigned> entryOffsets;
-    std::vector<GuideDependency2> entries;
-    std::vector<int> entryGuides; // guide index of each entry, -1 when the guide does not exist
+    UnsetVector<unsigned> entryOffsets;
+    UnsetVector<GuideDependency2> entries;
+    UnsetVector<int> entryGuides; // guide index of each entry, -1 when the guide does not exist
     bool perStrand = false;
     bool perVertex = false;
     int perStrandChannels = 0;
@@ -281,8 +284,8 @@ struct HairFromGuidesGenerator::StrandPass
     bool groups = false;
     int method = 0;                               // "interpolation2"
     int guideCount = 0;                           // "interpolationGuideCount"
-    std::vector<unsigned> rootIds;                // per root: its id (its index when the roots have no ids)
-    std::vector<MeshSurfacePosition> rootSurface; // per root: its surface position
+    UnsetVector<unsigned> rootIds;                // per root: its id (its index when the roots have no ids)
+    UnsetVector<MeshSurfacePosition> rootSurface; // per root: its surface position
 
     int RootOf(int strand) const { return rootOf.empty() ? strand : rootOf[std::size_t(strand)]; }
     // The guide of a root's first entry, -1 when it has none or the guide does not exist.
@@ -583,25 +586,32 @@ void HairFromGuidesGenerator::ReadRoots(StrandPass& pass) const
             pass.rootIds[std::size_t(r)] = unsigned(r);
         }
     }
-    pass.rootSurface.assign(static_cast<std::size_t>(rootCount), MeshSurfacePosition{-1, StrandOrigin});
-    if (rootCount > 0 && roots.HasSurfaceDependency() &&
-        !roots.GetSurfaceDependencies(0, rootCount, pass.rootSurface.data()))
+    pass.rootSurface.resize(static_cast<std::size_t>(rootCount));
+    if (rootCount > 0 &&
+        (!roots.HasSurfaceDependency() || !roots.GetSurfaceDependencies(0, rootCount, pass.rootSurface.data())))
     {
         std::fill(pass.rootSurface.begin(), pass.rootSurface.end(), MeshSurfacePosition{-1, StrandOrigin});
     }
-    pass.entryOffsets.assign(std::size_t(rootCount) + 1u, 0u);
+    // Without readable entries every root has none.
+    pass.entryOffsets.resize(std::size_t(rootCount) + 1u);
+    const auto noEntries = [&]
+    {
+        pass.entries.clear();
+        std::fill(pass.entryOffsets.begin(), pass.entryOffsets.end(), 0u);
+    };
     int total = 0;
     if (rootCount <= 0 || !roots.GetStrandData(IHair::StrandDataKind_GuideEntryCount, 0, rootCount, &total) ||
         total < 0)
     {
+        noEntries();
         return;
     }
-    std::vector<int> offsets(static_cast<std::size_t>(rootCount), 0);
+    UnsetVector<int> offsets(static_cast<std::size_t>(rootCount));
     pass.entries.resize(std::size_t(total));
     GuideDependencyEntriesOutput record{offsets.data(), unsigned(total), pass.entries.data()};
     if (!roots.GetStrandData(IHair::StrandDataKind_GuideEntries, 0, rootCount, &record))
     {
-        pass.entries.clear();
+        noEntries();
         return;
     }
     // Offsets clamped to the entries and made non-decreasing from the end. Clamped in parallel blocks; offsets that
@@ -740,7 +750,7 @@ bool HairFromGuidesGenerator::SizeStrands(const StrandPass& pass, int strandCoun
     const int missingGuideCount = guideCount > 0 ? std::max(guidePointCounts[0], 0) : 0;
     // Point counts and the sum of each block of strands in parallel, the blocks' first vertices in order, then each
     // strand's first vertex within its block in parallel again.
-    std::vector<StrandTopology> topologies(static_cast<std::size_t>(strandCount));
+    UnsetVector<StrandTopology> topologies(static_cast<std::size_t>(strandCount));
     std::vector<long long> blockFirst(std::size_t((strandCount + RootBlock - 1) / RootBlock) + 1u, 0);
     static_cast<void>(RunInRootBlocks(strandCount,
                                       [&](int first, int last)

@@ -1,8 +1,10 @@
 #include "HairTestSupport.h"
+#include "Private/ParallelFor.h"
 #include "Private/StrandPoints.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -163,6 +165,43 @@ TEST(StrandPoints, StrandRanges)
     StrandPoints readOnly(grid, CoordinateSpace_Strand);
     EXPECT_TRUE(readOnly.GetWritable(0).empty());
     EXPECT_FALSE(readOnly.Store(0));
+}
+
+// Over many strands (read in several blocks), strands whose range leaves the vertices are unreadable wherever they
+// lie, at block edges too, and every other strand keeps its own range, on one thread or many.
+TEST(StrandPoints, RangesOfManyStrandsAcrossBlocks)
+{
+    const int strandCount = 20000;
+    const std::vector<int> outside = {0, 8191, 8192, 16384, strandCount - 1};
+    for (const bool parallel : {false, true})
+    {
+        SCOPED_TRACE(testing::Message() << "parallel " << parallel);
+        ParallelLoopsEnabled = parallel;
+        TestHair hair;
+        hair.SetUsesStrandTopology(true);
+        hair.SetStrandCount(strandCount);
+        hair.SetVertexCount(3 * strandCount);
+        std::vector<StrandTopology> topologies;
+        for (int s = 0; s < strandCount; ++s)
+        {
+            topologies.push_back(StrandTopology{3 * s, 1 + s % 3});
+        }
+        for (const int s : outside)
+        {
+            topologies[std::size_t(s)] = StrandTopology{3 * strandCount - 1, 2};
+        }
+        ASSERT_TRUE(hair.SetStrandTopologies(0, strandCount, topologies.data()));
+        const StrandOffsets offsets(hair);
+        ParallelLoopsEnabled = true;
+        ASSERT_EQ(offsets.GetStrandCount(), strandCount);
+        for (int s = 0; s < strandCount; ++s)
+        {
+            const bool out = std::find(outside.begin(), outside.end(), s) != outside.end();
+            ASSERT_EQ(offsets.IsReadable(s), !out) << "strand " << s;
+            ASSERT_EQ(offsets.GetFirstVertex(s), topologies[std::size_t(s)].firstVertexIndex) << "strand " << s;
+            ASSERT_EQ(offsets.GetPointCount(s), topologies[std::size_t(s)].pointCount) << "strand " << s;
+        }
+    }
 }
 
 } // namespace StrandPointsTests
