@@ -23,9 +23,11 @@ std::size_t ClumpPointHash(const Vector3& point, int bits)
         const float value = point[k] + 0.0f;
         std::memcpy(&words[k], &value, sizeof(value));
     }
-    const std::uint64_t mixed = ((std::uint64_t(words[0]) << 32 | words[1]) * 0x9E3779B97F4A7C15ull) ^
-                                (std::uint64_t(words[2]) * 0xC2B2AE3D27D4EB4Full);
-    return std::size_t((mixed ^ (mixed >> 29)) * 0xBF58476D1CE4E5B9ull >> (64 - bits));
+    std::uint64_t mixed =
+        words[0] * 0x9E3779B97F4A7C15ull + words[1] * 0xC2B2AE3D27D4EB4Full + words[2] * 0x165667B19E3779F9ull;
+    mixed = (mixed ^ (mixed >> 33)) * 0xFF51AFD7ED558CCDull;
+    mixed = (mixed ^ (mixed >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    return std::size_t((mixed ^ (mixed >> 33)) >> (64 - bits));
 }
 
 // For each point, the number of the distinct point equal to it, distinct points numbered in the order they first
@@ -38,24 +40,34 @@ std::vector<int> NumberDistinctClumpPoints(const std::vector<Vector3>& points, s
         ++bits;
     }
     const std::size_t mask = (std::size_t(1) << bits) - 1;
-    std::vector<int> table(mask + 1, -1);
+    // The home slot of each finite point first, so that the table reads ahead of the probes.
     std::vector<int> numbers(points.size(), -1);
     for (std::size_t i = 0; i < points.size(); ++i)
     {
-        const Vector3& point = points[i];
-        if (!IsFinitePoint(point))
+        numbers[i] = IsFinitePoint(points[i]) ? int(ClumpPointHash(points[i], bits)) : -1;
+    }
+    constexpr std::size_t ReadAhead = 16;
+    std::vector<int> table(mask + 1, -1);
+    distinct.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        if (i + ReadAhead < points.size() && numbers[i + ReadAhead] >= 0)
+        {
+            __builtin_prefetch(&table[std::size_t(numbers[i + ReadAhead])]);
+        }
+        if (numbers[i] < 0)
         {
             continue;
         }
-        std::size_t slot = ClumpPointHash(point, bits);
-        while (table[slot] >= 0 && !(distinct[std::size_t(table[slot])] == point))
+        std::size_t slot = std::size_t(numbers[i]);
+        while (table[slot] >= 0 && !(distinct[std::size_t(table[slot])] == points[i]))
         {
             slot = (slot + 1) & mask;
         }
         if (table[slot] < 0)
         {
             table[slot] = int(distinct.size());
-            distinct.push_back(point);
+            distinct.push_back(points[i]);
         }
         numbers[i] = table[slot];
     }
