@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Zantiv
 {
@@ -234,6 +236,137 @@ bool HairFromGuidesGenerator::GetHairDataFromCacheFile(const std::wstring& path,
                                 cache.guideWeights, cache.strandIds, guides, wantedCount);
 }
 
+namespace
+{
+
+// The arrays of a hair-roots cache as GetHairDataFromCache receives them: per cached root a face, weights and an
+// optional id, and its guide entries (from its offset, or three each without offsets).
+struct CachedRootArrays
+{
+    const std::vector<int>& faces;
+    const std::vector<Vector3>& coordinates;
+    const std::vector<int>& guideOffsets;
+    const std::vector<int>& guideIndices;
+    const std::vector<float>& guideWeights;
+    const std::vector<int>& strandIds;
+
+    // Coordinates, ids and offsets of the roots' count, indices and weights of one count, offsets rising within
+    // the entries, at least three entries per root without offsets.
+    bool FitTogether() const
+    {
+        const std::size_t cached = faces.size();
+        const std::size_t entryCount = guideIndices.size();
+        bool consistent = coordinates.size() == cached && guideWeights.size() == entryCount &&
+                          (strandIds.empty() || strandIds.size() == cached) &&
+                          (guideOffsets.empty() || guideOffsets.size() == cached) && cached <= 0x7FFFFFFFu &&
+                          entryCount <= 0x7FFFFFFFu;
+        if (consistent && guideOffsets.empty())
+        {
+            consistent = entryCount >= 3u * cached;
+        }
+        for (std::size_t i = 0; consistent && i < guideOffsets.size(); ++i)
+        {
+            consistent = guideOffsets[i] >= 0 && std::size_t(guideOffsets[i]) <= entryCount &&
+                         (i == 0 || guideOffsets[i] >= guideOffsets[i - 1]);
+        }
+        return consistent;
+    }
+
+    // The first and one-past-last entry of cached root i.
+    std::pair<std::size_t, std::size_t> EntryRange(int i) const
+    {
+        if (guideOffsets.empty())
+        {
+            return {3u * std::size_t(i), 3u * std::size_t(i) + 3u};
+        }
+        const std::size_t end =
+            i + 1 < int(faces.size()) ? std::size_t(guideOffsets[std::size_t(i) + 1]) : guideIndices.size();
+        return {std::size_t(guideOffsets[std::size_t(i)]), end};
+    }
+};
+
+// The roots taken from a cache, in cache order, as the roots hair stores them.
+struct TakenCachedRoots
+{
+    std::vector<MeshSurfacePosition> positions;
+    std::vector<unsigned> offsets;
+    std::vector<GuideDependency2> entries;
+    std::vector<unsigned> ids;
+    bool fixedFaces = false; // a face beyond the mesh was replaced by face 0
+};
+
+// The guides' ids by index when the cache's entries name guides by index and the guides use ids; else empty (the
+// entries are kept as they are).
+std::vector<unsigned> CachedEntryGuideIds(const IHair* guides, const std::vector<int>& strandIds)
+{
+    std::vector<unsigned> guideIds;
+    const bool guidesUseIds = guides != nullptr && guides->HasStrandIds();
+    const int guideCount = guides != nullptr ? guides->GetStrandCount() : 0;
+    if (guidesUseIds && strandIds.empty() && guideCount > 0)
+    {
+        guideIds.resize(std::size_t(guideCount));
+        if (!guides->GetStrandIds(0, guideCount, guideIds.data()))
+        {
+            guideIds.clear();
+        }
+    }
+    return guideIds;
+}
+
+// Every cached root when wanted is -1, else each with the chance wanted / count drawn from a fixed sequence.
+TakenCachedRoots TakeCachedRoots(const CachedRootArrays& cache, int wanted, const IPolygonMeshSA* mesh,
+                                 const std::vector<unsigned>& guideIds)
+{
+    static const RandomEngine prototype(RandomSeed(3, 8, 2050, 1));
+    RandomEngine engine = prototype;
+    const int count = int(cache.faces.size());
+    const float share = float(wanted) / float(count);
+    const int triangleCount = mesh != nullptr ? mesh->GetTriangleCount() : 0;
+    TakenCachedRoots taken;
+    for (int i = 0; i < count; ++i)
+    {
+        if (wanted != -1 && !engine.Chance(share))
+        {
+            continue;
+        }
+        int face = cache.faces[std::size_t(i)];
+        if (mesh != nullptr && face >= triangleCount)
+        {
+            face = 0;
+            taken.fixedFaces = true;
+        }
+        taken.positions.push_back(MeshSurfacePosition{face, cache.coordinates[std::size_t(i)]});
+        taken.offsets.push_back(unsigned(taken.entries.size()));
+        const std::pair<std::size_t, std::size_t> range = cache.EntryRange(i);
+        for (std::size_t j = range.first; j < range.second; ++j)
+        {
+            int reference = cache.guideIndices[j];
+            if (!guideIds.empty() && reference >= 0 && reference < int(guideIds.size()))
+            {
+                reference = int(guideIds[std::size_t(reference)]);
+            }
+            taken.entries.push_back(GuideDependency2{reference, cache.guideWeights[j]});
+        }
+        taken.ids.push_back(cache.strandIds.empty() ? unsigned(i) : unsigned(cache.strandIds[std::size_t(i)]));
+    }
+    return taken;
+}
+
+void WriteTakenCachedRoots(const TakenCachedRoots& taken, IHair& roots)
+{
+    const int count = int(taken.positions.size());
+    roots.SetStrandCount(count);
+    if (count > 0)
+    {
+        roots.SetSurfaceDependencies(0, count, taken.positions.data());
+        const GuideDependencyEntriesInput input{taken.offsets.data(), int(taken.entries.size()), taken.entries.data()};
+        roots.SetStrandData(IHair::StrandDataKind_SetGuideEntries, 0, count, &input);
+        roots.SetStrandIds(0, count, taken.ids.data());
+    }
+}
+
+} // namespace
+
 bool HairFromGuidesGenerator::GetHairDataFromCache(const std::vector<int>& faces,
                                                    const std::vector<Vector3>& coordinates,
                                                    const std::vector<int>& guideOffsets,
@@ -245,109 +378,35 @@ bool HairFromGuidesGenerator::GetHairDataFromCache(const std::vector<int>& faces
     {
         return false;
     }
-    const std::size_t cached = faces.size();
-    const std::size_t entryCount = guideIndices.size();
-    bool consistent = coordinates.size() == cached && guideWeights.size() == entryCount &&
-                      (strandIds.empty() || strandIds.size() == cached) &&
-                      (guideOffsets.empty() || guideOffsets.size() == cached) && cached <= 0x7FFFFFFFu &&
-                      entryCount <= 0x7FFFFFFFu;
-    if (consistent && guideOffsets.empty())
-    {
-        consistent = entryCount >= 3u * cached;
-    }
-    for (std::size_t i = 0; consistent && i < guideOffsets.size(); ++i)
-    {
-        consistent = guideOffsets[i] >= 0 && std::size_t(guideOffsets[i]) <= entryCount &&
-                     (i == 0 || guideOffsets[i] >= guideOffsets[i - 1]);
-    }
-    if (!consistent)
+    const CachedRootArrays cache{faces, coordinates, guideOffsets, guideIndices, guideWeights, strandIds};
+    if (!cache.FitTogether())
     {
         ZANTIV_LOG_ERROR("Hair From Guides: cached hair roots do not fit together and were not used.");
         return false;
     }
 
     IHair& roots = *roots_;
-    const int d = int(cached);
-    const int e = wanted == -1 ? -1 : (wanted < 0 ? 0 : std::min(d, wanted));
+    const int count = int(faces.size());
+    const int taking = wanted == -1 ? -1 : (wanted < 0 ? 0 : std::min(count, wanted));
     roots.SetHasSurfaceDependency(true);
     roots.SetHasGuideDependency(true);
     roots.SetUsesStrandIds(true);
-    if (e == 0 || d == 0)
+    if (taking == 0 || count == 0)
     {
         roots.SetStrandCount(0);
         return true;
     }
 
-    static const RandomEngine prototype(RandomSeed(3, 8, 2050, 1));
-    RandomEngine engine = prototype;
-    const float share = float(e) / float(d);
-    const int triangleCount = distributionMesh_ != nullptr ? distributionMesh_->GetTriangleCount() : 0;
-    const bool guidesUseIds = guides != nullptr && guides->HasStrandIds();
-    const int guideCount = guides != nullptr ? guides->GetStrandCount() : 0;
-    std::vector<unsigned> guideIds;
-    if (guidesUseIds && strandIds.empty() && guideCount > 0)
-    {
-        guideIds.resize(std::size_t(guideCount));
-        if (!guides->GetStrandIds(0, guideCount, guideIds.data()))
-        {
-            guideIds.clear();
-        }
-    }
-
-    std::vector<MeshSurfacePosition> positions;
-    std::vector<unsigned> offsets;
-    std::vector<GuideDependency2> entries;
-    std::vector<unsigned> ids;
-    bool fixed = false;
-    for (int i = 0; i < d; ++i)
-    {
-        if (e != -1 && !engine.Chance(share))
-        {
-            continue;
-        }
-        int face = faces[std::size_t(i)];
-        if (distributionMesh_ != nullptr && face >= triangleCount)
-        {
-            face = 0;
-            fixed = true;
-        }
-        positions.push_back(MeshSurfacePosition{face, coordinates[std::size_t(i)]});
-        offsets.push_back(unsigned(entries.size()));
-        std::size_t begin = 3u * std::size_t(i);
-        std::size_t end = begin + 3u;
-        if (!guideOffsets.empty())
-        {
-            begin = std::size_t(guideOffsets[std::size_t(i)]);
-            end = i + 1 < d ? std::size_t(guideOffsets[std::size_t(i) + 1]) : entryCount;
-        }
-        for (std::size_t j = begin; j < end; ++j)
-        {
-            int reference = guideIndices[j];
-            if (!guideIds.empty() && reference >= 0 && reference < guideCount)
-            {
-                reference = int(guideIds[std::size_t(reference)]);
-            }
-            entries.push_back(GuideDependency2{reference, guideWeights[j]});
-        }
-        ids.push_back(strandIds.empty() ? unsigned(i) : unsigned(strandIds[std::size_t(i)]));
-    }
-
-    const int taken = int(positions.size());
-    roots.SetStrandCount(taken);
-    if (taken > 0)
-    {
-        roots.SetSurfaceDependencies(0, taken, positions.data());
-        const GuideDependencyEntriesInput input{offsets.data(), int(entries.size()), entries.data()};
-        roots.SetStrandData(IHair::StrandDataKind_SetGuideEntries, 0, taken, &input);
-        roots.SetStrandIds(0, taken, ids.data());
-    }
+    const TakenCachedRoots taken =
+        TakeCachedRoots(cache, taking, distributionMesh_, CachedEntryGuideIds(guides, strandIds));
+    WriteTakenCachedRoots(taken, roots);
     HairBaseSA* base = dynamic_cast<HairBaseSA*>(&roots);
     if (base == nullptr || distributionMesh_ == nullptr ||
         !base->GenerateTextureCoordinatesFromMesh(*distributionMesh_))
     {
         ZANTIV_LOG_ERROR("Cannot set texture coordinates from mesh");
     }
-    if (fixed)
+    if (taken.fixedFaces)
     {
         ZANTIV_LOG_WARNING("Hair From Guides: Cached hair contains invalid faces indices for current distribution "
                            "mesh. They were fixed.");
