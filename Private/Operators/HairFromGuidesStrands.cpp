@@ -265,6 +265,19 @@ struct HairFromGuidesGenerator::GuideCache
     std::vector<int> groupValues;
     bool weightFactors = false;
     std::vector<float> weightFactorValues;
+
+    // The guides' point counts (unreadable counts as none), where each guide's points start, the arrays sized for
+    // them and the guides' strand-to-object transforms (identity when the guides have none or cannot give them).
+    void ReadLayout(const IHair& guides, bool segment);
+    // Each guide's points in strand and object space (and their segment frames for Segment interpolation); a
+    // guide whose points cannot be read gets none. False when a range of guides threw (reported).
+    bool ReadPoints(const IHair& guides, bool segment);
+    // The per-strand and per-vertex channels the pass hands on to the strands.
+    void ReadChannels(const IHair& guides, const StrandPass& pass);
+    // The guides' strand groups when the pass hands them on.
+    void ReadGroups(const IHair& guides, bool wanted);
+    // The per-strand guide channel that scales the guides' weights (zeros when it cannot be read).
+    void ReadWeightFactors(const IHair& guides, const Plugins::MeshValueSource& channel);
 };
 
 // The roots of a strand pass: which root each output strand comes from and the roots' guide entries with their
@@ -296,113 +309,135 @@ struct HairFromGuidesGenerator::StrandPass
     }
 };
 
-bool HairFromGuidesGenerator::PrepareGuideCache(GuideCache& cache) const
+void HairFromGuidesGenerator::GuideCache::ReadLayout(const IHair& guides, bool segment)
 {
-    const IHair& guides = *guides_;
-    const int guideCount = std::max(guides.GetStrandCount(), 0);
-    cache.guideCount = guideCount;
-    cache.pointCounts.assign(std::size_t(guideCount), 0);
-    if (guideCount > 0 && !guides.GetStrandPointCounts(0, guideCount, cache.pointCounts.data()))
+    guideCount = std::max(guides.GetStrandCount(), 0);
+    pointCounts.assign(std::size_t(guideCount), 0);
+    if (guideCount > 0 && !guides.GetStrandPointCounts(0, guideCount, pointCounts.data()))
     {
-        std::fill(cache.pointCounts.begin(), cache.pointCounts.end(), 0);
+        std::fill(pointCounts.begin(), pointCounts.end(), 0);
     }
-    cache.offsets.assign(std::size_t(guideCount) + 1u, 0u);
+    offsets.assign(std::size_t(guideCount) + 1u, 0u);
     for (int g = 0; g < guideCount; ++g)
     {
-        cache.pointCounts[std::size_t(g)] = std::max(cache.pointCounts[std::size_t(g)], 0);
-        cache.offsets[std::size_t(g) + 1u] =
-            cache.offsets[std::size_t(g)] + std::size_t(cache.pointCounts[std::size_t(g)]);
+        pointCounts[std::size_t(g)] = std::max(pointCounts[std::size_t(g)], 0);
+        offsets[std::size_t(g) + 1u] = offsets[std::size_t(g)] + std::size_t(pointCounts[std::size_t(g)]);
     }
-    cache.strandPoints.assign(cache.offsets.back(), StrandOrigin);
-    cache.objectPoints.assign(cache.offsets.back(), StrandOrigin);
-    const bool segment = GetIntValue(Parameter_Interpolation2) == Interpolation_Segment;
-    cache.segmentLocals.assign(segment ? cache.offsets.back() : 0u, StrandOrigin);
-    cache.transforms.assign(std::size_t(guideCount), StrandTransform::Identity());
+    strandPoints.assign(offsets.back(), StrandOrigin);
+    objectPoints.assign(offsets.back(), StrandOrigin);
+    segmentLocals.assign(segment ? offsets.back() : 0u, StrandOrigin);
+    transforms.assign(std::size_t(guideCount), StrandTransform::Identity());
     if (guides.HasStrandToObjectTransforms() && guideCount > 0 &&
-        !guides.GetStrandToObjectTransforms(0, guideCount, cache.transforms.data()))
+        !guides.GetStrandToObjectTransforms(0, guideCount, transforms.data()))
     {
-        std::fill(cache.transforms.begin(), cache.transforms.end(), StrandTransform::Identity());
+        std::fill(transforms.begin(), transforms.end(), StrandTransform::Identity());
     }
-    const bool pointsRead =
-        ParallelFor(0, guideCount,
-                    [&](int first, int last)
-                    {
-                        for (int g = first; g < last; ++g)
-                        {
-                            const int n = cache.pointCounts[std::size_t(g)];
-                            Vector3* points = cache.strandPoints.data() + cache.offsets[std::size_t(g)];
-                            if (n > 0 && !guides.GetStrandPoints(g, 0, n, points, CoordinateSpace_Strand))
-                            {
-                                // Unreadable points make the guide unusable.
-                                cache.pointCounts[std::size_t(g)] = 0;
-                                continue;
-                            }
-                            Vector3* objectPoints = cache.objectPoints.data() + cache.offsets[std::size_t(g)];
-                            const StrandTransform& transform = cache.transforms[std::size_t(g)];
-                            for (int k = 0; k < n; ++k)
-                            {
-                                objectPoints[k] = transform.transformPoint(points[k]);
-                            }
-                            if (segment && n >= 3)
-                            {
-                                Vector3* locals = cache.segmentLocals.data() + cache.offsets[std::size_t(g)];
-                                for (int k = 2; k < n; ++k)
-                                {
-                                    locals[k] = SegmentLocal(objectPoints, k);
-                                }
-                            }
-                        }
-                    });
+}
 
-    const StrandPass& pass = *strandPass_;
+bool HairFromGuidesGenerator::GuideCache::ReadPoints(const IHair& guides, bool segment)
+{
+    return ParallelFor(0, guideCount,
+                       [&](int first, int last)
+                       {
+                           for (int g = first; g < last; ++g)
+                           {
+                               const int n = pointCounts[std::size_t(g)];
+                               Vector3* points = strandPoints.data() + offsets[std::size_t(g)];
+                               if (n > 0 && !guides.GetStrandPoints(g, 0, n, points, CoordinateSpace_Strand))
+                               {
+                                   // Unreadable points make the guide unusable.
+                                   pointCounts[std::size_t(g)] = 0;
+                                   continue;
+                               }
+                               Vector3* objectPoint = objectPoints.data() + offsets[std::size_t(g)];
+                               const StrandTransform& transform = transforms[std::size_t(g)];
+                               for (int k = 0; k < n; ++k)
+                               {
+                                   objectPoint[k] = transform.transformPoint(points[k]);
+                               }
+                               if (segment && n >= 3)
+                               {
+                                   Vector3* locals = segmentLocals.data() + offsets[std::size_t(g)];
+                                   for (int k = 2; k < n; ++k)
+                                   {
+                                       locals[k] = SegmentLocal(objectPoint, k);
+                                   }
+                               }
+                           }
+                       });
+}
+
+void HairFromGuidesGenerator::GuideCache::ReadChannels(const IHair& guides, const StrandPass& pass)
+{
     if (pass.perStrand && pass.perStrandChannels > 0)
     {
-        cache.perStrandChannels = pass.perStrandChannels;
-        cache.perStrandData.assign(std::size_t(pass.perStrandChannels) * std::size_t(guideCount), 0.0f);
+        perStrandChannels = pass.perStrandChannels;
+        perStrandData.assign(std::size_t(pass.perStrandChannels) * std::size_t(guideCount), 0.0f);
         for (int c = 0; c < pass.perStrandChannels; ++c)
         {
             guides.GetStrandChannelData(IHair::StrandDataType::PerStrand, c, 0, guideCount,
-                                        cache.perStrandData.data() + std::size_t(c) * std::size_t(guideCount));
+                                        perStrandData.data() + std::size_t(c) * std::size_t(guideCount));
         }
     }
     if (pass.perVertex && pass.perVertexChannels > 0)
     {
-        cache.perVertexChannels = pass.perVertexChannels;
-        cache.guideVertexCount = std::max(guides.GetVertexCount(), 0);
-        cache.firstVertices.assign(std::size_t(guideCount), 0);
-        if (guideCount > 0 && !guides.GetStrandFirstVertexIndices(0, guideCount, cache.firstVertices.data()))
+        perVertexChannels = pass.perVertexChannels;
+        guideVertexCount = std::max(guides.GetVertexCount(), 0);
+        firstVertices.assign(std::size_t(guideCount), 0);
+        if (guideCount > 0 && !guides.GetStrandFirstVertexIndices(0, guideCount, firstVertices.data()))
         {
-            std::fill(cache.firstVertices.begin(), cache.firstVertices.end(), 0);
+            std::fill(firstVertices.begin(), firstVertices.end(), 0);
         }
-        const std::size_t vertices = std::size_t(cache.guideVertexCount);
-        cache.perVertexData.assign(std::size_t(pass.perVertexChannels) * vertices, 0.0f);
+        const std::size_t vertices = std::size_t(guideVertexCount);
+        perVertexData.assign(std::size_t(pass.perVertexChannels) * vertices, 0.0f);
         for (int c = 0; c < pass.perVertexChannels; ++c)
         {
-            guides.GetStrandChannelData(IHair::StrandDataType::PerVertex, c, 0, cache.guideVertexCount,
-                                        cache.perVertexData.data() + std::size_t(c) * vertices);
+            guides.GetStrandChannelData(IHair::StrandDataType::PerVertex, c, 0, guideVertexCount,
+                                        perVertexData.data() + std::size_t(c) * vertices);
         }
     }
-    cache.groups = pass.groups;
-    if (pass.groups)
+}
+
+void HairFromGuidesGenerator::GuideCache::ReadGroups(const IHair& guides, bool wanted)
+{
+    groups = wanted;
+    if (wanted)
     {
-        cache.groupValues.assign(std::size_t(guideCount), 0);
-        if (guideCount > 0 && !guides.GetStrandGroups(0, guideCount, cache.groupValues.data()))
+        groupValues.assign(std::size_t(guideCount), 0);
+        if (guideCount > 0 && !guides.GetStrandGroups(0, guideCount, groupValues.data()))
         {
-            std::fill(cache.groupValues.begin(), cache.groupValues.end(), 0);
+            std::fill(groupValues.begin(), groupValues.end(), 0);
         }
     }
-    if (guideWeightsChannel_.type != Plugins::MeshValueSource::Type_None)
+}
+
+void HairFromGuidesGenerator::GuideCache::ReadWeightFactors(const IHair& guides,
+                                                            const Plugins::MeshValueSource& channel)
+{
+    if (channel.type == Plugins::MeshValueSource::Type_None)
     {
-        cache.weightFactors = true;
-        cache.weightFactorValues.assign(std::size_t(guideCount), 0.0f);
-        const int channel = guideWeightsChannel_.index;
-        if (channel < 0 || channel >= guides.GetStrandChannelCount(IHair::StrandDataType::PerStrand) ||
-            (guideCount > 0 && !guides.GetStrandChannelData(IHair::StrandDataType::PerStrand, channel, 0, guideCount,
-                                                            cache.weightFactorValues.data())))
-        {
-            std::fill(cache.weightFactorValues.begin(), cache.weightFactorValues.end(), 0.0f);
-        }
+        return;
     }
+    weightFactors = true;
+    weightFactorValues.assign(std::size_t(guideCount), 0.0f);
+    const int index = channel.index;
+    if (index < 0 || index >= guides.GetStrandChannelCount(IHair::StrandDataType::PerStrand) ||
+        (guideCount > 0 && !guides.GetStrandChannelData(IHair::StrandDataType::PerStrand, index, 0, guideCount,
+                                                        weightFactorValues.data())))
+    {
+        std::fill(weightFactorValues.begin(), weightFactorValues.end(), 0.0f);
+    }
+}
+
+bool HairFromGuidesGenerator::PrepareGuideCache(GuideCache& cache) const
+{
+    const IHair& guides = *guides_;
+    const bool segment = GetIntValue(Parameter_Interpolation2) == Interpolation_Segment;
+    cache.ReadLayout(guides, segment);
+    const bool pointsRead = cache.ReadPoints(guides, segment);
+    cache.ReadChannels(guides, *strandPass_);
+    cache.ReadGroups(guides, strandPass_->groups);
+    cache.ReadWeightFactors(guides, guideWeightsChannel_);
     return pointsRead;
 }
 
