@@ -18,6 +18,8 @@
 #
 # hv_unity_library(<target> [NO_UNITY <file>...]): see below.
 #
+# hv_optimize_sources(<target> <level> <file>...): see below.
+#
 # hv_append_sanitizer_preload(<env-list-var>)
 #   With HV_SANITIZE, appends to the list the environment that a program not built with the sanitizers (the Python
 #   interpreter, the batch runner's children) needs to load sanitized modules: their run-times preloaded.
@@ -147,6 +149,27 @@ function(hv_unity_library target)
     list(JOIN batched "\n" listing)
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/UnitySources/${target}.txt CONTENT "${listing}\n")
     set_property(GLOBAL APPEND PROPERTY HV_UNITY_LIBRARIES ${target})
+endfunction()
+
+# hv_optimize_sources(<target> <level> <file>...)
+#   Compiles the given sources of the library <target> (relative to the calling CMakeLists.txt) at the optimization
+#   <level> (-O1, -O2) where the build type asks for more, each on its own and without the library's precompiled
+#   header (GCC kept the header's -O3 for a unit that used it, whatever the unit's own flag). For sources that
+#   only instantiate a dependency's heavy templates while their hot loops run in that dependency's library; call
+#   it before hv_unity_library. Stops the configuration at a file that does not exist.
+function(hv_optimize_sources target level)
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+    string(REGEX MATCH "-O[0-9]" current "${CMAKE_CXX_FLAGS_${build_type}}")
+    foreach(file IN LISTS ARGN)
+        get_filename_component(file ${file} ABSOLUTE)
+        if(NOT EXISTS ${file})
+            message(FATAL_ERROR "${target}: hv_optimize_sources names ${file}, which does not exist")
+        endif()
+        if(current AND current STRGREATER level)
+            set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON
+                COMPILE_OPTIONS ${level})
+        endif()
+    endforeach()
 endfunction()
 
 function(hv_glob_sources out)

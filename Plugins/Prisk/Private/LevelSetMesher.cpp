@@ -34,7 +34,8 @@ openvdb::FloatGrid::Ptr Rasterize(const ILevelSetParticles& particles, const Lev
     {
         rasterizer.rasterizeTrails(vdbParticles, settings.trailSpacing);
     }
-    rasterizer.finalize(false);
+    // No finalize(): without attributes and pruning it does nothing, yet calling it would compile OpenVDB's whole
+    // attribute-transfer path (trees of another value type, flood fill, CSG union) into this file.
     return grid;
 }
 
