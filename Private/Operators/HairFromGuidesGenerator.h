@@ -267,6 +267,7 @@ private:
     // Reads the guides' points, frames and channels into the cache; false when a range of guides threw (reported;
     // the other guides are read).
     bool PrepareGuideCache(GuideCache& cache) const;
+    struct StrandRange;
     void GenerateStrandsThread(unsigned first, unsigned end, const GuideCache& cache);
     struct CachedScratch
     {

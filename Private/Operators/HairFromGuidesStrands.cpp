@@ -979,79 +979,115 @@ void HairFromGuidesGenerator::UnshareOutputArrays(const StrandPass& pass)
     }
 }
 
-void HairFromGuidesGenerator::GenerateStrandsThread(unsigned first, unsigned end, const GuideCache& cache)
+// One range of output strands of a strand pass: the range's point counts, first vertices and transforms read at
+// once, scratch that every strand of the range reuses, and the per-strand values written at the end.
+struct HairFromGuidesGenerator::StrandRange
 {
-    const StrandPass& pass = *strandPass_;
-    IHair& output = *hair_;
-    const int firstStrand = int(first);
-    const int rangeCount = int(end) - int(first);
-    if (rangeCount <= 0)
+    StrandRange(const HairFromGuidesGenerator& owner, const GuideCache& guideCache, int first, int count)
+        : generator(owner)
+        , pass(*owner.strandPass_)
+        , cache(guideCache)
+        , output(*owner.hair_)
+        , firstStrand(first)
+        , rangeCount(count)
+        , circle(owner.UsesCircleGuideArea())
+        , perStrandChannels(pass.perStrand ? pass.perStrandChannels : 0)
+        , perVertexChannels(pass.perVertex ? pass.perVertexChannels : 0)
+        , perStrandValues(std::size_t(perStrandChannels) * std::size_t(count), 0.0f)
+        , groupValues(pass.groups ? std::size_t(count) : 0u, 0)
+        , pointCounts(static_cast<std::size_t>(count), 0)
+        , firstVertices(static_cast<std::size_t>(count), -1)
+        , transforms(static_cast<std::size_t>(count), StrandTransform::Identity())
     {
-        return;
-    }
-    const bool circle = UsesCircleGuideArea();
-    const int perStrandChannels = pass.perStrand ? pass.perStrandChannels : 0;
-    const int perVertexChannels = pass.perVertex ? pass.perVertexChannels : 0;
-
-    std::vector<float> perStrandValues(std::size_t(perStrandChannels) * std::size_t(rangeCount), 0.0f);
-    std::vector<int> groupValues(pass.groups ? std::size_t(rangeCount) : 0u, 0);
-    std::vector<int> pointCounts(static_cast<std::size_t>(rangeCount), 0);
-    std::vector<int> firstVertices(static_cast<std::size_t>(rangeCount), -1);
-    if (!output.GetStrandPointCounts(firstStrand, rangeCount, pointCounts.data()))
-    {
-        std::fill(pointCounts.begin(), pointCounts.end(), 0);
-    }
-    if (!output.GetStrandFirstVertexIndices(firstStrand, rangeCount, firstVertices.data()))
-    {
-        std::fill(firstVertices.begin(), firstVertices.end(), -1);
-    }
-    std::vector<StrandTransform> transforms(static_cast<std::size_t>(rangeCount), StrandTransform::Identity());
-    if (output.HasStrandToObjectTransforms() &&
-        !output.GetStrandToObjectTransforms(firstStrand, rangeCount, transforms.data()))
-    {
-        std::fill(transforms.begin(), transforms.end(), StrandTransform::Identity());
     }
 
-    // Scratch reused by every strand of the range.
-    std::vector<int> indices;
-    std::vector<float> weights;
-    CachedScratch scratch;
-    std::vector<Vector3> points;
-    std::vector<float> channelValues;
-    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    // The range's point counts, first vertices and transforms (none, -1 and identity where unreadable).
+    void ReadRange()
+    {
+        if (!output.GetStrandPointCounts(firstStrand, rangeCount, pointCounts.data()))
+        {
+            std::fill(pointCounts.begin(), pointCounts.end(), 0);
+        }
+        if (!output.GetStrandFirstVertexIndices(firstStrand, rangeCount, firstVertices.data()))
+        {
+            std::fill(firstVertices.begin(), firstVertices.end(), -1);
+        }
+        if (output.HasStrandToObjectTransforms() &&
+            !output.GetStrandToObjectTransforms(firstStrand, rangeCount, transforms.data()))
+        {
+            std::fill(transforms.begin(), transforms.end(), StrandTransform::Identity());
+        }
+    }
 
-    for (int j = 0; j < rangeCount; ++j)
+    // Strand j of the range: its guides and weights, its vertex channels and points. A strand without usable
+    // guides is reported and put at the origin of its frame.
+    void GenerateStrand(int j)
     {
         const int strand = firstStrand + j;
         const int pointCount = std::max(pointCounts[std::size_t(j)], 0);
         const int root = pass.RootOf(strand);
         const unsigned begin = pass.entryOffsets[std::size_t(root)];
         const int entryCount = int(pass.entryOffsets[std::size_t(root) + 1u] - begin);
-        int count = circle ? entryCount : std::min(entryCount, std::max(pass.guideCount, 0));
-        indices.assign(pass.entryGuides.begin() + begin, pass.entryGuides.begin() + begin + unsigned(count));
-        // A last reference to a guide that does not exist is left out when others remain.
-        if (count >= 2 && indices[std::size_t(count - 1)] < 0)
-        {
-            --count;
-            indices.pop_back();
-        }
-        bool usable = count > 0;
-        for (int i = 0; i < count && usable; ++i)
-        {
-            const int g = indices[std::size_t(i)];
-            usable = g >= 0 && cache.pointCounts[std::size_t(g)] >= 2;
-        }
-        points.assign(std::size_t(pointCount), zero);
-        if (!usable)
+        const int count = ChooseGuides(begin, entryCount);
+        points.assign(std::size_t(pointCount), Vector3(0.0f, 0.0f, 0.0f));
+        if (!GuidesUsable(count))
         {
             ZANTIV_LOG_ERROR("Cannot generate strand {} because it has a non-existing guide dependency", strand);
             if (pointCount > 0)
             {
                 output.SetStrandPoints(strand, 0, pointCount, points.data(), CoordinateSpace_Strand);
             }
-            continue;
+            return;
         }
+        TakeEntryWeights(begin, count, entryCount);
+        if (cache.weightFactors)
+        {
+            ApplyWeightFactors(count);
+        }
+        if (perVertexChannels > 0 && firstVertices[std::size_t(j)] >= 0)
+        {
+            BlendVertexChannels(j, count, pointCount);
+        }
+        if (pointCount > 0)
+        {
+            const StrandTransform& transform = transforms[std::size_t(j)];
+            generator.InterpolateCached(cache, count, indices.data(), weights.data(), transform, InverseOf(transform),
+                                        points.data(), pointCount, scratch);
+            output.SetStrandPoints(strand, 0, pointCount, points.data(), CoordinateSpace_Strand);
+        }
+        TakeLeaderValues(j);
+    }
 
+    // The guides of the root's entries into indices (all of them for Circle, else at most the guide count); a last
+    // reference to a guide that does not exist is left out when others remain. Gives their count.
+    int ChooseGuides(unsigned begin, int entryCount)
+    {
+        int count = circle ? entryCount : std::min(entryCount, std::max(pass.guideCount, 0));
+        indices.assign(pass.entryGuides.begin() + begin, pass.entryGuides.begin() + begin + unsigned(count));
+        if (count >= 2 && indices[std::size_t(count - 1)] < 0)
+        {
+            --count;
+            indices.pop_back();
+        }
+        return count;
+    }
+
+    // At least one guide, each existing with two points or more.
+    bool GuidesUsable(int count) const
+    {
+        bool usable = count > 0;
+        for (int i = 0; i < count && usable; ++i)
+        {
+            const int g = indices[std::size_t(i)];
+            usable = g >= 0 && cache.pointCounts[std::size_t(g)] >= 2;
+        }
+        return usable;
+    }
+
+    // The entries' weights, scaled to sum to 1 when some entries were left out (all on the first guide when they
+    // sum to nearly 0).
+    void TakeEntryWeights(unsigned begin, int count, int entryCount)
+    {
         weights.resize(std::size_t(count));
         if (count == entryCount)
         {
@@ -1059,88 +1095,86 @@ void HairFromGuidesGenerator::GenerateStrandsThread(unsigned first, unsigned end
             {
                 weights[std::size_t(i)] = pass.entries[begin + unsigned(i)].weight;
             }
+            return;
         }
-        else
+        float sum = 0.0f;
+        for (int i = 0; i < count; ++i)
         {
-            float sum = 0.0f;
-            for (int i = 0; i < count; ++i)
-            {
-                sum += pass.entries[begin + unsigned(i)].weight;
-            }
-            for (int i = 0; i < count; ++i)
-            {
-                weights[std::size_t(i)] =
-                    sum >= 1e-5f ? pass.entries[begin + unsigned(i)].weight / sum : (i == 0 ? 1.0f : 0.0f);
-            }
+            sum += pass.entries[begin + unsigned(i)].weight;
         }
-        if (cache.weightFactors)
+        for (int i = 0; i < count; ++i)
         {
-            float factorSum = 0.0f;
-            std::vector<float>& factors = channelValues;
-            factors.assign(std::size_t(count), 0.0f);
-            for (int i = 0; i < count; ++i)
-            {
-                factors[std::size_t(i)] = cache.weightFactorValues[std::size_t(indices[std::size_t(i)])];
-                factorSum += factors[std::size_t(i)];
-            }
-            if (factorSum < 1e-5f)
-            {
-                factors[0] = 1.0f;
-                factorSum = 1.0f;
-            }
-            float sum = 0.0f;
-            for (int i = 0; i < count; ++i)
-            {
-                weights[std::size_t(i)] = factors[std::size_t(i)] / factorSum * weights[std::size_t(i)];
-                sum += weights[std::size_t(i)];
-            }
-            if (sum < 1e-5f)
-            {
-                weights[0] = 1.0f;
-                sum = 1.0f;
-            }
-            for (float& weight : weights)
-            {
-                weight /= sum;
-            }
+            weights[std::size_t(i)] =
+                sum >= 1e-5f ? pass.entries[begin + unsigned(i)].weight / sum : (i == 0 ? 1.0f : 0.0f);
         }
+    }
 
-        if (perVertexChannels > 0 && firstVertices[std::size_t(j)] >= 0)
+    // The weights scaled by the guides' weight factors (shares of their sum), then made to sum to 1; a sum near 0
+    // puts the weight on the first guide.
+    void ApplyWeightFactors(int count)
+    {
+        float factorSum = 0.0f;
+        std::vector<float>& factors = channelValues;
+        factors.assign(std::size_t(count), 0.0f);
+        for (int i = 0; i < count; ++i)
         {
-            channelValues.assign(std::size_t(pointCount), 0.0f);
-            const std::size_t guideVertices = std::size_t(cache.guideVertexCount);
-            for (int c = 0; c < perVertexChannels; ++c)
+            factors[std::size_t(i)] = cache.weightFactorValues[std::size_t(indices[std::size_t(i)])];
+            factorSum += factors[std::size_t(i)];
+        }
+        if (factorSum < 1e-5f)
+        {
+            factors[0] = 1.0f;
+            factorSum = 1.0f;
+        }
+        float sum = 0.0f;
+        for (int i = 0; i < count; ++i)
+        {
+            weights[std::size_t(i)] = factors[std::size_t(i)] / factorSum * weights[std::size_t(i)];
+            sum += weights[std::size_t(i)];
+        }
+        if (sum < 1e-5f)
+        {
+            weights[0] = 1.0f;
+            sum = 1.0f;
+        }
+        for (float& weight : weights)
+        {
+            weight /= sum;
+        }
+    }
+
+    // Each per-vertex channel of strand j: the guides' values at the same share along them, blended by weight.
+    void BlendVertexChannels(int j, int count, int pointCount)
+    {
+        channelValues.assign(std::size_t(pointCount), 0.0f);
+        const std::size_t guideVertices = std::size_t(cache.guideVertexCount);
+        for (int c = 0; c < perVertexChannels; ++c)
+        {
+            std::fill(channelValues.begin(), channelValues.end(), 0.0f);
+            const float* data = cache.perVertexData.data() + std::size_t(c) * guideVertices;
+            for (int i = 0; i < count; ++i)
             {
-                std::fill(channelValues.begin(), channelValues.end(), 0.0f);
-                const float* data = cache.perVertexData.data() + std::size_t(c) * guideVertices;
-                for (int i = 0; i < count; ++i)
+                const int g = indices[std::size_t(i)];
+                const int n = cache.pointCounts[std::size_t(g)];
+                const int guideFirst = cache.firstVertices[std::size_t(g)];
+                for (int k = 0; k < pointCount; ++k)
                 {
-                    const int g = indices[std::size_t(i)];
-                    const int n = cache.pointCounts[std::size_t(g)];
-                    const int guideFirst = cache.firstVertices[std::size_t(g)];
-                    for (int k = 0; k < pointCount; ++k)
+                    const std::size_t vertex =
+                        std::size_t(guideFirst) + std::size_t(SampleIndex(float(k) / float(pointCount), n));
+                    if (guideFirst >= 0 && vertex < guideVertices)
                     {
-                        const std::size_t vertex =
-                            std::size_t(guideFirst) + std::size_t(SampleIndex(float(k) / float(pointCount), n));
-                        if (guideFirst >= 0 && vertex < guideVertices)
-                        {
-                            channelValues[std::size_t(k)] += weights[std::size_t(i)] * data[vertex];
-                        }
+                        channelValues[std::size_t(k)] += weights[std::size_t(i)] * data[vertex];
                     }
                 }
-                output.SetStrandChannelData(IHair::StrandDataType::PerVertex, c, firstVertices[std::size_t(j)],
-                                            pointCount, channelValues.data());
             }
+            output.SetStrandChannelData(IHair::StrandDataType::PerVertex, c, firstVertices[std::size_t(j)], pointCount,
+                                        channelValues.data());
         }
+    }
 
-        if (pointCount > 0)
-        {
-            const StrandTransform& transform = transforms[std::size_t(j)];
-            InterpolateCached(cache, count, indices.data(), weights.data(), transform, InverseOf(transform),
-                              points.data(), pointCount, scratch);
-            output.SetStrandPoints(strand, 0, pointCount, points.data(), CoordinateSpace_Strand);
-        }
-
+    // Strand j's per-strand channel values and group: those of its first guide.
+    void TakeLeaderValues(int j)
+    {
         const int leader = indices[0];
         for (int c = 0; c < perStrandChannels && c < cache.perStrandChannels; ++c)
         {
@@ -1153,15 +1187,55 @@ void HairFromGuidesGenerator::GenerateStrandsThread(unsigned first, unsigned end
         }
     }
 
-    for (int c = 0; c < perStrandChannels; ++c)
+    // The range's per-strand channels and groups.
+    void WriteRange()
     {
-        output.SetStrandChannelData(IHair::StrandDataType::PerStrand, c, firstStrand, rangeCount,
-                                    perStrandValues.data() + std::size_t(c) * std::size_t(rangeCount));
+        for (int c = 0; c < perStrandChannels; ++c)
+        {
+            output.SetStrandChannelData(IHair::StrandDataType::PerStrand, c, firstStrand, rangeCount,
+                                        perStrandValues.data() + std::size_t(c) * std::size_t(rangeCount));
+        }
+        if (pass.groups)
+        {
+            output.SetStrandGroups(firstStrand, rangeCount, groupValues.data());
+        }
     }
-    if (pass.groups)
+
+    const HairFromGuidesGenerator& generator;
+    const StrandPass& pass;
+    const GuideCache& cache;
+    IHair& output;
+    const int firstStrand;
+    const int rangeCount;
+    const bool circle;
+    const int perStrandChannels;
+    const int perVertexChannels;
+    std::vector<float> perStrandValues;
+    std::vector<int> groupValues;
+    std::vector<int> pointCounts;
+    std::vector<int> firstVertices;
+    std::vector<StrandTransform> transforms;
+    std::vector<int> indices;
+    std::vector<float> weights;
+    CachedScratch scratch;
+    std::vector<Vector3> points;
+    std::vector<float> channelValues;
+};
+
+void HairFromGuidesGenerator::GenerateStrandsThread(unsigned first, unsigned end, const GuideCache& cache)
+{
+    const int rangeCount = int(end) - int(first);
+    if (rangeCount <= 0)
     {
-        output.SetStrandGroups(firstStrand, rangeCount, groupValues.data());
+        return;
     }
+    StrandRange range(*this, cache, int(first), rangeCount);
+    range.ReadRange();
+    for (int j = 0; j < rangeCount; ++j)
+    {
+        range.GenerateStrand(j);
+    }
+    range.WriteRange();
 }
 
 } // namespace Hirsuvel
