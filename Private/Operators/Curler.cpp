@@ -222,25 +222,12 @@ void Curler::CurlStrandWithTable(const Settings& settings, const Vector3& textur
     }
 }
 
-bool Curler::Apply(IHair& hair)
+void Curler::PrepareMaps(IHair& hair, std::vector<Vector3>& phaseCoordinates, std::vector<Vector3>& stretchCoordinates)
 {
     const int strandCount = hair.GetStrandCount();
-    if (strandCount <= 0)
-    {
-        return true;
-    }
-    const IPolygonMeshSA* mesh = distributionMesh_.get();
-    const Settings settings = ReadSettings();
-
-    // Coordinates the hair cannot give are zero.
-    textureCoordinates_.resize(std::size_t(strandCount));
-    if (!hair.GetTextureCoordinates(magnitudeMultiplier_.textureChannel, 0, strandCount, textureCoordinates_.data(),
-                                    IHair::StrandDataType::PerStrand))
-    {
-        std::fill(textureCoordinates_.begin(), textureCoordinates_.end(), Vector3(0.0f, 0.0f, 0.0f));
-    }
-    std::vector<Vector3> phaseCoordinates;
-    std::vector<Vector3> stretchCoordinates;
+    textureCoordinates_.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+    hair.GetTextureCoordinates(magnitudeMultiplier_.textureChannel, 0, strandCount, textureCoordinates_.data(),
+                               IHair::StrandDataType::PerStrand);
     const auto prepare = [&](StrandMapMultiplier& multiplier, std::vector<Vector3>& coordinates)
     {
         if (!multiplier.sampler.HasMap())
@@ -258,48 +245,46 @@ bool Curler::Apply(IHair& hair)
     {
         magnitudeMultiplier_.sampler.SetStrandCoordinates(Span<const Vector3>(textureCoordinates_.data(), strandCount));
     }
+}
 
-    // The hair goes to strand-space storage. A hair whose own array the strand access reads converts each range of
-    // strands in the loop that measures them, in the same pass over the points.
-    CommonHairSA* convertingBase = dynamic_cast<CommonHairSA*>(&hair);
-    const bool convert =
-        convertingBase != nullptr && convertingBase->BeginCoordinateSpaceChange(CoordinateSpace_Strand);
-    if (convertingBase == nullptr)
-    {
-        hair.SetCoordinateSpace(CoordinateSpace_Strand);
-    }
-    // Lengths of all strands, whatever their group.
+bool Curler::MeasureStrands(StrandPoints& strands, int strandCount, CommonHairSA* converting)
+{
     strandLengths_.assign(std::size_t(strandCount), 0.0f);
-    StrandPoints strands(hair, CoordinateSpace_Strand, StrandPoints::Writable);
-    bool done = ParallelFor(0, strandCount,
-                            [&](int first, int last)
-                            {
-                                if (convert)
-                                {
-                                    convertingBase->ConvertStoredStrands(first, last, CoordinateSpace_Strand);
-                                }
-                                for (int s = first; s < last; ++s)
-                                {
-                                    const StrandSlice<const Vector3> points = strands[s];
-                                    const int count = points.size();
-                                    if (count < 2)
-                                    {
-                                        continue;
-                                    }
-                                    double length = 0.0;
-                                    for (int i = 1; i < count; ++i)
-                                    {
-                                        length += std::sqrt(double((points[i] - points[i - 1]).lengthSquared()));
-                                    }
-                                    strandLengths_[std::size_t(s)] = float(length);
-                                }
-                            });
+    const bool measured = ParallelFor(0, strandCount,
+                                      [&](int first, int last)
+                                      {
+                                          if (converting != nullptr)
+                                          {
+                                              converting->ConvertStoredStrands(first, last, CoordinateSpace_Strand);
+                                          }
+                                          for (int s = first; s < last; ++s)
+                                          {
+                                              const StrandSlice<const Vector3> points = strands[s];
+                                              const int count = points.size();
+                                              if (count < 2)
+                                              {
+                                                  continue;
+                                              }
+                                              double length = 0.0;
+                                              for (int i = 1; i < count; ++i)
+                                              {
+                                                  length +=
+                                                      std::sqrt(double((points[i] - points[i - 1]).lengthSquared()));
+                                              }
+                                              strandLengths_[std::size_t(s)] = float(length);
+                                          }
+                                      });
     longestLength_ = 0.0f;
     for (float length : strandLengths_)
     {
         longestLength_ = std::max(longestLength_, length);
     }
+    return measured;
+}
 
+void Curler::BindChannels(const IHair& hair)
+{
+    const IPolygonMeshSA* mesh = distributionMesh_.get();
     const auto bind = [&](StrandChannelAccessor& accessor, const StrandChannelSelector& selector, const char* name)
     {
         if (selector.type == StrandChannelSelector::Type_None)
@@ -317,87 +302,114 @@ bool Curler::Apply(IHair& hair)
     magnitudeAccessorUsable_ = bind(magnitudeAccessor_, magnitudeChannel_, "magnitude");
     phaseAccessorUsable_ = bind(phaseAccessor_, phaseChannel_, "phase");
     stretchAccessorUsable_ = bind(stretchAccessor_, stretchChannel_, "stretch");
+}
+
+void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings& settings, int first, int last) const
+{
+    const IPolygonMeshSA* mesh = distributionMesh_.get();
+    const HairBaseSA* hairBase = AsHairBase(hair);
+    const bool uniformWave = HasUniformWaveState(settings);
+    const int perStrandChannels = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
+    const bool restrict = restrictToFlagged_ && hair.GetSelectedStrandCount() > 0;
+    const bool fixedUp = hair.UsesFixedFrameUpVector(false);
+    CurveTable curveTable;
+    SineTable sineTable;
+    // Strands wait in a batch of one point count for their frames, then are curled in order.
+    StrandFrameBatch batch;
+    int batched[StrandFrameBatch::Lanes];
+    std::vector<StrandTransform> frames[StrandFrameBatch::Lanes];
+    const auto curlBatch = [&]
+    {
+        const int batchCount = batch.GetStrandCount();
+        batch.Compute(fixedUp);
+        for (int k = 0; k < batchCount; ++k)
+        {
+            const int s = batched[k];
+            const StrandSlice<Vector3> points = strands.GetWritable(s);
+            const int count = points.size();
+            // With every strand of zero length nothing has a length to curl by.
+            const float relative = longestLength_ > 0.0f ? strandLengths_[std::size_t(s)] / longestLength_ : 0.0f;
+            const std::vector<float>* magnitudes = magnitudeCurve_ != nullptr && !settings.isLengthDependent
+                                                       ? &curveTable.For(*magnitudeCurve_, count)
+                                                       : nullptr;
+            const SineTable* sines = uniformWave ? &SinesFor(settings, count, sineTable) : nullptr;
+            CurlStrandWithTable(settings, textureCoordinates_[std::size_t(s)], s, relative, frames[k].data(),
+                                points.data(), count, magnitudes, sines);
+            strands.Store(s);
+        }
+    };
+    for (int s = first; s < last; ++s)
+    {
+        if (!tester_.IsOperatorApplicableToStrand(s))
+        {
+            continue;
+        }
+        if (restrict && perStrandChannels > 0)
+        {
+            float flag = 0.0f;
+            if (!hair.GetStrandChannelData(IHair::StrandDataType::PerStrand, 0, s, 1, &flag) || flag == 0.0f)
+            {
+                continue;
+            }
+        }
+        const StrandSlice<Vector3> points = strands.GetWritable(s);
+        const int count = points.size();
+        if (count < 2)
+        {
+            continue;
+        }
+        const Vector3 up = hairBase != nullptr ? hairBase->GetStrandUpVector(s, mesh, points.data(), count)
+                                               : Vector3(0.0f, 0.0f, 1.0f);
+        int k = batch.GetStrandCount();
+        frames[k].resize(std::size_t(count));
+        if (!batch.Add(points.data(), count, frames[k].data(), up))
+        {
+            curlBatch();
+            k = 0;
+            frames[k].resize(std::size_t(count));
+            batch.Add(points.data(), count, frames[k].data(), up);
+        }
+        batched[k] = s;
+        if (batch.IsFull())
+        {
+            curlBatch();
+        }
+    }
+    curlBatch();
+}
+
+bool Curler::Apply(IHair& hair)
+{
+    const int strandCount = hair.GetStrandCount();
+    if (strandCount <= 0)
+    {
+        return true;
+    }
+    const Settings settings = ReadSettings();
+    std::vector<Vector3> phaseCoordinates;
+    std::vector<Vector3> stretchCoordinates;
+    PrepareMaps(hair, phaseCoordinates, stretchCoordinates);
+
+    // The hair goes to strand-space storage. A hair whose own array the strand access reads converts each range of
+    // strands in the loop that measures them, in the same pass over the points.
+    CommonHairSA* convertingBase = dynamic_cast<CommonHairSA*>(&hair);
+    const bool convert =
+        convertingBase != nullptr && convertingBase->BeginCoordinateSpaceChange(CoordinateSpace_Strand);
+    if (convertingBase == nullptr)
+    {
+        hair.SetCoordinateSpace(CoordinateSpace_Strand);
+    }
+    // Lengths of all strands, whatever their group.
+    StrandPoints strands(hair, CoordinateSpace_Strand, StrandPoints::Writable);
+    bool done = MeasureStrands(strands, strandCount, convert ? convertingBase : nullptr);
+    BindChannels(hair);
 
     tester_.Set(&hair);
     const wchar_t* pattern = nullptr;
     GetString(Parameter_StrandGroupPattern, pattern);
     tester_.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
 
-    const HairBaseSA* hairBase = AsHairBase(hair);
-    const bool uniformWave = HasUniformWaveState(settings);
-    done &= ParallelFor(
-        0, strandCount,
-        [&](int first, int last)
-        {
-            const int perStrandChannels = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
-            const bool restrict = restrictToFlagged_ && hair.GetSelectedStrandCount() > 0;
-            const bool fixedUp = hair.UsesFixedFrameUpVector(false);
-            CurveTable curveTable;
-            SineTable sineTable;
-            // Strands wait in a batch of one point count for their frames, then are curled in order.
-            StrandFrameBatch batch;
-            int batched[StrandFrameBatch::Lanes];
-            std::vector<StrandTransform> frames[StrandFrameBatch::Lanes];
-            const auto curlBatch = [&]
-            {
-                const int batchCount = batch.GetStrandCount();
-                batch.Compute(fixedUp);
-                for (int k = 0; k < batchCount; ++k)
-                {
-                    const int s = batched[k];
-                    const StrandSlice<Vector3> points = strands.GetWritable(s);
-                    const int count = points.size();
-                    // With every strand of zero length nothing has a length to curl by.
-                    const float relative =
-                        longestLength_ > 0.0f ? strandLengths_[std::size_t(s)] / longestLength_ : 0.0f;
-                    const std::vector<float>* magnitudes = magnitudeCurve_ != nullptr && !settings.isLengthDependent
-                                                               ? &curveTable.For(*magnitudeCurve_, count)
-                                                               : nullptr;
-                    const SineTable* sines = uniformWave ? &SinesFor(settings, count, sineTable) : nullptr;
-                    CurlStrandWithTable(settings, textureCoordinates_[std::size_t(s)], s, relative, frames[k].data(),
-                                        points.data(), count, magnitudes, sines);
-                    strands.Store(s);
-                }
-            };
-            for (int s = first; s < last; ++s)
-            {
-                if (!tester_.IsOperatorApplicableToStrand(s))
-                {
-                    continue;
-                }
-                if (restrict && perStrandChannels > 0)
-                {
-                    float flag = 0.0f;
-                    if (!hair.GetStrandChannelData(IHair::StrandDataType::PerStrand, 0, s, 1, &flag) || flag == 0.0f)
-                    {
-                        continue;
-                    }
-                }
-                const StrandSlice<Vector3> points = strands.GetWritable(s);
-                const int count = points.size();
-                if (count < 2)
-                {
-                    continue;
-                }
-                const Vector3 up = hairBase != nullptr ? hairBase->GetStrandUpVector(s, mesh, points.data(), count)
-                                                       : Vector3(0.0f, 0.0f, 1.0f);
-                int k = batch.GetStrandCount();
-                frames[k].resize(std::size_t(count));
-                if (!batch.Add(points.data(), count, frames[k].data(), up))
-                {
-                    curlBatch();
-                    k = 0;
-                    frames[k].resize(std::size_t(count));
-                    batch.Add(points.data(), count, frames[k].data(), up);
-                }
-                batched[k] = s;
-                if (batch.IsFull())
-                {
-                    curlBatch();
-                }
-            }
-            curlBatch();
-        });
+    done &= ParallelFor(0, strandCount, [&](int first, int last) { CurlRange(hair, strands, settings, first, last); });
 
     hair.InvalidateCaches();
     phaseMultiplier_.sampler.Reset();

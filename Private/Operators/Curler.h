@@ -24,6 +24,9 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
+class CommonHairSA;
+class StrandPoints;
+
 class Curler : public Core::ParameterContainer
 {
 public:
@@ -136,6 +139,18 @@ private:
     bool HasUniformWaveState(const Settings& settings) const;
     // The sines of the uniform wave state for count points (see SineTable).
     const SineTable& SinesFor(const Settings& settings, int count, SineTable& table) const;
+
+    // Apply's phases, in order. The strands' texture coordinates for the maps (the phase and stretch coordinates
+    // are kept by the caller while the samplers read them).
+    void PrepareMaps(IHair& hair, std::vector<Vector3>& phaseCoordinates, std::vector<Vector3>& stretchCoordinates);
+    // Every strand's length and the longest; converting, when given, stores each range in strand space first. False
+    // when a range threw (reported).
+    bool MeasureStrands(StrandPoints& strands, int strandCount, CommonHairSA* converting);
+    // The magnitude, phase and stretch channels the hair and mesh can give (the others warned about).
+    void BindChannels(const IHair& hair);
+    // Curls the strands first .. last - 1 that pass the group and flag tests, batched by point count for their
+    // frames.
+    void CurlRange(const IHair& hair, StrandPoints& strands, const Settings& settings, int first, int last) const;
 
     std::shared_ptr<const IPolygonMeshSA> distributionMesh_;
     float appliedIntervalStart_ = 0.0f;
