@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 #include <iterator>
+#include <vector>
 
 namespace Zantiv::Log
 {
@@ -24,14 +25,35 @@ const wchar_t* const TemplateFormatter::DefaultInfoTemplate =
 const wchar_t* const TemplateFormatter::DefaultVerboseTemplate =
     L"[{level:{0}}] [t {ticks:8}] [thread][memory][function][this][context]{message}";
 
+namespace
+{
+
+/// A run of literal text followed by at most one field of a numbered template.
+struct LayoutPiece
+{
+    /// The run, in the layout's literals (escaped braces resolved).
+    std::size_t literalBegin = 0;
+    std::size_t literalEnd = 0;
+    /// The field as written ("{2:8}"), laid out by fmt; empty for none or for a plain text field.
+    std::wstring field;
+    /// The argument position of a plain text field (no format spec), copied as it is; 0 for none.
+    unsigned textArgument = 0;
+};
+
+} // namespace
+
 /// A template with its sections settled and its placeholder names replaced by their argument positions, which fmt
-/// finds without comparing names: the same text, laid out faster.
+/// finds without comparing names: the same text, laid out faster. The numbered text is also cut into pieces, so that
+/// only fields with a format spec go through fmt and the rest is copied.
 struct TemplateFormatter::Layout
 {
     std::wstring source;
     std::wstring text;
     bool showsDate = false;
     bool showsProcess = false;
+    /// Empty when fmt lays the text out as a whole (see CutIntoPieces).
+    std::vector<LayoutPiece> pieces;
+    std::wstring literals;
 };
 
 namespace
@@ -43,6 +65,10 @@ constexpr const wchar_t* PlaceholderNames[] = {L"level",   L"ticks",   L"thread"
                                                L"context", L"message", L"datetime"};
 constexpr unsigned SectionCount = 6;
 constexpr std::int32_t LevelCount = 7;
+/// The argument positions holding text (the others hold numbers).
+constexpr bool TextArguments[] = {false, true, false, true, false, false, true,
+                                  false, true, true,  true, true,  true,  true};
+static_assert(std::size(TextArguments) == std::size(PlaceholderNames) + 1);
 
 /// The template with every placeholder {name} or {name:spec} written as {position} or {position:spec}. A template
 /// that numbers its fields automatically ("{}", "{:8}") is returned unchanged, since fmt refuses to mix automatic
@@ -88,6 +114,80 @@ std::wstring NumberPlaceholders(const std::wstring& text)
         }
     }
     return numbered;
+}
+
+/// The end of the field opening at text[open]: the index of its closing brace, after the position digits and a
+/// format spec whose nested fields close first; npos for a field that is not numbered or does not close.
+std::size_t FindNumberedFieldEnd(const std::wstring& text, std::size_t open, unsigned& argument)
+{
+    std::size_t i = open + 1;
+    argument = 0;
+    while (i < text.size() && text[i] >= L'0' && text[i] <= L'9' && argument < 100)
+    {
+        argument = argument * 10 + unsigned(text[i] - L'0');
+        ++i;
+    }
+    if (i == open + 1 || i >= text.size() || (text[i] != L'}' && text[i] != L':'))
+    {
+        return std::wstring::npos;
+    }
+    for (int depth = 0; i < text.size(); ++i)
+    {
+        if (text[i] == L'{')
+        {
+            ++depth;
+        }
+        else if (text[i] == L'}' && depth-- == 0)
+        {
+            return i;
+        }
+    }
+    return std::wstring::npos;
+}
+
+/// Cuts a numbered template into pieces. False, with pieces left empty, for text the pieces do not express the way
+/// fmt reads it (automatic or unknown fields, a stray brace): fmt then lays it out, or reports it, as a whole.
+bool CutIntoPieces(const std::wstring& text, std::vector<LayoutPiece>& pieces, std::wstring& literals)
+{
+    LayoutPiece piece;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const bool escaped = i + 1 < text.size() && text[i + 1] == text[i];
+        if ((text[i] == L'{' || text[i] == L'}') && escaped)
+        {
+            literals += text[++i];
+            continue;
+        }
+        if (text[i] == L'}')
+        {
+            pieces.clear();
+            return false;
+        }
+        if (text[i] != L'{')
+        {
+            literals += text[i];
+            continue;
+        }
+        unsigned argument = 0;
+        const std::size_t end = FindNumberedFieldEnd(text, i, argument);
+        if (end == std::wstring::npos)
+        {
+            pieces.clear();
+            return false;
+        }
+        piece.literalEnd = literals.size();
+        const bool plainText = end == i + 1 + std::to_wstring(argument).size() && argument < std::size(TextArguments) &&
+                               TextArguments[argument];
+        piece.textArgument = plainText ? argument : 0u;
+        piece.field = plainText ? std::wstring() : text.substr(i, end + 1 - i);
+        pieces.push_back(std::move(piece));
+        piece = LayoutPiece();
+        piece.literalBegin = literals.size();
+        i = end;
+    }
+    piece.literalEnd = literals.size();
+    pieces.push_back(std::move(piece));
+    return true;
 }
 
 struct Section
@@ -261,17 +361,34 @@ void TemplateFormatter::Apply(Record& record)
     const int line = record.location.line;
     const std::wstring_view functionText = function.Text();
     const std::wstring_view message = record.message;
+    const auto arguments = fmt::make_wformat_args(
+        levelWidth, fmt::arg(L"level", level), fmt::arg(L"ticks", ticks), fmt::arg(L"thread", thread),
+        fmt::arg(L"process", process), fmt::arg(L"memory", memory), fmt::arg(L"file", file), fmt::arg(L"line", line),
+        fmt::arg(L"fileline", fileline), fmt::arg(L"function", functionText), fmt::arg(L"this", self),
+        fmt::arg(L"context", context), fmt::arg(L"message", message), fmt::arg(L"datetime", datetime));
+    const std::wstring_view texts[std::size(TextArguments)] = {
+        {}, level, {}, thread, {}, {}, file, {}, fileline, functionText, self, context, message, datetime};
     // Laid out straight into a buffer on the stack through the buffer entry point fmt's own wide functions use:
     // the public ones either return a new string or grow their output one call per unit.
     fmt::wmemory_buffer laidOut;
-    fmt::detail::vformat_to(laidOut, fmt::wstring_view(layout->text),
-                            fmt::make_wformat_args(levelWidth, fmt::arg(L"level", level), fmt::arg(L"ticks", ticks),
-                                                   fmt::arg(L"thread", thread), fmt::arg(L"process", process),
-                                                   fmt::arg(L"memory", memory), fmt::arg(L"file", file),
-                                                   fmt::arg(L"line", line), fmt::arg(L"fileline", fileline),
-                                                   fmt::arg(L"function", functionText), fmt::arg(L"this", self),
-                                                   fmt::arg(L"context", context), fmt::arg(L"message", message),
-                                                   fmt::arg(L"datetime", datetime)));
+    if (layout->pieces.empty())
+    {
+        fmt::detail::vformat_to(laidOut, fmt::wstring_view(layout->text), fmt::wformat_args(arguments));
+    }
+    for (const LayoutPiece& piece : layout->pieces)
+    {
+        const wchar_t* literals = layout->literals.data();
+        laidOut.append(literals + piece.literalBegin, literals + piece.literalEnd);
+        if (!piece.field.empty())
+        {
+            fmt::detail::vformat_to(laidOut, fmt::wstring_view(piece.field), fmt::wformat_args(arguments));
+        }
+        else if (piece.textArgument != 0)
+        {
+            const std::wstring_view text = texts[piece.textArgument];
+            laidOut.append(text.data(), text.data() + text.size());
+        }
+    }
     record.message.assign(laidOut.data(), laidOut.size());
 }
 
@@ -304,6 +421,7 @@ std::shared_ptr<const TemplateFormatter::Layout> TemplateFormatter::GetLayout(st
     layout->showsDate = text.find(L"{datetime") != std::wstring::npos;
     layout->showsProcess = text.find(L"{process") != std::wstring::npos;
     layout->text = NumberPlaceholders(text);
+    CutIntoPieces(layout->text, layout->pieces, layout->literals);
     slot = std::move(layout);
     return slot;
 }

@@ -362,6 +362,14 @@ TEST(TemplateFormatter, LayoutsFollowTheirTemplateAndTheSectionsEachRecordShows)
         {L"[memory]{message}", 1234, L"[M     1234] ab"},
         {L"[memory]{message}", 0, L"ab"},
         {L"[memory]{message}", 99, L"[M       99] ab"},
+        // Escaped braces next to fields, fields with and without a format spec, no fields at all.
+        {L"}}{message}{{", 1234, L"}ab{"},
+        {L"{{{message}}}", 1234, L"{ab}"},
+        {L"{line}{ticks:>5}{message:*^6}", 1234, L"77   42**ab**"},
+        {L"x{level:{0}}y", 1234, L"xInfo   y"},
+        {L"no fields }} {{", 1234, L"no fields } {"},
+        {L"{function}:{fileline}|{memory}|{file}", 1234,
+         L"Box<N, T>::intersects:/Geometry/Native/Box.h(77)|1234|/Geometry/Native/Box.h"},
     };
     for (const auto& c : cases)
     {
@@ -372,6 +380,14 @@ TEST(TemplateFormatter, LayoutsFollowTheirTemplateAndTheSectionsEachRecordShows)
     }
     // Other levels keep their own template.
     EXPECT_EQ(apply(MakeRecord(Level::Error, L"ab")), L"{message}   ab|077|{Error}");
+    // Broken templates are reported, and the message is kept.
+    for (const wchar_t* broken : {L"a}b{message}", L"{message", L"{line:{0}", L"{message}{99}", L"{line:d}{0:s}"})
+    {
+        formatter.templates[static_cast<int>(Level::Info)] = broken;
+        Record record = MakeRecord(Level::Info, L"ab");
+        EXPECT_THROW(formatter.Apply(record), fmt::format_error) << broken;
+        EXPECT_EQ(record.message, L"ab") << broken;
+    }
 
     // Records laid out on several threads at once come out whole.
     formatter.templates[static_cast<int>(Level::Info)] = L"[memory]<{message}>";

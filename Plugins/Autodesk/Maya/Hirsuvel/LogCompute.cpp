@@ -4,10 +4,14 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaScriptWriter.h"
 
 #include "NativeTools/Log.h"
+#include "NativeTools/ScratchText.h"
+#include "NativeTools/StringTools.h"
 
 #include <maya/MFnDependencyNode.h>
 
-#include <string>
+#include <fmt/format.h>
+
+#include <string_view>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -20,22 +24,20 @@ void LogCompute(const MPlug& plug, bool start, long long elapsedMilliseconds)
     {
         return;
     }
-    const std::string function = std::string(MFnDependencyNode(plug.node()).typeName().asChar()) + "::compute";
-    const Log::Location location(nullptr, function.c_str(), 0);
-    std::string message;
-    if (start)
+    // Both texts are built in the thread's spare storage: a compute's trace lines allocate nothing of their own.
+    ScratchText<char> function;
+    function.Text().append(MFnDependencyNode(plug.node()).typeName().asChar()).append("::compute");
+    const Log::Location location(nullptr, function.Text().c_str(), 0);
+    ScratchText<wchar_t> message;
+    std::wstring& text = message.Text();
+    text.append(start ? L"start for plug " : L"  end for plug ");
+    AppendWideString(text, std::string_view(plug.info().asChar()));
+    if (!start && elapsedMilliseconds >= 1)
     {
-        message = fmt::format("start for plug {}", plug.info().asChar());
+        text.append(L", time (ms): ");
+        AppendWideString(text, std::string_view(fmt::format_int(elapsedMilliseconds).c_str()));
     }
-    else
-    {
-        message = fmt::format("  end for plug {}", plug.info().asChar());
-        if (elapsedMilliseconds >= 1)
-        {
-            message += fmt::format(", time (ms): {}", elapsedMilliseconds);
-        }
-    }
-    logger->Log(Log::Level::Verbose, message, location, Log::NoContext());
+    logger->Log(Log::Level::Verbose, std::wstring_view(text), location, Log::NoContext());
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
