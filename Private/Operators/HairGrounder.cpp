@@ -87,6 +87,80 @@ HairGrounder::HairGrounder()
 {
 }
 
+namespace
+{
+
+// What grounding one strand reads.
+struct GroundingInputs
+{
+    const StrandPoints& strands;
+    const NearestTriangleFinder& finder;
+    const IPolygonMeshSA& mesh;
+    const StrandTransform& strandsToWorld;
+    const StrandTransform& strandsToSurface;
+    const std::shared_ptr<void>& handle;
+    bool detectFlippedStrands;
+};
+
+// The face nearest the strand's root (or its tip, when flipped strands are detected and the tip lies nearer), the
+// first segment's direction and the root's offset in that face's frame. A strand without points is grounded on
+// face 0 at (0, 0, 0).
+Grounding GroundOneStrand(const GroundingInputs& in, int strand)
+{
+    Grounding g;
+    const StrandSlice<const Vector3> points = in.strands[strand];
+    const int count = points.size();
+    if (count <= 0)
+    {
+        return g;
+    }
+    float distance = 0.0f;
+    if (!in.finder.FindNearestTriangle(in.strandsToWorld.transformPoint(points.front()), g.barycentric, distance,
+                                       g.face))
+    {
+        g.face = 0;
+        g.barycentric = Vector3(0.0f, 0.0f, 0.0f);
+        distance = 0.0f;
+    }
+    if (in.detectFlippedStrands)
+    {
+        int tipFace = 0;
+        Vector3 tipBarycentric(0.0f, 0.0f, 0.0f);
+        float tipDistance = std::numeric_limits<float>::max();
+        if (!in.finder.FindNearestTriangle(in.strandsToWorld.transformPoint(points.back()), tipBarycentric, tipDistance,
+                                           tipFace))
+        {
+            tipDistance = std::numeric_limits<float>::max();
+        }
+        if (distance > tipDistance)
+        {
+            g.flipped = true;
+            g.face = tipFace;
+            g.barycentric = tipBarycentric;
+        }
+    }
+    const StrandTransform surfaceFrame = GetSurfaceTransform(in.mesh, g.face, g.barycentric, &g.edge, in.handle);
+    const StrandTransform toFace = InverseOfTransform(surfaceFrame);
+    const Vector3& base = g.flipped ? points.back() : points.front();
+    // A one-point strand has no second point: its direction is that of a zero vector, (1, 0, 0).
+    const int secondIndex = count < 2 ? 0 : (g.flipped ? count - 2 : 1);
+    g.direction = toFace.transformVector(points[secondIndex] - base).Normalized();
+    g.offset = (toFace * in.strandsToSurface).transformPoint(base);
+    return g;
+}
+
+} // namespace
+
+void HairGrounder::ResizeGroundingArrays(int strandCount)
+{
+    for (int index : {Parameter_StrandFaceIndices, Parameter_StrandFaceBarycentricCoordinates,
+                      Parameter_InitialRootOffsetsInFaceSpace, Parameter_FlipStrands, Parameter_StrandIds})
+    {
+        ResizeParameterArray(index, std::size_t(std::max(strandCount, 0)));
+    }
+    ResizeParameterArray(Parameter_FirstSegmentDirections, std::size_t(std::max(strandCount, 0)) * 2u);
+}
+
 void HairGrounder::GroundHair(IHair& hair, const StrandTransform& strandsToWorld, const IPolygonMeshSA& mesh,
                               const StrandTransform& surfaceToWorld, bool detectFlippedStrands)
 {
@@ -105,13 +179,7 @@ void HairGrounder::GroundHair(IHair& hair, const StrandTransform& strandsToWorld
     const int n = hair.GetStrandCount();
     const StrandTransform strandsToSurface = InverseOfTransform(surfaceToWorld) * strandsToWorld;
     const std::shared_ptr<void> handle = mesh.GetAccessHandle();
-
-    for (int index : {Parameter_StrandFaceIndices, Parameter_StrandFaceBarycentricCoordinates,
-                      Parameter_InitialRootOffsetsInFaceSpace, Parameter_FlipStrands, Parameter_StrandIds})
-    {
-        ResizeParameterArray(index, std::size_t(std::max(n, 0)));
-    }
-    ResizeParameterArray(Parameter_FirstSegmentDirections, std::size_t(std::max(n, 0)) * 2u);
+    ResizeGroundingArrays(n);
     hairBase->ResizeVertexToObjectTransforms();
 
     std::vector<std::int32_t>& faces = entries[Parameter_StrandFaceIndices].intArray;
@@ -123,49 +191,7 @@ void HairGrounder::GroundHair(IHair& hair, const StrandTransform& strandsToWorld
     std::vector<char> flips(std::size_t(std::max(n, 0)), 0);
 
     const StrandPoints strands(hair, CoordinateSpace_Object);
-    auto groundStrand = [&](int strand) -> Grounding
-    {
-        Grounding g;
-        const StrandSlice<const Vector3> points = strands[strand];
-        const int count = points.size();
-        if (count <= 0)
-        {
-            return g;
-        }
-        float distance = 0.0f;
-        if (!finder.FindNearestTriangle(strandsToWorld.transformPoint(points.front()), g.barycentric, distance, g.face))
-        {
-            g.face = 0;
-            g.barycentric = Vector3(0.0f, 0.0f, 0.0f);
-            distance = 0.0f;
-        }
-        if (detectFlippedStrands)
-        {
-            int tipFace = 0;
-            Vector3 tipBarycentric(0.0f, 0.0f, 0.0f);
-            float tipDistance = std::numeric_limits<float>::max();
-            if (!finder.FindNearestTriangle(strandsToWorld.transformPoint(points.back()), tipBarycentric, tipDistance,
-                                            tipFace))
-            {
-                tipDistance = std::numeric_limits<float>::max();
-            }
-            if (distance > tipDistance)
-            {
-                g.flipped = true;
-                g.face = tipFace;
-                g.barycentric = tipBarycentric;
-            }
-        }
-        const StrandTransform surfaceFrame = GetSurfaceTransform(mesh, g.face, g.barycentric, &g.edge, handle);
-        const StrandTransform toFace = InverseOfTransform(surfaceFrame);
-        const Vector3& base = g.flipped ? points.back() : points.front();
-        // A one-point strand has no second point: its direction is that of a zero vector, (1, 0, 0).
-        const int secondIndex = count < 2 ? 0 : (g.flipped ? count - 2 : 1);
-        g.direction = toFace.transformVector(points[secondIndex] - base).Normalized();
-        g.offset = (toFace * strandsToSurface).transformPoint(base);
-        return g;
-    };
-
+    const GroundingInputs inputs{strands, finder, mesh, strandsToWorld, strandsToSurface, handle, detectFlippedStrands};
     const bool done = ParallelFor(0, n,
                                   [&](int first, int last)
                                   {
@@ -173,7 +199,7 @@ void HairGrounder::GroundHair(IHair& hair, const StrandTransform& strandsToWorld
                                       IHair::GetStrandIds(hair, first, last - first, strandIds.data());
                                       for (int i = first; i < last; ++i)
                                       {
-                                          const Grounding g = groundStrand(i);
+                                          const Grounding g = GroundOneStrand(inputs, i);
                                           const std::size_t k = std::size_t(i);
                                           ids[k] = std::int32_t(strandIds[k - std::size_t(first)]);
                                           faces[k] = g.face;
@@ -242,60 +268,34 @@ void HairGrounder::FillStrandIdMap(std::unordered_map<int, int>& map) const
     }
 }
 
-bool HairGrounder::Apply(const IHair& source, IHair& hair, const StrandTransform& /*strandsToWorld*/,
-                         const StrandTransform& strandsToSurface, const IPolygonMeshSA& mesh)
+// The working state of one Apply: each strand's frame before it, its entry in the grounding arrays, its recorded
+// surface position, and whether it keeps its shape.
+struct HairGrounder::PlacementPass
 {
-    const std::vector<bool>& flips = entries[Parameter_FlipStrands].boolArray;
-    if (flips.empty() || entries[Parameter_StrandFaceIndices].intArray.empty() ||
-        entries[Parameter_StrandFaceBarycentricCoordinates].vector3Array.empty())
+    explicit PlacementPass(int strandCount)
+        : oldTransforms(std::size_t(std::max(strandCount, 0)), StrandTransform::Identity())
+        , strandEntries(std::size_t(std::max(strandCount, 0)), -1)
+        , surface(std::size_t(std::max(strandCount, 0)))
+        , kept(std::size_t(std::max(strandCount, 0)), 0)
     {
-        return true;
-    }
-    HairBaseSA* hairBase = AsHairBase(hair);
-    if (hairBase == nullptr)
-    {
-        ZANTIV_LOG_WARNING("GroundStrands: the strands cannot be grounded because the hair is not a hair base object");
-        return false;
-    }
-    const bool setRotations = GetBoolValue(Parameter_SetRotations);
-    const bool setPositions = GetBoolValue(Parameter_SetPositions);
-    const bool setTextureCoordinates = GetBoolValue(Parameter_SetTextureCoordinates);
-    std::unordered_map<int, int> rotationEntries;
-    if (setRotations)
-    {
-        FillStrandIdMap(rotationEntries);
     }
 
+    std::vector<StrandTransform> oldTransforms;
+    std::vector<int> strandEntries;
+    std::vector<MeshSurfacePosition> surface;
+    std::vector<char> kept;
+};
+
+bool HairGrounder::PlaceOnRecordedSurfaces(const IHair& source, IHair& hair, int faceCount, PlacementPass& pass) const
+{
     const int n = hair.GetStrandCount();
-    hair.SetCoordinateSpace(CoordinateSpace_Strand);
-    std::vector<StrandTransform> oldTransforms(std::size_t(std::max(n, 0)), StrandTransform::Identity());
-    if (n > 0 && !hair.GetStrandToObjectTransforms(0, n, oldTransforms.data()))
-    {
-        oldTransforms.assign(std::size_t(n), StrandTransform::Identity());
-    }
-    hair.SetHasSurfaceDependency(true);
-    hair.SetStrandCount(n);
-    hairBase->SetUsesTopologyOrientation(true);
-    const int faceCount = mesh.GetTriangleCount();
-    if (strandIdToIndex_.empty())
-    {
-        FillStrandIdMap(strandIdToIndex_);
-    }
-    hairBase->ResizeVertexToObjectTransforms();
-    const std::shared_ptr<void> handle = mesh.GetAccessHandle();
-    mesh.PrepareVertexNormals();
-
-    // Phase 1: each strand's entry and surface position; its points become object-space values in the stored
-    // space. A strand whose surface position names no triangle of the mesh, or that has no points, is kept.
+    const std::vector<bool>& flips = entries[Parameter_FlipStrands].boolArray;
     std::vector<unsigned> ids(std::size_t(std::max(n, 0)));
     IHair::GetStrandIds(hair, 0, n, ids.data());
-    std::vector<int> strandEntries(std::size_t(std::max(n, 0)), -1);
-    std::vector<MeshSurfacePosition> surface(std::size_t(std::max(n, 0)));
-    std::vector<char> kept(std::size_t(std::max(n, 0)), 0);
     std::atomic<int> outsideCount{0};
     const int sourceCount = source.GetStrandCount();
     StrandPoints placed(hair, CoordinateSpace_Strand, StrandPoints::Writable);
-    bool done =
+    const bool done =
         ParallelFor(0, n,
                     [&](int first, int last)
                     {
@@ -321,13 +321,13 @@ bool HairGrounder::Apply(const IHair& source, IHair& hair, const StrandTransform
                             if (dep.faceIndex < 0 || dep.faceIndex >= faceCount)
                             {
                                 ++outsideCount;
-                                kept[k] = 1;
+                                pass.kept[k] = 1;
                                 continue;
                             }
                             const StrandSlice<Vector3> points = placed.GetWritable(j);
                             if (points.empty())
                             {
-                                kept[k] = 1;
+                                pass.kept[k] = 1;
                                 continue;
                             }
                             if (entry >= 0 && std::size_t(entry) < flips.size() && flips[std::size_t(entry)])
@@ -336,12 +336,12 @@ bool HairGrounder::Apply(const IHair& source, IHair& hair, const StrandTransform
                             }
                             for (Vector3& p : points)
                             {
-                                p = oldTransforms[k].transformPoint(p);
+                                p = pass.oldTransforms[k].transformPoint(p);
                             }
                             placed.Store(j);
                             hair.SetSurfaceDependencies(j, 1, &dep);
-                            strandEntries[k] = entry;
-                            surface[k] = dep;
+                            pass.strandEntries[k] = entry;
+                            pass.surface[k] = dep;
                         }
                     });
     if (outsideCount.load() > 0)
@@ -350,36 +350,87 @@ bool HairGrounder::Apply(const IHair& source, IHair& hair, const StrandTransform
                            "triangle of the {} in the mesh",
                            outsideCount.load(), faceCount);
     }
+    return done;
+}
 
-    // Phase 2: the strand frames at the new surface positions; kept strands keep their frames.
-    hairBase->UpdateStrandTransformationsFromDistributionMesh(&mesh, 0, -1, true, true);
-    for (int j = 0; j < n; ++j)
-    {
-        if (kept[std::size_t(j)] != 0)
-        {
-            hair.SetStrandToObjectTransforms(j, 1, &oldTransforms[std::size_t(j)]);
-        }
-    }
-
-    // Phase 3: each strand is placed on its surface frame as the switches ask.
-    StrandPoints grounded(hair, CoordinateSpace_Strand, StrandPoints::Writable);
-    const ApplyContext context{hair,    mesh,         handle,      strandsToSurface, rotationEntries,
-                               surface, setRotations, setPositions};
-    done = ParallelFor(0, n,
+bool HairGrounder::GroundPlacedStrands(const ApplyContext& context, const PlacementPass& pass) const
+{
+    StrandPoints grounded(context.hair, CoordinateSpace_Strand, StrandPoints::Writable);
+    return ParallelFor(0, context.hair.GetStrandCount(),
                        [&](int first, int last)
                        {
                            for (int j = first; j < last; ++j)
                            {
                                const StrandSlice<Vector3> points = grounded.GetWritable(j);
-                               if (kept[std::size_t(j)] != 0 || points.empty())
+                               if (pass.kept[std::size_t(j)] != 0 || points.empty())
                                {
                                    continue;
                                }
-                               ApplyToStrand(context, j, strandEntries[std::size_t(j)], points.data(), points.size());
+                               ApplyToStrand(context, j, pass.strandEntries[std::size_t(j)], points.data(),
+                                             points.size());
                                grounded.Store(j);
                            }
-                       }) &&
-           done;
+                       });
+}
+
+bool HairGrounder::Apply(const IHair& source, IHair& hair, const StrandTransform& /*strandsToWorld*/,
+                         const StrandTransform& strandsToSurface, const IPolygonMeshSA& mesh)
+{
+    if (entries[Parameter_FlipStrands].boolArray.empty() || entries[Parameter_StrandFaceIndices].intArray.empty() ||
+        entries[Parameter_StrandFaceBarycentricCoordinates].vector3Array.empty())
+    {
+        return true;
+    }
+    HairBaseSA* hairBase = AsHairBase(hair);
+    if (hairBase == nullptr)
+    {
+        ZANTIV_LOG_WARNING("GroundStrands: the strands cannot be grounded because the hair is not a hair base object");
+        return false;
+    }
+    const bool setRotations = GetBoolValue(Parameter_SetRotations);
+    const bool setPositions = GetBoolValue(Parameter_SetPositions);
+    const bool setTextureCoordinates = GetBoolValue(Parameter_SetTextureCoordinates);
+    std::unordered_map<int, int> rotationEntries;
+    if (setRotations)
+    {
+        FillStrandIdMap(rotationEntries);
+    }
+
+    const int n = hair.GetStrandCount();
+    hair.SetCoordinateSpace(CoordinateSpace_Strand);
+    PlacementPass pass(n);
+    if (n > 0 && !hair.GetStrandToObjectTransforms(0, n, pass.oldTransforms.data()))
+    {
+        pass.oldTransforms.assign(std::size_t(n), StrandTransform::Identity());
+    }
+    hair.SetHasSurfaceDependency(true);
+    hair.SetStrandCount(n);
+    hairBase->SetUsesTopologyOrientation(true);
+    const int faceCount = mesh.GetTriangleCount();
+    if (strandIdToIndex_.empty())
+    {
+        FillStrandIdMap(strandIdToIndex_);
+    }
+    hairBase->ResizeVertexToObjectTransforms();
+    const std::shared_ptr<void> handle = mesh.GetAccessHandle();
+    mesh.PrepareVertexNormals();
+
+    // Each strand's entry and surface position; its points become object-space values in the stored space. A
+    // strand whose surface position names no triangle of the mesh, or that has no points, is kept.
+    bool done = PlaceOnRecordedSurfaces(source, hair, faceCount, pass);
+    // The strand frames at the new surface positions; kept strands keep their frames.
+    hairBase->UpdateStrandTransformationsFromDistributionMesh(&mesh, 0, -1, true, true);
+    for (int j = 0; j < n; ++j)
+    {
+        if (pass.kept[std::size_t(j)] != 0)
+        {
+            hair.SetStrandToObjectTransforms(j, 1, &pass.oldTransforms[std::size_t(j)]);
+        }
+    }
+    // Each strand is placed on its surface frame as the switches ask.
+    const ApplyContext context{hair,         mesh,         handle,      strandsToSurface, rotationEntries,
+                               pass.surface, setRotations, setPositions};
+    done = GroundPlacedStrands(context, pass) && done;
     if (!done)
     {
         ZANTIV_LOG_WARNING("GroundStrands: some strands could not be grounded");

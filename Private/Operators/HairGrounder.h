@@ -70,8 +70,17 @@ public:
 
 private:
     struct ApplyContext;
+    struct PlacementPass;
 
     void FillStrandIdMap(std::unordered_map<int, int>& map) const;
+    // Sizes the grounding arrays for the strands (directions hold two vectors per strand).
+    void ResizeGroundingArrays(int strandCount);
+    // Apply's first phase: each strand's entry and recorded surface position, its points turned into object-space
+    // values in the stored space (reversed when it was grounded flipped); a strand whose position names no
+    // triangle, or that has no points, is kept as it is (warned about). False when a range threw (reported).
+    bool PlaceOnRecordedSurfaces(const IHair& source, IHair& hair, int faceCount, PlacementPass& pass) const;
+    // Apply's last phase: every strand not kept is placed on its surface frame. False when a range threw.
+    bool GroundPlacedStrands(const ApplyContext& context, const PlacementPass& pass) const;
     void ApplyToStrand(const ApplyContext& context, int strand, int entry, Vector3* points, int count) const;
 
     std::unordered_map<int, int> strandIdToIndex_;
