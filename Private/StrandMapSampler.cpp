@@ -25,21 +25,37 @@ StrandMapSampler::StrandMapSampler(const ITextureMapSA* map, bool invert)
 
 void StrandMapSampler::SetStrandCoordinates(Span<const Vector3> coordinates)
 {
+    if (PrepareStrandColors(coordinates))
+    {
+        FetchStrandColors(0, coordinates.size());
+    }
+}
+
+bool StrandMapSampler::PrepareStrandColors(Span<const Vector3> coordinates)
+{
     if (map_ == nullptr)
     {
-        return;
+        return false;
     }
     if (map_->EvaluatesSurfacePositions())
     {
         coordinates_ = coordinates;
-        return;
+        return false;
     }
     colors_.resize(std::size_t(coordinates.size()));
     map_->Prepare(context_);
     contextPrepared_ = true;
-    if (!colors_.empty())
+    fetching_ = coordinates;
+    return !colors_.empty();
+}
+
+void StrandMapSampler::FetchStrandColors(int first, int last)
+{
+    ZANTIV_REQUIRE(0 <= first && first <= last && last <= fetching_.size() && fetching_.size() == int(colors_.size()),
+                   std::out_of_range);
+    if (first < last)
     {
-        map_->GetColors(coordinates.data(), coordinates.size(), colors_.data(), context_);
+        map_->GetColors(fetching_.data() + first, last - first, colors_.data() + first, context_);
     }
 }
 
@@ -122,6 +138,7 @@ void StrandMapSampler::Reset()
 {
     colors_.clear();
     coordinates_ = Span<const Vector3>();
+    fetching_ = Span<const Vector3>();
     context_ = TextureMapContext();
     contextPrepared_ = false;
 }

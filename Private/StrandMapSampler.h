@@ -36,6 +36,14 @@ public:
     // and fills the colour cache with one batched GetColors call.
     void SetStrandCoordinates(Span<const Vector3> coordinates);
 
+    // SetStrandCoordinates in two steps, for colours fetched block by block while strands already fetched are
+    // looked up: prepares the map and sizes the colour cache (or, for a map that evaluates surface positions, keeps
+    // the view); true when colours are to be fetched, false without a map, for such a map or no strands.
+    bool PrepareStrandColors(Span<const Vector3> coordinates);
+    // Fills the colours of the strands [first, last) of the prepared coordinates with one batched GetColors call.
+    // Look-ups of other strands may run meanwhile; only one fetch may run at a time.
+    void FetchStrandColors(int first, int last);
+
     // Prepares the map's evaluation context (for Sample and SampleColor without strand coordinates). Nothing
     // without a map.
     void PrepareContext();
@@ -74,6 +82,8 @@ private:
     TextureMapContext context_;
     bool contextPrepared_ = false;
     Span<const Vector3> coordinates_;
+    // The coordinates whose colours are being fetched (between PrepareStrandColors and Reset).
+    Span<const Vector3> fetching_;
 };
 
 // An operator's map input: the sampler, the texture-coordinate channel through which strands are located on the

@@ -5,7 +5,7 @@
 #include "Private/HairBaseSA.h"
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
-#include "Private/RunBeside.h"
+#include "Private/SampledStrandLoop.h"
 #include "Private/StrandPoints.h"
 
 #include <algorithm>
@@ -164,37 +164,37 @@ bool Lengthener::Apply(IHair& hair, const IPolygonMeshSA* distributionMesh)
                               GetBoolValue(Parameter_SetAbsoluteLength),
                               RandomSeed(3, OperatorId, 0, std::uint32_t(GetIntValue(Parameter_RandomSeed)))};
     const int strandCount = hair.GetStrandCount();
-    // The host samples the map on this thread; meanwhile a worker makes the vertex array the hair's own (a copy
-    // when it is shared with the input), which touches neither the coordinates nor the map.
+    // The host gives the map's colours on this thread, block by block; meanwhile a worker makes the vertex array
+    // the hair's own (a copy when it is shared with the input), and then the strands of the blocks fetched are
+    // changed.
     std::optional<StrandPoints> writable;
-    RunBeside([&] { SampleMap(coordinates); },
-              [&] { writable.emplace(hair, hair.GetCoordinateSpace(), StrandPoints::Writable); });
-    StrandPoints& strands = *writable;
     std::atomic<int> notANumber{0};
-    const bool done =
-        ParallelFor(0, strandCount,
-                    [&](int first, int last)
-                    {
-                        std::vector<Vector3> changed;
-                        for (int s = first; s < last; ++s)
-                        {
-                            const StrandSlice<Vector3> points = strands.GetWritable(s);
-                            if (!tester_.IsOperatorApplicableToStrand(s) || points.empty())
-                            {
-                                continue;
-                            }
-                            float v = 0.0f;
-                            if (!change.StrandValue(s, StrandSlice<const Vector3>(points.data(), points.size()), v))
-                            {
-                                ++notANumber;
-                                continue;
-                            }
-                            changed.resize(std::size_t(points.size()));
-                            ChangeLength(points.data(), changed.data(), points.size(), v, change.useScaling);
-                            std::copy(changed.begin(), changed.end(), points.begin());
-                            strands.Store(s);
-                        }
-                    });
+    const bool done = SampledParallelFor(
+        sampler, MakeSpan(coordinates), strandCount,
+        [&] { writable.emplace(hair, hair.GetCoordinateSpace(), StrandPoints::Writable); },
+        [&](int first, int last)
+        {
+            StrandPoints& strands = *writable;
+            std::vector<Vector3> changed;
+            for (int s = first; s < last; ++s)
+            {
+                const StrandSlice<Vector3> points = strands.GetWritable(s);
+                if (!tester_.IsOperatorApplicableToStrand(s) || points.empty())
+                {
+                    continue;
+                }
+                float v = 0.0f;
+                if (!change.StrandValue(s, StrandSlice<const Vector3>(points.data(), points.size()), v))
+                {
+                    ++notANumber;
+                    continue;
+                }
+                changed.resize(std::size_t(points.size()));
+                ChangeLength(points.data(), changed.data(), points.size(), v, change.useScaling);
+                std::copy(changed.begin(), changed.end(), points.begin());
+                strands.Store(s);
+            }
+        });
     if (notANumber.load() > 0)
     {
         ZANTIV_LOG_WARNING("Length: {} strands keep their length because their length value is not a number",
@@ -215,15 +215,6 @@ void Lengthener::ReadMapCoordinates(const IHair& hair, std::vector<Vector3>& coo
     coordinates.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
     hair.GetTextureCoordinates(valueMultiplier_.textureChannel, 0, strandCount, coordinates.data(),
                                IHair::StrandDataType::PerStrand);
-}
-
-void Lengthener::SampleMap(const std::vector<Vector3>& coordinates)
-{
-    StrandMapSampler& sampler = valueMultiplier_.sampler;
-    if (sampler.HasMap() && !coordinates.empty())
-    {
-        sampler.SetStrandCoordinates(MakeSpan(coordinates));
-    }
 }
 
 StrandChannelSelector Lengthener::UsableValueChannel(const IHair& hair, const IPolygonMeshSA* distributionMesh)

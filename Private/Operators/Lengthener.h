@@ -56,10 +56,9 @@ public:
     bool Apply(IHair& hair, const IPolygonMeshSA* distributionMesh);
 
 private:
-    // Apply's first steps: the map's strand coordinates (none without a map), the map's colours under them, and
-    // the value channel unless the hair cannot give it.
+    // Apply's first steps: the map's strand coordinates (none without a map), and the value channel unless the
+    // hair cannot give it.
     void ReadMapCoordinates(const IHair& hair, std::vector<Vector3>& coordinates) const;
-    void SampleMap(const std::vector<Vector3>& coordinates);
     StrandChannelSelector UsableValueChannel(const IHair& hair, const IPolygonMeshSA* distributionMesh);
 
     IHair* hair_ = nullptr;

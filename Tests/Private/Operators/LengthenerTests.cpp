@@ -268,9 +268,11 @@ TEST(Lengthener, MappedCopyOfASharedHairMatchesSerialRunAndLeavesTheInput)
     TestHair input;
     std::vector<std::vector<Vector3>> strands;
     std::vector<float> u;
-    for (int s = 0; s < 3000; ++s)
+    // More strands than one fetch of the map's colours takes.
+    constexpr int Points = 6;
+    for (int s = 0; s < 20000; ++s)
     {
-        strands.push_back(StraightStrand(Vector3(float(s % 50), 0, float(s / 50)), Vector3(0.1f, 1, 0.2f), 12));
+        strands.push_back(StraightStrand(Vector3(float(s % 50), 0, float(s / 50)), Vector3(0.1f, 1, 0.2f), Points));
         u.push_back(float(s % 97) / 96.0f);
     }
     HairTestSupport::FillHair(input, strands);
@@ -295,7 +297,11 @@ TEST(Lengthener, MappedCopyOfASharedHairMatchesSerialRunAndLeavesTheInput)
         {
             EXPECT_TRUE(lengthener.Apply(output, nullptr));
         }
-        EXPECT_EQ(map.threads, std::vector<std::thread::id>{std::this_thread::get_id()});
+        EXPECT_FALSE(map.threads.empty());
+        for (const std::thread::id thread : map.threads)
+        {
+            EXPECT_EQ(thread, std::this_thread::get_id());
+        }
         return output.VertexHolder().Read();
     };
     for (bool useScaling : {false, true})
@@ -315,7 +321,7 @@ TEST(Lengthener, MappedCopyOfASharedHairMatchesSerialRunAndLeavesTheInput)
     }
     // The map's grey under strand 48 is 0.5: scaled by 1.7 * 0.5.
     const std::vector<Vector3> changed = run(false, true);
-    const float length = Length(std::vector<Vector3>(changed.begin() + 48 * 12, changed.begin() + 49 * 12));
+    const float length = Length(std::vector<Vector3>(changed.begin() + 48 * Points, changed.begin() + 49 * Points));
     EXPECT_NEAR(length, Length(before[48]) * 1.7f * 0.5f, 1e-3f);
 }
 
