@@ -23,10 +23,11 @@ constexpr int SampledStrandBlock = 8192;
 
 // Prepares the sampler with one texture coordinate per strand (coordinates is empty without a map), runs start()
 // and then body(first, last) over sub-ranges covering the strands [0, strandCount), as ParallelFor runs it. The
-// colours are fetched on the calling thread; start() runs meanwhile on a worker, so it must touch neither the
-// sampler nor the coordinates, and no strand is given to body before start() is done and its colour fetched.
-// Results do not depend on the number of threads. False when a range of body threw (reported); an exception of
-// start() or of the map is rethrown once nothing runs any more.
+// colours are fetched on the calling thread while start() and body already run on workers: start() must touch
+// neither the sampler nor the coordinates, and neither may call into the host's scene, which the map is reading
+// meanwhile. No strand is given to body before start() is done and the strand's colour fetched, so results do
+// not depend on the number of threads. False when a range of body threw (reported); an exception of start() or
+// of the map is rethrown once nothing runs any more.
 template <typename Start, typename Body>
 [[nodiscard]] bool SampledParallelFor(StrandMapSampler& sampler, Span<const Vector3> coordinates, int strandCount,
                                       Start&& start, Body&& body)
