@@ -13,6 +13,23 @@
 #include <openvdb/openvdb.h>
 #include <openvdb/tools/Filter.h>
 #include <openvdb/tools/Interpolation.h>
+
+// OpenVDB's library holds the grid and tree classes of the grid types it registers: declared as instantiated there,
+// they are not compiled again here with all their virtual members (input and output, statistics, printing). A
+// member the library lacked would fail the link.
+namespace openvdb
+{
+OPENVDB_USE_VERSION_NAMESPACE
+namespace OPENVDB_VERSION_NAME
+{
+OPENVDB_INSTANTIATE_CLASS Grid<Vec3STree>;
+namespace tree
+{
+OPENVDB_INSTANTIATE_CLASS Tree<Vec3STree::RootNodeType>;
+OPENVDB_INSTANTIATE_CLASS Tree<MaskTree::RootNodeType>;
+} // namespace tree
+} // namespace OPENVDB_VERSION_NAME
+} // namespace openvdb
 #pragma GCC visibility pop
 
 #include <algorithm>

@@ -7,6 +7,22 @@
 #include <openvdb/tools/ParticlesToLevelSet.h>
 #include <openvdb/tools/VolumeToMesh.h>
 
+// OpenVDB's library holds the grid and tree classes of the grid types it registers: declared as instantiated there,
+// they are not compiled again here with all their virtual members (input and output, statistics, printing). A
+// member the library lacked would fail the link.
+namespace openvdb
+{
+OPENVDB_USE_VERSION_NAMESPACE
+namespace OPENVDB_VERSION_NAME
+{
+OPENVDB_INSTANTIATE_CLASS Grid<FloatTree>;
+namespace tree
+{
+OPENVDB_INSTANTIATE_CLASS Tree<FloatTree::RootNodeType>;
+} // namespace tree
+} // namespace OPENVDB_VERSION_NAME
+} // namespace openvdb
+
 #include <mutex>
 
 namespace Zantiv::Plugins::Prisk
