@@ -7,6 +7,7 @@
 
 #include "Private/HairBaseSA.h"
 
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -148,6 +149,18 @@ private:
     bool SetIdList(Core::Shared<std::vector<unsigned>>& list, const unsigned* ids, int count);
     // Converts the vertices [first, first + count) of values between spaces in place.
     bool ConvertVertices(int first, int count, Vector3* values, int fromSpace, int toSpace) const;
+    // DeleteStrands' steps. The strands the values name (ids, or indices without ids) marked once each; gives how
+    // many, and sets missing when a value names none.
+    int MarkStrandsToDelete(const unsigned* values, int count, std::vector<std::uint8_t>& removedStrands,
+                            bool& missing) const;
+    // Drops the marked strands from every per-strand array; removedBelow[v] counts the removed vertices below v.
+    void CompactStrandArrays(const std::vector<std::uint8_t>& removedStrands, const std::vector<int>& removedBelow,
+                             int strandCount, int vertexCount);
+    void CompactGuideEntries(const std::vector<std::uint8_t>& removedStrands);
+    void CompactStrandIds(const std::vector<std::uint8_t>& removedStrands);
+    // Drops the marked vertices from every per-vertex array, and each texture channel by its kind.
+    void CompactVertexArrays(const std::vector<std::uint8_t>& removedStrands,
+                             const std::vector<std::uint8_t>& removedVertices, int vertexCount);
 
     mutable std::mutex vertexIndicesMutex_;
     mutable std::atomic<bool> vertexIndicesValid_{false};

@@ -101,20 +101,54 @@ std::uint64_t Fnv1a(std::uint32_t value)
 }
 } // namespace
 
-bool CommonHairSA::DeleteStrands(const unsigned* values, int count)
+namespace
 {
-    if (count <= 0)
-    {
-        return true;
-    }
-    if (values == nullptr)
-    {
-        return false;
-    }
-    const int strandCount = GetStrandCount();
-    const int vertexCount = GetVertexCount();
 
-    // Strand indices to remove; duplicates collapse into one mark, so each strand goes once.
+// The vertices of the marked strands (within the vertex array).
+std::vector<std::uint8_t> MarkVerticesOfStrands(const CommonHairSA& hair,
+                                                const std::vector<std::uint8_t>& removedStrands, int strandCount,
+                                                int vertexCount)
+{
+    std::vector<int> firstVertices(static_cast<std::size_t>(strandCount), 0);
+    std::vector<int> pointCounts(static_cast<std::size_t>(strandCount), 0);
+    hair.GetStrandFirstVertexIndices(0, strandCount, firstVertices.data());
+    hair.GetStrandPointCounts(0, strandCount, pointCounts.data());
+    std::vector<std::uint8_t> removedVertices(static_cast<std::size_t>(vertexCount), 0);
+    for (int strand = 0; strand < strandCount; ++strand)
+    {
+        if (removedStrands[std::size_t(strand)] == 0)
+        {
+            continue;
+        }
+        const std::int64_t begin = std::max<std::int64_t>(firstVertices[std::size_t(strand)], 0);
+        const std::int64_t end = std::min<std::int64_t>(std::int64_t(firstVertices[std::size_t(strand)]) +
+                                                            std::max(pointCounts[std::size_t(strand)], 0),
+                                                        vertexCount);
+        for (std::int64_t vertex = begin; vertex < end; ++vertex)
+        {
+            removedVertices[std::size_t(vertex)] = 1;
+        }
+    }
+    return removedVertices;
+}
+
+// For every vertex position (and one past the last) the number of marked vertices below it.
+std::vector<int> CountRemovedBelow(const std::vector<std::uint8_t>& removedVertices)
+{
+    std::vector<int> removedBelow(removedVertices.size() + 1, 0);
+    for (std::size_t vertex = 0; vertex < removedVertices.size(); ++vertex)
+    {
+        removedBelow[vertex + 1] = removedBelow[vertex] + removedVertices[vertex];
+    }
+    return removedBelow;
+}
+
+} // namespace
+
+int CommonHairSA::MarkStrandsToDelete(const unsigned* values, int count, std::vector<std::uint8_t>& removedStrands,
+                                      bool& missing) const
+{
+    const int strandCount = GetStrandCount();
     std::vector<int> indices(static_cast<std::size_t>(count), -1);
     if (hasStrandIds_)
     {
@@ -127,8 +161,8 @@ bool CommonHairSA::DeleteStrands(const unsigned* values, int count)
             indices[std::size_t(i)] = values[i] > unsigned(std::numeric_limits<int>::max()) ? -1 : int(values[i]);
         }
     }
-    std::vector<std::uint8_t> removedStrands(static_cast<std::size_t>(std::max(strandCount, 0)), 0);
-    bool missing = false;
+    removedStrands.assign(static_cast<std::size_t>(std::max(strandCount, 0)), 0);
+    missing = false;
     int removedCount = 0;
     for (int index : indices)
     {
@@ -143,136 +177,143 @@ bool CommonHairSA::DeleteStrands(const unsigned* values, int count)
             ++removedCount;
         }
     }
+    return removedCount;
+}
 
-    if (removedCount > 0)
+void CommonHairSA::CompactStrandArrays(const std::vector<std::uint8_t>& removedStrands,
+                                       const std::vector<int>& removedBelow, int strandCount, int vertexCount)
+{
+    if (usesStrandTopology_)
     {
-        std::vector<int> firstVertices(static_cast<std::size_t>(strandCount), 0);
-        std::vector<int> pointCounts(static_cast<std::size_t>(strandCount), 0);
-        GetStrandFirstVertexIndices(0, strandCount, firstVertices.data());
-        GetStrandPointCounts(0, strandCount, pointCounts.data());
+        std::vector<StrandTopology>& topologies = strandTopologies_.Write();
+        for (std::size_t strand = 0; strand < topologies.size() && strand < removedStrands.size(); ++strand)
+        {
+            StrandTopology& topology = topologies[strand];
+            const int clamped = std::clamp(topology.firstVertexIndex, 0, vertexCount);
+            topology.firstVertexIndex -= removedBelow[std::size_t(clamped)];
+        }
+        CompactByMask(topologies, removedStrands);
+    }
+    CompactHolder(strandToObjectTransforms_, removedStrands);
+    CompactHolder(appliedRotationAngles_, removedStrands);
+    CompactHolder(perStrandRotationAngles_, removedStrands);
+    CompactHolder(surfaceDependencies_, removedStrands);
+    CompactHolder(oldGuideDependency_, removedStrands);
+    CompactGuideEntries(removedStrands);
+    CompactStrandIds(removedStrands);
+    CompactHolder(strandGroups_, removedStrands);
+    if (!perStrandDataDescriptions_.empty() && !perStrandData_.Read().empty())
+    {
+        CompactChannels(perStrandData_.Write(), perStrandDataDescriptions_.size(), std::size_t(strandCount),
+                        removedStrands);
+    }
+}
 
-        // Vertices of the removed strands, and for every vertex position the number of removed vertices below it.
-        std::vector<std::uint8_t> removedVertices(static_cast<std::size_t>(vertexCount), 0);
-        for (int strand = 0; strand < strandCount; ++strand)
+void CommonHairSA::CompactGuideEntries(const std::vector<std::uint8_t>& removedStrands)
+{
+    std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
+    const std::vector<unsigned>& indicesTable = guideDependency2Indices_.Read();
+    if (indicesTable.empty())
+    {
+        return;
+    }
+    const std::vector<GuideDependency2>& pairs = guideDependency2Guides_.Read();
+    std::vector<unsigned> newIndices;
+    std::vector<GuideDependency2> newPairs;
+    newIndices.reserve(indicesTable.size());
+    newPairs.reserve(pairs.size());
+    for (std::size_t strand = 0; strand < indicesTable.size(); ++strand)
+    {
+        if (strand < removedStrands.size() && removedStrands[strand] != 0)
         {
-            if (removedStrands[std::size_t(strand)] == 0)
-            {
-                continue;
-            }
-            const std::int64_t begin = std::max<std::int64_t>(firstVertices[std::size_t(strand)], 0);
-            const std::int64_t end = std::min<std::int64_t>(std::int64_t(firstVertices[std::size_t(strand)]) +
-                                                                std::max(pointCounts[std::size_t(strand)], 0),
-                                                            vertexCount);
-            for (std::int64_t vertex = begin; vertex < end; ++vertex)
-            {
-                removedVertices[std::size_t(vertex)] = 1;
-            }
+            continue;
         }
-        std::vector<int> removedBelow(static_cast<std::size_t>(vertexCount) + 1, 0);
-        for (int vertex = 0; vertex < vertexCount; ++vertex)
-        {
-            removedBelow[std::size_t(vertex) + 1] =
-                removedBelow[std::size_t(vertex)] + removedVertices[std::size_t(vertex)];
-        }
+        const std::size_t begin = std::min<std::size_t>(indicesTable[strand], pairs.size());
+        const std::size_t end = std::max(begin, strand + 1 < indicesTable.size()
+                                                    ? std::min<std::size_t>(indicesTable[strand + 1], pairs.size())
+                                                    : pairs.size());
+        newIndices.push_back(unsigned(newPairs.size()));
+        newPairs.insert(newPairs.end(), pairs.begin() + std::ptrdiff_t(begin), pairs.begin() + std::ptrdiff_t(end));
+    }
+    guideDependency2Indices_.Write().swap(newIndices);
+    guideDependency2Guides_.Write().swap(newPairs);
+}
 
-        // Per-strand arrays.
-        if (usesStrandTopology_)
+void CommonHairSA::CompactStrandIds(const std::vector<std::uint8_t>& removedStrands)
+{
+    if (strandIds_.Read().empty())
+    {
+        return;
+    }
+    std::vector<unsigned>& ids = strandIds_.Write();
+    std::unordered_map<unsigned, int>& map = strandIdsToIndices_.Write();
+    for (std::size_t strand = 0; strand < ids.size() && strand < removedStrands.size(); ++strand)
+    {
+        if (removedStrands[strand] != 0)
         {
-            std::vector<StrandTopology>& topologies = strandTopologies_.Write();
-            for (std::size_t strand = 0; strand < topologies.size() && strand < removedStrands.size(); ++strand)
+            auto found = map.find(ids[strand]);
+            if (found != map.end() && found->second == int(strand))
             {
-                StrandTopology& topology = topologies[strand];
-                const int clamped = std::clamp(topology.firstVertexIndex, 0, vertexCount);
-                topology.firstVertexIndex -= removedBelow[std::size_t(clamped)];
-            }
-            CompactByMask(topologies, removedStrands);
-        }
-        CompactHolder(strandToObjectTransforms_, removedStrands);
-        CompactHolder(appliedRotationAngles_, removedStrands);
-        CompactHolder(perStrandRotationAngles_, removedStrands);
-        CompactHolder(surfaceDependencies_, removedStrands);
-        CompactHolder(oldGuideDependency_, removedStrands);
-        {
-            std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
-            const std::vector<unsigned>& indicesTable = guideDependency2Indices_.Read();
-            if (!indicesTable.empty())
-            {
-                const std::vector<GuideDependency2>& pairs = guideDependency2Guides_.Read();
-                std::vector<unsigned> newIndices;
-                std::vector<GuideDependency2> newPairs;
-                newIndices.reserve(indicesTable.size());
-                newPairs.reserve(pairs.size());
-                for (std::size_t strand = 0; strand < indicesTable.size(); ++strand)
-                {
-                    if (strand < removedStrands.size() && removedStrands[strand] != 0)
-                    {
-                        continue;
-                    }
-                    const std::size_t begin = std::min<std::size_t>(indicesTable[strand], pairs.size());
-                    const std::size_t end =
-                        std::max(begin, strand + 1 < indicesTable.size()
-                                            ? std::min<std::size_t>(indicesTable[strand + 1], pairs.size())
-                                            : pairs.size());
-                    newIndices.push_back(unsigned(newPairs.size()));
-                    newPairs.insert(newPairs.end(), pairs.begin() + std::ptrdiff_t(begin),
-                                    pairs.begin() + std::ptrdiff_t(end));
-                }
-                guideDependency2Indices_.Write().swap(newIndices);
-                guideDependency2Guides_.Write().swap(newPairs);
+                map.erase(found);
             }
         }
-        if (!strandIds_.Read().empty())
+    }
+    CompactByMask(ids, removedStrands);
+    for (std::size_t strand = 0; strand < ids.size(); ++strand)
+    {
+        auto found = map.find(ids[strand]);
+        if (found != map.end())
         {
-            std::vector<unsigned>& ids = strandIds_.Write();
-            std::unordered_map<unsigned, int>& map = strandIdsToIndices_.Write();
-            for (std::size_t strand = 0; strand < ids.size() && strand < removedStrands.size(); ++strand)
-            {
-                if (removedStrands[strand] != 0)
-                {
-                    auto found = map.find(ids[strand]);
-                    if (found != map.end() && found->second == int(strand))
-                    {
-                        map.erase(found);
-                    }
-                }
-            }
-            CompactByMask(ids, removedStrands);
-            for (std::size_t strand = 0; strand < ids.size(); ++strand)
-            {
-                auto found = map.find(ids[strand]);
-                if (found != map.end())
-                {
-                    found->second = int(strand);
-                }
-            }
+            found->second = int(strand);
         }
-        CompactHolder(strandGroups_, removedStrands);
-        if (!perStrandDataDescriptions_.empty() && !perStrandData_.Read().empty())
-        {
-            CompactChannels(perStrandData_.Write(), perStrandDataDescriptions_.size(), std::size_t(strandCount),
-                            removedStrands);
-        }
+    }
+}
 
-        // Per-vertex arrays.
-        CompactHolder(vertices_, removedVertices);
-        CompactHolder(vertexWidths_, removedVertices);
-        if (!perVertexDataDescriptions_.empty() && !perVertexData_.Read().empty())
+void CommonHairSA::CompactVertexArrays(const std::vector<std::uint8_t>& removedStrands,
+                                       const std::vector<std::uint8_t>& removedVertices, int vertexCount)
+{
+    CompactHolder(vertices_, removedVertices);
+    CompactHolder(vertexWidths_, removedVertices);
+    if (!perVertexDataDescriptions_.empty() && !perVertexData_.Read().empty())
+    {
+        CompactChannels(perVertexData_.Write(), perVertexDataDescriptions_.size(), std::size_t(vertexCount),
+                        removedVertices);
+    }
+    if (vertexToObjectTransforms_.Read().size() == std::size_t(vertexCount))
+    {
+        CompactHolder(vertexToObjectTransforms_, removedVertices);
+    }
+    if (!textureCoordinates_.Read().empty())
+    {
+        for (TextureCoordinatesChannel& channel : textureCoordinates_.Write())
         {
-            CompactChannels(perVertexData_.Write(), perVertexDataDescriptions_.size(), std::size_t(vertexCount),
-                            removedVertices);
+            CompactByMask(channel.data,
+                          channel.dataType == int(StrandDataType::PerStrand) ? removedStrands : removedVertices);
         }
-        if (vertexToObjectTransforms_.Read().size() == std::size_t(vertexCount))
-        {
-            CompactHolder(vertexToObjectTransforms_, removedVertices);
-        }
-        if (!textureCoordinates_.Read().empty())
-        {
-            for (TextureCoordinatesChannel& channel : textureCoordinates_.Write())
-            {
-                CompactByMask(channel.data,
-                              channel.dataType == int(StrandDataType::PerStrand) ? removedStrands : removedVertices);
-            }
-        }
+    }
+}
+
+bool CommonHairSA::DeleteStrands(const unsigned* values, int count)
+{
+    if (count <= 0)
+    {
+        return true;
+    }
+    if (values == nullptr)
+    {
+        return false;
+    }
+    const int strandCount = GetStrandCount();
+    const int vertexCount = GetVertexCount();
+    // Duplicates collapse into one mark, so each strand goes once.
+    std::vector<std::uint8_t> removedStrands;
+    bool missing = false;
+    if (MarkStrandsToDelete(values, count, removedStrands, missing) > 0)
+    {
+        const std::vector<std::uint8_t> removedVertices =
+            MarkVerticesOfStrands(*this, removedStrands, strandCount, vertexCount);
+        CompactStrandArrays(removedStrands, CountRemovedBelow(removedVertices), strandCount, vertexCount);
+        CompactVertexArrays(removedStrands, removedVertices, vertexCount);
         InvalidateVertexStrandIndices();
     }
     if (missing)
