@@ -140,6 +140,9 @@ MStatus DispatchToolEvent(int kind, MEvent& event, const M3dView& view, bool vie
                                           &MPxContext::doRelease, &MPxContext::doEnterRegion, &MPxContext::doPtrMoved};
     if (kind < kHostToolPress || kind > kHostToolPtrMoved)
         return MS::kInvalidParameter;
+    // Picked here, not inside the call below: GCC 12's bounds check misreads an index the lambda captures.
+    const LegacyHandler legacyHandler = legacy[kind];
+    const Viewport2Handler v2Handler = v2[kind];
     // As in Maya, the handlers run with the viewport's OpenGL context current (none on a machine without one).
     MakeGlContextCurrent(nullptr);
     return GuardedCall(
@@ -151,10 +154,10 @@ MStatus DispatchToolEvent(int kind, MEvent& event, const M3dView& view, bool vie
             if (handled.statusCode() != MS::kNotFound)
                 return handled;
             if (!viewport2)
-                return (context->*legacy[kind])(event);
+                return (context->*legacyHandler)(event);
             MHWRender::MUIDrawManager drawManager;
             const MHWRender::MFrameContext frame(view);
-            return (context->*v2[kind])(event, drawManager, frame);
+            return (context->*v2Handler)(event, drawManager, frame);
         },
         [](const char* what)
         {
