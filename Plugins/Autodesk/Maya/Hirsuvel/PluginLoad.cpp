@@ -213,10 +213,9 @@ void RegisterCatalogue(MFnPlugin& plugin, RegistrationLedger& ledger)
     RegisterAllCommands(plugin, ledger);
 }
 
-MStatus RunLoad(MObject object, RegistrationLedger& ledger)
+MStatus RunLoad(MFnPlugin& plugin, RegistrationLedger& ledger)
 {
     InstallCrashDumps();
-    MFnPlugin plugin(object, "Zantiv Inc.", HV_PRODUCT_VERSION, "Any");
     PluginLoadPath = ToWideString(std::string_view(plugin.loadPath().asChar()));
     SetUpLogging(PluginLoadPath);
     HookProfiler();
@@ -437,10 +436,12 @@ MStatus RunUnload(MObject object)
 
 MStatus InitializePlugin(MObject object)
 {
+    // The ledger's undo steps deregister through this function set, so it outlives a rollback.
+    MFnPlugin plugin(object, "Zantiv Inc.", HV_PRODUCT_VERSION, "Any");
     RegistrationLedger ledger;
     try
     {
-        RunLoad(object, ledger);
+        RunLoad(plugin, ledger);
         return MS::kSuccess;
     }
     catch (const std::exception& e)
