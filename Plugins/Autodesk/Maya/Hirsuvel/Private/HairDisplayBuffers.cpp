@@ -346,7 +346,7 @@ bool HairDisplayBuffers::PopulateHairBuffers(const IHair& hair, const HairFillSe
                         lastRibbonVertexCount_ != 0 && settings.gpuMode == gpuModeOfLastFill_);
     if (hiddenChanged_ || settings.gpuMode != gpuModeOfLastFill_ || lastRibbonVertexCount_ == 0)
     {
-        ReleaseBuffers();
+        ReleaseHairBuffers();
     }
     const bool orientationNeeded = fullRefill || !settings.cameraFacingHair || !settings.cameraFacingNormals;
     if (!ReadHair(hair, vertexCount, strandCount))
@@ -793,6 +793,25 @@ void HairDisplayBuffers::ReleaseBuffers()
         slot->Release();
     }
     guideColorCount_ = 0;
+}
+
+void HairDisplayBuffers::ReleaseHairBuffers()
+{
+    glFinish();
+    for (int slot = 0; slot < IndexSlotCount; ++slot)
+    {
+        if (slot == RibbonTriangles || slot == RibbonLines)
+        {
+            Index(slot).Release();
+        }
+    }
+    for (int slot = 0; slot < VertexSlotCount; ++slot)
+    {
+        if (slot != GuidePositions && slot != GuideColors)
+        {
+            Vertex(slot).Release();
+        }
+    }
 }
 
 bool HairDisplayBuffers::PopulateGuideBuffers(HairAndGuidesShapeCommon& cache, GuidesShapeOverrideLogic& logic)

@@ -109,6 +109,9 @@ public:
     void FillTexture3DChannel(const Zantiv::Hirsuvel::IHair& hair, int channel);
     /// Waits for the GPU, then empties every slot.
     void ReleaseBuffers();
+    /// Waits for the GPU, then empties the slots of the hair ribbons. The guides' slots stay: the guide items keep
+    /// naming their buffers while the hair is drawn, and get new ones at the next guide fill.
+    void ReleaseHairBuffers();
     /// Makes the next hair fill rebuild everything.
     void ForceFullRefill() { lastRibbonVertexCount_ = 0; }
     /// Guides were filled: the ribbons are gone from the drawn buffers.
