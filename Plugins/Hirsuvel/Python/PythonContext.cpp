@@ -7,6 +7,7 @@
 
 #include <pybind11/eval.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,16 @@ namespace py = pybind11;
 
 namespace
 {
+/// In a build with AddressSanitizer the interpreter allocates with malloc: the leak checker does not look inside
+/// Python's own arenas, and would report everything only their objects point to (the module's functions) as lost.
+void ChooseAllocatorForLeakChecks()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // Read by the interpreter's start; a setting the caller made stays.
+    setenv("PYTHONMALLOC", "malloc", 0);
+#endif
+}
+
 /// Starts the interpreter once when the process has none, and hands its lock back so that any thread can take it.
 void StartInterpreter()
 {
@@ -26,6 +37,7 @@ void StartInterpreter()
                    {
                        if (!Py_IsInitialized())
                        {
+                           ChooseAllocatorForLeakChecks();
                            Py_InitializeEx(1);
                            PyEval_SaveThread();
                        }
