@@ -379,10 +379,12 @@ TEST(CollisionDetection, DrawsContactsOnlyWhenAsked)
     EXPECT_EQ(recorder.lines, 1);
 }
 
-// A quad of side 20 around the origin in the collider's x-z plane, facing +y.
+// A quad of side 20 around the origin in the collider's x-z plane, facing +y, held by the returned pointer alone
+// (the client's handle is given up at once).
 std::shared_ptr<Zantiv::Zuvo::PolygonMesh> Floor()
 {
     auto mesh = Zantiv::Zuvo::PolygonMesh::Create();
+    mesh->ReleaseSelf();
     const Vector3 vertices[4] = {{-10, 0, -10}, {10, 0, -10}, {-10, 0, 10}, {10, 0, 10}};
     mesh->SetVertices(vertices, 4);
     const std::int32_t triangles[6] = {0, 2, 1, 1, 2, 3};

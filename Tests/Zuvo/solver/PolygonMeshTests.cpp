@@ -21,9 +21,11 @@ using Zantiv::Zuvo::PolygonMesh;
 using Zantiv::Zuvo::PBD::Vector3;
 using ZuvoTesting::LogCapture;
 
+/// A mesh held by the returned pointer alone: the client's handle is given up at once.
 std::shared_ptr<PolygonMesh> Mesh(const std::vector<Vector3>& vertices, const std::vector<std::int32_t>& triangles)
 {
     auto mesh = PolygonMesh::Create();
+    mesh->ReleaseSelf();
     mesh->SetVertices(vertices.data(), static_cast<int>(vertices.size()));
     mesh->SetTriangles(static_cast<int>(triangles.size() / 3), triangles.data(), false);
     return mesh;
@@ -128,6 +130,7 @@ TEST(PolygonMesh, RefusedUpdatesChangeNothing)
     EXPECT_TRUE(log.Has(2, "Mesh face vertex index larger than vertex count"));
 
     auto empty = PolygonMesh::Create();
+    empty->ReleaseSelf();
     EXPECT_THROW(empty->SetTriangles(1, indices, false), std::runtime_error) << "triangles before vertices";
 }
 

@@ -41,9 +41,11 @@ std::vector<Zuvo_GlobalId> Elements(const GlobalIdSet* set)
     return ids;
 }
 
+/// A floor held by the returned pointer alone: the client's handle is given up at once.
 std::shared_ptr<PolygonMesh> Floor()
 {
     auto mesh = PolygonMesh::Create();
+    mesh->ReleaseSelf();
     const Zantiv::Zuvo::PBD::Vector3 vertices[] = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
     const std::int32_t triangles[] = {0, 2, 1, 0, 3, 2};
     mesh->SetVertices(vertices, 4);
