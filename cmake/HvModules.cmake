@@ -265,6 +265,16 @@ function(hv_speed_up_executable target kind)
     endif()
 endfunction()
 
+# The leak checker's options of a sanitized test program: the system libraries' known leaks are suppressed
+# (Tests/leak-suppressions.txt says which and why).
+function(hv_add_leak_check_options target)
+    set(source ${CMAKE_SOURCE_DIR}/Tests/Support/LeakCheckOptions.cpp)
+    target_sources(${target} PRIVATE ${source})
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES
+        SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON
+        COMPILE_DEFINITIONS "HV_LEAK_SUPPRESSIONS=\"${CMAKE_SOURCE_DIR}/Tests/leak-suppressions.txt\"")
+endfunction()
+
 function(hv_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;LIBS;PROPERTIES;NO_UNITY;OPTIMIZED" ${ARGN})
     hv_glob_sources(sources ${ARG_SOURCES_DIRS})
@@ -294,6 +304,9 @@ function(hv_add_test name)
             set_source_files_properties(${found} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON
                 COMPILE_OPTIONS "${level}")
         endforeach()
+    endif()
+    if(HV_SANITIZE)
+        hv_add_leak_check_options(${name})
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES ${ARG_PROPERTIES})
