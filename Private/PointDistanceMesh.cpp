@@ -4,6 +4,8 @@
 #include "NativeTools/Assert.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -91,6 +93,39 @@ float PointDistanceMesh::GetClosestPoint(const Geometry::Vector3& point, Geometr
     closestPoint = transform_.transformPoint(found);
     faceIndex = static_cast<int>(face);
     return distance;
+}
+
+bool PointDistanceMesh::Copies(const IPolygonMeshSA& mesh) const
+{
+    const std::vector<Geometry::Vector3>& vertices = mesh_->vertices;
+    const std::vector<std::array<std::uint64_t, 3>>& faces = mesh_->faces;
+    if (mesh.GetVertexCount() != int(vertices.size()) || mesh.GetTriangleCount() != int(faces.size()))
+    {
+        return false;
+    }
+    std::vector<Geometry::Vector3> meshVertices(vertices.size());
+    if (!meshVertices.empty())
+    {
+        mesh.GetVertices(0, int(meshVertices.size()), meshVertices.data());
+    }
+    if (!vertices.empty() &&
+        std::memcmp(meshVertices.data(), vertices.data(), vertices.size() * sizeof(Geometry::Vector3)) != 0)
+    {
+        return false;
+    }
+    std::vector<int> indices(faces.size() * 3);
+    mesh.GetTriangleVertexIndices(0, int(faces.size()), indices.data());
+    for (std::size_t face = 0; face < faces.size(); ++face)
+    {
+        for (std::size_t corner = 0; corner < 3; ++corner)
+        {
+            if (std::uint64_t(std::int64_t(indices[face * 3 + corner])) != faces[face][corner])
+            {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace Zantiv::Hirsuvel

@@ -36,6 +36,10 @@ public:
     /// the result is +infinity, faceIndex is -1 and closestPoint is left as it was.
     float GetClosestPoint(const Geometry::Vector3& point, Geometry::Vector3& closestPoint, int& faceIndex) const;
 
+    /// Whether the mesh still has bit for bit the vertices and triangles copied from it (or from another mesh): this
+    /// instance then answers as a new one over it would. Reads the whole mesh; cannot fail.
+    bool Copies(const IPolygonMeshSA& mesh) const;
+
 private:
     void Build();
 

@@ -123,8 +123,12 @@ bool Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
     // Strands whose root moves are grounded again; their roots are looked up on the mesh in the strand loop.
     groundsRoots_ =
         distributionMesh != nullptr && hair.HasSurfaceDependency() && distributionMesh->GetTriangleCount() > 0;
-    distanceMesh_.reset();
-    builtDistanceMesh_.store(nullptr);
+    // The closest-point structure of the last application serves again while the mesh is the same.
+    if (distanceMesh_ != nullptr && (!groundsRoots_ || !distanceMesh_->Copies(*distributionMesh)))
+    {
+        distanceMesh_.reset();
+    }
+    builtDistanceMesh_.store(distanceMesh_.get());
     if (groundsRoots_)
     {
         rootPositions_.resize(std::size_t(strandCount));
@@ -145,7 +149,6 @@ bool Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
         parameters.rootStates = &rootStates_;
         done &= InternalHairGrounder::UpdateSurfaceDependencies(*hairBase, distributionMesh, parameters);
     }
-    distanceMesh_.reset();
     builtDistanceMesh_.store(nullptr);
 
     if (addOutlierChannel)

@@ -71,7 +71,8 @@ public:
     ~Frizzer() override;
 
 private:
-    // The closest-point structure of the mesh for this application, built on first use (thread-safe).
+    // The closest-point structure of the mesh, built on first use (thread-safe) and kept for later applications
+    // to the same mesh.
     const PointDistanceMesh& GetDistanceMesh(const IPolygonMeshSA& mesh);
 
     IHair* hair_;
@@ -83,8 +84,9 @@ private:
     std::vector<float> outlierValues_;
     std::atomic<bool> rootMoved_{false};
     // The grounding of the roots that move, found in the strand loop while each strand is at hand: the mesh's
-    // closest-point structure (built by the first strand that needs it, per application) and one position and
-    // state per strand (InternalHairGrounder::RootState), kept from one application to the next.
+    // closest-point structure (built by the first strand that needs it, kept while the mesh's vertices and
+    // triangles stay the same) and one position and state per strand (InternalHairGrounder::RootState), kept from
+    // one application to the next.
     bool groundsRoots_ = false;
     std::mutex distanceMeshMutex_;
     std::unique_ptr<PointDistanceMesh> distanceMesh_;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace FrizzerTests
@@ -339,6 +340,109 @@ TEST(Frizzer, MovedRootsAreRegrounded)
         // The root is back at its strand's origin, on the surface found for the displaced root.
         ExpectNear(HairTestSupport::ReadStrand(hair, s, CoordinateSpace_Strand)[0], Vector3(0, 0, 0), 1e-5f);
         EXPECT_NE(after[s].barycentricCoordinate, before[s].barycentricCoordinate) << s;
+    }
+}
+
+// A frizzer applied again grounds its moved roots as a new one would, whether the mesh stayed as it was, its
+// vertices moved or its polygons were rebuilt with other triangles.
+TEST(Frizzer, AppliedAgainGroundsOnTheMeshAsItIsNow)
+{
+    const auto rebuiltCorners = [](bool rotated)
+    {
+        std::vector<int> corners;
+        for (int i = 0; i < 4; ++i)
+        {
+            for (int j = 0; j < 4; ++j)
+            {
+                const int quad[4] = {i * 5 + j, i * 5 + j + 1, (i + 1) * 5 + j + 1, (i + 1) * 5 + j};
+                for (int k = 0; k < 4; ++k)
+                {
+                    corners.push_back(quad[(k + (rotated ? 1 : 0)) % 4]);
+                }
+            }
+        }
+        return corners;
+    };
+    const auto keep = [](InMemoryPolygonMeshSA&) {};
+    const auto move = [](InMemoryPolygonMeshSA& mesh)
+    {
+        std::vector<Vector3> vertices(std::size_t(mesh.GetVertexCount()));
+        mesh.GetVertices(0, mesh.GetVertexCount(), vertices.data());
+        for (Vector3& vertex : vertices)
+        {
+            vertex += Vector3(1.3f, 0.2f, -0.7f);
+        }
+        mesh.SetVertices(0, mesh.GetVertexCount(), vertices.data());
+    };
+    const auto retriangulate = [&](InMemoryPolygonMeshSA& mesh)
+    {
+        std::vector<Vector3> vertices(std::size_t(mesh.GetVertexCount()));
+        mesh.GetVertices(0, mesh.GetVertexCount(), vertices.data());
+        ASSERT_TRUE(mesh.Set(vertices, std::vector<int>(16, 4), rebuiltCorners(true)));
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(InMemoryPolygonMeshSA&)> change;
+    } cases[] = {{"same mesh", keep}, {"moved vertices", move}, {"other triangles", retriangulate}};
+    const auto makeHair = [](TestHair& hair, const InMemoryPolygonMeshSA& mesh)
+    {
+        hair.SetHasSurfaceDependency(true);
+        hair.SetHasStrandToObjectTransforms(true);
+        std::vector<std::vector<Vector3>> strands;
+        for (int s = 0; s < 12; ++s)
+        {
+            strands.push_back(
+                StraightStrand(Vector3(-4.0f + 0.7f * float(s), 0, 3.5f - 0.6f * float(s)), Vector3(0, 1, 0), 5));
+        }
+        HairTestSupport::FillHair(hair, strands, CoordinateSpace_Object);
+        InternalHairGrounder::Parameters parameters;
+        parameters.moveRootsToSurface = true;
+        InternalHairGrounder::UpdateSurfaceDependencies(hair, &mesh, parameters);
+    };
+    const auto configure = [](Frizzer& frizzer)
+    {
+        frizzer.SetFloat(Frizzer::Parameter_Amount, 2.0f);
+        frizzer.SetFloat(Frizzer::Parameter_Scale, 0.3f);
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        InMemoryPolygonMeshSA keptMesh = HairTestSupport::MakePlaneMesh(10.0f, 10.0f, 4, 4);
+        InMemoryPolygonMeshSA freshMesh = HairTestSupport::MakePlaneMesh(10.0f, 10.0f, 4, 4);
+        TestHair kept;
+        TestHair fresh;
+        makeHair(kept, keptMesh);
+        makeHair(fresh, freshMesh);
+        Frizzer keptFrizzer(kept, nullptr);
+        configure(keptFrizzer);
+        ASSERT_TRUE(keptFrizzer.Apply(&keptMesh));
+        {
+            Frizzer first(fresh, nullptr);
+            configure(first);
+            ASSERT_TRUE(first.Apply(&freshMesh));
+        }
+        c.change(keptMesh);
+        c.change(freshMesh);
+        ASSERT_TRUE(keptFrizzer.Apply(&keptMesh));
+        Frizzer second(fresh, nullptr);
+        configure(second);
+        ASSERT_TRUE(second.Apply(&freshMesh));
+
+        std::vector<MeshSurfacePosition> keptPositions(12);
+        std::vector<MeshSurfacePosition> freshPositions(12);
+        ASSERT_TRUE(kept.GetSurfaceDependencies(0, 12, keptPositions.data()));
+        ASSERT_TRUE(fresh.GetSurfaceDependencies(0, 12, freshPositions.data()));
+        for (int s = 0; s < 12; ++s)
+        {
+            EXPECT_EQ(keptPositions[std::size_t(s)].faceIndex, freshPositions[std::size_t(s)].faceIndex) << s;
+            EXPECT_EQ(keptPositions[std::size_t(s)].barycentricCoordinate,
+                      freshPositions[std::size_t(s)].barycentricCoordinate)
+                << s;
+            EXPECT_EQ(HairTestSupport::ReadStrand(kept, s, CoordinateSpace_Object),
+                      HairTestSupport::ReadStrand(fresh, s, CoordinateSpace_Object))
+                << s;
+        }
     }
 }
 
