@@ -1,8 +1,6 @@
 // Compute timing with trace lines.
 #include "Plugins/Autodesk/Maya/ComputeProfileScope.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/LogCompute.h"
-
 namespace Zantiv::Plugins::Autodesk::Maya
 {
 
@@ -11,7 +9,7 @@ ComputeProfileScope::ComputeProfileScope(const MPlug& plug)
 {
     if (timer_.IsActive())
     {
-        Hirsuvel::LogCompute(*plug_, true, -1);
+        Hirsuvel::LogCompute(*plug_, names_, true, -1);
     }
 }
 
@@ -27,7 +25,7 @@ std::int32_t ComputeProfileScope::Stop()
     {
         try
         {
-            Hirsuvel::LogCompute(*plug_, false, elapsed);
+            Hirsuvel::LogCompute(*plug_, names_, false, elapsed);
         }
         catch (...)
         {

@@ -3,6 +3,8 @@
 // debugger output together when the outermost one ends.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/LogCompute.h"
+
 #include "NativeTools/DebugOutputBatch.h"
 #include "NativeTools/ScopedTimer.h"
 
@@ -33,6 +35,8 @@ private:
     DebugOutputBatch traceLines_;
     Profile::ScopedTimer timer_;
     const MPlug* plug_;
+    /// Looked up for the start line, kept for the end line.
+    Hirsuvel::ComputeTraceNames names_;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya

@@ -4,7 +4,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaScriptWriter.h"
 
 #include "NativeTools/Log.h"
-#include "NativeTools/ScratchText.h"
 #include "NativeTools/StringTools.h"
 
 #include <maya/MFnDependencyNode.h>
@@ -18,20 +17,28 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 
 void LogCompute(const MPlug& plug, bool start, long long elapsedMilliseconds)
 {
+    ComputeTraceNames names;
+    LogCompute(plug, names, start, elapsedMilliseconds);
+}
+
+void LogCompute(const MPlug& plug, ComputeTraceNames& names, bool start, long long elapsedMilliseconds)
+{
     DeliverPendingScriptErrors();
     Log::ILogger* logger = Log::GetLogger();
     if (logger->threshold < Log::Level::Verbose)
     {
         return;
     }
-    // Both texts are built in the thread's spare storage: a compute's trace lines allocate nothing of their own.
-    ScratchText<char> function;
-    function.Text().append(MFnDependencyNode(plug.node()).typeName().asChar()).append("::compute");
-    const Log::Location location(nullptr, function.Text().c_str(), 0);
+    // The texts are built in the thread's spare storage: a compute's trace lines allocate nothing of their own.
+    if (names.function.Text().empty())
+    {
+        names.function.Text().append(MFnDependencyNode(plug.node()).typeName().asChar()).append("::compute");
+        AppendWideString(names.plug.Text(), std::string_view(plug.info().asChar()));
+    }
+    const Log::Location location(nullptr, names.function.Text().c_str(), 0);
     ScratchText<wchar_t> message;
     std::wstring& text = message.Text();
-    text.append(start ? L"start for plug " : L"  end for plug ");
-    AppendWideString(text, std::string_view(plug.info().asChar()));
+    text.append(start ? L"start for plug " : L"  end for plug ").append(names.plug.Text());
     if (!start && elapsedMilliseconds >= 1)
     {
         text.append(L", time (ms): ");
