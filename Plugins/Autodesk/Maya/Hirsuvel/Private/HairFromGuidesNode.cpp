@@ -291,12 +291,14 @@ MStatus HairFromGuidesNode::ComputeOutputHair(MDataBlock& data)
             return status;
         }
     }
+    // The new output replaces the previous one before its strands are made: a previous hair that nothing else
+    // holds goes now, and the new strands are made in the memory it leaves instead of in fresh memory.
+    SetDataBlockOutputData(data, OutputHairAttribute, outputData);
     if (made)
     {
         MakeStrands(data);
         rootsValid_ = guideDependenciesValid_ = true;
     }
-    SetDataBlockOutputData(data, OutputHairAttribute, outputData);
     wasUsingRenderCount_ = useRender;
     return made ? MStatus(MS::kSuccess) : MStatus(MS::kFailure);
 }
