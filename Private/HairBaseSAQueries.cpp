@@ -446,6 +446,132 @@ bool HairBaseSA::ConvertGroupsChannelToStrandGroups()
     return true;
 }
 
+namespace
+{
+
+// Asks, on the calling thread, everything of the mesh that the width loop reads.
+void PrepareWidthMesh(const IHairRenderingPropertiesContainer& properties, const IPolygonMeshSA& mesh)
+{
+    mesh.GetTriangleCount();
+    mesh.IsTextureCoordinateChannelValid(0);
+    for (int entry = 0; entry < properties.GetCount(); ++entry)
+    {
+        const IHairRenderingProperties2* record = properties.GetProperties(entry);
+        if (record != nullptr)
+        {
+            StrandChannelSelector::FromPackedId(record->GetRadiusChannel()).PrepareMesh(&mesh);
+        }
+    }
+}
+
+// The widths of one strand pass: each strand takes the properties of its group.
+struct WidthPass
+{
+    HairBaseSA& hair;
+    const IHairRenderingPropertiesContainer& properties;
+    const IPolygonMeshSA* mesh;
+    const StrandGroupApplicationTester& tester;
+    const std::vector<int>& pointCounts;
+    const std::vector<int>& firstVertices;
+    const int vertexCount;
+    const bool hadWidths;
+    std::vector<float> widths;
+    std::vector<float> factors;
+    std::vector<Vector3> textureCoordinates;
+
+    // Strand's widths: 1 where its group has no enabled properties (when the hair had no widths), else the
+    // properties' diameter scaled by the ramp, the map and the channel.
+    void ApplyToStrand(int strand)
+    {
+        const int pointCount = pointCounts[std::size_t(strand)];
+        const int firstVertex = firstVertices[std::size_t(strand)];
+        if (pointCount <= 0 || firstVertex < 0 || firstVertex + pointCount > vertexCount)
+        {
+            return;
+        }
+        const std::uint16_t group = std::uint16_t(tester.GetStrandGroup(strand));
+        const IHairRenderingProperties2* record = properties.GetPropertiesForGroup(group);
+        widths.assign(std::size_t(pointCount), 1.0f);
+        if (record == nullptr || !record->IsEnabled())
+        {
+            if (!hadWidths)
+            {
+                hair.SetWidths(firstVertex, pointCount, widths.data());
+            }
+            return;
+        }
+        ReadFactors(StrandChannelSelector::FromPackedId(record->GetRadiusChannel()), strand, firstVertex, pointCount);
+        const bool mapReadable = record->GetRadiusMap() != nullptr && ReadTextureCoordinates(firstVertex, pointCount);
+        const IFunction<float, float>* curve = record->GetRadiusCurve();
+        const float diameter = 2.0f * record->GetRadius();
+        for (int i = 0; i < pointCount; ++i)
+        {
+            float width = diameter;
+            if (curve != nullptr)
+            {
+                width *= curve->Evaluate(pointCount > 1 ? float(i) / float(pointCount - 1) : 0.0f);
+            }
+            if (mapReadable)
+            {
+                const Vector3& uv = textureCoordinates[std::size_t(i)];
+                width *= record->SampleRadiusMap(uv[0], uv[1]);
+            }
+            if (factors.size() == 1)
+            {
+                width *= factors[0];
+            }
+            else if (factors.size() == std::size_t(pointCount))
+            {
+                width *= factors[std::size_t(i)];
+            }
+            widths[std::size_t(i)] = width;
+        }
+        hair.SetWidths(firstVertex, pointCount, widths.data());
+    }
+
+    // The radius channel's value for the strand (one factor) or its points (one per point); none when unreadable.
+    void ReadFactors(const StrandChannelSelector& selector, int strand, int firstVertex, int pointCount)
+    {
+        factors.clear();
+        switch (selector.type)
+        {
+        case StrandChannelSelector::Type_PerStrand:
+        {
+            float value = 1.0f;
+            if (hair.GetStrandChannelData(IHair::StrandDataType::PerStrand, selector.index, strand, 1, &value))
+            {
+                factors.push_back(value);
+            }
+            break;
+        }
+        case StrandChannelSelector::Type_PerVertex:
+            factors.resize(std::size_t(pointCount));
+            if (!hair.GetStrandChannelData(IHair::StrandDataType::PerVertex, selector.index, firstVertex, pointCount,
+                                           factors.data()))
+            {
+                factors.clear();
+            }
+            break;
+        case StrandChannelSelector::Type_VertexColor:
+            factors.push_back(
+                hair.GetPointData(StrandChannelSelector::Type_VertexColor, selector.index, strand, 0, mesh));
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The points' texture coordinates of channel 0 for the radius map; false (a failed check) when unreadable.
+    bool ReadTextureCoordinates(int firstVertex, int pointCount)
+    {
+        textureCoordinates.resize(std::size_t(pointCount));
+        return ZANTIV_CHECK(static_cast<const IHair&>(hair).GetTextureCoordinates(
+            0, firstVertex, pointCount, textureCoordinates.data(), IHair::StrandDataType::PerVertex));
+    }
+};
+
+} // namespace
+
 bool HairBaseSA::ApplyWidthProperties(const IHairRenderingPropertiesContainer& properties, const IPolygonMeshSA* mesh)
 {
     const bool hadWidths = hasWidths_;
@@ -464,17 +590,7 @@ bool HairBaseSA::ApplyWidthProperties(const IHairRenderingPropertiesContainer& p
     }
     if (mesh != nullptr)
     {
-        // Everything the loop reads of the mesh is prepared here, on this thread.
-        mesh->GetTriangleCount();
-        mesh->IsTextureCoordinateChannelValid(0);
-        for (int entry = 0; entry < properties.GetCount(); ++entry)
-        {
-            const IHairRenderingProperties2* record = properties.GetProperties(entry);
-            if (record != nullptr)
-            {
-                StrandChannelSelector::FromPackedId(record->GetRadiusChannel()).PrepareMesh(mesh);
-            }
-        }
+        PrepareWidthMesh(properties, *mesh);
     }
     StrandGroupApplicationTester tester;
     tester.Set(this);
@@ -488,99 +604,16 @@ bool HairBaseSA::ApplyWidthProperties(const IHairRenderingPropertiesContainer& p
         GetWidths(0, 1, &width);
         SetWidths(0, 1, &width);
     }
-
-    const bool done = ParallelFor(
-        0, strandCount,
-        [&](int firstStrand, int lastStrand)
-        {
-            std::vector<float> widths;
-            std::vector<float> factors;
-            std::vector<Vector3> textureCoordinates;
-            for (int strand = firstStrand; strand < lastStrand; ++strand)
-            {
-                const int pointCount = pointCounts[std::size_t(strand)];
-                const int firstVertex = firstVertices[std::size_t(strand)];
-                if (pointCount <= 0 || firstVertex < 0 || firstVertex + pointCount > vertexCount)
-                {
-                    continue;
-                }
-                const std::uint16_t group = std::uint16_t(tester.GetStrandGroup(strand));
-                const IHairRenderingProperties2* record = properties.GetPropertiesForGroup(group);
-                widths.assign(std::size_t(pointCount), 1.0f);
-                if (record == nullptr || !record->IsEnabled())
-                {
-                    if (!hadWidths)
-                    {
-                        SetWidths(firstVertex, pointCount, widths.data());
-                    }
-                    continue;
-                }
-
-                const StrandChannelSelector selector = StrandChannelSelector::FromPackedId(record->GetRadiusChannel());
-                factors.clear();
-                switch (selector.type)
-                {
-                case StrandChannelSelector::Type_PerStrand:
-                {
-                    float value = 1.0f;
-                    if (GetStrandChannelData(StrandDataType::PerStrand, selector.index, strand, 1, &value))
-                    {
-                        factors.push_back(value);
-                    }
-                    break;
-                }
-                case StrandChannelSelector::Type_PerVertex:
-                    factors.resize(std::size_t(pointCount));
-                    if (!GetStrandChannelData(StrandDataType::PerVertex, selector.index, firstVertex, pointCount,
-                                              factors.data()))
-                    {
-                        factors.clear();
-                    }
-                    break;
-                case StrandChannelSelector::Type_VertexColor:
-                    factors.push_back(
-                        GetPointData(StrandChannelSelector::Type_VertexColor, selector.index, strand, 0, mesh));
-                    break;
-                default:
-                    break;
-                }
-
-                const bool hasMap = record->GetRadiusMap() != nullptr;
-                bool mapReadable = false;
-                if (hasMap)
-                {
-                    textureCoordinates.resize(std::size_t(pointCount));
-                    mapReadable = ZANTIV_CHECK(static_cast<const IHair*>(this)->GetTextureCoordinates(
-                        0, firstVertex, pointCount, textureCoordinates.data(), IHair::StrandDataType::PerVertex));
-                }
-                const IFunction<float, float>* curve = record->GetRadiusCurve();
-                const float diameter = 2.0f * record->GetRadius();
-                for (int i = 0; i < pointCount; ++i)
-                {
-                    float width = diameter;
-                    if (curve != nullptr)
-                    {
-                        width *= curve->Evaluate(pointCount > 1 ? float(i) / float(pointCount - 1) : 0.0f);
-                    }
-                    if (mapReadable)
-                    {
-                        const Vector3& uv = textureCoordinates[std::size_t(i)];
-                        width *= record->SampleRadiusMap(uv[0], uv[1]);
-                    }
-                    if (factors.size() == 1)
-                    {
-                        width *= factors[0];
-                    }
-                    else if (factors.size() == std::size_t(pointCount))
-                    {
-                        width *= factors[std::size_t(i)];
-                    }
-                    widths[std::size_t(i)] = width;
-                }
-                SetWidths(firstVertex, pointCount, widths.data());
-            }
-        });
-    return done;
+    return ParallelFor(0, strandCount,
+                       [&](int firstStrand, int lastStrand)
+                       {
+                           WidthPass pass{*this,       properties, mesh, tester, pointCounts, firstVertices,
+                                          vertexCount, hadWidths,  {},   {},     {}};
+                           for (int strand = firstStrand; strand < lastStrand; ++strand)
+                           {
+                               pass.ApplyToStrand(strand);
+                           }
+                       });
 }
 
 } // namespace Hirsuvel
