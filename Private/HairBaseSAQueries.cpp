@@ -204,6 +204,54 @@ Vector3 HairBaseSA::GetPointData3(int source, int channel, int strandIndex, int 
 
 // Texture coordinates from the mesh ------------------------------------------------------------------------------
 
+namespace
+{
+
+// Follows a strand hanging on another to the position of its base, for a bounded depth; false when a base is
+// missing, the chain is deeper than HairBaseSA::MaximumHangingDepth or runs in a cycle.
+bool ResolveHangingPosition(const HairBaseSA& hair, int strandCount, MeshSurfacePosition& position)
+{
+    int depth = 0;
+    while (position.faceIndex != -1 && position.IsOnStrand())
+    {
+        const int base = position.faceIndex;
+        if (depth == HairBaseSA::MaximumHangingDepth || base < 0 || base >= strandCount ||
+            !hair.GetSurfaceDependencies(base, 1, &position))
+        {
+            return false;
+        }
+        ++depth;
+    }
+    return true;
+}
+
+// The texture coordinates of the corners of the last face read, kept for the strands after it on the same face.
+struct FaceCornerCoordinates
+{
+    int face = -1;
+    Vector3 corners[3];
+
+    // Reads the corners of the face; false (and nothing kept) when a corner's index lies outside the channel.
+    bool Load(const IPolygonMeshSA& mesh, int channel, int coordinateCount, int newFace)
+    {
+        int indices[3] = {0, 0, 0};
+        mesh.GetTriangleTextureCoordinateIndices(indices, channel, newFace);
+        for (int c = 0; c < 3; ++c)
+        {
+            if (indices[c] < 0 || indices[c] >= coordinateCount)
+            {
+                face = -1;
+                return false;
+            }
+            mesh.GetTextureCoordinates(channel, indices[c], 1, &corners[c]);
+        }
+        face = newFace;
+        return true;
+    }
+};
+
+} // namespace
+
 bool HairBaseSA::GetTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh, int meshChannel, int firstStrand, int count,
                                                Vector3* out) const
 {
@@ -228,84 +276,54 @@ bool HairBaseSA::GetTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh, int m
     std::atomic<bool> reportedChain{false};
     const Vector3 zero(0.0f, 0.0f, 0.0f);
 
-    // Strands in blocks, each block reading its own positions; the corners of the last face are kept for the
-    // strands after it on the same face.
-    constexpr int blockSize = 4096;
-    const auto convertBlocks = [&](int firstBlock, int lastBlock)
+    // The coordinates of one strand at its (resolved) position, zero where it has none.
+    const auto convert = [&](int i, MeshSurfacePosition position, FaceCornerCoordinates& cache)
     {
-        std::vector<MeshSurfacePosition> positions;
-        int cachedFace = -1;
-        Vector3 cached[3];
-        for (int block = firstBlock; block < lastBlock; ++block)
+        if (!ResolveHangingPosition(*this, strandCount, position))
         {
-            const int blockFirst = block * blockSize;
-            const int strands = std::min(blockSize, count - blockFirst);
-            positions.resize(std::size_t(strands));
-            GetSurfaceDependencies(firstStrand + blockFirst, strands, positions.data());
-            for (int k = 0; k < strands; ++k)
+            if (!reportedChain.exchange(true))
             {
-                const int i = blockFirst + k;
-                MeshSurfacePosition position = positions[std::size_t(k)];
-                // A strand hanging on another takes the value of its base, followed along the chain for a bounded
-                // depth.
-                int depth = 0;
-                bool resolved = true;
-                while (position.faceIndex != -1 && position.IsOnStrand())
-                {
-                    const int base = position.faceIndex;
-                    if (depth == MaximumHangingDepth || base < 0 || base >= strandCount ||
-                        !GetSurfaceDependencies(base, 1, &position))
-                    {
-                        resolved = false;
-                        break;
-                    }
-                    ++depth;
-                }
-                if (!resolved)
-                {
-                    if (!reportedChain.exchange(true))
-                    {
-                        ZANTIV_LOG_WARNING("Strand {} hangs on a missing strand or on a chain of strands deeper than "
-                                           "{} or in a cycle; its texture coordinates are set to zero",
-                                           firstStrand + i, MaximumHangingDepth);
-                    }
-                    out[i] = zero;
-                    continue;
-                }
-                const int face = position.faceIndex;
-                if (face < 0 || face >= triangleCount || !channelExists)
-                {
-                    out[i] = zero;
-                    continue;
-                }
-                if (face != cachedFace)
-                {
-                    int indices[3] = {0, 0, 0};
-                    mesh.GetTriangleTextureCoordinateIndices(indices, meshChannel, face);
-                    bool valid = true;
-                    for (int c = 0; c < 3; ++c)
-                    {
-                        if (indices[c] < 0 || indices[c] >= coordinateCount)
-                        {
-                            valid = false;
-                            break;
-                        }
-                        mesh.GetTextureCoordinates(meshChannel, indices[c], 1, &cached[c]);
-                    }
-                    if (!ZANTIV_CHECK(valid))
-                    {
-                        cachedFace = -1;
-                        out[i] = zero;
-                        continue;
-                    }
-                    cachedFace = face;
-                }
-                const Vector3& b = position.barycentricCoordinate;
-                out[i] = b[0] * cached[0] + b[1] * cached[1] + b[2] * cached[2];
+                ZANTIV_LOG_WARNING("Strand {} hangs on a missing strand or on a chain of strands deeper than {} or "
+                                   "in a cycle; its texture coordinates are set to zero",
+                                   firstStrand + i, MaximumHangingDepth);
+            }
+            return zero;
+        }
+        const int face = position.faceIndex;
+        if (face < 0 || face >= triangleCount || !channelExists)
+        {
+            return zero;
+        }
+        if (face != cache.face)
+        {
+            const bool valid = cache.Load(mesh, meshChannel, coordinateCount, face);
+            if (!ZANTIV_CHECK(valid))
+            {
+                return zero;
             }
         }
+        const Vector3& b = position.barycentricCoordinate;
+        return Vector3(b[0] * cache.corners[0] + b[1] * cache.corners[1] + b[2] * cache.corners[2]);
     };
-    return ParallelFor(0, (count + blockSize - 1) / blockSize, convertBlocks);
+    // Strands in blocks, each block reading its own positions.
+    constexpr int blockSize = 4096;
+    return ParallelFor(0, (count + blockSize - 1) / blockSize,
+                       [&](int firstBlock, int lastBlock)
+                       {
+                           std::vector<MeshSurfacePosition> positions;
+                           FaceCornerCoordinates cache;
+                           for (int block = firstBlock; block < lastBlock; ++block)
+                           {
+                               const int blockFirst = block * blockSize;
+                               const int strands = std::min(blockSize, count - blockFirst);
+                               positions.resize(std::size_t(strands));
+                               GetSurfaceDependencies(firstStrand + blockFirst, strands, positions.data());
+                               for (int k = 0; k < strands; ++k)
+                               {
+                                   out[blockFirst + k] = convert(blockFirst + k, positions[std::size_t(k)], cache);
+                               }
+                           }
+                       });
 }
 
 bool HairBaseSA::GenerateTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh)
