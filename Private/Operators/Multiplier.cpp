@@ -216,6 +216,22 @@ private:
         bool turnBack;
     };
 
+    // The source's per-strand arrays that the outputs take (empty where the source has none; groups 0 then).
+    struct SourceStrandArrays
+    {
+        std::vector<MeshSurfacePosition> surfaces;
+        std::vector<GuideDependency> guides;
+        std::vector<StrandTransform> transforms;
+        std::vector<int> groups;
+        std::vector<float> angles;
+    };
+    SourceStrandArrays ReadSourceStrandArrays() const;
+    // The outputs' topologies one after another, and their ids (copies get ids of their own) and groups (copies
+    // get the result group).
+    void LayOutOutputs(const std::vector<int>& groups, std::vector<unsigned>& outIds, std::vector<int>& outGroups);
+    // A strand hanging on another hangs on the first output of its parent, copies included.
+    void RehangOnFirstOutputs(std::vector<MeshSurfacePosition>& surfaces) const;
+
     std::array<StrandMapMultiplier*, 5> Maps() const
     {
         return {&multiplier.probabilityMultiplier, &multiplier.copiesMultiplier, &multiplier.spreadMultiplier,
@@ -336,53 +352,50 @@ void MultiplierPass::SizeTarget()
     target.SetVertexCount(int(plan.outputVertices));
 }
 
-void MultiplierPass::CopyPerStrandArrays()
+MultiplierPass::SourceStrandArrays MultiplierPass::ReadSourceStrandArrays() const
 {
     const int s = layout.strandCount;
-    const int n = plan.GetStrandCount();
     const std::size_t size = std::size_t(s);
-    const bool hasSurface = source.HasSurfaceDependency();
-    const bool hasGuides = source.HasGuideDependency();
-    const bool hasTransforms = source.HasStrandToObjectTransforms();
-    const bool hasIds = source.HasStrandIds();
-    const bool hasGroups = source.HasStrandGroups();
-    const bool hasAngles = source.IsUsingPerStrandRotationAngles();
-    std::vector<MeshSurfacePosition> surfaces(hasSurface ? size : 0);
-    std::vector<GuideDependency> guides(hasGuides ? size : 0);
-    std::vector<StrandTransform> transforms(hasTransforms ? size : 0);
-    std::vector<int> groups(size, 0);
-    std::vector<float> angles(hasAngles ? size : 0, 0.0f);
-    if (s > 0)
+    SourceStrandArrays arrays;
+    arrays.surfaces.resize(source.HasSurfaceDependency() ? size : 0);
+    arrays.guides.resize(source.HasGuideDependency() ? size : 0);
+    arrays.transforms.resize(source.HasStrandToObjectTransforms() ? size : 0);
+    arrays.groups.assign(size, 0);
+    arrays.angles.assign(source.IsUsingPerStrandRotationAngles() ? size : 0, 0.0f);
+    if (s <= 0)
     {
-        if (hasSurface)
-        {
-            source.GetSurfaceDependencies(0, s, surfaces.data());
-        }
-        if (hasGuides)
-        {
-            source.GetGuideDependencies(0, s, guides.data());
-        }
-        if (hasTransforms)
-        {
-            source.GetStrandToObjectTransforms(0, s, transforms.data());
-        }
-        if (hasGroups)
-        {
-            source.GetStrandGroups(0, s, groups.data());
-        }
-        if (hasAngles)
-        {
-            source.GetPerStrandRotationAngles(0, s, angles.data());
-        }
+        return arrays;
     }
+    if (!arrays.surfaces.empty())
+    {
+        source.GetSurfaceDependencies(0, s, arrays.surfaces.data());
+    }
+    if (!arrays.guides.empty())
+    {
+        source.GetGuideDependencies(0, s, arrays.guides.data());
+    }
+    if (!arrays.transforms.empty())
+    {
+        source.GetStrandToObjectTransforms(0, s, arrays.transforms.data());
+    }
+    if (source.HasStrandGroups())
+    {
+        source.GetStrandGroups(0, s, arrays.groups.data());
+    }
+    if (!arrays.angles.empty())
+    {
+        source.GetPerStrandRotationAngles(0, s, arrays.angles.data());
+    }
+    return arrays;
+}
 
-    // Topologies follow one another; a strand hanging on another hangs on the first output of its parent, copies
-    // included; copies get ids of their own and the result group.
-    outTopologies.reserve(std::size_t(std::max(n, 0)));
-    std::vector<unsigned> outIds;
-    std::vector<int> outGroups;
+void MultiplierPass::LayOutOutputs(const std::vector<int>& groups, std::vector<unsigned>& outIds,
+                                   std::vector<int>& outGroups)
+{
+    const bool hasIds = source.HasStrandIds();
+    outTopologies.reserve(std::size_t(std::max(plan.GetStrandCount(), 0)));
     int vertexOffset = 0;
-    for (int i = 0; i < s; ++i)
+    for (int i = 0; i < layout.strandCount; ++i)
     {
         const std::size_t si = std::size_t(i);
         const int count = layout.GetPointCount(i);
@@ -397,6 +410,11 @@ void MultiplierPass::CopyPerStrandArrays()
             outGroups.push_back(k == 0 ? groups[si] : multiplier.resultStrandGroup);
         }
     }
+}
+
+void MultiplierPass::RehangOnFirstOutputs(std::vector<MeshSurfacePosition>& surfaces) const
+{
+    const int s = layout.strandCount;
     for (MeshSurfacePosition& position : surfaces)
     {
         if (position.IsOnStrand())
@@ -405,7 +423,17 @@ void MultiplierPass::CopyPerStrandArrays()
             position.faceIndex = parent >= 0 && parent < s ? plan.firstOutputs[std::size_t(parent)] : -1;
         }
     }
+}
 
+void MultiplierPass::CopyPerStrandArrays()
+{
+    SourceStrandArrays arrays = ReadSourceStrandArrays();
+    std::vector<unsigned> outIds;
+    std::vector<int> outGroups;
+    LayOutOutputs(arrays.groups, outIds, outGroups);
+    RehangOnFirstOutputs(arrays.surfaces);
+
+    const int n = plan.GetStrandCount();
     if (n <= 0)
     {
         return;
@@ -416,15 +444,15 @@ void MultiplierPass::CopyPerStrandArrays()
     }
     if (target.HasSurfaceDependency())
     {
-        target.SetSurfaceDependencies(0, n, RepeatPerOutput(surfaces, plan).data());
+        target.SetSurfaceDependencies(0, n, RepeatPerOutput(arrays.surfaces, plan).data());
     }
     if (target.HasGuideDependency())
     {
-        target.SetGuideDependencies(0, n, RepeatPerOutput(guides, plan).data());
+        target.SetGuideDependencies(0, n, RepeatPerOutput(arrays.guides, plan).data());
     }
     if (target.HasStrandToObjectTransforms())
     {
-        target.SetStrandToObjectTransforms(0, n, RepeatPerOutput(transforms, plan).data());
+        target.SetStrandToObjectTransforms(0, n, RepeatPerOutput(arrays.transforms, plan).data());
     }
     if (target.HasStrandIds())
     {
@@ -434,9 +462,9 @@ void MultiplierPass::CopyPerStrandArrays()
     {
         target.SetStrandGroups(0, n, outGroups.data());
     }
-    if (hasAngles)
+    if (source.IsUsingPerStrandRotationAngles())
     {
-        target.SetPerStrandRotationAngles(0, n, RepeatPerOutput(angles, plan).data());
+        target.SetPerStrandRotationAngles(0, n, RepeatPerOutput(arrays.angles, plan).data());
     }
 }
 
