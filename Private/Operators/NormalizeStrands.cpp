@@ -16,7 +16,9 @@
 
 // OpenVDB's library holds the grid and tree classes of the grid types it registers: declared as instantiated there,
 // they are not compiled again here with all their virtual members (input and output, statistics, printing). A
-// member the library lacked would fail the link.
+// member the library lacked would fail the link. Without optimization the inline members are called out of line,
+// and the library does not export them: a Debug build compiles the classes here.
+#if defined(NDEBUG)
 namespace openvdb
 {
 OPENVDB_USE_VERSION_NAMESPACE
@@ -30,6 +32,7 @@ OPENVDB_INSTANTIATE_CLASS Tree<MaskTree::RootNodeType>;
 } // namespace tree
 } // namespace OPENVDB_VERSION_NAME
 } // namespace openvdb
+#endif
 #pragma GCC visibility pop
 
 #include <algorithm>

@@ -9,7 +9,9 @@
 
 // OpenVDB's library holds the grid and tree classes of the grid types it registers: declared as instantiated there,
 // they are not compiled again here with all their virtual members (input and output, statistics, printing). A
-// member the library lacked would fail the link.
+// member the library lacked would fail the link. Without optimization the inline members are called out of line,
+// and the library does not export them: a Debug build compiles the classes here.
+#if defined(NDEBUG)
 namespace openvdb
 {
 OPENVDB_USE_VERSION_NAMESPACE
@@ -22,6 +24,7 @@ OPENVDB_INSTANTIATE_CLASS Tree<FloatTree::RootNodeType>;
 } // namespace tree
 } // namespace OPENVDB_VERSION_NAME
 } // namespace openvdb
+#endif
 
 #include <mutex>
 
