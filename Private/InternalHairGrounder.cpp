@@ -232,6 +232,65 @@ InternalHairGrounder::RootState InternalHairGrounder::FindRootPosition(const Poi
     return RootState_Grounded;
 }
 
+namespace
+{
+
+// Puts the root of every grounded strand of the range exactly on its surface point (the strand-space origin).
+bool MoveGroundedRootsToSurface(HairBaseSA& hair, int firstStrand, const UnsetVector<std::uint8_t>& grounded)
+{
+    const Vector3 origin(0.0f, 0.0f, 0.0f);
+    return ParallelFor(firstStrand, hair.GetStrandCount(),
+                       [&](int first, int last)
+                       {
+                           for (int s = first; s < last; ++s)
+                           {
+                               if (grounded[static_cast<std::size_t>(s - firstStrand)] != 0)
+                               {
+                                   hair.SetStrandPoints(s, 0, 1, &origin, CoordinateSpace_Strand);
+                               }
+                           }
+                       });
+}
+
+} // namespace
+
+InternalHairGrounder::RootState InternalHairGrounder::GroundRoot(const HairBaseSA& hair,
+                                                                 const PointDistanceMesh& distanceMesh,
+                                                                 const IPolygonMeshSA& mesh, const Parameters& params,
+                                                                 int strand, bool given, MeshSurfacePosition& position)
+{
+    const int firstStrand = std::max(params.firstStrandIndex, 0);
+    position.faceIndex = -1;
+    position.barycentricCoordinate = Vector3(0.0f, 0.0f, 0.0f);
+    RootState state = RootState_NoTriangle;
+    if (!(params.applyToRoot.empty() || params.applyToRoot[static_cast<std::size_t>(strand - firstStrand)]))
+    {
+        state = RootState_NoTriangle;
+    }
+    else if (given && (*params.rootStates)[std::size_t(strand)] != RootState_NotFound)
+    {
+        state = RootState((*params.rootStates)[std::size_t(strand)]);
+        if (state == RootState_Grounded)
+        {
+            position = (*params.rootPositions)[std::size_t(strand)];
+        }
+    }
+    else
+    {
+        Vector3 root(0.0f, 0.0f, 0.0f);
+        if (hair.GetStrandPoints(strand, 0, 1, &root, CoordinateSpace_Object))
+        {
+            state = FindRootPosition(distanceMesh, mesh, root, position);
+        }
+    }
+    if (state != RootState_Grounded)
+    {
+        position.faceIndex = -1;
+        hair.GetSurfaceDependencies(strand, 1, &position);
+    }
+    return state;
+}
+
 bool InternalHairGrounder::UpdateSurfaceDependencies(HairBaseSA& hair, const IPolygonMeshSA* mesh,
                                                      const Parameters& params)
 {
@@ -254,8 +313,6 @@ bool InternalHairGrounder::UpdateSurfaceDependencies(HairBaseSA& hair, const IPo
     }
     const PointDistanceMesh& distanceMesh = params.distanceMesh != nullptr ? *params.distanceMesh : *ownDistanceMesh;
     const int count = strandCount - firstStrand;
-    const auto applies = [&](int strand)
-    { return params.applyToRoot.empty() || params.applyToRoot[static_cast<std::size_t>(strand - firstStrand)]; };
     const bool given = params.rootPositions != nullptr && params.rootStates != nullptr &&
                        int(params.rootPositions->size()) == strandCount &&
                        int(params.rootStates->size()) == strandCount;
@@ -264,44 +321,17 @@ bool InternalHairGrounder::UpdateSurfaceDependencies(HairBaseSA& hair, const IPo
     // every strand.
     UnsetVector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
     UnsetVector<std::uint8_t> grounded(static_cast<std::size_t>(count));
-    const bool found = ParallelFor(firstStrand, strandCount,
-                                   [&](int first, int last)
-                                   {
-                                       for (int s = first; s < last; ++s)
-                                       {
-                                           const std::size_t k = static_cast<std::size_t>(s - firstStrand);
-                                           MeshSurfacePosition& position = positions[k];
-                                           position.faceIndex = -1;
-                                           position.barycentricCoordinate = Vector3(0.0f, 0.0f, 0.0f);
-                                           RootState state = RootState_NoTriangle;
-                                           if (!applies(s))
-                                           {
-                                               state = RootState_NoTriangle;
-                                           }
-                                           else if (given && (*params.rootStates)[std::size_t(s)] != RootState_NotFound)
-                                           {
-                                               state = RootState((*params.rootStates)[std::size_t(s)]);
-                                               if (state == RootState_Grounded)
-                                               {
-                                                   position = (*params.rootPositions)[std::size_t(s)];
-                                               }
-                                           }
-                                           else
-                                           {
-                                               Vector3 root(0.0f, 0.0f, 0.0f);
-                                               if (hair.GetStrandPoints(s, 0, 1, &root, CoordinateSpace_Object))
-                                               {
-                                                   state = FindRootPosition(distanceMesh, *mesh, root, position);
-                                               }
-                                           }
-                                           grounded[k] = state == RootState_Grounded ? 1 : 0;
-                                           if (state != RootState_Grounded)
-                                           {
-                                               position.faceIndex = -1;
-                                               hair.GetSurfaceDependencies(s, 1, &position);
-                                           }
-                                       }
-                                   });
+    const bool found = ParallelFor(
+        firstStrand, strandCount,
+        [&](int first, int last)
+        {
+            for (int s = first; s < last; ++s)
+            {
+                const std::size_t k = static_cast<std::size_t>(s - firstStrand);
+                grounded[k] =
+                    GroundRoot(hair, distanceMesh, *mesh, params, s, given, positions[k]) == RootState_Grounded ? 1 : 0;
+            }
+        });
     if (!found)
     {
         return false;
@@ -316,23 +346,7 @@ bool InternalHairGrounder::UpdateSurfaceDependencies(HairBaseSA& hair, const IPo
         return inPlace == InPlaceResult::Done;
     }
     RebuildTransformsThroughCopy(hair, mesh, firstStrand, positions);
-
-    if (params.moveRootsToSurface)
-    {
-        const Vector3 origin(0.0f, 0.0f, 0.0f);
-        return ParallelFor(firstStrand, strandCount,
-                           [&](int first, int last)
-                           {
-                               for (int s = first; s < last; ++s)
-                               {
-                                   if (grounded[static_cast<std::size_t>(s - firstStrand)] != 0)
-                                   {
-                                       hair.SetStrandPoints(s, 0, 1, &origin, CoordinateSpace_Strand);
-                                   }
-                               }
-                           });
-    }
-    return true;
+    return !params.moveRootsToSurface || MoveGroundedRootsToSurface(hair, firstStrand, grounded);
 }
 
 } // namespace Zantiv::Hirsuvel

@@ -63,6 +63,13 @@ public:
     /// params.applyToRoot.size() ) == strandCount" after reporting it, and "faceCount > 0u" for a mesh without
     /// triangles.
     static bool UpdateSurfaceDependencies(HairBaseSA& hair, const IPolygonMeshSA* mesh, const Parameters& params);
+
+private:
+    // The surface position of one strand's root: a caller's earlier result, a new search, or (when the strand is
+    // left out or no triangle qualifies) the strand's own position.
+    static RootState GroundRoot(const HairBaseSA& hair, const PointDistanceMesh& distanceMesh,
+                                const IPolygonMeshSA& mesh, const Parameters& params, int strand, bool given,
+                                MeshSurfacePosition& position);
 };
 
 } // namespace Zantiv::Hirsuvel
