@@ -157,11 +157,20 @@ MStatus MPxContext::deleteManipulators()
         NodePtr node = NodePtrOf(object);
         if (!node || !node->alive)
             continue;
-        // A container's base manipulators go with it.
+        // A container's base manipulators go with it. No undo brings manipulators back, so their plug-in objects
+        // are destroyed at once.
+        std::vector<NodePtr> gone;
         for (Node* child : std::vector<Node*>(node->children))
             if (child->alive && child->doNotWrite)
-                child->scene->withdrawNode(child->self());
-        node->scene->withdrawNode(node);
+                gone.push_back(child->self());
+        gone.push_back(node);
+        for (const NodePtr& manipulator : gone)
+        {
+            manipulator->scene->disconnectAll(manipulator.get());
+            manipulator->scene->withdrawNode(manipulator);
+        }
+        for (const NodePtr& manipulator : gone)
+            manipulator->destroyUser();
     }
     return MS::kSuccess;
 }

@@ -20,6 +20,11 @@ Node::Node(Scene* s, NodeType* t)
 
 Node::~Node()
 {
+    destroyUser();
+}
+
+void Node::destroyUser()
+{
     ui.reset();
     if (user)
     {

@@ -60,6 +60,7 @@ Scene::Scene(Session& session)
     minTime = animationStartTime = MTime(1.0);
     maxTime = animationEndTime = MTime(120.0);
     currentTime_ = MTime(1.0);
+    undo_.setFlushed([this] { releaseWithdrawnNodes(); });
 }
 
 Scene::~Scene()
@@ -78,6 +79,10 @@ Scene::~Scene()
     activeSelection_.clear();
     hiliteList_.clear();
     undo_.flush();
+    // The scene's nodes are gone for good: their plug-in objects go now, and with them whatever paths and objects
+    // of their own nodes they held.
+    for (auto& node : nodes_)
+        node->destroyUser();
 }
 
 NodePtr Scene::instantiate(NodeType* type, MStatus* status)
@@ -228,6 +233,7 @@ MStatus Scene::withdrawNode(const NodePtr& node)
     if (it != byName_.end() && it->second == node.get())
         byName_.erase(it);
     node->alive = false;
+    withdrawn_.push_back(node);
     modified_ = true;
     auto removeFrom = [&](std::vector<SelectionItem>& list)
     {
@@ -253,6 +259,17 @@ MStatus Scene::withdrawNode(const NodePtr& node)
     if (selectionChangedNow)
         selectionChanged();
     return MS::kSuccess;
+}
+
+void Scene::releaseWithdrawnNodes()
+{
+    std::vector<std::weak_ptr<Node>> withdrawn;
+    withdrawn.swap(withdrawn_);
+    for (const auto& entry : withdrawn)
+    {
+        if (NodePtr node = entry.lock(); node && !node->alive)
+            node->destroyUser();
+    }
 }
 
 Node* Scene::findNode(const std::string& nameOrPath) const

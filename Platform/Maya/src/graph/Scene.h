@@ -63,6 +63,9 @@ public:
     NodePtr createNode(const std::string& typeName, const std::string& name, Node* parent, MStatus* status);
     /// Takes a node out of the scene: its connections must already be gone. It stays alive for undo.
     MStatus withdrawNode(const NodePtr& node);
+    /// Destroys the plug-in objects of the withdrawn nodes that are still out of the scene: nothing can bring them
+    /// back once the undo queue is flushed, which calls it.
+    void releaseWithdrawnNodes();
     Node* findNode(const std::string& nameOrPath) const;
     NodePtr findNodePtr(const std::string& nameOrPath) const;
     const std::vector<NodePtr>& nodes() const { return nodes_; }
@@ -174,6 +177,7 @@ private:
     Session& session_;
     NodePtr world_;
     std::vector<NodePtr> nodes_;
+    std::vector<std::weak_ptr<Node>> withdrawn_;
     std::unordered_map<std::string, Node*> byName_;
     unsigned long long nextSerial_ = 1;
     std::vector<SelectionItem> activeSelection_;

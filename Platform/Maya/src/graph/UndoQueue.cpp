@@ -126,6 +126,8 @@ void UndoQueue::flush()
 {
     done_.clear();
     undone_.clear();
+    if (flushed_)
+        flushed_();
 }
 
 void UndoQueue::beginCapture()

@@ -58,6 +58,8 @@ public:
     bool undo(std::string* name = nullptr);
     bool redo(std::string* name = nullptr);
     void flush();
+    /// Runs after every flush, when nothing can undo or redo a deletion any more.
+    void setFlushed(std::function<void()> flushed) { flushed_ = std::move(flushed); }
     std::string undoName() const;
     std::string redoName() const;
     std::size_t size() const { return done_.size(); }
@@ -78,6 +80,7 @@ private:
     std::vector<Item> undone_;
     std::vector<Item> groups_;
     std::vector<std::vector<std::unique_ptr<UndoEntry>>> captures_;
+    std::function<void()> flushed_;
 };
 
 /// An entry that undoes and redoes a list of entries as one.
