@@ -173,6 +173,110 @@ const WeavePatternConnection* WeavePattern::FindConnection(const WeavePatternBou
     return index < std::int64_t(list.size()) ? &list[std::size_t(index)] : nullptr;
 }
 
+void WeavePattern::ConnectCurvesToSides(int record, const std::vector<Vector2>& corners)
+{
+    const int n = int(corners.size());
+    WeavePatternBoundary& boundary = boundaries_[std::size_t(record)];
+    const int curveCount = int(curves_.GetStripCount());
+    boundary.connections.assign(std::size_t(n), {});
+    boundary.order.assign(std::size_t(n), {});
+    boundary.curveEnds.assign(std::size_t(curveCount), {-1, -1});
+    std::vector<std::int64_t> firstConnection(std::size_t(curveCount), -1);
+
+    // A curve's second connection and its first name each other as partners.
+    auto addConnection = [&](int curve, int side, bool isStart, float parameter)
+    {
+        auto& list = boundary.connections[std::size_t(side)];
+        const std::int64_t reference = MakeReference(int(list.size()), side);
+        WeavePatternConnection connection{curve, side, isStart, parameter, -1};
+        std::int64_t& first = firstConnection[std::size_t(curve)];
+        if (first == -1)
+        {
+            first = reference;
+        }
+        else
+        {
+            connection.partner = first;
+            const std::int64_t firstSide = first & 0xFFFFFFFFll;
+            const std::int64_t firstIndex = first >> 32;
+            boundary.connections[std::size_t(firstSide)][std::size_t(firstIndex)].partner = reference;
+        }
+        boundary.curveEnds[std::size_t(curve)][isStart ? 0 : 1] = reference;
+        list.push_back(connection);
+    };
+
+    for (int j = 0; j < curveCount; ++j)
+    {
+        const int offset = curves_.GetStripOffset(unsigned(j));
+        const int count = curves_.GetStripVertexCount(unsigned(j));
+        if (count <= 0)
+        {
+            continue;
+        }
+        const Vector3& firstPoint = curves_.Vertices()[std::size_t(offset)];
+        const Vector3& lastPoint = curves_.Vertices()[std::size_t(offset + count - 1)];
+        const Vector2 f(firstPoint[0], firstPoint[1]);
+        const Vector2 l(lastPoint[0], lastPoint[1]);
+        for (int k = 0; k < n; ++k)
+        {
+            const int c = (record + k) % n;
+            const int side = (record + c) % n;
+            const Vector2& a = corners[std::size_t(side)];
+            const Vector2& b = corners[std::size_t((side + 1) % n)];
+            float parameter = 0.0f;
+            if (DistanceToSide(f, a, b, parameter) < 0.002f)
+            {
+                addConnection(j, c, true, parameter);
+            }
+            if (DistanceToSide(l, a, b, parameter) < 0.002f)
+            {
+                addConnection(j, c, false, parameter);
+            }
+        }
+    }
+}
+
+namespace
+{
+
+// Each side position's connections in order of their parameter along the side (found order on ties).
+void OrderConnectionsAlongSides(WeavePatternBoundary& boundary)
+{
+    for (std::size_t c = 0; c < boundary.connections.size(); ++c)
+    {
+        const auto& list = boundary.connections[c];
+        std::vector<int>& order = boundary.order[c];
+        order.resize(list.size());
+        for (std::size_t k = 0; k < list.size(); ++k)
+        {
+            order[k] = int(k);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int x, int y) { return list[std::size_t(x)].parameter < list[std::size_t(y)].parameter; });
+    }
+}
+
+// The hash of a record's connections, side by side in order: each connection's curve and whether it is the start.
+std::int32_t HashBoundaryLayout(const WeavePatternBoundary& boundary)
+{
+    std::uint64_t h = 0;
+    for (std::size_t c = 0; c < boundary.connections.size(); ++c)
+    {
+        for (int index : boundary.order[c])
+        {
+            const WeavePatternConnection& connection = boundary.connections[c][std::size_t(index)];
+            for (std::int32_t value : {connection.curveIndex, std::int32_t(connection.isStart ? 1 : 0)})
+            {
+                const std::uint64_t x = HashValue(value);
+                h ^= x + (h << 6) + (h >> 2) + 0x9e3779b9ull;
+            }
+        }
+    }
+    return std::int32_t(std::uint32_t(h & 0xFFFFFFFFull));
+}
+
+} // namespace
+
 void WeavePattern::ValidateBoundaryCurves()
 {
     if (!boundaries_.empty())
@@ -183,96 +287,12 @@ void WeavePattern::ValidateBoundaryCurves()
     const int n = GetBoundaryCountValue();
     const std::vector<Vector2> corners = GetBoundaryCorners();
     boundaries_.assign(std::size_t(n), WeavePatternBoundary());
-    const int curveCount = int(curves_.GetStripCount());
-
     for (int i = 0; i < n; ++i)
     {
-        WeavePatternBoundary& record = boundaries_[std::size_t(i)];
-        record.connections.assign(std::size_t(n), {});
-        record.order.assign(std::size_t(n), {});
-        record.curveEnds.assign(std::size_t(curveCount), {-1, -1});
-        std::vector<std::int64_t> firstConnection(std::size_t(curveCount), -1);
-
-        auto addConnection = [&](int curve, int side, bool isStart, float parameter)
-        {
-            auto& list = record.connections[std::size_t(side)];
-            const std::int64_t reference = MakeReference(int(list.size()), side);
-            WeavePatternConnection connection{curve, side, isStart, parameter, -1};
-            std::int64_t& first = firstConnection[std::size_t(curve)];
-            if (first == -1)
-            {
-                first = reference;
-            }
-            else
-            {
-                connection.partner = first;
-                const std::int64_t firstSide = first & 0xFFFFFFFFll;
-                const std::int64_t firstIndex = first >> 32;
-                record.connections[std::size_t(firstSide)][std::size_t(firstIndex)].partner = reference;
-            }
-            record.curveEnds[std::size_t(curve)][isStart ? 0 : 1] = reference;
-            list.push_back(connection);
-        };
-
-        for (int j = 0; j < curveCount; ++j)
-        {
-            const int offset = curves_.GetStripOffset(unsigned(j));
-            const int count = curves_.GetStripVertexCount(unsigned(j));
-            if (count <= 0)
-            {
-                continue;
-            }
-            const Vector3& firstPoint = curves_.Vertices()[std::size_t(offset)];
-            const Vector3& lastPoint = curves_.Vertices()[std::size_t(offset + count - 1)];
-            const Vector2 f(firstPoint[0], firstPoint[1]);
-            const Vector2 l(lastPoint[0], lastPoint[1]);
-            for (int k = 0; k < n; ++k)
-            {
-                const int c = (i + k) % n;
-                const int side = (i + c) % n;
-                const Vector2& a = corners[std::size_t(side)];
-                const Vector2& b = corners[std::size_t((side + 1) % n)];
-                float parameter = 0.0f;
-                if (DistanceToSide(f, a, b, parameter) < 0.002f)
-                {
-                    addConnection(j, c, true, parameter);
-                }
-                if (DistanceToSide(l, a, b, parameter) < 0.002f)
-                {
-                    addConnection(j, c, false, parameter);
-                }
-            }
-        }
-        for (int c = 0; c < n; ++c)
-        {
-            const auto& list = record.connections[std::size_t(c)];
-            std::vector<int>& order = record.order[std::size_t(c)];
-            order.resize(list.size());
-            for (std::size_t k = 0; k < list.size(); ++k)
-            {
-                order[k] = int(k);
-            }
-            std::stable_sort(order.begin(), order.end(),
-                             [&](int x, int y)
-                             { return list[std::size_t(x)].parameter < list[std::size_t(y)].parameter; });
-        }
+        ConnectCurvesToSides(i, corners);
+        OrderConnectionsAlongSides(boundaries_[std::size_t(i)]);
     }
-
-    std::uint64_t h = 0;
-    const WeavePatternBoundary& first = boundaries_.front();
-    for (int c = 0; c < n; ++c)
-    {
-        for (int index : first.order[std::size_t(c)])
-        {
-            const WeavePatternConnection& connection = first.connections[std::size_t(c)][std::size_t(index)];
-            for (std::int32_t value : {connection.curveIndex, std::int32_t(connection.isStart ? 1 : 0)})
-            {
-                const std::uint64_t x = HashValue(value);
-                h ^= x + (h << 6) + (h >> 2) + 0x9e3779b9ull;
-            }
-        }
-    }
-    boundaryHash_ = std::int32_t(std::uint32_t(h & 0xFFFFFFFFull));
+    boundaryHash_ = HashBoundaryLayout(boundaries_.front());
 }
 
 const std::vector<std::vector<WeavePatternConnection>>& WeavePattern::GetBoundaryCurvePoints(int boundary)

@@ -133,6 +133,9 @@ public:
 
 private:
     int GetBoundaryCountValue() const;
+    // Record i's connections: where each curve's first and last points lie on a side of the cell (the sides taken
+    // from position i on), partners linked, and each curve's end references.
+    void ConnectCurvesToSides(int record, const std::vector<Vector2>& corners);
     int ReduceBoundary(int boundary) const;
 
     Geometry::PolylineMesh curves_;
