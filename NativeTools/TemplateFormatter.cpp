@@ -6,6 +6,7 @@
 #include "NativeTools/StringTools.h"
 #include "NativeTools/SystemTools.h"
 
+#include <charconv>
 #include <cstring>
 #include <cwctype>
 #include <fmt/format.h>
@@ -34,10 +35,13 @@ struct LayoutPiece
     /// The run, in the layout's literals (escaped braces resolved).
     std::size_t literalBegin = 0;
     std::size_t literalEnd = 0;
-    /// The field as written ("{2:8}"), laid out by fmt; empty for none or for a plain text field.
+    /// The field as written ("{2:8}") when fmt lays it out; empty for none or for a field written directly.
     std::wstring field;
-    /// The argument position of a plain text field (no format spec), copied as it is; 0 for none.
-    unsigned textArgument = 0;
+    /// A field written directly: no format spec, or only a width given as digits or as argument 0 ("{1:{0}}").
+    bool direct = false;
+    unsigned argument = 0;
+    unsigned width = 0;
+    bool widthFromArgumentZero = false;
 };
 
 } // namespace
@@ -145,6 +149,41 @@ std::size_t FindNumberedFieldEnd(const std::wstring& text, std::size_t open, uns
     return std::wstring::npos;
 }
 
+/// Whether a field's spec (from the colon on, or empty) is one written directly rather than by fmt: none, or a
+/// width alone, as one to four digits not starting with 0 (a leading 0 asks for zero padding) or as "{0}". Sets the
+/// piece's width. Only known arguments qualify, so fmt still reports the others.
+bool ParseDirectSpec(std::wstring_view spec, LayoutPiece& piece)
+{
+    if (piece.argument >= std::size(TextArguments))
+    {
+        return false;
+    }
+    if (spec.empty())
+    {
+        return true;
+    }
+    if (spec == L":{0}")
+    {
+        piece.widthFromArgumentZero = true;
+        return true;
+    }
+    if (spec.size() < 2 || spec.size() > 5 || spec[1] == L'0')
+    {
+        return false;
+    }
+    unsigned width = 0;
+    for (const wchar_t digit : spec.substr(1))
+    {
+        if (digit < L'0' || digit > L'9')
+        {
+            return false;
+        }
+        width = width * 10 + unsigned(digit - L'0');
+    }
+    piece.width = width;
+    return true;
+}
+
 /// Cuts a numbered template into pieces. False, with pieces left empty, for text the pieces do not express the way
 /// fmt reads it (automatic or unknown fields, a stray brace): fmt then lays it out, or reports it, as a whole.
 bool CutIntoPieces(const std::wstring& text, std::vector<LayoutPiece>& pieces, std::wstring& literals)
@@ -176,10 +215,10 @@ bool CutIntoPieces(const std::wstring& text, std::vector<LayoutPiece>& pieces, s
             return false;
         }
         piece.literalEnd = literals.size();
-        const bool plainText = end == i + 1 + std::to_wstring(argument).size() && argument < std::size(TextArguments) &&
-                               TextArguments[argument];
-        piece.textArgument = plainText ? argument : 0u;
-        piece.field = plainText ? std::wstring() : text.substr(i, end + 1 - i);
+        const std::size_t specBegin = i + 1 + std::to_wstring(argument).size();
+        piece.argument = argument;
+        piece.direct = ParseDirectSpec(std::wstring_view(text).substr(specBegin, end - specBegin), piece);
+        piece.field = piece.direct ? std::wstring() : text.substr(i, end + 1 - i);
         pieces.push_back(std::move(piece));
         piece = LayoutPiece();
         piece.literalBegin = literals.size();
@@ -254,6 +293,32 @@ std::wstring_view GetWideLevelName(std::int32_t levelIndex)
         return made;
     }();
     return names[levelIndex];
+}
+
+/// Appends text padded with blanks on the right to width characters, as fmt lays out text with a width.
+void AppendPaddedText(fmt::wmemory_buffer& out, std::wstring_view text, unsigned width)
+{
+    out.append(text.data(), text.data() + text.size());
+    for (std::size_t n = text.size(); n < width; ++n)
+    {
+        out.push_back(L' ');
+    }
+}
+
+/// Appends a number in decimal padded with blanks on the left to width characters, as fmt lays out a number with a
+/// width (a minus sign counts towards it).
+void AppendPaddedNumber(fmt::wmemory_buffer& out, long long value, unsigned width)
+{
+    char digits[24];
+    const std::size_t size = std::size_t(std::to_chars(std::begin(digits), std::end(digits), value).ptr - digits);
+    for (std::size_t n = size; n < width; ++n)
+    {
+        out.push_back(L' ');
+    }
+    for (std::size_t n = 0; n < size; ++n)
+    {
+        out.push_back(wchar_t(digits[n]));
+    }
 }
 
 /// The thread's text in the lines: "main" for the main thread, else its id.
@@ -368,6 +433,7 @@ void TemplateFormatter::Apply(Record& record)
         fmt::arg(L"context", context), fmt::arg(L"message", message), fmt::arg(L"datetime", datetime));
     const std::wstring_view texts[std::size(TextArguments)] = {
         {}, level, {}, thread, {}, {}, file, {}, fileline, functionText, self, context, message, datetime};
+    const long long numbers[std::size(TextArguments)] = {levelWidth, 0, ticks, 0, process, memory, 0, line};
     // Laid out straight into a buffer on the stack through the buffer entry point fmt's own wide functions use:
     // the public ones either return a new string or grow their output one call per unit.
     fmt::wmemory_buffer laidOut;
@@ -383,10 +449,17 @@ void TemplateFormatter::Apply(Record& record)
         {
             fmt::detail::vformat_to(laidOut, fmt::wstring_view(piece.field), fmt::wformat_args(arguments));
         }
-        else if (piece.textArgument != 0)
+        else if (piece.direct)
         {
-            const std::wstring_view text = texts[piece.textArgument];
-            laidOut.append(text.data(), text.data() + text.size());
+            const unsigned width = piece.widthFromArgumentZero ? levelWidth : piece.width;
+            if (TextArguments[piece.argument])
+            {
+                AppendPaddedText(laidOut, texts[piece.argument], width);
+            }
+            else
+            {
+                AppendPaddedNumber(laidOut, numbers[piece.argument], width);
+            }
         }
     }
     record.message.assign(laidOut.data(), laidOut.size());

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -412,6 +413,41 @@ TEST(TemplateFormatter, LayoutsFollowTheirTemplateAndTheSectionsEachRecordShows)
         thread.join();
     }
     EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST(TemplateFormatter, NumbersAndWidthsLayOutAsFormatted)
+{
+    TemplateFormatter formatter(
+        std::string_view("{line}|{line:4}|{ticks:8}|{memory:3}|{level:{0}}|{0}|{0:{0}}|{thread:6}|{message:1}"));
+    const struct
+    {
+        int line;
+        std::int32_t ticks;
+        std::uint32_t memory;
+        std::uint32_t thread;
+        const wchar_t* expected;
+    } cases[] = {
+        {-5, 0, 0, GetMainThreadId(), L"-5|  -5|       0|  0|Info   |7|      7|main  |ab"},
+        {0, -1, 4294967295u, 4242, L"0|   0|4294967295|4294967295|Info   |7|      7|4242  |ab"},
+        {std::numeric_limits<int>::min(), std::numeric_limits<std::int32_t>::max(), 123456789u, 1234567,
+         L"-2147483648|-2147483648|2147483647|123456789|Info   |7|      7|1234567|ab"},
+        {9999, 12345678, 999, 4294967295u, L"9999|9999|12345678|999|Info   |7|      7|4294967295|ab"},
+    };
+    for (const auto& c : cases)
+    {
+        Record record = MakeRecord(Level::Info, L"ab", c.thread);
+        record.location.line = c.line;
+        record.ticks = c.ticks;
+        record.memory = c.memory;
+        formatter.Apply(record);
+        EXPECT_EQ(record.message, c.expected) << c.line;
+    }
+    // Widths fmt reads otherwise (zero padding, alignment, five digits) keep their meaning.
+    formatter.templates[static_cast<int>(Level::Info)] = L"{line:04}|{ticks:<4}|{memory:10000}|{message:12}|";
+    Record record = MakeRecord(Level::Info, L"ab");
+    record.location.line = -7;
+    formatter.Apply(record);
+    EXPECT_EQ(record.message, L"-007|42  |" + std::wstring(10000 - 4, L' ') + L"1234|ab          |");
 }
 
 TEST(TemplateFormatter, FunctionNamesKeepTheLastTwoComponents)
