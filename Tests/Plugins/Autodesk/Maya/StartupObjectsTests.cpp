@@ -33,7 +33,7 @@ TEST(OperatorDefinitionLibrary, HoldsTheTabledDefinitionsOnly)
     {
         const Core::OperatorDefinition* definition = library.GetDefinition(Core::OperatorType(c.id));
         ASSERT_NE(definition, nullptr) << c.id;
-        EXPECT_EQ(definition->name, c.name);
+        EXPECT_STREQ(definition->name, c.name);
     }
     EXPECT_EQ(std::wstring(library.GetGroomFileExtension()), L".hvmaya");
     EXPECT_EQ(std::string(library.GetGroomFormatName()), "MayaGroom");
