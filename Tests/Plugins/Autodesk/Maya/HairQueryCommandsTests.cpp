@@ -9,7 +9,9 @@
 #include <maya/MDoubleArray.h>
 #include <maya/MIntArray.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace HairQueryCommandsTests
@@ -163,7 +165,10 @@ TEST_F(HairQueryCommands, AHairStoredInStrandSpaceIsReadConvertedInEveryBlock)
         for (unsigned i = 0; i < objectSpace.length(); ++i)
         {
             ASSERT_EQ(objectSpace[i], expected[i]) << "value " << i;
-            ASSERT_NEAR(worldSpace[i], expected[i] + double(i % 3 + 1), 1e-5) << "value " << i;
+            // The world-space points are computed in single precision: two units in the last place of the value.
+            const double moved = expected[i] + double(i % 3 + 1);
+            const double tolerance = 2.0 * std::numeric_limits<float>::epsilon() * std::max(1.0, std::abs(moved));
+            ASSERT_NEAR(worldSpace[i], moved, tolerance) << "value " << i;
         }
     }
 }
