@@ -34,7 +34,10 @@ std::vector<int> FaceIndices()
     if (data.hasFn(MFn::kIntArrayData))
     {
         const MIntArray array = MFnIntArrayData(data).array();
-        values.assign(&array[0], &array[0] + array.length());
+        for (unsigned i = 0; i < array.length(); ++i)
+        {
+            values.push_back(array[i]);
+        }
     }
     return values;
 }
