@@ -170,7 +170,7 @@ MStatus MPxContext::deleteManipulators()
             manipulator->scene->withdrawNode(manipulator);
         }
         for (const NodePtr& manipulator : gone)
-            manipulator->destroyUser();
+            manipulator->discard();
     }
     return MS::kSuccess;
 }

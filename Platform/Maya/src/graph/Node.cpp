@@ -40,6 +40,12 @@ void Node::destroyUser()
     }
 }
 
+void Node::discard()
+{
+    destroyUser();
+    slots.clear();
+}
+
 Attribute* Node::findAttribute(const std::string& attributeName) const
 {
     if (Attribute* a = type->findAttribute(attributeName))

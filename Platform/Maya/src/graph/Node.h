@@ -43,10 +43,12 @@ public:
     Node(Scene* scene, NodeType* type);
     ~Node() override;
 
-    /// Destroys the plug-in object and the legacy UI of a node deleted for good, as Maya does; the node stays
-    /// for whoever still holds it. A plug-in object that holds paths or objects of its own node would otherwise
-    /// keep the node, and so itself, alive. An exception from the object's destructor is swallowed.
+    /// Destroys the plug-in object and the legacy UI; an exception from the object's destructor is swallowed.
     void destroyUser();
+    /// Empties a node deleted for good, as Maya destroys it: its plug-in object, legacy UI and plug values go; the
+    /// node stays for whoever still holds it. A plug-in object or a value that holds paths or objects of its own
+    /// node would otherwise keep the node, and so itself, alive.
+    void discard();
 
     MFn::Type apiType() const override { return type->apiType; }
     bool isAlive() const override { return alive; }

@@ -82,7 +82,7 @@ Scene::~Scene()
     // The scene's nodes are gone for good: their plug-in objects go now, and with them whatever paths and objects
     // of their own nodes they held.
     for (auto& node : nodes_)
-        node->destroyUser();
+        node->discard();
 }
 
 NodePtr Scene::instantiate(NodeType* type, MStatus* status)
@@ -268,7 +268,7 @@ void Scene::releaseWithdrawnNodes()
     for (const auto& entry : withdrawn)
     {
         if (NodePtr node = entry.lock(); node && !node->alive)
-            node->destroyUser();
+            node->discard();
     }
 }
 
