@@ -355,7 +355,9 @@ TEST_P(PartingSinkTools, TheSinkToolsIntersectorLastsOneGestureOnEveryPath)
         EXPECT_TRUE(manip->HasIntersector()) << c.what << ": the press starts one";
         ASSERT_TRUE(Input("drag", c.release)) << c.what;
         ASSERT_TRUE(Input("release", c.release)) << c.what;
-        EXPECT_FALSE(manip->HasIntersector()) << c.what << ": the release drops it";
+        // The release selects, which makes the tool's manipulators anew: the one of the press is gone.
+        manip = tool->GetManipulator();
+        EXPECT_TRUE(manip == nullptr || !manip->HasIntersector()) << c.what << ": the release drops it";
         EXPECT_EQ(comb->GetSurfaceComber().GetSinkCount(), c.sinksAfter) << c.what;
         // The off-mesh click selected as Maya's tool does: select the node again.
         ASSERT_TRUE(Mel("select -r comb"));
