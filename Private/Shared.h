@@ -54,6 +54,9 @@ public:
 
 // A copy-on-write holder of one value (an array or map of a hair object).
 //
+// A holder that has not written holds no handle at all and reads the process-wide empty value, so making,
+// copying and destroying empty holders touches no shared reference count; the first write gives it its own.
+//
 // Read() shares, Write() makes this holder the only owner of its value first (cloning it under this holder's
 // lock when it is shared). The lock serialises the clone decision and the replacement of the handle; it does
 // not protect the value: a writer fetches Write() once and then writes the returned value without locking.
@@ -68,10 +71,7 @@ public:
     using Handle = SharedDetail::Handle<T>;
 
     // An empty value shared with every other holder that has not written yet: making a holder allocates nothing.
-    Shared()
-        : handle_(EmptyHandle())
-    {
-    }
+    Shared() = default;
 
     // Shares the other holder's value.
     Shared(const Shared& other)
@@ -87,7 +87,11 @@ public:
     }
 
     // The current value; takes no lock and never copies.
-    const T& Read() const { return handle_->value; }
+    const T& Read() const
+    {
+        const Handle* handle = handle_.get();
+        return handle != nullptr ? handle->value : EmptyHandle()->value;
+    }
 
     // The value for writing, after making this holder its only owner. Propagates allocation failures, in which
     // case the holder still shares the old value.
@@ -102,7 +106,7 @@ public:
         {
             // The old handle stays referenced by this holder until the copy is complete, so no other sharer can
             // find itself the only owner and write while the copy reads.
-            std::shared_ptr<Handle> copy = handle_->MakeCopy();
+            std::shared_ptr<Handle> copy = handle_ ? handle_->MakeCopy() : std::make_shared<Handle>();
             handle_ = std::move(copy);
         }
         return handle_->value;
@@ -129,7 +133,7 @@ public:
     // unshared one is emptied in place and its storage released.
     void Clear()
     {
-        if (IsEmptyValue(handle_->value))
+        if (IsEmptyValue(Read()))
         {
             return;
         }
@@ -149,31 +153,37 @@ public:
         Empty([](T& value) { value.clear(); });
     }
 
-    // Whether this holder shares its value with another holder (a snapshot; for tests and diagnostics).
-    bool IsShared() const { return handle_.use_count() > 1; }
+    // Whether this holder shares its value with another holder (a snapshot; for tests and diagnostics). A holder
+    // that has not written shares the empty value.
+    bool IsShared() const { return !handle_ || handle_.use_count() > 1; }
 
     // Whether two holders share one value (a snapshot; for tests and diagnostics).
     bool SharesWith(const Shared& other) const { return handle_ == other.handle_; }
 
     // The identity of the stored value, the number of holders sharing it and a weak reference to it, for memory
-    // reports that count a value shared by several holders once (snapshots read without the lock).
-    const void* GetValueAddress() const { return handle_.get(); }
-    long GetSharerCount() const { return handle_.use_count(); }
-    std::weak_ptr<const void> GetWeakValue() const { return handle_; }
+    // reports that count a value shared by several holders once (snapshots read without the lock). A holder that
+    // has not written reports the process-wide empty value, counted as shared by this holder and the process.
+    const void* GetValueAddress() const { return ValueHandle().get(); }
+    long GetSharerCount() const { return handle_ ? handle_.use_count() : 2; }
+    std::weak_ptr<const void> GetWeakValue() const { return ValueHandle(); }
 
 private:
-    // Leaves a shared value to its other sharers (this holder takes a new empty one) or empties an unshared one in
-    // place with emptyInPlace; a value given up is released outside the lock.
+    // Leaves a shared value to its other sharers (this holder goes back to the empty value) or empties an unshared
+    // one in place with emptyInPlace; a value given up is released outside the lock.
     template <typename EmptyInPlace>
     void Empty(EmptyInPlace emptyInPlace)
     {
+        if (!handle_)
+        {
+            return;
+        }
         std::shared_ptr<Handle> released;
         {
             std::lock_guard<std::mutex> guard(lock_);
             if (!IsUnique())
             {
                 released = std::move(handle_);
-                handle_ = EmptyHandle();
+                handle_.reset();
             }
             else
             {
@@ -194,12 +204,15 @@ private:
         return false;
     }
 
-    // The empty value of this type, kept until the process ends; never written, since it always has this sharer.
+    // The empty value of this type, kept until the process ends; never handed to a holder, so never written.
     static const std::shared_ptr<Handle>& EmptyHandle()
     {
         static const auto* const empty = new std::shared_ptr<Handle>(std::make_shared<Handle>());
         return *empty;
     }
+
+    // The handle of the value this holder reads.
+    const std::shared_ptr<Handle>& ValueHandle() const { return handle_ ? handle_ : EmptyHandle(); }
 
     std::shared_ptr<Handle> LockedHandle() const
     {
@@ -213,7 +226,7 @@ private:
         return value.empty();
     }
 
-    std::shared_ptr<Handle> handle_;
+    std::shared_ptr<Handle> handle_; ///< null while the holder reads the empty value
     mutable std::mutex lock_;
 };
 

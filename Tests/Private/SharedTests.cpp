@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -131,6 +132,37 @@ TEST(Shared, HoldersMadeOrLeftEmptyShareAValueNoWriteReaches)
     }
     EXPECT_FALSE(failed.load());
     EXPECT_TRUE(Holder().Read().empty());
+}
+
+// Memory reports count a value once by its identity: every holder that has not written (or was emptied while
+// shared) must report one and the same live value, shared, until it writes its own.
+TEST(Shared, EmptyHoldersReportOneSharedValueUntilTheyWrite)
+{
+    using Holder = Shared<std::vector<int>>;
+    Holder full;
+    full.Write() = {1, 2};
+    Holder cleared(full);
+    cleared.Clear();
+    const Holder fresh;
+    const Holder copied(fresh);
+    for (const Holder* holder : std::initializer_list<const Holder*>{&fresh, &copied, &cleared})
+    {
+        EXPECT_EQ(holder->GetValueAddress(), Holder().GetValueAddress());
+        EXPECT_NE(holder->GetValueAddress(), nullptr);
+        EXPECT_FALSE(holder->GetWeakValue().expired());
+        EXPECT_GT(holder->GetSharerCount(), 1);
+        EXPECT_TRUE(holder->IsShared());
+        EXPECT_TRUE(holder->SharesWith(Holder()));
+        EXPECT_EQ(&holder->Read(), &Holder().Read());
+    }
+
+    Holder written(fresh);
+    written.Write();
+    EXPECT_NE(written.GetValueAddress(), fresh.GetValueAddress());
+    EXPECT_EQ(written.GetSharerCount(), 1);
+    EXPECT_FALSE(written.IsShared());
+    EXPECT_FALSE(written.SharesWith(fresh));
+    EXPECT_TRUE(fresh.Read().empty());
 }
 
 TEST(Shared, HandleCloneCopiesTheValue)

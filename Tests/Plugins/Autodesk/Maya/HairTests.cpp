@@ -18,9 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace HairTests
 {
@@ -465,6 +471,71 @@ TEST(HairMemory, SharedArraysAreHalvedOrCountedOnce)
     second.SetVertices(0, 1, &moved, 0);
     EXPECT_EQ(second.GetValue(Zantiv::Profile::CounterId_Memory, &registry), std::int64_t(12 * sizeof(Vector3)))
         << "only the array second owns alone";
+}
+
+// Copies of one empty hair filled at once from several threads each end with their own arrays; the source and
+// new empty hairs still read, and report, the one empty value.
+TEST(HairMemory, CopiesOfAnEmptyHairFilledFromThreadsKeepTheirOwnArrays)
+{
+    const Hair empty;
+    constexpr int threadCount = 4;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+    {
+        threads.emplace_back(
+            [&empty, &wrong, t]
+            {
+                for (int round = 0; round < 200; ++round)
+                {
+                    Hair copy(empty);
+                    HairTestSupport::FillGridHair(copy, t + 1, 2);
+                    Vector3 last;
+                    copy.GetVertices(2 * t + 1, 1, &last, copy.GetCoordinateSpace());
+                    const bool own = copy.GetStrandCount() == t + 1 && copy.GetVertexCount() == 2 * (t + 1) &&
+                                     last[0] == float(t) && last[1] == 1.0f;
+                    wrong += own ? 0 : 1;
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(empty.GetStrandCount(), 0);
+    EXPECT_EQ(empty.GetVertexCount(), 0);
+    const std::vector<Hair::ArrayUsage> source = empty.GetArrayUsage();
+    const std::vector<Hair::ArrayUsage> fresh = Hair().GetArrayUsage();
+    ASSERT_EQ(source.size(), fresh.size());
+    for (std::size_t index = 0; index < source.size(); ++index)
+    {
+        EXPECT_EQ(source[index].holder, fresh[index].holder) << source[index].name;
+        EXPECT_GT(source[index].sharers, 1) << source[index].name;
+        EXPECT_EQ(source[index].estimatedBytes, 0) << source[index].name;
+    }
+    EXPECT_EQ(empty.EstimateMemoryUsage(), 0);
+}
+
+// Only hairs the registry took in ever leave it: switching it on and off around live hairs never leaves a stale
+// member behind nor loses a live one.
+TEST(HairRegistry, HairsOutliveSwitchingTheRegistryOnAndOff)
+{
+    EnableHairRegistry(false);
+    auto madeWhileOff = std::make_unique<Hair>();
+    EnableHairRegistry(true);
+    auto madeWhileOn = std::make_unique<Hair>();
+    madeWhileOff.reset();
+    EXPECT_EQ(GetHairObjectCount(), 1) << "a hair made while off leaves nothing when destroyed";
+
+    EnableHairRegistry(false);
+    EnableHairRegistry(true);
+    EXPECT_EQ(GetHairObjectCount(), 0) << "switching off forgets the members";
+    Hair later;
+    madeWhileOn.reset();
+    EXPECT_EQ(GetHairObjectCount(), 1);
+    EXPECT_EQ(GetHairObjectsText(), fmt::format(" {}", static_cast<const void*>(&later)));
+    EnableHairRegistry(false);
 }
 
 TEST(HairRegistry, EnabledRegistryListsCountsAndSumsLiveHairs)

@@ -25,14 +25,14 @@ std::uint64_t NextInstanceNumber()
 Hair::Hair()
     : instanceNumber_(NextInstanceNumber())
 {
-    RegisterHair(this);
+    registered_ = RegisterHair(this);
 }
 
 Hair::Hair(const Hair& other)
 {
     Assign(other);
     instanceNumber_ = NextInstanceNumber();
-    RegisterHair(this);
+    registered_ = RegisterHair(this);
 }
 
 Hair::Hair(Hair&& other)
@@ -43,14 +43,17 @@ Hair::Hair(Hair&& other)
     visibleStrandFlags_ = std::move(other.visibleStrandFlags_);
     unfrozenStrandFlags_ = std::move(other.unfrozenStrandFlags_);
     instanceNumber_ = other.instanceNumber_;
-    RegisterHair(this);
+    registered_ = RegisterHair(this);
     other.instanceNumber_ = NextInstanceNumber();
     other.rootDataHash_ = 0;
 }
 
 Hair::~Hair()
 {
-    UnregisterHair(this);
+    if (registered_)
+    {
+        UnregisterHair(this);
+    }
     instanceNumber_ = 0;
 }
 

@@ -214,6 +214,8 @@ private:
     float guidesWidth_ = 1.0f;
     // References this hair holds on its distribution mesh's access (shared by copies).
     std::vector<std::shared_ptr<void>> meshReferences_;
+    // Whether the hair registry took this hair in when it was made (only then does it have to leave).
+    bool registered_ = false;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -51,18 +51,20 @@ bool IsHairRegistryEnabled()
     return State().enabled.load();
 }
 
-void RegisterHair(const Hair* hair)
+bool RegisterHair(const Hair* hair)
 {
     HairRegistryState& state = State();
     if (!state.enabled.load())
     {
-        return;
+        return false;
     }
     std::lock_guard<std::mutex> guard(state.mutex);
-    if (state.enabled.load())
+    if (!state.enabled.load())
     {
-        state.hairs.insert(hair);
+        return false;
     }
+    state.hairs.insert(hair);
+    return true;
 }
 
 void UnregisterHair(const Hair* hair)

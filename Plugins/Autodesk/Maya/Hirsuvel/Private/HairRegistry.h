@@ -13,9 +13,9 @@ class Hair;
 /// Switches the registry on or off; a change from on to off forgets the registered hairs. Never fails.
 void EnableHairRegistry(bool enable);
 bool IsHairRegistryEnabled();
-/// Adds the hair when the registry is on. Never fails.
-void RegisterHair(const Hair* hair);
-/// Removes the hair whether or not the registry is on. Never fails.
+/// Adds the hair when the registry is on; true when it was added. Never fails.
+bool RegisterHair(const Hair* hair);
+/// Removes the hair whether or not the registry is on (needed only for hairs RegisterHair added). Never fails.
 void UnregisterHair(const Hair* hair);
 
 /// The number of registered hairs.
