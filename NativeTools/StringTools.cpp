@@ -107,6 +107,22 @@ std::size_t CountLeadingAscii(const Char* text, std::size_t size)
     return count;
 }
 
+/// Appends the leading ASCII run of text to out unit for unit (text is mostly ASCII: one pass over plain pointers)
+/// and returns its length.
+template <class OutChar, class InChar>
+std::size_t AppendLeadingAscii(std::basic_string<OutChar>& out, std::basic_string_view<InChar> text)
+{
+    const std::size_t ascii = CountLeadingAscii(text.data(), text.size());
+    const std::size_t start = out.size();
+    out.resize(start + ascii);
+    OutChar* copied = out.data() + start;
+    for (std::size_t i = 0; i < ascii; ++i)
+    {
+        copied[i] = static_cast<OutChar>(text[i]);
+    }
+    return ascii;
+}
+
 void AppendUtf8(std::string& out, std::uint32_t u)
 {
     if (u < 0x80)
@@ -224,15 +240,7 @@ std::basic_string<Char> GetStringFromCallbackImpl(Fill fill, void* user1, void* 
 
 void AppendWideString(std::wstring& out, std::string_view text)
 {
-    // Text is mostly ASCII: its leading ASCII run is widened in one pass over plain pointers.
-    const std::size_t ascii = CountLeadingAscii(text.data(), text.size());
-    const std::size_t start = out.size();
-    out.resize(start + ascii);
-    wchar_t* widened = out.data() + start;
-    for (std::size_t i = 0; i < ascii; ++i)
-    {
-        widened[i] = static_cast<wchar_t>(text[i]);
-    }
+    const std::size_t ascii = AppendLeadingAscii(out, text);
     if (ascii == text.size())
     {
         return;
@@ -258,15 +266,8 @@ std::wstring ToWideString(std::wstring_view text)
 
 void AppendNarrowString(std::string& out, std::wstring_view text)
 {
-    // Text is mostly ASCII: its leading ASCII run is narrowed in one pass over plain pointers.
-    const std::size_t ascii = CountLeadingAscii(text.data(), text.size());
     const std::size_t start = out.size();
-    out.resize(start + ascii);
-    char* narrowed = out.data() + start;
-    for (std::size_t i = 0; i < ascii; ++i)
-    {
-        narrowed[i] = static_cast<char>(text[i]);
-    }
+    const std::size_t ascii = AppendLeadingAscii(out, text);
     if (ascii == text.size())
     {
         return;
