@@ -6,6 +6,7 @@
 #include "Private/HairBaseSA.h"
 #include "Private/IHair.h"
 #include "Private/InternalHairGrounder.h"
+#include "Private/Operators/OperatorUtilities.h"
 #include "Private/Operators/ScatterData.h"
 #include "Private/PolylineFrames.h"
 #include "Private/StrandChannelAccessor.h"
@@ -156,9 +157,10 @@ void RepeatVerticesPerOutput(const std::vector<T>& values, const SourceLayout& l
 class MultiplierPass
 {
 public:
-    MultiplierPass(Multiplier& settings, const IHair& sourceHair, IHair& targetHair,
-                   const IPolygonMeshSA* distributionMesh)
-        : multiplier(settings)
+    MultiplierPass(const Multiplier::Settings& parameters, Multiplier::Inputs& operatorInputs, const IHair& sourceHair,
+                   IHair& targetHair, const IPolygonMeshSA* distributionMesh)
+        : settings(parameters)
+        , inputs(operatorInputs)
         , source(sourceHair)
         , target(targetHair)
         , mesh(distributionMesh)
@@ -234,15 +236,16 @@ private:
 
     std::array<StrandMapMultiplier*, 5> Maps() const
     {
-        return {&multiplier.probabilityMultiplier, &multiplier.copiesMultiplier, &multiplier.spreadMultiplier,
-                &multiplier.fluffMultiplier, &multiplier.shiftMultiplier};
+        return {&inputs.probabilityMultiplier, &inputs.copiesMultiplier, &inputs.spreadMultiplier,
+                &inputs.fluffMultiplier, &inputs.shiftMultiplier};
     }
     // Places one copy of strand i (its points given) around the strand's frames, twisted and offset sideways, and
     // brought back to the strand's segment lengths when asked; true when the copy's root moved.
     bool PlaceCopy(int i, Span<const Vector3> points, const PolylineFrames& frames, const OffsetReaders& readers,
                    const StrandFactors& factors, const CopyDraws& draws, std::vector<Vector3>& placed) const;
 
-    Multiplier& multiplier;
+    const Multiplier::Settings& settings;
+    Multiplier::Inputs& inputs;
     const IHair& source;
     IHair& target;
     const IPolygonMeshSA* mesh;
@@ -293,10 +296,10 @@ void MultiplierPass::ChooseStrands()
 {
     StrandGroupApplicationTester tester;
     tester.Set(&source);
-    tester.SetAllowedGroupSet(multiplier.strandGroupPattern.c_str());
-    RandomEngine streamA(RandomSeed(3, Multiplier::OperatorId, 0, std::uint32_t(multiplier.randomSeed)));
-    const ChannelReader probabilityReader(source, mesh, multiplier.probabilityChannel);
-    const ChannelReader copiesReader(source, mesh, multiplier.copiesChannel);
+    tester.SetAllowedGroupSet(settings.strandGroupPattern.c_str());
+    RandomEngine streamA(RandomSeed(3, Multiplier::OperatorId, 0, std::uint32_t(settings.randomSeed)));
+    const ChannelReader probabilityReader(source, mesh, inputs.probabilityChannel);
+    const ChannelReader copiesReader(source, mesh, inputs.copiesChannel);
     const std::size_t size = std::size_t(layout.strandCount);
     plan.outputCounts.assign(size, 1);
     plan.passThrough.assign(size, 1);
@@ -307,18 +310,18 @@ void MultiplierPass::ChooseStrands()
         bool chosen = false;
         if (tester.IsOperatorApplicableToStrand(i))
         {
-            const float p = probabilityReader.Get(i, 0) * multiplier.probability *
-                            MapFactor(multiplier.probabilityMultiplier, layout.hasRoots, i, layout.roots[si]);
+            const float p = probabilityReader.Get(i, 0) * settings.probability *
+                            MapFactor(inputs.probabilityMultiplier, layout.hasRoots, i, layout.roots[si]);
             streamA.Seek(layout.keys[si]);
             chosen = streamA.Chance(p);
         }
         int c = 1;
         if (chosen)
         {
-            c = multiplier.copies;
-            if (multiplier.copiesMultiplier.sampler.HasMap() && layout.hasRoots)
+            c = settings.copies;
+            if (inputs.copiesMultiplier.sampler.HasMap() && layout.hasRoots)
             {
-                c = int(MapFactor(multiplier.copiesMultiplier, layout.hasRoots, i, layout.roots[si]) * float(c));
+                c = int(MapFactor(inputs.copiesMultiplier, layout.hasRoots, i, layout.roots[si]) * float(c));
             }
             if (copiesReader.active)
             {
@@ -407,7 +410,7 @@ void MultiplierPass::LayOutOutputs(const std::vector<int>& groups, std::vector<u
             {
                 outIds.push_back(unsigned(HashIntPair(int(layout.keys[si]), k)));
             }
-            outGroups.push_back(k == 0 ? groups[si] : multiplier.resultStrandGroup);
+            outGroups.push_back(k == 0 ? groups[si] : settings.resultStrandGroup);
         }
     }
 }
@@ -533,10 +536,10 @@ void MultiplierPass::CopyChannelValues()
 
 void MultiplierPass::PlaceStrands()
 {
-    const OffsetReaders readers{ChannelReader(source, mesh, multiplier.spreadChannel),
-                                ChannelReader(source, mesh, multiplier.fluffChannel),
-                                ChannelReader(source, mesh, multiplier.shiftChannel)};
-    RandomEngine streamB(RandomSeed(3, Multiplier::OperatorId, 1, std::uint32_t(multiplier.randomSeed)));
+    const OffsetReaders readers{ChannelReader(source, mesh, inputs.spreadChannel),
+                                ChannelReader(source, mesh, inputs.fluffChannel),
+                                ChannelReader(source, mesh, inputs.shiftChannel)};
+    RandomEngine streamB(RandomSeed(3, Multiplier::OperatorId, 1, std::uint32_t(settings.randomSeed)));
     const bool copyWidths = source.HasWidths() && target.HasWidths();
     const StrandPoints sourcePoints(source, CoordinateSpace_Strand);
     StrandPoints targetPoints(target, CoordinateSpace_Strand, StrandPoints::Writable);
@@ -560,9 +563,9 @@ void MultiplierPass::PlaceStrands()
         const Span<const Vector3> strand(points.data(), count);
         frames.Set(strand);
         const Vector3& root = layout.roots[si];
-        const StrandFactors factors{MapFactor(multiplier.spreadMultiplier, layout.hasRoots, i, root),
-                                    MapFactor(multiplier.fluffMultiplier, layout.hasRoots, i, root),
-                                    MapFactor(multiplier.shiftMultiplier, layout.hasRoots, i, root)};
+        const StrandFactors factors{MapFactor(inputs.spreadMultiplier, layout.hasRoots, i, root),
+                                    MapFactor(inputs.fluffMultiplier, layout.hasRoots, i, root),
+                                    MapFactor(inputs.shiftMultiplier, layout.hasRoots, i, root)};
         const StrandSlice<const float> widths = layout.offsets.Slice<const float>(sourceWidths.data(), i);
         for (int k = 0; k < plan.outputCounts[si]; ++k, ++o)
         {
@@ -571,7 +574,7 @@ void MultiplierPass::PlaceStrands()
             draws.r2 = streamB.NextSignedFloat() * 0.5f;
             draws.turnBack = streamB.NextBool();
             placed.assign(points.begin(), points.end());
-            const bool generated = !plan.passThrough[si] && !(multiplier.preserveOriginalStrand && k == 0) && count > 1;
+            const bool generated = !plan.passThrough[si] && !(settings.preserveOriginalStrand && k == 0) && count > 1;
             if (generated && PlaceCopy(i, strand, frames, readers, factors, draws, placed))
             {
                 rootsMoved = true;
@@ -599,7 +602,7 @@ bool MultiplierPass::PlaceCopy(int i, Span<const Vector3> points, const Polyline
                                const OffsetReaders& readers, const StrandFactors& factors, const CopyDraws& draws,
                                std::vector<Vector3>& placed) const
 {
-    const Multiplier& m = multiplier;
+    const Multiplier::Settings& m = settings;
     const int count = points.size();
     const float pi = 3.1415927f;
     float step = m.twist * pi / float(count - 1);
@@ -610,10 +613,10 @@ bool MultiplierPass::PlaceCopy(int i, Span<const Vector3> points, const Polyline
     bool rootMoved = false;
     const auto table = [count](CurveTable& values, const IFunction<float, float>* curve)
     { return curve != nullptr ? &values.For(*curve, count) : nullptr; };
-    const std::vector<float>* twists = table(curves.twist, m.twistCurve);
-    const std::vector<float>* spreads = table(curves.spread, m.spreadCurve);
-    const std::vector<float>* fluffs = table(curves.fluff, m.fluffCurve);
-    const std::vector<float>* shifts = table(curves.shift, m.shiftCurve);
+    const std::vector<float>* twists = table(curves.twist, inputs.twistCurve);
+    const std::vector<float>* spreads = table(curves.spread, inputs.spreadCurve);
+    const std::vector<float>* fluffs = table(curves.fluff, inputs.fluffCurve);
+    const std::vector<float>* shifts = table(curves.shift, inputs.shiftCurve);
     for (int j = 0; j < count; ++j)
     {
         const float t = float(j) / float(count - 1);
@@ -662,14 +665,14 @@ bool MultiplierPass::PlaceCopy(int i, Span<const Vector3> points, const Polyline
 void MultiplierPass::Reground()
 {
     HairBaseSA* targetBase = dynamic_cast<HairBaseSA*>(&target);
-    if (!multiplier.groundGenStrands || !rootsMoved || targetBase == nullptr)
+    if (!settings.groundGenStrands || !rootsMoved || targetBase == nullptr)
     {
         return;
     }
     InternalHairGrounder::Parameters parameters;
     parameters.firstStrandIndex = 0;
     parameters.moveRootsToSurface = true;
-    if (multiplier.preserveOriginalStrand)
+    if (settings.preserveOriginalStrand)
     {
         // The original strand (the first output of each strand) stays where it is.
         parameters.applyToRoot.assign(std::size_t(std::max(plan.GetStrandCount(), 0)), true);
@@ -715,9 +718,38 @@ const Core::OperatorDefinition& Multiplier::GetDefinition()
     return definition;
 }
 
+Multiplier::Multiplier()
+    : ParameterContainer(GetDefinition())
+{
+}
+
+Multiplier::Settings Multiplier::ReadSettings() const
+{
+    Settings settings;
+    const wchar_t* pattern = nullptr;
+    GetString(Parameter_StrandGroupPattern, pattern);
+    settings.strandGroupPattern = ToNarrowPattern(pattern);
+    settings.randomSeed = GetIntValue(Parameter_RandomSeed);
+    settings.probability = GetFloatValue(Parameter_Probability);
+    settings.copies = GetIntValue(Parameter_Copies);
+    settings.spreadRoot = GetFloatValue(Parameter_SpreadRoot);
+    settings.spreadTip = GetFloatValue(Parameter_SpreadTip);
+    settings.fluffRoot = GetFloatValue(Parameter_FluffRoot);
+    settings.fluffTip = GetFloatValue(Parameter_FluffTip);
+    settings.shiftRoot = GetFloatValue(Parameter_ShiftRoot);
+    settings.shiftTip = GetFloatValue(Parameter_ShiftTip);
+    settings.twist = GetFloatValue(Parameter_Twist);
+    settings.preserveStrandLengths = GetBoolValue(Parameter_PreserveStrandLengths);
+    settings.preserveOriginalStrand = GetBoolValue(Parameter_PreserveOriginalStrand);
+    settings.resultStrandGroup = GetIntValue(Parameter_ResultStrandGroup);
+    settings.groundGenStrands = GetBoolValue(Parameter_GroundGenStrands);
+    return settings;
+}
+
 void Multiplier::Apply(const IHair& source, IHair& target, const IPolygonMeshSA* mesh)
 {
-    MultiplierPass pass(*this, source, target, mesh);
+    const Settings settings = ReadSettings();
+    MultiplierPass pass(settings, inputs_, source, target, mesh);
     pass.CopyStructureFlags();
     pass.PrepareMaps();
     pass.ChooseStrands();

@@ -48,8 +48,8 @@ void BM_MultiplierPoints(benchmark::State& state)
 
     MultiplierBenchHair target;
     Multiplier multiplier;
-    multiplier.twist = 1.0f;
-    multiplier.shiftTip = 0.5f;
+    multiplier.SetFloat(Multiplier::Parameter_Twist, 1.0f);
+    multiplier.SetFloat(Multiplier::Parameter_ShiftTip, 0.5f);
     for (auto _ : state)
     {
         multiplier.Apply(source, target, nullptr);

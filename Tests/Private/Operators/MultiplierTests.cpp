@@ -64,11 +64,11 @@ TEST(Multiplier, CopiesWithSpreadAndFluffFromTheSeed)
     FillSource(source, 1, 2);
     TestHair target;
     Multiplier multiplier;
-    multiplier.spreadRoot = 1.0f;
-    multiplier.spreadTip = 3.0f;
-    multiplier.fluffRoot = 2.0f;
-    multiplier.fluffTip = 2.0f;
-    multiplier.shiftRoot = 0.5f;
+    multiplier.SetFloat(Multiplier::Parameter_SpreadRoot, 1.0f);
+    multiplier.SetFloat(Multiplier::Parameter_SpreadTip, 3.0f);
+    multiplier.SetFloat(Multiplier::Parameter_FluffRoot, 2.0f);
+    multiplier.SetFloat(Multiplier::Parameter_FluffTip, 2.0f);
+    multiplier.SetFloat(Multiplier::Parameter_ShiftRoot, 0.5f);
     multiplier.Apply(source, target, nullptr);
 
     ASSERT_EQ(target.GetStrandCount(), 3);
@@ -93,7 +93,7 @@ TEST(Multiplier, CopiesWithSpreadAndFluffFromTheSeed)
     TestHair again;
     multiplier.Apply(source, again, nullptr);
     TestHair reseeded;
-    multiplier.randomSeed = 2;
+    multiplier.SetInt(Multiplier::Parameter_RandomSeed, 2);
     multiplier.Apply(source, reseeded, nullptr);
     for (int k = 0; k < 3; ++k)
     {
@@ -111,11 +111,11 @@ TEST(Multiplier, TwistTurnsCopiesHalfWayAtTheTip)
     FillSource(source, 1, 3);
     TestHair target;
     Multiplier multiplier;
-    multiplier.spreadRoot = 1.0f;
-    multiplier.spreadTip = 1.0f;
-    multiplier.fluffTip = 0.0f;
-    multiplier.twist = 1.0f;
-    multiplier.copies = 5;
+    multiplier.SetFloat(Multiplier::Parameter_SpreadRoot, 1.0f);
+    multiplier.SetFloat(Multiplier::Parameter_SpreadTip, 1.0f);
+    multiplier.SetFloat(Multiplier::Parameter_FluffTip, 0.0f);
+    multiplier.SetFloat(Multiplier::Parameter_Twist, 1.0f);
+    multiplier.SetInt(Multiplier::Parameter_Copies, 5);
     multiplier.Apply(source, target, nullptr);
     ASSERT_EQ(target.GetStrandCount(), 5);
     for (int k = 0; k < 5; ++k)
@@ -139,10 +139,10 @@ TEST(Multiplier, ChoosingPassThroughAndPreservedOriginals)
     AddChannel(source, StrandDataType::PerVertex, u"v", {0, 1, 2, 3, 10, 11, 12, 13, 20, 21, 22, 23});
     TestHair target;
     Multiplier multiplier;
-    multiplier.copiesChannel = StrandChannelSelector{StrandChannelSelector::Type_PerStrand, 0};
-    multiplier.strandGroupPattern = "1,3";
-    multiplier.preserveOriginalStrand = true;
-    multiplier.resultStrandGroup = 9;
+    multiplier.SetCopiesChannel(StrandChannelSelector{StrandChannelSelector::Type_PerStrand, 0});
+    multiplier.SetString(Multiplier::Parameter_StrandGroupPattern, L"1,3");
+    multiplier.SetBool(Multiplier::Parameter_PreserveOriginalStrand, true);
+    multiplier.SetInt(Multiplier::Parameter_ResultStrandGroup, 9);
     multiplier.Apply(source, target, nullptr);
 
     // Strand 0: 3 outputs, the first unchanged; strand 1 (outside the pattern): passes through; strand 2: its
@@ -162,9 +162,9 @@ TEST(Multiplier, ChoosingPassThroughAndPreservedOriginals)
     EXPECT_EQ(std::vector<float>(perVertex.begin() + 12, perVertex.end()), (std::vector<float>{10, 11, 12, 13}));
 
     // Probability 0: nothing is chosen, every strand passes through.
-    multiplier.probability = 0.0f;
-    multiplier.strandGroupPattern.clear();
-    multiplier.copiesChannel = StrandChannelSelector{};
+    multiplier.SetFloat(Multiplier::Parameter_Probability, 0.0f);
+    multiplier.SetString(Multiplier::Parameter_StrandGroupPattern, L"");
+    multiplier.SetCopiesChannel(StrandChannelSelector{});
     multiplier.Apply(source, target, nullptr);
     EXPECT_EQ(ReadAllStrands(target), inputs);
 }
@@ -176,8 +176,8 @@ TEST(Multiplier, StrandGroupsAppearWhenMultiplyingAndWidthsNeedBothHairs)
     SetWidths(source, {1, 2, 3});
     TestHair target;
     Multiplier multiplier;
-    multiplier.copies = 2;
-    multiplier.resultStrandGroup = 4;
+    multiplier.SetInt(Multiplier::Parameter_Copies, 2);
+    multiplier.SetInt(Multiplier::Parameter_ResultStrandGroup, 4);
     multiplier.Apply(source, target, nullptr);
     ASSERT_TRUE(target.HasStrandGroups());
     EXPECT_EQ(ReadGroups(target), (std::vector<int>{0, 4}));
@@ -195,7 +195,7 @@ TEST(Multiplier, KeyedByStrandIdsAndLengthsPreserved)
     FillSource(source, 2, 5);
     TestHair target;
     Multiplier multiplier;
-    multiplier.twist = 0.7f;
+    multiplier.SetFloat(Multiplier::Parameter_Twist, 0.7f);
     multiplier.Apply(source, target, nullptr);
     const auto first = ReadAllStrands(target);
 
@@ -212,7 +212,7 @@ TEST(Multiplier, KeyedByStrandIdsAndLengthsPreserved)
         EXPECT_EQ(second[3 + k], first[k]);
     }
 
-    multiplier.preserveStrandLengths = true;
+    multiplier.SetBool(Multiplier::Parameter_PreserveStrandLengths, true);
     multiplier.Apply(source, target, nullptr);
     for (const auto& strand : ReadAllStrands(target))
     {
@@ -236,10 +236,10 @@ TEST(Multiplier, RegroundingAndHangingStrands)
 
     TestHair target;
     Multiplier multiplier;
-    multiplier.strandGroupPattern = "1";
-    multiplier.spreadRoot = 2.0f;
-    multiplier.groundGenStrands = true;
-    multiplier.preserveOriginalStrand = true;
+    multiplier.SetString(Multiplier::Parameter_StrandGroupPattern, L"1");
+    multiplier.SetFloat(Multiplier::Parameter_SpreadRoot, 2.0f);
+    multiplier.SetBool(Multiplier::Parameter_GroundGenStrands, true);
+    multiplier.SetBool(Multiplier::Parameter_PreserveOriginalStrand, true);
     multiplier.Apply(source, target, &plane);
     ASSERT_EQ(target.GetStrandCount(), 4);
     // The hanging strand passes through and hangs on the first output of its parent.

@@ -86,12 +86,12 @@ void BM_BareMultiplier(benchmark::State& state)
 {
     const std::shared_ptr<Hair> input = GridHair(100000, 10);
     Zantiv::Hirsuvel::Multiplier multiplier;
-    multiplier.copies = 10;
+    multiplier.SetInt(Zantiv::Hirsuvel::Multiplier::Parameter_Copies, 10);
     int seed = 1;
     for (auto _ : state)
     {
         Hair output(*input);
-        multiplier.randomSeed = ++seed;
+        multiplier.SetInt(Zantiv::Hirsuvel::Multiplier::Parameter_RandomSeed, ++seed);
         multiplier.Apply(*input, output, nullptr);
         benchmark::DoNotOptimize(output.GetStrandCount());
     }

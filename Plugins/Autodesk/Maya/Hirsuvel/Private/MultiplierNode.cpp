@@ -9,6 +9,7 @@
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
+#include "NativeTools/StringTools.h"
 #include "Private/Operators/Multiplier.h"
 
 #include <maya/MFnGenericAttribute.h>
@@ -309,27 +310,27 @@ MStatus MultiplierNode::Initialize()
     }
 
     ParameterMap = {
-        {0, RandomSeedAttribute},
-        {1, StrandGroupAttribute},
-        {2, ProbabilityAttribute},
-        {3, CopiesAttribute},
-        {4, CopiesViewPercentAttribute},
-        {5, SpreadRampAttribute},
-        {6, SpreadRootAttribute},
-        {7, SpreadTipAttribute},
-        {8, FluffRampAttribute},
-        {9, FluffRootAttribute},
-        {10, FluffTipAttribute},
-        {11, ShiftRampAttribute},
-        {12, ShiftRootAttribute},
-        {13, ShiftTipAttribute},
-        {14, TwistAttribute},
-        {15, TwistRampAttribute},
-        {16, StrandGroupPatternAttribute},
-        {17, PreserveStrandLengthsAttribute},
-        {18, PreserveOriginalStrandAttribute},
-        {19, TargetStrandGroupAttribute},
-        {20, GroundGenStrandAttribute},
+        {Multiplier::Parameter_RandomSeed, RandomSeedAttribute},
+        {Multiplier::Parameter_StrandGroup, StrandGroupAttribute},
+        {Multiplier::Parameter_Probability, ProbabilityAttribute},
+        {Multiplier::Parameter_Copies, CopiesAttribute},
+        {Multiplier::Parameter_CopiesViewPercent, CopiesViewPercentAttribute},
+        {Multiplier::Parameter_SpreadCurve, SpreadRampAttribute},
+        {Multiplier::Parameter_SpreadRoot, SpreadRootAttribute},
+        {Multiplier::Parameter_SpreadTip, SpreadTipAttribute},
+        {Multiplier::Parameter_FluffCurve, FluffRampAttribute},
+        {Multiplier::Parameter_FluffRoot, FluffRootAttribute},
+        {Multiplier::Parameter_FluffTip, FluffTipAttribute},
+        {Multiplier::Parameter_ShiftCurve, ShiftRampAttribute},
+        {Multiplier::Parameter_ShiftRoot, ShiftRootAttribute},
+        {Multiplier::Parameter_ShiftTip, ShiftTipAttribute},
+        {Multiplier::Parameter_Twist, TwistAttribute},
+        {Multiplier::Parameter_TwistCurve, TwistRampAttribute},
+        {Multiplier::Parameter_StrandGroupPattern, StrandGroupPatternAttribute},
+        {Multiplier::Parameter_PreserveStrandLengths, PreserveStrandLengthsAttribute},
+        {Multiplier::Parameter_PreserveOriginalStrand, PreserveOriginalStrandAttribute},
+        {Multiplier::Parameter_ResultStrandGroup, TargetStrandGroupAttribute},
+        {Multiplier::Parameter_GroundGenStrands, GroundGenStrandAttribute},
     };
     return MS::kSuccess;
 }
@@ -380,47 +381,50 @@ MStatus MultiplierNode::Compute(MDataBlock& data, const Hair& input, Hair& outpu
     const PlugTextureMap shiftMap(node, ShiftMultiplierAttribute);
 
     Multiplier multiplier;
-    multiplier.strandGroupPattern = GetStrandGroupPattern(data, StrandGroupAttribute, StrandGroupPatternAttribute);
+    const std::wstring pattern =
+        ToWideString(GetStrandGroupPattern(data, StrandGroupAttribute, StrandGroupPatternAttribute));
+    multiplier.SetString(Multiplier::Parameter_StrandGroupPattern, pattern.c_str());
 
-    multiplier.copiesChannel = GetChannelSelector(data, CopiesChannelAttribute);
-    multiplier.copiesMultiplier =
-        MakeMultiplier(copiesMap, GetDataHandleValue<bool>(data, CopiesMultiplierInvertAttribute));
-    multiplier.copies = GetCopyCount(GetDataHandleValue<int>(data, CopiesAttribute),
-                                     GetDataHandleValue<int>(data, CopiesViewPercentAttribute), IsRendering());
+    multiplier.SetCopiesChannel(GetChannelSelector(data, CopiesChannelAttribute));
+    multiplier.SetCopiesMap(MakeMultiplier(copiesMap, GetDataHandleValue<bool>(data, CopiesMultiplierInvertAttribute)));
+    multiplier.SetInt(Multiplier::Parameter_Copies,
+                      GetCopyCount(GetDataHandleValue<int>(data, CopiesAttribute),
+                                   GetDataHandleValue<int>(data, CopiesViewPercentAttribute), IsRendering()));
 
-    multiplier.fluffChannel = GetChannelSelector(data, FluffChannelAttribute);
-    multiplier.fluffCurve = &fluffCurve_;
-    multiplier.fluffMultiplier =
-        MakeMultiplier(fluffMap, GetDataHandleValue<bool>(data, FluffMultiplierInvertAttribute));
-    multiplier.fluffRoot = GetDataHandleValue<float>(data, FluffRootAttribute);
-    multiplier.fluffTip = GetDataHandleValue<float>(data, FluffTipAttribute);
+    multiplier.SetFluffChannel(GetChannelSelector(data, FluffChannelAttribute));
+    multiplier.SetFluffCurve(&fluffCurve_);
+    multiplier.SetFluffMap(MakeMultiplier(fluffMap, GetDataHandleValue<bool>(data, FluffMultiplierInvertAttribute)));
+    multiplier.SetFloat(Multiplier::Parameter_FluffRoot, GetDataHandleValue<float>(data, FluffRootAttribute));
+    multiplier.SetFloat(Multiplier::Parameter_FluffTip, GetDataHandleValue<float>(data, FluffTipAttribute));
 
-    multiplier.probabilityChannel = GetChannelSelector(data, ProbabilityChannelAttribute);
-    multiplier.probabilityMultiplier =
-        MakeMultiplier(probabilityMap, GetDataHandleValue<bool>(data, ProbabilityMultiplierInvertAttribute));
-    multiplier.probability = GetDataHandleValue<float>(data, ProbabilityAttribute);
+    multiplier.SetProbabilityChannel(GetChannelSelector(data, ProbabilityChannelAttribute));
+    multiplier.SetProbabilityMap(
+        MakeMultiplier(probabilityMap, GetDataHandleValue<bool>(data, ProbabilityMultiplierInvertAttribute)));
+    multiplier.SetFloat(Multiplier::Parameter_Probability, GetDataHandleValue<float>(data, ProbabilityAttribute));
 
-    multiplier.shiftChannel = GetChannelSelector(data, ShiftChannelAttribute);
-    multiplier.shiftCurve = &shiftCurve_;
-    multiplier.shiftMultiplier =
-        MakeMultiplier(shiftMap, GetDataHandleValue<bool>(data, ShiftMultiplierInvertAttribute));
-    multiplier.shiftRoot = GetDataHandleValue<float>(data, ShiftRootAttribute);
-    multiplier.shiftTip = GetDataHandleValue<float>(data, ShiftTipAttribute);
+    multiplier.SetShiftChannel(GetChannelSelector(data, ShiftChannelAttribute));
+    multiplier.SetShiftCurve(&shiftCurve_);
+    multiplier.SetShiftMap(MakeMultiplier(shiftMap, GetDataHandleValue<bool>(data, ShiftMultiplierInvertAttribute)));
+    multiplier.SetFloat(Multiplier::Parameter_ShiftRoot, GetDataHandleValue<float>(data, ShiftRootAttribute));
+    multiplier.SetFloat(Multiplier::Parameter_ShiftTip, GetDataHandleValue<float>(data, ShiftTipAttribute));
 
-    multiplier.spreadChannel = GetChannelSelector(data, SpreadChannelAttribute);
-    multiplier.spreadCurve = &spreadCurve_;
-    multiplier.spreadMultiplier =
-        MakeMultiplier(spreadMap, GetDataHandleValue<bool>(data, SpreadMultiplierInvertAttribute));
-    multiplier.spreadRoot = GetDataHandleValue<float>(data, SpreadRootAttribute);
-    multiplier.spreadTip = GetDataHandleValue<float>(data, SpreadTipAttribute);
+    multiplier.SetSpreadChannel(GetChannelSelector(data, SpreadChannelAttribute));
+    multiplier.SetSpreadCurve(&spreadCurve_);
+    multiplier.SetSpreadMap(MakeMultiplier(spreadMap, GetDataHandleValue<bool>(data, SpreadMultiplierInvertAttribute)));
+    multiplier.SetFloat(Multiplier::Parameter_SpreadRoot, GetDataHandleValue<float>(data, SpreadRootAttribute));
+    multiplier.SetFloat(Multiplier::Parameter_SpreadTip, GetDataHandleValue<float>(data, SpreadTipAttribute));
 
-    multiplier.randomSeed = GetDataHandleValue<int>(data, RandomSeedAttribute);
-    multiplier.twist = GetDataHandleValue<float>(data, TwistAttribute);
-    multiplier.twistCurve = &twistCurve_;
-    multiplier.preserveStrandLengths = GetDataHandleValue<bool>(data, PreserveStrandLengthsAttribute);
-    multiplier.preserveOriginalStrand = GetDataHandleValue<bool>(data, PreserveOriginalStrandAttribute);
-    multiplier.groundGenStrands = GetDataHandleValue<bool>(data, GroundGenStrandAttribute);
-    multiplier.resultStrandGroup = GetDataHandleValue<int>(data, TargetStrandGroupAttribute);
+    multiplier.SetInt(Multiplier::Parameter_RandomSeed, GetDataHandleValue<int>(data, RandomSeedAttribute));
+    multiplier.SetFloat(Multiplier::Parameter_Twist, GetDataHandleValue<float>(data, TwistAttribute));
+    multiplier.SetTwistCurve(&twistCurve_);
+    multiplier.SetBool(Multiplier::Parameter_PreserveStrandLengths,
+                       GetDataHandleValue<bool>(data, PreserveStrandLengthsAttribute));
+    multiplier.SetBool(Multiplier::Parameter_PreserveOriginalStrand,
+                       GetDataHandleValue<bool>(data, PreserveOriginalStrandAttribute));
+    multiplier.SetBool(Multiplier::Parameter_GroundGenStrands,
+                       GetDataHandleValue<bool>(data, GroundGenStrandAttribute));
+    multiplier.SetInt(Multiplier::Parameter_ResultStrandGroup,
+                      GetDataHandleValue<int>(data, TargetStrandGroupAttribute));
 
     // The output, a copy of the input, already carries the input's distribution mesh and guides.
     const std::unique_ptr<PolygonMeshMaya> mesh = MakeDistributionMeshView(input);
