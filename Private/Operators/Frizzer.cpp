@@ -65,6 +65,84 @@ const PointDistanceMesh& Frizzer::GetDistanceMesh(const IPolygonMeshSA& mesh)
     return *distanceMesh_;
 }
 
+void Frizzer::PrepareChannels(const IPolygonMeshSA* distributionMesh)
+{
+    amountChannel_.PrepareMesh(distributionMesh);
+    const auto usable = [&](StrandChannelSelector selector, const char* name)
+    {
+        std::string reason;
+        if (selector.type != StrandChannelSelector::Type_None &&
+            !IsChannelUsable(selector, *hair_, distributionMesh, reason))
+        {
+            ZANTIV_LOG_WARNING("Frizz: the {} channel is ignored because {}", name, reason);
+            selector.type = StrandChannelSelector::Type_None;
+        }
+        return selector;
+    };
+    usableAmountChannel_ = usable(amountChannel_, "amount");
+    usableGroupChannel_ = usable(groupChannel_, "group");
+}
+
+void Frizzer::PrepareMapCoordinates(int strandCount, std::vector<Vector3>& coordinates)
+{
+    if (!amountMap_.sampler.HasMap())
+    {
+        return;
+    }
+    coordinates.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+    hair_->GetTextureCoordinates(amountMap_.textureChannel, 0, strandCount, coordinates.data(),
+                                 IHair::StrandDataType::PerStrand);
+    amountMap_.sampler.SetStrandCoordinates(Span<const Vector3>(coordinates.data(), strandCount));
+}
+
+void Frizzer::PrepareGrounding(const IPolygonMeshSA* distributionMesh, int strandCount)
+{
+    rootMoved_.store(false);
+    // Strands whose root moves are grounded again; their roots are looked up on the mesh in the strand loop.
+    groundsRoots_ =
+        distributionMesh != nullptr && hair_->HasSurfaceDependency() && distributionMesh->GetTriangleCount() > 0;
+    // The closest-point structure of the last application serves again while the mesh is the same.
+    if (distanceMesh_ != nullptr && (!groundsRoots_ || !distanceMesh_->Copies(*distributionMesh)))
+    {
+        distanceMesh_.reset();
+    }
+    builtDistanceMesh_.store(distanceMesh_.get());
+    if (groundsRoots_)
+    {
+        rootPositions_.resize(std::size_t(strandCount));
+        rootStates_.assign(std::size_t(strandCount), InternalHairGrounder::RootState_NotFound);
+    }
+}
+
+bool Frizzer::GroundMovedRoots(HairBaseSA& hairBase, const IPolygonMeshSA* distributionMesh)
+{
+    bool done = true;
+    if (rootMoved_.load() && groundsRoots_)
+    {
+        InternalHairGrounder::Parameters parameters;
+        parameters.firstStrandIndex = 0;
+        parameters.moveRootsToSurface = true;
+        parameters.distanceMesh = builtDistanceMesh_.load();
+        parameters.rootPositions = &rootPositions_;
+        parameters.rootStates = &rootStates_;
+        done = InternalHairGrounder::UpdateSurfaceDependencies(hairBase, distributionMesh, parameters);
+    }
+    builtDistanceMesh_.store(nullptr);
+    return done;
+}
+
+void Frizzer::AddOutlierChannel(int strandCount)
+{
+    IHair& hair = *hair_;
+    const int channel = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
+    const StrandChannelName name = StrandChannelName::FromWide(
+        GetUniqueStrandChannelName(hair, IHair::StrandDataType::PerStrand, OutlierChannelName));
+    hair.SetStrandChannelCount(IHair::StrandDataType::PerStrand, channel + 1);
+    hair.SetStrandChannelNames(IHair::StrandDataType::PerStrand, channel, 1, &name);
+    hair.SetStrandChannelData(IHair::StrandDataType::PerStrand, channel, 0, strandCount, outlierValues_.data());
+    outlierValues_.clear();
+}
+
 bool Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
 {
     IHair& hair = *hair_;
@@ -83,29 +161,9 @@ bool Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
     hairBase->UpdateStrandTransformationsIfNeeded(distributionMesh, true);
     hair.ValidateVertexStrandIndices();
 
-    amountChannel_.PrepareMesh(distributionMesh);
-    const auto usable = [&](StrandChannelSelector selector, const char* name)
-    {
-        std::string reason;
-        if (selector.type != StrandChannelSelector::Type_None &&
-            !IsChannelUsable(selector, hair, distributionMesh, reason))
-        {
-            ZANTIV_LOG_WARNING("Frizz: the {} channel is ignored because {}", name, reason);
-            selector.type = StrandChannelSelector::Type_None;
-        }
-        return selector;
-    };
-    usableAmountChannel_ = usable(amountChannel_, "amount");
-    usableGroupChannel_ = usable(groupChannel_, "group");
-
+    PrepareChannels(distributionMesh);
     std::vector<Vector3> coordinates;
-    if (amountMap_.sampler.HasMap())
-    {
-        coordinates.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
-        hair.GetTextureCoordinates(amountMap_.textureChannel, 0, strandCount, coordinates.data(),
-                                   IHair::StrandDataType::PerStrand);
-        amountMap_.sampler.SetStrandCoordinates(Span<const Vector3>(coordinates.data(), strandCount));
-    }
+    PrepareMapCoordinates(strandCount, coordinates);
 
     tester_.Set(&hair);
     const wchar_t* pattern = nullptr;
@@ -119,47 +177,15 @@ bool Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
     {
         outlierValues_.assign(std::size_t(strandCount), 0.0f);
     }
-    rootMoved_.store(false);
-    // Strands whose root moves are grounded again; their roots are looked up on the mesh in the strand loop.
-    groundsRoots_ =
-        distributionMesh != nullptr && hair.HasSurfaceDependency() && distributionMesh->GetTriangleCount() > 0;
-    // The closest-point structure of the last application serves again while the mesh is the same.
-    if (distanceMesh_ != nullptr && (!groundsRoots_ || !distanceMesh_->Copies(*distributionMesh)))
-    {
-        distanceMesh_.reset();
-    }
-    builtDistanceMesh_.store(distanceMesh_.get());
-    if (groundsRoots_)
-    {
-        rootPositions_.resize(std::size_t(strandCount));
-        rootStates_.assign(std::size_t(strandCount), InternalHairGrounder::RootState_NotFound);
-    }
+    PrepareGrounding(distributionMesh, strandCount);
 
     StrandPoints strands(hair, CoordinateSpace_Strand, StrandPoints::Writable);
     bool done =
         ParallelFor(0, strandCount, [&](int first, int last) { ComputeV2(first, last, distributionMesh, strands); });
-
-    if (rootMoved_.load() && groundsRoots_)
-    {
-        InternalHairGrounder::Parameters parameters;
-        parameters.firstStrandIndex = 0;
-        parameters.moveRootsToSurface = true;
-        parameters.distanceMesh = builtDistanceMesh_.load();
-        parameters.rootPositions = &rootPositions_;
-        parameters.rootStates = &rootStates_;
-        done &= InternalHairGrounder::UpdateSurfaceDependencies(*hairBase, distributionMesh, parameters);
-    }
-    builtDistanceMesh_.store(nullptr);
-
+    done &= GroundMovedRoots(*hairBase, distributionMesh);
     if (addOutlierChannel)
     {
-        const int channel = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
-        const StrandChannelName name = StrandChannelName::FromWide(
-            GetUniqueStrandChannelName(hair, IHair::StrandDataType::PerStrand, OutlierChannelName));
-        hair.SetStrandChannelCount(IHair::StrandDataType::PerStrand, channel + 1);
-        hair.SetStrandChannelNames(IHair::StrandDataType::PerStrand, channel, 1, &name);
-        hair.SetStrandChannelData(IHair::StrandDataType::PerStrand, channel, 0, strandCount, outlierValues_.data());
-        outlierValues_.clear();
+        AddOutlierChannel(strandCount);
     }
 
     hair.InvalidateCaches();
@@ -167,194 +193,293 @@ bool Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
     return done;
 }
 
-void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMesh, StrandPoints& strands)
+// The frizzing of one range of strands: the settings and the random and noise sources read once, then the strands
+// in batches of one point count for their frames.
+class Frizzer::RangeFrizz
 {
-    IHair& hair = *hair_;
-    const HairBaseSA& hairBase = static_cast<const HairBaseSA&>(*AsHairBase(hair));
-    const int rangeCount = end - first;
-    if (rangeCount <= 0)
+public:
+    RangeFrizz(Frizzer& frizzer, int first, int end, const IPolygonMeshSA* distributionMesh, StrandPoints& strands)
+        : frizzer_(frizzer)
+        , hair_(*frizzer.hair_)
+        , hairBase_(static_cast<const HairBaseSA&>(*AsHairBase(hair_)))
+        , first_(first)
+        , end_(end)
+        , mesh_(distributionMesh)
+        , strands_(strands)
+        , seed_(frizzer.GetIntValue(Parameter_RandomSeed))
+        , outlierPercent_(frizzer.GetFloatValue(Parameter_OutlierPercent))
+        , outlierAmount_(frizzer.GetFloatValue(Parameter_OutlierAmount))
+        , amount_(frizzer.GetFloatValue(Parameter_Amount))
+        , scale_(frizzer.GetFloatValue(Parameter_Scale))
+        , isLengthDependent_(frizzer.GetBoolValue(Parameter_IsLengthDependent))
+        , engine_(RandomSeed(3, OperatorId, 1, std::uint32_t(seed_)))
+        , phases_(engine_, 0.0f, float(noiseGeneratorPeriod))
+        , noise_(NoiseGenerator<double>::GetInstance())
+        , sampler_(frizzer.amountMap_.sampler)
+        , fixedUp_(hairBase_.UsesFixedFrameUpVectorFlag())
+    {
+        ReadIds();
+        groupUsable_ = frizzer.usableGroupChannel_.type != StrandChannelSelector::Type_None &&
+                       groupAccessor_.Initialize(hair_, mesh_, frizzer.usableGroupChannel_);
+        ZANTIV_REQUIRE(noise_.GetValue(1234.5) == noise_.GetValue(1234.5 + noiseGeneratorPeriod), std::logic_error);
+    }
+
+    // Frizzes the admitted strands of the range in order; true when a root moved.
+    bool Run();
+
+private:
+    // The random draws of one strand: whether it is an outlier and the phases of its two noise signals.
+    struct StrandDraw
+    {
+        bool outlier;
+        double phaseA;
+        double phaseB;
+    };
+
+    void ReadIds();
+    StrandDraw Draw(int s);
+    // Pushes the strand's points off their frames' origins; true when the root moved.
+    bool FrizzPoints(int s, const StrandDraw& draw, const StrandSlice<Vector3>& points, const StrandTransform* frames);
+    void MeasureSegments(const StrandSlice<Vector3>& points, int count);
+    // The root as the grounding would read it, while the strand is at hand.
+    void LocateMovedRoot(int s);
+    void FrizzStrand(int s, const StrandTransform* frames);
+    void FrizzBatch();
+
+    Frizzer& frizzer_;
+    IHair& hair_;
+    const HairBaseSA& hairBase_;
+    const int first_;
+    const int end_;
+    const IPolygonMeshSA* mesh_;
+    StrandPoints& strands_;
+    const int seed_;
+    const float outlierPercent_;
+    const float outlierAmount_;
+    const float amount_;
+    const float scale_;
+    const bool isLengthDependent_;
+    std::vector<unsigned> ids_;
+    bool hasIds_ = false;
+    RandomEngine engine_;
+    UniformFloatDistribution phases_;
+    StrandChannelAccessor groupAccessor_;
+    bool groupUsable_ = false;
+    const NoiseGenerator<double>& noise_;
+    const StrandMapSampler& sampler_;
+    const bool fixedUp_;
+    std::vector<float> segmentLengths_;
+    CurveTable curveTable_;
+    // Whether a root of this range moved, told to the shared flag once at the end: a store per strand from every
+    // thread would make the flag's cache line travel between them.
+    bool rootMoved_ = false;
+    // Strands wait in a batch of one point count for their frames (the same as the hair's own vertex frames).
+    StrandFrameBatch batch_;
+    int batched_[StrandFrameBatch::Lanes];
+    std::vector<StrandTransform> frames_[StrandFrameBatch::Lanes];
+};
+
+void Frizzer::RangeFrizz::ReadIds()
+{
+    const int rangeCount = end_ - first_;
+    hasIds_ = hair_.HasStrandIds();
+    if (!hasIds_)
     {
         return;
     }
-    std::vector<unsigned> ids;
-    const bool hasIds = hair.HasStrandIds();
-    if (hasIds)
+    ids_.assign(std::size_t(rangeCount), 0u);
+    if (!hair_.GetStrandIds(first_, rangeCount, ids_.data()))
     {
-        ids.assign(std::size_t(rangeCount), 0u);
-        if (!hair.GetStrandIds(first, rangeCount, ids.data()))
+        for (int k = 0; k < rangeCount; ++k)
         {
-            for (int k = 0; k < rangeCount; ++k)
-            {
-                ids[std::size_t(k)] = unsigned(first + k);
-            }
+            ids_[std::size_t(k)] = unsigned(first_ + k);
         }
     }
+}
 
-    const int seed = GetIntValue(Parameter_RandomSeed);
-    const float outlierPercent = GetFloatValue(Parameter_OutlierPercent);
-    const float outlierAmount = GetFloatValue(Parameter_OutlierAmount);
-    const float amount = GetFloatValue(Parameter_Amount);
-    const float scale = GetFloatValue(Parameter_Scale);
-    const bool isLengthDependent = GetBoolValue(Parameter_IsLengthDependent);
-
-    RandomEngine engine(RandomSeed(3, OperatorId, 1, std::uint32_t(seed)));
-    UniformFloatDistribution phases(engine, 0.0f, float(noiseGeneratorPeriod));
-    StrandChannelAccessor groupAccessor;
-    const bool groupUsable = usableGroupChannel_.type != StrandChannelSelector::Type_None &&
-                             groupAccessor.Initialize(hair, distributionMesh, usableGroupChannel_);
-
-    const NoiseGenerator<double>& noise = NoiseGenerator<double>::GetInstance();
-    ZANTIV_REQUIRE(noise.GetValue(1234.5) == noise.GetValue(1234.5 + noiseGeneratorPeriod), std::logic_error);
-
-    const StrandMapSampler& sampler = amountMap_.sampler;
-    const bool sampled = sampler.HasMap(); // without a map every point takes the default, 1
-    const double seedValue = double(seed);
-    std::vector<float> segmentLengths;
-    CurveTable curveTable;
-    // Whether a root of this range moved, told to the shared flag once at the end: a store per strand from every
-    // thread would make the flag's cache line travel between them.
-    bool rootMoved = false;
-    const auto frizzStrand = [&](int s, const StrandTransform* frames)
+Frizzer::RangeFrizz::StrandDraw Frizzer::RangeFrizz::Draw(int s)
+{
+    engine_.Seek(hasIds_ ? ids_[std::size_t(s - first_)] : unsigned(s));
+    StrandDraw draw;
+    draw.outlier = engine_.Chance(outlierPercent_);
+    if (groupUsable_)
     {
-        const int count = strands.GetPointCount(s);
-        engine.Seek(hasIds ? ids[std::size_t(s - first)] : unsigned(s));
-        const bool outlier = engine.Chance(outlierPercent);
-        if (!outlierValues_.empty() && outlier)
-        {
-            outlierValues_[std::size_t(s)] = 1.0f;
-        }
-        bool strandRootMoved = false;
-        double phaseA = 0.0;
-        double phaseB = 0.0;
-        if (groupUsable)
-        {
-            const double g = double(groupAccessor.GetValue(s, 0));
-            phaseA = g * 10.715 + 50.713 + seedValue * 10.171;
-            phaseB = g * 10.541 + 30.614 + seedValue * 20.721;
-        }
-        else
-        {
-            phaseA = double(phases());
-            phaseB = double(phases());
-        }
-        const StrandSlice<Vector3> points = strands.GetWritable(s);
-        if (points.empty())
-        {
-            return;
-        }
+        const double g = double(groupAccessor_.GetValue(s, 0));
+        const double seedValue = double(seed_);
+        draw.phaseA = g * 10.715 + 50.713 + seedValue * 10.171;
+        draw.phaseB = g * 10.541 + 30.614 + seedValue * 20.721;
+    }
+    else
+    {
+        draw.phaseA = double(phases_());
+        draw.phaseB = double(phases_());
+    }
+    return draw;
+}
+
+void Frizzer::RangeFrizz::MeasureSegments(const StrandSlice<Vector3>& points, int count)
+{
+    segmentLengths_.resize(std::size_t(count - 1));
+    for (int k = 1; k < count; ++k)
+    {
+        segmentLengths_[std::size_t(k - 1)] = (points[k] - points[k - 1]).length();
+    }
+}
+
+bool Frizzer::RangeFrizz::FrizzPoints(int s, const StrandDraw& draw, const StrandSlice<Vector3>& points,
+                                      const StrandTransform* frames)
+{
+    const int count = strands_.GetPointCount(s);
+    const bool isLengthDependent = isLengthDependent_;
+    const IFunction<float, float>* amountCurve = frizzer_.amountCurve_;
+    const StrandChannelSelector amountChannel = frizzer_.usableAmountChannel_;
+    const bool sampled = sampler_.HasMap(); // without a map every point takes the default, 1
+    const float scale = scale_;
+    const float strandAmount = draw.outlier ? outlierAmount_ : amount_;
+    // The loop reads locals only: the points it writes could otherwise alias this object's members.
+    const NoiseGenerator<double>& noise = noise_;
+    const StrandMapSampler& sampler = sampler_;
+    const HairBaseSA& hairBase = hairBase_;
+    const IPolygonMeshSA* mesh = mesh_;
+    const double phaseA = draw.phaseA;
+    const double phaseB = draw.phaseB;
+    if (isLengthDependent)
+    {
+        MeasureSegments(points, count);
+    }
+    const float* segmentLengths = segmentLengths_.data();
+    // Along the points' fractions the curve repeats for every strand of the same point count.
+    const std::vector<float>* curveValues =
+        amountCurve != nullptr && !isLengthDependent ? &curveTable_.For(*amountCurve, count) : nullptr;
+    bool rootMoved = false;
+    float walked = 0.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        const float u = float(i) / float(count - 1);
+        float t = u;
         if (isLengthDependent)
         {
-            segmentLengths.resize(std::size_t(count - 1));
-            for (int k = 1; k < count; ++k)
+            if (i > 0)
             {
-                segmentLengths[std::size_t(k - 1)] = (points[k] - points[k - 1]).length();
+                walked += segmentLengths[i - 1];
             }
+            t = 0.02f * walked;
         }
-        // Along the points' fractions the curve repeats for every strand of the same point count.
-        const std::vector<float>* curveValues =
-            amountCurve_ != nullptr && !isLengthDependent ? &curveTable.For(*amountCurve_, count) : nullptr;
-        float walked = 0.0f;
-        for (int i = 0; i < count; ++i)
+        float m = sampled ? sampler.GetValue(s, u, 1.0f) : 1.0f;
+        if (amountCurve != nullptr)
         {
-            const float u = float(i) / float(count - 1);
-            float t = u;
-            if (isLengthDependent)
-            {
-                if (i > 0)
-                {
-                    walked += segmentLengths[std::size_t(i - 1)];
-                }
-                t = 0.02f * walked;
-            }
-            float m = sampled ? sampler.GetValue(s, u, 1.0f) : 1.0f;
-            if (amountCurve_ != nullptr)
-            {
-                m *= curveValues != nullptr ? (*curveValues)[std::size_t(i)] : amountCurve_->Evaluate(t);
-            }
-            const StrandTransform& frame = frames[i];
-            const float w = scale * t;
-            const float noiseA = float(noise.GetValue(double(w) + phaseA));
-            const float noiseB = float(noise.GetValue(double(w) + phaseB));
-            if (usableAmountChannel_.type != StrandChannelSelector::Type_None)
-            {
-                m *= hairBase.GetPointData(usableAmountChannel_.type, usableAmountChannel_.index, s, i,
-                                           distributionMesh);
-            }
-            const float a = (outlier ? outlierAmount : amount) * m;
-            const Vector3 origin = frame.column(3);
-            if (a < 0.00001f)
-            {
-                points[i] = origin;
-                continue;
-            }
-            points[i] = origin + frame.column(0) * (a * noiseA) + frame.column(1) * (a * noiseB);
-            if (i == 0)
-            {
-                strandRootMoved = true;
-            }
+            m *= curveValues != nullptr ? (*curveValues)[std::size_t(i)] : amountCurve->Evaluate(t);
         }
-        strands.Store(s);
-        if (strandRootMoved)
+        const StrandTransform& frame = frames[i];
+        const float w = scale * t;
+        const float noiseA = float(noise.GetValue(double(w) + phaseA));
+        const float noiseB = float(noise.GetValue(double(w) + phaseB));
+        if (amountChannel.type != StrandChannelSelector::Type_None)
+        {
+            m *= hairBase.GetPointData(amountChannel.type, amountChannel.index, s, i, mesh);
+        }
+        const float a = strandAmount * m;
+        const Vector3 origin = frame.column(3);
+        if (a < 0.00001f)
+        {
+            points[i] = origin;
+            continue;
+        }
+        points[i] = origin + frame.column(0) * (a * noiseA) + frame.column(1) * (a * noiseB);
+        if (i == 0)
         {
             rootMoved = true;
-            // The root as the grounding would read it, while the strand is at hand.
-            Vector3 root(0.0f, 0.0f, 0.0f);
-            if (groundsRoots_ && hair.GetStrandPoints(s, 0, 1, &root, CoordinateSpace_Object))
-            {
-                rootStates_[std::size_t(s)] = InternalHairGrounder::FindRootPosition(
-                    GetDistanceMesh(*distributionMesh), *distributionMesh, root, rootPositions_[std::size_t(s)]);
-            }
         }
-    };
+    }
+    return rootMoved;
+}
 
-    // Strands wait in a batch of one point count for their frames (the same as the hair's own vertex frames), then
-    // are frizzed in order.
-    const bool fixedUp = hairBase.UsesFixedFrameUpVectorFlag();
-    StrandFrameBatch batch;
-    int batched[StrandFrameBatch::Lanes];
-    std::vector<StrandTransform> frames[StrandFrameBatch::Lanes];
-    const auto frizzBatch = [&]
+void Frizzer::RangeFrizz::LocateMovedRoot(int s)
+{
+    Vector3 root(0.0f, 0.0f, 0.0f);
+    if (frizzer_.groundsRoots_ && hair_.GetStrandPoints(s, 0, 1, &root, CoordinateSpace_Object))
     {
-        const int batchCount = batch.GetStrandCount();
-        batch.Compute(fixedUp);
-        for (int k = 0; k < batchCount; ++k)
-        {
-            frizzStrand(batched[k], frames[k].data());
-        }
-    };
-    for (int s = first; s < end; ++s)
+        frizzer_.rootStates_[std::size_t(s)] = InternalHairGrounder::FindRootPosition(
+            frizzer_.GetDistanceMesh(*mesh_), *mesh_, root, frizzer_.rootPositions_[std::size_t(s)]);
+    }
+}
+
+void Frizzer::RangeFrizz::FrizzStrand(int s, const StrandTransform* frames)
+{
+    const StrandDraw draw = Draw(s);
+    if (!frizzer_.outlierValues_.empty() && draw.outlier)
     {
-        const int count = strands.GetPointCount(s);
-        if (count < 2 || !tester_.IsOperatorApplicableToStrand(s))
+        frizzer_.outlierValues_[std::size_t(s)] = 1.0f;
+    }
+    const StrandSlice<Vector3> points = strands_.GetWritable(s);
+    if (points.empty())
+    {
+        return;
+    }
+    const bool strandRootMoved = FrizzPoints(s, draw, points, frames);
+    strands_.Store(s);
+    if (strandRootMoved)
+    {
+        rootMoved_ = true;
+        LocateMovedRoot(s);
+    }
+}
+
+void Frizzer::RangeFrizz::FrizzBatch()
+{
+    const int batchCount = batch_.GetStrandCount();
+    batch_.Compute(fixedUp_);
+    for (int k = 0; k < batchCount; ++k)
+    {
+        FrizzStrand(batched_[k], frames_[k].data());
+    }
+}
+
+bool Frizzer::RangeFrizz::Run()
+{
+    for (int s = first_; s < end_; ++s)
+    {
+        const int count = strands_.GetPointCount(s);
+        if (count < 2 || !frizzer_.tester_.IsOperatorApplicableToStrand(s))
         {
             continue;
         }
-        const StrandSlice<Vector3> points = strands.GetWritable(s);
+        const StrandSlice<Vector3> points = strands_.GetWritable(s);
         if (points.empty())
         {
             // Nothing to frizz, but the strand is still drawn as an outlier or not.
-            frizzStrand(s, nullptr);
+            FrizzStrand(s, nullptr);
             continue;
         }
         const Vector3 up =
-            fixedUp ? Vector3(0.0f, 1.0f, 0.0f) : hairBase.GetStrandUpVector(s, distributionMesh, points.data(), count);
-        int k = batch.GetStrandCount();
-        frames[k].resize(std::size_t(count));
-        if (!batch.Add(points.data(), count, frames[k].data(), up))
+            fixedUp_ ? Vector3(0.0f, 1.0f, 0.0f) : hairBase_.GetStrandUpVector(s, mesh_, points.data(), count);
+        int k = batch_.GetStrandCount();
+        frames_[k].resize(std::size_t(count));
+        if (!batch_.Add(points.data(), count, frames_[k].data(), up))
         {
-            frizzBatch();
+            FrizzBatch();
             k = 0;
-            frames[k].resize(std::size_t(count));
-            batch.Add(points.data(), count, frames[k].data(), up);
+            frames_[k].resize(std::size_t(count));
+            batch_.Add(points.data(), count, frames_[k].data(), up);
         }
-        batched[k] = s;
-        if (batch.IsFull())
+        batched_[k] = s;
+        if (batch_.IsFull())
         {
-            frizzBatch();
+            FrizzBatch();
         }
     }
-    frizzBatch();
-    if (rootMoved)
+    FrizzBatch();
+    return rootMoved_;
+}
+
+void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMesh, StrandPoints& strands)
+{
+    if (end - first <= 0)
+    {
+        return;
+    }
+    RangeFrizz range(*this, first, end, distributionMesh, strands);
+    if (range.Run())
     {
         rootMoved_.store(true);
     }

@@ -23,6 +23,7 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
+class HairBaseSA;
 class PointDistanceMesh;
 class StrandPoints;
 
@@ -71,6 +72,15 @@ public:
     ~Frizzer() override;
 
 private:
+    class RangeFrizz;
+
+    // The steps of Apply.
+    void PrepareChannels(const IPolygonMeshSA* distributionMesh);
+    void PrepareMapCoordinates(int strandCount, std::vector<Vector3>& coordinates);
+    void PrepareGrounding(const IPolygonMeshSA* distributionMesh, int strandCount);
+    bool GroundMovedRoots(HairBaseSA& hairBase, const IPolygonMeshSA* distributionMesh);
+    void AddOutlierChannel(int strandCount);
+
     // The closest-point structure of the mesh, built on first use (thread-safe) and kept for later applications
     // to the same mesh.
     const PointDistanceMesh& GetDistanceMesh(const IPolygonMeshSA& mesh);
