@@ -143,6 +143,90 @@ void CheckKnotArrays(const Span<const std::int32_t>& counts, int recordCount, in
 }
 } // namespace
 
+void Clumper::LoadClumpPositions()
+{
+    clumpSurfacePositions_.clear();
+    const Span<const std::int32_t> faces = GetIntArraySpan(Parameter_ClumpFaceIndices);
+    const Span<const Core::Vector3> coordinates = GetVector3ArraySpan(Parameter_ClumpBarycentricCoordinates);
+    for (int i = 0; i < faces.size() && i < coordinates.size(); ++i)
+    {
+        clumpSurfacePositions_.push_back(MeshSurfacePosition{faces[i], coordinates[i]});
+    }
+}
+
+void Clumper::LoadRootPositions()
+{
+    rootSurfacePositions_.clear();
+    rootClosestClumpIndices_.clear();
+    const Span<const std::int32_t> faces = GetIntArraySpan(Parameter_RootFaceIndices);
+    const Span<const Core::Vector3> coordinates = GetVector3ArraySpan(Parameter_RootBarycentricCoordinates);
+    const Span<const std::int32_t> clumps = GetIntArraySpan(Parameter_RootClosestClumpIndices);
+    for (int i = 0; i < faces.size() && i < coordinates.size() && i < clumps.size(); ++i)
+    {
+        rootSurfacePositions_.push_back(MeshSurfacePosition{faces[i], coordinates[i]});
+        rootClosestClumpIndices_.push_back(clumps[i]);
+    }
+}
+
+// Region ids are saved with the clumps: one per clump, or none.
+void Clumper::LoadClumpRegionIds()
+{
+    clumpRegionIds_.clear();
+    const Span<const std::int32_t> regions = GetIntArraySpan(Parameter_ClumpRegionIds);
+    if (regions.size() == GetClumpCount())
+    {
+        for (int i = 0; i < regions.size(); ++i)
+        {
+            clumpRegionIds_.push_back(unsigned(regions[i]));
+        }
+    }
+    else if (!regions.empty())
+    {
+        ZANTIV_LOG_WARNING("Clump region ids are left out because there are {} for {} clumps", regions.size(),
+                           GetClumpCount());
+    }
+}
+
+void Clumper::LoadPerClumpRecords(const Span<const std::int32_t>& perClumpIndices)
+{
+    perClumpData_.clear();
+    const Span<const float> amounts = GetFloatArraySpan(Parameter_PerClumpAmounts);
+    const Span<const float> twists = GetFloatArraySpan(Parameter_PerClumpTwists);
+    const Span<const std::int32_t> patterns = GetIntArraySpan(Parameter_PerClumpPatternIndices);
+    int stream = 0;
+    for (int i = 0; i < perClumpIndices.size() && i < amounts.size() && i < twists.size() && stream < patterns.size();
+         ++i)
+    {
+        PerClumpData& record = perClumpData_[perClumpIndices[i]];
+        record.amount = amounts[i];
+        record.twist = twists[i];
+        const int count = patterns[stream++];
+        for (int k = 0; k < count && stream < patterns.size(); ++k)
+        {
+            record.patternIndices.push_back(patterns[stream++]);
+        }
+    }
+}
+
+void Clumper::LoadClumpCurves(const Span<const std::int32_t>& perClumpIndices, const Span<const std::int32_t>& counts,
+                              int positionsId, int valuesId, int interpolationsId, bool amountCurves)
+{
+    const Span<const float> positions = GetFloatArraySpan(positionsId);
+    const Span<const float> values = GetFloatArraySpan(valuesId);
+    const Span<const std::int32_t> interpolations = GetIntArraySpan(interpolationsId);
+    int knot = 0;
+    for (int i = 0; i < perClumpIndices.size() && i < counts.size(); ++i)
+    {
+        std::vector<CurveDiagramData::Knot> knots;
+        for (int k = 0; k < counts[i]; ++k, ++knot)
+        {
+            knots.push_back(CurveDiagramData::Knot{positions[knot], values[knot], k, interpolations[knot]});
+        }
+        PerClumpData& record = perClumpData_[perClumpIndices[i]];
+        (amountCurves ? record.amountCurveKnots : record.twistCurveKnots) = std::move(knots);
+    }
+}
+
 void Clumper::LoadClumpsFromParameters()
 {
     const Span<const std::int32_t> perClumpIndices = GetIntArraySpan(Parameter_PerClumpIndices);
@@ -156,89 +240,14 @@ void Clumper::LoadClumpsFromParameters()
                     GetFloatArraySpan(Parameter_ClumpTwistCurvesValues).size(),
                     GetIntArraySpan(Parameter_ClumpTwistCurvesInterpolations).size());
 
-    // Clumps.
-    clumpSurfacePositions_.clear();
-    {
-        const Span<const std::int32_t> faces = GetIntArraySpan(Parameter_ClumpFaceIndices);
-        const Span<const Core::Vector3> coordinates = GetVector3ArraySpan(Parameter_ClumpBarycentricCoordinates);
-        for (int i = 0; i < faces.size() && i < coordinates.size(); ++i)
-        {
-            clumpSurfacePositions_.push_back(MeshSurfacePosition{faces[i], coordinates[i]});
-        }
-    }
-    // Roots.
-    rootSurfacePositions_.clear();
-    rootClosestClumpIndices_.clear();
-    {
-        const Span<const std::int32_t> faces = GetIntArraySpan(Parameter_RootFaceIndices);
-        const Span<const Core::Vector3> coordinates = GetVector3ArraySpan(Parameter_RootBarycentricCoordinates);
-        const Span<const std::int32_t> clumps = GetIntArraySpan(Parameter_RootClosestClumpIndices);
-        for (int i = 0; i < faces.size() && i < coordinates.size() && i < clumps.size(); ++i)
-        {
-            rootSurfacePositions_.push_back(MeshSurfacePosition{faces[i], coordinates[i]});
-            rootClosestClumpIndices_.push_back(clumps[i]);
-        }
-    }
-    // Region ids, saved with the clumps: one per clump, or none.
-    clumpRegionIds_.clear();
-    {
-        const Span<const std::int32_t> regions = GetIntArraySpan(Parameter_ClumpRegionIds);
-        if (regions.size() == GetClumpCount())
-        {
-            for (int i = 0; i < regions.size(); ++i)
-            {
-                clumpRegionIds_.push_back(unsigned(regions[i]));
-            }
-        }
-        else if (!regions.empty())
-        {
-            ZANTIV_LOG_WARNING("Clump region ids are left out because there are {} for {} clumps", regions.size(),
-                               GetClumpCount());
-        }
-    }
-    // Per-clump records.
-    perClumpData_.clear();
-    {
-        const Span<const float> amounts = GetFloatArraySpan(Parameter_PerClumpAmounts);
-        const Span<const float> twists = GetFloatArraySpan(Parameter_PerClumpTwists);
-        const Span<const std::int32_t> patterns = GetIntArraySpan(Parameter_PerClumpPatternIndices);
-        int stream = 0;
-        for (int i = 0;
-             i < perClumpIndices.size() && i < amounts.size() && i < twists.size() && stream < patterns.size(); ++i)
-        {
-            PerClumpData& record = perClumpData_[perClumpIndices[i]];
-            record.amount = amounts[i];
-            record.twist = twists[i];
-            const int count = patterns[stream++];
-            for (int k = 0; k < count && stream < patterns.size(); ++k)
-            {
-                record.patternIndices.push_back(patterns[stream++]);
-            }
-        }
-    }
-    // Curves.
-    const auto loadCurves = [&](const Span<const std::int32_t>& counts, int positionsId, int valuesId,
-                                int interpolationsId, bool amountCurves)
-    {
-        const Span<const float> positions = GetFloatArraySpan(positionsId);
-        const Span<const float> values = GetFloatArraySpan(valuesId);
-        const Span<const std::int32_t> interpolations = GetIntArraySpan(interpolationsId);
-        int knot = 0;
-        for (int i = 0; i < perClumpIndices.size() && i < counts.size(); ++i)
-        {
-            std::vector<CurveDiagramData::Knot> knots;
-            for (int k = 0; k < counts[i]; ++k, ++knot)
-            {
-                knots.push_back(CurveDiagramData::Knot{positions[knot], values[knot], k, interpolations[knot]});
-            }
-            PerClumpData& record = perClumpData_[perClumpIndices[i]];
-            (amountCurves ? record.amountCurveKnots : record.twistCurveKnots) = std::move(knots);
-        }
-    };
-    loadCurves(amountCounts, Parameter_ClumpAmountCurvesPositions, Parameter_ClumpAmountCurvesValues,
-               Parameter_ClumpAmountCurvesInterpolations, true);
-    loadCurves(twistCounts, Parameter_ClumpTwistCurvesPositions, Parameter_ClumpTwistCurvesValues,
-               Parameter_ClumpTwistCurvesInterpolations, false);
+    LoadClumpPositions();
+    LoadRootPositions();
+    LoadClumpRegionIds();
+    LoadPerClumpRecords(perClumpIndices);
+    LoadClumpCurves(perClumpIndices, amountCounts, Parameter_ClumpAmountCurvesPositions,
+                    Parameter_ClumpAmountCurvesValues, Parameter_ClumpAmountCurvesInterpolations, true);
+    LoadClumpCurves(perClumpIndices, twistCounts, Parameter_ClumpTwistCurvesPositions, Parameter_ClumpTwistCurvesValues,
+                    Parameter_ClumpTwistCurvesInterpolations, false);
 
     for (int id : {4, 5, 6, 7, 8, 9, 18, 19, 21, 40})
     {

@@ -300,6 +300,14 @@ private:
     struct ApplyPass;
     struct RegionValues;
 
+    // The steps of LoadClumpsFromParameters, in order: each rebuilds one working list from its arrays.
+    void LoadClumpPositions();
+    void LoadRootPositions();
+    void LoadClumpRegionIds();
+    void LoadPerClumpRecords(const Span<const std::int32_t>& perClumpIndices);
+    void LoadClumpCurves(const Span<const std::int32_t>& perClumpIndices, const Span<const std::int32_t>& counts,
+                         int positionsId, int valuesId, int interpolationsId, bool amountCurves);
+
     // The region values of the candidate clumps and of the new roots (ids, map colours, channel values, each when
     // in use). False when regions are in use but the strands cannot be searched (the roots are then not assigned).
     bool GetRegionValues(const IHair& hair, const IPolygonMeshSA* mesh, const std::vector<int>& candidateIndices,
