@@ -300,6 +300,25 @@ private:
     struct ApplyPass;
     struct RegionValues;
 
+    // The steps of ValidateTargetHairRootClumpIndices. The frames of the clumps' triangles (identity for a clump
+    // without one below frameLimit), in which root extents are measured.
+    std::vector<StrandTransform> GetClumpRootFrames(const HairBaseSA* hairBase, const IPolygonMeshSA* mesh,
+                                                    int frameLimit) const;
+    // The clump of each centre guide id, for strands that follow their guide's clump; stems are found first.
+    std::map<int, int> GetGuideOverrideClumps(const IHair& hair, TargetHairContext& context,
+                                              const IPolygonMeshSA* mesh);
+    // With hair parts respected, the guides of every stored root's clump stem; else none.
+    std::vector<GuideDependency> GetHairPartRootGuides(const IHair& hair, TargetHairContext& context,
+                                                       const IPolygonMeshSA* mesh);
+    // The clump of the nearest candidate root, or of the nearest sharing a guide with the strand; -1 without one.
+    int ChooseRootClump(const IHair& hair, int strand, const std::vector<GuideDependency>& rootGuides,
+                        const std::vector<int>& candidates) const;
+    // Grows the clump's root extent, across its frame, by the root.
+    void ExpandClumpRootExtent(int clump, const StrandTransform& frame, const Vector3& root);
+    // Gives every clumped strand the nearest sub-clump of its clump.
+    void AssignSubClumps(const IHair& hair, TargetHairContext& context, const IPolygonMeshSA* mesh,
+                         const HairBaseSA* hairBase, bool objectSpaceRoots) const;
+
     // The steps of LoadClumpsFromParameters, in order: each rebuilds one working list from its arrays.
     void LoadClumpPositions();
     void LoadRootPositions();

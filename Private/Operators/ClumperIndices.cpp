@@ -267,6 +267,127 @@ bool Clumper::UpdateTargetHairStemIndices(const IHair& hair, TargetHairContext& 
     return true;
 }
 
+std::vector<StrandTransform> Clumper::GetClumpRootFrames(const HairBaseSA* hairBase, const IPolygonMeshSA* mesh,
+                                                         int frameLimit) const
+{
+    const int clumpCount = GetClumpCount();
+    std::vector<StrandTransform> clumpFrames(std::size_t(clumpCount), StrandTransform::Identity());
+    for (int j = 0; j < clumpCount; ++j)
+    {
+        const MeshSurfacePosition& position = clumpSurfacePositions_[std::size_t(j)];
+        if (hairBase != nullptr && position.faceIndex >= 0 && position.faceIndex < frameLimit)
+        {
+            clumpFrames[std::size_t(j)] =
+                hairBase->GetTriangleFrame(*mesh, position.faceIndex, position.barycentricCoordinate);
+        }
+    }
+    return clumpFrames;
+}
+
+std::map<int, int> Clumper::GetGuideOverrideClumps(const IHair& hair, TargetHairContext& context,
+                                                   const IPolygonMeshSA* mesh)
+{
+    if (!UpdateTargetHairStemIndices(hair, context, mesh))
+    {
+        ZANTIV_LOG_WARNING("Cannot validate clump hair indices");
+    }
+    std::map<int, int> guideClumps;
+    const Span<const std::int32_t> centreIds = GetIntArraySpan(Parameter_ClumpCenterGuideIds);
+    for (int j = 0; j < centreIds.size(); ++j)
+    {
+        guideClumps.emplace(centreIds[j], j);
+    }
+    return guideClumps;
+}
+
+std::vector<GuideDependency> Clumper::GetHairPartRootGuides(const IHair& hair, TargetHairContext& context,
+                                                            const IPolygonMeshSA* mesh)
+{
+    bool respectHairParts = false;
+    GetBool(Parameter_RespectHairParts, respectHairParts);
+    std::vector<GuideDependency> rootGuides;
+    if (!respectHairParts || !hair.HasGuideDependency())
+    {
+        return rootGuides;
+    }
+    UpdateTargetHairStemIndices(hair, context, mesh);
+    rootGuides.reserve(rootClosestClumpIndices_.size());
+    for (int clump : rootClosestClumpIndices_)
+    {
+        const int stem = clump >= 0 && clump < int(context.clumpStemStrandIndices_.size())
+                             ? context.clumpStemStrandIndices_[std::size_t(clump)]
+                             : -1;
+        rootGuides.push_back(ReadGuideDependency(hair, stem));
+    }
+    return rootGuides;
+}
+
+int Clumper::ChooseRootClump(const IHair& hair, int strand, const std::vector<GuideDependency>& rootGuides,
+                             const std::vector<int>& candidates) const
+{
+    int clump = candidates.empty() ? -1 : rootClosestClumpIndices_[std::size_t(candidates.front())];
+    if (rootGuides.empty())
+    {
+        return clump;
+    }
+    const GuideDependency own = ReadGuideDependency(hair, strand);
+    for (int candidate : candidates)
+    {
+        if (SharesGuide(own, rootGuides[std::size_t(candidate)]))
+        {
+            return rootClosestClumpIndices_[std::size_t(candidate)];
+        }
+    }
+    return clump;
+}
+
+void Clumper::ExpandClumpRootExtent(int clump, const StrandTransform& frame, const Vector3& root)
+{
+    const Vector3 d = root - frame.column(3);
+    const Vector3 n = frame.column(2);
+    const Vector3 e = d - n * d.dot(n);
+    clumpRootExtents_[std::size_t(clump)].expand(Geometry::Vector2(e.dot(frame.column(0)), e.dot(frame.column(1))));
+}
+
+void Clumper::AssignSubClumps(const IHair& hair, TargetHairContext& context, const IPolygonMeshSA* mesh,
+                              const HairBaseSA* hairBase, bool objectSpaceRoots) const
+{
+    const int triangleLimit = objectSpaceRoots || mesh == nullptr ? -1 : mesh->GetTriangleCount();
+    std::vector<Vector3> subPoints;
+    for (const MeshSurfacePosition& position : subClumpSurfacePositions_)
+    {
+        Vector3 point(0.0f, 0.0f, 0.0f);
+        if (hairBase != nullptr && position.faceIndex >= 0 && position.faceIndex < triangleLimit)
+        {
+            point = hairBase->GetTriangleFrame(*mesh, position.faceIndex, position.barycentricCoordinate).column(3);
+        }
+        subPoints.push_back(point);
+    }
+    const int strandCount = hair.GetStrandCount();
+    for (int s = 0; s < strandCount; ++s)
+    {
+        std::pair<int, int>& entry = context.targetHairClumpIndices_[std::size_t(s)];
+        const int clump = entry.first;
+        if (clump < 0 || clump >= int(subClumpOffsets_.size()))
+        {
+            continue;
+        }
+        const int first = GetFirstSubClump(clump);
+        const int end = std::min(subClumpOffsets_[std::size_t(clump)], int(subPoints.size()));
+        const Vector3 root = ReadRootPoint(hair, s);
+        float best = std::numeric_limits<float>::max();
+        for (int b = first; b < end; ++b)
+        {
+            const float distance = (subPoints[std::size_t(b)] - root).lengthSquared();
+            if (distance < best)
+            {
+                best = distance;
+                entry.second = b - first;
+            }
+        }
+    }
+}
+
 void Clumper::ValidateTargetHairRootClumpIndices(const IHair& hair, TargetHairContext& context,
                                                  const IPolygonMeshSA* mesh)
 {
@@ -291,49 +412,14 @@ void Clumper::ValidateTargetHairRootClumpIndices(const IHair& hair, TargetHairCo
     clumpRootExtents_.assign(std::size_t(clumpCount), Geometry::Box<2, float>::makeEmpty());
     const HairBaseSA* hairBase = AsHairBase(hair);
     const int frameLimit = objectSpaceRoots || mesh == nullptr ? -1 : mesh->GetTriangleCount();
-    std::vector<StrandTransform> clumpFrames(std::size_t(clumpCount), StrandTransform::Identity());
-    for (int j = 0; j < clumpCount; ++j)
-    {
-        const MeshSurfacePosition& position = clumpSurfacePositions_[std::size_t(j)];
-        if (hairBase != nullptr && position.faceIndex >= 0 && position.faceIndex < frameLimit)
-        {
-            clumpFrames[std::size_t(j)] =
-                hairBase->GetTriangleFrame(*mesh, position.faceIndex, position.barycentricCoordinate);
-        }
-    }
+    const std::vector<StrandTransform> clumpFrames = GetClumpRootFrames(hairBase, mesh, frameLimit);
 
     int method = 0;
     GetInt(Parameter_ClumpCreateMethod, method);
     const bool guideOverride = method == int(CreateClumpMethod::Guides) && hair.HasGuideDependency();
-    std::map<int, int> guideClumps;
-    if (guideOverride)
-    {
-        if (!UpdateTargetHairStemIndices(hair, context, mesh))
-        {
-            ZANTIV_LOG_WARNING("Cannot validate clump hair indices");
-        }
-        const Span<const std::int32_t> centreIds = GetIntArraySpan(Parameter_ClumpCenterGuideIds);
-        for (int j = 0; j < centreIds.size(); ++j)
-        {
-            guideClumps.emplace(centreIds[j], j);
-        }
-    }
-
-    bool respectHairParts = false;
-    GetBool(Parameter_RespectHairParts, respectHairParts);
-    std::vector<GuideDependency> rootGuides;
-    if (respectHairParts && hair.HasGuideDependency())
-    {
-        UpdateTargetHairStemIndices(hair, context, mesh);
-        rootGuides.reserve(rootClosestClumpIndices_.size());
-        for (int clump : rootClosestClumpIndices_)
-        {
-            const int stem = clump >= 0 && clump < int(context.clumpStemStrandIndices_.size())
-                                 ? context.clumpStemStrandIndices_[std::size_t(clump)]
-                                 : -1;
-            rootGuides.push_back(ReadGuideDependency(hair, stem));
-        }
-    }
+    const std::map<int, int> guideClumps =
+        guideOverride ? GetGuideOverrideClumps(hair, context, mesh) : std::map<int, int>();
+    const std::vector<GuideDependency> rootGuides = GetHairPartRootGuides(hair, context, mesh);
     int maximumCandidates = 10;
     GetInt(Parameter_MaximumClosestRegionClumpCandidates, maximumCandidates);
     const int candidateCount =
@@ -358,19 +444,7 @@ void Clumper::ValidateTargetHairRootClumpIndices(const IHair& hair, TargetHairCo
             continue;
         }
         rootTree.FindNearest(query, candidateCount, candidates);
-        int clump = candidates.empty() ? -1 : rootClosestClumpIndices_[std::size_t(candidates.front())];
-        if (!rootGuides.empty())
-        {
-            const GuideDependency own = ReadGuideDependency(hair, s);
-            for (int candidate : candidates)
-            {
-                if (SharesGuide(own, rootGuides[std::size_t(candidate)]))
-                {
-                    clump = rootClosestClumpIndices_[std::size_t(candidate)];
-                    break;
-                }
-            }
-        }
+        const int clump = ChooseRootClump(hair, s, rootGuides, candidates);
         context.targetHairClumpIndices_.emplace_back(clump, -1);
         if (clump < 0 || clump >= clumpCount)
         {
@@ -384,50 +458,13 @@ void Clumper::ValidateTargetHairRootClumpIndices(const IHair& hair, TargetHairCo
                 context.targetHairClumpIndices_.back().first = found->second;
             }
         }
-        const StrandTransform& frame = clumpFrames[std::size_t(clump)];
-        const Vector3 d = root - frame.column(3);
-        const Vector3 n = frame.column(2);
-        const Vector3 e = d - n * d.dot(n);
-        clumpRootExtents_[std::size_t(clump)].expand(Geometry::Vector2(e.dot(frame.column(0)), e.dot(frame.column(1))));
+        ExpandClumpRootExtent(clump, clumpFrames[std::size_t(clump)], root);
     }
 
     UpdateAllClumpStemSurfaceDependencies(hair, mesh);
-
     if (!subClumpSurfacePositions_.empty())
     {
-        const int triangleLimit = objectSpaceRoots || mesh == nullptr ? -1 : mesh->GetTriangleCount();
-        std::vector<Vector3> subPoints;
-        for (const MeshSurfacePosition& position : subClumpSurfacePositions_)
-        {
-            Vector3 point(0.0f, 0.0f, 0.0f);
-            if (hairBase != nullptr && position.faceIndex >= 0 && position.faceIndex < triangleLimit)
-            {
-                point = hairBase->GetTriangleFrame(*mesh, position.faceIndex, position.barycentricCoordinate).column(3);
-            }
-            subPoints.push_back(point);
-        }
-        for (int s = 0; s < strandCount; ++s)
-        {
-            std::pair<int, int>& entry = context.targetHairClumpIndices_[std::size_t(s)];
-            const int clump = entry.first;
-            if (clump < 0 || clump >= int(subClumpOffsets_.size()))
-            {
-                continue;
-            }
-            const int first = GetFirstSubClump(clump);
-            const int end = std::min(subClumpOffsets_[std::size_t(clump)], int(subPoints.size()));
-            const Vector3 root = ReadRootPoint(hair, s);
-            float best = std::numeric_limits<float>::max();
-            for (int b = first; b < end; ++b)
-            {
-                const float distance = (subPoints[std::size_t(b)] - root).lengthSquared();
-                if (distance < best)
-                {
-                    best = distance;
-                    entry.second = b - first;
-                }
-            }
-        }
+        AssignSubClumps(hair, context, mesh, hairBase, objectSpaceRoots);
     }
 }
 
