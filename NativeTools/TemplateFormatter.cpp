@@ -30,14 +30,14 @@ namespace
 {
 
 /// A run of literal text followed by at most one field of a numbered template.
-struct LayoutPiece
+struct LayoutSegment
 {
     /// The run, in the layout's literals (escaped braces resolved).
     std::size_t literalBegin = 0;
     std::size_t literalEnd = 0;
     /// The field as written ("{2:8}") when fmt lays it out; empty for none or for a field written directly.
     std::wstring field;
-    /// A field written directly: no format spec, or only a width given as digits or as argument 0 ("{1:{0}}").
+    /// A field written directly: no format, or only a width given as digits or as argument 0 ("{1:{0}}").
     bool direct = false;
     unsigned argument = 0;
     unsigned width = 0;
@@ -47,16 +47,16 @@ struct LayoutPiece
 } // namespace
 
 /// A template with its sections settled and its placeholder names replaced by their argument positions, which fmt
-/// finds without comparing names: the same text, laid out faster. The numbered text is also cut into pieces, so that
-/// only fields with a format spec go through fmt and the rest is copied.
+/// finds without comparing names: the same text, laid out faster. The numbered text is also cut into segments, so that
+/// only fields with a format go through fmt and the rest is copied.
 struct TemplateFormatter::Layout
 {
     std::wstring source;
     std::wstring text;
     bool showsDate = false;
     bool showsProcess = false;
-    /// Empty when fmt lays the text out as a whole (see CutIntoPieces).
-    std::vector<LayoutPiece> pieces;
+    /// Empty when fmt lays the text out as a whole (see CutIntoSegments).
+    std::vector<LayoutSegment> segments;
     std::wstring literals;
 };
 
@@ -74,7 +74,7 @@ constexpr bool TextArguments[] = {false, true, false, true, false, false, true,
                                   false, true, true,  true, true,  true,  true};
 static_assert(std::size(TextArguments) == std::size(PlaceholderNames) + 1);
 
-/// The template with every placeholder {name} or {name:spec} written as {position} or {position:spec}. A template
+/// The template with every placeholder {name} or {name:format} written as {position} or {position:format}. A template
 /// that numbers its fields automatically ("{}", "{:8}") is returned unchanged, since fmt refuses to mix automatic
 /// and given positions; so are unknown names (fmt reports them as before).
 std::wstring NumberPlaceholders(const std::wstring& text)
@@ -121,7 +121,7 @@ std::wstring NumberPlaceholders(const std::wstring& text)
 }
 
 /// The end of the field opening at text[open]: the index of its closing brace, after the position digits and a
-/// format spec whose nested fields close first; npos for a field that is not numbered or does not close.
+/// format whose nested fields close first; npos for a field that is not numbered or does not close.
 std::size_t FindNumberedFieldEnd(const std::wstring& text, std::size_t open, unsigned& argument)
 {
     std::size_t i = open + 1;
@@ -149,30 +149,30 @@ std::size_t FindNumberedFieldEnd(const std::wstring& text, std::size_t open, uns
     return std::wstring::npos;
 }
 
-/// Whether a field's spec (from the colon on, or empty) is one written directly rather than by fmt: none, or a
+/// Whether a field's format (from the colon on, or empty) is one written directly rather than by fmt: none, or a
 /// width alone, as one to four digits not starting with 0 (a leading 0 asks for zero padding) or as "{0}". Sets the
-/// piece's width. Only known arguments qualify, so fmt still reports the others.
-bool ParseDirectSpec(std::wstring_view spec, LayoutPiece& piece)
+/// segment's width. Only known arguments qualify, so fmt still reports the others.
+bool ParseDirectFormat(std::wstring_view format, LayoutSegment& segment)
 {
-    if (piece.argument >= std::size(TextArguments))
+    if (segment.argument >= std::size(TextArguments))
     {
         return false;
     }
-    if (spec.empty())
+    if (format.empty())
     {
         return true;
     }
-    if (spec == L":{0}")
+    if (format == L":{0}")
     {
-        piece.widthFromArgumentZero = true;
+        segment.widthFromArgumentZero = true;
         return true;
     }
-    if (spec.size() < 2 || spec.size() > 5 || spec[1] == L'0')
+    if (format.size() < 2 || format.size() > 5 || format[1] == L'0')
     {
         return false;
     }
     unsigned width = 0;
-    for (const wchar_t digit : spec.substr(1))
+    for (const wchar_t digit : format.substr(1))
     {
         if (digit < L'0' || digit > L'9')
         {
@@ -180,15 +180,15 @@ bool ParseDirectSpec(std::wstring_view spec, LayoutPiece& piece)
         }
         width = width * 10 + unsigned(digit - L'0');
     }
-    piece.width = width;
+    segment.width = width;
     return true;
 }
 
-/// Cuts a numbered template into pieces. False, with pieces left empty, for text the pieces do not express the way
-/// fmt reads it (automatic or unknown fields, a stray brace): fmt then lays it out, or reports it, as a whole.
-bool CutIntoPieces(const std::wstring& text, std::vector<LayoutPiece>& pieces, std::wstring& literals)
+/// Cuts a numbered template into segments. False, with segments left empty, for text the segments do not express the
+/// way fmt reads it (automatic or unknown fields, a stray brace): fmt then lays it out, or reports it, as a whole.
+bool CutIntoSegments(const std::wstring& text, std::vector<LayoutSegment>& segments, std::wstring& literals)
 {
-    LayoutPiece piece;
+    LayoutSegment segment;
     for (std::size_t i = 0; i < text.size(); ++i)
     {
         const bool escaped = i + 1 < text.size() && text[i + 1] == text[i];
@@ -199,7 +199,7 @@ bool CutIntoPieces(const std::wstring& text, std::vector<LayoutPiece>& pieces, s
         }
         if (text[i] == L'}')
         {
-            pieces.clear();
+            segments.clear();
             return false;
         }
         if (text[i] != L'{')
@@ -211,21 +211,21 @@ bool CutIntoPieces(const std::wstring& text, std::vector<LayoutPiece>& pieces, s
         const std::size_t end = FindNumberedFieldEnd(text, i, argument);
         if (end == std::wstring::npos)
         {
-            pieces.clear();
+            segments.clear();
             return false;
         }
-        piece.literalEnd = literals.size();
-        const std::size_t specBegin = i + 1 + std::to_wstring(argument).size();
-        piece.argument = argument;
-        piece.direct = ParseDirectSpec(std::wstring_view(text).substr(specBegin, end - specBegin), piece);
-        piece.field = piece.direct ? std::wstring() : text.substr(i, end + 1 - i);
-        pieces.push_back(std::move(piece));
-        piece = LayoutPiece();
-        piece.literalBegin = literals.size();
+        segment.literalEnd = literals.size();
+        const std::size_t formatBegin = i + 1 + std::to_wstring(argument).size();
+        segment.argument = argument;
+        segment.direct = ParseDirectFormat(std::wstring_view(text).substr(formatBegin, end - formatBegin), segment);
+        segment.field = segment.direct ? std::wstring() : text.substr(i, end + 1 - i);
+        segments.push_back(std::move(segment));
+        segment = LayoutSegment();
+        segment.literalBegin = literals.size();
         i = end;
     }
-    piece.literalEnd = literals.size();
-    pieces.push_back(std::move(piece));
+    segment.literalEnd = literals.size();
+    segments.push_back(std::move(segment));
     return true;
 }
 
@@ -437,28 +437,28 @@ void TemplateFormatter::Apply(Record& record)
     // Laid out straight into a buffer on the stack through the buffer entry point fmt's own wide functions use:
     // the public ones either return a new string or grow their output one call per unit.
     fmt::wmemory_buffer laidOut;
-    if (layout->pieces.empty())
+    if (layout->segments.empty())
     {
         fmt::detail::vformat_to(laidOut, fmt::wstring_view(layout->text), fmt::wformat_args(arguments));
     }
-    for (const LayoutPiece& piece : layout->pieces)
+    for (const LayoutSegment& segment : layout->segments)
     {
         const wchar_t* literals = layout->literals.data();
-        laidOut.append(literals + piece.literalBegin, literals + piece.literalEnd);
-        if (!piece.field.empty())
+        laidOut.append(literals + segment.literalBegin, literals + segment.literalEnd);
+        if (!segment.field.empty())
         {
-            fmt::detail::vformat_to(laidOut, fmt::wstring_view(piece.field), fmt::wformat_args(arguments));
+            fmt::detail::vformat_to(laidOut, fmt::wstring_view(segment.field), fmt::wformat_args(arguments));
         }
-        else if (piece.direct)
+        else if (segment.direct)
         {
-            const unsigned width = piece.widthFromArgumentZero ? levelWidth : piece.width;
-            if (TextArguments[piece.argument])
+            const unsigned width = segment.widthFromArgumentZero ? levelWidth : segment.width;
+            if (TextArguments[segment.argument])
             {
-                AppendPaddedText(laidOut, texts[piece.argument], width);
+                AppendPaddedText(laidOut, texts[segment.argument], width);
             }
             else
             {
-                AppendPaddedNumber(laidOut, numbers[piece.argument], width);
+                AppendPaddedNumber(laidOut, numbers[segment.argument], width);
             }
         }
     }
@@ -494,7 +494,7 @@ std::shared_ptr<const TemplateFormatter::Layout> TemplateFormatter::GetLayout(st
     layout->showsDate = text.find(L"{datetime") != std::wstring::npos;
     layout->showsProcess = text.find(L"{process") != std::wstring::npos;
     layout->text = NumberPlaceholders(text);
-    CutIntoPieces(layout->text, layout->pieces, layout->literals);
+    CutIntoSegments(layout->text, layout->segments, layout->literals);
     slot = std::move(layout);
     return slot;
 }

@@ -363,7 +363,7 @@ TEST(TemplateFormatter, LayoutsFollowTheirTemplateAndTheSectionsEachRecordShows)
         {L"[memory]{message}", 1234, L"[M     1234] ab"},
         {L"[memory]{message}", 0, L"ab"},
         {L"[memory]{message}", 99, L"[M       99] ab"},
-        // Escaped braces next to fields, fields with and without a format spec, no fields at all.
+        // Escaped braces next to fields, fields with and without a format, no fields at all.
         {L"}}{message}{{", 1234, L"}ab{"},
         {L"{{{message}}}", 1234, L"{ab}"},
         {L"{line}{ticks:>5}{message:*^6}", 1234, L"77   42**ab**"},
