@@ -78,6 +78,299 @@ void GetStrandVertexFrames(const HairBaseSA& hair, int strand, const IPolygonMes
         frame = transform * frame;
     }
 }
+
+// The points of a strand in object space; their count, 0 when the strand cannot be read.
+int ReadClumpedStrand(const IHair& hair, int strand, std::vector<Vector3>& points)
+{
+    int count = 0;
+    if (!hair.GetStrandPointCounts(strand, 1, &count) || count <= 0)
+    {
+        return 0;
+    }
+    points.resize(std::size_t(count));
+    if (!hair.GetStrandPoints(strand, 0, count, points.data(), CoordinateSpace_Object))
+    {
+        return 0;
+    }
+    return count;
+}
+
+// What one strand is clumped with: its amount and twist (scaled by the maps at the strand), their channels and
+// curves, and the operator's root blending, clump size and attraction settings.
+struct StrandPullSettings
+{
+    float amount;
+    float twist;
+    const StrandChannelAccessor* amountAccessor;
+    const IFunction<float, float>* amountCurve;
+    const StrandChannelAccessor* twistAccessor;
+    const IFunction<float, float>* twistCurve;
+    const IFunction<float, float>* clumpSizeCurve;
+    float mapAmount = 1.0f;
+    float blending = 0.1f;
+    bool setClumpSize = false;
+    float clumpSize = 10.0f;
+    bool attract = false;
+
+    void Read(const Clumper& clumper, int strand, const StrandMapSampler& amountMap, const StrandMapSampler& twistMap)
+    {
+        mapAmount = amountMap.HasMap() ? amountMap.GetValue(strand, 1.0f, 1.0f) : 1.0f;
+        if (twist != 0.0f && twistMap.HasMap())
+        {
+            twist *= twistMap.GetValue(strand, 0.0f, 1.0f);
+        }
+        clumper.GetFloat(Clumper::Parameter_RootBlendingPosition, blending);
+        clumper.GetBool(Clumper::Parameter_SetClumpSize, setClumpSize);
+        clumper.GetFloat(Clumper::Parameter_ClumpSize, clumpSize);
+        clumper.GetBool(Clumper::Parameter_AttractToClosestStemPoint, attract);
+    }
+};
+
+// One strand drawn towards its stem. Each point has a position h along the stem (its place along the strand, or
+// with attraction the closest stem point), at which the amount, clump size and twist are evaluated; the point is
+// then pulled straight towards the stem frame at h or, for a sub-clump of a pattern, shrunk within the pattern's
+// cross-section and carried onto the stem.
+class StrandPull
+{
+public:
+    StrandPull(const StrandPullSettings& settings, int strand, Span<const StrandTransform> clumpStem,
+               Span<const StrandTransform> closestStem, Span<const StrandTransform> inverseFrames,
+               const Clumper::Circularizer* circularizer, const StrandTransform* frameTable, const float* amountTable)
+        : s_(settings)
+        , strand_(strand)
+        , clumpStem_(clumpStem)
+        , closestStem_(closestStem)
+        , inverseFrames_(inverseFrames)
+        , circularizer_(circularizer)
+        , frameTable_(frameTable)
+        , amountTable_(amountTable)
+    {
+    }
+
+    // A plain pull towards the stem, every value at hand in the tables (see PullPlainly).
+    bool IsPlain() const
+    {
+        return frameTable_ != nullptr && (s_.amountCurve == nullptr || amountTable_ != nullptr) &&
+               s_.amountAccessor == nullptr && inverseFrames_.empty() && s_.twist == 0.0f && !s_.setClumpSize;
+    }
+
+    // MovePoint for every point of a plain pull, reduced to what it computes then, in the same operations.
+    void PullPlainly(Vector3* points, int count) const
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const float curveValue = s_.amountCurve == nullptr ? 1.0f : amountTable_[i];
+            const float pull = curveValue * s_.mapAmount * s_.amount;
+            Vector3& p = points[i];
+            const Vector3 c = frameTable_[i].column(3);
+            p = p + (c - p) * pull;
+        }
+    }
+
+    // Point i of count at p, moved; incoming holds the strand's points before clumping when a pattern is in use.
+    Vector3 MovePoint(const Vector3& p, int i, int count, const std::vector<Vector3>& incoming) const
+    {
+        int v = i;
+        const float h = PositionAlongStem(p, i, count, v);
+        const float pull = PullAt(h, i, v);
+        const float size = ClumpSizeAt(h);
+        const float theta = TwistAt(h, v);
+        const StrandTransform frame =
+            frameTable_ != nullptr ? frameTable_[i] : Geometry::GetLinearlyInterpolatedValue(closestStem_, h);
+        if (!inverseFrames_.empty())
+        {
+            return MoveWithinPattern(p, h, pull, size, theta, frame, incoming[std::size_t(i)]);
+        }
+        return MoveTowardsStem(p, pull, size, theta, frame);
+    }
+
+private:
+    // h of point i of count at p, clamped to [0, 1]; v becomes the channel point (the stem segment with
+    // attraction). One-point strands and one-frame stems sit at 0.
+    float PositionAlongStem(const Vector3& p, int i, int count, int& v) const
+    {
+        float h = 0.0f;
+        if (s_.attract)
+        {
+            v = 0;
+            const int stemFrames = clumpStem_.size();
+            if (stemFrames >= 2)
+            {
+                float t = 0.0f;
+                v = ClosestStemSegment(p, t);
+                h = (float(v) + t) / float(stemFrames - 1);
+            }
+        }
+        else if (count >= 2)
+        {
+            h = float(i) / float(count - 1);
+        }
+        return ClampPosition(h);
+    }
+
+    // The clump stem segment closest to p (the first within 1e-5 ends the search) and the position t on it.
+    int ClosestStemSegment(const Vector3& p, float& bestT) const
+    {
+        const int stemFrames = clumpStem_.size();
+        float best = std::numeric_limits<float>::max();
+        bestT = 0.0f;
+        int segment = 0;
+        for (int k = 0; k + 1 < stemFrames; ++k)
+        {
+            float t = 0.0f;
+            const float distance =
+                Geometry::GetClosestPointOnSegment(p, clumpStem_[k].column(3), clumpStem_[k + 1].column(3), t);
+            if (distance < best)
+            {
+                best = distance;
+                bestT = t;
+                segment = k;
+            }
+            if (distance <= 1e-5f)
+            {
+                break;
+            }
+        }
+        return segment;
+    }
+
+    float PullAt(float h, int i, int v) const
+    {
+        const float curveValue = s_.amountCurve == nullptr
+                                     ? 1.0f
+                                     : (amountTable_ != nullptr ? amountTable_[i] : s_.amountCurve->Evaluate(h));
+        float pull = curveValue * s_.mapAmount * s_.amount;
+        if (s_.amountAccessor != nullptr)
+        {
+            pull *= s_.amountAccessor->GetValue(strand_, v);
+        }
+        return pull;
+    }
+
+    float ClumpSizeAt(float h) const
+    {
+        float size = s_.clumpSize;
+        if (s_.setClumpSize && s_.clumpSizeCurve != nullptr)
+        {
+            size *= s_.clumpSizeCurve->Evaluate(h);
+        }
+        return size;
+    }
+
+    float TwistAt(float h, int v) const
+    {
+        if (s_.twist == 0.0f)
+        {
+            return 0.0f;
+        }
+        return (s_.twistCurve != nullptr ? s_.twistCurve->Evaluate(h) : 0.0f) * s_.twist *
+               (s_.twistAccessor != nullptr ? s_.twistAccessor->GetValue(strand_, v) : 1.0f) * h;
+    }
+
+    // The point in the sub-clump's cross-section (through the inverse frames of its stem strand), shrunk or
+    // rounded there, twisted, carried onto the stem frame and blended in from the incoming point below the
+    // blending position.
+    Vector3 MoveWithinPattern(const Vector3& p, float h, float pull, float size, float theta,
+                              const StrandTransform& frame, const Vector3& incoming) const
+    {
+        const StrandTransform inverse = Geometry::GetLinearlyInterpolatedValue(inverseFrames_, h);
+        Vector3 l = inverse.transformPoint(p);
+        l = circularizer_ != nullptr ? Round(l, pull, size) : Shrink(l, pull, size);
+        if (s_.twist != 0.0f)
+        {
+            l = RotateAboutZ(l, theta);
+        }
+        const Vector3 w = frame.transformPoint(l);
+        if (h < s_.blending)
+        {
+            const float t = h / s_.blending;
+            return incoming * (1.0f - t) + w * t;
+        }
+        return w;
+    }
+
+    // A cross-section point drawn onto the round clump's circle: to the target radius, or spread out when nearer
+    // the centre than the rounding radius.
+    Vector3 Round(const Vector3& l, float pull, float size) const
+    {
+        const float radius = circularizer_->radius;
+        const float rounding = radius / 2.0f;
+        if (!s_.setClumpSize)
+        {
+            size = radius;
+        }
+        const float target = (1.0f - pull) * size;
+        Vector3 d(l[0] - circularizer_->centerX, l[1] - circularizer_->centerY, 0.0f);
+        float q2 = d.length();
+        if (q2 < 1e-5f)
+        {
+            d = Vector3(1e-5f, 0.0f, 0.0f);
+            q2 = 1e-5f;
+        }
+        if ((target / rounding) * q2 >= target)
+        {
+            d.SetLength(target);
+        }
+        else
+        {
+            d = d * (target / rounding);
+        }
+        return Vector3(d[0], d[1], 0.0f);
+    }
+
+    Vector3 Shrink(Vector3 l, float pull, float size) const
+    {
+        l = l * (1.0f - pull);
+        if (s_.setClumpSize && l.lengthSquared() > size * size)
+        {
+            l.SetLength(size);
+        }
+        return l;
+    }
+
+    // The point pulled straight towards the stem frame's origin, kept within the clump size, twisted about it.
+    Vector3 MoveTowardsStem(Vector3 p, float pull, float size, float theta, const StrandTransform& frame) const
+    {
+        const Vector3 c = frame.column(3);
+        p = p + (c - p) * pull;
+        if (s_.setClumpSize && (p - c).lengthSquared() > size * size)
+        {
+            Vector3 offset = p - c;
+            offset.SetLength(size);
+            p = c + offset;
+        }
+        if (s_.twist != 0.0f)
+        {
+            p = TwistAboutStem(p, theta, frame);
+        }
+        return p;
+    }
+
+    // Twisting turns about the stem frame with unit axes.
+    static Vector3 TwistAboutStem(const Vector3& p, float theta, const StrandTransform& frame)
+    {
+        StrandTransform unit = frame;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            Vector3 column = unit.column(axis);
+            column.SetLength(1.0f);
+            unit.setColumn(axis, column);
+        }
+        StrandTransform inverse;
+        Geometry::InvertTransform(inverse, unit, true);
+        const Vector3 local = inverse.transformPoint(p);
+        return unit.transformPoint(RotateAboutZ(local, theta));
+    }
+
+    const StrandPullSettings& s_;
+    const int strand_;
+    const Span<const StrandTransform> clumpStem_;
+    const Span<const StrandTransform> closestStem_;
+    const Span<const StrandTransform> inverseFrames_;
+    const Clumper::Circularizer* const circularizer_;
+    const StrandTransform* const frameTable_;
+    const float* const amountTable_;
+};
 } // namespace
 
 void Clumper::ClumpStrand(IHair& hair, const TargetHairContext& context, int strand,
@@ -113,14 +406,9 @@ void Clumper::ClumpStrandImpl(IHair& hair, const TargetHairContext&, int strand,
                               const IFunction<float, float>* twistCurve, StrandScratch& scratch) const
 {
     ZANTIV_REQUIRE_MSG(!closestStem.empty(), std::logic_error, "!clumpStemVertexTransforms.empty()");
-    int count = 0;
-    if (!hair.GetStrandPointCounts(strand, 1, &count) || count <= 0)
-    {
-        return;
-    }
     std::vector<Vector3>& points = scratch.points;
-    points.resize(std::size_t(count));
-    if (!hair.GetStrandPoints(strand, 0, count, points.data(), CoordinateSpace_Object))
+    const int count = ReadClumpedStrand(hair, strand, points);
+    if (count <= 0)
     {
         return;
     }
@@ -131,182 +419,27 @@ void Clumper::ClumpStrandImpl(IHair& hair, const TargetHairContext&, int strand,
     {
         scratch.incoming = points;
     }
-    const std::vector<Vector3>& incoming = scratch.incoming;
 
-    const float g = amountMap_.HasMap() ? amountMap_.GetValue(strand, 1.0f, 1.0f) : 1.0f;
-    if (twist != 0.0f && twistMap_.HasMap())
+    StrandPullSettings settings{amount, twist, amountAccessor, amountCurve, twistAccessor, twistCurve, clumpSizeCurve_};
+    settings.Read(*this, strand, amountMap_, twistMap_);
+    const bool tabled = !settings.attract && count == scratch.tableCount;
+    const StrandPull pull(settings, strand, clumpStem, closestStem, inverseFrames, circularizer,
+                          tabled ? scratch.stemFrames : nullptr, tabled ? scratch.amounts : nullptr);
+    if (pull.IsPlain())
     {
-        twist *= twistMap_.GetValue(strand, 0.0f, 1.0f);
+        pull.PullPlainly(points.data(), count);
     }
-    float blending = 0.1f;
-    bool setClumpSize = false;
-    float clumpSize = 10.0f;
-    bool attract = false;
-    GetFloat(Parameter_RootBlendingPosition, blending);
-    GetBool(Parameter_SetClumpSize, setClumpSize);
-    GetFloat(Parameter_ClumpSize, clumpSize);
-    GetBool(Parameter_AttractToClosestStemPoint, attract);
-
-    const int stemFrames = clumpStem.size();
-    const bool tabled = !attract && count == scratch.tableCount;
-    const StrandTransform* frameTable = tabled ? scratch.stemFrames : nullptr;
-    const float* amountTable = tabled ? scratch.amounts : nullptr;
-    // A plain pull towards the stem, every value at hand in the tables: the loop below reduced to what it computes
-    // then, in the same operations.
-    const bool plain = frameTable != nullptr && (amountCurve == nullptr || amountTable != nullptr) &&
-                       amountAccessor == nullptr && inverseFrames.empty() && twist == 0.0f && !setClumpSize;
-    for (int i = 0; plain && i < count; ++i)
+    else
     {
-        const float curveValue = amountCurve == nullptr ? 1.0f : amountTable[i];
-        const float pull = curveValue * g * amount;
-        Vector3& p = points[std::size_t(i)];
-        const Vector3 c = frameTable[i].column(3);
-        p = p + (c - p) * pull;
-    }
-    for (int i = 0; !plain && i < count; ++i)
-    {
-        Vector3 p = points[std::size_t(i)];
-        // Position along the stem and the channel point; one-point strands and one-frame stems sit at 0.
-        float h = 0.0f;
-        int v = i;
-        if (attract)
+        for (int i = 0; i < count; ++i)
         {
-            v = 0;
-            if (stemFrames >= 2)
-            {
-                float best = std::numeric_limits<float>::max();
-                float bestT = 0.0f;
-                for (int k = 0; k + 1 < stemFrames; ++k)
-                {
-                    float t = 0.0f;
-                    const float distance =
-                        Geometry::GetClosestPointOnSegment(p, clumpStem[k].column(3), clumpStem[k + 1].column(3), t);
-                    if (distance < best)
-                    {
-                        best = distance;
-                        bestT = t;
-                        v = k;
-                    }
-                    if (distance <= 1e-5f)
-                    {
-                        break;
-                    }
-                }
-                h = (float(v) + bestT) / float(stemFrames - 1);
-            }
+            points[std::size_t(i)] = pull.MovePoint(points[std::size_t(i)], i, count, scratch.incoming);
         }
-        else if (count >= 2)
-        {
-            h = float(i) / float(count - 1);
-        }
-        h = ClampPosition(h);
-
-        const float curveValue =
-            amountCurve == nullptr ? 1.0f : (amountTable != nullptr ? amountTable[i] : amountCurve->Evaluate(h));
-        float pull = curveValue * g * amount;
-        if (amountAccessor != nullptr)
-        {
-            pull *= amountAccessor->GetValue(strand, v);
-        }
-        float size = clumpSize;
-        if (setClumpSize && clumpSizeCurve_ != nullptr)
-        {
-            size *= clumpSizeCurve_->Evaluate(h);
-        }
-        float theta = 0.0f;
-        if (twist != 0.0f)
-        {
-            theta = (twistCurve != nullptr ? twistCurve->Evaluate(h) : 0.0f) * twist *
-                    (twistAccessor != nullptr ? twistAccessor->GetValue(strand, v) : 1.0f) * h;
-        }
-        const StrandTransform frame =
-            frameTable != nullptr ? frameTable[i] : Geometry::GetLinearlyInterpolatedValue(closestStem, h);
-
-        if (!inverseFrames.empty())
-        {
-            const StrandTransform inverse = Geometry::GetLinearlyInterpolatedValue(inverseFrames, h);
-            Vector3 l = inverse.transformPoint(p);
-            if (circularizer != nullptr)
-            {
-                const float radius = circularizer->radius;
-                const float rounding = radius / 2.0f;
-                if (!setClumpSize)
-                {
-                    size = radius;
-                }
-                const float target = (1.0f - pull) * size;
-                Vector3 d(l[0] - circularizer->centerX, l[1] - circularizer->centerY, 0.0f);
-                float q2 = d.length();
-                if (q2 < 1e-5f)
-                {
-                    d = Vector3(1e-5f, 0.0f, 0.0f);
-                    q2 = 1e-5f;
-                }
-                if ((target / rounding) * q2 >= target)
-                {
-                    d.SetLength(target);
-                }
-                else
-                {
-                    d = d * (target / rounding);
-                }
-                l = Vector3(d[0], d[1], 0.0f);
-            }
-            else
-            {
-                l = l * (1.0f - pull);
-                if (setClumpSize && l.lengthSquared() > size * size)
-                {
-                    l.SetLength(size);
-                }
-            }
-            if (twist != 0.0f)
-            {
-                l = RotateAboutZ(l, theta);
-            }
-            const Vector3 w = frame.transformPoint(l);
-            if (h < blending)
-            {
-                const float t = h / blending;
-                p = incoming[std::size_t(i)] * (1.0f - t) + w * t;
-            }
-            else
-            {
-                p = w;
-            }
-        }
-        else
-        {
-            const Vector3 c = frame.column(3);
-            p = p + (c - p) * pull;
-            if (setClumpSize && (p - c).lengthSquared() > size * size)
-            {
-                Vector3 offset = p - c;
-                offset.SetLength(size);
-                p = c + offset;
-            }
-            if (twist != 0.0f)
-            {
-                // Twisting turns about the stem frame with unit axes.
-                StrandTransform unit = frame;
-                for (int axis = 0; axis < 3; ++axis)
-                {
-                    Vector3 column = unit.column(axis);
-                    column.SetLength(1.0f);
-                    unit.setColumn(axis, column);
-                }
-                StrandTransform inverse;
-                Geometry::InvertTransform(inverse, unit, true);
-                const Vector3 local = inverse.transformPoint(p);
-                p = unit.transformPoint(RotateAboutZ(local, theta));
-            }
-        }
-        points[std::size_t(i)] = p;
     }
     if (preserveLengths)
     {
         CurveManipulator manipulator(points.data(), count);
-        manipulator.PreserveTotalLength(Span<const Vector3>(incoming.data(), count), false);
+        manipulator.PreserveTotalLength(Span<const Vector3>(scratch.incoming.data(), count), false);
     }
     hair.SetStrandPoints(strand, 0, count, points.data(), CoordinateSpace_Object);
 }
