@@ -29,43 +29,85 @@ bool StrandFrameBatch::Add(const Vector3* points, int count, StrandTransform* fr
 
 namespace
 {
-// Three components of four lanes.
+// The lanes of a batch go through every step in groups of four, one vector register each: the groups' chains of
+// square roots and divisions are independent, so the processor overlaps them.
+constexpr int laneGroups = StrandFrameBatch::Lanes / 4;
+static_assert(StrandFrameBatch::Lanes % 4 == 0, "lanes come in groups of four");
+
+// Three components of every lane, four lanes to a register.
 struct LaneVectors
 {
-    __m128 x;
-    __m128 y;
-    __m128 z;
+    __m128 x[laneGroups];
+    __m128 y[laneGroups];
+    __m128 z[laneGroups];
+};
+
+// A value per lane, four lanes to a register.
+struct LaneValues
+{
+    __m128 v[laneGroups];
 };
 
 LaneVectors LoadLanePoints(const Vector3* const (&points)[StrandFrameBatch::Lanes], int i)
 {
-    return {_mm_setr_ps(points[0][i][0], points[1][i][0], points[2][i][0], points[3][i][0]),
-            _mm_setr_ps(points[0][i][1], points[1][i][1], points[2][i][1], points[3][i][1]),
-            _mm_setr_ps(points[0][i][2], points[1][i][2], points[2][i][2], points[3][i][2])};
+    LaneVectors result;
+    for (int g = 0; g < laneGroups; ++g)
+    {
+        const Vector3* const* p = points + 4 * g;
+        result.x[g] = _mm_setr_ps(p[0][i][0], p[1][i][0], p[2][i][0], p[3][i][0]);
+        result.y[g] = _mm_setr_ps(p[0][i][1], p[1][i][1], p[2][i][1], p[3][i][1]);
+        result.z[g] = _mm_setr_ps(p[0][i][2], p[1][i][2], p[2][i][2], p[3][i][2]);
+    }
+    return result;
 }
 
 LaneVectors LaneSubtract(const LaneVectors& a, const LaneVectors& b)
 {
-    return {_mm_sub_ps(a.x, b.x), _mm_sub_ps(a.y, b.y), _mm_sub_ps(a.z, b.z)};
+    LaneVectors result;
+    for (int g = 0; g < laneGroups; ++g)
+    {
+        result.x[g] = _mm_sub_ps(a.x[g], b.x[g]);
+        result.y[g] = _mm_sub_ps(a.y[g], b.y[g]);
+        result.z[g] = _mm_sub_ps(a.z[g], b.z[g]);
+    }
+    return result;
 }
 
 // As Vector3::cross.
 LaneVectors LaneCross(const LaneVectors& a, const LaneVectors& b)
 {
-    return {_mm_sub_ps(_mm_mul_ps(a.y, b.z), _mm_mul_ps(a.z, b.y)),
-            _mm_sub_ps(_mm_mul_ps(a.z, b.x), _mm_mul_ps(a.x, b.z)),
-            _mm_sub_ps(_mm_mul_ps(a.x, b.y), _mm_mul_ps(a.y, b.x))};
+    LaneVectors result;
+    for (int g = 0; g < laneGroups; ++g)
+    {
+        result.x[g] = _mm_sub_ps(_mm_mul_ps(a.y[g], b.z[g]), _mm_mul_ps(a.z[g], b.y[g]));
+        result.y[g] = _mm_sub_ps(_mm_mul_ps(a.z[g], b.x[g]), _mm_mul_ps(a.x[g], b.z[g]));
+        result.z[g] = _mm_sub_ps(_mm_mul_ps(a.x[g], b.y[g]), _mm_mul_ps(a.y[g], b.x[g]));
+    }
+    return result;
 }
 
 // As Vector3::length: the squares summed x, y, z in order; the float square root equals the double one rounded.
-__m128 LaneLength(const LaneVectors& v)
+LaneValues LaneLength(const LaneVectors& v)
 {
-    return _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(v.x, v.x), _mm_mul_ps(v.y, v.y)), _mm_mul_ps(v.z, v.z)));
+    LaneValues result;
+    for (int g = 0; g < laneGroups; ++g)
+    {
+        result.v[g] = _mm_sqrt_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(v.x[g], v.x[g]), _mm_mul_ps(v.y[g], v.y[g])), _mm_mul_ps(v.z[g], v.z[g])));
+    }
+    return result;
 }
 
-LaneVectors LaneDivide(const LaneVectors& v, __m128 divisor)
+LaneVectors LaneDivide(const LaneVectors& v, const LaneValues& divisor)
 {
-    return {_mm_div_ps(v.x, divisor), _mm_div_ps(v.y, divisor), _mm_div_ps(v.z, divisor)};
+    LaneVectors result;
+    for (int g = 0; g < laneGroups; ++g)
+    {
+        result.x[g] = _mm_div_ps(v.x[g], divisor.v[g]);
+        result.y[g] = _mm_div_ps(v.y[g], divisor.v[g]);
+        result.z[g] = _mm_div_ps(v.z[g], divisor.v[g]);
+    }
+    return result;
 }
 
 __m128 LaneSelect(__m128 mask, __m128 whenSet, __m128 otherwise)
@@ -73,20 +115,59 @@ __m128 LaneSelect(__m128 mask, __m128 whenSet, __m128 otherwise)
     return _mm_or_ps(_mm_and_ps(mask, whenSet), _mm_andnot_ps(mask, otherwise));
 }
 
-// The columns of one point's four frames, lane by lane.
+// The unit direction of each lane's segment, or +Z where the segment is too short to give one.
+LaneVectors LaneDirection(const LaneVectors& segment)
+{
+    const __m128 threshold = _mm_set1_ps(1e-5f);
+    const LaneValues length = LaneLength(segment);
+    const LaneVectors quotient = LaneDivide(segment, length);
+    LaneVectors result;
+    for (int g = 0; g < laneGroups; ++g)
+    {
+        const __m128 isLong = _mm_cmpgt_ps(length.v[g], threshold);
+        result.x[g] = LaneSelect(isLong, quotient.x[g], _mm_setzero_ps());
+        result.y[g] = LaneSelect(isLong, quotient.y[g], _mm_setzero_ps());
+        result.z[g] = LaneSelect(isLong, quotient.z[g], _mm_set1_ps(1.0f));
+    }
+    return result;
+}
+
+// Bit l set where lane l's length exceeds the frame rule's threshold.
+int LongLanes(const LaneValues& length)
+{
+    const __m128 threshold = _mm_set1_ps(1e-5f);
+    int mask = 0;
+    for (int g = 0; g < laneGroups; ++g)
+    {
+        mask |= _mm_movemask_ps(_mm_cmpgt_ps(length.v[g], threshold)) << (4 * g);
+    }
+    return mask;
+}
+
+// The columns of one point's frames, lane by lane: column[axis][k] holds coordinate k of every lane.
 struct LaneFrames
 {
     alignas(16) float column[4][3][StrandFrameBatch::Lanes];
 
     void Store(int axis, const LaneVectors& v)
     {
-        _mm_store_ps(column[axis][0], v.x);
-        _mm_store_ps(column[axis][1], v.y);
-        _mm_store_ps(column[axis][2], v.z);
+        for (int g = 0; g < laneGroups; ++g)
+        {
+            _mm_store_ps(column[axis][0] + 4 * g, v.x[g]);
+            _mm_store_ps(column[axis][1] + 4 * g, v.y[g]);
+            _mm_store_ps(column[axis][2] + 4 * g, v.z[g]);
+        }
     }
     LaneVectors Load(int axis) const
     {
-        return {_mm_load_ps(column[axis][0]), _mm_load_ps(column[axis][1]), _mm_load_ps(column[axis][2])};
+        LaneVectors result;
+        for (int g = 0; g < laneGroups; ++g)
+        {
+            result.x[g] = _mm_load_ps(column[axis][0] + 4 * g);
+            result.y[g] = _mm_load_ps(column[axis][1] + 4 * g);
+            result.z[g] = _mm_load_ps(column[axis][2] + 4 * g);
+        }
+        return result;
     }
     Vector3 Get(int axis, int lane) const
     {
@@ -102,41 +183,37 @@ struct LaneFrames
             }
         }
     }
-    StrandTransform Frame(int lane) const
-    {
-        StrandTransform frame;
-        for (int axis = 0; axis < 4; ++axis)
-        {
-            frame.setColumn(axis, Get(axis, lane));
-        }
-        return frame;
-    }
 };
-// Frame i of each strand from the lanes: the twelve elements (column by column) turned into the frames' storage
-// order by three 4 x 4 transposes, then three stores per frame.
+// Frame i of each strand from the lanes: for every group of four lanes, the twelve elements (column by column)
+// turned into the frames' storage order by three 4 x 4 transposes, then three stores per frame.
 void StoreFrames(const LaneFrames& lanes, StrandTransform* const (&frames)[StrandFrameBatch::Lanes], int i, int strands)
 {
     static_assert(sizeof(StrandTransform) == 12 * sizeof(float), "a frame is twelve floats, column by column");
-    const float* elements = &lanes.column[0][0][0];
-    __m128 rows[12];
-    for (int group = 0; group < 3; ++group)
+    for (int g = 0; g < laneGroups && 4 * g < strands; ++g)
     {
-        __m128 a = _mm_load_ps(elements + 16 * group);
-        __m128 b = _mm_load_ps(elements + 16 * group + 4);
-        __m128 c = _mm_load_ps(elements + 16 * group + 8);
-        __m128 d = _mm_load_ps(elements + 16 * group + 12);
-        _MM_TRANSPOSE4_PS(a, b, c, d);
-        rows[4 * group] = a;
-        rows[4 * group + 1] = b;
-        rows[4 * group + 2] = c;
-        rows[4 * group + 3] = d;
-    }
-    for (int lane = 0; lane < strands; ++lane)
-    {
-        float* out = frames[lane][i].data();
-        _mm_storeu_ps(out, rows[lane]);
-        _mm_storeu_ps(out + 4, rows[4 + lane]);
-        _mm_storeu_ps(out + 8, rows[8 + lane]);
+        __m128 rows[12];
+        for (int part = 0; part < 3; ++part)
+        {
+            // Elements 4 part .. 4 part + 3 of the frame: column (4 part + j) / 3, coordinate (4 part + j) % 3.
+            __m128 element[4];
+            for (int j = 0; j < 4; ++j)
+            {
+                const int e = 4 * part + j;
+                element[j] = _mm_load_ps(lanes.column[e / 3][e % 3] + 4 * g);
+            }
+            _MM_TRANSPOSE4_PS(element[0], element[1], element[2], element[3]);
+            for (int j = 0; j < 4; ++j)
+            {
+                rows[4 * part + j] = element[j];
+            }
+        }
+        for (int lane = 0; lane < 4 && 4 * g + lane < strands; ++lane)
+        {
+            float* out = frames[4 * g + lane][i].data();
+            _mm_storeu_ps(out, rows[lane]);
+            _mm_storeu_ps(out + 4, rows[4 + lane]);
+            _mm_storeu_ps(out + 8, rows[8 + lane]);
+        }
     }
 }
 } // namespace
@@ -165,8 +242,7 @@ void StrandFrameBatch::Compute(bool useFixedUpVector)
     {
         points[lane] = points_[lane < strands ? lane : 0];
     }
-    const __m128 threshold = _mm_set1_ps(1e-5f);
-    const LaneVectors unitZ{_mm_setzero_ps(), _mm_setzero_ps(), _mm_set1_ps(1.0f)};
+    const int everyLane = (1 << Lanes) - 1;
     LaneFrames lanes;
     LaneVectors previous{};
     LaneVectors current = LoadLanePoints(points, 0);
@@ -174,21 +250,17 @@ void StrandFrameBatch::Compute(bool useFixedUpVector)
     {
         // The segment to the next point; the last point takes the last segment.
         LaneVectors next{};
-        LaneVectors direction{};
+        LaneVectors segment{};
         if (i + 1 < count)
         {
             next = LoadLanePoints(points, i + 1);
-            direction = LaneSubtract(next, current);
+            segment = LaneSubtract(next, current);
         }
         else
         {
-            direction = LaneSubtract(current, previous);
+            segment = LaneSubtract(current, previous);
         }
-        const __m128 length = LaneLength(direction);
-        const __m128 isLong = _mm_cmpgt_ps(length, threshold);
-        const LaneVectors quotient = LaneDivide(direction, length);
-        const LaneVectors zAxis{LaneSelect(isLong, quotient.x, unitZ.x), LaneSelect(isLong, quotient.y, unitZ.y),
-                                LaneSelect(isLong, quotient.z, unitZ.z)};
+        const LaneVectors zAxis = LaneDirection(segment);
         lanes.Store(2, zAxis);
         lanes.Store(3, current);
         if (i == 0)
@@ -203,26 +275,29 @@ void StrandFrameBatch::Compute(bool useFixedUpVector)
         {
             // The side axes carried over from the previous frame, as in the one-strand function.
             const LaneVectors carried = LaneCross(zAxis, lanes.Load(0));
-            const __m128 carriedLength = LaneLength(carried);
-            const int carriedMask = _mm_movemask_ps(_mm_cmpgt_ps(carriedLength, threshold));
+            const LaneValues carriedLength = LaneLength(carried);
+            const int carriedMask = LongLanes(carriedLength);
             const LaneVectors yAxis = LaneDivide(carried, carriedLength);
             const LaneVectors xAxis = LaneCross(yAxis, zAxis);
-            const LaneVectors previousY = lanes.Load(1);
+            alignas(16) float up[3][Lanes];
+            if (carriedMask != everyLane)
+            {
+                const LaneVectors previousY = lanes.Load(1);
+                for (int g = 0; g < laneGroups; ++g)
+                {
+                    _mm_store_ps(up[0] + 4 * g, previousY.x[g]);
+                    _mm_store_ps(up[1] + 4 * g, previousY.y[g]);
+                    _mm_store_ps(up[2] + 4 * g, previousY.z[g]);
+                }
+            }
             lanes.Store(0, xAxis);
             lanes.Store(1, yAxis);
-            if (carriedMask != (1 << Lanes) - 1)
+            for (int lane = 0; carriedMask != everyLane && lane < Lanes; ++lane)
             {
-                alignas(16) float up[3][Lanes];
-                _mm_store_ps(up[0], previousY.x);
-                _mm_store_ps(up[1], previousY.y);
-                _mm_store_ps(up[2], previousY.z);
-                for (int lane = 0; lane < Lanes; ++lane)
+                if ((carriedMask & (1 << lane)) == 0)
                 {
-                    if ((carriedMask & (1 << lane)) == 0)
-                    {
-                        lanes.Set(lane, StrandTransform::LookAt(lanes.Get(3, lane), lanes.Get(2, lane),
-                                                                Vector3(up[0][lane], up[1][lane], up[2][lane])));
-                    }
+                    lanes.Set(lane, StrandTransform::LookAt(lanes.Get(3, lane), lanes.Get(2, lane),
+                                                            Vector3(up[0][lane], up[1][lane], up[2][lane])));
                 }
             }
         }

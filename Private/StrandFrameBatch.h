@@ -15,7 +15,7 @@ namespace Hirsuvel
 class StrandFrameBatch
 {
 public:
-    static constexpr int Lanes = 4;
+    static constexpr int Lanes = 8;
 
     // Adds a strand of count points with the up vector of its first frame; its frames go to frames (count entries)
     // when Compute runs. The points and frames must stay valid until then. False, adding nothing, when the batch is
