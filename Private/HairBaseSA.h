@@ -281,10 +281,38 @@ private:
     // in parallel. Returns false, having changed nothing, when the range does not qualify or cannot be read whole.
     bool UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, int firstStrand, int count,
                                             bool computeFromMesh, const std::vector<float>& offsets);
-    // One strand of an update; returns false when the strand must wait for its base (next pass).
+    // Without surface positions: the stored transforms of the range turned by the change of each strand's angle
+    // since the last update (applied: the angles already applied, per strand).
+    void TurnStrandTransformsByAngles(int firstStrand, int count, std::vector<float>& applied);
+    // The strand-by-strand update of [firstStrand, endStrand): passes over the strands still waiting for their
+    // base, at most MaximumHangingDepth (the rest are reported).
+    void UpdateStrandsByPasses(const IPolygonMeshSA* mesh, int firstStrand, int endStrand, bool computeFromMesh,
+                               const std::vector<float>& offsets);
+    // One strand of an update; returns false when the strand must wait for its base (next pass). The lists mark,
+    // per strand, transforms done and per-vertex frames computed in this update (both empty for one strand).
     bool UpdateStrandTransformation(int strand, int rangeStart, const IPolygonMeshSA* mesh, bool computeFromMesh,
                                     const std::vector<float>& offsets, std::vector<std::uint8_t>& transformComputed,
-                                    std::vector<std::uint8_t>& vertexFramesComputed, bool& allDone);
+                                    std::vector<std::uint8_t>& vertexFramesComputed);
+    // What a strand step gives: a transform, a wait for the strand's base, or nothing (the strand keeps its
+    // transform; a wrong base or frame is reported).
+    enum class StrandStep
+    {
+        Computed,
+        Wait,
+        Skipped,
+    };
+    // The transform of a strand hanging on another: the base's frames blended at the hanging position, carried
+    // by the base's transform.
+    StrandStep GetHangingStrandTransform(int strand, const MeshSurfacePosition& position, const IPolygonMeshSA* mesh,
+                                         const std::vector<std::uint8_t>& transformComputed,
+                                         std::vector<std::uint8_t>& vertexFramesComputed, StrandTransform& result);
+    // The root frame of a strand on the mesh with its root offset; the identity beyond the mesh; nothing without a
+    // mesh to compute from.
+    StrandStep GetSurfaceStrandTransform(int strand, int rangeStart, const MeshSurfacePosition& position,
+                                         const IPolygonMeshSA* mesh, bool computeFromMesh,
+                                         const std::vector<float>& offsets, StrandTransform& result) const;
+    // Stores a strand's transform turned by its rotation angle and remembers the angle (not when the store throws).
+    void StoreStrandTransform(int strand, StrandTransform transform);
     void ComputeRootOffsets(int firstStrand, int count, std::vector<float>& offsets) const;
     static StrandTransform TurnFrame(const StrandTransform& frame, float angle);
     // Whether the calling thread is doing work of an update of this hair's transforms.

@@ -113,12 +113,31 @@ private:
     std::vector<Triangle> triangles_;
 };
 
-enum class StepResult
+// The segment of a strand of pointCount points at position along (clamped to [0, 1]): its first point k and the
+// weight t of the next; the tip is the last point with weight 0.
+void HangingSegment(float along, int pointCount, int& k, float& t)
 {
-    Done,
-    Wait,
-    Skipped,
-};
+    const float scaled = float(pointCount - 1) * std::clamp(along, 0.0f, 1.0f);
+    k = int(std::floor(scaled));
+    t = scaled - float(k);
+    if (k >= pointCount - 1)
+    {
+        k = pointCount - 1;
+        t = 0.0f;
+    }
+}
+
+// Two frames blended with weight t of the second, the axes normalised.
+StrandTransform BlendFrames(const StrandTransform& a, const StrandTransform& b, float t)
+{
+    StrandTransform blended;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        blended.setColumn(axis, ((1.0f - t) * a.column(axis) + t * b.column(axis)).Normalized());
+    }
+    blended.setColumn(3, (1.0f - t) * a.column(3) + t * b.column(3));
+    return blended;
+}
 } // namespace
 
 namespace
@@ -325,50 +344,14 @@ void HairBaseSA::RunStrandTransformUpdate(const IPolygonMeshSA* mesh, int firstS
     {
         applied.resize(std::size_t(std::max(strandCount, 0)), 0.0f);
     }
-
     if (!hasSurfaceDependency_)
     {
-        // Without surface positions the stored transforms are turned by each strand's angle; the angle already
-        // applied is remembered, so repeated updates turn by the change only.
-        if (!usesPerStrandRotationAngles_ || rangeCount <= 0)
+        if (usesPerStrandRotationAngles_ && rangeCount > 0)
         {
-            return;
+            TurnStrandTransformsByAngles(firstStrand, rangeCount, applied);
         }
-        std::vector<StrandTransform> transforms(static_cast<std::size_t>(rangeCount));
-        std::vector<float> angles(static_cast<std::size_t>(rangeCount), 0.0f);
-        try
-        {
-            if (!GetStrandToObjectTransforms(firstStrand, rangeCount, transforms.data()))
-            {
-                return;
-            }
-        }
-        catch (const std::exception&)
-        {
-            return;
-        }
-        GetPerStrandRotationAngles(firstStrand, rangeCount, angles.data());
-        for (int i = 0; i < rangeCount; ++i)
-        {
-            const float delta = angles[std::size_t(i)] - applied[std::size_t(firstStrand + i)];
-            if (delta != 0.0f)
-            {
-                transforms[std::size_t(i)] = TurnFrame(transforms[std::size_t(i)], delta);
-            }
-        }
-        std::vector<float> newApplied(angles);
-        try
-        {
-            SetStrandToObjectTransforms(firstStrand, rangeCount, transforms.data());
-        }
-        catch (const std::exception&)
-        {
-            return;
-        }
-        std::copy(newApplied.begin(), newApplied.end(), applied.begin() + firstStrand);
         return;
     }
-
     if (rangeCount <= 0)
     {
         return;
@@ -384,18 +367,61 @@ void HairBaseSA::RunStrandTransformUpdate(const IPolygonMeshSA* mesh, int firstS
         mesh->GetTriangleCount();
         mesh->PrepareVertexNormals();
     }
+    if (!UpdateSurfaceStrandTransformations(mesh, firstStrand, rangeCount, computeFromMesh, offsets))
+    {
+        UpdateStrandsByPasses(mesh, firstStrand, endStrand, computeFromMesh, offsets);
+    }
+}
 
-    if (UpdateSurfaceStrandTransformations(mesh, firstStrand, rangeCount, computeFromMesh, offsets))
+void HairBaseSA::TurnStrandTransformsByAngles(int firstStrand, int count, std::vector<float>& applied)
+{
+    // The stored transforms are turned by each strand's angle; the angle already applied is remembered, so
+    // repeated updates turn by the change only.
+    std::vector<StrandTransform> transforms(static_cast<std::size_t>(count));
+    std::vector<float> angles(static_cast<std::size_t>(count), 0.0f);
+    try
+    {
+        if (!GetStrandToObjectTransforms(firstStrand, count, transforms.data()))
+        {
+            return;
+        }
+    }
+    catch (const std::exception&)
     {
         return;
     }
+    GetPerStrandRotationAngles(firstStrand, count, angles.data());
+    for (int i = 0; i < count; ++i)
+    {
+        const float delta = angles[std::size_t(i)] - applied[std::size_t(firstStrand + i)];
+        if (delta != 0.0f)
+        {
+            transforms[std::size_t(i)] = TurnFrame(transforms[std::size_t(i)], delta);
+        }
+    }
+    std::vector<float> newApplied(angles);
+    try
+    {
+        SetStrandToObjectTransforms(firstStrand, count, transforms.data());
+    }
+    catch (const std::exception&)
+    {
+        return;
+    }
+    std::copy(newApplied.begin(), newApplied.end(), applied.begin() + firstStrand);
+}
 
+void HairBaseSA::UpdateStrandsByPasses(const IPolygonMeshSA* mesh, int firstStrand, int endStrand, bool computeFromMesh,
+                                       const std::vector<float>& offsets)
+{
     // Bookkeeping of one update over more than one strand. Strands that this update does not compute count as
     // done from the start, so strands hanging on them use their current transforms.
+    const int rangeCount = endStrand - firstStrand;
     std::vector<std::uint8_t> transformComputed;
     std::vector<std::uint8_t> vertexFramesComputed;
     if (rangeCount > 1)
     {
+        const int strandCount = GetStrandCount();
         transformComputed.assign(std::size_t(strandCount), 1);
         vertexFramesComputed.assign(std::size_t(strandCount), 0);
         std::fill(transformComputed.begin() + firstStrand, transformComputed.begin() + endStrand, 0);
@@ -411,11 +437,10 @@ void HairBaseSA::RunStrandTransformUpdate(const IPolygonMeshSA* mesh, int firstS
     for (int pass = 0; pass < MaximumHangingDepth && !pending.empty(); ++pass)
     {
         waiting.clear();
-        bool allDone = true;
         for (int strand : pending)
         {
             if (!UpdateStrandTransformation(strand, firstStrand, mesh, computeFromMesh, offsets, transformComputed,
-                                            vertexFramesComputed, allDone))
+                                            vertexFramesComputed))
             {
                 waiting.push_back(strand);
             }
@@ -528,114 +553,116 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
 bool HairBaseSA::UpdateStrandTransformation(int strand, int rangeStart, const IPolygonMeshSA* mesh,
                                             bool computeFromMesh, const std::vector<float>& offsets,
                                             std::vector<std::uint8_t>& transformComputed,
-                                            std::vector<std::uint8_t>& vertexFramesComputed, bool& allDone)
+                                            std::vector<std::uint8_t>& vertexFramesComputed)
 {
-    const bool bookkeeping = !transformComputed.empty();
-    auto markDone = [&]()
-    {
-        if (bookkeeping)
-        {
-            transformComputed[std::size_t(strand)] = 1;
-        }
-    };
-
+    // Without a surface position there is nothing to compute from: the strand keeps its transform, which strands
+    // hanging on it then use.
     MeshSurfacePosition position{-1, Vector3(0.0f, 0.0f, 0.0f)};
-    if (!GetSurfaceDependencies(strand, 1, &position) || position.faceIndex < 0)
-    {
-        // Nothing to compute from: the strand keeps its transform, which strands hanging on it then use.
-        markDone();
-        return true;
-    }
-
+    StrandStep step = StrandStep::Skipped;
     StrandTransform result;
-    if (position.IsOnStrand())
+    if (GetSurfaceDependencies(strand, 1, &position) && position.faceIndex >= 0)
     {
-        const int baseStrandIndex = position.faceIndex;
-        const int strandCount = GetStrandCount();
-        if (!ZANTIV_CHECK(baseStrandIndex >= 0 && baseStrandIndex < strandCount && baseStrandIndex != strand))
-        {
-            markDone();
-            return true;
-        }
-        if (bookkeeping && transformComputed[std::size_t(baseStrandIndex)] == 0)
-        {
-            allDone = false;
-            return false;
-        }
-        int pointCount = 0;
-        int firstVertex = 0;
-        if (!GetStrandPointCounts(baseStrandIndex, 1, &pointCount) ||
-            !GetStrandFirstVertexIndices(baseStrandIndex, 1, &firstVertex) || !ZANTIV_CHECK(pointCount > 0))
-        {
-            markDone();
-            return true;
-        }
-        const float along = std::clamp(position.barycentricCoordinate[0], 0.0f, 1.0f);
-        const float scaled = float(pointCount - 1) * along;
-        int k = int(std::floor(scaled));
-        float t = scaled - float(k);
-        if (k >= pointCount - 1)
-        {
-            k = pointCount - 1;
-            t = 0.0f;
-        }
-        if (!bookkeeping || vertexFramesComputed[std::size_t(baseStrandIndex)] == 0)
-        {
-            // Per-vertex frames are only needed by strands hanging on other strands: sized on first use.
-            ResizeVertexToObjectTransforms();
-            ComputeStrandFrames(*this, baseStrandIndex, mesh, usesFixedFrameUpVector_,
-                                vertexToObjectTransforms_.Write(), pointBuffer_);
-            if (bookkeeping)
-            {
-                vertexFramesComputed[std::size_t(baseStrandIndex)] = 1;
-            }
-        }
-        const std::vector<StrandTransform>& frames = vertexToObjectTransforms_.Read();
-        const int firstIndex = firstVertex + k;
-        const int secondIndex = k == pointCount - 1 ? firstVertex : firstVertex + k + 1;
-        if (!ZANTIV_CHECK(firstVertex >= 0 && firstIndex < int(frames.size()) && secondIndex < int(frames.size())))
-        {
-            markDone();
-            return true;
-        }
-        const StrandTransform& a = frames[std::size_t(firstIndex)];
-        const StrandTransform& b = frames[std::size_t(secondIndex)];
-        const Vector3 secondTransformTranslation = b.column(3);
-        if (!ZANTIV_CHECK_MSG(secondTransformTranslation.lengthSquared() < 9999999999.0f,
-                              fmt::format("First vertex: {}, Second vertex: {}, baseStrandIndex: {}", firstIndex,
-                                          secondIndex, baseStrandIndex)))
-        {
-            markDone();
-            return true;
-        }
-        StrandTransform blended;
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            blended.setColumn(axis, ((1.0f - t) * a.column(axis) + t * b.column(axis)).Normalized());
-        }
-        blended.setColumn(3, (1.0f - t) * a.column(3) + t * b.column(3));
-        result = GetStrandToObjectTransform(baseStrandIndex) * blended;
+        step = position.IsOnStrand()
+                   ? GetHangingStrandTransform(strand, position, mesh, transformComputed, vertexFramesComputed, result)
+                   : GetSurfaceStrandTransform(strand, rangeStart, position, mesh, computeFromMesh, offsets, result);
     }
-    else
+    if (step == StrandStep::Wait)
     {
-        if (!computeFromMesh || mesh == nullptr)
-        {
-            markDone();
-            return true;
-        }
-        if (position.faceIndex >= mesh->GetTriangleCount())
-        {
-            result = StrandTransform::Identity();
-        }
-        else
-        {
-            const int offsetIndex = strand - rangeStart;
-            const float offset =
-                offsetIndex >= 0 && offsetIndex < int(offsets.size()) ? offsets[std::size_t(offsetIndex)] : 0.0f;
-            result = GetSurfaceTransform(*mesh, position, offset);
-        }
+        return false;
     }
+    if (step == StrandStep::Computed)
+    {
+        StoreStrandTransform(strand, result);
+    }
+    if (!transformComputed.empty())
+    {
+        transformComputed[std::size_t(strand)] = 1;
+    }
+    return true;
+}
 
+HairBaseSA::StrandStep HairBaseSA::GetHangingStrandTransform(int strand, const MeshSurfacePosition& position,
+                                                             const IPolygonMeshSA* mesh,
+                                                             const std::vector<std::uint8_t>& transformComputed,
+                                                             std::vector<std::uint8_t>& vertexFramesComputed,
+                                                             StrandTransform& result)
+{
+    const int baseStrandIndex = position.faceIndex;
+    const int strandCount = GetStrandCount();
+    if (!ZANTIV_CHECK(baseStrandIndex >= 0 && baseStrandIndex < strandCount && baseStrandIndex != strand))
+    {
+        return StrandStep::Skipped;
+    }
+    if (!transformComputed.empty() && transformComputed[std::size_t(baseStrandIndex)] == 0)
+    {
+        return StrandStep::Wait;
+    }
+    int pointCount = 0;
+    int firstVertex = 0;
+    if (!GetStrandPointCounts(baseStrandIndex, 1, &pointCount) ||
+        !GetStrandFirstVertexIndices(baseStrandIndex, 1, &firstVertex) || !ZANTIV_CHECK(pointCount > 0))
+    {
+        return StrandStep::Skipped;
+    }
+    int k = 0;
+    float t = 0.0f;
+    HangingSegment(position.barycentricCoordinate[0], pointCount, k, t);
+    if (vertexFramesComputed.empty() || vertexFramesComputed[std::size_t(baseStrandIndex)] == 0)
+    {
+        // Per-vertex frames are only needed by strands hanging on other strands: sized on first use.
+        ResizeVertexToObjectTransforms();
+        ComputeStrandFrames(*this, baseStrandIndex, mesh, usesFixedFrameUpVector_, vertexToObjectTransforms_.Write(),
+                            pointBuffer_);
+        if (!vertexFramesComputed.empty())
+        {
+            vertexFramesComputed[std::size_t(baseStrandIndex)] = 1;
+        }
+    }
+    const std::vector<StrandTransform>& frames = vertexToObjectTransforms_.Read();
+    const int firstIndex = firstVertex + k;
+    const int secondIndex = k == pointCount - 1 ? firstVertex : firstVertex + k + 1;
+    if (!ZANTIV_CHECK(firstVertex >= 0 && firstIndex < int(frames.size()) && secondIndex < int(frames.size())))
+    {
+        return StrandStep::Skipped;
+    }
+    const StrandTransform& a = frames[std::size_t(firstIndex)];
+    const StrandTransform& b = frames[std::size_t(secondIndex)];
+    const Vector3 secondTransformTranslation = b.column(3);
+    if (!ZANTIV_CHECK_MSG(secondTransformTranslation.lengthSquared() < 9999999999.0f,
+                          fmt::format("First vertex: {}, Second vertex: {}, baseStrandIndex: {}", firstIndex,
+                                      secondIndex, baseStrandIndex)))
+    {
+        return StrandStep::Skipped;
+    }
+    const StrandTransform blended = BlendFrames(a, b, t);
+    result = GetStrandToObjectTransform(baseStrandIndex) * blended;
+    return StrandStep::Computed;
+}
+
+HairBaseSA::StrandStep HairBaseSA::GetSurfaceStrandTransform(int strand, int rangeStart,
+                                                             const MeshSurfacePosition& position,
+                                                             const IPolygonMeshSA* mesh, bool computeFromMesh,
+                                                             const std::vector<float>& offsets,
+                                                             StrandTransform& result) const
+{
+    if (!computeFromMesh || mesh == nullptr)
+    {
+        return StrandStep::Skipped;
+    }
+    if (position.faceIndex >= mesh->GetTriangleCount())
+    {
+        result = StrandTransform::Identity();
+        return StrandStep::Computed;
+    }
+    const int offsetIndex = strand - rangeStart;
+    const float offset =
+        offsetIndex >= 0 && offsetIndex < int(offsets.size()) ? offsets[std::size_t(offsetIndex)] : 0.0f;
+    result = GetSurfaceTransform(*mesh, position, offset);
+    return StrandStep::Computed;
+}
+
+void HairBaseSA::StoreStrandTransform(int strand, StrandTransform transform)
+{
     float angle = 0.0f;
     if (usesPerStrandRotationAngles_)
     {
@@ -643,24 +670,21 @@ bool HairBaseSA::UpdateStrandTransformation(int strand, int rangeStart, const IP
         {
             angle = 0.0f;
         }
-        result = TurnFrame(result, angle);
+        transform = TurnFrame(transform, angle);
     }
     try
     {
-        SetStrandToObjectTransforms(strand, 1, &result);
+        SetStrandToObjectTransforms(strand, 1, &transform);
     }
     catch (const std::exception&)
     {
-        markDone();
-        return true;
+        return;
     }
     std::vector<float>& applied = appliedRotationAngles_.Write();
     if (strand < int(applied.size()))
     {
         applied[std::size_t(strand)] = angle;
     }
-    markDone();
-    return true;
 }
 
 void HairBaseSA::ComputeRootOffsets(int firstStrand, int count, std::vector<float>& offsets) const
