@@ -7,7 +7,7 @@
 #             [OPTIMIZED <file>...])
 #   One GoogleTest executable; its tests are discovered by CTest when they run. OPTIMIZED names test helpers
 #   (relative to one of the SOURCES_DIRS) that do heavy work, such as brute-force references, and so are compiled
-#   with the build type's optimization, on their own.
+#   with the libraries' optimization (HV_LIBRARY_OPTIMIZATION), on their own.
 #
 # hv_add_bench(<name> SOURCES_DIRS <dir>... [LIBS <lib>...] [NO_UNITY <file>...])
 #   One Google Benchmark executable.
@@ -61,6 +61,12 @@
 # - Test executables' own code (the test sources, not the libraries they test) is compiled without optimization
 #   (HV_TEST_OPTIMIZATION): optimizing GoogleTest's expanded assertions took more than half of the tests' compile
 #   time and gained the suite little, since the work runs in the optimized libraries.
+# - HV_LIBRARY_OPTIMIZATION sets the optimization of everything else (libraries, plug-ins, programs, benchmarks),
+#   after the build type's flags; empty, the build type's (-O3 in Release). Most of a library's compile time at -O3
+#   is optimization and code generation. Results do not depend on the level: no flag lets the optimizer change
+#   floating-point arithmetic (no -ffast-math, no -march). Precompiled headers take the level of the target they
+#   are compiled for, so they match its units (GCC gives a unit that uses a precompiled header the header's level,
+#   whatever the unit's own flag). hv_optimize_sources and OPTIMIZED compare with and follow this level.
 # - scripts/build-stats lists the slowest units of the last build.
 
 option(HV_UNITY_BUILD "Compile the sources of libraries, test and benchmark executables in batches" ON)
@@ -68,8 +74,48 @@ set(HV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources of a library compiled together i
 set(HV_EXECUTABLE_UNITY_BATCH_SIZE 32 CACHE STRING
     "Sources of a test or benchmark executable compiled together in one unity batch")
 option(HV_PRECOMPILE_HEADERS "Precompile heavy dependency headers" ON)
+set(HV_LIBRARY_OPTIMIZATION "" CACHE STRING
+    "Optimization flag of the libraries, plug-ins and programs, benchmarks included (empty: the build type's)")
 set(HV_TEST_OPTIMIZATION -O0 CACHE STRING
-    "Optimization flag of the test executables' own sources (empty: the build type's, as the libraries)")
+    "Optimization flag of the test executables' own sources (empty: the libraries')")
+foreach(setting HV_LIBRARY_OPTIMIZATION HV_TEST_OPTIMIZATION)
+    if(${setting} AND NOT ${setting} MATCHES "^-O([0-3sgz]|fast)?$")
+        message(FATAL_ERROR "${setting} is '${${setting}}': give one optimization flag (-O0, -O1, -O2, -O3, -Og, "
+            "-Os) or leave it empty")
+    endif()
+endforeach()
+# After the build type's flags, so that it wins; test executables then restate HV_TEST_OPTIMIZATION after it.
+if(HV_LIBRARY_OPTIMIZATION)
+    add_compile_options(${HV_LIBRARY_OPTIMIZATION})
+endif()
+
+# hv_library_optimization(<out-var>)
+#   The optimization flag the libraries are compiled with: HV_LIBRARY_OPTIMIZATION, else the last one of the build
+#   type's flags (empty when they name none, as in Debug).
+function(hv_library_optimization out)
+    set(level ${HV_LIBRARY_OPTIMIZATION})
+    if(NOT level)
+        string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+        string(REGEX MATCHALL "-O[0-9sgz]*|-Ofast" levels "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}")
+        list(POP_BACK levels level)
+    endif()
+    set(${out} "${level}" PARENT_SCOPE)
+endfunction()
+
+# hv_optimization_rank(<flag> <out-var>)
+#   How much the optimization flag <flag> optimizes: 0 (none, as no flag) to 3 (-O3, -Ofast); -Og ranks as -O1 and
+#   -Os, -Oz as -O2.
+function(hv_optimization_rank flag out)
+    set(rank 0)
+    if(flag MATCHES "^-O(3|fast)$")
+        set(rank 3)
+    elseif(flag MATCHES "^-O[2sz]$")
+        set(rank 2)
+    elseif(flag MATCHES "^-O[1g]?$")
+        set(rank 1)
+    endif()
+    set(${out} ${rank} PARENT_SCOPE)
+endfunction()
 
 # The headers precompiled for every test executable: GoogleTest and the standard library headers most tests use.
 set(HV_TEST_PRECOMPILED_HEADERS
@@ -153,19 +199,20 @@ endfunction()
 
 # hv_optimize_sources(<target> <level> <file>...)
 #   Compiles the given sources of the library <target> (relative to the calling CMakeLists.txt) at the optimization
-#   <level> (-O1, -O2) where the build type asks for more, each on its own and without the library's precompiled
+#   <level> (-O1, -O2) where the libraries' level (HV_LIBRARY_OPTIMIZATION) is higher, each on its own and without the library's precompiled
 #   header (GCC kept the header's -O3 for a unit that used it, whatever the unit's own flag). For sources that
 #   only instantiate a dependency's heavy templates while their hot loops run in that dependency's library; call
 #   it before hv_unity_library. Stops the configuration at a file that does not exist.
 function(hv_optimize_sources target level)
-    string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
-    string(REGEX MATCH "-O[0-9]" current "${CMAKE_CXX_FLAGS_${build_type}}")
+    hv_library_optimization(current)
+    hv_optimization_rank("${current}" current_rank)
+    hv_optimization_rank("${level}" rank)
     foreach(file IN LISTS ARGN)
         get_filename_component(file ${file} ABSOLUTE)
         if(NOT EXISTS ${file})
             message(FATAL_ERROR "${target}: hv_optimize_sources names ${file}, which does not exist")
         endif()
-        if(current AND current STRGREATER level)
+        if(current_rank GREATER rank)
             set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON
                 COMPILE_OPTIONS ${level})
         endif()
@@ -298,9 +345,8 @@ function(hv_add_test name)
             if(NOT found)
                 message(FATAL_ERROR "${name}: OPTIMIZED names ${file}, which is in none of its folders")
             endif()
-            # The build type's flags come first, so the level they give must be restated after the target's.
-            string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
-            string(REGEX MATCH "-O[0-9sgz]*" level "${CMAKE_CXX_FLAGS_${build_type}}")
+            # The libraries' level comes before the target's, so it must be restated after it.
+            hv_library_optimization(level)
             set_source_files_properties(${found} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON
                 COMPILE_OPTIONS "${level}")
         endforeach()
