@@ -219,6 +219,8 @@ public:
         , fixedUp_(hairBase_.UsesFixedFrameUpVectorFlag())
     {
         ReadIds();
+        byIndex_ = !isLengthDependent_ && !sampler_.HasMap() &&
+                   frizzer.usableAmountChannel_.type == StrandChannelSelector::Type_None;
         groupUsable_ = frizzer.usableGroupChannel_.type != StrandChannelSelector::Type_None &&
                        groupAccessor_.Initialize(hair_, mesh_, frizzer.usableGroupChannel_);
         ZANTIV_REQUIRE(noise_.GetValue(1234.5) == noise_.GetValue(1234.5 + noiseGeneratorPeriod), std::logic_error);
@@ -240,6 +242,11 @@ private:
     StrandDraw Draw(int s);
     // Pushes the strand's points off their frames' origins; true when the root moved.
     bool FrizzPoints(int s, const StrandDraw& draw, const StrandSlice<Vector3>& points, const StrandTransform* frames);
+    // The same when every point's amount and noise coordinate follow from its index alone (no length dependence,
+    // map or amount channel): the noise of all points first, then the points.
+    bool FrizzPointsByIndex(const StrandDraw& draw, const StrandSlice<Vector3>& points, const StrandTransform* frames);
+    // The noise coordinates (without phase) and amount factors of the points of strands of count points.
+    void PreparePointTable(int count);
     void MeasureSegments(const StrandSlice<Vector3>& points, int count);
     // The root as the grounding would read it, while the strand is at hand.
     void LocateMovedRoot(int s);
@@ -270,6 +277,13 @@ private:
     const bool fixedUp_;
     std::vector<float> segmentLengths_;
     CurveTable curveTable_;
+    // Whether FrizzPointsByIndex serves, and its tables for strands of pointTableCount_ points.
+    bool byIndex_ = false;
+    int pointTableCount_ = -1;
+    std::vector<double> noiseOffsets_;
+    std::vector<float> amountFactors_;
+    std::vector<float> noiseA_;
+    std::vector<float> noiseB_;
     // Whether a root of this range moved, told to the shared flag once at the end: a store per strand from every
     // thread would make the flag's cache line travel between them.
     bool rootMoved_ = false;
@@ -326,9 +340,70 @@ void Frizzer::RangeFrizz::MeasureSegments(const StrandSlice<Vector3>& points, in
     }
 }
 
+void Frizzer::RangeFrizz::PreparePointTable(int count)
+{
+    if (count == pointTableCount_)
+    {
+        return;
+    }
+    pointTableCount_ = count;
+    const IFunction<float, float>* amountCurve = frizzer_.amountCurve_;
+    const std::vector<float>* curveValues = amountCurve != nullptr ? &curveTable_.For(*amountCurve, count) : nullptr;
+    noiseOffsets_.resize(std::size_t(count));
+    amountFactors_.resize(std::size_t(count));
+    noiseA_.resize(std::size_t(count));
+    noiseB_.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+    {
+        const float u = float(i) / float(count - 1);
+        noiseOffsets_[std::size_t(i)] = double(scale_ * u);
+        float m = 1.0f;
+        if (curveValues != nullptr)
+        {
+            m *= (*curveValues)[std::size_t(i)];
+        }
+        amountFactors_[std::size_t(i)] = m;
+    }
+}
+
+bool Frizzer::RangeFrizz::FrizzPointsByIndex(const StrandDraw& draw, const StrandSlice<Vector3>& points,
+                                             const StrandTransform* frames)
+{
+    const int count = points.size();
+    PreparePointTable(count);
+    // The loops read locals only: the points they write could otherwise alias this object's members.
+    const NoiseGenerator<double>& noise = noise_;
+    const double phaseA = draw.phaseA;
+    const double phaseB = draw.phaseB;
+    const float strandAmount = draw.outlier ? outlierAmount_ : amount_;
+    const double* offsets = noiseOffsets_.data();
+    const float* factors = amountFactors_.data();
+    float* noiseA = noiseA_.data();
+    float* noiseB = noiseB_.data();
+    // Every point's noise is independent of the others: computed in one pass, the evaluations overlap.
+    for (int i = 0; i < count; ++i)
+    {
+        noiseA[i] = float(noise.GetValue(offsets[i] + phaseA));
+        noiseB[i] = float(noise.GetValue(offsets[i] + phaseB));
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const StrandTransform& frame = frames[i];
+        const float a = strandAmount * factors[i];
+        const Vector3 origin = frame.column(3);
+        points[i] =
+            a < 0.00001f ? origin : origin + frame.column(0) * (a * noiseA[i]) + frame.column(1) * (a * noiseB[i]);
+    }
+    return !(strandAmount * factors[0] < 0.00001f);
+}
+
 bool Frizzer::RangeFrizz::FrizzPoints(int s, const StrandDraw& draw, const StrandSlice<Vector3>& points,
                                       const StrandTransform* frames)
 {
+    if (byIndex_)
+    {
+        return FrizzPointsByIndex(draw, points, frames);
+    }
     const int count = strands_.GetPointCount(s);
     const bool isLengthDependent = isLengthDependent_;
     const IFunction<float, float>* amountCurve = frizzer_.amountCurve_;

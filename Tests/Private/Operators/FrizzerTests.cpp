@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace FrizzerTests
@@ -309,6 +310,55 @@ TEST(Frizzer, EachStrandReadsTheCurveAtItsOwnPointFractions)
             const float fraction = float(i) / float(count - 1);
             ExpectNear(after[s][i] - before[s][i], (expected[s][i] - before[s][i]) * fraction, 1e-4f);
         }
+    }
+}
+
+TEST(Frizzer, AmountChannelOfOnesChangesNoBit)
+{
+    // Without a channel, map or length dependence the points are frizzed from per-count tables; a per-vertex amount
+    // channel of ones takes the point-by-point rule and must give the same bits, with and without a curve, for
+    // outliers and other strands of several point counts.
+    const FrizzRisingCurve rising;
+    for (const IFunction<float, float>* curve :
+         {static_cast<const IFunction<float, float>*>(nullptr), static_cast<const IFunction<float, float>*>(&rising)})
+    {
+        SCOPED_TRACE(curve != nullptr ? "rising curve" : "no curve");
+        TestHair hair;
+        std::vector<std::vector<Vector3>> strands;
+        const int counts[] = {3, 5, 17, 17, 4, 17, 2, 17, 17, 5, 17, 17, 17};
+        int vertexCount = 0;
+        for (int s = 0; s < int(std::size(counts)); ++s)
+        {
+            strands.push_back(
+                StraightStrand(Vector3(2.0f * float(s), 0, 0), Vector3(0.1f * float(s % 3), 1, 0), counts[s], 0.3f));
+            vertexCount += counts[s];
+        }
+        HairTestSupport::FillHair(hair, strands);
+        TestHair channelled;
+        channelled.CopyFrom(hair, true, true, true, true, true);
+        channelled.SetStrandChannelCount(IHair::StrandDataType::PerVertex, 1);
+        const std::vector<float> ones(std::size_t(vertexCount), 1.0f);
+        channelled.SetStrandChannelData(IHair::StrandDataType::PerVertex, 0, 0, vertexCount, ones.data());
+
+        const auto frizz = [&](TestHair& target, bool byChannel)
+        {
+            Frizzer frizzer(target, curve);
+            frizzer.SetFloat(Frizzer::Parameter_Amount, 0.7f);
+            frizzer.SetFloat(Frizzer::Parameter_Scale, 1.3f);
+            frizzer.SetFloat(Frizzer::Parameter_OutlierPercent, 0.5f);
+            frizzer.SetFloat(Frizzer::Parameter_OutlierAmount, 2.5f);
+            if (byChannel)
+            {
+                frizzer.SetAmountChannel(StrandChannelSelector{StrandChannelSelector::Type_PerVertex, 0});
+            }
+            frizzer.Apply(nullptr);
+        };
+        const auto before = ReadAll(hair, CoordinateSpace_Strand);
+        frizz(hair, false);
+        frizz(channelled, true);
+        const auto after = ReadAll(hair, CoordinateSpace_Strand);
+        ExpectSameStrands(after, ReadAll(channelled, CoordinateSpace_Strand));
+        EXPECT_NE(after[2][8], before[2][8]);
     }
 }
 
