@@ -248,8 +248,12 @@ private:
     // The noise coordinates (without phase) and amount factors of the points of strands of count points.
     void PreparePointTable(int count);
     void MeasureSegments(const StrandSlice<Vector3>& points, int count);
-    // The root as the grounding would read it, while the strand is at hand.
-    void LocateMovedRoot(int s);
+    // The root as the grounding would read it, while the strand is at hand; strandRoot is its stored point, or
+    // null when the hair must be asked for it.
+    void LocateMovedRoot(int s, const Vector3* strandRoot);
+    // The root in object space, as the hair's GetStrandPoints gives it, from the range's transforms read at once;
+    // false when the strand's root cannot be read.
+    bool ObjectSpaceRoot(int s, const Vector3* strandRoot, Vector3& root);
     void FrizzStrand(int s, const StrandTransform* frames);
     void FrizzBatch();
 
@@ -284,6 +288,10 @@ private:
     std::vector<float> amountFactors_;
     std::vector<float> noiseA_;
     std::vector<float> noiseB_;
+    // The strand-to-object transforms of the range, read when a root first moves; rootTransformsRead_ tells
+    // whether that was tried, and an empty array that the strands' own reads serve.
+    bool rootTransformsRead_ = false;
+    std::vector<StrandTransform> rootTransforms_;
     // Whether a root of this range moved, told to the shared flag once at the end: a store per strand from every
     // thread would make the flag's cache line travel between them.
     bool rootMoved_ = false;
@@ -469,10 +477,47 @@ bool Frizzer::RangeFrizz::FrizzPoints(int s, const StrandDraw& draw, const Stran
     return rootMoved;
 }
 
-void Frizzer::RangeFrizz::LocateMovedRoot(int s)
+bool Frizzer::RangeFrizz::ObjectSpaceRoot(int s, const Vector3* strandRoot, Vector3& root)
+{
+    if (strandRoot == nullptr)
+    {
+        return hair_.GetStrandPoints(s, 0, 1, &root, CoordinateSpace_Object);
+    }
+    // The points are stored in strand space; without transforms the stored point is the object-space one.
+    if (!hairBase_.HasStrandToObjectTransforms())
+    {
+        root = *strandRoot;
+        return true;
+    }
+    if (!rootTransformsRead_)
+    {
+        rootTransformsRead_ = true;
+        rootTransforms_.resize(std::size_t(end_ - first_));
+        try
+        {
+            if (!hairBase_.GetStrandToObjectTransforms(first_, end_ - first_, rootTransforms_.data()))
+            {
+                rootTransforms_.clear();
+            }
+        }
+        catch (const std::exception&)
+        {
+            rootTransforms_.clear();
+        }
+    }
+    if (rootTransforms_.empty())
+    {
+        return hair_.GetStrandPoints(s, 0, 1, &root, CoordinateSpace_Object);
+    }
+    root = GetSpaceConversion(rootTransforms_[std::size_t(s - first_)], CoordinateSpace_Object)
+               .transformPoint(*strandRoot);
+    return true;
+}
+
+void Frizzer::RangeFrizz::LocateMovedRoot(int s, const Vector3* strandRoot)
 {
     Vector3 root(0.0f, 0.0f, 0.0f);
-    if (frizzer_.groundsRoots_ && hair_.GetStrandPoints(s, 0, 1, &root, CoordinateSpace_Object))
+    if (frizzer_.groundsRoots_ && ObjectSpaceRoot(s, strandRoot, root))
     {
         frizzer_.rootStates_[std::size_t(s)] = InternalHairGrounder::FindRootPosition(
             frizzer_.GetDistanceMesh(*mesh_), *mesh_, root, frizzer_.rootPositions_[std::size_t(s)]);
@@ -492,11 +537,11 @@ void Frizzer::RangeFrizz::FrizzStrand(int s, const StrandTransform* frames)
         return;
     }
     const bool strandRootMoved = FrizzPoints(s, draw, points, frames);
-    strands_.Store(s);
+    const bool stored = strands_.Store(s);
     if (strandRootMoved)
     {
         rootMoved_ = true;
-        LocateMovedRoot(s);
+        LocateMovedRoot(s, stored ? &points[0] : nullptr);
     }
 }
 
