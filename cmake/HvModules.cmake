@@ -20,6 +20,8 @@
 #
 # hv_optimize_sources(<target> <level> <file>...): see below.
 #
+# hv_openvdb_classes_from_library(<target> <file>...): see below.
+#
 # hv_append_sanitizer_preload(<env-list-var>)
 #   With HV_SANITIZE, appends to the list the environment that a program not built with the sanitizers (the Python
 #   interpreter, the batch runner's children) needs to load sanitized modules: their run-times preloaded.
@@ -215,6 +217,31 @@ function(hv_optimize_sources target level)
         if(current_rank GREATER rank)
             set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON
                 COMPILE_OPTIONS ${level})
+        endif()
+    endforeach()
+endfunction()
+
+# hv_openvdb_classes_from_library(<target> <file>...)
+#   Defines HV_OPENVDB_CLASSES_FROM_LIBRARY for the given sources of <target> (relative to the calling
+#   CMakeLists.txt) where they are compiled at a level that expands small inline functions in place (-O1 to -O3),
+#   so that they can take OpenVDB's grid and tree classes from its library: at -O0, -Og, -Os or with no level such
+#   members may be called out of line, and the library does not export them. Call it after hv_optimize_sources.
+#   Stops the configuration at a file that does not exist.
+function(hv_openvdb_classes_from_library target)
+    hv_library_optimization(library_level)
+    foreach(file IN LISTS ARGN)
+        get_filename_component(file ${file} ABSOLUTE)
+        if(NOT EXISTS ${file})
+            message(FATAL_ERROR "${target}: hv_openvdb_classes_from_library names ${file}, which does not exist")
+        endif()
+        set(level ${library_level})
+        get_source_file_property(options ${file} COMPILE_OPTIONS)
+        string(REGEX MATCHALL "-O[0-9sgz]*|-Ofast" own_levels "${options}")
+        if(own_levels)
+            list(POP_BACK own_levels level)
+        endif()
+        if(level MATCHES "^-O([1-3]|fast)?$")
+            set_property(SOURCE ${file} APPEND PROPERTY COMPILE_DEFINITIONS HV_OPENVDB_CLASSES_FROM_LIBRARY)
         endif()
     endforeach()
 endfunction()

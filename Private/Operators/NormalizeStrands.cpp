@@ -16,9 +16,10 @@
 
 // OpenVDB's library holds the grid and tree classes of the grid types it registers: declared as instantiated there,
 // they are not compiled again here with all their virtual members (input and output, statistics, printing). A
-// member the library lacked would fail the link. Without optimization the inline members are called out of line,
-// and the library does not export them: a Debug build compiles the classes here.
-#if defined(NDEBUG)
+// member the library lacked would fail the link. Compiled at a level that does not expand the inline members in
+// place, this file calls them out of line, and the library does not export them: the build then leaves
+// HV_OPENVDB_CLASSES_FROM_LIBRARY undefined, and the classes are compiled here.
+#if defined(HV_OPENVDB_CLASSES_FROM_LIBRARY)
 namespace openvdb
 {
 OPENVDB_USE_VERSION_NAMESPACE
