@@ -1,5 +1,6 @@
 // Throughput of the collision layer's hot kernels on one thread: contact velocity passes, polar decompositions,
-// mesh point queries, and building a mesh's collision model.
+// mesh point queries (scattered, and along strands in the order a contact pass takes them), and building a mesh's
+// collision model.
 #include "Zuvo/solver/ContactKernels.h"
 #include "Zuvo/solver/MatrixDecompositions.h"
 #include "Zuvo/solver/PolygonMesh.h"
@@ -64,31 +65,75 @@ void PolarDecompositions(benchmark::State& state)
 }
 BENCHMARK(PolarDecompositions);
 
-void MeshPointQueries(benchmark::State& state)
+// Particles near the surface, as they are when they collide with it, in no particular order.
+std::vector<Vector3> ScatteredPoints(std::size_t count)
 {
-    const auto mesh = Terrain(224);
-    mesh->BuildCollisionModel();
     std::mt19937 random(3);
     std::uniform_real_distribution<float> coordinate(0.0f, 224.0f);
     std::uniform_real_distribution<float> offset(-0.1f, 0.1f);
-    std::vector<Vector3> points(4096);
+    std::vector<Vector3> points(count);
     for (Vector3& point : points)
     {
-        // Particles near the surface, as they are when they collide with it.
         const float x = coordinate(random);
         const float z = coordinate(random);
-        point = Vector3(x, 0.5f * std::sin(0.3f * x) * std::cos(0.2f * z) + offset(random), z);
+        point = Vector3(x, ZuvoBench::TerrainHeight(x, z) + offset(random), z);
     }
+    return points;
+}
+
+// Hair strands of 16 particles 0.25 apart lying across the surface, strand after strand from roots in rows, in
+// the order a contact pass walks them: each query lies close to the one before.
+std::vector<Vector3> PointsAlongStrands(std::size_t count)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+    std::uniform_real_distribution<float> offset(-0.1f, 0.1f);
+    constexpr std::size_t StrandLength = 16;
+    const std::size_t strands = count / StrandLength;
+    const auto rows = static_cast<std::size_t>(std::sqrt(double(strands)));
+    std::vector<Vector3> points;
+    points.reserve(count);
+    for (std::size_t strand = 0; strand < strands; ++strand)
+    {
+        float x = 8.0f + 208.0f * float(strand % rows) / float(rows);
+        float z = 8.0f + 208.0f * float(strand / rows) / float(rows);
+        const float heading = angle(random);
+        for (std::size_t particle = 0; particle < StrandLength; ++particle)
+        {
+            points.emplace_back(x, ZuvoBench::TerrainHeight(x, z) + offset(random), z);
+            x += 0.25f * std::cos(heading);
+            z += 0.25f * std::sin(heading);
+        }
+    }
+    return points;
+}
+
+void QueryPoints(benchmark::State& state, const std::vector<Vector3>& points)
+{
+    const auto mesh = Terrain(224);
+    mesh->BuildCollisionModel();
     std::size_t next = 0;
     for (auto _ : state)
     {
-        const Vector3& point = points[next++ & 4095];
+        const Vector3& point = points[next];
+        next = next + 1 == points.size() ? 0 : next + 1;
         benchmark::DoNotOptimize(mesh->CollisionTest(point, point, 0.1f));
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["triangles"] = static_cast<double>(mesh->GetFaceCount());
 }
+
+void MeshPointQueries(benchmark::State& state)
+{
+    QueryPoints(state, ScatteredPoints(4096));
+}
 BENCHMARK(MeshPointQueries);
+
+void MeshPointQueriesAlongStrands(benchmark::State& state)
+{
+    QueryPoints(state, PointsAlongStrands(16384));
+}
+BENCHMARK(MeshPointQueriesAlongStrands);
 
 void CollisionModelBuild(benchmark::State& state)
 {
