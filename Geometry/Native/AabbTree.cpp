@@ -75,12 +75,13 @@ std::size_t SplitPoint(std::size_t begin, std::size_t end)
 
 } // namespace
 
-// One query's state: the answer so far and the subtrees still to visit. Of a node's children whose boxes lie
-// within the bound, the buckets are searched first, nearer box centre first; then the nearest child node is
-// followed and the others wait on a stack with the squared distances to their boxes, skipped when a box lies
-// beyond the bound by the time it is taken. Children at equal centre distances keep their order. In a bucket,
-// the triangles' squared distances are estimated four at a time, and the triangle rule is applied to those
-// within the bound, nearest first.
+// One query's state: the answer so far and the subtrees still to visit. A probe first follows the children of
+// nearest box centre down to a bucket, which gives the first bound; the other children on its way wait on a stack
+// with the squared distances to their boxes, skipped when a box lies beyond the bound by the time it is taken.
+// Below a node taken from the stack, of the children whose boxes lie within the bound the buckets are searched
+// first, nearer box centre first; then the nearest child node is followed and the others wait on the stack.
+// Children at equal centre distances keep their order. In a bucket, the triangles' squared distances are
+// estimated four at a time, and the triangle rule is applied to those within the bound, nearest first.
 class AabbTree::ClosestPointSearch
 {
 public:
@@ -92,11 +93,19 @@ public:
 
     void Run()
     {
-        Descend(0);
+        Probe();
         while (pendingCount_ > 0)
         {
             const Pending next = pending_[--pendingCount_];
-            if (!(next.distanceSquared > bound_ * bound_))
+            if (next.distanceSquared > bound_ * bound_)
+            {
+                continue;
+            }
+            if ((next.node & Bucket) != 0)
+            {
+                VisitBucket(next.node);
+            }
+            else
             {
                 Descend(next.node);
             }
@@ -141,6 +150,75 @@ private:
     // How far above the squared bound a bucket triangle's estimate may lie and still be tested by the triangle
     // rule: the two compute the same distance by different roundings.
     static constexpr float EstimateSlack = 1.001f;
+
+    // Follows the child of nearest box centre from the root down to a bucket and searches it, leaving the other
+    // children of every node on the way on the stack, lane by lane; then starts loading those within the bound.
+    // Unlike Descend it neither sorts nor prunes: the bound is infinite until the bucket is searched.
+    void Probe()
+    {
+        std::uint64_t node = 0;
+        for (;;)
+        {
+            const QuadNode& quad = tree_.quads_[node];
+            float box[4];
+            float centre[4];
+            Measure(quad, box, centre);
+            const int nearest = NearestCentre(centre);
+            if (nearest < 0)
+            {
+                return; // a NaN query
+            }
+            LeaveOthers(quad, box, nearest);
+            const std::uint64_t child = quad.child[nearest];
+            if ((child & Bucket) != 0)
+            {
+                VisitBucket(child);
+                PrefetchPendingWithin();
+                return;
+            }
+            node = child;
+        }
+    }
+
+    // Puts every child but the one in lane keep on the stack, lane 0 on top; unused lanes (NaN) are left out.
+    // Written without branches: which lanes stay is as hard to predict as the data.
+    void LeaveOthers(const QuadNode& quad, const float box[4], int keep)
+    {
+        for (int lane = 3; lane >= 0; --lane)
+        {
+            pending_[pendingCount_] = Pending{quad.child[lane], box[lane]};
+            pendingCount_ += (lane != keep && box[lane] <= std::numeric_limits<float>::infinity()) ? 1 : 0;
+        }
+    }
+
+    // The lane of smallest centre distance, the first on ties; -1 when every distance is NaN.
+    static int NearestCentre(const float centre[4])
+    {
+        int nearest = -1;
+        float nearestDistance = std::numeric_limits<float>::infinity();
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const float distance = centre[lane];
+            if (distance == distance && (nearest < 0 || distance < nearestDistance))
+            {
+                nearest = lane;
+                nearestDistance = distance;
+            }
+        }
+        return nearest;
+    }
+
+    // Starts loading the waiting subtrees within the bound while the stack is worked down to them.
+    void PrefetchPendingWithin() const
+    {
+        for (std::size_t i = 0; i < pendingCount_; ++i)
+        {
+            if (pending_[i].distanceSquared <= bound_ * bound_)
+            {
+                Prefetch(pending_[i].node);
+            }
+        }
+    }
 
     // Follows the nearest child node from node down until no child node lies within the bound.
     void Descend(std::uint64_t node)
@@ -239,27 +317,33 @@ private:
         {
             EstimateDistances(groups[group], estimate + 4 * group);
         }
-        int order[BucketSize];
-        int count = 0;
-        const float limit = bound_ * bound_ * EstimateSlack;
+        for (;;)
+        {
+            const int lane = NearestEstimate(estimate, laneCount);
+            if (lane < 0)
+            {
+                return;
+            }
+            VisitTriangle(groups[lane / 4], lane % 4);
+            estimate[lane] = std::numeric_limits<float>::quiet_NaN();
+        }
+    }
+
+    // The lane of the smallest estimate within the bound, the first on ties; -1 when there is none. Searched
+    // lanes are NaN.
+    int NearestEstimate(const float estimate[BucketSize], int laneCount) const
+    {
+        int nearest = -1;
+        float nearestEstimate = bound_ * bound_ * EstimateSlack;
         for (int lane = 0; lane < laneCount; ++lane)
         {
-            if (!(estimate[lane] <= limit))
+            if (estimate[lane] < nearestEstimate || (nearest < 0 && estimate[lane] == nearestEstimate))
             {
-                continue; // beyond the bound, or an unused lane (NaN)
+                nearest = lane;
+                nearestEstimate = estimate[lane];
             }
-            int at = count++;
-            while (at > 0 && estimate[order[at - 1]] > estimate[lane])
-            {
-                order[at] = order[at - 1];
-                --at;
-            }
-            order[at] = lane;
         }
-        for (int i = 0; i < count && estimate[order[i]] <= bound_ * bound_ * EstimateSlack; ++i)
-        {
-            VisitTriangle(groups[order[i] / 4], order[i] % 4);
-        }
+        return nearest;
     }
 
 #if defined(__SSE2__)
@@ -436,8 +520,9 @@ private:
     const TriangleGroup* bestGroup_ = nullptr;
     int bestLane_ = 0;
     // A descent leaves at most three nodes per level. A node spans two levels of median splits, and a tree over
-    // 64-bit face indices has at most 64 such levels: at most 32 node levels.
-    std::array<Pending, 96> pending_;
+    // 64-bit face indices has at most 64 such levels: at most 32 node levels. The probe writes each lane to the
+    // slot after the top before counting it: one slot more.
+    std::array<Pending, 3 * 32 + 1> pending_;
     std::size_t pendingCount_ = 0;
 };
 

@@ -206,6 +206,35 @@ TEST(AabbTree, DegenerateTrianglesNeverAnswer)
     EXPECT_EQ(face, 99u);
 }
 
+TEST(AabbTree, TrianglesWithoutAPointNearTheQueryLeaveTheSearchOpen)
+{
+    // Forty degenerate triangles (three points on a line along x) crowd the query points, so that the first bucket a
+    // query reaches gives no bound; forty good triangles lie farther off on all sides and one of them answers.
+    IndexedTriangles mesh = RandomMesh(23, 40, 6.0f);
+    std::mt19937 random(29);
+    std::uniform_real_distribution<float> position(-0.5f, 0.5f);
+    for (int t = 0; t < 40; ++t)
+    {
+        const Vector3 start(position(random), position(random), position(random));
+        const Vector3 step(position(random), 0, 0);
+        const auto base = static_cast<std::uint64_t>(mesh.vertices.size());
+        mesh.vertices.insert(mesh.vertices.end(), {start, start + step, start + step * 2.0f});
+        mesh.faces.push_back({base, base + 1, base + 2});
+    }
+    const IndexedTriangles good = RandomMesh(23, 40, 6.0f);
+    const AabbTree tree(mesh);
+    for (const Vector3& p : {Vector3(0, 0, 0), Vector3(0.2f, -0.3f, 0.1f), Vector3(-0.4f, 0.4f, 0.4f)})
+    {
+        Vector3 closest;
+        std::uint64_t face = AabbTree::NoFace;
+        const float d = tree.FindClosestPoint(p, closest, face);
+        ASSERT_LT(face, good.faces.size());
+        const float exact = ExactDistance(good, p);
+        EXPECT_GE(d, exact - 1e-4f);
+        EXPECT_LE(d, std::max(exact / 0.990099f, exact + 0.001f) + 1e-4f);
+    }
+}
+
 TEST(AabbTree, ObtuseCornerUsesTheNearestOutsideEdge)
 {
     // P lies outside edge AB and outside edge BC; the nearest point is inside edge BC, not the end of AB.
