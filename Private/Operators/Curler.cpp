@@ -110,6 +110,8 @@ const Curler::SineTable& Curler::SinesFor(const Settings& settings, int count, S
     WaveState quarter = state;
     quarter.angle = state.angle + 0.5f * CurlPi;
     table.count = count;
+    table.rootWave = std::sin(state.angle);
+    table.rootQuarter = std::sin(quarter.angle);
     table.wave.assign(std::size_t(std::max(count, 0)), 0.0f);
     table.quarter.assign(std::size_t(std::max(count, 0)), 0.0f);
     for (int i = 1; i < count; ++i)
@@ -178,9 +180,10 @@ void Curler::CurlStrandWithTable(const Settings& settings, const Vector3& textur
     WaveState quarter = state;
     quarter.angle = state.angle + 0.5f * CurlPi;
     const bool helix = settings.waveform == int(WaveformType::Helix);
+    const bool tabled = sines != nullptr && sines->count == count;
     // The wave's value at the root, subtracted so that the root never moves.
-    const float rootSine = std::sin(state.angle);
-    const float rootCosine = std::sin(quarter.angle);
+    const float rootSine = tabled ? sines->rootWave : std::sin(state.angle);
+    const float rootCosine = tabled ? sines->rootQuarter : std::sin(quarter.angle);
     const bool useTable = curveTable != nullptr && int(curveTable->size()) == count && !settings.isLengthDependent;
     const Vector3 root = points[0];
     for (int i = 1; i < count; ++i)
@@ -208,7 +211,6 @@ void Curler::CurlStrandWithTable(const Settings& settings, const Vector3& textur
         {
             a *= magnitudeMultiplier_.sampler.GetValue(strand, u, 1.0f);
         }
-        const bool tabled = sines != nullptr && sines->count == count;
         const float sine = tabled ? sines->wave[std::size_t(i)] : WaveSine(u, state);
         const float w1 = WaveFromSine(sine, u, a, state) - (a * state.magnitude * rootSine + state.offset);
         float w2 = 0.0f;

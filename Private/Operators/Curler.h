@@ -102,14 +102,16 @@ public:
     // sin((u stretch + phase) 2 pi u + angle) a magnitude + offset; a NaN sine is reported and gives 0.
     static float Wave(float u, float amplitude, const WaveState& state);
 
-    // The sines of the wave and of its quarter-turned twin at the point fractions of one point count, for strands
-    // that all share one wave state: a loop over such strands takes the sines once per point count. One table per
-    // thread; it is rebuilt in place when the count changes.
+    // The sines of the wave and of its quarter-turned twin at the point fractions of one point count, and of their
+    // angles at the root, for strands that all share one wave state: a loop over such strands takes the sines once
+    // per point count. One table per thread; it is rebuilt in place when the count changes.
     struct SineTable
     {
         int count = -1;
         std::vector<float> wave;
         std::vector<float> quarter;
+        float rootWave = 0.0f;
+        float rootQuarter = 0.0f;
     };
 
 private:
