@@ -358,26 +358,70 @@ void HairBaseSA::ConvertStrands(int firstStrand, int lastStrand, int vertexCount
     {
         return;
     }
-    std::vector<Vector3>& points = buffers.points;
-    for (int k = 0; k < strands; ++k)
+    const auto readable = [&](int k)
     {
         const int first = buffers.firstVertices[std::size_t(k)];
         const int count = buffers.pointCounts[std::size_t(k)];
-        if (count <= 0 || first < 0 || first + count > vertexCount)
+        return count > 0 && first >= 0 && first + count <= vertexCount;
+    };
+    // Strands whose points follow one another are read and written back together, up to a block of points.
+    constexpr int blockPoints = 4096;
+    int k = 0;
+    while (k < strands)
+    {
+        if (!readable(k))
         {
+            ++k;
             continue;
         }
-        points.resize(std::size_t(count));
-        if (!GetVertices(first, count, points.data(), space))
+        const int first = buffers.firstVertices[std::size_t(k)];
+        int end = k + 1;
+        int count = buffers.pointCounts[std::size_t(k)];
+        while (end < strands && readable(end) && buffers.firstVertices[std::size_t(end)] == first + count &&
+               count + buffers.pointCounts[std::size_t(end)] <= blockPoints)
+        {
+            count += buffers.pointCounts[std::size_t(end)];
+            ++end;
+        }
+        ConvertFollowingStrands(k, end, space, buffers);
+        k = end;
+    }
+}
+
+void HairBaseSA::ConvertFollowingStrands(int begin, int end, int space, ConversionBuffers& buffers)
+{
+    const int first = buffers.firstVertices[std::size_t(begin)];
+    const int count = buffers.firstVertices[std::size_t(end - 1)] + buffers.pointCounts[std::size_t(end - 1)] - first;
+    std::vector<Vector3>& points = buffers.points;
+    points.resize(std::size_t(count));
+    // A block the hair will not give or take as a whole is done strand by strand, as each strand alone would be.
+    const bool wholeRead = GetVertices(first, count, points.data(), space);
+    for (int k = begin; k < end; ++k)
+    {
+        const int strandFirst = buffers.firstVertices[std::size_t(k)];
+        const int strandCount = buffers.pointCounts[std::size_t(k)];
+        Vector3* strandPoints = points.data() + (strandFirst - first);
+        if (!wholeRead && !GetVertices(strandFirst, strandCount, strandPoints, space))
         {
             continue;
         }
         const StrandTransform conversion = GetSpaceConversion(buffers.transforms[std::size_t(k)], space);
-        for (Vector3& point : points)
+        for (int i = 0; i < strandCount; ++i)
         {
-            point = conversion.transformPoint(point);
+            strandPoints[i] = conversion.transformPoint(strandPoints[i]);
         }
-        SetVertices(first, count, points.data(), space);
+        if (!wholeRead)
+        {
+            SetVertices(strandFirst, strandCount, strandPoints, space);
+        }
+    }
+    if (wholeRead && !SetVertices(first, count, points.data(), space))
+    {
+        for (int k = begin; k < end; ++k)
+        {
+            const int strandFirst = buffers.firstVertices[std::size_t(k)];
+            SetVertices(strandFirst, buffers.pointCounts[std::size_t(k)], points.data() + (strandFirst - first), space);
+        }
     }
 }
 

@@ -275,6 +275,8 @@ private:
         std::vector<Vector3> points;
     };
     void ConvertStrands(int firstStrand, int lastStrand, int vertexCount, int space, ConversionBuffers& buffers);
+    // Converts strands [begin, end) of the buffers' range (indices into its reads), whose points follow one another.
+    void ConvertFollowingStrands(int begin, int end, int space, ConversionBuffers& buffers);
     void RunStrandTransformUpdate(const IPolygonMeshSA* mesh, int firstStrand, int count, bool computeFromMesh,
                                   bool convertToStrandSpace);
     // The update of a range in which no strand hangs on another strand: each strand on the mesh independently,

@@ -1,8 +1,11 @@
 #include "HairTestSupport.h"
 #include "Private/ParallelFor.h"
+#include "Private/Utilities.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 namespace HairBaseTests
@@ -130,6 +133,57 @@ TEST(HairBase, CoordinateSpaceChangesInStepsConvertAsOneChange)
     TestHair empty;
     EXPECT_FALSE(empty.BeginCoordinateSpaceChange(CoordinateSpace_Object));
     EXPECT_EQ(empty.GetCoordinateSpace(), CoordinateSpace_Object);
+}
+
+TEST(HairBase, EveryStrandConvertsByItsOwnTransform)
+{
+    // Strands of several point counts, one without points, each with a transform of its own: every stored point
+    // is converted by its strand's transform, bit for bit as one strand alone would be.
+    const int counts[] = {4, 0, 2, 5, 1, 3};
+    const int strandCount = int(std::size(counts));
+    std::vector<std::vector<Vector3>> strands;
+    std::vector<StrandTransform> transforms;
+    for (int s = 0; s < strandCount; ++s)
+    {
+        std::vector<Vector3> points;
+        for (int i = 0; i < counts[s]; ++i)
+        {
+            points.push_back(Vector3(0.3f * float(i), 0.7f * float(s), 1.1f * float(i * s) + 0.1f));
+        }
+        strands.push_back(points);
+        const float angle = 0.4f * float(s + 1);
+        StrandTransform transform = StrandTransform::Identity();
+        transform.setColumn(0, Vector3(std::cos(angle), std::sin(angle), 0) * (1.0f + 0.1f * float(s)));
+        transform.setColumn(1, Vector3(-std::sin(angle), std::cos(angle), 0));
+        transform.setColumn(3, Vector3(float(s), -2.0f, 0.5f * float(s)));
+        transforms.push_back(transform);
+    }
+    TestHair hair;
+    HairTestSupport::FillHair(hair, strands);
+    hair.SetHasStrandToObjectTransforms(true);
+    hair.SetStrandToObjectTransforms(0, strandCount, transforms.data());
+    const int space = hair.GetCoordinateSpace();
+    const int other = space == CoordinateSpace_Strand ? CoordinateSpace_Object : CoordinateSpace_Strand;
+    const int vertexCount = hair.GetVertexCount();
+    std::vector<Vector3> stored(static_cast<std::size_t>(vertexCount));
+    ASSERT_TRUE(hair.GetVertices(0, vertexCount, stored.data(), space));
+    std::vector<Vector3> expected;
+    for (int s = 0; s < strandCount; ++s)
+    {
+        const StrandTransform conversion = GetSpaceConversion(transforms[std::size_t(s)], other);
+        for (int i = 0; i < counts[s]; ++i)
+        {
+            expected.push_back(conversion.transformPoint(stored[expected.size()]));
+        }
+    }
+    ASSERT_EQ(int(expected.size()), vertexCount);
+    hair.SetCoordinateSpace(other);
+    std::vector<Vector3> converted(static_cast<std::size_t>(vertexCount));
+    ASSERT_TRUE(hair.GetVertices(0, vertexCount, converted.data(), other));
+    for (int v = 0; v < vertexCount; ++v)
+    {
+        EXPECT_EQ(converted[std::size_t(v)], expected[std::size_t(v)]) << v;
+    }
 }
 
 TEST(HairBase, BoundingBoxIsReadWithoutRewritingTheHair)
