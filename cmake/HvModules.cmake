@@ -63,12 +63,14 @@
 # - Test executables' own code (the test sources, not the libraries they test) is compiled without optimization
 #   (HV_TEST_OPTIMIZATION): optimizing GoogleTest's expanded assertions took more than half of the tests' compile
 #   time and gained the suite little, since the work runs in the optimized libraries.
-# - HV_LIBRARY_OPTIMIZATION sets the optimization of everything else (libraries, plug-ins, programs, benchmarks),
-#   after the build type's flags; empty, the build type's (-O3 in Release). Most of a library's compile time at -O3
-#   is optimization and code generation. Results do not depend on the level: no flag lets the optimizer change
-#   floating-point arithmetic (no -ffast-math, no -march). Precompiled headers take the level of the target they
-#   are compiled for, so they match its units (GCC gives a unit that uses a precompiled header the header's level,
-#   whatever the unit's own flag). hv_optimize_sources and OPTIMIZED compare with and follow this level.
+# - HV_LIBRARY_OPTIMIZATION sets the optimization of everything else (libraries, plug-ins, programs, benchmarks), after
+#   the build type's flags; empty, the build type's (-O3 in Release). A cold build at -O1 took 16-19% less CPU time than
+#   at -O3 (the libraries' units about 30% less: parsing and instantiating templates stay), at -Og a few percent less
+#   again; the suite ran 3-7% longer at -O1 and at -O0 one test took minutes. Results do not depend on the level: no
+#   flag lets the optimizer change floating-point arithmetic (no -ffast-math, no -march). Precompiled headers take the
+#   level of the target they are compiled for, so they match its units (GCC gives a unit that uses a precompiled header
+#   the header's level, whatever the unit's own flag). hv_optimize_sources and OPTIMIZED compare with and follow this
+#   level.
 # - scripts/build-stats lists the slowest units of the last build.
 
 option(HV_UNITY_BUILD "Compile the sources of libraries, test and benchmark executables in batches" ON)
