@@ -54,7 +54,8 @@
 #   same name: in one batch they would clash or, worse, one file's overload would be picked by the other's calls.
 #   The test UnitySafeLibraries lists such names (scripts/unity-check); rename one of them. A source that is slow
 #   to compile on its own (OpenVDB's templates) is named after NO_UNITY; sources that include OpenGL, GLEW, Xlib
-#   or EGL headers are compiled on their own by themselves.
+#   or EGL headers are compiled on their own by themselves. Library batches hold HV_UNITY_BATCH_SIZE sources (16:
+#   a cold build took about 4% less CPU time than with 8; an edit recompiles the sixteen sources of its batch).
 # - All test executables share one precompiled header (GoogleTest, GoogleMock and the standard library), all
 #   benchmark executables another. Libraries of many sources precompile the standard library and their heavy
 #   dependencies' headers (hv_precompile_headers in their CMakeLists.txt). -DHV_PRECOMPILE_HEADERS=OFF turns
@@ -74,7 +75,7 @@
 # - scripts/build-stats lists the slowest units of the last build.
 
 option(HV_UNITY_BUILD "Compile the sources of libraries, test and benchmark executables in batches" ON)
-set(HV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources of a library compiled together in one unity batch")
+set(HV_UNITY_BATCH_SIZE 16 CACHE STRING "Sources of a library compiled together in one unity batch")
 set(HV_EXECUTABLE_UNITY_BATCH_SIZE 32 CACHE STRING
     "Sources of a test or benchmark executable compiled together in one unity batch")
 option(HV_PRECOMPILE_HEADERS "Precompile heavy dependency headers" ON)
