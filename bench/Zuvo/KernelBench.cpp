@@ -112,6 +112,8 @@ void QueryPoints(benchmark::State& state, const std::vector<Vector3>& points)
 {
     const auto mesh = Terrain(224);
     mesh->BuildCollisionModel();
+    // As collision objects do before each detection.
+    mesh->UpdateFaceNormals();
     std::size_t next = 0;
     for (auto _ : state)
     {
