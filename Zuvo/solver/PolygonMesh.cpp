@@ -386,9 +386,9 @@ MeshCollisionResult PolygonMesh::DiscreteCollisionTest(const PBD::Vector3& point
     }
     PBD::Vector3 weights;
     const float squaredDistance = ClosestPointOnCorners(point, corners, result.closestPoint, weights);
-    const PBD::Vector3 faceNormal =
-        normalsValid_ ? topology_.GetFaceNormals()[face]
-                      : TriangleNormal(corners.positions[0], corners.positions[1], corners.positions[2]);
+    // Computed from the corners even while the face normals are cached: the same value (the cache is computed from
+    // the same vertices and dropped with them), without waiting for a read of the mesh's normals.
+    const PBD::Vector3 faceNormal = TriangleNormal(corners.positions[0], corners.positions[1], corners.positions[2]);
     result.normal = ContactNormal(point, result.closestPoint, face, faceNormal, weights);
     result.velocity = InterpolateVelocity(corners, weights);
     result.distance = std::sqrt(squaredDistance);
