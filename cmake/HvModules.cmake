@@ -204,10 +204,10 @@ endfunction()
 
 # hv_optimize_sources(<target> <level> <file>...)
 #   Compiles the given sources of the library <target> (relative to the calling CMakeLists.txt) at the optimization
-#   <level> (-O1, -O2) where the libraries' level (HV_LIBRARY_OPTIMIZATION) is higher, each on its own and without the library's precompiled
-#   header (GCC kept the header's -O3 for a unit that used it, whatever the unit's own flag). For sources that
-#   only instantiate a dependency's heavy templates while their hot loops run in that dependency's library; call
-#   it before hv_unity_library. Stops the configuration at a file that does not exist.
+#   <level> (-O1, -O2) where the libraries' level (HV_LIBRARY_OPTIMIZATION) is higher, each on its own and without
+#   the library's precompiled header (GCC kept the header's -O3 for a unit that used it, whatever the unit's own
+#   flag). For sources that only instantiate a dependency's heavy templates while their hot loops run in that
+#   dependency's library; call it before hv_unity_library. Stops the configuration at a file that does not exist.
 function(hv_optimize_sources target level)
     hv_library_optimization(current)
     hv_optimization_rank("${current}" current_rank)
