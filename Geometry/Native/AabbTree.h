@@ -25,10 +25,9 @@ struct IndexedTriangles
 /// holding up to four children's boxes side by side, and ranges of at most eight triangles are stored whole, their
 /// corners side by side. Queries first follow the children of nearest box centre down to a bucket, then visit the
 /// subtrees left aside and prune those whose box lies beyond a search bound that is set slightly below each
-/// distance found, so the answer is the nearest triangle up to a
-/// relative tolerance of about one percent or 0.001 units, whichever is tighter: the distance returned is at most
-/// max(e / 0.990099, e + 0.001) for the exact nearest distance e. Where several triangles lie within that
-/// tolerance of the nearest, the one found first answers.
+/// distance found, so the answer is the nearest triangle up to a relative tolerance of about one percent or 0.001
+/// units, whichever is tighter: the distance returned is at most max(e / 0.990099, e + 0.001) for the exact nearest
+/// distance e. Where several triangles lie within that tolerance of the nearest, the one found first answers.
 ///
 /// Immutable after construction: any number of threads may query one tree. The mesh must stay alive and unchanged
 /// while the tree exists.
