@@ -31,6 +31,20 @@ const Vector3 Zero(0.0f, 0.0f, 0.0f);
 // than two blocks.
 constexpr int parallelBlock = 1 << 14;
 
+// Runs body(begin, end) over [0, count) in such blocks; false when a block threw (the others may have run).
+template <typename Body>
+bool RunInHairBlocks(int count, const Body& body)
+{
+    if (count < 2 * parallelBlock)
+    {
+        body(0, count);
+        return true;
+    }
+    return ParallelFor(0, (count + parallelBlock - 1) / parallelBlock,
+                       [&](int firstBlock, int lastBlock)
+                       { body(firstBlock * parallelBlock, std::min(count, lastBlock * parallelBlock)); });
+}
+
 // Whether writing newIds from strand first on would change an id: a new id of -1 keeps an existing id (and gives 0
 // to a strand without one). Checked in parallel blocks for many ids.
 bool StrandIdsWouldChange(const std::vector<unsigned>& ids, int first, Span<const unsigned> newIds)
@@ -51,13 +65,7 @@ bool StrandIdsWouldChange(const std::vector<unsigned>& ids, int first, Span<cons
         }
     };
     const int count = newIds.size();
-    if (count < 2 * parallelBlock)
-    {
-        check(0, count);
-    }
-    else if (!ParallelFor(0, (count + parallelBlock - 1) / parallelBlock,
-                          [&](int firstBlock, int lastBlock)
-                          { check(firstBlock * parallelBlock, std::min(count, lastBlock * parallelBlock)); }))
+    if (!RunInHairBlocks(count, check))
     {
         return true;
     }
@@ -84,13 +92,7 @@ bool TopologiesFollowEachOther(const std::vector<StrandTopology>& topologies)
         }
     };
     const int count = int(topologies.size());
-    if (count < 2 * parallelBlock)
-    {
-        check(0, count);
-    }
-    else if (!ParallelFor(0, (count + parallelBlock - 1) / parallelBlock,
-                          [&](int firstBlock, int lastBlock)
-                          { check(firstBlock * parallelBlock, std::min(count, lastBlock * parallelBlock)); }))
+    if (!RunInHairBlocks(count, check))
     {
         return false;
     }
@@ -682,13 +684,7 @@ bool CommonHairSA::GetStrandIndices(const unsigned* ids, int count, int* out) co
         }
     };
     // Look-ups only read the map: many at once run in parallel blocks.
-    if (count < 2 * parallelBlock)
-    {
-        look(0, count);
-    }
-    else if (!ParallelFor(0, (count + parallelBlock - 1) / parallelBlock,
-                          [&](int firstBlock, int lastBlock)
-                          { look(firstBlock * parallelBlock, std::min(count, lastBlock * parallelBlock)); }))
+    if (!RunInHairBlocks(count, look))
     {
         return false;
     }
