@@ -81,7 +81,8 @@ std::size_t SplitPoint(std::size_t begin, std::size_t end)
 // Below a node taken from the stack, of the children whose boxes lie within the bound the buckets are searched
 // first, nearer box centre first; then the nearest child node is followed and the others wait on the stack.
 // Children at equal centre distances keep their order. In a bucket, the triangles' squared distances are
-// estimated four at a time, and the triangle rule is applied to those within the bound, nearest first.
+// estimated four at a time, and the triangle rule is applied to those within the bound, nearest first. The search
+// stops as soon as the bound reaches zero.
 class AabbTree::ClosestPointSearch
 {
 public:
@@ -94,7 +95,7 @@ public:
     void Run()
     {
         Probe();
-        while (pendingCount_ > 0)
+        while (pendingCount_ > 0 && CanImprove())
         {
             const Pending next = pending_[--pendingCount_];
             if (next.distanceSquared > bound_ * bound_)
@@ -138,6 +139,11 @@ private:
         float distanceSquared;
     };
 
+    // Whether a triangle could still replace the answer. A triangle is taken only below the bound, and once the
+    // answer lies within 0.001 units the bound is zero, which no distance is below: the rest of the search would
+    // find nothing, so it ends there with the answer the whole search gives.
+    bool CanImprove() const { return bound_ > 0.0f; }
+
     // The children of one node within the bound, nearer box centre first, with their squared box distances.
     struct Candidates
     {
@@ -173,7 +179,10 @@ private:
             if ((child & Bucket) != 0)
             {
                 VisitBucket(child);
-                PrefetchPendingWithin();
+                if (CanImprove())
+                {
+                    PrefetchPendingWithin();
+                }
                 return;
             }
             node = child;
@@ -223,7 +232,7 @@ private:
     // Follows the nearest child node from node down until no child node lies within the bound.
     void Descend(std::uint64_t node)
     {
-        while (node != NoChild)
+        while (node != NoChild && CanImprove())
         {
             const QuadNode& quad = tree_.quads_[node];
             Candidates candidates;
@@ -277,7 +286,7 @@ private:
         {
             const int lane = candidates.order[i];
             const std::uint64_t child = quad.child[lane];
-            if ((child & Bucket) != 0 && !(candidates.boxDistance[lane] > bound_ * bound_))
+            if ((child & Bucket) != 0 && !(candidates.boxDistance[lane] > bound_ * bound_) && CanImprove())
             {
                 VisitBucket(child);
             }
@@ -317,7 +326,7 @@ private:
         {
             EstimateDistances(groups[group], estimate + 4 * group);
         }
-        for (;;)
+        while (CanImprove())
         {
             const int lane = NearestEstimate(estimate, laneCount);
             if (lane < 0)

@@ -159,33 +159,48 @@ TEST(AabbTree, SplitsAcrossTheLongestSide)
 
 TEST(AabbTree, TheToleranceKeepsAnEarlierAnswer)
 {
-    // Two triangles under the query point at distances 1.0 and 0.995, each with seven small far triangles along
-    // y, so that they fall into different halves of the root. The farther one's half has the nearer box centre
-    // and is searched first; the nearer one is not closer by one percent, so the first answer stands.
-    IndexedTriangles mesh = Triangles({Vector3(-5, -5, -1), Vector3(5, -5, -1), Vector3(0, 5, -1),
-                                       Vector3(5, -5, -0.995f), Vector3(0, 30, -0.995f), Vector3(-5, -5, -0.995f)},
-                                      {{0, 1, 2}, {3, 4, 5}});
-    for (const float y : {-40.0f, 60.0f})
+    // Two triangles under the query point, each with seven small far triangles along y, so that they fall into
+    // different halves of the root. The farther one's half has the nearer box centre and is searched first; the
+    // nearer one answers only where it is closer by one percent and by 0.001 units. Within 0.001 units of the first
+    // answer nothing can replace it, not even a triangle through the query point.
+    const struct
     {
-        for (int k = 0; k < 7; ++k)
+        float first;
+        float second;
+        std::uint64_t face;
+    } cases[] = {
+        {1.0f, 0.995f, 0u}, {1.0f, 0.98f, 1u},      {0.0008f, 0.0f, 0u},
+        {0.001f, 0.0f, 0u}, {0.0015f, 0.0004f, 1u}, {0.0015f, 0.0006f, 0u},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+        IndexedTriangles mesh =
+            Triangles({Vector3(-5, -5, -c.first), Vector3(5, -5, -c.first), Vector3(0, 5, -c.first),
+                       Vector3(5, -5, -c.second), Vector3(0, 30, -c.second), Vector3(-5, -5, -c.second)},
+                      {{0, 1, 2}, {3, 4, 5}});
+        for (const float y : {-40.0f, 60.0f})
         {
-            const auto base = static_cast<std::uint64_t>(mesh.vertices.size());
-            const float x = static_cast<float>(3 * k);
-            mesh.vertices.insert(mesh.vertices.end(),
-                                 {Vector3(x, y, -1), Vector3(x + 1, y, -1), Vector3(x, y + 1, -1)});
-            mesh.faces.push_back({base, base + 1, base + 2});
+            for (int k = 0; k < 7; ++k)
+            {
+                const auto base = static_cast<std::uint64_t>(mesh.vertices.size());
+                const float x = static_cast<float>(3 * k);
+                mesh.vertices.insert(mesh.vertices.end(),
+                                     {Vector3(x, y, -1), Vector3(x + 1, y, -1), Vector3(x, y + 1, -1)});
+                mesh.faces.push_back({base, base + 1, base + 2});
+            }
         }
-    }
-    const AabbTree tree(mesh);
-    Vector3 closest;
-    std::uint64_t face = 99;
-    const float distance = tree.FindClosestPoint(Vector3(0, 0, 0), closest, face);
-    EXPECT_EQ(face, 0u);
-    EXPECT_FLOAT_EQ(distance, 1.0f);
+        const AabbTree tree(mesh);
+        Vector3 closest;
+        std::uint64_t face = 99;
+        const float distance = tree.FindClosestPoint(Vector3(0, 0, 0), closest, face);
+        EXPECT_EQ(face, c.face);
+        EXPECT_FLOAT_EQ(distance, c.face == 0u ? c.first : c.second);
 
-    // Alone, the nearer triangle answers.
-    const IndexedTriangles nearer = Triangles({mesh.vertices[3], mesh.vertices[4], mesh.vertices[5]}, {{0, 1, 2}});
-    EXPECT_FLOAT_EQ(AabbTree(nearer).FindClosestPoint(Vector3(0, 0, 0), closest, face), 0.995f);
+        // Alone, the nearer triangle answers.
+        const IndexedTriangles nearer = Triangles({mesh.vertices[3], mesh.vertices[4], mesh.vertices[5]}, {{0, 1, 2}});
+        EXPECT_FLOAT_EQ(AabbTree(nearer).FindClosestPoint(Vector3(0, 0, 0), closest, face), c.second);
+    }
 }
 
 TEST(AabbTree, DegenerateTrianglesNeverAnswer)
