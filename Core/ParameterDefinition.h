@@ -24,7 +24,7 @@ protected:
     ~IParameterDefinition() = default;
 };
 
-class ParameterDefinition : public IParameterDefinition
+class ParameterDefinition final : public IParameterDefinition
 {
 public:
     /// A parameter of any type; the default value is moved in.

@@ -6,7 +6,7 @@
 namespace Zantiv::Geometry
 {
 
-class Box3Geometry : public IGeometry
+class Box3Geometry final : public IGeometry
 {
 public:
     Box3Geometry()

@@ -17,7 +17,7 @@ protected:
     ~IHairGeometry() = default;
 };
 
-class HairGeometry : public IHairGeometry
+class HairGeometry final : public IHairGeometry
 {
 public:
     /// Throws std::runtime_error "Not implemented": the handle's data cannot be copied here.

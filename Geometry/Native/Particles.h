@@ -10,7 +10,7 @@
 namespace Zantiv::Geometry
 {
 
-class Particles : public IParticles
+class Particles final : public IParticles
 {
 public:
     Particles() = default;

@@ -11,7 +11,7 @@
 namespace Zantiv::Geometry
 {
 
-class PolygonMesh : public IPolygonMesh
+class PolygonMesh final : public IPolygonMesh
 {
 public:
     /// The context of the texture queries: the face of the last successful query, -1 when none.

@@ -10,7 +10,7 @@ namespace Zantiv::Geometry
 {
 
 /// A value type: copies copy all three arrays, moves take them over. The surface queries keep the throwing defaults.
-class PolylineMesh : public IPolylineMesh
+class PolylineMesh final : public IPolylineMesh
 {
 public:
     PolylineMesh() = default;

@@ -16,7 +16,7 @@ protected:
     ~ISphere() = default;
 };
 
-class Sphere : public ISphere
+class Sphere final : public ISphere
 {
 public:
     UniqueHandle<IGeometry> Clone() const override;

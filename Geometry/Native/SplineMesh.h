@@ -11,7 +11,7 @@ namespace Zantiv::Geometry
 
 /// A point cloud without vertices of its own: the point operations do nothing or give a shared zero vector. The
 /// surface queries keep the throwing defaults. Spline and knot indices are not checked.
-class SplineMesh : public IPointCloud
+class SplineMesh final : public IPointCloud
 {
 public:
     struct Knot

@@ -61,7 +61,9 @@ TEST(InterfaceHandle, MoveHandsOwnershipOverAndResetEmpties)
     InterfaceHandle third;
     third = std::move(second);
     EXPECT_EQ(deleter.calls, 0);
-    third = std::move(third);
+    // Through a reference, as generic code would move an element onto itself.
+    InterfaceHandle& same = third;
+    third = std::move(same);
     EXPECT_EQ(deleter.calls, 0);
     third.reset();
     EXPECT_EQ(deleter.calls, 1);

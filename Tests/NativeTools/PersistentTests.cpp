@@ -29,7 +29,7 @@ constexpr std::uint32_t GroupId = 0x101;
 constexpr std::uint32_t UnregisteredId = 0x1FF;
 
 /// A value in chunk 1.
-class Leaf : public IPersistent
+class Leaf final : public IPersistent
 {
 public:
     std::uint32_t GetPersistentId() const override { return LeafId; }
@@ -39,7 +39,7 @@ public:
 };
 
 /// A name in chunk 1 and children in chunk 2.
-class Group : public IPersistent
+class Group final : public IPersistent
 {
 public:
     std::uint32_t GetPersistentId() const override { return GroupId; }

@@ -45,7 +45,9 @@ TEST(ConversionBuffer, CopiesViewsAndBorrowsTerminatedTexts)
     EXPECT_STREQ(moved.Get(), "bcd");
     EXPECT_FALSE(middle.IsOwning());
     EXPECT_STREQ(middle.Get(), "");
-    moved = std::move(moved);
+    // Through a reference, as generic code would move an element onto itself.
+    ConversionBuffer& same = moved;
+    moved = std::move(same);
     EXPECT_STREQ(moved.Get(), "bcd");
     moved = std::move(exactBuffer);
     EXPECT_STREQ(moved.Get(), "xxxxx");

@@ -20,7 +20,7 @@
 namespace Zantiv::Plugins::Autodesk::Maya
 {
 
-class ChunkOutputStreamMArgList : public IChunkOutputStream,
+class ChunkOutputStreamMArgList final : public IChunkOutputStream,
                                   public std::enable_shared_from_this<ChunkOutputStreamMArgList>
 {
 public:
@@ -44,7 +44,7 @@ private:
     bool error_ = false;
 };
 
-class ChunkInputStreamMArgList : public IChunkInputStream, public std::enable_shared_from_this<ChunkInputStreamMArgList>
+class ChunkInputStreamMArgList final : public IChunkInputStream, public std::enable_shared_from_this<ChunkInputStreamMArgList>
 {
 public:
     /// Reads from the argument at startIndex on.

@@ -39,7 +39,7 @@ void CommonHair::CopyFrom(const IHair& source, bool copyVertices, bool copyTopol
                           bool copyTextureCoordinates, bool copyChannels)
 {
     // Only another CommonHair has the arrays to share; the cast fails before anything is copied.
-    dynamic_cast<const CommonHair&>(source);
+    static_cast<void>(dynamic_cast<const CommonHair&>(source));
     HairBase::CopyFrom(source, copyVertices, copyTopology, copySelection, copyTextureCoordinates, copyChannels);
 }
 

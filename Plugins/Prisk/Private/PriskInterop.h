@@ -8,6 +8,7 @@
 #include "Geometry/Native/Matrix.h"
 
 #include <cstdint>
+#include <type_traits>
 
 #define PRISK_EXPORT __attribute__((visibility("default")))
 
@@ -32,6 +33,12 @@ class IPhysicsEngineAdapter;
 class IWorldGeometry;
 } // namespace Plugins::Prisk
 } // namespace Zantiv
+
+// GetVertexPosition returns a vector to C clients, which read it as a struct of three floats.
+static_assert(std::is_trivially_copyable_v<Zantiv::Geometry::Vector3> &&
+                  std::is_standard_layout_v<Zantiv::Geometry::Vector3> &&
+                  sizeof(Zantiv::Geometry::Vector3) == 3 * sizeof(float),
+              "the vector must be returned as a C struct of three floats");
 
 extern "C"
 {
@@ -113,8 +120,16 @@ extern "C"
     // Geometry ------------------------------------------------------------------------------------------------
     PRISK_EXPORT int GetGeometryType(Zantiv::Geometry::IGeometry* geometry);
     PRISK_EXPORT int GetVertexCount(Zantiv::Geometry::IGeometry* pointCloud);
-    /// A copy of the vertex; (0, 0, 0) when refused.
+    /// A copy of the vertex; (0, 0, 0) when refused. A C client receives it as a struct of three floats, which the
+    /// vector is laid out and returned as (checked below); Clang reports the C++ type under C linkage.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
     PRISK_EXPORT Zantiv::Geometry::Vector3 GetVertexPosition(Zantiv::Geometry::IGeometry* pointCloud, unsigned index);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     PRISK_EXPORT void SetVertexPosition(Zantiv::Geometry::IGeometry* pointCloud, unsigned index,
                                         const Zantiv::Geometry::Vector3& position);
     PRISK_EXPORT int GetPolygonMeshVertexCount(Zantiv::Geometry::IGeometry* mesh);

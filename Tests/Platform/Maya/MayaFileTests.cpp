@@ -125,8 +125,8 @@ TEST_F(MayaFile, AMayaWrittenSceneSavesBackInMayasEncodings)
     const char* expected[] = {
         "requires -nodeType \"scatterPoints\" -dataType \"scatterPointData\" \"studioScatter\" \"2.1.0\";\n",
         "fileInfo \"license\" \"student\";\n",
-        "dataStructure -fmt \"raw\" -as \"name=faceConnectMarkerStructure:bool=faceConnectMarker:string[200]="
-        "faceConnectOutputGroups\";\n",
+        ("dataStructure -fmt \"raw\" -as \"name=faceConnectMarkerStructure:bool=faceConnectMarker:string[200]="
+         "faceConnectOutputGroups\";\n"),
         "createNode mesh -n \"pCubeShape1\" -p \"pCube1\";\n\trename -uid \"F6A3B4C5-D7E8-43F4-95A6-8192A3B4C5D6\";\n",
         "\tsetAttr \".uvst[0].uvsn\" -type \"string\" \"map1\";\n",
         "\tsetAttr \".iog[0].og[0].gcl\" -type \"componentList\" 1 \"f[0:5]\";\n",

@@ -75,6 +75,14 @@ public:
 
 /// The entry points a plug-in defines: loadPlugin calls initializePlugin with the plug-in's object, unloadPlugin
 /// calls uninitializePlugin. Declared with C linkage and exported, so a plug-in may define them as plain C++
-/// functions in a file that includes this header (the loader also finds them with C++ names).
+/// functions in a file that includes this header (the loader also finds them with C++ names). They return the C++
+/// MStatus in spite of the C linkage, which Clang reports; the loader calls them as C++ functions.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 PLUGIN_EXPORT MStatus initializePlugin(MObject object);
 PLUGIN_EXPORT MStatus uninitializePlugin(MObject object);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

@@ -110,7 +110,7 @@ public:
                 return MS::kSuccess;
         }
         // What succeeds returns the name of the file it worked on.
-        auto named = [this](const MStatus& s, const std::string& name)
+        auto named = [](const MStatus& s, const std::string& name)
         {
             if (s)
                 setResult(MString(name.c_str()));

@@ -111,8 +111,6 @@ private:
     std::uint64_t lastHairStamp_ = 0;
     ShapeSettings settings_;
     std::uint64_t viewSignature_ = 0;
-    double lastTime_ = 0.0;
-    bool timeSeen_ = false;
     GpuRibbonProgram program_;
     HairDisplayBuffers buffers_;
     RefreshLimiter cameraLimiter_;

@@ -46,7 +46,7 @@ public:
 
 private:
     Plugins::Hirsuvel::HairRenderingPropertiesContainer container_;
-    const Zantiv::Hirsuvel::HairRenderingProperties defaultProperties_;
+    const Zantiv::Hirsuvel::HairRenderingProperties defaultProperties_{};
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
