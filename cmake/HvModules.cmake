@@ -159,7 +159,7 @@ function(hv_unity_library target)
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HV_UNITY_BATCH_SIZE})
     # GCC takes a batch's files for headers and warns of every type with a member of a file-local type.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     foreach(file IN LISTS ARG_NO_UNITY)
         get_filename_component(file ${file} ABSOLUTE)
         if(NOT EXISTS ${file})
@@ -321,7 +321,7 @@ function(hv_speed_up_executable target kind)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON
             UNITY_BUILD_BATCH_SIZE ${HV_EXECUTABLE_UNITY_BATCH_SIZE})
         # GCC takes a batch's files for headers and warns of every test fixture in an anonymous namespace.
-        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
         foreach(file IN LISTS ARG_NO_UNITY)
             set(found)
             foreach(dir IN LISTS ARG_DIRS)

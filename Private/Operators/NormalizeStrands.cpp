@@ -31,6 +31,10 @@ namespace tree
 OPENVDB_INSTANTIATE_CLASS Tree<Vec3STree::RootNodeType>;
 OPENVDB_INSTANTIATE_CLASS Tree<MaskTree::RootNodeType>;
 } // namespace tree
+// Clang compiles no inline member of a class declared as instantiated elsewhere and calls these two out of line,
+// while the library has expanded them in place: they are compiled here.
+template Grid<Vec3STree>::Grid(const Vec3f&);
+template tree::Tree<Vec3STree::RootNodeType>::ValueOnIter tree::Tree<Vec3STree::RootNodeType>::beginValueOn();
 } // namespace OPENVDB_VERSION_NAME
 } // namespace openvdb
 #endif
