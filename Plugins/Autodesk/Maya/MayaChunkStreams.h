@@ -21,7 +21,7 @@ namespace Zantiv::Plugins::Autodesk::Maya
 {
 
 class ChunkOutputStreamMArgList final : public IChunkOutputStream,
-                                  public std::enable_shared_from_this<ChunkOutputStreamMArgList>
+                                        public std::enable_shared_from_this<ChunkOutputStreamMArgList>
 {
 public:
     static std::shared_ptr<ChunkOutputStreamMArgList> Create(MArgList& arguments);
@@ -44,7 +44,8 @@ private:
     bool error_ = false;
 };
 
-class ChunkInputStreamMArgList final : public IChunkInputStream, public std::enable_shared_from_this<ChunkInputStreamMArgList>
+class ChunkInputStreamMArgList final : public IChunkInputStream,
+                                       public std::enable_shared_from_this<ChunkInputStreamMArgList>
 {
 public:
     /// Reads from the argument at startIndex on.
