@@ -3,6 +3,7 @@
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"
 #include "Private/ParallelFor.h"
+#include "Private/PointTransforms.h"
 #include "Private/Utilities.h"
 
 #include <algorithm>
@@ -134,11 +135,7 @@ bool HairBaseSA::GetStrandPoints(int strand, int firstPoint, int count, Vector3*
     {
         return false;
     }
-    const StrandTransform conversion = GetSpaceConversion(GetStrandToObjectTransform(strand), space);
-    for (int i = 0; i < count; ++i)
-    {
-        out[i] = conversion.transformPoint(out[i]);
-    }
+    TransformPoints(GetSpaceConversion(GetStrandToObjectTransform(strand), space), out, count);
     return true;
 }
 
@@ -165,10 +162,8 @@ bool HairBaseSA::SetStrandPoints(int strand, int firstPoint, int count, const Ve
     for (int start = 0; start < count; start += blockSize)
     {
         const int blockCount = std::min(blockSize, count - start);
-        for (int i = 0; i < blockCount; ++i)
-        {
-            converted[i] = conversion.transformPoint(values[start + i]);
-        }
+        std::copy_n(values + start, blockCount, converted);
+        TransformPoints(conversion, converted, blockCount);
         if (!SetVertices(firstVertex + firstPoint + start, blockCount, converted, storedSpace))
         {
             return false;
@@ -405,11 +400,7 @@ void HairBaseSA::ConvertFollowingStrands(int begin, int end, int space, Conversi
         {
             continue;
         }
-        const StrandTransform conversion = GetSpaceConversion(buffers.transforms[std::size_t(k)], space);
-        for (int i = 0; i < strandCount; ++i)
-        {
-            strandPoints[i] = conversion.transformPoint(strandPoints[i]);
-        }
+        TransformPoints(GetSpaceConversion(buffers.transforms[std::size_t(k)], space), strandPoints, strandCount);
         if (!wholeRead)
         {
             SetVertices(strandFirst, strandCount, strandPoints, space);

@@ -7,6 +7,7 @@
 #include "Private/IPolygonMeshSA.h"
 #include "Private/Operators/HairFromGuidesGenerator.h"
 #include "Private/ParallelFor.h"
+#include "Private/PointTransforms.h"
 #include "Private/UnsetVector.h"
 
 #include <algorithm>
@@ -123,6 +124,49 @@ inline Vector3 SegmentLocal(const Vector3* objectPoints, int s)
     return ToFrame(FrameAlong(a, SafeNormalizedDirection(a - b)), objectPoints[s]);
 }
 
+// True when output point k of pointCount takes sample k of a guide of n points, for every k: with n == pointCount,
+// k / n rounded and multiplied by n rounded again is k within k 2^-23, below a half for k < 2^22, so SampleIndex
+// rounds it back to k.
+inline bool TakesEverySampleInTurn(int n, int pointCount)
+{
+    return n == pointCount && n <= (1 << 22);
+}
+
+// Output point k as the weighted sum of sample SampleIndex(k / pointCount, n) of every guide (each of n points in
+// object space), added guide by guide from the origin. When point k takes sample k the guides are added as whole
+// arrays of coordinates, which vectorises; each coordinate's sum still adds the same products in the same order.
+void BlendSameSamples(const Vector3* const* objectPoints, int count, const float* weights, int n, Vector3* points,
+                      int pointCount)
+{
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "points are three packed coordinates");
+    std::fill(points, points + pointCount, StrandOrigin);
+    if (TakesEverySampleInTurn(n, pointCount))
+    {
+        float* sum = points[0].data();
+        const int coordinates = 3 * pointCount;
+        for (int i = 0; i < count; ++i)
+        {
+            const float weight = weights[i];
+            const float* guide = objectPoints[i][0].data();
+            for (int c = 0; c < coordinates; ++c)
+            {
+                sum[c] += weight * guide[c];
+            }
+        }
+        return;
+    }
+    for (int k = 0; k < pointCount; ++k)
+    {
+        const int s = SampleIndex(float(k) / float(pointCount), n);
+        Vector3 blended = StrandOrigin;
+        for (int i = 0; i < count; ++i)
+        {
+            blended += weights[i] * objectPoints[i][s];
+        }
+        points[k] = blended;
+    }
+}
+
 // segmentLocals, when given, holds SegmentLocal of every point of each guide (Segment only).
 void Interpolate(int method, bool interpolateLength, const HairFromGuidesGenerator::GuideShape* guides,
                  const Vector3* const* objectPoints, const Vector3* const* segmentLocals, int count,
@@ -165,15 +209,9 @@ void Interpolate(int method, bool interpolateLength, const HairFromGuidesGenerat
     {
         sameSamples = shapes[i].pointCount == shapes[0].pointCount;
     }
-    for (int k = 0; sameSamples && k < pointCount; ++k)
+    if (sameSamples)
     {
-        const int s = SampleIndex(float(k) / float(pointCount), shapes[0].pointCount);
-        Vector3 blended = StrandOrigin;
-        for (int i = 0; i < count; ++i)
-        {
-            blended += weights[i] * objectPoints[i][s];
-        }
-        points[k] = blended;
+        BlendSameSamples(objectPoints, count, weights, shapes[0].pointCount, points, pointCount);
     }
     Vector3 previousBlended = StrandOrigin;
     for (int k = 0; !sameSamples && k < pointCount; ++k)
@@ -232,10 +270,7 @@ void Interpolate(int method, bool interpolateLength, const HairFromGuidesGenerat
         previousBlended = blended;
     }
 
-    for (int k = 0; k < pointCount; ++k)
-    {
-        points[k] = inverse.transformPoint(points[k]);
-    }
+    TransformPoints(inverse, points, pointCount);
     const Vector3 root = pointCount > 0 ? points[0] : StrandOrigin;
     for (int k = 0; k < pointCount; ++k)
     {
