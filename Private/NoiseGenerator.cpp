@@ -3,7 +3,12 @@
 #include "NativeTools/Random.h"
 
 #include <cmath>
+#include <type_traits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Zantiv
 {
@@ -43,7 +48,55 @@ void DrawUnitVector(RandomEngine& engine, float (&out)[N])
         out[k] = out[k] / root;
     }
 }
+#if defined(__SSE2__)
+// The one-dimensional value of NoiseGenerator::GetValue at offsets[i] + phase for pairs of points, two lanes of
+// double with the same operations in the same order; returns how many points it did (the even part of count).
+int GetNoiseValuePairs(const std::int32_t* permutation, const double* gradients, const double* offsets, int count,
+                       double phase, float* values)
+{
+    const __m128d shift = _mm_set1_pd(10000.0);
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d three = _mm_set1_pd(3.0);
+    const __m128d phases = _mm_set1_pd(phase);
+    const int mask = noiseGeneratorPeriod - 1;
+    int i = 0;
+    for (; i + 2 <= count; i += 2)
+    {
+        const __m128d shifted = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(offsets + i), phases), shift);
+        // Truncation, as the conversion to a 32-bit integer (out of range both give the same value).
+        const __m128i k = _mm_cvttpd_epi32(shifted);
+        const __m128d f = _mm_sub_pd(shifted, _mm_cvtepi32_pd(k));
+        const int a0 = _mm_cvtsi128_si32(k) & mask;
+        const int a1 = _mm_cvtsi128_si32(_mm_srli_si128(k, 4)) & mask;
+        const __m128d gradientA = _mm_set_pd(gradients[permutation[a1]], gradients[permutation[a0]]);
+        const __m128d gradientB =
+            _mm_set_pd(gradients[permutation[(a1 + 1) & mask]], gradients[permutation[(a0 + 1) & mask]]);
+        const __m128d u = _mm_mul_pd(f, gradientA);
+        const __m128d v = _mm_mul_pd(_mm_sub_pd(f, one), gradientB);
+        const __m128d s = _mm_mul_pd(_mm_sub_pd(three, _mm_add_pd(f, f)), _mm_mul_pd(f, f));
+        const __m128d value = _mm_add_pd(u, _mm_mul_pd(_mm_sub_pd(v, u), s));
+        _mm_storel_pi(reinterpret_cast<__m64*>(values + i), _mm_cvtpd_ps(value));
+    }
+    return i;
+}
+#endif
 } // namespace
+
+template <typename T>
+void NoiseGenerator<T>::GetValuesAt(const T* offsets, int count, T phase, float* values) const
+{
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<T, double>)
+    {
+        i = GetNoiseValuePairs(permutation_, gradients1_, offsets, count, phase, values);
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        values[i] = float(GetValue(offsets[i] + phase));
+    }
+}
 
 template <typename T>
 const NoiseGenerator<T>& NoiseGenerator<T>::GetInstance()

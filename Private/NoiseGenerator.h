@@ -40,6 +40,10 @@ public:
         return u + (v - u) * s;
     }
 
+    // values[i] = float(GetValue(offsets[i] + phase)) for every i below count, bit for bit, evaluated several
+    // points at a time.
+    void GetValuesAt(const T* offsets, int count, T phase, float* values) const;
+
     // The two-dimensional noise at (x, y), all arithmetic in T.
     T GetValue(T x, T y) const
     {

@@ -389,11 +389,8 @@ bool Frizzer::RangeFrizz::FrizzPointsByIndex(const StrandDraw& draw, const Stran
     float* noiseA = noiseA_.data();
     float* noiseB = noiseB_.data();
     // Every point's noise is independent of the others: computed in one pass, the evaluations overlap.
-    for (int i = 0; i < count; ++i)
-    {
-        noiseA[i] = float(noise.GetValue(offsets[i] + phaseA));
-        noiseB[i] = float(noise.GetValue(offsets[i] + phaseB));
-    }
+    noise.GetValuesAt(offsets, count, phaseA, noiseA);
+    noise.GetValuesAt(offsets, count, phaseB, noiseB);
     for (int i = 0; i < count; ++i)
     {
         const StrandTransform& frame = frames[i];

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -115,6 +116,62 @@ TEST(NoiseGenerator, ValuesDoNotDependOnTheThread)
         thread.join();
     }
     EXPECT_EQ(mismatches.load(), 0);
+}
+
+// Noise at many points in one call, as frizz takes it along a strand, is bit for bit the point-by-point value for
+// both instances: across lattice cells, on and just below lattice points, below zero, across the wrap of the period
+// and for odd counts whose last point is left over from the pairs.
+template <typename T>
+void ExpectValuesAtMatchPointByPoint()
+{
+    const NoiseGenerator<T>& noise = NoiseGenerator<T>::GetInstance();
+    const auto fractions = [](int count, T scale)
+    {
+        std::vector<T> offsets;
+        for (int i = 0; i < count; ++i)
+        {
+            offsets.push_back(T(scale * (float(i) / float(std::max(count - 1, 1)))));
+        }
+        return offsets;
+    };
+    const struct
+    {
+        std::vector<T> offsets;
+        T phase;
+    } cases[] = {
+        {fractions(17, T(1)), T(0.3)},
+        {fractions(17, T(1)), T(7)},
+        {fractions(16, T(2.5)), std::nextafter(T(12), T(0))},
+        {fractions(5, T(0.7)), T(-3.7)},
+        {fractions(9, T(3)), T(510.9)},
+        {fractions(33, T(40)), T(123.456)},
+        {fractions(1, T(1)), T(0.25)},
+        {{T(-9999.5), T(0.5), T(1e6)}, T(0)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.offsets.size() << " points from phase " << c.phase);
+        std::vector<float> expected;
+        for (const T offset : c.offsets)
+        {
+            expected.push_back(float(noise.GetValue(offset + c.phase)));
+        }
+        // One value more than asked for shows that nothing is written past the points.
+        std::vector<float> values(c.offsets.size() + 1, -7.0f);
+        noise.GetValuesAt(c.offsets.data(), int(c.offsets.size()), c.phase, values.data());
+        EXPECT_EQ(values.back(), -7.0f);
+        values.pop_back();
+        EXPECT_EQ(std::memcmp(values.data(), expected.data(), expected.size() * sizeof(float)), 0);
+        EXPECT_EQ(values, expected);
+    }
+}
+
+TEST(NoiseGenerator, ValuesAtManyPointsMatchPointByPoint)
+{
+    ExpectValuesAtMatchPointByPoint<double>();
+    ExpectValuesAtMatchPointByPoint<float>();
+    // Nothing to do for no points.
+    NoiseGenerator<double>::GetInstance().GetValuesAt(nullptr, 0, 0.5, nullptr);
 }
 
 } // namespace NoiseGeneratorTests
