@@ -2,8 +2,13 @@
 
 #include "Private/Utilities.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace Zantiv
@@ -147,7 +152,7 @@ int LongLanes(const LaneValues& length)
 // The columns of one point's frames, lane by lane: column[axis][k] holds coordinate k of every lane.
 struct LaneFrames
 {
-    alignas(16) float column[4][3][StrandFrameBatch::Lanes];
+    alignas(32) float column[4][3][StrandFrameBatch::Lanes];
 
     void Store(int axis, const LaneVectors& v)
     {
@@ -186,7 +191,8 @@ struct LaneFrames
 };
 // Frame i of each strand from the lanes: for every group of four lanes, the twelve elements (column by column)
 // turned into the frames' storage order by three 4 x 4 transposes, then three stores per frame.
-void StoreFrames(const LaneFrames& lanes, StrandTransform* const (&frames)[StrandFrameBatch::Lanes], int i, int strands)
+inline __attribute__((always_inline)) void
+StoreFrames(const LaneFrames& lanes, StrandTransform* const (&frames)[StrandFrameBatch::Lanes], int i, int strands)
 {
     static_assert(sizeof(StrandTransform) == 12 * sizeof(float), "a frame is twelve floats, column by column");
     for (int g = 0; g < laneGroups && 4 * g < strands; ++g)
@@ -216,9 +222,319 @@ void StoreFrames(const LaneFrames& lanes, StrandTransform* const (&frames)[Stran
         }
     }
 }
+
+// The first frame of every lane, from its origin, direction and up vector (unused lanes repeat the first strand).
+void SetFirstFrames(LaneFrames& lanes, const Vector3 (&upVectors)[StrandFrameBatch::Lanes], int strands)
+{
+    for (int lane = 0; lane < StrandFrameBatch::Lanes; ++lane)
+    {
+        lanes.Set(lane, StrandTransform::LookAt(lanes.Get(3, lane), lanes.Get(2, lane),
+                                                upVectors[lane < strands ? lane : 0]));
+    }
+}
+
+// The frames of the lanes whose side axis could not be carried over (bit clear in carriedMask), from the previous
+// frame's Y axis as up vector.
+void SetUncarriedFrames(LaneFrames& lanes, const float (&previousY)[3][StrandFrameBatch::Lanes], int carriedMask)
+{
+    for (int lane = 0; lane < StrandFrameBatch::Lanes; ++lane)
+    {
+        if ((carriedMask & (1 << lane)) == 0)
+        {
+            lanes.Set(lane,
+                      StrandTransform::LookAt(lanes.Get(3, lane), lanes.Get(2, lane),
+                                              Vector3(previousY[0][lane], previousY[1][lane], previousY[2][lane])));
+        }
+    }
+}
+
+constexpr int everyLane = (1 << StrandFrameBatch::Lanes) - 1;
+
+// What the frame loop of either width works on.
+struct FrameJob
+{
+    const Vector3* points[StrandFrameBatch::Lanes];
+    const Vector3 (&upVectors)[StrandFrameBatch::Lanes];
+    StrandTransform* const (&frames)[StrandFrameBatch::Lanes];
+    int count;
+    int strands;
+};
+
+void ComputeNarrowFrames(const FrameJob& job)
+{
+    LaneFrames lanes;
+    LaneVectors previous{};
+    LaneVectors current = LoadLanePoints(job.points, 0);
+    for (int i = 0; i < job.count; ++i)
+    {
+        // The segment to the next point; the last point takes the last segment.
+        LaneVectors next{};
+        LaneVectors segment{};
+        if (i + 1 < job.count)
+        {
+            next = LoadLanePoints(job.points, i + 1);
+            segment = LaneSubtract(next, current);
+        }
+        else
+        {
+            segment = LaneSubtract(current, previous);
+        }
+        const LaneVectors zAxis = LaneDirection(segment);
+        lanes.Store(2, zAxis);
+        lanes.Store(3, current);
+        if (i == 0)
+        {
+            SetFirstFrames(lanes, job.upVectors, job.strands);
+        }
+        else
+        {
+            // The side axes carried over from the previous frame, as in the one-strand function.
+            const LaneVectors carried = LaneCross(zAxis, lanes.Load(0));
+            const LaneValues carriedLength = LaneLength(carried);
+            const int carriedMask = LongLanes(carriedLength);
+            const LaneVectors yAxis = LaneDivide(carried, carriedLength);
+            const LaneVectors xAxis = LaneCross(yAxis, zAxis);
+            // The previous Y axes, before they are overwritten, for the lanes that cannot carry theirs over.
+            float previousY[3][StrandFrameBatch::Lanes];
+            if (carriedMask != everyLane)
+            {
+                std::memcpy(previousY, lanes.column[1], sizeof(previousY));
+            }
+            lanes.Store(0, xAxis);
+            lanes.Store(1, yAxis);
+            if (carriedMask != everyLane)
+            {
+                SetUncarriedFrames(lanes, previousY, carriedMask);
+            }
+        }
+        StoreFrames(lanes, job.frames, i, job.strands);
+        previous = current;
+        current = next;
+    }
+}
+
+#if defined(__x86_64__)
+// The same steps eight lanes to a register. Only called where the processor has AVX2; no fused multiply-add is
+// enabled, so every product and sum is rounded on its own as in the narrow steps.
+#define ZANTIV_WIDE_FRAMES __attribute__((target("avx2"), always_inline)) inline
+
+constexpr int wideGroups = StrandFrameBatch::Lanes / 8;
+static_assert(StrandFrameBatch::Lanes % 8 == 0, "wide lanes come in groups of eight");
+
+struct WideVectors
+{
+    __m256 x[wideGroups];
+    __m256 y[wideGroups];
+    __m256 z[wideGroups];
+};
+
+struct WideValues
+{
+    __m256 v[wideGroups];
+};
+
+ZANTIV_WIDE_FRAMES WideVectors WideLoadPoints(const Vector3* const (&points)[StrandFrameBatch::Lanes], int i)
+{
+    WideVectors result;
+    for (int g = 0; g < wideGroups; ++g)
+    {
+        const Vector3* const* p = points + 8 * g;
+        result.x[g] = _mm256_setr_ps(p[0][i][0], p[1][i][0], p[2][i][0], p[3][i][0], p[4][i][0], p[5][i][0], p[6][i][0],
+                                     p[7][i][0]);
+        result.y[g] = _mm256_setr_ps(p[0][i][1], p[1][i][1], p[2][i][1], p[3][i][1], p[4][i][1], p[5][i][1], p[6][i][1],
+                                     p[7][i][1]);
+        result.z[g] = _mm256_setr_ps(p[0][i][2], p[1][i][2], p[2][i][2], p[3][i][2], p[4][i][2], p[5][i][2], p[6][i][2],
+                                     p[7][i][2]);
+    }
+    return result;
+}
+
+ZANTIV_WIDE_FRAMES WideVectors WideSubtract(const WideVectors& a, const WideVectors& b)
+{
+    WideVectors result;
+    for (int g = 0; g < wideGroups; ++g)
+    {
+        result.x[g] = _mm256_sub_ps(a.x[g], b.x[g]);
+        result.y[g] = _mm256_sub_ps(a.y[g], b.y[g]);
+        result.z[g] = _mm256_sub_ps(a.z[g], b.z[g]);
+    }
+    return result;
+}
+
+ZANTIV_WIDE_FRAMES WideVectors WideCross(const WideVectors& a, const WideVectors& b)
+{
+    WideVectors result;
+    for (int g = 0; g < wideGroups; ++g)
+    {
+        result.x[g] = _mm256_sub_ps(_mm256_mul_ps(a.y[g], b.z[g]), _mm256_mul_ps(a.z[g], b.y[g]));
+        result.y[g] = _mm256_sub_ps(_mm256_mul_ps(a.z[g], b.x[g]), _mm256_mul_ps(a.x[g], b.z[g]));
+        result.z[g] = _mm256_sub_ps(_mm256_mul_ps(a.x[g], b.y[g]), _mm256_mul_ps(a.y[g], b.x[g]));
+    }
+    return result;
+}
+
+ZANTIV_WIDE_FRAMES WideValues WideLength(const WideVectors& v)
+{
+    WideValues result;
+    for (int g = 0; g < wideGroups; ++g)
+    {
+        result.v[g] =
+            _mm256_sqrt_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(v.x[g], v.x[g]), _mm256_mul_ps(v.y[g], v.y[g])),
+                                         _mm256_mul_ps(v.z[g], v.z[g])));
+    }
+    return result;
+}
+
+ZANTIV_WIDE_FRAMES WideVectors WideDivide(const WideVectors& v, const WideValues& divisor)
+{
+    WideVectors result;
+    for (int g = 0; g < wideGroups; ++g)
+    {
+        result.x[g] = _mm256_div_ps(v.x[g], divisor.v[g]);
+        result.y[g] = _mm256_div_ps(v.y[g], divisor.v[g]);
+        result.z[g] = _mm256_div_ps(v.z[g], divisor.v[g]);
+    }
+    return result;
+}
+
+// Greater than, false for NaN: the comparison of the narrow steps.
+ZANTIV_WIDE_FRAMES __m256 WideLongerThanThreshold(__m256 length)
+{
+    return _mm256_cmp_ps(length, _mm256_set1_ps(1e-5f), _CMP_GT_OQ);
+}
+
+ZANTIV_WIDE_FRAMES __m256 WideSelect(__m256 mask, __m256 whenSet, __m256 otherwise)
+{
+    return _mm256_or_ps(_mm256_and_ps(mask, whenSet), _mm256_andnot_ps(mask, otherwise));
+}
+
+ZANTIV_WIDE_FRAMES WideVectors WideDirection(const WideVectors& segment)
+{
+    const WideValues length = WideLength(segment);
+    const WideVectors quotient = WideDivide(segment, length);
+    WideVectors result;
+    for (int g = 0; g < wideGroups; ++g)
+    {
+        const __m256 isLong = WideLongerThanThreshold(length.v[g]);
+        result.x[g] = WideSelect(isLong, quotient.x[g], _mm256_setzero_ps());
+        result.y[g] = WideSelect(isLong, quotient.y[g], _mm256_setzero_ps());
+        result.z[g] = WideSelect(isLong, quotient.z[g], _mm256_set1_ps(1.0f));
+    }
+    return result;
+}
+
+ZANTIV_WIDE_FRAMES int WideLongLanes(const WideValues& length)
+{
+    int mask = 0;
+    for (int g = 0; g < wideGroups; ++g)
+    {
+        mask |= _mm256_movemask_ps(WideLongerThanThreshold(length.v[g])) << (8 * g);
+    }
+    return mask;
+}
+
+ZANTIV_WIDE_FRAMES void WideStore(LaneFrames& lanes, int axis, const WideVectors& v)
+{
+    for (int g = 0; g < wideGroups; ++g)
+    {
+        _mm256_store_ps(lanes.column[axis][0] + 8 * g, v.x[g]);
+        _mm256_store_ps(lanes.column[axis][1] + 8 * g, v.y[g]);
+        _mm256_store_ps(lanes.column[axis][2] + 8 * g, v.z[g]);
+    }
+}
+
+ZANTIV_WIDE_FRAMES WideVectors WideLoad(const LaneFrames& lanes, int axis)
+{
+    WideVectors result;
+    for (int g = 0; g < wideGroups; ++g)
+    {
+        result.x[g] = _mm256_load_ps(lanes.column[axis][0] + 8 * g);
+        result.y[g] = _mm256_load_ps(lanes.column[axis][1] + 8 * g);
+        result.z[g] = _mm256_load_ps(lanes.column[axis][2] + 8 * g);
+    }
+    return result;
+}
+
+__attribute__((target("avx2"))) void ComputeWideFrames(const FrameJob& job)
+{
+    LaneFrames lanes;
+    WideVectors previous{};
+    WideVectors current = WideLoadPoints(job.points, 0);
+    for (int i = 0; i < job.count; ++i)
+    {
+        WideVectors next{};
+        WideVectors segment{};
+        if (i + 1 < job.count)
+        {
+            next = WideLoadPoints(job.points, i + 1);
+            segment = WideSubtract(next, current);
+        }
+        else
+        {
+            segment = WideSubtract(current, previous);
+        }
+        const WideVectors zAxis = WideDirection(segment);
+        WideStore(lanes, 2, zAxis);
+        WideStore(lanes, 3, current);
+        if (i == 0)
+        {
+            SetFirstFrames(lanes, job.upVectors, job.strands);
+        }
+        else
+        {
+            const WideVectors carried = WideCross(zAxis, WideLoad(lanes, 0));
+            const WideValues carriedLength = WideLength(carried);
+            const int carriedMask = WideLongLanes(carriedLength);
+            const WideVectors yAxis = WideDivide(carried, carriedLength);
+            const WideVectors xAxis = WideCross(yAxis, zAxis);
+            // The previous Y axes, before they are overwritten, for the lanes that cannot carry theirs over.
+            float previousY[3][StrandFrameBatch::Lanes];
+            if (carriedMask != everyLane)
+            {
+                std::memcpy(previousY, lanes.column[1], sizeof(previousY));
+            }
+            WideStore(lanes, 0, xAxis);
+            WideStore(lanes, 1, yAxis);
+            if (carriedMask != everyLane)
+            {
+                SetUncarriedFrames(lanes, previousY, carriedMask);
+            }
+        }
+        StoreFrames(lanes, job.frames, i, job.strands);
+        previous = current;
+        current = next;
+    }
+}
+
+bool DetectWideFrames()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#else
+bool DetectWideFrames()
+{
+    return false;
+}
+void ComputeWideFrames(const FrameJob& job)
+{
+    ComputeNarrowFrames(job);
+}
+#endif
 } // namespace
 
+bool StrandFrameBatch::SupportsWide()
+{
+    static const bool supported = DetectWideFrames();
+    return supported;
+}
+
 void StrandFrameBatch::Compute(bool useFixedUpVector)
+{
+    Compute(useFixedUpVector, SupportsWide() ? Width::Wide : Width::Narrow);
+}
+
+void StrandFrameBatch::Compute(bool useFixedUpVector, Width width)
 {
     const int strands = strands_;
     const int count = count_;
@@ -237,79 +553,34 @@ void StrandFrameBatch::Compute(bool useFixedUpVector)
         return;
     }
     // Unused lanes repeat the first strand; their frames are not written.
-    const Vector3* points[Lanes];
+    FrameJob job{{}, upVectors_, frames_, count, strands};
     for (int lane = 0; lane < Lanes; ++lane)
     {
-        points[lane] = points_[lane < strands ? lane : 0];
+        job.points[lane] = points_[lane < strands ? lane : 0];
     }
-    const int everyLane = (1 << Lanes) - 1;
-    LaneFrames lanes;
-    LaneVectors previous{};
-    LaneVectors current = LoadLanePoints(points, 0);
-    for (int i = 0; i < count; ++i)
+    if (width == Width::Wide && SupportsWide())
     {
-        // The segment to the next point; the last point takes the last segment.
-        LaneVectors next{};
-        LaneVectors segment{};
-        if (i + 1 < count)
-        {
-            next = LoadLanePoints(points, i + 1);
-            segment = LaneSubtract(next, current);
-        }
-        else
-        {
-            segment = LaneSubtract(current, previous);
-        }
-        const LaneVectors zAxis = LaneDirection(segment);
-        lanes.Store(2, zAxis);
-        lanes.Store(3, current);
-        if (i == 0)
-        {
-            for (int lane = 0; lane < Lanes; ++lane)
-            {
-                lanes.Set(lane, StrandTransform::LookAt(lanes.Get(3, lane), lanes.Get(2, lane),
-                                                        upVectors_[lane < strands ? lane : 0]));
-            }
-        }
-        else
-        {
-            // The side axes carried over from the previous frame, as in the one-strand function.
-            const LaneVectors carried = LaneCross(zAxis, lanes.Load(0));
-            const LaneValues carriedLength = LaneLength(carried);
-            const int carriedMask = LongLanes(carriedLength);
-            const LaneVectors yAxis = LaneDivide(carried, carriedLength);
-            const LaneVectors xAxis = LaneCross(yAxis, zAxis);
-            alignas(16) float up[3][Lanes];
-            if (carriedMask != everyLane)
-            {
-                const LaneVectors previousY = lanes.Load(1);
-                for (int g = 0; g < laneGroups; ++g)
-                {
-                    _mm_store_ps(up[0] + 4 * g, previousY.x[g]);
-                    _mm_store_ps(up[1] + 4 * g, previousY.y[g]);
-                    _mm_store_ps(up[2] + 4 * g, previousY.z[g]);
-                }
-            }
-            lanes.Store(0, xAxis);
-            lanes.Store(1, yAxis);
-            for (int lane = 0; carriedMask != everyLane && lane < Lanes; ++lane)
-            {
-                if ((carriedMask & (1 << lane)) == 0)
-                {
-                    lanes.Set(lane, StrandTransform::LookAt(lanes.Get(3, lane), lanes.Get(2, lane),
-                                                            Vector3(up[0][lane], up[1][lane], up[2][lane])));
-                }
-            }
-        }
-        StoreFrames(lanes, frames_, i, strands);
-        previous = current;
-        current = next;
+        ComputeWideFrames(job);
+    }
+    else
+    {
+        ComputeNarrowFrames(job);
     }
 }
 
 #else
 
+bool StrandFrameBatch::SupportsWide()
+{
+    return false;
+}
+
 void StrandFrameBatch::Compute(bool useFixedUpVector)
+{
+    Compute(useFixedUpVector, Width::Narrow);
+}
+
+void StrandFrameBatch::Compute(bool useFixedUpVector, Width)
 {
     for (int lane = 0; lane < strands_; ++lane)
     {

@@ -2,7 +2,8 @@
 // point count, the strands side by side in the lanes of vector registers. Every lane goes through the operations of
 // the one-strand function in the same order (square roots and quotients are correctly rounded either way), so each
 // strand gets exactly the frames of its own call; a loop over many strands gets them several times faster, since
-// the one-strand function waits on a chain of square roots and divisions from point to point.
+// the one-strand function waits on a chain of square roots and divisions from point to point. Processors with AVX2
+// take eight lanes to a register instead of four.
 #pragma once
 
 #include "Private/HairRecords.h"
@@ -15,7 +16,7 @@ namespace Hirsuvel
 class StrandFrameBatch
 {
 public:
-    static constexpr int Lanes = 8;
+    static constexpr int Lanes = 16;
 
     // Adds a strand of count points with the up vector of its first frame; its frames go to frames (count entries)
     // when Compute runs. The points and frames must stay valid until then. False, adding nothing, when the batch is
@@ -25,9 +26,22 @@ public:
     int GetStrandCount() const { return strands_; }
     bool IsFull() const { return strands_ == Lanes; }
 
+    // How many lanes a vector register holds while the frames are computed: four (any x86-64 processor) or eight
+    // (processors with AVX2). Both give the same frames bit for bit.
+    enum class Width
+    {
+        Narrow,
+        Wide,
+    };
+
+    // Whether this processor runs the wide registers (decided once).
+    static bool SupportsWide();
+
     // Writes the frames of every added strand (as ComputeStrandPointFrames with the batch's useFixedUpVector) and
-    // empties the batch. Allocates nothing; never fails.
+    // empties the batch, in the widest registers the processor has. Allocates nothing; never fails.
     void Compute(bool useFixedUpVector);
+    // The same in registers of the given width; Wide where the processor lacks it computes as Narrow.
+    void Compute(bool useFixedUpVector, Width width);
 
 private:
     const Vector3* points_[Lanes] = {};

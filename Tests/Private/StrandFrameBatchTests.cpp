@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace StrandFrameBatchTests
@@ -66,14 +67,30 @@ bool SameBits(const StrandTransform& a, const StrandTransform& b)
     return std::memcmp(a.data(), b.data(), sizeof(float) * 12) == 0;
 }
 
+// Fixed up vector or not, in both register widths (the wide one only where the processor has it).
+std::vector<std::pair<bool, StrandFrameBatch::Width>> Settings()
+{
+    std::vector<std::pair<bool, StrandFrameBatch::Width>> settings;
+    for (const bool fixedUp : {false, true})
+    {
+        settings.emplace_back(fixedUp, StrandFrameBatch::Width::Narrow);
+        if (StrandFrameBatch::SupportsWide())
+        {
+            settings.emplace_back(fixedUp, StrandFrameBatch::Width::Wide);
+        }
+    }
+    return settings;
+}
+
 TEST(StrandFrameBatch, EveryStrandGetsTheFramesOfItsOwnCall)
 {
     std::mt19937 engine(5);
     for (int count : {1, 2, 3, 17, 40})
     {
-        for (bool fixedUp : {false, true})
+        for (const auto& [fixedUp, width] : Settings())
         {
-            SCOPED_TRACE(testing::Message() << count << " points, fixed up " << fixedUp);
+            SCOPED_TRACE(testing::Message() << count << " points, fixed up " << fixedUp << ", wide "
+                                            << (width == StrandFrameBatch::Width::Wide));
             const std::vector<std::vector<Vector3>> strands = MakeStrands(count, engine);
             // Batches of every size from one to full, the strands in turn.
             for (int size = 1; size <= StrandFrameBatch::Lanes; ++size)
@@ -86,10 +103,10 @@ TEST(StrandFrameBatch, EveryStrandGetsTheFramesOfItsOwnCall)
                     ASSERT_TRUE(batch.Add(strands[s].data(), count, frames[s].data(), Ups[s % 3]));
                     if (batch.GetStrandCount() == size)
                     {
-                        batch.Compute(fixedUp);
+                        batch.Compute(fixedUp, width);
                     }
                 }
-                batch.Compute(fixedUp);
+                batch.Compute(fixedUp, width);
                 for (std::size_t s = 0; s < strands.size(); ++s)
                 {
                     std::vector<StrandTransform> expected(static_cast<std::size_t>(count));

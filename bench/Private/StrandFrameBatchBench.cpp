@@ -1,0 +1,130 @@
+// Strand point frames per second for batches of strands of 17 points, as curl and frizz build them: each strand on
+// its own, and batched in narrow (four lanes) and wide (eight lanes, where the processor has AVX2) registers. Also
+// noise along strands, point by point and in one call per strand.
+#include "Private/NoiseGenerator.h"
+#include "Private/StrandFrameBatch.h"
+#include "Private/Utilities.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace StrandFrameBatchBench
+{
+
+namespace
+{
+
+using namespace Zantiv::Hirsuvel;
+
+constexpr int StrandCount = 4096;
+constexpr int PointCount = 17;
+
+// Slightly bent strands of PointCount points, one after another.
+const std::vector<Vector3>& Points()
+{
+    static const std::vector<Vector3> points = []
+    {
+        std::mt19937 engine(3);
+        std::normal_distribution<float> normal(0.0f, 1.0f);
+        std::vector<Vector3> result;
+        for (int s = 0; s < StrandCount; ++s)
+        {
+            Vector3 p(normal(engine), normal(engine), normal(engine));
+            for (int i = 0; i < PointCount; ++i)
+            {
+                result.push_back(p);
+                p += Vector3(normal(engine), normal(engine), normal(engine)) * 0.01f + Vector3(0.0f, 0.03f, 0.0f);
+            }
+        }
+        return result;
+    }();
+    return points;
+}
+
+void BM_StrandFramesOneByOne(benchmark::State& state)
+{
+    const std::vector<Vector3>& points = Points();
+    std::vector<StrandTransform> frames(points.size());
+    const Vector3 up(0.0f, 0.0f, 1.0f);
+    for (auto _ : state)
+    {
+        for (int s = 0; s < StrandCount; ++s)
+        {
+            ComputeStrandPointFrames(&points[std::size_t(s) * PointCount], PointCount,
+                                     &frames[std::size_t(s) * PointCount], up, false);
+        }
+        benchmark::DoNotOptimize(frames.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(points.size()));
+}
+BENCHMARK(BM_StrandFramesOneByOne);
+
+// Argument 0: narrow (0) or wide (1) registers.
+void BM_StrandFramesBatched(benchmark::State& state)
+{
+    const auto width = state.range(0) == 0 ? StrandFrameBatch::Width::Narrow : StrandFrameBatch::Width::Wide;
+    if (width == StrandFrameBatch::Width::Wide && !StrandFrameBatch::SupportsWide())
+    {
+        state.SkipWithError("this processor has no AVX2");
+        return;
+    }
+    const std::vector<Vector3>& points = Points();
+    std::vector<StrandTransform> frames(points.size());
+    const Vector3 up(0.0f, 0.0f, 1.0f);
+    for (auto _ : state)
+    {
+        StrandFrameBatch batch;
+        for (int s = 0; s < StrandCount; ++s)
+        {
+            batch.Add(&points[std::size_t(s) * PointCount], PointCount, &frames[std::size_t(s) * PointCount], up);
+            if (batch.IsFull())
+            {
+                batch.Compute(false, width);
+            }
+        }
+        batch.Compute(false, width);
+        benchmark::DoNotOptimize(frames.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(points.size()));
+}
+BENCHMARK(BM_StrandFramesBatched)->Arg(0)->Arg(1);
+
+// Argument 0: point by point (0) or one call per strand (1).
+void BM_NoiseAlongStrands(benchmark::State& state)
+{
+    const NoiseGenerator<double>& noise = NoiseGenerator<double>::GetInstance();
+    std::vector<double> offsets;
+    for (int i = 0; i < PointCount; ++i)
+    {
+        offsets.push_back(double(float(i) / float(PointCount - 1)));
+    }
+    std::vector<float> values(std::size_t(StrandCount) * PointCount);
+    for (auto _ : state)
+    {
+        for (int s = 0; s < StrandCount; ++s)
+        {
+            const double phase = 0.1237 * double(s);
+            float* out = &values[std::size_t(s) * PointCount];
+            if (state.range(0) == 0)
+            {
+                for (int i = 0; i < PointCount; ++i)
+                {
+                    out[i] = float(noise.GetValue(offsets[std::size_t(i)] + phase));
+                }
+            }
+            else
+            {
+                noise.GetValuesAt(offsets.data(), PointCount, phase, out);
+            }
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(values.size()));
+}
+BENCHMARK(BM_NoiseAlongStrands)->Arg(0)->Arg(1);
+
+} // namespace
+
+} // namespace StrandFrameBatchBench
