@@ -2,7 +2,9 @@
 
 #include "Private/Utilities.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,17 +20,45 @@ namespace Hirsuvel
 
 bool StrandFrameBatch::Add(const Vector3* points, int count, StrandTransform* frames, const Vector3& upVector)
 {
-    if (strands_ == Lanes || (strands_ > 0 && count != count_))
+    if (strands_ == Lanes || (strands_ > 0 && (count != count_ || moving_[0] != nullptr)))
     {
         return false;
     }
     points_[strands_] = points;
     frames_[strands_] = frames;
+    moving_[strands_] = nullptr;
     upVectors_[strands_] = upVector;
     count_ = count;
     ++strands_;
     return true;
 }
+
+bool StrandFrameBatch::AddMoving(Vector3* points, int count, const Vector3& upVector, const float* xOffsets,
+                                 const float* yOffsets)
+{
+    if (strands_ == Lanes || (strands_ > 0 && (count != count_ || moving_[0] == nullptr)))
+    {
+        return false;
+    }
+    points_[strands_] = points;
+    frames_[strands_] = nullptr;
+    moving_[strands_] = points;
+    xOffsets_[strands_] = xOffsets;
+    yOffsets_[strands_] = yOffsets;
+    upVectors_[strands_] = upVector;
+    count_ = count;
+    ++strands_;
+    return true;
+}
+
+namespace
+{
+// The move of Move, from a point's frame and its offsets.
+inline Vector3 MovedAlongFrame(const Vector3& position, const Vector3& xAxis, const Vector3& yAxis, float x, float y)
+{
+    return position + xAxis * x + yAxis * y;
+}
+} // namespace
 
 #if defined(__SSE2__)
 
@@ -250,7 +280,8 @@ void SetUncarriedFrames(LaneFrames& lanes, const float (&previousY)[3][StrandFra
 
 constexpr int everyLane = (1 << StrandFrameBatch::Lanes) - 1;
 
-// What the frame loop of either width works on.
+// What the frame loop of either width works on: the frames to write, or (moving set) the points to move along
+// them, firstMoved .. lastMoved - 1 by the offsets.
 struct FrameJob
 {
     const Vector3* points[StrandFrameBatch::Lanes];
@@ -258,7 +289,32 @@ struct FrameJob
     StrandTransform* const (&frames)[StrandFrameBatch::Lanes];
     int count;
     int strands;
+    Vector3* const* moving = nullptr;
+    const float* const* xOffsets = nullptr;
+    const float* const* yOffsets = nullptr;
+    int firstMoved = 0;
+    int lastMoved = 0;
 };
+
+// What the frame loop does with frame i of every lane once it is complete: writes it, or moves point i along it.
+// Point i + 1 has been read by then, so a move never changes a point a later frame reads.
+inline __attribute__((always_inline)) void FinishFrames(const LaneFrames& lanes, const FrameJob& job, int i)
+{
+    if (job.moving == nullptr)
+    {
+        StoreFrames(lanes, job.frames, i, job.strands);
+        return;
+    }
+    if (i < job.firstMoved || i >= job.lastMoved)
+    {
+        return;
+    }
+    for (int lane = 0; lane < job.strands; ++lane)
+    {
+        job.moving[lane][i] = MovedAlongFrame(lanes.Get(3, lane), lanes.Get(0, lane), lanes.Get(1, lane),
+                                              job.xOffsets[lane][i], job.yOffsets[lane][i]);
+    }
+}
 
 void ComputeNarrowFrames(const FrameJob& job)
 {
@@ -307,7 +363,7 @@ void ComputeNarrowFrames(const FrameJob& job)
                 SetUncarriedFrames(lanes, previousY, carriedMask);
             }
         }
-        StoreFrames(lanes, job.frames, i, job.strands);
+        FinishFrames(lanes, job, i);
         previous = current;
         current = next;
     }
@@ -500,7 +556,7 @@ __attribute__((target("avx2"))) void ComputeWideFrames(const FrameJob& job)
                 SetUncarriedFrames(lanes, previousY, carriedMask);
             }
         }
-        StoreFrames(lanes, job.frames, i, job.strands);
+        FinishFrames(lanes, job, i);
         previous = current;
         current = next;
     }
@@ -568,6 +624,50 @@ void StrandFrameBatch::Compute(bool useFixedUpVector, Width width)
     }
 }
 
+void StrandFrameBatch::Move(int firstMoved, int lastMoved)
+{
+    Move(firstMoved, lastMoved, SupportsWide() ? Width::Wide : Width::Narrow);
+}
+
+void StrandFrameBatch::Move(int firstMoved, int lastMoved, Width width)
+{
+    const int strands = strands_;
+    const int count = count_;
+    strands_ = 0;
+    firstMoved = std::max(firstMoved, 0);
+    lastMoved = std::min(lastMoved, count);
+    if (strands == 0 || firstMoved >= lastMoved)
+    {
+        return;
+    }
+    if (count < 2)
+    {
+        // One point: its frame alone.
+        for (int lane = 0; lane < strands; ++lane)
+        {
+            StrandTransform frame;
+            ComputeStrandPointFrames(points_[lane], 1, &frame, upVectors_[lane], false);
+            moving_[lane][0] = MovedAlongFrame(frame.column(3), frame.column(0), frame.column(1), xOffsets_[lane][0],
+                                               yOffsets_[lane][0]);
+        }
+        return;
+    }
+    // Unused lanes repeat the first strand; nothing of theirs is written.
+    FrameJob job{{}, upVectors_, frames_, count, strands, moving_, xOffsets_, yOffsets_, firstMoved, lastMoved};
+    for (int lane = 0; lane < Lanes; ++lane)
+    {
+        job.points[lane] = points_[lane < strands ? lane : 0];
+    }
+    if (width == Width::Wide && SupportsWide())
+    {
+        ComputeWideFrames(job);
+    }
+    else
+    {
+        ComputeNarrowFrames(job);
+    }
+}
+
 #else
 
 bool StrandFrameBatch::SupportsWide()
@@ -585,6 +685,28 @@ void StrandFrameBatch::Compute(bool useFixedUpVector, Width)
     for (int lane = 0; lane < strands_; ++lane)
     {
         ComputeStrandPointFrames(points_[lane], count_, frames_[lane], upVectors_[lane], useFixedUpVector);
+    }
+    strands_ = 0;
+}
+
+void StrandFrameBatch::Move(int firstMoved, int lastMoved)
+{
+    Move(firstMoved, lastMoved, Width::Narrow);
+}
+
+void StrandFrameBatch::Move(int firstMoved, int lastMoved, Width)
+{
+    // Point by point, each frame from the points before any move.
+    std::vector<StrandTransform> frames(std::size_t(std::max(count_, 0)));
+    for (int lane = 0; lane < strands_; ++lane)
+    {
+        ComputeStrandPointFrames(points_[lane], count_, frames.data(), upVectors_[lane], false);
+        for (int i = std::max(firstMoved, 0); i < std::min(lastMoved, count_); ++i)
+        {
+            const StrandTransform& frame = frames[std::size_t(i)];
+            moving_[lane][i] = MovedAlongFrame(frame.column(3), frame.column(0), frame.column(1), xOffsets_[lane][i],
+                                               yOffsets_[lane][i]);
+        }
     }
     strands_ = 0;
 }

@@ -23,6 +23,11 @@ public:
     // full or the strand's point count differs from the strands already added (Compute first, then add again).
     bool Add(const Vector3* points, int count, StrandTransform* frames, const Vector3& upVector);
 
+    // Adds a strand whose points Move shifts along their own frames instead of writing the frames: xOffsets and
+    // yOffsets hold an offset per point along the frame's X and Y axes. The points and offsets must stay valid until
+    // then. False, adding nothing, as for Add. A batch holds strands added one way only (Add or AddMoving).
+    bool AddMoving(Vector3* points, int count, const Vector3& upVector, const float* xOffsets, const float* yOffsets);
+
     int GetStrandCount() const { return strands_; }
     bool IsFull() const { return strands_ == Lanes; }
 
@@ -43,9 +48,20 @@ public:
     // The same in registers of the given width; Wide where the processor lacks it computes as Narrow.
     void Compute(bool useFixedUpVector, Width width);
 
+    // For every strand added with AddMoving, points firstMoved .. lastMoved - 1 become frame.column(3) +
+    // frame.column(0) * xOffsets[i] + frame.column(1) * yOffsets[i], each frame that of ComputeStrandPointFrames
+    // (without the fixed up vector) on the strand's points as they were before any move; empties the batch, in the
+    // widest registers the processor has. Allocates nothing; never fails.
+    void Move(int firstMoved, int lastMoved);
+    // The same in registers of the given width; Wide where the processor lacks it computes as Narrow.
+    void Move(int firstMoved, int lastMoved, Width width);
+
 private:
     const Vector3* points_[Lanes] = {};
     StrandTransform* frames_[Lanes] = {};
+    Vector3* moving_[Lanes] = {};
+    const float* xOffsets_[Lanes] = {};
+    const float* yOffsets_[Lanes] = {};
     Vector3 upVectors_[Lanes];
     int count_ = 0;
     int strands_ = 0;

@@ -168,14 +168,26 @@ void Curler::CurlStrand(const Vector3& textureCoordinate, int strand, float rela
     CurlStrandWithTable(ReadSettings(), textureCoordinate, strand, relativeLength, frames, points, count, nullptr);
 }
 
-void Curler::CurlStrandWithTable(const Settings& settings, const Vector3& textureCoordinate, int strand,
-                                 float relativeLength, const StrandTransform* frames, Vector3* points, int count,
-                                 const std::vector<float>* curveTable, const SineTable* sines) const
+void Curler::AppliedPoints(int count, int& first, int& last) const
 {
-    if (count < 2)
+    // The fractions grow with the index, so the points within the interval follow one another.
+    first = count;
+    last = 0;
+    for (int i = 1; i < count; ++i)
     {
-        return;
+        const float t = float(i) / float(count - 1);
+        if (!(t < appliedIntervalStart_ || t > appliedIntervalEnd_))
+        {
+            first = std::min(first, i);
+            last = i + 1;
+        }
     }
+}
+
+void Curler::WaveOffsets(const Settings& settings, const Vector3& textureCoordinate, int strand, float relativeLength,
+                         const Vector3* points, int count, const std::vector<float>* curveTable, const SineTable* sines,
+                         int first, int last, float* x, float* y) const
+{
     const WaveState state = MakeWaveState(settings, textureCoordinate, strand);
     WaveState quarter = state;
     quarter.angle = state.angle + 0.5f * CurlPi;
@@ -186,14 +198,9 @@ void Curler::CurlStrandWithTable(const Settings& settings, const Vector3& textur
     const float rootCosine = tabled ? sines->rootQuarter : std::sin(quarter.angle);
     const bool useTable = curveTable != nullptr && int(curveTable->size()) == count && !settings.isLengthDependent;
     const Vector3 root = points[0];
-    for (int i = 1; i < count; ++i)
+    for (int i = first; i < last; ++i)
     {
-        const float t = float(i) / float(count - 1);
-        if (t < appliedIntervalStart_ || t > appliedIntervalEnd_)
-        {
-            continue;
-        }
-        float u = t;
+        float u = float(i) / float(count - 1);
         if (settings.isLengthDependent)
         {
             u = 0.01f * float(std::sqrt(double((points[i] - root).lengthSquared())));
@@ -212,15 +219,40 @@ void Curler::CurlStrandWithTable(const Settings& settings, const Vector3& textur
             a *= magnitudeMultiplier_.sampler.GetValue(strand, u, 1.0f);
         }
         const float sine = tabled ? sines->wave[std::size_t(i)] : WaveSine(u, state);
-        const float w1 = WaveFromSine(sine, u, a, state) - (a * state.magnitude * rootSine + state.offset);
-        float w2 = 0.0f;
+        x[i] = WaveFromSine(sine, u, a, state) - (a * state.magnitude * rootSine + state.offset);
+        y[i] = 0.0f;
         if (helix)
         {
             const float quarterSine = tabled ? sines->quarter[std::size_t(i)] : WaveSine(u, quarter);
-            w2 = WaveFromSine(quarterSine, u, a, quarter) - (a * quarter.magnitude * rootCosine + quarter.offset);
+            y[i] = WaveFromSine(quarterSine, u, a, quarter) - (a * quarter.magnitude * rootCosine + quarter.offset);
         }
+    }
+}
+
+void Curler::CurlStrandWithTable(const Settings& settings, const Vector3& textureCoordinate, int strand,
+                                 float relativeLength, const StrandTransform* frames, Vector3* points, int count,
+                                 const std::vector<float>* curveTable, const SineTable* sines) const
+{
+    if (count < 2)
+    {
+        return;
+    }
+    int first = 0;
+    int last = 0;
+    AppliedPoints(count, first, last);
+    if (first >= last)
+    {
+        return;
+    }
+    std::vector<float> offsets(2 * std::size_t(count), 0.0f);
+    float* x = offsets.data();
+    float* y = x + count;
+    WaveOffsets(settings, textureCoordinate, strand, relativeLength, points, count, curveTable, sines, first, last, x,
+                y);
+    for (int i = first; i < last; ++i)
+    {
         const StrandTransform& frame = frames[i];
-        points[i] = frame.column(3) + frame.column(0) * w1 + frame.column(1) * w2;
+        points[i] = frame.column(3) + frame.column(0) * x[i] + frame.column(1) * y[i];
     }
 }
 
@@ -316,29 +348,72 @@ void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings&
     const bool fixedUp = hair.UsesFixedFrameUpVector(false);
     CurveTable curveTable;
     SineTable sineTable;
-    // Strands wait in a batch of one point count for their frames, then are curled in order.
+    // Strands wait in a batch of one point count, their wave offsets taken, until the batch moves them along their
+    // frames (or, with a fixed up vector, computes their frames for the strand-by-strand curl).
     StrandFrameBatch batch;
     int batched[StrandFrameBatch::Lanes];
+    int batchPoints = 0;
     std::vector<StrandTransform> frames[StrandFrameBatch::Lanes];
+    std::vector<float> offsets[StrandFrameBatch::Lanes];
+    const auto relativeLength = [&](int s)
+    {
+        // With every strand of zero length nothing has a length to curl by.
+        return longestLength_ > 0.0f ? strandLengths_[std::size_t(s)] / longestLength_ : 0.0f;
+    };
+    const auto magnitudesFor = [&](int count)
+    {
+        return magnitudeCurve_ != nullptr && !settings.isLengthDependent ? &curveTable.For(*magnitudeCurve_, count)
+                                                                         : nullptr;
+    };
+    const auto sinesFor = [&](int count) { return uniformWave ? &SinesFor(settings, count, sineTable) : nullptr; };
     const auto curlBatch = [&]
     {
         const int batchCount = batch.GetStrandCount();
-        batch.Compute(fixedUp);
+        if (batchCount == 0)
+        {
+            return;
+        }
+        if (!fixedUp)
+        {
+            int firstMoved = 0;
+            int lastMoved = 0;
+            AppliedPoints(batchPoints, firstMoved, lastMoved);
+            batch.Move(firstMoved, lastMoved);
+        }
+        else
+        {
+            batch.Compute(true);
+        }
         for (int k = 0; k < batchCount; ++k)
         {
             const int s = batched[k];
-            const StrandSlice<Vector3> points = strands.GetWritable(s);
-            const int count = points.size();
-            // With every strand of zero length nothing has a length to curl by.
-            const float relative = longestLength_ > 0.0f ? strandLengths_[std::size_t(s)] / longestLength_ : 0.0f;
-            const std::vector<float>* magnitudes = magnitudeCurve_ != nullptr && !settings.isLengthDependent
-                                                       ? &curveTable.For(*magnitudeCurve_, count)
-                                                       : nullptr;
-            const SineTable* sines = uniformWave ? &SinesFor(settings, count, sineTable) : nullptr;
-            CurlStrandWithTable(settings, textureCoordinates_[std::size_t(s)], s, relative, frames[k].data(),
-                                points.data(), count, magnitudes, sines);
+            if (fixedUp)
+            {
+                const StrandSlice<Vector3> points = strands.GetWritable(s);
+                const int count = points.size();
+                CurlStrandWithTable(settings, textureCoordinates_[std::size_t(s)], s, relativeLength(s),
+                                    frames[k].data(), points.data(), count, magnitudesFor(count), sinesFor(count));
+            }
             strands.Store(s);
         }
+    };
+    // Adds strand s to the batch (curling it first when the batch is full or of another point count).
+    const auto add = [&](int k, int s, const StrandSlice<Vector3>& points, const Vector3& up)
+    {
+        const int count = points.size();
+        if (fixedUp)
+        {
+            frames[k].resize(std::size_t(count));
+            return batch.Add(points.data(), count, frames[k].data(), up);
+        }
+        int firstMoved = 0;
+        int lastMoved = 0;
+        AppliedPoints(count, firstMoved, lastMoved);
+        offsets[k].resize(2 * std::size_t(count));
+        float* x = offsets[k].data();
+        WaveOffsets(settings, textureCoordinates_[std::size_t(s)], s, relativeLength(s), points.data(), count,
+                    magnitudesFor(count), sinesFor(count), firstMoved, lastMoved, x, x + count);
+        return batch.AddMoving(points.data(), count, up, x, x + count);
     };
     for (int s = first; s < last; ++s)
     {
@@ -363,15 +438,14 @@ void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings&
         const Vector3 up = hairBase != nullptr ? hairBase->GetStrandUpVector(s, mesh, points.data(), count)
                                                : Vector3(0.0f, 0.0f, 1.0f);
         int k = batch.GetStrandCount();
-        frames[k].resize(std::size_t(count));
-        if (!batch.Add(points.data(), count, frames[k].data(), up))
+        if (k > 0 && batchPoints != count)
         {
             curlBatch();
             k = 0;
-            frames[k].resize(std::size_t(count));
-            batch.Add(points.data(), count, frames[k].data(), up);
         }
+        add(k, s, points, up);
         batched[k] = s;
+        batchPoints = count;
         if (batch.IsFull())
         {
             curlBatch();

@@ -135,6 +135,14 @@ private:
     void CurlStrandWithTable(const Settings& settings, const Vector3& textureCoordinate, int strand,
                              float relativeLength, const StrandTransform* frames, Vector3* points, int count,
                              const std::vector<float>* curveTable, const SineTable* sines = nullptr) const;
+    // The offsets of points first .. last - 1 of a strand along their frames' X and Y axes (x and y, count
+    // entries each; the others are left alone), from its points before any is curled; the arguments as for
+    // CurlStrandWithTable.
+    void WaveOffsets(const Settings& settings, const Vector3& textureCoordinate, int strand, float relativeLength,
+                     const Vector3* points, int count, const std::vector<float>* curveTable, const SineTable* sines,
+                     int first, int last, float* x, float* y) const;
+    // The points 1 .. count - 1 within the applied interval: first .. last - 1 (first >= last when none is).
+    void AppliedPoints(int count, int& first, int& last) const;
     WaveState MakeWaveState(const Settings& settings, const Vector3& textureCoordinate, int strand) const;
     // Whether every strand has the same wave state: no phase or stretch map or channel, no noise, and a wave that
     // follows the point indices.

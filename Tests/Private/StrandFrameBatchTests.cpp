@@ -122,6 +122,79 @@ TEST(StrandFrameBatch, EveryStrandGetsTheFramesOfItsOwnCall)
     }
 }
 
+bool SameBits(const Vector3& a, const Vector3& b)
+{
+    return std::memcmp(a.data(), b.data(), sizeof(float) * 3) == 0;
+}
+
+// Moving strands along their frames gives what the frames of their own calls give, point for point, and leaves the
+// points outside the moved range as they were.
+TEST(StrandFrameBatch, MovesEachStrandAlongTheFramesOfItsOwnCall)
+{
+    std::mt19937 engine(9);
+    std::uniform_real_distribution<float> offset(-0.05f, 0.05f);
+    struct Case
+    {
+        int count;
+        int firstMoved;
+        int lastMoved;
+    };
+    // Every point, all but the root, inner ranges, the last point alone, none, and ranges beyond the points.
+    const Case cases[] = {{1, 0, 1},    {2, 1, 2},  {3, 0, 3},    {17, 1, 17}, {17, 4, 9},
+                          {17, 16, 17}, {17, 5, 5}, {40, -3, 60}, {40, 1, 39}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.count << " points, moving " << c.firstMoved << " .. " << c.lastMoved);
+        const std::vector<std::vector<Vector3>> strands = MakeStrands(c.count, engine);
+        std::vector<std::vector<float>> x(strands.size()), y(strands.size());
+        for (std::size_t s = 0; s < strands.size(); ++s)
+        {
+            for (int i = 0; i < c.count; ++i)
+            {
+                x[s].push_back(offset(engine));
+                y[s].push_back(offset(engine));
+            }
+        }
+        for (const auto& [fixedUp, width] : Settings())
+        {
+            if (fixedUp)
+            {
+                continue;
+            }
+            for (int size : {1, 3, StrandFrameBatch::Lanes})
+            {
+                std::vector<std::vector<Vector3>> moved = strands;
+                StrandFrameBatch batch;
+                for (std::size_t s = 0; s < strands.size(); ++s)
+                {
+                    ASSERT_TRUE(batch.AddMoving(moved[s].data(), c.count, Ups[s % 3], x[s].data(), y[s].data()));
+                    if (batch.GetStrandCount() == size)
+                    {
+                        batch.Move(c.firstMoved, c.lastMoved, width);
+                    }
+                }
+                batch.Move(c.firstMoved, c.lastMoved, width);
+                for (std::size_t s = 0; s < strands.size(); ++s)
+                {
+                    std::vector<StrandTransform> frames(static_cast<std::size_t>(c.count));
+                    ComputeStrandPointFrames(strands[s].data(), c.count, frames.data(), Ups[s % 3], false);
+                    for (int i = 0; i < c.count; ++i)
+                    {
+                        const StrandTransform& f = frames[std::size_t(i)];
+                        const bool inRange = i >= c.firstMoved && i < c.lastMoved;
+                        const Vector3 expected = inRange ? f.column(3) + f.column(0) * x[s][std::size_t(i)] +
+                                                               f.column(1) * y[s][std::size_t(i)]
+                                                         : strands[s][std::size_t(i)];
+                        EXPECT_TRUE(SameBits(moved[s][std::size_t(i)], expected))
+                            << "strand " << s << " point " << i << " batch of " << size << ", wide "
+                            << (width == StrandFrameBatch::Width::Wide);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(StrandFrameBatch, TakesOnlyStrandsOfOnePointCountUpToItsLanes)
 {
     const std::vector<Vector3> points(5, Vector3(0.0f, 0.0f, 0.0f));
@@ -139,6 +212,14 @@ TEST(StrandFrameBatch, TakesOnlyStrandsOfOnePointCountUpToItsLanes)
     batch.Compute(false);
     EXPECT_EQ(batch.GetStrandCount(), 0);
     EXPECT_TRUE(batch.Add(points.data(), 4, frames.data(), up));
+
+    // Strands to move and strands whose frames are written do not share a batch.
+    std::vector<Vector3> moving(4, Vector3(0.0f, 0.0f, 0.0f));
+    const std::vector<float> offsets(4, 0.0f);
+    EXPECT_FALSE(batch.AddMoving(moving.data(), 4, up, offsets.data(), offsets.data()));
+    batch.Compute(false);
+    ASSERT_TRUE(batch.AddMoving(moving.data(), 4, up, offsets.data(), offsets.data()));
+    EXPECT_FALSE(batch.Add(points.data(), 4, frames.data(), up));
 }
 
 } // namespace
