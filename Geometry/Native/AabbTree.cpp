@@ -7,9 +7,14 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#if defined(__GNUC__)
+#include <immintrin.h>
+#define HV_AABB_TREE_AVX 1
+#endif
 #endif
 
 namespace Zantiv::Geometry
@@ -81,8 +86,9 @@ std::size_t SplitPoint(std::size_t begin, std::size_t end)
 // Below a node taken from the stack, of the children whose boxes lie within the bound the buckets are searched
 // first, nearer box centre first; then the nearest child node is followed and the others wait on the stack.
 // Children at equal centre distances keep their order. In a bucket, the triangles' squared distances are
-// estimated four at a time, and the triangle rule is applied to those within the bound, nearest first. The search
-// stops as soon as the bound reaches zero.
+// estimated four or eight at a time, and the triangle rule is applied to those within the bound, nearest first.
+// The search stops as soon as the bound reaches zero. The probe, the first bucket and each subtree taken from the
+// stack are steps of their own, so that the searches of several points can take turns.
 class AabbTree::ClosestPointSearch
 {
 public:
@@ -94,7 +100,64 @@ public:
 
     void Run()
     {
-        Probe();
+        while (ProbeLevel())
+        {
+        }
+        FinishProbe();
+        Finish();
+    }
+
+    // One node of the probe: follows the child of nearest box centre, leaving the others on the stack, and starts
+    // loading the child. False once the probe has reached its bucket (or met a NaN query); FinishProbe searches
+    // the bucket.
+    bool ProbeLevel()
+    {
+        const QuadNode& quad = tree_.quads_[probeNode_];
+        float box[4];
+        float centre[4];
+        Measure(quad, box, centre);
+        const int nearest = NearestCentre(centre);
+        if (nearest < 0)
+        {
+            return false; // a NaN query
+        }
+        LeaveOthers(quad, box, nearest);
+        const std::uint64_t child = quad.child[nearest];
+        Prefetch(child);
+        if ((child & Bucket) != 0)
+        {
+            probeBucket_ = child;
+            return false;
+        }
+        probeNode_ = child;
+        return true;
+    }
+
+    // Searches the bucket the probe reached, then starts loading the waiting subtrees within the bound found.
+    void FinishProbe()
+    {
+        if (probeBucket_ != NoChild)
+        {
+            VisitBucket(probeBucket_);
+            if (CanImprove())
+            {
+                PrefetchPendingWithin();
+            }
+        }
+    }
+
+    // Visits the subtrees left on the stack, pruning those beyond the bound.
+    void Finish()
+    {
+        while (FinishStep())
+        {
+        }
+    }
+
+    // Visits the next subtree on the stack within the bound; false when none is left or none can improve the
+    // answer.
+    bool FinishStep()
+    {
         while (pendingCount_ > 0 && CanImprove())
         {
             const Pending next = pending_[--pendingCount_];
@@ -110,7 +173,9 @@ public:
             {
                 Descend(next.node);
             }
+            return true;
         }
+        return false;
     }
 
     // The answer: the closest point found with its triangle's corners and vertex indices.
@@ -157,38 +222,6 @@ private:
     // rule: the two compute the same distance by different roundings.
     static constexpr float EstimateSlack = 1.001f;
 
-    // Follows the child of nearest box centre from the root down to a bucket and searches it, leaving the other
-    // children of every node on the way on the stack, lane by lane; then starts loading those within the bound.
-    // Unlike Descend it neither sorts nor prunes: the bound is infinite until the bucket is searched.
-    void Probe()
-    {
-        std::uint64_t node = 0;
-        for (;;)
-        {
-            const QuadNode& quad = tree_.quads_[node];
-            float box[4];
-            float centre[4];
-            Measure(quad, box, centre);
-            const int nearest = NearestCentre(centre);
-            if (nearest < 0)
-            {
-                return; // a NaN query
-            }
-            LeaveOthers(quad, box, nearest);
-            const std::uint64_t child = quad.child[nearest];
-            if ((child & Bucket) != 0)
-            {
-                VisitBucket(child);
-                if (CanImprove())
-                {
-                    PrefetchPendingWithin();
-                }
-                return;
-            }
-            node = child;
-        }
-    }
-
     // Puts every child but the one in lane keep on the stack, lane 0 on top; unused lanes (NaN) are left out.
     // Written without branches: which lanes stay is as hard to predict as the data.
     void LeaveOthers(const QuadNode& quad, const float box[4], int keep)
@@ -198,23 +231,6 @@ private:
             pending_[pendingCount_] = Pending{quad.child[lane], box[lane]};
             pendingCount_ += (lane != keep && box[lane] <= std::numeric_limits<float>::infinity()) ? 1 : 0;
         }
-    }
-
-    // The lane of smallest centre distance, the first on ties; -1 when every distance is NaN.
-    static int NearestCentre(const float centre[4])
-    {
-        int nearest = -1;
-        float nearestDistance = std::numeric_limits<float>::infinity();
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            const float distance = centre[lane];
-            if (distance == distance && (nearest < 0 || distance < nearestDistance))
-            {
-                nearest = lane;
-                nearestDistance = distance;
-            }
-        }
-        return nearest;
     }
 
     // Starts loading the waiting subtrees within the bound while the stack is worked down to them.
@@ -321,11 +337,8 @@ private:
     {
         const TriangleGroup* groups = &tree_.groups_[(bucket & ~Bucket) >> 1];
         const int laneCount = 4 * (1 + static_cast<int>(bucket & 1));
-        float estimate[BucketSize];
-        for (int group = 0; group < laneCount / 4; ++group)
-        {
-            EstimateDistances(groups[group], estimate + 4 * group);
-        }
+        alignas(32) float estimate[BucketSize];
+        EstimateBucket(groups, laneCount, estimate);
         while (CanImprove())
         {
             const int lane = NearestEstimate(estimate, laneCount);
@@ -336,23 +349,6 @@ private:
             VisitTriangle(groups[lane / 4], lane % 4);
             estimate[lane] = std::numeric_limits<float>::quiet_NaN();
         }
-    }
-
-    // The lane of the smallest estimate within the bound, the first on ties; -1 when there is none. Searched
-    // lanes are NaN.
-    int NearestEstimate(const float estimate[BucketSize], int laneCount) const
-    {
-        int nearest = -1;
-        float nearestEstimate = bound_ * bound_ * EstimateSlack;
-        for (int lane = 0; lane < laneCount; ++lane)
-        {
-            if (estimate[lane] < nearestEstimate || (nearest < 0 && estimate[lane] == nearestEstimate))
-            {
-                nearest = lane;
-                nearestEstimate = estimate[lane];
-            }
-        }
-        return nearest;
     }
 
 #if defined(__SSE2__)
@@ -439,6 +435,131 @@ private:
                                         _mm_min_ps(SegmentDistance(origin, e1), SegmentDistance(originB, e2)));
         _mm_storeu_ps(estimate, _mm_or_ps(_mm_and_ps(inside, plane), _mm_andnot_ps(inside, edges)));
     }
+
+    // The lane of the smallest of the values whose mask lane is set, the first on ties; -1 when no lane is set.
+    // Written without branches: which lane wins is as hard to predict as the data.
+    static int FirstSmallest(const __m128 low, const __m128 lowMask, const __m128 high, const __m128 highMask)
+    {
+        const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        const __m128 lowKept = _mm_or_ps(_mm_and_ps(lowMask, low), _mm_andnot_ps(lowMask, infinity));
+        const __m128 highKept = _mm_or_ps(_mm_and_ps(highMask, high), _mm_andnot_ps(highMask, infinity));
+        __m128 smallest = _mm_min_ps(lowKept, highKept);
+        smallest = _mm_min_ps(smallest, _mm_shuffle_ps(smallest, smallest, _MM_SHUFFLE(2, 3, 0, 1)));
+        smallest = _mm_min_ps(smallest, _mm_shuffle_ps(smallest, smallest, _MM_SHUFFLE(1, 0, 3, 2)));
+        const int lanes = _mm_movemask_ps(_mm_and_ps(lowMask, _mm_cmpeq_ps(lowKept, smallest))) |
+                          _mm_movemask_ps(_mm_and_ps(highMask, _mm_cmpeq_ps(highKept, smallest))) << 4;
+        return lanes == 0 ? -1 : __builtin_ctz(static_cast<unsigned>(lanes));
+    }
+
+    // The lane of smallest centre distance, the first on ties; -1 when every distance is NaN.
+    static int NearestCentre(const float centre[4])
+    {
+        const __m128 distance = _mm_loadu_ps(centre);
+        return FirstSmallest(distance, _mm_cmpord_ps(distance, distance), distance, _mm_setzero_ps());
+    }
+
+    // The lane of the smallest estimate within the bound, the first on ties; -1 when there is none. Searched
+    // lanes are NaN.
+    int NearestEstimate(const float estimate[BucketSize], int laneCount) const
+    {
+        const __m128 limit = _mm_set1_ps(bound_ * bound_ * EstimateSlack);
+        const __m128 low = _mm_load_ps(estimate);
+        const __m128 high =
+            laneCount > 4 ? _mm_load_ps(estimate + 4) : _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());
+        return FirstSmallest(low, _mm_cmple_ps(low, limit), high, _mm_cmple_ps(high, limit));
+    }
+
+    // The estimates of a bucket's lanes: eight at once where the processor has the wider registers, with the
+    // same operations in the same order, so the same values.
+    void EstimateBucket(const TriangleGroup* groups, int laneCount, float estimate[BucketSize]) const
+    {
+#if defined(HV_AABB_TREE_AVX)
+        if (laneCount == 8 && tree_.wideEstimates_)
+        {
+            EstimateDistancesWide(groups[0], groups[1], estimate);
+            return;
+        }
+#endif
+        for (int group = 0; group < laneCount / 4; ++group)
+        {
+            EstimateDistances(groups[group], estimate + 4 * group);
+        }
+    }
+
+#if defined(HV_AABB_TREE_AVX)
+    // The two four-lane rows of two groups as one eight-lane row.
+    __attribute__((target("avx"))) static __m256 LoadWide(const float (&low)[4], const float (&high)[4])
+    {
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(low)), _mm_load_ps(high), 1);
+    }
+
+    __attribute__((target("avx"))) static __m256 DotWide(const __m256 a[3], const __m256 b[3])
+    {
+        return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a[0], b[0]), _mm256_mul_ps(a[1], b[1])),
+                             _mm256_mul_ps(a[2], b[2]));
+    }
+
+    // SegmentDistance eight lanes at once.
+    __attribute__((target("avx"))) static __m256 SegmentDistanceWide(const __m256 origin[3], const __m256 edge[3])
+    {
+        const __m256 along =
+            _mm256_div_ps(_mm256_sub_ps(_mm256_setzero_ps(), DotWide(origin, edge)), DotWide(edge, edge));
+        const __m256 t = _mm256_min_ps(_mm256_max_ps(along, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+        __m256 offset[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            offset[k] = _mm256_add_ps(origin[k], _mm256_mul_ps(t, edge[k]));
+        }
+        return DotWide(offset, offset);
+    }
+
+    // EstimateDistances for the eight triangles of two groups at once.
+    __attribute__((target("avx"))) void EstimateDistancesWide(const TriangleGroup& first, const TriangleGroup& second,
+                                                              float estimate[BucketSize]) const
+    {
+        __m256 origin[3];
+        __m256 e0[3];
+        __m256 e1[3];
+        __m256 originB[3];
+        __m256 e2[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            const __m256 p = _mm256_set1_ps(point_[k]);
+            const __m256 a = LoadWide(first.corner[0][k], second.corner[0][k]);
+            const __m256 b = LoadWide(first.corner[1][k], second.corner[1][k]);
+            const __m256 c = LoadWide(first.corner[2][k], second.corner[2][k]);
+            origin[k] = _mm256_sub_ps(a, p);
+            e0[k] = _mm256_sub_ps(b, a);
+            e1[k] = _mm256_sub_ps(c, a);
+            originB[k] = _mm256_sub_ps(b, p);
+            e2[k] = _mm256_sub_ps(c, b);
+        }
+        const __m256 zero = _mm256_setzero_ps();
+        const __m256 d00 = DotWide(e0, e0);
+        const __m256 d01 = DotWide(e0, e1);
+        const __m256 d11 = DotWide(e1, e1);
+        const __m256 d20 = _mm256_sub_ps(zero, DotWide(origin, e0));
+        const __m256 d21 = _mm256_sub_ps(zero, DotWide(origin, e1));
+        const __m256 det = _mm256_sub_ps(_mm256_mul_ps(d00, d11), _mm256_mul_ps(d01, d01));
+        const __m256 s = _mm256_sub_ps(_mm256_mul_ps(d11, d20), _mm256_mul_ps(d01, d21));
+        const __m256 t = _mm256_sub_ps(_mm256_mul_ps(d00, d21), _mm256_mul_ps(d01, d20));
+        const __m256 inside = _mm256_and_ps(
+            _mm256_and_ps(_mm256_cmp_ps(s, zero, _CMP_GE_OQ), _mm256_cmp_ps(t, zero, _CMP_GE_OQ)),
+            _mm256_and_ps(_mm256_cmp_ps(_mm256_add_ps(s, t), det, _CMP_LE_OQ), _mm256_cmp_ps(det, zero, _CMP_GT_OQ)));
+        const __m256 u = _mm256_div_ps(s, det);
+        const __m256 v = _mm256_div_ps(t, det);
+        __m256 offset[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            offset[k] = _mm256_add_ps(origin[k], _mm256_add_ps(_mm256_mul_ps(u, e0[k]), _mm256_mul_ps(v, e1[k])));
+        }
+        const __m256 plane = DotWide(offset, offset);
+        const __m256 edges =
+            _mm256_min_ps(SegmentDistanceWide(origin, e0),
+                          _mm256_min_ps(SegmentDistanceWide(origin, e1), SegmentDistanceWide(originB, e2)));
+        _mm256_storeu_ps(estimate, _mm256_or_ps(_mm256_and_ps(inside, plane), _mm256_andnot_ps(inside, edges)));
+    }
+#endif
 #else
     void Measure(const QuadNode& quad, float box[4], float centre[4]) const
     {
@@ -497,6 +618,48 @@ private:
             }
         }
     }
+
+    // The lane of smallest centre distance, the first on ties; -1 when every distance is NaN.
+    static int NearestCentre(const float centre[4])
+    {
+        int nearest = -1;
+        float nearestDistance = std::numeric_limits<float>::infinity();
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const float distance = centre[lane];
+            if (distance == distance && (nearest < 0 || distance < nearestDistance))
+            {
+                nearest = lane;
+                nearestDistance = distance;
+            }
+        }
+        return nearest;
+    }
+
+    // The lane of the smallest estimate within the bound, the first on ties; -1 when there is none. Searched
+    // lanes are NaN.
+    int NearestEstimate(const float estimate[BucketSize], int laneCount) const
+    {
+        int nearest = -1;
+        float nearestEstimate = bound_ * bound_ * EstimateSlack;
+        for (int lane = 0; lane < laneCount; ++lane)
+        {
+            if (estimate[lane] < nearestEstimate || (nearest < 0 && estimate[lane] == nearestEstimate))
+            {
+                nearest = lane;
+                nearestEstimate = estimate[lane];
+            }
+        }
+        return nearest;
+    }
+
+    void EstimateBucket(const TriangleGroup* groups, int laneCount, float estimate[BucketSize]) const
+    {
+        for (int group = 0; group < laneCount / 4; ++group)
+        {
+            EstimateDistances(groups[group], estimate + 4 * group);
+        }
+    }
 #endif
 
     static Vector3 Corner(const TriangleGroup& group, int corner, int lane)
@@ -523,6 +686,8 @@ private:
 
     const AabbTree& tree_;
     const Vector3& point_;
+    std::uint64_t probeNode_ = 0;
+    std::uint64_t probeBucket_ = NoChild;
     float bound_ = std::numeric_limits<float>::infinity();
     float best_ = std::numeric_limits<float>::infinity();
     Vector3 closestPoint_;
@@ -628,6 +793,9 @@ Box EmptyBox()
 AabbTree::AabbTree(const IndexedTriangles& mesh)
     : mesh_(&mesh)
 {
+#if defined(HV_AABB_TREE_AVX)
+    wideEstimates_ = __builtin_cpu_supports("avx");
+#endif
     const std::size_t faceCount = mesh.faces.size();
     if (faceCount == 0)
     {
@@ -803,6 +971,56 @@ AabbTree::ClosestTriangle AabbTree::FindClosestTriangle(const Vector3& point) co
         search.Run();
     }
     return search.Answer();
+}
+
+void AabbTree::FindClosestTriangles(const Vector3* points, std::size_t count, ClosestTriangle* answers) const
+{
+    for (std::size_t first = 0; first < count; first += SearchBatch)
+    {
+        RunSearches(points + first, std::min(SearchBatch, count - first), answers + first);
+    }
+}
+
+// The probes of up to SearchBatch searches advance a level each in turn, each starting to load its next node
+// before the others take their turn; then each searches its first bucket, and each works its stack down.
+void AabbTree::RunSearches(const Vector3* points, std::size_t count, ClosestTriangle* answers) const
+{
+    std::array<std::optional<ClosestPointSearch>, SearchBatch> searches;
+    std::array<bool, SearchBatch> probing{};
+    std::size_t probes = quads_.empty() ? 0 : count;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        searches[i].emplace(*this, points[i]);
+        probing[i] = probes > 0;
+    }
+    while (probes > 0)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            if (probing[i] && !searches[i]->ProbeLevel())
+            {
+                probing[i] = false;
+                --probes;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        searches[i]->FinishProbe();
+    }
+    std::size_t open = count;
+    while (open > 0)
+    {
+        open = 0;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            open += searches[i]->FinishStep() ? 1 : 0;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        answers[i] = searches[i]->Answer();
+    }
 }
 
 } // namespace Zantiv::Geometry

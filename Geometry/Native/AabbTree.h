@@ -28,6 +28,7 @@ struct IndexedTriangles
 /// distance found, so the answer is the nearest triangle up to a relative tolerance of about one percent or 0.001
 /// units, whichever is tighter: the distance returned is at most max(e / 0.990099, e + 0.001) for the exact nearest
 /// distance e. Where several triangles lie within that tolerance of the nearest, the one found first answers.
+/// Searching for several points at once gives each point the answer it has alone.
 ///
 /// Immutable after construction: any number of threads may query one tree. The mesh must stay alive and unchanged
 /// while the tree exists.
@@ -67,6 +68,9 @@ public:
     /// The same search, reporting the triangle found with its corners and vertex indices. When no triangle yields
     /// a point the distance is +infinity and the face NoFace.
     ClosestTriangle FindClosestTriangle(const Vector3& point) const;
+    /// FindClosestTriangle for each of count points, answers[i] for points[i]: the same answers, the searches of
+    /// a few points run side by side so that their waits for memory overlap. The arrays must not overlap.
+    void FindClosestTriangles(const Vector3* points, std::size_t count, ClosestTriangle* answers) const;
 
     /// The closest point of one triangle to p under the tree's triangle rule: the projection onto the plane when
     /// p lies inside every edge, otherwise the nearest of the closest points on the edges whose outside p lies on.
@@ -109,12 +113,15 @@ private:
     static constexpr std::uint64_t Bucket = std::uint64_t(1) << 63;
     static constexpr std::uint64_t NoChild = ~std::uint64_t(0);
     static constexpr std::size_t BucketSize = 8;
+    /// How many searches FindClosestTriangles runs side by side (more gained nothing on a mesh of 100k triangles).
+    static constexpr std::size_t SearchBatch = 4;
 
     std::uint64_t BuildChild(std::size_t begin, std::size_t end, BuildInput& input, Box& box);
     std::uint64_t BuildBucket(std::size_t begin, std::size_t end, const BuildInput& input, Box& box);
     std::size_t BuildQuad(std::size_t begin, std::size_t end, BuildInput& input, Box& box);
     Box FaceBox(std::uint64_t face) const;
     Box BuildHeapNode(std::size_t node, std::size_t begin, std::size_t end, BuildInput& input) const;
+    void RunSearches(const Vector3* points, std::size_t count, ClosestTriangle* answers) const;
 
     const IndexedTriangles* mesh_;
     mutable std::once_flag nodesOnce_;
@@ -123,6 +130,8 @@ private:
     std::vector<QuadNode> quads_;
     /// The buckets' triangles, in the order of the buckets in the tree.
     std::vector<TriangleGroup> groups_;
+    /// Whether queries estimate a bucket's eight triangles at once (the processor has 256-bit registers).
+    bool wideEstimates_ = false;
 };
 
 } // namespace Zantiv::Geometry

@@ -417,6 +417,52 @@ TEST(AabbTree, ClosestTriangleCarriesItsCornersAndVertices)
     EXPECT_EQ(none.distance, std::numeric_limits<float>::infinity());
 }
 
+// Searches run side by side must not share state: each point gets exactly its own answer, whatever its
+// neighbours in the batch (a NaN query, a point far away, the count not a multiple of the batch).
+TEST(AabbTree, BatchedSearchesGiveEachPointItsOwnAnswer)
+{
+    std::vector<IndexedTriangles> meshes;
+    for (const int triangleCount : {1, 5, 8, 9, 17, 40, 2000})
+    {
+        meshes.push_back(RandomMesh(300u + static_cast<unsigned>(triangleCount), triangleCount, 3.0f));
+    }
+    meshes.push_back(GridSurface(24));
+    meshes.push_back(Triangles({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0)}, {{0, 1, 2}}));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (std::size_t m = 0; m < meshes.size(); ++m)
+    {
+        const AabbTree tree(meshes[m]);
+        std::mt19937 random(static_cast<unsigned>(m));
+        std::uniform_real_distribution<float> coordinate(-4.0f, 26.0f);
+        std::vector<Vector3> points;
+        for (int k = 0; k < 203; ++k)
+        {
+            points.emplace_back(coordinate(random), coordinate(random), coordinate(random) - 10.0f);
+        }
+        points[5] = Vector3(nan, 0.0f, 0.0f);
+        points[6] = Vector3(1e6f, -1e6f, 1e6f);
+        for (const std::size_t count :
+             {std::size_t(0), std::size_t(1), std::size_t(3), std::size_t(4), std::size_t(7), points.size()})
+        {
+            std::vector<AabbTree::ClosestTriangle> answers(count);
+            tree.FindClosestTriangles(points.data(), count, answers.data());
+            for (std::size_t k = 0; k < count; ++k)
+            {
+                const AabbTree::ClosestTriangle alone = tree.FindClosestTriangle(points[k]);
+                ASSERT_EQ(answers[k].face, alone.face) << m << " " << count << " " << k;
+                EXPECT_EQ(answers[k].distance, alone.distance);
+                if (alone.face == AabbTree::NoFace)
+                {
+                    continue; // the rest is not set
+                }
+                EXPECT_EQ(answers[k].point, alone.point);
+                EXPECT_EQ(answers[k].corners, alone.corners);
+                EXPECT_EQ(answers[k].vertices, alone.vertices);
+            }
+        }
+    }
+}
+
 TEST(AabbTree, ConcurrentQueriesAgree)
 {
     const IndexedTriangles mesh = RandomMesh(11, 2000, 4.0f);
