@@ -369,8 +369,59 @@ PolygonMesh::FaceCorners PolygonMesh::GetFaceCorners(std::uint32_t face) const
 
 MeshCollisionResult PolygonMesh::DiscreteCollisionTest(const PBD::Vector3& point, float radius)
 {
+    return ResultFromNearest(point, radius, collisionModel_->Distance(point, radius));
+}
+
+void PolygonMesh::CollisionTests(const PBD::Vector3* points, const float* radii, std::size_t count,
+                                 MeshCollisionResult* results)
+{
+    if (count == 0)
+    {
+        return;
+    }
+    if (!BuildCollisionModel())
+    {
+        ZANTIV_LOG_WARNING("Mesh collision test called before setting mesh faces");
+        std::fill(results, results + count, MeshCollisionResult());
+        return;
+    }
+    constexpr std::size_t Batch = 16;
+    std::array<CollisionModelResult, Batch> nearest;
+    for (std::size_t first = 0; first < count; first += Batch)
+    {
+        const std::size_t batch = std::min(Batch, count - first);
+        collisionModel_->Distances(points + first, radii + first, batch, nearest.data());
+        for (std::size_t i = 0; i < batch; ++i)
+        {
+            PrefetchVelocities(nearest[i]);
+        }
+        for (std::size_t i = 0; i < batch; ++i)
+        {
+            results[first + i] = ResultFromNearest(points[first + i], radii[first + i], nearest[i]);
+        }
+    }
+}
+
+// Starts loading the velocities of the face's corners, when the model reported them.
+void PolygonMesh::PrefetchVelocities(const CollisionModelResult& nearest) const
+{
+    if (!nearest.hasCorners || nearest.faceIndex < 0)
+    {
+        return;
+    }
+    for (const std::uint32_t vertex : nearest.cornerVertices)
+    {
+        if (vertex < vertexVelocities_.size())
+        {
+            __builtin_prefetch(&vertexVelocities_[vertex]);
+        }
+    }
+}
+
+MeshCollisionResult PolygonMesh::ResultFromNearest(const PBD::Vector3& point, float radius,
+                                                   const CollisionModelResult& nearest) const
+{
     MeshCollisionResult result;
-    const CollisionModelResult nearest = collisionModel_->Distance(point, radius);
     if (nearest.faceIndex < 0 || static_cast<std::uint32_t>(nearest.faceIndex) >= GetFaceCount())
     {
         return result;

@@ -8,6 +8,7 @@
 #include "Zuvo/solver/ZuvoBasicTypes.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@ namespace Zuvo
 {
 
 class PolygonMeshCollisionModel;
+struct CollisionModelResult;
 
 /// What a collision test reports; without a face only distance (0) and isColliding (false) are set.
 struct MeshCollisionResult
@@ -97,6 +99,10 @@ public:
     /// triangles: Warning "Mesh collision test called before setting mesh faces" and the empty result.
     MeshCollisionResult CollisionTest(const PBD::Vector3& point, const PBD::Vector3& previousPoint, float radius);
     MeshCollisionResult DiscreteCollisionTest(const PBD::Vector3& point, float radius);
+    /// CollisionTest for each of count points with its radius, results[i] for points[i]: the same results, the
+    /// model's searches of a few points run side by side. Without triangles: the Warning once and empty results.
+    void CollisionTests(const PBD::Vector3* points, const float* radii, std::size_t count,
+                        MeshCollisionResult* results);
     /// Squared distance to a face, with its closest point and barycentric weights.
     float ClosestPointOnFace(const PBD::Vector3& point, std::uint32_t face, PBD::Vector3& closest,
                              PBD::Vector3& weights) const;
@@ -136,6 +142,9 @@ private:
     PBD::Vector3 ContactNormal(const PBD::Vector3& point, const PBD::Vector3& closest, std::uint32_t face,
                                const PBD::Vector3& faceNormal, const PBD::Vector3& weights) const;
     PBD::Vector3 InterpolateVelocity(const FaceCorners& corners, const PBD::Vector3& weights) const;
+    MeshCollisionResult ResultFromNearest(const PBD::Vector3& point, float radius,
+                                          const CollisionModelResult& nearest) const;
+    void PrefetchVelocities(const CollisionModelResult& nearest) const;
 
     MeshTopology topology_;
     std::vector<PBD::Vector3> vertices_;

@@ -5,6 +5,7 @@
 #include "Zuvo/solver/PbdTypes.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     virtual ~PolygonMeshCollisionModelImpl() = default;
     /// The nearest face of the point.
     virtual CollisionModelResult Distance(const PBD::Vector3& point, float radius) const = 0;
+    /// Distance for each of count points with its radius, results[i] for points[i]; by default one point after
+    /// another.
+    virtual void Distances(const PBD::Vector3* points, const float* radii, std::size_t count,
+                           CollisionModelResult* results) const;
     /// A swept test from start to end.
     virtual CollisionModelResult Intersect(const PBD::Vector3& start, const PBD::Vector3& end, float radius) const = 0;
     /// Builds over the vertices and three indices per triangle; false when it cannot.
@@ -60,6 +65,11 @@ public:
     CollisionModelResult Distance(const PBD::Vector3& point, float radius) const
     {
         return impl_->Distance(point, radius);
+    }
+    void Distances(const PBD::Vector3* points, const float* radii, std::size_t count,
+                   CollisionModelResult* results) const
+    {
+        impl_->Distances(points, radii, count, results);
     }
     CollisionModelResult Intersect(const PBD::Vector3& start, const PBD::Vector3& end, float radius) const
     {
@@ -82,6 +92,9 @@ public:
     ~PolygonMeshCollisionModelZantiv() override;
     /// The closest point, its face with its corners, and the distance; radius is not used. No face before Build.
     CollisionModelResult Distance(const PBD::Vector3& point, float radius) const override;
+    /// The same answers, the tree's searches of a few points side by side.
+    void Distances(const PBD::Vector3* points, const float* radii, std::size_t count,
+                   CollisionModelResult* results) const override;
     /// Throws std::runtime_error "Not implemented".
     CollisionModelResult Intersect(const PBD::Vector3& start, const PBD::Vector3& end, float radius) const override;
     /// Without triangles reports "faceCount > 0u" to the assertion manager and throws std::logic_error.

@@ -1,6 +1,6 @@
 // Throughput of the collision layer's hot kernels on one thread: contact velocity passes, polar decompositions,
-// mesh point queries (scattered, and along strands in the order a contact pass takes them), and building a mesh's
-// collision model.
+// mesh point queries (scattered, and along strands in the order a contact pass takes them; one at a time and in
+// the narrow phase's batches), and building a mesh's collision model.
 #include "Zuvo/solver/ContactKernels.h"
 #include "Zuvo/solver/MatrixDecompositions.h"
 #include "Zuvo/solver/PolygonMesh.h"
@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -125,6 +126,27 @@ void QueryPoints(benchmark::State& state, const std::vector<Vector3>& points)
     state.counters["triangles"] = static_cast<double>(mesh->GetFaceCount());
 }
 
+// The same queries as the narrow phase asks them of a run of particles against one mesh: sixteen at once.
+void QueryPointBatches(benchmark::State& state, const std::vector<Vector3>& points)
+{
+    constexpr std::size_t Batch = 16;
+    const auto mesh = Terrain(224);
+    mesh->BuildCollisionModel();
+    mesh->UpdateFaceNormals();
+    const std::vector<float> radii(Batch, 0.1f);
+    std::array<MeshCollisionResult, Batch> results;
+    std::size_t next = 0;
+    for (auto _ : state)
+    {
+        mesh->CollisionTests(&points[next], radii.data(), Batch, results.data());
+        benchmark::DoNotOptimize(results.data());
+        benchmark::ClobberMemory();
+        next = next + 2 * Batch > points.size() ? 0 : next + Batch;
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Batch));
+    state.counters["triangles"] = static_cast<double>(mesh->GetFaceCount());
+}
+
 void MeshPointQueries(benchmark::State& state)
 {
     QueryPoints(state, ScatteredPoints(4096));
@@ -136,6 +158,18 @@ void MeshPointQueriesAlongStrands(benchmark::State& state)
     QueryPoints(state, PointsAlongStrands(16384));
 }
 BENCHMARK(MeshPointQueriesAlongStrands);
+
+void MeshPointQueriesInBatches(benchmark::State& state)
+{
+    QueryPointBatches(state, ScatteredPoints(4096));
+}
+BENCHMARK(MeshPointQueriesInBatches);
+
+void MeshPointQueriesAlongStrandsInBatches(benchmark::State& state)
+{
+    QueryPointBatches(state, PointsAlongStrands(16384));
+}
+BENCHMARK(MeshPointQueriesAlongStrandsInBatches);
 
 void CollisionModelBuild(benchmark::State& state)
 {

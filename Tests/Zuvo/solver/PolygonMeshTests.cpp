@@ -402,6 +402,93 @@ TEST(PolygonMesh, CornersFromTheModelAnswerAsTheMeshItself)
     EXPECT_NE(first[1].velocity, Vector3::Zero());
 }
 
+// A wavy side x side grid whose vertices have moved once, so that every vertex has its own velocity.
+std::shared_ptr<PolygonMesh> MovedWavyGrid(int side)
+{
+    std::vector<Vector3> vertices;
+    for (int y = 0; y <= side; ++y)
+    {
+        for (int x = 0; x <= side; ++x)
+        {
+            vertices.emplace_back(float(x), float(y), 0.3f * std::sin(0.7f * float(x)) * std::cos(0.5f * float(y)));
+        }
+    }
+    std::vector<std::int32_t> triangles;
+    for (int y = 0; y < side; ++y)
+    {
+        for (int x = 0; x < side; ++x)
+        {
+            const int i = y * (side + 1) + x;
+            triangles.insert(triangles.end(), {i, i + 1, i + side + 1, i + side + 1, i + 1, i + side + 2});
+        }
+    }
+    auto mesh = Mesh(vertices, triangles);
+    for (std::size_t v = 0; v < vertices.size(); ++v)
+    {
+        vertices[v] += Vector3(0.01f * float(v % 7), -0.02f * float(v % 5), 0.03f);
+    }
+    mesh->SetVertices(vertices.data(), static_cast<int>(vertices.size()));
+    mesh->UpdateVertexVelocities(0.1f);
+    return mesh;
+}
+
+// Tests of many points at once answer each point as a test of it alone: through the tree model's side-by-side
+// searches and through a model that answers one point after another, on an open grid and a closed cube, with
+// each point's own radius, whatever the count.
+TEST(PolygonMesh, BatchedTestsAnswerAsSingleTests)
+{
+    auto oneByOne = MovedWavyGrid(20);
+    oneByOne->SetCollisionModelFactory(
+        [](std::unique_ptr<Zantiv::Zuvo::PolygonMeshCollisionModel>& model)
+        { model = std::make_unique<Zantiv::Zuvo::PolygonMeshCollisionModel>(std::make_unique<FaceOnlyModel>()); });
+    std::mt19937 random(8);
+    std::uniform_real_distribution<float> across(-1.0f, 21.0f);
+    std::uniform_real_distribution<float> height(-0.6f, 0.6f);
+    std::uniform_real_distribution<float> reach(0.0f, 0.4f);
+    std::vector<Vector3> points;
+    std::vector<float> radii;
+    for (int query = 0; query < 150; ++query)
+    {
+        points.emplace_back(across(random), across(random), height(random));
+        radii.push_back(reach(random));
+    }
+    points[3] = Vector3(std::nanf(""), 0.0f, 0.0f);
+    points[4] = Vector3(500.0f, -500.0f, 500.0f);
+    for (const auto& mesh : {MovedWavyGrid(20), oneByOne, Cube()})
+    {
+        for (const std::size_t count :
+             {std::size_t(0), std::size_t(1), std::size_t(16), std::size_t(17), points.size()})
+        {
+            std::vector<MeshCollisionResult> batch(count);
+            mesh->CollisionTests(points.data(), radii.data(), count, batch.data());
+            for (std::size_t query = 0; query < count; ++query)
+            {
+                const MeshCollisionResult alone = mesh->CollisionTest(points[query], points[query], radii[query]);
+                const MeshCollisionResult& b = batch[query];
+                ASSERT_EQ(b.closestPoint, alone.closestPoint) << count << " " << query;
+                ASSERT_EQ(b.normal, alone.normal) << count << " " << query;
+                ASSERT_EQ(b.velocity, alone.velocity) << count << " " << query;
+                ASSERT_TRUE(b.distance == alone.distance || (std::isnan(b.distance) && std::isnan(alone.distance)))
+                    << count << " " << query;
+                ASSERT_EQ(b.isColliding, alone.isColliding) << count << " " << query;
+            }
+        }
+    }
+
+    LogCapture log;
+    auto empty = PolygonMesh::Create();
+    empty->ReleaseSelf();
+    std::vector<MeshCollisionResult> none(3);
+    none[1].isColliding = true;
+    empty->CollisionTests(points.data(), radii.data(), none.size(), none.data());
+    for (const MeshCollisionResult& result : none)
+    {
+        EXPECT_FALSE(result.isColliding);
+        EXPECT_EQ(result.distance, 0.0f);
+    }
+    EXPECT_EQ(log.Count(3, "Mesh collision test called before setting mesh faces"), 1);
+}
+
 TEST(PolygonMesh, OnlyASuccessfulBuildMarksTheModelBuilt)
 {
     for (const bool throws : {false, true})
