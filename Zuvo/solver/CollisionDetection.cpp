@@ -17,6 +17,7 @@
 #include <tbb/partitioner.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -33,6 +34,8 @@ namespace
 // Candidate pairs are tested in blocks of this many; each block's contacts are kept apart and merged in block
 // order, so contacts come out in pair order on any number of threads.
 constexpr std::size_t NarrowPhaseBlock = 256;
+// How many consecutive particle pairs with one mesh collider are tested together.
+constexpr std::size_t NarrowPhaseMeshBatch = 16;
 
 // The objects the spatial broad phase pairs by their bounding spheres.
 bool IsPairedSpatially(const CollisionObject& object)
@@ -403,10 +406,7 @@ CollisionDetection::RunNarrowPhase(const std::vector<std::pair<std::uint32_t, st
         for (std::size_t block = firstBlock; block < endBlock; ++block)
         {
             const std::size_t end = std::min(pairs.size(), (block + 1) * NarrowPhaseBlock);
-            for (std::size_t i = block * NarrowPhaseBlock; i < end; ++i)
-            {
-                CollideObjects(*objects_[pairs[i].first], *objects_[pairs[i].second], blockContacts[block]);
-            }
+            TestPairs(pairs, block * NarrowPhaseBlock, end, blockContacts[block]);
         }
     };
     if (IsParallelEnabled() && blockCount > 1)
@@ -426,6 +426,67 @@ CollisionDetection::RunNarrowPhase(const std::vector<std::pair<std::uint32_t, st
         contacts.insert(contacts.end(), block.begin(), block.end());
     }
     return contacts;
+}
+
+void CollisionDetection::TestPairs(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs, std::size_t begin,
+                                   std::size_t end, std::vector<ContactData>& contacts)
+{
+    std::array<const CollisionObject*, NarrowPhaseMeshBatch> particles;
+    for (std::size_t i = begin; i < end;)
+    {
+        const std::size_t run = ParticleMeshRun(pairs, i, std::min(end, i + NarrowPhaseMeshBatch));
+        if (run < 2)
+        {
+            CollideObjects(*objects_[pairs[i].first], *objects_[pairs[i].second], contacts);
+            ++i;
+            continue;
+        }
+        const bool meshSecond = objects_[pairs[i].second]->GetType() == CollisionObjectType_CollisionMesh;
+        for (std::size_t k = 0; k < run; ++k)
+        {
+            const auto& pair = pairs[i + k];
+            particles[k] = objects_[meshSecond ? pair.first : pair.second].get();
+        }
+        const CollisionObject& mesh = *objects_[meshSecond ? pairs[i].second : pairs[i].first];
+        CollideParticlesCollisionMesh(*this, particles.data(), run, mesh, contacts);
+        i += run;
+    }
+}
+
+std::size_t CollisionDetection::ParticleMeshRun(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs,
+                                                std::size_t begin, std::size_t end) const
+{
+    if (GetCollisionFunctions().GetCollisionFunction(CollisionObjectType_Particle, CollisionObjectType_CollisionMesh) !=
+        &CollisionDetection::CollideParticleCollisionMesh)
+    {
+        return 0;
+    }
+    const auto meshOf = [this](const std::pair<std::uint32_t, std::uint32_t>& pair) -> std::int64_t
+    {
+        const CollisionObjectType first = objects_[pair.first]->GetType();
+        const CollisionObjectType second = objects_[pair.second]->GetType();
+        if (first == CollisionObjectType_Particle && second == CollisionObjectType_CollisionMesh)
+        {
+            return pair.second;
+        }
+        if (first == CollisionObjectType_CollisionMesh && second == CollisionObjectType_Particle)
+        {
+            return pair.first;
+        }
+        return -1;
+    };
+    const std::int64_t mesh = meshOf(pairs[begin]);
+    if (mesh < 0)
+    {
+        return 0;
+    }
+    std::size_t run = 1;
+    while (begin + run < end && meshOf(pairs[begin + run]) == mesh &&
+           objects_[pairs[begin + run].first]->GetType() == objects_[pairs[begin].first]->GetType())
+    {
+        ++run;
+    }
+    return run;
 }
 
 void CollisionDetection::FilterCapsulePairsByBounds()

@@ -84,6 +84,11 @@ public:
                                      std::vector<ContactData>& contacts);
     static void CollideParticleCollisionMesh(CollisionDetection& detection, const CollisionObject& a,
                                              const CollisionObject& b, std::vector<ContactData>& contacts);
+    /// CollideParticleCollisionMesh for count particles and one mesh collider, in that order, the same contacts;
+    /// the mesh's searches of several particles run side by side.
+    static void CollideParticlesCollisionMesh(CollisionDetection& detection, const CollisionObject* const* particles,
+                                              std::size_t count, const CollisionObject& mesh,
+                                              std::vector<ContactData>& contacts);
     static void CollideCapsuleCapsule(CollisionDetection& detection, const CollisionObject& a, const CollisionObject& b,
                                       std::vector<ContactData>& contacts);
     static void CollideSphereElaston(CollisionDetection& detection, const CollisionObject& a, const CollisionObject& b,
@@ -125,6 +130,13 @@ private:
     /// each the way round the group lists would give it.
     void AddSpatialCandidates(std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs);
     std::vector<ContactData> RunNarrowPhase(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs);
+    /// Tests pairs [begin, end) in order, the consecutive pairs of particles with one mesh collider together.
+    void TestPairs(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs, std::size_t begin,
+                   std::size_t end, std::vector<ContactData>& contacts);
+    /// How many pairs from begin on pair a particle with the mesh collider of the pair at begin (0 when that pair
+    /// is not such a pair); at most end - begin.
+    std::size_t ParticleMeshRun(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs, std::size_t begin,
+                                std::size_t end) const;
     void FilterCapsulePairsByBounds();
     void DetectCapsuleCollisions(std::vector<ContactData>& contacts);
     void DetectCapsuleCollisionsCL(std::vector<ContactData>& contacts);

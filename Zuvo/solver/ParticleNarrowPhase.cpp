@@ -3,6 +3,9 @@
 #include "Zuvo/solver/ISolverManager.h"
 #include "Zuvo/solver/PolygonMesh.h"
 
+#include <algorithm>
+#include <array>
+
 namespace Zantiv
 {
 namespace Zuvo
@@ -96,6 +99,83 @@ void CollisionDetection::CollideParticlePlane(CollisionDetection& detection, con
     contacts.push_back(contact);
 }
 
+namespace
+{
+
+// A particle's test against a mesh collider in the mesh's frame, and what turns its result into a contact.
+struct ParticleMeshQuery
+{
+    Vector3 particle;
+    Vector3 local;
+    Vector3 previousLocal;
+    float radius = 0.0f;
+    float reach = 0.0f;
+    // Whether the particle's sweep meets the mesh's bounds (no test otherwise).
+    bool nearMesh = false;
+};
+
+// Where a mesh collider is this step.
+struct ColliderPlacement
+{
+    Vector3 position;
+    Quaternion rotation;
+    Quaternion previousRotation;
+    Vector3 previousPosition;
+};
+
+ColliderPlacement PlacementOf(ISolverManager& manager, const CollisionObject& collider)
+{
+    return ColliderPlacement{ToVector3(manager.GetParticlePosition(collider.id)),
+                             ToQuaternion(manager.GetParticleRotation(collider.id)),
+                             ToQuaternion(manager.GetParticlePreviousRotation(collider.id)),
+                             ToVector3(manager.GetParticlePreviousPosition(collider.id))};
+}
+
+ParticleMeshQuery PrepareParticleMeshQuery(CollisionDetection& detection, const CollisionObject& particle,
+                                           const PolygonMesh& mesh, const ColliderPlacement& placement)
+{
+    ISolverManager& manager = detection.GetSolverManager();
+    ParticleMeshQuery query;
+    query.radius = RadiusOf(particle);
+    query.reach = detection.GetCollisionTolerance() + query.radius;
+    query.particle = ToVector3(manager.GetParticlePosition(particle.id));
+    query.local = placement.rotation.conjugate()._transformVector(query.particle - placement.position);
+    query.previousLocal = placement.previousRotation.conjugate()._transformVector(
+        ToVector3(manager.GetParticlePreviousPosition(particle.id)) - placement.previousPosition);
+    const MeshBounds bounds = mesh.GetBoundingBox();
+    const Vector3 sweepMin = query.local.cwiseMin(query.previousLocal).array() - query.reach;
+    const Vector3 sweepMax = query.local.cwiseMax(query.previousLocal).array() + query.reach;
+    query.nearMesh = BoxesOverlap(sweepMin, sweepMax, bounds.min, bounds.max);
+    return query;
+}
+
+void AddParticleMeshContact(const CollisionObject& particle, const CollisionObject& collider,
+                            const ParticleMeshQuery& query, const ColliderPlacement& placement,
+                            const MeshCollisionResult& hit, std::vector<ContactData>& contacts)
+{
+    if (!hit.isColliding)
+    {
+        return;
+    }
+    const Vector3 n = placement.rotation._transformVector(hit.normal);
+    ContactData contact;
+    contact.type = ContactType_ParticleCollisionMesh;
+    contact.id1 = particle.id;
+    contact.id2 = collider.id;
+    contact.contactPoint1 = query.particle - query.radius * n;
+    contact.contactPoint2 = placement.rotation._transformVector(hit.closestPoint) + placement.position;
+    // The mesh reports vertex velocities in its own frame: turned into the world like the normal.
+    contact.surfaceVelocity = placement.rotation._transformVector(hit.velocity);
+    contact.normal = n;
+    contact.distance = hit.distance - query.reach;
+    contacts.push_back(contact);
+}
+
+// How many particles CollideParticlesCollisionMesh hands to the mesh at once.
+constexpr std::size_t ParticleMeshBatch = 16;
+
+} // namespace
+
 void CollisionDetection::CollideParticleCollisionMesh(CollisionDetection& detection, const CollisionObject& a,
                                                       const CollisionObject& b, std::vector<ContactData>& contacts)
 {
@@ -104,41 +184,53 @@ void CollisionDetection::CollideParticleCollisionMesh(CollisionDetection& detect
     {
         return;
     }
-    ISolverManager& manager = detection.GetSolverManager();
-    const float r = RadiusOf(a);
-    const float reach = detection.GetCollisionTolerance() + r;
-    const Vector3 particle = ToVector3(manager.GetParticlePosition(a.id));
-    const Vector3 colliderPosition = ToVector3(manager.GetParticlePosition(b.id));
-    const Quaternion rotation = ToQuaternion(manager.GetParticleRotation(b.id));
-    const Vector3 local = rotation.conjugate()._transformVector(particle - colliderPosition);
-    const Vector3 previousLocal = ToQuaternion(manager.GetParticlePreviousRotation(b.id))
-                                      .conjugate()
-                                      ._transformVector(ToVector3(manager.GetParticlePreviousPosition(a.id)) -
-                                                        ToVector3(manager.GetParticlePreviousPosition(b.id)));
-    const MeshBounds bounds = meshObject.mesh->GetBoundingBox();
-    const Vector3 sweepMin = local.cwiseMin(previousLocal).array() - reach;
-    const Vector3 sweepMax = local.cwiseMax(previousLocal).array() + reach;
-    if (!BoxesOverlap(sweepMin, sweepMax, bounds.min, bounds.max))
+    const ColliderPlacement placement = PlacementOf(detection.GetSolverManager(), b);
+    const ParticleMeshQuery query = PrepareParticleMeshQuery(detection, a, *meshObject.mesh, placement);
+    if (!query.nearMesh)
     {
         return;
     }
-    const MeshCollisionResult hit = meshObject.mesh->CollisionTest(local, previousLocal, reach);
-    if (!hit.isColliding)
+    const MeshCollisionResult hit = meshObject.mesh->CollisionTest(query.local, query.previousLocal, query.reach);
+    AddParticleMeshContact(a, b, query, placement, hit, contacts);
+}
+
+void CollisionDetection::CollideParticlesCollisionMesh(CollisionDetection& detection,
+                                                       const CollisionObject* const* particles, std::size_t count,
+                                                       const CollisionObject& mesh, std::vector<ContactData>& contacts)
+{
+    const auto& meshObject = static_cast<const CollisionObjectCollisionMesh&>(mesh);
+    if (!meshObject.mesh)
     {
         return;
     }
-    const Vector3 n = rotation._transformVector(hit.normal);
-    ContactData contact;
-    contact.type = ContactType_ParticleCollisionMesh;
-    contact.id1 = a.id;
-    contact.id2 = b.id;
-    contact.contactPoint1 = particle - r * n;
-    contact.contactPoint2 = rotation._transformVector(hit.closestPoint) + colliderPosition;
-    // The mesh reports vertex velocities in its own frame: turned into the world like the normal.
-    contact.surfaceVelocity = rotation._transformVector(hit.velocity);
-    contact.normal = n;
-    contact.distance = hit.distance - reach;
-    contacts.push_back(contact);
+    const ColliderPlacement placement = PlacementOf(detection.GetSolverManager(), mesh);
+    std::array<ParticleMeshQuery, ParticleMeshBatch> queries;
+    std::array<std::size_t, ParticleMeshBatch> tested;
+    std::array<Vector3, ParticleMeshBatch> points;
+    std::array<float, ParticleMeshBatch> reaches;
+    std::array<MeshCollisionResult, ParticleMeshBatch> hits;
+    for (std::size_t first = 0; first < count; first += ParticleMeshBatch)
+    {
+        const std::size_t batch = std::min(ParticleMeshBatch, count - first);
+        std::size_t testCount = 0;
+        for (std::size_t k = 0; k < batch; ++k)
+        {
+            queries[k] = PrepareParticleMeshQuery(detection, *particles[first + k], *meshObject.mesh, placement);
+            if (queries[k].nearMesh)
+            {
+                tested[testCount] = k;
+                points[testCount] = queries[k].local;
+                reaches[testCount] = queries[k].reach;
+                ++testCount;
+            }
+        }
+        meshObject.mesh->CollisionTests(points.data(), reaches.data(), testCount, hits.data());
+        for (std::size_t t = 0; t < testCount; ++t)
+        {
+            const std::size_t k = tested[t];
+            AddParticleMeshContact(*particles[first + k], mesh, queries[k], placement, hits[t], contacts);
+        }
+    }
 }
 
 } // namespace Zuvo

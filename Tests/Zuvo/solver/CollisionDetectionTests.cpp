@@ -415,6 +415,113 @@ TEST(CollisionDetection, MeshContactsCarrySurfaceVelocityInTheWorld)
     EXPECT_TRUE(contacts[0].normal.isApprox(Vector3(-1, 0, 0), 1e-5f));
 }
 
+// A wavy 12 x 12 grid in the collider's x-z plane whose vertices have moved once (every vertex has a velocity).
+std::shared_ptr<Zantiv::Zuvo::PolygonMesh> WavyGround()
+{
+    auto mesh = Zantiv::Zuvo::PolygonMesh::Create();
+    mesh->ReleaseSelf();
+    std::vector<Vector3> vertices;
+    for (int z = 0; z <= 12; ++z)
+    {
+        for (int x = 0; x <= 12; ++x)
+        {
+            vertices.emplace_back(float(x) - 6.0f, 0.3f * std::sin(0.9f * float(x)) * std::cos(0.6f * float(z)),
+                                  float(z) - 6.0f);
+        }
+    }
+    std::vector<std::int32_t> triangles;
+    for (int z = 0; z < 12; ++z)
+    {
+        for (int x = 0; x < 12; ++x)
+        {
+            const int i = z * 13 + x;
+            triangles.insert(triangles.end(), {i, i + 13, i + 1, i + 1, i + 13, i + 14});
+        }
+    }
+    mesh->SetVertices(vertices.data(), static_cast<int>(vertices.size()));
+    mesh->SetTriangles(static_cast<int>(triangles.size() / 3), triangles.data(), false);
+    for (std::size_t v = 0; v < vertices.size(); ++v)
+    {
+        vertices[v] += Vector3(0.01f * float(v % 3), 0.02f, -0.01f * float(v % 4));
+    }
+    mesh->SetVertices(vertices.data(), static_cast<int>(vertices.size()));
+    mesh->UpdateVertexVelocities(0.5f);
+    return mesh;
+}
+
+// The narrow phase tests runs of particles against one mesh collider together; the contacts must be those of
+// the pairs tested one at a time, in pair order: particles touching, below and far above a turned and moved wavy
+// mesh, more of them than one batch. A sphere collider in the mesh's group makes its pairs alternate with the
+// mesh's (no runs); in a group of its own it leaves the mesh's pairs one run.
+void ExpectMeshContactsOfSinglePairs(Zuvo_CollisionGroup sphereGroup)
+{
+    Scene scene;
+    auto mesh = WavyGround();
+    const Vector3 placement(0.3f, -0.2f, 0.1f);
+    Zuvo_ParticleDescription collider =
+        Sphere(placement.x(), placement.y(), placement.z(), 1, ParticleType_CollisionMesh);
+    // Turned about the vertical: heights over the collider's x-z plane stay heights.
+    collider.rotation = Zuvo_Quaternion{{0.0f, 0.19867f, 0.0f, 0.98007f}};
+    collider.polygonMesh = mesh.get();
+    collider.collisionGroup = 2;
+    scene.solver.CreateParticles({collider}, ParticleInformation_All);
+    const auto turn = Zantiv::Zuvo::PBD::ToQuaternion(collider.rotation);
+    for (int i = 0; i < 70; ++i)
+    {
+        const float x = -5.0f + 0.143f * float(i);
+        const float z = 4.0f * std::sin(float(i));
+        const float height = 0.3f * std::sin(0.9f * (x + 6.0f)) * std::cos(0.6f * (z + 6.0f));
+        const float y = i % 9 == 0 ? 3.0f : height + 0.06f * std::cos(1.3f * float(i));
+        const Vector3 world = turn._transformVector(Vector3(x, y, z)) + placement;
+        Zuvo_ParticleDescription particle =
+            Sphere(world.x(), world.y(), world.z(), 0.05f + 0.002f * float(i % 7), ParticleType_PBD_Particle);
+        particle.collisionGroup = 1;
+        scene.Add(particle);
+        if (i == 40)
+        {
+            Zuvo_ParticleDescription sphere =
+                Sphere(world.x(), world.y(), world.z(), 0.2f, ParticleType_CollisionSphere);
+            sphere.collisionGroup = sphereGroup;
+            scene.solver.CreateParticles({sphere}, ParticleMask);
+        }
+    }
+    scene.solver.Detection().AddCollidingGroupPair(1, 2);
+    scene.solver.Detection().AddCollidingGroupPair(1, 3);
+
+    auto& detection = scene.solver.Detection();
+    const std::size_t detected = scene.Detect().size();
+    std::vector<ContactData> single;
+    for (const auto& [first, second] : detection.GetCandidatePairs())
+    {
+        detection.CollideObjects(*detection.GetObjects()[first], *detection.GetObjects()[second], single);
+    }
+    for (const ContactData& contact : single)
+    {
+        detection.AddContactConstraint(contact);
+    }
+    const auto& constraints = detection.GetContactConstraints();
+    ASSERT_EQ(constraints.size(), 2 * detected) << sphereGroup;
+    EXPECT_GT(detected, 30u);
+    EXPECT_LT(detected, 70u);
+    for (std::size_t i = 0; i < detected; ++i)
+    {
+        const ContactConstraint& batched = *constraints[i];
+        const ContactConstraint& alone = *constraints[detected + i];
+        ASSERT_EQ(batched.id1, alone.id1) << sphereGroup << " " << i;
+        ASSERT_EQ(batched.id2, alone.id2) << i;
+        EXPECT_EQ(batched.data.contactPoint0, alone.data.contactPoint0) << i;
+        EXPECT_EQ(batched.data.contactPoint1, alone.data.contactPoint1) << i;
+        EXPECT_EQ(batched.data.normal, alone.data.normal) << i;
+        EXPECT_EQ(batched.data.targetNormalVelocity, alone.data.targetNormalVelocity) << i;
+    }
+}
+
+TEST(CollisionDetection, MeshContactsOfManyParticlesAreThoseOfSinglePairs)
+{
+    ExpectMeshContactsOfSinglePairs(2);
+    ExpectMeshContactsOfSinglePairs(3);
+}
+
 TEST(CollisionDetection, AMeshObjectWithoutALiveMeshIsSkipped)
 {
     Scene scene;
