@@ -91,7 +91,8 @@ void BM_StrandFramesBatched(benchmark::State& state)
 }
 BENCHMARK(BM_StrandFramesBatched)->Arg(0)->Arg(1);
 
-// Argument 0: point by point (0) or one call per strand (1).
+// The two noise signals of frizz along every strand. Argument 0: point by point, both signals in one loop (0), or
+// one call per strand and signal (1).
 void BM_NoiseAlongStrands(benchmark::State& state)
 {
     const NoiseGenerator<double>& noise = NoiseGenerator<double>::GetInstance();
@@ -100,28 +101,34 @@ void BM_NoiseAlongStrands(benchmark::State& state)
     {
         offsets.push_back(double(float(i) / float(PointCount - 1)));
     }
-    std::vector<float> values(std::size_t(StrandCount) * PointCount);
+    std::vector<float> valuesA(std::size_t(StrandCount) * PointCount);
+    std::vector<float> valuesB(valuesA.size());
     for (auto _ : state)
     {
         for (int s = 0; s < StrandCount; ++s)
         {
-            const double phase = 0.1237 * double(s);
-            float* out = &values[std::size_t(s) * PointCount];
+            const double phaseA = 0.1237 * double(s);
+            const double phaseB = 0.2719 * double(s) + 3.0;
+            float* a = &valuesA[std::size_t(s) * PointCount];
+            float* b = &valuesB[std::size_t(s) * PointCount];
             if (state.range(0) == 0)
             {
                 for (int i = 0; i < PointCount; ++i)
                 {
-                    out[i] = float(noise.GetValue(offsets[std::size_t(i)] + phase));
+                    a[i] = float(noise.GetValue(offsets[std::size_t(i)] + phaseA));
+                    b[i] = float(noise.GetValue(offsets[std::size_t(i)] + phaseB));
                 }
             }
             else
             {
-                noise.GetValuesAt(offsets.data(), PointCount, phase, out);
+                noise.GetValuesAt(offsets.data(), PointCount, phaseA, a);
+                noise.GetValuesAt(offsets.data(), PointCount, phaseB, b);
             }
         }
-        benchmark::DoNotOptimize(values.data());
+        benchmark::DoNotOptimize(valuesA.data());
+        benchmark::DoNotOptimize(valuesB.data());
     }
-    state.SetItemsProcessed(state.iterations() * std::int64_t(values.size()));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(valuesA.size()) * 2);
 }
 BENCHMARK(BM_NoiseAlongStrands)->Arg(0)->Arg(1);
 
