@@ -195,22 +195,16 @@ InPlaceResult RebuildTransformsInPlace(HairBaseSA& hair, const IPolygonMeshSA* m
 } // namespace
 
 InternalHairGrounder::RootState InternalHairGrounder::FindRootPosition(const PointDistanceMesh& distanceMesh,
-                                                                       const IPolygonMeshSA& mesh, const Vector3& root,
+                                                                       const Vector3& root,
                                                                        MeshSurfacePosition& position)
 {
     Vector3 closest(0.0f, 0.0f, 0.0f);
     int triangle = -1;
-    distanceMesh.GetClosestPoint(root, closest, triangle);
+    Vector3 p[3];
+    distanceMesh.GetClosestTriangle(root, closest, triangle, p);
     if (triangle < 0)
     {
         return RootState_NoTriangle;
-    }
-    int corners[3] = {0, 0, 0};
-    mesh.GetTriangleVertexIndices(triangle, 1, corners);
-    Vector3 p[3];
-    for (int corner = 0; corner < 3; ++corner)
-    {
-        mesh.GetVertices(corners[corner], 1, &p[corner]);
     }
     Vector3 barycentric;
     if (!AreaCoordinates(closest, p[0], p[1], p[2], barycentric))
@@ -256,8 +250,8 @@ bool MoveGroundedRootsToSurface(HairBaseSA& hair, int firstStrand, const UnsetVe
 
 InternalHairGrounder::RootState InternalHairGrounder::GroundRoot(const HairBaseSA& hair,
                                                                  const PointDistanceMesh& distanceMesh,
-                                                                 const IPolygonMeshSA& mesh, const Parameters& params,
-                                                                 int strand, bool given, MeshSurfacePosition& position)
+                                                                 const Parameters& params, int strand, bool given,
+                                                                 MeshSurfacePosition& position)
 {
     const int firstStrand = std::max(params.firstStrandIndex, 0);
     position.faceIndex = -1;
@@ -280,7 +274,7 @@ InternalHairGrounder::RootState InternalHairGrounder::GroundRoot(const HairBaseS
         Vector3 root(0.0f, 0.0f, 0.0f);
         if (hair.GetStrandPoints(strand, 0, 1, &root, CoordinateSpace_Object))
         {
-            state = FindRootPosition(distanceMesh, mesh, root, position);
+            state = FindRootPosition(distanceMesh, root, position);
         }
     }
     if (state != RootState_Grounded)
@@ -329,7 +323,7 @@ bool InternalHairGrounder::UpdateSurfaceDependencies(HairBaseSA& hair, const IPo
             {
                 const std::size_t k = static_cast<std::size_t>(s - firstStrand);
                 grounded[k] =
-                    GroundRoot(hair, distanceMesh, *mesh, params, s, given, positions[k]) == RootState_Grounded ? 1 : 0;
+                    GroundRoot(hair, distanceMesh, params, s, given, positions[k]) == RootState_Grounded ? 1 : 0;
             }
         });
     if (!found)

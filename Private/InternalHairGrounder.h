@@ -45,11 +45,12 @@ public:
     };
 
     /// The surface position of a root given in object space: the closest point of the distance mesh (built over
-    /// mesh with the identity transform) with its area coordinates in its triangle (a triangle too small to measure
-    /// gives its nearest corner the whole weight). RootState_NoTriangle, leaving position, when no triangle qualifies
-    /// (every triangle without area, or a root that is not a number). Reads only; any thread may call it.
-    static RootState FindRootPosition(const PointDistanceMesh& distanceMesh, const IPolygonMeshSA& mesh,
-                                      const Vector3& root, MeshSurfacePosition& position);
+    /// the mesh with the identity transform) with its area coordinates in its triangle, whose corners the distance
+    /// mesh holds as copied from the mesh (a triangle too small to measure gives its nearest corner the whole weight).
+    /// RootState_NoTriangle, leaving position, when no triangle qualifies (every triangle without area, or a root
+    /// that is not a number). Reads only; any thread may call it.
+    static RootState FindRootPosition(const PointDistanceMesh& distanceMesh, const Vector3& root,
+                                      MeshSurfacePosition& position);
 
     /// Grounds the strands of the range to the mesh (triangles, object space). Does nothing (true) when the hair has
     /// no surface dependency, when mesh is null, or when the range is empty. False when a range of strands threw
@@ -67,9 +68,8 @@ public:
 private:
     // The surface position of one strand's root: a caller's earlier result, a new search, or (when the strand is
     // left out or no triangle qualifies) the strand's own position.
-    static RootState GroundRoot(const HairBaseSA& hair, const PointDistanceMesh& distanceMesh,
-                                const IPolygonMeshSA& mesh, const Parameters& params, int strand, bool given,
-                                MeshSurfacePosition& position);
+    static RootState GroundRoot(const HairBaseSA& hair, const PointDistanceMesh& distanceMesh, const Parameters& params,
+                                int strand, bool given, MeshSurfacePosition& position);
 };
 
 } // namespace Zantiv::Hirsuvel

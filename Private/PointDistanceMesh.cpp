@@ -95,6 +95,25 @@ float PointDistanceMesh::GetClosestPoint(const Geometry::Vector3& point, Geometr
     return distance;
 }
 
+float PointDistanceMesh::GetClosestTriangle(const Geometry::Vector3& point, Geometry::Vector3& closestPoint,
+                                            int& faceIndex, Geometry::Vector3 (&corners)[3]) const
+{
+    const Geometry::AabbTree::ClosestTriangle answer =
+        tree_->FindClosestTriangle(inverseTransform_.transformPoint(point));
+    if (!std::isfinite(answer.distance) || answer.face == Geometry::AabbTree::NoFace)
+    {
+        faceIndex = -1;
+        return std::numeric_limits<float>::infinity();
+    }
+    closestPoint = transform_.transformPoint(answer.point);
+    faceIndex = static_cast<int>(answer.face);
+    for (std::size_t corner = 0; corner < 3; ++corner)
+    {
+        corners[corner] = answer.corners[corner];
+    }
+    return answer.distance;
+}
+
 bool PointDistanceMesh::Copies(const IPolygonMeshSA& mesh) const
 {
     const std::vector<Geometry::Vector3>& vertices = mesh_->vertices;

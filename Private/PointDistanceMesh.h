@@ -35,6 +35,10 @@ public:
     /// tolerance (about one percent or 0.001 units). When no triangle qualifies (all degenerate, or a NaN point)
     /// the result is +infinity, faceIndex is -1 and closestPoint is left as it was.
     float GetClosestPoint(const Geometry::Vector3& point, Geometry::Vector3& closestPoint, int& faceIndex) const;
+    /// The same, also giving the corners of the triangle found as they were copied from the mesh (in the mesh
+    /// frame); corners are left as they were when no triangle qualifies.
+    float GetClosestTriangle(const Geometry::Vector3& point, Geometry::Vector3& closestPoint, int& faceIndex,
+                             Geometry::Vector3 (&corners)[3]) const;
 
     /// Whether the mesh still has bit for bit the vertices and triangles copied from it (or from another mesh): this
     /// instance then answers as a new one over it would. Reads the whole mesh; cannot fail.

@@ -519,7 +519,7 @@ void Frizzer::RangeFrizz::LocateMovedRoot(int s, const Vector3* strandRoot)
     if (frizzer_.groundsRoots_ && ObjectSpaceRoot(s, strandRoot, root))
     {
         frizzer_.rootStates_[std::size_t(s)] = InternalHairGrounder::FindRootPosition(
-            frizzer_.GetDistanceMesh(*mesh_), *mesh_, root, frizzer_.rootPositions_[std::size_t(s)]);
+            frizzer_.GetDistanceMesh(*mesh_), root, frizzer_.rootPositions_[std::size_t(s)]);
     }
 }
 

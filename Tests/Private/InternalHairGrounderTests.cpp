@@ -379,7 +379,7 @@ TEST(InternalHairGrounder, RootsFoundBeforehandGroundAsTheSearchWould)
     {
         Vector3 root;
         ASSERT_TRUE(given.GetStrandPoints(int(s), 0, 1, &root, CoordinateSpace_Object));
-        states[s] = InternalHairGrounder::FindRootPosition(distanceMesh, sphere, root, positions[s]);
+        states[s] = InternalHairGrounder::FindRootPosition(distanceMesh, root, positions[s]);
     }
     EXPECT_EQ(states[6], InternalHairGrounder::RootState_Grounded);
     params.distanceMesh = &distanceMesh;

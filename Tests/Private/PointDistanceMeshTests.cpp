@@ -81,6 +81,38 @@ TEST(PointDistanceMesh, ScaledMeshMeasuresInItsOwnFrame)
     EXPECT_EQ(face, 0);
 }
 
+TEST(PointDistanceMesh, ClosestTriangleGivesTheAnswerWithItsCornersInTheMeshFrame)
+{
+    const TriangleMeshSA mesh = UnitSquare();
+    const PointDistanceMesh distances(mesh, ScaleAndMove(2.0f, Vector3(10, 0, 0)));
+    const int corners[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (const Vector3& query : {Vector3(11.5f, 0.5f, 2), Vector3(10.5f, 1.5f, -1), Vector3(13, 3, 0.5f)})
+    {
+        SCOPED_TRACE(testing::Message() << query[0] << ", " << query[1] << ", " << query[2]);
+        Vector3 point;
+        int face = -1;
+        const float distance = distances.GetClosestPoint(query, point, face);
+        Vector3 trianglePoint;
+        int triangle = -1;
+        Vector3 found[3];
+        EXPECT_EQ(distances.GetClosestTriangle(query, trianglePoint, triangle, found), distance);
+        EXPECT_EQ(trianglePoint, point);
+        ASSERT_EQ(triangle, face);
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_EQ(found[k], mesh.Vertices()[std::size_t(corners[face][k])]) << k;
+        }
+    }
+    // No triangle for a NaN query: the corners stay as they were.
+    Vector3 point;
+    int triangle = 5;
+    Vector3 found[3] = {Vector3(7, 7, 7), Vector3(7, 7, 7), Vector3(7, 7, 7)};
+    EXPECT_EQ(distances.GetClosestTriangle(Vector3(std::nanf(""), 0, 0), point, triangle, found),
+              std::numeric_limits<float>::infinity());
+    EXPECT_EQ(triangle, -1);
+    EXPECT_EQ(found[2], Vector3(7, 7, 7));
+}
+
 TEST(PointDistanceMesh, VectorConstructorAndFaceOrder)
 {
     const std::vector<Vector3> vertices = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0),
