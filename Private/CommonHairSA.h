@@ -101,6 +101,8 @@ public:
 protected:
     CommonHairSA();
 
+    Vector3* GetVerticesForConversion() override { return vertices_.Write().data(); }
+
     // Empties the vertex-to-strand table (it is rebuilt on demand).
     void InvalidateVertexStrandIndices();
     // Builds the vertex-to-strand table when topology is used and it is stale (thread-safe); false when the

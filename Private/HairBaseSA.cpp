@@ -385,6 +385,15 @@ void HairBaseSA::ConvertStrands(int firstStrand, int lastStrand, int vertexCount
 
 void HairBaseSA::ConvertFollowingStrands(int begin, int end, int space, ConversionBuffers& buffers)
 {
+    if (Vector3* stored = GetVerticesForConversion())
+    {
+        for (int k = begin; k < end; ++k)
+        {
+            TransformPoints(GetSpaceConversion(buffers.transforms[std::size_t(k)], space),
+                            stored + buffers.firstVertices[std::size_t(k)], buffers.pointCounts[std::size_t(k)]);
+        }
+        return;
+    }
     const int first = buffers.firstVertices[std::size_t(begin)];
     const int count = buffers.firstVertices[std::size_t(end - 1)] + buffers.pointCounts[std::size_t(end - 1)] - first;
     std::vector<Vector3>& points = buffers.points;

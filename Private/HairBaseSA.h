@@ -218,6 +218,11 @@ protected:
     // A reader waits while another thread updates the transforms, unless it runs as part of that update.
     void EnsureStrandTransformsCurrent() const;
 
+    // The stored vertex array when the hair keeps one that a coordinate-space change may convert where it is, from
+    // several threads at once, once BeginCoordinateSpaceChange has made it the hair's own; nullptr (the default) makes
+    // the change read and write the vertices through GetVertices and SetVertices.
+    virtual Vector3* GetVerticesForConversion() { return nullptr; }
+
     // The strand-transform updates whose work the calling thread is doing (null outside any). A parallel loop whose
     // body may read strand transforms takes it on the calling thread and enters it in the body with
     // UpdateWorkScope: a body that another thread runs for an update then reads without waiting for that update.
