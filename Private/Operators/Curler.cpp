@@ -114,11 +114,14 @@ const Curler::SineTable& Curler::SinesFor(const Settings& settings, int count, S
     table.rootQuarter = std::sin(quarter.angle);
     table.wave.assign(std::size_t(std::max(count, 0)), 0.0f);
     table.quarter.assign(std::size_t(std::max(count, 0)), 0.0f);
+    table.numbers = table.rootWave == table.rootWave && table.rootQuarter == table.rootQuarter;
     for (int i = 1; i < count; ++i)
     {
         const float u = float(i) / float(count - 1);
         table.wave[std::size_t(i)] = WaveSine(u, state);
         table.quarter[std::size_t(i)] = WaveSine(u, quarter);
+        table.numbers = table.numbers && table.wave[std::size_t(i)] == table.wave[std::size_t(i)] &&
+                        table.quarter[std::size_t(i)] == table.quarter[std::size_t(i)];
     }
     return table;
 }
@@ -197,6 +200,23 @@ void Curler::WaveOffsets(const Settings& settings, const Vector3& textureCoordin
     const float rootSine = tabled ? sines->rootWave : std::sin(state.angle);
     const float rootCosine = tabled ? sines->rootQuarter : std::sin(quarter.angle);
     const bool useTable = curveTable != nullptr && int(curveTable->size()) == count && !settings.isLengthDependent;
+    if (tabled && sines->numbers && !settings.isLengthDependent && !magnitudeAccessorUsable_ &&
+        !magnitudeMultiplier_.sampler.HasMap() && (magnitudeCurve_ == nullptr || useTable))
+    {
+        // Every value per point comes from a table and no sine needs reporting: the same products and sums as
+        // below, in a loop without branches.
+        const float* curve = magnitudeCurve_ != nullptr ? curveTable->data() : nullptr;
+        for (int i = first; i < last; ++i)
+        {
+            const float a = curve != nullptr ? relativeLength * curve[i] : relativeLength;
+            x[i] = (sines->wave[std::size_t(i)] * a * state.magnitude + state.offset) -
+                   (a * state.magnitude * rootSine + state.offset);
+            y[i] = helix ? (sines->quarter[std::size_t(i)] * a * quarter.magnitude + quarter.offset) -
+                               (a * quarter.magnitude * rootCosine + quarter.offset)
+                         : 0.0f;
+        }
+        return;
+    }
     const Vector3 root = points[0];
     for (int i = first; i < last; ++i)
     {

@@ -112,6 +112,7 @@ public:
         std::vector<float> quarter;
         float rootWave = 0.0f;
         float rootQuarter = 0.0f;
+        bool numbers = false; // no sine is NaN
     };
 
 private:

@@ -2,10 +2,14 @@
 
 #include "Private/CurveDiagramData.h"
 #include "Private/Operators/Curler.h"
+#include "Private/Utilities.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace CurlerTests
@@ -228,6 +232,83 @@ TEST(Curler, DegenerateStrandsAndEmptyHairs)
     EXPECT_TRUE(AllFinite(after));
     ExpectSameStrands({after[1]}, {std::vector<Vector3>(5, Vector3(2, 2, 2))});
     EXPECT_EQ(capture.Failures(), 0u);
+}
+
+// Curling the whole hair (strands batched, sines and offsets from tables, points moved as their frames are built)
+// gives every strand bit for bit what the one-strand curl gives it with its own frames.
+TEST(Curler, ApplyGivesEachStrandItsOneStrandCurl)
+{
+    std::mt19937 engine(21);
+    std::normal_distribution<float> step(0.0f, 0.3f);
+    std::vector<std::vector<Vector3>> strands;
+    // Runs of one point count, long enough to fill batches, then other counts in between.
+    for (int s = 0; s < 40; ++s)
+    {
+        const int count = s < 30 ? 17 : 5 + s % 4;
+        std::vector<Vector3> points;
+        Vector3 p(float(s), 0.0f, 0.0f);
+        for (int i = 0; i < count; ++i)
+        {
+            points.push_back(p);
+            p += Vector3(step(engine), 1.0f + step(engine), step(engine));
+        }
+        strands.push_back(points);
+    }
+    CurveDiagramData ramp;
+    ramp.SetDefaultKnots(true);
+    struct Case
+    {
+        Curler::WaveformType waveform;
+        bool ramped;
+        float start;
+        float end;
+    };
+    const Case cases[] = {{Curler::WaveformType::Helix, false, 0.0f, 1.0f},
+                          {Curler::WaveformType::Helix, true, 0.2f, 0.7f},
+                          {Curler::WaveformType::Sine, true, 0.0f, 1.0f},
+                          {Curler::WaveformType::Sine, false, 0.5f, 0.4f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "ramped " << c.ramped << ", interval " << c.start << " .. " << c.end);
+        Curler curler = MakeCurler(c.waveform);
+        curler.SetFloat(Curler::Parameter_Magnitude, 0.3f);
+        curler.SetFloat(Curler::Parameter_Phase, 3.0f);
+        curler.SetMagnitudeCurve(c.ramped ? &ramp : nullptr);
+        curler.SetAppliedInterval(c.start, c.end);
+        TestHair hair;
+        HairTestSupport::FillHair(hair, strands);
+        curler.Apply(hair);
+        const auto after = ReadAll(hair, CoordinateSpace_Strand);
+
+        double longest = 0.0;
+        std::vector<float> lengths;
+        for (const std::vector<Vector3>& points : strands)
+        {
+            double length = 0.0;
+            for (std::size_t i = 1; i < points.size(); ++i)
+            {
+                length += std::sqrt(double((points[i] - points[i - 1]).lengthSquared()));
+            }
+            lengths.push_back(float(length));
+            longest = std::max(longest, double(float(length)));
+        }
+        for (std::size_t s = 0; s < strands.size(); ++s)
+        {
+            std::vector<Vector3> expected = strands[s];
+            const int count = int(expected.size());
+            std::vector<StrandTransform> frames(expected.size());
+            const Vector3 up = hair.GetStrandUpVector(int(s), nullptr, expected.data(), count);
+            ComputeStrandPointFrames(expected.data(), count, frames.data(), up, false);
+            curler.CurlStrand(Vector3(0.0f, 0.0f, 0.0f), int(s), lengths[s] / float(longest), frames.data(),
+                              expected.data(), count);
+            for (int i = 0; i < count; ++i)
+            {
+                EXPECT_EQ(
+                    std::memcmp(after[s][std::size_t(i)].data(), expected[std::size_t(i)].data(), sizeof(Vector3)), 0)
+                    << "strand " << s << " point " << i;
+            }
+        }
+    }
 }
 
 TEST(Curler, WaveReportsNotANumber)
