@@ -65,13 +65,23 @@
 #   (HV_TEST_OPTIMIZATION): optimizing GoogleTest's expanded assertions took more than half of the tests' compile
 #   time and gained the suite little, since the work runs in the optimized libraries.
 # - HV_LIBRARY_OPTIMIZATION sets the optimization of everything else (libraries, plug-ins, programs, benchmarks), after
-#   the build type's flags; empty, the build type's (-O3 in Release). A cold build at -O1 took 16-19% less CPU time than
-#   at -O3 (the libraries' units about 30% less: parsing and instantiating templates stay), at -Og a few percent less
-#   again; the suite ran 3-7% longer at -O1 and at -O0 one test took minutes. Results do not depend on the level: no
-#   flag lets the optimizer change floating-point arithmetic (no -ffast-math, no -march). Precompiled headers take the
-#   level of the target they are compiled for, so they match its units (GCC gives a unit that uses a precompiled header
-#   the header's level, whatever the unit's own flag). hv_optimize_sources and OPTIMIZED compare with and follow this
+#   the build type's flags; empty, the build type's (-O3 in Release). With GCC, a cold build at -O1 took 16-19% less
+#   CPU time than at -O3 (the libraries' units about 30% less: parsing and instantiating templates stay), at -Og a
+#   few percent less again; the suite ran 3-7% longer at -O1. Results do not depend on the level: no flag lets the
+#   optimizer change floating-point arithmetic (no -ffast-math, no -march). Precompiled headers take the level of
+#   the target they are compiled for, so they match its units (GCC gives a unit that uses a precompiled header the
+#   header's level, whatever the unit's own flag). hv_optimize_sources and OPTIMIZED compare with and follow this
 #   level.
+# - What builds where: the main job (scripts/run-example) and the benchmarks build in build/ with GCC, everything
+#   but the tests' own code at the build type's -O3. The test build of scripts/test and CI is build-test/, which
+#   scripts/test configures when new with Clang and HV_LIBRARY_OPTIMIZATION=-O0: Clang parses and instantiates
+#   templates in about half GCC's time and, unlike GCC, compiles much faster without optimization. A cold build
+#   there took 0.40x the CPU time of build/ (Clang at -O1: 0.62x, at -O2: 0.68x) and its suite about twice the CPU
+#   time it takes at -O1; its slowest tests are then the brute-force signed-distance checks, under a minute. In
+#   test scripts, take a large array's size() once before a loop (size() copies the array): unoptimized, a loop
+#   that asked on every pass took minutes. The code must build warning-free and pass the same tests under both
+#   compilers. The sanitized build (HV_SANITIZE) stays with GCC: the tests preload GCC's sanitizer run-times into
+#   programs built without them.
 # - scripts/build-stats lists the slowest units of the last build.
 
 option(HV_UNITY_BUILD "Compile the sources of libraries, test and benchmark executables in batches" ON)
