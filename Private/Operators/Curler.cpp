@@ -15,6 +15,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Zantiv
 {
 namespace Hirsuvel
@@ -23,6 +27,8 @@ namespace Hirsuvel
 namespace
 {
 constexpr float CurlPi = 3.14159265358979323846f;
+// Strands converted to strand space at a time before they are measured.
+constexpr int ConversionBlock = 256;
 } // namespace
 
 const Core::OperatorDefinition& Curler::GetDefinition()
@@ -80,6 +86,46 @@ inline float WaveFromSine(float sine, float u, float amplitude, const Curler::Wa
         return ReportNotANumberWave(sine, u, state);
     }
     return sine * amplitude * state.magnitude + state.offset;
+}
+
+// The length of a polyline of count >= 2 points: the segments' lengths in double precision, summed in order from the
+// root.
+float CurlStrandLength(const Vector3* points, int count)
+{
+    double length = 0.0;
+    for (int i = 1; i < count; ++i)
+    {
+        length += std::sqrt(double((points[i] - points[i - 1]).lengthSquared()));
+    }
+    return float(length);
+}
+
+// CurlStrandLength of four strands of count >= 2 points each, written to lengths: each strand's sum keeps its order,
+// but the four sums (two to a register) do not wait on one another.
+void CurlFourStrandLengths(const Vector3* const (&points)[4], int count, float* const (&lengths)[4])
+{
+#if defined(__SSE2__)
+    const auto square = [&](int k, int i) { return double((points[k][i] - points[k][i - 1]).lengthSquared()); };
+    __m128d first = _mm_setzero_pd();
+    __m128d second = _mm_setzero_pd();
+    for (int i = 1; i < count; ++i)
+    {
+        first = _mm_add_pd(first, _mm_sqrt_pd(_mm_setr_pd(square(0, i), square(1, i))));
+        second = _mm_add_pd(second, _mm_sqrt_pd(_mm_setr_pd(square(2, i), square(3, i))));
+    }
+    alignas(16) double sums[4];
+    _mm_store_pd(sums, first);
+    _mm_store_pd(sums + 2, second);
+    for (int k = 0; k < 4; ++k)
+    {
+        *lengths[k] = float(sums[k]);
+    }
+#else
+    for (int k = 0; k < 4; ++k)
+    {
+        *lengths[k] = CurlStrandLength(points[k], count);
+    }
+#endif
 }
 
 float WaveSine(float u, const Curler::WaveState& state)
@@ -301,33 +347,55 @@ void Curler::PrepareMaps(IHair& hair, std::vector<Vector3>& phaseCoordinates, st
     }
 }
 
+void Curler::MeasureRange(const StrandPoints& strands, int first, int last)
+{
+    int s = first;
+    while (s < last)
+    {
+        // Four strands of one point count at once where they follow one another.
+        const int count = strands[s].size();
+        bool four = count >= 2 && s + 4 <= last;
+        for (int k = 1; four && k < 4; ++k)
+        {
+            four = strands[s + k].size() == count;
+        }
+        if (four)
+        {
+            const Vector3* const points[4] = {strands[s].data(), strands[s + 1].data(), strands[s + 2].data(),
+                                              strands[s + 3].data()};
+            float* const lengths[4] = {&strandLengths_[std::size_t(s)], &strandLengths_[std::size_t(s) + 1u],
+                                       &strandLengths_[std::size_t(s) + 2u], &strandLengths_[std::size_t(s) + 3u]};
+            CurlFourStrandLengths(points, count, lengths);
+            s += 4;
+            continue;
+        }
+        if (count >= 2)
+        {
+            strandLengths_[std::size_t(s)] = CurlStrandLength(strands[s].data(), count);
+        }
+        ++s;
+    }
+}
+
 bool Curler::MeasureStrands(StrandPoints& strands, int strandCount, CommonHairSA* converting)
 {
     strandLengths_.assign(std::size_t(strandCount), 0.0f);
-    const bool measured = ParallelFor(0, strandCount,
-                                      [&](int first, int last)
-                                      {
-                                          if (converting != nullptr)
-                                          {
-                                              converting->ConvertStoredStrands(first, last, CoordinateSpace_Strand);
-                                          }
-                                          for (int s = first; s < last; ++s)
-                                          {
-                                              const StrandSlice<const Vector3> points = strands[s];
-                                              const int count = points.size();
-                                              if (count < 2)
-                                              {
-                                                  continue;
-                                              }
-                                              double length = 0.0;
-                                              for (int i = 1; i < count; ++i)
-                                              {
-                                                  length +=
-                                                      std::sqrt(double((points[i] - points[i - 1]).lengthSquared()));
-                                              }
-                                              strandLengths_[std::size_t(s)] = float(length);
-                                          }
-                                      });
+    const bool measured =
+        ParallelFor(0, strandCount,
+                    [&](int first, int last)
+                    {
+                        // Block by block, so that the points are measured while the
+                        // conversion has them in the cache.
+                        for (int block = first; block < last; block += ConversionBlock)
+                        {
+                            const int blockEnd = std::min(last, block + ConversionBlock);
+                            if (converting != nullptr)
+                            {
+                                converting->ConvertStoredStrands(block, blockEnd, CoordinateSpace_Strand);
+                            }
+                            MeasureRange(strands, block, blockEnd);
+                        }
+                    });
     longestLength_ = 0.0f;
     for (float length : strandLengths_)
     {

@@ -157,6 +157,8 @@ private:
     // Every strand's length and the longest; converting, when given, stores each range in strand space first. False
     // when a range threw (reported).
     bool MeasureStrands(StrandPoints& strands, int strandCount, CommonHairSA* converting);
+    // The lengths of strands first .. last - 1 into strandLengths_ (those of fewer than two points are left alone).
+    void MeasureRange(const StrandPoints& strands, int first, int last);
     // The magnitude, phase and stretch channels the hair and mesh can give (the others warned about).
     void BindChannels(const IHair& hair);
     // Curls the strands first .. last - 1 that pass the group and flag tests, batched by point count for their
