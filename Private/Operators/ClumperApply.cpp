@@ -6,16 +6,19 @@
 #include "NativeTools/Log.h"
 #include "NativeTools/Random.h"
 #include "Private/ClosestPointOnSegment.h"
+#include "Private/CommonHairSA.h"
 #include "Private/CurveManipulator.h"
 #include "Private/HairBaseSA.h"
 #include "Private/LinearInterpolation.h"
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
+#include "Private/StrandPoints.h"
 #include "Private/Utilities.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 namespace Zantiv
@@ -25,6 +28,10 @@ namespace Hirsuvel
 
 struct Clumper::StrandScratch
 {
+    // The strand's points where the hair stores them (object space), when the pass clumps them in place; else
+    // null, and the strand is read into points and written back.
+    Vector3* stored = nullptr;
+    int storedCount = 0;
     std::vector<Vector3> points;
     std::vector<Vector3> incoming;
     // Values a pass works out once for strands of tableCount points, clumped by position along the strand: the
@@ -406,18 +413,19 @@ void Clumper::ClumpStrandImpl(IHair& hair, const TargetHairContext&, int strand,
                               const IFunction<float, float>* twistCurve, StrandScratch& scratch) const
 {
     ZANTIV_REQUIRE_MSG(!closestStem.empty(), std::logic_error, "!clumpStemVertexTransforms.empty()");
-    std::vector<Vector3>& points = scratch.points;
-    const int count = ReadClumpedStrand(hair, strand, points);
+    const bool inPlace = scratch.stored != nullptr;
+    const int count = inPlace ? scratch.storedCount : ReadClumpedStrand(hair, strand, scratch.points);
     if (count <= 0)
     {
         return;
     }
+    Vector3* points = inPlace ? scratch.stored : scratch.points.data();
     bool preserveLengths = false;
     GetBool(Parameter_PreserveStrandLengths, preserveLengths);
     // The incoming points are needed for the length and for blending pattern-clumped strands in from the root.
     if (preserveLengths || !inverseFrames.empty())
     {
-        scratch.incoming = points;
+        scratch.incoming.assign(points, points + count);
     }
 
     StrandPullSettings settings{amount, twist, amountAccessor, amountCurve, twistAccessor, twistCurve, clumpSizeCurve_};
@@ -427,21 +435,24 @@ void Clumper::ClumpStrandImpl(IHair& hair, const TargetHairContext&, int strand,
                           tabled ? scratch.stemFrames : nullptr, tabled ? scratch.amounts : nullptr);
     if (pull.IsPlain())
     {
-        pull.PullPlainly(points.data(), count);
+        pull.PullPlainly(points, count);
     }
     else
     {
         for (int i = 0; i < count; ++i)
         {
-            points[std::size_t(i)] = pull.MovePoint(points[std::size_t(i)], i, count, scratch.incoming);
+            points[i] = pull.MovePoint(points[i], i, count, scratch.incoming);
         }
     }
     if (preserveLengths)
     {
-        CurveManipulator manipulator(points.data(), count);
+        CurveManipulator manipulator(points, count);
         manipulator.PreserveTotalLength(Span<const Vector3>(scratch.incoming.data(), count), false);
     }
-    hair.SetStrandPoints(strand, 0, count, points.data(), CoordinateSpace_Object);
+    if (!inPlace)
+    {
+        hair.SetStrandPoints(strand, 0, count, points, CoordinateSpace_Object);
+    }
 }
 
 // One Apply: the stems of every clump and sub-clump, the channels and maps that scale the clumping, then every
@@ -749,6 +760,14 @@ bool Clumper::ApplyPass::ClumpStrands(bool convertToObjectSpace)
     const RandomSeed flyawaySeed(3, OperatorId, 1, std::uint32_t(seed));
     BuildStrandTables();
     PrepareVerticesForWriting(hair);
+    // A hair that stores its own object-space points is clumped where they are.
+    std::unique_ptr<StrandPoints> stored;
+    const CommonHairSA* common = dynamic_cast<const CommonHairSA*>(&hair);
+    if (common != nullptr &&
+        (common->GetCoordinateSpace() == CoordinateSpace_Object || !common->HasStrandToObjectTransforms()))
+    {
+        stored = std::make_unique<StrandPoints>(hair, CoordinateSpace_Object, StrandPoints::Writable);
+    }
     return ParallelFor(0, strandCount,
                        [&](int firstStrand, int lastStrand)
                        {
@@ -761,6 +780,12 @@ bool Clumper::ApplyPass::ClumpStrands(bool convertToObjectSpace)
                            StrandScratch scratch;
                            for (int s = firstStrand; s < lastStrand; ++s)
                            {
+                               if (stored != nullptr)
+                               {
+                                   const StrandSlice<Vector3> points = stored->GetWritable(s);
+                                   scratch.stored = points.data();
+                                   scratch.storedCount = points.size();
+                               }
                                ClumpOneStrand(s, flyawaySeed, amountOverride, twistOverride, scratch);
                            }
                        });
