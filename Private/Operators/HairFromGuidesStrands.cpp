@@ -3,6 +3,7 @@
 #include "Core/TransformHelpers.h"
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"
+#include "Private/CommonHairSA.h"
 #include "Private/HairBaseSA.h"
 #include "Private/IPolygonMeshSA.h"
 #include "Private/Operators/HairFromGuidesGenerator.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -334,6 +336,9 @@ struct HairFromGuidesGenerator::StrandPass
     int guideCount = 0;                           // "interpolationGuideCount"
     UnsetVector<unsigned> rootIds;                // per root: its id (its index when the roots have no ids)
     UnsetVector<MeshSurfacePosition> rootSurface; // per root: its surface position
+    // The output's own vertex array when it stores strand space: strands are then written there in place.
+    Vector3* storedPoints = nullptr;
+    int storedVertexCount = 0;
 
     int RootOf(int strand) const { return rootOf.empty() ? strand : rootOf[std::size_t(strand)]; }
     // The guide of a root's first entry, -1 when it has none or the guide does not exist.
@@ -600,6 +605,13 @@ bool HairFromGuidesGenerator::UpdateState()
             "Polar interpolation method requires hair to have strand to object transforms to work properly.");
     }
     UnshareOutputArrays(pass);
+    if (auto* common = dynamic_cast<CommonHairSA*>(&output);
+        common != nullptr &&
+        (common->GetCoordinateSpace() == CoordinateSpace_Strand || !common->HasStrandToObjectTransforms()))
+    {
+        pass.storedPoints = common->GetStoredVerticesForWriting();
+        pass.storedVertexCount = common->GetVertexCount();
+    }
 
     strandPass_ = &pass;
     GuideCache cache;
@@ -1064,13 +1076,20 @@ struct HairFromGuidesGenerator::StrandRange
         const unsigned begin = pass.entryOffsets[std::size_t(root)];
         const int entryCount = int(pass.entryOffsets[std::size_t(root) + 1u] - begin);
         const int count = ChooseGuides(begin, entryCount);
-        points.assign(std::size_t(pointCount), Vector3(0.0f, 0.0f, 0.0f));
+        Vector3* const stored = StoredPoints(j, pointCount);
+        Vector3* target = stored;
+        if (target == nullptr)
+        {
+            points.resize(std::size_t(pointCount));
+            target = points.data();
+        }
         if (!GuidesUsable(count))
         {
             ZANTIV_LOG_ERROR("Cannot generate strand {} because it has a non-existing guide dependency", strand);
-            if (pointCount > 0)
+            std::fill(target, target + pointCount, Vector3(0.0f, 0.0f, 0.0f));
+            if (pointCount > 0 && stored == nullptr)
             {
-                output.SetStrandPoints(strand, 0, pointCount, points.data(), CoordinateSpace_Strand);
+                output.SetStrandPoints(strand, 0, pointCount, target, CoordinateSpace_Strand);
             }
             return;
         }
@@ -1087,10 +1106,25 @@ struct HairFromGuidesGenerator::StrandRange
         {
             const StrandTransform& transform = transforms[std::size_t(j)];
             generator.InterpolateCached(cache, count, indices.data(), weights.data(), transform, InverseOf(transform),
-                                        points.data(), pointCount, scratch);
-            output.SetStrandPoints(strand, 0, pointCount, points.data(), CoordinateSpace_Strand);
+                                        target, pointCount, scratch);
+            if (stored == nullptr)
+            {
+                output.SetStrandPoints(strand, 0, pointCount, target, CoordinateSpace_Strand);
+            }
         }
         TakeLeaderValues(j);
+    }
+
+    // Where strand j's pointCount points are stored in the output, when the pass writes them in place; else null.
+    Vector3* StoredPoints(int j, int pointCount) const
+    {
+        const int first = firstVertices[std::size_t(j)];
+        if (pass.storedPoints == nullptr || pointCount <= 0 || first < 0 ||
+            std::int64_t(first) + pointCount > std::int64_t(pass.storedVertexCount))
+        {
+            return nullptr;
+        }
+        return pass.storedPoints + first;
     }
 
     // The guides of the root's entries into indices (all of them for Circle, else at most the guide count); a last
