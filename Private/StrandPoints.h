@@ -47,6 +47,10 @@ public:
         return writable_ != nullptr ? offsets_.Slice(writable_, strand) : StrandSlice<Vector3>();
     }
 
+    // Asks the processor to start loading a strand's points for writing (a hint: nothing happens for a strand that
+    // cannot be written; never fails). A loop over strands calls it a few strands ahead.
+    void PrefetchForWriting(int strand) const;
+
     // Makes the changes of a strand's points part of the hair. Nothing to do when the access works on the hair's
     // own array; otherwise the strand is written back through SetStrandPoints. False when the hair refuses the
     // points or the access is read-only.

@@ -503,8 +503,15 @@ void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings&
                     magnitudesFor(count), sinesFor(count), firstMoved, lastMoved, x, x + count);
         return batch.AddMoving(points.data(), count, up, x, x + count);
     };
+    // Strands a batch ahead are loaded while this one joins its batch: reading a strand's first points otherwise
+    // waits on memory.
+    constexpr int prefetchDistance = StrandFrameBatch::Lanes;
     for (int s = first; s < last; ++s)
     {
+        if (s + prefetchDistance < last)
+        {
+            strands.PrefetchForWriting(s + prefetchDistance);
+        }
         if (!tester_.IsOperatorApplicableToStrand(s))
         {
             continue;
