@@ -126,12 +126,18 @@ public:
         std::vector<int> clumpStemStrandIndices_;
         std::vector<int> subClumpStemStrandIndices_;
         std::uint64_t topologyHash_ = 0;
+        // Each strand's flyaway draw (from its id and the random seed), kept while the strands stay the same.
+        std::vector<float> flyawayDraws_;
+        int flyawayDrawSeed_ = 0;
+        bool flyawayDrawsValid_ = false;
 
         void Clear()
         {
             targetHairClumpIndices_.clear();
             clumpStemStrandIndices_.clear();
             subClumpStemStrandIndices_.clear();
+            flyawayDraws_.clear();
+            flyawayDrawsValid_ = false;
         }
     };
 

@@ -478,6 +478,8 @@ struct Clumper::ApplyPass
     void BuildStems(const IHair* guides, const StrandTransform* guidesTransform);
     // Binds the amount and twist channels and gives the maps the strands' texture coordinates.
     void BindChannelsAndMaps();
+    // Every strand's flyaway draw into the context, unless it holds those of this seed already.
+    void DrawFlyaways(const RandomSeed& flyawaySeed);
     // Adds the per-strand "ClumpIds" channel when asked.
     void AddClumpIdChannel();
     // Clumps every admitted strand, in parallel; false when a strand failed (reported). With
@@ -759,6 +761,7 @@ bool Clumper::ApplyPass::ClumpStrands(bool convertToObjectSpace)
     clumper.GetFloat(Parameter_Twist, defaultTwist);
     const RandomSeed flyawaySeed(3, OperatorId, 1, std::uint32_t(seed));
     BuildStrandTables();
+    DrawFlyaways(flyawaySeed);
     PrepareVerticesForWriting(hair);
     // A hair that stores its own object-space points is clumped where they are.
     std::unique_ptr<StrandPoints> stored;
@@ -840,6 +843,27 @@ void Clumper::ApplyPass::BuildStrandTables()
     }
 }
 
+void Clumper::ApplyPass::DrawFlyaways(const RandomSeed& flyawaySeed)
+{
+    if (context.flyawayDrawsValid_ && context.flyawayDrawSeed_ == seed &&
+        context.flyawayDraws_.size() == std::size_t(strandCount))
+    {
+        return;
+    }
+    context.flyawayDraws_.resize(std::size_t(strandCount));
+    context.flyawayDrawSeed_ = seed;
+    // A range that throws leaves the draws unusable: each strand then draws for itself.
+    context.flyawayDrawsValid_ = ParallelFor(0, strandCount,
+                                             [&](int first, int last)
+                                             {
+                                                 for (int s = first; s < last; ++s)
+                                                 {
+                                                     context.flyawayDraws_[std::size_t(s)] =
+                                                         flyawaySeed.GetFloatAt(GetStrandRandomKey(hair, s));
+                                                 }
+                                             });
+}
+
 Clumper::ApplyPass::StrandSettings Clumper::ApplyPass::GetStrandSettings(int s, int clump,
                                                                          const RandomSeed& flyawaySeed,
                                                                          CurveDiagramData& amountOverride,
@@ -863,7 +887,8 @@ Clumper::ApplyPass::StrandSettings Clumper::ApplyPass::GetStrandSettings(int s, 
             settings.twistCurve = &twistOverride;
         }
     }
-    const float r = flyawaySeed.GetFloatAt(GetStrandRandomKey(hair, s));
+    const float r = context.flyawayDrawsValid_ ? context.flyawayDraws_[std::size_t(s)]
+                                               : flyawaySeed.GetFloatAt(GetStrandRandomKey(hair, s));
     if (flyawayFraction > r)
     {
         settings.amount = flyawayAmount;

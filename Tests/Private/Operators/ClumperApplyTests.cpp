@@ -161,6 +161,61 @@ TEST(ClumperApply, FlyawaysAreChosenByStrandId)
     EXPECT_LT(count, 40);
 }
 
+// A context kept from pass to pass, as a host keeps it, chooses the flyaways a fresh context chooses after the random
+// seed or the strand ids change.
+TEST(ClumperApply, KeptContextFlyawaysFollowTheSeedAndTheIds)
+{
+    std::vector<Vector3> roots;
+    for (int s = 0; s < 400; ++s)
+    {
+        roots.push_back(Vector3(std::cos(float(s)) * 3.0f, 0, std::sin(float(s)) * 3.0f));
+    }
+    // The stem strand at the clump's centre.
+    roots.push_back(Vector3(0, 0, 0));
+    Clumper clumper = MakeClumper(roots, 1.0f);
+    clumper.SetFloat(Clumper::Parameter_FlyawayFraction, 0.2f);
+    clumper.SetFloat(Clumper::Parameter_FlyawayAmount, 0.1f);
+    const auto flyaways = [&](Clumper::TargetHairContext& context, unsigned idStep)
+    {
+        TestHair hair;
+        FillStrands(hair, roots, 3);
+        std::vector<unsigned> ids;
+        for (int s = 0; s < 400; ++s)
+        {
+            ids.push_back(idStep * unsigned(s) + 1u);
+        }
+        ids.push_back(100000u);
+        SetIds(hair, ids);
+        clumper.Apply(hair, nullptr, nullptr, context, nullptr);
+        const auto after = ReadAll(hair, CoordinateSpace_Object);
+        std::vector<bool> chosen;
+        for (int s = 0; s < 400; ++s)
+        {
+            chosen.push_back(std::hypot(after[std::size_t(s)][2][0], after[std::size_t(s)][2][2]) > 1.0f);
+        }
+        return chosen;
+    };
+    Clumper::TargetHairContext kept;
+    const std::vector<bool> first = flyaways(kept, 7);
+    struct Step
+    {
+        int seed;
+        unsigned idStep;
+    };
+    for (const Step& step : {Step{1, 7}, Step{2, 7}, Step{2, 11}, Step{1, 11}})
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << step.seed << ", ids every " << step.idStep);
+        clumper.SetInt(Clumper::Parameter_RandomSeed, step.seed);
+        Clumper::TargetHairContext fresh;
+        const std::vector<bool> expected = flyaways(fresh, step.idStep);
+        EXPECT_EQ(flyaways(kept, step.idStep), expected);
+        if (step.seed == 2 && step.idStep == 7)
+        {
+            EXPECT_NE(expected, first);
+        }
+    }
+}
+
 TEST(ClumperApply, ClumpIdsChannelPatternAndOverrides)
 {
     const std::vector<Vector3> roots{Vector3(-10, 0, 0), Vector3(-9, 0, 0), Vector3(9, 0, 0), Vector3(10, 0, 0),
