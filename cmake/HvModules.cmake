@@ -76,8 +76,8 @@
 #   but the tests' own code at the build type's -O3. The test build of scripts/test and CI is build-test/, which
 #   scripts/test configures when new with Clang and HV_LIBRARY_OPTIMIZATION=-O0: Clang parses and instantiates
 #   templates in about half GCC's time and, unlike GCC, compiles much faster without optimization. A cold build
-#   there took 0.40x the CPU time of build/ (Clang at -O1: 0.62x, at -O2: 0.68x) and its suite about twice the CPU
-#   time it takes at -O1; its slowest tests are then the brute-force signed-distance checks, under a minute. In
+#   there took 0.40x the CPU time of build/ (Clang at -O1: 0.62x, at -O2: 0.68x) and its suite 1.6 to 1.9 times the
+#   CPU time it takes at -O1; its slowest tests are then the brute-force signed-distance checks, under a minute. In
 #   test scripts, take a large array's size() once before a loop (size() copies the array): unoptimized, a loop
 #   that asked on every pass took minutes. The code must build warning-free and pass the same tests under both
 #   compilers. The sanitized build (HV_SANITIZE) stays with GCC: the tests preload GCC's sanitizer run-times into
