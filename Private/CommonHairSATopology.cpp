@@ -3,6 +3,7 @@
 
 #include "NativeTools/Log.h"
 #include "Private/ParallelFor.h"
+#include "Private/UnsetVector.h"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_reduce.h>
@@ -96,6 +97,38 @@ std::uint64_t Fnv1a(std::uint32_t value)
     {
         hash ^= (value >> (8 * byte)) & 0xFFu;
         hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+// The topology hash's fold over the strand ids. Each id's term is worked out in parallel blocks for many strands;
+// the fold takes the hash so far at every step, so only it runs in strand order.
+std::uint64_t HashStrandIds(const std::vector<unsigned>& ids)
+{
+    constexpr std::size_t parallelFrom = 16384;
+    std::uint64_t hash = 0;
+    if (ids.size() < parallelFrom || !ParallelLoopsEnabled.load(std::memory_order_relaxed))
+    {
+        for (unsigned id : ids)
+        {
+            hash ^= Fnv1a(id) + 0x9e3779b9ull + (hash << 6) + (hash >> 2);
+        }
+        return hash;
+    }
+    UnsetVector<std::uint64_t> terms(ids.size());
+    static_cast<void>(ParallelFor(
+        0, int(ids.size()),
+        [&](int first, int last)
+        {
+            for (int k = first; k < last; ++k)
+            {
+                terms[std::size_t(k)] = Fnv1a(ids[std::size_t(k)]) + 0x9e3779b9ull;
+            }
+        },
+        4096)); // plain arithmetic: cannot fail
+    for (std::uint64_t term : terms)
+    {
+        hash ^= term + (hash << 6) + (hash >> 2);
     }
     return hash;
 }
@@ -328,10 +361,7 @@ std::uint64_t CommonHairSA::ComputeTopologyHash() const
     std::uint64_t hash = 0;
     if (hasStrandIds_)
     {
-        for (unsigned id : strandIds_.Read())
-        {
-            hash ^= Fnv1a(id) + 0x9e3779b9ull + (hash << 6) + (hash >> 2);
-        }
+        hash = HashStrandIds(strandIds_.Read());
     }
     const std::vector<StrandTopology>& topologies = strandTopologies_.Read();
     if (usesStrandTopology_ && !topologies.empty())

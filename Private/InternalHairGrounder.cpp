@@ -7,6 +7,7 @@
 #include "Private/ParallelFor.h"
 #include "Private/PointDistanceMesh.h"
 #include "Private/StrandPoints.h"
+#include "Private/UnbuiltArray.h"
 #include "Private/UnsetVector.h"
 #include "Private/Utilities.h"
 
@@ -124,12 +125,14 @@ InPlaceResult RebuildTransformsInPlace(HairBaseSA& hair, const IPolygonMeshSA* m
         return InPlaceResult::NotApplicable;
     }
     // The old transforms, read in parallel blocks once the first and last strand (which stand for the whole range
-    // of one array) read.
-    std::vector<StrandTransform> before(static_cast<std::size_t>(count));
+    // of one array) read. Each block makes its own part of the array.
+    UnbuiltArray<StrandTransform> before(static_cast<std::size_t>(count));
+    before.Build(0, 1);
+    before.Build(std::size_t(count - 1), std::size_t(count));
     try
     {
-        if (!hair.GetStrandToObjectTransforms(firstStrand, 1, &before.front()) ||
-            !hair.GetStrandToObjectTransforms(firstStrand + count - 1, 1, &before.back()))
+        if (!hair.GetStrandToObjectTransforms(firstStrand, 1, &before[0]) ||
+            !hair.GetStrandToObjectTransforms(firstStrand + count - 1, 1, &before[std::size_t(count - 1)]))
         {
             return InPlaceResult::NotApplicable;
         }
@@ -147,6 +150,7 @@ InPlaceResult RebuildTransformsInPlace(HairBaseSA& hair, const IPolygonMeshSA* m
             for (int b = firstBlock; b < lastBlock; ++b)
             {
                 const int n = std::min(block, count - b * block);
+                before.Build(std::size_t(b) * block, std::size_t(b) * block + std::size_t(n));
                 if (!hair.GetStrandToObjectTransforms(firstStrand + b * block, n, before.data() + b * block))
                 {
                     read.store(false);

@@ -13,6 +13,7 @@
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
 #include "Private/StrandPoints.h"
+#include "Private/UnbuiltArray.h"
 #include "Private/Utilities.h"
 
 #include <algorithm>
@@ -546,7 +547,7 @@ struct Clumper::ApplyPass
     std::vector<float> clumpIds;
 
     int tableCount = 0;
-    std::vector<StrandTransform> stemTables; // tableCount frames per clump stem, empty stems' left as identities
+    UnbuiltArray<StrandTransform> stemTables; // tableCount frames per clump stem, empty stems' left as identities
     std::vector<float> amountTable;
 };
 
@@ -818,10 +819,11 @@ void Clumper::ApplyPass::BuildStrandTables()
             amountTable[std::size_t(i)] = clumper.amountCurve_->Evaluate(positions[std::size_t(i)]);
         }
     }
-    stemTables.assign(stems.size() * std::size_t(count), StrandTransform::Identity());
+    stemTables = UnbuiltArray<StrandTransform>(stems.size() * std::size_t(count));
     const bool built = ParallelFor(0, int(stems.size()),
                                    [&](int first, int last)
                                    {
+                                       stemTables.Build(std::size_t(first) * count, std::size_t(last) * count);
                                        for (int k = first; k < last; ++k)
                                        {
                                            const std::vector<StrandTransform>& stem = stems[std::size_t(k)];

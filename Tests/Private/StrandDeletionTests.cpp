@@ -258,6 +258,30 @@ TEST(TopologyHash, Table)
     const std::uint64_t serial = large.ComputeTopologyHash();
     ParallelLoopsEnabled = true;
     EXPECT_EQ(large.ComputeTopologyHash(), serial);
+
+    // Enough strands for the ids' terms to be worked out in parallel blocks: the same fold, in strand order, with
+    // parallel loops on and off.
+    TestHair manyIds;
+    std::vector<std::vector<Vector3>> idStrands(40000, std::vector<Vector3>(2));
+    HairTestSupport::FillHair(manyIds, idStrands);
+    manyIds.SetUsesStrandIds(true);
+    std::vector<unsigned> scattered(idStrands.size());
+    for (std::size_t k = 0; k < scattered.size(); ++k)
+    {
+        scattered[k] = unsigned(k * 2654435761u);
+    }
+    manyIds.SetStrandIds(0, int(scattered.size()), scattered.data());
+    std::uint64_t fold = 0;
+    for (unsigned id : scattered)
+    {
+        fold ^= fnv(id) + 0x9e3779b9ull + (fold << 6) + (fold >> 2);
+    }
+    for (bool parallel : {true, false})
+    {
+        ParallelLoopsEnabled = parallel;
+        EXPECT_EQ(manyIds.ComputeTopologyHash(), fold + std::uint64_t(40000) * 40001) << parallel;
+    }
+    ParallelLoopsEnabled = true;
 }
 
 } // namespace StrandDeletionTests
