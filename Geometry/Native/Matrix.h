@@ -491,53 +491,49 @@ void InvertTransform(Matrix<3, 4, T>& out, const Matrix<3, 4, T>& transform, boo
         }
     }
 
-    Matrix<3, 4, T> result;
-    if (general)
+    if (!general)
     {
-        // Cofactors of the 3×3 part, in double precision.
-        const auto a = [&](int i, int j) { return static_cast<double>(transform(i, j)); };
-        double inverse[3][3];
-        inverse[0][0] = a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1);
-        inverse[0][1] = a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2);
-        inverse[0][2] = a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1);
-        inverse[1][0] = a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2);
-        inverse[1][1] = a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0);
-        inverse[1][2] = a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2);
-        inverse[2][0] = a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0);
-        inverse[2][1] = a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1);
-        inverse[2][2] = a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0);
-        const double determinant = a(0, 0) * inverse[0][0] + a(0, 1) * inverse[1][0] + a(0, 2) * inverse[2][0];
-        if (determinant == 0.0)
-        {
-            out = Matrix<3, 4, T>::Zero();
-            return;
-        }
-        for (int i = 0; i < 3; ++i)
-        {
-            double translation = 0.0;
-            for (int j = 0; j < 3; ++j)
-            {
-                inverse[i][j] /= determinant;
-                result(i, j) = static_cast<T>(inverse[i][j]);
-                translation -= inverse[i][j] * a(j, 3);
-            }
-            result(i, 3) = static_cast<T>(translation);
-        }
+        // Transposed axes; the translation rotated back and negated, summed as transformPoint sums. Built from
+        // scalars, so that out may be the transform itself.
+        const T x = transform(0, 3);
+        const T y = transform(1, 3);
+        const T z = transform(2, 3);
+        const auto translation = [&](int i)
+        { return -(transform(0, i) * x + transform(1, i) * y + transform(2, i) * z); };
+        out = Matrix<3, 4, T>(transform(0, 0), transform(0, 1), transform(0, 2), transform(1, 0), transform(1, 1),
+                              transform(1, 2), transform(2, 0), transform(2, 1), transform(2, 2), translation(0),
+                              translation(1), translation(2));
+        return;
     }
-    else
+    // Cofactors of the 3×3 part, in double precision.
+    const auto a = [&](int i, int j) { return static_cast<double>(transform(i, j)); };
+    double inverse[3][3];
+    inverse[0][0] = a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1);
+    inverse[0][1] = a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2);
+    inverse[0][2] = a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1);
+    inverse[1][0] = a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2);
+    inverse[1][1] = a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0);
+    inverse[1][2] = a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2);
+    inverse[2][0] = a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0);
+    inverse[2][1] = a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1);
+    inverse[2][2] = a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0);
+    const double determinant = a(0, 0) * inverse[0][0] + a(0, 1) * inverse[1][0] + a(0, 2) * inverse[2][0];
+    if (determinant == 0.0)
     {
-        for (int i = 0; i < 3; ++i)
+        out = Matrix<3, 4, T>::Zero();
+        return;
+    }
+    Matrix<3, 4, T> result;
+    for (int i = 0; i < 3; ++i)
+    {
+        double translation = 0.0;
+        for (int j = 0; j < 3; ++j)
         {
-            for (int j = 0; j < 3; ++j)
-            {
-                result(i, j) = transform(j, i);
-            }
+            inverse[i][j] /= determinant;
+            result(i, j) = static_cast<T>(inverse[i][j]);
+            translation -= inverse[i][j] * a(j, 3);
         }
-        for (int i = 0; i < 3; ++i)
-        {
-            result(i, 3) =
-                -(result(i, 0) * transform(0, 3) + result(i, 1) * transform(1, 3) + result(i, 2) * transform(2, 3));
-        }
+        result(i, 3) = static_cast<T>(translation);
     }
     out = result;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace MatrixTests
@@ -200,6 +201,16 @@ TEST(Matrix, InvertTransform)
     InvertTransform(inverse, general, true);
     const Vector3 back2 = inverse.transformPoint(general.transformPoint(p));
     ExpectVector(back2, p.x(), p.y(), p.z(), 1e-3f);
+
+    // Inverting in place gives the same bits as inverting into another frame, rigid or general.
+    for (const Transform& frame : {rigid, general})
+    {
+        Transform separate;
+        InvertTransform(separate, frame, true);
+        Transform inPlace = frame;
+        InvertTransform(inPlace, inPlace, true);
+        EXPECT_EQ(std::memcmp(inPlace.data(), separate.data(), sizeof(Transform)), 0);
+    }
 
     // A singular frame gives zeros.
     Transform flat;
