@@ -154,9 +154,8 @@ StrandTransform GetSpaceConversion(const StrandTransform& strandToObject, int to
     FixZeroAxes(transform);
     if (toSpace == CoordinateSpace_Strand)
     {
-        StrandTransform inverse;
-        Geometry::InvertTransform(inverse, transform, true);
-        return inverse;
+        // Inverted in place: no second frame to set up and copy.
+        Geometry::InvertTransform(transform, transform, true);
     }
     return transform;
 }
