@@ -142,6 +142,39 @@ StrandTransform BlendFrames(const StrandTransform& a, const StrandTransform& b, 
 
 namespace
 {
+// Whether every strand of [first, last) gives its surface position and stands on the mesh (not on another strand),
+// until stop is set. The positions are read in blocks; a block the hair does not give at once is read strand by
+// strand, so the answer is that of reading each strand alone.
+bool StrandsStandOnMesh(const HairBaseSA& hair, int first, int last, const std::atomic<bool>& stop)
+{
+    constexpr int block = 256;
+    MeshSurfacePosition positions[block];
+    for (int s = first; s < last && !stop.load(std::memory_order_relaxed); s += block)
+    {
+        const int n = std::min(block, last - s);
+        bool read = false;
+        try
+        {
+            read = hair.GetSurfaceDependencies(s, n, positions);
+        }
+        catch (...)
+        {
+            read = false; // the strand-by-strand reads below meet the failure again
+        }
+        for (int k = 0; k < n; ++k)
+        {
+            if ((!read && !hair.GetSurfaceDependencies(s + k, 1, &positions[k])) || positions[k].IsOnStrand())
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+} // namespace
+
+namespace
+{
 // Frames of one strand into the frame array, reading its points into the buffer.
 template <typename Hair>
 void ComputeStrandFrames(const Hair& hair, int strand, const IPolygonMeshSA* mesh, bool fixedUp,
@@ -459,20 +492,16 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
     // Every strand of the range must stand on the mesh (none hanging on another strand) and be readable; otherwise
     // nothing changes and the strand-by-strand update takes the range.
     const int endStrand = firstStrand + count;
-    std::atomic<bool> qualifies{true};
+    std::atomic<bool> disqualified{false};
     const bool scanned = ParallelFor(firstStrand, endStrand,
                                      [&](int first, int last)
                                      {
-                                         MeshSurfacePosition position;
-                                         for (int s = first; s < last && qualifies.load(std::memory_order_relaxed); ++s)
+                                         if (!StrandsStandOnMesh(*this, first, last, disqualified))
                                          {
-                                             if (!GetSurfaceDependencies(s, 1, &position) || position.IsOnStrand())
-                                             {
-                                                 qualifies.store(false, std::memory_order_relaxed);
-                                             }
+                                             disqualified.store(true, std::memory_order_relaxed);
                                          }
                                      });
-    if (!scanned || !qualifies.load())
+    if (!scanned || disqualified.load())
     {
         return false;
     }
