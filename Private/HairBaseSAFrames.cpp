@@ -543,35 +543,65 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
     {
         table.Read(*mesh, triangleCount);
     }
+    const auto computeStrand = [&](int s, const MeshSurfacePosition& position, float& strandAngle)
+    {
+        const int k = s - firstStrand;
+        StrandTransform result = StrandTransform::Identity();
+        if (position.faceIndex < triangleCount)
+        {
+            const float offset = k < int(offsets.size()) ? offsets[std::size_t(k)] : 0.0f;
+            const int f = position.faceIndex;
+            result = table.IsReadable(f)
+                         ? SurfaceRootFrame(table.Corners(f), table.Normals(f), position.barycentricCoordinate,
+                                            usesTopologyOrientation_, offset)
+                         : GetSurfaceTransform(*mesh, position, offset);
+        }
+        strandAngle = 0.0f;
+        if (usesPerStrandRotationAngles_)
+        {
+            GetPerStrandRotationAngles(s, 1, &strandAngle);
+            result = TurnFrame(result, strandAngle);
+        }
+        return result;
+    };
+    // Blocks of strands: their surface positions read at once (each was read alone above), their frames written
+    // back a run of computed strands at a time, then the runs' angles (writing a transform clears its angle).
+    constexpr int block = 256;
     const auto computeRange = [&](int first, int last)
     {
-        for (int s = first; s < last; ++s)
+        MeshSurfacePosition positions[block];
+        StrandTransform results[block];
+        float angles[block];
+        for (int blockFirst = first; blockFirst < last; blockFirst += block)
         {
-            MeshSurfacePosition position;
-            GetSurfaceDependencies(s, 1, &position);
-            if (position.faceIndex < 0)
+            const int n = std::min(block, last - blockFirst);
+            if (!GetSurfaceDependencies(blockFirst, n, positions))
             {
-                continue;
+                for (int j = 0; j < n; ++j)
+                {
+                    positions[j] = MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)};
+                    GetSurfaceDependencies(blockFirst + j, 1, &positions[j]);
+                }
             }
-            const int k = s - firstStrand;
-            StrandTransform result = StrandTransform::Identity();
-            if (position.faceIndex < triangleCount)
+            int j = 0;
+            while (j < n)
             {
-                const float offset = k < int(offsets.size()) ? offsets[std::size_t(k)] : 0.0f;
-                const int f = position.faceIndex;
-                result = table.IsReadable(f)
-                             ? SurfaceRootFrame(table.Corners(f), table.Normals(f), position.barycentricCoordinate,
-                                                usesTopologyOrientation_, offset)
-                             : GetSurfaceTransform(*mesh, position, offset);
+                if (positions[j].faceIndex < 0)
+                {
+                    ++j;
+                    continue;
+                }
+                const int runFirst = j;
+                for (; j < n && positions[j].faceIndex >= 0; ++j)
+                {
+                    results[j] = computeStrand(blockFirst + j, positions[j], angles[j]);
+                }
+                SetStrandToObjectTransforms(blockFirst + runFirst, j - runFirst, results + runFirst);
+                for (int r = runFirst; r < j; ++r)
+                {
+                    applied[std::size_t(blockFirst + r)] = angles[r];
+                }
             }
-            float strandAngle = 0.0f;
-            if (usesPerStrandRotationAngles_)
-            {
-                GetPerStrandRotationAngles(s, 1, &strandAngle);
-                result = TurnFrame(result, strandAngle);
-            }
-            SetStrandToObjectTransforms(s, 1, &result);
-            applied[std::size_t(s)] = strandAngle;
         }
     };
     const bool finished = ParallelFor(firstStrand, endStrand, computeRange);
