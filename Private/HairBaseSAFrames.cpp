@@ -61,36 +61,41 @@ bool ReadTriangleCorners(const IPolygonMeshSA& mesh, int triangle, Vector3 (&cor
 // corners GetSurfaceTransform could not read is marked unreadable (it then answers, and reports, as before).
 class TriangleCorners
 {
+    // Triangles one task reads at least: a triangle takes tens of nanoseconds, so smaller tasks cost more to hand
+    // out than they save.
+    static constexpr int TriangleReadGrain = 128;
+
 public:
     void Read(const IPolygonMeshSA& mesh, int triangleCount)
     {
         const int vertexCount = mesh.GetVertexCount();
         triangles_.resize(std::size_t(triangleCount));
-        const bool read = ParallelFor(0, triangleCount,
-                                      [&](int first, int last)
-                                      {
-                                          for (int t = first; t < last; ++t)
-                                          {
-                                              Triangle& triangle = triangles_[std::size_t(t)];
-                                              int indices[3] = {0, 0, 0};
-                                              mesh.GetTriangleVertexIndices(t, 1, indices);
-                                              triangle.readable = true;
-                                              for (int k = 0; k < 3; ++k)
-                                              {
-                                                  triangle.readable =
-                                                      triangle.readable && indices[k] >= 0 && indices[k] < vertexCount;
-                                              }
-                                              if (!triangle.readable)
-                                              {
-                                                  continue;
-                                              }
-                                              for (int k = 0; k < 3; ++k)
-                                              {
-                                                  mesh.GetVertices(indices[k], 1, &triangle.corners[k]);
-                                              }
-                                              mesh.GetTriangleVertexNormals(t, 0, 3, triangle.normals);
-                                          }
-                                      });
+        const bool read = ParallelFor(
+            0, triangleCount,
+            [&](int first, int last)
+            {
+                for (int t = first; t < last; ++t)
+                {
+                    Triangle& triangle = triangles_[std::size_t(t)];
+                    int indices[3] = {0, 0, 0};
+                    mesh.GetTriangleVertexIndices(t, 1, indices);
+                    triangle.readable = true;
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        triangle.readable = triangle.readable && indices[k] >= 0 && indices[k] < vertexCount;
+                    }
+                    if (!triangle.readable)
+                    {
+                        continue;
+                    }
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        mesh.GetVertices(indices[k], 1, &triangle.corners[k]);
+                    }
+                    mesh.GetTriangleVertexNormals(t, 0, 3, triangle.normals);
+                }
+            },
+            TriangleReadGrain);
         if (!read)
         {
             triangles_.clear();

@@ -797,6 +797,8 @@ bool Clumper::ApplyPass::ClumpStrands(bool convertToObjectSpace)
 
 void Clumper::ApplyPass::BuildStrandTables()
 {
+    // Stems one task tables at least: a stem's table is a few dozen frames, well under a microsecond.
+    constexpr int StemTableGrain = 32;
     tableCount = 0;
     bool attract = false;
     clumper.GetBool(Parameter_AttractToClosestStemPoint, attract);
@@ -820,25 +822,26 @@ void Clumper::ApplyPass::BuildStrandTables()
         }
     }
     stemTables = UnbuiltArray<StrandTransform>(stems.size() * std::size_t(count));
-    const bool built = ParallelFor(0, int(stems.size()),
-                                   [&](int first, int last)
-                                   {
-                                       stemTables.Build(std::size_t(first) * count, std::size_t(last) * count);
-                                       for (int k = first; k < last; ++k)
-                                       {
-                                           const std::vector<StrandTransform>& stem = stems[std::size_t(k)];
-                                           if (stem.empty())
-                                           {
-                                               continue;
-                                           }
-                                           StrandTransform* table = stemTables.data() + std::size_t(k) * count;
-                                           for (int i = 0; i < count; ++i)
-                                           {
-                                               table[i] = Geometry::GetLinearlyInterpolatedValue(
-                                                   MakeSpan(stem), positions[std::size_t(i)]);
-                                           }
-                                       }
-                                   });
+    const bool built = ParallelFor(
+        0, int(stems.size()),
+        [&](int first, int last)
+        {
+            stemTables.Build(std::size_t(first) * count, std::size_t(last) * count);
+            for (int k = first; k < last; ++k)
+            {
+                const std::vector<StrandTransform>& stem = stems[std::size_t(k)];
+                if (stem.empty())
+                {
+                    continue;
+                }
+                StrandTransform* table = stemTables.data() + std::size_t(k) * count;
+                for (int i = 0; i < count; ++i)
+                {
+                    table[i] = Geometry::GetLinearlyInterpolatedValue(MakeSpan(stem), positions[std::size_t(i)]);
+                }
+            }
+        },
+        StemTableGrain);
     if (built)
     {
         tableCount = count;

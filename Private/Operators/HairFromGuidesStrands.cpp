@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace Zantiv
@@ -376,35 +376,39 @@ void HairFromGuidesGenerator::GuideCache::ReadLayout(const IHair& guides, bool s
 
 bool HairFromGuidesGenerator::GuideCache::ReadPoints(const IHair& guides, bool segment)
 {
-    return ParallelFor(0, guideCount,
-                       [&](int first, int last)
-                       {
-                           for (int g = first; g < last; ++g)
-                           {
-                               const int n = pointCounts[std::size_t(g)];
-                               Vector3* points = strandPoints.data() + offsets[std::size_t(g)];
-                               if (n > 0 && !guides.GetStrandPoints(g, 0, n, points, CoordinateSpace_Strand))
-                               {
-                                   // Unreadable points make the guide unusable.
-                                   pointCounts[std::size_t(g)] = 0;
-                                   continue;
-                               }
-                               Vector3* objectPoint = objectPoints.data() + offsets[std::size_t(g)];
-                               const StrandTransform& transform = transforms[std::size_t(g)];
-                               for (int k = 0; k < n; ++k)
-                               {
-                                   objectPoint[k] = transform.transformPoint(points[k]);
-                               }
-                               if (segment && n >= 3)
-                               {
-                                   Vector3* locals = segmentLocals.data() + offsets[std::size_t(g)];
-                                   for (int k = 2; k < n; ++k)
-                                   {
-                                       locals[k] = SegmentLocal(objectPoint, k);
-                                   }
-                               }
-                           }
-                       });
+    // Guides one task reads at least: a guide of a few points takes well under a microsecond.
+    constexpr int GuideReadGrain = 32;
+    return ParallelFor(
+        0, guideCount,
+        [&](int first, int last)
+        {
+            for (int g = first; g < last; ++g)
+            {
+                const int n = pointCounts[std::size_t(g)];
+                Vector3* points = strandPoints.data() + offsets[std::size_t(g)];
+                if (n > 0 && !guides.GetStrandPoints(g, 0, n, points, CoordinateSpace_Strand))
+                {
+                    // Unreadable points make the guide unusable.
+                    pointCounts[std::size_t(g)] = 0;
+                    continue;
+                }
+                Vector3* objectPoint = objectPoints.data() + offsets[std::size_t(g)];
+                const StrandTransform& transform = transforms[std::size_t(g)];
+                for (int k = 0; k < n; ++k)
+                {
+                    objectPoint[k] = transform.transformPoint(points[k]);
+                }
+                if (segment && n >= 3)
+                {
+                    Vector3* locals = segmentLocals.data() + offsets[std::size_t(g)];
+                    for (int k = 2; k < n; ++k)
+                    {
+                        locals[k] = SegmentLocal(objectPoint, k);
+                    }
+                }
+            }
+        },
+        GuideReadGrain);
 }
 
 void HairFromGuidesGenerator::GuideCache::ReadChannels(const IHair& guides, const StrandPass& pass)
