@@ -255,8 +255,6 @@ private:
     // false when the strand's root cannot be read.
     bool ObjectSpaceRoot(int s, const Vector3* strandRoot, Vector3& root);
     void FrizzStrand(int s, const StrandTransform* frames);
-    // Starts loading the points of strand s.
-    void PrefetchStrand(int s);
     void FrizzBatch();
 
     Frizzer& frizzer_;
@@ -554,28 +552,10 @@ void Frizzer::RangeFrizz::FrizzBatch()
     }
 }
 
-void Frizzer::RangeFrizz::PrefetchStrand(int s)
-{
-    const StrandSlice<Vector3> points = strands_.GetWritable(s);
-    const char* bytes = reinterpret_cast<const char*>(points.data());
-    const std::size_t size = std::size_t(points.size()) * sizeof(Vector3);
-    for (std::size_t offset = 0; offset < size; offset += 64)
-    {
-        __builtin_prefetch(bytes + offset, 1);
-    }
-}
-
 bool Frizzer::RangeFrizz::Run()
 {
-    // Strands a few ahead are loaded while this one is frizzed: reading a strand's first points otherwise waits on
-    // memory.
-    constexpr int prefetchDistance = 8;
     for (int s = first_; s < end_; ++s)
     {
-        if (s + prefetchDistance < end_)
-        {
-            PrefetchStrand(s + prefetchDistance);
-        }
         const int count = strands_.GetPointCount(s);
         if (count < 2 || !frizzer_.tester_.IsOperatorApplicableToStrand(s))
         {
