@@ -498,14 +498,17 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
     // nothing changes and the strand-by-strand update takes the range.
     const int endStrand = firstStrand + count;
     std::atomic<bool> disqualified{false};
-    const bool scanned = ParallelFor(firstStrand, endStrand,
-                                     [&](int first, int last)
-                                     {
-                                         if (!StrandsStandOnMesh(*this, first, last, disqualified))
-                                         {
-                                             disqualified.store(true, std::memory_order_relaxed);
-                                         }
-                                     });
+    constexpr int strandsPerScanTask = 1024; // a strand's check takes nanoseconds
+    const bool scanned = ParallelFor(
+        firstStrand, endStrand,
+        [&](int first, int last)
+        {
+            if (!StrandsStandOnMesh(*this, first, last, disqualified))
+            {
+                disqualified.store(true, std::memory_order_relaxed);
+            }
+        },
+        strandsPerScanTask);
     if (!scanned || disqualified.load())
     {
         return false;
