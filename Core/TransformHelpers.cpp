@@ -79,41 +79,34 @@ bool InvertTransform(Geometry::Matrix<3, 4, float>& out, const Geometry::Matrix<
             }
         }
     }
-    Geometry::Matrix<3, 4, float> result;
-    bool invertible = true;
-    if (general)
+    if (!general)
     {
-        float wide[16];
-        for (int column = 0; column < 4; ++column)
-        {
-            for (int row = 0; row < 3; ++row)
-            {
-                wide[row + 4 * column] = in(row, column);
-            }
-            wide[3 + 4 * column] = column == 3 ? 1.0f : 0.0f;
-        }
-        float inverse[16];
-        invertible = InvertMatrix4(inverse, wide);
-        for (int column = 0; column < 4; ++column)
-        {
-            for (int row = 0; row < 3; ++row)
-            {
-                result(row, column) = inverse[row + 4 * column];
-            }
-        }
+        // Transposed axes; the translation rotated back and negated. Built from scalars, so that out may be in.
+        const float x = in(0, 3);
+        const float y = in(1, 3);
+        const float z = in(2, 3);
+        const auto translation = [&](int row) { return -(in(0, row) * x + in(1, row) * y + in(2, row) * z); };
+        out = Geometry::Matrix<3, 4, float>(in(0, 0), in(0, 1), in(0, 2), in(1, 0), in(1, 1), in(1, 2), in(2, 0),
+                                            in(2, 1), in(2, 2), translation(0), translation(1), translation(2));
+        return true;
     }
-    else
+    float wide[16];
+    for (int column = 0; column < 4; ++column)
     {
         for (int row = 0; row < 3; ++row)
         {
-            for (int column = 0; column < 3; ++column)
-            {
-                result(row, column) = in(column, row);
-            }
+            wide[row + 4 * column] = in(row, column);
         }
+        wide[3 + 4 * column] = column == 3 ? 1.0f : 0.0f;
+    }
+    float inverse[16];
+    const bool invertible = InvertMatrix4(inverse, wide);
+    Geometry::Matrix<3, 4, float> result;
+    for (int column = 0; column < 4; ++column)
+    {
         for (int row = 0; row < 3; ++row)
         {
-            result(row, 3) = -(result(row, 0) * in(0, 3) + result(row, 1) * in(1, 3) + result(row, 2) * in(2, 3));
+            result(row, column) = inverse[row + 4 * column];
         }
     }
     out = result;
