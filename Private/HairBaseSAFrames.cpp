@@ -6,6 +6,7 @@
 #include "Private/IPolygonMeshSA.h"
 #include "Private/ITextureMapSA.h"
 #include "Private/ParallelFor.h"
+#include "Private/SurfaceRootFrames.h"
 #include "Private/Utilities.h"
 
 #include <algorithm>
@@ -22,22 +23,6 @@ namespace Hirsuvel
 
 namespace
 {
-// The root frame at barycentric b of a triangle with corners v and corner normals n.
-StrandTransform SurfaceRootFrame(const Vector3 (&v)[3], const Vector3 (&n)[3], const Vector3& b,
-                                 bool useTopologyOrientation, float offset)
-{
-    const Vector3 position = b[0] * v[0] + b[1] * v[1] + b[2] * v[2];
-    const Vector3 normal = (b[0] * n[0] + b[1] * n[1] + b[2] * n[2]).Normalized();
-    const Vector3 up = useTopologyOrientation ? (v[1] - v[0]).Normalized() : Vector3(1.0f, 0.0f, 0.0f);
-    StrandTransform frame = StrandTransform::LookAt(position, normal, up);
-    frame.setColumn(0, frame.column(0).Normalized());
-    if (offset != 0.0f)
-    {
-        frame.setColumn(3, frame.column(3) + normal * offset);
-    }
-    return frame;
-}
-
 bool ReadTriangleCorners(const IPolygonMeshSA& mesh, int triangle, Vector3 (&corners)[3], int (&indices)[3])
 {
     if (triangle < 0 || triangle >= mesh.GetTriangleCount())
@@ -551,26 +536,35 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
     {
         table.Read(*mesh, triangleCount);
     }
-    const auto computeStrand = [&](int s, const MeshSurfacePosition& position, float& strandAngle)
+    // A strand's frame, or its triangle's place in the batch computed for the block (frames of readable triangles
+    // side by side in vector lanes).
+    const auto startStrand =
+        [&](int s, const MeshSurfacePosition& position, StrandTransform& result, SurfaceRootInput* batch, int& batched)
     {
         const int k = s - firstStrand;
-        StrandTransform result = StrandTransform::Identity();
-        if (position.faceIndex < triangleCount)
+        result = StrandTransform::Identity();
+        if (position.faceIndex >= triangleCount)
         {
-            const float offset = k < int(offsets.size()) ? offsets[std::size_t(k)] : 0.0f;
-            const int f = position.faceIndex;
-            result = table.IsReadable(f)
-                         ? SurfaceRootFrame(table.Corners(f), table.Normals(f), position.barycentricCoordinate,
-                                            usesTopologyOrientation_, offset)
-                         : GetSurfaceTransform(*mesh, position, offset);
+            return;
         }
+        const float offset = k < int(offsets.size()) ? offsets[std::size_t(k)] : 0.0f;
+        const int f = position.faceIndex;
+        if (!table.IsReadable(f))
+        {
+            result = GetSurfaceTransform(*mesh, position, offset);
+            return;
+        }
+        batch[batched++] =
+            SurfaceRootInput{&table.Corners(f), &table.Normals(f), position.barycentricCoordinate, offset, &result};
+    };
+    const auto turnStrand = [&](int s, StrandTransform& result, float& strandAngle)
+    {
         strandAngle = 0.0f;
         if (usesPerStrandRotationAngles_)
         {
             GetPerStrandRotationAngles(s, 1, &strandAngle);
             result = TurnFrame(result, strandAngle);
         }
-        return result;
     };
     // Blocks of strands: their surface positions read at once (each was read alone above), their frames written
     // back a run of computed strands at a time, then the runs' angles (writing a transform clears its angle).
@@ -579,6 +573,7 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
     {
         MeshSurfacePosition positions[block];
         StrandTransform results[block];
+        SurfaceRootInput batch[block];
         float angles[block];
         for (int blockFirst = first; blockFirst < last; blockFirst += block)
         {
@@ -591,6 +586,15 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
                     GetSurfaceDependencies(blockFirst + j, 1, &positions[j]);
                 }
             }
+            int batched = 0;
+            for (int j = 0; j < n; ++j)
+            {
+                if (positions[j].faceIndex >= 0)
+                {
+                    startStrand(blockFirst + j, positions[j], results[j], batch, batched);
+                }
+            }
+            ComputeSurfaceRootFrames(batch, batched, usesTopologyOrientation_);
             int j = 0;
             while (j < n)
             {
@@ -602,7 +606,7 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
                 const int runFirst = j;
                 for (; j < n && positions[j].faceIndex >= 0; ++j)
                 {
-                    results[j] = computeStrand(blockFirst + j, positions[j], angles[j]);
+                    turnStrand(blockFirst + j, results[j], angles[j]);
                 }
                 SetStrandToObjectTransforms(blockFirst + runFirst, j - runFirst, results + runFirst);
                 for (int r = runFirst; r < j; ++r)
