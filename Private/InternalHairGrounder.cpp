@@ -6,6 +6,7 @@
 #include "NativeTools/Assert.h"
 #include "Private/ParallelFor.h"
 #include "Private/PointDistanceMesh.h"
+#include "Private/PointTransforms.h"
 #include "Private/StrandPoints.h"
 #include "Private/UnbuiltArray.h"
 #include "Private/UnsetVector.h"
@@ -104,6 +105,49 @@ enum class InPlaceResult
     Failed, // a range of strands threw (reported)
 };
 
+// Takes the points of strands [first, last) from the old transforms (before, indexed from firstStrand) to the
+// hair's new ones, the new transforms read a block of strands at a time (strand by strand where a block cannot be
+// read, a strand that cannot be read left as stored); with rootsToOrigin, marked roots go to the origin after.
+void ConvertRegroundedStrands(const HairBaseSA& hair, StrandPoints& strands, int first, int last, int firstStrand,
+                              const StrandTransform* before, const UnsetVector<std::uint8_t>* rootsToOrigin)
+{
+    constexpr int block = 256;
+    StrandTransform after[block];
+    bool readable[block];
+    for (int blockFirst = first; blockFirst < last; blockFirst += block)
+    {
+        const int n = std::min(block, last - blockFirst);
+        const bool blockRead = hair.GetStrandToObjectTransforms(blockFirst, n, after);
+        for (int j = 0; j < n; ++j)
+        {
+            readable[j] = blockRead || hair.GetStrandToObjectTransforms(blockFirst + j, 1, &after[j]);
+        }
+        for (int j = 0; j < n; ++j)
+        {
+            const int s = blockFirst + j;
+            const StrandSlice<Vector3> points = strands.GetWritable(s);
+            if (points.empty())
+            {
+                continue;
+            }
+            if (readable[j])
+            {
+                const StrandTransform toObject =
+                    GetSpaceConversion(before[std::size_t(s - firstStrand)], CoordinateSpace_Object);
+                const StrandTransform toStrand = GetSpaceConversion(after[j], CoordinateSpace_Strand);
+                // Two whole-strand passes, four points at a time, give each point what the two conversions one
+                // after the other give it.
+                TransformPoints(toObject, points.data(), points.size());
+                TransformPoints(toStrand, points.data(), points.size());
+            }
+            if (rootsToOrigin != nullptr && (*rootsToOrigin)[std::size_t(s - firstStrand)] != 0)
+            {
+                points[0] = Vector3(0.0f, 0.0f, 0.0f);
+            }
+        }
+    }
+}
+
 // The same as RebuildTransformsThroughCopy on a hair that stores its points in strand space, without the copy: each
 // strand's points are taken to object space by the old transform and back by the new one where they lie, with the
 // same operations as the two conversions of the copy. With rootsToOrigin, the root of each strand marked there (one
@@ -167,31 +211,8 @@ InPlaceResult RebuildTransformsInPlace(HairBaseSA& hair, const IPolygonMeshSA* m
     // vertices it cannot convert.
     const bool converted =
         ParallelFor(firstStrand, firstStrand + count,
-                    [&](int first, int last)
-                    {
-                        for (int s = first; s < last; ++s)
-                        {
-                            const StrandSlice<Vector3> points = strands.GetWritable(s);
-                            if (points.empty())
-                            {
-                                continue;
-                            }
-                            StrandTransform after;
-                            if (hair.GetStrandToObjectTransforms(s, 1, &after))
-                            {
-                                const StrandTransform toObject =
-                                    GetSpaceConversion(before[std::size_t(s - firstStrand)], CoordinateSpace_Object);
-                                const StrandTransform toStrand = GetSpaceConversion(after, CoordinateSpace_Strand);
-                                for (Vector3& point : points)
-                                {
-                                    point = toStrand.transformPoint(toObject.transformPoint(point));
-                                }
-                            }
-                            if (rootsToOrigin != nullptr && (*rootsToOrigin)[std::size_t(s - firstStrand)] != 0)
-                            {
-                                points[0] = Vector3(0.0f, 0.0f, 0.0f);
-                            }
-                        }
+                    [&](int first, int last) {
+                        ConvertRegroundedStrands(hair, strands, first, last, firstStrand, before.data(), rootsToOrigin);
                     });
     return converted ? InPlaceResult::Done : InPlaceResult::Failed;
 }

@@ -301,7 +301,15 @@ TEST(InternalHairGrounder, StrandSpacePointsChangedInPlaceMatchAnObjectSpaceRoun
         Vector3 direction(normal(engine), normal(engine), normal(engine));
         direction.Normalize();
         const Vector3 side(normal(engine) * 0.05f, normal(engine) * 0.05f, normal(engine) * 0.05f);
-        strands.push_back({direction * 1.02f + side, direction * 1.4f, direction * 1.9f + side});
+        // Point counts from 2 to 18, so that strands are converted both in groups of points and point by point.
+        const int count = 2 + s % 17;
+        std::vector<Vector3> strand{direction * 1.02f + side};
+        for (int p = 1; p < count; ++p)
+        {
+            const float along = float(p) / float(count - 1);
+            strand.push_back(direction * (1.02f + 0.9f * along) + side * (along * along));
+        }
+        strands.push_back(strand);
     }
     for (int firstStrand : {0, 30})
     {
