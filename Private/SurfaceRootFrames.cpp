@@ -66,8 +66,12 @@ inline Lane Sqrt(Lane lane)
 } // namespace NarrowSurfaceRoots
 
 // Eight lanes to a register, without fused multiply-adds (they would round differently).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace WideSurfaceRoots
 {
 using Lane = __m256;
@@ -90,7 +94,11 @@ inline Lane Sqrt(Lane lane)
 }
 #include "Private/SurfaceRootFrameLanes.inc"
 } // namespace WideSurfaceRoots
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 void ComputeSurfaceRootFrames(const SurfaceRootInput* inputs, int count, bool useTopologyOrientation,
                               SurfaceRootWidth width)
