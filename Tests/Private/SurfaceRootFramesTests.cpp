@@ -1,7 +1,6 @@
-#include "NativeTools/AssertManager.h"
-#include "NativeTools/Logger.h"
 #include "Private/StrandFrameBatch.h"
 #include "Private/SurfaceRootFrames.h"
+#include "Tests/Private/HairTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -88,30 +87,6 @@ std::vector<Root> MakeRoots(int count, std::mt19937& engine)
     return roots;
 }
 
-// Failed checks go to a silent manager of their own while it lives, which counts them.
-class QuietChecks
-{
-public:
-    QuietChecks()
-        : logger_(Zantiv::Log::Level::None)
-        , manager_(&logger_, nullptr)
-        , previous_(*Zantiv::AssertManager::Instance())
-    {
-        manager_.stackDepth = 0;
-        *Zantiv::AssertManager::Instance() = &manager_;
-    }
-    ~QuietChecks() { *Zantiv::AssertManager::Instance() = previous_; }
-    QuietChecks(const QuietChecks&) = delete;
-    QuietChecks& operator=(const QuietChecks&) = delete;
-
-    std::uint32_t Count() const { return manager_.GetFailureCount(); }
-
-private:
-    Zantiv::Log::Logger logger_;
-    Zantiv::AssertManager manager_;
-    Zantiv::AssertManager* previous_;
-};
-
 bool SameBits(const StrandTransform& a, const StrandTransform& b)
 {
     return std::memcmp(a.data(), b.data(), sizeof(float) * 12) == 0;
@@ -152,11 +127,11 @@ TEST(SurfaceRootFrames, EveryRootGetsTheFrameOfItsOwnCall)
                 // A direction the frame cannot be built along is reported once per root, as one by one.
                 std::uint32_t batchReports = 0;
                 {
-                    QuietChecks quiet;
+                    HairTestSupport::ReportCapture quiet;
                     ComputeSurfaceRootFrames(inputs.data(), count, topology, width);
-                    batchReports = quiet.Count();
+                    batchReports = quiet.Failures();
                 }
-                QuietChecks quiet;
+                HairTestSupport::ReportCapture quiet;
                 for (int i = 0; i < count; ++i)
                 {
                     const Root& root = roots[std::size_t(i)];
@@ -164,7 +139,7 @@ TEST(SurfaceRootFrames, EveryRootGetsTheFrameOfItsOwnCall)
                         SurfaceRootFrame(root.corners, root.normals, root.barycentric, topology, root.offset);
                     EXPECT_TRUE(SameBits(frames[std::size_t(count - i)], expected)) << "root " << i;
                 }
-                EXPECT_EQ(batchReports, quiet.Count());
+                EXPECT_EQ(batchReports, quiet.Failures());
                 EXPECT_TRUE(SameBits(frames.front(), StrandTransform::Identity() * 7.0f));
                 EXPECT_TRUE(SameBits(frames.back(), StrandTransform::Identity() * 7.0f));
             }
