@@ -6,7 +6,9 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -48,54 +50,231 @@ void DrawUnitVector(RandomEngine& engine, float (&out)[N])
         out[k] = out[k] / root;
     }
 }
-#if defined(__SSE2__)
-// The one-dimensional value of NoiseGenerator::GetValue at offsets[i] + phase for pairs of points, two lanes of
-// double with the same operations in the same order; returns how many points it did (the even part of count).
-int GetNoiseValuePairs(const std::int32_t* permutation, const double* gradients, const double* offsets, int count,
-                       double phase, float* values)
+// NoiseGenerator::GetValue(x) as a float, the same operations in the same order, with the gradients of x's cell
+// read from the side-by-side table (NoiseGenerator::cellGradients_).
+template <typename T>
+float GetCellNoiseValue(const T (*cells)[2], T x)
 {
-    const __m128d shift = _mm_set1_pd(10000.0);
-    const __m128d one = _mm_set1_pd(1.0);
-    const __m128d three = _mm_set1_pd(3.0);
-    const __m128d phases = _mm_set1_pd(phase);
+    const T shifted = x + T(10000);
+    const std::int32_t k = std::int32_t(shifted);
+    const T f = shifted - T(k);
+    const T* gradients = cells[k & (noiseGeneratorPeriod - 1)];
+    const T u = f * gradients[0];
+    const T v = (f - T(1)) * gradients[1];
+    const T s = (T(3) - (f + f)) * (f * f);
+    return float(u + (v - u) * s);
+}
+
+#if defined(__SSE2__)
+// The pair steps are inlined everywhere: in the AVX2 path they are encoded as AVX too, which keeps the processor
+// from switching between the two encodings.
+#define ZANTIV_NOISE_PAIRS __attribute__((always_inline)) inline
+
+// Two points to a register, lane by lane the operations of NoiseGenerator::GetValue in the same order, from x
+// (offset plus phase); the two floats go to the low half of the result.
+ZANTIV_NOISE_PAIRS __m128 GetNoisePair(const double (*cells)[2], __m128d x)
+{
+    const __m128d shifted = _mm_add_pd(x, _mm_set1_pd(10000.0));
+    // Truncation, as the conversion to a 32-bit integer (out of range both give the same value).
+    const __m128i k = _mm_cvttpd_epi32(shifted);
+    const __m128d f = _mm_sub_pd(shifted, _mm_cvtepi32_pd(k));
     const int mask = noiseGeneratorPeriod - 1;
+    const __m128d cell0 = _mm_load_pd(cells[_mm_cvtsi128_si32(k) & mask]);
+    const __m128d cell1 = _mm_load_pd(cells[_mm_cvtsi128_si32(_mm_srli_si128(k, 4)) & mask]);
+    const __m128d gradientA = _mm_unpacklo_pd(cell0, cell1);
+    const __m128d gradientB = _mm_unpackhi_pd(cell0, cell1);
+    const __m128d u = _mm_mul_pd(f, gradientA);
+    const __m128d v = _mm_mul_pd(_mm_sub_pd(f, _mm_set1_pd(1.0)), gradientB);
+    const __m128d s = _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(3.0), _mm_add_pd(f, f)), _mm_mul_pd(f, f));
+    return _mm_cvtpd_ps(_mm_add_pd(u, _mm_mul_pd(_mm_sub_pd(v, u), s)));
+}
+
+ZANTIV_NOISE_PAIRS void StoreNoisePair(float* values, __m128 pair)
+{
+    _mm_storel_pi(reinterpret_cast<__m64*>(values), pair);
+}
+
+// The even part of count two points at a time for one phase, or for two when valuesB is given (its pairs between
+// those of A); an odd last point of two phases goes in one pair. Returns how many points of each signal it did.
+ZANTIV_NOISE_PAIRS int GetNoisePairs(const double (*cells)[2], const double* offsets, int count, double phaseA,
+                                     double phaseB, float* valuesA, float* valuesB)
+{
+    const __m128d phasesA = _mm_set1_pd(phaseA);
+    const __m128d phasesB = _mm_set1_pd(phaseB);
     int i = 0;
     for (; i + 2 <= count; i += 2)
     {
-        const __m128d shifted = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(offsets + i), phases), shift);
-        // Truncation, as the conversion to a 32-bit integer (out of range both give the same value).
-        const __m128i k = _mm_cvttpd_epi32(shifted);
-        const __m128d f = _mm_sub_pd(shifted, _mm_cvtepi32_pd(k));
-        const int a0 = _mm_cvtsi128_si32(k) & mask;
-        const int a1 = _mm_cvtsi128_si32(_mm_srli_si128(k, 4)) & mask;
-        const __m128d gradientA = _mm_set_pd(gradients[permutation[a1]], gradients[permutation[a0]]);
-        const __m128d gradientB =
-            _mm_set_pd(gradients[permutation[(a1 + 1) & mask]], gradients[permutation[(a0 + 1) & mask]]);
-        const __m128d u = _mm_mul_pd(f, gradientA);
-        const __m128d v = _mm_mul_pd(_mm_sub_pd(f, one), gradientB);
-        const __m128d s = _mm_mul_pd(_mm_sub_pd(three, _mm_add_pd(f, f)), _mm_mul_pd(f, f));
-        const __m128d value = _mm_add_pd(u, _mm_mul_pd(_mm_sub_pd(v, u), s));
-        _mm_storel_pi(reinterpret_cast<__m64*>(values + i), _mm_cvtpd_ps(value));
+        const __m128d points = _mm_loadu_pd(offsets + i);
+        StoreNoisePair(valuesA + i, GetNoisePair(cells, _mm_add_pd(points, phasesA)));
+        if (valuesB != nullptr)
+        {
+            StoreNoisePair(valuesB + i, GetNoisePair(cells, _mm_add_pd(points, phasesB)));
+        }
+    }
+    if (i < count && valuesB != nullptr)
+    {
+        const __m128d last = _mm_set1_pd(offsets[i]);
+        alignas(16) float pair[4];
+        _mm_store_ps(pair, GetNoisePair(cells, _mm_add_pd(last, _mm_set_pd(phaseB, phaseA))));
+        valuesA[i] = pair[0];
+        valuesB[i] = pair[1];
+        ++i;
     }
     return i;
 }
 #endif
+
+#if defined(__x86_64__)
+// Four points to a register with AVX2, the same lane operations as GetNoisePair; no fused multiply-add is enabled,
+// so every product and sum is rounded on its own.
+#define ZANTIV_NOISE_QUADS __attribute__((target("avx2"), always_inline)) inline
+
+ZANTIV_NOISE_QUADS __m128 GetNoiseQuad(const double (*cells)[2], __m256d x)
+{
+    const __m256d shifted = _mm256_add_pd(x, _mm256_set1_pd(10000.0));
+    const __m128i k = _mm256_cvttpd_epi32(shifted);
+    const __m256d f = _mm256_sub_pd(shifted, _mm256_cvtepi32_pd(k));
+    // The cell numbers through memory: four extractions would queue on one execution port.
+    alignas(16) std::int32_t a[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(a), _mm_and_si128(k, _mm_set1_epi32(noiseGeneratorPeriod - 1)));
+    const __m128d cell0 = _mm_load_pd(cells[a[0]]);
+    const __m128d cell1 = _mm_load_pd(cells[a[1]]);
+    const __m128d cell2 = _mm_load_pd(cells[a[2]]);
+    const __m128d cell3 = _mm_load_pd(cells[a[3]]);
+    const __m256d cells02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(cell0), cell2, 1);
+    const __m256d cells13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(cell1), cell3, 1);
+    const __m256d gradientA = _mm256_unpacklo_pd(cells02, cells13);
+    const __m256d gradientB = _mm256_unpackhi_pd(cells02, cells13);
+    const __m256d u = _mm256_mul_pd(f, gradientA);
+    const __m256d v = _mm256_mul_pd(_mm256_sub_pd(f, _mm256_set1_pd(1.0)), gradientB);
+    const __m256d s = _mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(3.0), _mm256_add_pd(f, f)), _mm256_mul_pd(f, f));
+    return _mm256_cvtpd_ps(_mm256_add_pd(u, _mm256_mul_pd(_mm256_sub_pd(v, u), s)));
+}
+
+// As GetNoisePairs four points at a time, and the points left over as GetNoisePairs takes them; returns how many
+// points of each signal it did.
+__attribute__((target("avx2"))) int GetNoiseQuads(const double (*cells)[2], const double* offsets, int count,
+                                                  double phaseA, double phaseB, float* valuesA, float* valuesB)
+{
+    const __m256d phasesA = _mm256_set1_pd(phaseA);
+    const __m256d phasesB = _mm256_set1_pd(phaseB);
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m256d points = _mm256_loadu_pd(offsets + i);
+        _mm_storeu_ps(valuesA + i, GetNoiseQuad(cells, _mm256_add_pd(points, phasesA)));
+        if (valuesB != nullptr)
+        {
+            _mm_storeu_ps(valuesB + i, GetNoiseQuad(cells, _mm256_add_pd(points, phasesB)));
+        }
+    }
+    if (i == count)
+    {
+        return i;
+    }
+    return i + GetNoisePairs(cells, offsets + i, count - i, phaseA, phaseB, valuesA + i,
+                             valuesB != nullptr ? valuesB + i : nullptr);
+}
+
+#undef ZANTIV_NOISE_QUADS
+
+bool DetectNoiseQuads()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#endif
+#if defined(__SSE2__)
+#undef ZANTIV_NOISE_PAIRS
+#endif
+
+// Whether this processor runs lanes for T.
+template <typename T>
+bool HasNoiseLanes(typename NoiseGenerator<T>::Lanes lanes)
+{
+    using Lanes = typename NoiseGenerator<T>::Lanes;
+    if (!std::is_same_v<T, double> || lanes == Lanes::One)
+    {
+        return lanes == Lanes::One;
+    }
+#if defined(__x86_64__)
+    static const bool quads = DetectNoiseQuads();
+    return lanes == Lanes::Two || quads;
+#elif defined(__SSE2__)
+    return lanes == Lanes::Two;
+#else
+    return false;
+#endif
+}
+
+// The noise of one or two signals (valuesB null for one) with the given lanes, which this processor runs.
+template <typename T>
+void GetNoiseLanes(const T (*cells)[2], const T* offsets, int count, T phaseA, T phaseB, float* valuesA, float* valuesB,
+                   typename NoiseGenerator<T>::Lanes lanes)
+{
+    using Lanes = typename NoiseGenerator<T>::Lanes;
+    int i = 0;
+    if constexpr (std::is_same_v<T, double>)
+    {
+#if defined(__x86_64__)
+        if (lanes == Lanes::Four)
+        {
+            i = GetNoiseQuads(cells, offsets, count, phaseA, phaseB, valuesA, valuesB);
+        }
+#endif
+#if defined(__SSE2__)
+        if (lanes == Lanes::Two)
+        {
+            i = GetNoisePairs(cells, offsets, count, phaseA, phaseB, valuesA, valuesB);
+        }
+#endif
+    }
+    for (; i < count; ++i)
+    {
+        valuesA[i] = GetCellNoiseValue(cells, offsets[i] + phaseA);
+        if (valuesB != nullptr)
+        {
+            valuesB[i] = GetCellNoiseValue(cells, offsets[i] + phaseB);
+        }
+    }
+}
 } // namespace
+
+template <typename T>
+typename NoiseGenerator<T>::Lanes NoiseGenerator<T>::GetWidestLanes()
+{
+    static const Lanes widest = HasNoiseLanes<T>(Lanes::Four)  ? Lanes::Four
+                                : HasNoiseLanes<T>(Lanes::Two) ? Lanes::Two
+                                                               : Lanes::One;
+    return widest;
+}
 
 template <typename T>
 void NoiseGenerator<T>::GetValuesAt(const T* offsets, int count, T phase, float* values) const
 {
-    int i = 0;
-#if defined(__SSE2__)
-    if constexpr (std::is_same_v<T, double>)
-    {
-        i = GetNoiseValuePairs(permutation_, gradients1_, offsets, count, phase, values);
-    }
-#endif
-    for (; i < count; ++i)
-    {
-        values[i] = float(GetValue(offsets[i] + phase));
-    }
+    GetNoiseLanes(cellGradients_, offsets, count, phase, phase, values, nullptr, GetWidestLanes());
+}
+
+template <typename T>
+void NoiseGenerator<T>::GetValuesAt(const T* offsets, int count, T phase, float* values, Lanes lanes) const
+{
+    GetNoiseLanes(cellGradients_, offsets, count, phase, phase, values, nullptr,
+                  HasNoiseLanes<T>(lanes) ? lanes : Lanes::One);
+}
+
+template <typename T>
+void NoiseGenerator<T>::GetValuesAt(const T* offsets, int count, T phaseA, T phaseB, float* valuesA,
+                                    float* valuesB) const
+{
+    GetNoiseLanes(cellGradients_, offsets, count, phaseA, phaseB, valuesA, valuesB, GetWidestLanes());
+}
+
+template <typename T>
+void NoiseGenerator<T>::GetValuesAt(const T* offsets, int count, T phaseA, T phaseB, float* valuesA, float* valuesB,
+                                    Lanes lanes) const
+{
+    GetNoiseLanes(cellGradients_, offsets, count, phaseA, phaseB, valuesA, valuesB,
+                  HasNoiseLanes<T>(lanes) ? lanes : Lanes::One);
 }
 
 template <typename T>
@@ -134,6 +313,11 @@ NoiseGenerator<T>::NoiseGenerator()
     for (int k = 0; k < noiseGeneratorPeriod + 2; ++k)
     {
         permutation_[noiseGeneratorPeriod + k] = permutation_[k];
+    }
+    for (int a = 0; a < noiseGeneratorPeriod; ++a)
+    {
+        cellGradients_[a][0] = gradients1_[permutation_[a]];
+        cellGradients_[a][1] = gradients1_[permutation_[(a + 1) & (noiseGeneratorPeriod - 1)]];
     }
 }
 

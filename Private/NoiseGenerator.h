@@ -40,9 +40,25 @@ public:
         return u + (v - u) * s;
     }
 
+    // How many points an evaluation of many points takes to a register: One is the point-by-point rule itself;
+    // Two and Four serve the double instance only (Four where the processor has AVX2), the float one takes One.
+    enum class Lanes
+    {
+        One,
+        Two,
+        Four,
+    };
+    // The widest lanes this processor runs for T.
+    static Lanes GetWidestLanes();
+
     // values[i] = float(GetValue(offsets[i] + phase)) for every i below count, bit for bit, evaluated several
-    // points at a time.
+    // points at a time (the widest lanes, or the given ones where this processor has them and One otherwise).
     void GetValuesAt(const T* offsets, int count, T phase, float* values) const;
+    void GetValuesAt(const T* offsets, int count, T phase, float* values, Lanes lanes) const;
+    // The same for two signals along the same offsets in one sweep: valuesA from phaseA, valuesB from phaseB.
+    void GetValuesAt(const T* offsets, int count, T phaseA, T phaseB, float* valuesA, float* valuesB) const;
+    void GetValuesAt(const T* offsets, int count, T phaseA, T phaseB, float* valuesA, float* valuesB,
+                     Lanes lanes) const;
 
     // The two-dimensional noise at (x, y), all arithmetic in T.
     T GetValue(T x, T y) const
@@ -86,6 +102,10 @@ private:
 
     // Entries 512 .. 1025 repeat entries 0 .. 513, so the sum of two indices below 512 needs no further wrap.
     std::int32_t permutation_[2 * noiseGeneratorPeriod + 2];
+    // The one-dimensional gradients of lattice point a and of the one after it, side by side:
+    // {gradients1_[permutation_[a]], gradients1_[permutation_[(a + 1) % 512]]}, so that a point's two gradients
+    // come in one read.
+    alignas(16) T cellGradients_[noiseGeneratorPeriod][2];
     T gradients1_[noiseGeneratorPeriod];
     T gradients2_[noiseGeneratorPeriod][2];
 };

@@ -388,9 +388,8 @@ bool Frizzer::RangeFrizz::FrizzPointsByIndex(const StrandDraw& draw, const Stran
     const float* factors = amountFactors_.data();
     float* noiseA = noiseA_.data();
     float* noiseB = noiseB_.data();
-    // Every point's noise is independent of the others: computed in one pass, the evaluations overlap.
-    noise.GetValuesAt(offsets, count, phaseA, noiseA);
-    noise.GetValuesAt(offsets, count, phaseB, noiseB);
+    // Every point's noise is independent of the others: computed in one sweep, the evaluations overlap.
+    noise.GetValuesAt(offsets, count, phaseA, phaseB, noiseA, noiseB);
     for (int i = 0; i < count; ++i)
     {
         const StrandTransform& frame = frames[i];

@@ -119,11 +119,13 @@ TEST(NoiseGenerator, ValuesDoNotDependOnTheThread)
 }
 
 // Noise at many points in one call, as frizz takes it along a strand, is bit for bit the point-by-point value for
-// both instances: across lattice cells, on and just below lattice points, below zero, across the wrap of the period
-// and for odd counts whose last point is left over from the pairs.
+// both instances and every lane width, one signal or two in one sweep: across lattice cells, on and just below
+// lattice points, below zero, across the wrap of the period, near the ends of the 32-bit range, and for every count
+// left over from the registers.
 template <typename T>
 void ExpectValuesAtMatchPointByPoint()
 {
+    using Lanes = typename NoiseGenerator<T>::Lanes;
     const NoiseGenerator<T>& noise = NoiseGenerator<T>::GetInstance();
     const auto fractions = [](int count, T scale)
     {
@@ -137,32 +139,54 @@ void ExpectValuesAtMatchPointByPoint()
     const struct
     {
         std::vector<T> offsets;
-        T phase;
+        T phaseA;
+        T phaseB;
     } cases[] = {
-        {fractions(17, T(1)), T(0.3)},
-        {fractions(17, T(1)), T(7)},
-        {fractions(16, T(2.5)), std::nextafter(T(12), T(0))},
-        {fractions(5, T(0.7)), T(-3.7)},
-        {fractions(9, T(3)), T(510.9)},
-        {fractions(33, T(40)), T(123.456)},
-        {fractions(1, T(1)), T(0.25)},
-        {{T(-9999.5), T(0.5), T(1e6)}, T(0)},
+        {fractions(17, T(1)), T(0.3), T(101.7)},
+        {fractions(17, T(1)), T(7), T(7)},
+        {fractions(16, T(2.5)), std::nextafter(T(12), T(0)), T(12)},
+        {fractions(5, T(0.7)), T(-3.7), T(-0.01)},
+        {fractions(9, T(3)), T(510.9), T(511.5)},
+        {fractions(33, T(40)), T(123.456), T(-123.456)},
+        {fractions(1, T(1)), T(0.25), T(3.5)},
+        {fractions(2, T(1)), T(-1), T(1)},
+        {fractions(3, T(1)), T(0.5), T(-10000.5)},
+        {fractions(6, T(1)), T(250), T(262)},
+        {fractions(7, T(1)), T(1023.75), T(-511.25)},
+        {{T(-9999.5), T(0.5), T(1e6)}, T(0), T(-1)},
+        {{T(-12000.25), T(2147400000), T(-2147400000), T(-10000.75)}, T(0), T(0.5)},
     };
-    for (const auto& c : cases)
+    for (const Lanes lanes : {Lanes::One, Lanes::Two, Lanes::Four})
     {
-        SCOPED_TRACE(testing::Message() << c.offsets.size() << " points from phase " << c.phase);
-        std::vector<float> expected;
-        for (const T offset : c.offsets)
+        for (const auto& c : cases)
         {
-            expected.push_back(float(noise.GetValue(offset + c.phase)));
+            SCOPED_TRACE(testing::Message() << c.offsets.size() << " points from phases " << c.phaseA << " and "
+                                            << c.phaseB << ", lanes " << int(lanes));
+            const int count = int(c.offsets.size());
+            std::vector<float> expectedA;
+            std::vector<float> expectedB;
+            for (const T offset : c.offsets)
+            {
+                expectedA.push_back(float(noise.GetValue(offset + c.phaseA)));
+                expectedB.push_back(float(noise.GetValue(offset + c.phaseB)));
+            }
+            // One value more than asked for shows that nothing is written past the points.
+            std::vector<float> one(c.offsets.size() + 1, -7.0f);
+            std::vector<float> valuesA(c.offsets.size() + 1, -7.0f);
+            std::vector<float> valuesB(c.offsets.size() + 1, -7.0f);
+            noise.GetValuesAt(c.offsets.data(), count, c.phaseA, one.data(), lanes);
+            noise.GetValuesAt(c.offsets.data(), count, c.phaseA, c.phaseB, valuesA.data(), valuesB.data(), lanes);
+            for (std::vector<float>* values : {&one, &valuesA, &valuesB})
+            {
+                EXPECT_EQ(values->back(), -7.0f);
+                values->pop_back();
+            }
+            EXPECT_EQ(std::memcmp(one.data(), expectedA.data(), expectedA.size() * sizeof(float)), 0);
+            EXPECT_EQ(std::memcmp(valuesA.data(), expectedA.data(), expectedA.size() * sizeof(float)), 0);
+            EXPECT_EQ(std::memcmp(valuesB.data(), expectedB.data(), expectedB.size() * sizeof(float)), 0);
+            EXPECT_EQ(one, expectedA);
+            EXPECT_EQ(valuesB, expectedB);
         }
-        // One value more than asked for shows that nothing is written past the points.
-        std::vector<float> values(c.offsets.size() + 1, -7.0f);
-        noise.GetValuesAt(c.offsets.data(), int(c.offsets.size()), c.phase, values.data());
-        EXPECT_EQ(values.back(), -7.0f);
-        values.pop_back();
-        EXPECT_EQ(std::memcmp(values.data(), expected.data(), expected.size() * sizeof(float)), 0);
-        EXPECT_EQ(values, expected);
     }
 }
 
@@ -170,8 +194,25 @@ TEST(NoiseGenerator, ValuesAtManyPointsMatchPointByPoint)
 {
     ExpectValuesAtMatchPointByPoint<double>();
     ExpectValuesAtMatchPointByPoint<float>();
+    // The widest lanes serve by default and give the same values.
+    const NoiseGenerator<double>& noise = NoiseGenerator<double>::GetInstance();
+    const double offsets[7] = {0.0, 0.1, 0.2, 0.35, 0.5, 0.8, 1.0};
+    float widest[7];
+    float narrow[7];
+    float widestB[7];
+    float narrowB[7];
+    noise.GetValuesAt(offsets, 7, 4.2, widest);
+    noise.GetValuesAt(offsets, 7, 4.2, narrow, NoiseGenerator<double>::Lanes::One);
+    EXPECT_EQ(std::memcmp(widest, narrow, sizeof(widest)), 0);
+    noise.GetValuesAt(offsets, 7, 9.1, 0.3, widest, widestB);
+    noise.GetValuesAt(offsets, 7, 9.1, 0.3, narrow, narrowB, NoiseGenerator<double>::Lanes::One);
+    EXPECT_EQ(std::memcmp(widest, narrow, sizeof(widest)), 0);
+    EXPECT_EQ(std::memcmp(widestB, narrowB, sizeof(widestB)), 0);
+    EXPECT_NE(NoiseGenerator<double>::GetWidestLanes(), NoiseGenerator<double>::Lanes::One);
+    EXPECT_EQ(NoiseGenerator<float>::GetWidestLanes(), NoiseGenerator<float>::Lanes::One);
     // Nothing to do for no points.
-    NoiseGenerator<double>::GetInstance().GetValuesAt(nullptr, 0, 0.5, nullptr);
+    noise.GetValuesAt(nullptr, 0, 0.5, nullptr);
+    noise.GetValuesAt(nullptr, 0, 0.5, 1.5, nullptr, nullptr);
 }
 
 } // namespace NoiseGeneratorTests
