@@ -338,7 +338,19 @@ private:
         const TriangleGroup* groups = &tree_.groups_[(bucket & ~Bucket) >> 1];
         const int laneCount = 4 * (1 + static_cast<int>(bucket & 1));
         alignas(32) float estimate[BucketSize];
-        EstimateBucket(groups, laneCount, estimate);
+        // Most buckets searched hold no triangle whose estimate lies within the bound, and many hold one: both
+        // are settled from the bits of those lanes alone, with the visits the loop below would make.
+        const unsigned within = EstimateBucket(groups, laneCount, estimate);
+        if (within == 0)
+        {
+            return;
+        }
+        if ((within & (within - 1)) == 0)
+        {
+            const int lane = __builtin_ctz(within);
+            VisitTriangle(groups[lane / 4], lane % 4);
+            return;
+        }
         while (CanImprove())
         {
             const int lane = NearestEstimate(estimate, laneCount);
@@ -394,8 +406,9 @@ private:
     }
 
     // Squared distances from the point to the four triangles of a group: to the plane where the point projects
-    // inside a triangle, otherwise to the nearest edge. Unused lanes give NaN.
-    void EstimateDistances(const TriangleGroup& group, float estimate[4]) const
+    // inside a triangle, otherwise to the nearest edge. Unused lanes give NaN. Returns a bit per lane whose
+    // estimate is at most limit.
+    unsigned EstimateDistances(const TriangleGroup& group, float limit, float estimate[4]) const
     {
         __m128 origin[3];
         __m128 e0[3];
@@ -433,7 +446,9 @@ private:
         const __m128 plane = Dot(offset, offset);
         const __m128 edges = _mm_min_ps(SegmentDistance(origin, e0),
                                         _mm_min_ps(SegmentDistance(origin, e1), SegmentDistance(originB, e2)));
-        _mm_storeu_ps(estimate, _mm_or_ps(_mm_and_ps(inside, plane), _mm_andnot_ps(inside, edges)));
+        const __m128 result = _mm_or_ps(_mm_and_ps(inside, plane), _mm_andnot_ps(inside, edges));
+        _mm_storeu_ps(estimate, result);
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(result, _mm_set1_ps(limit))));
     }
 
     // The lane of the smallest of the values whose mask lane is set, the first on ties; -1 when no lane is set.
@@ -470,20 +485,23 @@ private:
     }
 
     // The estimates of a bucket's lanes: eight at once where the processor has the wider registers, with the
-    // same operations in the same order, so the same values.
-    void EstimateBucket(const TriangleGroup* groups, int laneCount, float estimate[BucketSize]) const
+    // same operations in the same order, so the same values. Returns a bit per lane whose estimate lies within
+    // the bound (the limit NearestEstimate takes).
+    unsigned EstimateBucket(const TriangleGroup* groups, int laneCount, float estimate[BucketSize]) const
     {
+        const float limit = bound_ * bound_ * EstimateSlack;
 #if defined(HV_AABB_TREE_AVX)
         if (laneCount == 8 && tree_.wideEstimates_)
         {
-            EstimateDistancesWide(groups[0], groups[1], estimate);
-            return;
+            return EstimateDistancesWide(groups[0], groups[1], limit, estimate);
         }
 #endif
+        unsigned within = 0;
         for (int group = 0; group < laneCount / 4; ++group)
         {
-            EstimateDistances(groups[group], estimate + 4 * group);
+            within |= EstimateDistances(groups[group], limit, estimate + 4 * group) << (4 * group);
         }
+        return within;
     }
 
 #if defined(HV_AABB_TREE_AVX)
@@ -514,8 +532,9 @@ private:
     }
 
     // EstimateDistances for the eight triangles of two groups at once.
-    __attribute__((target("avx"))) void EstimateDistancesWide(const TriangleGroup& first, const TriangleGroup& second,
-                                                              float estimate[BucketSize]) const
+    __attribute__((target("avx"))) unsigned EstimateDistancesWide(const TriangleGroup& first,
+                                                                  const TriangleGroup& second, float limit,
+                                                                  float estimate[BucketSize]) const
     {
         __m256 origin[3];
         __m256 e0[3];
@@ -557,7 +576,9 @@ private:
         const __m256 edges =
             _mm256_min_ps(SegmentDistanceWide(origin, e0),
                           _mm256_min_ps(SegmentDistanceWide(origin, e1), SegmentDistanceWide(originB, e2)));
-        _mm256_storeu_ps(estimate, _mm256_or_ps(_mm256_and_ps(inside, plane), _mm256_andnot_ps(inside, edges)));
+        const __m256 result = _mm256_or_ps(_mm256_and_ps(inside, plane), _mm256_andnot_ps(inside, edges));
+        _mm256_storeu_ps(estimate, result);
+        return static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(result, _mm256_set1_ps(limit), _CMP_LE_OQ)));
     }
 #endif
 #else
@@ -589,8 +610,9 @@ private:
         return (origin + edge * t).lengthSquared();
     }
 
-    void EstimateDistances(const TriangleGroup& group, float estimate[4]) const
+    unsigned EstimateDistances(const TriangleGroup& group, float limit, float estimate[4]) const
     {
+        unsigned within = 0;
         for (int lane = 0; lane < 4; ++lane)
         {
             const Vector3 a = Corner(group, 0, lane);
@@ -616,7 +638,9 @@ private:
                 estimate[lane] = std::min(SegmentDistance(origin, e0),
                                           std::min(SegmentDistance(origin, e1), SegmentDistance(b - point_, c - b)));
             }
+            within |= estimate[lane] <= limit ? 1u << lane : 0u;
         }
+        return within;
     }
 
     // The lane of smallest centre distance, the first on ties; -1 when every distance is NaN.
@@ -653,12 +677,15 @@ private:
         return nearest;
     }
 
-    void EstimateBucket(const TriangleGroup* groups, int laneCount, float estimate[BucketSize]) const
+    unsigned EstimateBucket(const TriangleGroup* groups, int laneCount, float estimate[BucketSize]) const
     {
+        const float limit = bound_ * bound_ * EstimateSlack;
+        unsigned within = 0;
         for (int group = 0; group < laneCount / 4; ++group)
         {
-            EstimateDistances(groups[group], estimate + 4 * group);
+            within |= EstimateDistances(groups[group], limit, estimate + 4 * group) << (4 * group);
         }
+        return within;
     }
 #endif
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -27,6 +28,16 @@ IndexedTriangles Triangles(std::vector<Vector3> vertices, std::vector<std::array
     return mesh;
 }
 
+// Three numbers drawn one after another (the arguments of one call may be evaluated in any order, and the
+// compilers differ).
+Vector3 DrawVector(std::mt19937& random, std::uniform_real_distribution<float>& distribution)
+{
+    const float x = distribution(random);
+    const float y = distribution(random);
+    const float z = distribution(random);
+    return Vector3(x, y, z);
+}
+
 // A mesh of random small triangles scattered in a cube, some of them obtuse.
 IndexedTriangles RandomMesh(unsigned seed, int triangleCount, float spread)
 {
@@ -36,11 +47,11 @@ IndexedTriangles RandomMesh(unsigned seed, int triangleCount, float spread)
     IndexedTriangles mesh;
     for (int t = 0; t < triangleCount; ++t)
     {
-        const Vector3 centre(position(random), position(random), position(random));
+        const Vector3 centre = DrawVector(random, position);
         const auto base = static_cast<std::uint64_t>(mesh.vertices.size());
         for (int k = 0; k < 3; ++k)
         {
-            mesh.vertices.push_back(centre + Vector3(offset(random), offset(random), offset(random)) * (1.0f + k));
+            mesh.vertices.push_back(centre + DrawVector(random, offset) * (1.0f + k));
         }
         mesh.faces.push_back({base, base + 1, base + 2});
     }
@@ -83,6 +94,58 @@ float ExactDistance(const IndexedTriangles& mesh, const Vector3& p)
                                   p, mesh.vertices[face[0]], mesh.vertices[face[1]], mesh.vertices[face[2]]));
     }
     return std::sqrt(best);
+}
+
+// A sphere of radius one, rings × segments quads between the poles split into triangles (fans at the poles).
+IndexedTriangles SphereSurface(int rings, int segments)
+{
+    IndexedTriangles mesh;
+    mesh.vertices.emplace_back(0.0f, 0.0f, 1.0f);
+    for (int r = 1; r < rings; ++r)
+    {
+        const float polar = 3.14159265f * static_cast<float>(r) / static_cast<float>(rings);
+        for (int s = 0; s < segments; ++s)
+        {
+            const float azimuth = 6.28318531f * static_cast<float>(s) / static_cast<float>(segments);
+            mesh.vertices.emplace_back(std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth),
+                                       std::cos(polar));
+        }
+    }
+    mesh.vertices.emplace_back(0.0f, 0.0f, -1.0f);
+    const auto ring = [segments](int r, int s) { return std::uint64_t(1 + (r - 1) * segments + s % segments); };
+    const auto last = std::uint64_t(mesh.vertices.size() - 1);
+    for (int s = 0; s < segments; ++s)
+    {
+        mesh.faces.push_back({0, ring(1, s), ring(1, s + 1)});
+        for (int r = 1; r + 1 < rings; ++r)
+        {
+            mesh.faces.push_back({ring(r, s), ring(r + 1, s), ring(r + 1, s + 1)});
+            mesh.faces.push_back({ring(r, s), ring(r + 1, s + 1), ring(r, s + 1)});
+        }
+        mesh.faces.push_back({ring(rings - 1, s), last, ring(rings - 1, s + 1)});
+    }
+    return mesh;
+}
+
+// Folds the bits of every answer (distance, point, triangle) into one number.
+std::uint64_t AnswerDigest(const std::vector<AabbTree::ClosestTriangle>& answers)
+{
+    std::uint64_t digest = 1469598103934665603ull;
+    const auto fold = [&digest](std::uint64_t value) { digest = (digest ^ value) * 1099511628211ull; };
+    for (const AabbTree::ClosestTriangle& answer : answers)
+    {
+        fold(answer.face);
+        // Without a triangle the point is not set.
+        const int count = answer.face == AabbTree::NoFace ? 1 : 4;
+        const float values[4] = {answer.distance, answer.point[0], answer.point[1], answer.point[2]};
+        for (int k = 0; k < count; ++k)
+        {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &values[k], sizeof(bits));
+            fold(bits);
+        }
+    }
+    return digest;
 }
 
 } // namespace
@@ -460,6 +523,54 @@ TEST(AabbTree, BatchedSearchesGiveEachPointItsOwnAnswer)
                 EXPECT_EQ(answers[k].vertices, alone.vertices);
             }
         }
+    }
+}
+
+// The answers of fixed queries, bit for bit as the search gave them when this test was written: a change in how
+// the search is computed must not change which triangle answers, nor the last bit of its point and distance.
+// Queries lie near the surfaces, where a bucket often holds several triangles within the bound.
+TEST(AabbTree, AnswersKeepTheirExactBits)
+{
+    struct Case
+    {
+        const char* name;
+        IndexedTriangles mesh;
+        std::uint64_t digest;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"sphere", SphereSurface(32, 64), 18072222418140999868ull});
+    cases.push_back({"grid", GridSurface(24), 9372739173626894518ull});
+    cases.push_back({"scattered", RandomMesh(77, 3000, 4.0f), 13968635258507282451ull});
+    for (const Case& c : cases)
+    {
+        std::mt19937 random(9);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        std::vector<Vector3> points;
+        for (int k = 0; k < 4000; ++k)
+        {
+            const Vector3 v = DrawVector(random, unit);
+            if (c.name[0] == 's' && c.name[1] == 'p')
+            {
+                const float radius = 1.0f + 0.02f * unit(random);
+                points.push_back(v * (radius / std::max(v.length(), 0.01f)));
+            }
+            else if (c.name[0] == 'g')
+            {
+                points.emplace_back(12.0f + 13.0f * v[0], 12.0f + 13.0f * v[1], 0.6f * v[2]);
+            }
+            else
+            {
+                points.push_back(v * 4.5f);
+            }
+        }
+        points[7] = Vector3(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f);
+        const AabbTree tree(c.mesh);
+        std::vector<AabbTree::ClosestTriangle> alone(points.size());
+        for (std::size_t k = 0; k < points.size(); ++k)
+        {
+            alone[k] = tree.FindClosestTriangle(points[k]);
+        }
+        EXPECT_EQ(AnswerDigest(alone), c.digest) << c.name;
     }
 }
 
