@@ -1,7 +1,7 @@
 #include "Private/PointTransforms.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace Zantiv
@@ -9,65 +9,91 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
 
 namespace
 {
 static_assert(sizeof(Vector3) == 3 * sizeof(float), "points are three packed coordinates");
+static_assert(sizeof(StrandTransform) == 12 * sizeof(float), "frames are four packed columns of three floats");
 
-// One row of a frame, each element in every lane.
-struct BroadcastRow
+// A group of points is mapped without taking it apart: output float f of the group is coordinate f % 3 of point
+// f / 3, so it is x m(c, 0) + y m(c, 1) + z m(c, 2) + m(c, 3) with c = f % 3. Each register of output floats gets
+// that point's x, y and z in its lanes (from loads at shifted offsets, shuffled), and the frame's entries for
+// each lane's coordinate. Every load lies inside the group.
+
+// Four points (twelve floats), three registers of four output floats. Coefficients for one column: lanes of
+// register j hold m(c, k) with c = (4 j + lane) % 3.
+struct NarrowPointFrame
 {
-    __m128 x;
-    __m128 y;
-    __m128 z;
-    __m128 w;
+    __m128 column[3][4];
 };
 
-BroadcastRow BroadcastFrameRow(const StrandTransform& transform, int row)
+// Column k of the frame as four floats: m(0, k), m(1, k), m(2, k) and one more, or for the translation (read from
+// float 8 to stay inside the frame) m(2, 2), m(0, 3), m(1, 3), m(2, 3).
+inline __m128 LoadNarrowColumn(const float* frame, int k)
 {
-    return {_mm_set1_ps(transform(row, 0)), _mm_set1_ps(transform(row, 1)), _mm_set1_ps(transform(row, 2)),
-            _mm_set1_ps(transform(row, 3))};
+    return _mm_loadu_ps(frame + (k < 3 ? 3 * k : 8));
 }
 
-// x m0 + y m1 + z m2 + m3, summed in that order as transformPoint sums one coordinate.
-inline __m128 MapCoordinate(const BroadcastRow& row, __m128 x, __m128 y, __m128 z)
+NarrowPointFrame MakeNarrowPointFrame(const StrandTransform& transform)
 {
-    return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, row.x), _mm_mul_ps(y, row.y)), _mm_mul_ps(z, row.z)), row.w);
-}
-
-// Four points at p, the float after them readable too (it is read, never changed).
-inline void TransformFourPoints(const BroadcastRow (&rows)[3], float* p)
-{
-    __m128 a = _mm_loadu_ps(p);
-    __m128 b = _mm_loadu_ps(p + 3);
-    __m128 c = _mm_loadu_ps(p + 6);
-    __m128 d = _mm_loadu_ps(p + 9);
-    _MM_TRANSPOSE4_PS(a, b, c, d);
-    __m128 x = MapCoordinate(rows[0], a, b, c);
-    __m128 y = MapCoordinate(rows[1], a, b, c);
-    __m128 z = MapCoordinate(rows[2], a, b, c);
-    __m128 unused = _mm_setzero_ps();
-    _MM_TRANSPOSE4_PS(x, y, z, unused);
-    // Each store spills one float onto the next point, which the following store writes again; the last point's
-    // three floats go alone.
-    _mm_storeu_ps(p, x);
-    _mm_storeu_ps(p + 3, y);
-    _mm_storeu_ps(p + 6, z);
-    _mm_storel_pi(reinterpret_cast<__m64*>(p + 9), unused);
-    _mm_store_ss(p + 11, _mm_movehl_ps(unused, unused));
-}
-} // namespace
-
-void TransformPoints(const StrandTransform& transform, Vector3* points, int count)
-{
-    const BroadcastRow rows[3] = {BroadcastFrameRow(transform, 0), BroadcastFrameRow(transform, 1),
-                                  BroadcastFrameRow(transform, 2)};
-    int i = 0;
-    // Groups of four that leave a point after them, whose first float the last load reads.
-    for (; i + 4 < count; i += 4)
+    const float* frame = transform.data();
+    NarrowPointFrame result;
+    for (int k = 0; k < 3; ++k)
     {
-        TransformFourPoints(rows, points[i].data());
+        const __m128 c = LoadNarrowColumn(frame, k);
+        result.column[0][k] = _mm_shuffle_ps(c, c, _MM_SHUFFLE(0, 2, 1, 0));
+        result.column[1][k] = _mm_shuffle_ps(c, c, _MM_SHUFFLE(1, 0, 2, 1));
+        result.column[2][k] = _mm_shuffle_ps(c, c, _MM_SHUFFLE(2, 1, 0, 2));
+    }
+    const __m128 t = LoadNarrowColumn(frame, 3);
+    result.column[0][3] = _mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 3, 2, 1));
+    result.column[1][3] = _mm_shuffle_ps(t, t, _MM_SHUFFLE(2, 1, 3, 2));
+    result.column[2][3] = _mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 2, 1, 3));
+    return result;
+}
+
+// ((x m0 + y m1) + z m2) + m3, as transformPoint sums one coordinate.
+inline __m128 MapNarrow(const __m128 (&column)[4], __m128 x, __m128 y, __m128 z)
+{
+    return _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, column[0]), _mm_mul_ps(y, column[1])), _mm_mul_ps(z, column[2])),
+        column[3]);
+}
+
+// Output floats 4 j .. 4 j + 3. The x of each lane's point is at float offset + shuffle index; y and z follow it.
+template <int Shuffle>
+inline __m128 MapNarrowRegister(const __m128 (&column)[4], const float* p, int offset)
+{
+    const __m128 x = _mm_loadu_ps(p + offset);
+    const __m128 y = _mm_loadu_ps(p + offset + 1);
+    const __m128 z = _mm_loadu_ps(p + offset + 2);
+    return MapNarrow(column, _mm_shuffle_ps(x, x, Shuffle), _mm_shuffle_ps(y, y, Shuffle),
+                     _mm_shuffle_ps(z, z, Shuffle));
+}
+
+inline void TransformFourPoints(const NarrowPointFrame& frame, float* p)
+{
+    // Points of the lanes: register 0 holds floats of points 0 0 0 1, register 1 of 1 1 2 2, register 2 of 2 3 3 3.
+    const __m128 first = MapNarrowRegister<_MM_SHUFFLE(3, 0, 0, 0)>(frame.column[0], p, 0);
+    const __m128 second = MapNarrowRegister<_MM_SHUFFLE(3, 3, 0, 0)>(frame.column[1], p, 3);
+    const __m128 third = MapNarrowRegister<_MM_SHUFFLE(3, 3, 3, 0)>(frame.column[2], p, 6);
+    _mm_storeu_ps(p, first);
+    _mm_storeu_ps(p + 4, second);
+    _mm_storeu_ps(p + 8, third);
+}
+
+// Groups of four, then the points left one by one.
+void TransformPointsNarrow(const StrandTransform& transform, Vector3* points, int count)
+{
+    int i = 0;
+    if (count >= 4)
+    {
+        const NarrowPointFrame frame = MakeNarrowPointFrame(transform);
+        for (; i + 4 <= count; i += 4)
+        {
+            TransformFourPoints(frame, points[i].data());
+        }
     }
     for (; i < count; ++i)
     {
@@ -75,14 +101,146 @@ void TransformPoints(const StrandTransform& transform, Vector3* points, int coun
     }
 }
 
+bool DetectWidePointTransforms()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+} // namespace
+
+// The same eight points (24 floats) at a time, three registers of eight output floats, where the processor has
+// AVX2; no fused multiply-add is enabled, so each product and sum is rounded on its own as above.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace
+{
+struct WidePointFrame
+{
+    __m256 column[3][4];
+};
+
+WidePointFrame MakeWidePointFrame(const StrandTransform& transform)
+{
+    const float* frame = transform.data();
+    // Lane coordinates c = (8 j + lane) % 3 of register j; the translation column is read one float early.
+    const __m256i lanes[3] = {_mm256_setr_epi32(0, 1, 2, 0, 1, 2, 0, 1), _mm256_setr_epi32(2, 0, 1, 2, 0, 1, 2, 0),
+                              _mm256_setr_epi32(1, 2, 0, 1, 2, 0, 1, 2)};
+    const __m256i one = _mm256_set1_epi32(1);
+    WidePointFrame result;
+    for (int k = 0; k < 4; ++k)
+    {
+        const __m256 c = _mm256_castps128_ps256(LoadNarrowColumn(frame, k));
+        for (int j = 0; j < 3; ++j)
+        {
+            const __m256i index = k < 3 ? lanes[j] : _mm256_add_epi32(lanes[j], one);
+            result.column[j][k] = _mm256_permutevar8x32_ps(c, index);
+        }
+    }
+    return result;
+}
+
+inline __m256 MapWide(const __m256 (&column)[4], __m256 x, __m256 y, __m256 z)
+{
+    return _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, column[0]), _mm256_mul_ps(y, column[1])),
+                                       _mm256_mul_ps(z, column[2])),
+                         column[3]);
+}
+
+inline __m256 PermuteLoad(const float* p, __m256i index)
+{
+    return _mm256_permutevar8x32_ps(_mm256_loadu_ps(p), index);
+}
+
+inline void TransformEightPoints(const WidePointFrame& frame, float* p)
+{
+    // Register 0 holds floats of points 0 0 0 1 1 1 2 2: their x at floats 0 0 0 3 3 3 6 6.
+    const __m256i firstIndex = _mm256_setr_epi32(0, 0, 0, 3, 3, 3, 6, 6);
+    const __m256 first = MapWide(frame.column[0], PermuteLoad(p, firstIndex), PermuteLoad(p + 1, firstIndex),
+                                 PermuteLoad(p + 2, firstIndex));
+    // Register 1, points 2 3 3 3 4 4 4 5: x at 6 9 9 9 12 12 12 15, too far apart for one load; the last lane
+    // comes from a second load, where it already sits in lane 7.
+    const __m256i secondIndex = _mm256_setr_epi32(0, 3, 3, 3, 6, 6, 6, 6);
+    const __m256 x1 = _mm256_blend_ps(PermuteLoad(p + 6, secondIndex), _mm256_loadu_ps(p + 8), 0x80);
+    const __m256 y1 = _mm256_blend_ps(PermuteLoad(p + 7, secondIndex), _mm256_loadu_ps(p + 9), 0x80);
+    const __m256 z1 = _mm256_blend_ps(PermuteLoad(p + 8, secondIndex), _mm256_loadu_ps(p + 10), 0x80);
+    const __m256 second = MapWide(frame.column[1], x1, y1, z1);
+    // Register 2, points 5 5 6 6 6 7 7 7: x at 15 15 18 18 18 21 21 21, read from float 14 so that z stays inside.
+    const __m256i thirdIndex = _mm256_setr_epi32(1, 1, 4, 4, 4, 7, 7, 7);
+    const __m256 third = MapWide(frame.column[2], PermuteLoad(p + 14, thirdIndex), PermuteLoad(p + 15, thirdIndex),
+                                 PermuteLoad(p + 16, thirdIndex));
+    _mm256_storeu_ps(p, first);
+    _mm256_storeu_ps(p + 8, second);
+    _mm256_storeu_ps(p + 16, third);
+}
+
+// Groups of eight, then the rest as the narrow path takes it.
+void TransformPointsWide(const StrandTransform& transform, Vector3* points, int count)
+{
+    int i = 0;
+    if (count >= 8)
+    {
+        const WidePointFrame frame = MakeWidePointFrame(transform);
+        for (; i + 8 <= count; i += 8)
+        {
+            TransformEightPoints(frame, points[i].data());
+        }
+    }
+    TransformPointsNarrow(transform, points + i, count - i);
+}
+} // namespace
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+bool SupportsWidePointTransforms()
+{
+    static const bool supported = DetectWidePointTransforms();
+    return supported;
+}
+
+void TransformPoints(const StrandTransform& transform, Vector3* points, int count, PointTransformWidth width)
+{
+    if (width == PointTransformWidth::Wide && SupportsWidePointTransforms())
+    {
+        TransformPointsWide(transform, points, count);
+    }
+    else
+    {
+        TransformPointsNarrow(transform, points, count);
+    }
+}
 
 void TransformPoints(const StrandTransform& transform, Vector3* points, int count)
+{
+    static const PointTransformWidth width =
+        SupportsWidePointTransforms() ? PointTransformWidth::Wide : PointTransformWidth::Narrow;
+    TransformPoints(transform, points, count, width);
+}
+
+#else
+
+bool SupportsWidePointTransforms()
+{
+    return false;
+}
+
+void TransformPoints(const StrandTransform& transform, Vector3* points, int count, PointTransformWidth)
 {
     for (int i = 0; i < count; ++i)
     {
         points[i] = transform.transformPoint(points[i]);
     }
+}
+
+void TransformPoints(const StrandTransform& transform, Vector3* points, int count)
+{
+    TransformPoints(transform, points, count, PointTransformWidth::Narrow);
 }
 
 #endif

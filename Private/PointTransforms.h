@@ -9,8 +9,22 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
-// Replaces points[0 .. count) by transform.transformPoint of each. Nothing happens for count <= 0; never fails.
+// Which registers TransformPoints works in: four points to a 128-bit group, or eight to a 256-bit one where the
+// processor has AVX2 (asking for it elsewhere gives the four-point groups). Both give the same bits.
+enum class PointTransformWidth
+{
+    Narrow,
+    Wide,
+};
+
+// Whether this processor can run the eight-point groups (found out once).
+bool SupportsWidePointTransforms();
+
+// Replaces points[0 .. count) by transform.transformPoint of each, in the widest groups the processor has; nothing
+// outside the run is read or written. Nothing happens for count <= 0; never fails.
 void TransformPoints(const StrandTransform& transform, Vector3* points, int count);
+// The same in the given width.
+void TransformPoints(const StrandTransform& transform, Vector3* points, int count, PointTransformWidth width);
 
 } // namespace Hirsuvel
 } // namespace Zantiv

@@ -21,7 +21,8 @@ bool SameBits(const Vector3& a, const Vector3& b)
     return std::memcmp(a.data(), b.data(), sizeof(float) * 3) == 0;
 }
 
-// A rigid frame turned about a tilted axis and a general affine one (scaled, sheared), both moved off the origin.
+// A rigid frame turned about a tilted axis, a general affine one (scaled, sheared), both moved off the origin, and
+// one of twelve unrelated entries (a coefficient taken from the wrong row or column shows there).
 std::vector<StrandTransform> MakeFrames()
 {
     StrandTransform rigid =
@@ -29,7 +30,12 @@ std::vector<StrandTransform> MakeFrames()
     StrandTransform general = rigid;
     general.setColumn(0, rigid.column(0) * 3.1f + rigid.column(1) * 0.7f);
     general.setColumn(2, rigid.column(2) * 0.013f);
-    return {rigid, general, StrandTransform::Identity()};
+    StrandTransform unrelated;
+    for (int k = 0; k < 12; ++k)
+    {
+        unrelated[k] = float(k + 1) * (k % 2 == 0 ? 1.37f : -0.71f) + 0.1f * float(k * k);
+    }
+    return {rigid, general, unrelated, StrandTransform::Identity()};
 }
 
 TEST(PointTransforms, EveryPointAsTransformPointGivesIt)
@@ -38,36 +44,57 @@ TEST(PointTransforms, EveryPointAsTransformPointGivesIt)
     std::uniform_real_distribution<float> coordinate(-10.0f, 10.0f);
     const float infinity = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const StrandTransform& frame : MakeFrames())
+    // Signed zeros, infinities, NaN and denormals take the same path through every lane.
+    const Vector3 special[5] = {Vector3(-0.0f, 0.0f, -0.0f), Vector3(infinity, 1.0f, -infinity),
+                                Vector3(nan, 2.0f, 3.0f), Vector3(1e-40f, -1e38f, 1e38f), Vector3(4.0f, -0.0f, nan)};
+    for (const PointTransformWidth width : {PointTransformWidth::Narrow, PointTransformWidth::Wide})
     {
-        // Runs shorter than a group, exactly one or two groups, and groups with every possible remainder.
-        for (int count : {0, 1, 3, 4, 5, 8, 9, 11, 17, 18})
+        for (const StrandTransform& frame : MakeFrames())
         {
-            SCOPED_TRACE(testing::Message() << count << " points");
-            // Guards around the run catch a write outside it.
-            const Vector3 guard(-7.0f, 7.5f, -8.25f);
-            std::vector<Vector3> buffer(std::size_t(count) + 2u, guard);
-            for (int i = 0; i < count; ++i)
+            // Every count up to two wide groups and a point: each group size with every remainder.
+            for (int count = 0; count <= 18; ++count)
             {
-                buffer[std::size_t(i) + 1u] = Vector3(coordinate(engine), coordinate(engine), coordinate(engine));
-            }
-            // Signed zeros, infinities and NaN take the same path through every lane.
-            const Vector3 special[4] = {Vector3(-0.0f, 0.0f, -0.0f), Vector3(infinity, 1.0f, -infinity),
-                                        Vector3(nan, 2.0f, 3.0f), Vector3(1e-40f, -1e38f, 1e38f)};
-            for (int i = 0; i < count && i < 4; ++i)
-            {
-                buffer[std::size_t(count - i)] = special[i];
-            }
-            const std::vector<Vector3> before = buffer;
-            TransformPoints(frame, buffer.data() + 1, count);
-            EXPECT_TRUE(SameBits(buffer.front(), guard));
-            EXPECT_TRUE(SameBits(buffer.back(), guard));
-            for (int i = 1; i <= count; ++i)
-            {
-                EXPECT_TRUE(SameBits(buffer[std::size_t(i)], frame.transformPoint(before[std::size_t(i)])))
-                    << "point " << i - 1;
+                SCOPED_TRACE(testing::Message()
+                             << (width == PointTransformWidth::Wide ? "wide, " : "narrow, ") << count << " points");
+                // Guards around the run catch a write outside it.
+                const Vector3 guard(-7.0f, 7.5f, -8.25f);
+                std::vector<Vector3> buffer(std::size_t(count) + 2u, guard);
+                for (int i = 0; i < count; ++i)
+                {
+                    // The special points move from lane to lane as the count grows.
+                    buffer[std::size_t(i) + 1u] =
+                        (i + count) % 3 == 0 ? special[std::size_t((i + count) / 3) % 5]
+                                             : Vector3(coordinate(engine), coordinate(engine), coordinate(engine));
+                }
+                const std::vector<Vector3> before = buffer;
+                TransformPoints(frame, buffer.data() + 1, count, width);
+                EXPECT_TRUE(SameBits(buffer.front(), guard));
+                EXPECT_TRUE(SameBits(buffer.back(), guard));
+                for (int i = 1; i <= count; ++i)
+                {
+                    EXPECT_TRUE(SameBits(buffer[std::size_t(i)], frame.transformPoint(before[std::size_t(i)])))
+                        << "point " << i - 1;
+                }
             }
         }
+    }
+}
+
+// The call without a width takes the wide groups where the processor has them, and gives the same bits.
+TEST(PointTransforms, DefaultWidthGivesTheSameBits)
+{
+    std::vector<Vector3> points;
+    for (int i = 0; i < 35; ++i)
+    {
+        points.emplace_back(0.25f * float(i), -1.5f + float(i % 7), 3.0f / float(i + 1));
+    }
+    for (const StrandTransform& frame : MakeFrames())
+    {
+        std::vector<Vector3> chosen = points;
+        std::vector<Vector3> narrow = points;
+        TransformPoints(frame, chosen.data(), int(chosen.size()));
+        TransformPoints(frame, narrow.data(), int(narrow.size()), PointTransformWidth::Narrow);
+        EXPECT_EQ(std::memcmp(chosen.data(), narrow.data(), sizeof(Vector3) * chosen.size()), 0);
     }
 }
 
