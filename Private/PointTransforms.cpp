@@ -177,7 +177,7 @@ inline void TransformEightPoints(const WidePointFrame& frame, float* p)
     _mm256_storeu_ps(p + 16, third);
 }
 
-// Groups of eight, then the rest as the narrow path takes it.
+// Groups of eight, then a rest of four or more as the narrow path takes it, a shorter one point by point.
 void TransformPointsWide(const StrandTransform& transform, Vector3* points, int count)
 {
     int i = 0;
@@ -189,7 +189,15 @@ void TransformPointsWide(const StrandTransform& transform, Vector3* points, int 
             TransformEightPoints(frame, points[i].data());
         }
     }
-    TransformPointsNarrow(transform, points + i, count - i);
+    if (count - i >= 4)
+    {
+        TransformPointsNarrow(transform, points + i, count - i);
+        return;
+    }
+    for (; i < count; ++i)
+    {
+        points[i] = transform.transformPoint(points[i]);
+    }
 }
 } // namespace
 #if defined(__clang__)
