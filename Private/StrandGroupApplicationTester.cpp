@@ -56,9 +56,24 @@ int StrandGroupApplicationTester::GetStrandGroup(int strandIndex) const
     return group;
 }
 
+bool StrandGroupApplicationTester::AllowsEveryGroup() const
+{
+    const std::vector<NumberSet<int>::Range>& ranges = allowedGroups_.GetRanges();
+    if (ranges.empty())
+    {
+        return false;
+    }
+    // The first range is tested first for every group; unbounded on both sides, stepless and not negated it
+    // takes every group.
+    const NumberSet<int>::Range& first = ranges.front();
+    return first.IsValid() && !first.negated && first.first == -1 && first.last == -1 &&
+           (first.step == -1 || first.step == 0);
+}
+
 bool StrandGroupApplicationTester::IsOperatorApplicableToStrand(int strandIndex) const
 {
-    return allowedGroups_.IsInsideSet(GetStrandGroup(strandIndex));
+    // A set that takes every group needs no look-up of the strand's group.
+    return AllowsEveryGroup() || allowedGroups_.IsInsideSet(GetStrandGroup(strandIndex));
 }
 
 void StrandGroupApplicationTester::GetApplicableStrands(std::vector<int>& strandIndices) const

@@ -40,6 +40,8 @@ public:
 
     // The single group (group 0 allows every group).
     void SetAllowedGroup(int group);
+    // Whether the set takes every group (as an empty expression does), so that no strand's group needs reading.
+    bool AllowsEveryGroup() const;
     // The strand's group number, 0 when the hair cannot answer. Never fails.
     int GetStrandGroup(int strandIndex) const;
     // Appends, in increasing order, every strand the tester applies to (the list is not cleared first).

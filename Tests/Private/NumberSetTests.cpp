@@ -66,9 +66,12 @@ TEST_P(GroupPatternTest, AllowsExactlyTheGroupsOfThePattern)
     tester.Set(&hair);
     tester.SetAllowedGroupSet(patternCase.pattern);
     const std::vector<int> allowed = AllowedGroups(tester, hair);
-    if (!patternCase.allowed.empty() && patternCase.allowed.front() == 999)
+    const bool everyGroup = !patternCase.allowed.empty() && patternCase.allowed.front() == 999;
+    // Only a set that takes every group may skip reading the strands' groups.
+    EXPECT_EQ(tester.AllowsEveryGroup(), everyGroup);
+    if (everyGroup)
     {
-        EXPECT_EQ(allowed, groups); // every group
+        EXPECT_EQ(allowed, groups);
     }
     else
     {
@@ -94,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"4-", {4, 0, -3}, {5}, false}, PatternCase{"+", {}, {0, 1}, true},
                       PatternCase{"^4", {3, 5, -3, 0}, {4}, false},
                       PatternCase{"^2:8:2", {1, 3, 5, 7, 9, 10}, {2, 4, 6, 8}, false},
-                      PatternCase{"-1", {999}, {}, false}, PatternCase{"1,2,x,4", {1, 2}, {4, 3}, true},
+                      PatternCase{"-1", {999}, {}, false}, PatternCase{"-1,3", {999}, {}, false},
+                      PatternCase{"^-1", {}, {-3, 0, 3}, false}, PatternCase{"-1:-1:2", {-3, -1, 1, 25}, {0, 2}, false},
+                      PatternCase{"-1-", {999}, {}, false}, PatternCase{"1,2,x,4", {1, 2}, {4, 3}, true},
                       PatternCase{" 7", {7}, {6, 8}, false}, PatternCase{"7 ", {7}, {6, 8}, false},
                       PatternCase{" ^7", {}, {7, 6}, true}, PatternCase{"1:2:3:4", {}, {1, 2}, true},
                       PatternCase{"a:5", {}, {5, 0}, true}, PatternCase{"1:9:0", {}, {1, 2, 9}, true},
