@@ -276,6 +276,9 @@ private:
         std::vector<const Vector3*> objectPoints;
         std::vector<const Vector3*> segmentLocals;
     };
+    // Whether the strand is the plain blend of guides of its own point count (not Polar, not Segment, no length
+    // blend), which BlendGuidesIntoFrame gives in one sweep exactly as Interpolate gives it.
+    bool BlendsInOneSweep(const GuideCache& cache, int count, const int* indices, int pointCount) const;
     void InterpolateCached(const GuideCache& cache, int count, const int* indices, const float* weights,
                            const StrandTransform& transform, const StrandTransform& inverse, Vector3* points,
                            int pointCount, CachedScratch& scratch) const;

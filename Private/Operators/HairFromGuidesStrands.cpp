@@ -4,6 +4,7 @@
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"
 #include "Private/CommonHairSA.h"
+#include "Private/GuideBlend.h"
 #include "Private/HairBaseSA.h"
 #include "Private/IPolygonMeshSA.h"
 #include "Private/Operators/HairFromGuidesGenerator.h"
@@ -44,6 +45,50 @@ bool RunInRootBlocks(int count, const Work& work)
                            }
                        });
 }
+
+// Guide indices by guide id in a plain array, for guides whose ids are unique and small (as numbered guides' are):
+// a look-up of every entry of every root then reads one array slot instead of searching the hair's id map.
+class GuideIndexById
+{
+public:
+    // False (nothing to use) when the guides cannot give their ids, when two guides share one or when an id is
+    // too large for a table a few times the guide count.
+    bool Build(const IHair& guides, int guideCount)
+    {
+        if (guideCount <= 0)
+        {
+            return false;
+        }
+        std::vector<unsigned> ids(static_cast<std::size_t>(guideCount));
+        if (!guides.GetStrandIds(0, guideCount, ids.data()))
+        {
+            return false;
+        }
+        const unsigned largest = *std::max_element(ids.begin(), ids.end());
+        const std::uint64_t limit = 8u * std::uint64_t(guideCount) + 4096u;
+        if (std::uint64_t(largest) >= limit)
+        {
+            return false;
+        }
+        indices_.assign(std::size_t(largest) + 1u, -1);
+        for (int g = 0; g < guideCount; ++g)
+        {
+            int& slot = indices_[std::size_t(ids[std::size_t(g)])];
+            if (slot >= 0)
+            {
+                return false;
+            }
+            slot = g;
+        }
+        return true;
+    }
+
+    // The guide of the id, -1 when no guide has it.
+    int Find(unsigned id) const { return id < indices_.size() ? indices_[id] : -1; }
+
+private:
+    std::vector<int> indices_;
+};
 
 // roundf for non-negative values below 2^23, without a library call.
 inline int RoundNonNegative(float x)
@@ -485,11 +530,40 @@ bool HairFromGuidesGenerator::PrepareGuideCache(GuideCache& cache) const
     return pointsRead;
 }
 
+bool HairFromGuidesGenerator::BlendsInOneSweep(const GuideCache& cache, int count, const int* indices,
+                                               int pointCount) const
+{
+    const int method = strandPass_->method;
+    if (method == Interpolation_Polar || method == Interpolation_Segment || interpolateStrandLength_ || count <= 0 ||
+        !TakesEverySampleInTurn(pointCount, pointCount))
+    {
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        if (cache.pointCounts[std::size_t(indices[i])] != pointCount)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 void HairFromGuidesGenerator::InterpolateCached(const GuideCache& cache, int count, const int* indices,
                                                 const float* weights, const StrandTransform& transform,
                                                 const StrandTransform& inverse, Vector3* points, int pointCount,
                                                 CachedScratch& scratch) const
 {
+    if (BlendsInOneSweep(cache, count, indices, pointCount))
+    {
+        scratch.objectPoints.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i)
+        {
+            scratch.objectPoints[std::size_t(i)] = cache.objectPoints.data() + cache.offsets[std::size_t(indices[i])];
+        }
+        BlendGuidesIntoFrame(scratch.objectPoints.data(), weights, count, inverse, points, pointCount);
+        return;
+    }
     scratch.shapes.resize(std::size_t(count));
     scratch.rotated.resize(std::size_t(count));
     scratch.objectPoints.resize(std::size_t(count));
@@ -742,10 +816,19 @@ void HairFromGuidesGenerator::FindEntryGuides(StrandPass& pass) const
     }
     // Each block of entries finds its own guides.
     const bool ids = guides.HasStrandIds();
+    GuideIndexById table;
+    const bool tabled = ids && table.Build(guides, guideCount);
     const auto find = [&](int first, int last)
     {
         int* found = pass.entryGuides.data() + first;
-        if (ids)
+        if (tabled)
+        {
+            for (int e = first; e < last; ++e)
+            {
+                found[e - first] = table.Find(unsigned(pass.entries[std::size_t(e)].guideIndex));
+            }
+        }
+        else if (ids)
         {
             unsigned references[RootBlock];
             for (int e = first; e < last; ++e)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <random>
 #include <set>
@@ -401,6 +402,127 @@ TEST(HairFromGuides, StrandPassMatchesInterpolationFromTheGuides)
                 EXPECT_EQ(made, expected) << method << " " << length << " " << s;
             }
         }
+    }
+}
+
+// Guides of the strands' own point count blended in their frames (the output has strand transforms from the
+// mesh), every point bit for bit as interpolating one strand from the guides gives it, for every method.
+TEST(HairFromGuides, GuidesOfOnePointCountMatchInterpolationInTheStrandFrame)
+{
+    PlaneScene scene;
+    for (int pointCount : {3, 9, 17})
+    {
+        std::vector<Vector3> curve;
+        std::vector<Vector3> tilted;
+        for (int k = 0; k < pointCount; ++k)
+        {
+            curve.push_back(Vector3(std::sin(0.4f * float(k)), float(k), 0.3f * float(k * k) / 7.0f));
+            tilted.push_back(Vector3(-0.0f, 0.7f * float(k), -0.2f * float(k)));
+        }
+        scene.SetGuides({Line(pointCount, Vector3(0.5f, 0, -0.25f), Vector3(0.1f, 1, 0)), curve, tilted},
+                        {scene.At(-2, 0), scene.At(2, 0), scene.At(0, 2)});
+        scene.guides.SetHasStrandToObjectTransforms(true);
+        scene.PlaceNumberedRoots({scene.At(0.5f, 0.25f), scene.At(1, 1), scene.At(-1, 3)});
+        const GuideDependency dependencies[3] = {
+            {{0, 1, 2}, {0.5f, 0.3f, 0.2f}}, {{1, 0, 2}, {0.6f, -0.0f, 0.4f}}, {{2, 1, 0}, {1.0f, 0.0f, 0.0f}}};
+        scene.roots.SetGuideDependencies(0, 3, dependencies);
+        scene.output.SetHasStrandToObjectTransforms(true);
+        scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
+        for (int method : {0, 1, 2})
+        {
+            for (bool length : {false, true})
+            {
+                SCOPED_TRACE(testing::Message() << pointCount << " points, method " << method << ", length " << length);
+                scene.generator.SetInt(Generator::Parameter_Interpolation2, method);
+                scene.generator.SetInterpolateStrandLength(length);
+                scene.generator.UpdateState();
+                ASSERT_EQ(scene.output.GetStrandCount(), 3);
+                for (int s = 0; s < 3; ++s)
+                {
+                    StrandTransform transform;
+                    ASSERT_TRUE(scene.output.GetStrandToObjectTransforms(s, 1, &transform));
+                    ASSERT_FALSE(transform == StrandTransform::Identity());
+                    const std::vector<Vector3> made = ReadStrand(scene.output, s, CoordinateSpace_Strand);
+                    ASSERT_EQ(made.size(), std::size_t(pointCount));
+                    std::vector<Vector3> expected(made.size());
+                    ASSERT_TRUE(scene.generator.InterpolateStrand(scene.guides, 3, dependencies[s].guideIndices,
+                                                                  dependencies[s].weights, transform, expected.data(),
+                                                                  pointCount));
+                    EXPECT_EQ(std::memcmp(made.data(), expected.data(), made.size() * sizeof(Vector3)), 0)
+                        << "strand " << s;
+                }
+            }
+        }
+    }
+}
+
+// Entries name their guides by id; however the guides are numbered (small ids, ids beyond any table, ids given in
+// reverse) the strands are those of entries that name the same guides by index, missing guides included.
+TEST(HairFromGuides, EntriesFindTheirGuidesByIdHoweverTheGuidesAreNumbered)
+{
+    struct Numbering
+    {
+        unsigned ids[3];
+    };
+    const Numbering numberings[] = {{{7, 8, 9}}, {{2, 1, 0}}, {{7, 4000000000u, 9}}, {{0, 1, 40000}}};
+    // Entries as guide numbers 0-2 (the guide's id is taken) and missing guides: 3 an absent small id, 4 an absent
+    // large id, 5 the largest id.
+    const int entries[5][3] = {{0, 1, 1}, {2, 0, 0}, {0, 3, 3}, {4, 0, 0}, {5, 1, 1}};
+    const float weights[5][3] = {
+        {0.5f, 0.5f, 0.0f}, {0.9f, 0.1f, 0.0f}, {0.7f, 0.3f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.6f, 0.4f, 0.0f}};
+    for (const Numbering& numbering : numberings)
+    {
+        SCOPED_TRACE(testing::Message() << numbering.ids[0] << " " << numbering.ids[1] << " " << numbering.ids[2]);
+        ReportCapture capture;
+        PlaneScene byId;
+        PlaneScene byIndex;
+        for (PlaneScene* scene : {&byId, &byIndex})
+        {
+            scene->SetGuides({Line(5, Vector3(0, 0, 0), Vector3(0, 1, 0)), Line(5, Vector3(2, 0, 0), Vector3(0, 2, 1)),
+                              Line(5, Vector3(0, 0, 2), Vector3(1, 1, 0))},
+                             {scene->At(-2, 0), scene->At(2, 0), scene->At(0, 2)});
+            scene->PlaceNumberedRoots(
+                {scene->At(0, 0), scene->At(1, 1), scene->At(-1, 1), scene->At(1, -1), scene->At(-1, -1)});
+            scene->generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
+            scene->generator.SetInt(Generator::Parameter_InterpolationGuideCount, 2);
+        }
+        byId.guides.SetUsesStrandIds(true);
+        ASSERT_TRUE(byId.guides.SetStrandIds(0, 3, numbering.ids));
+        unsigned absentSmall = 3;
+        while (absentSmall == numbering.ids[0] || absentSmall == numbering.ids[1] || absentSmall == numbering.ids[2])
+        {
+            ++absentSmall;
+        }
+        const unsigned missing[3] = {absentSmall, 4000000001u, 0xFFFFFFFFu};
+        GuideDependency named[5];
+        GuideDependency indexed[5];
+        for (int r = 0; r < 5; ++r)
+        {
+            for (int i = 0; i < 3; ++i)
+            {
+                const int guide = entries[r][i];
+                named[r].guideIndices[i] = int(guide < 3 ? numbering.ids[guide] : missing[guide - 3]);
+                indexed[r].guideIndices[i] = guide < 3 ? guide : 99;
+                named[r].weights[i] = indexed[r].weights[i] = weights[r][i];
+            }
+        }
+        byId.roots.SetGuideDependencies(0, 5, named);
+        byIndex.roots.SetGuideDependencies(0, 5, indexed);
+        byId.generator.UpdateState();
+        byIndex.generator.UpdateState();
+        ASSERT_EQ(byId.output.GetStrandCount(), 5);
+        ASSERT_EQ(byIndex.output.GetStrandCount(), 5);
+        for (int s = 0; s < 5; ++s)
+        {
+            const std::vector<Vector3> made = ReadStrand(byId.output, s, CoordinateSpace_Strand);
+            const std::vector<Vector3> expected = ReadStrand(byIndex.output, s, CoordinateSpace_Strand);
+            ASSERT_EQ(made.size(), expected.size());
+            EXPECT_EQ(std::memcmp(made.data(), expected.data(), made.size() * sizeof(Vector3)), 0) << "strand " << s;
+        }
+        // The strands whose first guide is missing, named once by each scene.
+        EXPECT_EQ(capture.log.Count(L"Cannot generate strand 3 because it has a non-existing guide dependency"), 2);
+        EXPECT_EQ(capture.log.Count(L"Cannot generate strand 4 because it has a non-existing guide dependency"), 2);
+        EXPECT_EQ(capture.log.Count(L"Cannot generate strand 2 because it has a non-existing guide dependency"), 0);
     }
 }
 
