@@ -150,7 +150,84 @@ void EncryptAesBlockTable(const AesRoundKeys& keys, const std::uint8_t in[16], s
     std::memcpy(out, s, 16);
 }
 
+void EncryptAesFirstBlocksTable(const AesRoundKeys& keys, const std::uint64_t* positions, int count,
+                                std::uint32_t (*words)[4])
+{
+    for (int k = 0; k < count; ++k)
+    {
+        std::uint8_t counter[16] = {};
+        for (int i = 0; i < 8; ++i)
+        {
+            counter[8 + i] = static_cast<std::uint8_t>(positions[k] >> (8 * i));
+        }
+        std::uint8_t cipher[16];
+        EncryptAesBlockTable(keys, counter, cipher);
+        for (int w = 0; w < 4; ++w)
+        {
+            words[k][w] = static_cast<std::uint32_t>(cipher[4 * w]) |
+                          (static_cast<std::uint32_t>(cipher[4 * w + 1]) << 8) |
+                          (static_cast<std::uint32_t>(cipher[4 * w + 2]) << 16) |
+                          (static_cast<std::uint32_t>(cipher[4 * w + 3]) << 24);
+        }
+    }
+}
+
 #ifdef HV_AES_X86
+
+namespace
+{
+// How many blocks go through the rounds together: enough independent encryptions to keep the AES unit busy
+// while each round waits for the one before.
+constexpr int aesPipelineBlocks = 8;
+
+// Encrypts the first blocks of count <= aesPipelineBlocks positions, round by round across the blocks. On this
+// little-endian processor the counter block is the position in its upper half and the four output words are the
+// register's four 32-bit lanes.
+template <int Count>
+__attribute__((target("aes,sse4.1"), always_inline)) inline void
+EncryptAesFirstBlockGroup(const __m128i* roundKeys, const std::uint64_t* positions, std::uint32_t (*words)[4])
+{
+    __m128i state[Count];
+    for (int b = 0; b < Count; ++b)
+    {
+        state[b] = _mm_xor_si128(_mm_set_epi64x(static_cast<long long>(positions[b]), 0), _mm_load_si128(roundKeys));
+    }
+    for (int round = 1; round < 10; ++round)
+    {
+        const __m128i key = _mm_load_si128(roundKeys + round);
+        for (int b = 0; b < Count; ++b)
+        {
+            state[b] = _mm_aesenc_si128(state[b], key);
+        }
+    }
+    const __m128i last = _mm_load_si128(roundKeys + 10);
+    for (int b = 0; b < Count; ++b)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(words[b]), _mm_aesenclast_si128(state[b], last));
+    }
+}
+} // namespace
+
+__attribute__((target("aes,sse4.1"))) void EncryptAesFirstBlocksInstructions(const AesRoundKeys& keys,
+                                                                             const std::uint64_t* positions, int count,
+                                                                             std::uint32_t (*words)[4])
+{
+    const auto* roundKeys = reinterpret_cast<const __m128i*>(&keys.bytes[0][0]);
+    int k = 0;
+    for (; k + aesPipelineBlocks <= count; k += aesPipelineBlocks)
+    {
+        EncryptAesFirstBlockGroup<aesPipelineBlocks>(roundKeys, positions + k, words + k);
+    }
+    if (count - k >= 4)
+    {
+        EncryptAesFirstBlockGroup<4>(roundKeys, positions + k, words + k);
+        k += 4;
+    }
+    for (; k < count; ++k)
+    {
+        EncryptAesFirstBlockGroup<1>(roundKeys, positions + k, words + k);
+    }
+}
 
 namespace
 {
@@ -203,6 +280,12 @@ __attribute__((target("aes,sse4.1"))) void EncryptAesBlockInstructions(const Aes
 }
 
 #else
+
+void EncryptAesFirstBlocksInstructions(const AesRoundKeys& keys, const std::uint64_t* positions, int count,
+                                       std::uint32_t (*words)[4])
+{
+    EncryptAesFirstBlocksTable(keys, positions, count, words);
+}
 
 void ExpandAesKeyInstructions(const std::uint8_t key[16], AesRoundKeys& keys)
 {

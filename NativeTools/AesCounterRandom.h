@@ -33,6 +33,15 @@ void EncryptAesBlockTable(const AesRoundKeys& keys, const std::uint8_t in[16], s
 void ExpandAesKeyInstructions(const std::uint8_t key[16], AesRoundKeys& keys);
 void EncryptAesBlockInstructions(const AesRoundKeys& keys, const std::uint8_t in[16], std::uint8_t out[16]);
 
+/// The first counter block (block number 0) of each of count positions, encrypted: words[k] are the four words a
+/// counter core seeked to positions[k] gives first. The instruction form runs several blocks at once through the
+/// processor's pipeline and is only to be called when CpuSupportsAes is true; both give the same words. Nothing
+/// happens for count <= 0.
+void EncryptAesFirstBlocksTable(const AesRoundKeys& keys, const std::uint64_t* positions, int count,
+                                std::uint32_t (*words)[4]);
+void EncryptAesFirstBlocksInstructions(const AesRoundKeys& keys, const std::uint64_t* positions, int count,
+                                       std::uint32_t (*words)[4]);
+
 /// Which encryption path a core uses.
 enum class AesPath
 {

@@ -47,6 +47,18 @@ float RandomSeed::GetFloatAt(std::uint32_t position) const
     return RandomEngine::WordToFloat(core.Next());
 }
 
+void RandomSeed::GetFirstWords(const std::uint64_t* positions, int count, std::uint32_t (*words)[4]) const
+{
+    if (GetAesFlag())
+    {
+        EncryptAesFirstBlocksInstructions(keys_, positions, count, words);
+    }
+    else
+    {
+        EncryptAesFirstBlocksTable(keys_, positions, count, words);
+    }
+}
+
 RandomEngine::RandomEngine(const RandomSeed& seed, std::uint64_t position)
     : core_(seed.GetRoundKeys(), position)
 {
@@ -72,10 +84,32 @@ double RandomEngine::NextDouble()
     return static_cast<double>(NextUInt32()) / 4294967295.0;
 }
 
-bool RandomEngine::Chance(float p)
+bool RandomEngine::IsChance(float p, std::uint32_t word)
 {
     static const double divisor = std::nextafter(4294967295.0, 1e300);
-    return static_cast<double>(p) > static_cast<double>(NextUInt32()) / divisor;
+    return static_cast<double>(p) > static_cast<double>(word) / divisor;
+}
+
+ChanceThreshold::ChanceThreshold(float p)
+    : count_(0)
+{
+    // The quotient of the word by a positive constant never falls as the word grows, so the words that make the
+    // chance hold are those below the first one that does not: found by bisection.
+    std::uint64_t low = 0;                       // every word below low holds
+    std::uint64_t high = std::uint64_t(1) << 32; // the first word that does not hold is at most high
+    while (low < high)
+    {
+        const std::uint64_t middle = low + (high - low) / 2;
+        if (RandomEngine::IsChance(p, static_cast<std::uint32_t>(middle)))
+        {
+            low = middle + 1;
+        }
+        else
+        {
+            high = middle;
+        }
+    }
+    count_ = low;
 }
 
 UniformIntDistribution::UniformIntDistribution(RandomEngine& engine, int maxValue)
@@ -117,12 +151,6 @@ UniformFloatDistribution::UniformFloatDistribution(RandomEngine& engine, float m
         scale = std::nextafter(scale, 0.0f);
     }
     scale_ = scale;
-}
-
-float UniformFloatDistribution::operator()()
-{
-    const float product = static_cast<float>(engine_->NextUInt32()) * scale_;
-    return product + minValue_;
 }
 
 } // namespace Zantiv

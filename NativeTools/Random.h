@@ -34,6 +34,10 @@ public:
     /// Word 0 of block 0 at position, converted as RandomEngine::NextFloat does. Allocates nothing.
     float GetFloatAt(std::uint32_t position) const;
     const AesRoundKeys& GetRoundKeys() const { return keys_; }
+    /// The four words an engine of this seed gives first after Seek(positions[k]), for every k below count, in
+    /// words[k]: several positions at a time, the same values as the engine on every path. Nothing happens for
+    /// count <= 0; allocates nothing.
+    void GetFirstWords(const std::uint64_t* positions, int count, std::uint32_t (*words)[4]) const;
 
 private:
     AesRoundKeys keys_;
@@ -62,13 +66,29 @@ public:
     /// The lowest bit.
     bool NextBool() { return (NextUInt32() & 1u) != 0; }
     /// True with probability p: Chance(1) is always true, Chance(0) never.
-    bool Chance(float p);
+    bool Chance(float p) { return IsChance(p, NextUInt32()); }
+    /// What Chance(p) answers when it draws word.
+    static bool IsChance(float p, std::uint32_t word);
 
     /// The word as single precision times 2^-32.
     static float WordToFloat(std::uint32_t word);
 
 private:
     AesCounterRandom<AesPath::Dispatch, AesDraw::Words> core_;
+};
+
+/// RandomEngine::Chance(p) decided from a drawn word by one comparison: made once for p (any float, NaN included),
+/// Holds(word) equals RandomEngine::IsChance(p, word) for every word.
+class ChanceThreshold
+{
+public:
+    explicit ChanceThreshold(float p);
+
+    bool Holds(std::uint32_t word) const { return word < count_; }
+
+private:
+    // How many words, from 0 up, make the chance hold (2^32 for all).
+    std::uint64_t count_;
 };
 
 /// Uniform integers 0 .. maxValue - 1 without modulo bias.
@@ -96,7 +116,14 @@ public:
     /// included).
     UniformFloatDistribution(RandomEngine& engine, float minValue, float maxValue);
 
-    float operator()();
+    float operator()() { return FromWord(engine_->NextUInt32()); }
+    /// The value operator() gives when it draws word.
+    float FromWord(std::uint32_t word) const
+    {
+        // Two statements: the product is rounded before the sum, never fused with it.
+        const float product = static_cast<float>(word) * scale_;
+        return product + minValue_;
+    }
     /// The step per raw word: the largest scale with scale x 2^32 + minValue <= maxValue.
     float GetScale() const { return scale_; }
 

@@ -212,8 +212,10 @@ public:
         , amount_(frizzer.GetFloatValue(Parameter_Amount))
         , scale_(frizzer.GetFloatValue(Parameter_Scale))
         , isLengthDependent_(frizzer.GetBoolValue(Parameter_IsLengthDependent))
-        , engine_(RandomSeed(3, OperatorId, 1, std::uint32_t(seed_)))
+        , randomSeed_(3, OperatorId, 1, std::uint32_t(seed_))
+        , engine_(randomSeed_)
         , phases_(engine_, 0.0f, float(noiseGeneratorPeriod))
+        , outlierChance_(outlierPercent_)
         , noise_(NoiseGenerator<double>::GetInstance())
         , sampler_(frizzer.amountMap_.sampler)
         , fixedUp_(hairBase_.UsesFixedFrameUpVectorFlag())
@@ -239,7 +241,10 @@ private:
     };
 
     void ReadIds();
-    StrandDraw Draw(int s);
+    // The draws of strand s from the first four words of its random position.
+    StrandDraw Draw(int s, const std::uint32_t (&words)[4]) const;
+    // The first words of the strands' positions, in words, several strands at a time.
+    void DrawWords(const int* strands, int count, std::uint32_t (*words)[4]);
     // Pushes the strand's points off their frames' origins; true when the root moved.
     bool FrizzPoints(int s, const StrandDraw& draw, const StrandSlice<Vector3>& points, const StrandTransform* frames);
     // The same when every point's amount and noise coordinate follow from its index alone (no length dependence,
@@ -254,7 +259,7 @@ private:
     // The root in object space, as the hair's GetStrandPoints gives it, from the range's transforms read at once;
     // false when the strand's root cannot be read.
     bool ObjectSpaceRoot(int s, const Vector3* strandRoot, Vector3& root);
-    void FrizzStrand(int s, const StrandTransform* frames);
+    void FrizzStrand(int s, const StrandTransform* frames, const std::uint32_t (&words)[4]);
     void FrizzBatch();
 
     Frizzer& frizzer_;
@@ -272,8 +277,14 @@ private:
     const bool isLengthDependent_;
     std::vector<unsigned> ids_;
     bool hasIds_ = false;
+    // Every strand's draws come from the first words of its position (its id or index): whether it is an outlier
+    // from word 0, its phases from words 1 and 2. The engine only serves the phase distribution's set-up.
+    const RandomSeed randomSeed_;
     RandomEngine engine_;
     UniformFloatDistribution phases_;
+    const ChanceThreshold outlierChance_;
+    std::uint64_t positions_[StrandFrameBatch::Lanes];
+    std::uint32_t words_[StrandFrameBatch::Lanes][4];
     StrandChannelAccessor groupAccessor_;
     bool groupUsable_ = false;
     const NoiseGenerator<double>& noise_;
@@ -319,11 +330,20 @@ void Frizzer::RangeFrizz::ReadIds()
     }
 }
 
-Frizzer::RangeFrizz::StrandDraw Frizzer::RangeFrizz::Draw(int s)
+void Frizzer::RangeFrizz::DrawWords(const int* strands, int count, std::uint32_t (*words)[4])
 {
-    engine_.Seek(hasIds_ ? ids_[std::size_t(s - first_)] : unsigned(s));
+    for (int k = 0; k < count; ++k)
+    {
+        const int s = strands[k];
+        positions_[k] = hasIds_ ? ids_[std::size_t(s - first_)] : unsigned(s);
+    }
+    randomSeed_.GetFirstWords(positions_, count, words);
+}
+
+Frizzer::RangeFrizz::StrandDraw Frizzer::RangeFrizz::Draw(int s, const std::uint32_t (&words)[4]) const
+{
     StrandDraw draw;
-    draw.outlier = engine_.Chance(outlierPercent_);
+    draw.outlier = outlierChance_.Holds(words[0]);
     if (groupUsable_)
     {
         const double g = double(groupAccessor_.GetValue(s, 0));
@@ -333,8 +353,8 @@ Frizzer::RangeFrizz::StrandDraw Frizzer::RangeFrizz::Draw(int s)
     }
     else
     {
-        draw.phaseA = double(phases_());
-        draw.phaseB = double(phases_());
+        draw.phaseA = double(phases_.FromWord(words[1]));
+        draw.phaseB = double(phases_.FromWord(words[2]));
     }
     return draw;
 }
@@ -520,9 +540,9 @@ void Frizzer::RangeFrizz::LocateMovedRoot(int s, const Vector3* strandRoot)
     }
 }
 
-void Frizzer::RangeFrizz::FrizzStrand(int s, const StrandTransform* frames)
+void Frizzer::RangeFrizz::FrizzStrand(int s, const StrandTransform* frames, const std::uint32_t (&words)[4])
 {
-    const StrandDraw draw = Draw(s);
+    const StrandDraw draw = Draw(s, words);
     if (!frizzer_.outlierValues_.empty() && draw.outlier)
     {
         frizzer_.outlierValues_[std::size_t(s)] = 1.0f;
@@ -545,9 +565,10 @@ void Frizzer::RangeFrizz::FrizzBatch()
 {
     const int batchCount = batch_.GetStrandCount();
     batch_.Compute(fixedUp_);
+    DrawWords(batched_, batchCount, words_);
     for (int k = 0; k < batchCount; ++k)
     {
-        FrizzStrand(batched_[k], frames_[k].data());
+        FrizzStrand(batched_[k], frames_[k].data(), words_[k]);
     }
 }
 
@@ -564,7 +585,9 @@ bool Frizzer::RangeFrizz::Run()
         if (points.empty())
         {
             // Nothing to frizz, but the strand is still drawn as an outlier or not.
-            FrizzStrand(s, nullptr);
+            std::uint32_t words[1][4];
+            DrawWords(&s, 1, words);
+            FrizzStrand(s, nullptr, words[0]);
             continue;
         }
         const Vector3 up =

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
+#include <limits>
 #include <stdexcept>
 
 namespace RandomTests
@@ -131,6 +133,60 @@ TEST(AesCore, BothPathsGiveTheSameStreams)
     // A seed expanded on one path serves the other.
     const RandomSeed tableSeed(1, 2, 3, 4);
     EXPECT_EQ(std::memcmp(&tableSeed.GetRoundKeys(), &seed.GetRoundKeys(), sizeof(AesRoundKeys)), 0);
+}
+
+// The first words of many positions at once are the engine's after seeking to each, on both encryption paths and
+// for every count around the groups the instructions take together (8, then 4, then single blocks).
+TEST(RandomSeed, FirstWordsOfManyPositionsMatchTheEngine)
+{
+    AesFlagGuard guard;
+    std::vector<std::uint64_t> positions;
+    for (std::uint64_t k = 0; k < 40; ++k)
+    {
+        positions.push_back(k * 2654435761u % 100003u);
+    }
+    positions[3] = (std::uint64_t(1) << 32) + 3;
+    positions[11] = ~std::uint64_t(0);
+    positions[12] = positions[13];
+    for (const bool instructions : {false, true})
+    {
+        if (instructions && !CpuSupportsAes())
+        {
+            continue;
+        }
+        SetAesFlag(instructions);
+        for (const RandomSeed& seed : {RandomSeed(3, 3, 1, 1), RandomSeed(3, 3, 1, 65535), RandomSeed(0, 0, 0, 7)})
+        {
+            RandomEngine engine(seed);
+            for (const int count : {0, 1, 3, 4, 5, 7, 8, 9, 12, 13, 15, 16, 17, 40})
+            {
+                SCOPED_TRACE(testing::Message() << count << " positions, instructions " << instructions);
+                // One block more than asked for shows that nothing is written past the positions.
+                std::vector<std::array<std::uint32_t, 4>> words(std::size_t(count) + 1, {1u, 2u, 3u, 4u});
+                seed.GetFirstWords(positions.data(), count,
+                                   reinterpret_cast<std::uint32_t(*)[4]>(words.data()->data()));
+                EXPECT_EQ(words.back(), (std::array<std::uint32_t, 4>{1u, 2u, 3u, 4u}));
+                for (int k = 0; k < count; ++k)
+                {
+                    engine.Seek(positions[std::size_t(k)]);
+                    for (int w = 0; w < 4; ++w)
+                    {
+                        ASSERT_EQ(words[std::size_t(k)][std::size_t(w)], engine.NextUInt32()) << k << " " << w;
+                    }
+                }
+            }
+        }
+    }
+    if (CpuSupportsAes())
+    {
+        // The two paths directly, on one seed's keys.
+        const RandomSeed seed(9, 8, 7, 6);
+        std::uint32_t table[40][4];
+        std::uint32_t instructions[40][4];
+        EncryptAesFirstBlocksTable(seed.GetRoundKeys(), positions.data(), 40, table);
+        EncryptAesFirstBlocksInstructions(seed.GetRoundKeys(), positions.data(), 40, instructions);
+        EXPECT_EQ(std::memcmp(table, instructions, sizeof(table)), 0);
+    }
 }
 
 TEST(RandomEngine, CounterBlockLayout)
@@ -258,6 +314,70 @@ TEST(RandomEngine, Conversions)
     EXPECT_LT(trues, 320);
 }
 
+// The threshold of a chance decides every word as Chance does: on both sides of where the answer turns, at the ends
+// of the word range, and for probabilities at and beyond 0 and 1, tiny ones, NaN and infinities.
+TEST(ChanceThreshold, HoldsForTheWordsChanceAccepts)
+{
+    std::vector<float> probabilities = {0.0f,
+                                        -0.0f,
+                                        1.0f,
+                                        0.5f,
+                                        0.25f,
+                                        0.1f,
+                                        0.3f,
+                                        1e-10f,
+                                        std::numeric_limits<float>::denorm_min(),
+                                        std::nextafter(1.0f, 0.0f),
+                                        std::nextafter(0.5f, 1.0f),
+                                        1.5f,
+                                        -1.0f,
+                                        std::numeric_limits<float>::infinity(),
+                                        -std::numeric_limits<float>::infinity(),
+                                        std::nanf("")};
+    RandomEngine engine(RandomSeed(6, 1, 2, 3));
+    for (int k = 0; k < 200; ++k)
+    {
+        probabilities.push_back(engine.NextFloat());
+    }
+    for (const float p : probabilities)
+    {
+        SCOPED_TRACE(testing::Message() << "p " << p);
+        const ChanceThreshold threshold(p);
+        std::vector<std::uint32_t> words = {0u, 1u, 2147483648u, 4294967294u, 4294967295u};
+        // Where the answer turns, as near as a product tells it.
+        const double turn = std::isfinite(p) ? std::clamp(double(p) * 4294967296.0, 0.0, 4294967295.0) : 0.0;
+        for (int d = -3; d <= 3; ++d)
+        {
+            words.push_back(
+                std::uint32_t(std::clamp(std::int64_t(turn) + d, std::int64_t(0), std::int64_t(4294967295))));
+        }
+        for (int k = 0; k < 50; ++k)
+        {
+            words.push_back(engine.NextUInt32());
+        }
+        int turns = 0;
+        for (std::size_t k = 0; k < words.size(); ++k)
+        {
+            EXPECT_EQ(threshold.Holds(words[k]), RandomEngine::IsChance(p, words[k])) << words[k];
+            turns +=
+                k >= 6 && k <= 11 && RandomEngine::IsChance(p, words[k]) != RandomEngine::IsChance(p, words[k - 1]);
+        }
+        // The words around the turn do see the answer change where it changes inside the range.
+        if (std::isfinite(p) && p > 0.0f && p < 1.0f)
+        {
+            EXPECT_GE(turns, 1);
+        }
+    }
+    // An engine's chances are the thresholds' on its words.
+    RandomEngine drawing(RandomSeed(6, 1, 2, 4));
+    RandomEngine words = drawing;
+    const ChanceThreshold quarter(0.25f);
+    for (int k = 0; k < 1000; ++k)
+    {
+        ASSERT_EQ(drawing.Chance(0.25f), quarter.Holds(words.NextUInt32())) << k;
+    }
+}
+
 TEST(UniformDistributions, LimitsAndRanges)
 {
     AssertManager manager(GetAssertLogger(), nullptr);
@@ -295,9 +415,11 @@ TEST(UniformDistributions, LimitsAndRanges)
         EXPECT_GE(scale, 0.0f);
         for (int i = 0; i < 1000; ++i)
         {
+            RandomEngine copy = engine;
             const float v = distribution();
             EXPECT_GE(v, minValue);
             EXPECT_LE(v, maxValue);
+            EXPECT_EQ(v, distribution.FromWord(copy.NextUInt32()));
         }
     }
     UniformFloatDistribution unit(engine, 0.0f, 1.0f);

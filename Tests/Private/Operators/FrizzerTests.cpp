@@ -1,7 +1,9 @@
 #include "Tests/Private/Operators/OperatorTestSupport.h"
 
 #include "Private/CurveDiagramData.h"
+#include "NativeTools/Random.h"
 #include "Private/InternalHairGrounder.h"
+#include "Private/NoiseGenerator.h"
 #include "Private/Operators/Frizzer.h"
 #include "Tests/Private/TestMeshes.h"
 
@@ -97,6 +99,20 @@ TEST(Frizzer, DisplacesAcrossTheStrandByTwoNoiseSignals)
         EXPECT_LE(std::abs(after[std::size_t(i)][2]), 2.0f);
     }
     EXPECT_NE(std::abs(after[2][0]), std::abs(after[2][2]));
+    // The signals' phases are the strand's own draws: at its position (here its index) in the frizz stream of the
+    // seed, the first word decides whether it is an outlier, the next two are the phases over the noise's period.
+    Zantiv::RandomEngine engine(Zantiv::RandomSeed(3, Frizzer::OperatorId, 1, 7), 0);
+    Zantiv::UniformFloatDistribution phases(engine, 0.0f, float(noiseGeneratorPeriod));
+    engine.NextUInt32();
+    const double phaseA = double(phases());
+    const double phaseB = double(phases());
+    const NoiseGenerator<double>& noise = NoiseGenerator<double>::GetInstance();
+    for (int i = 0; i < 6; ++i)
+    {
+        const double offset = double(3.0f * (float(i) / 5.0f));
+        EXPECT_NEAR(after[std::size_t(i)][0], -2.0f * float(noise.GetValue(offset + phaseA)), 1e-6f) << i;
+        EXPECT_NEAR(after[std::size_t(i)][2], 2.0f * float(noise.GetValue(offset + phaseB)), 1e-6f) << i;
+    }
     // The same seed gives the same points bit for bit, another seed other points.
     for (const int seed : {7, 8})
     {
