@@ -128,6 +128,17 @@ void CurlFourStrandLengths(const Vector3* const (&points)[4], int count, float* 
 #endif
 }
 
+// out[i] = (sines[i] a magnitude + offset) - root for i in [first, last), the products and sums of the tabled wave
+// in the same order; the arrays do not overlap, so the row vectorises.
+void TabledWaveRow(const float* __restrict sines, float a, float magnitude, float offset, float root, int first,
+                   int last, float* __restrict out)
+{
+    for (int i = first; i < last; ++i)
+    {
+        out[i] = (sines[i] * a * magnitude + offset) - root;
+    }
+}
+
 float WaveSine(float u, const Curler::WaveState& state)
 {
     return std::sin((u * state.stretch + state.phase) * 2.0f * CurlPi * u + state.angle);
@@ -252,6 +263,26 @@ void Curler::WaveOffsets(const Settings& settings, const Vector3& textureCoordin
         // Every value per point comes from a table and no sine needs reporting: the same products and sums as
         // below, in a loop without branches.
         const float* curve = magnitudeCurve_ != nullptr ? curveTable->data() : nullptr;
+        if (curve == nullptr)
+        {
+            // One amplitude for every point: whole rows of offsets.
+            const float a = relativeLength;
+            TabledWaveRow(sines->wave.data(), a, state.magnitude, state.offset,
+                          a * state.magnitude * rootSine + state.offset, first, last, x);
+            if (helix)
+            {
+                TabledWaveRow(sines->quarter.data(), a, quarter.magnitude, quarter.offset,
+                              a * quarter.magnitude * rootCosine + quarter.offset, first, last, y);
+            }
+            else
+            {
+                for (int i = first; i < last; ++i)
+                {
+                    y[i] = 0.0f;
+                }
+            }
+            return;
+        }
         for (int i = first; i < last; ++i)
         {
             const float a = curve != nullptr ? relativeLength * curve[i] : relativeLength;
@@ -454,6 +485,20 @@ void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings&
                                                                          : nullptr;
     };
     const auto sinesFor = [&](int count) { return uniformWave ? &SinesFor(settings, count, sineTable) : nullptr; };
+    // The applied points of the last point count asked for: strands of one count follow one another.
+    int appliedCount = -1;
+    int appliedFirst = 0;
+    int appliedLast = 0;
+    const auto appliedPoints = [&](int count, int& firstApplied, int& lastApplied)
+    {
+        if (count != appliedCount)
+        {
+            AppliedPoints(count, appliedFirst, appliedLast);
+            appliedCount = count;
+        }
+        firstApplied = appliedFirst;
+        lastApplied = appliedLast;
+    };
     const auto curlBatch = [&]
     {
         const int batchCount = batch.GetStrandCount();
@@ -465,7 +510,7 @@ void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings&
         {
             int firstMoved = 0;
             int lastMoved = 0;
-            AppliedPoints(batchPoints, firstMoved, lastMoved);
+            appliedPoints(batchPoints, firstMoved, lastMoved);
             batch.Move(firstMoved, lastMoved);
         }
         else
@@ -496,7 +541,7 @@ void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings&
         }
         int firstMoved = 0;
         int lastMoved = 0;
-        AppliedPoints(count, firstMoved, lastMoved);
+        appliedPoints(count, firstMoved, lastMoved);
         offsets[k].resize(2 * std::size_t(count));
         float* x = offsets[k].data();
         WaveOffsets(settings, textureCoordinates_[std::size_t(s)], s, relativeLength(s), points.data(), count,
