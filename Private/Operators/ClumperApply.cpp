@@ -27,6 +27,12 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
+namespace
+{
+// Strands converted to object space at a time before they are clumped.
+constexpr int ClumpConversionBlock = 256;
+} // namespace
+
 struct Clumper::StrandScratch
 {
     // The strand's points where the hair stores them (object space), when the pass clumps them in place; else
@@ -40,6 +46,13 @@ struct Clumper::StrandScratch
     int tableCount = 0;
     const StrandTransform* stemFrames = nullptr;
     const float* amounts = nullptr;
+    // The operator's settings every strand of the scratch's range reads, read at its first strand.
+    bool settingsRead = false;
+    bool preserveLengths = false;
+    float blending = 0.1f;
+    bool setClumpSize = false;
+    float clumpSize = 10.0f;
+    bool attract = false;
 };
 
 namespace
@@ -120,17 +133,14 @@ struct StrandPullSettings
     float clumpSize = 10.0f;
     bool attract = false;
 
-    void Read(const Clumper& clumper, int strand, const StrandMapSampler& amountMap, const StrandMapSampler& twistMap)
+    // The maps at the strand (the operator's own settings are set by the caller).
+    void ReadMaps(int strand, const StrandMapSampler& amountMap, const StrandMapSampler& twistMap)
     {
         mapAmount = amountMap.HasMap() ? amountMap.GetValue(strand, 1.0f, 1.0f) : 1.0f;
         if (twist != 0.0f && twistMap.HasMap())
         {
             twist *= twistMap.GetValue(strand, 0.0f, 1.0f);
         }
-        clumper.GetFloat(Clumper::Parameter_RootBlendingPosition, blending);
-        clumper.GetBool(Clumper::Parameter_SetClumpSize, setClumpSize);
-        clumper.GetFloat(Clumper::Parameter_ClumpSize, clumpSize);
-        clumper.GetBool(Clumper::Parameter_AttractToClosestStemPoint, attract);
     }
 };
 
@@ -421,8 +431,16 @@ void Clumper::ClumpStrandImpl(IHair& hair, const TargetHairContext&, int strand,
         return;
     }
     Vector3* points = inPlace ? scratch.stored : scratch.points.data();
-    bool preserveLengths = false;
-    GetBool(Parameter_PreserveStrandLengths, preserveLengths);
+    if (!scratch.settingsRead)
+    {
+        GetBool(Parameter_PreserveStrandLengths, scratch.preserveLengths);
+        GetFloat(Parameter_RootBlendingPosition, scratch.blending);
+        GetBool(Parameter_SetClumpSize, scratch.setClumpSize);
+        GetFloat(Parameter_ClumpSize, scratch.clumpSize);
+        GetBool(Parameter_AttractToClosestStemPoint, scratch.attract);
+        scratch.settingsRead = true;
+    }
+    const bool preserveLengths = scratch.preserveLengths;
     // The incoming points are needed for the length and for blending pattern-clumped strands in from the root.
     if (preserveLengths || !inverseFrames.empty())
     {
@@ -430,7 +448,11 @@ void Clumper::ClumpStrandImpl(IHair& hair, const TargetHairContext&, int strand,
     }
 
     StrandPullSettings settings{amount, twist, amountAccessor, amountCurve, twistAccessor, twistCurve, clumpSizeCurve_};
-    settings.Read(*this, strand, amountMap_, twistMap_);
+    settings.ReadMaps(strand, amountMap_, twistMap_);
+    settings.blending = scratch.blending;
+    settings.setClumpSize = scratch.setClumpSize;
+    settings.clumpSize = scratch.clumpSize;
+    settings.attract = scratch.attract;
     const bool tabled = !settings.attract && count == scratch.tableCount;
     const StrandPull pull(settings, strand, clumpStem, closestStem, inverseFrames, circularizer,
                           tabled ? scratch.stemFrames : nullptr, tabled ? scratch.amounts : nullptr);
@@ -775,22 +797,28 @@ bool Clumper::ApplyPass::ClumpStrands(bool convertToObjectSpace)
     return ParallelFor(0, strandCount,
                        [&](int firstStrand, int lastStrand)
                        {
-                           if (convertToObjectSpace)
-                           {
-                               hairBase.ConvertStoredStrands(firstStrand, lastStrand, CoordinateSpace_Object);
-                           }
                            CurveDiagramData amountOverride;
                            CurveDiagramData twistOverride;
                            StrandScratch scratch;
-                           for (int s = firstStrand; s < lastStrand; ++s)
+                           // Block by block, so that the points are clumped while the conversion has them in the
+                           // cache.
+                           for (int block = firstStrand; block < lastStrand; block += ClumpConversionBlock)
                            {
-                               if (stored != nullptr)
+                               const int blockEnd = std::min(lastStrand, block + ClumpConversionBlock);
+                               if (convertToObjectSpace)
                                {
-                                   const StrandSlice<Vector3> points = stored->GetWritable(s);
-                                   scratch.stored = points.data();
-                                   scratch.storedCount = points.size();
+                                   hairBase.ConvertStoredStrands(block, blockEnd, CoordinateSpace_Object);
                                }
-                               ClumpOneStrand(s, flyawaySeed, amountOverride, twistOverride, scratch);
+                               for (int s = block; s < blockEnd; ++s)
+                               {
+                                   if (stored != nullptr)
+                                   {
+                                       const StrandSlice<Vector3> points = stored->GetWritable(s);
+                                       scratch.stored = points.data();
+                                       scratch.storedCount = points.size();
+                                   }
+                                   ClumpOneStrand(s, flyawaySeed, amountOverride, twistOverride, scratch);
+                               }
                            }
                        });
 }
