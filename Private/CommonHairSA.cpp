@@ -764,6 +764,31 @@ bool CommonHairSA::GetStrandToObjectTransforms(int first, int count, StrandTrans
     return true;
 }
 
+const StrandTransform* CommonHairSA::GetStrandToObjectTransformsInPlace(int first, int count) const
+{
+    if (!hasStrandToObjectTransforms_ || first < 0 || count <= 0)
+    {
+        return nullptr;
+    }
+    EnsureStrandTransformsCurrent();
+    const std::vector<StrandTransform>& transforms = strandToObjectTransforms_.Read();
+    if (std::int64_t(first) + count > std::int64_t(transforms.size()))
+    {
+        return nullptr;
+    }
+    return transforms.data() + first;
+}
+
+StrandTransform* CommonHairSA::GetStrandToObjectTransformsForWriting(int first, int count)
+{
+    if (!hasStrandToObjectTransforms_ || first < 0 || count <= 0 ||
+        std::int64_t(first) + count > std::int64_t(strandToObjectTransforms_.Read().size()))
+    {
+        return nullptr;
+    }
+    return strandToObjectTransforms_.Write().data() + first;
+}
+
 bool CommonHairSA::SetStrandToObjectTransforms(int first, int count, const StrandTransform* values)
 {
     if (count > 0 && !ZANTIV_CHECK(values != nullptr))

@@ -97,11 +97,13 @@ public:
     bool SetGuideDependencyEntries(int first, int count, const unsigned* offsets, int pairCount,
                                    const GuideDependency2* pairs) override;
     bool GetRootPositions(int first, int count, Vector3* out) const override;
+    const StrandTransform* GetStrandToObjectTransformsInPlace(int first, int count) const override;
 
 protected:
     CommonHairSA();
 
     Vector3* GetVerticesForConversion() override { return vertices_.Write().data(); }
+    StrandTransform* GetStrandToObjectTransformsForWriting(int first, int count) override;
 
     // Empties the vertex-to-strand table (it is rebuilt on demand).
     void InvalidateVertexStrandIndices();

@@ -337,18 +337,26 @@ void HairBaseSA::ConvertStoredStrands(int firstStrand, int lastStrand, int space
 
 void HairBaseSA::ConvertStrands(int firstStrand, int lastStrand, int vertexCount, int space, ConversionBuffers& buffers)
 {
-    // The range's transforms and point ranges are read in one call each (the caller's probes make the reads
-    // succeed); a range that cannot be read is left as stored.
+    // The range's transforms (where they lie when the hair allows it) and point ranges are read in one call each
+    // (the caller's probes make the reads succeed); a range that cannot be read is left as stored.
     const int strands = lastStrand - firstStrand;
     if (strands <= 0)
     {
         return;
     }
-    buffers.transforms.resize(std::size_t(strands));
+    const StrandTransform* transforms = GetStrandToObjectTransformsInPlace(firstStrand, strands);
+    if (transforms == nullptr)
+    {
+        buffers.transforms.resize(std::size_t(strands));
+        if (!GetStrandToObjectTransforms(firstStrand, strands, buffers.transforms.data()))
+        {
+            return;
+        }
+        transforms = buffers.transforms.data();
+    }
     buffers.firstVertices.resize(std::size_t(strands));
     buffers.pointCounts.resize(std::size_t(strands));
-    if (!GetStrandToObjectTransforms(firstStrand, strands, buffers.transforms.data()) ||
-        !GetStrandFirstVertexIndices(firstStrand, strands, buffers.firstVertices.data()) ||
+    if (!GetStrandFirstVertexIndices(firstStrand, strands, buffers.firstVertices.data()) ||
         !GetStrandPointCounts(firstStrand, strands, buffers.pointCounts.data()))
     {
         return;
@@ -378,19 +386,20 @@ void HairBaseSA::ConvertStrands(int firstStrand, int lastStrand, int vertexCount
             count += buffers.pointCounts[std::size_t(end)];
             ++end;
         }
-        ConvertFollowingStrands(k, end, space, buffers);
+        ConvertFollowingStrands(k, end, space, transforms, buffers);
         k = end;
     }
 }
 
-void HairBaseSA::ConvertFollowingStrands(int begin, int end, int space, ConversionBuffers& buffers)
+void HairBaseSA::ConvertFollowingStrands(int begin, int end, int space, const StrandTransform* transforms,
+                                         ConversionBuffers& buffers)
 {
     if (Vector3* stored = GetVerticesForConversion())
     {
         for (int k = begin; k < end; ++k)
         {
-            TransformPoints(GetSpaceConversion(buffers.transforms[std::size_t(k)], space),
-                            stored + buffers.firstVertices[std::size_t(k)], buffers.pointCounts[std::size_t(k)]);
+            TransformPoints(GetSpaceConversion(transforms[k], space), stored + buffers.firstVertices[std::size_t(k)],
+                            buffers.pointCounts[std::size_t(k)]);
         }
         return;
     }
@@ -409,7 +418,7 @@ void HairBaseSA::ConvertFollowingStrands(int begin, int end, int space, Conversi
         {
             continue;
         }
-        TransformPoints(GetSpaceConversion(buffers.transforms[std::size_t(k)], space), strandPoints, strandCount);
+        TransformPoints(GetSpaceConversion(transforms[k], space), strandPoints, strandCount);
         if (!wholeRead)
         {
             SetVertices(strandFirst, strandCount, strandPoints, space);

@@ -117,6 +117,16 @@ public:
 
     // One strand's transform through GetStrandToObjectTransforms; the identity when that fails.
     StrandTransform GetStrandToObjectTransform(int strand) const;
+    // The transforms of strands [first, first + count) where the hair keeps them in one array, brought up to date
+    // and read where they lie (what GetStrandToObjectTransforms would copy; valid until they are written or the
+    // strand count changes); nullptr (the default, and for a range outside the strands or a hair without
+    // transforms) makes the caller read them with GetStrandToObjectTransforms.
+    virtual const StrandTransform* GetStrandToObjectTransformsInPlace(int first, int count) const
+    {
+        static_cast<void>(first);
+        static_cast<void>(count);
+        return nullptr;
+    }
 
     // The first vertex of points [firstPoint, firstPoint + count) of a strand; false for a strand outside the hair
     // or one whose topology cannot be read, and (reported) for a point range outside the strand.
@@ -222,6 +232,16 @@ protected:
     // several threads at once, once BeginCoordinateSpaceChange has made it the hair's own; nullptr (the default) makes
     // the change read and write the vertices through GetVertices and SetVertices.
     virtual Vector3* GetVerticesForConversion() { return nullptr; }
+    // The stored transforms of strands [first, first + count), made the hair's own, for an update to write in place
+    // from several threads at once (the applied rotation angles are then the writer's to set); nullptr (the
+    // default, and for a range outside the strands or a hair without transforms) makes the update write through
+    // SetStrandToObjectTransforms.
+    virtual StrandTransform* GetStrandToObjectTransformsForWriting(int first, int count)
+    {
+        static_cast<void>(first);
+        static_cast<void>(count);
+        return nullptr;
+    }
 
     // The strand-transform updates whose work the calling thread is doing (null outside any). A parallel loop whose
     // body may read strand transforms takes it on the calling thread and enters it in the body with
@@ -280,8 +300,10 @@ private:
         std::vector<Vector3> points;
     };
     void ConvertStrands(int firstStrand, int lastStrand, int vertexCount, int space, ConversionBuffers& buffers);
-    // Converts strands [begin, end) of the buffers' range (indices into its reads), whose points follow one another.
-    void ConvertFollowingStrands(int begin, int end, int space, ConversionBuffers& buffers);
+    // Converts strands [begin, end) of the buffers' range (indices into its reads and into transforms, the range's
+    // transforms), whose points follow one another.
+    void ConvertFollowingStrands(int begin, int end, int space, const StrandTransform* transforms,
+                                 ConversionBuffers& buffers);
     void RunStrandTransformUpdate(const IPolygonMeshSA* mesh, int firstStrand, int count, bool computeFromMesh,
                                   bool convertToStrandSpace);
     // The update of a range in which no strand hangs on another strand: each strand on the mesh independently,

@@ -527,9 +527,11 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
     }
 
     // Each strand on the mesh gets its frame from its own surface position and carries its own rotation angle
-    // from now on; strands without one keep their transform and angle.
+    // from now on; strands without one keep their transform and angle. Frames are computed where they are stored
+    // when the hair allows it.
     const int triangleCount = mesh->GetTriangleCount();
     std::vector<float>& applied = appliedRotationAngles_.Write();
+    StrandTransform* const stored = GetStrandToObjectTransformsForWriting(firstStrand, count);
     // Many more strands than triangles: each triangle's corners and normals are read once.
     TriangleCorners table;
     if (count >= triangleCount)
@@ -567,17 +569,19 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
         }
     };
     // Blocks of strands: their surface positions read at once (each was read alone above), their frames written
-    // back a run of computed strands at a time, then the runs' angles (writing a transform clears its angle).
+    // back a run of computed strands at a time (unless computed in place), then the runs' angles (writing a
+    // transform clears its angle).
     constexpr int block = 256;
     const auto computeRange = [&](int first, int last)
     {
         MeshSurfacePosition positions[block];
-        StrandTransform results[block];
+        StrandTransform computed[block];
         SurfaceRootInput batch[block];
         float angles[block];
         for (int blockFirst = first; blockFirst < last; blockFirst += block)
         {
             const int n = std::min(block, last - blockFirst);
+            StrandTransform* const results = stored != nullptr ? stored + (blockFirst - firstStrand) : computed;
             if (!GetSurfaceDependencies(blockFirst, n, positions))
             {
                 for (int j = 0; j < n; ++j)
@@ -608,7 +612,10 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
                 {
                     turnStrand(blockFirst + j, results[j], angles[j]);
                 }
-                SetStrandToObjectTransforms(blockFirst + runFirst, j - runFirst, results + runFirst);
+                if (stored == nullptr)
+                {
+                    SetStrandToObjectTransforms(blockFirst + runFirst, j - runFirst, results + runFirst);
+                }
                 for (int r = runFirst; r < j; ++r)
                 {
                     applied[std::size_t(blockFirst + r)] = angles[r];

@@ -106,21 +106,31 @@ enum class InPlaceResult
 };
 
 // Takes the points of strands [first, last) from the old transforms (before, indexed from firstStrand) to the
-// hair's new ones, the new transforms read a block of strands at a time (strand by strand where a block cannot be
-// read, a strand that cannot be read left as stored); with rootsToOrigin, marked roots go to the origin after.
+// hair's new ones, the new transforms read where they lie a block of strands at a time, or copied where the hair
+// does not allow that (strand by strand where a block cannot be read, a strand that cannot be read left as stored);
+// with rootsToOrigin, marked roots go to the origin after.
 void ConvertRegroundedStrands(const HairBaseSA& hair, StrandPoints& strands, int first, int last, int firstStrand,
                               const StrandTransform* before, const UnsetVector<std::uint8_t>* rootsToOrigin)
 {
     constexpr int block = 256;
-    StrandTransform after[block];
+    StrandTransform copied[block];
     bool readable[block];
     for (int blockFirst = first; blockFirst < last; blockFirst += block)
     {
         const int n = std::min(block, last - blockFirst);
-        const bool blockRead = hair.GetStrandToObjectTransforms(blockFirst, n, after);
-        for (int j = 0; j < n; ++j)
+        const StrandTransform* after = hair.GetStrandToObjectTransformsInPlace(blockFirst, n);
+        if (after != nullptr)
         {
-            readable[j] = blockRead || hair.GetStrandToObjectTransforms(blockFirst + j, 1, &after[j]);
+            std::fill_n(readable, n, true);
+        }
+        else
+        {
+            const bool blockRead = hair.GetStrandToObjectTransforms(blockFirst, n, copied);
+            for (int j = 0; j < n; ++j)
+            {
+                readable[j] = blockRead || hair.GetStrandToObjectTransforms(blockFirst + j, 1, &copied[j]);
+            }
+            after = copied;
         }
         for (int j = 0; j < n; ++j)
         {
@@ -135,8 +145,8 @@ void ConvertRegroundedStrands(const HairBaseSA& hair, StrandPoints& strands, int
                 const StrandTransform toObject =
                     GetSpaceConversion(before[std::size_t(s - firstStrand)], CoordinateSpace_Object);
                 const StrandTransform toStrand = GetSpaceConversion(after[j], CoordinateSpace_Strand);
-                // Two whole-strand passes, four points at a time, give each point what the two conversions one
-                // after the other give it.
+                // Two whole-strand passes, several points at a time, give each point what the two conversions one
+                // after the other give it (the second pass finds the strand in the cache).
                 TransformPoints(toObject, points.data(), points.size());
                 TransformPoints(toStrand, points.data(), points.size());
             }

@@ -400,6 +400,42 @@ TEST(HairStorage, TransformsWithoutTheFlagAreIdentities)
     EXPECT_THROW(hair.ValidateStrandToObjectTransforms__deprecated(), std::logic_error);
 }
 
+// Transforms read where they lie are the ones a copy gives; a range they do not cover, or a hair without them,
+// gives none (the reader then copies, and gets identities or the copy's errors).
+TEST(HairStorage, TransformsReadInPlaceAreTheStoredOnes)
+{
+    TestHair hair;
+    HairTestSupport::FillGridHair(hair, 5, 2);
+    EXPECT_EQ(hair.GetStrandToObjectTransformsInPlace(0, 5), nullptr);
+    hair.SetHasStrandToObjectTransforms(true);
+    hair.SetStrandCount(5);
+    std::vector<StrandTransform> written;
+    for (int s = 0; s < 5; ++s)
+    {
+        StrandTransform transform = StrandTransform::Identity();
+        transform.setColumn(3, Vector3(float(s), -2.0f, 0.5f));
+        written.push_back(transform);
+    }
+    ASSERT_TRUE(hair.SetStrandToObjectTransforms(0, 5, written.data()));
+    struct Range
+    {
+        int first;
+        int count;
+        bool inPlace;
+    };
+    for (const Range& range : {Range{0, 5, true}, Range{2, 3, true}, Range{4, 1, true}, Range{0, 0, false},
+                               Range{-1, 2, false}, Range{3, 3, false}, Range{5, 1, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "strands " << range.first << " + " << range.count);
+        const StrandTransform* const inPlace = hair.GetStrandToObjectTransformsInPlace(range.first, range.count);
+        ASSERT_EQ(inPlace != nullptr, range.inPlace);
+        for (int k = 0; inPlace != nullptr && k < range.count; ++k)
+        {
+            EXPECT_EQ(inPlace[k], written[std::size_t(range.first + k)]);
+        }
+    }
+}
+
 TEST(HairStorage, StrandTopologiesBeyondTheArrayAreALogicError)
 {
     ReportCapture capture;

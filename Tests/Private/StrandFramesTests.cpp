@@ -517,6 +517,40 @@ TEST(StrandFrames, VertexFrames)
     }
 }
 
+// An update of a copy that shares its transforms with its source computes them into the copy's own array: the
+// source keeps its transforms, and the copy gets what an unshared hair gets.
+TEST(StrandFrames, AnUpdateOfACopyLeavesTheSourceTransforms)
+{
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakeSphereMesh(1.0f, 8, 16);
+    const int count = 600;
+    const auto make = [&](TestHair& hair)
+    {
+        MakeSurfaceHair(hair, count, 3);
+        for (int s = 0; s < count; ++s)
+        {
+            SetPosition(hair, s, s % mesh.GetTriangleCount(), Vector3(0.5f, 0.25f, 0.25f));
+            StrandTransform kept = StrandTransform::Identity();
+            kept.setColumn(3, Vector3(float(s), 0.5f, -1.0f));
+            hair.SetStrandToObjectTransforms(s, 1, &kept);
+        }
+    };
+    TestHair source;
+    TestHair alone;
+    make(source);
+    make(alone);
+    TestHair copy;
+    copy.CopyFrom(source, true, true, true, true, true);
+    ASSERT_TRUE(copy.TransformHolder().SharesWith(source.TransformHolder()));
+    copy.UpdateStrandTransformationsFromDistributionMesh(&mesh, 0, -1, true, false);
+    alone.UpdateStrandTransformationsFromDistributionMesh(&mesh, 0, -1, true, false);
+    EXPECT_FALSE(copy.TransformHolder().SharesWith(source.TransformHolder()));
+    for (int s = 0; s < count; ++s)
+    {
+        ASSERT_EQ(source.GetStrandToObjectTransform(s).column(3), Vector3(float(s), 0.5f, -1.0f)) << "strand " << s;
+        ASSERT_EQ(copy.GetStrandToObjectTransform(s), alone.GetStrandToObjectTransform(s)) << "strand " << s;
+    }
+}
+
 TEST(StrandFrames, RangesWithoutHangingStrandsMatchTheStrandByStrandUpdate)
 {
     // Two hairs alike but for one strand hanging on another at the end of the second one's range, which makes
