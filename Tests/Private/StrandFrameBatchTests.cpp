@@ -1,9 +1,14 @@
 #include "Private/StrandFrameBatch.h"
 #include "Private/Utilities.h"
+#include "Tests/Private/HairTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <utility>
 #include <vector>
@@ -20,16 +25,16 @@ using namespace Zantiv::Hirsuvel;
 const Vector3 Ups[3] = {Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f), Vector3(0.6f, 0.0f, 0.8f)};
 
 // Strands that reach every branch of the frame rule: smooth random walks, repeated points (segments too short to
-// give a direction), a segment along the previous frame's side axis (nothing to carry over) and a first segment
-// along the up vector.
+// give a direction), a segment along the previous frame's side axis (nothing to carry over), a first segment along
+// the up vector, and segments whose length overflows (no unit direction: the frame rule reports a failed check).
 std::vector<std::vector<Vector3>> MakeStrands(int count, std::mt19937& engine)
 {
     std::normal_distribution<float> normal(0.0f, 1.0f);
     std::vector<std::vector<Vector3>> strands;
     // Two strands of each kind, so that full batches occur.
-    for (int strand = 0; strand < 12; ++strand)
+    for (int strand = 0; strand < 14; ++strand)
     {
-        const int kind = strand % 6;
+        const int kind = strand % 7;
         std::vector<Vector3> points(static_cast<std::size_t>(count));
         Vector3 p(normal(engine), normal(engine), normal(engine));
         for (int i = 0; i < count; ++i)
@@ -56,6 +61,10 @@ std::vector<std::vector<Vector3>> MakeStrands(int count, std::mt19937& engine)
         if (kind == 4)
         {
             std::fill(points.begin(), points.end(), points[0]);
+        }
+        if (kind == 6 && count > 1)
+        {
+            points[std::size_t(count / 2)] += Vector3(3e38f, -3e38f, 0.0f);
         }
         strands.push_back(points);
     }
@@ -92,31 +101,43 @@ TEST(StrandFrameBatch, EveryStrandGetsTheFramesOfItsOwnCall)
             SCOPED_TRACE(testing::Message() << count << " points, fixed up " << fixedUp << ", wide "
                                             << (width == StrandFrameBatch::Width::Wide));
             const std::vector<std::vector<Vector3>> strands = MakeStrands(count, engine);
-            // Batches of every size from one to full, the strands in turn.
+            // Batches of every size from one to full, the strands in turn. Each strand's frames go to its own
+            // stretch of one array, a marked frame between stretches that nothing may overwrite.
+            const std::size_t stride = std::size_t(count) + 1;
+            const StrandTransform mark = StrandTransform::Identity() * 7.0f;
             for (int size = 1; size <= StrandFrameBatch::Lanes; ++size)
             {
-                std::vector<std::vector<StrandTransform>> frames(strands.size(),
-                                                                 std::vector<StrandTransform>(std::size_t(count)));
-                StrandFrameBatch batch;
-                for (std::size_t s = 0; s < strands.size(); ++s)
+                std::vector<StrandTransform> frames(strands.size() * stride + 1, mark);
+                std::uint32_t batchReports = 0;
                 {
-                    ASSERT_TRUE(batch.Add(strands[s].data(), count, frames[s].data(), Ups[s % 3]));
-                    if (batch.GetStrandCount() == size)
+                    HairTestSupport::ReportCapture quiet;
+                    StrandFrameBatch batch;
+                    for (std::size_t s = 0; s < strands.size(); ++s)
                     {
-                        batch.Compute(fixedUp, width);
+                        ASSERT_TRUE(batch.Add(strands[s].data(), count, &frames[s * stride + 1], Ups[s % 3]));
+                        if (batch.GetStrandCount() == size)
+                        {
+                            batch.Compute(fixedUp, width);
+                        }
                     }
+                    batch.Compute(fixedUp, width);
+                    batchReports = quiet.Failures();
                 }
-                batch.Compute(fixedUp, width);
+                // A frame that cannot be built is reported once per strand and point, as one by one.
+                HairTestSupport::ReportCapture quiet;
                 for (std::size_t s = 0; s < strands.size(); ++s)
                 {
                     std::vector<StrandTransform> expected(static_cast<std::size_t>(count));
                     ComputeStrandPointFrames(strands[s].data(), count, expected.data(), Ups[s % 3], fixedUp);
+                    EXPECT_TRUE(SameBits(frames[s * stride], mark)) << "before strand " << s;
                     for (int i = 0; i < count; ++i)
                     {
-                        EXPECT_TRUE(SameBits(frames[s][std::size_t(i)], expected[std::size_t(i)]))
+                        EXPECT_TRUE(SameBits(frames[s * stride + 1 + std::size_t(i)], expected[std::size_t(i)]))
                             << "strand " << s << " point " << i << " batch of " << size;
                     }
                 }
+                EXPECT_TRUE(SameBits(frames.back(), mark));
+                EXPECT_EQ(batchReports, quiet.Failures()) << "batch of " << size;
             }
         }
     }
@@ -164,16 +185,24 @@ TEST(StrandFrameBatch, MovesEachStrandAlongTheFramesOfItsOwnCall)
             for (int size : {1, 3, StrandFrameBatch::Lanes})
             {
                 std::vector<std::vector<Vector3>> moved = strands;
-                StrandFrameBatch batch;
-                for (std::size_t s = 0; s < strands.size(); ++s)
+                std::uint32_t batchReports = 0;
                 {
-                    ASSERT_TRUE(batch.AddMoving(moved[s].data(), c.count, Ups[s % 3], x[s].data(), y[s].data()));
-                    if (batch.GetStrandCount() == size)
+                    HairTestSupport::ReportCapture quiet;
+                    StrandFrameBatch batch;
+                    for (std::size_t s = 0; s < strands.size(); ++s)
                     {
-                        batch.Move(c.firstMoved, c.lastMoved, width);
+                        ASSERT_TRUE(batch.AddMoving(moved[s].data(), c.count, Ups[s % 3], x[s].data(), y[s].data()));
+                        if (batch.GetStrandCount() == size)
+                        {
+                            batch.Move(c.firstMoved, c.lastMoved, width);
+                        }
                     }
+                    batch.Move(c.firstMoved, c.lastMoved, width);
+                    batchReports = quiet.Failures();
                 }
-                batch.Move(c.firstMoved, c.lastMoved, width);
+                // Frames are built (and failures reported, as one by one) only when some point moves.
+                HairTestSupport::ReportCapture quiet;
+                const bool anyMoved = std::max(c.firstMoved, 0) < std::min(c.lastMoved, c.count);
                 for (std::size_t s = 0; s < strands.size(); ++s)
                 {
                     std::vector<StrandTransform> frames(static_cast<std::size_t>(c.count));
@@ -189,6 +218,57 @@ TEST(StrandFrameBatch, MovesEachStrandAlongTheFramesOfItsOwnCall)
                             << "strand " << s << " point " << i << " batch of " << size << ", wide "
                             << (width == StrandFrameBatch::Width::Wide);
                     }
+                }
+                EXPECT_EQ(batchReports, anyMoved ? quiet.Failures() : 0u) << "batch of " << size;
+            }
+        }
+    }
+}
+
+// A first segment close to the up vector: the frame's side axis comes from their cross product down to a length of
+// 1e-5 and from another rule below it, so strands on either side of that threshold, in full batches and alone.
+TEST(StrandFrameBatch, FirstFramesNearTheUpVectorTakeTheRuleOfTheirOwnCall)
+{
+    const float angles[] = {0.0f, 1e-6f, 5e-6f, 9.9e-6f, 1e-5f, 1.01e-5f, 2e-5f, 1e-3f, -1e-5f, -3e-6f};
+    std::vector<std::vector<Vector3>> strands;
+    std::vector<Vector3> ups;
+    for (const Vector3& up : Ups)
+    {
+        // A direction perpendicular to the up vector to tilt the segment towards.
+        const Vector3 side = up.cross(Vector3(0.3f, 0.5f, -0.8f)).Normalized();
+        for (const float angle : angles)
+        {
+            const Vector3 start(0.25f, -0.5f, 1.0f);
+            const Vector3 direction = up * std::cos(angle) + side * std::sin(angle);
+            strands.push_back({start, start + direction * 0.5f, start + direction * 0.5f + side * 0.1f});
+            ups.push_back(up);
+        }
+    }
+    for (const auto& [fixedUp, width] : Settings())
+    {
+        for (const int size : {1, StrandFrameBatch::Lanes})
+        {
+            std::vector<std::vector<StrandTransform>> frames(strands.size(), std::vector<StrandTransform>(3));
+            StrandFrameBatch batch;
+            for (std::size_t s = 0; s < strands.size(); ++s)
+            {
+                ASSERT_TRUE(batch.Add(strands[s].data(), 3, frames[s].data(), ups[s]));
+                if (batch.GetStrandCount() == size)
+                {
+                    batch.Compute(fixedUp, width);
+                }
+            }
+            batch.Compute(fixedUp, width);
+            for (std::size_t s = 0; s < strands.size(); ++s)
+            {
+                StrandTransform expected[3];
+                ComputeStrandPointFrames(strands[s].data(), 3, expected, ups[s], fixedUp);
+                for (int i = 0; i < 3; ++i)
+                {
+                    EXPECT_TRUE(SameBits(frames[s][std::size_t(i)], expected[i]))
+                        << "angle " << angles[s % std::size(angles)] << " up " << s / std::size(angles) << " point "
+                        << i << " batch of " << size << " fixed up " << fixedUp << " wide "
+                        << (width == StrandFrameBatch::Width::Wide);
                 }
             }
         }

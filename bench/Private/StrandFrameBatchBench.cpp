@@ -1,6 +1,6 @@
 // Strand point frames per second for batches of strands of 17 points, as curl and frizz build them: each strand on
-// its own, and batched in narrow (four lanes) and wide (eight lanes, where the processor has AVX2) registers. Also
-// noise along strands, point by point and in one call per strand.
+// its own, and batched in narrow (four lanes) and wide (eight lanes, where the processor has AVX2) registers, the
+// frames written or the points moved along them. Also noise along strands, point by point and in one call per strand.
 #include "Private/NoiseGenerator.h"
 #include "Private/StrandFrameBatch.h"
 #include "Private/Utilities.h"
@@ -61,27 +61,42 @@ void BM_StrandFramesOneByOne(benchmark::State& state)
 }
 BENCHMARK(BM_StrandFramesOneByOne);
 
-// Argument 0: narrow (0) or wide (1) registers.
-void BM_StrandFramesBatched(benchmark::State& state)
+// The register width of argument 0: narrow (0) or wide (1); false, the benchmark skipped, where the processor lacks it.
+bool ChooseWidth(benchmark::State& state, StrandFrameBatch::Width& width)
 {
-    const auto width = state.range(0) == 0 ? StrandFrameBatch::Width::Narrow : StrandFrameBatch::Width::Wide;
+    width = state.range(0) == 0 ? StrandFrameBatch::Width::Narrow : StrandFrameBatch::Width::Wide;
     if (width == StrandFrameBatch::Width::Wide && !StrandFrameBatch::SupportsWide())
     {
         state.SkipWithError("this processor has no AVX2");
+        return false;
+    }
+    return true;
+}
+
+// Argument 0: narrow (0) or wide (1) registers. Argument 1: the frames go to one array for all strands (0), or to a
+// batch's worth of frames used again batch after batch, as curl and frizz take them (1).
+void BM_StrandFramesBatched(benchmark::State& state)
+{
+    StrandFrameBatch::Width width;
+    if (!ChooseWidth(state, width))
+    {
         return;
     }
+    const bool reused = state.range(1) != 0;
     const std::vector<Vector3>& points = Points();
-    std::vector<StrandTransform> frames(points.size());
+    std::vector<StrandTransform> frames(reused ? std::size_t(StrandFrameBatch::Lanes) * PointCount : points.size());
     const Vector3 up(0.0f, 0.0f, 1.0f);
     for (auto _ : state)
     {
         StrandFrameBatch batch;
         for (int s = 0; s < StrandCount; ++s)
         {
-            batch.Add(&points[std::size_t(s) * PointCount], PointCount, &frames[std::size_t(s) * PointCount], up);
+            const int slot = reused ? batch.GetStrandCount() : s;
+            batch.Add(&points[std::size_t(s) * PointCount], PointCount, &frames[std::size_t(slot) * PointCount], up);
             if (batch.IsFull())
             {
                 batch.Compute(false, width);
+                benchmark::ClobberMemory();
             }
         }
         batch.Compute(false, width);
@@ -89,7 +104,44 @@ void BM_StrandFramesBatched(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(points.size()));
 }
-BENCHMARK(BM_StrandFramesBatched)->Arg(0)->Arg(1);
+BENCHMARK(BM_StrandFramesBatched)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
+
+// Strands moved along their frames by an offset per point, as curl moves them (a copy of the points each round).
+// Argument 0: narrow (0) or wide (1) registers.
+void BM_StrandFramesMoved(benchmark::State& state)
+{
+    StrandFrameBatch::Width width;
+    if (!ChooseWidth(state, width))
+    {
+        return;
+    }
+    const std::vector<Vector3>& points = Points();
+    std::vector<Vector3> moved = points;
+    std::vector<float> offsets(2 * points.size());
+    for (std::size_t k = 0; k < offsets.size(); ++k)
+    {
+        offsets[k] = 0.001f * float(k % 37);
+    }
+    const Vector3 up(0.0f, 0.0f, 1.0f);
+    for (auto _ : state)
+    {
+        moved = points;
+        StrandFrameBatch batch;
+        for (int s = 0; s < StrandCount; ++s)
+        {
+            const float* x = &offsets[2 * std::size_t(s) * PointCount];
+            batch.AddMoving(&moved[std::size_t(s) * PointCount], PointCount, up, x, x + PointCount);
+            if (batch.IsFull())
+            {
+                batch.Move(1, PointCount, width);
+            }
+        }
+        batch.Move(1, PointCount, width);
+        benchmark::DoNotOptimize(moved.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(points.size()));
+}
+BENCHMARK(BM_StrandFramesMoved)->Arg(0)->Arg(1);
 
 // The two noise signals of frizz along every strand. Argument 0: point by point, both signals in one loop (0), or
 // one call per strand and signal (1).
