@@ -3,7 +3,7 @@
 // the one-strand function in the same order (square roots and quotients are correctly rounded either way), so each
 // strand gets exactly the frames of its own call; a loop over many strands gets them several times faster, since
 // the one-strand function waits on a chain of square roots and divisions from point to point. Processors with AVX2
-// take eight lanes to a register instead of four.
+// take eight lanes to a register instead of four, and with AVX-512 two groups of eight at once.
 #pragma once
 
 #include "Private/HairRecords.h"
@@ -31,29 +31,32 @@ public:
     int GetStrandCount() const { return strands_; }
     bool IsFull() const { return strands_ == Lanes; }
 
-    // How many lanes a vector register holds while the frames are computed: four (any x86-64 processor) or eight
-    // (processors with AVX2). Both give the same frames bit for bit.
+    // How many lanes go through the steps at once while the frames are computed: four to a register (any x86-64
+    // processor), eight to a register (processors with AVX2), or two groups of eight (processors with AVX-512 F, VL
+    // and DQ, whose registers hold both groups' frames). All give the same frames bit for bit.
     enum class Width
     {
         Narrow,
         Wide,
+        Paired,
     };
 
-    // Whether this processor runs the wide registers (decided once).
+    // Whether this processor runs the wide registers, and the paired groups (each decided once).
     static bool SupportsWide();
+    static bool SupportsPaired();
 
     // Writes the frames of every added strand (as ComputeStrandPointFrames with the batch's useFixedUpVector) and
-    // empties the batch, in the widest registers the processor has. Allocates nothing; never fails.
+    // empties the batch, in the widest width the processor has. Allocates nothing; never fails.
     void Compute(bool useFixedUpVector);
-    // The same in registers of the given width; Wide where the processor lacks it computes as Narrow.
+    // The same in the given width; a width the processor lacks computes in the widest below it that it has.
     void Compute(bool useFixedUpVector, Width width);
 
     // For every strand added with AddMoving, points firstMoved .. lastMoved - 1 become frame.column(3) +
     // frame.column(0) * xOffsets[i] + frame.column(1) * yOffsets[i], each frame that of ComputeStrandPointFrames
     // (without the fixed up vector) on the strand's points as they were before any move; empties the batch, in the
-    // widest registers the processor has. Allocates nothing; never fails.
+    // widest width the processor has. Allocates nothing; never fails.
     void Move(int firstMoved, int lastMoved);
-    // The same in registers of the given width; Wide where the processor lacks it computes as Narrow.
+    // The same in the given width; a width the processor lacks computes in the widest below it that it has.
     void Move(int firstMoved, int lastMoved, Width width);
 
 private:

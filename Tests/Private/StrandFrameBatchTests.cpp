@@ -76,7 +76,7 @@ bool SameBits(const StrandTransform& a, const StrandTransform& b)
     return std::memcmp(a.data(), b.data(), sizeof(float) * 12) == 0;
 }
 
-// Fixed up vector or not, in both register widths (the wide one only where the processor has it).
+// Fixed up vector or not, in every width the processor has (WidthsThisProcessorLacks names the others).
 std::vector<std::pair<bool, StrandFrameBatch::Width>> Settings()
 {
     std::vector<std::pair<bool, StrandFrameBatch::Width>> settings;
@@ -87,8 +87,39 @@ std::vector<std::pair<bool, StrandFrameBatch::Width>> Settings()
         {
             settings.emplace_back(fixedUp, StrandFrameBatch::Width::Wide);
         }
+        if (StrandFrameBatch::SupportsPaired())
+        {
+            settings.emplace_back(fixedUp, StrandFrameBatch::Width::Paired);
+        }
     }
     return settings;
+}
+
+const char* WidthName(StrandFrameBatch::Width width)
+{
+    switch (width)
+    {
+    case StrandFrameBatch::Width::Narrow:
+        return "narrow";
+    case StrandFrameBatch::Width::Wide:
+        return "wide";
+    case StrandFrameBatch::Width::Paired:
+        return "paired";
+    }
+    return "?";
+}
+
+// Says which widths the comparisons below leave out here.
+TEST(StrandFrameBatch, WidthsThisProcessorLacks)
+{
+    if (!StrandFrameBatch::SupportsWide())
+    {
+        GTEST_SKIP() << "this processor has no AVX2: the wide and paired widths are not compared";
+    }
+    if (!StrandFrameBatch::SupportsPaired())
+    {
+        GTEST_SKIP() << "this processor has no AVX-512 (F, VL, DQ): the paired width is not compared";
+    }
 }
 
 TEST(StrandFrameBatch, EveryStrandGetsTheFramesOfItsOwnCall)
@@ -98,8 +129,7 @@ TEST(StrandFrameBatch, EveryStrandGetsTheFramesOfItsOwnCall)
     {
         for (const auto& [fixedUp, width] : Settings())
         {
-            SCOPED_TRACE(testing::Message() << count << " points, fixed up " << fixedUp << ", wide "
-                                            << (width == StrandFrameBatch::Width::Wide));
+            SCOPED_TRACE(testing::Message() << count << " points, fixed up " << fixedUp << ", " << WidthName(width));
             const std::vector<std::vector<Vector3>> strands = MakeStrands(count, engine);
             // Batches of every size from one to full, the strands in turn. Each strand's frames go to its own
             // stretch of one array, a marked frame between stretches that nothing may overwrite.
@@ -215,8 +245,7 @@ TEST(StrandFrameBatch, MovesEachStrandAlongTheFramesOfItsOwnCall)
                                                                f.column(1) * y[s][std::size_t(i)]
                                                          : strands[s][std::size_t(i)];
                         EXPECT_TRUE(SameBits(moved[s][std::size_t(i)], expected))
-                            << "strand " << s << " point " << i << " batch of " << size << ", wide "
-                            << (width == StrandFrameBatch::Width::Wide);
+                            << "strand " << s << " point " << i << " batch of " << size << ", " << WidthName(width);
                     }
                 }
                 EXPECT_EQ(batchReports, anyMoved ? quiet.Failures() : 0u) << "batch of " << size;
@@ -267,8 +296,7 @@ TEST(StrandFrameBatch, FirstFramesNearTheUpVectorTakeTheRuleOfTheirOwnCall)
                 {
                     EXPECT_TRUE(SameBits(frames[s][std::size_t(i)], expected[i]))
                         << "angle " << angles[s % std::size(angles)] << " up " << s / std::size(angles) << " point "
-                        << i << " batch of " << size << " fixed up " << fixedUp << " wide "
-                        << (width == StrandFrameBatch::Width::Wide);
+                        << i << " batch of " << size << " fixed up " << fixedUp << " " << WidthName(width);
                 }
             }
         }

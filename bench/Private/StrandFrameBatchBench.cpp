@@ -1,6 +1,7 @@
 // Strand point frames per second for batches of strands of 17 points, as curl and frizz build them: each strand on
-// its own, and batched in narrow (four lanes) and wide (eight lanes, where the processor has AVX2) registers, the
-// frames written or the points moved along them. Also noise along strands, point by point and in one call per strand.
+// its own, and batched in narrow (four lanes), wide (eight lanes, where the processor has AVX2) and paired (two
+// groups of eight, where it has AVX-512) widths, the frames written or the points moved along them. Also noise along
+// strands, point by point and in one call per strand.
 #include "Private/NoiseGenerator.h"
 #include "Private/StrandFrameBatch.h"
 #include "Private/Utilities.h"
@@ -61,19 +62,27 @@ void BM_StrandFramesOneByOne(benchmark::State& state)
 }
 BENCHMARK(BM_StrandFramesOneByOne);
 
-// The register width of argument 0: narrow (0) or wide (1); false, the benchmark skipped, where the processor lacks it.
+// The width of argument 0: narrow (0), wide (1) or paired (2); false, the benchmark skipped, where the processor
+// lacks it.
 bool ChooseWidth(benchmark::State& state, StrandFrameBatch::Width& width)
 {
-    width = state.range(0) == 0 ? StrandFrameBatch::Width::Narrow : StrandFrameBatch::Width::Wide;
+    const StrandFrameBatch::Width widths[] = {StrandFrameBatch::Width::Narrow, StrandFrameBatch::Width::Wide,
+                                              StrandFrameBatch::Width::Paired};
+    width = widths[state.range(0)];
     if (width == StrandFrameBatch::Width::Wide && !StrandFrameBatch::SupportsWide())
     {
         state.SkipWithError("this processor has no AVX2");
         return false;
     }
+    if (width == StrandFrameBatch::Width::Paired && !StrandFrameBatch::SupportsPaired())
+    {
+        state.SkipWithError("this processor has no AVX-512 (F, VL, DQ)");
+        return false;
+    }
     return true;
 }
 
-// Argument 0: narrow (0) or wide (1) registers. Argument 1: the frames go to one array for all strands (0), or to a
+// Argument 0: the width, as ChooseWidth. Argument 1: the frames go to one array for all strands (0), or to a
 // batch's worth of frames used again batch after batch, as curl and frizz take them (1).
 void BM_StrandFramesBatched(benchmark::State& state)
 {
@@ -104,10 +113,10 @@ void BM_StrandFramesBatched(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(points.size()));
 }
-BENCHMARK(BM_StrandFramesBatched)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
+BENCHMARK(BM_StrandFramesBatched)->ArgsProduct({{0, 1, 2}, {0, 1}});
 
 // Strands moved along their frames by an offset per point, as curl moves them (a copy of the points each round).
-// Argument 0: narrow (0) or wide (1) registers.
+// Argument 0: the width, as ChooseWidth.
 void BM_StrandFramesMoved(benchmark::State& state)
 {
     StrandFrameBatch::Width width;
@@ -141,7 +150,7 @@ void BM_StrandFramesMoved(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(points.size()));
 }
-BENCHMARK(BM_StrandFramesMoved)->Arg(0)->Arg(1);
+BENCHMARK(BM_StrandFramesMoved)->Arg(0)->Arg(1)->Arg(2);
 
 // The two noise signals of frizz along every strand. Argument 0: point by point, both signals in one loop (0), or
 // one call per strand and signal (1).
