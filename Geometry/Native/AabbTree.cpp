@@ -817,11 +817,13 @@ Box EmptyBox()
 
 } // namespace
 
-AabbTree::AabbTree(const IndexedTriangles& mesh)
+AabbTree::AabbTree(const IndexedTriangles& mesh, EstimateWidth width)
     : mesh_(&mesh)
 {
 #if defined(HV_AABB_TREE_AVX)
-    wideEstimates_ = __builtin_cpu_supports("avx");
+    wideEstimates_ = width == EstimateWidth::Widest && __builtin_cpu_supports("avx");
+#else
+    static_cast<void>(width);
 #endif
     const std::size_t faceCount = mesh.faces.size();
     if (faceCount == 0)

@@ -57,9 +57,17 @@ public:
         std::array<std::uint64_t, 3> vertices{};
     };
 
+    /// How many triangles of a bucket the search estimates at once: as many as the processor's registers hold, or
+    /// four (so that tests can compare the two). Either gives the same answers.
+    enum class EstimateWidth
+    {
+        Widest,
+        Four,
+    };
+
     /// Builds the tree over a mesh with at least one triangle; the caller refuses empty meshes before building.
     /// Vertex indices must lie inside the mesh's vertices.
-    explicit AabbTree(const IndexedTriangles& mesh);
+    explicit AabbTree(const IndexedTriangles& mesh, EstimateWidth width = EstimateWidth::Widest);
 
     /// The Euclidean distance from point to the closest point found, written with its triangle to closestPoint
     /// and faceIndex. When no triangle yields a point (only degenerate triangles, or a NaN query) the result is

@@ -528,7 +528,8 @@ TEST(AabbTree, BatchedSearchesGiveEachPointItsOwnAnswer)
 
 // The answers of fixed queries, bit for bit as the search gave them when this test was written: a change in how
 // the search is computed must not change which triangle answers, nor the last bit of its point and distance.
-// Queries lie near the surfaces, where a bucket often holds several triangles within the bound.
+// Queries lie near the surfaces, where a bucket often holds several triangles within the bound. Both widths of
+// estimates give these answers.
 TEST(AabbTree, AnswersKeepTheirExactBits)
 {
     struct Case
@@ -564,13 +565,16 @@ TEST(AabbTree, AnswersKeepTheirExactBits)
             }
         }
         points[7] = Vector3(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f);
-        const AabbTree tree(c.mesh);
-        std::vector<AabbTree::ClosestTriangle> alone(points.size());
-        for (std::size_t k = 0; k < points.size(); ++k)
+        for (const AabbTree::EstimateWidth width : {AabbTree::EstimateWidth::Widest, AabbTree::EstimateWidth::Four})
         {
-            alone[k] = tree.FindClosestTriangle(points[k]);
+            const AabbTree tree(c.mesh, width);
+            std::vector<AabbTree::ClosestTriangle> alone(points.size());
+            for (std::size_t k = 0; k < points.size(); ++k)
+            {
+                alone[k] = tree.FindClosestTriangle(points[k]);
+            }
+            EXPECT_EQ(AnswerDigest(alone), c.digest) << c.name << " " << int(width);
         }
-        EXPECT_EQ(AnswerDigest(alone), c.digest) << c.name;
     }
 }
 
