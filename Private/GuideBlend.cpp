@@ -15,7 +15,7 @@ namespace
 static_assert(sizeof(Vector3) == 3 * sizeof(float), "points are three packed coordinates");
 
 // The blend of point k over the guides, from the origin.
-Vector3 BlendGuidePoint(const Vector3* const* guides, const float* weights, int count, int k)
+inline Vector3 BlendGuidePoint(const Vector3* const* guides, const float* weights, int count, int k)
 {
     Vector3 blended(0.0f, 0.0f, 0.0f);
     for (int i = 0; i < count; ++i)
@@ -42,17 +42,23 @@ GuideBlendRow BroadcastGuideBlendRow(const StrandTransform& transform, int row)
             _mm_set1_ps(transform(row, 3))};
 }
 
-// (x m0 + y m1 + z m2 + m3) - root, summed in that order as transformPoint sums one coordinate.
-inline __m128 MapBlendedCoordinate(const GuideBlendRow& row, __m128 x, __m128 y, __m128 z, __m128 root)
+// x m0 + y m1 + z m2 + m3, summed in that order as transformPoint sums one coordinate.
+inline __m128 MapBlendedCoordinate(const GuideBlendRow& row, __m128 x, __m128 y, __m128 z)
 {
-    const __m128 mapped =
-        _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, row.x), _mm_mul_ps(y, row.y)), _mm_mul_ps(z, row.z)), row.w);
-    return _mm_sub_ps(mapped, root);
+    return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, row.x), _mm_mul_ps(y, row.y)), _mm_mul_ps(z, row.z)), row.w);
 }
 
+// Points k .. k + 3 blended and mapped, one coordinate to a register.
+struct MappedFour
+{
+    __m128 x;
+    __m128 y;
+    __m128 z;
+};
+
 // Points k .. k + 3, with a point after them in every guide (its first float is read, never used).
-inline void BlendFourPoints(const Vector3* const* guides, const float* weights, int count,
-                            const GuideBlendRow (&rows)[3], const __m128 (&root)[3], int k, float* out)
+inline MappedFour BlendAndMapFourPoints(const Vector3* const* guides, const float* weights, int count,
+                                        const GuideBlendRow (&rows)[3], int k)
 {
     __m128 x = _mm_setzero_ps();
     __m128 y = _mm_setzero_ps();
@@ -70,16 +76,23 @@ inline void BlendFourPoints(const Vector3* const* guides, const float* weights, 
         y = _mm_add_ps(y, _mm_mul_ps(weight, b));
         z = _mm_add_ps(z, _mm_mul_ps(weight, c));
     }
-    __m128 mappedX = MapBlendedCoordinate(rows[0], x, y, z, root[0]);
-    __m128 mappedY = MapBlendedCoordinate(rows[1], x, y, z, root[1]);
-    __m128 mappedZ = MapBlendedCoordinate(rows[2], x, y, z, root[2]);
+    return {MapBlendedCoordinate(rows[0], x, y, z), MapBlendedCoordinate(rows[1], x, y, z),
+            MapBlendedCoordinate(rows[2], x, y, z)};
+}
+
+// The four points less the root, stored at out.
+inline void StoreFourFromRoot(const MappedFour& mapped, const __m128 (&root)[3], float* out)
+{
+    __m128 x = _mm_sub_ps(mapped.x, root[0]);
+    __m128 y = _mm_sub_ps(mapped.y, root[1]);
+    __m128 z = _mm_sub_ps(mapped.z, root[2]);
     __m128 unused = _mm_setzero_ps();
-    _MM_TRANSPOSE4_PS(mappedX, mappedY, mappedZ, unused);
+    _MM_TRANSPOSE4_PS(x, y, z, unused);
     // Each store spills one float onto the next point, which the following store writes again; the last point's
     // three floats go alone.
-    _mm_storeu_ps(out, mappedX);
-    _mm_storeu_ps(out + 3, mappedY);
-    _mm_storeu_ps(out + 6, mappedZ);
+    _mm_storeu_ps(out, x);
+    _mm_storeu_ps(out + 3, y);
+    _mm_storeu_ps(out + 6, z);
     _mm_storel_pi(reinterpret_cast<__m64*>(out + 9), unused);
     _mm_store_ss(out + 11, _mm_movehl_ps(unused, unused));
 }
@@ -95,18 +108,30 @@ void BlendGuidesIntoFrame(const Vector3* const* guides, const float* weights, in
     {
         return;
     }
-    const Vector3 root = inverse.transformPoint(BlendGuidePoint(guides, weights, count, 0));
     int k = 0;
+    Vector3 root;
 #if defined(__SSE2__)
-    const GuideBlendRow rows[3] = {BroadcastGuideBlendRow(inverse, 0), BroadcastGuideBlendRow(inverse, 1),
-                                   BroadcastGuideBlendRow(inverse, 2)};
-    const __m128 rootLanes[3] = {_mm_set1_ps(root[0]), _mm_set1_ps(root[1]), _mm_set1_ps(root[2])};
-    // Groups of four that leave a point after them, whose first float the last load reads.
-    for (; k + 4 < pointCount; k += 4)
+    // Groups of four that leave a point after them, whose first float the last load reads. The root is the first
+    // group's first lane.
+    if (pointCount > 4)
     {
-        BlendFourPoints(guides, weights, count, rows, rootLanes, k, points[k].data());
+        const GuideBlendRow rows[3] = {BroadcastGuideBlendRow(inverse, 0), BroadcastGuideBlendRow(inverse, 1),
+                                       BroadcastGuideBlendRow(inverse, 2)};
+        const MappedFour first = BlendAndMapFourPoints(guides, weights, count, rows, 0);
+        const __m128 rootLanes[3] = {_mm_shuffle_ps(first.x, first.x, 0), _mm_shuffle_ps(first.y, first.y, 0),
+                                     _mm_shuffle_ps(first.z, first.z, 0)};
+        root = Vector3(_mm_cvtss_f32(first.x), _mm_cvtss_f32(first.y), _mm_cvtss_f32(first.z));
+        StoreFourFromRoot(first, rootLanes, points[0].data());
+        for (k = 4; k + 4 < pointCount; k += 4)
+        {
+            StoreFourFromRoot(BlendAndMapFourPoints(guides, weights, count, rows, k), rootLanes, points[k].data());
+        }
     }
+    else
 #endif
+    {
+        root = inverse.transformPoint(BlendGuidePoint(guides, weights, count, 0));
+    }
     for (; k < pointCount; ++k)
     {
         points[k] = inverse.transformPoint(BlendGuidePoint(guides, weights, count, k)) - root;
