@@ -307,6 +307,19 @@ private:
     // Whether the face inclusion mask holds the guide faces of the last root pass.
     bool guideFaceMaskInUse_ = false;
 
+    // The guides that last pass's entries found, kept while the entries, the guide count and the guides' ids stay
+    // the same (a host evaluates again after changes further down the stack, with the same roots and guides).
+    struct EntryGuideMemo
+    {
+        bool valid = false;
+        std::vector<int> entryIds; // each entry's guide reference
+        int guideCount = 0;
+        bool guideIdsUsed = false;
+        std::vector<unsigned> guideIds;
+        std::vector<int> entryGuides;
+    };
+    mutable EntryGuideMemo entryGuideMemo_;
+
     // Working state of one UpdateState, read by GenerateStrandsThread.
     struct StrandPass;
     const StrandPass* strandPass_ = nullptr;
@@ -317,6 +330,11 @@ private:
     // Ids, surface positions and guide entries of every root; entries' guides as guide indices.
     void ReadRoots(StrandPass& pass) const;
     void FindEntryGuides(StrandPass& pass) const;
+    // Whether the pass's entries refer to the guides the memo's entries referred to, entry by entry.
+    static bool EntriesAreKept(const StrandPass& pass, const EntryGuideMemo& memo);
+    // The guide index of every entry (-1 where none), through the guides' ids when ids is set (their ids when
+    // readable, else null).
+    void LookUpEntryGuides(StrandPass& pass, int guideCount, bool ids, const unsigned* guideIds) const;
     // The roots that become strands (all, or those the distribution channel keeps); gives their count.
     int ChooseRoots(StrandPass& pass, bool keep) const;
     // Each strand takes the point count of its first guide. False (reported, output emptied) on too many vertices.

@@ -10,6 +10,7 @@
 #include "Private/Operators/HairFromGuidesGenerator.h"
 #include "Private/ParallelFor.h"
 #include "Private/PointTransforms.h"
+#include "Private/StrandIndexById.h"
 #include "Private/UnsetVector.h"
 
 #include <algorithm>
@@ -45,50 +46,6 @@ bool RunInRootBlocks(int count, const Work& work)
                            }
                        });
 }
-
-// Guide indices by guide id in a plain array, for guides whose ids are unique and small (as numbered guides' are):
-// a look-up of every entry of every root then reads one array slot instead of searching the hair's id map.
-class GuideIndexById
-{
-public:
-    // False (nothing to use) when the guides cannot give their ids, when two guides share one or when an id is
-    // too large for a table a few times the guide count.
-    bool Build(const IHair& guides, int guideCount)
-    {
-        if (guideCount <= 0)
-        {
-            return false;
-        }
-        std::vector<unsigned> ids(static_cast<std::size_t>(guideCount));
-        if (!guides.GetStrandIds(0, guideCount, ids.data()))
-        {
-            return false;
-        }
-        const unsigned largest = *std::max_element(ids.begin(), ids.end());
-        const std::uint64_t limit = 8u * std::uint64_t(guideCount) + 4096u;
-        if (std::uint64_t(largest) >= limit)
-        {
-            return false;
-        }
-        indices_.assign(std::size_t(largest) + 1u, -1);
-        for (int g = 0; g < guideCount; ++g)
-        {
-            int& slot = indices_[std::size_t(ids[std::size_t(g)])];
-            if (slot >= 0)
-            {
-                return false;
-            }
-            slot = g;
-        }
-        return true;
-    }
-
-    // The guide of the id, -1 when no guide has it.
-    int Find(unsigned id) const { return id < indices_.size() ? indices_[id] : -1; }
-
-private:
-    std::vector<int> indices_;
-};
 
 // roundf for non-negative values below 2^23, without a library call.
 inline int RoundNonNegative(float x)
@@ -814,10 +771,65 @@ void HairFromGuidesGenerator::FindEntryGuides(StrandPass& pass) const
     {
         return;
     }
-    // Each block of entries finds its own guides.
     const bool ids = guides.HasStrandIds();
-    GuideIndexById table;
-    const bool tabled = ids && table.Build(guides, guideCount);
+    std::vector<unsigned> guideIds(ids ? std::size_t(guideCount) : 0u);
+    const bool idsRead = ids && guideCount > 0 && guides.GetStrandIds(0, guideCount, guideIds.data());
+    EntryGuideMemo& memo = entryGuideMemo_;
+    if (memo.valid && memo.guideCount == guideCount && memo.guideIdsUsed == ids && (!ids || idsRead) &&
+        memo.guideIds == guideIds && EntriesAreKept(pass, memo))
+    {
+        std::copy(memo.entryGuides.begin(), memo.entryGuides.end(), pass.entryGuides.begin());
+        return;
+    }
+    LookUpEntryGuides(pass, guideCount, ids, idsRead ? guideIds.data() : nullptr);
+    // Kept only when the guides' ids (if they count) could be read, so that the next pass can compare them.
+    memo.valid = !ids || idsRead;
+    memo.entryIds.resize(pass.entries.size());
+    for (std::size_t e = 0; e < pass.entries.size(); ++e)
+    {
+        memo.entryIds[e] = pass.entries[e].guideIndex;
+    }
+    memo.guideCount = guideCount;
+    memo.guideIdsUsed = ids;
+    memo.guideIds = std::move(guideIds);
+    memo.entryGuides.assign(pass.entryGuides.begin(), pass.entryGuides.end());
+}
+
+bool HairFromGuidesGenerator::EntriesAreKept(const StrandPass& pass, const EntryGuideMemo& memo)
+{
+    const std::size_t count = pass.entries.size();
+    if (memo.entryIds.size() != count || memo.entryGuides.size() != count)
+    {
+        return false;
+    }
+    // Compared block by block in parallel.
+    std::atomic<bool> same{true};
+    const bool compared =
+        RunInRootBlocks(int(count),
+                        [&](int first, int last)
+                        {
+                            bool blockSame = true;
+                            for (int e = first; e < last; ++e)
+                            {
+                                blockSame &= pass.entries[std::size_t(e)].guideIndex == memo.entryIds[std::size_t(e)];
+                            }
+                            if (!blockSame)
+                            {
+                                same.store(false, std::memory_order_relaxed);
+                            }
+                        });
+    return compared && same.load();
+}
+
+void HairFromGuidesGenerator::LookUpEntryGuides(StrandPass& pass, int guideCount, bool ids,
+                                                const unsigned* guideIds) const
+{
+    const IHair& guides = *guides_;
+    const int entryCount = int(pass.entries.size());
+    // Entries far outnumber the guides: their ids are looked up in a table of the guides' own.
+    StrandIndexById table;
+    const bool tabled = ids && guideIds != nullptr && table.Build(guideIds, guideCount);
+    // Each block of entries finds its own guides.
     const auto find = [&](int first, int last)
     {
         int* found = pass.entryGuides.data() + first;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -523,6 +524,83 @@ TEST(HairFromGuides, EntriesFindTheirGuidesByIdHoweverTheGuidesAreNumbered)
         EXPECT_EQ(capture.log.Count(L"Cannot generate strand 3 because it has a non-existing guide dependency"), 2);
         EXPECT_EQ(capture.log.Count(L"Cannot generate strand 4 because it has a non-existing guide dependency"), 2);
         EXPECT_EQ(capture.log.Count(L"Cannot generate strand 2 because it has a non-existing guide dependency"), 0);
+    }
+}
+
+// A generator evaluated again keeps the guides its roots' entries found while the entries, the guide count and the
+// guides' ids are unchanged; after a change of each it gives the strands a fresh generator gives.
+TEST(HairFromGuides, KeptEntryGuidesFollowEveryChangeOfEntriesAndGuides)
+{
+    struct Inputs
+    {
+        int guideCount = 3;
+        bool guideIds = true;
+        std::vector<unsigned> ids = {7000, 8000, 9000};
+        std::vector<GuideDependency> dependencies = {{{7000, 8000, 8000}, {0.5f, 0.5f, 0.0f}},
+                                                     {{9000, 7000, 7000}, {0.9f, 0.1f, 0.0f}},
+                                                     {{8000, 9000, 9000}, {0.7f, 0.3f, 0.0f}},
+                                                     {{9000, 8000, 8000}, {0.6f, 0.4f, 0.0f}}};
+    };
+    const auto feed = [](PlaneScene& scene, const Inputs& inputs)
+    {
+        const std::vector<std::vector<Vector3>> lines = {Line(5, Vector3(0, 0, 0), Vector3(0, 1, 0)),
+                                                         Line(5, Vector3(2, 0, 0), Vector3(0, 2, 1)),
+                                                         Line(5, Vector3(0, 0, 2), Vector3(1, 1, 0))};
+        const std::vector<MeshSurfacePosition> places = {scene.At(-2, 0), scene.At(2, 0), scene.At(0, 2)};
+        scene.SetGuides(std::vector<std::vector<Vector3>>(lines.begin(), lines.begin() + inputs.guideCount),
+                        std::vector<MeshSurfacePosition>(places.begin(), places.begin() + inputs.guideCount));
+        scene.guides.SetUsesStrandIds(inputs.guideIds);
+        if (inputs.guideIds)
+        {
+            ASSERT_TRUE(scene.guides.SetStrandIds(0, inputs.guideCount, inputs.ids.data()));
+        }
+        scene.PlaceNumberedRoots({scene.At(0, 0), scene.At(1, 1), scene.At(-1, 1), scene.At(1, -1)});
+        scene.roots.SetGuideDependencies(0, 4, inputs.dependencies.data());
+        scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
+        scene.generator.SetInt(Generator::Parameter_InterpolationGuideCount, 2);
+    };
+    const auto strands = [](const IHair& hair)
+    {
+        std::vector<std::vector<Vector3>> all;
+        for (int s = 0; s < hair.GetStrandCount(); ++s)
+        {
+            all.push_back(ReadStrand(hair, s, CoordinateSpace_Strand));
+        }
+        return all;
+    };
+    ReportCapture capture;
+    PlaneScene kept;
+    Inputs inputs;
+    std::vector<std::pair<const char*, std::function<void(Inputs&)>>> changes = {
+        {"nothing", [](Inputs&) {}},
+        {"a root's first guide", [](Inputs& in) { in.dependencies[1].guideIndices[0] = 8000; }},
+        {"guides renumbered", [](Inputs& in) { std::swap(in.ids[0], in.ids[2]); }},
+        {"a root's weights", [](Inputs& in) { in.dependencies[0].weights[0] = 0.25f; }},
+        {"guide ids into indices",
+         [](Inputs& in) {
+             in.ids = {1, 2, 0};
+         }},
+        {"guides without ids", [](Inputs& in) { in.guideIds = false; }},
+        {"fewer guides", [](Inputs& in) { in.guideCount = 2; }},
+        {"ids again", [](Inputs& in) { in.guideIds = true; }}};
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE(change.first);
+        change.second(inputs);
+        feed(kept, inputs);
+        kept.generator.UpdateState();
+        PlaneScene fresh;
+        feed(fresh, inputs);
+        fresh.generator.UpdateState();
+        const std::vector<std::vector<Vector3>> made = strands(kept.output);
+        const std::vector<std::vector<Vector3>> expected = strands(fresh.output);
+        ASSERT_EQ(made.size(), expected.size());
+        for (std::size_t s = 0; s < made.size(); ++s)
+        {
+            ASSERT_EQ(made[s].size(), expected[s].size());
+            EXPECT_EQ(std::memcmp(made[s].data(), expected[s].data(), made[s].size() * sizeof(Vector3)), 0)
+                << "strand " << s;
+        }
     }
 }
 
