@@ -98,6 +98,7 @@ public:
                                    const GuideDependency2* pairs) override;
     bool GetRootPositions(int first, int count, Vector3* out) const override;
     const StrandTransform* GetStrandToObjectTransformsInPlace(int first, int count) const override;
+    const MeshSurfacePosition* GetSurfaceDependenciesInPlace(int first, int count) const override;
 
 protected:
     CommonHairSA();

@@ -71,6 +71,16 @@ bool CommonHairSA::GetSurfaceDependencies(int first, int count, MeshSurfacePosit
     return true;
 }
 
+const MeshSurfacePosition* CommonHairSA::GetSurfaceDependenciesInPlace(int first, int count) const
+{
+    const std::vector<MeshSurfacePosition>& positions = surfaceDependencies_.Read();
+    if (count <= 0 || !IsRange(first, count, positions.size()))
+    {
+        return nullptr;
+    }
+    return positions.data() + first;
+}
+
 bool CommonHairSA::SetSurfaceDependencies(int first, int count, const MeshSurfacePosition* positions)
 {
     if (!IsRange(first, count, surfaceDependencies_.Read().size()) || (count > 0 && positions == nullptr))

@@ -127,6 +127,14 @@ public:
         static_cast<void>(count);
         return nullptr;
     }
+    // The same for the surface positions of strands [first, first + count) (what GetSurfaceDependencies would
+    // copy); nullptr makes the caller read them with GetSurfaceDependencies.
+    virtual const MeshSurfacePosition* GetSurfaceDependenciesInPlace(int first, int count) const
+    {
+        static_cast<void>(first);
+        static_cast<void>(count);
+        return nullptr;
+    }
 
     // The first vertex of points [firstPoint, firstPoint + count) of a strand; false for a strand outside the hair
     // or one whose topology cannot be read, and (reported) for a point range outside the strand.

@@ -133,15 +133,25 @@ StrandTransform BlendFrames(const StrandTransform& a, const StrandTransform& b, 
 namespace
 {
 // Whether every strand of [first, last) gives its surface position and stands on the mesh (not on another strand),
-// until stop is set. The positions are read in blocks; a block the hair does not give at once is read strand by
-// strand, so the answer is that of reading each strand alone.
+// until stop is set. The positions are read in blocks, where they lie when the hair allows it; a block the hair does
+// not give at once is read strand by strand, so the answer is that of reading each strand alone.
 bool StrandsStandOnMesh(const HairBaseSA& hair, int first, int last, const std::atomic<bool>& stop)
 {
     constexpr int block = 256;
-    MeshSurfacePosition positions[block];
+    MeshSurfacePosition copied[block];
     for (int s = first; s < last && !stop.load(std::memory_order_relaxed); s += block)
     {
         const int n = std::min(block, last - s);
+        const MeshSurfacePosition* inPlace = hair.GetSurfaceDependenciesInPlace(s, n);
+        if (inPlace != nullptr)
+        {
+            if (std::any_of(inPlace, inPlace + n, [](const MeshSurfacePosition& p) { return p.IsOnStrand(); }))
+            {
+                return false;
+            }
+            continue;
+        }
+        MeshSurfacePosition* const positions = copied;
         bool read = false;
         try
         {
@@ -574,7 +584,7 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
     constexpr int block = 256;
     const auto computeRange = [&](int first, int last)
     {
-        MeshSurfacePosition positions[block];
+        MeshSurfacePosition copied[block];
         StrandTransform computed[block];
         SurfaceRootInput batch[block];
         float angles[block];
@@ -582,12 +592,17 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
         {
             const int n = std::min(block, last - blockFirst);
             StrandTransform* const results = stored != nullptr ? stored + (blockFirst - firstStrand) : computed;
-            if (!GetSurfaceDependencies(blockFirst, n, positions))
+            const MeshSurfacePosition* positions = GetSurfaceDependenciesInPlace(blockFirst, n);
+            if (positions == nullptr)
             {
-                for (int j = 0; j < n; ++j)
+                positions = copied;
+                if (!GetSurfaceDependencies(blockFirst, n, copied))
                 {
-                    positions[j] = MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)};
-                    GetSurfaceDependencies(blockFirst + j, 1, &positions[j]);
+                    for (int j = 0; j < n; ++j)
+                    {
+                        copied[j] = MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)};
+                        GetSurfaceDependencies(blockFirst + j, 1, &copied[j]);
+                    }
                 }
             }
             int batched = 0;

@@ -400,23 +400,27 @@ TEST(HairStorage, TransformsWithoutTheFlagAreIdentities)
     EXPECT_THROW(hair.ValidateStrandToObjectTransforms__deprecated(), std::logic_error);
 }
 
-// Transforms read where they lie are the ones a copy gives; a range they do not cover, or a hair without them,
-// gives none (the reader then copies, and gets identities or the copy's errors).
-TEST(HairStorage, TransformsReadInPlaceAreTheStoredOnes)
+// Transforms and surface positions read where they lie are the ones a copy gives; a range they do not cover, or a
+// hair without transforms, gives none (the reader then copies, and gets identities or the copy's errors).
+TEST(HairStorage, ArraysReadInPlaceAreTheStoredOnes)
 {
     TestHair hair;
     HairTestSupport::FillGridHair(hair, 5, 2);
     EXPECT_EQ(hair.GetStrandToObjectTransformsInPlace(0, 5), nullptr);
     hair.SetHasStrandToObjectTransforms(true);
+    hair.SetHasSurfaceDependency(true);
     hair.SetStrandCount(5);
-    std::vector<StrandTransform> written;
+    std::vector<StrandTransform> transforms;
+    std::vector<MeshSurfacePosition> positions;
     for (int s = 0; s < 5; ++s)
     {
         StrandTransform transform = StrandTransform::Identity();
         transform.setColumn(3, Vector3(float(s), -2.0f, 0.5f));
-        written.push_back(transform);
+        transforms.push_back(transform);
+        positions.push_back(MeshSurfacePosition{3 * s, Vector3(0.5f, 0.25f, float(s))});
     }
-    ASSERT_TRUE(hair.SetStrandToObjectTransforms(0, 5, written.data()));
+    ASSERT_TRUE(hair.SetStrandToObjectTransforms(0, 5, transforms.data()));
+    ASSERT_TRUE(hair.SetSurfaceDependencies(0, 5, positions.data()));
     struct Range
     {
         int first;
@@ -427,11 +431,18 @@ TEST(HairStorage, TransformsReadInPlaceAreTheStoredOnes)
                                Range{-1, 2, false}, Range{3, 3, false}, Range{5, 1, false}})
     {
         SCOPED_TRACE(testing::Message() << "strands " << range.first << " + " << range.count);
-        const StrandTransform* const inPlace = hair.GetStrandToObjectTransformsInPlace(range.first, range.count);
-        ASSERT_EQ(inPlace != nullptr, range.inPlace);
-        for (int k = 0; inPlace != nullptr && k < range.count; ++k)
+        const StrandTransform* const transformsInPlace =
+            hair.GetStrandToObjectTransformsInPlace(range.first, range.count);
+        const MeshSurfacePosition* const positionsInPlace =
+            hair.GetSurfaceDependenciesInPlace(range.first, range.count);
+        ASSERT_EQ(transformsInPlace != nullptr, range.inPlace);
+        ASSERT_EQ(positionsInPlace != nullptr, range.inPlace);
+        for (int k = 0; range.inPlace && k < range.count; ++k)
         {
-            EXPECT_EQ(inPlace[k], written[std::size_t(range.first + k)]);
+            const std::size_t s = std::size_t(range.first + k);
+            EXPECT_EQ(transformsInPlace[k], transforms[s]);
+            EXPECT_EQ(positionsInPlace[k].faceIndex, positions[s].faceIndex);
+            EXPECT_EQ(positionsInPlace[k].barycentricCoordinate, positions[s].barycentricCoordinate);
         }
     }
 }
