@@ -1,4 +1,5 @@
-// Random words per second on the instruction path and the table path.
+// Random words per second on the instruction path and the table path, and a batch of elements' draws one by one
+// and together.
 #include "NativeTools/Random.h"
 
 #include <benchmark/benchmark.h>
@@ -46,6 +47,53 @@ void BM_RandomSeekAndDraw(benchmark::State& state)
     state.SetLabel(Zantiv::GetAesFlag() ? "instructions" : "table");
 }
 BENCHMARK(BM_RandomSeekAndDraw);
+
+/// A chance and two uniform floats for each of 16 elements, as frizz draws a batch of strands. Argument 0: seek and
+/// draw element by element; 1: the first words of all 16 at once, the chance by its threshold.
+void BM_RandomBatchDraws(benchmark::State& state)
+{
+    constexpr int batch = 16;
+    const bool together = state.range(0) != 0;
+    const Zantiv::RandomSeed seed(3, 3, 1, 1);
+    Zantiv::RandomEngine engine(seed);
+    Zantiv::UniformFloatDistribution phases(engine, 0.0f, 512.0f);
+    const Zantiv::ChanceThreshold chance(0.1f);
+    std::uint64_t positions[batch];
+    std::uint32_t words[batch][4];
+    std::uint64_t element = 0;
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+        int chances = 0;
+        for (int k = 0; k < batch; ++k)
+        {
+            positions[k] = element++;
+        }
+        if (together)
+        {
+            seed.GetFirstWords(positions, batch, words);
+        }
+        for (int k = 0; k < batch; ++k)
+        {
+            if (together)
+            {
+                chances += chance.Holds(words[k][0]) ? 1 : 0;
+                sum += phases.FromWord(words[k][1]) + phases.FromWord(words[k][2]);
+            }
+            else
+            {
+                engine.Seek(positions[k]);
+                chances += engine.Chance(0.1f) ? 1 : 0;
+                sum += phases() + phases();
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chances);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * batch);
+    state.SetLabel(Zantiv::GetAesFlag() ? "instructions" : "table");
+}
+BENCHMARK(BM_RandomBatchDraws)->Arg(0)->Arg(1);
 
 } // namespace
 

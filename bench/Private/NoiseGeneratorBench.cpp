@@ -1,0 +1,56 @@
+// Frizz's two noise signals along strands of 17 points, both in one call per strand, with each lane width: point by
+// point (1), two points to a register (2) and four (4, where the processor has AVX2).
+#include "Private/NoiseGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace NoiseGeneratorBench
+{
+
+namespace
+{
+
+using Zantiv::Hirsuvel::NoiseGenerator;
+
+constexpr int StrandCount = 4096;
+constexpr int PointCount = 17;
+
+void BM_NoiseSignalPairsAlongStrands(benchmark::State& state)
+{
+    using Lanes = NoiseGenerator<double>::Lanes;
+    const int width = int(state.range(0));
+    const Lanes lanes = width == 4 ? Lanes::Four : width == 2 ? Lanes::Two : Lanes::One;
+    if (lanes == Lanes::Four && NoiseGenerator<double>::GetWidestLanes() != Lanes::Four)
+    {
+        state.SkipWithError("the processor has no AVX2");
+        return;
+    }
+    const NoiseGenerator<double>& noise = NoiseGenerator<double>::GetInstance();
+    std::vector<double> offsets;
+    for (int i = 0; i < PointCount; ++i)
+    {
+        offsets.push_back(double(float(i) / float(PointCount - 1)));
+    }
+    std::vector<float> valuesA(std::size_t(StrandCount) * PointCount);
+    std::vector<float> valuesB(valuesA.size());
+    for (auto _ : state)
+    {
+        for (int s = 0; s < StrandCount; ++s)
+        {
+            const std::size_t first = std::size_t(s) * PointCount;
+            noise.GetValuesAt(offsets.data(), PointCount, 0.1237 * double(s), 0.2719 * double(s) + 3.0, &valuesA[first],
+                              &valuesB[first], lanes);
+        }
+        benchmark::DoNotOptimize(valuesA.data());
+        benchmark::DoNotOptimize(valuesB.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(valuesA.size()) * 2);
+}
+BENCHMARK(BM_NoiseSignalPairsAlongStrands)->Arg(1)->Arg(2)->Arg(4);
+
+} // namespace
+
+} // namespace NoiseGeneratorBench
