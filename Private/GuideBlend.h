@@ -1,6 +1,7 @@
-// Blends guides of one point count into a strand and maps it into the strand's own frame in one sweep, several
-// points at a time: each point gets exactly what blending point by point, mapping by transformPoint and moving the
-// first point to the origin give it (the same products summed in the same order, lane by lane).
+// Blends guides of one point count into a strand and maps it into the strand's own frame in one sweep, four points
+// at a time from guides stored coordinate by coordinate: each point gets exactly what blending point by point,
+// mapping by transformPoint and moving the first point to the origin give it (the same products summed in the same
+// order, lane by lane).
 #pragma once
 
 #include "Private/HairRecords.h"
@@ -10,10 +11,25 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
+// One guide's points in object space, coordinate by coordinate: x[k], y[k], z[k] for point k. Each row holds
+// GuideRowLength(pointCount) floats, those past the points readable (zeros, say).
+struct GuideRows
+{
+    const float* x = nullptr;
+    const float* y = nullptr;
+    const float* z = nullptr;
+};
+
+// The length of a row of pointCount points: rounded up to whole groups of four.
+inline int GuideRowLength(int pointCount)
+{
+    return (pointCount + 3) / 4 * 4;
+}
+
 // points[k] = p(k) - p(0) for k in [0, pointCount), where p(k) = inverse.transformPoint(b(k)) and b(k) is
-// 0 + weights[0] guides[0][k] + weights[1] guides[1][k] + ..., added guide by guide in order. Each of the count
-// guides holds pointCount points; points must not overlap them. Nothing happens for pointCount <= 0; never fails.
-void BlendGuidesIntoFrame(const Vector3* const* guides, const float* weights, int count, const StrandTransform& inverse,
+// 0 + weights[0] guide 0's point k + weights[1] guide 1's point k + ..., added guide by guide in order. Each of the
+// count guides has pointCount points in rows. Nothing happens for pointCount <= 0; never fails.
+void BlendGuidesIntoFrame(const GuideRows* guides, const float* weights, int count, const StrandTransform& inverse,
                           Vector3* points, int pointCount);
 
 } // namespace Hirsuvel

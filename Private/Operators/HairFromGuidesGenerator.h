@@ -8,6 +8,7 @@
 
 #include "Geometry/Native/PolygonMesh.h"
 #include "Geometry/Native/RenderDynamicPolygonMesh.h"
+#include "Private/GuideBlend.h"
 #include "Private/MeshValueSource.h"
 #include "Private/Operators/RootGenerator.h"
 #include "Private/StrandChannelAccessor.h"
@@ -274,6 +275,7 @@ private:
         std::vector<GuideShape> shapes;
         std::vector<GuideShape> rotated;
         std::vector<const Vector3*> objectPoints;
+        std::vector<GuideRows> guideRows;
         std::vector<const Vector3*> segmentLocals;
     };
     // Whether the strand is the plain blend of guides of its own point count (not Polar, not Segment, no length

@@ -292,6 +292,10 @@ struct HairFromGuidesGenerator::GuideCache
     std::vector<std::size_t> offsets;
     std::vector<Vector3> strandPoints;
     std::vector<Vector3> objectPoints;
+    // The object-space points again, coordinate by coordinate: each guide's x, y and z rows of
+    // GuideRowLength(pointCount) floats, from rowOffsets (zeros past the points).
+    std::vector<float> objectRows;
+    std::vector<std::size_t> rowOffsets;
     std::vector<Vector3> segmentLocals; // Segment interpolation only
     std::vector<StrandTransform> transforms;
     int perStrandChannels = 0;
@@ -367,6 +371,13 @@ void HairFromGuidesGenerator::GuideCache::ReadLayout(const IHair& guides, bool s
     }
     strandPoints.assign(offsets.back(), StrandOrigin);
     objectPoints.assign(offsets.back(), StrandOrigin);
+    rowOffsets.assign(std::size_t(guideCount) + 1u, 0u);
+    for (int g = 0; g < guideCount; ++g)
+    {
+        rowOffsets[std::size_t(g) + 1u] =
+            rowOffsets[std::size_t(g)] + 3u * std::size_t(GuideRowLength(pointCounts[std::size_t(g)]));
+    }
+    objectRows.assign(rowOffsets.back(), 0.0f);
     segmentLocals.assign(segment ? offsets.back() : 0u, StrandOrigin);
     transforms.assign(std::size_t(guideCount), StrandTransform::Identity());
     if (guides.HasStrandToObjectTransforms() && guideCount > 0 &&
@@ -399,6 +410,15 @@ bool HairFromGuidesGenerator::GuideCache::ReadPoints(const IHair& guides, bool s
                 for (int k = 0; k < n; ++k)
                 {
                     objectPoint[k] = transform.transformPoint(points[k]);
+                }
+                float* row = objectRows.data() + rowOffsets[std::size_t(g)];
+                const std::size_t rowLength = std::size_t(GuideRowLength(n));
+                for (int k = 0; k < n; ++k)
+                {
+                    for (std::size_t c = 0; c < 3u; ++c)
+                    {
+                        row[c * rowLength + std::size_t(k)] = objectPoint[k][int(c)];
+                    }
                 }
                 if (segment && n >= 3)
                 {
@@ -513,12 +533,14 @@ void HairFromGuidesGenerator::InterpolateCached(const GuideCache& cache, int cou
 {
     if (BlendsInOneSweep(cache, count, indices, pointCount))
     {
-        scratch.objectPoints.resize(std::size_t(count));
+        scratch.guideRows.resize(std::size_t(count));
+        const std::size_t rowLength = std::size_t(GuideRowLength(pointCount));
         for (int i = 0; i < count; ++i)
         {
-            scratch.objectPoints[std::size_t(i)] = cache.objectPoints.data() + cache.offsets[std::size_t(indices[i])];
+            const float* x = cache.objectRows.data() + cache.rowOffsets[std::size_t(indices[i])];
+            scratch.guideRows[std::size_t(i)] = GuideRows{x, x + rowLength, x + 2u * rowLength};
         }
-        BlendGuidesIntoFrame(scratch.objectPoints.data(), weights, count, inverse, points, pointCount);
+        BlendGuidesIntoFrame(scratch.guideRows.data(), weights, count, inverse, points, pointCount);
         return;
     }
     scratch.shapes.resize(std::size_t(count));

@@ -73,7 +73,6 @@ TEST(GuideBlend, EveryPointAsBlendingPointByPointGivesIt)
             {
                 SCOPED_TRACE(testing::Message() << count << " guides of " << pointCount << " points");
                 std::vector<std::vector<Vector3>> guides(static_cast<std::size_t>(count));
-                std::vector<const Vector3*> guidePointers;
                 std::vector<float> weights;
                 for (int i = 0; i < count; ++i)
                 {
@@ -87,7 +86,6 @@ TEST(GuideBlend, EveryPointAsBlendingPointByPointGivesIt)
                     {
                         guide[std::size_t(pointCount - 1 - k)] = special[std::size_t(k + count) % 5u];
                     }
-                    guidePointers.push_back(guide.data());
                     weights.push_back(i == 1 ? -0.0f : share(engine));
                 }
                 if (count == 4 && pointCount > 6)
@@ -97,11 +95,27 @@ TEST(GuideBlend, EveryPointAsBlendingPointByPointGivesIt)
                     weights[0] = -0.0f;
                 }
                 const std::vector<Vector3> expected = BlendPointByPoint(guides, weights, inverse, pointCount);
+                // The guides by coordinate, each row NaN past its points: what lies there never reaches a point.
+                const int rowLength = GuideRowLength(pointCount);
+                std::vector<std::vector<float>> rows(static_cast<std::size_t>(count));
+                std::vector<GuideRows> guideRows;
+                for (int i = 0; i < count; ++i)
+                {
+                    std::vector<float>& row = rows[std::size_t(i)];
+                    row.assign(3 * std::size_t(rowLength), nan);
+                    for (int k = 0; k < pointCount; ++k)
+                    {
+                        for (int c = 0; c < 3; ++c)
+                        {
+                            row[std::size_t(c * rowLength + k)] = guides[std::size_t(i)][std::size_t(k)][c];
+                        }
+                    }
+                    guideRows.push_back({row.data(), row.data() + rowLength, row.data() + 2 * rowLength});
+                }
                 // Guards around the run catch a write outside it.
                 const Vector3 guard(-7.0f, 7.5f, -8.25f);
                 std::vector<Vector3> buffer(std::size_t(pointCount) + 2u, guard);
-                BlendGuidesIntoFrame(guidePointers.data(), weights.data(), count, inverse, buffer.data() + 1,
-                                     pointCount);
+                BlendGuidesIntoFrame(guideRows.data(), weights.data(), count, inverse, buffer.data() + 1, pointCount);
                 EXPECT_TRUE(SameBits(buffer.front(), guard));
                 EXPECT_TRUE(SameBits(buffer.back(), guard));
                 for (int k = 0; k < pointCount; ++k)
