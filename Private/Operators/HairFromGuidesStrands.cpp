@@ -108,8 +108,26 @@ inline Vector3 ToFrame(const StrandTransform& frame, const Vector3& p)
     return Vector3(frame.column(0).dot(d), frame.column(1).dot(d), frame.column(2).dot(d));
 }
 
+// The inverse as Plugins::InvertTransform gives it (fully checked; identity when not invertible), with the rigid
+// case (every axis of unit length within 1e-5 in square) worked out here in the same operations.
 inline StrandTransform InverseOf(const StrandTransform& transform)
 {
+    bool rigid = true;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        rigid = rigid && !(std::fabs(transform.column(axis).lengthSquared() - 1.0f) > 0.00001f);
+    }
+    if (rigid)
+    {
+        const float x = transform(0, 3);
+        const float y = transform(1, 3);
+        const float z = transform(2, 3);
+        const auto translation = [&](int row)
+        { return -(transform(0, row) * x + transform(1, row) * y + transform(2, row) * z); };
+        return StrandTransform(transform(0, 0), transform(0, 1), transform(0, 2), transform(1, 0), transform(1, 1),
+                               transform(1, 2), transform(2, 0), transform(2, 1), transform(2, 2), translation(0),
+                               translation(1), translation(2));
+    }
     StrandTransform inverse;
     if (!Plugins::InvertTransform(inverse, transform, true))
     {

@@ -1,5 +1,6 @@
 #include "GeneratorTestSupport.h"
 
+#include "Core/TransformHelpers.h"
 #include "Private/Operators/HairFromGuidesGenerator.h"
 
 #include <gtest/gtest.h>
@@ -410,7 +411,9 @@ TEST(HairFromGuides, StrandPassMatchesInterpolationFromTheGuides)
 // mesh), every point bit for bit as interpolating one strand from the guides gives it, for every method.
 TEST(HairFromGuides, GuidesOfOnePointCountMatchInterpolationInTheStrandFrame)
 {
-    PlaneScene scene;
+    // On a sphere every strand frame is tilted, so that every product of the mapping counts.
+    Scene scene(MakeSphereMesh(1.0f, 8, 16));
+    scene.generator.SetInt(Generator::Parameter_TextureGenerationMethod, 0);
     for (int pointCount : {3, 9, 17})
     {
         std::vector<Vector3> curve;
@@ -451,6 +454,34 @@ TEST(HairFromGuides, GuidesOfOnePointCountMatchInterpolationInTheStrandFrame)
                                                                   pointCount));
                     EXPECT_EQ(std::memcmp(made.data(), expected.data(), made.size() * sizeof(Vector3)), 0)
                         << "strand " << s;
+                    if (method == Generator::Interpolation_Affine && !length)
+                    {
+                        // By hand: the blend in object space, then the inverse frame, then the root to the origin.
+                        StrandTransform inverse;
+                        ASSERT_TRUE(Zantiv::Plugins::InvertTransform(inverse, transform, true));
+                        const std::vector<Vector3> guidePoints[3] = {
+                            ReadStrand(scene.guides, 0, CoordinateSpace_Object),
+                            ReadStrand(scene.guides, 1, CoordinateSpace_Object),
+                            ReadStrand(scene.guides, 2, CoordinateSpace_Object)};
+                        std::vector<Vector3> byHand(made.size());
+                        for (int k = 0; k < pointCount; ++k)
+                        {
+                            Vector3 blended(0.0f, 0.0f, 0.0f);
+                            for (int i = 0; i < 3; ++i)
+                            {
+                                blended += dependencies[s].weights[i] *
+                                           guidePoints[dependencies[s].guideIndices[i]][std::size_t(k)];
+                            }
+                            byHand[std::size_t(k)] = inverse.transformPoint(blended);
+                        }
+                        const Vector3 root = byHand[0];
+                        for (Vector3& point : byHand)
+                        {
+                            point -= root;
+                        }
+                        EXPECT_EQ(std::memcmp(made.data(), byHand.data(), made.size() * sizeof(Vector3)), 0)
+                            << "strand " << s << " by hand";
+                    }
                 }
             }
         }
