@@ -622,8 +622,14 @@ void Frizzer::RangeFrizz::FrizzBatch()
 
 bool Frizzer::RangeFrizz::Run()
 {
+    // Strands are loaded a batch ahead: their first read (for the up vector) would otherwise wait on memory.
+    constexpr int prefetchDistance = StrandFrameBatch::Lanes;
     for (int s = first_; s < end_; ++s)
     {
+        if (s + prefetchDistance < end_)
+        {
+            strands_.PrefetchForWriting(s + prefetchDistance);
+        }
         const int count = strands_.GetPointCount(s);
         if (count < 2 || !frizzer_.tester_.IsOperatorApplicableToStrand(s))
         {
