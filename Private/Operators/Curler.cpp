@@ -100,18 +100,49 @@ float CurlStrandLength(const Vector3* points, int count)
     return float(length);
 }
 
+#if defined(__SSE2__)
+// Point i of four strands, one coordinate to a register (x, y, z; the fourth lane unused). The last point of a
+// strand is read by its three floats alone, the others with the float after them.
+inline void LoadFourStrandPoints(const Vector3* const (&points)[4], int i, bool last, __m128 (&out)[3])
+{
+    __m128 lanes[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        const float* p = points[k][i].data();
+        lanes[k] = last ? _mm_setr_ps(p[0], p[1], p[2], 0.0f) : _mm_loadu_ps(p);
+    }
+    _MM_TRANSPOSE4_PS(lanes[0], lanes[1], lanes[2], lanes[3]);
+    out[0] = lanes[0];
+    out[1] = lanes[1];
+    out[2] = lanes[2];
+}
+#endif
+
 // CurlStrandLength of four strands of count >= 2 points each, written to lengths: each strand's sum keeps its order,
-// but the four sums (two to a register) do not wait on one another.
+// but the four strands run in lanes (their squared segment lengths four to a register, the double-precision roots
+// and sums two to a register).
 void CurlFourStrandLengths(const Vector3* const (&points)[4], int count, float* const (&lengths)[4])
 {
 #if defined(__SSE2__)
-    const auto square = [&](int k, int i) { return double((points[k][i] - points[k][i - 1]).lengthSquared()); };
     __m128d first = _mm_setzero_pd();
     __m128d second = _mm_setzero_pd();
+    __m128 previous[3];
+    LoadFourStrandPoints(points, 0, count == 1, previous);
     for (int i = 1; i < count; ++i)
     {
-        first = _mm_add_pd(first, _mm_sqrt_pd(_mm_setr_pd(square(0, i), square(1, i))));
-        second = _mm_add_pd(second, _mm_sqrt_pd(_mm_setr_pd(square(2, i), square(3, i))));
+        __m128 current[3];
+        LoadFourStrandPoints(points, i, i + 1 == count, current);
+        const __m128 dx = _mm_sub_ps(current[0], previous[0]);
+        const __m128 dy = _mm_sub_ps(current[1], previous[1]);
+        const __m128 dz = _mm_sub_ps(current[2], previous[2]);
+        // The squared length as Vector3::lengthSquared sums it: from zero, x, y, then z.
+        const __m128 square = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(dx, dx)), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+        first = _mm_add_pd(first, _mm_sqrt_pd(_mm_cvtps_pd(square)));
+        second = _mm_add_pd(second, _mm_sqrt_pd(_mm_cvtps_pd(_mm_movehl_ps(square, square))));
+        previous[0] = current[0];
+        previous[1] = current[1];
+        previous[2] = current[2];
     }
     alignas(16) double sums[4];
     _mm_store_pd(sums, first);
