@@ -1,7 +1,8 @@
 // Strand points mapped by their strands' frames per second, 100,000 strands of 17 points as the groom stack converts
 // them between spaces: point by point, and in four- and eight-point groups (eight where the processor has AVX2), on
-// strands in the cache and streamed from memory.
+// strands in the cache and streamed from memory; and strands taken into strand space, frames inverted first.
 #include "Private/PointTransforms.h"
+#include "Private/Utilities.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +94,26 @@ void BM_StrandPointsInGroups(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(strandCount) * PointCount);
 }
 BENCHMARK(BM_StrandPointsInGroups)->ArgsProduct({{0, 1}, {2000, StrandCount}});
+
+// As a coordinate-space change takes strands in the cache: each strand's conversion into strand space (its frame
+// inverted), then its points mapped.
+void BM_StrandPointsIntoStrandSpace(benchmark::State& state)
+{
+    const Strands& strands = MakeStrands();
+    constexpr int strandCount = 2000;
+    std::vector<Vector3> points = strands.points;
+    for (auto _ : state)
+    {
+        for (int s = 0; s < strandCount; ++s)
+        {
+            TransformPoints(GetSpaceConversion(strands.frames[std::size_t(s)], CoordinateSpace_Strand),
+                            points.data() + std::size_t(s) * PointCount, PointCount);
+        }
+        benchmark::DoNotOptimize(points.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(strandCount) * PointCount);
+}
+BENCHMARK(BM_StrandPointsIntoStrandSpace);
 
 } // namespace
 
