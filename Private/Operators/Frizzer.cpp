@@ -314,6 +314,8 @@ private:
     // The root in object space, as the hair's GetStrandPoints gives it, from the range's transforms read at once;
     // false when the strand's root cannot be read.
     bool ObjectSpaceRoot(int s, const Vector3* strandRoot, Vector3& root);
+    // Finds the range's transforms for ObjectSpaceRoot (null when they cannot be read).
+    void ReadRootTransforms();
     void FrizzStrand(int s, const StrandTransform* frames, const std::uint32_t (&words)[4]);
     void FrizzBatch();
 
@@ -354,10 +356,12 @@ private:
     std::vector<float> amountFactors_;
     std::vector<float> noiseA_;
     std::vector<float> noiseB_;
-    // The strand-to-object transforms of the range, read when a root first moves; rootTransformsRead_ tells
-    // whether that was tried, and an empty array that the strands' own reads serve.
+    // The strand-to-object transforms of the range, found when a root first moves: where the hair keeps them, or
+    // else copied into rootTransformCopy_; rootTransformsRead_ tells whether that was tried, and a null
+    // rootTransforms_ that the strands' own reads serve.
     bool rootTransformsRead_ = false;
-    std::vector<StrandTransform> rootTransforms_;
+    const StrandTransform* rootTransforms_ = nullptr;
+    std::vector<StrandTransform> rootTransformCopy_;
     // Whether a root of this range moved, told to the shared flag once at the end: a store per strand from every
     // thread would make the flag's cache line travel between them.
     bool rootMoved_ = false;
@@ -556,26 +560,37 @@ bool Frizzer::RangeFrizz::ObjectSpaceRoot(int s, const Vector3* strandRoot, Vect
     if (!rootTransformsRead_)
     {
         rootTransformsRead_ = true;
-        rootTransforms_.resize(std::size_t(end_ - first_));
-        try
-        {
-            if (!hairBase_.GetStrandToObjectTransforms(first_, end_ - first_, rootTransforms_.data()))
-            {
-                rootTransforms_.clear();
-            }
-        }
-        catch (const std::exception&)
-        {
-            rootTransforms_.clear();
-        }
+        ReadRootTransforms();
     }
-    if (rootTransforms_.empty())
+    if (rootTransforms_ == nullptr)
     {
         return hair_.GetStrandPoints(s, 0, 1, &root, CoordinateSpace_Object);
     }
-    root = GetSpaceConversion(rootTransforms_[std::size_t(s - first_)], CoordinateSpace_Object)
-               .transformPoint(*strandRoot);
+    root = GetSpaceConversion(rootTransforms_[s - first_], CoordinateSpace_Object).transformPoint(*strandRoot);
     return true;
+}
+
+void Frizzer::RangeFrizz::ReadRootTransforms()
+{
+    const int count = end_ - first_;
+    try
+    {
+        // The strand loop writes points only, so transforms read where they lie stay valid through it.
+        rootTransforms_ = hairBase_.GetStrandToObjectTransformsInPlace(first_, count);
+        if (rootTransforms_ != nullptr)
+        {
+            return;
+        }
+        rootTransformCopy_.resize(std::size_t(count));
+        if (hairBase_.GetStrandToObjectTransforms(first_, count, rootTransformCopy_.data()))
+        {
+            rootTransforms_ = rootTransformCopy_.data();
+        }
+    }
+    catch (const std::exception&)
+    {
+        rootTransforms_ = nullptr;
+    }
 }
 
 void Frizzer::RangeFrizz::LocateMovedRoot(int s, const Vector3* strandRoot)

@@ -1,10 +1,11 @@
 #include "Tests/Private/Operators/OperatorTestSupport.h"
 
-#include "Private/CurveDiagramData.h"
 #include "NativeTools/Random.h"
+#include "Private/CurveDiagramData.h"
 #include "Private/InternalHairGrounder.h"
 #include "Private/NoiseGenerator.h"
 #include "Private/Operators/Frizzer.h"
+#include "Private/ParallelFor.h"
 #include "Tests/Private/TestMeshes.h"
 
 #include <gtest/gtest.h>
@@ -380,47 +381,54 @@ TEST(Frizzer, AmountChannelOfOnesChangesNoBit)
 
 TEST(Frizzer, MovedRootsAreRegrounded)
 {
-    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(10.0f, 10.0f, 4, 4);
-    TestHair hair;
-    hair.SetHasSurfaceDependency(true);
-    hair.SetHasStrandToObjectTransforms(true);
-    HairTestSupport::FillHair(hair,
-                              {StraightStrand(Vector3(-1, 0, -1), Vector3(0, 1, 0), 5),
-                               StraightStrand(Vector3(2, 0, 1), Vector3(0, 1, 0), 5)},
-                              CoordinateSpace_Object);
-    InternalHairGrounder::Parameters parameters;
-    parameters.moveRootsToSurface = true;
-    InternalHairGrounder::UpdateSurfaceDependencies(hair, &mesh, parameters);
-    MeshSurfacePosition before[2];
-    hair.GetSurfaceDependencies(0, 2, before);
-    // The same frizz without a mesh to ground on shows where the roots went in object space.
-    TestHair displaced;
-    displaced.CopyFrom(hair, true, true, true, true, true);
+    // In parallel each strand may be a range of its own; serially one range reads both strands' transforms.
+    for (const bool parallel : {true, false})
+    {
+        SCOPED_TRACE(parallel ? "parallel" : "serial");
+        Zantiv::ParallelLoopsEnabled = parallel;
+        const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(10.0f, 10.0f, 4, 4);
+        TestHair hair;
+        hair.SetHasSurfaceDependency(true);
+        hair.SetHasStrandToObjectTransforms(true);
+        HairTestSupport::FillHair(hair,
+                                  {StraightStrand(Vector3(-1, 0, -1), Vector3(0, 1, 0), 5),
+                                   StraightStrand(Vector3(2, 0, 1), Vector3(0, 1, 0), 5)},
+                                  CoordinateSpace_Object);
+        InternalHairGrounder::Parameters parameters;
+        parameters.moveRootsToSurface = true;
+        InternalHairGrounder::UpdateSurfaceDependencies(hair, &mesh, parameters);
+        MeshSurfacePosition before[2];
+        hair.GetSurfaceDependencies(0, 2, before);
+        // The same frizz without a mesh to ground on shows where the roots went in object space.
+        TestHair displaced;
+        displaced.CopyFrom(hair, true, true, true, true, true);
 
-    const auto frizz = [](TestHair& target, const IPolygonMeshSA* on)
-    {
-        Frizzer frizzer(target, nullptr);
-        frizzer.SetFloat(Frizzer::Parameter_Amount, 5.0f);
-        frizzer.SetFloat(Frizzer::Parameter_Scale, 0.3f);
-        frizzer.Apply(on);
-    };
-    frizz(hair, &mesh);
-    frizz(displaced, nullptr);
-    EXPECT_EQ(hair.GetCoordinateSpace(), CoordinateSpace_Strand);
-    MeshSurfacePosition after[2];
-    hair.GetSurfaceDependencies(0, 2, after);
-    for (int s = 0; s < 2; ++s)
-    {
-        // The root is back at its strand's origin, on the surface found for the displaced root: on the plane
-        // y = 0, straight below or above it.
-        ExpectNear(HairTestSupport::ReadStrand(hair, s, CoordinateSpace_Strand)[0], Vector3(0, 0, 0), 1e-5f);
-        EXPECT_NE(after[s].barycentricCoordinate, before[s].barycentricCoordinate) << s;
-        const Vector3 moved = HairTestSupport::ReadStrand(displaced, s, CoordinateSpace_Object)[0];
-        ExpectNear(HairTestSupport::ReadStrand(hair, s, CoordinateSpace_Object)[0], Vector3(moved[0], 0, moved[2]),
-                   1e-4f);
-        const Vector3 planted = s == 0 ? Vector3(-1, 0, -1) : Vector3(2, 0, 1);
-        EXPECT_GT(std::abs(moved[0] - planted[0]) + std::abs(moved[2] - planted[2]), 0.01f) << s;
+        const auto frizz = [](TestHair& target, const IPolygonMeshSA* on)
+        {
+            Frizzer frizzer(target, nullptr);
+            frizzer.SetFloat(Frizzer::Parameter_Amount, 5.0f);
+            frizzer.SetFloat(Frizzer::Parameter_Scale, 0.3f);
+            frizzer.Apply(on);
+        };
+        frizz(hair, &mesh);
+        frizz(displaced, nullptr);
+        EXPECT_EQ(hair.GetCoordinateSpace(), CoordinateSpace_Strand);
+        MeshSurfacePosition after[2];
+        hair.GetSurfaceDependencies(0, 2, after);
+        for (int s = 0; s < 2; ++s)
+        {
+            // The root is back at its strand's origin, on the surface found for the displaced root: on the plane
+            // y = 0, straight below or above it.
+            ExpectNear(HairTestSupport::ReadStrand(hair, s, CoordinateSpace_Strand)[0], Vector3(0, 0, 0), 1e-5f);
+            EXPECT_NE(after[s].barycentricCoordinate, before[s].barycentricCoordinate) << s;
+            const Vector3 moved = HairTestSupport::ReadStrand(displaced, s, CoordinateSpace_Object)[0];
+            ExpectNear(HairTestSupport::ReadStrand(hair, s, CoordinateSpace_Object)[0], Vector3(moved[0], 0, moved[2]),
+                       1e-4f);
+            const Vector3 planted = s == 0 ? Vector3(-1, 0, -1) : Vector3(2, 0, 1);
+            EXPECT_GT(std::abs(moved[0] - planted[0]) + std::abs(moved[2] - planted[2]), 0.01f) << s;
+        }
     }
+    Zantiv::ParallelLoopsEnabled = true;
 }
 
 // A frizzer applied again grounds its moved roots as a new one would, whether the mesh stayed as it was, its
