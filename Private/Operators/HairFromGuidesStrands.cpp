@@ -47,6 +47,40 @@ bool RunInRootBlocks(int count, const Work& work)
                        });
 }
 
+// Whether the output is the project's own hair and already holds these topologies for its count strands, so that
+// setting them again (which would drop its vertex-to-strand table) changes nothing.
+bool KeepsTopologies(const IHair& output, const StrandTopology* topologies, int count)
+{
+    const auto* common = dynamic_cast<const CommonHairSA*>(&output);
+    if (common == nullptr || common->GetStrandCount() != count)
+    {
+        return false;
+    }
+    std::atomic<bool> same{true};
+    const bool compared = RunInRootBlocks(
+        count,
+        [&](int first, int last)
+        {
+            StrandTopology stored[RootBlock];
+            if (!same.load(std::memory_order_relaxed) || !common->GetStrandTopologies(first, last - first, stored))
+            {
+                same.store(false, std::memory_order_relaxed);
+                return;
+            }
+            for (int i = first; i < last; ++i)
+            {
+                const StrandTopology& a = stored[i - first];
+                const StrandTopology& b = topologies[i];
+                if (a.firstVertexIndex != b.firstVertexIndex || a.pointCount != b.pointCount)
+                {
+                    same.store(false, std::memory_order_relaxed);
+                    return;
+                }
+            }
+        });
+    return compared && same.load();
+}
+
 // roundf for non-negative values below 2^23, without a library call.
 inline int RoundNonNegative(float x)
 {
@@ -669,7 +703,12 @@ bool HairFromGuidesGenerator::UpdateState()
         output.SetStrandCount(0);
         return true;
     }
-    output.SetVertexCount(vertexCount);
+    // The project's own hair keeps every array as it is when its vertex count stays (setting it would only drop its
+    // vertex-to-strand table, which the same topologies make again).
+    if (dynamic_cast<CommonHairSA*>(&output) == nullptr || output.GetVertexCount() != vertexCount)
+    {
+        output.SetVertexCount(vertexCount);
+    }
     WriteRootRecords(pass, strandCount, keep);
     GenerateTextureCoordinates(&output, GetIntValue(Parameter_TextureGenerationMethod));
     StandStrandsOnRoots(pass, strandCount);
@@ -1010,7 +1049,7 @@ bool HairFromGuidesGenerator::SizeStrands(const StrandPass& pass, int strandCoun
         output.SetVertexCount(0);
         return false;
     }
-    if (strandCount > 0)
+    if (strandCount > 0 && !KeepsTopologies(output, topologies.data(), strandCount))
     {
         output.SetStrandTopologies(0, strandCount, topologies.data());
     }

@@ -1229,6 +1229,47 @@ TEST(HairFromGuides, FreshAndReusedOutputsGetTheSameStrands)
     }
 }
 
+// An output evaluated again keeps its vertex-to-strand table while its strands keep their point counts, and has it
+// made again when they change, also when the total number of points stays the same.
+TEST(HairFromGuides, ReusedOutputsVertexTableFollowsItsStrands)
+{
+    PlaneScene scene;
+    scene.PlaceNumberedRoots({scene.At(-2, 0), scene.At(2, 0), scene.At(0, 2)});
+    const GuideDependency dependencies[3] = {
+        {{0, 1, 1}, {0.5f, 0.5f, 0.0f}}, {{1, 0, 0}, {0.9f, 0.1f, 0.0f}}, {{2, 1, 1}, {0.7f, 0.3f, 0.0f}}};
+    scene.roots.SetGuideDependencies(0, 3, dependencies);
+    scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
+    scene.generator.SetInt(Generator::Parameter_InterpolationGuideCount, 2);
+    scene.output.SetUsesStrandTopology(true);
+    // Point counts of the three guides, pass by pass: the same again, others, the same total in another order.
+    const int pointCounts[][3] = {{5, 5, 5}, {5, 5, 5}, {7, 5, 3}, {5, 7, 3}, {5, 7, 3}, {2, 9, 3}};
+    for (const auto& counts : pointCounts)
+    {
+        SCOPED_TRACE(testing::Message() << counts[0] << " " << counts[1] << " " << counts[2]);
+        scene.SetGuides({Line(counts[0], Vector3(0, 0, 0), Vector3(0, 1, 0)),
+                         Line(counts[1], Vector3(2, 0, 0), Vector3(0, 2, 1)),
+                         Line(counts[2], Vector3(0, 0, 2), Vector3(1, 1, 0))},
+                        {scene.At(-2, 0), scene.At(2, 0), scene.At(0, 2)});
+        scene.generator.UpdateState();
+        ASSERT_EQ(scene.output.GetStrandCount(), 3);
+        int expectedFirst = 0;
+        for (int s = 0; s < 3; ++s)
+        {
+            int pointCount = 0;
+            int first = -1;
+            ASSERT_TRUE(scene.output.GetStrandPointCounts(s, 1, &pointCount));
+            ASSERT_TRUE(scene.output.GetStrandFirstVertexIndices(s, 1, &first));
+            EXPECT_EQ(pointCount, counts[dependencies[s].guideIndices[0]]);
+            EXPECT_EQ(first, expectedFirst);
+            std::vector<int> owners(static_cast<std::size_t>(pointCount), -1);
+            ASSERT_TRUE(scene.output.GetVertexStrandIndices(first, pointCount, owners.data()));
+            EXPECT_EQ(owners, std::vector<int>(static_cast<std::size_t>(pointCount), s)) << "strand " << s;
+            expectedFirst += pointCount;
+        }
+        EXPECT_EQ(scene.output.GetVertexCount(), expectedFirst);
+    }
+}
+
 // The flat map: a grid of E rows and F columns over the sorted ids.
 TEST(HairFromGuides, FlatMapTextureCoordinates)
 {
