@@ -142,8 +142,9 @@ void ConvertRegroundedStrands(const HairBaseSA& hair, StrandPoints& strands, int
             }
             if (readable[j])
             {
-                const StrandTransform toObject =
-                    GetSpaceConversion(before[std::size_t(s - firstStrand)], CoordinateSpace_Object);
+                StrandTransform repaired;
+                const StrandTransform& toObject =
+                    GetObjectSpaceConversion(before[std::size_t(s - firstStrand)], repaired);
                 const StrandTransform toStrand = GetSpaceConversion(after[j], CoordinateSpace_Strand);
                 // Two whole-strand passes, several points at a time, give each point what the two conversions one
                 // after the other give it (the second pass finds the strand in the cache).

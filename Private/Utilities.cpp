@@ -148,6 +148,20 @@ void FixZeroAxes(StrandTransform& transform)
     }
 }
 
+const StrandTransform& GetObjectSpaceConversion(const StrandTransform& strandToObject, StrandTransform& repaired)
+{
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (strandToObject(0, axis) == 0.0f && strandToObject(1, axis) == 0.0f && strandToObject(2, axis) == 0.0f)
+        {
+            repaired = strandToObject;
+            FixZeroAxes(repaired);
+            return repaired;
+        }
+    }
+    return strandToObject;
+}
+
 StrandTransform GetSpaceConversion(const StrandTransform& strandToObject, int toSpace)
 {
     StrandTransform transform = strandToObject;

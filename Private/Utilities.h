@@ -148,5 +148,10 @@ void FixZeroAxes(StrandTransform& transform);
 // for Object, the full inverse of that for Strand.
 StrandTransform GetSpaceConversion(const StrandTransform& strandToObject, int toSpace);
 
+// GetSpaceConversion(strandToObject, CoordinateSpace_Object) without a copy where none is needed: strandToObject
+// itself when no axis is exactly zero, else the repaired frame, written into repaired. (Points mapped by a frame
+// read where it has long been stored also go faster than by a copy just written.) Never fails.
+const StrandTransform& GetObjectSpaceConversion(const StrandTransform& strandToObject, StrandTransform& repaired);
+
 } // namespace Hirsuvel
 } // namespace Zantiv

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace UtilitiesTests
@@ -92,6 +94,40 @@ TEST(PolylineFrames, InterpolatesBetweenSegmentFrames)
     const Vector3 vertical[2] = {Vector3(0, 0, 0), Vector3(0, 1, 0)};
     frames.Set(Zantiv::Span<const Vector3>(vertical, 2));
     ExpectNear(frames.GetFrames()[0].column(0), Vector3(0, 0, 1).cross(Vector3(0, 1, 0)));
+}
+
+// The object-space conversion without a copy is the frame itself unless an axis is exactly zero (either sign), and
+// then the repaired frame GetSpaceConversion gives; NaN and tiny axes are not zero.
+TEST(Utilities, ObjectSpaceConversionCopiesOnlyToRepair)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        int axis; // -1: no axis changed
+        Vector3 value;
+        bool repaired;
+    };
+    for (const Case& c :
+         {Case{"whole", -1, Vector3(), false}, Case{"zero x", 0, Vector3(0, 0, 0), true},
+          Case{"zero y", 1, Vector3(-0.0f, 0, -0.0f), true}, Case{"zero z", 2, Vector3(0, -0.0f, 0), true},
+          Case{"tiny z", 2, Vector3(0, 0, 1e-40f), false}, Case{"NaN y", 1, Vector3(nan, 0, 0), false},
+          Case{"zero translation", 3, Vector3(0, 0, 0), false}})
+    {
+        SCOPED_TRACE(c.name);
+        StrandTransform frame =
+            StrandTransform::LookAt(Vector3(0.5f, -1.0f, 2.0f), Vector3(0.6f, 0.0f, 0.8f), Vector3(0.0f, 1.0f, 0.0f));
+        if (c.axis >= 0)
+        {
+            frame.setColumn(c.axis, c.value);
+        }
+        StrandTransform scratch = StrandTransform::Zero();
+        const StrandTransform& conversion = GetObjectSpaceConversion(frame, scratch);
+        EXPECT_EQ(&conversion == &scratch, c.repaired);
+        EXPECT_EQ(&conversion == &frame, !c.repaired);
+        const StrandTransform expected = GetSpaceConversion(frame, CoordinateSpace_Object);
+        EXPECT_EQ(std::memcmp(conversion.data(), expected.data(), sizeof(StrandTransform)), 0);
+    }
 }
 
 TEST(Utilities, BarycentricsFixZeroAxesAndCachedCoordinates)
