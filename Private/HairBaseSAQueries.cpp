@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -250,6 +251,46 @@ struct FaceCornerCoordinates
     }
 };
 
+// The texture coordinates of every triangle's corners in one channel, read once for a range of many more strands
+// than triangles; a triangle with a corner's index outside the channel is marked unreadable.
+class ChannelCornerTable
+{
+public:
+    void Read(const IPolygonMeshSA& mesh, int channel, int coordinateCount, int triangleCount)
+    {
+        std::vector<Vector3> coordinates(std::size_t(std::max(coordinateCount, 0)));
+        if (coordinateCount > 0)
+        {
+            mesh.GetTextureCoordinates(channel, 0, coordinateCount, coordinates.data());
+        }
+        corners_.resize(std::size_t(triangleCount) * 3u);
+        readable_.assign(std::size_t(triangleCount), 0);
+        for (int face = 0; face < triangleCount; ++face)
+        {
+            int indices[3] = {0, 0, 0};
+            mesh.GetTriangleTextureCoordinateIndices(indices, channel, face);
+            const auto inside = [&](int index) { return index >= 0 && index < coordinateCount; };
+            if (!inside(indices[0]) || !inside(indices[1]) || !inside(indices[2]))
+            {
+                continue;
+            }
+            for (int c = 0; c < 3; ++c)
+            {
+                corners_[std::size_t(face) * 3u + std::size_t(c)] = coordinates[std::size_t(indices[c])];
+            }
+            readable_[std::size_t(face)] = 1;
+        }
+    }
+
+    bool IsRead() const { return !readable_.empty(); }
+    bool IsReadable(int face) const { return readable_[std::size_t(face)] != 0; }
+    const Vector3* Corners(int face) const { return &corners_[std::size_t(face) * 3u]; }
+
+private:
+    std::vector<Vector3> corners_;
+    std::vector<std::uint8_t> readable_;
+};
+
 } // namespace
 
 bool HairBaseSA::GetTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh, int meshChannel, int firstStrand, int count,
@@ -275,6 +316,12 @@ bool HairBaseSA::GetTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh, int m
     const int coordinateCount = channelExists ? mesh.GetTextureCoordinateCount(meshChannel) : 0;
     std::atomic<bool> reportedChain{false};
     const Vector3 zero(0.0f, 0.0f, 0.0f);
+    // Many more strands than triangles: each triangle's corners are read once.
+    ChannelCornerTable table;
+    if (channelExists && count >= triangleCount)
+    {
+        table.Read(mesh, meshChannel, coordinateCount, triangleCount);
+    }
 
     // The coordinates of one strand at its (resolved) position, zero where it has none.
     const auto convert = [&](int i, MeshSurfacePosition position, FaceCornerCoordinates& cache)
@@ -294,7 +341,16 @@ bool HairBaseSA::GetTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh, int m
         {
             return zero;
         }
-        if (face != cache.face)
+        const Vector3* corners = cache.corners;
+        if (table.IsRead())
+        {
+            if (!ZANTIV_CHECK(table.IsReadable(face)))
+            {
+                return zero;
+            }
+            corners = table.Corners(face);
+        }
+        else if (face != cache.face)
         {
             const bool valid = cache.Load(mesh, meshChannel, coordinateCount, face);
             if (!ZANTIV_CHECK(valid))
@@ -303,24 +359,30 @@ bool HairBaseSA::GetTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh, int m
             }
         }
         const Vector3& b = position.barycentricCoordinate;
-        return Vector3(b[0] * cache.corners[0] + b[1] * cache.corners[1] + b[2] * cache.corners[2]);
+        return Vector3(b[0] * corners[0] + b[1] * corners[1] + b[2] * corners[2]);
     };
     // Strands in blocks, each block reading its own positions.
     constexpr int blockSize = 4096;
     return ParallelFor(0, (count + blockSize - 1) / blockSize,
                        [&](int firstBlock, int lastBlock)
                        {
-                           std::vector<MeshSurfacePosition> positions;
+                           std::vector<MeshSurfacePosition> copied;
                            FaceCornerCoordinates cache;
                            for (int block = firstBlock; block < lastBlock; ++block)
                            {
                                const int blockFirst = block * blockSize;
                                const int strands = std::min(blockSize, count - blockFirst);
-                               positions.resize(std::size_t(strands));
-                               GetSurfaceDependencies(firstStrand + blockFirst, strands, positions.data());
+                               const MeshSurfacePosition* positions =
+                                   GetSurfaceDependenciesInPlace(firstStrand + blockFirst, strands);
+                               if (positions == nullptr)
+                               {
+                                   copied.resize(std::size_t(strands));
+                                   GetSurfaceDependencies(firstStrand + blockFirst, strands, copied.data());
+                                   positions = copied.data();
+                               }
                                for (int k = 0; k < strands; ++k)
                                {
-                                   out[blockFirst + k] = convert(blockFirst + k, positions[std::size_t(k)], cache);
+                                   out[blockFirst + k] = convert(blockFirst + k, positions[k], cache);
                                }
                            }
                        });

@@ -174,6 +174,45 @@ TEST(HairQueries, TextureCoordinatesOfAManyStrandRangeMatchThoseOfEachStrand)
     EXPECT_NE(range[std::size_t(1507 - first)], Vector3(0, 0, 0)); // a hanging strand reads its base
 }
 
+TEST(HairQueries, TextureCoordinatesOfAManyStrandRangeMatchThoseOfEachStrandOnUnreadableTriangles)
+{
+    // One block of strands over a mesh whose two triangles of polygon 3 name a coordinate outside the channel, and
+    // strands beyond the mesh: each reads zero, and a strand on an unreadable triangle is reported in both reads.
+    ReportCapture capture;
+    InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 4, 4);
+    const int broken[4] = {0, mesh.GetTextureCoordinateCount(0), 1, 2};
+    mesh.SetPolygonTextureVertexIndices(0, 3, 0, 4, broken);
+    const int strandCount = 3000;
+    TestHair hair;
+    hair.SetHasSurfaceDependency(true);
+    hair.SetStrandCount(strandCount);
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(strandCount));
+    for (int s = 0; s < strandCount; ++s)
+    {
+        const float u = float(s % 89) / 89.0f;
+        const float v = float(s % 11) / 11.0f * (1.0f - u);
+        positions[std::size_t(s)] = MeshSurfacePosition{s % 35, Vector3(u, v, 1.0f - u - v)};
+    }
+    hair.SetSurfaceDependencies(0, strandCount, positions.data());
+
+    const int first = 100;
+    const int count = strandCount - first;
+    std::vector<Vector3> range(static_cast<std::size_t>(count));
+    ASSERT_TRUE(hair.GetTextureCoordinatesFromMesh(mesh, 0, first, count, range.data()));
+    const std::uint32_t rangeFailures = capture.Failures();
+    int zeros = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        Vector3 single;
+        ASSERT_TRUE(hair.GetTextureCoordinatesFromMesh(mesh, 0, first + k, 1, &single));
+        ASSERT_EQ(range[std::size_t(k)], single) << "strand " << first + k;
+        zeros += single == Vector3(0, 0, 0) ? 1 : 0;
+    }
+    EXPECT_GT(rangeFailures, 0u);
+    EXPECT_EQ(capture.Failures(), 2u * rangeFailures);
+    EXPECT_GT(zeros, count / 10); // five faces of 35 read zero
+}
+
 TEST(HairQueries, ClosestStrandRoots)
 {
     TestHair empty;

@@ -1,5 +1,5 @@
 // Benchmarks of the hair data model: vertex access through IHair, coordinate-space changes, the bounding box,
-// strand frames from a distribution mesh, and mass strand deletion.
+// strand frames and texture coordinates from a distribution mesh, and mass strand deletion.
 #include "Private/CommonHairSA.h"
 #include "Tests/Private/TestMeshes.h"
 
@@ -148,6 +148,19 @@ void BM_FramesFromMesh(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(hair->GetStrandCount()));
 }
 BENCHMARK(BM_FramesFromMesh)->Arg(100000);
+
+// Each strand's texture coordinates read from the mesh at its root and stored in the hair, as interpolation does
+// every pass.
+void BM_TextureCoordinatesFromMesh(benchmark::State& state)
+{
+    const std::unique_ptr<BenchHair> hair = MakeHair(int(state.range(0)), Sphere());
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(hair->GenerateTextureCoordinatesFromMesh(Sphere()));
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(hair->GetStrandCount()));
+}
+BENCHMARK(BM_TextureCoordinatesFromMesh)->Arg(100000)->UseRealTime();
 
 // Strands hanging half way along other strands: each needs its base's vertex frames.
 void BM_FramesOfHangingStrands(benchmark::State& state)
