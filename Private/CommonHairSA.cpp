@@ -51,13 +51,21 @@ bool StrandIdsWouldChange(const std::vector<unsigned>& ids, int first, Span<cons
 {
     const unsigned none = unsigned(-1);
     std::atomic<bool> changes{false};
+    // Runs of ids are compared without a branch, so that the comparison vectorises; a change found ends the check
+    // after its run.
+    constexpr int run = 1024;
     const auto check = [&](int begin, int end)
     {
-        for (int i = begin; i < end && !changes.load(std::memory_order_relaxed); ++i)
+        for (int start = begin; start < end && !changes.load(std::memory_order_relaxed); start += run)
         {
-            const unsigned stored = ids[std::size_t(first + i)];
-            const unsigned wanted = newIds.data()[i];
-            const bool kept = (wanted == stored && wanted != none) || (wanted == none && stored != none);
+            const int stop = std::min(end, start + run);
+            bool kept = true;
+            for (int i = start; i < stop; ++i)
+            {
+                const unsigned stored = ids[std::size_t(first + i)];
+                const unsigned wanted = newIds.data()[i];
+                kept &= wanted == none ? stored != none : wanted == stored;
+            }
             if (!kept)
             {
                 changes.store(true, std::memory_order_relaxed);

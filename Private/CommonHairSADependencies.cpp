@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 
 namespace Zantiv
@@ -57,6 +58,41 @@ bool OffsetsNeverDecrease(const unsigned* offsets, int count)
     };
     RunGuideIndexBlocks(count, check);
     return ordered.load();
+}
+
+// Whether the tables hold exactly count strands with these offsets and pairCount pairs equal bit for bit to pairs,
+// so that setting them for every strand from the first would change nothing. Compared in parallel blocks of strands,
+// each block with its strands' offsets and pairs.
+bool GuideEntryTablesHold(const std::vector<unsigned>& indices, const std::vector<GuideDependency2>& stored, int count,
+                          const unsigned* offsets, int pairCount, const GuideDependency2* pairs)
+{
+    static_assert(sizeof(GuideDependency2) == sizeof(int) + sizeof(float), "pairs have no padding");
+    if (indices.size() != std::size_t(count) || stored.size() != std::size_t(pairCount))
+    {
+        return false;
+    }
+    std::atomic<bool> same{true};
+    const auto compare = [&](int firstBlock, int lastBlock)
+    {
+        const int first = firstBlock * GuideIndexBlock;
+        const int last = std::min(count, lastBlock * GuideIndexBlock);
+        if (!same.load(std::memory_order_relaxed) ||
+            !std::equal(offsets + first, offsets + last, indices.begin() + first))
+        {
+            same.store(false, std::memory_order_relaxed);
+            return;
+        }
+        // The offsets are the stored ones, which never decrease and end within the pairs.
+        const std::size_t begin = offsets[first];
+        const std::size_t end = last < count ? offsets[last] : std::size_t(pairCount);
+        if (end > begin &&
+            std::memcmp(pairs + begin, stored.data() + begin, (end - begin) * sizeof(GuideDependency2)) != 0)
+        {
+            same.store(false, std::memory_order_relaxed);
+        }
+    };
+    RunGuideIndexBlocks(count, compare);
+    return same.load();
 }
 } // namespace
 
@@ -322,6 +358,12 @@ bool CommonHairSA::SetGuideDependencyEntries(int first, int count, const unsigne
         return false;
     }
     std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
+    // Entries set again as they are (each pass of a generator over unchanged roots) leave the tables untouched.
+    if (first == 0 && GuideEntryTablesHold(guideDependency2Indices_.Read(), guideDependency2Guides_.Read(), count,
+                                           offsets, pairCount, pairs))
+    {
+        return true;
+    }
     std::vector<unsigned>& indices = guideDependency2Indices_.Write();
     if (indices.size() < std::size_t(first + count))
     {

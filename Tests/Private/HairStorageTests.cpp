@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace HairStorageTests
@@ -152,6 +154,128 @@ TEST(HairStorage, LargeVertexTablesAndIdLookUpsAgreeOnAnyThreadCount)
             EXPECT_EQ(table, expected);
         }
         EXPECT_EQ(tables[0], tables[1]);
+    }
+}
+
+TEST(HairStorage, EntriesAndIdsSetAgainOverWholeTablesMatchAFreshHair)
+{
+    // Whole tables written again over many strands, unchanged or changed in one place: at a block's edge, in the
+    // last block, a weight of -0 for 0 (equal as numbers, not as bits), a pair moved to another strand (the same
+    // total in another layout). The hair ends as one given the new values from the start.
+    const int count = 70000;
+    std::vector<unsigned> offsets;
+    std::vector<GuideDependency2> pairs;
+    for (int s = 0; s < count; ++s)
+    {
+        offsets.push_back(unsigned(pairs.size()));
+        for (int k = 0; k < 1 + s % 3; ++k)
+        {
+            pairs.push_back(GuideDependency2{s + k, k == 2 ? 0.0f : 0.5f});
+        }
+    }
+    std::vector<unsigned> ids(static_cast<std::size_t>(count));
+    for (int s = 0; s < count; ++s)
+    {
+        ids[std::size_t(s)] = unsigned(5 * s + 3);
+    }
+    struct Change
+    {
+        const char* name;
+        void (*apply)(std::vector<unsigned>& offsets, std::vector<GuideDependency2>& pairs, std::vector<unsigned>& ids);
+    };
+    const Change changes[] = {
+        {"nothing", [](std::vector<unsigned>&, std::vector<GuideDependency2>&, std::vector<unsigned>&) {}},
+        {"first strand",
+         [](std::vector<unsigned>&, std::vector<GuideDependency2>& p, std::vector<unsigned>& i)
+         {
+             p[0].guideIndex = 9;
+             i[0] = 1;
+         }},
+        {"block edge",
+         [](std::vector<unsigned>& o, std::vector<GuideDependency2>& p, std::vector<unsigned>& i)
+         {
+             p[o[16384]].weight = 0.25f;
+             i[16384] = 2;
+         }},
+        {"last strand",
+         [](std::vector<unsigned>&, std::vector<GuideDependency2>& p, std::vector<unsigned>& i)
+         {
+             p.back().guideIndex = -1;
+             i.back() = 4;
+         }},
+        {"negative zero",
+         [](std::vector<unsigned>& o, std::vector<GuideDependency2>& p, std::vector<unsigned>& i)
+         {
+             p[o[40001] + 2].weight = -0.0f;
+             i[40001] = InvalidStrandId; // keeps its id
+         }},
+        {"pair moved",
+         [](std::vector<unsigned>& o, std::vector<GuideDependency2>&, std::vector<unsigned>& i)
+         {
+             o[50001] += 1; // strand 50000 takes the first pair of strand 50001
+             std::swap(i[1024], i[1025]);
+         }},
+    };
+    const auto read = [&](const TestHair& hair, std::vector<int>& readOffsets, std::vector<GuideDependency2>& readPairs,
+                          std::vector<unsigned>& readIds)
+    {
+        int total = 0;
+        readOffsets.assign(std::size_t(count), -1);
+        readIds.assign(std::size_t(count), 0u);
+        ASSERT_TRUE(hair.GetGuideDependencyEntryCount(0, count, &total));
+        readPairs.assign(std::size_t(total), GuideDependency2{0, 0.0f});
+        ASSERT_TRUE(hair.GetGuideDependencyEntries(0, count, readOffsets.data(), unsigned(total), readPairs.data()));
+        ASSERT_TRUE(hair.GetStrandIds(0, count, readIds.data()));
+    };
+    const auto make = [&](TestHair& hair)
+    {
+        hair.SetUsesStrandTopology(true);
+        hair.SetHasGuideDependency(true);
+        hair.SetUsesStrandIds(true);
+        hair.SetStrandCount(count);
+    };
+    for (const bool parallel : {false, true})
+    {
+        for (const Change& change : changes)
+        {
+            SCOPED_TRACE(testing::Message() << change.name << ", parallel " << parallel);
+            ParallelLoopsEnabled = parallel;
+            TestHair hair;
+            make(hair);
+            ASSERT_TRUE(hair.SetGuideDependencyEntries(0, count, offsets.data(), int(pairs.size()), pairs.data()));
+            ASSERT_TRUE(hair.SetStrandIds(0, count, ids.data()));
+            std::vector<unsigned> newOffsets = offsets;
+            std::vector<GuideDependency2> newPairs = pairs;
+            std::vector<unsigned> newIds = ids;
+            change.apply(newOffsets, newPairs, newIds);
+            const bool entriesSet =
+                hair.SetGuideDependencyEntries(0, count, newOffsets.data(), int(newPairs.size()), newPairs.data());
+            const bool idsSet = hair.SetStrandIds(0, count, newIds.data());
+            TestHair fresh;
+            make(fresh);
+            std::replace(newIds.begin(), newIds.end(), InvalidStrandId, ids[40001]);
+            ASSERT_TRUE(
+                fresh.SetGuideDependencyEntries(0, count, newOffsets.data(), int(newPairs.size()), newPairs.data()));
+            ASSERT_TRUE(fresh.SetStrandIds(0, count, newIds.data()));
+            ParallelLoopsEnabled = true;
+            EXPECT_TRUE(entriesSet);
+            EXPECT_TRUE(idsSet);
+            std::vector<int> o[2];
+            std::vector<GuideDependency2> p[2];
+            std::vector<unsigned> i[2];
+            read(hair, o[0], p[0], i[0]);
+            read(fresh, o[1], p[1], i[1]);
+            EXPECT_EQ(o[0], o[1]);
+            ASSERT_EQ(p[0].size(), p[1].size());
+            EXPECT_EQ(std::memcmp(p[0].data(), p[1].data(), p[0].size() * sizeof(GuideDependency2)), 0);
+            EXPECT_EQ(i[0], i[1]);
+            std::vector<int> indices(static_cast<std::size_t>(count), -2);
+            EXPECT_TRUE(hair.GetStrandIndices(newIds.data(), count, indices.data()));
+            for (int s = 0; s < count; ++s)
+            {
+                ASSERT_EQ(indices[std::size_t(s)], s);
+            }
+        }
     }
 }
 
