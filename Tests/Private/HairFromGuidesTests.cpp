@@ -1229,6 +1229,56 @@ TEST(HairFromGuides, FreshAndReusedOutputsGetTheSameStrands)
     }
 }
 
+// Many strands in several blocks: a layout that changes only in a late block, with the same total, is set again in
+// full, and the points follow it.
+TEST(HairFromGuides, ReusedOutputFollowsALateLayoutChange)
+{
+    PlaneScene scene;
+    const int count = 3 * 4096 + 100;
+    const int late = count - 50;
+    scene.PlaceNumberedRoots(std::vector<MeshSurfacePosition>(std::size_t(count), scene.At(0, 0)));
+    std::vector<GuideDependency> dependencies(std::size_t(count), GuideDependency{{0, 0, 0}, {1.0f, 0.0f, 0.0f}});
+    dependencies[std::size_t(late)].guideIndices[0] = 1;
+    dependencies[std::size_t(late) + 1].guideIndices[0] = 2;
+    scene.roots.SetGuideDependencies(0, count, dependencies.data());
+    scene.generator.SetInt(Generator::Parameter_GuideArea, Generator::GuideArea_NClosestGuides);
+    scene.generator.SetInt(Generator::Parameter_InterpolationGuideCount, 1);
+    scene.output.SetUsesStrandTopology(true);
+    const std::vector<MeshSurfacePosition> guideRoots = {scene.At(-2, 0), scene.At(2, 0), scene.At(0, 2)};
+    // Point counts of the three guides, pass by pass: the same again, the late two swapped, the same again.
+    const int pointCounts[][3] = {{4, 7, 3}, {4, 7, 3}, {4, 3, 7}, {4, 3, 7}};
+    for (const auto& counts : pointCounts)
+    {
+        SCOPED_TRACE(testing::Message() << counts[0] << " " << counts[1] << " " << counts[2]);
+        scene.SetGuides({Line(counts[0], Vector3(0, 0, 0), Vector3(0, 1, 0)),
+                         Line(counts[1], Vector3(0, 0, 0), Vector3(0, 2, 1)),
+                         Line(counts[2], Vector3(0, 0, 0), Vector3(1, 1, 0))},
+                        guideRoots);
+        scene.generator.UpdateState();
+        ASSERT_EQ(scene.output.GetStrandCount(), count);
+        ASSERT_EQ(scene.output.GetVertexCount(), (count - 2) * counts[0] + counts[1] + counts[2]);
+        const int lateFirst = late * counts[0];
+        for (int k = 0; k < 2; ++k)
+        {
+            const int s = late + k;
+            int pointCount = 0;
+            int first = -1;
+            ASSERT_TRUE(scene.output.GetStrandPointCounts(s, 1, &pointCount));
+            ASSERT_TRUE(scene.output.GetStrandFirstVertexIndices(s, 1, &first));
+            EXPECT_EQ(pointCount, counts[1 + k]);
+            EXPECT_EQ(first, lateFirst + (k == 1 ? counts[1] : 0));
+            std::vector<int> owners(static_cast<std::size_t>(pointCount), -1);
+            ASSERT_TRUE(scene.output.GetVertexStrandIndices(first, pointCount, owners.data()));
+            EXPECT_EQ(owners, std::vector<int>(static_cast<std::size_t>(pointCount), s)) << "strand " << s;
+            const std::vector<Vector3> points = ReadStrand(scene.output, s, CoordinateSpace_Strand);
+            ASSERT_EQ(int(points.size()), pointCount);
+            EXPECT_EQ(points.back(),
+                      Vector3(0, 0, 0) + float(pointCount - 1) * (k == 0 ? Vector3(0, 2, 1) : Vector3(1, 1, 0)))
+                << "strand " << s;
+        }
+    }
+}
+
 // An output evaluated again keeps its vertex-to-strand table while its strands keep their point counts, and has it
 // made again when they change, also when the total number of points stays the same.
 TEST(HairFromGuides, ReusedOutputsVertexTableFollowsItsStrands)
