@@ -384,12 +384,23 @@ void Curler::CurlStrandWithTable(const Settings& settings, const Vector3& textur
     }
 }
 
-void Curler::PrepareMaps(IHair& hair, std::vector<Vector3>& phaseCoordinates, std::vector<Vector3>& stretchCoordinates)
+const Vector3& Curler::StrandTextureCoordinate(int s) const
+{
+    static const Vector3 origin(0.0f, 0.0f, 0.0f);
+    return readsTextureCoordinates_ ? textureCoordinates_[std::size_t(s)] : origin;
+}
+
+void Curler::PrepareMaps(IHair& hair, const Settings& settings, std::vector<Vector3>& phaseCoordinates,
+                         std::vector<Vector3>& stretchCoordinates)
 {
     const int strandCount = hair.GetStrandCount();
-    textureCoordinates_.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
-    hair.GetTextureCoordinates(magnitudeMultiplier_.textureChannel, 0, strandCount, textureCoordinates_.data(),
-                               IHair::StrandDataType::PerStrand);
+    readsTextureCoordinates_ = settings.noiseAmount >= 0.00001f || magnitudeMultiplier_.sampler.HasMap();
+    if (readsTextureCoordinates_)
+    {
+        textureCoordinates_.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+        hair.GetTextureCoordinates(magnitudeMultiplier_.textureChannel, 0, strandCount, textureCoordinates_.data(),
+                                   IHair::StrandDataType::PerStrand);
+    }
     const auto prepare = [&](StrandMapMultiplier& multiplier, std::vector<Vector3>& coordinates)
     {
         if (!multiplier.sampler.HasMap())
@@ -555,8 +566,8 @@ void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings&
             {
                 const StrandSlice<Vector3> points = strands.GetWritable(s);
                 const int count = points.size();
-                CurlStrandWithTable(settings, textureCoordinates_[std::size_t(s)], s, relativeLength(s),
-                                    frames[k].data(), points.data(), count, magnitudesFor(count), sinesFor(count));
+                CurlStrandWithTable(settings, StrandTextureCoordinate(s), s, relativeLength(s), frames[k].data(),
+                                    points.data(), count, magnitudesFor(count), sinesFor(count));
             }
             strands.Store(s);
         }
@@ -575,7 +586,7 @@ void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings&
         appliedPoints(count, firstMoved, lastMoved);
         offsets[k].resize(2 * std::size_t(count));
         float* x = offsets[k].data();
-        WaveOffsets(settings, textureCoordinates_[std::size_t(s)], s, relativeLength(s), points.data(), count,
+        WaveOffsets(settings, StrandTextureCoordinate(s), s, relativeLength(s), points.data(), count,
                     magnitudesFor(count), sinesFor(count), firstMoved, lastMoved, x, x + count);
         return batch.AddMoving(points.data(), count, up, x, x + count);
     };
@@ -635,7 +646,7 @@ bool Curler::Apply(IHair& hair)
     const Settings settings = ReadSettings();
     std::vector<Vector3> phaseCoordinates;
     std::vector<Vector3> stretchCoordinates;
-    PrepareMaps(hair, phaseCoordinates, stretchCoordinates);
+    PrepareMaps(hair, settings, phaseCoordinates, stretchCoordinates);
 
     // The hair goes to strand-space storage. A hair whose own array the strand access reads converts each range of
     // strands in the loop that measures them, in the same pass over the points.

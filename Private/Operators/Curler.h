@@ -152,8 +152,12 @@ private:
     const SineTable& SinesFor(const Settings& settings, int count, SineTable& table) const;
 
     // Apply's phases, in order. The strands' texture coordinates for the maps (the phase and stretch coordinates
-    // are kept by the caller while the samplers read them).
-    void PrepareMaps(IHair& hair, std::vector<Vector3>& phaseCoordinates, std::vector<Vector3>& stretchCoordinates);
+    // are kept by the caller while the samplers read them); the magnitude coordinates, which the wave noise reads
+    // too, are read only when the noise or the magnitude map uses them.
+    void PrepareMaps(IHair& hair, const Settings& settings, std::vector<Vector3>& phaseCoordinates,
+                     std::vector<Vector3>& stretchCoordinates);
+    // Strand s's texture coordinate as PrepareMaps read it; the origin when nothing uses them.
+    const Vector3& StrandTextureCoordinate(int s) const;
     // Every strand's length and the longest; converting, when given, stores each range in strand space first. False
     // when a range threw (reported).
     bool MeasureStrands(StrandPoints& strands, int strandCount, CommonHairSA* converting);
@@ -178,6 +182,7 @@ private:
     bool restrictToFlagged_ = true;
 
     std::vector<Vector3> textureCoordinates_;
+    bool readsTextureCoordinates_ = false;
     StrandChannelAccessor magnitudeAccessor_;
     StrandChannelAccessor phaseAccessor_;
     StrandChannelAccessor stretchAccessor_;

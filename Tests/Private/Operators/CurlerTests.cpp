@@ -311,6 +311,37 @@ TEST(Curler, ApplyGivesEachStrandItsOneStrandCurl)
     }
 }
 
+// The wave noise reads each strand's own texture coordinate; without noise the coordinates change nothing.
+TEST(Curler, NoiseFollowsEachStrandsTextureCoordinate)
+{
+    const auto curl = [](float noiseAmount, const Vector3& middleCoordinate)
+    {
+        TestHair hair;
+        HairTestSupport::FillHair(hair,
+                                  {StraightStrand(Vector3(0, 0, 0), Vector3(0, 1, 0), 9),
+                                   StraightStrand(Vector3(1, 0, 0), Vector3(0, 1, 0), 9),
+                                   StraightStrand(Vector3(2, 0, 0), Vector3(0, 1, 0), 9)},
+                                  CoordinateSpace_Object);
+        hair.SetTextureCoordinateChannelCount(1);
+        const Vector3 uvs[3] = {Vector3(0.37f, 0.61f, 0), middleCoordinate, Vector3(0.37f, 0.61f, 0)};
+        EXPECT_TRUE(hair.SetTextureCoordinates(0, 0, 3, uvs, IHair::StrandDataType::PerStrand));
+        Curler curler = MakeCurler(Curler::WaveformType::Helix);
+        curler.SetFloat(Curler::Parameter_NoiseAmount, noiseAmount);
+        EXPECT_TRUE(curler.Apply(hair));
+        return ReadAll(hair, CoordinateSpace_Object);
+    };
+    const auto same = curl(1.0f, Vector3(0.37f, 0.61f, 0));
+    const auto moved = curl(1.0f, Vector3(0.83f, 0.29f, 0));
+    ExpectSameStrands({moved[0], moved[2]}, {same[0], same[2]});
+    bool middleDiffers = false;
+    for (std::size_t i = 0; i < same[1].size(); ++i)
+    {
+        middleDiffers |= std::memcmp(same[1][i].data(), moved[1][i].data(), sizeof(Vector3)) != 0;
+    }
+    EXPECT_TRUE(middleDiffers) << "the noise ignored the strand's texture coordinate";
+    ExpectSameStrands(curl(0.0f, Vector3(0.83f, 0.29f, 0)), curl(0.0f, Vector3(0.37f, 0.61f, 0)));
+}
+
 TEST(Curler, WaveReportsNotANumber)
 {
     ReportCapture capture;
