@@ -1,6 +1,7 @@
 #include "Private/NoiseGenerator.h"
 
 #include "NativeTools/Random.h"
+#include "Private/TargetFunctions.h"
 
 #include <cmath>
 #include <type_traits>
@@ -178,11 +179,6 @@ __attribute__((target("avx2"))) int GetNoiseQuads(const double (*cells)[2], cons
 
 #undef ZANTIV_NOISE_QUADS
 
-bool DetectNoiseQuads()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
 #endif
 #if defined(__SSE2__)
 #undef ZANTIV_NOISE_PAIRS
@@ -198,8 +194,7 @@ bool HasNoiseLanes(typename NoiseGenerator<T>::Lanes lanes)
         return lanes == Lanes::One;
     }
 #if defined(__x86_64__)
-    static const bool quads = DetectNoiseQuads();
-    return lanes == Lanes::Two || quads;
+    return lanes == Lanes::Two || ProcessorHasAvx2();
 #elif defined(__SSE2__)
     return lanes == Lanes::Two;
 #else

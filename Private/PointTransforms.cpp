@@ -1,5 +1,7 @@
 #include "Private/PointTransforms.h"
 
+#include "Private/TargetFunctions.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -100,22 +102,11 @@ void TransformPointsNarrow(const StrandTransform& transform, Vector3* points, in
         points[i] = transform.transformPoint(points[i]);
     }
 }
-
-bool DetectWidePointTransforms()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
 } // namespace
 
 // The same eight points (24 floats) at a time, three registers of eight output floats, where the processor has
 // AVX2; no fused multiply-add is enabled, so each product and sum is rounded on its own as above.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+ZANTIV_BEGIN_AVX2_FUNCTIONS
 namespace
 {
 struct WidePointFrame
@@ -200,16 +191,11 @@ void TransformPointsWide(const StrandTransform& transform, Vector3* points, int 
     }
 }
 } // namespace
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+ZANTIV_END_TARGET_FUNCTIONS
 
 bool SupportsWidePointTransforms()
 {
-    static const bool supported = DetectWidePointTransforms();
-    return supported;
+    return ProcessorHasAvx2();
 }
 
 void TransformPoints(const StrandTransform& transform, Vector3* points, int count, PointTransformWidth width)

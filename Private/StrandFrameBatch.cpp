@@ -1,5 +1,6 @@
 #include "Private/StrandFrameBatch.h"
 
+#include "Private/TargetFunctions.h"
 #include "Private/Utilities.h"
 
 #include <algorithm>
@@ -383,12 +384,7 @@ int UsedLanes(int strands)
 
 // Eight lanes to a register where the processor has AVX2. No fused multiply-add is enabled, so every product and
 // sum is rounded on its own as in the narrow steps.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+ZANTIV_BEGIN_AVX2_FUNCTIONS
 namespace WideFrameSteps
 {
 // Eight lanes at a time: with two groups of eight at once the frames no longer fit in the sixteen registers, and
@@ -396,46 +392,19 @@ namespace WideFrameSteps
 constexpr int wideGroups = 1;
 #include "Private/StrandFrameLanes.inc"
 } // namespace WideFrameSteps
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+ZANTIV_END_TARGET_FUNCTIONS
 
 // The same steps on two groups of eight lanes at once where the processor has AVX-512 (F, VL, DQ): its thirty-two
 // registers hold both groups' frames. These instruction sets include fused multiply-adds, which GCC would form from
 // the products and sums; contraction is off, so every product and sum is still rounded on its own (Clang does not
 // contract across the intrinsics).
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512vl,avx512dq"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2,avx512f,avx512vl,avx512dq")
-#pragma GCC optimize("fp-contract=off")
-#endif
+ZANTIV_BEGIN_AVX512_FUNCTIONS
 namespace PairedFrameSteps
 {
 constexpr int wideGroups = 2;
 #include "Private/StrandFrameLanes.inc"
 } // namespace PairedFrameSteps
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
-
-bool DetectWideFrames()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
-bool DetectPairedFrames()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-           __builtin_cpu_supports("avx512dq");
-}
+ZANTIV_END_TARGET_FUNCTIONS
 
 // Runs job in the widest registers of width or below it that the processor has.
 void RunFrameJob(const FrameJob& job, StrandFrameBatch::Width width)
@@ -454,14 +423,6 @@ void RunFrameJob(const FrameJob& job, StrandFrameBatch::Width width)
     }
 }
 #else
-bool DetectWideFrames()
-{
-    return false;
-}
-bool DetectPairedFrames()
-{
-    return false;
-}
 void RunFrameJob(const FrameJob& job, StrandFrameBatch::Width)
 {
     ComputeNarrowFrames(job);
@@ -471,14 +432,12 @@ void RunFrameJob(const FrameJob& job, StrandFrameBatch::Width)
 
 bool StrandFrameBatch::SupportsWide()
 {
-    static const bool supported = DetectWideFrames();
-    return supported;
+    return ProcessorHasAvx2();
 }
 
 bool StrandFrameBatch::SupportsPaired()
 {
-    static const bool supported = DetectPairedFrames();
-    return supported;
+    return ProcessorHasAvx512();
 }
 
 void StrandFrameBatch::Compute(bool useFixedUpVector)

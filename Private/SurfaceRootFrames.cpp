@@ -1,6 +1,6 @@
 #include "Private/SurfaceRootFrames.h"
 
-#include "Private/StrandFrameBatch.h"
+#include "Private/TargetFunctions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -122,12 +122,7 @@ inline void StoreFrameLanes(const SurfaceRootInput* inputs, const Lane (&columns
 } // namespace NarrowSurfaceRoots
 
 // Eight lanes to a register, without fused multiply-adds (they would round differently).
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+ZANTIV_BEGIN_AVX2_FUNCTIONS
 namespace WideSurfaceRoots
 {
 using Lane = __m256;
@@ -235,16 +230,12 @@ inline void StoreFrameLanes(const SurfaceRootInput* inputs, const Lane (&columns
 }
 #include "Private/SurfaceRootFrameLanes.inc"
 } // namespace WideSurfaceRoots
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+ZANTIV_END_TARGET_FUNCTIONS
 
 void ComputeSurfaceRootFrames(const SurfaceRootInput* inputs, int count, bool useTopologyOrientation,
                               SurfaceRootWidth width)
 {
-    if (width == SurfaceRootWidth::Wide && StrandFrameBatch::SupportsWide())
+    if (width == SurfaceRootWidth::Wide && ProcessorHasAvx2())
     {
         WideSurfaceRoots::ComputeRoots(inputs, count, useTopologyOrientation);
     }
@@ -269,7 +260,7 @@ void ComputeSurfaceRootFrames(const SurfaceRootInput* inputs, int count, bool us
 void ComputeSurfaceRootFrames(const SurfaceRootInput* inputs, int count, bool useTopologyOrientation)
 {
     ComputeSurfaceRootFrames(inputs, count, useTopologyOrientation,
-                             StrandFrameBatch::SupportsWide() ? SurfaceRootWidth::Wide : SurfaceRootWidth::Narrow);
+                             ProcessorHasAvx2() ? SurfaceRootWidth::Wide : SurfaceRootWidth::Narrow);
 }
 
 } // namespace Hirsuvel
