@@ -224,13 +224,17 @@ private:
 
     // Puts every child but the one in lane keep on the stack, lane 0 on top; unused lanes (NaN) are left out.
     // Written without branches: which lanes stay is as hard to predict as the data.
+    // The count is kept in a local: the stored child references have the count's type, so the compiler would
+    // otherwise read it back from memory after every store.
     void LeaveOthers(const QuadNode& quad, const float box[4], int keep)
     {
+        std::size_t count = pendingCount_;
         for (int lane = 3; lane >= 0; --lane)
         {
-            pending_[pendingCount_] = Pending{quad.child[lane], box[lane]};
-            pendingCount_ += (lane != keep && box[lane] <= std::numeric_limits<float>::infinity()) ? 1 : 0;
+            pending_[count] = Pending{quad.child[lane], box[lane]};
+            count += (lane != keep && box[lane] <= std::numeric_limits<float>::infinity()) ? 1 : 0;
         }
+        pendingCount_ = count;
     }
 
     // Starts loading the waiting subtrees within the bound while the stack is worked down to them.
@@ -581,6 +585,105 @@ private:
         return static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(result, _mm256_set1_ps(limit), _CMP_LE_OQ)));
     }
 #endif
+
+    // The triangle rule of ClosestPointOnTriangle with a point's three coordinates in the low lanes of one
+    // register: every product and sum is the one the scalar rule forms, in the same order, so each closest point
+    // and distance has its bits.
+    static __m128 CrossLanes(const __m128 a, const __m128 b)
+    {
+        const __m128 aYzx = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1));
+        const __m128 aZxy = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2));
+        const __m128 bYzx = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+        const __m128 bZxy = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2));
+        return _mm_sub_ps(_mm_mul_ps(aYzx, bZxy), _mm_mul_ps(aZxy, bYzx));
+    }
+
+    // x0 y0 + x1 y1 + x2 y2 summed from zero, as Vector3::dot sums.
+    static float DotLanes(const __m128 a, const __m128 b)
+    {
+        const __m128 products = _mm_mul_ps(a, b);
+        __m128 sum = _mm_add_ss(_mm_setzero_ps(), products);
+        sum = _mm_add_ss(sum, _mm_shuffle_ps(products, products, _MM_SHUFFLE(1, 1, 1, 1)));
+        sum = _mm_add_ss(sum, _mm_movehl_ps(products, products));
+        return _mm_cvtss_f32(sum);
+    }
+
+    // EdgePoint on lanes.
+    static __m128 EdgePointLanes(const __m128 p, const __m128 s, const __m128 e)
+    {
+        const __m128 d = _mm_sub_ps(e, s);
+        const __m128 sp = _mm_sub_ps(s, p);
+        const float dd = DotLanes(d, d);
+        const float t = DotLanes(d, sp) / dd;
+        const __m128 q = _mm_sub_ps(_mm_add_ps(p, sp), _mm_mul_ps(d, _mm_set1_ps(t)));
+        const __m128 middle = _mm_add_ps(s, _mm_mul_ps(d, _mm_set1_ps(0.5f)));
+        const __m128 fromMiddle = _mm_sub_ps(middle, q);
+        if (DotLanes(fromMiddle, fromMiddle) <= 0.25f * dd)
+        {
+            return q;
+        }
+        const __m128 ep = _mm_sub_ps(e, p);
+        return DotLanes(ep, ep) < DotLanes(sp, sp) ? e : s;
+    }
+
+    static __m128 ClosestPointLanes(const __m128 p, const __m128 a, const __m128 b, const __m128 c)
+    {
+        const __m128 ab = _mm_sub_ps(b, a);
+        const __m128 bc = _mm_sub_ps(c, b);
+        const __m128 pa = _mm_sub_ps(p, a);
+        const __m128 n = CrossLanes(ab, bc);
+        const bool outsideAB = DotLanes(n, CrossLanes(ab, pa)) < 0.0f;
+        const bool outsideBC = DotLanes(n, CrossLanes(bc, _mm_sub_ps(p, b))) < 0.0f;
+        const bool outsideCA = DotLanes(n, CrossLanes(_mm_sub_ps(a, c), pa)) < 0.0f;
+        if (!outsideAB && !outsideBC && !outsideCA)
+        {
+            const float s = DotLanes(pa, n) / DotLanes(n, n);
+            return _mm_sub_ps(p, _mm_mul_ps(n, _mm_set1_ps(s)));
+        }
+        __m128 best = _mm_setzero_ps();
+        float bestDistance = std::numeric_limits<float>::infinity();
+        const auto consider = [&](bool outside, const __m128 s, const __m128 e)
+        {
+            if (!outside)
+            {
+                return;
+            }
+            const __m128 x = EdgePointLanes(p, s, e);
+            const __m128 offset = _mm_sub_ps(x, p);
+            const float distance = DotLanes(offset, offset);
+            if (distance < bestDistance || bestDistance == std::numeric_limits<float>::infinity())
+            {
+                best = x;
+                bestDistance = distance;
+            }
+        };
+        consider(outsideAB, a, b);
+        consider(outsideBC, b, c);
+        consider(outsideCA, c, a);
+        return best;
+    }
+
+    // A triangle's corner from its group, in the low three lanes.
+    static __m128 CornerLanes(const TriangleGroup& group, int corner, int lane)
+    {
+        return _mm_setr_ps(group.corner[corner][0][lane], group.corner[corner][1][lane], group.corner[corner][2][lane],
+                           0.0f);
+    }
+
+    void VisitTriangle(const TriangleGroup& group, int lane)
+    {
+        const __m128 p = _mm_setr_ps(point_[0], point_[1], point_[2], 0.0f);
+        const __m128 x =
+            ClosestPointLanes(p, CornerLanes(group, 0, lane), CornerLanes(group, 1, lane), CornerLanes(group, 2, lane));
+        const __m128 offset = _mm_sub_ps(p, x);
+        const float d2 = DotLanes(offset, offset);
+        if (d2 < bound_ * bound_)
+        {
+            alignas(16) float found[4];
+            _mm_store_ps(found, x);
+            Accept(group, lane, d2, Vector3(found[0], found[1], found[2]));
+        }
+    }
 #else
     void Measure(const QuadNode& quad, float box[4], float centre[4]) const
     {
@@ -694,6 +797,7 @@ private:
         return Vector3(group.corner[corner][0][lane], group.corner[corner][1][lane], group.corner[corner][2][lane]);
     }
 
+#if !defined(__SSE2__)
     void VisitTriangle(const TriangleGroup& group, int lane)
     {
         const Vector3 x =
@@ -701,14 +805,21 @@ private:
         const float d2 = (point_ - x).lengthSquared();
         if (d2 < bound_ * bound_)
         {
-            best_ = std::sqrt(d2);
-            bound_ = std::min(0.990099f * best_, std::max(best_ - 0.001f, 0.0f));
-            closestPoint_ = x;
-            bestGroup_ = &group;
-            bestLane_ = lane;
-            // The answer's vertex indices are read once the search ends; the first triangle found usually is it.
-            __builtin_prefetch(&tree_.mesh_->faces[group.face[lane]]);
+            Accept(group, lane, d2, x);
         }
+    }
+#endif
+
+    // Takes a triangle found at squared distance d2 below the bound as the answer.
+    void Accept(const TriangleGroup& group, int lane, float d2, const Vector3& x)
+    {
+        best_ = std::sqrt(d2);
+        bound_ = std::min(0.990099f * best_, std::max(best_ - 0.001f, 0.0f));
+        closestPoint_ = x;
+        bestGroup_ = &group;
+        bestLane_ = lane;
+        // The answer's vertex indices are read once the search ends; the first triangle found usually is it.
+        __builtin_prefetch(&tree_.mesh_->faces[group.face[lane]]);
     }
 
     const AabbTree& tree_;

@@ -578,6 +578,82 @@ TEST(AabbTree, AnswersKeepTheirExactBits)
     }
 }
 
+// A mesh of one triangle answers with the triangle rule's own point and distance, to the last bit, or not at all
+// where the rule gives no distance (a triangle without area, a NaN query). Corners cover acute, obtuse, right,
+// sliver and degenerate triangles, zero coordinates of both signs and large ones; queries lie around each
+// triangle, on its plane, on its corners and edges and far away.
+TEST(AabbTree, OneTriangleAnswersWithTheTriangleRuleBitForBit)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const std::vector<std::array<Vector3, 3>> triangles = {
+        {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)},
+        {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(3, 1, 0)},
+        {Vector3(-0.0f, 0, -0.0f), Vector3(2, -0.0f, 0), Vector3(-0.0f, 0.5f, -0.0f)},
+        {Vector3(0.3f, -1.2f, 0.7f), Vector3(-0.9f, 0.4f, 1.1f), Vector3(0.2f, 0.8f, -1.3f)},
+        {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0.5f, 1e-6f, 0)},
+        {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0)},
+        {Vector3(1, 1, 1), Vector3(1, 1, 1), Vector3(2, 0, 1)},
+        {Vector3(1, 1, 1), Vector3(1, 1, 1), Vector3(1, 1, 1)},
+        {Vector3(1e5f, 2e5f, -3e5f), Vector3(1e5f + 7, 2e5f, -3e5f), Vector3(1e5f, 2e5f + 3, -3e5f + 1)},
+    };
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    int answered = 0;
+    int refused = 0;
+    for (std::size_t t = 0; t < triangles.size(); ++t)
+    {
+        const auto& [a, b, c] = triangles[t];
+        const AabbTree tree(Triangles({a, b, c}, {{0, 1, 2}}));
+        const Vector3 centre = (a + b + c) * (1.0f / 3.0f);
+        const float size = std::max({(b - a).length(), (c - a).length(), 1e-3f});
+        std::vector<Vector3> points = {a,
+                                       b,
+                                       c,
+                                       (a + b) * 0.5f,
+                                       (b + c) * 0.5f,
+                                       (c + a) * 0.5f,
+                                       centre,
+                                       -centre,
+                                       Vector3(-0.0f, 0.0f, -0.0f),
+                                       Vector3(nan, 0, 0),
+                                       Vector3(0, infinity, 0),
+                                       centre * 1e3f};
+        for (int k = 0; k < 300; ++k)
+        {
+            const Vector3 v = DrawVector(random, unit);
+            const float reach = k % 3 == 0 ? 0.05f : (k % 3 == 1 ? 1.0f : 4.0f);
+            Vector3 p = centre + v * (reach * size);
+            if (k % 5 == 0)
+            {
+                p = a + (b - a) * (0.5f + v[0]) + (c - a) * (0.5f + v[1]); // on the plane, inside and outside
+            }
+            points.push_back(p);
+        }
+        for (std::size_t k = 0; k < points.size(); ++k)
+        {
+            const Vector3& p = points[k];
+            const Vector3 x = AabbTree::ClosestPointOnTriangle(p, a, b, c);
+            const float d2 = (p - x).lengthSquared();
+            const AabbTree::ClosestTriangle found = tree.FindClosestTriangle(p);
+            if (!(d2 < infinity))
+            {
+                ASSERT_EQ(found.face, AabbTree::NoFace) << t << " " << k;
+                ++refused;
+                continue;
+            }
+            ASSERT_EQ(found.face, 0u) << t << " " << k;
+            const float distance = std::sqrt(d2);
+            ASSERT_EQ(std::memcmp(&found.point, &x, sizeof x), 0) << t << " " << k;
+            ASSERT_EQ(std::memcmp(&found.distance, &distance, sizeof distance), 0) << t << " " << k;
+            ++answered;
+        }
+    }
+    // Every kind of case was met: answers, and triangles or queries without one.
+    EXPECT_GT(answered, 1500);
+    EXPECT_GT(refused, 600);
+}
+
 TEST(AabbTree, ConcurrentQueriesAgree)
 {
     const IndexedTriangles mesh = RandomMesh(11, 2000, 4.0f);
