@@ -162,8 +162,35 @@ const StrandTransform& GetObjectSpaceConversion(const StrandTransform& strandToO
     return strandToObject;
 }
 
+namespace
+{
+// Whether Geometry::InvertTransform takes the frame as a rigid one (no axis whose squared length is more than 1e-5
+// from 1; a NaN length counts as rigid there too). Such a frame has no zero axis, so FixZeroAxes leaves it alone.
+inline bool InvertsAsRigidFrame(const StrandTransform& frame)
+{
+    bool rigid = true;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        rigid = rigid && !(std::abs(frame.column(axis).lengthSquared() - 1.0f) > 1e-5f);
+    }
+    return rigid;
+}
+} // namespace
+
 StrandTransform GetSpaceConversion(const StrandTransform& strandToObject, int toSpace)
 {
+    if (toSpace == CoordinateSpace_Strand && InvertsAsRigidFrame(strandToObject))
+    {
+        // The rigid inverse straight from the frame, in the operations of Geometry::InvertTransform: transposed
+        // axes, the translation rotated back and negated.
+        const StrandTransform& m = strandToObject;
+        const float x = m(0, 3);
+        const float y = m(1, 3);
+        const float z = m(2, 3);
+        const auto translation = [&](int i) { return -(m(0, i) * x + m(1, i) * y + m(2, i) * z); };
+        return StrandTransform(m(0, 0), m(0, 1), m(0, 2), m(1, 0), m(1, 1), m(1, 2), m(2, 0), m(2, 1), m(2, 2),
+                               translation(0), translation(1), translation(2));
+    }
     StrandTransform transform = strandToObject;
     FixZeroAxes(transform);
     if (toSpace == CoordinateSpace_Strand)

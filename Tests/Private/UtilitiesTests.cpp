@@ -130,6 +130,56 @@ TEST(Utilities, ObjectSpaceConversionCopiesOnlyToRepair)
     }
 }
 
+// The strand-space conversion is bit for bit the inverse of the repaired frame, on both sides of the rigid
+// threshold (an axis whose squared length is 1e-5 from 1), for zero axes of either sign, tiny, infinite and NaN
+// entries and translations far from the origin.
+TEST(Utilities, StrandSpaceConversionIsTheRepairedInverse)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        int axis; // -1: no column changed
+        Vector3 value;
+    };
+    const float inside = std::sqrt(1.0f + 0.9e-5f);
+    const float outside = std::sqrt(1.0f + 1.2e-5f);
+    for (const Case& c :
+         {Case{"rigid", -1, Vector3()}, Case{"scaled inside the threshold", 0, Vector3(inside, 0, 0)},
+          Case{"scaled outside the threshold", 1, Vector3(0, outside, 0)},
+          Case{"shrunk outside the threshold", 2, Vector3(0, 0, 1.0f / outside)}, Case{"zero x", 0, Vector3(0, 0, 0)},
+          Case{"negative zero y", 1, Vector3(-0.0f, -0.0f, 0)}, Case{"tiny z", 2, Vector3(0, 0, 1e-40f)},
+          Case{"NaN x", 0, Vector3(nan, 0, 0)}, Case{"infinite y", 1, Vector3(0, inf, 0)},
+          Case{"sheared", 2, Vector3(0.3f, 0.2f, 0.9f)}, Case{"far translation", 3, Vector3(1e30f, -3e29f, 7.5f)},
+          Case{"NaN translation", 3, Vector3(0, nan, 1)}, Case{"infinite translation", 3, Vector3(-inf, 0, 1)}})
+    {
+        SCOPED_TRACE(c.name);
+        for (const Vector3& direction : {Vector3(0.6f, 0.0f, 0.8f), Vector3(0.36f, 0.48f, 0.8f)})
+        {
+            StrandTransform frame =
+                StrandTransform::LookAt(Vector3(0.5f, -1.0f, 2.0f), direction, Vector3(0.0f, 1.0f, 0.0f));
+            if (c.axis >= 0 && c.axis < 3)
+            {
+                // The changed axis keeps the frame's own direction where the case gives a length only.
+                const Vector3 axis = frame.column(c.axis);
+                const bool lengthOnly = c.value[(c.axis + 1) % 3] == 0.0f && c.value[(c.axis + 2) % 3] == 0.0f &&
+                                        c.value[c.axis] != 0.0f && std::isfinite(c.value[c.axis]);
+                frame.setColumn(c.axis, lengthOnly ? axis * c.value[c.axis] : c.value);
+            }
+            else if (c.axis == 3)
+            {
+                frame.setColumn(3, c.value);
+            }
+            StrandTransform expected = frame;
+            FixZeroAxes(expected);
+            Zantiv::Geometry::InvertTransform(expected, expected, true);
+            const StrandTransform conversion = GetSpaceConversion(frame, CoordinateSpace_Strand);
+            EXPECT_EQ(std::memcmp(conversion.data(), expected.data(), sizeof(StrandTransform)), 0);
+        }
+    }
+}
+
 TEST(Utilities, BarycentricsFixZeroAxesAndCachedCoordinates)
 {
     for (float u : {0.0f, 0.3f, 1.0f})
