@@ -42,10 +42,13 @@ struct Clumper::StrandScratch
     std::vector<Vector3> points;
     std::vector<Vector3> incoming;
     // Values a pass works out once for strands of tableCount points, clumped by position along the strand: the
-    // closest stem's frames and the amount curve at the points' positions (null: evaluated per point).
+    // closest stem's frames and their origins (three floats a point), and the amount curve at the points' positions,
+    // once per point and once per coordinate (null: evaluated per point).
     int tableCount = 0;
     const StrandTransform* stemFrames = nullptr;
+    const Vector3* stemCentres = nullptr;
     const float* amounts = nullptr;
+    const float* amountCoordinates = nullptr;
     // The operator's settings every strand of the scratch's range reads, read at its first strand.
     bool settingsRead = false;
     bool preserveLengths = false;
@@ -148,40 +151,63 @@ struct StrandPullSettings
 // with attraction the closest stem point), at which the amount, clump size and twist are evaluated; the point is
 // then pulled straight towards the stem frame at h or, for a sub-clump of a pattern, shrunk within the pattern's
 // cross-section and carried onto the stem.
+// The pass's tables for one strand (see Clumper::StrandScratch); all null when the strand is not tabled.
+struct StrandPullTables
+{
+    const StrandTransform* frames = nullptr;
+    const Vector3* centres = nullptr;
+    const float* amounts = nullptr;
+    const float* amountCoordinates = nullptr;
+};
+
 class StrandPull
 {
 public:
     StrandPull(const StrandPullSettings& settings, int strand, Span<const StrandTransform> clumpStem,
                Span<const StrandTransform> closestStem, Span<const StrandTransform> inverseFrames,
-               const Clumper::Circularizer* circularizer, const StrandTransform* frameTable, const float* amountTable)
+               const Clumper::Circularizer* circularizer, const StrandPullTables& tables)
         : s_(settings)
         , strand_(strand)
         , clumpStem_(clumpStem)
         , closestStem_(closestStem)
         , inverseFrames_(inverseFrames)
         , circularizer_(circularizer)
-        , frameTable_(frameTable)
-        , amountTable_(amountTable)
+        , frameTable_(tables.frames)
+        , amountTable_(tables.amounts)
+        , centreTable_(tables.centres)
+        , amountCoordinates_(tables.amountCoordinates)
     {
     }
 
     // A plain pull towards the stem, every value at hand in the tables (see PullPlainly).
     bool IsPlain() const
     {
-        return frameTable_ != nullptr && (s_.amountCurve == nullptr || amountTable_ != nullptr) &&
-               s_.amountAccessor == nullptr && inverseFrames_.empty() && s_.twist == 0.0f && !s_.setClumpSize;
+        return frameTable_ != nullptr && centreTable_ != nullptr &&
+               (s_.amountCurve == nullptr || amountCoordinates_ != nullptr) && s_.amountAccessor == nullptr &&
+               inverseFrames_.empty() && s_.twist == 0.0f && !s_.setClumpSize;
     }
 
-    // MovePoint for every point of a plain pull, reduced to what it computes then, in the same operations.
+    // MovePoint for every point of a plain pull, reduced to what it computes then, in the same operations: each
+    // coordinate moves by its own product, so the strand is taken as one run of coordinates (which vectorises).
     void PullPlainly(Vector3* points, int count) const
     {
-        for (int i = 0; i < count; ++i)
+        static_assert(sizeof(Vector3) == 3 * sizeof(float), "points are three packed coordinates");
+        float* p = points[0].data();
+        const float* c = centreTable_[0].data();
+        const int coordinates = 3 * count;
+        if (s_.amountCurve == nullptr)
         {
-            const float curveValue = s_.amountCurve == nullptr ? 1.0f : amountTable_[i];
-            const float pull = curveValue * s_.mapAmount * s_.amount;
-            Vector3& p = points[i];
-            const Vector3 c = frameTable_[i].column(3);
-            p = p + (c - p) * pull;
+            const float pull = 1.0f * s_.mapAmount * s_.amount;
+            for (int f = 0; f < coordinates; ++f)
+            {
+                p[f] = p[f] + (c[f] - p[f]) * pull;
+            }
+            return;
+        }
+        for (int f = 0; f < coordinates; ++f)
+        {
+            const float pull = amountCoordinates_[f] * s_.mapAmount * s_.amount;
+            p[f] = p[f] + (c[f] - p[f]) * pull;
         }
     }
 
@@ -388,6 +414,8 @@ private:
     const Clumper::Circularizer* const circularizer_;
     const StrandTransform* const frameTable_;
     const float* const amountTable_;
+    const Vector3* const centreTable_;
+    const float* const amountCoordinates_;
 };
 } // namespace
 
@@ -454,8 +482,12 @@ void Clumper::ClumpStrandImpl(IHair& hair, const TargetHairContext&, int strand,
     settings.clumpSize = scratch.clumpSize;
     settings.attract = scratch.attract;
     const bool tabled = !settings.attract && count == scratch.tableCount;
-    const StrandPull pull(settings, strand, clumpStem, closestStem, inverseFrames, circularizer,
-                          tabled ? scratch.stemFrames : nullptr, tabled ? scratch.amounts : nullptr);
+    StrandPullTables tables;
+    if (tabled)
+    {
+        tables = {scratch.stemFrames, scratch.stemCentres, scratch.amounts, scratch.amountCoordinates};
+    }
+    const StrandPull pull(settings, strand, clumpStem, closestStem, inverseFrames, circularizer, tables);
     if (pull.IsPlain())
     {
         pull.PullPlainly(points, count);
@@ -570,7 +602,9 @@ struct Clumper::ApplyPass
 
     int tableCount = 0;
     UnbuiltArray<StrandTransform> stemTables; // tableCount frames per clump stem, empty stems' left as identities
+    UnbuiltArray<Vector3> stemCentres;        // the origins of those frames
     std::vector<float> amountTable;
+    std::vector<float> amountCoordinates; // amountTable's values three times each
 };
 
 void Clumper::ApplyPass::BuildStems(const IHair* guides, const StrandTransform* guidesTransform)
@@ -849,12 +883,19 @@ void Clumper::ApplyPass::BuildStrandTables()
             amountTable[std::size_t(i)] = clumper.amountCurve_->Evaluate(positions[std::size_t(i)]);
         }
     }
+    amountCoordinates.resize(3 * std::size_t(count));
+    for (int f = 0; f < 3 * count; ++f)
+    {
+        amountCoordinates[std::size_t(f)] = amountTable[std::size_t(f / 3)];
+    }
     stemTables = UnbuiltArray<StrandTransform>(stems.size() * std::size_t(count));
+    stemCentres = UnbuiltArray<Vector3>(stems.size() * std::size_t(count));
     const bool built = ParallelFor(
         0, int(stems.size()),
         [&](int first, int last)
         {
             stemTables.Build(std::size_t(first) * count, std::size_t(last) * count);
+            stemCentres.Build(std::size_t(first) * count, std::size_t(last) * count);
             for (int k = first; k < last; ++k)
             {
                 const std::vector<StrandTransform>& stem = stems[std::size_t(k)];
@@ -863,9 +904,11 @@ void Clumper::ApplyPass::BuildStrandTables()
                     continue;
                 }
                 StrandTransform* table = stemTables.data() + std::size_t(k) * count;
+                Vector3* centres = stemCentres.data() + std::size_t(k) * count;
                 for (int i = 0; i < count; ++i)
                 {
                     table[i] = Geometry::GetLinearlyInterpolatedValue(MakeSpan(stem), positions[std::size_t(i)]);
+                    centres[i] = table[i].column(3);
                 }
             }
         },
@@ -977,7 +1020,10 @@ void Clumper::ApplyPass::ClumpOneStrand(int s, const RandomSeed& flyawaySeed, Cu
     const bool tabled = tableCount > 0 && closest == &clumpStem;
     scratch.tableCount = tabled ? tableCount : 0;
     scratch.stemFrames = tabled ? stemTables.data() + std::size_t(k) * std::size_t(tableCount) : nullptr;
-    scratch.amounts = tabled && settings.amountCurve == clumper.amountCurve_ ? amountTable.data() : nullptr;
+    scratch.stemCentres = tabled ? stemCentres.data() + std::size_t(k) * std::size_t(tableCount) : nullptr;
+    const bool ownCurve = tabled && settings.amountCurve == clumper.amountCurve_;
+    scratch.amounts = ownCurve ? amountTable.data() : nullptr;
+    scratch.amountCoordinates = ownCurve ? amountCoordinates.data() : nullptr;
     clumper.ClumpStrandImpl(hair, context, s, MakeSpan(clumpStem), MakeSpan(*closest),
                             inverse != nullptr ? MakeSpan(*inverse) : Span<const StrandTransform>(), circularizer,
                             settings.amount, hasAmountAccessor ? &amountAccessor : nullptr, settings.amountCurve,

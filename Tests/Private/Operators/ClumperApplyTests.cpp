@@ -1,8 +1,11 @@
 #include "Tests/Private/Operators/ClumpTestSupport.h"
 
+#include "Private/CurveDiagramData.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -63,6 +66,69 @@ TEST(ClumperApply, FullAmountPutsStrandsOnTheStem)
                 const Vector3 stem(0, float(i), 0);
                 const Vector3& old = before[s][std::size_t(i)];
                 ExpectNear(after[s][std::size_t(i)], old + (stem - old) * amount, 1e-5f);
+            }
+        }
+    }
+}
+
+// Strands of the stem's point count are pulled from the pass's tables, a run of coordinates at a time: bit for bit
+// what the point-by-point pull gives them (taken here through a clump size too large to limit anything), with and
+// without an amount curve, for every run length around the vector widths and points at -0, infinities and NaN.
+TEST(ClumperApply, TabledPullMatchesThePointByPointPull)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    CurveDiagramData ramp;
+    ramp.SetDefaultKnots(true);
+    for (int count : {1, 2, 3, 4, 5, 8, 9, 17})
+    {
+        SCOPED_TRACE(count);
+        std::vector<Vector3> roots;
+        std::vector<std::vector<Vector3>> strands;
+        for (int s = 0; s < 6; ++s)
+        {
+            roots.emplace_back(0.37f * float(s) - 0.9f, 0.0f, 0.11f * float(s * s));
+            std::vector<Vector3> strand = StraightStrand(roots.back(), Vector3(0.1f, 1, 0.3f), count, 0.7f);
+            for (int i = 0; i < count; ++i)
+            {
+                strand[std::size_t(i)][0] += 0.013f * float((i * 7 + s) % 5);
+            }
+            strands.push_back(strand);
+        }
+        strands[4].back() = Vector3(-0.0f, inf, -inf);
+        strands[5][std::size_t(count / 2)] = Vector3(nan, -0.0f, 1e-40f);
+        const IFunction<float, float>* const curves[] = {nullptr, &ramp};
+        for (const IFunction<float, float>* curve : curves)
+        {
+            SCOPED_TRACE(curve != nullptr ? "ramp" : "no curve");
+            std::vector<std::vector<Vector3>> results;
+            for (bool pointByPoint : {false, true})
+            {
+                TestHair hair;
+                HairTestSupport::FillHair(hair, strands, CoordinateSpace_Object);
+                Clumper clumper;
+                LoadObjectSpaceClumps(clumper, {Vector3(0, 0, 0)}, roots, std::vector<int>(roots.size(), 0));
+                clumper.SetFloat(Clumper::Parameter_Amount, 0.37f);
+                clumper.SetFloat(Clumper::Parameter_FlyawayFraction, 0.0f);
+                clumper.SetAmountCurve(curve);
+                clumper.SetBool(Clumper::Parameter_SetClumpSize, pointByPoint);
+                clumper.SetFloat(Clumper::Parameter_ClumpSize, 1e30f);
+                Clumper::TargetHairContext context;
+                clumper.Apply(hair, nullptr, nullptr, context, nullptr);
+                std::vector<Vector3> all;
+                for (const std::vector<Vector3>& strand : ReadAll(hair, CoordinateSpace_Object))
+                {
+                    all.insert(all.end(), strand.begin(), strand.end());
+                }
+                results.push_back(all);
+            }
+            ASSERT_EQ(results[0].size(), results[1].size());
+            EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(Vector3)), 0);
+            // The pull moved the strands' tips (the comparison is not of two untouched hairs; a ramp leaves a
+            // lone root where it is).
+            if (count > 1 || curve == nullptr)
+            {
+                EXPECT_NE(results[0][std::size_t(count) - 1u], strands[0].back());
             }
         }
     }
