@@ -394,24 +394,25 @@ constexpr int wideGroups = 1;
 } // namespace WideFrameSteps
 ZANTIV_END_TARGET_FUNCTIONS
 
-// The same steps on two groups of eight lanes at once where the processor has AVX-512 (F, VL, DQ): its thirty-two
-// registers hold both groups' frames. These instruction sets include fused multiply-adds, which GCC would form from
-// the products and sums; contraction is off, so every product and sum is still rounded on its own (Clang does not
-// contract across the intrinsics).
+// The same steps where the processor has AVX-512 (F, VL, DQ), still eight lanes at a time: its thirty-two registers
+// hold a point's frames, the directions found ahead and the points read ahead, which spill from AVX2's sixteen.
+// (Two groups of eight at once spill again and were slower.) These instruction sets include fused multiply-adds,
+// which GCC would form from the products and sums; contraction is off, so every product and sum is still rounded on
+// its own (Clang does not contract across the intrinsics).
 ZANTIV_BEGIN_AVX512_FUNCTIONS
-namespace PairedFrameSteps
+namespace Avx512FrameSteps
 {
-constexpr int wideGroups = 2;
+constexpr int wideGroups = 1;
 #include "Private/StrandFrameLanes.inc"
-} // namespace PairedFrameSteps
+} // namespace Avx512FrameSteps
 ZANTIV_END_TARGET_FUNCTIONS
 
 // Runs job in the widest registers of width or below it that the processor has.
 void RunFrameJob(const FrameJob& job, StrandFrameBatch::Width width)
 {
-    if (width == StrandFrameBatch::Width::Paired && StrandFrameBatch::SupportsPaired())
+    if (width == StrandFrameBatch::Width::WideAvx512 && StrandFrameBatch::SupportsWideAvx512())
     {
-        PairedFrameSteps::ComputeFrames(job);
+        Avx512FrameSteps::ComputeFrames(job);
     }
     else if (width != StrandFrameBatch::Width::Narrow && StrandFrameBatch::SupportsWide())
     {
@@ -435,14 +436,14 @@ bool StrandFrameBatch::SupportsWide()
     return ProcessorHasAvx2();
 }
 
-bool StrandFrameBatch::SupportsPaired()
+bool StrandFrameBatch::SupportsWideAvx512()
 {
     return ProcessorHasAvx512();
 }
 
 void StrandFrameBatch::Compute(bool useFixedUpVector)
 {
-    Compute(useFixedUpVector, Width::Paired);
+    Compute(useFixedUpVector, Width::WideAvx512);
 }
 
 void StrandFrameBatch::Compute(bool useFixedUpVector, Width width)
@@ -474,7 +475,7 @@ void StrandFrameBatch::Compute(bool useFixedUpVector, Width width)
 
 void StrandFrameBatch::Move(int firstMoved, int lastMoved)
 {
-    Move(firstMoved, lastMoved, Width::Paired);
+    Move(firstMoved, lastMoved, Width::WideAvx512);
 }
 
 void StrandFrameBatch::Move(int firstMoved, int lastMoved, Width width)
@@ -521,7 +522,7 @@ bool StrandFrameBatch::SupportsWide()
     return false;
 }
 
-bool StrandFrameBatch::SupportsPaired()
+bool StrandFrameBatch::SupportsWideAvx512()
 {
     return false;
 }

@@ -3,7 +3,7 @@
 // the one-strand function in the same order (square roots and quotients are correctly rounded either way), so each
 // strand gets exactly the frames of its own call; a loop over many strands gets them several times faster, since
 // the one-strand function waits on a chain of square roots and divisions from point to point. Processors with AVX2
-// take eight lanes to a register instead of four, and with AVX-512 two groups of eight at once.
+// take eight lanes to a register instead of four; with AVX-512 the eight lanes have thirty-two registers.
 #pragma once
 
 #include "Private/HairRecords.h"
@@ -31,19 +31,20 @@ public:
     int GetStrandCount() const { return strands_; }
     bool IsFull() const { return strands_ == Lanes; }
 
-    // How many lanes go through the steps at once while the frames are computed: four to a register (any x86-64
-    // processor), eight to a register (processors with AVX2), or two groups of eight (processors with AVX-512 F, VL
-    // and DQ, whose registers hold both groups' frames). All give the same frames bit for bit.
+    // How the lanes go through the steps while the frames are computed: four to a register (any x86-64 processor),
+    // eight to a register (processors with AVX2), or eight to a register with the thirty-two registers of AVX-512
+    // F, VL and DQ (which hold a point's frames and the points ahead without spilling). All give the same frames bit
+    // for bit.
     enum class Width
     {
         Narrow,
         Wide,
-        Paired,
+        WideAvx512,
     };
 
-    // Whether this processor runs the wide registers, and the paired groups (each decided once).
+    // Whether this processor runs the wide registers, and the wide registers with AVX-512 (each decided once).
     static bool SupportsWide();
-    static bool SupportsPaired();
+    static bool SupportsWideAvx512();
 
     // Writes the frames of every added strand (as ComputeStrandPointFrames with the batch's useFixedUpVector) and
     // empties the batch, in the widest width the processor has. Allocates nothing; never fails.

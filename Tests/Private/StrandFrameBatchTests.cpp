@@ -87,9 +87,9 @@ std::vector<std::pair<bool, StrandFrameBatch::Width>> Settings()
         {
             settings.emplace_back(fixedUp, StrandFrameBatch::Width::Wide);
         }
-        if (StrandFrameBatch::SupportsPaired())
+        if (StrandFrameBatch::SupportsWideAvx512())
         {
-            settings.emplace_back(fixedUp, StrandFrameBatch::Width::Paired);
+            settings.emplace_back(fixedUp, StrandFrameBatch::Width::WideAvx512);
         }
     }
     return settings;
@@ -103,8 +103,8 @@ const char* WidthName(StrandFrameBatch::Width width)
         return "narrow";
     case StrandFrameBatch::Width::Wide:
         return "wide";
-    case StrandFrameBatch::Width::Paired:
-        return "paired";
+    case StrandFrameBatch::Width::WideAvx512:
+        return "wide with AVX-512";
     }
     return "?";
 }
@@ -114,11 +114,11 @@ TEST(StrandFrameBatch, WidthsThisProcessorLacks)
 {
     if (!StrandFrameBatch::SupportsWide())
     {
-        GTEST_SKIP() << "this processor has no AVX2: the wide and paired widths are not compared";
+        GTEST_SKIP() << "this processor has no AVX2: the wide widths are not compared";
     }
-    if (!StrandFrameBatch::SupportsPaired())
+    if (!StrandFrameBatch::SupportsWideAvx512())
     {
-        GTEST_SKIP() << "this processor has no AVX-512 (F, VL, DQ): the paired width is not compared";
+        GTEST_SKIP() << "this processor has no AVX-512 (F, VL, DQ): the wide width with AVX-512 is not compared";
     }
 }
 

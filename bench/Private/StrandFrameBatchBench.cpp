@@ -1,7 +1,7 @@
 // Strand point frames per second for batches of strands of 17 points, as curl and frizz build them: each strand on
-// its own, and batched in narrow (four lanes), wide (eight lanes, where the processor has AVX2) and paired (two
-// groups of eight, where it has AVX-512) widths, the frames written or the points moved along them. Also noise along
-// strands, point by point and in one call per strand.
+// its own, and batched in narrow (four lanes), wide (eight lanes, where the processor has AVX2) and wide with
+// AVX-512's registers (where it has AVX-512) widths, the frames written or the points moved along them. Also noise
+// along strands, point by point and in one call per strand.
 #include "Private/NoiseGenerator.h"
 #include "Private/StrandFrameBatch.h"
 #include "Private/Utilities.h"
@@ -62,19 +62,19 @@ void BM_StrandFramesOneByOne(benchmark::State& state)
 }
 BENCHMARK(BM_StrandFramesOneByOne);
 
-// The width of argument 0: narrow (0), wide (1) or paired (2); false, the benchmark skipped, where the processor
-// lacks it.
+// The width of argument 0: narrow (0), wide (1) or wide with AVX-512 (2); false, the benchmark skipped, where the
+// processor lacks it.
 bool ChooseWidth(benchmark::State& state, StrandFrameBatch::Width& width)
 {
     const StrandFrameBatch::Width widths[] = {StrandFrameBatch::Width::Narrow, StrandFrameBatch::Width::Wide,
-                                              StrandFrameBatch::Width::Paired};
+                                              StrandFrameBatch::Width::WideAvx512};
     width = widths[state.range(0)];
     if (width == StrandFrameBatch::Width::Wide && !StrandFrameBatch::SupportsWide())
     {
         state.SkipWithError("this processor has no AVX2");
         return false;
     }
-    if (width == StrandFrameBatch::Width::Paired && !StrandFrameBatch::SupportsPaired())
+    if (width == StrandFrameBatch::Width::WideAvx512 && !StrandFrameBatch::SupportsWideAvx512())
     {
         state.SkipWithError("this processor has no AVX-512 (F, VL, DQ)");
         return false;
