@@ -19,16 +19,49 @@
 #include <memory>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Zantiv::Hirsuvel
 {
 
 namespace
 {
 
-/// The barycentric coordinate of c in the triangle by sub-triangle areas; false when the areas do not sum to a
-/// usable total.
+/// The barycentric coordinate of c in the triangle by sub-triangle areas, |(p1 - c) x (p2 - c)| / 2 and its two
+/// turns; false when the areas do not sum to a usable total.
 bool AreaCoordinates(const Vector3& c, const Vector3& p0, const Vector3& p1, const Vector3& p2, Vector3& out)
 {
+#if defined(__SSE2__)
+    // The three sub-triangles side by side, sub-triangle k in lane k: the same differences, products and sums in
+    // the same order as one at a time (lengths summed from zero, as Vector3 sums them), and the single-precision
+    // square root is the double one rounded, so every area keeps its bits.
+    __m128 u[3];
+    __m128 v[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        const __m128 centre = _mm_set1_ps(c[k]);
+        u[k] = _mm_sub_ps(_mm_setr_ps(p1[k], p2[k], p0[k], 0.0f), centre);
+        v[k] = _mm_sub_ps(_mm_setr_ps(p2[k], p0[k], p1[k], 0.0f), centre);
+    }
+    const __m128 x = _mm_sub_ps(_mm_mul_ps(u[1], v[2]), _mm_mul_ps(u[2], v[1]));
+    const __m128 y = _mm_sub_ps(_mm_mul_ps(u[2], v[0]), _mm_mul_ps(u[0], v[2]));
+    const __m128 z = _mm_sub_ps(_mm_mul_ps(u[0], v[1]), _mm_mul_ps(u[1], v[0]));
+    const __m128 squared =
+        _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(x, x)), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
+    const __m128 areas = _mm_div_ps(_mm_sqrt_ps(squared), _mm_set1_ps(2.0f));
+    alignas(16) float a[4];
+    _mm_store_ps(a, areas);
+    const float s = a[1] + a[0] + a[2];
+    if (!(s > 0.0f) || !std::isfinite(s))
+    {
+        return false;
+    }
+    _mm_store_ps(a, _mm_div_ps(areas, _mm_set1_ps(s)));
+    out = Vector3(a[0], a[1], a[2]);
+    return true;
+#else
     const float a0 = (p1 - c).cross(p2 - c).length() / 2.0f;
     const float a1 = (p2 - c).cross(p0 - c).length() / 2.0f;
     const float a2 = (p0 - c).cross(p1 - c).length() / 2.0f;
@@ -39,6 +72,7 @@ bool AreaCoordinates(const Vector3& c, const Vector3& p0, const Vector3& p1, con
     }
     out = Vector3(a0 / s, a1 / s, a2 / s);
     return true;
+#endif
 }
 
 // The strand transforms of [firstStrand, last strand] rebuilt from positions, every vertex from the first vertex of

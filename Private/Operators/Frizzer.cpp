@@ -566,7 +566,8 @@ bool Frizzer::RangeFrizz::ObjectSpaceRoot(int s, const Vector3* strandRoot, Vect
     {
         return hair_.GetStrandPoints(s, 0, 1, &root, CoordinateSpace_Object);
     }
-    root = GetSpaceConversion(rootTransforms_[s - first_], CoordinateSpace_Object).transformPoint(*strandRoot);
+    StrandTransform repaired;
+    root = GetObjectSpaceConversion(rootTransforms_[s - first_], repaired).transformPoint(*strandRoot);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -408,6 +409,93 @@ TEST(InternalHairGrounder, RootsFoundBeforehandGroundAsTheSearchWould)
         EXPECT_EQ(a[s].faceIndex, b[s].faceIndex) << s;
         EXPECT_EQ(a[s].barycentricCoordinate, b[s].barycentricCoordinate) << s;
     }
+}
+
+// The area coordinates of each root's closest point, bit for bit those of the sub-triangle areas taken one at a time
+// (|(p1 - c) x (p2 - c)| / 2 and its turns, over their sum), or the nearest corner's whole weight when the areas do
+// not sum to a usable total: acute, obtuse, sliver and tiny triangles, large and signed-zero coordinates, roots on
+// and off each triangle, on its corners and edges.
+TEST(InternalHairGrounder, RootPositionsKeepTheAreaCoordinatesBits)
+{
+    const std::vector<std::array<Vector3, 3>> triangles = {
+        {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)},
+        {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(3, 1, 0)},
+        {Vector3(-0.0f, 0, -0.0f), Vector3(2, -0.0f, 0), Vector3(-0.0f, 0.5f, -0.0f)},
+        {Vector3(0.3f, -1.2f, 0.7f), Vector3(-0.9f, 0.4f, 1.1f), Vector3(0.2f, 0.8f, -1.3f)},
+        {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0.5f, 1e-6f, 0)},
+        {Vector3(1e5f, 2e5f, -3e5f), Vector3(1e5f + 7, 2e5f, -3e5f), Vector3(1e5f, 2e5f + 3, -3e5f + 1)},
+        // Normals just long enough to answer, sub-triangle areas too small to measure.
+        {Vector3(0, 0, 0), Vector3(1e-11f, 0, 0), Vector3(0, 4e-12f, 0)},
+        {Vector3(0, 0, 0), Vector3(0, 2e-11f, 0), Vector3(0, 0, 3e-12f)},
+        // Areas beyond the float range: points beside it answer, points over it do not.
+        {Vector3(0, 0, 0), Vector3(3e19f, 0, 0), Vector3(0, 3e19f, 0)},
+    };
+    const auto plain = [](const Vector3& c, const Vector3(&p)[3], Vector3& out)
+    {
+        const float a0 = (p[1] - c).cross(p[2] - c).length() / 2.0f;
+        const float a1 = (p[2] - c).cross(p[0] - c).length() / 2.0f;
+        const float a2 = (p[0] - c).cross(p[1] - c).length() / 2.0f;
+        const float s = a1 + a0 + a2;
+        if (!(s > 0.0f) || !std::isfinite(s))
+        {
+            int nearest = 0;
+            for (int corner = 1; corner < 3; ++corner)
+            {
+                if ((p[corner] - c).lengthSquared() < (p[nearest] - c).lengthSquared())
+                {
+                    nearest = corner;
+                }
+            }
+            out = Vector3(0.0f, 0.0f, 0.0f);
+            out[nearest] = 1.0f;
+            return false;
+        }
+        out = Vector3(a0 / s, a1 / s, a2 / s);
+        return true;
+    };
+    std::mt19937 random(41);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    int measured = 0;
+    int cornerWeights = 0;
+    int unanswered = 0;
+    for (std::size_t t = 0; t < triangles.size(); ++t)
+    {
+        const auto& [a, b, c] = triangles[t];
+        const PointDistanceMesh distanceMesh({a, b, c}, {{0, 1, 2}}, Zantiv::Geometry::Transform::Identity());
+        std::vector<Vector3> roots = {a, b, c, (a + b) * 0.5f, (b + c) * 0.5f, Vector3(-0.0f, 0.0f, -0.0f)};
+        for (int k = 0; k < 200; ++k)
+        {
+            const float x = unit(random);
+            const float y = unit(random);
+            const float z = unit(random);
+            roots.push_back(a + (b - a) * (0.5f + x) + (c - a) * (0.5f + y) +
+                            Vector3(0.0f, 0.0f, k % 2 == 0 ? 0.0f : z));
+        }
+        for (std::size_t k = 0; k < roots.size(); ++k)
+        {
+            Vector3 closest;
+            int face = -1;
+            Vector3 corners[3];
+            MeshSurfacePosition position;
+            const InternalHairGrounder::RootState state =
+                InternalHairGrounder::FindRootPosition(distanceMesh, roots[k], position);
+            if (!(distanceMesh.GetClosestTriangle(roots[k], closest, face, corners) < 1e30f))
+            {
+                ASSERT_EQ(state, InternalHairGrounder::RootState_NoTriangle) << t << " " << k;
+                ++unanswered;
+                continue;
+            }
+            Vector3 expected;
+            (plain(closest, corners, expected) ? measured : cornerWeights) += 1;
+            ASSERT_EQ(state, InternalHairGrounder::RootState_Grounded) << t << " " << k;
+            EXPECT_EQ(position.faceIndex, 0);
+            ASSERT_EQ(std::memcmp(&position.barycentricCoordinate, &expected, sizeof expected), 0) << t << " " << k;
+        }
+    }
+    EXPECT_GT(measured, 1000);
+    EXPECT_GT(cornerWeights, 100);
+    EXPECT_GT(unanswered, 0);
+    EXPECT_LT(unanswered, 200);
 }
 
 } // namespace
