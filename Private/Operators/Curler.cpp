@@ -6,6 +6,7 @@
 #include "Private/CurveTable.h"
 #include "Private/HairBaseSA.h"
 #include "Private/NoiseGenerator.h"
+#include "Private/Operators/CurlerLengths.h"
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
 #include "Private/StrandFrameBatch.h"
@@ -14,10 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace Zantiv
 {
@@ -86,77 +83,6 @@ inline float WaveFromSine(float sine, float u, float amplitude, const Curler::Wa
         return ReportNotANumberWave(sine, u, state);
     }
     return sine * amplitude * state.magnitude + state.offset;
-}
-
-// The length of a polyline of count >= 2 points: the segments' lengths in double precision, summed in order from the
-// root.
-float CurlStrandLength(const Vector3* points, int count)
-{
-    double length = 0.0;
-    for (int i = 1; i < count; ++i)
-    {
-        length += std::sqrt(double((points[i] - points[i - 1]).lengthSquared()));
-    }
-    return float(length);
-}
-
-#if defined(__SSE2__)
-// Point i of four strands, one coordinate to a register (x, y, z; the fourth lane unused). The last point of a
-// strand is read by its three floats alone, the others with the float after them.
-inline void LoadFourStrandPoints(const Vector3* const (&points)[4], int i, bool last, __m128 (&out)[3])
-{
-    __m128 lanes[4];
-    for (int k = 0; k < 4; ++k)
-    {
-        const float* p = points[k][i].data();
-        lanes[k] = last ? _mm_setr_ps(p[0], p[1], p[2], 0.0f) : _mm_loadu_ps(p);
-    }
-    _MM_TRANSPOSE4_PS(lanes[0], lanes[1], lanes[2], lanes[3]);
-    out[0] = lanes[0];
-    out[1] = lanes[1];
-    out[2] = lanes[2];
-}
-#endif
-
-// CurlStrandLength of four strands of count >= 2 points each, written to lengths: each strand's sum keeps its order,
-// but the four strands run in lanes (their squared segment lengths four to a register, the double-precision roots
-// and sums two to a register).
-void CurlFourStrandLengths(const Vector3* const (&points)[4], int count, float* const (&lengths)[4])
-{
-#if defined(__SSE2__)
-    __m128d first = _mm_setzero_pd();
-    __m128d second = _mm_setzero_pd();
-    __m128 previous[3];
-    LoadFourStrandPoints(points, 0, count == 1, previous);
-    for (int i = 1; i < count; ++i)
-    {
-        __m128 current[3];
-        LoadFourStrandPoints(points, i, i + 1 == count, current);
-        const __m128 dx = _mm_sub_ps(current[0], previous[0]);
-        const __m128 dy = _mm_sub_ps(current[1], previous[1]);
-        const __m128 dz = _mm_sub_ps(current[2], previous[2]);
-        // The squared length as Vector3::lengthSquared sums it: from zero, x, y, then z.
-        const __m128 square = _mm_add_ps(
-            _mm_add_ps(_mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(dx, dx)), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
-        first = _mm_add_pd(first, _mm_sqrt_pd(_mm_cvtps_pd(square)));
-        second = _mm_add_pd(second, _mm_sqrt_pd(_mm_cvtps_pd(_mm_movehl_ps(square, square))));
-        previous[0] = current[0];
-        previous[1] = current[1];
-        previous[2] = current[2];
-    }
-    alignas(16) double sums[4];
-    _mm_store_pd(sums, first);
-    _mm_store_pd(sums + 2, second);
-    for (int k = 0; k < 4; ++k)
-    {
-        *lengths[k] = float(sums[k]);
-    }
-#else
-    for (int k = 0; k < 4; ++k)
-    {
-        *lengths[k] = CurlStrandLength(points[k], count);
-    }
-#endif
 }
 
 // out[i] = (sines[i] a magnitude + offset) - root for i in [first, last), the products and sums of the tabled wave
@@ -422,31 +348,19 @@ void Curler::PrepareMaps(IHair& hair, const Settings& settings, std::vector<Vect
 
 void Curler::MeasureRange(const StrandPoints& strands, int first, int last)
 {
-    int s = first;
-    while (s < last)
+    // A conversion block at a time.
+    const Vector3* points[ConversionBlock];
+    int counts[ConversionBlock];
+    for (int block = first; block < last; block += ConversionBlock)
     {
-        // Four strands of one point count at once where they follow one another.
-        const int count = strands[s].size();
-        bool four = count >= 2 && s + 4 <= last;
-        for (int k = 1; four && k < 4; ++k)
+        const int strandCount = std::min(last - block, ConversionBlock);
+        for (int k = 0; k < strandCount; ++k)
         {
-            four = strands[s + k].size() == count;
+            const StrandSlice<const Vector3> strand = strands[block + k];
+            points[k] = strand.data();
+            counts[k] = strand.size();
         }
-        if (four)
-        {
-            const Vector3* const points[4] = {strands[s].data(), strands[s + 1].data(), strands[s + 2].data(),
-                                              strands[s + 3].data()};
-            float* const lengths[4] = {&strandLengths_[std::size_t(s)], &strandLengths_[std::size_t(s) + 1u],
-                                       &strandLengths_[std::size_t(s) + 2u], &strandLengths_[std::size_t(s) + 3u]};
-            CurlFourStrandLengths(points, count, lengths);
-            s += 4;
-            continue;
-        }
-        if (count >= 2)
-        {
-            strandLengths_[std::size_t(s)] = CurlStrandLength(strands[s].data(), count);
-        }
-        ++s;
+        MeasureCurlStrands(points, counts, strandCount, &strandLengths_[std::size_t(block)]);
     }
 }
 
