@@ -1,7 +1,9 @@
 #include "Private/GuideBlend.h"
 
+#include "Private/TargetFunctions.h"
+
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace Zantiv
@@ -111,13 +113,117 @@ Vector3 BlendGuidePoint(const GuideRows* guides, const float* weights, int count
 
 } // namespace
 
-void BlendGuidesIntoFrame(const GuideRows* guides, const float* weights, int count, const StrandTransform& inverse,
-                          Vector3* points, int pointCount)
+#if defined(__SSE2__)
+
+// The same eight points at a time where the processor has AVX2; no fused multiply-add is enabled, so each product
+// and sum is rounded on its own as above.
+ZANTIV_BEGIN_AVX2_FUNCTIONS
+namespace
 {
-    if (pointCount <= 0)
+struct WideBlendRow
+{
+    __m256 x;
+    __m256 y;
+    __m256 z;
+    __m256 w;
+};
+
+WideBlendRow BroadcastWideBlendRow(const StrandTransform& transform, int row)
+{
+    return {_mm256_set1_ps(transform(row, 0)), _mm256_set1_ps(transform(row, 1)), _mm256_set1_ps(transform(row, 2)),
+            _mm256_set1_ps(transform(row, 3))};
+}
+
+inline __m256 MapWideBlendedCoordinate(const WideBlendRow& row, __m256 x, __m256 y, __m256 z)
+{
+    return _mm256_add_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, row.x), _mm256_mul_ps(y, row.y)), _mm256_mul_ps(z, row.z)), row.w);
+}
+
+struct MappedEight
+{
+    __m256 x;
+    __m256 y;
+    __m256 z;
+};
+
+inline MappedEight BlendAndMapEightPoints(const GuideRows* guides, const float* weights, int count,
+                                          const WideBlendRow (&rows)[3], int k)
+{
+    __m256 x = _mm256_setzero_ps();
+    __m256 y = _mm256_setzero_ps();
+    __m256 z = _mm256_setzero_ps();
+    for (int i = 0; i < count; ++i)
     {
-        return;
+        const __m256 weight = _mm256_set1_ps(weights[i]);
+        x = _mm256_add_ps(x, _mm256_mul_ps(weight, _mm256_loadu_ps(guides[i].x + k)));
+        y = _mm256_add_ps(y, _mm256_mul_ps(weight, _mm256_loadu_ps(guides[i].y + k)));
+        z = _mm256_add_ps(z, _mm256_mul_ps(weight, _mm256_loadu_ps(guides[i].z + k)));
     }
+    return {MapWideBlendedCoordinate(rows[0], x, y, z), MapWideBlendedCoordinate(rows[1], x, y, z),
+            MapWideBlendedCoordinate(rows[2], x, y, z)};
+}
+
+// The first used points of the eight, less the root, stored at out: all eight with exactly their 24 floats, fewer
+// through a scratch copy. Each 128-bit half holds four points, interleaved within the half: points 0-3 go to floats
+// 0-11, points 4-7 to floats 12-23.
+inline void StoreEightFromRoot(const MappedEight& mapped, const __m256 (&root)[3], int used, float* out)
+{
+    const __m256 x = _mm256_sub_ps(mapped.x, root[0]);
+    const __m256 y = _mm256_sub_ps(mapped.y, root[1]);
+    const __m256 z = _mm256_sub_ps(mapped.z, root[2]);
+    const __m256 xy = _mm256_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0));       // x0 x2 y0 y2
+    const __m256 yz = _mm256_shuffle_ps(y, z, _MM_SHUFFLE(3, 1, 3, 1));       // y1 y3 z1 z3
+    const __m256 zx = _mm256_shuffle_ps(z, x, _MM_SHUFFLE(3, 1, 2, 0));       // z0 z2 x1 x3
+    const __m256 first = _mm256_shuffle_ps(xy, zx, _MM_SHUFFLE(2, 0, 2, 0));  // x0 y0 z0 x1
+    const __m256 second = _mm256_shuffle_ps(yz, xy, _MM_SHUFFLE(3, 1, 2, 0)); // y1 z1 x2 y2
+    const __m256 third = _mm256_shuffle_ps(zx, yz, _MM_SHUFFLE(3, 1, 3, 1));  // z2 x3 y3 z3
+    alignas(32) float scratch[24];
+    float* target = used == 8 ? out : scratch;
+    _mm_storeu_ps(target, _mm256_castps256_ps128(first));
+    _mm_storeu_ps(target + 4, _mm256_castps256_ps128(second));
+    _mm_storeu_ps(target + 8, _mm256_castps256_ps128(third));
+    _mm_storeu_ps(target + 12, _mm256_extractf128_ps(first, 1));
+    _mm_storeu_ps(target + 16, _mm256_extractf128_ps(second, 1));
+    _mm_storeu_ps(target + 20, _mm256_extractf128_ps(third, 1));
+    // A part group is copied point by point in registers, not through a library call.
+    for (int p = 0; used < 8 && p < used; ++p)
+    {
+        const float* from = scratch + 3 * p;
+        float* to = out + 3 * p;
+        _mm_storel_pi(reinterpret_cast<__m64*>(to),
+                      _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(from)));
+        _mm_store_ss(to + 2, _mm_load_ss(from + 2));
+    }
+}
+
+void BlendGuidesIntoFrameWide(const GuideRows* guides, const float* weights, int count, const StrandTransform& inverse,
+                              Vector3* points, int pointCount)
+{
+    const WideBlendRow rows[3] = {BroadcastWideBlendRow(inverse, 0), BroadcastWideBlendRow(inverse, 1),
+                                  BroadcastWideBlendRow(inverse, 2)};
+    // The root is the first group's first lane.
+    const MappedEight first = BlendAndMapEightPoints(guides, weights, count, rows, 0);
+    const __m256 root[3] = {_mm256_broadcastss_ps(_mm256_castps256_ps128(first.x)),
+                            _mm256_broadcastss_ps(_mm256_castps256_ps128(first.y)),
+                            _mm256_broadcastss_ps(_mm256_castps256_ps128(first.z))};
+    StoreEightFromRoot(first, root, pointCount < 8 ? pointCount : 8, points[0].data());
+    for (int k = 8; k < pointCount; k += 8)
+    {
+        StoreEightFromRoot(BlendAndMapEightPoints(guides, weights, count, rows, k), root,
+                           pointCount - k < 8 ? pointCount - k : 8, points[k].data());
+    }
+}
+} // namespace
+ZANTIV_END_TARGET_FUNCTIONS
+
+#endif
+
+namespace
+{
+void BlendGuidesIntoFrameNarrow(const GuideRows* guides, const float* weights, int count,
+                                const StrandTransform& inverse, Vector3* points, int pointCount)
+{
 #if defined(__SSE2__)
     const GuideBlendRow rows[3] = {BroadcastGuideBlendRow(inverse, 0), BroadcastGuideBlendRow(inverse, 1),
                                    BroadcastGuideBlendRow(inverse, 2)};
@@ -138,6 +244,33 @@ void BlendGuidesIntoFrame(const GuideRows* guides, const float* weights, int cou
         points[k] = inverse.transformPoint(BlendGuidePoint(guides, weights, count, k)) - root;
     }
 #endif
+}
+} // namespace
+
+void BlendGuidesIntoFrame(const GuideRows* guides, const float* weights, int count, const StrandTransform& inverse,
+                          Vector3* points, int pointCount, GuideBlendWidth width)
+{
+    if (pointCount <= 0)
+    {
+        return;
+    }
+#if defined(__SSE2__)
+    if (width == GuideBlendWidth::Wide && ProcessorHasAvx2())
+    {
+        BlendGuidesIntoFrameWide(guides, weights, count, inverse, points, pointCount);
+        return;
+    }
+#else
+    static_cast<void>(width);
+#endif
+    BlendGuidesIntoFrameNarrow(guides, weights, count, inverse, points, pointCount);
+}
+
+void BlendGuidesIntoFrame(const GuideRows* guides, const float* weights, int count, const StrandTransform& inverse,
+                          Vector3* points, int pointCount)
+{
+    static const GuideBlendWidth width = ProcessorHasAvx2() ? GuideBlendWidth::Wide : GuideBlendWidth::Narrow;
+    BlendGuidesIntoFrame(guides, weights, count, inverse, points, pointCount, width);
 }
 
 } // namespace Hirsuvel

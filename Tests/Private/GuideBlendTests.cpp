@@ -1,7 +1,9 @@
 #include "Private/GuideBlend.h"
+#include "Private/TargetFunctions.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -54,8 +56,18 @@ std::vector<StrandTransform> MakeFrames()
     return {rigid, general, StrandTransform::Identity()};
 }
 
+// Each width the processor has, every point bit for bit as blending point by point gives it.
 TEST(GuideBlend, EveryPointAsBlendingPointByPointGivesIt)
 {
+    std::vector<GuideBlendWidth> widths{GuideBlendWidth::Narrow};
+    if (ProcessorHasAvx2())
+    {
+        widths.push_back(GuideBlendWidth::Wide);
+    }
+    else
+    {
+        std::printf("[ SKIPPED  ] eight-point blend: this processor has no AVX2\n");
+    }
     std::mt19937 engine(5);
     std::uniform_real_distribution<float> coordinate(-10.0f, 10.0f);
     std::uniform_real_distribution<float> share(-0.5f, 1.5f);
@@ -68,8 +80,9 @@ TEST(GuideBlend, EveryPointAsBlendingPointByPointGivesIt)
     {
         for (int count = 1; count <= 4; ++count)
         {
-            // Runs shorter than a group, exactly one or two groups, and groups with every possible remainder.
-            for (int pointCount : {0, 1, 2, 3, 4, 5, 8, 9, 11, 16, 17, 18})
+            // Runs shorter than a group, exactly one or two groups of either width, and groups with every
+            // possible remainder.
+            for (int pointCount : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 23, 24, 25})
             {
                 SCOPED_TRACE(testing::Message() << count << " guides of " << pointCount << " points");
                 std::vector<std::vector<Vector3>> guides(static_cast<std::size_t>(count));
@@ -112,15 +125,20 @@ TEST(GuideBlend, EveryPointAsBlendingPointByPointGivesIt)
                     }
                     guideRows.push_back({row.data(), row.data() + rowLength, row.data() + 2 * rowLength});
                 }
-                // Guards around the run catch a write outside it.
-                const Vector3 guard(-7.0f, 7.5f, -8.25f);
-                std::vector<Vector3> buffer(std::size_t(pointCount) + 2u, guard);
-                BlendGuidesIntoFrame(guideRows.data(), weights.data(), count, inverse, buffer.data() + 1, pointCount);
-                EXPECT_TRUE(SameBits(buffer.front(), guard));
-                EXPECT_TRUE(SameBits(buffer.back(), guard));
-                for (int k = 0; k < pointCount; ++k)
+                for (GuideBlendWidth width : widths)
                 {
-                    EXPECT_TRUE(SameBits(buffer[std::size_t(k) + 1u], expected[std::size_t(k)])) << "point " << k;
+                    SCOPED_TRACE(width == GuideBlendWidth::Wide ? "eight points a register" : "four points a register");
+                    // Guards around the run catch a write outside it.
+                    const Vector3 guard(-7.0f, 7.5f, -8.25f);
+                    std::vector<Vector3> buffer(std::size_t(pointCount) + 2u, guard);
+                    BlendGuidesIntoFrame(guideRows.data(), weights.data(), count, inverse, buffer.data() + 1,
+                                         pointCount, width);
+                    EXPECT_TRUE(SameBits(buffer.front(), guard));
+                    EXPECT_TRUE(SameBits(buffer.back(), guard));
+                    for (int k = 0; k < pointCount; ++k)
+                    {
+                        EXPECT_TRUE(SameBits(buffer[std::size_t(k) + 1u], expected[std::size_t(k)])) << "point " << k;
+                    }
                 }
             }
         }
