@@ -8,6 +8,7 @@
 #include "Private/PointDistanceMesh.h"
 #include "Private/PointTransforms.h"
 #include "Private/StrandPoints.h"
+#include "Private/StrandSpaceConversions.h"
 #include "Private/UnbuiltArray.h"
 #include "Private/UnsetVector.h"
 #include "Private/Utilities.h"
@@ -148,6 +149,7 @@ void ConvertRegroundedStrands(const HairBaseSA& hair, StrandPoints& strands, int
 {
     constexpr int block = 256;
     StrandTransform copied[block];
+    StrandTransform toStrand[block];
     bool readable[block];
     for (int blockFirst = first; blockFirst < last; blockFirst += block)
     {
@@ -166,6 +168,7 @@ void ConvertRegroundedStrands(const HairBaseSA& hair, StrandPoints& strands, int
             }
             after = copied;
         }
+        GetStrandSpaceConversions(after, n, toStrand);
         for (int j = 0; j < n; ++j)
         {
             const int s = blockFirst + j;
@@ -179,11 +182,10 @@ void ConvertRegroundedStrands(const HairBaseSA& hair, StrandPoints& strands, int
                 StrandTransform repaired;
                 const StrandTransform& toObject =
                     GetObjectSpaceConversion(before[std::size_t(s - firstStrand)], repaired);
-                const StrandTransform toStrand = GetSpaceConversion(after[j], CoordinateSpace_Strand);
                 // Two whole-strand passes, several points at a time, give each point what the two conversions one
                 // after the other give it (the second pass finds the strand in the cache).
                 TransformPoints(toObject, points.data(), points.size());
-                TransformPoints(toStrand, points.data(), points.size());
+                TransformPoints(toStrand[j], points.data(), points.size());
             }
             if (rootsToOrigin != nullptr && (*rootsToOrigin)[std::size_t(s - firstStrand)] != 0)
             {
