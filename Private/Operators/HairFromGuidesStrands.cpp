@@ -1222,11 +1222,11 @@ struct HairFromGuidesGenerator::StrandRange
         , groupValues(pass.groups ? std::size_t(count) : 0u, 0)
         , pointCounts(static_cast<std::size_t>(count), 0)
         , firstVertices(static_cast<std::size_t>(count), -1)
-        , transforms(static_cast<std::size_t>(count), StrandTransform::Identity())
     {
     }
 
-    // The range's point counts, first vertices and transforms (none, -1 and identity where unreadable).
+    // The range's point counts, first vertices and transforms (none, -1 and identity where unreadable). The
+    // transforms are read where the output keeps them when it can give them so; else copied.
     void ReadRange()
     {
         if (!output.GetStrandPointCounts(firstStrand, rangeCount, pointCounts.data()))
@@ -1237,11 +1237,22 @@ struct HairFromGuidesGenerator::StrandRange
         {
             std::fill(firstVertices.begin(), firstVertices.end(), -1);
         }
-        if (output.HasStrandToObjectTransforms() &&
-            !output.GetStrandToObjectTransforms(firstStrand, rangeCount, transforms.data()))
+        if (output.HasStrandToObjectTransforms())
         {
-            std::fill(transforms.begin(), transforms.end(), StrandTransform::Identity());
+            const auto* base = dynamic_cast<const HairBaseSA*>(&output);
+            transforms = base != nullptr ? base->GetStrandToObjectTransformsInPlace(firstStrand, rangeCount) : nullptr;
+            if (transforms != nullptr)
+            {
+                return;
+            }
         }
+        transformCopy.assign(std::size_t(rangeCount), StrandTransform::Identity());
+        if (output.HasStrandToObjectTransforms() &&
+            !output.GetStrandToObjectTransforms(firstStrand, rangeCount, transformCopy.data()))
+        {
+            std::fill(transformCopy.begin(), transformCopy.end(), StrandTransform::Identity());
+        }
+        transforms = transformCopy.data();
     }
 
     // Strand j of the range: its guides and weights, its vertex channels and points. A strand without usable
@@ -1282,7 +1293,7 @@ struct HairFromGuidesGenerator::StrandRange
         }
         if (pointCount > 0)
         {
-            const StrandTransform& transform = transforms[std::size_t(j)];
+            const StrandTransform& transform = transforms[j];
             generator.InterpolateCached(cache, count, indices.data(), weights.data(), transform, InverseOf(transform),
                                         target, pointCount, scratch);
             if (stored == nullptr)
@@ -1461,7 +1472,9 @@ struct HairFromGuidesGenerator::StrandRange
     std::vector<int> groupValues;
     std::vector<int> pointCounts;
     std::vector<int> firstVertices;
-    std::vector<StrandTransform> transforms;
+    // The range's transforms: the output's own where it keeps them, else transformCopy.
+    const StrandTransform* transforms = nullptr;
+    std::vector<StrandTransform> transformCopy;
     std::vector<int> indices;
     std::vector<float> weights;
     CachedScratch scratch;
