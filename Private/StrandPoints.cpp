@@ -83,21 +83,6 @@ void StrandPoints::ReadCopy(const IHair& hair)
     }
 }
 
-void StrandPoints::PrefetchForWriting(int strand) const
-{
-    if (writable_ == nullptr || strand < 0 || strand >= offsets_.GetStrandCount())
-    {
-        return;
-    }
-    const StrandSlice<Vector3> points = offsets_.Slice(writable_, strand);
-    const char* bytes = reinterpret_cast<const char*>(points.data());
-    const std::size_t size = std::size_t(points.size()) * sizeof(Vector3);
-    for (std::size_t offset = 0; offset < size; offset += 64)
-    {
-        __builtin_prefetch(bytes + offset, 1);
-    }
-}
-
 bool StrandPoints::Store(int strand)
 {
     if (writable_ == nullptr || !offsets_.IsReadable(strand))

@@ -6,6 +6,7 @@
 #include "Private/HairRecords.h"
 #include "Private/StrandOffsets.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Zantiv
@@ -49,7 +50,20 @@ public:
 
     // Asks the processor to start loading a strand's points for writing (a hint: nothing happens for a strand that
     // cannot be written; never fails). A loop over strands calls it a few strands ahead.
-    void PrefetchForWriting(int strand) const;
+    void PrefetchForWriting(int strand) const
+    {
+        if (writable_ == nullptr || strand < 0 || strand >= offsets_.GetStrandCount())
+        {
+            return;
+        }
+        const StrandSlice<Vector3> points = offsets_.Slice(writable_, strand);
+        const char* bytes = reinterpret_cast<const char*>(points.data());
+        const std::size_t size = std::size_t(points.size()) * sizeof(Vector3);
+        for (std::size_t offset = 0; offset < size; offset += 64)
+        {
+            __builtin_prefetch(bytes + offset, 1);
+        }
+    }
 
     // Makes the changes of a strand's points part of the hair. Nothing to do when the access works on the hair's
     // own array; otherwise the strand is written back through SetStrandPoints. False when the hair refuses the
