@@ -140,6 +140,10 @@ void CommonHairSA::CopyFrom(const IHair& source, bool copyVertices, bool copyTop
         perStrandRotationAngles_.Assign(other.perStrandRotationAngles_);
         vertexWidths_.Assign(other.vertexWidths_);
     }
+    if (copyVertices || copyTopology)
+    {
+        layoutChanges_.fetch_add(1, std::memory_order_relaxed);
+    }
     // The vertex-to-strand table depends on both the vertices and the topology.
     if (copyVertices && copyTopology)
     {
@@ -438,6 +442,51 @@ void CommonHairSA::InvalidateVertexStrandIndices()
     // The table is rebuilt on the next read, mostly at the same size: it stays as it is for that (it is read only
     // while valid).
     vertexIndicesValid_.store(false);
+    layoutChanges_.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Strand offsets -------------------------------------------------------------------------------------------------
+
+bool CommonHairSA::LayoutKey::operator==(const LayoutKey& other) const
+{
+    return changes == other.changes && topologies == other.topologies && usesTopology == other.usesTopology &&
+           globalPointCount == other.globalPointCount && strandCount == other.strandCount &&
+           vertexCount == other.vertexCount;
+}
+
+CommonHairSA::LayoutKey CommonHairSA::GetLayoutKey() const
+{
+    LayoutKey key;
+    key.changes = layoutChanges_.load(std::memory_order_relaxed);
+    key.topologies = strandTopologies_.GetValueAddress();
+    key.usesTopology = usesStrandTopology_;
+    key.globalPointCount = globalStrandPointCount_;
+    key.strandCount = GetStrandCount();
+    key.vertexCount = GetVertexCount();
+    return key;
+}
+
+StrandOffsets CommonHairSA::GetStrandOffsets() const
+{
+    const LayoutKey key = GetLayoutKey();
+    {
+        std::lock_guard<std::mutex> guard(keptOffsetsMutex_);
+        if (keptOffsetsValid_ && keptOffsetsKey_ == key)
+        {
+            return StrandOffsets(keptOffsets_);
+        }
+    }
+    // Read outside the lock (the read runs parallel loops); readers racing here read the same layout.
+    bool read = false;
+    std::shared_ptr<const StrandOffsets::Table> table = StrandOffsets::Read(*this, read);
+    if (read)
+    {
+        std::lock_guard<std::mutex> guard(keptOffsetsMutex_);
+        keptOffsets_ = table;
+        keptOffsetsKey_ = key;
+        keptOffsetsValid_ = true;
+    }
+    return StrandOffsets(std::move(table));
 }
 
 bool CommonHairSA::EnsureVertexStrandIndices() const

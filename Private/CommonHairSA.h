@@ -6,8 +6,11 @@
 #pragma once
 
 #include "Private/HairBaseSA.h"
+#include "Private/StrandOffsets.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -100,6 +103,12 @@ public:
     const StrandTransform* GetStrandToObjectTransformsInPlace(int first, int count) const override;
     const MeshSurfacePosition* GetSurfaceDependenciesInPlace(int first, int count) const override;
 
+    // The strand offsets of the hair's current layout, as StrandOffsets::Read gives them: read on the first request
+    // after the layout changed (the strand or vertex count, the topologies, the point count of every strand, a copy
+    // from another hair) and shared by later requests until it changes again; offsets of an older layout stay as
+    // they were. A read that threw is not kept. Thread-safe for readers; propagates allocation failures.
+    StrandOffsets GetStrandOffsets() const;
+
 protected:
     CommonHairSA();
 
@@ -169,6 +178,28 @@ private:
 
     mutable std::mutex vertexIndicesMutex_;
     mutable std::atomic<bool> vertexIndicesValid_{false};
+
+    // What the strand offsets depend on: the count of layout changes (every change of the topologies or counts
+    // goes through InvalidateVertexStrandIndices or CopyFrom, which count it), the topology array and the layout
+    // values themselves.
+    struct LayoutKey
+    {
+        std::uint64_t changes = 0;
+        const void* topologies = nullptr;
+        bool usesTopology = false;
+        int globalPointCount = 0;
+        int strandCount = 0;
+        int vertexCount = 0;
+
+        bool operator==(const LayoutKey& other) const;
+    };
+    LayoutKey GetLayoutKey() const;
+
+    std::atomic<std::uint64_t> layoutChanges_{0};
+    mutable std::mutex keptOffsetsMutex_;
+    mutable std::shared_ptr<const StrandOffsets::Table> keptOffsets_;
+    mutable LayoutKey keptOffsetsKey_;
+    mutable bool keptOffsetsValid_ = false;
 };
 
 } // namespace Hirsuvel

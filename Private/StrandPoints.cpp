@@ -60,6 +60,8 @@ StrandPoints::StrandPoints(IHair& hair, int space, WritableAccess)
 void StrandPoints::ReadCopy(const IHair& hair)
 {
     copy_.assign(std::size_t(std::max(hair.GetVertexCount(), 0)), Vector3(0.0f, 0.0f, 0.0f));
+    // Strands that cannot be read are marked from the loop's threads: the offsets must not be shared by then.
+    offsets_.MakeOwn();
     const bool read =
         ParallelFor(0, offsets_.GetStrandCount(),
                     [&](int first, int last)
