@@ -182,10 +182,9 @@ void ConvertRegroundedStrands(const HairBaseSA& hair, StrandPoints& strands, int
                 StrandTransform repaired;
                 const StrandTransform& toObject =
                     GetObjectSpaceConversion(before[std::size_t(s - firstStrand)], repaired);
-                // Two whole-strand passes, several points at a time, give each point what the two conversions one
-                // after the other give it (the second pass finds the strand in the cache).
-                TransformPoints(toObject, points.data(), points.size());
-                TransformPoints(toStrand[j], points.data(), points.size());
+                // One pass over the strand, several points at a time, gives each point what the two conversions
+                // one after the other give it.
+                TransformPointsTwice(toObject, toStrand[j], points.data(), points.size());
             }
             if (rootsToOrigin != nullptr && (*rootsToOrigin)[std::size_t(s - firstStrand)] != 0)
             {

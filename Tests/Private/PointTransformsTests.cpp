@@ -80,6 +80,51 @@ TEST(PointTransforms, EveryPointAsTransformPointGivesIt)
     }
 }
 
+// Mapping by two frames in one pass gives each point what mapping by the first and then by the second gives it, in
+// both widths, every count up to three wide groups, special values in every lane, and nothing written outside.
+TEST(PointTransforms, TwoFramesInOnePassAsOneAfterTheOther)
+{
+    std::mt19937 engine(7);
+    std::uniform_real_distribution<float> coordinate(-10.0f, 10.0f);
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3 special[5] = {Vector3(-0.0f, 0.0f, -0.0f), Vector3(infinity, 1.0f, -infinity),
+                                Vector3(nan, 2.0f, 3.0f), Vector3(1e-40f, -1e38f, 1e38f), Vector3(4.0f, -0.0f, nan)};
+    const std::vector<StrandTransform> frames = MakeFrames();
+    for (const PointTransformWidth width : {PointTransformWidth::Narrow, PointTransformWidth::Wide})
+    {
+        for (std::size_t f = 0; f < frames.size(); ++f)
+        {
+            // Each frame followed by another one, so that swapping them or using one twice shows.
+            const StrandTransform& first = frames[f];
+            const StrandTransform& second = frames[(f + 1) % frames.size()];
+            for (int count = 0; count <= 25; ++count)
+            {
+                SCOPED_TRACE(testing::Message() << (width == PointTransformWidth::Wide ? "wide, " : "narrow, ")
+                                                << "frames " << f << ", " << count << " points");
+                const Vector3 guard(-7.0f, 7.5f, -8.25f);
+                std::vector<Vector3> buffer(std::size_t(count) + 2u, guard);
+                for (int i = 0; i < count; ++i)
+                {
+                    buffer[std::size_t(i) + 1u] =
+                        (i + count) % 4 == 0 ? special[std::size_t((i + count) / 4) % 5]
+                                             : Vector3(coordinate(engine), coordinate(engine), coordinate(engine));
+                }
+                std::vector<Vector3> expected = buffer;
+                TransformPoints(first, expected.data() + 1, count, width);
+                TransformPoints(second, expected.data() + 1, count, width);
+                TransformPointsTwice(first, second, buffer.data() + 1, count, width);
+                EXPECT_TRUE(SameBits(buffer.front(), guard));
+                EXPECT_TRUE(SameBits(buffer.back(), guard));
+                for (int i = 1; i <= count; ++i)
+                {
+                    EXPECT_TRUE(SameBits(buffer[std::size_t(i)], expected[std::size_t(i)])) << "point " << i - 1;
+                }
+            }
+        }
+    }
+}
+
 // The call without a width takes the wide groups where the processor has them, and gives the same bits.
 TEST(PointTransforms, DefaultWidthGivesTheSameBits)
 {

@@ -95,6 +95,37 @@ void BM_StrandPointsInGroups(benchmark::State& state)
 }
 BENCHMARK(BM_StrandPointsInGroups)->ArgsProduct({{0, 1}, {2000, StrandCount}});
 
+// As regrounding takes strands from one frame to another: each strand mapped by its frame and then by a second
+// one, in two passes (argument 0 = 0) or one (1), 2,000 strands in the cache or all streamed (argument 1).
+void BM_StrandPointsByTwoFrames(benchmark::State& state)
+{
+    const bool onePass = state.range(0) != 0;
+    const int strandCount = int(state.range(1));
+    const Strands& strands = MakeStrands();
+    std::vector<Vector3> points = strands.points;
+    for (auto _ : state)
+    {
+        for (int s = 0; s < strandCount; ++s)
+        {
+            const StrandTransform& first = strands.frames[std::size_t(s)];
+            const StrandTransform& second = strands.frames[std::size_t(strandCount - 1 - s)];
+            Vector3* strand = points.data() + std::size_t(s) * PointCount;
+            if (onePass)
+            {
+                TransformPointsTwice(first, second, strand, PointCount);
+            }
+            else
+            {
+                TransformPoints(first, strand, PointCount);
+                TransformPoints(second, strand, PointCount);
+            }
+        }
+        benchmark::DoNotOptimize(points.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(strandCount) * PointCount);
+}
+BENCHMARK(BM_StrandPointsByTwoFrames)->ArgsProduct({{0, 1}, {2000, StrandCount}});
+
 // As a coordinate-space change takes strands in the cache: each strand's conversion into strand space (its frame
 // inverted), then its points mapped.
 void BM_StrandPointsIntoStrandSpace(benchmark::State& state)
