@@ -782,7 +782,12 @@ void Clumper::ApplyPass::BindChannelsAndMaps()
     hasAmountAccessor = bind(amountAccessor, clumper.amountChannel_, "amount");
     hasTwistAccessor = bind(twistAccessor, clumper.twistChannel_, "twist");
 
-    // Coordinates the hair cannot give are zero.
+    // Only the maps read the strands' texture coordinates; without one nothing is read. Coordinates the hair cannot
+    // give are zero.
+    if (!clumper.amountMap_.HasMap() && !clumper.twistMap_.HasMap())
+    {
+        return;
+    }
     coordinates.resize(std::size_t(std::max(strandCount, 0)));
     if (strandCount > 0 &&
         (hair.GetTextureCoordinateChannelCount() <= 0 ||

@@ -162,6 +162,52 @@ TEST(ClumperApply, TwistTurnsTheTipByTheTwistAngle)
     }
 }
 
+// The amount and twist maps read each strand's own texture coordinate (changing one strand's coordinate changes that
+// strand only); without maps the coordinates change nothing.
+TEST(ClumperApply, MapsFollowEachStrandsTextureCoordinate)
+{
+    HairTestSupport::RampMap map(1.0f, 0.0f);
+    CurveDiagramData one;
+    one.SetConstant(1.0f);
+    const auto clump = [&](bool amountMap, bool twistMap, float thirdU)
+    {
+        TestHair hair;
+        FillStrands(hair, Row, 5);
+        hair.SetTextureCoordinateChannelCount(1);
+        const Vector3 uvs[4] = {Vector3(0.25f, 0, 0), Vector3(0.5f, 0, 0), Vector3(thirdU, 0, 0), Vector3(0.75f, 0, 0)};
+        EXPECT_TRUE(hair.SetTextureCoordinates(0, 0, 4, uvs, IHair::StrandDataType::PerStrand));
+        Clumper clumper = MakeClumper(Row, 0.8f);
+        clumper.SetFloat(Clumper::Parameter_Twist, 0.5f * Pi);
+        clumper.SetTwistCurve(&one);
+        if (amountMap)
+        {
+            clumper.SetAmountMap(StrandMapSampler(&map, false));
+        }
+        if (twistMap)
+        {
+            clumper.SetTwistMap(StrandMapSampler(&map, false));
+        }
+        Clumper::TargetHairContext context;
+        clumper.Apply(hair, nullptr, nullptr, context, nullptr);
+        return ReadAll(hair, CoordinateSpace_Object);
+    };
+    const bool mapCases[][2] = {{true, false}, {false, true}, {true, true}};
+    for (const auto& maps : mapCases)
+    {
+        SCOPED_TRACE(testing::Message() << "amount map " << maps[0] << ", twist map " << maps[1]);
+        const auto same = clump(maps[0], maps[1], 0.4f);
+        const auto moved = clump(maps[0], maps[1], 0.9f);
+        ExpectSameStrands({moved[0], moved[1], moved[3]}, {same[0], same[1], same[3]});
+        bool thirdDiffers = false;
+        for (std::size_t i = 0; i < same[2].size(); ++i)
+        {
+            thirdDiffers |= std::memcmp(same[2][i].data(), moved[2][i].data(), sizeof(Vector3)) != 0;
+        }
+        EXPECT_TRUE(thirdDiffers) << "the map ignored the strand's texture coordinate";
+    }
+    ExpectSameStrands(clump(false, false, 0.9f), clump(false, false, 0.4f));
+}
+
 TEST(ClumperApply, ClumpSizeLimitsTheDistanceFromTheStem)
 {
     TestHair hair;
