@@ -318,7 +318,7 @@ private:
         int guideCount = 0;
         bool guideIdsUsed = false;
         std::vector<unsigned> guideIds;
-        std::vector<int> entryGuides;
+        std::vector<int> entryGuides; // each entry's guide; the pass reads them here
     };
     mutable EntryGuideMemo entryGuideMemo_;
 
@@ -334,9 +334,10 @@ private:
     void FindEntryGuides(StrandPass& pass) const;
     // Whether the pass's entries refer to the guides the memo's entries referred to, entry by entry.
     static bool EntriesAreKept(const StrandPass& pass, const EntryGuideMemo& memo);
-    // The guide index of every entry (-1 where none), through the guides' ids when ids is set (their ids when
-    // readable, else null).
-    void LookUpEntryGuides(StrandPass& pass, int guideCount, bool ids, const unsigned* guideIds) const;
+    // The guide index of every entry (-1 where none) into entryGuides (one per entry of the pass), through the
+    // guides' ids when ids is set (their ids when readable, else null).
+    void LookUpEntryGuides(const StrandPass& pass, int* entryGuides, int guideCount, bool ids,
+                           const unsigned* guideIds) const;
     // The roots that become strands (all, or those the distribution channel keeps); gives their count.
     int ChooseRoots(StrandPass& pass, bool keep) const;
     // Each strand takes the point count of its first guide. False (reported, output emptied) on too many vertices.

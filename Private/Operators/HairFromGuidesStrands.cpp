@@ -384,7 +384,8 @@ struct HairFromGuidesGenerator::StrandPass
     std::vector<int> rootOf; // empty: output strand i is root i
     UnsetVector<unsigned> entryOffsets;
     UnsetVector<GuideDependency2> entries;
-    UnsetVector<int> entryGuides; // guide index of each entry, -1 when the guide does not exist
+    // Guide index of each entry, -1 when the guide does not exist: the generator's kept array (see FindEntryGuides).
+    const int* entryGuides = nullptr;
     bool perStrand = false;
     bool perVertex = false;
     int perStrandChannels = 0;
@@ -845,24 +846,30 @@ void HairFromGuidesGenerator::FindEntryGuides(StrandPass& pass) const
     const IHair& guides = *guides_;
     const int guideCount = std::max(guides.GetStrandCount(), 0);
     const int entryCount = int(pass.entries.size());
-    pass.entryGuides.resize(std::size_t(entryCount));
+    // The pass reads the guides where the memo keeps them: found again into that array, or left there as they are.
+    EntryGuideMemo& memo = entryGuideMemo_;
     if (entryCount == 0)
     {
+        memo.valid = false;
+        memo.entryGuides.clear();
+        pass.entryGuides = memo.entryGuides.data();
         return;
     }
     const bool ids = guides.HasStrandIds();
     std::vector<unsigned> guideIds(ids ? std::size_t(guideCount) : 0u);
     const bool idsRead = ids && guideCount > 0 && guides.GetStrandIds(0, guideCount, guideIds.data());
-    EntryGuideMemo& memo = entryGuideMemo_;
     if (memo.valid && memo.guideCount == guideCount && memo.guideIdsUsed == ids && (!ids || idsRead) &&
         memo.guideIds == guideIds && EntriesAreKept(pass, memo))
     {
-        std::copy(memo.entryGuides.begin(), memo.entryGuides.end(), pass.entryGuides.begin());
+        pass.entryGuides = memo.entryGuides.data();
         return;
     }
-    LookUpEntryGuides(pass, guideCount, ids, idsRead ? guideIds.data() : nullptr);
+    // Not kept while it is being written (a throw below leaves it invalid).
+    memo.valid = false;
+    memo.entryGuides.resize(std::size_t(entryCount));
+    LookUpEntryGuides(pass, memo.entryGuides.data(), guideCount, ids, idsRead ? guideIds.data() : nullptr);
+    pass.entryGuides = memo.entryGuides.data();
     // Kept only when the guides' ids (if they count) could be read, so that the next pass can compare them.
-    memo.valid = !ids || idsRead;
     memo.entryIds.resize(pass.entries.size());
     for (std::size_t e = 0; e < pass.entries.size(); ++e)
     {
@@ -871,7 +878,7 @@ void HairFromGuidesGenerator::FindEntryGuides(StrandPass& pass) const
     memo.guideCount = guideCount;
     memo.guideIdsUsed = ids;
     memo.guideIds = std::move(guideIds);
-    memo.entryGuides.assign(pass.entryGuides.begin(), pass.entryGuides.end());
+    memo.valid = !ids || idsRead;
 }
 
 bool HairFromGuidesGenerator::EntriesAreKept(const StrandPass& pass, const EntryGuideMemo& memo)
@@ -900,7 +907,7 @@ bool HairFromGuidesGenerator::EntriesAreKept(const StrandPass& pass, const Entry
     return compared && same.load();
 }
 
-void HairFromGuidesGenerator::LookUpEntryGuides(StrandPass& pass, int guideCount, bool ids,
+void HairFromGuidesGenerator::LookUpEntryGuides(const StrandPass& pass, int* entryGuides, int guideCount, bool ids,
                                                 const unsigned* guideIds) const
 {
     const IHair& guides = *guides_;
@@ -911,7 +918,7 @@ void HairFromGuidesGenerator::LookUpEntryGuides(StrandPass& pass, int guideCount
     // Each block of entries finds its own guides.
     const auto find = [&](int first, int last)
     {
-        int* found = pass.entryGuides.data() + first;
+        int* found = entryGuides + first;
         if (tabled)
         {
             for (int e = first; e < last; ++e)
@@ -938,7 +945,7 @@ void HairFromGuidesGenerator::LookUpEntryGuides(StrandPass& pass, int guideCount
         }
         for (int e = first; e < last; ++e)
         {
-            int& guide = pass.entryGuides[std::size_t(e)];
+            int& guide = entryGuides[e];
             if (guide < 0 || guide >= guideCount)
             {
                 guide = -1;
@@ -947,7 +954,7 @@ void HairFromGuidesGenerator::LookUpEntryGuides(StrandPass& pass, int guideCount
     };
     if (!RunInRootBlocks(entryCount, find))
     {
-        std::fill(pass.entryGuides.begin(), pass.entryGuides.end(), -1);
+        std::fill(entryGuides, entryGuides + entryCount, -1);
     }
 }
 
@@ -1321,7 +1328,7 @@ struct HairFromGuidesGenerator::StrandRange
     int ChooseGuides(unsigned begin, int entryCount)
     {
         int count = circle ? entryCount : std::min(entryCount, std::max(pass.guideCount, 0));
-        indices.assign(pass.entryGuides.begin() + begin, pass.entryGuides.begin() + begin + unsigned(count));
+        indices.assign(pass.entryGuides + begin, pass.entryGuides + begin + unsigned(count));
         if (count >= 2 && indices[std::size_t(count - 1)] < 0)
         {
             --count;
