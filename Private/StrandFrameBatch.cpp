@@ -34,18 +34,20 @@ bool StrandFrameBatch::Add(const Vector3* points, int count, StrandTransform* fr
     return true;
 }
 
-bool StrandFrameBatch::AddMoving(Vector3* points, int count, const Vector3& upVector, const float* xOffsets,
-                                 const float* yOffsets)
+bool StrandFrameBatch::AddMoving(Vector3* points, int count, const Vector3& upVector)
 {
     if (strands_ == Lanes || (strands_ > 0 && (count != count_ || moving_[0] == nullptr)))
     {
         return false;
     }
+    const std::size_t offsetCount = 2 * std::size_t(std::max(count, 0)) * Lanes;
+    if (offsets_.size() < offsetCount)
+    {
+        offsets_.resize(offsetCount, 0.0f);
+    }
     points_[strands_] = points;
     frames_[strands_] = nullptr;
     moving_[strands_] = points;
-    xOffsets_[strands_] = xOffsets;
-    yOffsets_[strands_] = yOffsets;
     upVectors_[strands_] = upVector;
     count_ = count;
     ++strands_;
@@ -292,9 +294,10 @@ struct FrameJob
     int count;
     int strands;
     Vector3* const* moving = nullptr;
-    // Unused lanes repeat the first strand's offsets.
-    const float* xOffsets[StrandFrameBatch::Lanes] = {};
-    const float* yOffsets[StrandFrameBatch::Lanes] = {};
+    // The offsets of the lanes' points, a row of StrandFrameBatch::Lanes a point (see MovingXOffsets): those of
+    // point i and lane l at [i * Lanes + l].
+    const float* xOffsets = nullptr;
+    const float* yOffsets = nullptr;
     int firstMoved = 0;
     int lastMoved = 0;
 };
@@ -314,8 +317,9 @@ inline __attribute__((always_inline)) void FinishFrames(const LaneFrames& lanes,
     }
     for (int lane = 0; lane < job.strands; ++lane)
     {
+        const std::size_t offset = std::size_t(i) * StrandFrameBatch::Lanes + std::size_t(lane);
         job.moving[lane][i] = MovedAlongFrame(lanes.Get(3, lane), lanes.Get(0, lane), lanes.Get(1, lane),
-                                              job.xOffsets[lane][i], job.yOffsets[lane][i]);
+                                              job.xOffsets[offset], job.yOffsets[offset]);
     }
 }
 
@@ -496,21 +500,20 @@ void StrandFrameBatch::Move(int firstMoved, int lastMoved, Width width)
         {
             StrandTransform frame;
             ComputeStrandPointFrames(points_[lane], 1, &frame, upVectors_[lane], false);
-            moving_[lane][0] = MovedAlongFrame(frame.column(3), frame.column(0), frame.column(1), xOffsets_[lane][0],
-                                               yOffsets_[lane][0]);
+            moving_[lane][0] = MovedAlongFrame(frame.column(3), frame.column(0), frame.column(1),
+                                               MovingXOffsets(lane)[0], MovingYOffsets(lane)[0]);
         }
         return;
     }
-    // Unused lanes repeat the first strand; nothing of theirs is written.
+    // Unused lanes repeat the first strand's points; nothing of theirs is written.
     FrameJob job{{}, upVectors_, frames_, count, strands, moving_};
+    job.xOffsets = MovingXOffsets(0);
+    job.yOffsets = MovingYOffsets(0);
     job.firstMoved = firstMoved;
     job.lastMoved = lastMoved;
     for (int lane = 0; lane < Lanes; ++lane)
     {
-        const int source = lane < strands ? lane : 0;
-        job.points[lane] = points_[source];
-        job.xOffsets[lane] = xOffsets_[source];
-        job.yOffsets[lane] = yOffsets_[source];
+        job.points[lane] = points_[lane < strands ? lane : 0];
     }
     RunFrameJob(job, width);
 }
@@ -556,8 +559,9 @@ void StrandFrameBatch::Move(int firstMoved, int lastMoved, Width)
         for (int i = std::max(firstMoved, 0); i < std::min(lastMoved, count_); ++i)
         {
             const StrandTransform& frame = frames[std::size_t(i)];
-            moving_[lane][i] = MovedAlongFrame(frame.column(3), frame.column(0), frame.column(1), xOffsets_[lane][i],
-                                               yOffsets_[lane][i]);
+            moving_[lane][i] = MovedAlongFrame(frame.column(3), frame.column(0), frame.column(1),
+                                               MovingXOffsets(lane)[std::size_t(i) * Lanes],
+                                               MovingYOffsets(lane)[std::size_t(i) * Lanes]);
         }
     }
     strands_ = 0;

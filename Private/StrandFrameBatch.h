@@ -8,6 +8,8 @@
 
 #include "Private/HairRecords.h"
 
+#include <vector>
+
 namespace Zantiv
 {
 namespace Hirsuvel
@@ -23,10 +25,18 @@ public:
     // full or the strand's point count differs from the strands already added (Compute first, then add again).
     bool Add(const Vector3* points, int count, StrandTransform* frames, const Vector3& upVector);
 
-    // Adds a strand whose points Move shifts along their own frames instead of writing the frames: xOffsets and
-    // yOffsets hold an offset per point along the frame's X and Y axes. The points and offsets must stay valid until
-    // then. False, adding nothing, as for Add. A batch holds strands added one way only (Add or AddMoving).
-    bool AddMoving(Vector3* points, int count, const Vector3& upVector, const float* xOffsets, const float* yOffsets);
+    // Adds a strand whose points Move shifts along their own frames instead of writing the frames, by the offsets
+    // the caller writes to MovingXOffsets and MovingYOffsets of its lane (GetStrandCount() - 1 once added) before
+    // Move. The points must stay valid until then and share no point with another strand of the batch. False,
+    // adding nothing, as for Add. A batch holds strands added
+    // one way only (Add or AddMoving). Allocates when the batch's offsets first need room for count points.
+    bool AddMoving(Vector3* points, int count, const Vector3& upVector);
+
+    // The offsets of the strand in lane (added with AddMoving) along its frames' X and Y axes: point i's at
+    // [i * Lanes]. The lanes' offsets lie side by side, so the frame loop reads a point's offsets of every lane at
+    // once. Valid until Move; what is not written is 0 or left from earlier strands.
+    float* MovingXOffsets(int lane) { return offsets_.data() + lane; }
+    float* MovingYOffsets(int lane) { return offsets_.data() + std::size_t(count_) * Lanes + lane; }
 
     int GetStrandCount() const { return strands_; }
     bool IsFull() const { return strands_ == Lanes; }
@@ -53,9 +63,9 @@ public:
     void Compute(bool useFixedUpVector, Width width);
 
     // For every strand added with AddMoving, points firstMoved .. lastMoved - 1 become frame.column(3) +
-    // frame.column(0) * xOffsets[i] + frame.column(1) * yOffsets[i], each frame that of ComputeStrandPointFrames
-    // (without the fixed up vector) on the strand's points as they were before any move; empties the batch, in the
-    // widest width the processor has. Allocates nothing; never fails.
+    // frame.column(0) * x + frame.column(1) * y, x and y its offsets for the point, each frame that of
+    // ComputeStrandPointFrames (without the fixed up vector) on the strand's points as they were before any move;
+    // empties the batch, in the widest width the processor has. Allocates nothing; never fails.
     void Move(int firstMoved, int lastMoved);
     // The same in the given width; a width the processor lacks computes in the widest below it that it has.
     void Move(int firstMoved, int lastMoved, Width width);
@@ -64,8 +74,8 @@ private:
     const Vector3* points_[Lanes] = {};
     StrandTransform* frames_[Lanes] = {};
     Vector3* moving_[Lanes] = {};
-    const float* xOffsets_[Lanes] = {};
-    const float* yOffsets_[Lanes] = {};
+    // The offsets of AddMoving's strands: X offsets of every point, then Y offsets, a row of Lanes floats a point.
+    std::vector<float> offsets_;
     Vector3 upVectors_[Lanes];
     int count_ = 0;
     int strands_ = 0;

@@ -16,6 +16,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Zantiv
 {
 namespace Hirsuvel
@@ -85,15 +89,53 @@ inline float WaveFromSine(float sine, float u, float amplitude, const Curler::Wa
     return sine * amplitude * state.magnitude + state.offset;
 }
 
-// out[i] = (sines[i] a magnitude + offset) - root for i in [first, last), the products and sums of the tabled wave
-// in the same order; the arrays do not overlap, so the row vectorises.
+// out[i stride] = (sines[i] a magnitude + offset) - root for i in [first, last), the products and sums of the
+// tabled wave in the same order.
 void TabledWaveRow(const float* __restrict sines, float a, float magnitude, float offset, float root, int first,
-                   int last, float* __restrict out)
+                   int last, float* __restrict out, int stride)
 {
     for (int i = first; i < last; ++i)
     {
-        out[i] = (sines[i] * a * magnitude + offset) - root;
+        out[std::size_t(i) * std::size_t(stride)] = (sines[i] * a * magnitude + offset) - root;
     }
+}
+
+// TabledWaveRow for every lane of a frame batch at once: offset i of lane k is (sines[i] amplitudes[k] magnitude +
+// offset) - roots[k] for i in [first, last), at out[i Lanes + k]; each lane's products and sums in the same order.
+void TabledWaveLanes(const float* sines, const float* amplitudes, const float* roots, float magnitude, float offset,
+                     int first, int last, float* out)
+{
+    constexpr int lanes = StrandFrameBatch::Lanes;
+#if defined(__SSE2__)
+    static_assert(lanes % 4 == 0, "lanes come in groups of four");
+    constexpr int groups = lanes / 4;
+    __m128 a[groups];
+    __m128 r[groups];
+    for (int g = 0; g < groups; ++g)
+    {
+        a[g] = _mm_loadu_ps(amplitudes + 4 * g);
+        r[g] = _mm_loadu_ps(roots + 4 * g);
+    }
+    const __m128 m = _mm_set1_ps(magnitude);
+    const __m128 o = _mm_set1_ps(offset);
+    for (int i = first; i < last; ++i)
+    {
+        const __m128 sine = _mm_set1_ps(sines[i]);
+        float* row = out + std::size_t(i) * lanes;
+        for (int g = 0; g < groups; ++g)
+        {
+            _mm_storeu_ps(row + 4 * g, _mm_sub_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(sine, a[g]), m), o), r[g]));
+        }
+    }
+#else
+    for (int i = first; i < last; ++i)
+    {
+        for (int k = 0; k < lanes; ++k)
+        {
+            out[std::size_t(i) * lanes + std::size_t(k)] = (sines[i] * amplitudes[k] * magnitude + offset) - roots[k];
+        }
+    }
+#endif
 }
 
 float WaveSine(float u, const Curler::WaveState& state)
@@ -201,10 +243,17 @@ void Curler::AppliedPoints(int count, int& first, int& last) const
     }
 }
 
+bool Curler::UsesWholeRows(const Settings& settings, int count, const SineTable* sines) const
+{
+    return sines != nullptr && sines->count == count && sines->numbers && !settings.isLengthDependent &&
+           !magnitudeAccessorUsable_ && !magnitudeMultiplier_.sampler.HasMap() && magnitudeCurve_ == nullptr;
+}
+
 void Curler::WaveOffsets(const Settings& settings, const Vector3& textureCoordinate, int strand, float relativeLength,
                          const Vector3* points, int count, const std::vector<float>* curveTable, const SineTable* sines,
-                         int first, int last, float* x, float* y) const
+                         int first, int last, float* x, float* y, int stride) const
 {
+    const auto at = [stride](int i) { return std::size_t(i) * std::size_t(stride); };
     const WaveState state = MakeWaveState(settings, textureCoordinate, strand);
     WaveState quarter = state;
     quarter.angle = state.angle + 0.5f * CurlPi;
@@ -225,17 +274,17 @@ void Curler::WaveOffsets(const Settings& settings, const Vector3& textureCoordin
             // One amplitude for every point: whole rows of offsets.
             const float a = relativeLength;
             TabledWaveRow(sines->wave.data(), a, state.magnitude, state.offset,
-                          a * state.magnitude * rootSine + state.offset, first, last, x);
+                          a * state.magnitude * rootSine + state.offset, first, last, x, stride);
             if (helix)
             {
                 TabledWaveRow(sines->quarter.data(), a, quarter.magnitude, quarter.offset,
-                              a * quarter.magnitude * rootCosine + quarter.offset, first, last, y);
+                              a * quarter.magnitude * rootCosine + quarter.offset, first, last, y, stride);
             }
             else
             {
                 for (int i = first; i < last; ++i)
                 {
-                    y[i] = 0.0f;
+                    y[at(i)] = 0.0f;
                 }
             }
             return;
@@ -243,11 +292,11 @@ void Curler::WaveOffsets(const Settings& settings, const Vector3& textureCoordin
         for (int i = first; i < last; ++i)
         {
             const float a = curve != nullptr ? relativeLength * curve[i] : relativeLength;
-            x[i] = (sines->wave[std::size_t(i)] * a * state.magnitude + state.offset) -
-                   (a * state.magnitude * rootSine + state.offset);
-            y[i] = helix ? (sines->quarter[std::size_t(i)] * a * quarter.magnitude + quarter.offset) -
-                               (a * quarter.magnitude * rootCosine + quarter.offset)
-                         : 0.0f;
+            x[at(i)] = (sines->wave[std::size_t(i)] * a * state.magnitude + state.offset) -
+                       (a * state.magnitude * rootSine + state.offset);
+            y[at(i)] = helix ? (sines->quarter[std::size_t(i)] * a * quarter.magnitude + quarter.offset) -
+                                   (a * quarter.magnitude * rootCosine + quarter.offset)
+                             : 0.0f;
         }
         return;
     }
@@ -273,12 +322,12 @@ void Curler::WaveOffsets(const Settings& settings, const Vector3& textureCoordin
             a *= magnitudeMultiplier_.sampler.GetValue(strand, u, 1.0f);
         }
         const float sine = tabled ? sines->wave[std::size_t(i)] : WaveSine(u, state);
-        x[i] = WaveFromSine(sine, u, a, state) - (a * state.magnitude * rootSine + state.offset);
-        y[i] = 0.0f;
+        x[at(i)] = WaveFromSine(sine, u, a, state) - (a * state.magnitude * rootSine + state.offset);
+        y[at(i)] = 0.0f;
         if (helix)
         {
             const float quarterSine = tabled ? sines->quarter[std::size_t(i)] : WaveSine(u, quarter);
-            y[i] = WaveFromSine(quarterSine, u, a, quarter) - (a * quarter.magnitude * rootCosine + quarter.offset);
+            y[at(i)] = WaveFromSine(quarterSine, u, a, quarter) - (a * quarter.magnitude * rootCosine + quarter.offset);
         }
     }
 }
@@ -302,7 +351,7 @@ void Curler::CurlStrandWithTable(const Settings& settings, const Vector3& textur
     float* x = offsets.data();
     float* y = x + count;
     WaveOffsets(settings, textureCoordinate, strand, relativeLength, points, count, curveTable, sines, first, last, x,
-                y);
+                y, 1);
     for (int i = first; i < last; ++i)
     {
         const StrandTransform& frame = frames[i];
@@ -413,6 +462,26 @@ void Curler::BindChannels(const IHair& hair)
     stretchAccessorUsable_ = bind(stretchAccessor_, stretchChannel_, "stretch");
 }
 
+void Curler::WriteWholeRows(const Settings& settings, const WaveState& state, const SineTable& sines,
+                            const float* amplitudes, const float* rootWaves, const float* rootQuarters, int first,
+                            int last, StrandFrameBatch& batch)
+{
+    if (first >= last)
+    {
+        return;
+    }
+    // The quarter-turned wave differs from the wave in its angle only, which the table holds.
+    TabledWaveLanes(sines.wave.data(), amplitudes, rootWaves, state.magnitude, state.offset, first, last,
+                    batch.MovingXOffsets(0));
+    float* y = batch.MovingYOffsets(0);
+    if (settings.waveform == int(WaveformType::Helix))
+    {
+        TabledWaveLanes(sines.quarter.data(), amplitudes, rootQuarters, state.magnitude, state.offset, first, last, y);
+        return;
+    }
+    std::fill(y + std::size_t(first) * StrandFrameBatch::Lanes, y + std::size_t(last) * StrandFrameBatch::Lanes, 0.0f);
+}
+
 void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings& settings, int first, int last) const
 {
     const IPolygonMeshSA* mesh = distributionMesh_.get();
@@ -429,7 +498,13 @@ void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings&
     int batched[StrandFrameBatch::Lanes];
     int batchPoints = 0;
     std::vector<StrandTransform> frames[StrandFrameBatch::Lanes];
-    std::vector<float> offsets[StrandFrameBatch::Lanes];
+    // A batch whose offsets all come from whole rows of the sine table (UsesWholeRows) keeps each lane's amplitude
+    // and root values, and its rows are written for every lane at once before it moves.
+    bool wholeRows = false;
+    float amplitudes[StrandFrameBatch::Lanes] = {};
+    float rootWaves[StrandFrameBatch::Lanes] = {};
+    float rootQuarters[StrandFrameBatch::Lanes] = {};
+    const WaveState uniformState = MakeWaveState(settings, Vector3(0.0f, 0.0f, 0.0f), 0);
     const auto relativeLength = [&](int s)
     {
         // With every strand of zero length nothing has a length to curl by.
@@ -467,6 +542,12 @@ void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings&
             int firstMoved = 0;
             int lastMoved = 0;
             appliedPoints(batchPoints, firstMoved, lastMoved);
+            if (wholeRows)
+            {
+                WriteWholeRows(settings, uniformState, *sinesFor(batchPoints), amplitudes, rootWaves, rootQuarters,
+                               firstMoved, lastMoved, batch);
+                wholeRows = false;
+            }
             batch.Move(firstMoved, lastMoved);
         }
         else
@@ -498,11 +579,25 @@ void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings&
         int firstMoved = 0;
         int lastMoved = 0;
         appliedPoints(count, firstMoved, lastMoved);
-        offsets[k].resize(2 * std::size_t(count));
-        float* x = offsets[k].data();
+        if (!batch.AddMoving(points.data(), count, up))
+        {
+            return false;
+        }
+        const SineTable* sines = sinesFor(count);
+        if (UsesWholeRows(settings, count, sines))
+        {
+            // The wave's values at the root, as WaveOffsets takes them.
+            const float a = relativeLength(s);
+            amplitudes[k] = a;
+            rootWaves[k] = a * uniformState.magnitude * sines->rootWave + uniformState.offset;
+            rootQuarters[k] = a * uniformState.magnitude * sines->rootQuarter + uniformState.offset;
+            wholeRows = true;
+            return true;
+        }
         WaveOffsets(settings, StrandTextureCoordinate(s), s, relativeLength(s), points.data(), count,
-                    magnitudesFor(count), sinesFor(count), firstMoved, lastMoved, x, x + count);
-        return batch.AddMoving(points.data(), count, up, x, x + count);
+                    magnitudesFor(count), sines, firstMoved, lastMoved, batch.MovingXOffsets(k),
+                    batch.MovingYOffsets(k), StrandFrameBatch::Lanes);
+        return true;
     };
     // Strands a batch ahead are loaded while this one joins its batch: reading a strand's first points otherwise
     // waits on memory.

@@ -25,6 +25,7 @@ namespace Hirsuvel
 {
 
 class CommonHairSA;
+class StrandFrameBatch;
 class StrandPoints;
 
 class Curler : public Core::ParameterContainer
@@ -136,12 +137,21 @@ private:
     void CurlStrandWithTable(const Settings& settings, const Vector3& textureCoordinate, int strand,
                              float relativeLength, const StrandTransform* frames, Vector3* points, int count,
                              const std::vector<float>* curveTable, const SineTable* sines = nullptr) const;
-    // The offsets of points first .. last - 1 of a strand along their frames' X and Y axes (x and y, count
-    // entries each; the others are left alone), from its points before any is curled; the arguments as for
-    // CurlStrandWithTable.
+    // The offsets of points first .. last - 1 of a strand along their frames' X and Y axes (point i's at
+    // x[i stride] and y[i stride]; the others are left alone), from its points before any is curled; the other
+    // arguments as for CurlStrandWithTable.
     void WaveOffsets(const Settings& settings, const Vector3& textureCoordinate, int strand, float relativeLength,
                      const Vector3* points, int count, const std::vector<float>* curveTable, const SineTable* sines,
-                     int first, int last, float* x, float* y) const;
+                     int first, int last, float* x, float* y, int stride) const;
+    // Whether WaveOffsets takes every offset of strands of count points from the sine table with one amplitude per
+    // strand (its whole-row case), so that WriteWholeRows can give a batch's offsets at once.
+    bool UsesWholeRows(const Settings& settings, int count, const SineTable* sines) const;
+    // The offsets of points first .. last - 1 of every lane of batch in the whole-row case, as WaveOffsets gives
+    // them: lane k's amplitude (relative length) amplitudes[k], its wave's and quarter wave's values at the root
+    // rootWaves[k] and rootQuarters[k]; state is every strand's wave state. Nothing when first >= last.
+    static void WriteWholeRows(const Settings& settings, const WaveState& state, const SineTable& sines,
+                               const float* amplitudes, const float* rootWaves, const float* rootQuarters, int first,
+                               int last, StrandFrameBatch& batch);
     // The points 1 .. count - 1 within the applied interval: first .. last - 1 (first >= last when none is).
     void AppliedPoints(int count, int& first, int& last) const;
     WaveState MakeWaveState(const Settings& settings, const Vector3& textureCoordinate, int strand) const;

@@ -179,7 +179,8 @@ bool SameBits(const Vector3& a, const Vector3& b)
 }
 
 // Moving strands along their frames gives what the frames of their own calls give, point for point, and leaves the
-// points outside the moved range as they were.
+// points outside the moved range as they were. The strands lie one after another with a marked point between them
+// (as in a hair's vertex array, but with the marks): nothing is written past a strand's last point.
 TEST(StrandFrameBatch, MovesEachStrandAlongTheFramesOfItsOwnCall)
 {
     std::mt19937 engine(9);
@@ -193,6 +194,7 @@ TEST(StrandFrameBatch, MovesEachStrandAlongTheFramesOfItsOwnCall)
     // Every point, all but the root, inner ranges, the last point alone, none, and ranges beyond the points.
     const Case cases[] = {{1, 0, 1},    {2, 1, 2},  {3, 0, 3},    {17, 1, 17}, {17, 4, 9},
                           {17, 16, 17}, {17, 5, 5}, {40, -3, 60}, {40, 1, 39}};
+    const Vector3 mark(-7.0f, 7.0f, -7.0f);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.count << " points, moving " << c.firstMoved << " .. " << c.lastMoved);
@@ -206,6 +208,12 @@ TEST(StrandFrameBatch, MovesEachStrandAlongTheFramesOfItsOwnCall)
                 y[s].push_back(offset(engine));
             }
         }
+        const std::size_t stride = std::size_t(c.count) + 1;
+        std::vector<Vector3> original(strands.size() * stride, mark);
+        for (std::size_t s = 0; s < strands.size(); ++s)
+        {
+            std::copy(strands[s].begin(), strands[s].end(), original.begin() + std::ptrdiff_t(s * stride));
+        }
         for (const auto& [fixedUp, width] : Settings())
         {
             if (fixedUp)
@@ -214,14 +222,20 @@ TEST(StrandFrameBatch, MovesEachStrandAlongTheFramesOfItsOwnCall)
             }
             for (int size : {1, 3, StrandFrameBatch::Lanes})
             {
-                std::vector<std::vector<Vector3>> moved = strands;
+                std::vector<Vector3> moved = original;
                 std::uint32_t batchReports = 0;
                 {
                     HairTestSupport::ReportCapture quiet;
                     StrandFrameBatch batch;
                     for (std::size_t s = 0; s < strands.size(); ++s)
                     {
-                        ASSERT_TRUE(batch.AddMoving(moved[s].data(), c.count, Ups[s % 3], x[s].data(), y[s].data()));
+                        ASSERT_TRUE(batch.AddMoving(&moved[s * stride], c.count, Ups[s % 3]));
+                        const int lane = batch.GetStrandCount() - 1;
+                        for (int i = 0; i < c.count; ++i)
+                        {
+                            batch.MovingXOffsets(lane)[std::size_t(i) * StrandFrameBatch::Lanes] = x[s][std::size_t(i)];
+                            batch.MovingYOffsets(lane)[std::size_t(i) * StrandFrameBatch::Lanes] = y[s][std::size_t(i)];
+                        }
                         if (batch.GetStrandCount() == size)
                         {
                             batch.Move(c.firstMoved, c.lastMoved, width);
@@ -244,9 +258,11 @@ TEST(StrandFrameBatch, MovesEachStrandAlongTheFramesOfItsOwnCall)
                         const Vector3 expected = inRange ? f.column(3) + f.column(0) * x[s][std::size_t(i)] +
                                                                f.column(1) * y[s][std::size_t(i)]
                                                          : strands[s][std::size_t(i)];
-                        EXPECT_TRUE(SameBits(moved[s][std::size_t(i)], expected))
+                        EXPECT_TRUE(SameBits(moved[s * stride + std::size_t(i)], expected))
                             << "strand " << s << " point " << i << " batch of " << size << ", " << WidthName(width);
                     }
+                    EXPECT_TRUE(SameBits(moved[s * stride + std::size_t(c.count)], mark))
+                        << "written past strand " << s << ", batch of " << size << ", " << WidthName(width);
                 }
                 EXPECT_EQ(batchReports, anyMoved ? quiet.Failures() : 0u) << "batch of " << size;
             }
@@ -323,10 +339,9 @@ TEST(StrandFrameBatch, TakesOnlyStrandsOfOnePointCountUpToItsLanes)
 
     // Strands to move and strands whose frames are written do not share a batch.
     std::vector<Vector3> moving(4, Vector3(0.0f, 0.0f, 0.0f));
-    const std::vector<float> offsets(4, 0.0f);
-    EXPECT_FALSE(batch.AddMoving(moving.data(), 4, up, offsets.data(), offsets.data()));
+    EXPECT_FALSE(batch.AddMoving(moving.data(), 4, up));
     batch.Compute(false);
-    ASSERT_TRUE(batch.AddMoving(moving.data(), 4, up, offsets.data(), offsets.data()));
+    ASSERT_TRUE(batch.AddMoving(moving.data(), 4, up));
     EXPECT_FALSE(batch.Add(points.data(), 4, frames.data(), up));
 }
 

@@ -139,7 +139,13 @@ void BM_StrandFramesMoved(benchmark::State& state)
         for (int s = 0; s < StrandCount; ++s)
         {
             const float* x = &offsets[2 * std::size_t(s) * PointCount];
-            batch.AddMoving(&moved[std::size_t(s) * PointCount], PointCount, up, x, x + PointCount);
+            batch.AddMoving(&moved[std::size_t(s) * PointCount], PointCount, up);
+            const int lane = batch.GetStrandCount() - 1;
+            for (int i = 0; i < PointCount; ++i)
+            {
+                batch.MovingXOffsets(lane)[std::size_t(i) * StrandFrameBatch::Lanes] = x[i];
+                batch.MovingYOffsets(lane)[std::size_t(i) * StrandFrameBatch::Lanes] = x[PointCount + i];
+            }
             if (batch.IsFull())
             {
                 batch.Move(1, PointCount, width);

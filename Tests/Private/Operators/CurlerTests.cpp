@@ -266,6 +266,7 @@ TEST(Curler, ApplyGivesEachStrandItsOneStrandCurl)
     const Case cases[] = {{Curler::WaveformType::Helix, false, 0.0f, 1.0f},
                           {Curler::WaveformType::Helix, true, 0.2f, 0.7f},
                           {Curler::WaveformType::Sine, true, 0.0f, 1.0f},
+                          {Curler::WaveformType::Sine, false, 0.1f, 0.8f},
                           {Curler::WaveformType::Sine, false, 0.5f, 0.4f}};
     for (const Case& c : cases)
     {
