@@ -290,6 +290,7 @@ private:
             const char* record = reinterpret_cast<const char*>(&tree_.quads_[child]);
             __builtin_prefetch(record);
             __builtin_prefetch(record + 64);
+            __builtin_prefetch(record + 128);
             return;
         }
         const char* groups = reinterpret_cast<const char*>(&tree_.groups_[(child & ~Bucket) >> 1]);
@@ -371,7 +372,6 @@ private:
     // The squared distances from the point to the four boxes (zero inside) and to their centres, lane by lane.
     void Measure(const QuadNode& quad, float box[4], float centre[4]) const
     {
-        const __m128 half = _mm_set1_ps(0.5f);
         __m128 boxSum = _mm_setzero_ps();
         __m128 centreSum = _mm_setzero_ps();
         for (int k = 0; k < 3; ++k)
@@ -382,7 +382,7 @@ private:
             // std::max(a, b) is _mm_max_ps(b, a), NaN included: NaN boxes give NaN distances.
             const __m128 outside = _mm_max_ps(_mm_setzero_ps(), _mm_max_ps(_mm_sub_ps(p, high), _mm_sub_ps(low, p)));
             boxSum = _mm_add_ps(boxSum, _mm_mul_ps(outside, outside));
-            const __m128 offset = _mm_sub_ps(p, _mm_mul_ps(_mm_add_ps(low, high), half));
+            const __m128 offset = _mm_sub_ps(p, _mm_load_ps(quad.centre[k]));
             centreSum = _mm_add_ps(centreSum, _mm_mul_ps(offset, offset));
         }
         _mm_storeu_ps(box, boxSum);
@@ -697,7 +697,7 @@ private:
                 const float high = quad.high[k][lane];
                 const float outside = std::max(std::max(low - point_[k], point_[k] - high), 0.0f);
                 boxSum += outside * outside;
-                const float offset = point_[k] - (low + high) * 0.5f;
+                const float offset = point_[k] - quad.centre[k][lane];
                 centreSum += offset * offset;
             }
             box[lane] = boxSum;
@@ -1048,6 +1048,7 @@ std::size_t AabbTree::BuildQuad(std::size_t begin, std::size_t end, BuildInput& 
         {
             quad.low[k][lane] = childBox.low[k];
             quad.high[k][lane] = childBox.high[k];
+            quad.centre[k][lane] = (childBox.low[k] + childBox.high[k]) * 0.5f;
         }
     }
     return index;

@@ -92,13 +92,14 @@ public:
     const IndexedTriangles& mesh() const { return *mesh_; }
 
 private:
-    /// Up to four children: their boxes lane by lane (low[k][lane] is coordinate k of child lane's low corner)
-    /// and what each child is: a node index, a Bucket reference, or NoChild (whose box is NaN, so that no query
-    /// enters it).
+    /// Up to four children: their boxes lane by lane (low[k][lane] is coordinate k of child lane's low corner),
+    /// the boxes' centres ((low + high) * 0.5, so that a query need not form them on its way down) and what each
+    /// child is: a node index, a Bucket reference, or NoChild (whose box is NaN, so that no query enters it).
     struct alignas(64) QuadNode
     {
         float low[3][4];
         float high[3][4];
+        float centre[3][4];
         std::uint64_t child[4];
     };
     /// Four triangles of a bucket, lane by lane: corner[v][k][lane] is coordinate k of corner v (A, B, C) of the
