@@ -332,6 +332,9 @@ private:
     // Ids, surface positions and guide entries of every root; entries' guides as guide indices.
     void ReadRoots(StrandPass& pass) const;
     void FindEntryGuides(StrandPass& pass) const;
+    // The roots' surface positions for the pass, read where the roots keep them when they can (the roots are not
+    // changed during a pass), else copied (no position where the roots cannot give them).
+    void ReadRootSurface(StrandPass& pass, int rootCount) const;
     // Whether the pass's entries refer to the guides the memo's entries referred to, entry by entry.
     static bool EntriesAreKept(const StrandPass& pass, const EntryGuideMemo& memo);
     // The guide index of every entry (-1 where none) into entryGuides (one per entry of the pass), through the

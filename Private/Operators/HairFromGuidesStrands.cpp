@@ -391,10 +391,12 @@ struct HairFromGuidesGenerator::StrandPass
     int perStrandChannels = 0;
     int perVertexChannels = 0;
     bool groups = false;
-    int method = 0;                               // "interpolation2"
-    int guideCount = 0;                           // "interpolationGuideCount"
-    UnsetVector<unsigned> rootIds;                // per root: its id (its index when the roots have no ids)
-    UnsetVector<MeshSurfacePosition> rootSurface; // per root: its surface position
+    int method = 0;                // "interpolation2"
+    int guideCount = 0;            // "interpolationGuideCount"
+    UnsetVector<unsigned> rootIds; // per root: its id (its index when the roots have no ids)
+    // Per root: its surface position, where the roots keep them when they can give them so, else rootSurfaceCopy.
+    const MeshSurfacePosition* rootSurface = nullptr;
+    UnsetVector<MeshSurfacePosition> rootSurfaceCopy;
     // The output's own vertex array when it stores strand space: strands are then written there in place.
     Vector3* storedPoints = nullptr;
     int storedVertexCount = 0;
@@ -783,12 +785,7 @@ void HairFromGuidesGenerator::ReadRoots(StrandPass& pass) const
             pass.rootIds[std::size_t(r)] = unsigned(r);
         }
     }
-    pass.rootSurface.resize(static_cast<std::size_t>(rootCount));
-    if (rootCount > 0 &&
-        (!roots.HasSurfaceDependency() || !roots.GetSurfaceDependencies(0, rootCount, pass.rootSurface.data())))
-    {
-        std::fill(pass.rootSurface.begin(), pass.rootSurface.end(), MeshSurfacePosition{-1, StrandOrigin});
-    }
+    ReadRootSurface(pass, rootCount);
     // Without readable entries every root has none.
     pass.entryOffsets.resize(std::size_t(rootCount) + 1u);
     const auto noEntries = [&]
@@ -838,6 +835,27 @@ void HairFromGuidesGenerator::ReadRoots(StrandPass& pass) const
     {
         pass.entryOffsets[std::size_t(r)] =
             std::min(pass.entryOffsets[std::size_t(r)], pass.entryOffsets[std::size_t(r) + 1u]);
+    }
+}
+
+void HairFromGuidesGenerator::ReadRootSurface(StrandPass& pass, int rootCount) const
+{
+    const IHair& roots = *roots_;
+    const auto* base = dynamic_cast<const HairBaseSA*>(&roots);
+    if (rootCount > 0 && roots.HasSurfaceDependency() && base != nullptr && roots_ != hair_)
+    {
+        pass.rootSurface = base->GetSurfaceDependenciesInPlace(0, rootCount);
+        if (pass.rootSurface != nullptr)
+        {
+            return;
+        }
+    }
+    pass.rootSurfaceCopy.resize(static_cast<std::size_t>(rootCount));
+    pass.rootSurface = pass.rootSurfaceCopy.data();
+    if (rootCount > 0 &&
+        (!roots.HasSurfaceDependency() || !roots.GetSurfaceDependencies(0, rootCount, pass.rootSurfaceCopy.data())))
+    {
+        std::fill(pass.rootSurfaceCopy.begin(), pass.rootSurfaceCopy.end(), MeshSurfacePosition{-1, StrandOrigin});
     }
 }
 
@@ -1080,7 +1098,7 @@ void HairFromGuidesGenerator::WriteRootRecords(const StrandPass& pass, int stran
     {
         if (output.HasSurfaceDependency())
         {
-            output.SetSurfaceDependencies(0, strandCount, pass.rootSurface.data());
+            output.SetSurfaceDependencies(0, strandCount, pass.rootSurface);
         }
         if (keep)
         {
@@ -1301,8 +1319,8 @@ struct HairFromGuidesGenerator::StrandRange
         if (pointCount > 0)
         {
             const StrandTransform& transform = transforms[j];
-            generator.InterpolateCached(cache, count, indices.data(), weights.data(), transform, InverseOf(transform),
-                                        target, pointCount, scratch);
+            generator.InterpolateCached(cache, count, indices, weights.data(), transform, InverseOf(transform), target,
+                                        pointCount, scratch);
             if (stored == nullptr)
             {
                 output.SetStrandPoints(strand, 0, pointCount, target, CoordinateSpace_Strand);
@@ -1323,16 +1341,16 @@ struct HairFromGuidesGenerator::StrandRange
         return pass.storedPoints + first;
     }
 
-    // The guides of the root's entries into indices (all of them for Circle, else at most the guide count); a last
-    // reference to a guide that does not exist is left out when others remain. Gives their count.
+    // The guides of the root's entries as indices (all of them for Circle, else at most the guide count), read where
+    // the pass keeps them; a last reference to a guide that does not exist is left out when others remain. Gives
+    // their count.
     int ChooseGuides(unsigned begin, int entryCount)
     {
         int count = circle ? entryCount : std::min(entryCount, std::max(pass.guideCount, 0));
-        indices.assign(pass.entryGuides + begin, pass.entryGuides + begin + unsigned(count));
-        if (count >= 2 && indices[std::size_t(count - 1)] < 0)
+        indices = pass.entryGuides + begin;
+        if (count >= 2 && indices[count - 1] < 0)
         {
             --count;
-            indices.pop_back();
         }
         return count;
     }
@@ -1482,7 +1500,7 @@ struct HairFromGuidesGenerator::StrandRange
     // The range's transforms: the output's own where it keeps them, else transformCopy.
     const StrandTransform* transforms = nullptr;
     std::vector<StrandTransform> transformCopy;
-    std::vector<int> indices;
+    const int* indices = nullptr; // the strand's guides (see ChooseGuides)
     std::vector<float> weights;
     CachedScratch scratch;
     std::vector<Vector3> points;

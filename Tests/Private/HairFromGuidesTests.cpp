@@ -1185,6 +1185,59 @@ TEST(HairFromGuides, ReusedOutputFollowsNewRoots)
     }
 }
 
+// The output takes the roots' surface positions as its own: changing the output's afterwards leaves the roots' as
+// they were, changing the roots' leaves the output's until the next pass, which then follows the roots' new ones.
+TEST(HairFromGuides, OutputSurfacePositionsStayApartFromTheRoots)
+{
+    Scene scene(MakeSphereMesh(10.0f, 8, 10));
+    scene.GrowGuides(RootGenerator::Vertex, 0, 5, 3.0f);
+    scene.output.SetHasStrandToObjectTransforms(true);
+    scene.output.SetHasSurfaceDependency(true);
+    scene.generator.SetGenerationMethod(RootGenerator::RandomArea);
+    scene.generator.SetRootCount(200);
+    ASSERT_TRUE(scene.generator.GenRoots(false));
+    scene.generator.UpdateState();
+    const int count = scene.roots.GetStrandCount();
+    ASSERT_GT(count, 100);
+    ASSERT_EQ(scene.output.GetStrandCount(), count);
+    const auto read = [count](const IHair& hair)
+    {
+        std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
+        EXPECT_TRUE(hair.GetSurfaceDependencies(0, count, positions.data()));
+        return positions;
+    };
+    const auto same = [](const std::vector<MeshSurfacePosition>& a, const std::vector<MeshSurfacePosition>& b)
+    { return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(MeshSurfacePosition)) == 0; };
+    const auto atCorner = [](std::vector<MeshSurfacePosition> positions, int corner)
+    {
+        for (MeshSurfacePosition& position : positions)
+        {
+            position.barycentricCoordinate = Vector3(0.0f, 0.0f, 0.0f);
+            position.barycentricCoordinate[corner] = 1.0f;
+        }
+        return positions;
+    };
+    const std::vector<MeshSurfacePosition> roots = read(scene.roots);
+    EXPECT_TRUE(same(read(scene.output), roots));
+
+    const std::vector<MeshSurfacePosition> outputMoved = atCorner(roots, 0);
+    ASSERT_TRUE(scene.output.SetSurfaceDependencies(0, count, outputMoved.data()));
+    EXPECT_TRUE(same(read(scene.roots), roots));
+    const std::vector<MeshSurfacePosition> rootsMoved = atCorner(roots, 1);
+    ASSERT_TRUE(scene.roots.SetSurfaceDependencies(0, count, rootsMoved.data()));
+    EXPECT_TRUE(same(read(scene.output), outputMoved));
+
+    scene.generator.UpdateState();
+    EXPECT_TRUE(same(read(scene.output), rootsMoved));
+    for (int s = 0; s < count; ++s)
+    {
+        const MeshSurfacePosition& position = rootsMoved[std::size_t(s)];
+        ExpectNear(ReadStrand(scene.output, s, CoordinateSpace_Object)[0],
+                   Zantiv::Hirsuvel::GetSurfacePoint(scene.mesh, position.faceIndex, position.barycentricCoordinate),
+                   1e-3f);
+    }
+}
+
 // A fresh output hair and one that stood strands on the same roots before get the same strands and strand frames
 // (with per-strand rotation angles, which a frame must be turned by once only).
 TEST(HairFromGuides, FreshAndReusedOutputsGetTheSameStrands)
