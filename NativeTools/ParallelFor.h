@@ -5,7 +5,9 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 
@@ -19,6 +21,19 @@ namespace ParallelForDetail
 {
 void ReportFailure(const char* what);
 } // namespace ParallelForDetail
+
+// Tasks per thread that SetUpTaskGrain allows.
+constexpr int SetUpTasksPerThread = 16;
+
+// A grain for ParallelFor over count items whose every task first sets up tables and scratch of its own: tasks of
+// this many items make at most about SetUpTasksPerThread tasks for each thread of the current arena. Without it the
+// automatic partitioner cuts 100,000 strands into ~1,000 tasks at eight threads (64 on one) and repeats each task's
+// set-up as often. Few items keep a grain of 1, so that a small input still spreads over the threads.
+inline int SetUpTaskGrain(int count)
+{
+    const int threads = std::max(tbb::this_task_arena::max_concurrency(), 1);
+    return std::max(count / (threads * SetUpTasksPerThread), 1);
+}
 
 // Runs body(first, last) over sub-ranges covering [begin, end); a range of at most grain indices is not split (it
 // runs once, on the calling thread). Nothing escapes the loop: an exception thrown by the body stops

@@ -10,6 +10,7 @@ namespace Hirsuvel
 
 using Zantiv::ParallelFor;
 using Zantiv::ParallelLoopsEnabled;
+using Zantiv::SetUpTaskGrain;
 
 } // namespace Hirsuvel
 } // namespace Zantiv

@@ -833,33 +833,34 @@ bool Clumper::ApplyPass::ClumpStrands(bool convertToObjectSpace)
     {
         stored = std::make_unique<StrandPoints>(hair, CoordinateSpace_Object, StrandPoints::Writable);
     }
-    return ParallelFor(0, strandCount,
-                       [&](int firstStrand, int lastStrand)
-                       {
-                           CurveDiagramData amountOverride;
-                           CurveDiagramData twistOverride;
-                           StrandScratch scratch;
-                           // Block by block, so that the points are clumped while the conversion has them in the
-                           // cache.
-                           for (int block = firstStrand; block < lastStrand; block += ClumpConversionBlock)
-                           {
-                               const int blockEnd = std::min(lastStrand, block + ClumpConversionBlock);
-                               if (convertToObjectSpace)
-                               {
-                                   hairBase.ConvertStoredStrands(block, blockEnd, CoordinateSpace_Object);
-                               }
-                               for (int s = block; s < blockEnd; ++s)
-                               {
-                                   if (stored != nullptr)
-                                   {
-                                       const StrandSlice<Vector3> points = stored->GetWritable(s);
-                                       scratch.stored = points.data();
-                                       scratch.storedCount = points.size();
-                                   }
-                                   ClumpOneStrand(s, flyawaySeed, amountOverride, twistOverride, scratch);
-                               }
-                           }
-                       });
+    return ParallelFor(
+        0, strandCount,
+        [&](int firstStrand, int lastStrand)
+        {
+            CurveDiagramData amountOverride;
+            CurveDiagramData twistOverride;
+            StrandScratch scratch;
+            // Block by block, so that the points are clumped while the conversion has them in the cache.
+            for (int block = firstStrand; block < lastStrand; block += ClumpConversionBlock)
+            {
+                const int blockEnd = std::min(lastStrand, block + ClumpConversionBlock);
+                if (convertToObjectSpace)
+                {
+                    hairBase.ConvertStoredStrands(block, blockEnd, CoordinateSpace_Object);
+                }
+                for (int s = block; s < blockEnd; ++s)
+                {
+                    if (stored != nullptr)
+                    {
+                        const StrandSlice<Vector3> points = stored->GetWritable(s);
+                        scratch.stored = points.data();
+                        scratch.storedCount = points.size();
+                    }
+                    ClumpOneStrand(s, flyawaySeed, amountOverride, twistOverride, scratch);
+                }
+            }
+        },
+        SetUpTaskGrain(strandCount)); // each task makes its own curves and scratch
 }
 
 void Clumper::ApplyPass::BuildStrandTables()

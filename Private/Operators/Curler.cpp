@@ -676,7 +676,10 @@ bool Curler::Apply(IHair& hair)
     GetString(Parameter_StrandGroupPattern, pattern);
     tester_.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
 
-    done &= ParallelFor(0, strandCount, [&](int first, int last) { CurlRange(hair, strands, settings, first, last); });
+    // Each task builds its own wave and curve tables: tasks of many strands.
+    done &= ParallelFor(
+        0, strandCount, [&](int first, int last) { CurlRange(hair, strands, settings, first, last); },
+        SetUpTaskGrain(strandCount));
 
     hair.InvalidateCaches();
     phaseMultiplier_.sampler.Reset();

@@ -235,8 +235,9 @@ bool Frizzer::Apply(const IPolygonMeshSA* distributionMesh)
     PrepareGrounding(distributionMesh, strandCount);
 
     StrandPoints strands(hair, CoordinateSpace_Strand, StrandPoints::Writable);
-    bool done =
-        ParallelFor(0, strandCount, [&](int first, int last) { ComputeV2(first, last, distributionMesh, strands); });
+    bool done = ParallelFor(
+        0, strandCount, [&](int first, int last) { ComputeV2(first, last, distributionMesh, strands); },
+        SetUpTaskGrain(strandCount)); // each task reads its ids and builds its point tables
     done &= GroundMovedRoots(*hairBase, distributionMesh);
     if (addOutlierChannel)
     {

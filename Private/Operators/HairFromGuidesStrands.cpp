@@ -734,8 +734,10 @@ bool HairFromGuidesGenerator::UpdateState()
     GuideCache cache;
     const bool cached = PrepareGuideCache(cache);
     const int outputStrands = output.GetStrandCount();
+    // Each task sets up its range of strands once: tasks of many strands.
     const bool generated = ParallelFor(
-        0, outputStrands, [&](int first, int last) { GenerateStrandsThread(unsigned(first), unsigned(last), cache); });
+        0, outputStrands, [&](int first, int last) { GenerateStrandsThread(unsigned(first), unsigned(last), cache); },
+        SetUpTaskGrain(outputStrands));
     strandPass_ = nullptr;
 
     output.ValidateVertexStrandIndices();

@@ -3,10 +3,13 @@
 #include "Tests/NativeTools/LogTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <tbb/task_arena.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,6 +18,7 @@ namespace ParallelForTests
 
 using Zantiv::ParallelFor;
 using Zantiv::ParallelLoopsEnabled;
+using Zantiv::SetUpTaskGrain;
 
 // Sets the process-wide switch for the life of the object and turns it back on afterwards.
 class ScopedParallelLoops
@@ -107,6 +111,48 @@ TEST(ParallelForTest, ParallelOutputEqualsSerialOutput)
                                 }
                             }));
     EXPECT_EQ(parallel, serial);
+}
+
+TEST(ParallelForTest, SetUpGrainBoundsTheTasksPerThreadAndKeepsSmallRangesSplittable)
+{
+    for (const int threads : {1, 2, 8})
+    {
+        tbb::task_arena arena(threads);
+        for (const int count : {1, 2, 7, 100, 127, 128, 1000, 100003})
+        {
+            SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(count) + " items");
+            std::vector<std::atomic<int>> visits(static_cast<std::size_t>(count));
+            std::atomic<int> tasks{0};
+            int grain = 0;
+            arena.execute(
+                [&]
+                {
+                    grain = SetUpTaskGrain(count);
+                    EXPECT_TRUE(ParallelFor(
+                        0, count,
+                        [&](int first, int last)
+                        {
+                            tasks.fetch_add(1);
+                            for (int i = first; i < last; ++i)
+                            {
+                                visits[std::size_t(i)].fetch_add(1);
+                            }
+                        },
+                        grain));
+                });
+            for (std::size_t i = 0; i < visits.size(); ++i)
+            {
+                ASSERT_EQ(visits[i].load(), 1) << "index " << i;
+            }
+            // Fewer items than the threads' share of tasks may still go one to a task.
+            if (count < threads * Zantiv::SetUpTasksPerThread)
+            {
+                EXPECT_EQ(grain, 1);
+            }
+            // Halving stops at ranges of at most the grain, none below half of it: at most twice the allowed tasks.
+            EXPECT_LE(tasks.load(), std::max(2 * threads * Zantiv::SetUpTasksPerThread, 1));
+        }
+    }
 }
 
 TEST(ParallelForTest, AThrowingBodyFailsTheLoopAndTheOtherRangesStillRun)
