@@ -14,6 +14,7 @@
 #include "Private/Utilities.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -415,28 +416,37 @@ void Curler::MeasureRange(const StrandPoints& strands, int first, int last)
 
 bool Curler::MeasureStrands(StrandPoints& strands, int strandCount, CommonHairSA* converting)
 {
-    strandLengths_.assign(std::size_t(strandCount), 0.0f);
-    const bool measured =
-        ParallelFor(0, strandCount,
-                    [&](int first, int last)
-                    {
-                        // Block by block, so that the points are measured while the
-                        // conversion has them in the cache.
-                        for (int block = first; block < last; block += ConversionBlock)
-                        {
-                            const int blockEnd = std::min(last, block + ConversionBlock);
-                            if (converting != nullptr)
-                            {
-                                converting->ConvertStoredStrands(block, blockEnd, CoordinateSpace_Strand);
-                            }
-                            MeasureRange(strands, block, blockEnd);
-                        }
-                    });
-    longestLength_ = 0.0f;
-    for (float length : strandLengths_)
-    {
-        longestLength_ = std::max(longestLength_, length);
-    }
+    // Sized only: each task zeroes its strands first, so a strand of a range that threw measures 0.
+    strandLengths_.resize(std::size_t(strandCount));
+    // The largest length of any block: std::max from 0 in any order of blocks gives the strand-order maximum.
+    std::atomic<float> longest{0.0f};
+    const bool measured = ParallelFor(
+        0, strandCount,
+        [&](int first, int last)
+        {
+            std::fill(strandLengths_.begin() + first, strandLengths_.begin() + last, 0.0f);
+            // Block by block, so that the points are measured while the conversion has them in the cache.
+            for (int block = first; block < last; block += ConversionBlock)
+            {
+                const int blockEnd = std::min(last, block + ConversionBlock);
+                if (converting != nullptr)
+                {
+                    converting->ConvertStoredStrands(block, blockEnd, CoordinateSpace_Strand);
+                }
+                MeasureRange(strands, block, blockEnd);
+                float blockLongest = 0.0f;
+                for (int s = block; s < blockEnd; ++s)
+                {
+                    blockLongest = std::max(blockLongest, strandLengths_[std::size_t(s)]);
+                }
+                float seen = longest.load(std::memory_order_relaxed);
+                while (blockLongest > seen && !longest.compare_exchange_weak(seen, blockLongest))
+                {
+                }
+            }
+        },
+        SetUpTaskGrain(strandCount));
+    longestLength_ = longest.load();
     return measured;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -309,6 +310,62 @@ TEST(Curler, ApplyGivesEachStrandItsOneStrandCurl)
                     << "strand " << s << " point " << i;
             }
         }
+    }
+}
+
+// Strands whose relative lengths depend on one far strand: segments from 2 to 6 long, those of the longest strand,
+// at longestAt, longest; a strand at shortAt has one point and so no length.
+std::vector<std::vector<Vector3>> StrandsWithLongestAt(int count, int longestAt, float longest, int shortAt)
+{
+    std::vector<std::vector<Vector3>> strands;
+    for (int s = 0; s < count; ++s)
+    {
+        const float length = s == longestAt ? longest : 2.0f + float((s * 7919) % 400) / 100.0f;
+        strands.push_back(
+            StraightStrand(Vector3(float(s % 60), 0, float(s / 60)), Vector3(0, 1, 0), s == shortAt ? 1 : 6, length));
+    }
+    return strands;
+}
+
+// Strands are measured in parallel tasks and blocks: the longest length is found wherever it lies, and a curler
+// applied again measures the new strands only (a strand that no longer has a length counts as 0), serially and
+// in parallel alike.
+TEST(Curler, LongestLengthComesFromEveryTaskAndOnlyFromTheStrandsOfThisPass)
+{
+    constexpr int strandCount = 3000;
+    // First pass: the longest strand late in the hair; second: that strand has one point, the longest is earlier.
+    const auto first = StrandsWithLongestAt(strandCount, 2900, 80.0f, -1);
+    const auto second = StrandsWithLongestAt(strandCount, 1700, 40.0f, 2900);
+    const auto curled = [](Curler& curler, const std::vector<std::vector<Vector3>>& strands)
+    {
+        TestHair hair;
+        HairTestSupport::FillHair(hair, strands);
+        curler.Apply(hair);
+        return ReadAll(hair, CoordinateSpace_Strand);
+    };
+    std::vector<std::vector<Vector3>> serialFresh;
+    {
+        const SerialLoops serial;
+        Curler fresh = MakeCurler(Curler::WaveformType::Sine);
+        serialFresh = curled(fresh, second);
+    }
+    // The longest strand sets every other strand's amplitude: strand 0 curls by its length over 40.
+    EXPECT_NE(serialFresh[0][3], second[0][3]);
+    for (const bool parallel : {true, false})
+    {
+        SCOPED_TRACE(parallel ? "parallel" : "serial");
+        std::unique_ptr<SerialLoops> serial(parallel ? nullptr : new SerialLoops());
+        Curler fresh = MakeCurler(Curler::WaveformType::Sine);
+        Curler reused = MakeCurler(Curler::WaveformType::Sine);
+        curled(reused, first);
+        const auto again = curled(reused, second);
+        int differing = 0;
+        for (int s = 0; s < strandCount; ++s)
+        {
+            differing += again[std::size_t(s)] != serialFresh[std::size_t(s)] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(curled(fresh, second), serialFresh);
     }
 }
 
