@@ -638,7 +638,8 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
             }
         }
     };
-    const bool finished = ParallelFor(firstStrand, endStrand, computeRange);
+    // Tasks of many strands fill whole blocks, whose tails go strand by strand.
+    const bool finished = ParallelFor(firstStrand, endStrand, computeRange, SetUpTaskGrain(endStrand - firstStrand));
     // On a failure the strand-by-strand update computes the range again, meets it and reports it as it always did.
     return finished;
 }

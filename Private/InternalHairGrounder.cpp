@@ -255,11 +255,11 @@ InPlaceResult RebuildTransformsInPlace(HairBaseSA& hair, const IPolygonMeshSA* m
     hair.UpdateStrandTransformationsFromDistributionMesh(mesh, firstStrand, count, true, true);
     // A strand whose new transform cannot be read keeps its points as stored, as the copy's conversion leaves the
     // vertices it cannot convert.
-    const bool converted =
-        ParallelFor(firstStrand, firstStrand + count,
-                    [&](int first, int last) {
-                        ConvertRegroundedStrands(hair, strands, first, last, firstStrand, before.data(), rootsToOrigin);
-                    });
+    const bool converted = ParallelFor(
+        firstStrand, firstStrand + count,
+        [&](int first, int last)
+        { ConvertRegroundedStrands(hair, strands, first, last, firstStrand, before.data(), rootsToOrigin); },
+        SetUpTaskGrain(count)); // each task reads its transforms in blocks
     return converted ? InPlaceResult::Done : InPlaceResult::Failed;
 }
 
