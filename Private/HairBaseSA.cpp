@@ -4,6 +4,7 @@
 #include "NativeTools/Log.h"
 #include "Private/ParallelFor.h"
 #include "Private/PointTransforms.h"
+#include "Private/StrandSpaceConversions.h"
 #include "Private/Utilities.h"
 
 #include <algorithm>
@@ -26,6 +27,35 @@ bool IsConvertibleSpace(int space)
 Geometry::Box<3, float> ZeroBox()
 {
     return Geometry::Box<3, float>(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f));
+}
+
+// Maps the points of count strands (stored from firstVertices, pointCounts each) into space by what
+// GetSpaceConversion gives for each transform: into strand space through inverses worked out a batch of strands at a
+// time, into object space by each frame where it lies (a copy only to repair a zero axis).
+void ConvertStrandsWhereStored(Vector3* stored, const StrandTransform* transforms, const int* firstVertices,
+                               const int* pointCounts, int count, int space)
+{
+    if (space != CoordinateSpace_Strand)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            StrandTransform repaired;
+            TransformPoints(GetObjectSpaceConversion(transforms[k], repaired), stored + firstVertices[k],
+                            pointCounts[k]);
+        }
+        return;
+    }
+    constexpr int batch = 64;
+    StrandTransform conversions[batch];
+    for (int first = 0; first < count; first += batch)
+    {
+        const int n = std::min(batch, count - first);
+        GetStrandSpaceConversions(transforms + first, n, conversions);
+        for (int j = 0; j < n; ++j)
+        {
+            TransformPoints(conversions[j], stored + firstVertices[first + j], pointCounts[first + j]);
+        }
+    }
 }
 } // namespace
 
@@ -396,11 +426,8 @@ void HairBaseSA::ConvertFollowingStrands(int begin, int end, int space, const St
 {
     if (Vector3* stored = GetVerticesForConversion())
     {
-        for (int k = begin; k < end; ++k)
-        {
-            TransformPoints(GetSpaceConversion(transforms[k], space), stored + buffers.firstVertices[std::size_t(k)],
-                            buffers.pointCounts[std::size_t(k)]);
-        }
+        ConvertStrandsWhereStored(stored, transforms + begin, buffers.firstVertices.data() + begin,
+                                  buffers.pointCounts.data() + begin, end - begin, space);
         return;
     }
     const int first = buffers.firstVertices[std::size_t(begin)];

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 
@@ -183,6 +184,72 @@ TEST(HairBase, EveryStrandConvertsByItsOwnTransform)
     for (int v = 0; v < vertexCount; ++v)
     {
         EXPECT_EQ(converted[std::size_t(v)], expected[std::size_t(v)]) << v;
+    }
+}
+
+TEST(HairBase, ManyStrandsConvertBothWaysByTheirOwnRepairedFrames)
+{
+    // More strands than one batch of conversions, rigid, scaled and sheared frames and frames with a zero axis of
+    // either sign among them: each point goes to object space and back exactly as GetSpaceConversion and
+    // transformPoint take it, strand by strand.
+    const int strandCount = 150;
+    std::vector<std::vector<Vector3>> strands;
+    std::vector<StrandTransform> transforms;
+    for (int s = 0; s < strandCount; ++s)
+    {
+        std::vector<Vector3> points;
+        for (int i = 0; i < 1 + (s * 7) % 19; ++i)
+        {
+            points.push_back(Vector3(0.3f * float(i) - 0.01f * float(s), 0.07f * float(s), 1.1f * float(i) + 0.1f));
+        }
+        strands.push_back(points);
+        const float angle = 0.37f * float(s + 1);
+        const Vector3 direction(std::cos(angle) * 0.6f, std::sin(angle) * 0.6f, 0.8f);
+        StrandTransform transform =
+            StrandTransform::LookAt(Vector3(0.1f * float(s), -2.0f, 0.5f), direction, Vector3(0, 1, 0));
+        switch (s % 5)
+        {
+        case 1:
+            transform.setColumn(0, transform.column(0) * 1.5f);
+            break;
+        case 2:
+            transform.setColumn(2, transform.column(2) + transform.column(0) * 0.25f);
+            break;
+        case 3:
+            transform.setColumn(1, Vector3(0, 0, 0));
+            break;
+        case 4:
+            transform.setColumn(s % 3, Vector3(-0.0f, 0, -0.0f));
+            break;
+        default:
+            break;
+        }
+        transforms.push_back(transform);
+    }
+    TestHair hair;
+    HairTestSupport::FillHair(hair, strands);
+    hair.SetHasStrandToObjectTransforms(true);
+    hair.SetStrandToObjectTransforms(0, strandCount, transforms.data());
+    ASSERT_EQ(hair.GetCoordinateSpace(), CoordinateSpace_Strand);
+    const int vertexCount = hair.GetVertexCount();
+    std::vector<Vector3> expected(static_cast<std::size_t>(vertexCount));
+    ASSERT_TRUE(hair.GetVertices(0, vertexCount, expected.data(), CoordinateSpace_Strand));
+    for (const int space : {CoordinateSpace_Object, CoordinateSpace_Strand})
+    {
+        SCOPED_TRACE(space == CoordinateSpace_Object ? "to object space" : "back to strand space");
+        std::size_t v = 0;
+        for (int s = 0; s < strandCount; ++s)
+        {
+            const StrandTransform conversion = GetSpaceConversion(transforms[std::size_t(s)], space);
+            for (std::size_t i = 0; i < strands[std::size_t(s)].size(); ++i, ++v)
+            {
+                expected[v] = conversion.transformPoint(expected[v]);
+            }
+        }
+        hair.SetCoordinateSpace(space);
+        std::vector<Vector3> converted(static_cast<std::size_t>(vertexCount));
+        ASSERT_TRUE(hair.GetVertices(0, vertexCount, converted.data(), space));
+        EXPECT_EQ(std::memcmp(converted.data(), expected.data(), sizeof(Vector3) * expected.size()), 0);
     }
 }
 
