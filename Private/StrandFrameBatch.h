@@ -28,8 +28,8 @@ public:
     // Adds a strand whose points Move shifts along their own frames instead of writing the frames, by the offsets
     // the caller writes to MovingXOffsets and MovingYOffsets of its lane (GetStrandCount() - 1 once added) before
     // Move. The points must stay valid until then and share no point with another strand of the batch. False,
-    // adding nothing, as for Add. A batch holds strands added
-    // one way only (Add or AddMoving). Allocates when the batch's offsets first need room for count points.
+    // adding nothing, as for Add. A batch holds strands added one way only (Add or AddMoving). Allocates when the
+    // batch's offsets first need room for count points.
     bool AddMoving(Vector3* points, int count, const Vector3& upVector);
 
     // The offsets of the strand in lane (added with AddMoving) along its frames' X and Y axes: point i's at
