@@ -192,95 +192,13 @@ void TransformPointsTwiceNarrow(const StrandTransform& first, const StrandTransf
 }
 } // namespace
 
-// The same eight points (24 floats) at a time, three registers of eight output floats, where the processor has
-// AVX2; no fused multiply-add is enabled, so each product and sum is rounded on its own as above.
+// The same eight points at a time where the processor has AVX2, taken apart as the four-point groups of two
+// frames are: each 128-bit half of a register holds four points (points 0-3 in the low halves, 4-7 in the high
+// ones), so the same in-lane shuffles take them apart into one register per coordinate and put them back. No
+// fused multiply-add is enabled, so each product and sum is rounded on its own as above.
 ZANTIV_BEGIN_AVX2_FUNCTIONS
 namespace
 {
-struct WidePointFrame
-{
-    __m256 column[3][4];
-};
-
-WidePointFrame MakeWidePointFrame(const StrandTransform& transform)
-{
-    const float* frame = transform.data();
-    // Lane coordinates c = (8 j + lane) % 3 of register j; the translation column is read one float early.
-    const __m256i lanes[3] = {_mm256_setr_epi32(0, 1, 2, 0, 1, 2, 0, 1), _mm256_setr_epi32(2, 0, 1, 2, 0, 1, 2, 0),
-                              _mm256_setr_epi32(1, 2, 0, 1, 2, 0, 1, 2)};
-    const __m256i one = _mm256_set1_epi32(1);
-    WidePointFrame result;
-    for (int k = 0; k < 4; ++k)
-    {
-        const __m256 c = _mm256_castps128_ps256(LoadNarrowColumn(frame, k));
-        for (int j = 0; j < 3; ++j)
-        {
-            const __m256i index = k < 3 ? lanes[j] : _mm256_add_epi32(lanes[j], one);
-            result.column[j][k] = _mm256_permutevar8x32_ps(c, index);
-        }
-    }
-    return result;
-}
-
-inline __m256 MapWide(const __m256 (&column)[4], __m256 x, __m256 y, __m256 z)
-{
-    return _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, column[0]), _mm256_mul_ps(y, column[1])),
-                                       _mm256_mul_ps(z, column[2])),
-                         column[3]);
-}
-
-inline __m256 PermuteLoad(const float* p, __m256i index)
-{
-    return _mm256_permutevar8x32_ps(_mm256_loadu_ps(p), index);
-}
-
-inline void TransformEightPoints(const WidePointFrame& frame, float* p)
-{
-    // Register 0 holds floats of points 0 0 0 1 1 1 2 2: their x at floats 0 0 0 3 3 3 6 6.
-    const __m256i firstIndex = _mm256_setr_epi32(0, 0, 0, 3, 3, 3, 6, 6);
-    const __m256 first = MapWide(frame.column[0], PermuteLoad(p, firstIndex), PermuteLoad(p + 1, firstIndex),
-                                 PermuteLoad(p + 2, firstIndex));
-    // Register 1, points 2 3 3 3 4 4 4 5: x at 6 9 9 9 12 12 12 15, too far apart for one load; the last lane
-    // comes from a second load, where it already sits in lane 7.
-    const __m256i secondIndex = _mm256_setr_epi32(0, 3, 3, 3, 6, 6, 6, 6);
-    const __m256 x1 = _mm256_blend_ps(PermuteLoad(p + 6, secondIndex), _mm256_loadu_ps(p + 8), 0x80);
-    const __m256 y1 = _mm256_blend_ps(PermuteLoad(p + 7, secondIndex), _mm256_loadu_ps(p + 9), 0x80);
-    const __m256 z1 = _mm256_blend_ps(PermuteLoad(p + 8, secondIndex), _mm256_loadu_ps(p + 10), 0x80);
-    const __m256 second = MapWide(frame.column[1], x1, y1, z1);
-    // Register 2, points 5 5 6 6 6 7 7 7: x at 15 15 18 18 18 21 21 21, read from float 14 so that z stays inside.
-    const __m256i thirdIndex = _mm256_setr_epi32(1, 1, 4, 4, 4, 7, 7, 7);
-    const __m256 third = MapWide(frame.column[2], PermuteLoad(p + 14, thirdIndex), PermuteLoad(p + 15, thirdIndex),
-                                 PermuteLoad(p + 16, thirdIndex));
-    _mm256_storeu_ps(p, first);
-    _mm256_storeu_ps(p + 8, second);
-    _mm256_storeu_ps(p + 16, third);
-}
-
-// Groups of eight, then a rest of four or more as the narrow path takes it, a shorter one point by point.
-void TransformPointsWide(const StrandTransform& transform, Vector3* points, int count)
-{
-    int i = 0;
-    if (count >= 8)
-    {
-        const WidePointFrame frame = MakeWidePointFrame(transform);
-        for (; i + 8 <= count; i += 8)
-        {
-            TransformEightPoints(frame, points[i].data());
-        }
-    }
-    if (count - i >= 4)
-    {
-        TransformPointsNarrow(transform, points + i, count - i);
-        return;
-    }
-    for (; i < count; ++i)
-    {
-        points[i] = transform.transformPoint(points[i]);
-    }
-}
-
-// The same eight points at a time: each 128-bit half of a register holds four points as above (points 0-3 in the
-// low halves, 4-7 in the high ones), so the same in-lane shuffles take them apart and put them back.
 struct WideFrameEntries
 {
     __m256 entry[3][4];
@@ -324,8 +242,9 @@ inline void StoreTwoHalves(__m256 value, float* low, float* high)
     _mm_storeu_ps(high, _mm256_extractf128_ps(value, 1));
 }
 
-// Eight points at p by first, then by second.
-inline void TransformEightPointsTwice(const WideFrameEntries (&frames)[2], float* p)
+// Eight points at p by each of the frames in turn.
+template <int FrameCount>
+inline void TransformEightPoints(const WideFrameEntries (&frames)[FrameCount], float* p)
 {
     const __m256 a = LoadTwoHalves(p, p + 12);
     const __m256 b = LoadTwoHalves(p + 4, p + 16);
@@ -335,8 +254,10 @@ inline void TransformEightPointsTwice(const WideFrameEntries (&frames)[2], float
     __m256 x = _mm256_shuffle_ps(a, xy, _MM_SHUFFLE(2, 0, 3, 0));
     __m256 y = _mm256_shuffle_ps(yz, xy, _MM_SHUFFLE(3, 1, 2, 0));
     __m256 z = _mm256_shuffle_ps(yz, c, _MM_SHUFFLE(3, 0, 3, 1));
-    MapWideCoordinates(frames[0], x, y, z);
-    MapWideCoordinates(frames[1], x, y, z);
+    for (int f = 0; f < FrameCount; ++f)
+    {
+        MapWideCoordinates(frames[f], x, y, z);
+    }
     const __m256 xx = _mm256_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0));
     const __m256 yy = _mm256_shuffle_ps(y, z, _MM_SHUFFLE(3, 1, 3, 1));
     const __m256 zz = _mm256_shuffle_ps(z, x, _MM_SHUFFLE(3, 1, 2, 0));
@@ -346,6 +267,29 @@ inline void TransformEightPointsTwice(const WideFrameEntries (&frames)[2], float
 }
 
 // Groups of eight, then a rest of four or more as the narrow path takes it, a shorter one point by point.
+void TransformPointsWide(const StrandTransform& transform, Vector3* points, int count)
+{
+    int i = 0;
+    if (count >= 8)
+    {
+        const WideFrameEntries frames[1] = {BroadcastWideFrame(transform)};
+        for (; i + 8 <= count; i += 8)
+        {
+            TransformEightPoints(frames, points[i].data());
+        }
+    }
+    if (count - i >= 4)
+    {
+        TransformPointsNarrow(transform, points + i, count - i);
+        return;
+    }
+    for (; i < count; ++i)
+    {
+        points[i] = transform.transformPoint(points[i]);
+    }
+}
+
+// The same by two frames in turn.
 void TransformPointsTwiceWide(const StrandTransform& first, const StrandTransform& second, Vector3* points, int count)
 {
     int i = 0;
@@ -354,7 +298,7 @@ void TransformPointsTwiceWide(const StrandTransform& first, const StrandTransfor
         const WideFrameEntries frames[2] = {BroadcastWideFrame(first), BroadcastWideFrame(second)};
         for (; i + 8 <= count; i += 8)
         {
-            TransformEightPointsTwice(frames, points[i].data());
+            TransformEightPoints(frames, points[i].data());
         }
     }
     if (count - i >= 4)
