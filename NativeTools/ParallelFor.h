@@ -22,8 +22,9 @@ namespace ParallelForDetail
 void ReportFailure(const char* what);
 } // namespace ParallelForDetail
 
-// Tasks per thread that SetUpTaskGrain allows.
-constexpr int SetUpTasksPerThread = 16;
+// Tasks per thread that SetUpTaskGrain allows: at 16 the last tasks of frizz's loop (~0.4 ms each at eight
+// threads) kept threads idle for ~0.3 ms at its end, at 32 for ~0.08 ms.
+constexpr int SetUpTasksPerThread = 32;
 
 // A grain for ParallelFor over count items whose every task first sets up tables and scratch of its own: tasks of
 // this many items make at most about SetUpTasksPerThread tasks for each thread of the current arena. Without it the
