@@ -4,11 +4,13 @@
 #include "NativeTools/Log.h"
 #include "Private/ParallelFor.h"
 #include "Private/PointTransforms.h"
+#include "Private/StrandOffsets.h"
 #include "Private/StrandSpaceConversions.h"
 #include "Private/Utilities.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -365,7 +367,14 @@ void HairBaseSA::ConvertStoredStrands(int firstStrand, int lastStrand, int space
     ConvertStrands(firstStrand, lastStrand, GetVertexCount(), space, buffers);
 }
 
-void HairBaseSA::ConvertStrands(int firstStrand, int lastStrand, int vertexCount, int space, ConversionBuffers& buffers)
+void HairBaseSA::ConvertStoredStrands(int firstStrand, int lastStrand, int space, const StrandOffsets& offsets)
+{
+    ConversionBuffers buffers;
+    ConvertStrands(firstStrand, lastStrand, GetVertexCount(), space, buffers, &offsets);
+}
+
+void HairBaseSA::ConvertStrands(int firstStrand, int lastStrand, int vertexCount, int space, ConversionBuffers& buffers,
+                                const StrandOffsets* offsets)
 {
     // The range's transforms (where they lie when the hair allows it) and point ranges are read in one call each
     // (the caller's probes make the reads succeed); a range that cannot be read is left as stored.
@@ -384,17 +393,29 @@ void HairBaseSA::ConvertStrands(int firstStrand, int lastStrand, int vertexCount
         }
         transforms = buffers.transforms.data();
     }
-    buffers.firstVertices.resize(std::size_t(strands));
-    buffers.pointCounts.resize(std::size_t(strands));
-    if (!GetStrandFirstVertexIndices(firstStrand, strands, buffers.firstVertices.data()) ||
-        !GetStrandPointCounts(firstStrand, strands, buffers.pointCounts.data()))
+    if (offsets != nullptr && firstStrand >= 0 && lastStrand <= offsets->GetStrandCount())
     {
-        return;
+        buffers.rangeFirstVertices = offsets->GetFirstVertices() + firstStrand;
+        buffers.rangePointCounts = offsets->GetPointCounts() + firstStrand;
     }
+    else
+    {
+        buffers.firstVertices.resize(std::size_t(strands));
+        buffers.pointCounts.resize(std::size_t(strands));
+        if (!GetStrandFirstVertexIndices(firstStrand, strands, buffers.firstVertices.data()) ||
+            !GetStrandPointCounts(firstStrand, strands, buffers.pointCounts.data()))
+        {
+            return;
+        }
+        buffers.rangeFirstVertices = buffers.firstVertices.data();
+        buffers.rangePointCounts = buffers.pointCounts.data();
+    }
+    const int* const firstVertices = buffers.rangeFirstVertices;
+    const int* const pointCounts = buffers.rangePointCounts;
     const auto readable = [&](int k)
     {
-        const int first = buffers.firstVertices[std::size_t(k)];
-        const int count = buffers.pointCounts[std::size_t(k)];
+        const std::int64_t first = firstVertices[k];
+        const int count = pointCounts[k];
         return count > 0 && first >= 0 && first + count <= vertexCount;
     };
     // Strands whose points follow one another are read and written back together, up to a block of points.
@@ -407,13 +428,13 @@ void HairBaseSA::ConvertStrands(int firstStrand, int lastStrand, int vertexCount
             ++k;
             continue;
         }
-        const int first = buffers.firstVertices[std::size_t(k)];
+        const int first = firstVertices[k];
         int end = k + 1;
-        int count = buffers.pointCounts[std::size_t(k)];
-        while (end < strands && readable(end) && buffers.firstVertices[std::size_t(end)] == first + count &&
-               count + buffers.pointCounts[std::size_t(end)] <= blockPoints)
+        int count = pointCounts[k];
+        while (end < strands && readable(end) && firstVertices[end] == first + count &&
+               count + pointCounts[end] <= blockPoints)
         {
-            count += buffers.pointCounts[std::size_t(end)];
+            count += pointCounts[end];
             ++end;
         }
         ConvertFollowingStrands(k, end, space, transforms, buffers);
@@ -426,20 +447,20 @@ void HairBaseSA::ConvertFollowingStrands(int begin, int end, int space, const St
 {
     if (Vector3* stored = GetVerticesForConversion())
     {
-        ConvertStrandsWhereStored(stored, transforms + begin, buffers.firstVertices.data() + begin,
-                                  buffers.pointCounts.data() + begin, end - begin, space);
+        ConvertStrandsWhereStored(stored, transforms + begin, buffers.rangeFirstVertices + begin,
+                                  buffers.rangePointCounts + begin, end - begin, space);
         return;
     }
-    const int first = buffers.firstVertices[std::size_t(begin)];
-    const int count = buffers.firstVertices[std::size_t(end - 1)] + buffers.pointCounts[std::size_t(end - 1)] - first;
+    const int first = buffers.rangeFirstVertices[begin];
+    const int count = buffers.rangeFirstVertices[end - 1] + buffers.rangePointCounts[end - 1] - first;
     std::vector<Vector3>& points = buffers.points;
     points.resize(std::size_t(count));
     // A block the hair will not give or take as a whole is done strand by strand, as each strand alone would be.
     const bool wholeRead = GetVertices(first, count, points.data(), space);
     for (int k = begin; k < end; ++k)
     {
-        const int strandFirst = buffers.firstVertices[std::size_t(k)];
-        const int strandCount = buffers.pointCounts[std::size_t(k)];
+        const int strandFirst = buffers.rangeFirstVertices[k];
+        const int strandCount = buffers.rangePointCounts[k];
         Vector3* strandPoints = points.data() + (strandFirst - first);
         if (!wholeRead && !GetVertices(strandFirst, strandCount, strandPoints, space))
         {
@@ -455,8 +476,8 @@ void HairBaseSA::ConvertFollowingStrands(int begin, int end, int space, const St
     {
         for (int k = begin; k < end; ++k)
         {
-            const int strandFirst = buffers.firstVertices[std::size_t(k)];
-            SetVertices(strandFirst, buffers.pointCounts[std::size_t(k)], points.data() + (strandFirst - first), space);
+            const int strandFirst = buffers.rangeFirstVertices[k];
+            SetVertices(strandFirst, buffers.rangePointCounts[k], points.data() + (strandFirst - first), space);
         }
     }
 }

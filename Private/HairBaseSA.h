@@ -23,6 +23,7 @@ namespace Hirsuvel
 class IHairRenderingPropertiesContainer;
 class IPolygonMeshSA;
 class ITextureMapSA;
+class StrandOffsets;
 
 class HairBaseSA : public IHair
 {
@@ -86,6 +87,9 @@ public:
     // any point is read or written. False: nothing to convert (the space may still have been stored).
     bool BeginCoordinateSpaceChange(int space);
     void ConvertStoredStrands(int firstStrand, int lastStrand, int space);
+    // The same with the strands' first vertices and point counts taken from offsets of this hair's current layout
+    // (which a loop over many ranges reads once), instead of read from the hair for the range.
+    void ConvertStoredStrands(int firstStrand, int lastStrand, int space, const StrandOffsets& offsets);
     void InvalidateCaches() override;
     bool GetReservedFlag() const override { return false; }
     bool UsesFixedFrameUpVector(bool ignore) const override { return ignore ? false : usesFixedFrameUpVector_; }
@@ -306,8 +310,14 @@ private:
         std::vector<int> firstVertices;
         std::vector<int> pointCounts;
         std::vector<Vector3> points;
+        // The range's first vertices and point counts: the vectors above, or the caller's offsets.
+        const int* rangeFirstVertices = nullptr;
+        const int* rangePointCounts = nullptr;
     };
-    void ConvertStrands(int firstStrand, int lastStrand, int vertexCount, int space, ConversionBuffers& buffers);
+    // Converts strands [firstStrand, lastStrand), their first vertices and point counts read from the hair, or taken
+    // from offsets when given.
+    void ConvertStrands(int firstStrand, int lastStrand, int vertexCount, int space, ConversionBuffers& buffers,
+                        const StrandOffsets* offsets = nullptr);
     // Converts strands [begin, end) of the buffers' range (indices into its reads and into transforms, the range's
     // transforms), whose points follow one another.
     void ConvertFollowingStrands(int begin, int end, int space, const StrandTransform* transforms,

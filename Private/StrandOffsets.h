@@ -73,6 +73,9 @@ public:
     int GetPointCount(int strand) const { return pointCounts_[strand]; }
     // Whether the strand's range could be read and lies within the hair's vertices.
     bool IsReadable(int strand) const { return readable_[strand] != 0; }
+    // Every strand's first vertex and point count, strand by strand (null without strands).
+    const int* GetFirstVertices() const { return firstVertices_; }
+    const int* GetPointCounts() const { return pointCounts_; }
 
     // Makes a strand unreadable (its points could not be read after all). The first call on offsets that share
     // their table with others copies it (these offsets only change); call MakeOwn first before marking strands

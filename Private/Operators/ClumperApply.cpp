@@ -833,6 +833,10 @@ bool Clumper::ApplyPass::ClumpStrands(bool convertToObjectSpace)
     {
         stored = std::make_unique<StrandPoints>(hair, CoordinateSpace_Object, StrandPoints::Writable);
     }
+    // The strands' ranges for the conversion, read once for every block.
+    const StrandOffsets conversionRanges = stored != nullptr      ? stored->GetOffsets()
+                                           : convertToObjectSpace ? StrandOffsets(hair)
+                                                                  : StrandOffsets();
     return ParallelFor(
         0, strandCount,
         [&](int firstStrand, int lastStrand)
@@ -846,7 +850,7 @@ bool Clumper::ApplyPass::ClumpStrands(bool convertToObjectSpace)
                 const int blockEnd = std::min(lastStrand, block + ClumpConversionBlock);
                 if (convertToObjectSpace)
                 {
-                    hairBase.ConvertStoredStrands(block, blockEnd, CoordinateSpace_Object);
+                    hairBase.ConvertStoredStrands(block, blockEnd, CoordinateSpace_Object, conversionRanges);
                 }
                 for (int s = block; s < blockEnd; ++s)
                 {

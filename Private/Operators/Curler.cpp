@@ -416,6 +416,7 @@ void Curler::MeasureRange(const StrandPoints& strands, int first, int last)
 
 bool Curler::MeasureStrands(StrandPoints& strands, int strandCount, CommonHairSA* converting)
 {
+    const StrandOffsets& ranges = strands.GetOffsets();
     // Sized only: each task zeroes its strands first, so a strand of a range that threw measures 0.
     strandLengths_.resize(std::size_t(strandCount));
     // The largest length of any block: std::max from 0 in any order of blocks gives the strand-order maximum.
@@ -431,7 +432,7 @@ bool Curler::MeasureStrands(StrandPoints& strands, int strandCount, CommonHairSA
                 const int blockEnd = std::min(last, block + ConversionBlock);
                 if (converting != nullptr)
                 {
-                    converting->ConvertStoredStrands(block, blockEnd, CoordinateSpace_Strand);
+                    converting->ConvertStoredStrands(block, blockEnd, CoordinateSpace_Strand, ranges);
                 }
                 MeasureRange(strands, block, blockEnd);
                 float blockLongest = 0.0f;

@@ -1,5 +1,6 @@
 #include "HairTestSupport.h"
 #include "Private/ParallelFor.h"
+#include "Private/StrandOffsets.h"
 #include "Private/Utilities.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace HairBaseTests
 {
@@ -134,6 +136,66 @@ TEST(HairBase, CoordinateSpaceChangesInStepsConvertAsOneChange)
     TestHair empty;
     EXPECT_FALSE(empty.BeginCoordinateSpaceChange(CoordinateSpace_Object));
     EXPECT_EQ(empty.GetCoordinateSpace(), CoordinateSpace_Object);
+}
+
+// Ranges converted with the strands' offsets read once store exactly what ranges that read their own first vertices
+// and point counts store, over strands with a gap between them, without points and beyond the vertices.
+TEST(HairBase, RangesConvertWithTakenOffsetsAsWithReadOnes)
+{
+    const auto make = [](TestHair& hair)
+    {
+        hair.SetUsesStrandTopology(true);
+        hair.SetHasStrandToObjectTransforms(true);
+        hair.SetStrandCount(4);
+        hair.SetVertexCount(9);
+        const StrandTopology topologies[4] = {{0, 3}, {3, 0}, {4, 2}, {8, 3}};
+        ASSERT_TRUE(hair.SetStrandTopologies(0, 4, topologies));
+        std::vector<Vector3> points;
+        for (int v = 0; v < 9; ++v)
+        {
+            points.push_back(Vector3(0.3f * float(v), -0.7f + float(v * v) * 0.1f, std::sin(float(v))));
+        }
+        ASSERT_TRUE(hair.SetVertices(0, 9, points.data(), hair.GetCoordinateSpace()));
+        StrandTransform transforms[4];
+        for (int s = 0; s < 4; ++s)
+        {
+            transforms[s] = StrandTransform::Identity();
+            transforms[s].setColumn(0, Vector3(std::cos(0.4f * float(s + 1)), std::sin(0.4f * float(s + 1)), 0));
+            transforms[s].setColumn(1, Vector3(-std::sin(0.4f * float(s + 1)), std::cos(0.4f * float(s + 1)), 0));
+            transforms[s].setColumn(2, Vector3(0, 0, 1.5f + float(s)));
+            transforms[s].setColumn(3, Vector3(float(s), 2.0f, -float(s)));
+        }
+        ASSERT_TRUE(hair.SetStrandToObjectTransforms(0, 4, transforms));
+    };
+    for (const int space : {CoordinateSpace_Object, CoordinateSpace_Strand})
+    {
+        SCOPED_TRACE(space);
+        TestHair read;
+        TestHair taken;
+        for (TestHair* hair : {&read, &taken})
+        {
+            make(*hair);
+            if (space == CoordinateSpace_Strand)
+            {
+                hair->SetCoordinateSpace(CoordinateSpace_Object);
+            }
+            ASSERT_TRUE(hair->BeginCoordinateSpaceChange(space));
+        }
+        const StrandOffsets offsets(taken);
+        for (const auto& range : {std::pair<int, int>{2, 4}, {0, 1}, {1, 2}})
+        {
+            read.ConvertStoredStrands(range.first, range.second, space);
+            taken.ConvertStoredStrands(range.first, range.second, space, offsets);
+        }
+        Vector3 a[9];
+        Vector3 b[9];
+        ASSERT_TRUE(read.GetVertices(0, 9, a, space));
+        ASSERT_TRUE(taken.GetVertices(0, 9, b, space));
+        for (int i = 0; i < 9; ++i)
+        {
+            EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(Vector3)), 0) << i;
+        }
+    }
 }
 
 TEST(HairBase, EveryStrandConvertsByItsOwnTransform)
