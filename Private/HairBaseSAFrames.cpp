@@ -554,9 +554,10 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
         [&](int s, const MeshSurfacePosition& position, StrandTransform& result, SurfaceRootInput* batch, int& batched)
     {
         const int k = s - firstStrand;
-        result = StrandTransform::Identity();
+        // A batched strand's frame is written by the batch (which never fails).
         if (position.faceIndex >= triangleCount)
         {
+            result = StrandTransform::Identity();
             return;
         }
         const float offset = k < int(offsets.size()) ? offsets[std::size_t(k)] : 0.0f;
