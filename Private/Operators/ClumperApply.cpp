@@ -10,6 +10,7 @@
 #include "Private/CurveManipulator.h"
 #include "Private/HairBaseSA.h"
 #include "Private/LinearInterpolation.h"
+#include "Private/Operators/ClumpPull.h"
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
 #include "Private/StrandPoints.h"
@@ -188,27 +189,12 @@ public:
     }
 
     // MovePoint for every point of a plain pull, reduced to what it computes then, in the same operations: each
-    // coordinate moves by its own product, so the strand is taken as one run of coordinates (which vectorises).
+    // coordinate moves by its own product, so the strand is taken as one run of coordinates.
     void PullPlainly(Vector3* points, int count) const
     {
         static_assert(sizeof(Vector3) == 3 * sizeof(float), "points are three packed coordinates");
-        float* p = points[0].data();
-        const float* c = centreTable_[0].data();
-        const int coordinates = 3 * count;
-        if (s_.amountCurve == nullptr)
-        {
-            const float pull = 1.0f * s_.mapAmount * s_.amount;
-            for (int f = 0; f < coordinates; ++f)
-            {
-                p[f] = p[f] + (c[f] - p[f]) * pull;
-            }
-            return;
-        }
-        for (int f = 0; f < coordinates; ++f)
-        {
-            const float pull = amountCoordinates_[f] * s_.mapAmount * s_.amount;
-            p[f] = p[f] + (c[f] - p[f]) * pull;
-        }
+        PullTowardsStem(points[0].data(), centreTable_[0].data(),
+                        s_.amountCurve == nullptr ? nullptr : amountCoordinates_, s_.mapAmount, s_.amount, 3 * count);
     }
 
     // Point i of count at p, moved; incoming holds the strand's points before clumping when a pattern is in use.
