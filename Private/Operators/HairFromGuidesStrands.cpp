@@ -11,6 +11,7 @@
 #include "Private/ParallelFor.h"
 #include "Private/PointTransforms.h"
 #include "Private/StrandIndexById.h"
+#include "Private/StrandOffsets.h"
 #include "Private/UnsetVector.h"
 
 #include <algorithm>
@@ -400,6 +401,8 @@ struct HairFromGuidesGenerator::StrandPass
     // The output's own vertex array when it stores strand space: strands are then written there in place.
     Vector3* storedPoints = nullptr;
     int storedVertexCount = 0;
+    // The output's first vertices and point counts, read once for every range of strands.
+    StrandOffsets layout;
 
     int RootOf(int strand) const { return rootOf.empty() ? strand : rootOf[std::size_t(strand)]; }
     // The guide of a root's first entry, -1 when it has none or the guide does not exist.
@@ -729,6 +732,7 @@ bool HairFromGuidesGenerator::UpdateState()
         pass.storedPoints = common->GetStoredVerticesForWriting();
         pass.storedVertexCount = common->GetVertexCount();
     }
+    pass.layout = StrandOffsets(output);
 
     strandPass_ = &pass;
     GuideCache cache;
@@ -1247,8 +1251,6 @@ struct HairFromGuidesGenerator::StrandRange
         , perVertexChannels(pass.perVertex ? pass.perVertexChannels : 0)
         , perStrandValues(std::size_t(perStrandChannels) * std::size_t(count), 0.0f)
         , groupValues(pass.groups ? std::size_t(count) : 0u, 0)
-        , pointCounts(static_cast<std::size_t>(count), 0)
-        , firstVertices(static_cast<std::size_t>(count), -1)
     {
     }
 
@@ -1256,14 +1258,7 @@ struct HairFromGuidesGenerator::StrandRange
     // transforms are read where the output keeps them when it can give them so; else copied.
     void ReadRange()
     {
-        if (!output.GetStrandPointCounts(firstStrand, rangeCount, pointCounts.data()))
-        {
-            std::fill(pointCounts.begin(), pointCounts.end(), 0);
-        }
-        if (!output.GetStrandFirstVertexIndices(firstStrand, rangeCount, firstVertices.data()))
-        {
-            std::fill(firstVertices.begin(), firstVertices.end(), -1);
-        }
+        TakeLayout();
         if (output.HasStrandToObjectTransforms())
         {
             const auto* base = dynamic_cast<const HairBaseSA*>(&output);
@@ -1280,6 +1275,29 @@ struct HairFromGuidesGenerator::StrandRange
             std::fill(transformCopy.begin(), transformCopy.end(), StrandTransform::Identity());
         }
         transforms = transformCopy.data();
+    }
+
+    // The range's part of the pass's layout; read from the output when the layout does not cover the range.
+    void TakeLayout()
+    {
+        if (firstStrand + rangeCount <= pass.layout.GetStrandCount())
+        {
+            pointCounts = pass.layout.GetPointCounts() + firstStrand;
+            firstVertices = pass.layout.GetFirstVertices() + firstStrand;
+            return;
+        }
+        pointCountCopy.assign(std::size_t(rangeCount), 0);
+        firstVertexCopy.assign(std::size_t(rangeCount), -1);
+        if (!output.GetStrandPointCounts(firstStrand, rangeCount, pointCountCopy.data()))
+        {
+            std::fill(pointCountCopy.begin(), pointCountCopy.end(), 0);
+        }
+        if (!output.GetStrandFirstVertexIndices(firstStrand, rangeCount, firstVertexCopy.data()))
+        {
+            std::fill(firstVertexCopy.begin(), firstVertexCopy.end(), -1);
+        }
+        pointCounts = pointCountCopy.data();
+        firstVertices = firstVertexCopy.data();
     }
 
     // Strand j of the range: its guides and weights, its vertex channels and points. A strand without usable
@@ -1497,8 +1515,11 @@ struct HairFromGuidesGenerator::StrandRange
     const int perVertexChannels;
     std::vector<float> perStrandValues;
     std::vector<int> groupValues;
-    std::vector<int> pointCounts;
-    std::vector<int> firstVertices;
+    // The range's point counts and first vertices: the pass's layout, or the copies.
+    const int* pointCounts = nullptr;
+    const int* firstVertices = nullptr;
+    std::vector<int> pointCountCopy;
+    std::vector<int> firstVertexCopy;
     // The range's transforms: the output's own where it keeps them, else transformCopy.
     const StrandTransform* transforms = nullptr;
     std::vector<StrandTransform> transformCopy;
