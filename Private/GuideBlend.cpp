@@ -47,7 +47,7 @@ struct MappedFour
     __m128 z;
 };
 
-inline MappedFour BlendAndMapFourPoints(const GuideRows* guides, const float* weights, int count,
+inline MappedFour BlendAndMapFourPoints(const GuideRows* guides, const float* weights, int count, int rowLength,
                                         const GuideBlendRow (&rows)[3], int k)
 {
     __m128 x = _mm_setzero_ps();
@@ -56,9 +56,10 @@ inline MappedFour BlendAndMapFourPoints(const GuideRows* guides, const float* we
     for (int i = 0; i < count; ++i)
     {
         const __m128 weight = _mm_set1_ps(weights[i]);
-        x = _mm_add_ps(x, _mm_mul_ps(weight, _mm_loadu_ps(guides[i].x + k)));
-        y = _mm_add_ps(y, _mm_mul_ps(weight, _mm_loadu_ps(guides[i].y + k)));
-        z = _mm_add_ps(z, _mm_mul_ps(weight, _mm_loadu_ps(guides[i].z + k)));
+        const float* row = guides[i].x + k;
+        x = _mm_add_ps(x, _mm_mul_ps(weight, _mm_loadu_ps(row)));
+        y = _mm_add_ps(y, _mm_mul_ps(weight, _mm_loadu_ps(row + rowLength)));
+        z = _mm_add_ps(z, _mm_mul_ps(weight, _mm_loadu_ps(row + 2 * rowLength)));
     }
     return {MapBlendedCoordinate(rows[0], x, y, z), MapBlendedCoordinate(rows[1], x, y, z),
             MapBlendedCoordinate(rows[2], x, y, z)};
@@ -99,12 +100,13 @@ inline void StoreFromRoot(const MappedFour& mapped, const __m128 (&root)[3], int
 #else
 
 // The blend of point k over the guides, from the origin.
-Vector3 BlendGuidePoint(const GuideRows* guides, const float* weights, int count, int k)
+Vector3 BlendGuidePoint(const GuideRows* guides, const float* weights, int count, int rowLength, int k)
 {
     Vector3 blended(0.0f, 0.0f, 0.0f);
     for (int i = 0; i < count; ++i)
     {
-        blended += weights[i] * Vector3(guides[i].x[k], guides[i].y[k], guides[i].z[k]);
+        const float* row = guides[i].x + k;
+        blended += weights[i] * Vector3(row[0], row[rowLength], row[2 * rowLength]);
     }
     return blended;
 }
@@ -147,7 +149,7 @@ struct MappedEight
     __m256 z;
 };
 
-inline MappedEight BlendAndMapEightPoints(const GuideRows* guides, const float* weights, int count,
+inline MappedEight BlendAndMapEightPoints(const GuideRows* guides, const float* weights, int count, int rowLength,
                                           const WideBlendRow (&rows)[3], int k)
 {
     __m256 x = _mm256_setzero_ps();
@@ -156,9 +158,10 @@ inline MappedEight BlendAndMapEightPoints(const GuideRows* guides, const float* 
     for (int i = 0; i < count; ++i)
     {
         const __m256 weight = _mm256_set1_ps(weights[i]);
-        x = _mm256_add_ps(x, _mm256_mul_ps(weight, _mm256_loadu_ps(guides[i].x + k)));
-        y = _mm256_add_ps(y, _mm256_mul_ps(weight, _mm256_loadu_ps(guides[i].y + k)));
-        z = _mm256_add_ps(z, _mm256_mul_ps(weight, _mm256_loadu_ps(guides[i].z + k)));
+        const float* row = guides[i].x + k;
+        x = _mm256_add_ps(x, _mm256_mul_ps(weight, _mm256_loadu_ps(row)));
+        y = _mm256_add_ps(y, _mm256_mul_ps(weight, _mm256_loadu_ps(row + rowLength)));
+        z = _mm256_add_ps(z, _mm256_mul_ps(weight, _mm256_loadu_ps(row + 2 * rowLength)));
     }
     return {MapWideBlendedCoordinate(rows[0], x, y, z), MapWideBlendedCoordinate(rows[1], x, y, z),
             MapWideBlendedCoordinate(rows[2], x, y, z)};
@@ -200,17 +203,18 @@ inline void StoreEightFromRoot(const MappedEight& mapped, const __m256 (&root)[3
 void BlendGuidesIntoFrameWide(const GuideRows* guides, const float* weights, int count, const StrandTransform& inverse,
                               Vector3* points, int pointCount)
 {
+    const int rowLength = GuideRowLength(pointCount);
     const WideBlendRow rows[3] = {BroadcastWideBlendRow(inverse, 0), BroadcastWideBlendRow(inverse, 1),
                                   BroadcastWideBlendRow(inverse, 2)};
     // The root is the first group's first lane.
-    const MappedEight first = BlendAndMapEightPoints(guides, weights, count, rows, 0);
+    const MappedEight first = BlendAndMapEightPoints(guides, weights, count, rowLength, rows, 0);
     const __m256 root[3] = {_mm256_broadcastss_ps(_mm256_castps256_ps128(first.x)),
                             _mm256_broadcastss_ps(_mm256_castps256_ps128(first.y)),
                             _mm256_broadcastss_ps(_mm256_castps256_ps128(first.z))};
     StoreEightFromRoot(first, root, pointCount < 8 ? pointCount : 8, points[0].data());
     for (int k = 8; k < pointCount; k += 8)
     {
-        StoreEightFromRoot(BlendAndMapEightPoints(guides, weights, count, rows, k), root,
+        StoreEightFromRoot(BlendAndMapEightPoints(guides, weights, count, rowLength, rows, k), root,
                            pointCount - k < 8 ? pointCount - k : 8, points[k].data());
     }
 }
@@ -224,24 +228,25 @@ namespace
 void BlendGuidesIntoFrameNarrow(const GuideRows* guides, const float* weights, int count,
                                 const StrandTransform& inverse, Vector3* points, int pointCount)
 {
+    const int rowLength = GuideRowLength(pointCount);
 #if defined(__SSE2__)
     const GuideBlendRow rows[3] = {BroadcastGuideBlendRow(inverse, 0), BroadcastGuideBlendRow(inverse, 1),
                                    BroadcastGuideBlendRow(inverse, 2)};
     // The root is the first group's first lane.
-    const MappedFour first = BlendAndMapFourPoints(guides, weights, count, rows, 0);
+    const MappedFour first = BlendAndMapFourPoints(guides, weights, count, rowLength, rows, 0);
     const __m128 root[3] = {_mm_shuffle_ps(first.x, first.x, 0), _mm_shuffle_ps(first.y, first.y, 0),
                             _mm_shuffle_ps(first.z, first.z, 0)};
     StoreFromRoot(first, root, pointCount < 4 ? pointCount : 4, points[0].data());
     for (int k = 4; k < pointCount; k += 4)
     {
-        StoreFromRoot(BlendAndMapFourPoints(guides, weights, count, rows, k), root,
+        StoreFromRoot(BlendAndMapFourPoints(guides, weights, count, rowLength, rows, k), root,
                       pointCount - k < 4 ? pointCount - k : 4, points[k].data());
     }
 #else
-    const Vector3 root = inverse.transformPoint(BlendGuidePoint(guides, weights, count, 0));
+    const Vector3 root = inverse.transformPoint(BlendGuidePoint(guides, weights, count, rowLength, 0));
     for (int k = 0; k < pointCount; ++k)
     {
-        points[k] = inverse.transformPoint(BlendGuidePoint(guides, weights, count, k)) - root;
+        points[k] = inverse.transformPoint(BlendGuidePoint(guides, weights, count, rowLength, k)) - root;
     }
 #endif
 }

@@ -11,13 +11,12 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
-// One guide's points in object space, coordinate by coordinate: x[k], y[k], z[k] for point k. Each row holds
-// GuideRowLength(pointCount) floats, those past the points readable (zeros, say).
+// One guide's points in object space, coordinate by coordinate in three rows that follow one another: x[k] is the
+// x of point k, x[L + k] its y and x[2 L + k] its z, with L = GuideRowLength(pointCount). Each row's floats past the
+// points are readable (zeros, say).
 struct GuideRows
 {
     const float* x = nullptr;
-    const float* y = nullptr;
-    const float* z = nullptr;
 };
 
 // The length of a row of pointCount points: rounded up to whole groups of eight.

@@ -592,11 +592,10 @@ void HairFromGuidesGenerator::InterpolateCached(const GuideCache& cache, int cou
     if (BlendsInOneSweep(cache, count, indices, pointCount))
     {
         scratch.guideRows.resize(std::size_t(count));
-        const std::size_t rowLength = std::size_t(GuideRowLength(pointCount));
         for (int i = 0; i < count; ++i)
         {
-            const float* x = cache.objectRows.data() + cache.rowOffsets[std::size_t(indices[i])];
-            scratch.guideRows[std::size_t(i)] = GuideRows{x, x + rowLength, x + 2u * rowLength};
+            scratch.guideRows[std::size_t(i)] =
+                GuideRows{cache.objectRows.data() + cache.rowOffsets[std::size_t(indices[i])]};
         }
         BlendGuidesIntoFrame(scratch.guideRows.data(), weights, count, inverse, points, pointCount);
         return;

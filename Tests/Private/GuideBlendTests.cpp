@@ -123,7 +123,7 @@ TEST(GuideBlend, EveryPointAsBlendingPointByPointGivesIt)
                             row[std::size_t(c * rowLength + k)] = guides[std::size_t(i)][std::size_t(k)][c];
                         }
                     }
-                    guideRows.push_back({row.data(), row.data() + rowLength, row.data() + 2 * rowLength});
+                    guideRows.push_back({row.data()});
                 }
                 for (GuideBlendWidth width : widths)
                 {

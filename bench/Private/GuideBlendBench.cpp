@@ -44,7 +44,7 @@ void BM_GuideBlend(benchmark::State& state)
     for (int s = 0; s < StrandCount * perStrand; ++s)
     {
         const float* x = rows.data() + std::size_t(guide(engine)) * 3u * std::size_t(rowLength);
-        strandGuides.push_back({x, x + rowLength, x + 2 * rowLength});
+        strandGuides.push_back({x});
         weights.push_back(1.0f / float(perStrand));
     }
     const StrandTransform inverse =
