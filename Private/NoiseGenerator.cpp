@@ -179,6 +179,99 @@ __attribute__((target("avx2"))) int GetNoiseQuads(const double (*cells)[2], cons
 
 #undef ZANTIV_NOISE_QUADS
 
+ZANTIV_BEGIN_AVX512_FUNCTIONS
+
+// Eight points to a register with AVX-512, the same lane operations as GetNoisePair. The conversions and
+// interleaves name their mask of all lanes: the unmasked forms of GCC's headers start from a self-initialised
+// register, which its uninitialised-use check reports.
+__attribute__((always_inline)) inline __m256 GetNoiseOctet(const double (*cells)[2], __m512d x)
+{
+    const __mmask8 all = 0xff;
+    const __m512d shifted = _mm512_add_pd(x, _mm512_set1_pd(10000.0));
+    const __m256i k = _mm512_maskz_cvttpd_epi32(all, shifted);
+    const __m512d f = _mm512_sub_pd(shifted, _mm512_maskz_cvtepi32_pd(all, k));
+    alignas(32) std::int32_t a[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a), _mm256_and_si256(k, _mm256_set1_epi32(noiseGeneratorPeriod - 1)));
+    // Cells 0, 2, 4, 6 in one register and 1, 3, 5, 7 in the other: their low and high halves, interleaved, are the
+    // eight points' first and second gradients in order.
+    __m512d even = _mm512_castpd128_pd512(_mm_load_pd(cells[a[0]]));
+    __m512d odd = _mm512_castpd128_pd512(_mm_load_pd(cells[a[1]]));
+    even = _mm512_insertf64x2(even, _mm_load_pd(cells[a[2]]), 1);
+    odd = _mm512_insertf64x2(odd, _mm_load_pd(cells[a[3]]), 1);
+    even = _mm512_insertf64x2(even, _mm_load_pd(cells[a[4]]), 2);
+    odd = _mm512_insertf64x2(odd, _mm_load_pd(cells[a[5]]), 2);
+    even = _mm512_insertf64x2(even, _mm_load_pd(cells[a[6]]), 3);
+    odd = _mm512_insertf64x2(odd, _mm_load_pd(cells[a[7]]), 3);
+    const __m512d gradientA = _mm512_maskz_unpacklo_pd(all, even, odd);
+    const __m512d gradientB = _mm512_maskz_unpackhi_pd(all, even, odd);
+    const __m512d u = _mm512_mul_pd(f, gradientA);
+    const __m512d v = _mm512_mul_pd(_mm512_sub_pd(f, _mm512_set1_pd(1.0)), gradientB);
+    const __m512d s = _mm512_mul_pd(_mm512_sub_pd(_mm512_set1_pd(3.0), _mm512_add_pd(f, f)), _mm512_mul_pd(f, f));
+    return _mm512_maskz_cvtpd_ps(all, _mm512_add_pd(u, _mm512_mul_pd(_mm512_sub_pd(v, u), s)));
+}
+
+// The last points (fewer than eight) of one signal in one masked register: nothing is read or written past them.
+int GetNoiseOctetTail(const double (*cells)[2], const double* offsets, int count, double phase, float* values)
+{
+    const __mmask8 used = __mmask8((1u << count) - 1u);
+    const __m512d points = _mm512_maskz_loadu_pd(used, offsets);
+    _mm256_mask_storeu_ps(values, used, GetNoiseOctet(cells, _mm512_add_pd(points, _mm512_set1_pd(phase))));
+    return count;
+}
+
+// The last points (fewer than eight) of two signals: four points of both in one register (signal A in the low
+// lanes, B in the high ones), then the rest as GetNoisePairs takes them (a register of eight for one to three
+// points of each would do more lanes than it fills).
+int GetNoiseOctetTails(const double (*cells)[2], const double* offsets, int count, double phaseA, double phaseB,
+                       float* valuesA, float* valuesB)
+{
+    int i = 0;
+    if (count >= 4)
+    {
+        const __mmask8 all = 0xff;
+        const __m512d phases = _mm512_maskz_insertf64x4(all, _mm512_set1_pd(phaseA), _mm256_set1_pd(phaseB), 1);
+        const __m256d points = _mm256_loadu_pd(offsets);
+        const __m256 noise = GetNoiseOctet(cells, _mm512_add_pd(_mm512_maskz_broadcast_f64x4(all, points), phases));
+        _mm_storeu_ps(valuesA, _mm256_castps256_ps128(noise));
+        _mm_storeu_ps(valuesB, _mm256_extractf128_ps(noise, 1));
+        i = 4;
+    }
+    if (i == count)
+    {
+        return i;
+    }
+    return i + GetNoisePairs(cells, offsets + i, count - i, phaseA, phaseB, valuesA + i, valuesB + i);
+}
+
+// As GetNoiseQuads eight points at a time; returns how many points of each signal it did (all of them).
+int GetNoiseOctets(const double (*cells)[2], const double* offsets, int count, double phaseA, double phaseB,
+                   float* valuesA, float* valuesB)
+{
+    const __m512d phasesA = _mm512_set1_pd(phaseA);
+    const __m512d phasesB = _mm512_set1_pd(phaseB);
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m512d points = _mm512_loadu_pd(offsets + i);
+        _mm256_storeu_ps(valuesA + i, GetNoiseOctet(cells, _mm512_add_pd(points, phasesA)));
+        if (valuesB != nullptr)
+        {
+            _mm256_storeu_ps(valuesB + i, GetNoiseOctet(cells, _mm512_add_pd(points, phasesB)));
+        }
+    }
+    if (i == count)
+    {
+        return i;
+    }
+    if (valuesB == nullptr)
+    {
+        return i + GetNoiseOctetTail(cells, offsets + i, count - i, phaseA, valuesA + i);
+    }
+    return i + GetNoiseOctetTails(cells, offsets + i, count - i, phaseA, phaseB, valuesA + i, valuesB + i);
+}
+
+ZANTIV_END_TARGET_FUNCTIONS
+
 #endif
 #if defined(__SSE2__)
 #undef ZANTIV_NOISE_PAIRS
@@ -194,7 +287,8 @@ bool HasNoiseLanes(typename NoiseGenerator<T>::Lanes lanes)
         return lanes == Lanes::One;
     }
 #if defined(__x86_64__)
-    return lanes == Lanes::Two || ProcessorHasAvx2();
+    return lanes == Lanes::Two || (lanes == Lanes::Four && ProcessorHasAvx2()) ||
+           (lanes == Lanes::Eight && ProcessorHasAvx512());
 #elif defined(__SSE2__)
     return lanes == Lanes::Two;
 #else
@@ -212,6 +306,10 @@ void GetNoiseLanes(const T (*cells)[2], const T* offsets, int count, T phaseA, T
     if constexpr (std::is_same_v<T, double>)
     {
 #if defined(__x86_64__)
+        if (lanes == Lanes::Eight)
+        {
+            i = GetNoiseOctets(cells, offsets, count, phaseA, phaseB, valuesA, valuesB);
+        }
         if (lanes == Lanes::Four)
         {
             i = GetNoiseQuads(cells, offsets, count, phaseA, phaseB, valuesA, valuesB);
@@ -238,9 +336,10 @@ void GetNoiseLanes(const T (*cells)[2], const T* offsets, int count, T phaseA, T
 template <typename T>
 typename NoiseGenerator<T>::Lanes NoiseGenerator<T>::GetWidestLanes()
 {
-    static const Lanes widest = HasNoiseLanes<T>(Lanes::Four)  ? Lanes::Four
-                                : HasNoiseLanes<T>(Lanes::Two) ? Lanes::Two
-                                                               : Lanes::One;
+    static const Lanes widest = HasNoiseLanes<T>(Lanes::Eight)  ? Lanes::Eight
+                                : HasNoiseLanes<T>(Lanes::Four) ? Lanes::Four
+                                : HasNoiseLanes<T>(Lanes::Two)  ? Lanes::Two
+                                                                : Lanes::One;
     return widest;
 }
 

@@ -41,12 +41,14 @@ public:
     }
 
     // How many points an evaluation of many points takes to a register: One is the point-by-point rule itself;
-    // Two and Four serve the double instance only (Four where the processor has AVX2), the float one takes One.
+    // Two, Four and Eight serve the double instance only (Four where the processor has AVX2, Eight where it has
+    // AVX-512), the float one takes One.
     enum class Lanes
     {
         One,
         Two,
         Four,
+        Eight,
     };
     // The widest lanes this processor runs for T.
     static Lanes GetWidestLanes();

@@ -1,11 +1,15 @@
 #include "Private/NoiseGenerator.h"
+#include "Private/TargetFunctions.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iostream>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -122,6 +126,14 @@ TEST(NoiseGenerator, ValuesDoNotDependOnTheThread)
 // both instances and every lane width, one signal or two in one sweep: across lattice cells, on and just below
 // lattice points, below zero, across the wrap of the period, near the ends of the 32-bit range, and for every count
 // left over from the registers.
+// The bit patterns of values, so that NaNs compare too.
+std::vector<std::uint32_t> Bits(const std::vector<float>& values)
+{
+    std::vector<std::uint32_t> bits(values.size());
+    std::memcpy(bits.data(), values.data(), values.size() * sizeof(float));
+    return bits;
+}
+
 template <typename T>
 void ExpectValuesAtMatchPointByPoint()
 {
@@ -155,8 +167,14 @@ void ExpectValuesAtMatchPointByPoint()
         {fractions(7, T(1)), T(1023.75), T(-511.25)},
         {{T(-9999.5), T(0.5), T(1e6)}, T(0), T(-1)},
         {{T(-12000.25), T(2147400000), T(-2147400000), T(-10000.75)}, T(0), T(0.5)},
+        {{T(-0.0), T(0.0), T(-0.0), T(1), T(-1), T(-0.0), T(0.5), T(-0.0), T(-0.0)}, T(-0.0), T(0)},
+        {{T(0.25), std::numeric_limits<T>::quiet_NaN(), T(0.75), T(2), T(3), T(4), T(5), T(6), T(7), T(8),
+          std::numeric_limits<T>::quiet_NaN(), T(1.5)},
+         T(0.1),
+         T(-0.1)},
+        {fractions(4, T(1)), std::numeric_limits<T>::quiet_NaN(), T(0.3)},
     };
-    for (const Lanes lanes : {Lanes::One, Lanes::Two, Lanes::Four})
+    for (const Lanes lanes : {Lanes::One, Lanes::Two, Lanes::Four, Lanes::Eight})
     {
         for (const auto& c : cases)
         {
@@ -184,8 +202,8 @@ void ExpectValuesAtMatchPointByPoint()
             EXPECT_EQ(std::memcmp(one.data(), expectedA.data(), expectedA.size() * sizeof(float)), 0);
             EXPECT_EQ(std::memcmp(valuesA.data(), expectedA.data(), expectedA.size() * sizeof(float)), 0);
             EXPECT_EQ(std::memcmp(valuesB.data(), expectedB.data(), expectedB.size() * sizeof(float)), 0);
-            EXPECT_EQ(one, expectedA);
-            EXPECT_EQ(valuesB, expectedB);
+            EXPECT_EQ(Bits(one), Bits(expectedA));
+            EXPECT_EQ(Bits(valuesB), Bits(expectedB));
         }
     }
 }
@@ -209,6 +227,14 @@ TEST(NoiseGenerator, ValuesAtManyPointsMatchPointByPoint)
     EXPECT_EQ(std::memcmp(widest, narrow, sizeof(widest)), 0);
     EXPECT_EQ(std::memcmp(widestB, narrowB, sizeof(widestB)), 0);
     EXPECT_NE(NoiseGenerator<double>::GetWidestLanes(), NoiseGenerator<double>::Lanes::One);
+    if (Zantiv::Hirsuvel::ProcessorHasAvx512())
+    {
+        EXPECT_EQ(NoiseGenerator<double>::GetWidestLanes(), NoiseGenerator<double>::Lanes::Eight);
+    }
+    else
+    {
+        std::cout << "[ SKIPPED  ] eight lanes: the processor has no AVX-512\n";
+    }
     EXPECT_EQ(NoiseGenerator<float>::GetWidestLanes(), NoiseGenerator<float>::Lanes::One);
     // Nothing to do for no points.
     noise.GetValuesAt(nullptr, 0, 0.5, nullptr);

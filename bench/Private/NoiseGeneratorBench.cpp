@@ -1,5 +1,6 @@
 // Frizz's two noise signals along strands of 17 points, both in one call per strand, with each lane width: point by
-// point (1), two points to a register (2) and four (4, where the processor has AVX2).
+// point (1), two points to a register (2), four (4, where the processor has AVX2) and eight (8, where it has
+// AVX-512).
 #include "Private/NoiseGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -22,10 +23,12 @@ void BM_NoiseSignalPairsAlongStrands(benchmark::State& state)
 {
     using Lanes = NoiseGenerator<double>::Lanes;
     const int width = int(state.range(0));
-    const Lanes lanes = width == 4 ? Lanes::Four : width == 2 ? Lanes::Two : Lanes::One;
-    if (lanes == Lanes::Four && NoiseGenerator<double>::GetWidestLanes() != Lanes::Four)
+    const Lanes lanes = width == 8 ? Lanes::Eight : width == 4 ? Lanes::Four : width == 2 ? Lanes::Two : Lanes::One;
+    const Lanes widest = NoiseGenerator<double>::GetWidestLanes();
+    if ((lanes == Lanes::Four && widest != Lanes::Four && widest != Lanes::Eight) ||
+        (lanes == Lanes::Eight && widest != Lanes::Eight))
     {
-        state.SkipWithError("the processor has no AVX2");
+        state.SkipWithError("the processor has no registers that wide");
         return;
     }
     const NoiseGenerator<double>& noise = NoiseGenerator<double>::GetInstance();
@@ -49,7 +52,7 @@ void BM_NoiseSignalPairsAlongStrands(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(valuesA.size()) * 2);
 }
-BENCHMARK(BM_NoiseSignalPairsAlongStrands)->Arg(1)->Arg(2)->Arg(4);
+BENCHMARK(BM_NoiseSignalPairsAlongStrands)->Arg(1)->Arg(2)->Arg(4)->Arg(8);
 
 } // namespace
 
