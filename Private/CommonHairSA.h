@@ -113,6 +113,7 @@ protected:
     CommonHairSA();
 
     Vector3* GetVerticesForConversion() override { return vertices_.Write().data(); }
+    Vector3* GetPerStrandTextureCoordinatesForWriting(int channel) override;
     StrandTransform* GetStrandToObjectTransformsForWriting(int first, int count) override;
 
     // Empties the vertex-to-strand table (it is rebuilt on demand).

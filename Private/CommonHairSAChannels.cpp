@@ -142,6 +142,19 @@ bool CommonHairSA::SetTextureCoordinates(int channel, int first, int count, cons
     return true;
 }
 
+Vector3* CommonHairSA::GetPerStrandTextureCoordinatesForWriting(int channel)
+{
+    if (channel < 0 || std::size_t(channel) >= textureCoordinates_.Read().size())
+    {
+        return nullptr;
+    }
+    const std::size_t size = std::size_t(std::max(GetStrandCount(), 0));
+    TextureCoordinatesChannel& target = textureCoordinates_.Write()[std::size_t(channel)];
+    target.data.resize(size, ZeroPoint);
+    target.dataType = int(StrandDataType::PerStrand);
+    return target.data.data();
+}
+
 // Data channels --------------------------------------------------------------------------------------------------
 
 std::vector<StrandChannelInformation>& CommonHairSA::Descriptions(StrandDataType type)

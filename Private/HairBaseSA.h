@@ -244,6 +244,14 @@ protected:
     // several threads at once, once BeginCoordinateSpaceChange has made it the hair's own; nullptr (the default) makes
     // the change read and write the vertices through GetVertices and SetVertices.
     virtual Vector3* GetVerticesForConversion() { return nullptr; }
+    // A texture-coordinate channel made per strand, sized to the strands and made the hair's own, for a generator to
+    // write every strand's coordinates in place; nullptr (the default, and for a channel that does not exist) makes
+    // it write them through SetTextureCoordinates.
+    virtual Vector3* GetPerStrandTextureCoordinatesForWriting(int channel)
+    {
+        static_cast<void>(channel);
+        return nullptr;
+    }
     // The stored transforms of strands [first, first + count), made the hair's own, for an update to write in place
     // from several threads at once (the applied rotation angles are then the writer's to set); nullptr (the
     // default, and for a range outside the strands or a hair without transforms) makes the update write through

@@ -398,18 +398,29 @@ bool HairBaseSA::GenerateTextureCoordinatesFromMesh(const IPolygonMeshSA& mesh)
     const int channelCount = std::max(mesh.GetTextureCoordinateChannelCount() - offset, 0);
     const int strandCount = GetStrandCount();
     SetTextureCoordinateChannelCount(channelCount);
-    std::vector<Vector3> values(static_cast<std::size_t>(std::max(strandCount, 0)));
+    // Written where the hair stores them when it allows it, else through a buffer.
+    std::vector<Vector3> values;
     for (int channel = 0; channel < channelCount; ++channel)
     {
+        Vector3* stored = strandCount > 0 ? GetPerStrandTextureCoordinatesForWriting(channel) : nullptr;
+        Vector3* target = stored;
+        if (target == nullptr)
+        {
+            values.resize(static_cast<std::size_t>(std::max(strandCount, 0)));
+            target = values.data();
+        }
         if (!mesh.IsTextureCoordinateChannelValid(channel + offset))
         {
-            std::fill(values.begin(), values.end(), Vector3(0.0f, 0.0f, 0.0f));
+            std::fill(target, target + std::max(strandCount, 0), Vector3(0.0f, 0.0f, 0.0f));
         }
-        else if (!GetTextureCoordinatesFromMesh(mesh, channel + offset, 0, strandCount, values.data()))
+        else if (!GetTextureCoordinatesFromMesh(mesh, channel + offset, 0, strandCount, target))
         {
             return false;
         }
-        SetTextureCoordinates(channel, 0, strandCount, values.data(), StrandDataType::PerStrand);
+        if (stored == nullptr)
+        {
+            SetTextureCoordinates(channel, 0, strandCount, values.data(), StrandDataType::PerStrand);
+        }
     }
     return true;
 }

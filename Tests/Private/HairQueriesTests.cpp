@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace HairQueriesTests
 {
@@ -140,6 +141,55 @@ TEST(HairQueries, TextureCoordinatesFromTheMesh)
     ASSERT_TRUE(hair.GenerateTextureChannelFromMesh(&mesh, 0, 2));
     EXPECT_EQ(hair.GetTextureCoordinateChannelCount(), 3);
     EXPECT_FALSE(hair.GenerateTextureChannelFromMesh(nullptr, 0, 0));
+}
+
+// Coordinates generated into the hair's own channel are those the mesh gives each strand, over a channel that held
+// per-vertex values before, and follow the strands' new positions when generated again; a copy of the hair made
+// before keeps its own values.
+TEST(HairQueries, GeneratedTextureCoordinatesAreTheHairsOwn)
+{
+    const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 2, 2);
+    TestHair hair;
+    HairTestSupport::FillHair(hair, std::vector<std::vector<Vector3>>(3, std::vector<Vector3>(2)));
+    hair.SetHasSurfaceDependency(true);
+    hair.SetStrandCount(3);
+    std::vector<MeshSurfacePosition> positions;
+    mesh.GetSurfaceDependenciesFromPositions({Vector3(-0.5f, 1, -0.5f), Vector3(0.5f, 1, 0.9f), Vector3(0.1f, 1, 0.2f)},
+                                             positions, nullptr);
+    ASSERT_EQ(positions.size(), 3u);
+    ASSERT_TRUE(hair.SetSurfaceDependencies(0, 3, positions.data()));
+    hair.SetTextureCoordinateChannelCount(1);
+    const std::vector<Vector3> perVertex(6, Vector3(7.0f, 8.0f, 9.0f));
+    ASSERT_TRUE(hair.SetTextureCoordinates(0, 0, 6, perVertex.data(), StrandDataType::PerVertex));
+    TestHair copy;
+    copy.CopyFrom(hair, true, true, false, true, false);
+
+    const auto expectGenerated = [&]
+    {
+        Vector3 expected[3];
+        ASSERT_TRUE(hair.GetTextureCoordinatesFromMesh(mesh, 0, 0, 3, expected));
+        ASSERT_TRUE(hair.GenerateTextureCoordinatesFromMesh(mesh));
+        ASSERT_EQ(hair.GetTextureCoordinateChannelCount(), 1);
+        EXPECT_EQ(hair.GetTextureCoordinateChannelDataType(0), StrandDataType::PerStrand);
+        Vector3 stored[3];
+        ASSERT_TRUE(hair.GetTextureCoordinates(0, 0, 3, stored, StrandDataType::PerStrand));
+        for (int s = 0; s < 3; ++s)
+        {
+            EXPECT_EQ(stored[s], expected[s]) << "strand " << s;
+        }
+    };
+    expectGenerated();
+    std::swap(positions[0], positions[2]);
+    ASSERT_TRUE(hair.SetSurfaceDependencies(0, 3, positions.data()));
+    expectGenerated();
+
+    EXPECT_EQ(copy.GetTextureCoordinateChannelDataType(0), StrandDataType::PerVertex);
+    Vector3 kept[6];
+    ASSERT_TRUE(copy.GetTextureCoordinates(0, 0, 6, kept, StrandDataType::PerVertex));
+    for (const Vector3& value : kept)
+    {
+        EXPECT_EQ(value, Vector3(7.0f, 8.0f, 9.0f));
+    }
 }
 
 TEST(HairQueries, TextureCoordinatesOfAManyStrandRangeMatchThoseOfEachStrand)
