@@ -8,6 +8,7 @@
 #include "Private/HairValueAccess.h"
 #include "Private/InternalHairGrounder.h"
 #include "Private/NoiseGenerator.h"
+#include "Private/Operators/FrizzerPoints.h"
 #include "Private/Operators/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
 #include "Private/PointDistanceMesh.h"
@@ -18,65 +19,10 @@
 #include <stdexcept>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace Zantiv
 {
 namespace Hirsuvel
 {
-
-namespace
-{
-// Places count frizzed points: points[i] = origin + x axis * (a * noiseA[i]) + y axis * (a * noiseB[i]) with
-// a = strandAmount * factors[i] and the axes and origin of frames[i] (the origin alone where a < 0.00001), summed
-// in that order. With SSE2 a point's three components share a register (the same operations per component); the
-// last point is written without touching what follows it.
-void PlaceFrizzPoints(const StrandTransform* frames, int count, float strandAmount, const float* factors,
-                      const float* noiseA, const float* noiseB, Vector3* points)
-{
-    static_assert(sizeof(StrandTransform) == 12 * sizeof(float) && sizeof(Vector3) == 3 * sizeof(float),
-                  "frames and points are packed floats");
-    int i = 0;
-#if defined(__SSE2__)
-    for (; i < count; ++i)
-    {
-        const float* frame = &frames[i](0, 0);
-        const float a = strandAmount * factors[i];
-        // The origin from the frame's last four floats (z of the third axis first): no read past the frame.
-        const __m128 tail = _mm_loadu_ps(frame + 8);
-        __m128 point = _mm_shuffle_ps(tail, tail, _MM_SHUFFLE(3, 3, 2, 1));
-        if (!(a < 0.00001f))
-        {
-            const __m128 xAxis = _mm_loadu_ps(frame);
-            const __m128 yAxis = _mm_loadu_ps(frame + 3);
-            point = _mm_add_ps(point, _mm_mul_ps(xAxis, _mm_set1_ps(a * noiseA[i])));
-            point = _mm_add_ps(point, _mm_mul_ps(yAxis, _mm_set1_ps(a * noiseB[i])));
-        }
-        float* out = &points[i][0];
-        if (i + 1 < count)
-        {
-            // The fourth lane lands on the next point's x, written in the next step.
-            _mm_storeu_ps(out, point);
-        }
-        else
-        {
-            _mm_storel_pi(reinterpret_cast<__m64*>(out), point);
-            _mm_store_ss(out + 2, _mm_shuffle_ps(point, point, _MM_SHUFFLE(2, 2, 2, 2)));
-        }
-    }
-#endif
-    for (; i < count; ++i)
-    {
-        const StrandTransform& frame = frames[i];
-        const float a = strandAmount * factors[i];
-        const Vector3 origin = frame.column(3);
-        points[i] =
-            a < 0.00001f ? origin : origin + frame.column(0) * (a * noiseA[i]) + frame.column(1) * (a * noiseB[i]);
-    }
-}
-} // namespace
 
 const Core::OperatorDefinition& Frizzer::GetDefinition()
 {
