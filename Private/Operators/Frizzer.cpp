@@ -16,6 +16,7 @@
 #include "Private/StrandFrameBatch.h"
 #include "Private/StrandPoints.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -110,8 +111,9 @@ void Frizzer::PrepareGrounding(const IPolygonMeshSA* distributionMesh, int stran
     builtDistanceMesh_.store(distanceMesh_.get());
     if (groundsRoots_)
     {
+        // Every range of the strand loop marks its own strands' states not found before it starts.
         rootPositions_.resize(std::size_t(strandCount));
-        rootStates_.assign(std::size_t(strandCount), InternalHairGrounder::RootState_NotFound);
+        rootStates_.resize(std::size_t(strandCount));
     }
 }
 
@@ -633,6 +635,11 @@ void Frizzer::ComputeV2(int first, int end, const IPolygonMeshSA* distributionMe
     if (end - first <= 0)
     {
         return;
+    }
+    if (groundsRoots_)
+    {
+        // First, so that a range that fails later still leaves no state of an earlier pass.
+        std::fill(rootStates_.begin() + first, rootStates_.begin() + end, InternalHairGrounder::RootState_NotFound);
     }
     RangeFrizz range(*this, first, end, distributionMesh, strands);
     if (range.Run())

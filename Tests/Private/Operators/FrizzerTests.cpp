@@ -534,4 +534,71 @@ TEST(Frizzer, AppliedAgainGroundsOnTheMeshAsItIsNow)
     }
 }
 
+// A frizzer applied again to strands grown and grounded anew keeps nothing of its last pass's roots: where only
+// the outliers' roots move, every other strand stays where the new grounding put it, as with a new frizzer.
+TEST(Frizzer, AppliedAgainForgetsTheLastPassRoots)
+{
+    const auto grow = [](TestHair& hair, const IPolygonMeshSA& mesh, float shift)
+    {
+        std::vector<std::vector<Vector3>> strands;
+        for (int s = 0; s < 24; ++s)
+        {
+            strands.push_back(StraightStrand(Vector3(-4.0f + 0.35f * float(s) + shift, 0, 3.5f - 0.3f * float(s)),
+                                             Vector3(0, 1, 0), 5));
+        }
+        HairTestSupport::FillHair(hair, strands, CoordinateSpace_Object);
+        InternalHairGrounder::Parameters parameters;
+        parameters.moveRootsToSurface = true;
+        InternalHairGrounder::UpdateSurfaceDependencies(hair, &mesh, parameters);
+    };
+    const auto outliersOnly = [](Frizzer& frizzer)
+    {
+        frizzer.SetFloat(Frizzer::Parameter_Amount, 0.0f);
+        frizzer.SetFloat(Frizzer::Parameter_OutlierPercent, 0.5f);
+        frizzer.SetFloat(Frizzer::Parameter_OutlierAmount, 2.0f);
+        frizzer.SetFloat(Frizzer::Parameter_Scale, 0.3f);
+    };
+    for (const bool parallel : {true, false})
+    {
+        SCOPED_TRACE(parallel ? "parallel" : "serial");
+        Zantiv::ParallelLoopsEnabled = parallel;
+        const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(10.0f, 10.0f, 4, 4);
+        TestHair kept;
+        TestHair fresh;
+        for (TestHair* hair : {&kept, &fresh})
+        {
+            hair->SetHasSurfaceDependency(true);
+            hair->SetHasStrandToObjectTransforms(true);
+        }
+        grow(kept, mesh, 0.0f);
+        Frizzer keptFrizzer(kept, nullptr);
+        keptFrizzer.SetFloat(Frizzer::Parameter_Amount, 2.0f);
+        keptFrizzer.SetFloat(Frizzer::Parameter_Scale, 0.3f);
+        ASSERT_TRUE(keptFrizzer.Apply(&mesh));
+        grow(kept, mesh, 1.1f);
+        grow(fresh, mesh, 1.1f);
+        outliersOnly(keptFrizzer);
+        ASSERT_TRUE(keptFrizzer.Apply(&mesh));
+        Frizzer freshFrizzer(fresh, nullptr);
+        outliersOnly(freshFrizzer);
+        ASSERT_TRUE(freshFrizzer.Apply(&mesh));
+
+        std::vector<MeshSurfacePosition> keptPositions(24);
+        std::vector<MeshSurfacePosition> freshPositions(24);
+        ASSERT_TRUE(kept.GetSurfaceDependencies(0, 24, keptPositions.data()));
+        ASSERT_TRUE(fresh.GetSurfaceDependencies(0, 24, freshPositions.data()));
+        for (int s = 0; s < 24; ++s)
+        {
+            EXPECT_EQ(keptPositions[std::size_t(s)].faceIndex, freshPositions[std::size_t(s)].faceIndex) << s;
+            EXPECT_EQ(keptPositions[std::size_t(s)].barycentricCoordinate,
+                      freshPositions[std::size_t(s)].barycentricCoordinate)
+                << s;
+            EXPECT_EQ(HairTestSupport::ReadStrand(kept, s, CoordinateSpace_Object),
+                      HairTestSupport::ReadStrand(fresh, s, CoordinateSpace_Object))
+                << s;
+        }
+    }
+    Zantiv::ParallelLoopsEnabled = true;
+}
+
 } // namespace FrizzerTests
