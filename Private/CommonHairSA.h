@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Private/HairBaseSA.h"
+#include "Private/StrandIdFoldMemo.h"
 #include "Private/StrandOffsets.h"
 
 #include <atomic>
@@ -160,6 +161,9 @@ protected:
     Core::Shared<std::vector<StrandTransform>> strandToObjectTransforms_;
 
 private:
+    // The strand ids' part of the topology hash for large hairs, kept while the ids stay the same.
+    mutable StrandIdFoldMemo idFoldMemo_;
+
     bool GetIdList(const Core::Shared<std::vector<unsigned>>& list, int first, int count, unsigned* out) const;
     bool SetIdList(Core::Shared<std::vector<unsigned>>& list, const unsigned* ids, int count);
     // Converts the vertices [first, first + count) of values between spaces in place.

@@ -361,7 +361,8 @@ std::uint64_t CommonHairSA::ComputeTopologyHash() const
     std::uint64_t hash = 0;
     if (hasStrandIds_)
     {
-        hash = HashStrandIds(strandIds_.Read());
+        const std::vector<unsigned>& ids = strandIds_.Read();
+        hash = ids.size() < StrandIdFoldMemo::KeptFrom ? HashStrandIds(ids) : idFoldMemo_.Get(ids, HashStrandIds);
     }
     const std::vector<StrandTopology>& topologies = strandTopologies_.Read();
     if (usesStrandTopology_ && !topologies.empty())

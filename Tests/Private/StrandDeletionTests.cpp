@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace StrandDeletionTests
 {
 
@@ -280,6 +284,119 @@ TEST(TopologyHash, Table)
     {
         ParallelLoopsEnabled = parallel;
         EXPECT_EQ(manyIds.ComputeTopologyHash(), fold + std::uint64_t(40000) * 40001) << parallel;
+    }
+    ParallelLoopsEnabled = true;
+}
+
+// A hair of two-point strands with the given ids; its first hash is worked out afresh.
+std::unique_ptr<TestHair> MakeIdHair(const std::vector<unsigned>& ids)
+{
+    auto hair = std::make_unique<TestHair>();
+    HairTestSupport::FillHair(*hair, std::vector<std::vector<Vector3>>(ids.size(), std::vector<Vector3>(2)));
+    hair->SetUsesStrandIds(true);
+    hair->SetStrandIds(0, int(ids.size()), ids.data());
+    return hair;
+}
+
+// A large hair keeps the ids' fold between hashes. Every kind of change to the ids, between two hashes of the same
+// hair, must give what a fresh hair with the new ids gives; unchanged ids give the same value. Enough strands for
+// the ids to be compared in several parallel blocks, and changes at the ends and around a block's edge.
+TEST(TopologyHash, KeptIdFoldFollowsEveryChange)
+{
+    constexpr std::size_t count = 140000;
+    std::vector<unsigned> ids(count);
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        ids[k] = unsigned(k * 2654435761u);
+    }
+    struct Change
+    {
+        const char* name;
+        std::function<void(TestHair&, std::vector<unsigned>&)> apply;
+    };
+    const auto setOne = [](std::size_t index, unsigned id)
+    {
+        return [index, id](TestHair& hair, std::vector<unsigned>& expected)
+        {
+            expected[index] = id;
+            ASSERT_TRUE(hair.SetStrandIds(int(index), 1, &id));
+        };
+    };
+    const std::vector<Change> changes = {
+        {"unchanged", [](TestHair&, std::vector<unsigned>&) {}},
+        {"the first id", setOne(0, 5u)},
+        {"the last id", setOne(count - 1, 6u)},
+        {"the first id of the second block", setOne(65536, 7u)},
+        {"the last id of the first block", setOne(65535, 8u)},
+        {"two ids swapped (same ids, other order)",
+         [](TestHair& hair, std::vector<unsigned>& expected)
+         {
+             std::swap(expected[10], expected[100000]);
+             ASSERT_TRUE(hair.SetStrandIds(0, int(expected.size()), expected.data()));
+         }},
+        {"one id written in place, past the setter",
+         [](TestHair& hair, std::vector<unsigned>& expected)
+         {
+             expected[count / 2] ^= 1u;
+             hair.IdHolder().Write()[count / 2] ^= 1u;
+         }},
+        {"the ids of another hair of the same count",
+         [](TestHair& hair, std::vector<unsigned>& expected)
+         {
+             for (unsigned& id : expected)
+             {
+                 id += 3u;
+             }
+             hair.CopyFrom(*MakeIdHair(expected), true, true, true, true, true);
+         }},
+        {"one strand fewer",
+         [](TestHair& hair, std::vector<unsigned>& expected)
+         {
+             const unsigned last = expected.back();
+             expected.pop_back();
+             ASSERT_TRUE(hair.DeleteStrands(&last, 1));
+         }},
+    };
+    // Hairs made by copying share the base's arrays but not its kept fold: each one's first hash is worked out.
+    const std::unique_ptr<TestHair> base = MakeIdHair(ids);
+    const auto copyOfBase = [&]
+    {
+        auto copy = std::make_unique<TestHair>();
+        copy->CopyFrom(*base, true, true, true, true, true);
+        return copy;
+    };
+    const auto freshHash = [&](const std::vector<unsigned>& newIds)
+    {
+        if (newIds.size() != ids.size())
+        {
+            return MakeIdHair(newIds)->ComputeTopologyHash();
+        }
+        const std::unique_ptr<TestHair> fresh = copyOfBase();
+        EXPECT_TRUE(fresh->SetStrandIds(0, int(newIds.size()), newIds.data()));
+        return fresh->ComputeTopologyHash();
+    };
+    const std::uint64_t fresh = base->ComputeTopologyHash();
+    std::vector<std::uint64_t> freshAfter; // the fresh hashes after each change, worked out on the first round
+    for (bool parallel : {true, false})
+    {
+        ParallelLoopsEnabled = parallel;
+        for (std::size_t c = 0; c < changes.size(); ++c)
+        {
+            const Change& change = changes[c];
+            std::vector<unsigned> expected = ids;
+            const std::unique_ptr<TestHair> hair = copyOfBase();
+            const std::uint64_t before = hair->ComputeTopologyHash();
+            EXPECT_EQ(before, fresh) << change.name;
+            change.apply(*hair, expected);
+            if (freshAfter.size() == c)
+            {
+                freshAfter.push_back(freshHash(expected));
+            }
+            EXPECT_EQ(hair->ComputeTopologyHash(), freshAfter[c]) << change.name << ", parallel " << parallel;
+            EXPECT_EQ(hair->ComputeTopologyHash(), freshAfter[c])
+                << change.name << " (hashed again), parallel " << parallel;
+            EXPECT_EQ(expected == ids, freshAfter[c] == before) << change.name;
+        }
     }
     ParallelLoopsEnabled = true;
 }
