@@ -103,6 +103,12 @@ public:
     bool GetRootPositions(int first, int count, Vector3* out) const override;
     const StrandTransform* GetStrandToObjectTransformsInPlace(int first, int count) const override;
     const MeshSurfacePosition* GetSurfaceDependenciesInPlace(int first, int count) const override;
+    // Every strand's guide entries where the hair keeps them: each strand's first entry (a strand has the entries up
+    // to the next strand's first, the last strand those up to pairCount) and the entries themselves, valid until the
+    // entries or the strand count change. False, leaving the arguments as they were, when the hair keeps no table
+    // of every strand.
+    bool GetGuideEntriesInPlace(const unsigned*& firstEntries, const GuideDependency2*& pairs,
+                                std::size_t& pairCount) const;
 
     // The strand offsets of the hair's current layout, as StrandOffsets::Read gives them: read on the first request
     // after the layout changed (the strand or vertex count, the topologies, the point count of every strand, a copy

@@ -297,6 +297,23 @@ bool CommonHairSA::GetGuideDependencyEntryCount(int first, int count, int* out) 
     return true;
 }
 
+bool CommonHairSA::GetGuideEntriesInPlace(const unsigned*& firstEntries, const GuideDependency2*& pairs,
+                                          std::size_t& pairCount) const
+{
+    std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
+    const std::vector<unsigned>& indices = guideDependency2Indices_.Read();
+    const int strandCount = GetStrandCount();
+    if (strandCount <= 0 || indices.size() != std::size_t(strandCount))
+    {
+        return false;
+    }
+    const std::vector<GuideDependency2>& table = guideDependency2Guides_.Read();
+    firstEntries = indices.data();
+    pairs = table.data();
+    pairCount = table.size();
+    return true;
+}
+
 bool CommonHairSA::GetGuideDependencyEntries(int first, int count, int* offsets, unsigned capacity,
                                              GuideDependency2* pairs) const
 {

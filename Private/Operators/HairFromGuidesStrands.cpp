@@ -384,7 +384,19 @@ struct HairFromGuidesGenerator::StrandPass
     // so they are not zeroed first.
     std::vector<int> rootOf; // empty: output strand i is root i
     UnsetVector<unsigned> entryOffsets;
-    UnsetVector<GuideDependency2> entries;
+    // The roots' guide entries: where the roots keep them when they can give them so, else entryCopy.
+    struct EntryView
+    {
+        const GuideDependency2* items = nullptr;
+        std::size_t count = 0;
+
+        std::size_t size() const { return count; }
+        const GuideDependency2& operator[](std::size_t e) const { return items[e]; }
+        const GuideDependency2* begin() const { return items; }
+        const GuideDependency2* data() const { return items; }
+    };
+    EntryView entries;
+    UnsetVector<GuideDependency2> entryCopy;
     // Guide index of each entry, -1 when the guide does not exist: the generator's kept array (see FindEntryGuides).
     const int* entryGuides = nullptr;
     bool perStrand = false;
@@ -795,24 +807,44 @@ void HairFromGuidesGenerator::ReadRoots(StrandPass& pass) const
     pass.entryOffsets.resize(std::size_t(rootCount) + 1u);
     const auto noEntries = [&]
     {
-        pass.entries.clear();
+        pass.entries = StrandPass::EntryView{};
         std::fill(pass.entryOffsets.begin(), pass.entryOffsets.end(), 0u);
     };
+    // The entries where the roots keep them when their table starts at the first root's (so that the offsets are
+    // the stored first entries), else copied with the offsets.
+    const unsigned* firstEntries = nullptr;
+    const GuideDependency2* pairs = nullptr;
+    std::size_t pairCount = 0;
+    const auto* common = dynamic_cast<const CommonHairSA*>(&roots);
+    const bool inPlace = rootCount > 0 && common != nullptr && roots_ != hair_ &&
+                         common->GetGuideEntriesInPlace(firstEntries, pairs, pairCount) && firstEntries[0] == 0u &&
+                         pairCount <= std::size_t(std::numeric_limits<int>::max());
     int total = 0;
-    if (rootCount <= 0 || !roots.GetStrandData(IHair::StrandDataKind_GuideEntryCount, 0, rootCount, &total) ||
-        total < 0)
+    UnsetVector<int> offsets;
+    if (inPlace)
     {
-        noEntries();
-        return;
+        total = int(pairCount);
+        pass.entries = StrandPass::EntryView{pairs, pairCount};
     }
-    UnsetVector<int> offsets(static_cast<std::size_t>(rootCount));
-    pass.entries.resize(std::size_t(total));
-    GuideDependencyEntriesOutput record{offsets.data(), unsigned(total), pass.entries.data()};
-    if (!roots.GetStrandData(IHair::StrandDataKind_GuideEntries, 0, rootCount, &record))
+    else
     {
-        noEntries();
-        return;
+        if (rootCount <= 0 || !roots.GetStrandData(IHair::StrandDataKind_GuideEntryCount, 0, rootCount, &total) ||
+            total < 0)
+        {
+            noEntries();
+            return;
+        }
+        offsets.resize(static_cast<std::size_t>(rootCount));
+        pass.entryCopy.resize(std::size_t(total));
+        GuideDependencyEntriesOutput record{offsets.data(), unsigned(total), pass.entryCopy.data()};
+        if (!roots.GetStrandData(IHair::StrandDataKind_GuideEntries, 0, rootCount, &record))
+        {
+            noEntries();
+            return;
+        }
+        pass.entries = StrandPass::EntryView{pass.entryCopy.data(), pass.entryCopy.size()};
     }
+    const auto offsetOf = [&](std::size_t r) { return inPlace ? int(firstEntries[r]) : offsets[r]; };
     // Offsets clamped to the entries and made non-decreasing from the end. Clamped in parallel blocks; offsets that
     // already never decrease (as a hair stores them) need nothing more.
     std::atomic<bool> ordered{true};
@@ -820,12 +852,12 @@ void HairFromGuidesGenerator::ReadRoots(StrandPass& pass) const
     {
         for (int r = first; r < last; ++r)
         {
-            pass.entryOffsets[std::size_t(r)] = unsigned(std::min(std::max(offsets[std::size_t(r)], 0), total));
+            pass.entryOffsets[std::size_t(r)] = unsigned(std::min(std::max(offsetOf(std::size_t(r)), 0), total));
         }
         for (int r = first; r < last; ++r)
         {
             const unsigned next = r + 1 < rootCount
-                                      ? unsigned(std::min(std::max(offsets[std::size_t(r) + 1u], 0), total))
+                                      ? unsigned(std::min(std::max(offsetOf(std::size_t(r) + 1u), 0), total))
                                       : unsigned(total);
             if (pass.entryOffsets[std::size_t(r)] > next)
             {

@@ -25,6 +25,7 @@ using Zantiv::Hirsuvel::CoordinateSpace_Object;
 using Zantiv::Hirsuvel::CoordinateSpace_Strand;
 using Zantiv::Hirsuvel::GuideDependency;
 using Zantiv::Hirsuvel::GuideDependency2;
+using Zantiv::Hirsuvel::GuideDependencyEntriesInput;
 using Zantiv::Hirsuvel::GuideDependencyEntriesOutput;
 using Zantiv::Hirsuvel::HairFromGuidesGenerator;
 using Zantiv::Hirsuvel::IHair;
@@ -1235,6 +1236,96 @@ TEST(HairFromGuides, OutputSurfacePositionsStayApartFromTheRoots)
         ExpectNear(ReadStrand(scene.output, s, CoordinateSpace_Object)[0],
                    Zantiv::Hirsuvel::GetSurfacePoint(scene.mesh, position.faceIndex, position.barycentricCoordinate),
                    1e-3f);
+    }
+}
+
+// The output takes the roots' guide entries as its own: changing the roots' entries (the same count, other weights)
+// leaves the output's until the next pass, which then follows them as an output made fresh from those roots does.
+TEST(HairFromGuides, OutputGuideEntriesStayApartFromTheRoots)
+{
+    Scene scene(MakeSphereMesh(10.0f, 8, 10));
+    scene.GrowGuides(RootGenerator::Vertex, 0, 5, 3.0f);
+    scene.output.SetHasStrandToObjectTransforms(true);
+    scene.output.SetHasSurfaceDependency(true);
+    scene.generator.SetGenerationMethod(RootGenerator::RandomArea);
+    scene.generator.SetRootCount(200);
+    ASSERT_TRUE(scene.generator.GenRoots(false));
+    scene.generator.UpdateState();
+    const int count = scene.roots.GetStrandCount();
+    ASSERT_GT(count, 100);
+    const auto same =
+        [](const std::vector<std::vector<GuideDependency2>>& a, const std::vector<std::vector<GuideDependency2>>& b)
+    {
+        if (a.size() != b.size())
+        {
+            return false;
+        }
+        for (std::size_t s = 0; s < a.size(); ++s)
+        {
+            if (a[s].size() != b[s].size() ||
+                (!a[s].empty() && std::memcmp(a[s].data(), b[s].data(), a[s].size() * sizeof(GuideDependency2)) != 0))
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto readAll = [](const IHair& hair)
+    {
+        std::vector<std::vector<Vector3>> strands;
+        for (int s = 0; s < hair.GetStrandCount(); ++s)
+        {
+            strands.push_back(ReadStrand(hair, s, CoordinateSpace_Object));
+        }
+        return strands;
+    };
+    const auto roots = ReadEntries(scene.roots);
+    EXPECT_TRUE(same(ReadEntries(scene.output), roots));
+    const auto before = readAll(scene.output);
+
+    // Every root's whole weight on its first entry.
+    auto changed = roots;
+    std::vector<unsigned> offsets;
+    std::vector<GuideDependency2> pairs;
+    bool weightsMoved = false;
+    for (auto& entries : changed)
+    {
+        offsets.push_back(unsigned(pairs.size()));
+        for (std::size_t e = 0; e < entries.size(); ++e)
+        {
+            const float weight = e == 0 ? 1.0f : 0.0f;
+            weightsMoved |= entries[e].weight != weight;
+            entries[e].weight = weight;
+            pairs.push_back(entries[e]);
+        }
+    }
+    ASSERT_TRUE(weightsMoved);
+    const GuideDependencyEntriesInput input{offsets.data(), int(pairs.size()), pairs.data()};
+    ASSERT_TRUE(scene.roots.SetStrandData(IHair::StrandDataKind_SetGuideEntries, 0, count, &input));
+    EXPECT_TRUE(same(ReadEntries(scene.output), roots));
+
+    scene.generator.UpdateState();
+    EXPECT_TRUE(same(ReadEntries(scene.output), changed));
+    const auto after = readAll(scene.output);
+    ASSERT_EQ(after.size(), before.size());
+    bool anyMoved = false;
+    for (std::size_t s = 0; s < after.size(); ++s)
+    {
+        anyMoved |= after[s].size() != before[s].size() ||
+                    std::memcmp(after[s].data(), before[s].data(), after[s].size() * sizeof(Vector3)) != 0;
+    }
+    EXPECT_TRUE(anyMoved) << "the strands ignored the roots' new weights";
+    TestHair fresh;
+    fresh.SetHasStrandToObjectTransforms(true);
+    fresh.SetHasSurfaceDependency(true);
+    scene.generator.SetHairObjects(&scene.guides, &fresh, &scene.roots);
+    scene.generator.UpdateState();
+    const auto made = readAll(fresh);
+    ASSERT_EQ(made.size(), after.size());
+    for (std::size_t s = 0; s < made.size(); ++s)
+    {
+        ASSERT_EQ(made[s].size(), after[s].size()) << "strand " << s;
+        EXPECT_EQ(std::memcmp(made[s].data(), after[s].data(), made[s].size() * sizeof(Vector3)), 0) << "strand " << s;
     }
 }
 
