@@ -25,6 +25,11 @@ void ParallelCopy(const T* source, std::size_t count, T* target)
 {
     static_assert(std::is_trivially_copyable<T>::value, "blocks are copied as plain memory");
     constexpr std::size_t block = std::max<std::size_t>(ParallelCopyBlockBytes / sizeof(T), 1);
+    if (count == 1)
+    {
+        *target = *source; // one record (a strand's transform or id): no call into the library copy
+        return;
+    }
     if (count < 2 * block)
     {
         std::copy_n(source, count, target);
