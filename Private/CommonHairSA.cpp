@@ -697,6 +697,16 @@ bool CommonHairSA::GetStrandIds(int first, int count, unsigned* out) const
     return true;
 }
 
+const unsigned* CommonHairSA::GetStrandIdsInPlace(int first, int count) const
+{
+    const std::vector<unsigned>& ids = strandIds_.Read();
+    if (count <= 0 || !IsRange(first, count, ids.size()))
+    {
+        return nullptr;
+    }
+    return ids.data() + first;
+}
+
 bool CommonHairSA::SetStrandIds(int first, int count, const unsigned* ids)
 {
     const Span<const unsigned> newIds(ids, count); // raises std::out_of_range for a null or negative input

@@ -103,6 +103,9 @@ public:
     bool GetRootPositions(int first, int count, Vector3* out) const override;
     const StrandTransform* GetStrandToObjectTransformsInPlace(int first, int count) const override;
     const MeshSurfacePosition* GetSurfaceDependenciesInPlace(int first, int count) const override;
+    // The ids of strands [first, first + count) where the hair keeps them (what GetStrandIds would copy), valid until
+    // the ids or the strand count change; nullptr for a range outside the ids or an empty one.
+    const unsigned* GetStrandIdsInPlace(int first, int count) const;
     // Every strand's guide entries where the hair keeps them: each strand's first entry (a strand has the entries up
     // to the next strand's first, the last strand those up to pairCount) and the entries themselves, valid until the
     // entries or the strand count change. False, leaving the arguments as they were, when the hair keeps no table

@@ -332,6 +332,9 @@ private:
     // Ids, surface positions and guide entries of every root; entries' guides as guide indices.
     void ReadRoots(StrandPass& pass) const;
     void FindEntryGuides(StrandPass& pass) const;
+    // The roots' ids for the pass (their indices where the roots have none), read where the roots keep them when they
+    // can (the roots are not changed during a pass), else copied.
+    void ReadRootIds(StrandPass& pass, int rootCount) const;
     // The roots' surface positions for the pass, read where the roots keep them when they can (the roots are not
     // changed during a pass), else copied (no position where the roots cannot give them).
     void ReadRootSurface(StrandPass& pass, int rootCount) const;

@@ -404,9 +404,13 @@ struct HairFromGuidesGenerator::StrandPass
     int perStrandChannels = 0;
     int perVertexChannels = 0;
     bool groups = false;
-    int method = 0;                // "interpolation2"
-    int guideCount = 0;            // "interpolationGuideCount"
-    UnsetVector<unsigned> rootIds; // per root: its id (its index when the roots have no ids)
+    int method = 0;     // "interpolation2"
+    int guideCount = 0; // "interpolationGuideCount"
+    // Per root: its id (its index when the roots have no ids), where the roots keep them when they can give them so,
+    // else rootIdCopy.
+    const unsigned* rootIds = nullptr;
+    int rootCount = 0;
+    UnsetVector<unsigned> rootIdCopy;
     // Per root: its surface position, where the roots keep them when they can give them so, else rootSurfaceCopy.
     const MeshSurfacePosition* rootSurface = nullptr;
     UnsetVector<MeshSurfacePosition> rootSurfaceCopy;
@@ -794,14 +798,7 @@ void HairFromGuidesGenerator::ReadRoots(StrandPass& pass) const
 {
     const IHair& roots = *roots_;
     const int rootCount = std::max(roots.GetStrandCount(), 0);
-    pass.rootIds.resize(static_cast<std::size_t>(rootCount));
-    if (rootCount > 0 && (!roots.HasStrandIds() || !roots.GetStrandIds(0, rootCount, pass.rootIds.data())))
-    {
-        for (int r = 0; r < rootCount; ++r)
-        {
-            pass.rootIds[std::size_t(r)] = unsigned(r);
-        }
-    }
+    ReadRootIds(pass, rootCount);
     ReadRootSurface(pass, rootCount);
     // Without readable entries every root has none.
     pass.entryOffsets.resize(std::size_t(rootCount) + 1u);
@@ -872,6 +869,30 @@ void HairFromGuidesGenerator::ReadRoots(StrandPass& pass) const
     {
         pass.entryOffsets[std::size_t(r)] =
             std::min(pass.entryOffsets[std::size_t(r)], pass.entryOffsets[std::size_t(r) + 1u]);
+    }
+}
+
+void HairFromGuidesGenerator::ReadRootIds(StrandPass& pass, int rootCount) const
+{
+    const IHair& roots = *roots_;
+    pass.rootCount = rootCount;
+    const auto* common = dynamic_cast<const CommonHairSA*>(&roots);
+    if (rootCount > 0 && roots.HasStrandIds() && common != nullptr && roots_ != hair_)
+    {
+        pass.rootIds = common->GetStrandIdsInPlace(0, rootCount);
+        if (pass.rootIds != nullptr)
+        {
+            return;
+        }
+    }
+    pass.rootIdCopy.resize(static_cast<std::size_t>(rootCount));
+    pass.rootIds = pass.rootIdCopy.data();
+    if (rootCount > 0 && (!roots.HasStrandIds() || !roots.GetStrandIds(0, rootCount, pass.rootIdCopy.data())))
+    {
+        for (int r = 0; r < rootCount; ++r)
+        {
+            pass.rootIdCopy[std::size_t(r)] = unsigned(r);
+        }
     }
 }
 
@@ -1017,7 +1038,7 @@ int HairFromGuidesGenerator::ChooseRoots(StrandPass& pass, bool keep) const
 {
     // Thinning by a per-strand channel of the guides: a root stays when its first guide's value passes the root's
     // own random threshold, drawn at its strand id so that it does not depend on the other roots.
-    const int rootCount = int(pass.rootIds.size());
+    const int rootCount = pass.rootCount;
     const bool thinning = distributionChannel_.type == Plugins::MeshValueSource::Type_PerStrand && keep;
     if (!thinning)
     {
@@ -1129,8 +1150,8 @@ void HairFromGuidesGenerator::WriteRootRecords(const StrandPass& pass, int stran
     output.SetUsesStrandIds(true);
     // Every root becomes the strand of its index, with its entries in order from the first: the pass's own arrays
     // are the records.
-    const bool identity = pass.rootOf.empty() && strandCount == int(pass.rootIds.size()) &&
-                          pass.entryOffsets.front() == 0u && pass.entryOffsets.back() == pass.entries.size();
+    const bool identity = pass.rootOf.empty() && strandCount == pass.rootCount && pass.entryOffsets.front() == 0u &&
+                          pass.entryOffsets.back() == pass.entries.size();
     if (identity)
     {
         if (output.HasSurfaceDependency())
@@ -1144,7 +1165,7 @@ void HairFromGuidesGenerator::WriteRootRecords(const StrandPass& pass, int stran
                                                     pass.entries.data()};
             output.SetStrandData(IHair::StrandDataKind_SetGuideEntries, 0, strandCount, &input);
         }
-        output.SetStrandIds(0, strandCount, pass.rootIds.data());
+        output.SetStrandIds(0, strandCount, pass.rootIds);
         return;
     }
     std::vector<unsigned> ids(static_cast<std::size_t>(strandCount));

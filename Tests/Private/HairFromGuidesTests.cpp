@@ -1239,6 +1239,41 @@ TEST(HairFromGuides, OutputSurfacePositionsStayApartFromTheRoots)
     }
 }
 
+// The output takes the roots' ids as its own: changing the roots' ids leaves the output's until the next pass, which
+// then follows them.
+TEST(HairFromGuides, OutputIdsStayApartFromTheRoots)
+{
+    Scene scene(MakeSphereMesh(10.0f, 8, 10));
+    scene.GrowGuides(RootGenerator::Vertex, 0, 5, 3.0f);
+    scene.output.SetHasStrandToObjectTransforms(true);
+    scene.output.SetHasSurfaceDependency(true);
+    scene.generator.SetGenerationMethod(RootGenerator::RandomArea);
+    scene.generator.SetRootCount(200);
+    ASSERT_TRUE(scene.generator.GenRoots(false));
+    scene.generator.UpdateState();
+    const int count = scene.roots.GetStrandCount();
+    ASSERT_GT(count, 100);
+    ASSERT_TRUE(scene.roots.HasStrandIds());
+    const auto read = [count](const IHair& hair)
+    {
+        std::vector<unsigned> ids(static_cast<std::size_t>(count));
+        EXPECT_TRUE(hair.GetStrandIds(0, count, ids.data()));
+        return ids;
+    };
+    const std::vector<unsigned> roots = read(scene.roots);
+    EXPECT_EQ(read(scene.output), roots);
+    std::vector<unsigned> renumbered(roots.rbegin(), roots.rend());
+    for (unsigned& id : renumbered)
+    {
+        id += 5000u;
+    }
+    ASSERT_TRUE(scene.roots.SetStrandIds(0, count, renumbered.data()));
+    EXPECT_EQ(read(scene.output), roots);
+    scene.generator.UpdateState();
+    EXPECT_EQ(read(scene.output), renumbered);
+    EXPECT_EQ(read(scene.roots), renumbered);
+}
+
 // The output takes the roots' guide entries as its own: changing the roots' entries (the same count, other weights)
 // leaves the output's until the next pass, which then follows them as an output made fresh from those roots does.
 TEST(HairFromGuides, OutputGuideEntriesStayApartFromTheRoots)
