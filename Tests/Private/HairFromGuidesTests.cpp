@@ -1186,11 +1186,10 @@ TEST(HairFromGuides, ReusedOutputFollowsNewRoots)
     }
 }
 
-// The output takes the roots' surface positions as its own: changing the output's afterwards leaves the roots' as
-// they were, changing the roots' leaves the output's until the next pass, which then follows the roots' new ones.
-TEST(HairFromGuides, OutputSurfacePositionsStayApartFromTheRoots)
+// The output, with strand transforms and surface positions, interpolated once for 200 roots at random by area
+// under guides grown from the mesh's vertices.
+void InterpolateRandomRoots(Scene& scene)
 {
-    Scene scene(MakeSphereMesh(10.0f, 8, 10));
     scene.GrowGuides(RootGenerator::Vertex, 0, 5, 3.0f);
     scene.output.SetHasStrandToObjectTransforms(true);
     scene.output.SetHasSurfaceDependency(true);
@@ -1198,6 +1197,14 @@ TEST(HairFromGuides, OutputSurfacePositionsStayApartFromTheRoots)
     scene.generator.SetRootCount(200);
     ASSERT_TRUE(scene.generator.GenRoots(false));
     scene.generator.UpdateState();
+}
+
+// The output takes the roots' surface positions as its own: changing the output's afterwards leaves the roots' as
+// they were, changing the roots' leaves the output's until the next pass, which then follows the roots' new ones.
+TEST(HairFromGuides, OutputSurfacePositionsStayApartFromTheRoots)
+{
+    Scene scene(MakeSphereMesh(10.0f, 8, 10));
+    ASSERT_NO_FATAL_FAILURE(InterpolateRandomRoots(scene));
     const int count = scene.roots.GetStrandCount();
     ASSERT_GT(count, 100);
     ASSERT_EQ(scene.output.GetStrandCount(), count);
@@ -1244,13 +1251,7 @@ TEST(HairFromGuides, OutputSurfacePositionsStayApartFromTheRoots)
 TEST(HairFromGuides, OutputIdsStayApartFromTheRoots)
 {
     Scene scene(MakeSphereMesh(10.0f, 8, 10));
-    scene.GrowGuides(RootGenerator::Vertex, 0, 5, 3.0f);
-    scene.output.SetHasStrandToObjectTransforms(true);
-    scene.output.SetHasSurfaceDependency(true);
-    scene.generator.SetGenerationMethod(RootGenerator::RandomArea);
-    scene.generator.SetRootCount(200);
-    ASSERT_TRUE(scene.generator.GenRoots(false));
-    scene.generator.UpdateState();
+    ASSERT_NO_FATAL_FAILURE(InterpolateRandomRoots(scene));
     const int count = scene.roots.GetStrandCount();
     ASSERT_GT(count, 100);
     ASSERT_TRUE(scene.roots.HasStrandIds());
@@ -1279,13 +1280,7 @@ TEST(HairFromGuides, OutputIdsStayApartFromTheRoots)
 TEST(HairFromGuides, OutputGuideEntriesStayApartFromTheRoots)
 {
     Scene scene(MakeSphereMesh(10.0f, 8, 10));
-    scene.GrowGuides(RootGenerator::Vertex, 0, 5, 3.0f);
-    scene.output.SetHasStrandToObjectTransforms(true);
-    scene.output.SetHasSurfaceDependency(true);
-    scene.generator.SetGenerationMethod(RootGenerator::RandomArea);
-    scene.generator.SetRootCount(200);
-    ASSERT_TRUE(scene.generator.GenRoots(false));
-    scene.generator.UpdateState();
+    ASSERT_NO_FATAL_FAILURE(InterpolateRandomRoots(scene));
     const int count = scene.roots.GetStrandCount();
     ASSERT_GT(count, 100);
     const auto same =

@@ -52,6 +52,26 @@ void FillStraight(TestHair& hair, int count, int pointCount, float step = 1.0f)
     HairTestSupport::FillHair(hair, strands);
 }
 
+// Each of the first count strands of kept grounded on the same face at the same coordinates as in fresh, with the
+// same points.
+void ExpectSameGrounding(const TestHair& kept, const TestHair& fresh, int count)
+{
+    std::vector<MeshSurfacePosition> keptPositions(static_cast<std::size_t>(count));
+    std::vector<MeshSurfacePosition> freshPositions(static_cast<std::size_t>(count));
+    ASSERT_TRUE(kept.GetSurfaceDependencies(0, count, keptPositions.data()));
+    ASSERT_TRUE(fresh.GetSurfaceDependencies(0, count, freshPositions.data()));
+    for (int s = 0; s < count; ++s)
+    {
+        EXPECT_EQ(keptPositions[std::size_t(s)].faceIndex, freshPositions[std::size_t(s)].faceIndex) << s;
+        EXPECT_EQ(keptPositions[std::size_t(s)].barycentricCoordinate,
+                  freshPositions[std::size_t(s)].barycentricCoordinate)
+            << s;
+        EXPECT_EQ(HairTestSupport::ReadStrand(kept, s, CoordinateSpace_Object),
+                  HairTestSupport::ReadStrand(fresh, s, CoordinateSpace_Object))
+            << s;
+    }
+}
+
 } // namespace
 
 /// The identity on [0, 1].
@@ -517,20 +537,7 @@ TEST(Frizzer, AppliedAgainGroundsOnTheMeshAsItIsNow)
         configure(second);
         ASSERT_TRUE(second.Apply(&freshMesh));
 
-        std::vector<MeshSurfacePosition> keptPositions(12);
-        std::vector<MeshSurfacePosition> freshPositions(12);
-        ASSERT_TRUE(kept.GetSurfaceDependencies(0, 12, keptPositions.data()));
-        ASSERT_TRUE(fresh.GetSurfaceDependencies(0, 12, freshPositions.data()));
-        for (int s = 0; s < 12; ++s)
-        {
-            EXPECT_EQ(keptPositions[std::size_t(s)].faceIndex, freshPositions[std::size_t(s)].faceIndex) << s;
-            EXPECT_EQ(keptPositions[std::size_t(s)].barycentricCoordinate,
-                      freshPositions[std::size_t(s)].barycentricCoordinate)
-                << s;
-            EXPECT_EQ(HairTestSupport::ReadStrand(kept, s, CoordinateSpace_Object),
-                      HairTestSupport::ReadStrand(fresh, s, CoordinateSpace_Object))
-                << s;
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSameGrounding(kept, fresh, 12));
     }
 }
 
@@ -583,20 +590,7 @@ TEST(Frizzer, AppliedAgainForgetsTheLastPassRoots)
         outliersOnly(freshFrizzer);
         ASSERT_TRUE(freshFrizzer.Apply(&mesh));
 
-        std::vector<MeshSurfacePosition> keptPositions(24);
-        std::vector<MeshSurfacePosition> freshPositions(24);
-        ASSERT_TRUE(kept.GetSurfaceDependencies(0, 24, keptPositions.data()));
-        ASSERT_TRUE(fresh.GetSurfaceDependencies(0, 24, freshPositions.data()));
-        for (int s = 0; s < 24; ++s)
-        {
-            EXPECT_EQ(keptPositions[std::size_t(s)].faceIndex, freshPositions[std::size_t(s)].faceIndex) << s;
-            EXPECT_EQ(keptPositions[std::size_t(s)].barycentricCoordinate,
-                      freshPositions[std::size_t(s)].barycentricCoordinate)
-                << s;
-            EXPECT_EQ(HairTestSupport::ReadStrand(kept, s, CoordinateSpace_Object),
-                      HairTestSupport::ReadStrand(fresh, s, CoordinateSpace_Object))
-                << s;
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSameGrounding(kept, fresh, 24));
     }
     Zantiv::ParallelLoopsEnabled = true;
 }
