@@ -1,0 +1,125 @@
+// The MEL interpreter: runs parsed MEL (variables, control flow, commands, procedures registered from C++),
+// dispatches commands to their MPxCommand objects with undo recording, and keeps the command result stack.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <maya/MArgList.h>
+#include <maya/MHostMel.h>
+#include <maya/MStatus.h>
+
+#include "StandIns/Maya/src/commands/MelSyntaxTree.h"
+#include "StandIns/Maya/src/graph/ScriptRunner.h"
+#include "StandIns/Maya/src/graph/UndoQueue.h"
+#include <maya/MHostValue.h>
+
+class MPxCommand;
+
+namespace MayaHost
+{
+
+class Session;
+
+class MelInterpreter : public ScriptRunner
+{
+public:
+    explicit MelInterpreter(Session& session);
+
+    MStatus execute(const std::string& text, MHostValue* result, bool display, bool undoEnabled) override;
+    MStatus source(const std::string& path) override;
+    /// Runs one parsed top-level statement (scene files run theirs one at a time, going on after a failure). The
+    /// failure is returned, not shown; *reported tells whether the command showed it already.
+    MStatus runStatement(const MelStmt& statement, bool* reported);
+    /// Runs one command or procedure with an argument list; the result goes to *result.
+    /// *reported is set when the command already showed its error.
+    MStatus runCommand(const std::string& name, const MArgList& args, MHostValue* result,
+                       const std::string& commandText, bool* reported = nullptr);
+
+    MStatus registerProcedure(const std::string& name, MHostMelProcedure procedure);
+    MStatus deregisterProcedure(const std::string& name);
+    bool hasProcedure(const std::string& name) const
+    {
+        return procedures_.count(name) != 0 || melProcedures_.count(name) != 0;
+    }
+    /// What a name is, as MEL's whatIs says it: "Command", "Mel procedure entered interactively.", "<type>
+    /// variable" for "$name", or "Unknown".
+    std::string whatIs(const std::string& name);
+    std::vector<std::string> procedureNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& p : procedures_)
+            names.push_back(p.first);
+        for (const auto& p : melProcedures_)
+            names.push_back(p.first);
+        return names;
+    }
+
+    MHostValue& currentResult() override;
+    bool hasCurrentResult() const { return !results_.empty(); }
+
+    std::map<std::string, MHostValue>& globals() { return globals_; }
+    /// Depth of command execution (0 at top level).
+    int commandDepth() const { return commandDepth_; }
+    /// Whether a script or command is running.
+    bool busy() const { return commandDepth_ > 0 || !frames_.empty(); }
+
+private:
+    enum class Flow
+    {
+        kNormal,
+        kBreak,
+        kContinue,
+        kReturn
+    };
+    struct Frame
+    {
+        std::map<std::string, MHostValue> locals;
+        /// A procedure's frame: variables of the frames below are not visible from it.
+        bool boundary = false;
+    };
+
+    Flow run(const MelStmt& stmt, MHostValue& last);
+    MHostValue evaluate(const MelExpr& expr);
+    MHostValue call(const std::string& name, const std::vector<MHostValue>& args, int line);
+    /// Runs a built-in function with the values of its argument expressions (or words, for command syntax);
+    /// the argument it changes goes back to its variable.
+    MHostValue callFunction(const std::string& name, std::vector<MHostValue> values,
+                            const std::vector<const MelExpr*>& arguments, int line);
+    /// Runs the statements of a switch from the matching label; a break ends the switch.
+    Flow runSwitch(const MelStmt& stmt, MHostValue& last);
+    MHostValue matrixElement(const MelExpr& expr, const MHostValue& matrix);
+    MHostValue command(const MelCommand& command);
+    MHostValue* lookup(const std::string& name);
+    void assign(const MelExpr& target, const MHostValue& value);
+    MHostValue binary(const std::string& op, const MHostValue& a, const MHostValue& b, int line);
+    void releaseIfIdle();
+    /// Calls a procedure defined in MEL.
+    MHostValue invokeProcedure(const std::string& name, const std::vector<MHostValue>& values, int line);
+
+    Session& session_;
+    std::map<std::string, MHostMelProcedure> procedures_;
+    /// Procedures defined in MEL ("proc"), kept with the parsed text they come from.
+    std::map<std::string, std::shared_ptr<MelStmt>> melProcedures_;
+    std::map<std::string, MHostValue> globals_;
+    std::vector<Frame> frames_;
+    std::vector<MHostValue> results_;
+    int commandDepth_ = 0;
+    int procedureDepth_ = 0;
+    /// Nested MEL procedure calls allowed before a call fails (runaway recursion).
+    static constexpr int kMaxProcedureDepth = 256;
+};
+
+/// The undo entry of an executed command: the command's undoIt and redoIt, failures and exceptions reported.
+std::unique_ptr<UndoEntry> MakeCommandUndoEntry(std::unique_ptr<MPxCommand> command);
+
+/// The error raised inside the interpreter when a statement fails; carries the status.
+struct MelError
+{
+    MStatus status;
+    bool reported;
+};
+
+} // namespace MayaHost

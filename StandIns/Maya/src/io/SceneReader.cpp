@@ -1,0 +1,824 @@
+// Reading scene files (ASCII through the MEL interpreter, binary chunk by chunk after a full validation pass),
+// and the scene operations built on reading and writing: new, open, import and save.
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <maya/MAngle.h>
+#include <maya/MDistance.h>
+#include <maya/MGlobal.h>
+#include <maya/MIntArray.h>
+#include <maya/MSceneMessage.h>
+#include <maya/MTime.h>
+
+#include "StandIns/Maya/src/commands/BuiltinCommand.h"
+#include "StandIns/Maya/src/commands/DataStructures.h"
+#include "StandIns/Maya/src/commands/MelInterpreter.h"
+#include "StandIns/Maya/src/commands/MelSyntaxTree.h"
+#include "StandIns/Maya/src/graph/BinaryIO.h"
+#include "StandIns/Maya/src/graph/DataObjects.h"
+#include "StandIns/Maya/src/graph/GuardedCall.h"
+#include "StandIns/Maya/src/graph/Notify.h"
+#include "StandIns/Maya/src/graph/PlugAccess.h"
+#include "StandIns/Maya/src/graph/SelectionNames.h"
+#include "StandIns/Maya/src/graph/Session.h"
+#include "StandIns/Maya/src/io/SceneBinary.h"
+#include "StandIns/Maya/src/io/SceneFile.h"
+#include "StandIns/Maya/src/io/SceneRecords.h"
+#include "StandIns/Maya/src/nodes/MeshFileEncoding.h"
+
+namespace MayaHost
+{
+namespace
+{
+struct BinaryScene
+{
+    std::string version;
+    std::uint32_t linear = 0, angle = 0, time = 0;
+    bool hasHead = false;
+    std::vector<std::pair<std::string, std::string>> requires;
+    struct Create
+    {
+        std::string type, name, parent;
+    };
+    struct AddAttr
+    {
+        std::string node;
+        std::vector<AttrArgument> args;
+    };
+    struct Set
+    {
+        std::string node, plug;
+        bool lock = false;
+        bool hasValue = false;
+        /// The plug's own keyable and channel-box states: -1 when it has the attribute's.
+        int keyable = -1;
+        int channelBox = -1;
+        bool isData = false;
+        std::uint8_t numeric = 0;
+        std::vector<double> components;
+        std::string typeName;
+        std::string payload;
+    };
+    struct Kept
+    {
+        SceneKept kind;
+        std::string name, text;
+    };
+    struct Op
+    {
+        enum Kind
+        {
+            kCreate,
+            kAddAttr,
+            kSet,
+            kInstance,
+            kConnect,
+            kSelect,
+            kKept
+        } kind;
+        std::size_t index;
+    };
+    std::vector<Create> creates;
+    std::vector<std::string> selects;
+    std::vector<Kept> kept;
+    std::vector<AddAttr> addAttrs;
+    std::vector<Set> sets;
+    std::vector<std::pair<std::string, std::string>> instances;
+    std::vector<std::pair<std::string, std::string>> connections;
+    std::vector<Op> ops;
+};
+
+MStatus Damaged(const std::string& path, const std::string& why)
+{
+    return MStatus(MS::kFailure, "The file " + path + " is damaged and cannot be read: " + why);
+}
+
+/// A plug-in a scene file asks for is named, never given by path: a file must not make the host load a library
+/// of its choosing.
+bool PluginNameAllowedInScene(const std::string& name)
+{
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+}
+
+/// A command argument a scene file may give: a literal, or literals joined by operators (script nodes' text is
+/// written as concatenated strings).
+bool IsConstant(const MelExpr* expr)
+{
+    if (!expr)
+        return false;
+    if (expr->kind == MelExpr::kLiteral)
+        return true;
+    if (expr->kind == MelExpr::kBinary)
+        return IsConstant(expr->left.get()) && IsConstant(expr->right.get());
+    if (expr->kind == MelExpr::kUnary)
+        return IsConstant(expr->left.get());
+    return false;
+}
+
+/// An ASCII scene file is data: plain scene commands with constant arguments, nothing that runs other code (no
+/// procedures, Python, back-quoted commands, variables or control flow). The statements are parsed already.
+MStatus CheckSceneScript(const std::string& path, const std::vector<MelStmtPtr>& statements)
+{
+    static const std::set<std::string> allowed = {
+        "requires",       "fileInfo", "currentUnit", "createNode", "addAttr",      "setAttr",  "connectAttr",
+        "disconnectAttr", "parent",   "select",      "rename",     "relationship", "lockNode", "dataStructure"};
+    for (const auto& statement : statements)
+    {
+        if (!statement || statement->kind == MelStmt::kEmpty)
+            continue;
+        const MelCommand* command = statement->kind == MelStmt::kCommand ? statement->command.get() : nullptr;
+        std::string where = " (line " + std::to_string(statement->line) + ")";
+        if (command && command->name == "file")
+            return MStatus(MS::kFailure, "The file " + path +
+                                             " references other scene files, which the host does "
+                                             "not load" +
+                                             where);
+        if (!command || !allowed.count(command->name))
+            return MStatus(MS::kFailure, "The file " + path + " holds a statement scene files may not contain" +
+                                             (command ? ": " + command->name : std::string()) + where);
+        for (const auto& arg : command->args)
+            if (arg.kind == MelArg::kExpr && !IsConstant(arg.expr.get()))
+                return MStatus(MS::kFailure, "The file " + path + " gives " + command->name +
+                                                 " an argument that is not a plain value" + where);
+        if (command->name == "requires")
+            for (const auto& arg : command->args)
+                if (arg.kind != MelArg::kFlag && arg.expr && arg.expr->value.type == MHostValue::kString &&
+                    !PluginNameAllowedInScene(arg.expr->value.stringValue))
+                    return MStatus(MS::kFailure, "The file " + path + " names a plug-in by path: " +
+                                                     arg.expr->value.stringValue + where);
+    }
+    return MS::kSuccess;
+}
+
+/// Runs the statements of an ASCII scene file one by one, as Maya reads files: a statement that fails is reported
+/// with its line and the reading goes on. Nothing of it goes on the undo queue.
+void RunSceneStatements(const std::string& path, const std::string& text, const std::vector<MelStmtPtr>& statements)
+{
+    Session& session = Session::Get();
+    UndoQueue& queue = session.scene().undoQueue();
+    queue.beginCapture();
+    unsigned failures = 0;
+    for (const auto& statement : statements)
+    {
+        if (!statement || statement->kind == MelStmt::kEmpty)
+            continue;
+        session.file.statementText = text.substr(statement->begin, statement->end - statement->begin);
+        session.file.messagePrefix = "file: " + path + " line " + std::to_string(statement->line) + ": ";
+        bool reported = false;
+        MStatus status = session.mel().runStatement(*statement, &reported);
+        if (!status)
+        {
+            ++failures;
+            if (!reported)
+                session.displayError(status.errorString().asChar());
+        }
+    }
+    session.file.statementText.clear();
+    session.file.messagePrefix.clear();
+    MStatus meshes = FinishMeshEncodings(session);
+    if (!meshes)
+    {
+        ++failures;
+        session.displayError("file: " + path + ": " + meshes.errorString().asChar());
+    }
+    queue.endCapture();
+    if (failures)
+        session.displayWarning("file: " + path + ": " + std::to_string(failures) +
+                               " statement(s) failed while reading this scene; what they set may be lost.");
+}
+
+/// Reads an ASCII scene file: refused whole when it does not parse or holds what scene files may not.
+MStatus ReadAsciiScene(const std::string& path, const std::string& text)
+{
+    if (text.find('\0') != std::string::npos)
+        return Damaged(path, "it holds binary bytes");
+    std::vector<MelStmtPtr> statements;
+    std::string error;
+    if (!ParseMel(text, statements, error))
+    {
+        Session::Get().displayError(error);
+        return MStatus(MS::kFailure, "Error reading file " + path + ": " + error);
+    }
+    MStatus status = CheckSceneScript(path, statements);
+    if (status)
+        RunSceneStatements(path, text, statements);
+    return status;
+}
+
+/// Decodes and checks every chunk; nothing is applied yet.
+MStatus DecodeBinaryScene(const std::string& path, const std::string& data, BinaryScene& scene)
+{
+    if (data.size() < sizeof kSceneBinaryMagic + 4)
+        return Damaged(path, "the header is incomplete");
+    BinaryReader r(data.data(), data.size());
+    r.take(sizeof kSceneBinaryMagic);
+    std::uint32_t version = r.u32();
+    if (version != kSceneBinaryVersion)
+        return Damaged(path, "unknown format version " + std::to_string(version));
+    bool ended = false;
+    while (r.ok() && r.remaining() > 0)
+    {
+        std::size_t chunkStart = r.position();
+        const char* tag = r.take(4);
+        std::uint32_t length = r.u32();
+        const char* payload = r.take(length);
+        if (!r.ok() || !tag || (!payload && length))
+            return Damaged(path, "a chunk at byte " + std::to_string(chunkStart) + " is cut short");
+        std::string t(tag, 4);
+        BinaryReader c(payload ? payload : "", length);
+        if (t == kChunkEnd)
+        {
+            std::uint64_t stored = c.u64();
+            if (!c.ok() || c.remaining() != 0)
+                return Damaged(path, "the end chunk is malformed");
+            if (stored != SceneChecksum(data.data(), chunkStart))
+                return Damaged(path, "the checksum does not match its contents");
+            if (r.remaining() != 0)
+                return Damaged(path, "there are bytes after the end chunk");
+            ended = true;
+            break;
+        }
+        if (t == kChunkHead)
+        {
+            scene.version = c.str();
+            scene.linear = c.u32();
+            scene.angle = c.u32();
+            scene.time = c.u32();
+            scene.hasHead = true;
+        }
+        else if (t == kChunkRequires)
+        {
+            std::string name = c.str();
+            std::string v = c.str();
+            scene.requires.emplace_back(name, v);
+        }
+        else if (t == kChunkCreate)
+        {
+            BinaryScene::Create create;
+            create.type = c.str();
+            create.name = c.str();
+            create.parent = c.str();
+            scene.ops.push_back({BinaryScene::Op::kCreate, scene.creates.size()});
+            scene.creates.push_back(create);
+        }
+        else if (t == kChunkAddAttr)
+        {
+            BinaryScene::AddAttr add;
+            add.node = c.str();
+            std::uint32_t n = c.count(5);
+            for (std::uint32_t i = 0; i < n && c.ok(); ++i)
+            {
+                AttrArgument arg;
+                std::uint8_t kind = c.u8();
+                if (kind > AttrArgument::kNumber)
+                    return Damaged(path, "an attribute definition has an unknown argument kind");
+                arg.kind = static_cast<AttrArgument::Kind>(kind);
+                if (arg.kind == AttrArgument::kNumber)
+                    arg.number = c.f64();
+                else
+                    arg.text = c.str();
+                add.args.push_back(arg);
+            }
+            scene.ops.push_back({BinaryScene::Op::kAddAttr, scene.addAttrs.size()});
+            scene.addAttrs.push_back(add);
+        }
+        else if (t == kChunkSetAttr)
+        {
+            BinaryScene::Set set;
+            set.node = c.str();
+            set.plug = c.str();
+            std::uint8_t flags = c.u8();
+            set.lock = (flags & 1) != 0;
+            set.hasValue = (flags & 2) != 0;
+            set.keyable = (flags & 4) ? (flags & 8) != 0 : -1;
+            set.channelBox = (flags & 16) ? (flags & 32) != 0 : -1;
+            if (set.hasValue)
+            {
+                std::uint8_t kind = c.u8();
+                if (kind == 0)
+                {
+                    set.numeric = c.u8();
+                    std::uint8_t n = c.u8();
+                    if (set.numeric == MFnNumericData::kInvalid || set.numeric >= MFnNumericData::kLast ||
+                        n != NumericComponentCount(static_cast<MFnNumericData::Type>(set.numeric)))
+                        return Damaged(path, "a numeric value of " + set.node + set.plug + " is malformed");
+                    for (unsigned i = 0; i < n; ++i)
+                        set.components.push_back(c.f64());
+                }
+                else if (kind == 1)
+                {
+                    set.isData = true;
+                    set.typeName = c.str();
+                    set.payload = c.str();
+                }
+                else
+                    return Damaged(path, "a value of " + set.node + set.plug + " has an unknown kind");
+            }
+            scene.ops.push_back({BinaryScene::Op::kSet, scene.sets.size()});
+            scene.sets.push_back(set);
+        }
+        else if (t == kChunkSelect)
+        {
+            scene.ops.push_back({BinaryScene::Op::kSelect, scene.selects.size()});
+            scene.selects.push_back(c.str());
+        }
+        else if (t == kChunkKept)
+        {
+            std::uint8_t kind = c.u8();
+            if (kind > static_cast<std::uint8_t>(SceneKept::kDataStructure))
+                return Damaged(path, "a kept text has an unknown kind");
+            BinaryScene::Kept kept{static_cast<SceneKept>(kind), c.str(), std::string()};
+            kept.text = c.str();
+            scene.ops.push_back({BinaryScene::Op::kKept, scene.kept.size()});
+            scene.kept.push_back(kept);
+        }
+        else if (t == kChunkInstance || t == kChunkConnect)
+        {
+            std::string a = c.str();
+            std::string b = c.str();
+            if (t == kChunkInstance)
+            {
+                scene.ops.push_back({BinaryScene::Op::kInstance, scene.instances.size()});
+                scene.instances.emplace_back(a, b);
+            }
+            else
+            {
+                scene.ops.push_back({BinaryScene::Op::kConnect, scene.connections.size()});
+                scene.connections.emplace_back(a, b);
+            }
+        }
+        else
+            return Damaged(path, "unknown chunk '" + t + "'");
+        if (!c.ok() || c.remaining() != 0)
+            return Damaged(path, "the " + t + " chunk at byte " + std::to_string(chunkStart) + " is malformed");
+    }
+    if (!ended)
+        return Damaged(path, "the end chunk is missing (the file is truncated)");
+    return MS::kSuccess;
+}
+
+MArgList ArgumentList(const std::vector<AttrArgument>& args)
+{
+    MArgList list;
+    for (const auto& arg : args)
+    {
+        if (arg.kind == AttrArgument::kNumber)
+            list.addArg(arg.number);
+        else
+            list.addArg(MString(arg.text.c_str()));
+    }
+    return list;
+}
+
+/// The index after the highest one in use in an array plug (0 for an empty array).
+unsigned NextFreeIndex(MPlug& array)
+{
+    MIntArray used;
+    array.getExistingArrayAttributeIndices(used);
+    unsigned next = 0;
+    for (unsigned i = 0; i < used.length(); ++i)
+        next = std::max(next, static_cast<unsigned>(used[i]) + 1);
+    return next;
+}
+
+/// Puts a kept text where it belongs: on its node (by its name as read), or on the scene.
+template <typename Rename>
+MStatus ApplyKept(const std::string& path, const BinaryScene::Kept& kept, Rename name)
+{
+    Session& session = Session::Get();
+    Scene& scene = session.scene();
+    auto addOnce = [](std::vector<std::string>& texts, const std::string& text)
+    {
+        if (std::find(texts.begin(), texts.end(), text) == texts.end())
+            texts.push_back(text);
+    };
+    switch (kept.kind)
+    {
+    case SceneKept::kUuid:
+    case SceneKept::kStatement:
+    case SceneKept::kLocked:
+    {
+        Node* node = scene.findNode(name(kept.name));
+        if (!node)
+            return MStatus(MS::kFailure, path + ": a kept text names a missing node " + kept.name);
+        if (kept.kind == SceneKept::kStatement)
+            node->keptStatements.push_back(kept.text);
+        else if (kept.kind == SceneKept::kLocked)
+            ApplyLockNodeFlags(*node, kept.text);
+        else if (!session.file.importing)
+            node->uuid = kept.text;
+        break;
+    }
+    case SceneKept::kRequires:
+        addOnce(scene.keptRequires, kept.text);
+        break;
+    case SceneKept::kSceneStatement:
+        addOnce(scene.keptStatements, kept.text);
+        break;
+    case SceneKept::kFileInfo:
+        if (!session.file.importing)
+            scene.fileInfo.emplace_back(kept.name, kept.text);
+        break;
+    case SceneKept::kDataStructure:
+        return AddDataStructure(kept.text);
+    }
+    return MS::kSuccess;
+}
+
+MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
+{
+    Session& session = Session::Get();
+    Scene& scene = session.scene();
+    MelInterpreter& mel = session.mel();
+    if (file.hasHead)
+    {
+        if (file.linear > MDistance::kInvalid && file.linear < MDistance::kLast)
+            MDistance::setUIUnit(static_cast<MDistance::Unit>(file.linear));
+        if (file.angle > MAngle::kInvalid && file.angle < MAngle::kLast)
+            MAngle::setUIUnit(static_cast<MAngle::Unit>(file.angle));
+        if (file.time > MTime::kInvalid && file.time < MTime::kLast)
+            MTime::setUIUnit(static_cast<MTime::Unit>(file.time));
+    }
+    for (const auto& r : file.requires)
+    {
+        if (!PluginNameAllowedInScene(r.first))
+            return MStatus(MS::kFailure, path + ": the file names a plug-in by path: " + r.first);
+        MArgList args;
+        args.addArg(MString(r.first.c_str()));
+        args.addArg(MString(r.second.c_str()));
+        MStatus s = mel.runCommand("requires", args, nullptr, "requires " + QuoteMel(r.first));
+        if (!s)
+            return s;
+    }
+    // Names may change on import (a node of the name exists): later records follow the renames.
+    std::map<std::string, std::string> renamed;
+    auto name = [&](const std::string& n)
+    {
+        auto it = renamed.find(n);
+        return it == renamed.end() ? n : it->second;
+    };
+    auto plugName = [&](const std::string& full)
+    {
+        std::size_t dot = full.find('.');
+        return dot == std::string::npos ? name(full) : name(full.substr(0, dot)) + full.substr(dot);
+    };
+    for (const auto& op : file.ops)
+    {
+        MStatus s;
+        switch (op.kind)
+        {
+        case BinaryScene::Op::kCreate:
+        {
+            const auto& c = file.creates[op.index];
+            Node* parent = nullptr;
+            if (!c.parent.empty())
+            {
+                parent = scene.findNode(name(c.parent));
+                if (!parent)
+                    return MStatus(MS::kFailure, path + ": the parent " + c.parent + " of " + c.name + " is missing");
+            }
+            Node* existing = scene.findNode(c.name);
+            NodePtr node =
+                existing && existing->shared ? existing->self() : scene.createNode(c.type, c.name, parent, &s);
+            if (!node)
+                return MStatus(s.statusCode(), path + ": " + s.errorString().asChar());
+            if (node->name != c.name)
+                renamed[c.name] = node->name;
+            session.currentNode = node->name;
+            break;
+        }
+        case BinaryScene::Op::kAddAttr:
+        {
+            const auto& a = file.addAttrs[op.index];
+            MArgList args = ArgumentList(a.args);
+            args.addArg(MString(name(a.node).c_str()));
+            s = mel.runCommand("addAttr", args, nullptr, "addAttr");
+            if (!s)
+                return MStatus(s.statusCode(), path + ": " + s.errorString().asChar());
+            break;
+        }
+        case BinaryScene::Op::kSet:
+        {
+            const auto& set = file.sets[op.index];
+            MPlug plug;
+            s = ResolvePlugName(scene, name(set.node) + set.plug, plug);
+            if (!s)
+                return MStatus(s.statusCode(), path + ": " + s.errorString().asChar());
+            if (set.hasValue)
+            {
+                Value value;
+                if (set.isData)
+                {
+                    DataPtr data = DataForTypeName(set.typeName);
+                    if (!data)
+                        return MStatus(MS::kFailure,
+                                       path + ": unknown data type '" + set.typeName + "' for " + set.node + set.plug);
+                    std::istringstream in(set.payload, std::ios::binary);
+                    s = GuardedCall([&] { return data->readBinary(in, static_cast<unsigned>(set.payload.size())); },
+                                    [](const char* what) { return MStatus(MS::kFailure, ExceptionText(what)); });
+                    if (!s)
+                        return Damaged(
+                            path, "the " + set.typeName + " value of " + set.node + set.plug + " could not be read" +
+                                      (s.errorString().length() ? std::string(": ") + s.errorString().asChar()
+                                                                : std::string()));
+                    value.data = data;
+                }
+                else
+                {
+                    value.setNumericType(static_cast<MFnNumericData::Type>(set.numeric));
+                    for (unsigned i = 0; i < set.components.size(); ++i)
+                        value.set(i, set.components[i]);
+                }
+                s = WritePlug(plug, value);
+                if (!s)
+                    return MStatus(s.statusCode(), path + ": " + set.node + set.plug + ": " + s.errorString().asChar());
+            }
+            if (set.keyable >= 0)
+                plug.setKeyable(set.keyable != 0);
+            if (set.channelBox >= 0)
+                plug.setChannelBox(set.channelBox != 0);
+            if (set.lock)
+                plug.setLocked(true);
+            break;
+        }
+        case BinaryScene::Op::kSelect:
+        {
+            Node* node = scene.findNode(file.selects[op.index]);
+            if (!node)
+                return MStatus(MS::kFailure, path + ": the scene has no node " + file.selects[op.index]);
+            session.currentNode = node->name;
+            break;
+        }
+        case BinaryScene::Op::kKept:
+            s = ApplyKept(path, file.kept[op.index], name);
+            if (!s)
+                return s;
+            break;
+        case BinaryScene::Op::kInstance:
+        {
+            const auto& i = file.instances[op.index];
+            Node* child = scene.findNode(name(i.first));
+            Node* parent = scene.findNode(name(i.second));
+            if (!child || !parent)
+                return MStatus(MS::kFailure, path + ": an instance of " + i.first + " refers to a missing node");
+            s = scene.parentNode(child, parent, true);
+            if (!s)
+                return s;
+            break;
+        }
+        case BinaryScene::Op::kConnect:
+        {
+            const auto& c = file.connections[op.index];
+            MPlug src, dst;
+            // Connections of attributes the host does not model get placeholders, as in ASCII files.
+            bool haveSource = static_cast<bool>(ResolvePlugName(scene, plugName(c.first), src));
+            s = PlaceholderPlug(plugName(c.second), haveSource ? &src : nullptr, dst);
+            if (s && !haveSource)
+                s = PlaceholderPlug(plugName(c.first), &dst, src);
+            // A whole array as the source (a shape's instObjGroups) is its first element.
+            if (s && src.isArray() && !dst.hostPath().attribute->indexMatters)
+                src = src.elementByLogicalIndex(0);
+            // A whole array whose indices do not matter takes the connection at its next free index.
+            if (s && dst.isArray() && !src.isArray() && !dst.hostPath().attribute->indexMatters)
+                dst = dst.elementByLogicalIndex(NextFreeIndex(dst));
+            if (s)
+                s = scene.connect(src, dst, false);
+            if (!s)
+                return MStatus(s.statusCode(),
+                               path + ": connecting " + c.first + " to " + c.second + ": " + s.errorString().asChar());
+            break;
+        }
+        }
+    }
+    return MS::kSuccess;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& data)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    data = text.str();
+    return true;
+}
+
+/// Makes sure everything computed is recomputed from the values read.
+void DirtyAll(Scene& scene)
+{
+    for (const auto& node : std::vector<NodePtr>(scene.nodes()))
+        if (node->alive)
+            scene.dirtyNode(node.get());
+}
+} // namespace
+
+bool SceneFormatFromName(const std::string& name, SceneFormat& format)
+{
+    if (name == "mayaAscii" || name == "ma" || name == ".ma")
+        format = SceneFormat::kAscii;
+    else if (name == "mayaBinary" || name == "mb" || name == ".mb")
+        format = SceneFormat::kBinary;
+    else
+        return false;
+    return true;
+}
+
+SceneFormat SceneFormatForPath(const std::string& path)
+{
+    return path.size() >= 3 && path.compare(path.size() - 3, 3, ".mb") == 0 ? SceneFormat::kBinary
+                                                                            : SceneFormat::kAscii;
+}
+
+const char* SceneFormatName(SceneFormat format)
+{
+    return format == SceneFormat::kBinary ? "mayaBinary" : "mayaAscii";
+}
+
+namespace
+{
+bool IsBinary(const std::string& data)
+{
+    return data.size() >= sizeof kSceneBinaryMagic &&
+           data.compare(0, sizeof kSceneBinaryMagic, kSceneBinaryMagic, sizeof kSceneBinaryMagic) == 0;
+}
+
+MStatus ReadBinaryInto(Scene& scene, const std::string& path, const std::string& data)
+{
+    BinaryScene file;
+    MStatus status = DecodeBinaryScene(path, data, file);
+    if (!status)
+        return status;
+    UndoQueue& queue = scene.undoQueue();
+    queue.beginCapture();
+    status = ApplyBinary(path, file);
+    queue.endCapture();
+    return status;
+}
+} // namespace
+
+MStatus ReadSceneFile(const std::string& path)
+{
+    Session& session = Session::Get();
+    std::string data;
+    if (!ReadWholeFile(path, data))
+        return MStatus(MS::kNotFound, "File not found: " + path);
+    ScopedValue<bool> reading(session.file.readingFile, true);
+    Scene& scene = session.scene();
+    MStatus status;
+    if (IsBinary(data))
+        status = ReadBinaryInto(scene, path, data);
+    else if (data.compare(0, 12, "//Maya ASCII") == 0)
+        status = ReadAsciiScene(path, data);
+    else
+        return MStatus(MS::kFailure, "The file " + path + " is not a Maya scene file");
+    if (&session.scene() == &scene)
+    {
+        DirtyAll(scene);
+        session.currentNode.clear();
+    }
+    return status;
+}
+
+MStatus NewScene()
+{
+    Session& session = Session::Get();
+    if (!Notify::SceneCheck(MSceneMessage::kBeforeNewCheck))
+        return MStatus(MS::kFailure, "A callback cancelled the new scene");
+    Notify::SceneMessage(MSceneMessage::kBeforeNew);
+    auto old = session.swapScene(std::make_unique<Scene>(session));
+    session.retireScene(std::move(old));
+    session.currentNode.clear();
+    CreateDefaultNodes(session.scene(), true);
+    session.scene().setModified(false);
+    Notify::SceneMessage(MSceneMessage::kAfterNew);
+    return MS::kSuccess;
+}
+
+MStatus OpenScene(const std::string& path)
+{
+    Session& session = Session::Get();
+    {
+        std::ifstream probe(path, std::ios::binary);
+        if (!probe)
+            return MStatus(MS::kNotFound, "File not found: " + path);
+    }
+    if (!Notify::SceneCheck(MSceneMessage::kBeforeOpenCheck))
+        return MStatus(MS::kFailure, "A callback cancelled opening " + path);
+    ScopedValue<bool> opening(session.file.opening, true);
+    Notify::SceneMessage(MSceneMessage::kBeforeOpen);
+    MDistance::Unit linear = MDistance::uiUnit();
+    MAngle::Unit angle = MAngle::uiUnit();
+    MTime::Unit time = MTime::uiUnit();
+    std::string previousCurrent = session.currentNode;
+    auto previous = session.swapScene(std::make_unique<Scene>(session));
+    CreateDefaultNodes(session.scene(), false);
+    session.scene().fileName = path;
+    Notify::SceneMessage(MSceneMessage::kBeforeFileRead);
+    MStatus status = ReadSceneFile(path);
+    if (!status)
+    {
+        // The scene read so far is dropped and the previous one comes back unchanged.
+        auto failed = session.swapScene(std::move(previous));
+        session.retireScene(std::move(failed));
+        session.currentNode = previousCurrent;
+        MDistance::setUIUnit(linear);
+        MAngle::setUIUnit(angle);
+        MTime::setUIUnit(time);
+        return status;
+    }
+    session.retireScene(std::move(previous));
+    session.scene().activeSelection().clear();
+    session.scene().undoQueue().flush();
+    session.scene().setModified(false);
+    Notify::SceneMessage(MSceneMessage::kAfterFileRead);
+    Notify::SceneMessage(MSceneMessage::kAfterOpen);
+    return MS::kSuccess;
+}
+
+MStatus ImportScene(const std::string& path)
+{
+    Session& session = Session::Get();
+    if (!Notify::SceneCheck(MSceneMessage::kBeforeImportCheck))
+        return MStatus(MS::kFailure, "A callback cancelled importing " + path);
+    ScopedValue<bool> importing(session.file.importing, true);
+    Notify::SceneMessage(MSceneMessage::kBeforeImport);
+    std::string data;
+    if (!ReadWholeFile(path, data))
+        return MStatus(MS::kNotFound, "File not found: " + path);
+    // An import reads a file as opening does: the file-read messages come inside the import's.
+    Notify::SceneMessage(MSceneMessage::kBeforeFileRead);
+    MStatus status;
+    if (IsBinary(data))
+        status = ReadSceneFile(path);
+    else
+    {
+        // An ASCII file names its nodes as it wants them: it is read into a scene of its own, which then goes into
+        // the current scene in the binary form, whose reading renames nodes whose names are taken.
+        std::string previousCurrent = session.currentNode;
+        auto current = session.swapScene(std::make_unique<Scene>(session));
+        CreateDefaultNodes(session.scene(), false);
+        status = ReadSceneFile(path);
+        std::string bytes;
+        if (status)
+            status = WriteSceneBinary(session.scene(), bytes);
+        auto read = session.swapScene(std::move(current));
+        session.retireScene(std::move(read));
+        session.currentNode = previousCurrent;
+        if (status)
+        {
+            ScopedValue<bool> reading(session.file.readingFile, true);
+            status = ReadBinaryInto(session.scene(), path, bytes);
+            DirtyAll(session.scene());
+        }
+    }
+    session.scene().undoQueue().flush();
+    if (status)
+    {
+        Notify::SceneMessage(MSceneMessage::kAfterFileRead);
+        Notify::SceneMessage(MSceneMessage::kAfterImport);
+    }
+    return status;
+}
+
+MStatus SaveScene(const std::string& path, SceneFormat format, bool exportAll, bool exportSelected)
+{
+    Session& session = Session::Get();
+    Scene& scene = session.scene();
+    bool exporting = exportAll || exportSelected;
+    if (!Notify::SceneCheck(exporting ? MSceneMessage::kBeforeExportCheck : MSceneMessage::kBeforeSaveCheck))
+        return MStatus(MS::kFailure, "A callback cancelled saving " + path);
+    ScopedValue<bool> saving(exporting ? session.file.exporting : session.file.saving, true);
+    Notify::SceneMessage(exporting ? MSceneMessage::kBeforeExport : MSceneMessage::kBeforeSave);
+    std::vector<Node*> selected;
+    if (exportSelected)
+        for (const auto& item : scene.activeSelection())
+            if (item.node && item.node->alive)
+            {
+                selected.push_back(item.node.get());
+                // The DAG below a selected node goes with it.
+                std::vector<Node*> stack(item.node->children.begin(), item.node->children.end());
+                while (!stack.empty())
+                {
+                    Node* n = stack.back();
+                    stack.pop_back();
+                    selected.push_back(n);
+                    stack.insert(stack.end(), n->children.begin(), n->children.end());
+                }
+            }
+    MStatus status = WriteScene(scene, path, format, exportSelected ? &selected : nullptr);
+    if (!status)
+        return status;
+    if (!exporting)
+    {
+        scene.fileName = path;
+        scene.setModified(false);
+    }
+    Notify::SceneMessage(exporting ? MSceneMessage::kAfterExport : MSceneMessage::kAfterSave);
+    return MS::kSuccess;
+}
+
+} // namespace MayaHost

@@ -1,0 +1,64 @@
+// Registration helpers for the host's own node types, which are described with the same attribute function sets
+// and MPxNode static calls as plug-in types.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <maya/MFn.h>
+#include <maya/MObject.h>
+#include <maya/MPxNode.h>
+
+#include "StandIns/Maya/src/graph/Session.h"
+
+namespace MayaHost
+{
+
+struct BuiltinTypeDescription
+{
+    std::string name;
+    std::string parent;
+    MFn::Type apiType = MFn::kDependencyNode;
+    MPxNode::Type kind = MPxNode::kDependNode;
+    MCreatorFunction creator = nullptr;
+    /// Adds the type's attributes (MPxNode::addAttribute, attributeAffects run against the new type).
+    std::function<void()> initialize;
+    bool abstract = false;
+    bool dag = false;
+    bool shape = false;
+    std::string classification;
+};
+
+/// The creator of built-in types that hold values and compute nothing (cameras, layers, scene settings).
+void* CreateDataOnlyNode();
+
+/// Registers a built-in node type; throws std::logic_error when the description is inconsistent.
+NodeType* RegisterBuiltinType(Session& session, const BuiltinTypeDescription& typeDescription);
+/// The built-in "plug-in" that owns the host's node types.
+Plugin* BuiltinPlugin(Session& session);
+
+/// Adds an attribute during a built-in initializer; throws when it fails.
+void Add(const MObject& attribute);
+void Affects(const MObject& from, const MObject& to);
+
+/// Registration of each group of built-in types.
+void RegisterBaseTypes(Session& session);
+void RegisterTransformType(Session& session);
+void RegisterTimeType(Session& session);
+void RegisterSetType(Session& session);
+void RegisterMeshTypes(Session& session);
+void RegisterPolyPrimitives(Session& session);
+void RegisterCurveTypes(Session& session);
+void RegisterFileTextureType(Session& session);
+void RegisterCameraType(Session& session);
+void RegisterTransformGeometryType(Session& session);
+void RegisterDeleteComponentType(Session& session);
+void RegisterPolyTweakType(Session& session);
+void RegisterPolyTweakUVType(Session& session);
+/// Maya's node types the host keeps as values only (render settings, layers, light links, script nodes, ...).
+void RegisterSceneSettingTypes(Session& session);
+/// The type standing for a node type of an absent plug-in (registered on first use): a dependency node, or a DAG
+/// node when `dag` is set. Null when the name is taken by a type of another kind.
+NodeType* UnknownNodeType(Session& session, const std::string& name, bool dag);
+
+} // namespace MayaHost

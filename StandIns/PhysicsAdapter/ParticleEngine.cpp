@@ -1,0 +1,355 @@
+// The stand-in engine: geometries, particle motion, collisions, states and the call log.
+#include "StandIns/PhysicsAdapter/ParticleEngine.h"
+
+#include "Plugins/Prisk/Private/IMaterial.h"
+#include "Plugins/Prisk/Private/IModel.h"
+#include "Plugins/Prisk/Private/IWorldGeometry.h"
+
+#include "Geometry/Native/IParticles.h"
+#include "Geometry/Native/Sphere.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace Zantiv::PhysicsAdapter
+{
+
+using namespace Geometry;
+using Plugins::Prisk::IWorldGeometry;
+
+namespace
+{
+
+int GetInt(const Core::ParameterContainer& parameters, const char* name, int fallback)
+{
+    const int index = parameters.GetParameterIndex(name);
+    int value = fallback;
+    if (index >= 0)
+    {
+        parameters.GetInt(index, value);
+    }
+    return value;
+}
+
+float GetFloat(const Core::ParameterContainer& parameters, const char* name, float fallback)
+{
+    const int index = parameters.GetParameterIndex(name);
+    float value = fallback;
+    if (index >= 0)
+    {
+        parameters.GetFloat(index, value);
+    }
+    return value;
+}
+
+/// The first value of a single float map of the material, or fallback.
+float ReadSingleFloat(Plugins::Prisk::IMaterial& material, std::int32_t mapType, float fallback)
+{
+    IMap* map = material.GetMap(mapType);
+    if (map == nullptr || map->GetType() != MapStructureType_SingleValue || map->GetComponentCount() < 1 ||
+        map->GetDataType() != MapDataType_Float)
+    {
+        return fallback;
+    }
+    return static_cast<ISingleValue<float>*>(map)->GetValue()[0];
+}
+
+/// Pushes position out of the box grown by radius along the axis of least penetration.
+void CollideWithBox(const Box<3, float>& box, Vector3& position, Vector3& velocity, float radius)
+{
+    float depth = std::numeric_limits<float>::max();
+    int axis = -1;
+    float target = 0.0f;
+    for (int k = 0; k < 3; ++k)
+    {
+        const float low = box.min()[k] - radius;
+        const float high = box.max()[k] + radius;
+        if (position[k] <= low || position[k] >= high)
+        {
+            return;
+        }
+        if (position[k] - low < depth)
+        {
+            depth = position[k] - low;
+            axis = k;
+            target = low;
+        }
+        if (high - position[k] < depth)
+        {
+            depth = high - position[k];
+            axis = k;
+            target = high;
+        }
+    }
+    position[axis] = target;
+    velocity[axis] = 0.0f;
+}
+
+void CollideWithSphere(const Vector3& centre, float sphereRadius, Vector3& position, Vector3& velocity, float radius)
+{
+    const Vector3 offset = position - centre;
+    const float reach = sphereRadius + radius;
+    const float distance = offset.length();
+    if (distance >= reach)
+    {
+        return;
+    }
+    const Vector3 normal = distance > 0.0f ? offset * (1.0f / distance) : Vector3(0.0f, 1.0f, 0.0f);
+    position = centre + normal * reach;
+    const float into = velocity.dot(normal);
+    if (into < 0.0f)
+    {
+        velocity -= normal * into;
+    }
+}
+
+} // namespace
+
+ParticleEngine::ParticleEngine(Plugins::Prisk::IModel* model, const Core::OperatorDefinition& settings,
+                               const MessageIds& messageIds)
+    : model_(model)
+    , parameters_(settings)
+    , messageIds_(messageIds)
+{
+}
+
+ParticleEngine::~ParticleEngine() = default;
+
+template <typename... Args>
+void ParticleEngine::Record(const char* call, const Args&... arguments)
+{
+    std::ostringstream line;
+    line << call;
+    ((line << ' ' << arguments), ...);
+    callLog_ += line.str();
+    callLog_ += '\n';
+}
+
+IParticles* ParticleEngine::GetSimulatedParticles(IWorldGeometry& geometry)
+{
+    if (!geometry.GetIsSimulated() || geometry.GetIsStatic())
+    {
+        return nullptr;
+    }
+    const IGeometry* output = geometry.GetOutputGeometry(0.0, static_cast<GeometryType>(0), nullptr);
+    IGeometry* candidate = output != nullptr ? const_cast<IGeometry*>(output) : geometry.GetGeometry();
+    if (candidate == nullptr || candidate->GetType() != GeometryType_Particles)
+    {
+        return nullptr;
+    }
+    return static_cast<IParticles*>(candidate);
+}
+
+void ParticleEngine::Take(IWorldGeometry* geometry)
+{
+    if (std::find(geometries_.begin(), geometries_.end(), geometry) == geometries_.end())
+    {
+        geometries_.push_back(geometry);
+    }
+    if (IParticles* particles = GetSimulatedParticles(*geometry))
+    {
+        particles->SetHasVelocities(true);
+        preparedStates_[geometry] = Capture(*particles);
+    }
+}
+
+bool ParticleEngine::Prepare(std::int32_t* messageId)
+{
+    Record("Prepare", messageId != nullptr ? "id" : "null");
+    geometries_.clear();
+    preparedStates_.clear();
+    for (std::uint32_t k = 0; model_ != nullptr && k < model_->GetWorldGeometryCount(); ++k)
+    {
+        if (IWorldGeometry* geometry = model_->GetWorldGeometry(k))
+        {
+            Take(geometry);
+        }
+    }
+    return true;
+}
+
+bool ParticleEngine::PrepareFinal()
+{
+    Record("PrepareFinal");
+    return true;
+}
+
+void ParticleEngine::Notify()
+{
+    Record("Notify");
+}
+
+void ParticleEngine::Reset()
+{
+    Record("Reset");
+    for (const auto& [geometry, state] : preparedStates_)
+    {
+        if (std::find(geometries_.begin(), geometries_.end(), geometry) == geometries_.end())
+        {
+            continue;
+        }
+        if (IParticles* particles = GetSimulatedParticles(*geometry))
+        {
+            Restore(*particles, state);
+        }
+    }
+}
+
+void ParticleEngine::Step(double timeStep, bool flag)
+{
+    Record("Step", timeStep, flag ? 1 : 0);
+    const int subSteps = std::max(1, GetInt(parameters_, "subStepCount", 1));
+    for (IWorldGeometry* geometry : geometries_)
+    {
+        if (IParticles* particles = GetSimulatedParticles(*geometry))
+        {
+            StepParticles(*geometry, *particles, static_cast<float>(timeStep), subSteps);
+            PublishMaps(*geometry, *particles);
+        }
+    }
+}
+
+void ParticleEngine::StepParticles(IWorldGeometry& geometry, IParticles& particles, float timeStep, int subSteps)
+{
+    const Vector3 gravity(GetFloat(parameters_, "gravityX", 0.0f), GetFloat(parameters_, "gravityY", 0.0f),
+                          GetFloat(parameters_, "gravityZ", 0.0f));
+    float radius = ReadSingleFloat(*geometry.GetMaterial(), 267, GetFloat(parameters_, "radiusManual", 0.0f));
+    radius = std::isfinite(radius) && radius > 0.0f ? radius : 0.0f;
+    const Transform toWorld = geometry.GetObjectToWorldTransform(0.0);
+    Transform toObject;
+    InvertTransform(toObject, toWorld, true);
+    particles.SetHasVelocities(true);
+    const float h = timeStep / static_cast<float>(subSteps);
+    for (unsigned k = 0; k < particles.GetVertexCount(); ++k)
+    {
+        Vector3 position = toWorld.transformPoint(particles.GetVertex(k));
+        Vector3 velocity = toWorld.transformVector(particles.GetVelocity(k));
+        for (int step = 0; step < subSteps; ++step)
+        {
+            velocity += gravity * h;
+            position += velocity * h;
+            Collide(position, velocity, radius);
+        }
+        particles.SetVertex(k, toObject.transformPoint(position));
+        particles.SetVelocity(k, toObject.transformVector(velocity));
+    }
+}
+
+void ParticleEngine::Collide(Vector3& position, Vector3& velocity, float radius) const
+{
+    for (IWorldGeometry* collider : geometries_)
+    {
+        IGeometry* shape = collider->GetGeometry();
+        if (shape == nullptr || !collider->GetIsActive())
+        {
+            continue;
+        }
+        const Transform toWorld = collider->GetObjectToWorldTransform(0.0);
+        if (shape->GetType() == GeometryType_Box3)
+        {
+            // Boxes are placed by their translation; their extent is axis-aligned in world space.
+            Box<3, float> box = shape->GetBoundingBox();
+            box.min() += toWorld.column(3);
+            box.max() += toWorld.column(3);
+            CollideWithBox(box, position, velocity, radius);
+        }
+        else if (shape->GetType() == GeometryType_Sphere)
+        {
+            CollideWithSphere(toWorld.column(3), static_cast<ISphere*>(shape)->GetRadius(), position, velocity, radius);
+        }
+    }
+}
+
+void ParticleEngine::PublishMaps(IWorldGeometry& geometry, IParticles& particles)
+{
+    const std::int32_t count = static_cast<std::int32_t>(particles.GetVertexCount());
+    std::vector<float> positions(static_cast<std::size_t>(count) * 3), velocities(positions.size());
+    for (std::int32_t k = 0; k < count; ++k)
+    {
+        const Vector3& position = particles.GetVertex(static_cast<unsigned>(k));
+        const Vector3& velocity = particles.GetVelocity(static_cast<std::uint32_t>(k));
+        std::copy(position.data(), position.data() + 3, positions.begin() + k * 3);
+        std::copy(velocity.data(), velocity.data() + 3, velocities.begin() + k * 3);
+    }
+    Plugins::Prisk::IMaterial* material = geometry.GetMaterial();
+    material->SetFloatMap(299, MapStructureType_PerElement, &count, positions.data());
+    material->SetFloatMap(271, MapStructureType_PerElement, &count, velocities.data());
+}
+
+Plugins::Prisk::GeometryAddResult ParticleEngine::AddGeometry(IWorldGeometry* geometry)
+{
+    Record("AddGeometry");
+    if (geometry == nullptr)
+    {
+        return {false, messageIds_.unsupportedGeometry};
+    }
+    Take(geometry);
+    return {true, 0};
+}
+
+void ParticleEngine::RemoveGeometry(IWorldGeometry* geometry)
+{
+    Record("RemoveGeometry");
+    geometries_.erase(std::remove(geometries_.begin(), geometries_.end(), geometry), geometries_.end());
+    preparedStates_.erase(geometry);
+}
+
+void ParticleEngine::Cleanup()
+{
+    Record("Cleanup");
+    geometries_.clear();
+    preparedStates_.clear();
+}
+
+ParticleEngine::ParticleState ParticleEngine::Capture(IParticles& particles)
+{
+    ParticleState state;
+    for (unsigned k = 0; k < particles.GetVertexCount(); ++k)
+    {
+        state.positions.push_back(particles.GetVertex(k));
+        state.velocities.push_back(particles.HasVelocities() ? particles.GetVelocity(k) : Vector3(0, 0, 0));
+    }
+    return state;
+}
+
+void ParticleEngine::Restore(IParticles& particles, const ParticleState& state)
+{
+    particles.SetVertexCount(static_cast<unsigned>(state.positions.size()));
+    particles.SetHasVelocities(true);
+    for (unsigned k = 0; k < state.positions.size(); ++k)
+    {
+        particles.SetVertex(k, state.positions[k]);
+        particles.SetVelocity(k, state.velocities[k]);
+    }
+}
+
+bool ParticleEngine::SaveGeometryState(IWorldGeometry* geometry, void** state)
+{
+    Record("SaveGeometryState");
+    IParticles* particles = geometry != nullptr ? GetSimulatedParticles(*geometry) : nullptr;
+    if (particles == nullptr || state == nullptr)
+    {
+        return false;
+    }
+    savedStates_.push_back(std::make_unique<ParticleState>(Capture(*particles)));
+    *state = savedStates_.back().get();
+    return true;
+}
+
+bool ParticleEngine::LoadGeometryState(IWorldGeometry* geometry, void* state)
+{
+    Record("LoadGeometryState");
+    const auto saved =
+        std::find_if(savedStates_.begin(), savedStates_.end(),
+                     [state](const std::unique_ptr<ParticleState>& entry) { return entry.get() == state; });
+    IParticles* particles = geometry != nullptr ? GetSimulatedParticles(*geometry) : nullptr;
+    if (saved == savedStates_.end() || particles == nullptr)
+    {
+        return false;
+    }
+    Restore(*particles, **saved);
+    return true;
+}
+
+} // namespace Zantiv::PhysicsAdapter
