@@ -1,4 +1,4 @@
-// The thread log-context registry: sorted thread ids with a parallel list of stacks, under one mutex.
+// The thread log-context table: sorted thread ids with a parallel list of stacks, under one mutex.
 #include "NativeTools/LogContext.h"
 
 #include "NativeTools/StringTools.h"
@@ -11,44 +11,45 @@
 namespace Zantiv::Log
 {
 
-namespace
+/// The process-wide table of context stacks: thread ids in ascending order, each with its stack at the same
+/// position, under one mutex. A thread's entry is added on its first request and never removed.
+struct ThreadContextTable
 {
-std::mutex s_registryMutex;
-
-struct ContextRegistry
-{
+    std::mutex mutex;
     std::vector<std::uint32_t> threadIds;
     std::vector<std::vector<std::wstring>*> stacks;
 };
 
-ContextRegistry& GetRegistry()
+namespace
+{
+ThreadContextTable& GetThreadContextTable()
 {
     // Kept until the process ends, like the stacks it points to.
-    static ContextRegistry* registry = new ContextRegistry();
-    return *registry;
+    static ThreadContextTable* table = new ThreadContextTable();
+    return *table;
 }
 } // namespace
 
 std::vector<std::wstring>& GetThreadContextStack()
 {
-    // The registry is searched once per thread; later calls use the remembered stack.
+    // The table is searched once per thread; later calls use the remembered stack.
     thread_local std::vector<std::wstring>* cached = nullptr;
     if (cached != nullptr)
     {
         return *cached;
     }
     const std::uint32_t id = GetThreadId();
-    std::lock_guard<std::mutex> lock(s_registryMutex);
-    ContextRegistry& registry = GetRegistry();
-    const auto found = std::lower_bound(registry.threadIds.begin(), registry.threadIds.end(), id);
-    const auto index = static_cast<std::size_t>(found - registry.threadIds.begin());
-    if (found == registry.threadIds.end() || *found != id)
+    ThreadContextTable& table = GetThreadContextTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    const auto found = std::lower_bound(table.threadIds.begin(), table.threadIds.end(), id);
+    const auto index = static_cast<std::size_t>(found - table.threadIds.begin());
+    if (found == table.threadIds.end() || *found != id)
     {
         auto* stack = new std::vector<std::wstring>();
-        registry.stacks.insert(registry.stacks.begin() + static_cast<std::ptrdiff_t>(index), stack);
-        registry.threadIds.insert(found, id);
+        table.stacks.insert(table.stacks.begin() + static_cast<std::ptrdiff_t>(index), stack);
+        table.threadIds.insert(found, id);
     }
-    cached = registry.stacks[index];
+    cached = table.stacks[index];
     return *cached;
 }
 

@@ -98,7 +98,7 @@ TEST(EditGuidesTransformMath, TheToolChoosesTheElasticLoad)
     for (const auto& c : cases)
     {
         RegularizedKelvinlet field;
-        SetElasticLoad(c.tool, c.matrix, c.affine, field);
+        SetElasticLoadFromTool(c.tool, c.matrix, c.affine, field);
         EXPECT_EQ(field.type_, c.type) << c.tool;
         if (c.type == KelvinletType::Pinch || (c.type == KelvinletType::Affine && c.matrix(0, 0) == 2.0))
         {
@@ -109,13 +109,13 @@ TEST(EditGuidesTransformMath, TheToolChoosesTheElasticLoad)
     }
 
     RegularizedKelvinlet turn;
-    SetElasticLoad("RotateSuperContext", Turn(2, pi / 2), false, turn);
+    SetElasticLoadFromTool("RotateSuperContext", Turn(2, pi / 2), false, turn);
     EXPECT_EQ(turn.type_, KelvinletType::Twist);
     EXPECT_NEAR(std::fabs(turn.twistVector_[2]), float(pi / 2), 1e-4f) << "axis times angle";
     EXPECT_NEAR(turn.twistVector_[0], 0.0f, 1e-6f);
 
     RegularizedKelvinlet none;
-    SetElasticLoad("RotateSuperContext", MMatrix(), false, none);
+    SetElasticLoadFromTool("RotateSuperContext", MMatrix(), false, none);
     EXPECT_EQ(none.type_, KelvinletType::Twist);
     for (int i = 0; i < 3; ++i)
     {

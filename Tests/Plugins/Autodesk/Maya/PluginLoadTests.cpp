@@ -20,7 +20,9 @@
 #include <maya/MPxData.h>
 #include <maya/MPxFileTranslator.h>
 #include <maya/MPxNode.h>
+#include <maya/MStringArray.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +72,91 @@ TEST_F(PluginLoad, RegistersRenderSettingsDataUnloadsEverythingAndReloads)
 
     ASSERT_TRUE(Load());
     EXPECT_EQ(DataTypeName(MTypeId(TypeIdBlock, 9)), "RenderSettingsData");
+    ASSERT_TRUE(Unload());
+}
+
+TEST_F(PluginLoad, NodeTypesAreRegisteredInTheCatalogueOrder)
+{
+    // The shapes, then every node type of the catalogue; types not built here are left out, the rest keep this
+    // order.
+    const std::vector<std::string> catalogue = {"HairShape",
+                                                "GuidesShape",
+                                                "EditGuidesShape",
+                                                "BakedGuidesNode",
+                                                "BakedHairNode",
+                                                "BraidGuidesNode",
+                                                "ClumpNode",
+                                                "ContainerNode",
+                                                "CurlNode",
+                                                "GenerateStrandDataNode",
+                                                "DetailNode",
+                                                "DynamicsNode",
+                                                "FrizzNode",
+                                                "ZuvoPhysicsNode",
+                                                "ZuvoPhysicsLocatorNode",
+                                                "GroundStrandsNode",
+                                                "GuideClusterNode",
+                                                "GuidesFromMeshNode",
+                                                "GuidesFromCurvesNode",
+                                                "HairClusterNode",
+                                                "HairFromGuidesNode",
+                                                "HairFromMeshStripsNode",
+                                                "LengthNode",
+                                                "MeshFromStrandsNode",
+                                                "RenderSettingsNode",
+                                                "RotateNode",
+                                                "SurfaceCombNode",
+                                                "BrushManipulatorNode",
+                                                "SinkManipulatorNode",
+                                                "CurvesFromStrandsNode",
+                                                "PartingManipulatorNode",
+                                                "PartingThresholdManipulatorNode",
+                                                "GuidesFromGuideMeshNode",
+                                                "GravityNode",
+                                                "DirectionPlaneManip",
+                                                "MeshStripManipulatorNode",
+                                                "ClumpHairManipulatorNode",
+                                                "ClumpManipulatorNode",
+                                                "ShellsNode",
+                                                "SymmetryNode",
+                                                "PushAwayFromSurfaceNode",
+                                                "MultiplierNode",
+                                                "PropagationNode",
+                                                "GuidesFromHairNode",
+                                                "AnimationCacheNode",
+                                                "RotateStrandManipulatorNode",
+                                                "TransferNormalsNode",
+                                                "WeaverNode",
+                                                "WeavePatternNode",
+                                                "WeaverFaceManipulatorNode",
+                                                "WeaverEdgeManipulatorNode",
+                                                "ResolveCollisionsNode",
+                                                "NormalizeStrandsNode",
+                                                "AdoptExternalGuidesNode",
+                                                "SelectComponentManipulatorNode",
+                                                "OscillatorNode",
+                                                "ChangeWidthNode",
+                                                "ScatterNode",
+                                                "MergeNode",
+                                                "StrandChannelTextureNode"};
+    ASSERT_TRUE(Load());
+    MStringArray registered;
+    ASSERT_TRUE(MGlobal::executeCommand("pluginInfo -q -dependNode Hirsuvel", registered));
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < registered.length(); ++i)
+    {
+        names.emplace_back(registered[i].asChar());
+    }
+    std::vector<std::string> expected;
+    for (const std::string& name : catalogue)
+    {
+        if (std::find(names.begin(), names.end(), name) != names.end())
+        {
+            expected.push_back(name);
+        }
+    }
+    EXPECT_EQ(names, expected) << "a type out of place, or one the catalogue does not list";
+    EXPECT_GE(names.size(), 55u);
     ASSERT_TRUE(Unload());
 }
 

@@ -147,7 +147,7 @@ void BM_GpuDispatch(benchmark::State& state)
         return;
     }
     GpuRibbonProgram program;
-    if (!program.Create())
+    if (!program.CreateComputeShader())
     {
         state.SkipWithError("the compute program cannot be built here");
         return;
@@ -163,7 +163,7 @@ void BM_GpuDispatch(benchmark::State& state)
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(
-            buffers->DispatchCompute(program, StrandCount * PointCount, {150.0f, 1.0f, z += 1.0f}, true, true));
+            buffers->DispatchComputeShader(program, StrandCount * PointCount, {150.0f, 1.0f, z += 1.0f}, true, true));
     }
     state.counters["points/s"] =
         benchmark::Counter(double(StrandCount) * PointCount * double(state.iterations()), benchmark::Counter::kIsRate);

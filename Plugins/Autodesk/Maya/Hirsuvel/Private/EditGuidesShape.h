@@ -372,8 +372,8 @@ Zantiv::Hirsuvel::Vector3 GetAxisScales(const MMatrix& matrix);
 /// The elastic load of a transform by the tool's name: "move" a point force (type 0), "scale" the traceless axis
 /// scales (type 3) or the scales less one (type 4 with useAffine), any other tool the rotation as an axis-angle
 /// vector (type 1, zero for no turn) or as a matrix (type 4 with useAffine).
-void SetElasticLoad(const std::string& toolName, const MMatrix& matrix, bool useAffine,
-                    Zantiv::Hirsuvel::RegularizedKelvinlet& field);
+void SetElasticLoadFromTool(const std::string& toolName, const MMatrix& matrix, bool useAffine,
+                            Zantiv::Hirsuvel::RegularizedKelvinlet& field);
 /// Whether a command-output line echoes a finished move, rotate or scale (or their redo).
 bool IsTransformToolEcho(const MString& text);
 /// Refreshes the active 3D view (all views, forced).

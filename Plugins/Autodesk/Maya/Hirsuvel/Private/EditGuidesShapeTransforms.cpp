@@ -118,7 +118,8 @@ Vector3 GetAxisScales(const MMatrix& matrix)
     return scales;
 }
 
-void SetElasticLoad(const std::string& toolName, const MMatrix& matrix, bool useAffine, RegularizedKelvinlet& field)
+void SetElasticLoadFromTool(const std::string& toolName, const MMatrix& matrix, bool useAffine,
+                            RegularizedKelvinlet& field)
 {
     std::string tool = toolName;
     std::transform(tool.begin(), tool.end(), tool.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -248,7 +249,7 @@ void EditGuidesShape::TransformPoints(IHair& guides, const MMatrix& matrix, cons
         points.kelvinlet_.useMultiscale_ = ReadValue<bool>(ElasticUseMultiscaleAttribute);
         MString tool;
         MGlobal::executeCommand("currentCtx", tool);
-        SetElasticLoad(tool.asChar(), matrix, ReadValue<bool>(ElasticUseAffineAttribute), points.kelvinlet_);
+        SetElasticLoadFromTool(tool.asChar(), matrix, ReadValue<bool>(ElasticUseAffineAttribute), points.kelvinlet_);
     }
     const bool useIk = GetUseStrandIk();
     const int ikIterations = GetIkIterations();

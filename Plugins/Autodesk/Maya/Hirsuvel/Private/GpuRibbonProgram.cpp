@@ -103,7 +103,7 @@ GpuRibbonProgram::~GpuRibbonProgram()
     }
 }
 
-bool GpuRibbonProgram::Create()
+bool GpuRibbonProgram::CreateComputeShader()
 {
     if (glCreateShader == nullptr || glDispatchCompute == nullptr)
     {
@@ -141,8 +141,8 @@ bool GpuRibbonProgram::Create()
     return true;
 }
 
-int GpuRibbonProgram::Dispatch(int pointCount, const float viewPoint[3], bool cameraFacing, bool cameraFacingNormals,
-                               const Buffers& buffers)
+int GpuRibbonProgram::DispatchComputeShader(int pointCount, const float viewPoint[3], bool cameraFacing,
+                                            bool cameraFacingNormals, const Buffers& buffers)
 {
     if (pointCount <= 0 || !ready_)
     {

@@ -38,14 +38,14 @@ public:
 
     /// Compiles and links the program in the current context; a failure is logged with the driver's log and
     /// leaves the program unusable (false).
-    bool Create();
+    bool CreateComputeShader();
     bool IsReady() const { return ready_; }
 
     /// Runs the pass over pointCount strand points and waits for it (at most one second). Returns the work groups
     /// dispatched: 0 without points, without a usable program or when a required buffer is missing; -1 when the
     /// wait timed out (the buffers may be half written).
-    int Dispatch(int pointCount, const float viewPoint[3], bool cameraFacing, bool cameraFacingNormals,
-                 const Buffers& buffers);
+    int DispatchComputeShader(int pointCount, const float viewPoint[3], bool cameraFacing, bool cameraFacingNormals,
+                              const Buffers& buffers);
 
 private:
     unsigned program_ = 0;

@@ -255,8 +255,8 @@ bool HairAndGuidesShapeSubSceneOverride::CheckUpdate(const MSubSceneContainer& c
         {
             std::array<float, 3> viewPoint{};
             GetViewPoint(path, viewPoint);
-            buffers_.DispatchCompute(program_, buffers_.GetVertexCountOfLastFill(), viewPoint,
-                                     settings_.cameraFacingHair, settings_.cameraFacingNormals);
+            buffers_.DispatchComputeShader(program_, buffers_.GetVertexCountOfLastFill(), viewPoint,
+                                           settings_.cameraFacingHair, settings_.cameraFacingNormals);
             cameraLimiter_.MarkRefreshed();
             ++cameraDispatches_;
         }
@@ -308,7 +308,7 @@ void HairAndGuidesShapeSubSceneOverride::FirstUpdate(const MShaderManager& shade
     }
     else
     {
-        program_.Create();
+        program_.CreateComputeShader();
     }
     overlayShader_ = shaders.getEffectsBufferShader(OverlayEffect, unsigned(std::strlen(OverlayEffect)), "Main",
                                                     nullptr, 0, false, OverlayPreDraw, OverlayPostDraw);

@@ -393,8 +393,8 @@ bool HairDisplayBuffers::PopulateHairBuffers(const IHair& hair, const HairFillSe
     lastRibbonVertexCount_ = ribbonCount;
     if (settings.gpuMode)
     {
-        DispatchCompute(*program, vertexCount, settings.viewPoint, settings.cameraFacingHair,
-                        settings.cameraFacingNormals);
+        DispatchComputeShader(*program, vertexCount, settings.viewPoint, settings.cameraFacingHair,
+                              settings.cameraFacingNormals);
     }
     return true;
 }
@@ -760,9 +760,9 @@ void HairDisplayBuffers::FillTexture3DChannel(const IHair& hair, int channel)
     slot.Commit();
 }
 
-int HairDisplayBuffers::DispatchCompute(GpuRibbonProgram& program, int pointCount,
-                                        const std::array<float, 3>& viewPoint, bool cameraFacingHair,
-                                        bool cameraFacingNormals)
+int HairDisplayBuffers::DispatchComputeShader(GpuRibbonProgram& program, int pointCount,
+                                              const std::array<float, 3>& viewPoint, bool cameraFacingHair,
+                                              bool cameraFacingNormals)
 {
     GpuRibbonProgram::Buffers buffers;
     buffers.positions = &Vertex(Positions);
@@ -772,7 +772,8 @@ int HairDisplayBuffers::DispatchCompute(GpuRibbonProgram& program, int pointCoun
     buffers.strandPoints = &Vertex(StrandPoints);
     buffers.segmentDirections = &Vertex(SegmentDirections);
     buffers.orientations = &Vertex(StrandOrientations);
-    const int groups = program.Dispatch(pointCount, viewPoint.data(), cameraFacingHair, cameraFacingNormals, buffers);
+    const int groups =
+        program.DispatchComputeShader(pointCount, viewPoint.data(), cameraFacingHair, cameraFacingNormals, buffers);
     if (groups < 0)
     {
         // The ribbons may be half written: the next fill makes them again.

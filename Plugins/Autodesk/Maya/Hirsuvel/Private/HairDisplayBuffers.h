@@ -102,8 +102,8 @@ public:
     bool PopulateGuideBuffers(HairAndGuidesShapeCommon& cache, GuidesShapeOverrideLogic& logic);
     /// Runs the compute pass over the strand inputs of the last fill for the view point; the work groups
     /// dispatched, 0 when nothing ran, -1 when it timed out (the next fill then rebuilds everything).
-    int DispatchCompute(GpuRibbonProgram& program, int pointCount, const std::array<float, 3>& viewPoint,
-                        bool cameraFacingHair, bool cameraFacingNormals);
+    int DispatchComputeShader(GpuRibbonProgram& program, int pointCount, const std::array<float, 3>& viewPoint,
+                              bool cameraFacingHair, bool cameraFacingNormals);
     /// Fills 3D texture channel slot i with the hair's (u, v, w) of channel i (left and right vertices alike) unless
     /// it already holds them for the last fill; zeros where the hair has no such channel.
     void FillTexture3DChannel(const Zantiv::Hirsuvel::IHair& hair, int channel);

@@ -105,7 +105,7 @@ protected:
         {
             GTEST_SKIP() << "no OpenGL here: " << reason;
         }
-        ASSERT_TRUE(program_.Create());
+        ASSERT_TRUE(program_.CreateComputeShader());
     }
 
     /// Fills a slot with the values (dimension floats each), forced.
@@ -180,8 +180,8 @@ TEST_F(GpuRibbonProgramTest, RibbonsEqualTheCpuComputation)
         for (const bool cameraFacingNormals : {false, true})
         {
             MakeOutputs(strands.points.size());
-            EXPECT_EQ(program_.Dispatch(6, view.data(), cameraFacing, cameraFacingNormals,
-                                        Buffers(points.get(), directions.get(), orientations.get())),
+            EXPECT_EQ(program_.DispatchComputeShader(6, view.data(), cameraFacing, cameraFacingNormals,
+                                                     Buffers(points.get(), directions.get(), orientations.get())),
                       1);
             const Ribbons expected = CpuRibbons(strands, view, cameraFacing, cameraFacingNormals);
             const std::string what = std::string("facing ") + (cameraFacing ? "on" : "off") + ", normals " +
@@ -209,7 +209,8 @@ TEST_F(GpuRibbonProgramTest, WorkGroupsAndMissingInputs)
         auto pointSlot = Slot(points);
         auto directionSlot = Slot(directions);
         MakeOutputs(points.size());
-        EXPECT_EQ(program_.Dispatch(c.points, view, true, true, Buffers(pointSlot.get(), directionSlot.get(), nullptr)),
+        EXPECT_EQ(program_.DispatchComputeShader(c.points, view, true, true,
+                                                 Buffers(pointSlot.get(), directionSlot.get(), nullptr)),
                   c.groups)
             << c.points << " points (no orientations needed when everything faces the camera)";
     }
@@ -217,7 +218,7 @@ TEST_F(GpuRibbonProgramTest, WorkGroupsAndMissingInputs)
     // Without segment directions nothing runs and the outputs keep their values.
     auto pointSlot = Slot(std::vector<std::array<float, 4>>{{1.0f, 2.0f, 3.0f, 0.1f}});
     MakeOutputs(1);
-    EXPECT_EQ(program_.Dispatch(1, view, true, true, Buffers(pointSlot.get(), nullptr, nullptr)), 0);
+    EXPECT_EQ(program_.DispatchComputeShader(1, view, true, true, Buffers(pointSlot.get(), nullptr, nullptr)), 0);
     ExpectNear(Read(*positions_), {{0, 0, 0}, {0, 0, 0}}, "untouched");
 }
 

@@ -428,7 +428,7 @@ TEST_F(HairDisplayBuffersTest, WhatForcesAFullRefill)
 TEST_F(HairDisplayBuffersTest, GpuRibbonsEqualTheCpuRibbons)
 {
     GpuRibbonProgram program;
-    ASSERT_TRUE(program.Create());
+    ASSERT_TRUE(program.CreateComputeShader());
     const auto hair = BentHair();
     for (const bool facing : {true, false})
     {

@@ -260,7 +260,6 @@ TEST_F(HairSubSceneOverrideTest, DrawsRibbonsAndTheGpuModeAgreesWithTheCpuMode)
     ASSERT_TRUE(created->GetBuffers().GetGpuModeOfLastFill()) << "the compute program runs here";
     EXPECT_LE(CountDifferent(cpu, gpu, 8), 5) << "GPU and CPU ribbons look alike";
 
-
     // Moving the camera every 5 ms for a second turns the ribbons at most 60 times, without a rebuild.
     const int rebuilds = created->GetRebuildCount();
     for (int frame = 1; frame <= 200; ++frame)

@@ -316,7 +316,7 @@ TEST_F(SelectComponentNode, IsRegisteredInItsRowAsAManipulatorNode)
     const auto row = at(SelectComponentManipulatorNode::TypeName);
     ASSERT_NE(row, rows.end());
     EXPECT_EQ(row->number, 62u);
-    EXPECT_EQ(row - at("NormalizeStrandsNode"), 1);
+    EXPECT_EQ(row - at("AdoptExternalGuidesNode"), 1);
     EXPECT_EQ(at("OscillatorNode") - row, 1);
 
     ASSERT_TRUE(Load());
