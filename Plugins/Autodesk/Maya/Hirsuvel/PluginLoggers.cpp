@@ -49,12 +49,6 @@ Log::LoggerAggregator& GetPluginLogger()
     return logger;
 }
 
-Log::Logger& GetDebuggerLogger()
-{
-    static Log::Logger logger(Log::Level::Verbose);
-    return logger;
-}
-
 void InsertFormatter(Log::Logger& logger, std::shared_ptr<Log::IModifier> formatter)
 {
     logger.modifiers.insert(logger.modifiers.begin(), std::move(formatter));
@@ -120,6 +114,11 @@ Log::Logger& GetMayaLogger()
 Log::Logger& GetConsoleLogger()
 {
     return ConsoleLogger;
+}
+Log::Logger& GetDebuggerLogger()
+{
+    static Log::Logger logger(Log::Level::Verbose);
+    return logger;
 }
 
 bool ShouldAppendToLog(const std::wstring& path)

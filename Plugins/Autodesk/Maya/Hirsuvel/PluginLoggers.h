@@ -19,6 +19,8 @@ Log::Logger& GetScriptLogger();
 Log::Logger& GetMayaLogger();
 /// Standard error (std::clog), joined only outside batch mode.
 Log::Logger& GetConsoleLogger();
+/// The debugger output, which is standard error on this platform; joined in every mode from the set-up on.
+Log::Logger& GetDebuggerLogger();
 
 /// Builds and installs the plug-in's logging: writers and formatters, the log file's first line (a file of
 /// 1,000,000 bytes or more is started afresh, a smaller one appended to), the aggregator, the assertion-failure

@@ -12,7 +12,10 @@
 #include <maya/MFnDependencyNode.h>
 #include <maya/MSelectionList.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,6 +23,7 @@ namespace PluginLoggingTests
 {
 using namespace Zantiv;
 using namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel;
+using Zantiv::Testing::Mel;
 
 class PluginLogging : public Testing::PluginTest
 {
@@ -153,6 +157,56 @@ TEST_F(PluginLogging, TraceLinesOfNestedComputesReachTheDebuggerOutputWhenTheOut
         ASSERT_GE(line.size(), ending.size());
         EXPECT_EQ(line.substr(line.size() - ending.size()), ending) << lines[i];
     }
+    ASSERT_TRUE(Unload());
+}
+
+TEST_F(PluginLogging, EachSetLogLevelTargetKeepsTheComputeTraceOutBelowVerbose)
+{
+    ASSERT_TRUE(Load());
+    const std::string errorLog = scratch_.File("maya-errors.log");
+    ASSERT_TRUE(MGlobal::setErrorLogPathName(errorLog.c_str()));
+    ASSERT_TRUE(MGlobal::startErrorLogging());
+    MSelectionList list;
+    list.add("time1.outTime");
+    MPlug plug;
+    ASSERT_TRUE(list.getPlug(0, plug));
+    const std::string trace = "start for plug time1.outTime";
+    const auto read = [](const std::string& path)
+    {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    // Where one compute's trace shows: script editor, log file, Maya's error log, standard error.
+    const auto traced = [&]
+    {
+        messages.clear();
+        const std::size_t fileBefore = ReadLogFile().size();
+        const std::size_t errorsBefore = read(errorLog).size();
+        testing::internal::CaptureStderr();
+        {
+            Plugins::Autodesk::Maya::ComputeProfileScope compute(plug);
+        }
+        const std::string console = testing::internal::GetCapturedStderr();
+        const auto has = [&](const std::string& text) { return text.find(trace) != std::string::npos; };
+        return std::string(Shown(0, trace) ? "s" : "") + (has(ReadLogFile().substr(fileBefore)) ? "f" : "") +
+               (has(read(errorLog).substr(errorsBefore)) ? "m" : "") + (has(console) ? "c" : "");
+    };
+    const struct
+    {
+        const char* verboseFlag;
+        const char* shownIn;
+    } cases[] = {{"", ""}, {"-script", "s"}, {"-file", "f"}, {"-maya", "m"}, {"-console", "c"}};
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(Mel("HvSetLogLevel -script warning -file warning -maya warning -console warning"));
+        if (*c.verboseFlag != '\0')
+        {
+            ASSERT_TRUE(Mel(std::string("HvSetLogLevel ") + c.verboseFlag + " verbose"));
+        }
+        EXPECT_EQ(traced(), c.shownIn) << "verbose: " << c.verboseFlag;
+    }
+    ASSERT_TRUE(Mel("HvSetLogLevel -script info -file info -maya info -console verbose"));
+    MGlobal::stopErrorLogging();
     ASSERT_TRUE(Unload());
 }
 

@@ -47,6 +47,11 @@ MStatus SetLogLevel::Run(const MArgList& arguments)
             return status;
         }
     }
+    // The debugger output is standard error here too: the console's level governs all that reaches it.
+    if (argDb.isFlagSet("-c"))
+    {
+        GetDebuggerLogger().threshold = GetConsoleLogger().threshold;
+    }
     return MS::kSuccess;
 }
 

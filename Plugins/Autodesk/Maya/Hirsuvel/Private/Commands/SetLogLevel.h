@@ -1,5 +1,6 @@
 // HvSetLogLevel: sets the threshold of the plug-in's destination loggers by level name, one flag per destination
-// ("-s" script editor, "-f" log file, "-m" Maya's error log, "-c" standard error), applied in that order.
+// ("-s" script editor, "-f" log file, "-m" Maya's error log, "-c" standard error: the console and the debugger
+// output, which is standard error too), applied in that order.
 #pragma once
 
 #include "NativeTools/Logger.h"
