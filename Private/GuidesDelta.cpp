@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 
 namespace Zantiv
 {
@@ -100,12 +101,15 @@ void GuidesDelta::SetInitialVertexChannelCount(int count)
 
 int GuidesDelta::GetOutputGuideCount() const
 {
-    const int result = initialStrandCount_ + int(createdRoots_.size()) - int(deletedStrandIds_.size());
+    // Stored counts may be as large as an int holds: the sum is taken in 64 bits and a count beyond an int is the
+    // largest one.
+    const std::int64_t result =
+        std::int64_t(initialStrandCount_) + std::int64_t(createdRoots_.size()) - std::int64_t(deletedStrandIds_.size());
     if (!ZANTIV_CHECK(result >= 0))
     {
         return 0;
     }
-    return result;
+    return int(std::min<std::int64_t>(result, std::numeric_limits<int>::max()));
 }
 
 bool GuidesDelta::HasTopologyChanges() const

@@ -165,7 +165,8 @@ public:
     void SetInitialVertexChannelCount(int count);
     int GetInitialVertexChannelCount() const { return initialVertexChannelCount_; }
 
-    // Initial strands + created roots - deleted ids; a negative result is reported ("result >= 0") and gives 0.
+    // Initial strands + created roots - deleted ids; a negative result is reported ("result >= 0") and gives 0, one
+    // beyond an int's range gives the largest int.
     int GetOutputGuideCount() const;
     bool HasTopologyChanges() const;
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace GuidesDeltaTests
 {
@@ -302,6 +303,60 @@ TEST(GuidesDeltaMerging, LaterEditsWinOrAddUp)
     EXPECT_TRUE(earlier.GetStrandChannelRenames()[0].isSet);
     EXPECT_TRUE(earlier.GetStrandChannelRenames()[1].isSet);
     EXPECT_EQ(earlier.GetShapeChanges()[0].offsets[2], Vector3(4, 0, 0));
+}
+
+// The initial strand count is stored data: any count a stored edit may hold, up to the largest int, gives the
+// output count without overflowing, alone and merged (into an empty delta, and into a copy of itself).
+TEST(GuidesDeltaMerging, OutputCountsHoldUpToTheLargestStoredStrandCount)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    const struct
+    {
+        int initial;
+        int created;
+        int deleted;
+        int expected;
+        int expectedTwice;
+    } cases[] = {
+        {most, 0, 0, most, most},     {most, 1, 0, most, most},     {most, 2, 1, most, most},
+        {most, 1, 2, most - 1, most}, {most - 1, 1, 0, most, most}, {10, 2, 3, 9, 11},
+    };
+    for (const auto& c : cases)
+    {
+        ValueList stream;
+        stream.Write(L"init");
+        stream.Write(c.initial);
+        stream.Write(0);
+        stream.Write(L"cg");
+        stream.Write(c.created);
+        for (int r = 0; r < c.created; ++r)
+        {
+            stream.Write(r);
+            stream.Write(r);
+            stream.Write(1);
+            stream.Write(Vector3(0.25f, 0.25f, 0.5f));
+        }
+        stream.Write(L"cv");
+        stream.Write(c.created);
+        for (int r = 0; r < c.created; ++r)
+        {
+            stream.Write(Vector3(0, 0, 0));
+        }
+        stream.Write(L"dg");
+        stream.Write(c.deleted);
+        for (int d = 0; d < c.deleted; ++d)
+        {
+            stream.Write(100 + d);
+        }
+        GuidesDelta delta;
+        ASSERT_TRUE(delta.Load(stream)) << c.initial;
+        EXPECT_EQ(delta.GetInitialStrandCount(), c.initial);
+        EXPECT_EQ(delta.GetOutputGuideCount(), c.expected) << c.initial << " " << c.created << " " << c.deleted;
+        GuidesDelta empty;
+        EXPECT_EQ(empty.Merge(delta, nullptr), c.expected) << c.initial << " " << c.created << " " << c.deleted;
+        GuidesDelta twice = delta;
+        EXPECT_EQ(twice.Merge(delta, nullptr), c.expectedTwice) << c.initial << " " << c.created << " " << c.deleted;
+    }
 }
 
 } // namespace GuidesDeltaTests
