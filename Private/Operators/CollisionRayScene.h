@@ -34,8 +34,8 @@ public:
     bool IsInside(const Vector3& origin, const Vector3& direction) const;
 
     // The first segment of the polyline (points[i] to points[i + 1], from i = 0) that the meshes cut, its turning
-    // axis (segment × the hit's normal as above, normalised) to axis and its index to segment when they are given. Segment
-    // starts are excluded by 0.0001 of the segment unless the segment index is asked for.
+    // axis (segment × the hit's normal as above, normalised) to axis and its index to segment when they are given.
+    // Segment starts are excluded by 0.0001 of the segment unless the segment index is asked for.
     bool FirstHitAlongStrand(const Vector3* points, int count, Vector3* axis, int* segment) const;
 
     // The same over segments first..last (inclusive); only segment 0 excludes its start.

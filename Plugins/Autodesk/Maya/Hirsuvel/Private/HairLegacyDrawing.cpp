@@ -4,6 +4,7 @@
 
 // GLEW first: batched with files that load GL entry points, it must come before gl.h.
 #include <GL/glew.h>
+
 #include <GL/gl.h>
 
 #include <algorithm>
