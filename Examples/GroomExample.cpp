@@ -1,6 +1,7 @@
 // The groom example, the system's main job run headless: grows guides evenly on a sphere, interpolates dense hair
 // from them, curls the hair and bends it under gravity, writes the groom to an Alembic archive and reads the archive
-// back to check it.
+// back to check it. It prints the groom's digest (Private/HairPointDigest.h), the same from any build that makes the
+// same groom, so that CI can compare its builds point for point.
 //
 //     GroomExample [output.abc] [--strands N] [--guides N]
 //
@@ -10,6 +11,7 @@
 #include "Private/AlembicExport.h"
 #include "Private/AlembicLoader.h"
 #include "Private/CommonHairSA.h"
+#include "Private/HairPointDigest.h"
 #include "Private/IFunction.h"
 #include "Private/Operators/Curler.h"
 #include "Private/Operators/Gravity.h"
@@ -19,6 +21,7 @@
 #include "NativeTools/StringTools.h"
 
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -199,16 +202,20 @@ int Run(const Settings& settings)
         std::fprintf(stderr, "GroomExample: %s could not be written\n", settings.outputPath.c_str());
         return 1;
     }
+    // Read back: the same strands and, bit for bit, the same points.
     AlembicLoader loader;
+    const std::optional<std::uint64_t> digest = HairPointDigest(hair, CoordinateSpace_Object);
     if (!loader.AppendFromFile(path, AlembicLoader::LoadOptions(), true, nullptr) ||
         int(loader.strandPointCounts_.size()) != hair.GetStrandCount() ||
-        loader.GetVertexCount() != hair.GetVertexCount())
+        loader.GetVertexCount() != hair.GetVertexCount() || int(loader.positions_.size()) != hair.GetVertexCount() ||
+        !digest || PointDigest(loader.positions_.data(), loader.positions_.size()) != *digest)
     {
         std::fprintf(stderr, "GroomExample: %s does not read back as written\n", settings.outputPath.c_str());
         return 1;
     }
     std::printf("wrote %s: %zu curves, %d points (read back and checked) in %.2f s\n", settings.outputPath.c_str(),
                 loader.strandPointCounts_.size(), loader.GetVertexCount(), SecondsSince(start));
+    std::printf("groom digest: %016" PRIx64 "\n", *digest);
     return 0;
 }
 

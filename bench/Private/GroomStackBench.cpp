@@ -12,6 +12,7 @@
 // faster.
 #include "Private/CommonHairSA.h"
 #include "Private/CurveDiagramData.h"
+#include "Private/HairPointDigest.h"
 #include "Private/Operators/Clumper.h"
 #include "Private/Operators/Curler.h"
 #include "Private/Operators/Frizzer.h"
@@ -24,14 +25,13 @@
 #include <tbb/global_control.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fmt/format.h>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace GroomStackBench
 {
@@ -196,20 +196,12 @@ std::string OutputDigest(Stack& stack)
     double stages[4] = {0.0, 0.0, 0.0, 0.0};
     RunPass(stack, 0, stages);
     // Read in blocks, so that the digest adds nothing to the peak memory the next run reports.
-    const int vertexCount = stack.output.GetVertexCount();
-    std::vector<Vector3> points(4096);
-    std::uint64_t digest = 14695981039346656037ull;
-    for (int first = 0; first < vertexCount; first += int(points.size()))
+    const std::optional<std::uint64_t> digest = HairPointDigest(stack.output, CoordinateSpace_Object);
+    if (!digest)
     {
-        const int count = std::min(int(points.size()), vertexCount - first);
-        stack.output.GetVertices(first, count, points.data(), CoordinateSpace_Object);
-        const auto* bytes = reinterpret_cast<const unsigned char*>(points.data());
-        for (std::size_t k = 0; k < std::size_t(count) * sizeof(Vector3); ++k)
-        {
-            digest = (digest ^ bytes[k]) * 1099511628211ull;
-        }
+        return "output unreadable";
     }
-    return fmt::format("output {:016x}", digest);
+    return fmt::format("output {:016x}", *digest);
 }
 
 void GroomStack(benchmark::State& state)
