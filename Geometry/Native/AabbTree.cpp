@@ -192,7 +192,7 @@ public:
         for (int corner = 0; corner < 3; ++corner)
         {
             answer.corners[std::size_t(corner)] = Corner(*bestGroup_, corner, bestLane_);
-            answer.vertices[std::size_t(corner)] = tree_.mesh_->faces[answer.face][std::size_t(corner)];
+            answer.vertices[std::size_t(corner)] = tree_.faces_[answer.face][std::size_t(corner)];
         }
         return answer;
     }
@@ -819,7 +819,7 @@ private:
         bestGroup_ = &group;
         bestLane_ = lane;
         // The answer's vertex indices are read once the search ends; the first triangle found usually is it.
-        __builtin_prefetch(&tree_.mesh_->faces[group.face[lane]]);
+        __builtin_prefetch(&tree_.faces_[group.face[lane]]);
     }
 
     const AabbTree& tree_;
@@ -874,11 +874,13 @@ Vector3 AabbTree::ClosestPointOnTriangle(const Vector3& p, const Vector3& a, con
     return best;
 }
 
-// What the recursive build works on: the faces in their current order and each face's centroid (times three).
+// What the recursive build works on: the mesh, the faces in their current order and each face's centroid (times
+// three).
 struct AabbTree::BuildInput
 {
     explicit BuildInput(const IndexedTriangles& mesh)
-        : order(mesh.faces.size())
+        : mesh(mesh)
+        , order(mesh.faces.size())
     {
         std::iota(order.begin(), order.end(), std::uint64_t(0));
         keys.reserve(mesh.faces.size());
@@ -901,6 +903,7 @@ struct AabbTree::BuildInput
         return mid;
     }
 
+    const IndexedTriangles& mesh;
     std::vector<std::uint64_t> order;
     std::vector<Vector3> keys;
 };
@@ -929,7 +932,7 @@ Box EmptyBox()
 } // namespace
 
 AabbTree::AabbTree(const IndexedTriangles& mesh, EstimateWidth width)
-    : mesh_(&mesh)
+    : faces_(mesh.faces)
 {
 #if defined(HV_AABB_TREE_AVX)
     wideEstimates_ = width == EstimateWidth::Widest && __builtin_cpu_supports("avx");
@@ -948,13 +951,13 @@ AabbTree::AabbTree(const IndexedTriangles& mesh, EstimateWidth width)
     BuildQuad(0, faceCount, input, box);
 }
 
-AabbTree::Box AabbTree::FaceBox(std::uint64_t face) const
+AabbTree::Box AabbTree::FaceBox(const IndexedTriangles& mesh, std::uint64_t face)
 {
-    const auto& indices = mesh_->faces[face];
-    Box box{mesh_->vertices[indices[0]], mesh_->vertices[indices[0]]};
+    const auto& indices = mesh.faces[face];
+    Box box{mesh.vertices[indices[0]], mesh.vertices[indices[0]]};
     for (int corner = 1; corner < 3; ++corner)
     {
-        const Vector3& v = mesh_->vertices[indices[corner]];
+        const Vector3& v = mesh.vertices[indices[corner]];
         for (int k = 0; k < 3; ++k)
         {
             box.low[k] = std::min(box.low[k], v[k]);
@@ -992,14 +995,14 @@ std::uint64_t AabbTree::BuildBucket(std::size_t begin, std::size_t end, const Bu
         const std::size_t lane = (slot - begin) % 4;
         for (int corner = 0; corner < 3; ++corner)
         {
-            const Vector3& v = mesh_->vertices[mesh_->faces[face][corner]];
+            const Vector3& v = input.mesh.vertices[input.mesh.faces[face][corner]];
             for (int k = 0; k < 3; ++k)
             {
                 group.corner[corner][k][lane] = v[k];
             }
         }
         group.face[lane] = face;
-        Unite(box, FaceBox(face));
+        Unite(box, FaceBox(input.mesh, face));
     }
     return Bucket | (first << 1) | (groupCount - 1);
 }
@@ -1062,7 +1065,7 @@ AabbTree::Box AabbTree::BuildHeapNode(std::size_t node, std::size_t begin, std::
     if (end - begin == 1)
     {
         face = input.order[begin];
-        box = FaceBox(face);
+        box = FaceBox(input.mesh, face);
     }
     else
     {
@@ -1077,16 +1080,45 @@ AabbTree::Box AabbTree::BuildHeapNode(std::size_t node, std::size_t begin, std::
     return box;
 }
 
+// Each face's corners as the buckets hold them, three vertices of their own per face: the same positions, so the
+// same boxes and split keys as the mesh the tree was built over.
+IndexedTriangles AabbTree::CornerTriangles() const
+{
+    IndexedTriangles corners;
+    corners.vertices.resize(3 * faces_.size());
+    corners.faces.resize(faces_.size());
+    for (const TriangleGroup& group : groups_)
+    {
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const std::uint64_t face = group.face[lane];
+            if (face == NoFace)
+            {
+                continue;
+            }
+            for (int corner = 0; corner < 3; ++corner)
+            {
+                const std::uint64_t vertex = 3 * face + std::uint64_t(corner);
+                corners.vertices[vertex] = Vector3(group.corner[corner][0][lane], group.corner[corner][1][lane],
+                                                   group.corner[corner][2][lane]);
+                corners.faces[face][std::size_t(corner)] = vertex;
+            }
+        }
+    }
+    return corners;
+}
+
 const std::vector<AabbTree::Node>& AabbTree::nodes() const
 {
     std::call_once(nodesOnce_,
                    [this]
                    {
-                       const std::size_t faceCount = mesh_->faces.size();
+                       const std::size_t faceCount = faces_.size();
                        nodes_.assign(HeapNodeCount(faceCount), Node{Vector3(0.0f, 0.0f, 0.0f), 0.0f, NoFace});
                        if (faceCount > 0)
                        {
-                           BuildInput input(*mesh_);
+                           const IndexedTriangles corners = CornerTriangles();
+                           BuildInput input(corners);
                            BuildHeapNode(0, 0, faceCount, input);
                        }
                    });

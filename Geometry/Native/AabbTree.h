@@ -30,8 +30,8 @@ struct IndexedTriangles
 /// distance e. Where several triangles lie within that tolerance of the nearest, the one found first answers.
 /// Searching for several points at once gives each point the answer it has alone.
 ///
-/// Immutable after construction: any number of threads may query one tree. The mesh must stay alive and unchanged
-/// while the tree exists.
+/// Immutable after construction: any number of threads may query one tree. The tree keeps what it needs of the mesh
+/// (the triangles' corners and vertex indices), so the mesh may change or go once the tree is built.
 class AabbTree
 {
 public:
@@ -66,7 +66,7 @@ public:
     };
 
     /// Builds the tree over a mesh with at least one triangle; the caller refuses empty meshes before building.
-    /// Vertex indices must lie inside the mesh's vertices.
+    /// Vertex indices must lie inside the mesh's vertices. The mesh is read during construction only.
     explicit AabbTree(const IndexedTriangles& mesh, EstimateWidth width = EstimateWidth::Widest);
 
     /// The Euclidean distance from point to the closest point found, written with its triangle to closestPoint
@@ -89,7 +89,6 @@ public:
     /// 2i + 2) with the spheres of its boxes, built on the first call (queries do not need it); safe to call from
     /// several threads.
     const std::vector<Node>& nodes() const;
-    const IndexedTriangles& mesh() const { return *mesh_; }
 
 private:
     /// Up to four children: their boxes lane by lane (low[k][lane] is coordinate k of child lane's low corner),
@@ -128,11 +127,13 @@ private:
     std::uint64_t BuildChild(std::size_t begin, std::size_t end, BuildInput& input, Box& box);
     std::uint64_t BuildBucket(std::size_t begin, std::size_t end, const BuildInput& input, Box& box);
     std::size_t BuildQuad(std::size_t begin, std::size_t end, BuildInput& input, Box& box);
-    Box FaceBox(std::uint64_t face) const;
+    static Box FaceBox(const IndexedTriangles& mesh, std::uint64_t face);
+    IndexedTriangles CornerTriangles() const;
     Box BuildHeapNode(std::size_t node, std::size_t begin, std::size_t end, BuildInput& input) const;
     void RunSearches(const Vector3* points, std::size_t count, ClosestTriangle* answers) const;
 
-    const IndexedTriangles* mesh_;
+    /// The vertex indices of every face, for the answers.
+    std::vector<std::array<std::uint64_t, 3>> faces_;
     mutable std::once_flag nodesOnce_;
     mutable std::vector<Node> nodes_;
     /// The root is quads_[0]; every node's children follow it.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -652,6 +653,54 @@ TEST(AabbTree, OneTriangleAnswersWithTheTriangleRuleBitForBit)
     // Every kind of case was met: answers, and triangles or queries without one.
     EXPECT_GT(answered, 1500);
     EXPECT_GT(refused, 600);
+}
+
+// The tree keeps what it needs of the mesh: once built, the mesh may be changed or freed (or be a temporary) and the
+// answers and the binary nodes stay those of the mesh it was built over.
+TEST(AabbTree, OutlivesTheMeshItWasBuiltOver)
+{
+    const IndexedTriangles original = GridSurface(12);
+    const AabbTree reference(original);
+    auto mesh = std::make_unique<IndexedTriangles>(original);
+    const AabbTree tree(*mesh);
+    const AabbTree fromTemporary(GridSurface(12));
+    for (auto& face : mesh->faces)
+    {
+        std::reverse(face.begin(), face.end());
+    }
+    std::fill(mesh->vertices.begin(), mesh->vertices.end(), Vector3(100, 100, 100));
+
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> coordinate(-2.0f, 14.0f);
+    std::vector<Vector3> points;
+    for (int k = 0; k < 200; ++k)
+    {
+        points.emplace_back(coordinate(random), coordinate(random), coordinate(random) - 6.0f);
+    }
+    const auto expectSameAnswers = [&](const AabbTree& built, const char* what)
+    {
+        for (const Vector3& p : points)
+        {
+            const AabbTree::ClosestTriangle expected = reference.FindClosestTriangle(p);
+            const AabbTree::ClosestTriangle found = built.FindClosestTriangle(p);
+            ASSERT_EQ(found.face, expected.face) << what;
+            EXPECT_EQ(found.distance, expected.distance) << what;
+            EXPECT_EQ(found.point, expected.point) << what;
+            EXPECT_EQ(found.corners, expected.corners) << what;
+            EXPECT_EQ(found.vertices, expected.vertices) << what;
+        }
+        ASSERT_EQ(built.nodes().size(), reference.nodes().size()) << what;
+        for (std::size_t n = 0; n < reference.nodes().size(); ++n)
+        {
+            EXPECT_EQ(built.nodes()[n].face, reference.nodes()[n].face) << what << " " << n;
+            EXPECT_EQ(built.nodes()[n].center, reference.nodes()[n].center) << what << " " << n;
+            EXPECT_EQ(built.nodes()[n].radius, reference.nodes()[n].radius) << what << " " << n;
+        }
+    };
+    expectSameAnswers(tree, "mesh changed");
+    mesh.reset();
+    expectSameAnswers(tree, "mesh freed");
+    expectSameAnswers(fromTemporary, "built over a temporary");
 }
 
 TEST(AabbTree, ConcurrentQueriesAgree)
