@@ -1,6 +1,6 @@
 // A small solver for tests of the collision layer: engine 0 (PBD) and engine 1 (colliders) behind the manager
-// accessors, collision detection, and the solver's step order (positions, detection, velocity preparation, then
-// velocity passes each followed by a contact pass).
+// accessors, collision detection, and the solver's step order (positions, detection, push-out of overlaps,
+// velocity preparation, then velocity passes each followed by a contact pass).
 #pragma once
 
 #include "Zuvo/solver/ColliderSolver.h"
@@ -62,6 +62,7 @@ public:
         pbd_.StepPositions(dt);
         colliders_.StepPositions(dt);
         detection_.DetectCollisions();
+        detection_.ResolvePenetrations(dt);
         pbd_.PrepareVelocitySolve(dt);
         colliders_.PrepareVelocitySolve(dt);
         for (int pass = 0; pass < parameters_.contactIterCount; ++pass)

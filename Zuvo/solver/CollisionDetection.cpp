@@ -644,6 +644,14 @@ void CollisionDetection::AddContactConstraint(const ContactData& contact)
     }
 }
 
+void CollisionDetection::ResolvePenetrations(float dt)
+{
+    for (const auto& constraint : contactConstraints_)
+    {
+        constraint->ResolvePenetration(manager_, std::min(constraint->stiffness * dt, 1.0f));
+    }
+}
+
 void CollisionDetection::SolveContactConstraints()
 {
     for (const auto& constraint : contactConstraints_)

@@ -65,6 +65,10 @@ public:
     CollisionBroadPhase GetBroadPhase() const { return broadPhase_; }
     /// One detection: refresh objects, candidate pairs, narrow phase, capsules, new contact constraints.
     void DetectCollisions();
+    /// Pushes out the overlaps of the contacts of the last detection by position, in their order: each contact
+    /// takes away the fraction stiffness × dt of its overlap (all of it at most), its stiffness being the
+    /// solver parameter of its kind. Runs after DetectCollisions and before the engines' velocity preparation.
+    void ResolvePenetrations(float dt);
     /// One velocity pass over every contact constraint, in order.
     void SolveContactConstraints();
     /// With VisualizerMode_ShowContacts: one line per contact along its normal, scaled by its normal impulse.

@@ -55,7 +55,7 @@ bool ParticleParticleContactConstraint::solveVelocityConstraint(ISolverManager& 
     const Vector3 v1 = ToVector3(manager.GetParticleVelocity(id2));
     Vector3 dv0 = Vector3::Zero();
     Vector3 dv1 = Vector3::Zero();
-    if (!PBD::SolveParticleParticleContactVelocity(w0, v0, w1, v1, stiffness, frictionCoefficient,
+    if (!PBD::SolveParticleParticleContactVelocity(w0, v0, w1, v1, VelocityPassStiffness, frictionCoefficient,
                                                    accumulatedNormalImpulse, data, dv0, dv1))
     {
         return false;
@@ -73,6 +73,14 @@ bool ParticleParticleContactConstraint::solveVelocityConstraint(ISolverManager& 
         manager.SetParticleVelocity(id2, PBD::ToZuvo(Vector3(v1 + dv1)));
     }
     return true;
+}
+
+void ParticleParticleContactConstraint::ResolvePenetration(ISolverManager& manager, float fraction)
+{
+    const auto moves =
+        SeparateSides(fraction, manager.GetParticleInverseMass(id1), manager.GetParticleInverseMass(id2));
+    MoveParticle(manager, id1, moves.first);
+    MoveParticle(manager, id2, moves.second);
 }
 
 bool ParticleCollisionMeshContactConstraint::initConstraint(ISolverManager& manager, const ContactData& contact,
@@ -105,8 +113,8 @@ bool ParticleCollisionMeshContactConstraint::solveVelocityConstraint(ISolverMana
     Vector3 dv0 = Vector3::Zero();
     Vector3 dv1 = Vector3::Zero();
     Vector3 domega1 = Vector3::Zero();
-    const bool solved = PBD::SolveParticleRigidBodyContactVelocity(w0, v0, body, stiffness, frictionCoefficient,
-                                                                   accumulatedNormalImpulse, data, dv0, dv1, domega1);
+    const bool solved = PBD::SolveParticleRigidBodyContactVelocity(
+        w0, v0, body, VelocityPassStiffness, frictionCoefficient, accumulatedNormalImpulse, data, dv0, dv1, domega1);
     if (solved && w0 != 0.0f)
     {
         if (!IsFinite(dv0))
@@ -116,6 +124,11 @@ bool ParticleCollisionMeshContactConstraint::solveVelocityConstraint(ISolverMana
         manager.SetParticleVelocity(id1, PBD::ToZuvo(Vector3(v0 + dv0)));
     }
     return solved;
+}
+
+void ParticleCollisionMeshContactConstraint::ResolvePenetration(ISolverManager& manager, float fraction)
+{
+    MoveParticle(manager, id1, SeparateSides(fraction, manager.GetParticleInverseMass(id1), 0.0f).first);
 }
 
 } // namespace Zuvo

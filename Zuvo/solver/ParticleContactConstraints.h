@@ -17,6 +17,7 @@ public:
     bool initConstraint(ISolverManager& manager, const ContactData& contact, float contactStiffness) override;
     /// Writes neither particle unless both corrections are finite.
     bool solveVelocityConstraint(ISolverManager& manager) override;
+    void ResolvePenetration(ISolverManager& manager, float fraction) override;
 };
 
 /// Friction and restitution from the collider's description; the collider is never written.
@@ -26,6 +27,8 @@ public:
     ContactType GetType() const override { return ContactType_ParticleCollisionMesh; }
     bool initConstraint(ISolverManager& manager, const ContactData& contact, float contactStiffness) override;
     bool solveVelocityConstraint(ISolverManager& manager) override;
+    /// Only the particle moves.
+    void ResolvePenetration(ISolverManager& manager, float fraction) override;
 };
 
 } // namespace Zuvo

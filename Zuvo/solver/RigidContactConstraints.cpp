@@ -142,7 +142,7 @@ bool CapsuleCapsuleContactConstraint::solveVelocityConstraint(ISolverManager& ma
 {
     Vector3 dv[2] = {Vector3::Zero(), Vector3::Zero()};
     Vector3 domega[2] = {Vector3::Zero(), Vector3::Zero()};
-    if (!PBD::SolveRigidBodyContactVelocity(bodies[0], bodies[1], stiffness, frictionCoefficient,
+    if (!PBD::SolveRigidBodyContactVelocity(bodies[0], bodies[1], VelocityPassStiffness, frictionCoefficient,
                                             accumulatedNormalImpulse, data, dv[0], domega[0], dv[1], domega[1]))
     {
         return false;
@@ -168,6 +168,22 @@ bool CapsuleCapsuleContactConstraint::solveVelocityConstraint(ISolverManager& ma
         }
     }
     return true;
+}
+
+void CapsuleCapsuleContactConstraint::ResolvePenetration(ISolverManager& manager, float fraction)
+{
+    const auto moves = SeparateSides(fraction, bodies[0].inverseMass, bodies[1].inverseMass);
+    const Vector3 capsuleMoves[2] = {moves.first, moves.second};
+    for (int capsule = 0; capsule < 2; ++capsule)
+    {
+        if (bodies[capsule].inverseMass == 0.0f)
+        {
+            continue;
+        }
+        bodies[capsule].position += capsuleMoves[capsule];
+        MoveParticle(manager, particleIds[2 * capsule], capsuleMoves[capsule]);
+        MoveParticle(manager, particleIds[2 * capsule + 1], capsuleMoves[capsule]);
+    }
 }
 
 void RigidContactConstraintBase::LoadBodies(ISolverManager& manager)
@@ -212,7 +228,7 @@ bool RigidContactConstraintBase::solveVelocityConstraint(ISolverManager& manager
 {
     Vector3 dv[2] = {Vector3::Zero(), Vector3::Zero()};
     Vector3 domega[2] = {Vector3::Zero(), Vector3::Zero()};
-    if (!PBD::SolveRigidBodyContactVelocity(bodies[0], bodies[1], stiffness, frictionCoefficient,
+    if (!PBD::SolveRigidBodyContactVelocity(bodies[0], bodies[1], VelocityPassStiffness, frictionCoefficient,
                                             accumulatedNormalImpulse, data, dv[0], domega[0], dv[1], domega[1]))
     {
         return false;
@@ -236,6 +252,21 @@ bool RigidContactConstraintBase::solveVelocityConstraint(ISolverManager& manager
         manager.SetParticleAngularVelocity(ids[k], ToZuvo(angularVelocity));
     }
     return true;
+}
+
+void RigidContactConstraintBase::ResolvePenetration(ISolverManager& manager, float fraction)
+{
+    const auto moves = SeparateSides(fraction, bodies[0].inverseMass, bodies[1].inverseMass);
+    const Vector3 bodyMoves[2] = {moves.first, moves.second};
+    const std::uint32_t ids[2] = {id1, id2};
+    for (int k = 0; k < 2; ++k)
+    {
+        if (bodies[k].inverseMass != 0.0f)
+        {
+            bodies[k].position += bodyMoves[k];
+            MoveParticle(manager, ids[k], bodyMoves[k]);
+        }
+    }
 }
 
 bool ElastonElastonContactConstraint::initConstraint(ISolverManager& manager, const ContactData& contact,

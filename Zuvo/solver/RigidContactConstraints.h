@@ -20,6 +20,8 @@ public:
     bool initConstraint(ISolverManager& manager, const ContactData& contact, float contactStiffness) override;
     /// Adds each capsule's correction, with its rotational part at each end, to its particles' velocities.
     bool solveVelocityConstraint(ISolverManager& manager) override;
+    /// Moves both particles of each movable capsule (and its stored centre) by the capsule's share.
+    void ResolvePenetration(ISolverManager& manager, float fraction) override;
     /// The two capsule bodies from their four particles: centre of mass, velocity, angular velocity, inverse mass
     /// (0 when an end is immovable) and an inverse inertia without the rod's own axis.
     void LoadCapsuleBodies(ISolverManager& manager, const std::uint32_t particles[4]);
@@ -36,6 +38,8 @@ class RigidContactConstraintBase : public ContactConstraint
 public:
     /// Adds the corrections to the bodies' current velocities and angular velocities (and to the stored copies).
     bool solveVelocityConstraint(ISolverManager& manager) override;
+    /// Moves each movable body (and its stored copy) without turning it.
+    void ResolvePenetration(ISolverManager& manager, float fraction) override;
 
 protected:
     bool InitRigidContact(ISolverManager& manager, const ContactData& contact, float contactStiffness, float friction,

@@ -173,6 +173,7 @@ void SolverManager::Step(float dt)
     };
     eachEngine([&](ISolverEngine& engine) { engine.StepPositions(dt); });
     collisionDetection_->DetectCollisions();
+    collisionDetection_->ResolvePenetrations(dt);
     eachEngine([&](ISolverEngine& engine) { engine.PrepareVelocitySolve(dt); });
     for (std::int32_t pass = 0; pass < parameters_->contactIterCount; ++pass)
     {

@@ -93,7 +93,8 @@ public:
     void RemoveCollidingGroupPair(Zuvo_CollisionGroup a, Zuvo_CollisionGroup b);
     /// Drops every set, object, contact and group pair; engines and parameters stay.
     void Clear();
-    /// Positions, detection, velocity preparation, then contactIterCount velocity and contact passes.
+    /// Positions, detection, push-out of overlaps, velocity preparation, then contactIterCount velocity and contact
+    /// passes.
     void Step(float dt);
     /// Null visualizer: nothing; null settings: the built-in defaults.
     void Visualize(IVisualizer* visualizer, const Zuvo_VisualizerSettings* settings);
