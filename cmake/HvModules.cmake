@@ -1,15 +1,19 @@
 # Helpers that keep each module's CMakeLists.txt to a few lines, and the build's conventions for compile time.
 #
-# hv_glob_sources(<out-var> <dir>...)
-#   Collects the .cpp, .c and .h files directly inside each folder (not below it).
+# hv_glob_sources(<out-var> [<dir>...] [TREE <dir>...])
+#   Collects the .cpp, .c, .h, .hpp and .inl files directly inside each folder given before TREE (not below it), and
+#   those inside each folder given after TREE and in all its subfolders (a module whose sources are grouped in
+#   folders by kind names its root once). A subfolder of a tree that holds a CMakeLists.txt of its own is another
+#   target's and is left out, with everything below it. The list is sorted by path.
 #
-# hv_add_test(<name> SOURCES_DIRS <dir>... [LIBS <lib>...] [PROPERTIES <prop> <value>...] [NO_UNITY <file>...]
-#             [OPTIMIZED <file>...])
-#   One GoogleTest executable; its tests are discovered by CTest when they run. OPTIMIZED names test helpers
-#   (relative to one of the SOURCES_DIRS) that do heavy work, such as brute-force references, and so are compiled
-#   with the libraries' optimization (HV_LIBRARY_OPTIMIZATION), on their own.
+# hv_add_test(<name> SOURCES_DIRS <dir>... [SOURCES_TREES <dir>...] [LIBS <lib>...] [PROPERTIES <prop> <value>...]
+#             [NO_UNITY <file>...] [OPTIMIZED <file>...])
+#   One GoogleTest executable of the sources in SOURCES_DIRS (each folder alone) and SOURCES_TREES (each folder with
+#   its subfolders, as hv_glob_sources's TREE); its tests are discovered by CTest when they run. OPTIMIZED names
+#   test helpers (relative to one of the SOURCES_DIRS or SOURCES_TREES) that do heavy work, such as brute-force
+#   references, and so are compiled with the libraries' optimization (HV_LIBRARY_OPTIMIZATION), on their own.
 #
-# hv_add_bench(<name> SOURCES_DIRS <dir>... [LIBS <lib>...] [NO_UNITY <file>...])
+# hv_add_bench(<name> SOURCES_DIRS <dir>... [SOURCES_TREES <dir>...] [LIBS <lib>...] [NO_UNITY <file>...])
 #   One Google Benchmark executable.
 #
 # hv_precompile_headers(<target> [<header>...]): see below.
@@ -46,8 +50,8 @@
 #       TEST(Foo, ...) { ... }
 #       } // namespace FooTests
 #
-#   A file that cannot join a batch is named after NO_UNITY (file name, relative to one of the
-#   SOURCES_DIRS) and is compiled on its own. -DHV_UNITY_BUILD=OFF compiles every file on its own, e.g. while
+#   A file that cannot join a batch is named after NO_UNITY (file name, relative to one of the SOURCES_DIRS or
+#   SOURCES_TREES) and is compiled on its own. -DHV_UNITY_BUILD=OFF compiles every file on its own, e.g. while
 #   editing one test file often.
 # - Libraries of many sources are unity builds too (hv_unity_library in their CMakeLists.txt); their sources keep
 #   their own code, so two files of one library must not give file-local helpers (anonymous namespace, static) the
@@ -260,14 +264,49 @@ function(hv_openvdb_classes_from_library target)
 endfunction()
 
 function(hv_glob_sources out)
+    cmake_parse_arguments(ARG "" "" "TREE" ${ARGN})
+    set(patterns *.cpp *.c *.h *.hpp *.inl)
     set(files)
-    foreach(dir IN LISTS ARGN)
-        file(GLOB found CONFIGURE_DEPENDS
-            ${dir}/*.cpp ${dir}/*.c ${dir}/*.h ${dir}/*.hpp ${dir}/*.inl)
+    foreach(dir IN LISTS ARG_UNPARSED_ARGUMENTS)
+        list(TRANSFORM patterns PREPEND ${dir}/ OUTPUT_VARIABLE globs)
+        file(GLOB found CONFIGURE_DEPENDS ${globs})
         list(APPEND files ${found})
     endforeach()
+    foreach(tree IN LISTS ARG_TREE)
+        list(TRANSFORM patterns PREPEND ${tree}/ OUTPUT_VARIABLE globs)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${globs})
+        # Folders below the tree's root with a CMakeLists.txt of their own belong to other targets.
+        file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${tree}/*/CMakeLists.txt)
+        list(TRANSFORM own_lists REPLACE "/CMakeLists.txt$" "/")
+        foreach(file IN LISTS found)
+            set(kept ON)
+            foreach(other IN LISTS own_lists)
+                string(FIND "${file}" "${other}" at)
+                if(at EQUAL 0)
+                    set(kept OFF)
+                endif()
+            endforeach()
+            if(kept)
+                list(APPEND files ${file})
+            endif()
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES files)
     list(SORT files)
     set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# hv_find_in_source_dirs(<out-var> <what> <target> <file> <dir>...)
+#   The path of <file> (relative to one of the folders) in the first folder that holds it, or a stop of the
+#   configuration naming <target> and what the file was named for.
+function(hv_find_in_source_dirs out what target file)
+    foreach(dir IN LISTS ARGN)
+        if(EXISTS ${dir}/${file})
+            set(${out} ${dir}/${file} PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    message(FATAL_ERROR "${target}: ${what} names ${file}, which is in none of its folders")
 endfunction()
 
 # hv_executable_optimization(<target> <kind>)
@@ -333,15 +372,7 @@ function(hv_speed_up_executable target kind)
         # GCC takes a batch's files for headers and warns of every test fixture in an anonymous namespace.
         target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
         foreach(file IN LISTS ARG_NO_UNITY)
-            set(found)
-            foreach(dir IN LISTS ARG_DIRS)
-                if(EXISTS ${dir}/${file})
-                    set(found ${dir}/${file})
-                endif()
-            endforeach()
-            if(NOT found)
-                message(FATAL_ERROR "${target}: NO_UNITY names ${file}, which is in none of its folders")
-            endif()
+            hv_find_in_source_dirs(found NO_UNITY ${target} ${file} ${ARG_DIRS})
             set_source_files_properties(${found} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
         endforeach()
         hv_check_unity_safe(${target})
@@ -363,8 +394,8 @@ function(hv_add_leak_check_options target)
 endfunction()
 
 function(hv_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;LIBS;PROPERTIES;NO_UNITY;OPTIMIZED" ${ARGN})
-    hv_glob_sources(sources ${ARG_SOURCES_DIRS})
+    cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;SOURCES_TREES;LIBS;PROPERTIES;NO_UNITY;OPTIMIZED" ${ARGN})
+    hv_glob_sources(sources ${ARG_SOURCES_DIRS} TREE ${ARG_SOURCES_TREES})
     if(NOT sources)
         message(STATUS "${name}: no sources yet")
         return()
@@ -372,19 +403,11 @@ function(hv_add_test name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE HV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/Tests/Data")
-    hv_speed_up_executable(${name} Test NO_UNITY ${ARG_NO_UNITY} DIRS ${ARG_SOURCES_DIRS}
+    hv_speed_up_executable(${name} Test NO_UNITY ${ARG_NO_UNITY} DIRS ${ARG_SOURCES_DIRS} ${ARG_SOURCES_TREES}
         PCH_LIBS GTest::gtest GTest::gmock)
     if(HV_TEST_OPTIMIZATION)
         foreach(file IN LISTS ARG_OPTIMIZED)
-            set(found)
-            foreach(dir IN LISTS ARG_SOURCES_DIRS)
-                if(EXISTS ${dir}/${file})
-                    set(found ${dir}/${file})
-                endif()
-            endforeach()
-            if(NOT found)
-                message(FATAL_ERROR "${name}: OPTIMIZED names ${file}, which is in none of its folders")
-            endif()
+            hv_find_in_source_dirs(found OPTIMIZED ${name} ${file} ${ARG_SOURCES_DIRS} ${ARG_SOURCES_TREES})
             # The libraries' level comes before the target's, so it must be restated after it.
             hv_library_optimization(level)
             set_source_files_properties(${found} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON
@@ -417,15 +440,15 @@ function(hv_qt_test_sources target)
 endfunction()
 
 function(hv_add_bench name)
-    cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;LIBS;NO_UNITY" ${ARGN})
-    hv_glob_sources(sources ${ARG_SOURCES_DIRS})
+    cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;SOURCES_TREES;LIBS;NO_UNITY" ${ARGN})
+    hv_glob_sources(sources ${ARG_SOURCES_DIRS} TREE ${ARG_SOURCES_TREES})
     if(NOT sources)
         message(STATUS "${name}: no sources yet")
         return()
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
-    hv_speed_up_executable(${name} Bench NO_UNITY ${ARG_NO_UNITY} DIRS ${ARG_SOURCES_DIRS}
+    hv_speed_up_executable(${name} Bench NO_UNITY ${ARG_NO_UNITY} DIRS ${ARG_SOURCES_DIRS} ${ARG_SOURCES_TREES}
         PCH_LIBS benchmark::benchmark)
 endfunction()
 

@@ -3,7 +3,7 @@
 
 #include "Core/OperatorDefinition.h"
 #include "NativeTools/RaiseAssertFailure.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
 #include <maya/MDGModifier.h>

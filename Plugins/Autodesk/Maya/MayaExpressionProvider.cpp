@@ -1,7 +1,7 @@
 #include "Plugins/Autodesk/Maya/MayaExpressionProvider.h"
 
 #include "Plugins/Autodesk/Maya/DisplayedErrors.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackQueries.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackQueries.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/MelText.h"
 

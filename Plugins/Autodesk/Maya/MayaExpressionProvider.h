@@ -3,7 +3,7 @@
 // ExpressionChanged when the attribute is set, and hands out the hair that reaches the node through its stack.
 #pragma once
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
 #include "Plugins/Hirsuvel/Private/HostExpressionProvider.h"
 

@@ -2,9 +2,9 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginScripts.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginState.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GroomTemplateAssembly.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MeshFromStrandsNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackQueries.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/GroomTemplateAssembly.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackQueries.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/StructureAndWeaving/MeshFromStrandsNode.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/MelText.h"
 

@@ -4,10 +4,10 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/AlembicTranslatorOptions.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedHairNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ExportAlembic.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShape.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/NamedNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/BakedHairNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NamedNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/GuidesShape.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Private/AlembicLoader.h"
 #include "Tests/Private/AlembicHairTestSupport.h"

@@ -1,7 +1,7 @@
 // Test support for baked strands: Alembic hair files of straight strands, and the root positions of a hair.
 #pragma once
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Tests/Private/HairTestSupport.h"
 #include "Tests/Support/ScratchFolder.h"
 

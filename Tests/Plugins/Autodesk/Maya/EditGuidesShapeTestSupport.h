@@ -4,8 +4,8 @@
 
 #include "HairShapeTestSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShape.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesDeltaData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesDeltaData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/EditGuidesShape.h"
 #include "Private/GuidesDelta.h"
 #include "Tests/Private/HairTestSupport.h"
 

@@ -4,9 +4,9 @@
 
 #include "MayaPluginTestSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackAttributes.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include <maya/MFnPluginData.h>

@@ -3,7 +3,7 @@
 #include "MayaPluginTestSupport.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackAttributes.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaExpressionProvider.h"
 #include "Tests/Support/CheckRecorder.h"
 

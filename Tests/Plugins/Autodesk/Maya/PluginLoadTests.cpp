@@ -6,7 +6,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginScripts.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginState.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/ViewportModeChoice.h"
 
 #include "NativeTools/AssertManager.h"

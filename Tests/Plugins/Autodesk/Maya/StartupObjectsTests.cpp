@@ -1,7 +1,7 @@
 // What exists before the load: the operator definition library, the physics visualiser defaults and the
 // expression variables; and the render settings data type.
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/DefaultVisualizerSettings.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/RenderSettingsData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DefaultVisualizerSettings.h"
 #include "Plugins/Hirsuvel/Private/OperatorDefinitionLibrary.h"
 #include "Private/CommonHairSA.h"
 #include "Private/HvSeExpr.h"

@@ -2,8 +2,8 @@
 // The node's whole compute (data block, copy of the shown strands, output value) against the bare subset copy it
 // is built on. Goal: the node costs at most 20% more than the bare copy.
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginLoad.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackAttributes.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include <maya/MFileIO.h>

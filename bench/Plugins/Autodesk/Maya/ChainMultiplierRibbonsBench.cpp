@@ -7,8 +7,8 @@
 #include "KeepFreedMemory.h"
 #include "StackBenchSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MeshAccessHandle.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PolygonMeshMaya.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MeshAccessHandle.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
 
 #include "Private/Operators/MeshFromHairGenerator.h"
 #include "Private/Operators/Multiplier.h"

@@ -4,10 +4,10 @@
 // 10,000 guides in the legacy viewport under 50 ms.
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginLoad.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShape.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShapeUI.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackAttributes.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/EditGuidesShape.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/EditGuidesShapeUI.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
 

@@ -2,7 +2,7 @@
 // 20% more): random values, an expression, and the distance to a sphere of about 10,000 triangles.
 #include "StackBenchSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostMeshFunctions.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMeshFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include "NativeTools/StringTools.h"

@@ -1,11 +1,11 @@
 // Regrowing guides through the guides-from-mesh node against the bare generator on the same roots: 10,000 guides
 // of 10 or 11 points on a 100 x 100 quad plane. Goal: the node adds at most 20% to the generator's time.
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginLoad.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesFromMeshNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostMeshFunctions.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PolygonMeshMaya.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMeshFunctions.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/GuidesFromMeshNode.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Private/Operators/GuidesFromMeshGenerator.h"
 

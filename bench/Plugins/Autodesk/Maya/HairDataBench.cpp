@@ -4,7 +4,7 @@
 // Freed memory is kept in the process's heap (as a long-running host keeps it), and one untimed round runs first,
 // so that the figures show the data type's work rather than the first touch of fresh pages by the kernel, which on
 // virtual machines can cost more than the copying itself.
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "bench/Plugins/Autodesk/Maya/KeepFreedMemory.h"
 
 #include <benchmark/benchmark.h>

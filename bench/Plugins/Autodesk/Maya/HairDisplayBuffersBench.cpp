@@ -3,10 +3,10 @@
 // every strand moved or after none did, and the compute pass over the 2 million points. Needs an OpenGL context (a
 // display or xvfb-run); without one the runs report an error.
 #include "KeepFreedMemory.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GpuRibbonProgram.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairAndGuidesShapeCommon.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairDisplayBuffers.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/GpuRibbonProgram.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/HairAndGuidesShapeCommon.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/HairDisplayBuffers.h"
 
 #include <maya/MHostViewport.h>
 

@@ -4,7 +4,7 @@
 // buffers from one iteration to the next.
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginLoad.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
 #include "bench/Plugins/Autodesk/Maya/KeepFreedMemory.h"
 

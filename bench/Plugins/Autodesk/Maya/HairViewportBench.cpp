@@ -6,10 +6,10 @@
 // so that the figures show the display's work rather than the first touch of fresh pages by the kernel.
 #include "NativeTools/ProfileTarget.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShapeGeometryOverride.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShapeReaders.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairShapeReaders.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/GuidesShapeGeometryOverride.h"
 
 #include <maya/MFileIO.h>
 #include <maya/MFnDependencyNode.h>

@@ -3,10 +3,10 @@
 // UDIM tile samples at 50 million per second or more; 1,000,000 closest surface points in about a second; cached
 // ramp evaluations at 50 million per second or more. Freed memory is kept in the heap, so an iteration's tables
 // reuse the pages of the one before.
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostMapFunctions.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostMeshFunctions.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/RampAttributeFunction.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/TriangleMeshAccess.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMapFunctions.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMeshFunctions.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TriangleMeshAccess.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
 #include "bench/Plugins/Autodesk/Maya/KeepFreedMemory.h"
 
 #include <maya/MDagPath.h>

@@ -3,11 +3,11 @@
 // force map, clump with 500 clumps; storing the data of 1,000 clumps and 100,000 roots; 200 strips of 100 hairs.
 #include "StackBenchSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ClumpNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/LockedPlug.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MeshAccessHandle.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PolygonMeshMaya.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/TextureMapSA.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MeshAccessHandle.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/ClumpNode.h"
 
 #include "Private/Operators/Clumper.h"
 #include "Private/Operators/Curler.h"

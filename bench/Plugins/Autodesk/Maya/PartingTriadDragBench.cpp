@@ -3,11 +3,11 @@
 // intersector over the same mesh. Goal: each whole drag within twice the build, the intersector being built once
 // per gesture.
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginLoad.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromGuidesNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PartingManipulatorContext.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PartingManipulatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/SinkManipulatorContext.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/SinkManipulatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/HairFromGuidesNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Contexts/PartingManipulatorContext.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Contexts/SinkManipulatorContext.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Manipulators/PartingManipulatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Manipulators/SinkManipulatorNode.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include <maya/MFileIO.h>

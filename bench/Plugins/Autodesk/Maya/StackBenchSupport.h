@@ -4,9 +4,9 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginLoad.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include <maya/MDagPath.h>

@@ -7,11 +7,11 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginLoad.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromGuidesNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MeshAccessHandle.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PolygonMeshMaya.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MeshAccessHandle.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/HairFromGuidesNode.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include "Private/Operators/GuidesFromMeshGenerator.h"

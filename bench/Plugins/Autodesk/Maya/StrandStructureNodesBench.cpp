@@ -3,7 +3,7 @@
 // look-ups.
 #include "StackBenchSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Private/MeshValueSource.h"
 #include "Private/Operators/GlobalCluster.h"

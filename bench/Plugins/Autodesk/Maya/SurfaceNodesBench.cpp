@@ -4,10 +4,10 @@
 // between two meshes of about 100,000 vertices with four neighbours (goal: under a second).
 #include "StackBenchSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostMeshFunctions.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MeshAccessHandle.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PolygonMeshMaya.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/SurfaceCombNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMeshFunctions.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MeshAccessHandle.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/SurfaceCombNode.h"
 
 #include "Private/IFunction.h"
 #include "Private/Operators/GuidesFromMeshGenerator.h"

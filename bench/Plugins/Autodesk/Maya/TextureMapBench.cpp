@@ -1,6 +1,6 @@
 // Texture look-ups of the core through a Maya map's prepared tile cache, at strand coordinates in root order. Goal:
 // 100 million look-ups per second or more, one at a time (GetValue) and in batches (GetColors).
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/TextureMapSA.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
 
 #include <benchmark/benchmark.h>
 

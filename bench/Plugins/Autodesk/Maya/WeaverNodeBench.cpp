@@ -2,7 +2,7 @@
 // and the drawing's preparation of a 10,000-quad layout (goal: under 16 ms, one frame).
 #include "StackBenchSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/WeaverNodeDrawOverride.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/StructureAndWeaving/WeaverNodeDrawOverride.h"
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFrameContext.h>

@@ -1,12 +1,12 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/AlembicTranslator.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/AlembicTranslatorOptions.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedGuidesNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/BakedHairNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/ExportAlembic.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShape.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShape.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/NamedNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/BakedGuidesNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/BakedHairNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NamedNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/GuidesShape.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairShape.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 

@@ -4,7 +4,7 @@
 // ExportAlembic. Everything here runs on Maya's main thread.
 #pragma once
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderSettingsData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
 #include "Private/AlembicExport.h"
 

@@ -1,8 +1,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/RfMShapeCache.h"
 
 #include "NativeTools/ParallelFor.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShape.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairShape.h"
 #include "Private/HairRecords.h"
 
 #include <maya/MFnDagNode.h>

@@ -5,7 +5,7 @@
 // the front camera (orthographic) or the side camera (looking down -x: greater x is nearer) looks at them.
 #include "Tests/Plugins/Autodesk/Maya/EditGuidesShapeTestSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShapeUI.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/EditGuidesShapeUI.h"
 #include "Tests/Plugins/Autodesk/Maya/Viewport/LegacyShapeUITestSupport.h"
 
 #include <maya/MHostLegacyViewport.h>

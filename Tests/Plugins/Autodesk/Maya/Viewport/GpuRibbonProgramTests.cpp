@@ -1,7 +1,7 @@
 // The GPU ribbon pass against a CPU computation of the same ribbons (camera-facing positions and normals on and
 // off), its work-group count, and the buffers it needs. Needs an OpenGL 4.3 context (skipped without one).
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GpuRibbonProgram.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/VertexBufferSlot.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/GpuRibbonProgram.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/VertexBufferSlot.h"
 
 #include <maya/MHostViewport.h>
 

@@ -2,9 +2,9 @@
 // status of the shape, select-by-group and the converters that pick strands and control points.
 #include "HairDisplayTestShapes.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditPointConverter.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/RenderItemUserData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StrandConverter.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/EditPointConverter.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/RenderItemUserData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/StrandConverter.h"
 #include "Tests/Private/Operators/OperatorHairBuilders.h"
 
 #include <maya/MFnSingleIndexedComponent.h>

@@ -4,11 +4,11 @@
 // and the guide buffers. Needs an OpenGL context (skipped without one); the limiters run on a clock set here.
 #include "HairDisplayTestShapes.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GpuRibbonProgram.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShapeOverrideLogic.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairAndGuidesShapeCommon.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairDisplayBuffers.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/GpuRibbonProgram.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/GuidesShapeOverrideLogic.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/HairAndGuidesShapeCommon.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/HairDisplayBuffers.h"
 #include "Tests/Private/HairTestSupport.h"
 
 #include <maya/MHostViewport.h>

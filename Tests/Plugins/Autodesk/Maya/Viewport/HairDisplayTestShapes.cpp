@@ -1,8 +1,8 @@
 #include "HairDisplayTestShapes.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Tests/Private/HairTestSupport.h"
 
 #include <maya/MDrawRegistry.h>

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "NativeTools/ProfileTarget.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShapeGeometryOverride.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShapeReaders.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairShapeReaders.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/GuidesShapeGeometryOverride.h"
 #include "Private/GuideControlPointsData.h"
 
 #include <maya/MFileIO.h>

@@ -5,7 +5,7 @@
 // side camera (looking down -x: greater x is nearer).
 #include "Tests/Plugins/Autodesk/Maya/HairShapeTestSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShapeUI.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/HairShapeUI.h"
 #include "Tests/Plugins/Autodesk/Maya/Viewport/LegacyShapeUITestSupport.h"
 
 #include <maya/MFnSingleIndexedComponent.h>

@@ -5,8 +5,8 @@
 #include "HairDisplayTestShapes.h"
 #include "ViewportImages.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShapeGeometryOverride.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairAndGuidesShapeSubSceneOverride.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/GuidesShapeGeometryOverride.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/HairAndGuidesShapeSubSceneOverride.h"
 
 #include <maya/MDrawRegistry.h>
 #include <maya/MShaderManager.h>

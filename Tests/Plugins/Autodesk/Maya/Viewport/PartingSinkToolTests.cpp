@@ -6,13 +6,13 @@
 #include "Tests/Plugins/Autodesk/Maya/MayaPluginTestSupport.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SinkEditCommand.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromGuidesNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PartingManipulatorContext.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PartingManipulatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PartingThresholdManipulatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/SinkManipulatorContext.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/SinkManipulatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/SurfaceCombNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/SurfaceCombNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/HairFromGuidesNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Contexts/PartingManipulatorContext.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Contexts/SinkManipulatorContext.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Manipulators/PartingManipulatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Manipulators/PartingThresholdManipulatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Manipulators/SinkManipulatorNode.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include <maya/M3dView.h>

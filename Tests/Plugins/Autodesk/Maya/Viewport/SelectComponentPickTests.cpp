@@ -7,9 +7,9 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Catalogue.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/BrushManipulatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ISlectableComponent.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/SelectComponentManipulatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Manipulators/BrushManipulatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Manipulators/ISlectableComponent.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Manipulators/SelectComponentManipulatorNode.h"
 
 #include <maya/M3dView.h>
 #include <maya/MFileIO.h>

@@ -3,9 +3,9 @@
 // mode shape the component selection, and picks isolate strands by id with undo and a journal that replays.
 #include "Tests/Plugins/Autodesk/Maya/MayaPluginTestSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StackAttributes.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
 #include "Tests/Private/HairTestSupport.h"

@@ -5,8 +5,8 @@
 #include "Tests/Plugins/Autodesk/Maya/HairShapeTestSupport.h"
 #include "ViewportImages.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShape.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesShapeGeometryOverride.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/GuidesShape.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/GuidesShapeGeometryOverride.h"
 
 #include <maya/MHWGeometry.h>
 

@@ -1,5 +1,5 @@
 // Index tables of strand buffers: line strips, ribbon outlines and ribbon triangles, with empty and short strands.
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/StrandIndexTables.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/StrandIndexTables.h"
 
 #include <gtest/gtest.h>
 

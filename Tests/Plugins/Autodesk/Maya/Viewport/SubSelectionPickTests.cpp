@@ -3,7 +3,7 @@
 // it; the modifier keys combine the pick with the selection; each pick is one undoable, journaled edit.
 #include "Tests/Plugins/Autodesk/Maya/MayaPluginTestSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromMeshStripsNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/HairFromMeshStripsNode.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include <maya/M3dView.h>

@@ -1,8 +1,8 @@
 // The sub-scene override's buffer slots with an injected clock: throttling within the limiter's window, forced and
 // resized refreshes, writing into the GPU buffer in place, second-buffer snapshots, and the counts that give
 // nothing. In-place writes need an OpenGL context (skipped without one).
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/IndexBufferSlot.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/VertexBufferSlot.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/IndexBufferSlot.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/VertexBufferSlot.h"
 
 #include <maya/MHostViewport.h>
 

@@ -3,7 +3,7 @@
 // adds to the selection, and each pick is one undoable, journaled edit that the editing values follow.
 #include "Tests/Plugins/Autodesk/Maya/MayaPluginTestSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/WeaverNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/StructureAndWeaving/WeaverNode.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include <maya/M3dView.h>

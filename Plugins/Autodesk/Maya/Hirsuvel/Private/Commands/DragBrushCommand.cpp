@@ -2,7 +2,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/DragBrushCommand.h"
 
 #include "NativeTools/Assert.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/BrushContext.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Contexts/BrushContext.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
 #include <maya/MArgDatabase.h>

@@ -2,7 +2,7 @@
 // selection level. Undo and redo put back a whole copy of the node's clump operator.
 #pragma once
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ClumpNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/ClumpNode.h"
 
 #include <maya/MArgDatabase.h>
 #include <maya/MArgList.h>

@@ -2,7 +2,7 @@
 
 #include "NativeTools/Assert.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShape.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/EditGuidesShape.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
 #include <maya/MArgDatabase.h>

@@ -4,12 +4,12 @@
 #include "NativeTools/Log.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/EditGuidesHelp.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/EditGuidesShape.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesDeltaData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/GuidesDeltaText.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShapeReaders.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MArgListValueReader.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesDeltaData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesDeltaText.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/MArgListValueReader.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/EditGuidesShape.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairShapeReaders.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
 #include <maya/MDagPath.h>

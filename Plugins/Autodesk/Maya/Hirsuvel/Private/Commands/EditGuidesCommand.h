@@ -6,7 +6,7 @@
 // commit, help) and the base of the guide edit commands.
 #pragma once
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/IEditGuidesCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/IEditGuidesCommand.h"
 #include "Private/GuidesDelta.h"
 
 #include <maya/MGlobal.h>

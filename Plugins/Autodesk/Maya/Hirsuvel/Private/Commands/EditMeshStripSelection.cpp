@@ -2,7 +2,7 @@
 
 #include "NativeTools/Assert.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromMeshStripsNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/HairFromMeshStripsNode.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
 #include <maya/MFnDependencyNode.h>

@@ -3,7 +3,7 @@
 // of them back into the node, which stores its side records again.
 #pragma once
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PropagationNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/PropagationNode.h"
 
 #include <maya/MArgList.h>
 #include <maya/MObjectHandle.h>

@@ -2,7 +2,7 @@
 
 #include "NativeTools/Log.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairClusterNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/HairClusterNode.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
 #include <maya/MArgDatabase.h>

@@ -1,8 +1,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairArgument.h"
 
 #include "Plugins/Autodesk/Maya/DisplayedErrors.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShape.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairShapeLookup.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairShape.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairShapeLookup.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include <maya/MDagPath.h>

@@ -2,8 +2,8 @@
 // arguments. Every fault is shown as a Maya error and thrown (DisplayedErrors.h).
 #pragma once
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Hair.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
 
 #include <maya/MArgDatabase.h>

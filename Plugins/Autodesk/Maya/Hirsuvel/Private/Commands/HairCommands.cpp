@@ -11,7 +11,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SaveGroom.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SetLogLevel.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/StackDialogCommands.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairStackDialogControl.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/HairStackDialogControl.h"
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands
 {

@@ -2,8 +2,8 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/ToolCommandFlags.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairFromGuidesNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PartingManipulatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/HairFromGuidesNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Manipulators/PartingManipulatorNode.h"
 
 #include "NativeTools/AssertManager.h"
 

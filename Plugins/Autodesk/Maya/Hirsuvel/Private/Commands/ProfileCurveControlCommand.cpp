@@ -3,9 +3,9 @@
 #include "NativeTools/Log.h"
 #include "NativeTools/StringTools.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ProfileCurveControl.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ProfileCurveData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ProfileCurveDataUI.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/ProfileCurveData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/ProfileCurveDataUI.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/ProfileCurveControl.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
 #include <maya/MArgDatabase.h>

@@ -14,7 +14,7 @@
 #include "Plugins/Autodesk/Maya/DisplayedErrors.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginState.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairRegistry.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairRegistry.h"
 #include "Plugins/Autodesk/Maya/MelText.h"
 
 #include <maya/MArgDatabase.h>

@@ -2,9 +2,9 @@
 
 #include "NativeTools/Log.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/IAnimationRecording.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/RecordAction.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/IAnimationRecording.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/RecordButtons.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/RecordButtons.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
 #include <maya/MAnimControl.h>

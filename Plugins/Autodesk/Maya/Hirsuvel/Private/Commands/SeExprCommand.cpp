@@ -1,8 +1,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SeExprCommand.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HvSeExprEditor.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HvSeExprWidgetControl.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/HvSeExprEditor.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/HvSeExprWidgetControl.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
 #include <maya/MArgDatabase.h>

@@ -2,10 +2,10 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/ToolCommandFlags.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostMeshFunctions.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MeshAccessHandle.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/PolygonMeshMaya.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/SinkManipulatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMeshFunctions.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MeshAccessHandle.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Manipulators/SinkManipulatorNode.h"
 
 #include "Geometry/Native/Matrix.h"
 #include "NativeTools/Assert.h"

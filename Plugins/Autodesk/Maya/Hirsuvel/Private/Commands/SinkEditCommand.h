@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/ElementEditCommand.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/SurfaceCombNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/SurfaceCombNode.h"
 
 #include <maya/MObjectHandle.h>
 #include <maya/MPoint.h>

@@ -2,10 +2,10 @@
 
 #include "Plugins/Autodesk/Maya/DisplayedErrors.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairStackDialog.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HairStackDialogControl.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/MayaHairStackModel.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ShowEndResult.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/HairStackDialog.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/HairStackDialogControl.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/MayaHairStackModel.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/ShowEndResult.h"
 
 #include <maya/MArgDatabase.h>
 #include <maya/MIntArray.h>

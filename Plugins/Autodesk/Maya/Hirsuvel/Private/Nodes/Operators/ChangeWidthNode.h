@@ -1,0 +1,62 @@
+// ChangeWidthNode: the stack node that gives strands their widths along their length: a width, lowered at random
+// per strand, shaped by a ramp from root to tip (or over an absolute length) and scaled by maps and data channels.
+#pragma once
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
+#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
+
+#include <map>
+#include <string>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+class ChangeWidthNode : public StrandsOperatorNode,
+                        public RampParameterContainer,
+                        public Zantiv::Plugins::Hirsuvel::IGroomOperator
+{
+public:
+    static constexpr unsigned TypeNumber = 64;
+    static constexpr const char* TypeName = "ChangeWidthNode";
+
+    static void* Create();
+    /// Creates the ports and attributes; the first failed create, add or map-input flag is reported and returned.
+    static MStatus Initialize();
+
+    /// A new node (not read from a file) gets the falling width ramp.
+    void postConstructor() override;
+
+    std::string GetOperatorName() const override { return "ChangeWidth"; }
+    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
+    /// Gives the output hair its widths; always succeeds for the node's own attributes.
+    MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
+
+    const std::map<std::string, int>& GetParameterIndexMap() const override;
+    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
+    MDataBlock GetDataBlock() const override { return const_cast<ChangeWidthNode*>(this)->forceCache(); }
+    Core::IParameterContainer* GetParameterContainer() override { return this; }
+
+    static MObject StrandGroupPatternAttribute;
+    static MObject WidthAttribute;
+    static MObject WidthRampAttribute;
+    static MObject WidthMultiplierAttribute;
+    static MObject InvertWidthMultiplierAttribute;
+    static MObject WidthChannelAttribute;
+    static MObject RandomizeAttribute;
+    static MObject RandomSeedAttribute;
+    static MObject RandomizeMultAttribute;
+    static MObject RandomizeChannelAttribute;
+    static MObject UseAbsoluteLengthAttribute;
+    static MObject UseLongestStrandLengthAttribute;
+    static MObject AbsoluteLengthAttribute;
+    static StrandsPorts Ports;
+    static std::map<std::int32_t, MObject> ParameterMap;
+
+private:
+    // Ramps copied at each evaluation, so that the operator's threads read them without Maya.
+    CachedRampAttributeFunction widthCurve_;
+};
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -1,0 +1,47 @@
+// ContainerNode: the stack node that blends the strands flowing through it towards a set of strands connected from
+// outside: each stack strand whose id the connected strands share moves towards the connected strand of that id by
+// the blend amount (0 passes the stack unchanged, 1 takes the connected shapes). It has no operator parameters.
+#pragma once
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
+#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
+
+#include <map>
+#include <string>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+class ContainerNode : public StrandsOperatorNode,
+                      public MayaParameterContainer,
+                      public Zantiv::Plugins::Hirsuvel::IGroomOperator
+{
+public:
+    static constexpr unsigned TypeNumber = 68;
+    static constexpr const char* TypeName = "ContainerNode";
+
+    static void* Create();
+    /// Creates the ports, "blendedStrands" and "blendAmount"; the first failed creation or add is reported and
+    /// returned.
+    static MStatus Initialize();
+
+    std::string GetOperatorName() const override { return "Container"; }
+    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
+    /// Blends the output towards the connected strands. kFailure, the output left the input's copy, when nothing
+    /// holding hair is connected or a range of strands could not be blended (reported); a "blendAmount" that is no
+    /// number throws std::logic_error "handle.isNumeric()" after a report.
+    MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
+
+    const std::map<std::string, int>& GetParameterIndexMap() const override;
+    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
+    MDataBlock GetDataBlock() const override { return const_cast<ContainerNode*>(this)->forceCache(); }
+    Core::IParameterContainer* GetParameterContainer() override { return this; }
+
+    static MObject BlendedStrandsAttribute;
+    static MObject BlendAmountAttribute;
+    static StrandsPorts Ports;
+    static std::map<std::int32_t, MObject> ParameterMap;
+};
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

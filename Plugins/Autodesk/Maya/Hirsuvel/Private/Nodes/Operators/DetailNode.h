@@ -1,0 +1,64 @@
+// DetailNode: the stack node that changes how many points each strand has. Strands are resampled to one count in
+// the viewport and another while rendering, or per strand from a data channel or from the strand's length, with the
+// points spread evenly or gathered where the strand bends, and smoothed.
+#pragma once
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaRenderRepresentable.h"
+#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
+
+#include <map>
+#include <string>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+class DetailNode : public StrandsOperatorNode,
+                   public MayaRenderRepresentable,
+                   public MayaParameterContainer,
+                   public Zantiv::Plugins::Hirsuvel::IGroomOperator
+{
+public:
+    static constexpr unsigned TypeNumber = 18;
+    static constexpr const char* TypeName = "DetailNode";
+
+    static void* Create();
+    /// Creates the ports and attributes; the first failed create or add is reported and returned.
+    static MStatus Initialize();
+
+    DetailNode();
+
+    /// A node made by the user (not read from a file) runs the current resampling (version 2).
+    void postConstructor() override;
+
+    std::string GetOperatorName() const override { return "Detail"; }
+    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
+    /// Rebuilds the output hair from the input hair with the new point counts; always succeeds.
+    MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
+
+    const std::map<std::string, int>& GetParameterIndexMap() const override;
+    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
+    MDataBlock GetDataBlock() const override { return const_cast<DetailNode*>(this)->forceCache(); }
+    Core::IParameterContainer* GetParameterContainer() override { return this; }
+
+    static MObject ViewPointCountAttribute;
+    static MObject RenderPointCountAttribute;
+    static MObject PointCountChannelAttribute;
+    static MObject SmoothingAttribute;
+    static MObject SampleByThresholdAttribute;
+    static MObject SampleSizeAttribute;
+    static MObject ThresholdAngleAttribute;
+    static MObject StrandGroupAttribute;
+    static MObject StrandGroupPatternAttribute;
+    static MObject SmoothingPointCountAttribute;
+    static MObject SampleByLengthAttribute;
+    static MObject SampleByLengthDistanceAttribute;
+    static MObject SampleByLengthMinPointCountAttribute;
+    static MObject SampleByLengthMaxPointCountAttribute;
+    static MObject VersionAttribute;
+    static StrandsPorts Ports;
+    static std::map<std::int32_t, MObject> ParameterMap;
+};
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

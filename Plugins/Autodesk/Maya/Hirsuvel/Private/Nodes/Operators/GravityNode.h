@@ -1,0 +1,65 @@
+// GravityNode: the stack node that bends strands towards one direction, the downward axis turned by the node's
+// "rotate" angles, with a strength set by a force, a ramp along the strand, a map and a data channel.
+#pragma once
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DirectionPlaneOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
+#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
+
+#include <map>
+#include <string>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+class GravityNode : public DirectionPlaneOperatorNode,
+                    public RampParameterContainer,
+                    public Zantiv::Plugins::Hirsuvel::IGroomOperator
+{
+public:
+    static constexpr unsigned TypeNumber = 28;
+    static constexpr const char* TypeName = "GravityNode";
+
+    static void* Create();
+    /// Creates the ports and attributes; the first failed create, add or map-input flag is reported and returned.
+    static MStatus Initialize();
+
+    /// Binds the force ramp; a new node (not read from a file) gets the falling default keys.
+    void postConstructor() override;
+    /// A mesh connected to distributionMesh gets its quad split fixed.
+    MStatus connectionMade(const MPlug& plug, const MPlug& otherPlug, bool asSource) override;
+
+    std::string GetOperatorName() const override { return "Gravity"; }
+    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
+    /// Bends the output hair. Without a stack shape the failure is reported and the output keeps the unbent copy of
+    /// the input.
+    MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
+
+    const std::map<std::string, int>& GetParameterIndexMap() const override;
+    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
+    MDataBlock GetDataBlock() const override { return const_cast<GravityNode*>(this)->forceCache(); }
+    Core::IParameterContainer* GetParameterContainer() override { return this; }
+
+    static MObject DistributionMeshAttribute;
+    static MObject StrandGroupAttribute;
+    static MObject InputGravityDirAttribute;
+    static MObject ForceAttribute;
+    static MObject ForceChannelAttribute;
+    static MObject RotateAttribute;
+    static MObject RotatePivotAttribute;
+    static MObject ForceAmountRampAttribute;
+    static MObject CollisionObjectsAttribute;
+    static MObject ForceMultiplierAttribute;
+    static MObject RepelAttribute;
+    static MObject CollideWithDistributionMeshAttribute;
+    static MObject StrandGroupPatternAttribute;
+    static StrandsPorts Ports;
+    static std::map<std::int32_t, MObject> ParameterMap;
+
+private:
+    // Ramps copied at each evaluation, so that the operator's threads read them without Maya.
+    CachedRampAttributeFunction amountCurve_;
+};
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

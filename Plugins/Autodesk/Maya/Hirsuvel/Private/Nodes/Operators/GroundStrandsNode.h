@@ -1,0 +1,52 @@
+// GroundStrandsNode: the stack node that attaches strands to their distribution surface. When detachRoots is turned
+// off it records where every strand root lies on the mesh (at rest) and from then on moves the strands with the
+// mesh; the grounding itself is GroundStrandsNodeBase's. The version attribute decides whether turning detachRoots
+// on again drops the stored grounding (nodes made by this version) or keeps it (nodes of older scenes).
+#pragma once
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/GroundStrandsNodeBase.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
+#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
+
+#include <map>
+#include <string>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+class GroundStrandsNode : public GroundStrandsNodeBase<StrandsOperatorNode>,
+                          public MayaParameterContainer,
+                          public Zantiv::Plugins::Hirsuvel::IGroomOperator
+{
+public:
+    static constexpr unsigned TypeNumber = 13;
+    static constexpr const char* TypeName = "GroundStrandsNode";
+
+    static void* Create();
+    /// Creates the ports, the grounding attributes and version; the first failure is reported and returned.
+    static MStatus Initialize();
+
+    /// A node made outside file reading gets version 1; then the base's set-up.
+    void postConstructor() override;
+    std::string GetOperatorName() const override { return "GroundStrands"; }
+    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
+    const GroundStrandsPorts& GetGroundStrandsPorts() const override { return GroundPorts; }
+    /// True for version 1 nodes. Throws std::logic_error after a report when version cannot be read as a number.
+    bool ShouldClearGroundingOnDetach(MDataBlock& block) override;
+    /// Grounds the input when needed, then re-roots the output on the current mesh. A failed grounding is
+    /// reported ("ComputeGrounding( data, input )") and returned, the output left the copy of the input.
+    MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
+
+    const std::map<std::string, int>& GetParameterIndexMap() const override;
+    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
+    MDataBlock GetDataBlock() const override { return const_cast<GroundStrandsNode*>(this)->forceCache(); }
+    Core::IParameterContainer* GetParameterContainer() override { return this; }
+
+    static MObject VersionAttribute;
+    static StrandsPorts Ports;
+    static GroundStrandsPorts GroundPorts;
+    static std::map<std::int32_t, MObject> ParameterMap;
+};
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -1,0 +1,54 @@
+// LengthNode: the stack node that makes strands longer or shorter, by a factor or to an absolute length, per strand
+// lowered at random, scaled by a map and a data channel and clamped to a range. Its operator parameters are its
+// attributes, read through its parameter container.
+#pragma once
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
+#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
+
+#include <map>
+#include <string>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+class LengthNode : public StrandsOperatorNode,
+                   public MayaParameterContainer,
+                   public Zantiv::Plugins::Hirsuvel::IGroomOperator
+{
+public:
+    static constexpr unsigned TypeNumber = 17;
+    static constexpr const char* TypeName = "LengthNode";
+
+    static void* Create();
+    /// Creates the ports and attributes; the first failed create, add or map-input flag is reported and returned.
+    static MStatus Initialize();
+
+    std::string GetOperatorName() const override { return "Length"; }
+    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
+    /// Lengthens the output hair in place; always succeeds for the node's own attributes.
+    MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
+
+    const std::map<std::string, int>& GetParameterIndexMap() const override;
+    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
+    MDataBlock GetDataBlock() const override { return const_cast<LengthNode*>(this)->forceCache(); }
+    Core::IParameterContainer* GetParameterContainer() override { return this; }
+
+    static MObject ValueAttribute;
+    static MObject MinimumValueAttribute;
+    static MObject MaximumValueAttribute;
+    static MObject ValueMultiplierAttribute;
+    static MObject ValueChannelAttribute;
+    static MObject InvertValueMultiplierAttribute;
+    static MObject UseScalingAttribute;
+    static MObject SetAbsoluteLengthAttribute;
+    static MObject RandomizeAttribute;
+    static MObject RandomSeedAttribute;
+    static MObject GroupIndexAttribute;
+    static MObject StrandGroupPatternAttribute;
+    static StrandsPorts Ports;
+    static std::map<std::int32_t, MObject> ParameterMap;
+};
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

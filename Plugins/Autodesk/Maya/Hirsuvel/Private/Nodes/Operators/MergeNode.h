@@ -1,0 +1,45 @@
+// MergeNode: the stack node that joins hairs: the strands of every hair connected to its "mergedStrands" array
+// follow the stack's own strands, in element order. It has no operator parameters.
+#pragma once
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
+#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
+
+#include <map>
+#include <string>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+class MergeNode : public StrandsOperatorNode,
+                  public RampParameterContainer,
+                  public Zantiv::Plugins::Hirsuvel::IGroomOperator
+{
+public:
+    static constexpr unsigned TypeNumber = 67;
+    static constexpr const char* TypeName = "MergeNode";
+
+    static void* Create();
+    /// Creates the ports and "mergedStrands"; a failed creation or add is reported and returned.
+    static MStatus Initialize();
+
+    std::string GetOperatorName() const override { return "Merge"; }
+    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
+    /// False while "mergedStrands" has no element: the stack's hair then passes through itself, uncopied.
+    bool IsComputeEnabled(MDataBlock& data) override;
+    /// Appends each element's hair to the output (element i with seed i); an element without hair is skipped with
+    /// a warning. Throws std::logic_error "status" (after reporting it) when the array cannot be read.
+    MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
+
+    const std::map<std::string, int>& GetParameterIndexMap() const override;
+    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
+    MDataBlock GetDataBlock() const override { return const_cast<MergeNode*>(this)->forceCache(); }
+    Core::IParameterContainer* GetParameterContainer() override { return this; }
+
+    static MObject MergedStrandsAttribute;
+    static StrandsPorts Ports;
+    static std::map<std::int32_t, MObject> ParameterMap;
+};
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

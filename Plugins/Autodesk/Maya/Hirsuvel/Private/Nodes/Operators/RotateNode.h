@@ -1,0 +1,57 @@
+// RotateNode: the stack node that turns each strand about its own axis, by an angle and a random chaos, each
+// scaled per strand by a map (inverted when asked) and a data channel.
+#pragma once
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
+#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
+
+#include <map>
+#include <string>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+class RotateNode : public StrandsOperatorNode,
+                   public MayaParameterContainer,
+                   public Zantiv::Plugins::Hirsuvel::IGroomOperator
+{
+public:
+    static constexpr unsigned TypeNumber = 27;
+    static constexpr const char* TypeName = "RotateNode";
+
+    static void* Create();
+    /// Creates the ports and attributes; the first failed creation or add is reported and returned.
+    static MStatus Initialize();
+
+    std::string GetOperatorName() const override { return "Rotate"; }
+    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
+    /// Turns the output's strands; always succeeds for the node's own attributes (the operator reports its own
+    /// problems).
+    MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
+
+    const std::map<std::string, int>& GetParameterIndexMap() const override;
+    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
+    MDataBlock GetDataBlock() const override { return const_cast<RotateNode*>(this)->forceCache(); }
+    Core::IParameterContainer* GetParameterContainer() override { return this; }
+
+    static MObject OrientBasedOnStrandShapeAttribute;
+    static MObject AngleAttribute;
+    static MObject AngleMultiplierAttribute;
+    static MObject AngleChannelAttribute;
+    static MObject InvertAngleMultiplierAttribute;
+    static MObject FaceCoordinateAttribute;
+    static MObject ChaosAttribute;
+    static MObject ChaosMultiplierAttribute;
+    static MObject ChaosChannelAttribute;
+    static MObject InvertChaosMultiplierAttribute;
+    static MObject RandomSeedAttribute;
+    static MObject GroupIdAttribute;
+    static MObject StrandGroupPatternAttribute;
+    static MObject PointIndexForStrandDirectionVectorAttribute;
+    static MObject UseLastPointIndexForStrandDirectionVectorAttribute;
+    static StrandsPorts Ports;
+    static std::map<std::int32_t, MObject> ParameterMap;
+};
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -1,0 +1,47 @@
+// ShellsNode: the stack node that rebuilds every strand as a chain of points through a stack of shell meshes: the
+// strand keeps its root and then passes through each connected shell, in the order of the shell array's indices, at
+// the strand's place on the distribution mesh; optionally a strand ends where it would enter a shell from behind.
+#pragma once
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
+#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
+
+#include <map>
+#include <string>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+class ShellsNode : public StrandsOperatorNode,
+                   public MayaParameterContainer,
+                   public Zantiv::Plugins::Hirsuvel::IGroomOperator
+{
+public:
+    static constexpr unsigned TypeNumber = 35;
+    static constexpr const char* TypeName = "ShellsNode";
+
+    static void* Create();
+    /// Creates the ports and attributes; the first failed creation or add is reported and returned.
+    static MStatus Initialize();
+
+    std::string GetOperatorName() const override { return "HairShells"; }
+    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
+    /// Rebuilds the output strands through the shells. A hair without surface dependencies is passed through with
+    /// an error shown; a stack without a shape under a transform is reported once ("MObject::kNullObj != hairTm")
+    /// and fails with the output the copy of the input; so does a shell element fed by more than one plug.
+    MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
+
+    const std::map<std::string, int>& GetParameterIndexMap() const override;
+    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
+    MDataBlock GetDataBlock() const override { return const_cast<ShellsNode*>(this)->forceCache(); }
+    Core::IParameterContainer* GetParameterContainer() override { return this; }
+
+    static MObject ShellMeshesAttribute;
+    static MObject ShellMeshTransformsAttribute;
+    static MObject CutPenetratingStrAttribute;
+    static StrandsPorts Ports;
+    static std::map<std::int32_t, MObject> ParameterMap;
+};
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

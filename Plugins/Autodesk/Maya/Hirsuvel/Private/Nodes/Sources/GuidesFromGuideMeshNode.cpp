@@ -1,0 +1,121 @@
+// The guides-from-guide-mesh node.
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/GuidesFromGuideMeshNode.h"
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MeshAccessHandle.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
+#include "Plugins/Autodesk/Maya/MayaDataAccess.h"
+#include "Plugins/Autodesk/Maya/NodeCompute.h"
+
+#include <maya/MFnMessageAttribute.h>
+#include <maya/MFnTypedAttribute.h>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+MObject GuidesFromGuideMeshNode::InputStackAttribute, GuidesFromGuideMeshNode::OutputStackAttribute,
+    GuidesFromGuideMeshNode::InputMeshAttribute, GuidesFromGuideMeshNode::OutputGuidesAttribute,
+    GuidesFromGuideMeshNode::DistributionMeshAttribute;
+
+void* GuidesFromGuideMeshNode::Create()
+{
+    return new GuidesFromGuideMeshNode();
+}
+
+MStatus GuidesFromGuideMeshNode::Initialize()
+{
+    MFnMessageAttribute messageAttribute;
+    MFnTypedAttribute typedAttribute;
+    MStatus status;
+    HV_RETURN_ON_FAILURE(addAttribute(InputStackAttribute = CreateInputStackAttribute(messageAttribute)),
+                         "addAttribute( InputStackAttribute = CreateInputStackAttribute( messageAttribute ) )");
+    HV_RETURN_ON_FAILURE(addAttribute(OutputStackAttribute = CreateOutputStackAttribute(messageAttribute)),
+                         "addAttribute( OutputStackAttribute = CreateOutputStackAttribute( messageAttribute ) )");
+    InputMeshAttribute = typedAttribute.create("inputMesh", "im", MFnData::kMesh, MObject::kNullObj, &status);
+    HV_RETURN_ON_FAILURE(status, "status");
+    HV_RETURN_ON_FAILURE(typedAttribute.setHidden(true), "typedAttribute.setHidden( true )");
+    HV_RETURN_ON_FAILURE(addAttribute(InputMeshAttribute), "addAttribute( InputMeshAttribute )");
+    HV_RETURN_ON_FAILURE(addAttribute(OutputGuidesAttribute = CreateOutputGuidesAttribute(typedAttribute)),
+                         "addAttribute( OutputGuidesAttribute = CreateOutputGuidesAttribute( typedAttribute ) )");
+    HV_RETURN_ON_FAILURE(
+        addAttribute(DistributionMeshAttribute = CreateDistributionMeshAttribute(typedAttribute)),
+        "addAttribute( DistributionMeshAttribute = CreateDistributionMeshAttribute( typedAttribute ) )");
+    HV_RETURN_ON_FAILURE(attributeAffects(InputMeshAttribute, OutputGuidesAttribute),
+                         "attributeAffects( InputMeshAttribute, OutputGuidesAttribute )");
+    HV_RETURN_ON_FAILURE(attributeAffects(DistributionMeshAttribute, OutputGuidesAttribute),
+                         "attributeAffects( DistributionMeshAttribute, OutputGuidesAttribute )");
+    return MS::kSuccess;
+}
+
+GuidesFromGuideMeshNode::~GuidesFromGuideMeshNode()
+{
+    distributionMesh_ = MObject();
+    if (distributionAccess_ != nullptr)
+    {
+        ReleaseMeshAccess(distributionAccess_);
+    }
+}
+
+void GuidesFromGuideMeshNode::PreEvaluationDirtyPlug(const MPlug& plug)
+{
+    if (plug.attribute() == InputMeshAttribute)
+    {
+        generator_.ResetCrossSectionVertexCount();
+    }
+}
+
+MStatus GuidesFromGuideMeshNode::connectionMade(const MPlug& plug, const MPlug& otherPlug, bool asSource)
+{
+    if (plug.attribute() == DistributionMeshAttribute)
+    {
+        FixMeshQuadSplit(otherPlug.node());
+    }
+    return MPxNode::connectionMade(plug, otherPlug, asSource);
+}
+
+MStatus GuidesFromGuideMeshNode::compute(const MPlug& plug, MDataBlock& block)
+{
+    if (plug != OutputGuidesAttribute)
+    {
+        return MS::kUnknownParameter;
+    }
+    return RunNodeCompute(thisMObject(), plug, [&] { return ComputeGuides(block); });
+}
+
+MStatus GuidesFromGuideMeshNode::ComputeGuides(MDataBlock& block)
+{
+    const MObject guideMesh = GetInputMeshWithTransform(block, InputMeshAttribute, 1);
+    distributionMesh_ = GetInputMeshWithTransform(block, DistributionMeshAttribute, 1);
+    if (distributionAccess_ != nullptr)
+    {
+        ReleaseMeshAccess(distributionAccess_);
+    }
+    if (!distributionMesh_.isNull())
+    {
+        distributionAccess_ = OpenMeshAccess(distributionMesh_);
+    }
+    HairData* output = GetOutputHairData(block, OutputGuidesAttribute);
+    if (output == nullptr)
+    {
+        SetDataBlockOutputData(block, OutputGuidesAttribute,
+                               SharedData<GuidesData>::CreateNew(GetMTypeId<GuidesData>()));
+        output = GetOutputHairData(block, OutputGuidesAttribute);
+    }
+    if (!guideMesh.isNull())
+    {
+        MeshAccessHandle guideAccess(guideMesh, true);
+        const PolygonMeshMaya guideView(guideAccess.GetAccess());
+        const PolygonMeshMaya distributionView(distributionAccess_);
+        generator_.Apply(guideView, distributionAccess_ != nullptr ? &distributionView : nullptr,
+                         *output->GetHairPointer());
+    }
+    block.setClean(OutputGuidesAttribute);
+    return MS::kSuccess;
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

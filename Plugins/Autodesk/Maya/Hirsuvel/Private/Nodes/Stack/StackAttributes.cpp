@@ -1,0 +1,234 @@
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
+
+#include <maya/MFnData.h>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+namespace
+{
+
+constexpr unsigned HairDataTypeNumber = 1;
+constexpr unsigned GuidesDataTypeNumber = 3;
+constexpr unsigned RenderSettingsDataTypeNumber = 9;
+
+/// Hidden; readable and writable as the data direction says.
+void SetInput(MFnAttribute& fn, bool storable)
+{
+    fn.setStorable(storable);
+    fn.setHidden(true);
+}
+
+void SetOutput(MFnAttribute& fn)
+{
+    fn.setWritable(false);
+    fn.setStorable(false);
+    fn.setHidden(true);
+}
+
+MObject CreateStrandsAttribute(MFnGenericAttribute& fn, const char* longName, const char* shortName)
+{
+    MStatus status;
+    const MObject attribute = fn.create(longName, shortName, &status);
+    if (!status)
+    {
+        return MObject();
+    }
+    fn.addDataAccept(HairDataTypeId());
+    fn.addDataAccept(GuidesDataTypeId());
+    return attribute;
+}
+
+} // namespace
+
+MTypeId HairDataTypeId()
+{
+    return MTypeId(TypeIdBlock, HairDataTypeNumber);
+}
+
+MTypeId GuidesDataTypeId()
+{
+    return MTypeId(TypeIdBlock, GuidesDataTypeNumber);
+}
+
+MTypeId RenderSettingsDataTypeId()
+{
+    return MTypeId(TypeIdBlock, RenderSettingsDataTypeNumber);
+}
+
+MObject CreateInputStackAttribute(MFnMessageAttribute& fn)
+{
+    MStatus status;
+    const MObject attribute = fn.create(InputStackAttributeName, "ink", &status);
+    if (!status)
+    {
+        return MObject();
+    }
+    fn.setHidden(true);
+    return attribute;
+}
+
+MObject CreateOutputStackAttribute(MFnMessageAttribute& fn)
+{
+    MStatus status;
+    const MObject attribute = fn.create(OutputStackAttributeName, "outk", &status);
+    if (!status)
+    {
+        return MObject();
+    }
+    fn.setHidden(true);
+    return attribute;
+}
+
+MObject CreateInputHairAttribute(MFnTypedAttribute& fn, bool storable, const char* longName, const char* shortName)
+{
+    MStatus status;
+    const MObject attribute = fn.create(longName, shortName, HairDataTypeId(), MObject::kNullObj, &status);
+    if (!status)
+    {
+        return MObject();
+    }
+    fn.setReadable(false);
+    SetInput(fn, storable);
+    fn.setAffectsAppearance(true);
+    return attribute;
+}
+
+MObject CreateOutputHairAttribute(MFnTypedAttribute& fn)
+{
+    MStatus status;
+    const MObject attribute = fn.create("outputHair", "outh", HairDataTypeId(), MObject::kNullObj, &status);
+    if (!status)
+    {
+        return MObject();
+    }
+    SetOutput(fn);
+    fn.setAffectsAppearance(true);
+    return attribute;
+}
+
+MObject CreateInputGuidesAttribute(MFnTypedAttribute& fn, bool storable)
+{
+    MStatus status;
+    const MObject attribute = fn.create("inputGuides", "ing", GuidesDataTypeId(), MObject::kNullObj, &status);
+    if (!status)
+    {
+        return MObject();
+    }
+    SetInput(fn, storable);
+    return attribute;
+}
+
+MObject CreateOutputGuidesAttribute(MFnTypedAttribute& fn)
+{
+    MStatus status;
+    const MObject attribute = fn.create("outputGuides", "outg", GuidesDataTypeId(), MObject::kNullObj, &status);
+    if (!status)
+    {
+        return MObject();
+    }
+    SetOutput(fn);
+    return attribute;
+}
+
+MObject CreateInputStrandsAttribute(MFnGenericAttribute& fn, const char* shortName)
+{
+    const MObject attribute = CreateStrandsAttribute(fn, "inputStrands", shortName);
+    if (!attribute.isNull())
+    {
+        SetInput(fn, false);
+    }
+    return attribute;
+}
+
+MObject CreateOutputStrandsAttribute(MFnGenericAttribute& fn, const char* shortName)
+{
+    const MObject attribute = CreateStrandsAttribute(fn, "outputStrands", shortName);
+    if (!attribute.isNull())
+    {
+        SetOutput(fn);
+    }
+    return attribute;
+}
+
+MObject CreateDistributionMeshAttribute(MFnTypedAttribute& fn)
+{
+    MStatus status;
+    const MObject attribute = fn.create("distributionMesh", "dm", MFnData::kMesh, MObject::kNullObj, &status);
+    if (!status)
+    {
+        return MObject();
+    }
+    fn.setHidden(true);
+    return attribute;
+}
+
+MObject CreateDistributionMeshMatrixAttribute(MFnMatrixAttribute& fn)
+{
+    MStatus status;
+    const MObject attribute = fn.create("distributionMeshMatrix", "dmm", MFnMatrixAttribute::kDouble, &status);
+    if (!status)
+    {
+        return MObject();
+    }
+    fn.setHidden(true);
+    return attribute;
+}
+
+MObject CreateInputRenderSettingsAttribute(MFnTypedAttribute& fn)
+{
+    MStatus status;
+    const MObject attribute =
+        fn.create("inputRenderSettings", "irs", RenderSettingsDataTypeId(), MObject::kNullObj, &status);
+    if (!status)
+    {
+        return MObject();
+    }
+    fn.setHidden(true);
+    fn.setStorable(false);
+    fn.setDisconnectBehavior(MFnAttribute::kReset);
+    return attribute;
+}
+
+MObject CreateOutputRenderSettingsAttribute(MFnTypedAttribute& fn)
+{
+    MStatus status;
+    const MObject attribute =
+        fn.create("outputRenderSettings", "ors", RenderSettingsDataTypeId(), MObject::kNullObj, &status);
+    if (!status)
+    {
+        return MObject();
+    }
+    fn.setWritable(false);
+    return attribute;
+}
+
+MObject CreateInterfaceProviderAttribute(MFnNumericAttribute& fn)
+{
+    MStatus status;
+    const MObject attribute = fn.createAddr("interfaceProvider", "ip", nullptr, &status);
+    if (!status)
+    {
+        return MObject();
+    }
+    fn.setHidden(true);
+    fn.setWritable(false);
+    fn.setConnectable(false);
+    fn.setInternal(true);
+    return attribute;
+}
+
+MObject CreateVersionAttribute(MFnNumericAttribute& fn)
+{
+    MStatus status;
+    const MObject attribute = fn.create("hirsuvelVersion", "hvv", MFnNumericData::kInt, 0.0, &status);
+    if (!status)
+    {
+        return MObject();
+    }
+    fn.setHidden(true);
+    return attribute;
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

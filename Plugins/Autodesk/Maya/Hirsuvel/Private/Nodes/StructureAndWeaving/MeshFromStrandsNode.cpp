@@ -1,0 +1,750 @@
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/StructureAndWeaving/MeshFromStrandsNode.h"
+
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/RenderSettingsData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MeshAccessHandle.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TriangleMeshAccess.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
+#include "Plugins/Autodesk/Maya/MayaArrayDataAccess.h"
+#include "Plugins/Autodesk/Maya/MayaAttributes.h"
+#include "Plugins/Autodesk/Maya/MayaDataAccess.h"
+#include "Plugins/Autodesk/Maya/MayaUtilities.h"
+#include "Plugins/Autodesk/Maya/MelText.h"
+#include "Plugins/Autodesk/Maya/NodeCompute.h"
+
+#include "NativeTools/RaiseAssertFailure.h"
+#include "Private/Operators/MeshFromHairGenerator.h"
+
+#include <maya/MArrayDataHandle.h>
+#include <maya/MDGModifier.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnEnumAttribute.h>
+#include <maya/MFnGenericAttribute.h>
+#include <maya/MFnGeometryData.h>
+#include <maya/MFnMesh.h>
+#include <maya/MFnMeshData.h>
+#include <maya/MFnMessageAttribute.h>
+#include <maya/MFnNumericAttribute.h>
+#include <maya/MFnSingleIndexedComponent.h>
+#include <maya/MFnTypedAttribute.h>
+#include <maya/MGlobal.h>
+#include <maya/MHostMel.h>
+#include <maya/MIntArray.h>
+#include <maya/MPlugArray.h>
+#include <maya/MPointArray.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+
+using ::Zantiv::Hirsuvel::MeshFromHairGenerator;
+
+namespace
+{
+
+std::vector<bool> ToBools(const std::vector<int>& values)
+{
+    std::vector<bool> flags;
+    flags.reserve(values.size());
+    for (int value : values)
+    {
+        flags.push_back(value != 0);
+    }
+    return flags;
+}
+
+MStatus AddArrayDataAttribute(MObject& attribute, const char* longName, const char* shortName, MFnData::Type type,
+                              const char* addText)
+{
+    MFnTypedAttribute typedAttribute;
+    MStatus status;
+    attribute = typedAttribute.create(longName, shortName, type, MObject::kNullObj, &status);
+    HV_RETURN_ON_FAILURE(status, "status");
+    typedAttribute.setHidden(true);
+    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), addText);
+    return MS::kSuccess;
+}
+
+/// A read-only output attribute of the given data type.
+MStatus AddOutputAttribute(MObject& attribute, const char* longName, const char* shortName, MFnData::Type type)
+{
+    MFnTypedAttribute typedAttribute;
+    MStatus status;
+    attribute = typedAttribute.create(longName, shortName, type, MObject::kNullObj, &status);
+    HV_RETURN_ON_FAILURE(status, "status");
+    typedAttribute.setWritable(false);
+    typedAttribute.setKeyable(false);
+    typedAttribute.setStorable(false);
+    typedAttribute.setHidden(true);
+    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), "status");
+    return MS::kSuccess;
+}
+
+/// The values resized to count, new entries fill.
+template <class T>
+std::vector<T> Resized(std::vector<T> values, int count, T fill)
+{
+    values.resize(std::size_t(count), fill);
+    return values;
+}
+
+/// The proxy meshes opened read-only, with their adapters.
+struct ProxyMeshes
+{
+    std::vector<std::unique_ptr<MeshAccessHandle>> accesses;
+    std::vector<std::unique_ptr<PolygonMeshMaya>> meshes;
+};
+
+} // namespace
+
+MObject MeshFromStrandsNode::InputStackAttribute;
+MObject MeshFromStrandsNode::OutputStackAttribute;
+MObject MeshFromStrandsNode::InputStrandsAttribute;
+MObject MeshFromStrandsNode::InputRenderSettingsAttribute;
+MObject MeshFromStrandsNode::DistributionMeshAttribute;
+MObject MeshFromStrandsNode::StrandGroupAttribute;
+MObject MeshFromStrandsNode::StrandGroupPatternAttribute;
+MObject MeshFromStrandsNode::IgnoreHiddenStrandsAttribute;
+MObject MeshFromStrandsNode::ProxyMeshesAttribute;
+MObject MeshFromStrandsNode::ProxyScatterChannelAttribute;
+MObject MeshFromStrandsNode::ProxyInheritRotationAttribute;
+MObject MeshFromStrandsNode::ProxyInheritShapeAttribute;
+MObject MeshFromStrandsNode::ProxyInheritWidthAttribute;
+MObject MeshFromStrandsNode::ProxyIsUniformScaleAttribute;
+MObject MeshFromStrandsNode::MeshTypeAttribute;
+MObject MeshFromStrandsNode::TangentNormalsAttribute;
+MObject MeshFromStrandsNode::RandomSeedAttribute;
+MObject MeshFromStrandsNode::SideCountAttribute;
+MObject MeshFromStrandsNode::ConformToSurfaceAttribute;
+MObject MeshFromStrandsNode::IsGuideMeshAttribute;
+MObject MeshFromStrandsNode::MapChannelCountAttribute;
+MObject MeshFromStrandsNode::SelectedMapChannelAttribute;
+MObject MeshFromStrandsNode::MappingTypesAttribute;
+MObject MeshFromStrandsNode::UsePerStrandMappingAttribute;
+MObject MeshFromStrandsNode::BaseChannelsAttribute;
+MObject MeshFromStrandsNode::MapCoordinateStretchesAttribute;
+MObject MeshFromStrandsNode::CreateTextureAtlasAttribute;
+MObject MeshFromStrandsNode::OneTextureIslandPerStrandGroupAttribute;
+MObject MeshFromStrandsNode::CrossSectionRampAttribute;
+MObject MeshFromStrandsNode::ShaderListAttribute;
+MObject MeshFromStrandsNode::GroupIdsAttribute;
+MObject MeshFromStrandsNode::ShaderScatterMultiplierAttribute;
+MObject MeshFromStrandsNode::ScatterMaterialidChannelAttribute;
+MObject MeshFromStrandsNode::UseStrandGroupsForMaterialIdsAttribute;
+MObject MeshFromStrandsNode::OutputMeshAttribute;
+MObject MeshFromStrandsNode::SelectedVerticesAttribute;
+std::map<std::int32_t, MObject> MeshFromStrandsNode::ParameterMap;
+
+void* MeshFromStrandsNode::Create()
+{
+    return new MeshFromStrandsNode();
+}
+
+MeshFromStrandsNode::~MeshFromStrandsNode()
+{
+    distributionMeshView_.reset();
+    if (distributionMeshAccess_ != nullptr)
+    {
+        ReleaseMeshAccess(distributionMeshAccess_);
+    }
+}
+
+MStatus MeshFromStrandsNode::Initialize()
+{
+    MFnMessageAttribute messageAttribute;
+    MFnGenericAttribute genericAttribute;
+    MFnTypedAttribute typedAttribute;
+    MFnNumericAttribute fn;
+
+    using Type = MFnNumericData::Type;
+    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
+    const auto flag = [&numeric](MObject& attribute, const char* longName, const char* shortName, bool value,
+                                 bool keyable, const char* text) {
+        return numeric({&attribute, longName, shortName, Type::kBoolean, value ? 1.0 : 0.0, text, keyable});
+    };
+    const auto intArray = [](MObject& attribute, const char* longName, const char* shortName, const char* text)
+    {
+        return [&attribute, longName, shortName, text]
+        { return AddArrayDataAttribute(attribute, longName, shortName, MFnData::kIntArray, text); };
+    };
+
+    MStatus status = RunSetUpSteps({
+        [&]
+        {
+            HV_RETURN_ON_FAILURE(addAttribute(InputStackAttribute = CreateInputStackAttribute(messageAttribute)),
+                                 "addAttribute( InputStackAttribute = CreateInputStackAttribute( messageAttribute ) )");
+            HV_RETURN_ON_FAILURE(
+                addAttribute(OutputStackAttribute = CreateOutputStackAttribute(messageAttribute)),
+                "addAttribute( OutputStackAttribute = CreateOutputStackAttribute( messageAttribute ) )");
+            HV_RETURN_ON_FAILURE(
+                addAttribute(InputStrandsAttribute = CreateInputStrandsAttribute(genericAttribute)),
+                "addAttribute( InputStrandsAttribute = CreateInputStrandsAttribute( genericAttribute ) )");
+            InputRenderSettingsAttribute = CreateInputRenderSettingsAttribute(typedAttribute);
+            HV_RETURN_ON_FAILURE(addAttribute(InputRenderSettingsAttribute),
+                                 "addAttribute( InputRenderSettingsAttribute )");
+            HV_RETURN_ON_FAILURE(
+                addAttribute(DistributionMeshAttribute = CreateDistributionMeshAttribute(typedAttribute)),
+                "addAttribute( DistributionMeshAttribute = CreateDistributionMeshAttribute( typedAttribute ) )");
+            return MStatus(MS::kSuccess);
+        },
+        numeric(StrandGroupAttributeRow(StrandGroupAttribute, true, 10.0)),
+        []
+        {
+            return AddStringAttribute(StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
+                                      "addAttribute( StrandGroupPatternAttribute )", false);
+        },
+        flag(IgnoreHiddenStrandsAttribute, "ignoreHiddenStrands", "ihs", false, true,
+             "addAttribute( IgnoreHiddenStrandsAttribute )"),
+        []
+        {
+            MFnTypedAttribute proxies;
+            MStatus created;
+            ProxyMeshesAttribute = proxies.create("proxyMeshes", "pm", MFnData::kMesh, MObject::kNullObj, &created);
+            HV_RETURN_ON_FAILURE(created, "status");
+            proxies.setArray(true);
+            proxies.setReadable(false);
+            proxies.setIndexMatters(false);
+            HV_RETURN_ON_FAILURE(addAttribute(ProxyMeshesAttribute), "addAttribute( ProxyMeshesAttribute )");
+            return MStatus(MS::kSuccess);
+        },
+        numeric({&ProxyScatterChannelAttribute, "proxyScatterChannel", "psc", Type::kInt, 0.0,
+                 "addAttribute( ProxyScatterChannelAttribute )", true, 0.0}),
+        flag(ProxyInheritRotationAttribute, "inheritRotation", "ir", true, true,
+             "addAttribute( ProxyInheritRotationAttribute )"),
+        flag(ProxyInheritShapeAttribute, "inheritShape", "is", true, true,
+             "addAttribute( ProxyInheritShapeAttribute )"),
+        flag(ProxyInheritWidthAttribute, "inheritWidth", "iw", true, true,
+             "addAttribute( ProxyInheritWidthAttribute )"),
+        flag(ProxyIsUniformScaleAttribute, "isUniformScale", "ius", false, true,
+             "addAttribute( ProxyIsUniformScaleAttribute )"),
+        []
+        {
+            return AddEnumAttribute(
+                MeshTypeAttribute, "meshType", "mt", MeshFromHairGenerator::Ribbon,
+                {{"Cylindrical",
+                  "enumAttr.addField( \"Cylindrical\", short( MeshFromHairGenerator::MeshType::Cylindrical ) )"},
+                 {"Ribbon", "enumAttr.addField( \"Ribbon\", short( MeshFromHairGenerator::MeshType::Ribbon ) )"},
+                 {"Proxy Mesh",
+                  "enumAttr.addField( \"Proxy Mesh\", short( MeshFromHairGenerator::MeshType::ProxyMesh ) )"}});
+        },
+        flag(TangentNormalsAttribute, "useTangentsForNormals", "utn", false, false,
+             "addAttribute( TangentNormalsAttribute )"),
+        numeric({&RandomSeedAttribute, "randomSeed", "rs", Type::kInt, 1.0, "status", false, 1.0}),
+        numeric({&SideCountAttribute, "sideCount", "sc", Type::kInt, 1.0, "status", true, 1.0, {}, {}, 10.0}),
+        []
+        {
+            return AddEnumAttribute(
+                ConformToSurfaceAttribute, "conformToSurface", "cts", MeshFromHairGenerator::IgnoreSurface,
+                {{"Ignore Surface", "enumAttr.addField( \"Ignore Surface\", short( "
+                                    "MeshFromHairGenerator::ConformToSurfaceType::IgnoreSurface ) )"},
+                 {"Surface Normal", "enumAttr.addField( \"Surface Normal\", short( "
+                                    "MeshFromHairGenerator::ConformToSurfaceType::SurfaceNormal ) )"}});
+        },
+        flag(IsGuideMeshAttribute, "isGuideMesh", "igm", false, false, "addAttribute( IsGuideMeshAttribute )"),
+        numeric(
+            {&MapChannelCountAttribute, "mapChannelCount", "mcc", Type::kInt, 1.0, "status", false, 1.0, {}, {}, 5.0}),
+        numeric({&SelectedMapChannelAttribute,
+                 "selectedMapChannel",
+                 "smc",
+                 Type::kInt,
+                 0.0,
+                 "status",
+                 false,
+                 0.0,
+                 {},
+                 {},
+                 5.0}),
+        intArray(MappingTypesAttribute, "mappingTypes", "mts", "addAttribute( MappingTypesAttribute )"),
+        intArray(UsePerStrandMappingAttribute, "usePerStrandMapping", "upsm",
+                 "addAttribute( UsePerStrandMappingAttribute )"),
+        intArray(BaseChannelsAttribute, "baseChannels", "bcs", "addAttribute( BaseChannelsAttribute )"),
+        []
+        {
+            return AddArrayDataAttribute(MapCoordinateStretchesAttribute, "mapCoordinateStretches", "mcss",
+                                         MFnData::kFloatArray, "addAttribute( MapCoordinateStretchesAttribute )");
+        },
+        intArray(CreateTextureAtlasAttribute, "createTextureAtlas", "cta",
+                 "addAttribute( CreateTextureAtlasAttribute )"),
+        intArray(OneTextureIslandPerStrandGroupAttribute, "oneTextureIslandPerStrandGroup", "otipsg",
+                 "addAttribute( OneTextureIslandPerStrandGroupAttribute )"),
+        []
+        {
+            return AddCurveRampAttribute(CrossSectionRampAttribute, "crossSectionRamp", "csr",
+                                         "addAttribute( CrossSectionRampAttribute )");
+        },
+        [&messageAttribute]
+        {
+            MStatus created;
+            ShaderListAttribute = messageAttribute.create("shaderList", "shl", &created);
+            HV_RETURN_ON_FAILURE(created, "status");
+            messageAttribute.setArray(true);
+            HV_RETURN_ON_FAILURE(addAttribute(ShaderListAttribute), "addAttribute( ShaderListAttribute )");
+            return MStatus(MS::kSuccess);
+        },
+        [&fn]
+        {
+            MStatus created;
+            GroupIdsAttribute = fn.create("groupIds", "gids", MFnNumericData::kInt, 0.0, &created);
+            HV_RETURN_ON_FAILURE(created, "status");
+            fn.setArray(true);
+            fn.setHidden(true);
+            HV_RETURN_ON_FAILURE(addAttribute(GroupIdsAttribute), "addAttribute( GroupIdsAttribute )");
+            return MStatus(MS::kSuccess);
+        },
+        [&fn] {
+            return InitializeMapAttribute(fn, ShaderScatterMultiplierAttribute, "shaderScatterMultiplier", "ssm", 1.0f);
+        },
+        numeric({&ScatterMaterialidChannelAttribute, "materialIdScatterChannel", "midsc", Type::kInt, 0.0,
+                 "addAttribute( ScatterMaterialidChannelAttribute )", true, 0.0}),
+        flag(UseStrandGroupsForMaterialIdsAttribute, "useStrandGroupsForMaterialIds", "usgfm", false, false,
+             "addAttribute( UseStrandGroupsForMaterialIdsAttribute )"),
+        [] { return AddOutputAttribute(OutputMeshAttribute, "outputMesh", "om", MFnData::kMesh); },
+        [] { return AddOutputAttribute(SelectedVerticesAttribute, "selectedVertices", "sv", MFnData::kIntArray); },
+    });
+    if (!status)
+    {
+        return status;
+    }
+
+    const struct
+    {
+        const MObject* attribute;
+        const char* text;
+    } affecting[] = {
+        {&InputStrandsAttribute, "attributeAffects( InputStrandsAttribute, OutputMeshAttribute )"},
+        {&ProxyMeshesAttribute, "attributeAffects( ProxyMeshesAttribute, OutputMeshAttribute )"},
+        {&ProxyInheritRotationAttribute, "attributeAffects( ProxyInheritRotationAttribute, OutputMeshAttribute )"},
+        {&ProxyInheritShapeAttribute, "attributeAffects( ProxyInheritShapeAttribute, OutputMeshAttribute )"},
+        {&ProxyInheritWidthAttribute, "attributeAffects( ProxyInheritWidthAttribute, OutputMeshAttribute )"},
+        {&ProxyIsUniformScaleAttribute, "attributeAffects( ProxyIsUniformScaleAttribute, OutputMeshAttribute )"},
+        {&ProxyScatterChannelAttribute, "attributeAffects( ProxyScatterChannelAttribute, OutputMeshAttribute )"},
+        {&MeshTypeAttribute, "attributeAffects( MeshTypeAttribute, OutputMeshAttribute )"},
+        {&ConformToSurfaceAttribute, "attributeAffects( ConformToSurfaceAttribute, OutputMeshAttribute )"},
+        {&TangentNormalsAttribute, "attributeAffects( TangentNormalsAttribute, OutputMeshAttribute )"},
+        {&RandomSeedAttribute, "attributeAffects( RandomSeedAttribute, OutputMeshAttribute )"},
+        {&SideCountAttribute, "attributeAffects( SideCountAttribute, OutputMeshAttribute )"},
+        {&IsGuideMeshAttribute, "attributeAffects( IsGuideMeshAttribute, OutputMeshAttribute )"},
+        {&MapChannelCountAttribute, "attributeAffects( MapChannelCountAttribute, OutputMeshAttribute )"},
+        {&MappingTypesAttribute, "attributeAffects( MappingTypesAttribute, OutputMeshAttribute )"},
+        {&UsePerStrandMappingAttribute, "attributeAffects( UsePerStrandMappingAttribute, OutputMeshAttribute )"},
+        {&BaseChannelsAttribute, "attributeAffects( BaseChannelsAttribute, OutputMeshAttribute )"},
+        {&MapCoordinateStretchesAttribute, "attributeAffects( MapCoordinateStretchesAttribute, OutputMeshAttribute )"},
+        {&CrossSectionRampAttribute, "attributeAffects( CrossSectionRampAttribute, OutputMeshAttribute )"},
+        {&ShaderListAttribute, "attributeAffects( ShaderListAttribute, OutputMeshAttribute )"},
+        {&GroupIdsAttribute, "attributeAffects( GroupIdsAttribute, OutputMeshAttribute )"},
+        {&ShaderScatterMultiplierAttribute,
+         "attributeAffects( ShaderScatterMultiplierAttribute, OutputMeshAttribute )"},
+        {&ScatterMaterialidChannelAttribute,
+         "attributeAffects( ScatterMaterialidChannelAttribute, OutputMeshAttribute )"},
+        {&UseStrandGroupsForMaterialIdsAttribute,
+         "attributeAffects( UseStrandGroupsForMaterialIdsAttribute, OutputMeshAttribute )"},
+        {&StrandGroupAttribute, "attributeAffects( StrandGroupAttribute, OutputMeshAttribute )"},
+        {&StrandGroupPatternAttribute, "attributeAffects( StrandGroupPatternAttribute, OutputMeshAttribute )"},
+        {&IgnoreHiddenStrandsAttribute, "attributeAffects( IgnoreHiddenStrandsAttribute, OutputMeshAttribute )"},
+        {&CreateTextureAtlasAttribute, "attributeAffects( CreateTextureAtlasAttribute, OutputMeshAttribute )"},
+        {&OneTextureIslandPerStrandGroupAttribute,
+         "attributeAffects( OneTextureIslandPerStrandGroupAttribute, OutputMeshAttribute )"},
+        {&InputRenderSettingsAttribute, "attributeAffects( InputRenderSettingsAttribute, OutputMeshAttribute )"},
+    };
+    for (const auto& entry : affecting)
+    {
+        HV_RETURN_ON_FAILURE(attributeAffects(*entry.attribute, OutputMeshAttribute), entry.text);
+    }
+    ParameterMap = {{0, MeshTypeAttribute},
+                    {1, StrandGroupAttribute},
+                    {2, RandomSeedAttribute},
+                    {3, StrandGroupPatternAttribute},
+                    {4, ConformToSurfaceAttribute}};
+    return MS::kSuccess;
+}
+
+const std::map<std::string, int>& MeshFromStrandsNode::GetParameterIndexMap() const
+{
+    static const std::map<std::string, int> names = MakeParameterIndexMap(MeshFromHairGenerator::GetDefinition());
+    return names;
+}
+
+void MeshFromStrandsNode::postConstructor()
+{
+    const MObject node = thisMObject();
+    stackNodeDeletedCallback_.Register(node);
+    crossSectionFunction_.SetAttribute(node, CrossSectionRampAttribute);
+    if (!IsReadingFile())
+    {
+        crossSectionFunction_.InitializeConstant(0.5f);
+    }
+}
+
+MStatus MeshFromStrandsNode::connectionMade(const MPlug& plug, const MPlug& otherPlug, bool asSrc)
+{
+    if (plug.attribute() == DistributionMeshAttribute)
+    {
+        FixMeshQuadSplit(otherPlug.node());
+    }
+    return MPxNode::connectionMade(plug, otherPlug, asSrc);
+}
+
+void MeshFromStrandsNode::PreEvaluationDirtyPlug(const MPlug& plug)
+{
+    if (plug.attribute() == MapChannelCountAttribute)
+    {
+        mapChannelArraysSynced_ = false;
+    }
+}
+
+MStatus MeshFromStrandsNode::compute(const MPlug& plug, MDataBlock& data)
+{
+    if (plug != OutputMeshAttribute)
+    {
+        return MS::kUnknownParameter;
+    }
+    const MStatus status =
+        RunNodeCompute(thisMObject(), plug,
+                       [&]
+                       {
+                           if (GetConnectedMaterialsCount() == static_cast<int>(GetConnectedGroupIds().size()))
+                           {
+                               return ComputeOutputMesh(data);
+                           }
+                           data.setClean(plug);
+                           return MStatus(MS::kSuccess);
+                       });
+    const std::string command =
+        std::string(GroupIdsProcedureName) + " " + ToMelStringLiteral(GetObjectName(thisMObject(), true).asChar());
+    MGlobal::executeCommandOnIdle(command.c_str(), false);
+    return status;
+}
+
+int MeshFromStrandsNode::GetConnectedMaterialsCount() const
+{
+    MPlug plug(thisMObject(), ShaderListAttribute);
+    MIntArray indices;
+    return static_cast<int>(plug.getExistingArrayAttributeIndices(indices));
+}
+
+std::vector<int> MeshFromStrandsNode::GetConnectedGroupIds() const
+{
+    MPlug plug(thisMObject(), GroupIdsAttribute);
+    MIntArray indices;
+    plug.getExistingArrayAttributeIndices(indices);
+    std::vector<int> connected;
+    for (unsigned i = 0; i < indices.length(); ++i)
+    {
+        MPlugArray sources;
+        plug.elementByLogicalIndex(unsigned(indices[i])).connectedTo(sources, true, false);
+        if (sources.length() == 0)
+        {
+            continue;
+        }
+        if (sources.length() != 1)
+        {
+            RaiseAssertFailure<std::logic_error>("srcPlugs.length() == 1", "", ZANTIV_LOCATION);
+        }
+        connected.push_back(indices[i]);
+    }
+    std::sort(connected.begin(), connected.end());
+    return connected;
+}
+
+void MeshFromStrandsNode::AssignMaterialsToFacesUsingTheGroupIds(const MObject& meshData,
+                                                                 Span<const int> materialIndices) const
+{
+    const std::vector<int> groupIdsIndices = GetConnectedGroupIds();
+    if (int(groupIdsIndices.size()) != GetConnectedMaterialsCount())
+    {
+        RaiseAssertFailure<std::logic_error>("int( groupIdsIndices.size() ) == GetConnectedMaterialsCount()", "",
+                                             ZANTIV_LOCATION);
+    }
+    const int groups = static_cast<int>(groupIdsIndices.size());
+    std::vector<MIntArray> faces(groupIdsIndices.size());
+    for (int face = 0; face < materialIndices.size(); ++face)
+    {
+        const int material = materialIndices[face];
+        // A face whose material has no group stays out of every group; only that face.
+        if (material >= 0 && material < groups)
+        {
+            faces[std::size_t(material)].append(face);
+        }
+    }
+    MFnGeometryData dataCreator(meshData);
+    const MPlug plug(thisMObject(), GroupIdsAttribute);
+    for (int j = 0; j < groups; ++j)
+    {
+        const unsigned groupId =
+            unsigned(plug.elementByLogicalIndex(unsigned(groupIdsIndices[std::size_t(j)])).asInt());
+        MFnSingleIndexedComponent component;
+        const MObject faceComp = component.create(MFn::kMeshPolygonComponent);
+        component.addElements(faces[std::size_t(j)]);
+        if (!dataCreator.addObjectGroup(groupId))
+        {
+            RaiseAssertFailure<std::logic_error>("dataCreator.addObjectGroup( groupId )", "", ZANTIV_LOCATION);
+        }
+        if (!dataCreator.setObjectGroupComponent(groupId, faceComp))
+        {
+            RaiseAssertFailure<std::logic_error>("dataCreator.setObjectGroupComponent( groupId, faceComp )", "",
+                                                 ZANTIV_LOCATION);
+        }
+    }
+}
+
+void MeshFromStrandsNode::SyncMapChannelArrays(MDataBlock& data)
+{
+    const int count = std::max(1, GetDataHandleValue<int>(data, MapChannelCountAttribute));
+    const int selected = GetDataHandleValue<int>(data, SelectedMapChannelAttribute);
+    if (unsigned(selected) >= unsigned(count))
+    {
+        MDataHandle handle = GetDataBlockOutputHandle(data, SelectedMapChannelAttribute);
+        handle.setInt(count - 1);
+        handle.setClean();
+    }
+    for (const MObject* attribute :
+         {&MappingTypesAttribute, &UsePerStrandMappingAttribute, &CreateTextureAtlasAttribute,
+          &OneTextureIslandPerStrandGroupAttribute, &BaseChannelsAttribute})
+    {
+        SetOutputIntArray(data, *attribute, Resized(GetOutputIntArray(data, *attribute), count, 0));
+    }
+    SetOutputFloatArray(data, MapCoordinateStretchesAttribute,
+                        Resized(GetOutputFloatArray(data, MapCoordinateStretchesAttribute), count, 0.0f));
+    mapChannelArraysSynced_ = true;
+}
+
+void MeshFromStrandsNode::UpdateDistributionMesh(MDataBlock& data)
+{
+    distributionMesh_ = GetDataBlockInputHandle(data, DistributionMeshAttribute).asMesh();
+    distributionMeshView_.reset();
+    if (distributionMeshAccess_ != nullptr)
+    {
+        ReleaseMeshAccess(distributionMeshAccess_);
+    }
+    if (!distributionMesh_.isNull())
+    {
+        distributionMeshAccess_ = OpenMeshAccess(distributionMesh_);
+        distributionMeshView_.emplace(distributionMeshAccess_);
+    }
+}
+
+MStatus MeshFromStrandsNode::ComputeOutputMesh(MDataBlock& data)
+{
+    const auto* input =
+        dynamic_cast<const HairData*>(GetDataBlockInputHandle(data, InputStrandsAttribute).asPluginData());
+    if (input == nullptr || !input->GetHairPointer())
+    {
+        return MS::kFailure;
+    }
+    if (!mapChannelArraysSynced_)
+    {
+        SyncMapChannelArrays(data);
+    }
+    UpdateDistributionMesh(data);
+    // The node's own copy carries the distribution mesh: the upstream hair is never written.
+    Hair hair(*input->GetHairPointer());
+    hair.SetDistributionMesh(distributionMeshView_ ? &*distributionMeshView_ : nullptr);
+    const auto* settings = dynamic_cast<const RenderSettingsData*>(
+        GetDataBlockInputHandle(data, InputRenderSettingsAttribute).asPluginData());
+    if (settings != nullptr)
+    {
+        hair.ApplyWidthProperties(settings->GetProperties(), hair.GetDistributionMeshView());
+    }
+
+    MeshFromHairGenerator generator;
+    generator.materialIdsToMesh = false;
+    const short meshType = GetDataHandleValue<short>(data, MeshTypeAttribute);
+    generator.SetMeshType(static_cast<MeshFromHairGenerator::MeshType>(meshType));
+    generator.SetConformToSurface(static_cast<MeshFromHairGenerator::ConformToSurfaceType>(
+        GetDataHandleValue<short>(data, ConformToSurfaceAttribute)));
+    generator.useTangentsForNormals = GetDataHandleValue<bool>(data, TangentNormalsAttribute);
+    generator.strandGroupPattern = GetStrandGroupPattern(data, StrandGroupAttribute, StrandGroupPatternAttribute);
+    generator.randomSeed = GetDataHandleValue<int>(data, RandomSeedAttribute);
+    generator.isGuideMesh = GetDataHandleValue<bool>(data, IsGuideMeshAttribute);
+    const MPlug scatterPlug(thisMObject(), ShaderScatterMultiplierAttribute);
+    const LockedPlug lockedScatterPlug(scatterPlug);
+    const TextureMapSA scatterMap(&lockedScatterPlug);
+    generator.shaderScatterMap =
+        ::Zantiv::Hirsuvel::StrandMapSampler(scatterPlug.isConnected() ? &scatterMap : nullptr, false);
+    generator.materialIdScatterChannel = GetChannelSelector(data, ScatterMaterialidChannelAttribute);
+    generator.proxyScatterChannel = GetChannelSelector(data, ProxyScatterChannelAttribute);
+    generator.useStrandGroupsForMaterialIds = GetDataHandleValue<bool>(data, UseStrandGroupsForMaterialIdsAttribute);
+
+    const int sideCount = GetDataHandleValue<int>(data, SideCountAttribute);
+    if (generator.isGuideMesh)
+    {
+        generator.SetCrossSection(1, false);
+    }
+    else if (meshType == MeshFromHairGenerator::Cylindrical)
+    {
+        generator.SetCrossSection(std::max(2, (sideCount != 0 ? sideCount : 1) - 1), true);
+    }
+    else if (meshType == MeshFromHairGenerator::Ribbon)
+    {
+        crossSectionFunction_.SetAttribute(thisMObject(), CrossSectionRampAttribute);
+        crossSectionFunction_.CacheRamp();
+        generator.crossSectionCurve = &crossSectionFunction_;
+        generator.SetCrossSection(sideCount != 0 ? sideCount : 1, false);
+    }
+
+    ProxyMeshes proxies;
+    MArrayDataHandle proxyElements = GetDataBlockInputArrayHandle(data, ProxyMeshesAttribute);
+    for (const MObject& mesh : GetMeshArrayFromDataHandle(proxyElements, nullptr))
+    {
+        proxies.accesses.push_back(std::make_unique<MeshAccessHandle>(mesh, true));
+        proxies.meshes.push_back(std::make_unique<PolygonMeshMaya>(proxies.accesses.back()->GetAccess()));
+        generator.proxyMeshes.push_back(proxies.meshes.back().get());
+    }
+
+    const int channels = GetDataHandleValue<int>(data, MapChannelCountAttribute);
+    generator.SetTextureChannelCount(channels);
+    generator.MapChannelTypes(GetDataHandleIntArray(data, MappingTypesAttribute));
+    const std::vector<bool> perStrand = ToBools(GetDataHandleIntArray(data, UsePerStrandMappingAttribute));
+    const std::vector<bool> atlas = ToBools(GetDataHandleIntArray(data, CreateTextureAtlasAttribute));
+    const std::vector<bool> islands = ToBools(GetDataHandleIntArray(data, OneTextureIslandPerStrandGroupAttribute));
+    const std::vector<int> baseChannels = GetDataHandleIntArray(data, BaseChannelsAttribute);
+    const std::vector<float> stretches = GetOutputFloatArray(data, MapCoordinateStretchesAttribute);
+    for (std::size_t c = 0; c < generator.textureChannels.size(); ++c)
+    {
+        auto& channel = generator.textureChannels[c];
+        channel.perStrandMapping = c < perStrand.size() && perStrand[c];
+        channel.createTextureAtlas = c < atlas.size() && atlas[c];
+        channel.oneTextureIslandPerStrandGroup = c < islands.size() && islands[c];
+        channel.baseChannel = c < baseChannels.size() ? baseChannels[c] : 0;
+        channel.coordinateStretch = c < stretches.size() ? stretches[c] : 0.0f;
+    }
+    generator.inheritRotation = GetDataHandleValue<bool>(data, ProxyInheritRotationAttribute);
+    generator.inheritShape = GetDataHandleValue<bool>(data, ProxyInheritShapeAttribute);
+    generator.inheritWidth = GetDataHandleValue<bool>(data, ProxyInheritWidthAttribute);
+    const int materials = GetConnectedMaterialsCount();
+    if (materials >= 1)
+    {
+        generator.materialCount = materials;
+    }
+    generator.randomMaterialIds = true;
+    generator.SetIsUniformScale(GetDataHandleValue<bool>(data, ProxyIsUniformScaleAttribute));
+    generator.SetInput(&hair, settings != nullptr ? &settings->GetProperties() : nullptr);
+    generator.Prepare();
+
+    MStatus status;
+    MFnMeshData meshDataFn;
+    const MObject meshData = meshDataFn.create(&status);
+    HV_RETURN_ON_FAILURE(status, "status");
+    MFnMesh meshFn;
+    meshFn.create(0, 0, MPointArray(), MIntArray(), MIntArray(), meshData);
+    generator.ignoreHiddenStrands = GetDataHandleValue<bool>(data, IgnoreHiddenStrandsAttribute);
+
+    std::vector<bool> selection;
+    bool selectionWritten = false;
+    {
+        MeshAccessHandle output(meshData, false);
+        PolygonMeshMaya outputMesh(output.GetAccess());
+        if (meshType == MeshFromHairGenerator::ProxyMesh)
+        {
+            generator.GenerateProxyMesh(hair, outputMesh, hair.GetDistributionMeshView(), nullptr);
+        }
+        else
+        {
+            generator.GenerateStrandMeshes(outputMesh, hair.GetDistributionMeshView(), nullptr, nullptr);
+            selectionWritten = output.GetAccess()->HasVertexFlags();
+            selection = output.GetAccess()->GetVertexFlags();
+        }
+    }
+    const std::vector<int> materialIndices(generator.GetMaterialIds().begin(), generator.GetMaterialIds().end());
+    AssignMaterialsToFacesUsingTheGroupIds(meshData, MakeSpan(materialIndices));
+    MDataHandle outputHandle = GetDataBlockOutputHandle(data, OutputMeshAttribute);
+    outputHandle.set(meshData);
+    outputHandle.setClean();
+    if (selectionWritten)
+    {
+        std::vector<int> selected;
+        for (std::size_t v = 0; v < selection.size(); ++v)
+        {
+            if (selection[v])
+            {
+                selected.push_back(static_cast<int>(v));
+            }
+        }
+        SetPlugArrayValue(MPlug(thisMObject(), SelectedVerticesAttribute), selected);
+    }
+    return MS::kSuccess;
+}
+
+namespace
+{
+
+/// HvMeshFromStrandsGenerateGroupIds "node".
+MStatus GenerateGroupIdsProcedure(const MArgList& arguments)
+{
+    MStatus status;
+    const MString name = arguments.length() >= 1 ? arguments.asString(0, &status) : MString();
+    const MObject object = status && name.length() > 0 ? GetDepNodeByName(name.asChar()) : MObject();
+    const auto* node =
+        object.isNull() ? nullptr : dynamic_cast<const MeshFromStrandsNode*>(MFnDependencyNode(object).userNode());
+    if (node == nullptr)
+    {
+        return MStatus(MS::kInvalidParameter, "HvMeshFromStrandsGenerateGroupIds: expects a mesh-from-strands node");
+    }
+    const int materials = node->GetConnectedMaterialsCount();
+    std::vector<int> connected = node->GetConnectedGroupIds();
+    if (materials == static_cast<int>(connected.size()))
+    {
+        return MS::kSuccess;
+    }
+    const MPlug groupIds(object, MeshFromStrandsNode::GroupIdsAttribute);
+    MDGModifier modifier;
+    while (static_cast<int>(connected.size()) > materials)
+    {
+        const MPlug element = groupIds.elementByLogicalIndex(unsigned(connected.back()));
+        MPlugArray sources;
+        element.connectedTo(sources, true, false);
+        modifier.disconnect(sources[0], element);
+        connected.pop_back();
+    }
+    int nextId = 1;
+    for (int index : connected)
+    {
+        nextId = std::max(nextId, groupIds.elementByLogicalIndex(unsigned(index)).asInt() + 1);
+    }
+    std::vector<MObject> created;
+    for (int missing = materials - static_cast<int>(connected.size()); missing > 0; --missing)
+    {
+        created.push_back(modifier.createNode("groupId", &status));
+        if (!status)
+        {
+            return status;
+        }
+    }
+    status = modifier.doIt();
+    if (!status || created.empty())
+    {
+        return status;
+    }
+    MDGModifier connections;
+    unsigned logical = connected.empty() ? 0 : unsigned(connected.back()) + 1;
+    for (const MObject& groupId : created)
+    {
+        const MPlug source = MFnDependencyNode(groupId).findPlug("groupId", false);
+        connections.newPlugValueInt(source, nextId++);
+        connections.connect(source, groupIds.elementByLogicalIndex(logical++));
+    }
+    return connections.doIt();
+}
+
+} // namespace
+
+void RegisterMeshFromStrandsProcedures()
+{
+    MHostDeregisterMelProcedure(MeshFromStrandsNode::GroupIdsProcedureName);
+    MHostRegisterMelProcedure(MeshFromStrandsNode::GroupIdsProcedureName, &GenerateGroupIdsProcedure);
+}
+
+void DeregisterMeshFromStrandsProcedures()
+{
+    MHostDeregisterMelProcedure(MeshFromStrandsNode::GroupIdsProcedureName);
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
