@@ -171,7 +171,8 @@ int CreateLockedTemporary(const std::string& target, std::string& temporaryPath)
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         temporaryPath = prefix + RandomName() + std::string(TemporarySuffix);
-        const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Readable too, so that a writer can read back what it wrote.
+        const int fd = ::open(temporaryPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
         {
             continue;
@@ -284,6 +285,27 @@ bool AtomicFileWriter::WriteAt(std::uint64_t offset, const void* data, std::size
         if (count <= 0)
         {
             return Fail("cannot write", temporaryPath_, count == 0 ? EIO : errno);
+        }
+        bytes += count;
+        offset += static_cast<std::uint64_t>(count);
+        size -= static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+bool AtomicFileWriter::ReadAt(std::uint64_t offset, void* data, std::size_t size)
+{
+    char* bytes = static_cast<char*>(data);
+    while (size > 0)
+    {
+        const ssize_t count = ::pread(fd_, bytes, size, static_cast<off_t>(offset));
+        if (count < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (count <= 0)
+        {
+            return Fail("cannot read back", temporaryPath_, count == 0 ? EIO : errno);
         }
         bytes += count;
         offset += static_cast<std::uint64_t>(count);

@@ -33,7 +33,8 @@ public:
     bool Open();
     bool IsOpen() const { return fd_ >= 0; }
 
-    /// The open temporary file, for writers that write through a descriptor; -1 when not open.
+    /// The open temporary file (readable and writable), for writers that write through a descriptor; -1 when not
+    /// open.
     int Descriptor() const { return fd_; }
     /// The temporary file, for writers that open files by name. Such a writer may truncate and rewrite it, or
     /// replace it whole by renaming a finished file of its own onto it; Commit moves whatever file is there.
@@ -47,6 +48,9 @@ public:
     bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
     /// Writes all bytes at a given offset of the temporary file; fails like Write.
     bool WriteAt(std::uint64_t offset, const void* data, std::size_t size);
+    /// Reads size bytes written before at a given offset of the temporary file; false (ErrorText says why) when
+    /// they cannot be read, also when the file is shorter.
+    bool ReadAt(std::uint64_t offset, void* data, std::size_t size);
 
     /// Gives the temporary file the target's permission bits (a new file's, 0666 less the umask, when there is no
     /// target), flushes its data to the disk, renames it over the target and flushes the folder. When any step up

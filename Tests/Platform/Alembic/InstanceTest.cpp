@@ -1,5 +1,6 @@
 // Instances: an object stored as an instance reads as its source (schema, properties, children) at the instance's
-// path, as the Alembic library presents it; a source that does not resolve or that loops is refused.
+// path, as the Alembic library presents it, with the source path followed through the objects as stored; the child
+// headers stay as stored; a source that does not resolve or that holds the instance is refused.
 #include <Alembic/Abc/All.h>
 #include <Alembic/AbcCoreOgawa/All.h>
 #include <Alembic/AbcGeom/All.h>
@@ -18,9 +19,13 @@ TEST(AlembicInstance, PresentsTheSourceAtTheInstancePath)
     IArchive archive(Alembic::AbcCoreOgawa::ReadArchive(), DataFile("instance.abc"));
     IObject inst(archive.getTop(), "inst");
     ASSERT_EQ(inst.getNumChildren(), 1u);
+    // The child header is the stub's; the object opened from it is the curves.
     EXPECT_EQ(inst.getChildHeader(0).getFullName(), "/inst/hairRef");
-    EXPECT_TRUE(ICurves::matches(inst.getChildHeader(0)));
-    EXPECT_TRUE(ICurves::matches(*inst.getChildHeader("hairRef")));
+    EXPECT_EQ(inst.getChildHeader(0).getMetaData().serialize(), "isInstance=1");
+    EXPECT_EQ(inst.getChildHeader("hairRef")->getMetaData().serialize(), "isInstance=1");
+    EXPECT_FALSE(ICurves::matches(inst.getChildHeader(0)));
+    EXPECT_TRUE(ICurves::matches(IObject(inst, "hairRef").getHeader()));
+    EXPECT_TRUE(ICurves::matches(inst.getChild(0).getHeader()));
 
     ICurves ref(inst, "hairRef");
     ASSERT_TRUE(ref.valid());
@@ -45,7 +50,8 @@ TEST(AlembicInstance, PresentsTheSourceAtTheInstancePath)
     }
 }
 
-// Writes a top-level object "real" with a child "leaf", and instance stubs at the given paths with their sources.
+// Writes a top-level object "real" with a child "leaf", the top-level objects "holder" and "other", and instance
+// stubs at the given paths (under one of the three) with their sources.
 void WriteInstances(const std::string& path, const std::vector<std::pair<std::string, std::string>>& instances)
 {
     OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
@@ -53,36 +59,85 @@ void WriteInstances(const std::string& path, const std::vector<std::pair<std::st
     OObject leaf(real, "leaf");
     OInt32Property(leaf.getProperties(), "value").set(7);
     OObject holder(archive.getTop(), "holder");
+    OObject other(archive.getTop(), "other");
     MetaData instanceMd;
     instanceMd.set("isInstance", "1");
     for (const auto& instance : instances)
     {
-        OObject parent = instance.first.rfind("/real/", 0) == 0 ? real : holder;
-        OObject stub(parent, instance.first.substr(instance.first.rfind('/') + 1), instanceMd);
+        const std::string& at = instance.first;
+        OObject parent = at.rfind("/real/", 0) == 0 ? real : at.rfind("/other/", 0) == 0 ? other : holder;
+        OObject stub(parent, at.substr(at.rfind('/') + 1), instanceMd);
         OStringProperty(stub.getProperties(), ".instanceSource").set(instance.second);
     }
 }
 
-TEST(AlembicInstance, InstancesOfInstancesResolve)
+// The object at an absolute path, opened child by child.
+IObject Open(const IArchive& archive, const std::string& path)
+{
+    IObject object = archive.getTop();
+    for (std::size_t begin = 1; begin < path.size();)
+    {
+        const std::size_t end = std::min(path.find('/', begin), path.size());
+        object = IObject(object, path.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return object;
+}
+
+TEST(AlembicInstance, InstancesInsideASourceResolve)
 {
     ScratchFolder folder;
-    const std::string path = folder.File("chain.abc");
-    WriteInstances(path, {{"/holder/a", "/real"}, {"/holder/b", "/holder/a/leaf"}, {"/holder/c", "/holder/a"}});
+    const std::string path = folder.File("nested.abc");
+    // e presents /holder, whose a presents /real in turn.
+    WriteInstances(path, {{"/holder/a", "/real"}, {"/other/e", "/holder"}});
     IArchive archive(Alembic::AbcCoreOgawa::ReadArchive(), path);
-    IObject holder(archive.getTop(), "holder");
-    IObject b(holder, "b");
-    ASSERT_TRUE(b.valid());
-    EXPECT_EQ(b.instanceSourcePath(), "/holder/a/leaf");
-    EXPECT_EQ(IInt32Property(b.getProperties(), "value").getValue(), 7);
-    IObject leaf(IObject(holder, "c"), "leaf");
-    EXPECT_EQ(leaf.getFullName(), "/holder/c/leaf");
+    const IObject leaf = Open(archive, "/other/e/a/leaf");
+    ASSERT_TRUE(leaf.valid());
+    EXPECT_EQ(leaf.getFullName(), "/other/e/a/leaf");
     EXPECT_FALSE(leaf.isInstanceRoot());
     EXPECT_TRUE(leaf.isInstanceDescendant());
+    EXPECT_EQ(IInt32Property(leaf.getProperties(), "value").getValue(), 7);
+    EXPECT_EQ(Open(archive, "/other/e/a").instanceSourcePath(), "/real");
     // The whole archive reads, every instance included.
     EXPECT_NO_THROW(DumpArchive(path));
 }
 
-TEST(AlembicInstance, SourcesThatDoNotResolveOrLoopAreRefused)
+TEST(AlembicInstance, AnInstanceOfAnInstanceReadsAsItsStub)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> instances;
+        // The source the stub names.
+        const char* stubSource;
+    } cases[] = {
+        {"an instance", {{"/holder/x", "/holder/y"}, {"/holder/y", "/real"}}, "/real"},
+        {"itself", {{"/holder/x", "/holder/x"}}, "/holder/x"},
+        {"each other", {{"/holder/x", "/holder/y"}, {"/holder/y", "/holder/x"}}, "/holder/x"},
+        {"an instance of its parent", {{"/real/x", "/holder/y"}, {"/holder/y", "/real"}}, "/real"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const std::string path = folder.File("stub.abc");
+        WriteInstances(path, c.instances);
+        IArchive archive(Alembic::AbcCoreOgawa::ReadArchive(), path);
+        const std::string& at = c.instances.front().first;
+        const IObject x = Open(archive, at);
+        ASSERT_TRUE(x.valid());
+        EXPECT_EQ(x.getFullName(), at);
+        EXPECT_TRUE(x.isInstanceRoot());
+        EXPECT_EQ(x.instanceSourcePath(), c.instances.front().second);
+        // The stub as stored: its metadata, its source property, no children.
+        EXPECT_EQ(x.getMetaData().serialize(), "isInstance=1");
+        EXPECT_EQ(x.getNumChildren(), 0u);
+        EXPECT_EQ(IStringProperty(x.getProperties(), ".instanceSource").getValue(), c.stubSource);
+        EXPECT_NO_THROW(DumpArchive(path));
+    }
+}
+
+TEST(AlembicInstance, SourcesThatDoNotResolveOrHoldTheInstanceAreRefused)
 {
     const struct
     {
@@ -95,11 +150,9 @@ TEST(AlembicInstance, SourcesThatDoNotResolveOrLoopAreRefused)
         {"empty path", {{"/holder/x", ""}}, "refers to \"\", which is no object"},
         {"the root", {{"/holder/x", "/"}}, "refers to \"/\", which is no object"},
         {"its own parent", {{"/real/x", "/real"}}, "presents \"/real\", which holds the instance itself"},
-        {"itself", {{"/holder/x", "/holder/x"}}, "leads back to itself through its source"},
-        {"each other", {{"/holder/x", "/holder/y"}, {"/holder/y", "/holder/x"}}, "leads back to itself"},
-        {"its parent through another instance",
-         {{"/real/y", "/holder/x"}, {"/holder/x", "/real"}},
-         "presents \"/holder/x\", which holds the instance itself"},
+        {"a path through an instance",
+         {{"/holder/b", "/holder/a/leaf"}, {"/holder/a", "/real"}},
+         "refers to \"/holder/a/leaf\", which is no object"},
     };
     for (const auto& c : cases)
     {

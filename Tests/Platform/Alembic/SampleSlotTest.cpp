@@ -144,4 +144,87 @@ TEST(AlembicSampleSlots, IdenticalSamplesShareOneBlockAcrossProperties)
     EXPECT_TRUE(IBoolProperty(props, "d").getValue());
 }
 
+TEST(AlembicSampleSlots, RepeatsStoredAgainWithAChangeGetDimensionsOfTheirOwn)
+{
+    // Samples a, b, b, c: the repeat of b lies in the changed range and is stored again. As the Alembic library
+    // writes it, the repeat references b's data block and, where a property stores dimensions (strings, wide
+    // strings, rank 2), gets a dimensions block of its own, written before c's blocks.
+    ScratchFolder folder;
+    const std::string path = folder.File("repeats.abc");
+    const std::vector<std::vector<std::string>> strings = {{"a", "x"}, {"b"}, {"b"}, {"c", "", "z"}};
+    const std::vector<std::vector<std::wstring>> wstrings = {{L"a"}, {L"b\u00e9"}, {L"b\u00e9"}, {L"", L"c"}};
+    const std::vector<std::vector<int32_t>> ints = {{1}, {2, 3}, {2, 3}, {4}};
+    const std::vector<std::vector<float>> gridValues = {{1, 2, 3, 4, 5, 6}, {7, 8}, {7, 8}, {9, 10, 11}};
+    const std::size_t gridShapes[4][2] = {{2, 3}, {1, 2}, {1, 2}, {3, 1}};
+    const auto gridDims = [&](std::size_t s)
+    {
+        Dimensions dims;
+        dims.setRank(2);
+        dims[0] = gridShapes[s][0];
+        dims[1] = gridShapes[s][1];
+        return dims;
+    };
+    {
+        OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
+        OCompoundProperty props = archive.getTop().getProperties();
+        OStringArrayProperty stringProperty(props, "strings");
+        OWstringArrayProperty wstringProperty(props, "wstrings");
+        OInt32ArrayProperty intProperty(props, "ints");
+        OArrayProperty gridProperty(props, "grid", DataType(kFloat32POD, 1));
+        for (std::size_t s = 0; s < 4; ++s)
+        {
+            stringProperty.set(strings[s]);
+            intProperty.set(ints[s]);
+            gridProperty.set(ArraySample(gridValues[s].data(), DataType(kFloat32POD, 1), gridDims(s)));
+            // The repeat given as such, once.
+            if (s == 2)
+            {
+                wstringProperty.setFromPrevious();
+            }
+            else
+            {
+                wstringProperty.set(wstrings[s]);
+            }
+        }
+    }
+    Alembic::Ogawa::IArchive file(path);
+    const auto compound = file.getGroup()->getGroup(2)->getGroup(0);
+    ASSERT_EQ(compound->getNumChildren(), 5u);
+    const bool storesDimensions[] = {true, true, false, true};
+    for (std::size_t p = 0; p < 4; ++p)
+    {
+        SCOPED_TRACE(p);
+        const auto group = compound->getGroup(p);
+        ASSERT_EQ(group->getNumChildren(), 8u);
+        EXPECT_EQ(group->getData(4)->getPos(), group->getData(2)->getPos());
+        if (storesDimensions[p])
+        {
+            EXPECT_NE(group->getData(5)->getPos(), group->getData(3)->getPos());
+            EXPECT_EQ(group->getData(5)->getSize(), group->getData(3)->getSize());
+            EXPECT_LT(group->getData(5)->getPos(), group->getData(6)->getPos());
+        }
+        else
+        {
+            EXPECT_TRUE(group->isEmptyChildData(5));
+        }
+    }
+
+    IArchive archive(Alembic::AbcCoreOgawa::ReadArchive(), path);
+    ICompoundProperty props = archive.getTop().getProperties();
+    IStringArrayProperty stringProperty(props, "strings");
+    IWstringArrayProperty wstringProperty(props, "wstrings");
+    IArrayProperty gridProperty(props, "grid");
+    for (std::size_t s = 0; s < 4; ++s)
+    {
+        SCOPED_TRACE(s);
+        const StringArraySamplePtr a = stringProperty.getValue(ISampleSelector(index_t(s)));
+        EXPECT_EQ(std::vector<std::string>(a->get(), a->get() + a->size()), strings[s]);
+        const WstringArraySamplePtr w = wstringProperty.getValue(ISampleSelector(index_t(s)));
+        EXPECT_EQ(std::vector<std::wstring>(w->get(), w->get() + w->size()), wstrings[s]);
+        ArraySamplePtr grid;
+        gridProperty.get(grid, ISampleSelector(index_t(s)));
+        EXPECT_EQ(grid->getDimensions(), gridDims(s));
+    }
+}
+
 } // namespace SampleSlotTest

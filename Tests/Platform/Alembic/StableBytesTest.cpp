@@ -200,8 +200,8 @@ TEST(AlembicStableBytes, EveryStoredFeatureWritesTheSameBytes)
     const std::string path = folder.File("every_feature.abc");
     WriteEveryFeature(path);
     const std::vector<std::uint8_t> bytes = ReadBytes(path);
-    EXPECT_EQ(bytes.size(), 593226u);
-    EXPECT_EQ(Alembic::Util::MurmurHash3_x64_128(bytes.data(), bytes.size()).str(), "f8f8f5579c0802a6a4eb05c07db6c540");
+    EXPECT_EQ(bytes.size(), 593258u);
+    EXPECT_EQ(Alembic::Util::MurmurHash3_x64_128(bytes.data(), bytes.size()).str(), "b28081515ca67b63e08f1d92ea781b8c");
 
     // The archive reads back.
     IArchive reader(Alembic::AbcCoreOgawa::ReadArchive(), path);

@@ -128,4 +128,51 @@ TEST(AlembicWstringDigest, SamplesWithADigestOfAllTheirBytesReadAlike)
     }
 }
 
+TEST(AlembicWstringDigest, SamplesWhoseDigestsCollideAreAllKept)
+{
+    // The digest covers as many bytes as there are code units, here the first three of "a" (61 00 00): the two
+    // values share their digest and their byte count.
+    const std::vector<std::wstring> ab = {L"ab"};
+    const std::vector<std::wstring> aWide = {L"a\u0100"};
+    const ArraySampleKey abKey = ArraySample(ab.data(), DataType(kWstringPOD, 1), Dimensions(1)).getKey();
+    ASSERT_EQ(abKey, ArraySample(aWide.data(), DataType(kWstringPOD, 1), Dimensions(1)).getKey());
+
+    ScratchFolder folder;
+    const std::string path = folder.File("collisions.abc");
+    const std::vector<std::vector<std::wstring>> sequence = {ab, aWide, aWide, ab, ab, aWide};
+    {
+        OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path);
+        OCompoundProperty props = archive.getTop().getProperties();
+        // One after the other in a property, and in properties of their own (where equal blocks are shared).
+        OWstringArrayProperty changing(props, "changing");
+        OWstringProperty scalar(props, "scalar");
+        for (const std::vector<std::wstring>& values : sequence)
+        {
+            changing.set(values);
+            scalar.set(values[0]);
+        }
+        OWstringArrayProperty(props, "first").set(ab);
+        OWstringArrayProperty(props, "second").set(aWide);
+    }
+    IArchive archive(Alembic::AbcCoreOgawa::ReadArchive(), path);
+    ICompoundProperty props = archive.getTop().getProperties();
+    IWstringArrayProperty changing(props, "changing");
+    IWstringProperty scalar(props, "scalar");
+    ASSERT_EQ(changing.getNumSamples(), sequence.size());
+    ASSERT_EQ(scalar.getNumSamples(), sequence.size());
+    for (std::size_t s = 0; s < sequence.size(); ++s)
+    {
+        SCOPED_TRACE(s);
+        const WstringArraySamplePtr values = changing.getValue(ISampleSelector(index_t(s)));
+        EXPECT_EQ(std::vector<std::wstring>(values->get(), values->get() + values->size()), sequence[s]);
+        EXPECT_EQ(scalar.getValue(ISampleSelector(index_t(s))), sequence[s][0]);
+        // Still the digest of the library.
+        ArraySampleKey key;
+        ASSERT_TRUE(changing.getKey(key, ISampleSelector(index_t(s))));
+        EXPECT_EQ(key.digest, abKey.digest);
+    }
+    EXPECT_EQ(Values(IWstringArrayProperty(props, "first")), ab);
+    EXPECT_EQ(Values(IWstringArrayProperty(props, "second")), aWide);
+}
+
 } // namespace WstringDigestTest

@@ -141,6 +141,8 @@ TEST(AlembicXform, IdentityAndUnsampledTransforms)
         OXform identity(archive.getTop(), "identity");
         identity.getSchema().set(XformSample());
         OXform never(archive.getTop(), "never");
+        // Never given a sample either, though on a sampling of its own.
+        OXform neverTimed(archive.getTop(), "neverTimed", archive.addTimeSampling(TimeSampling(0.5, 2.0)));
         OXform changing(archive.getTop(), "changing");
         XformSample t;
         t.setTranslation(V3d(1, 0, 0));
@@ -163,6 +165,15 @@ TEST(AlembicXform, IdentityAndUnsampledTransforms)
     EXPECT_EQ(never.getSchema().getNumSamples(), 0u);
     EXPECT_EQ(never.getSchema().getValue().getMatrix(), M44d());
     EXPECT_TRUE(never.getSchema().getValue().getInheritsXforms());
+    // Without samples, the sampling is the archive's default one, whichever the transform was created with.
+    for (const char* name : {"never", "neverTimed"})
+    {
+        SCOPED_TRACE(name);
+        const TimeSamplingPtr sampling = IXform(archive.getTop(), name).getSchema().getTimeSampling();
+        ASSERT_TRUE(sampling);
+        EXPECT_EQ(*sampling, *archive.getTimeSampling(0));
+    }
+    EXPECT_EQ(*identity.getSchema().getTimeSampling(), *archive.getTimeSampling(0));
 }
 
 } // namespace XformTest

@@ -38,19 +38,33 @@ void ApwImpl::setSample(const AbcA::ArraySample& sample)
     hashBytes.append(reinterpret_cast<const char*>(id.digest.d), 16);
     const Util::Digest hashDigest = Util::SpookyHash::Hash128(hashBytes.data(), hashBytes.size());
 
-    if (samples_.isRepeat(id))
+    if (repeatsPrevious(id, bytes))
     {
         samples_.addRepeat();
         return;
     }
+    // Strings and arrays of a higher rank store their dimensions in a block of their own.
+    const bool storesDimensions = bytes.podClass != 0 || id.dims.size() > 1;
+    // As the Alembic library does, a repeat stored again with this change gets a dimensions block of its own,
+    // written before the change's blocks.
+    std::vector<Util::uint64_t> repeatRefs;
+    if (storesDimensions)
+    {
+        const std::vector<Util::uint64_t>& lastDims = samples_.getLast().dims;
+        for (Util::uint32_t k = samples_.getPendingRepeats(); k > 0; --k)
+        {
+            repeatRefs.push_back(samples_.getLastRefs()[0]);
+            repeatRefs.push_back(archive_->stream().writeData(lastDims.data(), lastDims.size() * 8));
+        }
+    }
     Util::uint64_t refs[2];
     refs[0] = archive_->writeSample(id.digest, {{bytes.data, bytes.size}}, bytes.podClass);
     refs[1] = Ogawa::kEmptyData;
-    if (bytes.podClass != 0 || id.dims.size() > 1)
+    if (storesDimensions)
     {
         refs[1] = archive_->stream().writeData(id.dims.data(), id.dims.size() * 8);
     }
-    samples_.add(id, refs, hashDigest);
+    samples_.add(id, refs, hashDigest, repeatRefs.empty() ? nullptr : repeatRefs.data());
     if (numPoints != 1)
     {
         isScalarLike_ = false;

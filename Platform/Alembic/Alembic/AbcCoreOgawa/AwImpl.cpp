@@ -173,11 +173,16 @@ Util::uint64_t AwImpl::writeSample(const Util::Digest& digest,
     {
         return Ogawa::kEmptyData;
     }
+    // A digest is no proof of equal contents (wide-string digests cover only part of the bytes): a block is shared
+    // only when its bytes are the same.
     const auto key = std::make_tuple(size, podClass, digest);
-    const auto it = writtenSamples_.find(key);
-    if (it != writtenSamples_.end())
+    const auto candidates = writtenSamples_.equal_range(key);
+    for (auto it = candidates.first; it != candidates.second; ++it)
     {
-        return it->second;
+        if (stream_->dataEquals(it->second, 16, bytes))
+        {
+            return it->second;
+        }
     }
     std::vector<std::pair<const void*, std::size_t>> pieces;
     pieces.reserve(bytes.size() + 1);

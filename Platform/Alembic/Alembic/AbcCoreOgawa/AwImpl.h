@@ -42,8 +42,9 @@ public:
     // writes or the move fail; the target is then left untouched.
     void close() override;
 
-    // Writes a sample block (digest followed by the bytes, given as pieces), or references an identical block
-    // written before. podClass separates plain values (0), strings (1) and wide strings (2). Throws on I/O failure.
+    // Writes a sample block (digest followed by the bytes, given as pieces), or references a block written before
+    // with the same digest and bytes. podClass separates plain values (0), strings (1) and wide strings (2). Throws
+    // on I/O failure.
     Util::uint64_t writeSample(const Util::Digest& digest,
                                const std::vector<std::pair<const void*, std::size_t>>& bytes, int podClass);
     Ogawa::OArchive& stream() { return *stream_; }
@@ -62,7 +63,8 @@ private:
     AbcA::TimeSamplingVec timeSamplings_;
     std::vector<AbcA::index_t> maxSamples_;
     MetaDataMap metaDataMap_;
-    std::map<std::tuple<Util::uint64_t, int, Util::Digest>, Util::uint64_t> writtenSamples_;
+    // The written sample blocks by size, kind and digest (several when different bytes share a digest).
+    std::multimap<std::tuple<Util::uint64_t, int, Util::Digest>, Util::uint64_t> writtenSamples_;
     std::shared_ptr<OwImpl> top_;
     Util::uint64_t topGroup_ = Ogawa::kEmptyGroup;
     bool failed_ = false;

@@ -92,6 +92,15 @@ protected:
         return {values, count * Util::PODFileBytes(pod), 0};
     }
 
+    // True when a sample of this identity and these file bytes repeats the previous one: a digest match alone is no
+    // proof (wide-string digests cover only part of the bytes), so the stored bytes are compared too. Throws
+    // Util::Exception when they cannot be read back.
+    bool repeatsPrevious(const SampleIdentity& id, const FileBytes& bytes)
+    {
+        return samples_.isRepeat(id) &&
+               archive_->stream().dataEquals(samples_.getLastRefs()[0], 16, {{bytes.data, bytes.size}});
+    }
+
     AwImpl* archive_;
     Util::shared_ptr<CpwImpl> parent_;
     std::size_t index_;

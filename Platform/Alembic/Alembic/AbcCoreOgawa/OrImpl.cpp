@@ -43,7 +43,6 @@ OrImpl::OrImpl(ArImpl* archive, const AbcA::ObjectReaderPtr& parent, const Ogawa
         }
     }
     children_.resize(childHeaders_.size());
-    instanceHeaders_.resize(childHeaders_.size());
     for (const AbcA::ObjectHeader& child : childHeaders_)
     {
         isInstance_.push_back(!child.getMetaData().get("isInstance").empty());
@@ -83,20 +82,7 @@ const AbcA::ObjectHeader& OrImpl::getChildHeader(std::size_t i)
     {
         ABC_THROW("Child index " << i << " is out of range (" << childHeaders_.size() << " children)");
     }
-    if (!isInstance_[i])
-    {
-        return childHeaders_[i];
-    }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (instanceHeaders_[i])
-        {
-            return *instanceHeaders_[i];
-        }
-    }
-    openInstance(i);
-    std::lock_guard<std::mutex> lock(mutex_);
-    return *instanceHeaders_[i];
+    return childHeaders_[i];
 }
 
 const AbcA::ObjectHeader* OrImpl::getChildHeader(const std::string& name)
@@ -105,7 +91,7 @@ const AbcA::ObjectHeader* OrImpl::getChildHeader(const std::string& name)
     {
         if (childHeaders_[i].getName() == name)
         {
-            return &getChildHeader(i);
+            return &childHeaders_[i];
         }
     }
     return nullptr;
@@ -155,39 +141,10 @@ std::shared_ptr<OrImpl> OrImpl::openStored(std::size_t i)
     return impl;
 }
 
-namespace
-{
-// The instances being resolved on this thread, by archive and stored position: meeting one again means that
-// instances lead to each other in a loop.
-thread_local std::vector<std::pair<const void*, Util::uint64_t>> g_resolving;
-
-class ResolvingInstance
-{
-public:
-    ResolvingInstance(const ArImpl* archive, Util::uint64_t position, const std::string& instance)
-        : entry_(archive, position)
-    {
-        if (std::find(g_resolving.begin(), g_resolving.end(), entry_) != g_resolving.end())
-        {
-            ABC_THROW("Instance \"" << instance << "\" in \"" << archive->tables().fileName
-                                    << "\" leads back to itself through its source");
-        }
-        g_resolving.push_back(entry_);
-    }
-    ~ResolvingInstance() { g_resolving.pop_back(); }
-    ResolvingInstance(const ResolvingInstance&) = delete;
-    ResolvingInstance& operator=(const ResolvingInstance&) = delete;
-
-private:
-    std::pair<const void*, Util::uint64_t> entry_;
-};
-} // namespace
-
 std::shared_ptr<OrImpl> OrImpl::openInstance(std::size_t i)
 {
     const std::string& instance = childHeaders_[i].getFullName();
     const std::shared_ptr<OrImpl> stored = openStored(i);
-    ResolvingInstance guard(archive_, stored->group_->getPos(), instance);
 
     std::string path;
     const AbcA::CompoundPropertyReaderPtr properties = stored->getProperties();
@@ -206,7 +163,7 @@ std::shared_ptr<OrImpl> OrImpl::openInstance(std::size_t i)
     }
     sourceProperty->getSample(0, &path);
 
-    const std::shared_ptr<OrImpl> source = std::dynamic_pointer_cast<OrImpl>(findSource(path, instance));
+    const std::shared_ptr<OrImpl> source = findSource(path, instance);
     // Presenting an ancestor (or the instance's own parent) below itself would make the hierarchy endless.
     for (OrImpl* ancestor = this; ancestor; ancestor = dynamic_cast<OrImpl*>(ancestor->parent_.get()))
     {
@@ -220,17 +177,24 @@ std::shared_ptr<OrImpl> OrImpl::openInstance(std::size_t i)
     auto impl = std::make_shared<OrImpl>(archive_, self_.lock(), source->group_, presented, depth_ + 1);
     impl->setSelf(impl);
     impl->instanceSource_ = path;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!instanceHeaders_[i])
-    {
-        instanceHeaders_[i] = std::make_shared<AbcA::ObjectHeader>(presented);
-    }
     return impl;
 }
 
-AbcA::ObjectReaderPtr OrImpl::findSource(const std::string& path, const std::string& instance)
+std::shared_ptr<OrImpl> OrImpl::openStoredChild(const std::string& name)
 {
-    AbcA::ObjectReaderPtr object = archive_->getTop();
+    for (std::size_t i = 0; i < childHeaders_.size(); ++i)
+    {
+        if (childHeaders_[i].getName() == name)
+        {
+            return isInstance_[i] ? openStored(i) : std::static_pointer_cast<OrImpl>(getChild(i));
+        }
+    }
+    return std::shared_ptr<OrImpl>();
+}
+
+std::shared_ptr<OrImpl> OrImpl::findSource(const std::string& path, const std::string& instance)
+{
+    std::shared_ptr<OrImpl> object = std::static_pointer_cast<OrImpl>(archive_->getTop());
     std::size_t begin = 0;
     bool named = false;
     while (object && begin < path.size())
@@ -239,7 +203,7 @@ AbcA::ObjectReaderPtr OrImpl::findSource(const std::string& path, const std::str
         end = end == std::string::npos ? path.size() : end;
         if (end > begin)
         {
-            object = object->getChild(path.substr(begin, end - begin));
+            object = object->openStoredChild(path.substr(begin, end - begin));
             named = true;
         }
         begin = end + 1;

@@ -1,6 +1,9 @@
 // The Ogawa object reader: the child headers of an object, its children (opened on demand) and its top compound.
 // A child stored as an instance ("isInstance" metadata, the path of its source in ".instanceSource") is presented
-// as its source: the source's metadata, properties and children, under the instance's name and path.
+// as its source: the source's metadata, properties and children, under the instance's name and path. As in the
+// Alembic library, the source path is followed through the objects as stored: a source that is itself an instance
+// is presented as its stub, and a path through an instance names no object. The child headers stay as stored
+// (an instance's keeps the stub's "isInstance" metadata).
 #pragma once
 
 #include <mutex>
@@ -29,10 +32,11 @@ public:
     AbcA::ObjectReaderPtr getParent() override { return parent_; }
     AbcA::CompoundPropertyReaderPtr getProperties() override;
     std::size_t getNumChildren() override { return childHeaders_.size(); }
-    // For an instance child, these resolve it first: an instance whose source path names no object, or whose
-    // source is the instance itself or one of its ancestors, throws Util::Exception.
+    // The headers as stored. Throws Util::Exception for an index out of range.
     const AbcA::ObjectHeader& getChildHeader(std::size_t i) override;
     const AbcA::ObjectHeader* getChildHeader(const std::string& name) override;
+    // For an instance child, these resolve it first: an instance whose source path names no object, or whose
+    // source is one of its ancestors, throws Util::Exception.
     AbcA::ObjectReaderPtr getChild(const std::string& name) override;
     AbcA::ObjectReaderPtr getChild(std::size_t i) override;
     bool getPropertiesHash(Util::Digest& digest) override;
@@ -43,11 +47,14 @@ public:
 private:
     // Child i opened as stored (for an instance, the stub holding its source path).
     std::shared_ptr<OrImpl> openStored(std::size_t i);
-    // The object instance child i presents, opened under the instance's name; its header is kept for
-    // getChildHeader. Throws Util::Exception as getChild does.
+    // The object instance child i presents, opened under the instance's name. Throws Util::Exception as getChild
+    // does.
     std::shared_ptr<OrImpl> openInstance(std::size_t i);
-    // The object at an absolute path; throws Util::Exception naming the instance when there is none.
-    AbcA::ObjectReaderPtr findSource(const std::string& path, const std::string& instance);
+    // The child named name as stored (an instance as its stub); null when there is none.
+    std::shared_ptr<OrImpl> openStoredChild(const std::string& name);
+    // The object at an absolute path, followed through the objects as stored; throws Util::Exception naming the
+    // instance when there is none.
+    std::shared_ptr<OrImpl> findSource(const std::string& path, const std::string& instance);
 
     ArImpl* archive_;
     AbcA::ObjectReaderPtr parent_;
@@ -56,9 +63,8 @@ private:
     std::size_t depth_;
     Util::weak_ptr<AbcA::ObjectReader> self_;
     std::vector<AbcA::ObjectHeader> childHeaders_;
-    // Per child: whether it is stored as an instance, and once resolved the header it is presented with.
+    // Per child: whether it is stored as an instance.
     std::vector<bool> isInstance_;
-    std::vector<std::shared_ptr<const AbcA::ObjectHeader>> instanceHeaders_;
     // The source path when this object presents an instance.
     std::string instanceSource_;
     bool hasHashes_ = false;

@@ -15,7 +15,7 @@ void SpwImpl::setSample(const void* sample)
     SampleIdentity id;
     id.numBytes = bytes.size;
     id.digest = Util::SampleDigest(bytes.data, bytes.size, header_.getDataType().getPod());
-    if (samples_.isRepeat(id))
+    if (repeatsPrevious(id, bytes))
     {
         samples_.addRepeat();
         return;

@@ -148,32 +148,32 @@ void AppendObjectRecord(std::string& out, const AbcA::ObjectHeader& header, Meta
     }
 }
 
-void SampleStore::add(const SampleIdentity& id, const Util::uint64_t* refs, const Util::Digest& hashDigest)
+void SampleStore::add(const SampleIdentity& id, const Util::uint64_t* refs, const Util::Digest& hashDigest,
+                      const Util::uint64_t* repeatRefs)
 {
     if (numSamples_ == 0)
     {
         slots_.insert(slots_.end(), refs, refs + refsPerSlot_);
         accumulated_ = hashDigest;
     }
-    else if (id == last_)
-    {
-        accumulated_ = Util::CombineDigests(accumulated_, hashDigest);
-        ++numSamples_;
-        return;
-    }
     else
     {
-        if (firstChanged_ == 0)
+        // The repeats since the last change lie inside the stored range: they are stored again.
+        const Util::uint32_t repeats = getPendingRepeats();
+        for (Util::uint32_t k = 0; k < repeats; ++k)
         {
-            firstChanged_ = numSamples_;
-        }
-        else
-        {
-            // The repeats since the last change lie inside the stored range: reference the last stored blocks.
-            for (Util::uint32_t i = lastChanged_ + 1; i < numSamples_; ++i)
+            if (repeatRefs)
+            {
+                slots_.insert(slots_.end(), repeatRefs + k * refsPerSlot_, repeatRefs + (k + 1) * refsPerSlot_);
+            }
+            else
             {
                 slots_.insert(slots_.end(), lastRefs_.begin(), lastRefs_.end());
             }
+        }
+        if (firstChanged_ == 0)
+        {
+            firstChanged_ = numSamples_;
         }
         slots_.insert(slots_.end(), refs, refs + refsPerSlot_);
         lastChanged_ = numSamples_;

@@ -52,7 +52,8 @@ void AppendPropertyRecord(std::string& out, const PropertyRecord& record, MetaDa
 // Appends a child-object record (name, metadata index, inline metadata) to out.
 void AppendObjectRecord(std::string& out, const AbcA::ObjectHeader& header, MetaDataMap& metaDataMap);
 
-// What makes two consecutive samples equal: stored bytes (via their digest) and dimensions.
+// What consecutive samples must share to be equal: byte count, digest and dimensions (the bytes themselves are
+// compared as well, since a digest may cover only part of them).
 struct SampleIdentity
 {
     Util::uint64_t numBytes = 0;
@@ -75,11 +76,19 @@ public:
     {
     }
 
-    // True when a sample with this identity would repeat the previous one (and need not be written).
+    // True when a sample with this identity may repeat the previous one: the caller then compares the bytes with
+    // those of the last stored sample (getLastRefs) before taking it for a repeat.
     bool isRepeat(const SampleIdentity& id) const { return numSamples_ > 0 && id == last_; }
-    // Adds a sample whose blocks are refs (already written, or the previous sample's for a repeat); hashDigest is the
-    // sample's contribution to the property hash.
-    void add(const SampleIdentity& id, const Util::uint64_t* refs, const Util::Digest& hashDigest);
+    // The block references and the identity of the last stored sample (empty before the first).
+    const std::vector<Util::uint64_t>& getLastRefs() const { return lastRefs_; }
+    const SampleIdentity& getLast() const { return last_; }
+    // How many repeats of the last stored sample the next change stores again (those inside the changed range).
+    Util::uint32_t getPendingRepeats() const { return firstChanged_ == 0 ? 0 : numSamples_ - lastChanged_ - 1; }
+    // Adds a sample that differs from the previous one, whose blocks are refs (already written); hashDigest is the
+    // sample's contribution to the property hash. The pending repeats are stored with repeatRefs (refsPerSlot
+    // references each) when given, else with the last stored sample's references.
+    void add(const SampleIdentity& id, const Util::uint64_t* refs, const Util::Digest& hashDigest,
+             const Util::uint64_t* repeatRefs = nullptr);
     // Adds a repeat of the previous sample. Throws Util::Exception when there is none.
     void addRepeat();
 

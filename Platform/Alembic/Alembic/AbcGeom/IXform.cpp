@@ -1,5 +1,8 @@
 #include "Alembic/AbcGeom/IXform.h"
 
+#include "Alembic/Abc/IArchive.h"
+#include "Alembic/Abc/IObject.h"
+
 namespace Alembic
 {
 namespace AbcGeom
@@ -102,6 +105,10 @@ bool IXformSchema::isConstant() const
 
 TimeSamplingPtr IXformSchema::getTimeSampling() const
 {
+    if (inherits_.valid())
+    {
+        return inherits_.getTimeSampling();
+    }
     if (vals_.valid())
     {
         return vals_.getTimeSampling();
@@ -110,7 +117,8 @@ TimeSamplingPtr IXformSchema::getTimeSampling() const
     {
         return valsArray_.getTimeSampling();
     }
-    return inherits_.valid() ? inherits_.getTimeSampling() : TimeSamplingPtr();
+    // A transform that was never given a sample stores no property to take the sampling from.
+    return getPtr() ? getObject().getArchive().getTimeSampling(0) : TimeSamplingPtr();
 }
 
 bool IXformSchema::getInheritsXforms(const ISampleSelector& selector) const

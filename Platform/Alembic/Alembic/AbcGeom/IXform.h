@@ -37,7 +37,8 @@ public:
     bool isConstant() const;
     // True when no sample differs from the identity.
     bool isConstantIdentity() const { return constantIdentity_; }
-    // The sampling of the values (or of the inherit flag); null for a transform without samples.
+    // The sampling of the inherit flag (or of the values); the archive's default sampling (index 0) for a
+    // transform without samples; null only for an invalid schema.
     TimeSamplingPtr getTimeSampling() const;
 
     ICompoundProperty getArbGeomParams() const { return arbGeomParams_; }

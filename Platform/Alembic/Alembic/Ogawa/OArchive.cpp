@@ -1,5 +1,6 @@
 #include "Alembic/Ogawa/OArchive.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Alembic
@@ -119,6 +120,74 @@ void OArchive::writeAt(Util::uint64_t offset, const void* data, std::size_t size
     {
         fail("pwrite");
     }
+}
+
+void OArchive::readBack(Util::uint64_t offset, void* data, std::size_t size)
+{
+    if (offset > position_ || size > position_ - offset)
+    {
+        ABC_THROW("Alembic file \"" << fileName_ << "\": cannot read back " << size << " bytes at " << offset
+                                    << ", past the " << position_ << " written");
+    }
+    // The file holds everything before the buffered bytes.
+    const Util::uint64_t flushed = position_ - buffer_.size();
+    char* out = static_cast<char*>(data);
+    if (offset < flushed)
+    {
+        const std::size_t fromFile = static_cast<std::size_t>(std::min<Util::uint64_t>(size, flushed - offset));
+        if (!file_.ReadAt(offset, out, fromFile))
+        {
+            fail("pread");
+        }
+        out += fromFile;
+        offset += fromFile;
+        size -= fromFile;
+    }
+    if (size > 0)
+    {
+        std::memcpy(out, buffer_.data() + (offset - flushed), size);
+    }
+}
+
+bool OArchive::dataEquals(Util::uint64_t ref, std::size_t skip,
+                          const std::vector<std::pair<const void*, std::size_t>>& pieces)
+{
+    Util::uint64_t total = 0;
+    for (const auto& piece : pieces)
+    {
+        total += piece.second;
+    }
+    if (ref == kEmptyData)
+    {
+        return total == 0;
+    }
+    const Util::uint64_t offset = ref & ~kDataBit;
+    Util::uint64_t size = 0;
+    readBack(offset, &size, 8);
+    if (size != skip + total)
+    {
+        return false;
+    }
+    // Compared a slice at a time, so that a large block needs no copy of its own.
+    constexpr std::size_t kSlice = 1 << 16;
+    std::vector<char> stored(static_cast<std::size_t>(std::min<Util::uint64_t>(total, kSlice)));
+    Util::uint64_t at = offset + 8 + skip;
+    for (const auto& piece : pieces)
+    {
+        const char* expected = static_cast<const char*>(piece.first);
+        for (std::size_t done = 0; done < piece.second;)
+        {
+            const std::size_t n = std::min(kSlice, piece.second - done);
+            readBack(at, stored.data(), n);
+            if (std::memcmp(stored.data(), expected + done, n) != 0)
+            {
+                return false;
+            }
+            done += n;
+            at += n;
+        }
+    }
+    return true;
 }
 
 void OArchive::close(Util::uint64_t rootGroup)

@@ -40,6 +40,12 @@ public:
     // Appends a group block and returns its reference (kEmptyGroup for no children). Throws on an I/O failure.
     Util::uint64_t writeGroup(const std::vector<Util::uint64_t>& children);
 
+    // True when the data block at reference ref (written before) holds, after its first skip bytes, exactly the
+    // concatenation of the pieces; the empty block (kEmptyData) equals pieces of no bytes. Throws Util::Exception
+    // when the block cannot be read back.
+    bool dataEquals(Util::uint64_t ref, std::size_t skip,
+                    const std::vector<std::pair<const void*, std::size_t>>& pieces);
+
     // Stores the root group reference, marks the file frozen, flushes it to the disk and renames it onto the target.
     // Throws Util::Exception on an I/O failure (the temporary file is then removed).
     void close(Util::uint64_t rootGroup);
@@ -55,6 +61,8 @@ private:
     void writeAll(const void* data, std::size_t size);
     void flush();
     void writeAt(Util::uint64_t offset, const void* data, std::size_t size);
+    // Reads size bytes written at offset, from the file or from the bytes not written out yet.
+    void readBack(Util::uint64_t offset, void* data, std::size_t size);
     [[noreturn]] void fail(const std::string& what);
 
     std::string fileName_;
