@@ -367,6 +367,7 @@ void AlembicLoader::AssignSequentialStrandIds()
 bool AlembicLoader::AppendFromFile(const std::wstring& path, const LoadOptions& options, bool singleSample,
                                    const std::int32_t* frameNumber)
 {
+    file_ = ToNarrowString(path);
     try
     {
         ::Alembic::AbcCoreFactory::IFactory factory;
@@ -376,11 +377,11 @@ bool AlembicLoader::AppendFromFile(const std::wstring& path, const LoadOptions& 
         if (!archive.valid() || (coreType != ::Alembic::AbcCoreFactory::IFactory::kOgawa &&
                                  coreType != ::Alembic::AbcCoreFactory::IFactory::kHDF5))
         {
-            ZANTIV_LOG_ERROR("Invalid Alembic archive type");
+            ZANTIV_LOG_ERROR("Invalid Alembic archive type: {}", file_);
             const std::string& reason = archive.getErrorHandler().getErrorLog();
             if (!reason.empty())
             {
-                ZANTIV_LOG_WARNING("{}: {}", ToNarrowString(path), reason);
+                ZANTIV_LOG_WARNING("{}: {}", file_, reason);
             }
             return false;
         }
@@ -388,7 +389,7 @@ bool AlembicLoader::AppendFromFile(const std::wstring& path, const LoadOptions& 
         const std::size_t childCount = top.valid() ? top.getNumChildren() : 0;
         if (childCount == 0)
         {
-            ZANTIV_LOG_WARNING("{} holds no objects", ToNarrowString(path));
+            ZANTIV_LOG_WARNING("{} holds no objects", file_);
             return false;
         }
         for (std::size_t i = 0; i < childCount; ++i)
@@ -403,7 +404,7 @@ bool AlembicLoader::AppendFromFile(const std::wstring& path, const LoadOptions& 
     }
     catch (const std::exception& error)
     {
-        ZANTIV_LOG_ERROR("{} cannot be loaded: {}", ToNarrowString(path), error.what());
+        ZANTIV_LOG_ERROR("{} cannot be loaded: {}", file_, error.what());
         return false;
     }
 }
@@ -414,14 +415,14 @@ bool AlembicLoader::LoadObjectTree(const Abc::IObject& parent, std::size_t child
 {
     if (depth > MaximumObjectDepth)
     {
-        ZANTIV_LOG_ERROR("The objects of the archive are nested more than {} deep", MaximumObjectDepth);
+        ZANTIV_LOG_ERROR("The objects of {} are nested more than {} deep", file_, MaximumObjectDepth);
         return false;
     }
     // Instances are opened as the objects they present, so they load like any other.
     const Abc::IObject child = parent.getChild(childIndex);
     if (!child.valid())
     {
-        ZANTIV_LOG_ERROR("Child {} of {} cannot be read: {}", childIndex, parent.getFullName(),
+        ZANTIV_LOG_ERROR("Child {} of {} in {} cannot be read: {}", childIndex, parent.getFullName(), file_,
                          parent.getErrorHandler().getErrorLog());
         return false;
     }
@@ -564,7 +565,7 @@ bool ReadFirstSample(AlembicCurvesRead& read, bool singleSample)
     read.curveCount = read.counts->size();
     if (read.curveCount == 0)
     {
-        ZANTIV_LOG_ERROR("Hair object in alembic archive does not have any vertices");
+        ZANTIV_LOG_ERROR("Hair object in alembic archive does not have any vertices: {}", read.objectName);
         return false;
     }
     read.positions = read.schema.getPositionsProperty();
@@ -703,20 +704,25 @@ void WarnOfOtherTopologies(const AlembicCurvesRead& read, bool singleSample)
 bool AlembicLoader::LoadAlembicCurves(const CurvesObject& curves, const LoadOptions& options, bool singleSample,
                                       const std::int32_t* frameNumber)
 {
+    // Messages name the object and its file, so that a frame left out of a sequence is known.
+    const std::string objectName = curves.getFullName() + " in " + file_;
     if (!curves.valid())
     {
         ReportCheckFailure(ZANTIV_LOCATION, "curves->valid()", nullptr);
-        ZANTIV_LOG_ERROR("{} is not a readable curves object", curves.getFullName());
+        ZANTIV_LOG_ERROR("{} is not a readable curves object", objectName);
         return false;
     }
-    AlembicCurvesRead read(curves.getSchema(), curves.getFullName(), options);
+    AlembicCurvesRead read(curves.getSchema(), objectName, options);
     if (!ReadFirstSample(read, singleSample))
     {
         return false;
     }
     // Sample times never decrease along a time sampling, so the first is the earliest of the object.
-    if (!sampleTimes_.empty() && sampleTimes_.back() > float(read.timeSampling->getSampleTime(0)))
+    const float firstTime = float(read.timeSampling->getSampleTime(0));
+    if (!sampleTimes_.empty() && sampleTimes_.back() > firstTime)
     {
+        ZANTIV_LOG_WARNING("{} starts at {} s, before the {} s already loaded; it is not loaded", objectName, firstTime,
+                           sampleTimes_.back());
         return true;
     }
     read.appendStrands = strandPointCounts_.empty() || frameNumber == nullptr;
@@ -725,10 +731,10 @@ bool AlembicLoader::LoadAlembicCurves(const CurvesObject& curves, const LoadOpti
     {
         return false;
     }
-    if (!read.appendStrands && read.objectVertices != vertexCount_)
+    // Positions for strands defined by an earlier object must come in the same strands: anything else is a
+    // topology change, left out like samples of another topology.
+    if (!read.appendStrands && !HasDefinedStrands(read))
     {
-        ZANTIV_LOG_ERROR("{} has {} vertices where the first frame has {}; it is not loaded", read.objectName,
-                         read.objectVertices, vertexCount_);
         return true;
     }
     if (!FindOtherTopologies(read))
@@ -779,6 +785,26 @@ bool AlembicLoader::FitsInArrays(const AlembicCurvesRead& read) const
     if (std::int64_t(sampleCount_) + std::int64_t(read.sampleTotal) > MaximumCount)
     {
         ZANTIV_LOG_ERROR("{} holds more samples than can be loaded", read.objectName);
+        return false;
+    }
+    return true;
+}
+
+bool AlembicLoader::HasDefinedStrands(const AlembicCurvesRead& read) const
+{
+    if (read.objectVertices != vertexCount_)
+    {
+        ZANTIV_LOG_ERROR("{} has {} vertices where the first frame has {}; it is not loaded", read.objectName,
+                         read.objectVertices, vertexCount_);
+        return false;
+    }
+    const Abc::Int32ArraySample& counts = *read.counts;
+    if (counts.size() != strandPointCounts_.size() ||
+        !std::equal(counts.get(), counts.get() + counts.size(), strandPointCounts_.begin()))
+    {
+        ZANTIV_LOG_ERROR("{} splits its {} vertices into {} curves other than the {} strands of the first frame; it is "
+                         "not loaded",
+                         read.objectName, read.objectVertices, counts.size(), strandPointCounts_.size());
         return false;
     }
     return true;

@@ -62,10 +62,10 @@ public:
     // Loads every file of the pattern, in frame order, replacing what was loaded before; with singleSample only
     // the first position sample of each curves object. In a frame sequence the first curves object loaded defines
     // the strands (point counts, ids, groups, widths, texture coordinates, channel names) and later ones add
-    // positions and channel data only. Returns false, changing nothing, when the pattern names no file, a file
-    // does not end with ".abc", or the folder cannot be listed (logged). A file that fails to load is logged and
-    // contributes nothing; the others still load. Ends with strand ids 0, 1, ... when the files gave none or
-    // gave them for some strands only.
+    // positions and channel data only; a later one with other strands is left out (logged with its file). Returns
+    // false, changing nothing, when the pattern names no file, a file does not end with ".abc", or the folder cannot be
+    // listed (logged). A file that fails to load is logged and contributes nothing; the others still load. Ends with
+    // strand ids 0, 1, ... when the files gave none or gave them for some strands only.
     bool LoadFramePattern(std::wstring_view pattern, const LoadOptions& options, bool singleSample);
 
     // Appends the curves of one archive. False, with the arrays as they were, when the file cannot be opened as
@@ -107,17 +107,20 @@ private:
     bool LoadObjectTree(const ::Alembic::Abc::IObject& parent, std::size_t childIndex, const LoadOptions& options,
                         bool singleSample, bool stopAtFirst, bool& found, const std::int32_t* frameNumber, int depth);
 
-    // Appends one curves object. True with nothing appended when its sample times start before the last time
-    // loaded, or when it adds positions to strands defined earlier but has another vertex count (logged). False,
-    // with nothing appended, when it is invalid, has no curves, or any count or sample of it is damaged (logged).
-    // Samples whose curve counts differ from sample 0's are left out, with a Warning naming them; the others load
-    // whole.
+    // Appends one curves object. True with nothing appended (logged) when its sample times start before the last
+    // time loaded, or when it adds positions to strands defined earlier but has other curves (another vertex count,
+    // or the same count split into other strands). False, with nothing appended, when it is invalid, has no curves,
+    // or any count or sample of it is damaged (logged). Samples whose curve counts differ from sample 0's are left
+    // out, with a Warning naming them; the others load whole. Every message names the object and its file.
     bool LoadAlembicCurves(const CurvesObject& curves, const LoadOptions& options, bool singleSample,
                            const std::int32_t* frameNumber);
 
     // The steps of LoadAlembicCurves that change the loaded arrays.
     // False (logged) when the object's vertices, curves or samples would not fit in the arrays.
     bool FitsInArrays(const AlembicCurvesRead& read) const;
+    // For an object that adds positions only: true when its curves are the strands defined earlier, point count by
+    // point count; false (logged, naming the object and its file) for another topology.
+    bool HasDefinedStrands(const AlembicCurvesRead& read) const;
     // Appends the object's point counts when it defines strands.
     void AppendStrands(AlembicCurvesRead& read);
     // Reads channel names and indices, strand ids and groups, and opens the channel data, as the options ask.
@@ -130,6 +133,8 @@ private:
     // Positions and times of the loaded samples. False (logged) when a sample does not hold the object's vertices.
     bool AppendPositions(const AlembicCurvesRead& read);
 
+    // The file being appended, as messages name it.
+    std::string file_;
     // Scope of the loaded texture coordinates: 0 none yet, 1 per vertex, 2 per strand.
     int textureScope_ = 0;
     // Strand ids or groups of some loaded strands were missing or unusable.

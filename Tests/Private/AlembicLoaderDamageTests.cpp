@@ -206,7 +206,10 @@ TEST(AlembicLoaderDamage, FilesThatAreNotArchivesContributeNothing)
     ExpectConsistent(loader);
     EXPECT_EQ(loader.vertexCount_, hair.GetVertexCount());
     EXPECT_EQ(loader.sampleCount_, 1);
-    EXPECT_EQ(capture.log.Count(L"Invalid Alembic archive type"), 4);
+    for (const char* name : {"frame.1.abc", "frame.3.abc", "frame.4.abc", "frame.5.abc"})
+    {
+        EXPECT_EQ(capture.log.Count(L"Invalid Alembic archive type: " + folder.WideFile(name)), 1) << name;
+    }
     bool reasonGiven = false;
     for (const std::wstring& message : capture.log.messages)
     {

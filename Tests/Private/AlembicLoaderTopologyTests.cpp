@@ -1,7 +1,9 @@
 // The loader on files of the Alembic library and on what only other writers produce: instanced curves load like
 // any other, curves whose counts change between samples load the samples of their first topology whole and name
-// the others, and instances that cannot be resolved fail the file with the reason.
+// the others, frames of a sequence with other strands are left out naming their file, and instances that cannot be
+// resolved fail the file with the reason.
 #include "AlembicHairTestSupport.h"
+#include "AlembicWriteSupport.h"
 #include "NativeTools/StringTools.h"
 #include "Private/AlembicLoader.h"
 
@@ -66,7 +68,8 @@ TEST(AlembicLoaderTopology, SamplesOfAnotherTopologyAreNamedAndLeftOut)
         EXPECT_FLOAT_EQ(loader.positions_[8 + v][0], loader.positions_[v][0] + 0.5f);
     }
     EXPECT_EQ(loader.widths_.size(), 8u);
-    EXPECT_EQ(capture.log.Count(L"Samples 2 and 3 of /hair have other curve counts than sample 0; they are not loaded"),
+    EXPECT_EQ(capture.log.Count(L"Samples 2 and 3 of /hair in " + DataFile("acyclic.abc") +
+                                L" have other curve counts than sample 0; they are not loaded"),
               1);
 
     // One sample loads without a word about the others; the sample count stays the object's.
@@ -108,13 +111,65 @@ TEST(AlembicLoaderTopology, ChannelDataFollowTheLoadedSamples)
     EXPECT_EQ(loader.vertexChannelData_, (std::vector<float>{0, 0, 0, 0, 1, 1, 1, 1, 3, 3, 3, 3}));
     ASSERT_EQ(loader.positions_.size(), 12u);
     EXPECT_FLOAT_EQ(loader.positions_[8][1], 3.0f);
-    EXPECT_EQ(capture.log.Count(L"Sample 2 of /hair has other curve counts than sample 0; it is not loaded"), 1);
+    const std::wstring otherTopology =
+        L"Sample 2 of /hair in " + Zantiv::FromUtf8(path) + L" has other curve counts than sample 0; it is not loaded";
+    EXPECT_EQ(capture.log.Count(otherTopology), 1);
 
     // With one sample, the channel data of the other topology are still left out, and said so.
     capture.log.messages.clear();
     ASSERT_TRUE(loader.LoadFramePattern(Zantiv::FromUtf8(path), AlembicLoader::LoadOptions(), true));
     EXPECT_EQ(loader.vertexChannelData_.size(), 12u);
-    EXPECT_EQ(capture.log.Count(L"Sample 2 of /hair has other curve counts than sample 0; it is not loaded"), 1);
+    EXPECT_EQ(capture.log.Count(otherTopology), 1);
+}
+
+TEST(AlembicLoaderTopology, FramesOfOtherStrandsAreLeftOutNamingTheirFile)
+{
+    // Every frame holds six points at its own time; the strands of frame 1 define the sequence.
+    const struct
+    {
+        std::vector<std::int32_t> counts;
+        double time;
+        // What the message about the frame says (empty: it loads).
+        const wchar_t* dropped;
+    } frames[] = {
+        {{3, 3}, 1.0, L""},
+        {{2, 4}, 2.0, L"splits its 6 vertices into 2 curves other than the 2 strands of the first frame"},
+        {{3, 1, 2}, 3.0, L"splits its 6 vertices into 3 curves other than the 2 strands of the first frame"},
+        {{3, 3}, 4.0, L""},
+        {{3, 3}, 0.5, L"starts at 0.5 s, before the 4 s already loaded"},
+        {{4, 4}, 5.0, L"has 8 vertices where the first frame has 6"},
+    };
+    ScratchFolder folder;
+    for (std::size_t f = 0; f < std::size(frames); ++f)
+    {
+        Abc::OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(),
+                              folder.File("seq." + std::to_string(f + 1) + ".abc"));
+        CurvesWriter writer(archive.getTop(), "hair", archive.addTimeSampling(Abc::TimeSampling(1.0, frames[f].time)));
+        writer.counts = frames[f].counts;
+        writer.Write(1);
+    }
+    HairTestSupport::ReportCapture capture;
+    AlembicLoader loader;
+    ASSERT_TRUE(loader.LoadFramePattern(folder.WideFile("seq.#.abc"), AlembicLoader::LoadOptions(), false));
+    EXPECT_EQ(loader.strandPointCounts_, (std::vector<std::int32_t>{3, 3}));
+    EXPECT_EQ(loader.sampleTimes_, (std::vector<float>{1.0f, 4.0f}));
+    EXPECT_EQ(loader.positions_.size(), 12u);
+    for (std::size_t f = 0; f < std::size(frames); ++f)
+    {
+        SCOPED_TRACE(f);
+        const std::wstring where = L"/hair in " + folder.WideFile("seq." + std::to_string(f + 1) + ".abc") + L" ";
+        bool named = false;
+        for (const std::wstring& message : capture.log.messages)
+        {
+            named = named || message.find(where) != std::wstring::npos;
+        }
+        if (*frames[f].dropped == 0)
+        {
+            EXPECT_FALSE(named);
+            continue;
+        }
+        EXPECT_EQ(capture.log.Count(where + frames[f].dropped + L"; it is not loaded"), 1);
+    }
 }
 
 TEST(AlembicLoaderTopology, UnresolvedInstancesFailTheFileWithTheReason)
