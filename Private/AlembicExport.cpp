@@ -328,6 +328,9 @@ struct AlembicExporter::NodeWrite
     // The topology, widths, uvs and user properties still have to be written with the next sample.
     bool firstPending = true;
     bool vertexTextureScope = true;
+    // The node's times and the index of the one being written.
+    const std::vector<double>* times = nullptr;
+    std::size_t timeIndex = 0;
 };
 
 bool AlembicExporter::Export(const Options& options, const std::vector<NodeEntry>& nodes,
@@ -403,10 +406,11 @@ bool AlembicExporter::CheckExportInput(const Options& options, const std::vector
     }
     if (options.exportVelocities)
     {
+        // 0 is no interval: the velocities then come from the neighbouring times.
         const double interval = double(options.velocityIntervalLength) * double(options.frameDuration);
-        if (!(interval > 0.0) || !std::isfinite(interval))
+        if (!(interval >= 0.0) || !std::isfinite(interval))
         {
-            ZANTIV_LOG_ERROR("The velocity interval must be longer than 0 (interval length {} frames of {} s)",
+            ZANTIV_LOG_ERROR("The velocity interval must be 0 or longer (interval length {} frames of {} s)",
                              options.velocityIntervalLength, options.frameDuration);
             return false;
         }
@@ -461,10 +465,12 @@ void AlembicExporter::ExportNode(const Options& options, Abc::OArchive& archive,
         buffers.nVertices.clear();
         buffers.widths.clear();
         buffers.uvs.clear();
-        for (double time : nodeTimes)
+        write.times = &nodeTimes;
+        for (std::size_t i = 0; i < nodeTimes.size(); ++i)
         {
             const float progress = float(double(writtenSamples_) / double(progressTotal));
-            if (!WriteNodeSample(write, time, progress))
+            write.timeIndex = i;
+            if (!WriteNodeSample(write, nodeTimes[i], progress))
             {
                 break;
             }
@@ -736,26 +742,52 @@ bool AlembicExporter::SetVelocities(NodeWrite& write, double time, const Alembic
     sampler.strandCount = int(buffers.pointCounts.size());
     sampler.vertexExtent = ranges.extent;
 
-    const float sampleTime = float(time);
-    const float half = options.velocityIntervalLength * 0.5f;
-    const float before = (options.velocityIntervalCenter - half) * options.frameDuration + sampleTime;
-    const float after = (options.velocityIntervalCenter + half) * options.frameDuration + sampleTime;
-    const double interval = double(after) - double(before);
-    if (!(interval > 0.0))
+    // The positions at both ends: those of the sample itself where an end is the sample's time.
+    const std::vector<Vector3>* pointsBefore = &buffers.positions;
+    const std::vector<Vector3>* pointsAfter = &buffers.positions;
+    double before = time;
+    double after = time;
+    const auto sampleAt = [&](float at, double& end, std::vector<Vector3>& into, const std::vector<Vector3>*& points)
     {
-        ZANTIV_LOG_ERROR("The velocity interval of {} vanishes at time {}", write.name, time);
-        return false;
-    }
-    if (!sampler.SamplePositions(before, buffers.pointsBefore) || !sampler.SamplePositions(after, buffers.pointsAfter))
+        end = double(at);
+        points = &into;
+        return sampler.SamplePositions(at, into);
+    };
+    if (double(options.velocityIntervalLength) * double(options.frameDuration) == 0.0)
     {
-        return false;
+        // No interval: a difference over the neighbouring times, zero for a node of one time.
+        const std::vector<double>& times = *write.times;
+        const std::size_t i = write.timeIndex;
+        if ((i > 0 && !sampleAt(float(times[i - 1]), before, buffers.pointsBefore, pointsBefore)) ||
+            (i + 1 < times.size() && !sampleAt(float(times[i + 1]), after, buffers.pointsAfter, pointsAfter)))
+        {
+            return false;
+        }
     }
-    const std::size_t count = std::min(buffers.pointsBefore.size(), buffers.pointsAfter.size());
+    else
+    {
+        const float sampleTime = float(time);
+        const float half = options.velocityIntervalLength * 0.5f;
+        const float start = (options.velocityIntervalCenter - half) * options.frameDuration + sampleTime;
+        const float end = (options.velocityIntervalCenter + half) * options.frameDuration + sampleTime;
+        if (!(double(end) - double(start) > 0.0))
+        {
+            ZANTIV_LOG_ERROR("The velocity interval of {} vanishes at time {}", write.name, time);
+            return false;
+        }
+        if (!sampleAt(start, before, buffers.pointsBefore, pointsBefore) ||
+            !sampleAt(end, after, buffers.pointsAfter, pointsAfter))
+        {
+            return false;
+        }
+    }
+    const std::size_t count = std::min(pointsBefore->size(), pointsAfter->size());
     buffers.velocities.resize(count);
-    const float inverseInterval = float(1.0 / interval);
+    const double interval = after - before;
+    const float inverseInterval = interval > 0.0 ? float(1.0 / interval) : 0.0f;
     for (std::size_t j = 0; j < count; ++j)
     {
-        const Vector3 velocity = (buffers.pointsAfter[j] - buffers.pointsBefore[j]) * inverseInterval;
+        const Vector3 velocity = ((*pointsAfter)[j] - (*pointsBefore)[j]) * inverseInterval;
         buffers.velocities[j] = Imath::V3f(velocity[0], velocity[1], velocity[2]);
     }
     write.sample.setVelocities(Abc::V3fArraySample(buffers.velocities));

@@ -83,7 +83,10 @@ public:
         bool exportVelocities = false;
         // Seconds per frame; scales the velocity interval.
         float frameDuration = 1.0f / 24.0f;
-        // Centre and length of the velocity interval, in frames relative to the sample time.
+        // Centre and length of the velocity interval, in frames relative to the sample time. Without an interval
+        // (length or frame duration 0) the velocities come from the node's neighbouring times: the difference of
+        // the positions at the times before and after the sample (the sample's own at the first and last time)
+        // over the time between them, zero for a node of one time.
         float velocityIntervalCenter = 0.0f;
         float velocityIntervalLength = 1.0f;
         // Chosen per-vertex and per-strand channel indices; borrowed, may be null.
@@ -125,10 +128,10 @@ public:
     // Writes the archive. Returns true when the archive was written, also after a cancellation; false, with an
     // Error log record and no file, for a format other than Ogawa or HDF5, nodes without a callback or without
     // times, a time index outside the times, a node's time list that does not strictly increase (equal times
-    // included) or holds a time that is not finite, and exported velocities over an interval that is not longer
-    // than 0; false when the created archive is not valid; false, with an Error log record and the target left
-    // as it was, when the finished archive cannot be written out or moved into place (a full disk). Other
-    // Alembic failures (the HDF5 core, which this build does not support, a file that cannot be created, write
+    // included) or holds a time that is not finite, and exported velocities over a negative or infinite interval
+    // (or one that is not a number); false when the created archive is not valid; false, with an Error log record and
+    // the target left as it was, when the finished archive cannot be written out or moved into place (a full disk).
+    // Other Alembic failures (the HDF5 core, which this build does not support, a file that cannot be created, write
     // errors while samples are written) raise Alembic::Util::Exception, and no file replaces the target.
     bool Export(const Options& options, const std::vector<NodeEntry>& nodes, const std::vector<double>& times);
 
@@ -169,7 +172,8 @@ private:
     void WriteChannelData(NodeWrite& write, const IHair& hair);
     // Positions and self bounds (widened by the largest width of the sample).
     void SetPositionsAndBounds(NodeWrite& write, const Geometry::Box<3, float>& bounds) const;
-    // Velocities over the velocity interval around time; false when the positions at its ends cannot be sampled.
+    // Velocities over the velocity interval around time, or over the neighbouring times without an interval; false
+    // when the positions at the ends cannot be sampled.
     bool SetVelocities(NodeWrite& write, double time, const AlembicStrandRanges& ranges);
 
     std::unordered_set<std::wstring> usedNames_;

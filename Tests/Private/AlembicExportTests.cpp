@@ -343,6 +343,66 @@ TEST(AlembicExporter, VelocitiesAreUnitsPerSecondOverTheInterval)
     }
 }
 
+TEST(AlembicExporter, VelocitiesWithoutAnIntervalComeFromTheNeighbouringTimes)
+{
+    // x = 24 t² at times 0, 0.5, 1 and 3: central differences inside, one-sided at the ends.
+    const struct
+    {
+        const char* name;
+        std::vector<double> times;
+        std::vector<float> velocities;
+    } cases[] = {
+        {"several times", {0.0, 0.5, 1.0, 3.0}, {12.0f, 24.0f, 84.0f, 96.0f}},
+        {"one time", {2.0}, {0.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        for (const float frameDuration : {0.0f, 1.0f / 24.0f})
+        {
+            SCOPED_TRACE(std::string(c.name) + (frameDuration == 0.0f ? ", no frame duration" : ", no length"));
+            ScratchFolder folder;
+            MovingNode node;
+            HairTestSupport::FillHair(node.base, {{Vector3(0, 0, 0), Vector3(0, 1, 0)}}, CoordinateSpace_Object);
+            std::vector<double> asked;
+            AlembicExporter::Options options;
+            options.filePath = folder.WideFile("neighbours.abc");
+            options.exportVelocities = true;
+            options.frameDuration = frameDuration;
+            options.velocityIntervalCenter = 0.25f;
+            options.velocityIntervalLength = 0.0f;
+            options.nodeCallback = [&](void*, double time, float, bool&)
+            {
+                asked.push_back(time);
+                node.speed = 24.0f * float(time);
+                return node.At(time);
+            };
+            AlembicExporter::NodeEntry entry;
+            entry.name = L"n";
+            AlembicExporter exporter;
+            ASSERT_TRUE(exporter.Export(options, {entry}, c.times));
+            // Each sample and each of its neighbours; a node of one time is evaluated once.
+            EXPECT_EQ(asked.size(), c.times.size() == 1 ? 1u : 3 * c.times.size() - 2);
+
+            Abc::IArchive archive = OpenArchive(folder.File("neighbours.abc"));
+            AbcGeom::ICurves curves(archive.getTop(), "n");
+            ASSERT_EQ(curves.getSchema().getNumSamples(), c.times.size());
+            for (std::size_t k = 0; k < c.times.size(); ++k)
+            {
+                SCOPED_TRACE(k);
+                const AbcGeom::ICurvesSchema::Sample sample =
+                    curves.getSchema().getValue(Abc::ISampleSelector(Abc::index_t(k)));
+                ASSERT_TRUE(sample.getVelocities());
+                ASSERT_EQ(sample.getVelocities()->size(), 2u);
+                for (std::size_t j = 0; j < 2; ++j)
+                {
+                    EXPECT_NEAR((*sample.getVelocities())[j].x, c.velocities[k], 1e-3f);
+                    EXPECT_EQ((*sample.getVelocities())[j].y, 0.0f);
+                }
+            }
+        }
+    }
+}
+
 TEST(AlembicExporter, CancellationNullHairAndFailedVelocitySamples)
 {
     ScratchFolder folder;
@@ -474,7 +534,8 @@ TEST(AlembicExporter, RefusesBadRequestsWithoutWritingAFile)
         {"index past times", 0, {0.0, 1.0}, {0, 2}, false, 1.0f, true},
         {"no times", 0, {}, {}, false, 1.0f, true},
         {"no callback", 0, {0.0}, {}, false, 1.0f, false},
-        {"zero velocity interval", 0, {0.0}, {}, true, 0.0f, true},
+        {"negative velocity interval", 0, {0.0}, {}, true, -1.0f / 24.0f, true},
+        {"velocity interval not a number", 0, {0.0}, {}, true, std::nanf(""), true},
     };
     for (const Case& c : cases)
     {

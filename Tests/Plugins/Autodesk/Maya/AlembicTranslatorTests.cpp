@@ -185,6 +185,8 @@ struct ArchiveSummary
     std::vector<std::string> objectNames;
     std::vector<double> times;
     bool velocities = false;
+    // The velocities of every sample.
+    std::vector<std::vector<Imath::V3f>> velocitySamples;
 };
 
 ArchiveSummary Summarize(const std::string& path)
@@ -210,6 +212,12 @@ ArchiveSummary Summarize(const std::string& path)
             summary.times.push_back(schema.getTimeSampling()->getSampleTime(k));
         }
         summary.velocities = schema.getVelocitiesProperty().valid();
+        for (std::size_t k = 0; summary.velocities && k < schema.getNumSamples(); ++k)
+        {
+            const Alembic::Abc::V3fArraySamplePtr values =
+                schema.getVelocitiesProperty().getValue(Alembic::Abc::ISampleSelector(Alembic::Abc::index_t(k)));
+            summary.velocitySamples.emplace_back(values->get(), values->get() + values->size());
+        }
     }
     return summary;
 }
@@ -362,7 +370,7 @@ TEST_F(AlembicTranslator, FailedExportsWriteNothingAndBringTheTimeBack)
         {"fromTime=inf", false, "The export times must be finite"},
         {"format=7", false, "Alembic export failed"},
         {"upDirection=5", false, "Assert failed"},
-        {"exportVelocities=1;velocityIntervalLength=0", false, "Alembic export failed"},
+        {"exportVelocities=1;velocityIntervalLength=-1", false, "Alembic export failed"},
     };
     for (const auto& c : cases)
     {
@@ -487,6 +495,37 @@ TEST_F(AlembicTranslator, ExportCommandFlagsFillTheOptions)
     EXPECT_TRUE(Summarize(path).velocities);
 }
 
+TEST_F(AlembicTranslator, ExportCommandVelocitiesWithoutAnIntervalComeFromTheNeighbouringFrames)
+{
+    // The shape moves one unit along x a frame: 24 units a second at every sample, from the neighbouring frames;
+    // a single frame has none and stands still.
+    const std::string path = Path("velocities.abc");
+    const struct
+    {
+        const char* range;
+        std::size_t samples;
+        float speed;
+    } cases[] = {{"-ft 1 -tt 4", 4, 24.0f}, {"-ft 1 -tt 3 -s 0.5", 5, 24.0f}, {"-ft 2 -tt 2", 1, 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.range);
+        ASSERT_TRUE(Mel(std::string("HvAlembicExport -v ") + c.range + " \"" + path + "\""));
+        const ArchiveSummary summary = Summarize(path);
+        ASSERT_EQ(summary.velocitySamples.size(), c.samples);
+        for (const std::vector<Imath::V3f>& velocities : summary.velocitySamples)
+        {
+            ASSERT_EQ(velocities.size(), sourceHair_.positions_.size());
+            for (const Imath::V3f& velocity : velocities)
+            {
+                EXPECT_NEAR(velocity.x, c.speed, 1e-3f);
+                EXPECT_NEAR(velocity.y, 0.0f, 1e-4f);
+                EXPECT_NEAR(velocity.z, 0.0f, 1e-4f);
+            }
+        }
+    }
+    EXPECT_NEAR(MAnimControl::currentTime().as(MTime::kFilm), 7.0, 1e-9);
+}
+
 TEST_F(AlembicTranslator, ExportCommandRefusesWhatItCannotExport)
 {
     const struct
@@ -502,8 +541,7 @@ TEST_F(AlembicTranslator, ExportCommandRefusesWhatItCannotExport)
         {"HvAlembicExport \"$path\" hairXf baked", "No hair objects provided"},
         {"HvAlembicExport \"$path\" noSuchNode", "No hair objects provided"},
         {"HvAlembicExport -f 2 \"$path\"", "Alembic export failed"},
-        // Velocities need an interval longer than 0, which the command does not give by default.
-        {"HvAlembicExport -v \"$path\"", "Alembic export failed"},
+        {"HvAlembicExport -v -vil -1 \"$path\"", "Alembic export failed"},
     };
     const std::string path = Path("refused.abc");
     for (const auto& c : cases)
