@@ -452,8 +452,9 @@ bool GuidesDelta::HasSameRecords(const GuidesDelta& other) const
            sameRenames(strandChannelRenames_, other.strandChannelRenames_) &&
            sameRenames(vertexChannelRenames_, other.vertexChannelRenames_) &&
            strandRotationChanges_ == other.strandRotationChanges_ && strandData_ == other.strandData_ &&
-           strandGroupChanges_ == other.strandGroupChanges_ &&
-           initialStrandChannelCount_ == other.initialStrandChannelCount_;
+           strandGroupChanges_ == other.strandGroupChanges_ && legacyStrandData_ == other.legacyStrandData_ &&
+           initialStrandChannelCount_ == other.initialStrandChannelCount_ &&
+           initialVertexChannelCount_ == other.initialVertexChannelCount_;
 }
 
 // Shape offsets and vertex values ------------------------------------------------------------------------------------

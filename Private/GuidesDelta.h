@@ -175,10 +175,14 @@ public:
     // Bit j addresses output channel j of the kind (initial channels first, then created ones).
     void DeleteStrandChannels(const BitSet& channels, bool perStrand);
 
+    // Whether the text is one of the keys Save writes and Load reads (as written, without a leading "-").
+    static bool IsValueKey(const wchar_t* text);
     // Writes the selected parts under their keys.
     void Save(IValueWriter& writer, unsigned parts) const;
-    // Reads every key the reader holds. False, with the delta unchanged, when a count or index does not fit what
-    // the reader holds (or a value is not usable); true otherwise.
+    // Reads every key the reader holds. When the values from the reader's position are keys each followed by its
+    // values, keys are found where they stand in that sequence (a name equal to a key stays a name); otherwise
+    // through the reader's search. False, with the delta unchanged, when a count or index does not fit what the
+    // reader holds (or a value is not usable); true otherwise.
     bool Load(IValueReader& reader);
     // Reads the older binary form (the child chunks of chunk). The legacy readers decode host-specific older
     // bodies and may be empty. False, with the delta unchanged, on a read error or a count that does not fit its

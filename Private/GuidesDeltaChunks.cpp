@@ -121,6 +121,18 @@ std::vector<float> ReadFloats(Body& body)
     return values;
 }
 
+// A stored name as the units up to its terminator (which every name keeps): what follows the terminator in the
+// stored record is no part of the name.
+StrandChannelName Terminated(const StrandChannelName& stored)
+{
+    StrandChannelName name = StrandChannelName::Empty();
+    for (int k = 0; k < StrandChannelName::MaximumNameLength - 1 && stored.characters[k] != 0; ++k)
+    {
+        name.characters[k] = stored.characters[k];
+    }
+    return name;
+}
+
 std::vector<StrandChannelName> ReadChunkChannelNames(Body& body, int version)
 {
     const int n = body.Count(32);
@@ -148,9 +160,7 @@ std::vector<StrandChannelName> ReadChunkChannelNames(Body& body, int version)
         {
             body.Bytes(name.characters, 32);
         }
-        // Every name keeps its terminator.
-        name.characters[StrandChannelName::MaximumNameLength - 1] = 0;
-        names.push_back(name);
+        names.push_back(Terminated(name));
     }
     return names;
 }
@@ -165,8 +175,7 @@ std::vector<std::pair<int, StrandChannelName>> ReadRenames(Body& body)
         const int index = body.Int();
         StrandChannelName name = StrandChannelName::Empty();
         body.Bytes(name.characters, 32);
-        name.characters[StrandChannelName::MaximumNameLength - 1] = 0;
-        renames.emplace_back(index, name);
+        renames.emplace_back(index, Terminated(name));
     }
     return renames;
 }
@@ -490,6 +499,10 @@ private:
             for (int c = 0; c < m; ++c)
             {
                 const int channel = body.Int();
+                if (channel < 0)
+                {
+                    throw BadChunk("a vertex channel index is negative");
+                }
                 change.channels[channel] = ReadFloats(body);
             }
             delta_.vertexDataChanges_.push_back(std::move(change));
@@ -497,6 +510,8 @@ private:
     }
 
     // Before version 6: records (strand id, unused, points, channels), then all values interleaved by channel.
+    // Every channel entry holds values read from the chunk: a record without points makes none, so that the
+    // entries made are bounded by the bytes the chunk holds.
     void ReadInterleavedVertexData(Body& body)
     {
         std::vector<GuidesDelta::VertexDataChange>& changes = delta_.vertexDataChanges_;
@@ -526,7 +541,7 @@ private:
             {
                 throw BadChunk("vertex data holds fewer values than its sizes");
             }
-            for (std::size_t c = 0; c < channels; ++c)
+            for (std::size_t c = 0; points > 0 && c < channels; ++c)
             {
                 std::vector<float>& out = changes[k].channels[int(c)];
                 for (std::size_t p = 0; p < points; ++p)

@@ -6,9 +6,15 @@
 #include "Private/IValueReader.h"
 #include "Private/IValueWriter.h"
 
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 namespace Zantiv
 {
@@ -18,10 +24,15 @@ namespace Hirsuvel
 namespace
 {
 
-// The key table, in the order Load visits it.
-constexpr const wchar_t* Keys[] = {L"v",   L"init", L"eg", L"crc", L"drc", L"rcd", L"rcn", L"cg",
-                                   L"cv",  L"rm",   L"ds", L"vcd", L"dg",  L"s",   L"h",   L"f",
-                                   L"eg2", L"sd",   L"sg", L"sr",  L"cvc", L"rvc", L"dvc"};
+// The key table, in the order Load visits it. "initv" (the per-vertex counts) and "lrd" (per-strand values of
+// older binary data) carry what the binary form holds besides the others.
+constexpr const wchar_t* Keys[] = {L"v",  L"init", L"initv", L"eg",  L"crc", L"drc", L"rcd", L"rcn", L"cg",
+                                   L"cv", L"rm",   L"ds",    L"vcd", L"dg",  L"s",   L"h",   L"f",   L"eg2",
+                                   L"sd", L"sg",   L"sr",    L"cvc", L"rvc", L"dvc", L"lrd"};
+
+// A channel name stored with a unit the text cannot carry (an unpaired surrogate): this prefix and four hex digits
+// a UTF-16 unit. Such a text is longer than any name, so no name reads as one.
+constexpr std::wstring_view EscapedNamePrefix = L"utf16-units:";
 
 // Thrown when stored values do not fit what the reader holds; Load turns it into false.
 struct BadValues : std::runtime_error
@@ -39,9 +50,20 @@ public:
     {
     }
 
+    // Moves to the values of the key: where the key stands among the keys located in order when there are, else
+    // where the reader's search finds it.
     bool Seek(const wchar_t* key)
     {
-        const int position = reader_.FindFlag(key);
+        int position = -1;
+        if (located_ != nullptr)
+        {
+            const auto found = located_->find(key);
+            position = found != located_->end() ? found->second : -1;
+        }
+        else
+        {
+            position = reader_.FindFlag(key);
+        }
         if (position < 0)
         {
             return false;
@@ -49,6 +71,7 @@ public:
         reader_.SetPosition(position);
         return true;
     }
+    void UseLocatedKeys(const std::unordered_map<std::wstring, int>* located) { located_ = located; }
 
     int Int()
     {
@@ -81,13 +104,14 @@ public:
         return n;
     }
 
-private:
     int Position()
     {
         const int position = reader_.SetPosition(0);
         reader_.SetPosition(position);
         return position;
     }
+
+private:
     void Need(int values)
     {
         if (count_ > 0 && Position() + values > count_)
@@ -98,7 +122,132 @@ private:
 
     IValueReader& reader_;
     int count_;
+    const std::unordered_map<std::wstring, int>* located_ = nullptr;
 };
+
+// The key a word stands for: a key of the table, or one written as a flag ("-key"); null for any other word.
+const wchar_t* KeyOfWord(std::wstring_view word)
+{
+    if (!word.empty() && word[0] == L'-')
+    {
+        word.remove_prefix(1);
+    }
+    for (const wchar_t* key : Keys)
+    {
+        if (word == key)
+        {
+            return key;
+        }
+    }
+    return nullptr;
+}
+
+static_assert(sizeof(wchar_t) == 4, "names are written as texts of whole characters");
+
+bool IsHighSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// A channel name as text: its characters, a surrogate pair joined into one; a name with an unpaired surrogate as
+// the escaped form of its units.
+std::wstring NameText(const StrandChannelName& name)
+{
+    const std::u16string units = name.ToText();
+    std::wstring text;
+    for (std::size_t i = 0; i < units.size(); ++i)
+    {
+        const char32_t unit = units[i];
+        if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1]))
+        {
+            text.push_back(wchar_t(0x10000 + ((unit - 0xD800) << 10) + (char32_t(units[++i]) - 0xDC00)));
+        }
+        else if (IsHighSurrogate(unit) || IsLowSurrogate(unit))
+        {
+            std::wstring escaped(EscapedNamePrefix);
+            for (char16_t u : units)
+            {
+                escaped += fmt::format(L"{:04x}", unsigned(u));
+            }
+            return escaped;
+        }
+        else
+        {
+            text.push_back(wchar_t(unit));
+        }
+    }
+    return text;
+}
+
+// The units of an escaped name; false when the text is not one.
+bool ReadEscapedName(std::wstring_view text, std::u16string& units)
+{
+    if (text.size() <= EscapedNamePrefix.size() || text.substr(0, EscapedNamePrefix.size()) != EscapedNamePrefix)
+    {
+        return false;
+    }
+    const std::wstring_view digits = text.substr(EscapedNamePrefix.size());
+    if (digits.size() % 4 != 0 || digits.size() / 4 >= std::size_t(StrandChannelName::MaximumNameLength))
+    {
+        return false;
+    }
+    units.clear();
+    for (std::size_t i = 0; i < digits.size(); i += 4)
+    {
+        unsigned unit = 0;
+        for (wchar_t c : digits.substr(i, 4))
+        {
+            const int digit = c >= L'0' && c <= L'9' ? c - L'0' : (c >= L'a' && c <= L'f' ? c - L'a' + 10 : -1);
+            if (digit < 0)
+            {
+                return false;
+            }
+            unit = unit * 16 + unsigned(digit);
+        }
+        if (unit == 0)
+        {
+            return false;
+        }
+        units.push_back(char16_t(unit));
+    }
+    return true;
+}
+
+// The name a text stands for (its characters as UTF-16, or the units of the escaped form); throws BadValues when
+// they do not fit a name.
+StrandChannelName NameFromText(const std::wstring& text)
+{
+    std::u16string units;
+    if (!ReadEscapedName(text, units))
+    {
+        for (wchar_t c : text)
+        {
+            const char32_t code = char32_t(c);
+            if (code == 0 || code > 0x10FFFF)
+            {
+                throw BadValues("a channel name holds a character that is not one");
+            }
+            if (code >= 0x10000)
+            {
+                units.push_back(char16_t(0xD800 + ((code - 0x10000) >> 10)));
+                units.push_back(char16_t(0xDC00 + ((code - 0x10000) & 0x3FF)));
+            }
+            else
+            {
+                units.push_back(char16_t(code));
+            }
+        }
+    }
+    if (units.size() >= std::size_t(StrandChannelName::MaximumNameLength))
+    {
+        throw BadValues("a channel name is too long");
+    }
+    return StrandChannelName::FromText(units);
+}
 
 void WriteIdSetValue(IValueWriter& writer, const wchar_t* key, const GuidesDelta::IdSet& ids)
 {
@@ -142,7 +291,7 @@ void WriteRenames(IValueWriter& writer, const wchar_t* key, const std::vector<Gu
         if (renames[i].isSet)
         {
             writer.Write(int(i));
-            writer.Write(renames[i].name.ToWide().c_str());
+            writer.Write(NameText(renames[i].name).c_str());
         }
     }
 }
@@ -157,7 +306,7 @@ void WriteChannels(IValueWriter& writer, const wchar_t* key, const std::vector<G
     writer.Write(int(channels.size()));
     for (const GuidesDelta::CreatedChannel& channel : channels)
     {
-        writer.Write(channel.name.ToWide().c_str());
+        writer.Write(NameText(channel.name).c_str());
     }
 }
 
@@ -197,6 +346,17 @@ void WriteStrandData(IValueWriter& writer, const std::unordered_map<int, std::un
             writer.Write(value.first);
             writer.Write(double(value.second));
         }
+    }
+}
+
+// Per-strand values of older binary data, kept as they were read (strand after strand).
+void WriteLegacyStrandData(IValueWriter& writer, const std::vector<float>& values)
+{
+    writer.Write(L"lrd");
+    writer.Write(int(values.size()));
+    for (float value : values)
+    {
+        writer.Write(double(value));
     }
 }
 
@@ -278,6 +438,11 @@ void WriteIdValues(IValueWriter& writer, const wchar_t* key, const std::unordere
 
 } // namespace
 
+bool GuidesDelta::IsValueKey(const wchar_t* text)
+{
+    return text != nullptr && text[0] != L'-' && KeyOfWord(text) != nullptr;
+}
+
 void GuidesDelta::Save(IValueWriter& writer, unsigned parts) const
 {
     auto has = [parts](unsigned bit) { return (parts & bit) != 0; };
@@ -288,6 +453,12 @@ void GuidesDelta::Save(IValueWriter& writer, unsigned parts) const
         writer.Write(L"init");
         writer.Write(initialStrandCount_);
         writer.Write(initialStrandChannelCount_);
+        if (initialVertexCount_ != 0 || initialVertexChannelCount_ != 0)
+        {
+            writer.Write(L"initv");
+            writer.Write(initialVertexCount_);
+            writer.Write(initialVertexChannelCount_);
+        }
     }
     if (has(Part_CreatedRoots) && !createdRoots_.empty())
     {
@@ -305,6 +476,10 @@ void GuidesDelta::Save(IValueWriter& writer, unsigned parts) const
     if (has(Part_StrandData) && !strandData_.empty())
     {
         WriteStrandData(writer, strandData_);
+    }
+    if (has(Part_StrandData) && !legacyStrandData_.empty())
+    {
+        WriteLegacyStrandData(writer, legacyStrandData_);
     }
     if (has(Part_VertexDataChanges) && !vertexDataChanges_.empty())
     {
@@ -416,15 +591,6 @@ void ReadIds(CheckedReader& in, GuidesDelta::IdSet& ids)
     }
 }
 
-std::wstring CheckedName(const std::wstring& name)
-{
-    if (name.size() >= std::size_t(StrandChannelName::MaximumNameLength))
-    {
-        throw BadValues("a channel name is too long");
-    }
-    return name;
-}
-
 } // namespace
 
 bool GuidesDelta::Load(IValueReader& reader)
@@ -447,12 +613,56 @@ bool GuidesDelta::Load(IValueReader& reader)
 class GuidesDeltaKeyReader
 {
 public:
-    GuidesDeltaKeyReader(GuidesDelta& delta, IValueReader& reader)
+    using KeyPositions = std::unordered_map<std::wstring, int>;
+
+    // locating: reading only to find where each key's values end (LocateKeys); nothing is reported.
+    GuidesDeltaKeyReader(GuidesDelta& delta, IValueReader& reader, bool locating = false)
         : d_(delta)
         , in_(reader)
+        , locating_(locating)
     {
     }
 
+    // Where the values of every key start, found by reading the values from the reader's position in the order
+    // they stand: each key followed by exactly its values, up to the last value. A name or other text value equal
+    // to a key is then read as the value it is. None when the values are not such a sequence (the reader's search
+    // is used then); the reader is left where it was.
+    static std::optional<KeyPositions> LocateKeys(IValueReader& reader)
+    {
+        const int count = reader.GetCount();
+        if (count <= 0)
+        {
+            return std::nullopt;
+        }
+        const int start = reader.SetPosition(0);
+        reader.SetPosition(start);
+        GuidesDelta scratch;
+        scratch.version_ = 1;
+        GuidesDeltaKeyReader walk(scratch, reader, true);
+        KeyPositions positions;
+        bool whole = true;
+        try
+        {
+            while (whole && walk.in_.Position() < count)
+            {
+                const wchar_t* key = KeyOfWord(walk.in_.Text());
+                whole = key != nullptr;
+                if (whole)
+                {
+                    positions.emplace(key, walk.in_.Position());
+                    walk.Read(key);
+                }
+            }
+        }
+        catch (const std::exception&)
+        {
+            whole = false;
+        }
+        reader.SetPosition(start);
+        return whole ? std::optional<KeyPositions>(std::move(positions)) : std::nullopt;
+    }
+
+    void UseLocatedKeys(const KeyPositions* positions) { in_.UseLocatedKeys(positions); }
     bool Seek(const wchar_t* key) { return in_.Seek(key); }
 
     void Read(const std::wstring& k)
@@ -465,6 +675,10 @@ public:
         {
             ReadInitialCounts();
         }
+        else if (k == L"initv")
+        {
+            ReadInitialVertexCounts();
+        }
         else if (k == L"eg" || k == L"eg2")
         {
             ReadShapeChanges(in_, d_, k == L"eg2");
@@ -476,7 +690,11 @@ public:
         }
         else if (k == L"drc" || k == L"dvc")
         {
-            d_.DeleteStrandChannels(ReadBitSet(in_), k == L"drc");
+            const GuidesDelta::BitSet bits = ReadBitSet(in_);
+            if (!locating_)
+            {
+                d_.DeleteStrandChannels(bits, k == L"drc");
+            }
         }
         else if (k == L"rcd")
         {
@@ -484,7 +702,7 @@ public:
         }
         else if (k == L"rcn" || k == L"rvc")
         {
-            ReadRenames(k == L"rcn" ? d_.strandChannelRenames_ : d_.vertexChannelRenames_);
+            ReadRenames(k == L"rcn" ? strandRenames_ : vertexRenames_);
         }
         else if (k == L"cg")
         {
@@ -526,6 +744,34 @@ public:
         {
             ReadRotations();
         }
+        else if (k == L"lrd")
+        {
+            ReadLegacyValues();
+        }
+    }
+
+    // The renames read, once every channel of the edit is known: a rename names a channel after the deletions
+    // and creations, of those the edit started with and those it created (as the binary form allows).
+    void ApplyRenames()
+    {
+        const std::pair<const Renames*, bool> kinds[] = {{&strandRenames_, true}, {&vertexRenames_, false}};
+        for (const auto& [renames, perStrand] : kinds)
+        {
+            std::vector<GuidesDelta::ChannelRename>& table =
+                perStrand ? d_.strandChannelRenames_ : d_.vertexChannelRenames_;
+            const std::size_t channels =
+                perStrand ? std::size_t(d_.initialStrandChannelCount_) + d_.createdStrandChannels_.size()
+                          : std::size_t(d_.initialVertexChannelCount_) + d_.createdVertexChannels_.size();
+            table.resize(std::max(table.size(), channels));
+            for (const auto& [index, name] : *renames)
+            {
+                if (index < 0 || std::size_t(index) >= table.size())
+                {
+                    throw BadValues("a rename names a channel that does not exist");
+                }
+                table[std::size_t(index)] = GuidesDelta::ChannelRename{name, true};
+            }
+        }
     }
 
     // Every created guide names vertices that were stored.
@@ -542,16 +788,32 @@ public:
     }
 
 private:
-    void ReadInitialCounts()
+    using Renames = std::vector<std::pair<int, StrandChannelName>>;
+
+    // A count and a channel count of the guides the edit was recorded on.
+    std::pair<int, int> ReadCounts()
     {
-        const int strands = in_.Int();
+        const int count = in_.Int();
         const int channels = in_.Int();
-        if (strands < 0 || channels < 0 || channels > 65536)
+        if (count < 0 || channels < 0 || channels > 65536)
         {
             throw BadValues("the initial counts are not counts");
         }
+        return {count, channels};
+    }
+
+    void ReadInitialCounts()
+    {
+        const auto [strands, channels] = ReadCounts();
         d_.SetInitialStrandCount(strands);
         d_.SetInitialStrandChannelCount(channels);
+    }
+
+    void ReadInitialVertexCounts()
+    {
+        const auto [vertices, channels] = ReadCounts();
+        d_.SetInitialVertexCount(vertices);
+        d_.SetInitialVertexChannelCount(channels);
     }
 
     void ReadCreatedChannels(bool perVertex)
@@ -559,7 +821,8 @@ private:
         const int n = in_.Count(1);
         for (int i = 0; i < n; ++i)
         {
-            d_.CreateStrandChannel(CheckedName(in_.Text()).c_str(), perVertex);
+            (perVertex ? d_.createdVertexChannels_ : d_.createdStrandChannels_)
+                .push_back(GuidesDelta::CreatedChannel{NameFromText(in_.Text())});
             std::vector<GuidesDelta::ChannelRename>& renames =
                 perVertex ? d_.vertexChannelRenames_ : d_.strandChannelRenames_;
             if (!renames.empty())
@@ -587,18 +850,13 @@ private:
         }
     }
 
-    void ReadRenames(std::vector<GuidesDelta::ChannelRename>& renames)
+    void ReadRenames(Renames& renames)
     {
         const int n = in_.Count(2);
         for (int i = 0; i < n; ++i)
         {
             const int index = in_.Int();
-            const std::wstring name = CheckedName(in_.Text());
-            if (index < 0 || index >= int(renames.size()))
-            {
-                throw BadValues("a rename names a channel that does not exist");
-            }
-            renames[std::size_t(index)] = GuidesDelta::ChannelRename{StrandChannelName::FromWide(name), true};
+            renames.emplace_back(index, NameFromText(in_.Text()));
         }
     }
 
@@ -729,13 +987,30 @@ private:
         }
     }
 
+    void ReadLegacyValues()
+    {
+        const int n = in_.Count(1);
+        std::vector<float> values;
+        values.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i)
+        {
+            values.push_back(in_.Float());
+        }
+        d_.legacyStrandData_ = std::move(values);
+    }
+
     GuidesDelta& d_;
     CheckedReader in_;
+    bool locating_;
+    Renames strandRenames_;
+    Renames vertexRenames_;
 };
 
 void GuidesDelta::LoadKeys(IValueReader& reader)
 {
+    const std::optional<GuidesDeltaKeyReader::KeyPositions> located = GuidesDeltaKeyReader::LocateKeys(reader);
     GuidesDeltaKeyReader keys(*this, reader);
+    keys.UseLocatedKeys(located ? &*located : nullptr);
     version_ = 1;
     for (const wchar_t* key : Keys)
     {
@@ -744,6 +1019,7 @@ void GuidesDelta::LoadKeys(IValueReader& reader)
             keys.Read(key);
         }
     }
+    keys.ApplyRenames();
     keys.CheckCreatedRoots();
     UpgradeCreatedRootIds();
     cacheDirty_ = true;

@@ -1,3 +1,4 @@
+#include "Tests/Private/GuideDeltaStreams.h"
 #include "Tests/Private/HairTestSupport.h"
 #include "Tests/Private/ValueList.h"
 
@@ -15,7 +16,12 @@ namespace GuidesDeltaFormatTests
 {
 
 using namespace Zantiv::Hirsuvel;
+using HairTestSupport::ArgumentStream;
+using HairTestSupport::LegacyChunks;
+using HairTestSupport::NamedEdit;
 using HairTestSupport::ReportCapture;
+using HairTestSupport::TestChannelNames;
+using HairTestSupport::Units;
 using HairTestSupport::ValueList;
 
 // A stream holding every key a delta writes, version 10.
@@ -277,46 +283,6 @@ TEST(GuidesDeltaFormat, ChannelsAndCountsAreRecorded)
     EXPECT_EQ(capture.LastCondition(), "result >= 0");
 }
 
-// The older binary form, written by hand chunk by chunk.
-class LegacyChunks
-{
-public:
-    template <typename T>
-    LegacyChunks& Add(std::uint16_t id, const std::vector<T>& values)
-    {
-        bodies_.emplace_back(id, std::vector<unsigned char>(reinterpret_cast<const unsigned char*>(values.data()),
-                                                            reinterpret_cast<const unsigned char*>(values.data()) +
-                                                                values.size() * sizeof(T)));
-        return *this;
-    }
-    LegacyChunks& AddBytes(std::uint16_t id, std::vector<unsigned char> bytes)
-    {
-        bodies_.emplace_back(id, std::move(bytes));
-        return *this;
-    }
-
-    bool LoadInto(GuidesDelta& delta) const
-    {
-        Zantiv::MemoryOutputStream bytes;
-        {
-            const auto chunks = Zantiv::CreateChunkOutputStream(bytes);
-            const auto parent = chunks->BeginChunk(1);
-            for (const auto& [id, body] : bodies_)
-            {
-                const auto chunk = chunks->BeginChunk(id);
-                chunk->Write(body.data(), int(body.size()));
-            }
-        }
-        Zantiv::MemoryInputStream input(bytes.GetData());
-        const auto chunks = Zantiv::CreateChunkInputStream(input, 0);
-        const auto parent = chunks->BeginChunk();
-        return parent != nullptr && delta.LoadChunks(*parent, nullptr, nullptr, nullptr);
-    }
-
-private:
-    std::vector<std::pair<std::uint16_t, std::vector<unsigned char>>> bodies_;
-};
-
 std::vector<unsigned char> RootModificationRecord(std::int32_t id, float rotation)
 {
     std::vector<unsigned char> bytes(4 + 32, 0);
@@ -379,6 +345,237 @@ TEST(GuidesDeltaFormat, OlderBinaryFormIsRead)
     lying.Add<std::int32_t>(10313, {9}).Add<std::int32_t>(10332, {1000000, 1, 2});
     EXPECT_FALSE(lying.LoadInto(untouched));
     EXPECT_TRUE(untouched.HasSameRecords(delta));
+}
+
+GuidesDelta ThroughChunks(const GuidesDelta& delta)
+{
+    Zantiv::MemoryOutputStream bytes;
+    {
+        const auto chunks = Zantiv::CreateChunkOutputStream(bytes);
+        const auto parent = chunks->BeginChunk(1);
+        EXPECT_TRUE(delta.SaveChunks(*chunks));
+    }
+    Zantiv::MemoryInputStream input(bytes.GetData());
+    const auto chunks = Zantiv::CreateChunkInputStream(input, 0);
+    const auto parent = chunks->BeginChunk();
+    GuidesDelta read;
+    EXPECT_TRUE(parent != nullptr && read.LoadChunks(*parent, nullptr, nullptr, nullptr));
+    return read;
+}
+
+GuidesDelta ThroughValues(const GuidesDelta& delta)
+{
+    ValueList values;
+    delta.Save(values, GuidesDelta::Part_All);
+    GuidesDelta read;
+    EXPECT_TRUE(read.Load(values));
+    return read;
+}
+
+void ExpectSameEdit(const GuidesDelta& read, const GuidesDelta& expected, const std::string& what)
+{
+    EXPECT_TRUE(read.HasSameRecords(expected)) << what;
+    EXPECT_EQ(read.GetInitialStrandCount(), expected.GetInitialStrandCount()) << what;
+    EXPECT_EQ(read.GetInitialVertexCount(), expected.GetInitialVertexCount()) << what;
+}
+
+TEST(GuidesDeltaFormat, ChannelNamesReadBackWhateverTheyHold)
+{
+    const std::vector<std::wstring>& names = TestChannelNames();
+    for (std::size_t k = 0; k < names.size(); ++k)
+    {
+        const std::wstring& name = names[k];
+        for (bool rich : {false, true})
+        {
+            const std::string what = std::string(rich ? "rich, name " : "sparse, name ") + std::to_string(k);
+            const GuidesDelta edit = NamedEdit(name, rich);
+            ASSERT_EQ(edit.GetCreatedStrandChannels().size(), 1u) << what;
+            EXPECT_EQ(edit.GetCreatedStrandChannels()[0].name.ToText(), Units(name)) << what;
+            const std::vector<GuidesDelta::ChannelRename>& renames = edit.GetStrandChannelRenames();
+            ASSERT_FALSE(renames.empty()) << what;
+            EXPECT_TRUE(renames[0].isSet) << what;
+            EXPECT_EQ(renames[0].name.ToText(), Units(name)) << what;
+            if (rich)
+            {
+                EXPECT_EQ(edit.GetInitialVertexChannelCount(), 2) << what;
+                EXPECT_EQ(edit.GetDeletedVertexChannels(), (GuidesDelta::BitSet{true, false})) << what;
+                ASSERT_EQ(edit.GetVertexChannelRenames().size(), 3u) << what;
+                EXPECT_TRUE(edit.GetVertexChannelRenames()[0].isSet && edit.GetVertexChannelRenames()[2].isSet) << what;
+                EXPECT_EQ(edit.GetSelectedStrandIds(), (GuidesDelta::IdSet{1, 2})) << what;
+            }
+
+            ExpectSameEdit(ThroughValues(edit), edit, what + ", keyed values");
+            ExpectSameEdit(ThroughChunks(edit), edit, what + ", chunks");
+            ExpectSameEdit(ThroughValues(ThroughChunks(edit)), edit, what + ", chunks then keyed values");
+            ExpectSameEdit(ThroughChunks(ThroughValues(edit)), edit, what + ", keyed values then chunks");
+        }
+    }
+}
+
+// Binary chunks of a delta with channels created and renamed, of one kind.
+LegacyChunks RenameChunks(bool perVertex, int initial, const std::vector<std::u16string>& created,
+                          std::int32_t renameIndex)
+{
+    auto name = [](const std::u16string& text)
+    {
+        std::vector<unsigned char> bytes(32, 0);
+        std::memcpy(bytes.data(), text.data(), text.size() * 2);
+        return bytes;
+    };
+    std::vector<unsigned char> channels(4);
+    const std::int32_t count = std::int32_t(created.size());
+    std::memcpy(channels.data(), &count, 4);
+    for (const std::u16string& text : created)
+    {
+        const std::vector<unsigned char> record = name(text);
+        channels.insert(channels.end(), record.begin(), record.end());
+    }
+    std::vector<unsigned char> renames(8);
+    const std::int32_t one = 1;
+    std::memcpy(renames.data(), &one, 4);
+    std::memcpy(renames.data() + 4, &renameIndex, 4);
+    const std::vector<unsigned char> renamed = name(u"R");
+    renames.insert(renames.end(), renamed.begin(), renamed.end());
+    LegacyChunks chunks;
+    chunks.Add<std::int32_t>(10313, {10})
+        .Add<std::int32_t>(perVertex ? 10288 : 10309, {initial})
+        .AddBytes(perVertex ? 10085 : 10097, channels)
+        .AddBytes(perVertex ? 10334 : 10333, renames);
+    return chunks;
+}
+
+TEST(GuidesDeltaFormat, BothFormsAcceptTheSameRenames)
+{
+    const struct
+    {
+        int initial;
+        int created;
+        int renameIndex;
+        bool accepted;
+    } cases[] = {{0, 1, 0, true},  {0, 1, 1, false}, {2, 1, 2, true},
+                 {2, 1, 3, false}, {2, 0, 1, true},  {2, 0, -1, false}};
+    for (bool perVertex : {false, true})
+    {
+        for (const auto& c : cases)
+        {
+            const std::string what = std::string(perVertex ? "per vertex " : "per strand ") +
+                                     std::to_string(c.initial) + " " + std::to_string(c.created) + " " +
+                                     std::to_string(c.renameIndex);
+            const std::vector<std::u16string> created(std::size_t(c.created), u"C");
+            GuidesDelta fromChunks;
+            ReportCapture capture;
+            EXPECT_EQ(RenameChunks(perVertex, c.initial, created, c.renameIndex).LoadInto(fromChunks), c.accepted)
+                << what;
+
+            ArgumentStream text;
+            text.Key(L"v").Ints({10});
+            if (perVertex)
+            {
+                text.Key(L"initv").Ints({0, c.initial});
+            }
+            else
+            {
+                text.Key(L"init").Ints({0, c.initial});
+            }
+            text.Key(perVertex ? L"cvc" : L"crc").Ints({c.created});
+            for (int k = 0; k < c.created; ++k)
+            {
+                text.Text(L"C");
+            }
+            text.Key(perVertex ? L"rvc" : L"rcn").Ints({1, c.renameIndex}).Text(L"R");
+            GuidesDelta fromText;
+            EXPECT_EQ(fromText.Load(text.values), c.accepted) << what;
+            if (c.accepted)
+            {
+                EXPECT_TRUE(fromText.HasSameRecords(fromChunks)) << what;
+            }
+        }
+    }
+}
+
+// Values that are not keys each followed by its values (words of a caller, keys in an order of their own) are
+// searched for their keys, as stored edits always were.
+TEST(GuidesDeltaFormat, OtherSequencesAreSearchedForTheirKeys)
+{
+    ArgumentStream leading;
+    leading.Text(L"caller").Key(L"v").Ints({10}).Key(L"s").Ints({1, 5});
+    GuidesDelta selected;
+    ASSERT_TRUE(selected.Load(leading.values));
+    EXPECT_EQ(selected.GetVersion(), 10);
+    EXPECT_EQ(selected.GetSelectedStrandIds(), (GuidesDelta::IdSet{5}));
+
+    // The version after the root changes that its value shapes.
+    ArgumentStream late;
+    late.Key(L"rm").Ints({1, 5, 1, 3, 1});
+    late.values.Write(Vector3(0.5f, 0.25f, 0.25f));
+    late.values.Write(0.5);
+    late.Key(L"v").Ints({8});
+    GuidesDelta rotated;
+    ASSERT_TRUE(rotated.Load(late.values));
+    ASSERT_EQ(rotated.GetRootModifications().size(), 1u);
+    EXPECT_FLOAT_EQ(rotated.GetRootModifications()[0].rotationChange, 0.5f);
+}
+
+// Vertex data before version 6: records of (strand id, unused, points, channels), then the values interleaved.
+TEST(GuidesDeltaFormat, OlderInterleavedVertexDataIsBoundByItsChunk)
+{
+    auto body = [](std::vector<std::int32_t> records, std::vector<float> values)
+    {
+        std::vector<unsigned char> bytes(4 + records.size() * 4 + 4 + values.size() * 4);
+        const std::int32_t n = std::int32_t(records.size() / 4);
+        const std::int32_t m = std::int32_t(values.size());
+        std::memcpy(bytes.data(), &n, 4);
+        std::memcpy(bytes.data() + 4, records.data(), records.size() * 4);
+        std::memcpy(bytes.data() + 4 + records.size() * 4, &m, 4);
+        if (!values.empty())
+        {
+            std::memcpy(bytes.data() + 8 + records.size() * 4, values.data(), values.size() * 4);
+        }
+        return bytes;
+    };
+    const std::int32_t many = 1 << 20;
+    const struct
+    {
+        const char* name;
+        std::vector<unsigned char> body;
+        bool loads;
+        std::size_t channels;
+    } cases[] = {
+        {"two channels of three points", body({4, 0, 3, 2}, {1, 10, 2, 20, 3, 30}), true, 2},
+        {"no points, many channels", body({4, 0, 0, many, 5, 0, 0, many}, {}), true, 0},
+        {"no points, every channel an int holds", body({4, 0, 0, 0x7fffffff}, {}), true, 0},
+        {"more channels than values", body({4, 0, 2, many}, {1, 2, 3, 4}), false, 0},
+        {"negative channels", body({4, 0, 2, -1}, {}), false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        LegacyChunks chunks;
+        chunks.Add<std::int32_t>(10313, {5}).AddBytes(10310, c.body);
+        GuidesDelta delta;
+        ReportCapture capture;
+        ASSERT_EQ(chunks.LoadInto(delta), c.loads) << c.name;
+        std::size_t channels = 0;
+        for (const GuidesDelta::VertexDataChange& change : delta.GetVertexDataChanges())
+        {
+            channels += change.channels.size();
+        }
+        EXPECT_EQ(channels, c.channels) << c.name;
+    }
+    LegacyChunks good;
+    good.Add<std::int32_t>(10313, {5}).AddBytes(10310, cases[0].body);
+    GuidesDelta delta;
+    ASSERT_TRUE(good.LoadInto(delta));
+    EXPECT_EQ(delta.GetVertexDataChanges()[0].channels.at(0), (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(delta.GetVertexDataChanges()[0].channels.at(1), (std::vector<float>{10, 20, 30}));
+
+    // From version 6 on, channel by channel: a channel index is never negative, as in the keyed form.
+    std::vector<unsigned char> negative(20, 0);
+    const std::int32_t byChannel[5] = {1, 4, 1, -1, 0};
+    std::memcpy(negative.data(), byChannel, 20);
+    LegacyChunks current;
+    current.Add<std::int32_t>(10313, {10}).AddBytes(10310, negative);
+    ReportCapture capture;
+    EXPECT_FALSE(current.LoadInto(delta));
 }
 
 } // namespace GuidesDeltaFormatTests

@@ -2,6 +2,7 @@
 // found at the entry after it (where its values start), as the host's argument lists answer.
 #pragma once
 
+#include "Private/GuidesDelta.h"
 #include "Private/IValueReader.h"
 #include "Private/IValueWriter.h"
 
@@ -24,20 +25,14 @@ struct ValueList final : Zantiv::Hirsuvel::IValueReader, Zantiv::Hirsuvel::IValu
     using Entry = std::variant<int, double, Vector3, std::wstring, Key>;
 
     void Write(double value) override { entries.emplace_back(value); }
-    // Keys are the short texts of the key table; other texts are values.
+    // Keys are the short texts of the key table, while expectKey holds; other texts are values.
     void Write(const wchar_t* text) override
     {
         const std::wstring value(text);
-        static const wchar_t* keys[] = {L"v",   L"init", L"eg", L"crc", L"drc", L"rcd", L"rcn", L"cg",
-                                        L"cv",  L"rm",   L"ds", L"vcd", L"dg",  L"s",   L"h",   L"f",
-                                        L"eg2", L"sd",   L"sg", L"sr",  L"cvc", L"rvc", L"dvc"};
-        for (const wchar_t* key : keys)
+        if (expectKey && Zantiv::Hirsuvel::GuidesDelta::IsValueKey(text))
         {
-            if (value == key && expectKey)
-            {
-                entries.emplace_back(Key{value});
-                return;
-            }
+            entries.emplace_back(Key{value});
+            return;
         }
         entries.emplace_back(value);
     }
@@ -83,9 +78,14 @@ struct ValueList final : Zantiv::Hirsuvel::IValueReader, Zantiv::Hirsuvel::IValu
         const Vector3* value = std::get_if<Vector3>(&e);
         return value != nullptr ? *value : Vector3(0.0f, 0.0f, 0.0f);
     }
+    // A key reads as its text, as an argument list reads it.
     std::wstring ReadString() override
     {
         const Entry& e = Next();
+        if (const Key* key = std::get_if<Key>(&e))
+        {
+            return key->text;
+        }
         const std::wstring* value = std::get_if<std::wstring>(&e);
         return value != nullptr ? *value : std::wstring();
     }
@@ -102,7 +102,7 @@ struct ValueList final : Zantiv::Hirsuvel::IValueReader, Zantiv::Hirsuvel::IValu
         return -1;
     }
 
-    // Writing a key text as a value (for a channel name equal to a key) is not needed by the tests.
+    // False: texts are written as values whatever they read (a channel name equal to a key).
     bool expectKey = true;
     std::vector<Entry> entries;
     int position = 0;

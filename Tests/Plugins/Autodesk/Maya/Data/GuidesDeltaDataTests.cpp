@@ -2,6 +2,8 @@
 // their older point and created-guide records, copies, the memory counter, and values kept in scene files.
 #include "Tests/Plugins/Autodesk/Maya/MayaPluginTestSupport.h"
 
+#include "Tests/Private/GuideDeltaStreams.h"
+
 #include "NativeTools/ChunkStreams.h"
 #include "NativeTools/MemoryStream.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
@@ -231,6 +233,112 @@ TEST_F(GuidesDeltaDataTest, RegisteredAndKeptInBothSceneForms)
         ASSERT_NE(data, nullptr) << type;
         EXPECT_TRUE(data->GetDelta().HasSameRecords(RichDelta())) << type;
     }
+    ASSERT_TRUE(Unload());
+}
+
+TEST(GuidesDeltaText, NamesLikeKeysAreReadAsNames)
+{
+    // As typed: keys as flags, created channels named like keys, the keys themselves after them.
+    GuidesDelta typed;
+    ASSERT_TRUE(
+        GuidesDeltaFromArgList(Arguments({"-crc", "3", "s", "-h", "dg", "-s", "1", "4", "h", "1", "5"}), typed));
+    ASSERT_EQ(typed.GetCreatedStrandChannels().size(), 3u);
+    EXPECT_EQ(typed.GetCreatedStrandChannels()[0].name.ToWide(), L"s");
+    EXPECT_EQ(typed.GetCreatedStrandChannels()[1].name.ToWide(), L"-h");
+    EXPECT_EQ(typed.GetCreatedStrandChannels()[2].name.ToWide(), L"dg");
+    EXPECT_EQ(typed.GetSelectedStrandIds(), (GuidesDelta::IdSet{4}));
+    EXPECT_EQ(typed.GetHiddenStrandIds(), (GuidesDelta::IdSet{5}));
+    EXPECT_TRUE(typed.GetDeletedStrandIds().empty());
+}
+
+/// The value of a GuidesDeltaData attribute of a node, null when it holds none.
+const GuidesDeltaData* DeltaOf(const char* node, const std::string& attribute)
+{
+    MObject value;
+    if (!Zantiv::Plugins::Autodesk::Maya::GetPlug(Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName(node),
+                                                  attribute.c_str())
+             .getValue(value))
+    {
+        return nullptr;
+    }
+    return dynamic_cast<const GuidesDeltaData*>(MFnPluginData(value).constData());
+}
+
+TEST_F(GuidesDeltaDataTest, NamedEditsRoundTripBetweenSceneForms)
+{
+    ASSERT_TRUE(Load());
+    std::vector<GuidesDelta> edits;
+    for (const std::wstring& name : HairTestSupport::TestChannelNames())
+    {
+        for (bool rich : {false, true})
+        {
+            edits.push_back(HairTestSupport::NamedEdit(name, rich));
+        }
+    }
+    auto attribute = [](std::size_t k) { return "delta" + std::to_string(k); };
+    auto makeScene = [&]
+    {
+        ASSERT_TRUE(MFileIO::newFile(true));
+        ASSERT_TRUE(Mel("createNode transform -n holder"));
+        for (std::size_t k = 0; k < edits.size(); ++k)
+        {
+            ASSERT_TRUE(Mel("addAttr -ln " + attribute(k) + " -dt GuidesDeltaData holder"));
+            MFnPluginData data;
+            MObject value = data.create(GetMTypeId<GuidesDeltaData>());
+            dynamic_cast<GuidesDeltaData*>(data.data())->SetDelta(edits[k]);
+            ASSERT_TRUE(Zantiv::Plugins::Autodesk::Maya::GetPlug(
+                            Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName("holder"), attribute(k).c_str())
+                            .setValue(value));
+        }
+    };
+    // Every form, and each form saved again in the other after it was opened.
+    const std::vector<std::vector<std::string>> paths = {
+        {"mayaAscii"}, {"mayaBinary"}, {"mayaBinary", "mayaAscii"}, {"mayaAscii", "mayaBinary"}};
+    for (const std::vector<std::string>& path : paths)
+    {
+        makeScene();
+        std::string trail;
+        for (const std::string& type : path)
+        {
+            trail += type + " ";
+            const std::string file = scratch_.File("named." + std::string(type == "mayaAscii" ? "ma" : "mb"));
+            ASSERT_TRUE(MFileIO::saveAs(file.c_str(), type.c_str(), true)) << trail;
+            ASSERT_TRUE(MFileIO::newFile(true));
+            ASSERT_TRUE(MFileIO::open(file.c_str(), nullptr, true)) << trail;
+        }
+        for (std::size_t k = 0; k < edits.size(); ++k)
+        {
+            const GuidesDeltaData* read = DeltaOf("holder", attribute(k));
+            ASSERT_NE(read, nullptr) << trail << k;
+            EXPECT_TRUE(read->GetDelta().HasSameRecords(edits[k])) << trail << "edit " << k;
+            EXPECT_EQ(read->GetDelta().GetInitialStrandCount(), edits[k].GetInitialStrandCount()) << trail << k;
+            EXPECT_EQ(read->GetDelta().GetInitialVertexCount(), edits[k].GetInitialVertexCount()) << trail << k;
+        }
+    }
+    ASSERT_TRUE(Unload());
+}
+
+TEST_F(GuidesDeltaDataTest, OlderPerStrandValuesSurviveTheTextForm)
+{
+    ASSERT_TRUE(Load());
+    std::string values;
+    Append(values, std::int32_t(3));
+    for (float v : {0.25f, -1.0f, 1e-7f})
+    {
+        Append(values, v);
+    }
+    const std::string bytes = OlderChunks(4, 10311, values);
+    GuidesDeltaData data;
+    std::istringstream in(bytes);
+    ASSERT_TRUE(data.readBinary(in, unsigned(bytes.size())));
+    std::ostringstream text;
+    ASSERT_TRUE(data.writeASCII(text));
+    ASSERT_TRUE(Mel("createNode transform -n holder; addAttr -ln delta -dt GuidesDeltaData holder"));
+    ASSERT_TRUE(Mel("setAttr holder.delta -type GuidesDeltaData " + text.str())) << text.str();
+    const GuidesDeltaData* read = DeltaOf("holder", "delta");
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->GetDelta().HasSameRecords(data.GetDelta())) << text.str();
+    EXPECT_FALSE(read->GetDelta().HasSameRecords(GuidesDelta())) << "the values are read";
     ASSERT_TRUE(Unload());
 }
 

@@ -4,7 +4,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/MArgListValueReader.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/StringValueWriter.h"
 
-#include <set>
 #include <string>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -28,10 +27,7 @@ public:
     void Write(int value) override { quoting_.Write(value); }
     void Write(const wchar_t* text) override
     {
-        static const std::set<std::wstring> keys = {L"v",   L"init", L"cg",  L"dg", L"cv",  L"drc", L"dvc", L"crc",
-                                                    L"cvc", L"rcn",  L"rvc", L"sd", L"vcd", L"eg",  L"eg2", L"rm",
-                                                    L"ds",  L"s",    L"h",   L"f",  L"sg",  L"sr",  L"rcd"};
-        if (text != nullptr && keys.count(text) != 0)
+        if (Zantiv::Hirsuvel::GuidesDelta::IsValueKey(text))
             quoting_.WriteRaw(text);
         else
             quoting_.Write(text);
