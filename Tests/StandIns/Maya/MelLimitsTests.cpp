@@ -1,5 +1,7 @@
 // MEL at its limits: text nested deeper than the interpreter can run is a syntax error (in scripts and in scene
-// files), int arithmetic has a defined result for every operand, and array plugs take the largest logical index.
+// files), int arithmetic has a defined result for every operand, array plugs take the largest logical index, and a
+// statement that fails outside MEL's own checks (an array that cannot grow, a matrix too large) is a MEL error that
+// unwinds its frames and that catch holds.
 #include <limits>
 
 #include <maya/MFileIO.h>
@@ -108,6 +110,83 @@ TEST_F(MayaMelLimits, LargestArrayIndexIsAPlainIndex)
     ASSERT_TRUE(Mel("setAttr n.values[2147483647] 1.5; setAttr n.values[0] 2;"));
     EXPECT_DOUBLE_EQ(MelDouble("getAttr n.values[2147483647]"), 1.5);
     EXPECT_DOUBLE_EQ(MelDouble("getAttr n.values[0]"), 2.0);
+}
+
+/// Expressions that fail below the language (the array or matrix cannot be made), what they need declared first
+/// and the error each shows.
+const struct
+{
+    const char* declarations;
+    const char* expression;
+    const char* error;
+} kFailuresBelowMel[] = {
+    {"int $a[];", "$a[9223372036854775807] = 1", "cannot grow to 9223372036854775808 elements"},
+    {"float $f[] = {1.5};", "$f[4611686018427387904] = 2", "cannot grow"},
+    {"string $s[];", "$s[1152921504606846976] = \"x\"", "cannot grow"},
+    {"", "eval(\"matrix $m[3037000500][3037000500]\")", "at most 1000000 elements"},
+    {"", "eval(\"matrix $m[2000][1000]\")", "at most 1000000 elements"},
+};
+
+TEST_F(MayaMelLimits, AFailureBelowMelIsAnErrorThatCatchHolds)
+{
+    for (const auto& f : kFailuresBelowMel)
+    {
+        const std::string declarations = f.declarations, expression = f.expression;
+        messages.clear();
+        EXPECT_FALSE(Mel(declarations + expression + ";")) << expression;
+        EXPECT_TRUE(hasError(f.error)) << expression;
+        messages.clear();
+        EXPECT_EQ(MelResult(declarations + "catch(" + expression + ")"), "1") << expression;
+        EXPECT_TRUE(hasError(f.error)) << "catch shows the error: " << expression;
+        EXPECT_EQ(MelResult(declarations + "int $r = catch(" + expression + "); $r + 10"), "11") << expression;
+        messages.clear();
+        EXPECT_EQ(MelResult(declarations + "catchQuiet(" + expression + ")"), "1") << expression;
+        if (expression.rfind("eval", 0) != 0) // eval shows its own errors
+        {
+            EXPECT_EQ(errorCount(), 0) << "catchQuiet shows nothing: " << expression;
+        }
+    }
+    // A matrix declaration's size error names the limit.
+    const std::pair<const char*, const char*> sizes[] = {{"matrix $m[3037000500][3037000500];", "at most 1000000"},
+                                                         {"matrix $m[1001][1000];", "at most 1000000"},
+                                                         {"matrix $m[0][3];", "at least one row and column"},
+                                                         {"matrix $m[3][-1];", "at least one row and column"}};
+    for (const auto& [declaration, error] : sizes)
+    {
+        messages.clear();
+        EXPECT_FALSE(Mel(declaration)) << declaration;
+        EXPECT_TRUE(hasError(error)) << declaration;
+    }
+    EXPECT_EQ(MelResult("matrix $m[1000][1000]; $m[999][999] = 2; $m[999][999]"), "2");
+}
+
+TEST_F(MayaMelLimits, AFailureBelowMelLeavesNoFrameBehind)
+{
+    for (const auto& f : kFailuresBelowMel)
+    {
+        const std::string declarations = f.declarations, expression = f.expression;
+        EXPECT_FALSE(Mel("int $leftBehind = 7; " + declarations + expression + ";")) << expression;
+        EXPECT_EQ(MelString("whatIs \"$leftBehind\""), "Unknown") << expression;
+        // Inside a procedure: its frame and the caller's go, and the procedure can be called again.
+        ASSERT_TRUE(Mel("proc int failsBelowMel() { int $inner = 3; " + declarations + expression + "; return 1; }"));
+        for (int call = 0; call < 2; ++call)
+        {
+            EXPECT_EQ(MelResult("int $outer = 2; catch(failsBelowMel())"), "1") << expression;
+            EXPECT_EQ(MelString("whatIs \"$inner\""), "Unknown") << expression;
+            EXPECT_EQ(MelString("whatIs \"$outer\""), "Unknown") << expression;
+        }
+        EXPECT_EQ(MelResult("int $x = 4; $x"), "4");
+    }
+}
+
+TEST_F(MayaMelLimits, AFailureBelowMelWithUndoOffLeavesTheUndoQueueWorking)
+{
+    MHostValue ignored;
+    EXPECT_FALSE(MHostExecuteMel("int $a[]; $a[9223372036854775807] = 1;", &ignored, false));
+    ASSERT_TRUE(Mel("createNode transform -n undoneAfterFailure;"));
+    ASSERT_FALSE(Node("undoneAfterFailure").isNull());
+    ASSERT_TRUE(Mel("undo;"));
+    EXPECT_TRUE(Node("undoneAfterFailure").isNull()) << "the creation went on the queue, not into a stale capture";
 }
 
 } // namespace MelLimitsTests

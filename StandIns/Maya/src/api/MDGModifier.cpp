@@ -314,11 +314,10 @@ public:
     }
     MStatus doIt() override
     {
-        UndoQueue& queue = Session::Get().scene().undoQueue();
-        queue.beginCapture();
+        ScopedUndoCapture capture(Session::Get().scene().undoQueue());
         MStatus s = python_ ? MGlobal::executePythonCommand(MString(command_.c_str()), false, true)
                             : MGlobal::executeCommand(MString(command_.c_str()), false, true);
-        captured_ = std::make_unique<GroupUndoEntry>(queue.endCapture());
+        captured_ = std::make_unique<GroupUndoEntry>(capture.end());
         return s;
     }
     MStatus undoIt() override

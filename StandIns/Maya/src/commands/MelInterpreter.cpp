@@ -6,7 +6,10 @@
 #include <cmath>
 #include <exception>
 #include <fstream>
+#include <new>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <utility>
 
 #include <maya/MPxCommand.h>
@@ -262,6 +265,94 @@ auto FailedCall(const std::string& name)
 {
     return [&name](const char* what) { return MStatus(MS::kFailure, name + ": " + ExceptionText(what)); };
 }
+
+/// The most elements a matrix variable has.
+constexpr long long kMelMaxMatrixElements = 1000000;
+
+/// The MEL error that a failure below the language (memory, a container's limit) becomes, on the line it stopped
+/// (0 where no line is known).
+MelError ErrorBelowMel(int line, const std::exception* failure)
+{
+    std::string what = dynamic_cast<const std::bad_alloc*>(failure) ? std::string("out of memory")
+                       : failure                                    ? std::string(failure->what())
+                                                                    : std::string("an unknown failure");
+    return MelError{MStatus(MS::kFailure, (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + what),
+                    false};
+}
+
+/// Runs MEL, and returns its failure as a status: a MEL error as it was raised, any other failure as the MEL error
+/// it becomes on the given line. *reported tells whether the failure was shown already.
+template <typename Run>
+MStatus RunAsMel(Run run, bool* reported, int line = 0)
+{
+    try
+    {
+        run();
+        return MS::kSuccess;
+    }
+    catch (const MelError& e)
+    {
+        *reported = e.reported;
+        return e.status;
+    }
+    catch (const std::exception& e)
+    {
+        *reported = false;
+        return ErrorBelowMel(line, &e).status;
+    }
+    catch (...)
+    {
+        *reported = false;
+        return ErrorBelowMel(line, nullptr).status;
+    }
+}
+
+/// An entry of one of the interpreter's stacks (a frame, a command's result) held for a scope: pushed when made,
+/// popped however the scope is left.
+template <typename Frames>
+class ScopedPush
+{
+public:
+    ScopedPush(Frames& frames, typename Frames::value_type frame)
+        : frames_(frames)
+    {
+        frames_.push_back(std::move(frame));
+    }
+    ~ScopedPush() { frames_.pop_back(); }
+    ScopedPush(const ScopedPush&) = delete;
+    ScopedPush& operator=(const ScopedPush&) = delete;
+
+private:
+    Frames& frames_;
+};
+
+/// Sets an element of an array variable, growing it as far as the index; an array that cannot grow that far is a
+/// MEL error, and the array stays as it was.
+void SetElementGrowing(MHostValue& array, unsigned long long index, const MHostValue& value, const MelExpr& target)
+{
+    try
+    {
+        array.setElement(static_cast<std::size_t>(index), value);
+    }
+    catch (const std::length_error&)
+    {
+        Throw(target.line, "$" + target.name + "[" + std::to_string(index) + "]: the array cannot grow to " +
+                               std::to_string(index + 1) + " elements");
+    }
+    catch (const std::bad_alloc&)
+    {
+        Throw(target.line, "$" + target.name + "[" + std::to_string(index) + "]: the array cannot grow to " +
+                               std::to_string(index + 1) + " elements (out of memory)");
+    }
+}
+
+/// The product of a matrix's rows and columns, checked: its elements, or 0 when the size is not one a matrix has.
+long long MatrixElements(long long rows, long long columns)
+{
+    if (rows < 1 || columns < 1 || rows > kMelMaxMatrixElements || columns > kMelMaxMatrixElements / rows)
+        return 0;
+    return rows * columns;
+}
 } // namespace
 
 MelInterpreter::MelInterpreter(Session& session)
@@ -297,18 +388,32 @@ MStatus MelInterpreter::deregisterProcedure(const std::string& name)
 
 MStatus MelInterpreter::execute(const std::string& text, MHostValue* result, bool display, bool undoEnabled)
 {
+    MHostValue last;
+    bool reported = false;
+    MStatus status = RunAsMel([&] { runText(text, display, undoEnabled, last); }, &reported);
+    if (!status && !reported)
+        session_.displayError(status.errorString().asChar());
+    if (display && status)
+        Notify::CommandOutput(text, 0);
+    if (result)
+        *result = std::move(last);
+    releaseIfIdle();
+    return status;
+}
+
+void MelInterpreter::runText(const std::string& text, bool display, bool undoEnabled, MHostValue& last)
+{
     std::vector<MelStmtPtr> statements;
     std::string error;
     if (!ParseMel(text, statements, error))
-    {
-        session_.displayError(error);
-        return MStatus(MS::kFailure, error);
-    }
+        throw MelError{MStatus(MS::kFailure, error), false};
     if (display)
         session_.displayInfo(text);
-    UndoQueue& queue = session_.scene().undoQueue();
+    // Commands run without undo leave nothing on the queue (the queue of the scene they started in, which a file
+    // command may have replaced meanwhile: replaced scenes live until the top level is reached).
+    std::optional<ScopedUndoCapture> withoutUndo;
     if (!undoEnabled)
-        queue.beginCapture();
+        withoutUndo.emplace(session_.scene().undoQueue());
     // Procedures defined in the text exist before its first statement runs.
     for (auto& stmt : statements)
         if (stmt && stmt->kind == MelStmt::kProc)
@@ -316,59 +421,25 @@ MStatus MelInterpreter::execute(const std::string& text, MHostValue* result, boo
             std::string name = stmt->variable;
             melProcedures_[name] = std::shared_ptr<MelStmt>(std::move(stmt));
         }
-    frames_.emplace_back();
-    MHostValue last;
-    MStatus status;
-    try
-    {
-        for (const auto& stmt : statements)
-        {
-            if (!stmt)
-                continue;
-            Flow flow = run(*stmt, last);
-            if (flow == Flow::kReturn)
-                break;
-        }
-    }
-    catch (const MelError& e)
-    {
-        status = e.status;
-        if (!e.reported)
-            session_.displayError(e.status.errorString().asChar());
-    }
-    frames_.pop_back();
-    if (display && status)
-        Notify::CommandOutput(text, 0);
-    if (!undoEnabled)
-    {
-        // Commands run without undo leave nothing on the queue (the queue of the scene they started in, which a
-        // file command may have replaced meanwhile: replaced scenes live until the top level is reached).
-        queue.endCapture();
-    }
-    if (result)
-        *result = std::move(last);
-    releaseIfIdle();
-    return status;
+    ScopedPush frame(frames_, Frame());
+    for (const auto& stmt : statements)
+        if (stmt && run(*stmt, last) == Flow::kReturn)
+            break;
 }
 
 MStatus MelInterpreter::runStatement(const MelStmt& statement, bool* reported)
 {
+    bool shown = false;
+    MStatus status = RunAsMel(
+        [&]
+        {
+            ScopedPush frame(frames_, Frame());
+            MHostValue last;
+            run(statement, last);
+        },
+        &shown);
     if (reported)
-        *reported = false;
-    frames_.emplace_back();
-    MStatus status;
-    try
-    {
-        MHostValue last;
-        run(statement, last);
-    }
-    catch (const MelError& e)
-    {
-        status = e.status;
-        if (reported)
-            *reported = e.reported;
-    }
-    frames_.pop_back();
+        *reported = shown;
     return status;
 }
 
@@ -434,29 +505,27 @@ MStatus MelInterpreter::runCommand(const std::string& name, const MArgList& args
                 values.push_back(MHostValue::String(item.text));
             }
         }
-        try
-        {
-            MHostValue value = invokeProcedure(name, values, 0);
-            if (result)
-                *result = value;
-            return MS::kSuccess;
-        }
-        catch (const MelError& e)
-        {
-            if (reported)
-                *reported = e.reported;
-            return e.status;
-        }
+        bool shown = false;
+        MStatus status = RunAsMel(
+            [&]
+            {
+                MHostValue value = invokeProcedure(name, values, 0);
+                if (result)
+                    *result = std::move(value);
+            },
+            &shown);
+        if (reported)
+            *reported = shown;
+        return status;
     }
     auto procedure = procedures_.find(name);
     if (procedure != procedures_.end())
     {
-        results_.emplace_back();
+        ScopedPush resultSlot(results_, MHostValue());
         unsigned errorsBefore = session_.errorCount;
         MStatus status = GuardedCall([&] { return procedure->second(args); }, FailedCall(name));
         if (result)
             *result = std::move(results_.back());
-        results_.pop_back();
         // A procedure that showed its own error (error "text") is not reported a second time.
         if (!status && session_.errorCount != errorsBefore && reported)
             *reported = true;
@@ -485,18 +554,20 @@ MStatus MelInterpreter::runCommand(const std::string& name, const MArgList& args
     command->setHostCommandName(MString(name.c_str()));
     command->setCommandString(MString(commandText.c_str()));
     UndoQueue& queue = session_.scene().undoQueue();
-    results_.emplace_back();
-    queue.beginCapture();
+    std::vector<std::unique_ptr<UndoEntry>> nested;
     unsigned errorsBefore = session_.errorCount;
     MStatus status;
     {
-        DepthCounter depth(commandDepth_);
-        status = GuardedCall([&] { return command->doIt(args); }, FailedCall(name));
+        ScopedPush resultSlot(results_, MHostValue());
+        ScopedUndoCapture capture(queue);
+        {
+            DepthCounter depth(commandDepth_);
+            status = GuardedCall([&] { return command->doIt(args); }, FailedCall(name));
+        }
+        nested = capture.end();
+        if (result)
+            *result = std::move(results_.back());
     }
-    auto nested = queue.endCapture();
-    if (result)
-        *result = std::move(results_.back());
-    results_.pop_back();
     bool undoable = false;
     try
     {
@@ -540,6 +611,23 @@ MHostValue* MelInterpreter::lookup(const std::string& name)
 
 MelInterpreter::Flow MelInterpreter::run(const MelStmt& stmt, MHostValue& last)
 {
+    // A failure below the language becomes a MEL error on the innermost statement it stopped.
+    try
+    {
+        return runKind(stmt, last);
+    }
+    catch (const MelError&)
+    {
+        throw;
+    }
+    catch (const std::exception& e)
+    {
+        throw ErrorBelowMel(stmt.line, &e);
+    }
+}
+
+MelInterpreter::Flow MelInterpreter::runKind(const MelStmt& stmt, MHostValue& last)
+{
     switch (stmt.kind)
     {
     case MelStmt::kEmpty:
@@ -568,8 +656,10 @@ MelInterpreter::Flow MelInterpreter::run(const MelStmt& stmt, MHostValue& last)
             {
                 long long rows = evaluate(*stmt.sizes[i].first).asInt();
                 long long columns = evaluate(*stmt.sizes[i].second).asInt();
-                if (rows < 1 || columns < 1 || rows * columns > 1000000)
-                    Throw(stmt.line, "the matrix $" + d.first + " needs a size of at least one row and column");
+                if (MatrixElements(rows, columns) == 0)
+                    Throw(stmt.line, "the matrix $" + d.first + " cannot be " + std::to_string(rows) + "x" +
+                                         std::to_string(columns) + ": a matrix has at least one row and column and " +
+                                         "at most " + std::to_string(kMelMaxMatrixElements) + " elements");
                 value = MHostValue::Matrix(static_cast<unsigned>(rows), static_cast<unsigned>(columns));
                 if (d.second)
                     value = SameSizeMatrix(evaluate(*d.second), value, stmt.line);
@@ -746,20 +836,10 @@ MHostValue MelInterpreter::invokeProcedure(const std::string& name, const std::v
                 false};
         frame.locals[proc->params[i].first] = values[i].as(type);
     }
-    frames_.push_back(std::move(frame));
+    ScopedPush scope(frames_, std::move(frame));
     DepthCounter depth(procedureDepth_);
     MHostValue last;
-    Flow flow = Flow::kNormal;
-    try
-    {
-        flow = run(*proc->then, last);
-    }
-    catch (...)
-    {
-        frames_.pop_back();
-        throw;
-    }
-    frames_.pop_back();
+    Flow flow = run(*proc->then, last);
     if (flow != Flow::kReturn || proc->declType == MHostValue::kNone)
         return MHostValue();
     return last.as(proc->declType);
@@ -905,7 +985,7 @@ void MelInterpreter::assign(const MelExpr& target, const MHostValue& value)
                 variable->vectorValue[index] = value.asFloat();
         }
         else
-            variable->setElement(static_cast<std::size_t>(index), value);
+            SetElementGrowing(*variable, static_cast<unsigned long long>(index), value, target);
         return;
     }
     *variable = variable->type == MHostValue::kNone ? value : value.as(variable->type);
@@ -1065,17 +1145,11 @@ MHostValue MelInterpreter::evaluate(const MelExpr& expr)
         if ((expr.name == "catch" || expr.name == "catchQuiet") && expr.items.size() == 1)
         {
             // catch(expression): 1 when the expression fails (the error is shown unless quiet), else 0.
-            try
-            {
-                evaluate(*expr.items[0]);
-            }
-            catch (const MelError& e)
-            {
-                if (!e.reported && expr.name == "catch")
-                    session_.displayError(e.status.errorString().asChar());
-                return MHostValue::Int(1);
-            }
-            return MHostValue::Int(0);
+            bool reported = false;
+            MStatus status = RunAsMel([&] { evaluate(*expr.items[0]); }, &reported, expr.line);
+            if (!status && !reported && expr.name == "catch")
+                session_.displayError(status.errorString().asChar());
+            return MHostValue::Int(status ? 0 : 1);
         }
         std::vector<MHostValue> values;
         for (const auto& item : expr.items)

@@ -81,7 +81,11 @@ private:
         bool boundary = false;
     };
 
+    /// Parses and runs text in a frame of its own; what the last statement gave goes to last. Throws MelError.
+    void runText(const std::string& text, bool display, bool undoEnabled, MHostValue& last);
+    /// Runs a statement; a failure below the language becomes a MEL error of its line.
     Flow run(const MelStmt& stmt, MHostValue& last);
+    Flow runKind(const MelStmt& stmt, MHostValue& last);
     MHostValue evaluate(const MelExpr& expr);
     MHostValue call(const std::string& name, const std::vector<MHostValue>& args, int line);
     /// Runs a built-in function with the values of its argument expressions (or words, for command syntax);

@@ -83,6 +83,35 @@ private:
     std::function<void()> flushed_;
 };
 
+/// A capture of the queue held for a scope: begun when made, ended when the scope is left, however it is left
+/// (end() takes the entries first where they are wanted). The queue must outlive it.
+class ScopedUndoCapture
+{
+public:
+    explicit ScopedUndoCapture(UndoQueue& queue)
+        : queue_(queue)
+    {
+        queue_.beginCapture();
+    }
+    ~ScopedUndoCapture()
+    {
+        if (open_)
+            queue_.endCapture();
+    }
+    ScopedUndoCapture(const ScopedUndoCapture&) = delete;
+    ScopedUndoCapture& operator=(const ScopedUndoCapture&) = delete;
+    /// Ends the capture and returns what it caught.
+    std::vector<std::unique_ptr<UndoEntry>> end()
+    {
+        open_ = false;
+        return queue_.endCapture();
+    }
+
+private:
+    UndoQueue& queue_;
+    bool open_ = true;
+};
+
 /// An entry that undoes and redoes a list of entries as one.
 class GroupUndoEntry : public UndoEntry
 {

@@ -158,8 +158,7 @@ MStatus CheckSceneScript(const std::string& path, const std::vector<MelStmtPtr>&
 void RunSceneStatements(const std::string& path, const std::string& text, const std::vector<MelStmtPtr>& statements)
 {
     Session& session = Session::Get();
-    UndoQueue& queue = session.scene().undoQueue();
-    queue.beginCapture();
+    ScopedUndoCapture capture(session.scene().undoQueue());
     unsigned failures = 0;
     for (const auto& statement : statements)
     {
@@ -184,7 +183,7 @@ void RunSceneStatements(const std::string& path, const std::string& text, const 
         ++failures;
         session.displayError("file: " + path + ": " + meshes.errorString().asChar());
     }
-    queue.endCapture();
+    capture.end();
     if (failures)
         session.displayWarning("file: " + path + ": " + std::to_string(failures) +
                                " statement(s) failed while reading this scene; what they set may be lost.");
@@ -652,11 +651,8 @@ MStatus ReadBinaryInto(Scene& scene, const std::string& path, const std::string&
     MStatus status = DecodeBinaryScene(path, data, file);
     if (!status)
         return status;
-    UndoQueue& queue = scene.undoQueue();
-    queue.beginCapture();
-    status = ApplyBinary(path, file);
-    queue.endCapture();
-    return status;
+    ScopedUndoCapture capture(scene.undoQueue());
+    return ApplyBinary(path, file);
 }
 } // namespace
 
