@@ -131,6 +131,40 @@ TEST_F(MayaPanels, ToolsGetViewPixelsWithTheOriginAtTheBottomLeft)
     EXPECT_EQ(MelDouble("strokeTool -q -c strokeTool1"), 0);
 }
 
+TEST_F(MayaPanels, PositionsAndSizesBeyondWhatAViewHoldsAreRefused)
+{
+    ASSERT_TRUE(Mel("setToolTo `strokeTool`"));
+    ASSERT_TRUE(Mel("hostPanelInput -resize 800 600 modelPanel4"));
+    // View events hold their position in 16 bits: the ends of that range reach the tool as they are.
+    ASSERT_TRUE(Mel("hostPanelInput -press 32767 -32167 modelPanel4; hostPanelInput -release 32767 -32167"));
+    EXPECT_EQ(Ints("strokeTool -q strokeTool1"), (std::vector<int>{32767, 32767}));
+    ASSERT_TRUE(Mel("hostPanelInput -press -32768 32767 modelPanel4; hostPanelInput -release -32768 32767"));
+    EXPECT_EQ(Ints("strokeTool -q strokeTool1"), (std::vector<int>{-32768, -32167}));
+    const char* refused[] = {
+        "-press 32768 0",
+        "-drag -32769 0",
+        "-move 0 -32168",
+        "-enter 0 32768",
+        "-release 2147483647 0",
+        "-press 0 -2147483648",
+        "-tablet 2147483647 -2147483648 0.5",
+        "-resize 2147483647 2147483647",
+        "-resize 16385 10",
+        "-resize 10 16385",
+        "-resize 0 10",
+    };
+    for (const char* input : refused)
+    {
+        messages.clear();
+        EXPECT_FALSE(Mel(std::string("hostPanelInput ") + input + " modelPanel4")) << input;
+        EXPECT_TRUE(hasError("hostPanelInput")) << input;
+    }
+    EXPECT_EQ(M3dView::active3dView().portHeight(), 600) << "a refused size leaves the panel as it was";
+    EXPECT_EQ(Ints("strokeTool -q strokeTool1"), (std::vector<int>{-32768, -32167})) << "no refused input reached it";
+    ASSERT_TRUE(Mel("hostPanelInput -resize 16384 16384 modelPanel4"));
+    EXPECT_EQ(M3dView::active3dView().portHeight(), 16384);
+}
+
 TEST_F(MayaPanels, InputReachesTheWidgetTheApplicationFiltersAndTheKeyboardState)
 {
     M3dView view = M3dView::active3dView();

@@ -296,7 +296,12 @@ MIntArray MArgList::asIntArray(unsigned int& index, MStatus* status) const
     const Item& item = *found;
     if (item.kind == Item::kIntArray || item.kind == Item::kDoubleArray)
         for (double d : item.numbers)
-            result.append(static_cast<int>(d));
+        {
+            const bool fits = d >= -2147483648.0 && d <= 2147483647.0;
+            if (!fits)
+                SetStatus(status, MStatus(MS::kInvalidParameter, "an integer is expected"));
+            result.append(fits ? static_cast<int>(d) : 0);
+        }
     else
         result.append(asInt(index, status));
     return result;

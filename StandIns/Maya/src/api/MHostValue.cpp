@@ -324,8 +324,14 @@ void MHostValue::appendTo(MArgList& args) const
     switch (type)
     {
     case kInt:
-        args.addArg(static_cast<int>(intValue));
+    {
+        // All 64 bits go in: a command reading an int argument refuses a value beyond 32 bits, it never wraps.
+        MArgList::Item item;
+        item.kind = MArgList::Item::kInt;
+        item.integer = intValue;
+        args.addItem(item);
         break;
+    }
     case kFloat:
         args.addArg(floatValue);
         break;
@@ -337,10 +343,10 @@ void MHostValue::appendTo(MArgList& args) const
         break;
     case kIntArray:
     {
-        MIntArray a;
-        for (long long x : intArray)
-            a.append(static_cast<int>(x));
-        args.addArg(a);
+        MArgList::Item item;
+        item.kind = MArgList::Item::kIntArray;
+        item.numbers.assign(intArray.begin(), intArray.end());
+        args.addItem(item);
         break;
     }
     case kFloatArray:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -78,6 +79,28 @@ std::optional<std::vector<double>> NumbersOf(const DataObject& d)
 bool FlagValueIsTrue(const MString& text)
 {
     return text == "true" || text == "on" || text == "yes" || text == "1";
+}
+
+/// Whether a number, rounded as an integer attribute stores it, is one the attribute's type holds (always true for
+/// types other than integers).
+bool WithinIntegralRange(MFnNumericData::Type type, double value)
+{
+    double low = 0.0, high = 0.0;
+    if (!IntegralRange(type, low, high))
+        return true;
+    const double rounded = std::floor(value + 0.5);
+    return rounded >= low && rounded <= high;
+}
+
+/// The error of a number an integer attribute cannot hold; what it says of the range is the type's.
+MStatus OutsideTheRange(MFnNumericData::Type type, const std::string& written, const std::string& plug)
+{
+    double low = 0.0, high = 0.0;
+    IntegralRange(type, low, high);
+    char range[64];
+    std::snprintf(range, sizeof range, "%.0f to %.0f", low, high);
+    return MStatus(MS::kInvalidParameter,
+                   "setAttr: " + written + " is outside the range of '" + plug + "' (" + range + "); -clamp clamps it");
 }
 
 MObject AsDataObject(const Value& value)
@@ -158,7 +181,9 @@ public:
                 next(&ok);
                 sizeOnly = true;
             }
-            else if (flag == "-av" || flag == "-alteredValue" || flag == "-clamp")
+            else if (flag == "-c" || flag == "-clamp")
+                clamp_ = true;
+            else if (flag == "-av" || flag == "-alteredValue")
                 continue;
             else
                 return MStatus(MS::kInvalidParameter, "Invalid flag '" + flag + "'");
@@ -289,7 +314,10 @@ private:
             if (!s)
                 return MStatus(MS::kInvalidParameter, "setAttr: error reading data element number " +
                                                           std::to_string(i + 1) + " of '" + name + "'");
-            value.set(i, c->fromUI(v));
+            const double stored = c->fromUI(v);
+            if (!clamp_ && !WithinIntegralRange(value.numeric, stored))
+                return OutsideTheRange(value.numeric, values.asString(i).asChar(), name);
+            value.set(i, stored);
         }
         return MS::kSuccess;
     }
@@ -323,6 +351,9 @@ private:
             value.data = data;
         return MS::kSuccess;
     }
+
+    /// Whether -clamp was given: a number beyond what an integer attribute holds is then clamped, not refused.
+    bool clamp_ = false;
 
     /// Keyable and channel-box state of a plug.
     struct PlugState

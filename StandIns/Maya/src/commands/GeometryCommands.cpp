@@ -1,11 +1,14 @@
 // Geometry creation commands: polySphere, polyPlane and polyCube (a transform, a mesh shape and the creator node
 // feeding it; in query and edit mode the creator's settings), polyCreateFacet (a mesh of one polygon, holes
 // allowed) and curve (a NURBS curve from CVs, knots and a degree, or through edit points).
+#include <algorithm>
 #include <cctype>
+#include <climits>
 
 #include <maya/MDistance.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MGlobal.h>
+#include <maya/MHostValue.h>
 #include <maya/MPointArray.h>
 
 #include "StandIns/Maya/src/commands/BuiltinCommand.h"
@@ -151,8 +154,9 @@ private:
                     continue;
                 if (plug.attribute().apiType() == MFn::kDoubleLinearAttribute)
                     modifier_.newPlugValueDouble(plug, MDistance::uiToInternal(value)); // sizes come in UI units
-                else
-                    modifier_.newPlugValueInt(plug, static_cast<int>(value));
+                else // saturated into an int; the attribute's limits clamp it further
+                    modifier_.newPlugValueInt(plug, static_cast<int>(std::clamp<long long>(
+                                                        MHostValue::IntFromFloat(value), INT_MIN, INT_MAX)));
             }
     }
 

@@ -8,6 +8,9 @@
 #include <maya/MPxManipulatorNode.h>
 #include <maya/MUIDrawManager.h>
 
+#include <climits>
+#include <string>
+
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -136,10 +139,31 @@ MStatus ToTool(int kind, const MHostPanelInput& input, Panel& panel)
     return ignored ? MStatus(MS::kSuccess) : status;
 }
 
+bool IsPositioned(const MHostPanelInput& input)
+{
+    return input.kind <= MHostPanelInput::kEnter || input.kind == MHostPanelInput::kTablet;
+}
+
+/// Refuses a position that a view event cannot hold: view events keep their coordinates in 16 bits, in widget
+/// pixels (origin top left) as in view pixels (origin bottom left).
+MStatus CheckPosition(const Panel& panel, const MHostPanelInput& input)
+{
+    auto fits = [](long long v) { return v >= SHRT_MIN && v <= SHRT_MAX; };
+    const long long viewY = static_cast<long long>(panel.height) - input.y;
+    if (fits(input.x) && fits(input.y) && fits(viewY))
+        return MS::kSuccess;
+    return MStatus(MS::kInvalidParameter, "the position " + std::to_string(input.x) + " " + std::to_string(input.y) +
+                                              " is outside what a view event holds (" + std::to_string(SHRT_MIN) +
+                                              " to " + std::to_string(SHRT_MAX) + " in widget and view pixels)");
+}
+
 MStatus SendInput(Panel& panel, QWidget* widget, const MHostPanelInput& input)
 {
-    if (input.kind <= MHostPanelInput::kEnter || input.kind == MHostPanelInput::kTablet)
+    if (IsPositioned(input))
     {
+        MStatus position = CheckPosition(panel, input);
+        if (!position)
+            return position;
         panel.pointerX = input.x;
         panel.pointerY = panel.height - input.y;
     }

@@ -92,8 +92,10 @@ MStatus Panels::create(const std::string& wanted, const std::string& camera, std
 
 MStatus Panels::resize(Panel& panel, int width, int height)
 {
-    if (width < 1 || height < 1)
-        return MStatus(MS::kInvalidParameter, "a panel is at least one pixel wide and high");
+    if (width < 1 || height < 1 || width > kMaxPanelSize || height > kMaxPanelSize)
+        return MStatus(MS::kInvalidParameter, "a panel is 1 to " + std::to_string(kMaxPanelSize) +
+                                                  " pixels wide and high, not " + std::to_string(width) + "x" +
+                                                  std::to_string(height));
     panel.width = width;
     panel.height = height;
     if (panel.widget)

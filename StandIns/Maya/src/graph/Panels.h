@@ -42,7 +42,9 @@ public:
     /// Adds a panel looking through the camera: named as wanted, or "modelPanel" with the first free number; answers
     /// the name. Fails when the wanted name is taken.
     MStatus create(const std::string& wanted, const std::string& camera, std::string& name);
-    /// Resizes the port (and its widget); both at least one pixel.
+    /// The largest port a panel has, in pixels a side.
+    static constexpr int kMaxPanelSize = 16384;
+    /// Resizes the port (and its widget); fails, leaving it as it was, for a side under 1 or over kMaxPanelSize.
     MStatus resize(Panel& panel, int width, int height);
     /// The panel's widget, made on first use. Fails when the process runs a Qt application without widgets.
     QWidget* widget(Panel& panel, MStatus* status = nullptr);

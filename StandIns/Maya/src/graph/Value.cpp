@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "StandIns/Maya/src/graph/DataObjects.h"
 
@@ -118,6 +119,62 @@ bool NumericIsIntegral(MFnNumericData::Type type)
     }
 }
 
+bool IntegralRange(MFnNumericData::Type type, double& low, double& high)
+{
+    auto range = [&](auto zero)
+    {
+        using T = decltype(zero);
+        low = static_cast<double>(std::numeric_limits<T>::lowest());
+        high = static_cast<double>(std::numeric_limits<T>::max());
+        return true;
+    };
+    switch (NumericScalarType(type))
+    {
+    case MFnNumericData::kByte:
+        return range((unsigned char)0);
+    case MFnNumericData::kChar:
+        return range((signed char)0);
+    case MFnNumericData::kShort:
+        return range(short(0));
+    case MFnNumericData::kLong:
+        return range(int(0));
+    case MFnNumericData::kInt64:
+        return range(std::int64_t(0));
+    default:
+        return false;
+    }
+}
+
+namespace
+{
+/// A number as the integral type T holds it: rounded to the nearest, saturated at T's ends, NaN as 0.
+template <typename T>
+T SaturatedIntegral(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double rounded = std::floor(v + 0.5);
+    // The largest T's double may round up past it (int64): compare against the first value beyond.
+    const double beyond = static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+    if (rounded >= beyond)
+        return std::numeric_limits<T>::max();
+    if (rounded <= static_cast<double>(std::numeric_limits<T>::lowest()))
+        return std::numeric_limits<T>::lowest();
+    return static_cast<T>(rounded);
+}
+
+/// A number as a float holds it: finite numbers beyond its range become infinite, as IEEE rounding makes them.
+float NarrowedFloat(double v)
+{
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (v > kMax)
+        return std::numeric_limits<float>::infinity();
+    if (v < -kMax)
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+} // namespace
+
 void Value::setNumericType(MFnNumericData::Type type)
 {
     if (type == numeric)
@@ -166,29 +223,28 @@ void Value::set(unsigned component, double v)
     if (component >= NumericComponentCount(numeric))
         return;
     unsigned char* p = componentPtr(component);
-    auto rounded = [](double x) { return std::floor(x + 0.5); };
     switch (NumericScalarType(numeric))
     {
     case MFnNumericData::kBoolean:
         *reinterpret_cast<bool*>(p) = v != 0.0;
         break;
     case MFnNumericData::kByte:
-        *reinterpret_cast<unsigned char*>(p) = static_cast<unsigned char>(rounded(v));
+        *reinterpret_cast<unsigned char*>(p) = SaturatedIntegral<unsigned char>(v);
         break;
     case MFnNumericData::kChar:
-        *reinterpret_cast<char*>(p) = static_cast<char>(rounded(v));
+        *reinterpret_cast<char*>(p) = static_cast<char>(SaturatedIntegral<signed char>(v));
         break;
     case MFnNumericData::kShort:
-        *reinterpret_cast<short*>(p) = static_cast<short>(rounded(v));
+        *reinterpret_cast<short*>(p) = SaturatedIntegral<short>(v);
         break;
     case MFnNumericData::kLong:
-        *reinterpret_cast<int*>(p) = static_cast<int>(rounded(v));
+        *reinterpret_cast<int*>(p) = SaturatedIntegral<int>(v);
         break;
     case MFnNumericData::kInt64:
-        *reinterpret_cast<std::int64_t*>(p) = static_cast<std::int64_t>(rounded(v));
+        *reinterpret_cast<std::int64_t*>(p) = SaturatedIntegral<std::int64_t>(v);
         break;
     case MFnNumericData::kFloat:
-        *reinterpret_cast<float*>(p) = static_cast<float>(v);
+        *reinterpret_cast<float*>(p) = NarrowedFloat(v);
         break;
     case MFnNumericData::kDouble:
         *reinterpret_cast<double*>(p) = v;

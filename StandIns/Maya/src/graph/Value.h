@@ -22,6 +22,9 @@ MFnNumericData::Type NumericScalarType(MFnNumericData::Type type);
 /// The compound type of n components of a scalar type (kFloat, 3 gives k3Float); kInvalid when none exists.
 MFnNumericData::Type NumericCompoundType(MFnNumericData::Type scalar, unsigned count);
 bool NumericIsIntegral(MFnNumericData::Type type);
+/// The values the scalars of an integral numeric type hold (byte, char, short, long, int64); false for the
+/// others (floating point, boolean, address), whose range is not checked.
+bool IntegralRange(MFnNumericData::Type type, double& low, double& high);
 
 struct Value
 {
@@ -41,7 +44,8 @@ struct Value
     void setNumericType(MFnNumericData::Type type);
     /// Component i as a double (0 when absent).
     double get(unsigned component = 0) const;
-    /// Writes component i, converted to the stored type (rounded for integers).
+    /// Writes component i, converted to the stored type: integers rounded and saturated at their type's ends (NaN
+    /// as 0), floats beyond their range infinite.
     void set(unsigned component, double value);
     void* addr() const;
     void setAddr(void* address);

@@ -1,4 +1,5 @@
 // The polygon primitive creators: polySphere, polyPlane and polyCube nodes that output mesh data with a UV set.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -17,6 +18,10 @@ namespace MayaHost
 {
 namespace
 {
+/// The most subdivisions a primitive takes along each of its directions (its attributes clamp to it): a mesh of up
+/// to a million faces a side.
+constexpr int kMaxSubdivisions = 1000;
+
 struct SphereAttributes
 {
     MObject radius, axis, height, output;
@@ -35,8 +40,8 @@ struct CubeAttributes
 /// A UV sphere along Y: poles are single vertices, rings are quads, polar caps triangles.
 std::shared_ptr<MeshGeometry> BuildSphere(double radius, int axis, int height)
 {
-    axis = std::max(3, axis);
-    height = std::max(2, height);
+    axis = std::clamp(axis, 3, kMaxSubdivisions);
+    height = std::clamp(height, 2, kMaxSubdivisions);
     auto g = std::make_shared<MeshGeometry>();
     auto& points = g->editPoints();
     auto& counts = g->editFaceCounts();
@@ -95,8 +100,8 @@ std::shared_ptr<MeshGeometry> BuildSphere(double radius, int axis, int height)
 /// A plane in XZ facing +Y, centred at the origin.
 std::shared_ptr<MeshGeometry> BuildPlane(double width, double height, int sw, int sh)
 {
-    sw = std::max(1, sw);
-    sh = std::max(1, sh);
+    sw = std::clamp(sw, 1, kMaxSubdivisions);
+    sh = std::clamp(sh, 1, kMaxSubdivisions);
     auto g = std::make_shared<MeshGeometry>();
     auto& points = g->editPoints();
     auto& counts = g->editFaceCounts();
@@ -127,9 +132,9 @@ std::shared_ptr<MeshGeometry> BuildPlane(double width, double height, int sw, in
 /// sides out as an unfolded cross.
 std::shared_ptr<MeshGeometry> BuildCube(double width, double height, double depth, int sx, int sy, int sz)
 {
-    sx = std::max(1, sx);
-    sy = std::max(1, sy);
-    sz = std::max(1, sz);
+    sx = std::clamp(sx, 1, kMaxSubdivisions);
+    sy = std::clamp(sy, 1, kMaxSubdivisions);
+    sz = std::clamp(sz, 1, kMaxSubdivisions);
     auto g = std::make_shared<MeshGeometry>();
     auto& points = g->editPoints();
     auto& counts = g->editFaceCounts();
@@ -261,9 +266,11 @@ void RegisterPolyPrimitives(Session& session)
         Add(gSphere.radius);
         gSphere.axis = numeric.create("subdivisionsAxis", "sa", MFnNumericData::kInt, 20);
         numeric.setMin(3);
+        numeric.setMax(kMaxSubdivisions);
         Add(gSphere.axis);
         gSphere.height = numeric.create("subdivisionsHeight", "sh", MFnNumericData::kInt, 20);
         numeric.setMin(2);
+        numeric.setMax(kMaxSubdivisions);
         Add(gSphere.height);
         gSphere.output = typed.create("output", "out", MFnData::kMesh);
         typed.setWritable(false);
@@ -290,9 +297,11 @@ void RegisterPolyPrimitives(Session& session)
         Add(gPlane.height);
         gPlane.subdivisionsWidth = numeric.create("subdivisionsWidth", "sw", MFnNumericData::kInt, 10);
         numeric.setMin(1);
+        numeric.setMax(kMaxSubdivisions);
         Add(gPlane.subdivisionsWidth);
         gPlane.subdivisionsHeight = numeric.create("subdivisionsHeight", "sh", MFnNumericData::kInt, 10);
         numeric.setMin(1);
+        numeric.setMax(kMaxSubdivisions);
         Add(gPlane.subdivisionsHeight);
         gPlane.output = typed.create("output", "out", MFnData::kMesh);
         typed.setWritable(false);
@@ -330,6 +339,7 @@ void RegisterPolyPrimitives(Session& session)
         {
             *steps[i].first = numeric.create(steps[i].second, stepBriefs[i], MFnNumericData::kInt, 1);
             numeric.setMin(1);
+            numeric.setMax(kMaxSubdivisions);
             Add(*steps[i].first);
         }
         gCube.output = typed.create("output", "out", MFnData::kMesh);
