@@ -3,10 +3,10 @@
 
 #include <sstream>
 
-#include "StandIns/Maya/src/commands/MelInterpreter.h"
 #include "StandIns/Maya/src/graph/Notify.h"
 #include "StandIns/Maya/src/graph/Scene.h"
 #include "StandIns/Maya/src/graph/Session.h"
+#include "StandIns/Maya/src/mel/MelInterpreter.h"
 
 namespace
 {

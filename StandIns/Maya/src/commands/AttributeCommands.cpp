@@ -20,11 +20,11 @@
 
 #include "StandIns/Maya/src/commands/AttributeFacts.h"
 #include "StandIns/Maya/src/commands/BuiltinCommand.h"
-#include "StandIns/Maya/src/commands/MelInterpreter.h"
 #include "StandIns/Maya/src/graph/DataObjects.h"
 #include "StandIns/Maya/src/graph/PlugAccess.h"
 #include "StandIns/Maya/src/graph/SelectionNames.h"
 #include "StandIns/Maya/src/graph/TypeNames.h"
+#include "StandIns/Maya/src/mel/MelInterpreter.h"
 #include "StandIns/Maya/src/nodes/MeshFileEncoding.h"
 
 namespace MayaHost

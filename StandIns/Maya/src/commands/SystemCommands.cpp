@@ -10,10 +10,10 @@
 #include <maya/MTime.h>
 
 #include "StandIns/Maya/src/commands/BuiltinCommand.h"
-#include "StandIns/Maya/src/commands/MelInterpreter.h"
 #include "StandIns/Maya/src/commands/UnitNames.h"
 #include "StandIns/Maya/src/graph/Plugin.h"
 #include "StandIns/Maya/src/graph/SelectionNames.h"
+#include "StandIns/Maya/src/mel/MelInterpreter.h"
 
 namespace MayaHost
 {

@@ -1,11 +1,11 @@
 // MFileIO over the scene file operations.
 #include <maya/MFileIO.h>
 
-#include "StandIns/Maya/src/commands/MelInterpreter.h"
 #include "StandIns/Maya/src/graph/Session.h"
 #include "StandIns/Maya/src/graph/SetStatus.h"
 #include "StandIns/Maya/src/io/FileTranslation.h"
 #include "StandIns/Maya/src/io/SceneFile.h"
+#include "StandIns/Maya/src/mel/MelInterpreter.h"
 
 using namespace MayaHost;
 

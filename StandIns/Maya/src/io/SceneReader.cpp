@@ -15,8 +15,6 @@
 
 #include "StandIns/Maya/src/commands/BuiltinCommand.h"
 #include "StandIns/Maya/src/commands/DataStructures.h"
-#include "StandIns/Maya/src/commands/MelInterpreter.h"
-#include "StandIns/Maya/src/commands/MelSyntaxTree.h"
 #include "StandIns/Maya/src/graph/BinaryIO.h"
 #include "StandIns/Maya/src/graph/DataObjects.h"
 #include "StandIns/Maya/src/graph/GuardedCall.h"
@@ -27,6 +25,8 @@
 #include "StandIns/Maya/src/io/SceneBinary.h"
 #include "StandIns/Maya/src/io/SceneFile.h"
 #include "StandIns/Maya/src/io/SceneRecords.h"
+#include "StandIns/Maya/src/mel/MelInterpreter.h"
+#include "StandIns/Maya/src/mel/MelParser.h"
 #include "StandIns/Maya/src/nodes/MeshFileEncoding.h"
 
 namespace MayaHost

@@ -1,5 +1,5 @@
 // MEL's built-in functions on values.
-#include "StandIns/Maya/src/commands/MelFunctions.h"
+#include "StandIns/Maya/src/mel/MelFunctions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <regex>
 
-#include "StandIns/Maya/src/commands/MelInterpreter.h"
+#include "StandIns/Maya/src/mel/MelInterpreter.h"
 
 namespace MayaHost
 {

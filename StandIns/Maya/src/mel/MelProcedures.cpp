@@ -6,7 +6,7 @@
 #include <maya/MHostMel.h>
 
 #include "StandIns/Maya/src/commands/BuiltinCommand.h"
-#include "StandIns/Maya/src/commands/MelInterpreter.h"
+#include "StandIns/Maya/src/mel/MelInterpreter.h"
 #include <iostream>
 
 namespace MayaHost

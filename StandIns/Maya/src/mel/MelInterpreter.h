@@ -11,9 +11,10 @@
 #include <maya/MHostMel.h>
 #include <maya/MStatus.h>
 
-#include "StandIns/Maya/src/commands/MelSyntaxTree.h"
 #include "StandIns/Maya/src/graph/ScriptRunner.h"
 #include "StandIns/Maya/src/graph/UndoQueue.h"
+#include "StandIns/Maya/src/mel/MelError.h"
+#include "StandIns/Maya/src/mel/MelSyntaxTree.h"
 #include <maya/MHostValue.h>
 
 class MPxCommand;
@@ -86,7 +87,16 @@ private:
     /// Runs a statement; a failure below the language becomes a MEL error of its line.
     Flow run(const MelStmt& stmt, MHostValue& last);
     Flow runKind(const MelStmt& stmt, MHostValue& last);
+    /// Declares the variables of a declaration, with their initial values.
+    void declare(const MelStmt& stmt);
+    /// Runs a while, do-while, for or for-in loop.
+    Flow runLoop(const MelStmt& stmt, MHostValue& last);
     MHostValue evaluate(const MelExpr& expr);
+    MHostValue evaluateVariable(const MelExpr& expr);
+    /// Assignments and the binary, unary, prefix and postfix operators.
+    MHostValue evaluateOperation(const MelExpr& expr);
+    /// A call in function syntax: a built-in function, catch, a procedure or a command.
+    MHostValue evaluateCall(const MelExpr& expr);
     MHostValue call(const std::string& name, const std::vector<MHostValue>& args, int line);
     /// Runs a built-in function with the values of its argument expressions (or words, for command syntax);
     /// the argument it changes goes back to its variable.
@@ -98,7 +108,6 @@ private:
     MHostValue command(const MelCommand& command);
     MHostValue* lookup(const std::string& name);
     void assign(const MelExpr& target, const MHostValue& value);
-    MHostValue binary(const std::string& op, const MHostValue& a, const MHostValue& b, int line);
     void releaseIfIdle();
     /// Calls a procedure defined in MEL.
     MHostValue invokeProcedure(const std::string& name, const std::vector<MHostValue>& values, int line);
@@ -118,12 +127,5 @@ private:
 
 /// The undo entry of an executed command: the command's undoIt and redoIt, failures and exceptions reported.
 std::unique_ptr<UndoEntry> MakeCommandUndoEntry(std::unique_ptr<MPxCommand> command);
-
-/// The error raised inside the interpreter when a statement fails; carries the status.
-struct MelError
-{
-    MStatus status;
-    bool reported;
-};
 
 } // namespace MayaHost

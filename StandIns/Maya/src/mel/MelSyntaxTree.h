@@ -12,6 +12,36 @@ namespace MayaHost
 
 struct MelExpr;
 struct MelStmt;
+
+/// The operators of MEL expressions.
+enum class MelOperator
+{
+    /// No operator: a plain assignment ("=").
+    kNone,
+    kOr,
+    kAnd,
+    kEqual,
+    kNotEqual,
+    kLess,
+    kGreater,
+    kLessEqual,
+    kGreaterEqual,
+    kAdd,
+    kSubtract,
+    kMultiply,
+    kDivide,
+    kRemainder,
+    /// Unary: !a and -a.
+    kNot,
+    kNegate,
+    /// ++ and --, before or after a variable.
+    kIncrement,
+    kDecrement
+};
+
+/// The operator as MEL writes it ("+", "<=", "++"; "=" for kNone), for messages.
+const char* MelOperatorText(MelOperator op);
+
 using MelExprPtr = std::unique_ptr<MelExpr>;
 using MelStmtPtr = std::unique_ptr<MelStmt>;
 
@@ -64,7 +94,9 @@ struct MelExpr
     Kind kind = kLiteral;
     MHostValue value;
     std::string name;
-    std::string op;
+    /// kBinary: the operator; kAssign: the arithmetic of a compound assignment (kAdd for +=), kNone for "=";
+    /// kUnary: kNot or kNegate; kPrefix and kPostfix: kIncrement or kDecrement.
+    MelOperator op = MelOperator::kNone;
     MelExprPtr index;
     /// The second index of a matrix element ($m[i][j]).
     MelExprPtr column;
@@ -126,12 +158,5 @@ struct MelStmt
     std::size_t begin = 0;
     std::size_t end = 0;
 };
-
-/// Nesting levels (of statements, parentheses and operands) beyond which text is refused as a syntax error: far more
-/// than scripts use, few enough that running and freeing the tree stays well inside the stack.
-constexpr int kMelMaxNesting = 256;
-
-/// Parses MEL text; on a syntax error returns false with "line N: message".
-bool ParseMel(const std::string& text, std::vector<MelStmtPtr>& statements, std::string& error);
 
 } // namespace MayaHost

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "StandIns/Maya/src/commands/MelSyntaxTree.h"
+#include "StandIns/Maya/src/mel/MelParser.h"
 
 namespace MayaHost
 {
@@ -746,8 +746,12 @@ private:
             return sealed(std::move(e));
         }
         skip();
-        for (const char* op : {"+=", "-=", "*=", "/="})
-            if (accept(op))
+        static const std::pair<const char*, MelOperator> kCompound[] = {{"+=", MelOperator::kAdd},
+                                                                        {"-=", MelOperator::kSubtract},
+                                                                        {"*=", MelOperator::kMultiply},
+                                                                        {"/=", MelOperator::kDivide}};
+        for (const auto& [text, op] : kCompound)
+            if (accept(text))
             {
                 if (left->kind != MelExpr::kVariable)
                     fail(left->kind == MelExpr::kComponent ? "a component of a vector cannot be assigned to"
@@ -767,7 +771,7 @@ private:
                                                        : "only variables can be assigned to");
             auto e = std::make_unique<MelExpr>();
             e->kind = MelExpr::kAssign;
-            e->op = "=";
+            e->op = MelOperator::kNone;
             e->left = std::move(left);
             e->right = nested(&Parser::assignment);
             return sealed(std::move(e));
@@ -775,7 +779,7 @@ private:
         return left;
     }
 
-    MelExprPtr binary(MelExprPtr left, const std::string& op, MelExprPtr right)
+    MelExprPtr binary(MelExprPtr left, MelOperator op, MelExprPtr right)
     {
         auto e = std::make_unique<MelExpr>();
         e->kind = MelExpr::kBinary;
@@ -790,14 +794,14 @@ private:
     {
         MelExprPtr left = logicalAnd();
         while (accept("||"))
-            left = binary(std::move(left), "||", logicalAnd());
+            left = binary(std::move(left), MelOperator::kOr, logicalAnd());
         return left;
     }
     MelExprPtr logicalAnd()
     {
         MelExprPtr left = equality();
         while (accept("&&"))
-            left = binary(std::move(left), "&&", equality());
+            left = binary(std::move(left), MelOperator::kAnd, equality());
         return left;
     }
     MelExprPtr equality()
@@ -806,9 +810,9 @@ private:
         for (;;)
         {
             if (accept("=="))
-                left = binary(std::move(left), "==", comparison());
+                left = binary(std::move(left), MelOperator::kEqual, comparison());
             else if (accept("!="))
-                left = binary(std::move(left), "!=", comparison());
+                left = binary(std::move(left), MelOperator::kNotEqual, comparison());
             else
                 return left;
         }
@@ -822,15 +826,15 @@ private:
             if (peek() == '<' && peek(1) == '<')
                 return left;
             if (accept("<="))
-                left = binary(std::move(left), "<=", additive());
+                left = binary(std::move(left), MelOperator::kLessEqual, additive());
             else if (accept(">="))
-                left = binary(std::move(left), ">=", additive());
+                left = binary(std::move(left), MelOperator::kGreaterEqual, additive());
             else if (peek() == '>' && peek(1) == '>')
                 return left;
             else if (accept("<"))
-                left = binary(std::move(left), "<", additive());
+                left = binary(std::move(left), MelOperator::kLess, additive());
             else if (accept(">"))
-                left = binary(std::move(left), ">", additive());
+                left = binary(std::move(left), MelOperator::kGreater, additive());
             else
                 return left;
         }
@@ -844,12 +848,12 @@ private:
             if (peek() == '+' && peek(1) != '=' && peek(1) != '+')
             {
                 get();
-                left = binary(std::move(left), "+", multiplicative());
+                left = binary(std::move(left), MelOperator::kAdd, multiplicative());
             }
             else if (peek() == '-' && peek(1) != '=' && peek(1) != '-')
             {
                 get();
-                left = binary(std::move(left), "-", multiplicative());
+                left = binary(std::move(left), MelOperator::kSubtract, multiplicative());
             }
             else
                 return left;
@@ -865,7 +869,10 @@ private:
             if ((c == '*' || c == '/' || c == '%') && peek(1) != '=')
             {
                 get();
-                left = binary(std::move(left), std::string(1, c), unary());
+                const MelOperator op = c == '*'   ? MelOperator::kMultiply
+                                       : c == '/' ? MelOperator::kDivide
+                                                  : MelOperator::kRemainder;
+                left = binary(std::move(left), op, unary());
             }
             else
                 return left;
@@ -876,7 +883,7 @@ private:
         skip();
         if ((peek() == '+' || peek() == '-') && peek(1) == peek())
         {
-            std::string op(2, get());
+            const MelOperator op = get() == '+' ? MelOperator::kIncrement : MelOperator::kDecrement;
             get();
             auto e = std::make_unique<MelExpr>();
             e->kind = MelExpr::kPrefix;
@@ -884,7 +891,7 @@ private:
             e->line = line_;
             e->left = nested(&Parser::unary);
             if (e->left->kind != MelExpr::kVariable)
-                fail("'" + op + "' needs a variable");
+                fail(std::string("'") + MelOperatorText(op) + "' needs a variable");
             return sealed(std::move(e));
         }
         if (peek() == '!' && peek(1) != '=')
@@ -892,7 +899,7 @@ private:
             get();
             auto e = std::make_unique<MelExpr>();
             e->kind = MelExpr::kUnary;
-            e->op = "!";
+            e->op = MelOperator::kNot;
             e->left = nested(&Parser::unary);
             return sealed(std::move(e));
         }
@@ -901,7 +908,7 @@ private:
             get();
             auto e = std::make_unique<MelExpr>();
             e->kind = MelExpr::kUnary;
-            e->op = "-";
+            e->op = MelOperator::kNegate;
             e->left = nested(&Parser::unary);
             return sealed(std::move(e));
         }
@@ -909,7 +916,7 @@ private:
         skip();
         if (operand->kind == MelExpr::kVariable && (peek() == '+' || peek() == '-') && peek(1) == peek())
         {
-            std::string op(2, get());
+            const MelOperator op = get() == '+' ? MelOperator::kIncrement : MelOperator::kDecrement;
             get();
             auto e = std::make_unique<MelExpr>();
             e->kind = MelExpr::kPostfix;
