@@ -413,6 +413,9 @@ bool GuidesDelta::HasSameRecords(const GuidesDelta& other) const
         }
         return true;
     };
+    // A set is recorded only when it was changed; otherwise it holds what the guides had, which nothing applies.
+    auto sameSet = [](bool changed, const IdSet& ids, bool otherChanged, const IdSet& otherIds)
+    { return changed == otherChanged && (!changed || ids == otherIds); };
     auto sameChannels = [](const std::vector<CreatedChannel>& a, const std::vector<CreatedChannel>& b)
     {
         return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -442,9 +445,9 @@ bool GuidesDelta::HasSameRecords(const GuidesDelta& other) const
                                            { return a.strandId == b.strandId && a.channels == b.channels; });
     return sameShapes && sameRootModifications && sameCreatedRoots && sameVertexData &&
            createdVertices_ == other.createdVertices_ && deletedStrandIds_ == other.deletedStrandIds_ &&
-           selectionChanged_ == other.selectionChanged_ && selectedStrandIds_ == other.selectedStrandIds_ &&
-           hiddenChanged_ == other.hiddenChanged_ && hiddenStrandIds_ == other.hiddenStrandIds_ &&
-           frozenChanged_ == other.frozenChanged_ && frozenStrandIds_ == other.frozenStrandIds_ &&
+           sameSet(selectionChanged_, selectedStrandIds_, other.selectionChanged_, other.selectedStrandIds_) &&
+           sameSet(hiddenChanged_, hiddenStrandIds_, other.hiddenChanged_, other.hiddenStrandIds_) &&
+           sameSet(frozenChanged_, frozenStrandIds_, other.frozenChanged_, other.frozenStrandIds_) &&
            sameChannels(createdStrandChannels_, other.createdStrandChannels_) &&
            sameChannels(createdVertexChannels_, other.createdVertexChannels_) &&
            SameBits(deletedStrandChannels_, other.deletedStrandChannels_) &&

@@ -259,7 +259,8 @@ public:
     const GuideShapeChange* FindShapeChange(int strandId) const;
     const RootModification* FindRootModification(int strandId) const;
 
-    // Two records the same (the recorded parts, not the apply settings or caches).
+    // Two records the same (the recorded parts, not the apply settings or caches; a selected, hidden or frozen set
+    // only when it was changed).
     bool HasSameRecords(const GuidesDelta& other) const;
 
 private:

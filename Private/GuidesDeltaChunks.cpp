@@ -499,10 +499,6 @@ private:
             for (int c = 0; c < m; ++c)
             {
                 const int channel = body.Int();
-                if (channel < 0)
-                {
-                    throw BadChunk("a vertex channel index is negative");
-                }
                 change.channels[channel] = ReadFloats(body);
             }
             delta_.vertexDataChanges_.push_back(std::move(change));

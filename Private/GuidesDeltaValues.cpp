@@ -25,10 +25,12 @@ namespace
 {
 
 // The key table, in the order Load visits it. "initv" (the per-vertex counts) and "lrd" (per-strand values of
-// older binary data) carry what the binary form holds besides the others.
+// older binary data) carry what the binary form holds besides the others. The channels of a kind are created and
+// deleted before that kind's values are read: the values stored are those of the channels as they are after the
+// edit, which a deletion read after them would shift again.
 constexpr const wchar_t* Keys[] = {L"v",  L"init", L"initv", L"eg",  L"crc", L"drc", L"rcd", L"rcn", L"cg",
-                                   L"cv", L"rm",   L"ds",    L"vcd", L"dg",  L"s",   L"h",   L"f",   L"eg2",
-                                   L"sd", L"sg",   L"sr",    L"cvc", L"rvc", L"dvc", L"lrd"};
+                                   L"cv", L"rm",   L"ds",    L"cvc", L"dvc", L"vcd", L"dg",  L"s",   L"h",
+                                   L"f",  L"eg2",  L"sd",    L"sg",  L"sr",  L"rvc", L"lrd"};
 
 // A channel name stored with a unit the text cannot carry (an unpaired surrogate): this prefix and four hex digits
 // a UTF-16 unit. Such a text is longer than any name, so no name reads as one.
@@ -380,6 +382,17 @@ void WriteVertexDataChanges(IValueWriter& writer, const std::vector<GuidesDelta:
     }
 }
 
+// Whether a change carries a root position ("eg" would lose it).
+bool HasRootPositions(const std::vector<GuidesDelta::GuideShapeChange>& changes)
+{
+    return std::any_of(changes.begin(), changes.end(),
+                       [](const GuidesDelta::GuideShapeChange& change)
+                       {
+                           return change.rootPosition.faceIndex != -1 ||
+                                  !(change.rootPosition.barycentricCoordinate == Vector3(0.0f, 0.0f, 0.0f));
+                       });
+}
+
 // "eg2" carries each change's root position, "eg" does not.
 void WriteShapeChanges(IValueWriter& writer, const std::vector<GuidesDelta::GuideShapeChange>& changes, bool withRoots)
 {
@@ -487,7 +500,7 @@ void GuidesDelta::Save(IValueWriter& writer, unsigned parts) const
     }
     if (has(Part_ShapeChanges) && !shapeChanges_.empty())
     {
-        WriteShapeChanges(writer, shapeChanges_, !rootModifications_.empty());
+        WriteShapeChanges(writer, shapeChanges_, !rootModifications_.empty() || HasRootPositions(shapeChanges_));
     }
     if (has(Part_RootModifications) && !rootModifications_.empty())
     {
@@ -790,30 +803,35 @@ public:
 private:
     using Renames = std::vector<std::pair<int, StrandChannelName>>;
 
-    // A count and a channel count of the guides the edit was recorded on.
-    std::pair<int, int> ReadCounts()
+    // A channel count of the guides the edit was recorded on: it sizes the channel tables.
+    int ReadChannelCount()
     {
-        const int count = in_.Int();
         const int channels = in_.Int();
-        if (count < 0 || channels < 0 || channels > 65536)
+        if (channels < 0 || channels > 65536)
         {
             throw BadValues("the initial counts are not counts");
         }
-        return {count, channels};
+        return channels;
     }
 
     void ReadInitialCounts()
     {
-        const auto [strands, channels] = ReadCounts();
+        const int strands = in_.Int();
+        const int channels = ReadChannelCount();
+        if (strands < 0)
+        {
+            throw BadValues("the initial counts are not counts");
+        }
         d_.SetInitialStrandCount(strands);
         d_.SetInitialStrandChannelCount(channels);
     }
 
+    // The vertex count is only kept for the host (as the binary form keeps it, whatever it is).
     void ReadInitialVertexCounts()
     {
-        const auto [vertices, channels] = ReadCounts();
+        const int vertices = in_.Int();
         d_.SetInitialVertexCount(vertices);
-        d_.SetInitialVertexChannelCount(channels);
+        d_.SetInitialVertexChannelCount(ReadChannelCount());
     }
 
     void ReadCreatedChannels(bool perVertex)
@@ -932,14 +950,17 @@ private:
         {
             const int strandId = in_.Int();
             const int m = in_.Count(2);
+            // A change without channels is kept as a record, as the binary form keeps it.
+            if (m == 0 && d_.vertexDataChangeIndices_.count(strandId) == 0)
+            {
+                d_.vertexDataChangeIndices_[strandId] = int(d_.vertexDataChanges_.size());
+                d_.vertexDataChanges_.push_back(GuidesDelta::VertexDataChange{strandId, {}});
+            }
             for (int c = 0; c < m; ++c)
             {
+                // A channel the guides lack (a negative one too) is skipped, with a warning, when applied.
                 const int channel = in_.Int();
                 const int count = in_.Count(1);
-                if (channel < 0)
-                {
-                    throw BadValues("a vertex channel index is negative");
-                }
                 std::vector<float> values;
                 values.reserve(std::size_t(count));
                 for (int v = 0; v < count; ++v)

@@ -142,6 +142,14 @@ public:
         }
         return *this;
     }
+    ChunkBody& Floats(std::initializer_list<float> floats)
+    {
+        for (float value : floats)
+        {
+            Append(&value, 4);
+        }
+        return *this;
+    }
     ChunkBody& Name(const std::u16string& units)
     {
         char16_t name[16] = {};
@@ -173,7 +181,7 @@ private:
 
 // Channel edits that use a name, as the binary form holds them: with few records (a created channel renamed, no
 // channel to start with), or with every kind of channel record (deleted, created and renamed channels of both
-// kinds) and sets and groups.
+// kinds, values of the channels that remain) and sets and groups.
 inline Zantiv::Hirsuvel::GuidesDelta NamedEdit(const std::wstring& name, bool rich)
 {
     const std::u16string units = Units(name);
@@ -202,7 +210,9 @@ inline Zantiv::Hirsuvel::GuidesDelta NamedEdit(const std::wstring& name, bool ri
             .Add<unsigned char>(10317, {1})
             .Add<std::int32_t>(10081, {1, 2})
             .Add<std::int32_t>(10240, {1, 0})
-            .Add<std::int32_t>(10332, {1, 1, 3});
+            .Add<std::int32_t>(10332, {1, 1, 3})
+            .AddBytes(10310, ChunkBody().Ints({1, 3, 1, 0, 2}).Floats({0.25f, 0.5f}).bytes)
+            .AddBytes(10331, ChunkBody().Ints({1, 3, 1, 0}).Floats({0.75f}).bytes);
     }
     Zantiv::Hirsuvel::GuidesDelta delta;
     EXPECT_TRUE(chunks.LoadInto(delta)) << (rich ? "rich, " : "sparse, ") << name.size() << " units";

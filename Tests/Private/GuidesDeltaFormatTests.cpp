@@ -402,6 +402,8 @@ TEST(GuidesDeltaFormat, ChannelNamesReadBackWhateverTheyHold)
                 ASSERT_EQ(edit.GetVertexChannelRenames().size(), 3u) << what;
                 EXPECT_TRUE(edit.GetVertexChannelRenames()[0].isSet && edit.GetVertexChannelRenames()[2].isSet) << what;
                 EXPECT_EQ(edit.GetSelectedStrandIds(), (GuidesDelta::IdSet{1, 2})) << what;
+                ASSERT_EQ(edit.GetVertexDataChanges().size(), 1u) << what;
+                EXPECT_EQ(edit.GetVertexDataChanges()[0].channels.count(0), 1u) << what;
             }
 
             ExpectSameEdit(ThroughValues(edit), edit, what + ", keyed values");
@@ -567,15 +569,44 @@ TEST(GuidesDeltaFormat, OlderInterleavedVertexDataIsBoundByItsChunk)
     ASSERT_TRUE(good.LoadInto(delta));
     EXPECT_EQ(delta.GetVertexDataChanges()[0].channels.at(0), (std::vector<float>{1, 2, 3}));
     EXPECT_EQ(delta.GetVertexDataChanges()[0].channels.at(1), (std::vector<float>{10, 20, 30}));
+}
 
-    // From version 6 on, channel by channel: a channel index is never negative, as in the keyed form.
-    std::vector<unsigned char> negative(20, 0);
-    const std::int32_t byChannel[5] = {1, 4, 1, -1, 0};
-    std::memcpy(negative.data(), byChannel, 20);
-    LegacyChunks current;
-    current.Add<std::int32_t>(10313, {10}).AddBytes(10310, negative);
-    ReportCapture capture;
-    EXPECT_FALSE(current.LoadInto(delta));
+// Records the binary form holds that the keyed form must carry too: each reads back the same through both.
+TEST(GuidesDeltaFormat, WhatTheChunksHoldTheKeyedValuesCarry)
+{
+    using HairTestSupport::ChunkBody;
+    const struct
+    {
+        const char* name;
+        std::uint16_t id;
+        std::vector<unsigned char> body;
+    } cases[] = {
+        {"a vertex data change without channels", 10310, ChunkBody().Ints({1, 4, 0}).bytes},
+        {"values of a channel the guides cannot have", 10310, ChunkBody().Ints({1, 4, 1, -1, 1}).Floats({0.5f}).bytes},
+        {"a negative initial vertex count", 10272, ChunkBody().Ints({-5}).bytes},
+        {"per-strand values of older data", 10311, ChunkBody().Ints({2}).Floats({0.5f, -1.0f}).bytes},
+    };
+    for (const auto& c : cases)
+    {
+        LegacyChunks chunks;
+        chunks.Add<std::int32_t>(10313, {10}).AddBytes(c.id, c.body);
+        GuidesDelta delta;
+        ASSERT_TRUE(chunks.LoadInto(delta)) << c.name;
+        EXPECT_FALSE(delta.HasSameRecords(GuidesDelta()) && delta.GetInitialVertexCount() == 0) << c.name;
+        ExpectSameEdit(ThroughValues(delta), delta, c.name);
+        ExpectSameEdit(ThroughChunks(ThroughValues(delta)), delta, c.name);
+    }
+
+    // Root positions of shape changes without root changes (as a float-array parameter gives them back).
+    LegacyChunks positioned;
+    positioned.Add<std::int32_t>(10313, {10})
+        .AddBytes(10080, ChunkBody().Ints({1, 4, 0, 2, 2}).Floats({0, 0, 0, 0, 1, 0}).bytes)
+        .AddBytes(10315, ChunkBody().Ints({1, 7}).Floats({0.5f, 0.25f, 0.25f}).bytes);
+    GuidesDelta delta;
+    ASSERT_TRUE(positioned.LoadInto(delta));
+    ASSERT_EQ(delta.GetShapeChanges().size(), 1u);
+    EXPECT_EQ(delta.GetShapeChanges()[0].rootPosition.faceIndex, 7);
+    ExpectSameEdit(ThroughValues(delta), delta, "root positions");
 }
 
 } // namespace GuidesDeltaFormatTests
