@@ -9,6 +9,8 @@
 #include <maya/MIntArray.h>
 #include <maya/MPxNode.h>
 
+#include <algorithm>
+
 namespace Zantiv::Plugins::Autodesk::Maya
 {
 namespace
@@ -59,7 +61,7 @@ void GetRampPoints(MRampAttribute& ramp, std::vector<float>& points)
 
 bool SetRampPoints(MRampAttribute& ramp, Span<const float> points)
 {
-    const int pairs = points.size() / 2;
+    const unsigned pairs = static_cast<unsigned>(points.size() / 2);
     if (!ZANTIV_CHECK(points.size() >= 2))
     {
         return false;
@@ -67,8 +69,10 @@ bool SetRampPoints(MRampAttribute& ramp, Span<const float> points)
     MIntArray indices, interpolations;
     MFloatArray positions, values;
     ramp.getEntries(indices, positions, values, interpolations);
+    // The first entries are kept with their interpolations (a node's ramp starts with its own): a ramp given the
+    // points it had is the ramp it was.
     MIntArray doomed;
-    for (unsigned i = 1; i < indices.length(); ++i)
+    for (unsigned i = pairs; i < indices.length(); ++i)
     {
         doomed.append(indices[i]);
     }
@@ -76,19 +80,18 @@ bool SetRampPoints(MRampAttribute& ramp, Span<const float> points)
     {
         ramp.deleteEntries(doomed);
     }
-    // One entry is kept (none when the ramp had none); the rest are added.
-    const unsigned toAdd = static_cast<unsigned>(pairs) - (indices.length() > 0 ? 1u : 0u);
-    if (toAdd > 0)
+    const unsigned kept = std::min(pairs, indices.length());
+    if (pairs > kept)
     {
-        MFloatArray newPositions(toAdd, 0.0f), newValues(toAdd, 0.0f);
-        MIntArray newInterpolations(toAdd, SmoothInterpolation);
+        MFloatArray newPositions(pairs - kept, 0.0f), newValues(pairs - kept, 0.0f);
+        MIntArray newInterpolations(pairs - kept, SmoothInterpolation);
         ramp.addEntries(newPositions, newValues, newInterpolations);
     }
-    // The entries, in logical order, are the kept one and the added ones: set them by their own indices.
+    // The entries, in logical order, are the kept ones and the added ones: set them by their own indices.
     ramp.getEntries(indices, positions, values, interpolations);
-    for (int j = 0; j < pairs && j < static_cast<int>(indices.length()); ++j)
+    for (unsigned j = 0; j < pairs && j < indices.length(); ++j)
     {
-        const unsigned index = static_cast<unsigned>(indices[static_cast<unsigned>(j)]);
+        const unsigned index = static_cast<unsigned>(indices[j]);
         ramp.setPositionAtIndex(points.data()[2 * j], index);
         ramp.setValueAtIndex(points.data()[2 * j + 1], index);
     }

@@ -21,9 +21,9 @@ MStatus InitializeMapAttribute(MFnNumericAttribute& numericAttribute, MObject& a
                                const MString& shortName, float defaultValue);
 /// Appends each entry's position and value, in the order the ramp gives them (points is not cleared).
 void GetRampPoints(MRampAttribute& ramp, std::vector<float>& points);
-/// Makes the ramp hold exactly the (position, value) pairs of points; a trailing odd value is ignored. The entry
-/// kept from before keeps its interpolation, new ones are smooth. A list without a pair reports
-/// "points.size() >= 2", leaves the ramp as it was and returns false.
+/// Makes the ramp hold exactly the (position, value) pairs of points; a trailing odd value is ignored. The entries
+/// kept from before (the first ones, as many as there are pairs) keep their interpolations, new ones are smooth. A
+/// list without a pair reports "points.size() >= 2", leaves the ramp as it was and returns false.
 bool SetRampPoints(MRampAttribute& ramp, Span<const float> points);
 
 } // namespace Zantiv::Plugins::Autodesk::Maya

@@ -65,6 +65,36 @@ HairBase::HairBase() = default;
 
 HairBase::~HairBase() = default;
 
+// Distribution mesh -----------------------------------------------------------------------------------------------
+
+void HairBase::SetDistributionMesh(const DistributionMeshSlot& mesh)
+{
+    // The slot may be this hair's own (GetDistributionMesh): take the pointer before the owner can change.
+    IPolygonMeshSA* const given = mesh;
+    if (given == distributionMesh_)
+    {
+        return;
+    }
+    distributionMeshOwner_ = given != nullptr ? ShareDistributionMesh(*given) : nullptr;
+    distributionMesh_ = distributionMeshOwner_ != nullptr ? distributionMeshOwner_.get() : given;
+}
+
+std::shared_ptr<Zantiv::Hirsuvel::IPolygonMeshSA> HairBase::ShareDistributionMesh(const IPolygonMeshSA&) const
+{
+    return nullptr;
+}
+
+void HairBase::CopyDistributionMesh(const HairBase& source)
+{
+    if (source.distributionMeshOwner_ != nullptr)
+    {
+        distributionMeshOwner_ = source.distributionMeshOwner_;
+        distributionMesh_ = source.distributionMesh_;
+        return;
+    }
+    SetDistributionMesh(source.distributionMesh_);
+}
+
 // Copying --------------------------------------------------------------------------------------------------------
 
 void HairBase::CopyFrom(const IHair& source, bool copyVertices, bool copyTopology, bool copySelection,
@@ -73,7 +103,7 @@ void HairBase::CopyFrom(const IHair& source, bool copyVertices, bool copyTopolog
     const HairBase& other = dynamic_cast<const HairBase&>(source);
     if (&other != this)
     {
-        distributionMesh_ = other.distributionMesh_;
+        CopyDistributionMesh(other);
         SetGuides(other.GetGuides());
     }
     CommonHairSA::CopyFrom(source, copyVertices, copyTopology, copySelection, copyTextureCoordinates, copyChannels);

@@ -120,7 +120,10 @@ public:
     void SetKeepsSurfaceDependency(bool on) override { SetHasSurfaceDependency(on); }
     bool KeepsSurfaceDependency() const override { return HasSurfaceDependency(); }
     DistributionMeshSlot& GetDistributionMesh() override { return distributionMesh_; }
-    void SetDistributionMesh(const DistributionMeshSlot& mesh) override { distributionMesh_ = mesh; }
+    // Takes the mesh the view shows as the hair's distribution mesh (null: none). The hair keeps a view of its own
+    // when ShareDistributionMesh makes one, so the caller's view may go at any time; a view of a kind it cannot
+    // make (the base knows none) is kept as given and must outlive the hair's use of it.
+    void SetDistributionMesh(const DistributionMeshSlot& mesh) override;
     void SetKeepsGuideDependency(bool on) override { hasGuideDependency_ = on; }
     bool KeepsGuideDependency() const override { return hasGuideDependency_; }
     void SetUsesTopologyOrientation(bool on) override { usesTopologyOrientation_ = on; }
@@ -239,6 +242,12 @@ public:
 protected:
     HairBase();
 
+    // A view of the mesh that the given view shows, owned by the returned pointer and usable whatever becomes of
+    // the given view; null when the hair cannot make one (the base's answer).
+    virtual std::shared_ptr<IPolygonMeshSA> ShareDistributionMesh(const IPolygonMeshSA& mesh) const;
+    // Takes the source's distribution mesh, sharing its own view when it has one.
+    void CopyDistributionMesh(const HairBase& source);
+
 private:
     struct Extraction;
     struct Appending;
@@ -247,6 +256,8 @@ private:
     Vector3 ComputeVertexTextureCoordinate(int vertexIndex, int channel, int depth) const;
 
     DistributionMeshSlot distributionMesh_ = nullptr;
+    // The hair's own view, which distributionMesh_ points at; null when the hair keeps a caller's view or none.
+    std::shared_ptr<IPolygonMeshSA> distributionMeshOwner_;
     std::shared_ptr<Zantiv::Hirsuvel::ITextureMapSA> rootOffsetMapOwner_;
     std::atomic<bool> vertexLookupTableValid_{false};
 };

@@ -247,7 +247,7 @@ void HairBase::ExtractStrands(HairBase& target, const int* indices, int count, c
 
 void HairBase::Extraction::CopyStructureFlags()
 {
-    target.SetDistributionMesh(source.distributionMesh_);
+    target.CopyDistributionMesh(source);
     target.SetGuides(source.GetGuides());
     target.SetUsesTopologyOrientation(source.usesTopologyOrientation_);
     target.SetUsesStrandTopology(source.usesStrandTopology_);

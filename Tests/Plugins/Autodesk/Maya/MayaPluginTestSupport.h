@@ -14,6 +14,7 @@
 #include <maya/MPxNode.h>
 #include <maya/MSelectionList.h>
 #include <maya/MString.h>
+#include <maya/MStringArray.h>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,19 @@ private:
 inline MStatus Mel(const std::string& text)
 {
     return MGlobal::executeCommand(MString(text.c_str()), false, true);
+}
+
+/// The command's result as text: a string, or the strings of an array joined with single spaces.
+inline std::string MelText(const std::string& command)
+{
+    MStringArray values;
+    EXPECT_TRUE(MGlobal::executeCommand(MString(command.c_str()), values)) << command;
+    std::string text;
+    for (unsigned i = 0; i < values.length(); ++i)
+    {
+        text += (i > 0 ? " " : "") + std::string(values[i].asChar());
+    }
+    return text;
 }
 
 /// Registers the test node class T (its static Create and Initialize) as typeName in the test plug-in named

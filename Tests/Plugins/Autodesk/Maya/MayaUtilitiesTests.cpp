@@ -125,6 +125,26 @@ TEST_F(MayaUtilities, SetRampPointsLeavesExactlyThePairsGiven)
     EXPECT_FALSE(SetRampPoints(ramp, Zantiv::Span<const float>(one, 1))) << "a list without a pair";
     EXPECT_EQ(LastCondition(), "points.size() >= 2");
     EXPECT_EQ(ramp.getNumEntries(), 1u) << "the ramp is left as it was";
+
+    // The entries kept keep their interpolations (a ramp given back its points is the ramp it was); added entries
+    // are smooth.
+    ASSERT_TRUE(SetRampPoints(ramp, Zantiv::Span<const float>(three, 6)));
+    MIntArray indices, interpolations;
+    MFloatArray positions, values;
+    ramp.getEntries(indices, positions, values, interpolations);
+    for (unsigned i = 0; i < indices.length(); ++i)
+    {
+        ramp.setInterpolationAtIndex(MRampAttribute::kLinear, unsigned(indices[i]));
+    }
+    ASSERT_TRUE(SetRampPoints(ramp, Zantiv::Span<const float>(five, 10)));
+    ramp.getEntries(indices, positions, values, interpolations);
+    std::vector<int> codes;
+    for (unsigned i = 0; i < interpolations.length(); ++i)
+    {
+        codes.push_back(interpolations[i]);
+    }
+    EXPECT_EQ(codes, (std::vector<int>{MRampAttribute::kLinear, MRampAttribute::kLinear, MRampAttribute::kLinear,
+                                       MRampAttribute::kSmooth, MRampAttribute::kSmooth}));
 }
 
 TEST_F(MayaUtilities, DeletingAStackNodeConnectsItsSourceToItsDestinations)

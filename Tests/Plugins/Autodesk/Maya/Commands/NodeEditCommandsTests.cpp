@@ -20,24 +20,13 @@ using Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName;
 using Zantiv::Plugins::Autodesk::Maya::GetPlugByName;
 using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::HairFromMeshStripsNode;
 using Zantiv::Testing::Mel;
+using Zantiv::Testing::MelText;
 
 std::vector<int> IntResult(const std::string& command)
 {
     MIntArray values;
     EXPECT_TRUE(MGlobal::executeCommand(MString(command.c_str()), values)) << command;
     return std::vector<int>(values.begin(), values.end());
-}
-
-std::string StringResult(const std::string& command)
-{
-    MStringArray values;
-    EXPECT_TRUE(MGlobal::executeCommand(MString(command.c_str()), values)) << command;
-    std::string text;
-    for (unsigned i = 0; i < values.length(); ++i)
-    {
-        text += (i > 0 ? " " : "") + std::string(values[i].asChar());
-    }
-    return text;
 }
 
 std::vector<int> RootBoundaries()
@@ -105,14 +94,14 @@ TEST_F(NodeEditCommands, AFailedBakeLeavesTheStackAsItWas)
 
     MHostProcessIdleEvents();
     EXPECT_FALSE(Mel("HvGenerateGuidesFromHair baked"));
-    EXPECT_EQ(StringResult("ls -type BakedGuidesNode"), "") << "the new nodes are removed";
-    EXPECT_EQ(StringResult("ls -type HairFromGuidesNode"), "");
-    EXPECT_EQ(StringResult("listConnections -s true -d false -p true baked.distributionMesh"), "planeShape.outMesh")
+    EXPECT_EQ(MelText("ls -type BakedGuidesNode"), "") << "the new nodes are removed";
+    EXPECT_EQ(MelText("ls -type HairFromGuidesNode"), "");
+    EXPECT_EQ(MelText("listConnections -s true -d false -p true baked.distributionMesh"), "planeShape.outMesh")
         << "the broken input is connected again";
-    EXPECT_EQ(StringResult("listConnections -s true -d false -p true len.inputStrands"), "baked.outputHair");
-    EXPECT_EQ(StringResult("listConnections -s true -d false -p true len.inputStack"), "baked.outputStack");
+    EXPECT_EQ(MelText("listConnections -s true -d false -p true len.inputStrands"), "baked.outputHair");
+    EXPECT_EQ(MelText("listConnections -s true -d false -p true len.inputStack"), "baked.outputStack");
     MHostProcessIdleEvents();
-    EXPECT_EQ(StringResult("ls -type BakedHairNode"), "baked") << "a failed bake deletes nothing at idle";
+    EXPECT_EQ(MelText("ls -type BakedHairNode"), "baked") << "a failed bake deletes nothing at idle";
 }
 
 TEST_F(NodeEditCommands, StripSelectionIsAnsweredPerStrip)

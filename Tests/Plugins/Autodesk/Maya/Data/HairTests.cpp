@@ -292,24 +292,28 @@ TEST_F(HairMeshAccess, CopiesHoldTheAccessAndReleaseForgetsTheMesh)
     using namespace Zantiv::Plugins;
     MeshAccessPointer access = OpenMeshAccess(Plane(), true);
     ASSERT_TRUE(IsMeshAccessValid(access));
-    PolygonMeshMaya mesh(access);
+    auto mesh = std::make_unique<PolygonMeshMaya>(access);
 
     Hair hair;
     EXPECT_FALSE(hair.UpdateDistributionMesh()) << "no mesh";
     EXPECT_FALSE(hair.ReleaseDistributionMesh());
-    hair.SetDistributionMesh(&mesh);
-    EXPECT_EQ(hair.GetMappingChannelCount(), 1u) << "the mesh's UV sets";
+    hair.SetDistributionMesh(mesh.get());
+    EXPECT_NE(hair.GetDistributionMeshView(), mesh.get()) << "the hair keeps a view of its own";
+    EXPECT_EQ(access->GetReferenceCount(), 2u) << "its view holds the access";
+    mesh.reset();
+    EXPECT_EQ(hair.GetMappingChannelCount(), 1u) << "the mesh's UV sets, through the hair's own view";
     ASSERT_TRUE(hair.UpdateDistributionMesh());
-    EXPECT_EQ(access->GetReferenceCount(), 2u);
+    EXPECT_EQ(access->GetReferenceCount(), 3u);
     {
         Hair copy;
         copy.Assign(hair);
-        EXPECT_EQ(copy.GetDistributionMeshView(), &mesh);
-        EXPECT_EQ(ReleaseMeshAccess(access), 1) << "the opener lets go";
+        EXPECT_EQ(copy.GetDistributionMeshView(), hair.GetDistributionMeshView()) << "copies share the view";
+        EXPECT_EQ(ReleaseMeshAccess(access), 2) << "the opener lets go";
         ASSERT_TRUE(hair.ReleaseDistributionMesh());
         EXPECT_EQ(hair.GetDistributionMeshView(), nullptr) << "no reference left: the mesh is forgotten";
-        EXPECT_EQ(access->GetReferenceCount(), 1u) << "the copy still holds the access";
+        EXPECT_EQ(access->GetReferenceCount(), 2u) << "the copy still holds the view and the reference";
         EXPECT_EQ(GetVertexCount(access), 6);
+        EXPECT_EQ(copy.GetDistributionMeshView()->GetVertexCount(), 6);
     }
     // The copy was the last holder.
 }

@@ -245,13 +245,20 @@ MStatus LoadGroom::redoIt()
         [&]
         {
             const std::vector<MObjectHandle> before = AllNodes();
+            MSelectionList selection;
+            MGlobal::getActiveSelectionList(selection);
             dagModifer_ = std::make_unique<MDagModifier>();
             const MString shape = CreateGroom(ToWideString(std::string_view(pathOrXmlString_.asChar())), *dagModifer_,
                                               targetObjects_, targetComponents_, scale_, detail_);
             createdNodes_ = NodesMadeSince(before);
             if (shape.length() == 0)
             {
+                // Nothing of a groom that could not be made stays: the scene is as it was before the load.
                 RemoveCreatedNodes();
+                MGlobal::setActiveSelectionList(selection);
+                const bool text = pathOrXmlString_.length() > 0 && pathOrXmlString_.asChar()[0] == '<';
+                MGlobal::displayError(MString("HvLoadGroom: the groom ") + (text ? "text" : pathOrXmlString_) +
+                                      " could not be made (see the messages above); nothing of it was kept");
                 return MStatus(MS::kFailure);
             }
             clearResult();

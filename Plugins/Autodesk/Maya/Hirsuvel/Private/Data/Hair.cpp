@@ -3,6 +3,7 @@
 
 #include "NativeTools/Assert.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairRegistry.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
 #include "Private/IPolygonMeshSA.h"
 
 #include <algorithm>
@@ -19,6 +20,20 @@ std::uint64_t NextInstanceNumber()
     static std::atomic<std::uint64_t> counter{0};
     return counter.fetch_add(1) + 1;
 }
+
+/// A hair's own view of its distribution mesh: the mesh adapter over the access, with a reference on the access.
+class HairMeshView final : public PolygonMeshMaya
+{
+public:
+    explicit HairMeshView(const ::Zantiv::Plugins::PolygonMeshSA& view)
+        : PolygonMeshMaya(view.GetAccess())
+        , accessReference_(view.GetAccessHandle())
+    {
+    }
+
+private:
+    std::shared_ptr<void> accessReference_;
+};
 
 } // namespace
 
@@ -160,7 +175,7 @@ void Hair::CopyFrom(const IHair__deprecated& other, bool copyVertices, bool copy
     const auto* sourceHair = dynamic_cast<const Hair*>(&source);
     if (copyStrands)
     {
-        SetDistributionMesh(const_cast<HairBase&>(source).GetDistributionMesh());
+        CopyDistributionMesh(source);
         meshReferences_ = sourceHair != nullptr ? sourceHair->meshReferences_ : decltype(meshReferences_)();
         guides_ = source.GetGuides();
         HairBaseSA::SetGlobalStrandPointCount(source.HairBaseSA::GetGlobalStrandPointCount());
@@ -236,6 +251,12 @@ unsigned Hair::GetMappingChannelCount() const
         return unsigned(std::max(mesh->GetTextureCoordinateChannelCount(), 0));
     }
     return HasTextureCoordinates() ? 1u : 0u;
+}
+
+std::shared_ptr<Zantiv::Hirsuvel::IPolygonMeshSA> Hair::ShareDistributionMesh(const IPolygonMeshSA& mesh) const
+{
+    const auto* view = dynamic_cast<const ::Zantiv::Plugins::PolygonMeshSA*>(&mesh);
+    return view != nullptr ? std::make_shared<HairMeshView>(*view) : nullptr;
 }
 
 bool Hair::UpdateDistributionMesh()

@@ -192,6 +192,12 @@ public:
     // The arrays in report order.
     std::vector<ArrayUsage> GetArrayUsage() const;
 
+protected:
+    // A view of the plug-in's mesh adapters (PolygonMeshSA) over the same access, holding a reference on the
+    // access for as long as it lives, so that no node's view needs to outlive the hairs it made; null for a view of
+    // another kind.
+    std::shared_ptr<IPolygonMeshSA> ShareDistributionMesh(const IPolygonMeshSA& mesh) const override;
+
 private:
     // Registers every array and the guides; only first registrations add their size.
     std::int64_t ReportMemory(Zantiv::Profile::MemoryUsageRegistry& registry);

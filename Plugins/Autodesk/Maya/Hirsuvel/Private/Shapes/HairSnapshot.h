@@ -9,16 +9,13 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class PolygonMeshMaya;
-
-/// A copy of a hair (arrays shared copy-on-write, a new instance number) together with a reference on its
-/// distribution mesh's access and a mesh view of its own, which the copy points at instead of the source's.
+/// A copy of a hair (arrays shared copy-on-write, a new instance number). The copy keeps its own view of the
+/// distribution mesh with a reference on the mesh's access, as every hair does.
 class HairSnapshot
 {
 public:
     /// Throws std::bad_alloc.
     explicit HairSnapshot(const Hair& source);
-    ~HairSnapshot();
     HairSnapshot(const HairSnapshot&) = delete;
     HairSnapshot& operator=(const HairSnapshot&) = delete;
 
@@ -28,9 +25,6 @@ public:
     static std::shared_ptr<Hair> Take(const Hair& source);
 
 private:
-    // Declared before the hair so that the hair, which points at the mesh view, goes first.
-    std::shared_ptr<void> meshAccess_;
-    std::unique_ptr<PolygonMeshMaya> mesh_;
     Hair hair_;
 };
 

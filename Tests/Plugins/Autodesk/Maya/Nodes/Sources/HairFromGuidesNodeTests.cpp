@@ -219,6 +219,28 @@ TEST_F(HairFromGuidesTest, GrowsHairOnThePlane)
                  "");
 }
 
+// Hair keeps the mesh view it grows on after the node that made it is gone: an operator below, which still holds
+// the last hair on its input, evaluates again over the same mesh.
+TEST_F(HairFromGuidesTest, HairKeepsItsMeshAfterTheNodeThatMadeItIsGone)
+{
+    MakeScene();
+    ASSERT_TRUE(Mel("createNode ClumpNode -n clump; connectAttr hfg.outputHair clump.inputStrands"));
+    const std::shared_ptr<Hair> made = GetPlugHair("clump.outputStrands");
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->GetDistributionMeshView(), nullptr);
+    const int strands = made->GetStrandCount();
+
+    ASSERT_TRUE(Mel("delete hfg; flushUndo"));
+    ASSERT_TRUE(GetDepNodeByName("hfg").isNull());
+    EXPECT_EQ(made->GetDistributionMeshView()->GetVertexCount(), 9);
+    ASSERT_TRUE(Mel("setAttr clump.amount 0.3"));
+    const std::shared_ptr<Hair> again = GetPlugHair("clump.outputStrands");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetStrandCount(), strands);
+    ASSERT_NE(again->GetDistributionMeshView(), nullptr);
+    EXPECT_EQ(again->GetDistributionMeshView()->GetTriangleCount(), 8);
+}
+
 TEST_F(HairFromGuidesTest, IncludedFacesHoldEveryRoot)
 {
     MakeScene();

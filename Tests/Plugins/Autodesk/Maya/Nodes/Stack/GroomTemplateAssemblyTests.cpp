@@ -1,6 +1,7 @@
 // Groom templates on the Maya side: curves to splines and back, the operator type tables, saving a stack (nodes
-// outside templates skipped, the extension added, a failed write reported), the scale of loaded distances, and a
-// hair stack saved and loaded onto another plane as one undoable step.
+// outside templates skipped, the extension added, a failed write reported, a stack a load could not rebuild
+// refused), the scale of loaded distances, a hair stack saved and loaded onto another plane as one undoable step,
+// every operator node type loading back as it was saved, and loads that fail leaving the scene as it was.
 #include "Tests/Plugins/Autodesk/Maya/MayaPluginTestSupport.h"
 #include "Tests/Plugins/Autodesk/Maya/StackNodeTestSupport.h"
 
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace GroomTemplateAssemblyTests
@@ -32,6 +35,7 @@ using Zantiv::Hirsuvel::Vector3;
 using Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName;
 using Zantiv::Testing::GetPlugHair;
 using Zantiv::Testing::Mel;
+using Zantiv::Testing::MelText;
 
 class GroomTemplateTest : public Zantiv::Testing::PluginTest
 {
@@ -119,15 +123,24 @@ TEST_F(GroomTemplateTest, OperatorTypeTables)
     EXPECT_EQ(GetNodeOperatorType(MTypeId(TypeIdBlock, 67)), NotAnOperatorType) << "merge node";
     EXPECT_EQ(GetNodeOperatorType(MTypeId(0x7f00, 17)), NotAnOperatorType) << "another block";
     EXPECT_EQ(GetOperatorNodeTypeName(10), "LengthNode");
-    EXPECT_EQ(GetOperatorNodeTypeName(25), "") << "saved, not loaded";
+    EXPECT_EQ(GetOperatorNodeTypeName(25), "") << "the animation cache node is not built";
+    const std::pair<Zantiv::Core::OperatorType, const char*> loaded[] = {{31, "ResolveCollisionsNode"},
+                                                                         {32, "NormalizeStrandsNode"},
+                                                                         {33, "AdoptExternalGuidesNode"},
+                                                                         {35, "OscillatorNode"}};
+    for (const auto& [type, name] : loaded)
+    {
+        EXPECT_EQ(GetOperatorNodeTypeName(type), name) << "what saves loads";
+    }
 }
 
 TEST_F(GroomTemplateTest, SavingSkipsNodesOutsideTemplates)
 {
-    ASSERT_TRUE(Mel("polyPlane -n plane -ch 0; createNode LengthNode -n len; setAttr len.value 0.5; "
+    ASSERT_TRUE(Mel("polyPlane -n plane -ch 0; createNode GuidesFromMeshNode -n guides; createNode LengthNode -n len; "
+                    "connectAttr guides.outputGuides len.inputStrands; setAttr len.value 0.5; "
                     "createNode transform -n other; createNode LengthNode -n top"));
     MObjectArray stack;
-    for (const char* name : {"top", "other", "len", "planeShape"})
+    for (const char* name : {"top", "other", "len", "guides", "planeShape"})
     {
         stack.append(GetDepNodeByName(name));
     }
@@ -138,10 +151,12 @@ TEST_F(GroomTemplateTest, SavingSkipsNodesOutsideTemplates)
     Zantiv::Core::Template loaded;
     ASSERT_TRUE(
         loaded.Load(Zantiv::ToWideString(path + ".hvmaya"), Zantiv::Plugins::Hirsuvel::GetOperatorDefinitionLibrary()));
-    ASSERT_EQ(loaded.GetOperators().size(), 2u) << "the base and the length node; the top row is never saved";
+    ASSERT_EQ(loaded.GetOperators().size(), 3u) << "the base, the guides and the length node; the top row is never "
+                                                   "saved";
     EXPECT_EQ(loaded.GetOperators()[0].type, BaseType_PolygonMesh);
     EXPECT_TRUE(loaded.GetOperators()[0].optional);
-    EXPECT_EQ(loaded.GetOperators()[1].type, 10);
+    EXPECT_EQ(loaded.GetOperators()[1].type, 6);
+    EXPECT_EQ(loaded.GetOperators()[2].type, 10);
     EXPECT_STREQ(loaded.GetName(), L"mygroom");
 
     EXPECT_FALSE(GetGroomGeometry(stack, 1, scratch_.File("missing/folder/groom").c_str(), "", false));
@@ -311,6 +326,232 @@ TEST_F(GroomTemplateTest, AHairStackLoadsOntoAnotherPlaneAsOneStep)
     const HairValues rendered = ReadHair("lengthA.outputStrands");
     EXPECT_GT(rendered.ids.size(), original.ids.size());
     ExpectSameHair(ReadHair(length + ".outputStrands"), rendered);
+}
+
+/// The hair on the plug, or no values when the plug gives none (the same on both sides of a load).
+HairValues ReadHairIfAny(const std::string& plug)
+{
+    return GetPlugHair(plug) != nullptr ? ReadHair(plug) : HairValues();
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// The node types of the shape's stack, the shape first.
+std::vector<std::string> StackTypes(const std::string& shape)
+{
+    MStringArray names;
+    EXPECT_TRUE(MGlobal::executeCommand(MString(("HvGetStackNodes " + shape).c_str()), names));
+    std::vector<std::string> types;
+    for (unsigned i = 0; i < names.length(); ++i)
+    {
+        types.push_back(TypeOf(names[i].asChar()));
+    }
+    return types;
+}
+
+/// Where an operator stands in the test stack: on the guides, on the hair grown from them, or as the generator of
+/// guides from curves (no mesh and no hair).
+enum class Level
+{
+    Guides,
+    Hair,
+    Curves
+};
+
+struct StackCase
+{
+    const char* type;
+    Level level;
+};
+
+/// planeA, guides grown on it, the operator on the guides or on the hair grown from them, a hair shape; or two
+/// curves with guides from them into the hair shape.
+void BuildStack(const StackCase& c)
+{
+    ASSERT_TRUE(Mel("createNode transform -n groomA; createNode HairShape -n groomAShape -p groomA"));
+    if (c.level == Level::Curves)
+    {
+        ASSERT_TRUE(
+            Mel("curve -d 3 -p 0 0 0 -p 0 1 0 -p 1 2 0 -p 1 3 1 -n c1; "
+                "curve -d 3 -p 2 0 0 -p 2 1 0 -p 3 2 0 -p 3 3 1 -n c2; createNode GuidesFromCurvesNode -n guidesA; "
+                "connectAttr guidesA.outputGuides groomAShape.inputHair"));
+        for (int i = 0; i < 2; ++i)
+        {
+            const std::string curve = MelText("listRelatives -s c" + std::to_string(i + 1));
+            ASSERT_TRUE(Mel("connectAttr " + curve + ".worldSpace[0] guidesA.inputCurve[" + std::to_string(i) + "]"));
+        }
+        return;
+    }
+    ASSERT_TRUE(Mel("polyPlane -n planeA -w 10 -h 10 -sx 3 -sy 3 -ch 0; createNode GuidesFromMeshNode -n guidesA; "
+                    "connectAttr planeAShape.outMesh guidesA.inputMesh; setAttr guidesA.count 12; "
+                    "setAttr guidesA.length 4; setAttr guidesA.pointCount 5; createNode HairFromGuidesNode -n hairA; "
+                    "connectAttr planeAShape.outMesh hairA.distributionMesh; setAttr hairA.renderCount 200"));
+    const std::string type = c.type;
+    const bool shape = type == "EditGuidesShape";
+    ASSERT_TRUE(Mel(shape ? "createNode transform -n opAXform; createNode EditGuidesShape -n opA -p opAXform"
+                          : "createNode " + type + " -n opA"));
+    const std::string input = MelText("listAttr -st inputStrands -st inputHair opA");
+    const std::string output = MelText("listAttr -st outputStrands -st outputGuides opA");
+    ASSERT_FALSE(input.empty() || output.empty()) << type;
+    if (c.level == Level::Guides)
+    {
+        ASSERT_TRUE(Mel("connectAttr guidesA.outputGuides opA." + input + "; connectAttr opA." + output +
+                        " hairA.inputGuides; connectAttr hairA.outputHair groomAShape.inputHair"));
+    }
+    else
+    {
+        ASSERT_TRUE(Mel("connectAttr guidesA.outputGuides hairA.inputGuides; connectAttr hairA.outputHair opA." +
+                        input + "; connectAttr opA." + output + " groomAShape.inputHair"));
+    }
+    int hasMesh = 0;
+    ASSERT_TRUE(MGlobal::executeCommand("attributeQuery -n opA -ex distributionMesh", hasMesh));
+    if (hasMesh != 0)
+    {
+        ASSERT_TRUE(Mel("connectAttr planeAShape.outMesh opA.distributionMesh"));
+    }
+}
+
+// A stack with each operator node type that stands in a hair stack, saved and loaded onto another plane (or, from
+// curves, on curves the groom makes): the load makes the same stack, which grows the same hair and saves as the
+// same groom.
+TEST_F(GroomTemplateTest, EveryOperatorNodeTypeLoadsBackAsItWasSaved)
+{
+    const StackCase cases[] = {
+        {"EditGuidesShape", Level::Guides},
+        {"AdoptExternalGuidesNode", Level::Guides},
+        {"GuideClusterNode", Level::Guides},
+        {"CurlNode", Level::Hair},
+        {"DetailNode", Level::Hair},
+        {"FrizzNode", Level::Hair},
+        {"GroundStrandsNode", Level::Hair},
+        {"GuidesFromHairNode", Level::Hair},
+        {"LengthNode", Level::Hair},
+        {"HairClusterNode", Level::Hair},
+        {"SurfaceCombNode", Level::Hair},
+        {"RotateNode", Level::Hair},
+        {"GravityNode", Level::Hair},
+        {"SymmetryNode", Level::Hair},
+        {"PushAwayFromSurfaceNode", Level::Hair},
+        {"MultiplierNode", Level::Hair},
+        {"PropagationNode", Level::Hair},
+        {"ClumpNode", Level::Hair},
+        {"GenerateStrandDataNode", Level::Hair},
+        {"ResolveCollisionsNode", Level::Hair},
+        {"NormalizeStrandsNode", Level::Hair},
+        {"OscillatorNode", Level::Hair},
+        {"ChangeWidthNode", Level::Hair},
+        {"GuidesFromCurvesNode", Level::Curves},
+    };
+    const std::string saved = scratch_.File("saved");
+    const std::string again = scratch_.File("again");
+    std::filesystem::create_directories(saved);
+    std::filesystem::create_directories(again);
+    for (const StackCase& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(Mel("file -f -new"));
+        BuildStack(c);
+        const HairValues original = ReadHairIfAny("groomAShape.outputHair");
+        const std::vector<std::string> types = StackTypes("groomAShape");
+        ASSERT_NE(std::find(types.begin(), types.end(), c.type), types.end());
+        ASSERT_TRUE(Mel("select -r groomAShape; HvSaveGroom -o -fo -p \"" + saved + "/groom\""));
+
+        std::string target;
+        if (c.level != Level::Curves)
+        {
+            ASSERT_TRUE(Mel("polyPlane -n planeB -w 10 -h 10 -sx 3 -sy 3 -ch 0"));
+            target = " planeBShape";
+        }
+        ASSERT_TRUE(Mel("select -clear"));
+        MString shape;
+        ASSERT_TRUE(
+            MGlobal::executeCommand(MString(("HvLoadGroom -p \"" + saved + "/groom\"" + target).c_str()), shape));
+        const std::string loaded = shape.asChar();
+        EXPECT_EQ(StackTypes(loaded), types);
+        ExpectSameHair(ReadHairIfAny(loaded + ".outputHair"), original);
+        ASSERT_TRUE(Mel("select -r " + loaded + "; HvSaveGroom -o -fo -p \"" + again + "/groom\""));
+        EXPECT_EQ(ReadText(again + "/groom.hvmaya"), ReadText(saved + "/groom.hvmaya"));
+    }
+}
+
+// A stack that a load could not make again is not saved: a node whose operator grooms cannot hold, and a stack
+// that does not start with guides grown from its base.
+TEST_F(GroomTemplateTest, AStackALoadCouldNotRebuildIsNotSaved)
+{
+    struct Case
+    {
+        const char* scene;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"polyPlane -n plane -ch 0; createNode GuidesFromMeshNode -n guides; connectAttr planeShape.outMesh "
+         "guides.inputMesh; createNode ShellsNode -n shells; connectAttr guides.outputGuides shells.inputStrands; "
+         "createNode transform -n groom; createNode HairShape -n groomShape -p groom; "
+         "connectAttr shells.outputStrands groomShape.inputHair",
+         "shells (ShellsNode): a groom cannot hold its operator"},
+        {"polyPlane -n plane -ch 0; createNode LengthNode -n len; connectAttr planeShape.outMesh len.inputStrands; "
+         "createNode transform -n groom; createNode HairShape -n groomShape -p groom; "
+         "connectAttr len.outputStrands groomShape.inputHair",
+         "len (LengthNode): a groom's stack starts with guides grown from its base object"},
+    };
+    const std::string path = scratch_.File("refused");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.refused);
+        ASSERT_TRUE(Mel("file -f -new"));
+        ASSERT_TRUE(Mel(c.scene));
+        messages.clear();
+        EXPECT_FALSE(Mel("select -r groomShape; HvSaveGroom -fo -p \"" + path + "\""));
+        EXPECT_TRUE(Shown(2, c.refused));
+        EXPECT_FALSE(std::filesystem::exists(path + ".hvmaya")) << "no file was written";
+    }
+}
+
+// A load that cannot make its groom leaves the scene as it was and says why: a groom naming an operator no node
+// makes is refused before anything is made; one that fails half-way removes what it made and restores the
+// selection.
+TEST_F(GroomTemplateTest, AGroomThatCannotBeMadeLeavesTheSceneAsItWas)
+{
+    ASSERT_TRUE(Mel("polyPlane -n planeA -w 10 -h 10 -sx 3 -sy 3 -ch 0; createNode GuidesFromMeshNode -n guidesA; "
+                    "connectAttr planeAShape.outMesh guidesA.inputMesh; createNode HairFromGuidesNode -n hairA; "
+                    "connectAttr guidesA.outputGuides hairA.inputGuides; "
+                    "connectAttr planeAShape.outMesh hairA.distributionMesh; createNode LengthNode -n lengthA; "
+                    "connectAttr hairA.outputHair lengthA.inputStrands; createNode transform -n groomA; "
+                    "createNode HairShape -n groomAShape -p groomA; "
+                    "connectAttr lengthA.outputStrands groomAShape.inputHair"));
+    const std::string path = scratch_.File("groom");
+    ASSERT_TRUE(Mel("select -r groomAShape; HvSaveGroom -o -fo -p \"" + path + "\""));
+    const std::string text = ReadText(path + ".hvmaya");
+    const std::size_t length = text.find("<Length");
+    ASSERT_NE(length, std::string::npos);
+    struct Case
+    {
+        std::string groom;
+        const char* why;
+    };
+    const Case cases[] = {
+        {text.substr(0, length) + "<Cache />" + text.substr(length), "its operator Cache (type 23) makes no node"},
+        {text.substr(0, length) + "<Length unknownValue=\"1\" " + text.substr(length + 8),
+         "unknownValue parameter is not supported"},
+    };
+    ASSERT_TRUE(Mel("polyPlane -n planeB -w 10 -h 10 -sx 3 -sy 3 -ch 0; select -r planeA"));
+    const std::vector<std::string> before = SceneNodes();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        std::ofstream(path + "Damaged.hvmaya", std::ios::binary) << c.groom;
+        messages.clear();
+        EXPECT_FALSE(Mel("HvLoadGroom -p \"" + path + "Damaged.hvmaya\" planeBShape"));
+        EXPECT_EQ(SceneNodes(), before);
+        EXPECT_EQ(MelText("listConnections planeBShape.outMesh"), "");
+        EXPECT_EQ(MelText("ls -sl"), "planeA");
+        EXPECT_NE(ReadLogFile().find(c.why), std::string::npos);
+        EXPECT_TRUE(Shown(2, "nothing of it was kept"));
+    }
 }
 
 } // namespace GroomTemplateAssemblyTests

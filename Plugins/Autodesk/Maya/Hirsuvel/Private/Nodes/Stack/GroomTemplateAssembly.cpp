@@ -90,11 +90,11 @@ const OperatorNodeRow OperatorNodeRows[] = {
     {26, "ClumpNode", 46, true},
     {27, "GenerateStrandDataNode", 45, true},
     {29, "TransferNormalsNode", 50, true},
-    {31, "ResolveCollisionsNode", 52, false},
-    {32, "NormalizeStrandsNode", 53, false},
-    {33, "AdoptExternalGuidesNode", 54, false},
+    {31, "ResolveCollisionsNode", 52, true},
+    {32, "NormalizeStrandsNode", 53, true},
+    {33, "AdoptExternalGuidesNode", 54, true},
     {34, "WeaverNode", 55, true},
-    {35, "OscillatorNode", 63, false},
+    {35, "OscillatorNode", 63, true},
     {36, "ChangeWidthNode", 64, true},
 };
 
@@ -137,6 +137,32 @@ Vector3 ToVector(const MPoint& point)
 MPoint ToPoint(const Vector3& vector)
 {
     return MPoint(vector.x(), vector.y(), vector.z());
+}
+
+/// The node's first plug of the names that it has; a null plug when it has none.
+MPlug FirstPlugOf(const MFnDependencyNode& node, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+    {
+        const MPlug plug = node.findPlug(name, false);
+        if (!plug.isNull())
+        {
+            return plug;
+        }
+    }
+    return MPlug();
+}
+
+/// The plugs through which a node of a stack takes and passes hair: the first input and output of those names it
+/// has (null plugs where it has none).
+MPlug StackInputPlug(const MFnDependencyNode& node)
+{
+    return FirstPlugOf(node, {"inputStrands", "inputHair", "inputGuides"});
+}
+
+MPlug StackOutputPlug(const MFnDependencyNode& node)
+{
+    return FirstPlugOf(node, {"outputStrands", "outputHair", "outputGuides"});
 }
 
 /// Creates one curve: the first at the world root (its transform kept in root), the others under root.
@@ -194,6 +220,30 @@ MObject CreateNodeWithDefaultName(MDagModifier& modifier, const std::string& typ
     }
     modifier.renameNode(node, DefaultNodeName(typeName));
     return node;
+}
+
+/// The shape that ends the node's stack: past the shapes inside it that pass hair on (an edit-guides shape) to the
+/// last; null when the stack ends in none.
+MObject StackEndShape(const MObject& node)
+{
+    MObject shape = GetStackShape(node);
+    std::vector<MObjectHandle> seen;
+    while (!shape.isNull() && std::find(seen.begin(), seen.end(), MObjectHandle(shape)) == seen.end())
+    {
+        seen.emplace_back(shape);
+        const MPlug output = GetConnectedOutputStackPlug(MFnDependencyNode(shape));
+        MPlugArray destinations;
+        const MObject next =
+            !output.isNull() && output.connectedTo(destinations, false, true) && destinations.length() > 0
+                ? GetStackShape(destinations[0].node())
+                : MObject();
+        if (next.isNull())
+        {
+            return shape;
+        }
+        shape = next;
+    }
+    return shape;
 }
 
 /// A transform named after the template with a hair shape under it fed by the guides node.
@@ -305,6 +355,27 @@ bool AddOperator(const Core::OperatorTemplate& operatorTemplate, const MObjectAr
         return false;
     }
     currentNode = LastAddedOperator();
+    LastAddedOperator() = MObject();
+    return true;
+}
+
+/// Whether every operator after the base has a node type to become, so that a load makes nothing of a groom it
+/// cannot finish; otherwise a Warning names the first that has none.
+bool CanMakeEveryOperator(const Core::Template& groom, const std::wstring& pathOrXml)
+{
+    const auto& operators = groom.GetOperators();
+    for (std::size_t i = 1; i < operators.size(); ++i)
+    {
+        if (GetOperatorNodeTypeName(operators[i].type).empty())
+        {
+            const Core::OperatorDefinition* definition =
+                ::Zantiv::Plugins::Hirsuvel::GetOperatorDefinitionLibrary().GetDefinition(operators[i].type);
+            ZANTIV_LOG_WARNING("Could not load groom from {}: its operator {} (type {}) makes no node here",
+                               ToNarrowString(pathOrXml), definition != nullptr ? definition->GetName() : "?",
+                               operators[i].type);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -534,6 +605,10 @@ MString CreateGroom(const std::wstring& pathOrXml, MDagModifier& modifier, const
         ZANTIV_LOG_WARNING("Could not load groom from {}", ToNarrowString(pathOrXml));
         return MString();
     }
+    if (!CanMakeEveryOperator(groom, pathOrXml))
+    {
+        return MString();
+    }
     const double distanceFactor = GetTemplateDistanceFactor(scale);
     const MString templateName(groom.GetName() != nullptr ? ToNarrowString(groom.GetName()).c_str() : "");
     MObject currentNode;
@@ -605,14 +680,76 @@ MString CreateGroom(const std::wstring& pathOrXml, MDagModifier& modifier, const
     {
         return MString();
     }
-    MString shape;
-    MGlobal::executeCommand(GetStackShapeCommand(selected.front()), shape, false, false);
+    const MObject end = StackEndShape(selected.front());
+    const MString shape = end.isNull() ? MString() : GetObjectName(end, true);
     MString renamed;
     const std::string rename = "rename " + ToMelStringLiteral(shape.asChar()) + " (formValidObjectName(" +
                                ToMelStringLiteral(templateName.asChar()) + ") + \"Shape#\")";
     MGlobal::executeCommand(MString(rename.c_str()), renamed, false, false);
     return renamed;
 }
+
+namespace
+{
+
+/// Why a load could not make the stack node again where it stands (first: the first operator above the base of
+/// the given type); empty when it can.
+std::string WhyNotLoadable(const MFnDependencyNode& node, Core::OperatorType type, bool first,
+                           Core::OperatorType baseType)
+{
+    if (::Zantiv::Plugins::Hirsuvel::GetOperatorDefinitionLibrary().GetDefinition(type) == nullptr)
+    {
+        return "a groom cannot hold its operator";
+    }
+    const std::string typeName = GetOperatorNodeTypeName(type);
+    if (typeName.empty())
+    {
+        return "a groom makes no node of its type";
+    }
+    const bool curvesBase = baseType == BaseType_Curves || baseType == BaseType_PolylineMesh;
+    if (first)
+    {
+        return typeName == (curvesBase ? "GuidesFromCurvesNode" : "GuidesFromMeshNode")
+                   ? std::string()
+                   : "a groom's stack starts with guides grown from its base object";
+    }
+    const bool passesHair = !StackInputPlug(node).isNull() && !StackOutputPlug(node).isNull();
+    return passesHair && typeName != "GuidesFromMeshNode" ? std::string() : "it takes no hair from the node below it";
+}
+
+/// Appends the operators of the stack nodes firstOperator down to 1 (nodes outside templates skipped), each with
+/// its values. A node that a load could not make again is shown as an error and nothing is appended after it.
+bool AppendStackOperators(Core::Template& groom, const MObjectArray& stackNodes, int firstOperator)
+{
+    const auto& library = ::Zantiv::Plugins::Hirsuvel::GetOperatorDefinitionLibrary();
+    const Core::OperatorType baseType = groom.GetOperators().front().type;
+    const float captureFactor = GetSceneUnitInCentimeters();
+    for (int i = firstOperator; i >= 1; --i)
+    {
+        const MFnDependencyNode node(stackNodes[unsigned(i)]);
+        const Core::OperatorType type = GetNodeOperatorType(node.typeId());
+        auto* groomOperator = dynamic_cast<::Zantiv::Plugins::Hirsuvel::IGroomOperator*>(node.userNode());
+        if (type == NotAnOperatorType || groomOperator == nullptr)
+        {
+            continue;
+        }
+        const std::string refusal = WhyNotLoadable(node, type, groom.GetOperators().size() == 1, baseType);
+        if (!refusal.empty())
+        {
+            MGlobal::displayError(MString(("The groom cannot keep the node " + std::string(node.name().asChar()) +
+                                           " (" + node.typeName().asChar() + "): " + refusal + "; no file was written")
+                                              .c_str()));
+            return false;
+        }
+        Core::OperatorTemplate& operatorTemplate = groom.AddOperator();
+        operatorTemplate.type = type;
+        groomOperator->BeforeTemplateSave();
+        operatorTemplate.GetParameterValues(*groomOperator->GetParameterContainer(), library, captureFactor);
+    }
+    return true;
+}
+
+} // namespace
 
 bool GetGroomGeometry(const MObjectArray& stackNodes, int baseObjectCount, const MString& filePath,
                       const MString& thumbnailPath, bool optional)
@@ -634,9 +771,11 @@ bool GetGroomGeometry(const MObjectArray& stackNodes, int baseObjectCount, const
         baseTemplate.type = BaseType_Curves;
         baseTemplate.splineMesh = std::make_unique<Geometry::SplineMesh>();
         baseTemplate.splineMesh->SetSplineCount(unsigned(baseObjectCount));
-        for (int i = 0; i < baseObjectCount && count - 1 - i >= 0; ++i)
+        // Spline i is base curve i, which a load makes again as curve i of its guides.
+        const int firstCurve = std::max(count - baseObjectCount, 0);
+        for (int i = 0; firstCurve + i < count && i < baseObjectCount; ++i)
         {
-            SetSplineFromCurve(stackNodes[unsigned(count - 1 - i)], *baseTemplate.splineMesh, unsigned(i));
+            SetSplineFromCurve(stackNodes[unsigned(firstCurve + i)], *baseTemplate.splineMesh, unsigned(i));
         }
     }
     else
@@ -656,20 +795,9 @@ bool GetGroomGeometry(const MObjectArray& stackNodes, int baseObjectCount, const
     }
     baseTemplate.optional = optional;
     const int firstOperator = base.hasFn(MFn::kNurbsCurve) ? count - baseObjectCount - 1 : count - 2;
-    const float captureFactor = GetSceneUnitInCentimeters();
-    for (int i = firstOperator; i >= 1; --i)
+    if (!AppendStackOperators(groom, stackNodes, firstOperator))
     {
-        const MFnDependencyNode node(stackNodes[unsigned(i)]);
-        const Core::OperatorType type = GetNodeOperatorType(node.typeId());
-        auto* groomOperator = dynamic_cast<::Zantiv::Plugins::Hirsuvel::IGroomOperator*>(node.userNode());
-        if (type == NotAnOperatorType || groomOperator == nullptr)
-        {
-            continue;
-        }
-        Core::OperatorTemplate& operatorTemplate = groom.AddOperator();
-        operatorTemplate.type = type;
-        groomOperator->BeforeTemplateSave();
-        operatorTemplate.GetParameterValues(*groomOperator->GetParameterContainer(), library, captureFactor);
+        return false;
     }
     if (thumbnailPath.length() > 0)
     {
@@ -710,20 +838,6 @@ bool IsGroomApplicableToTarget(const std::wstring& path)
 namespace
 {
 
-/// The node's first plug of the names that it has; a null plug when it has none.
-MPlug FirstPlugOf(const MFnDependencyNode& node, std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-    {
-        const MPlug plug = node.findPlug(name, false);
-        if (!plug.isNull())
-        {
-            return plug;
-        }
-    }
-    return MPlug();
-}
-
 /// The mesh plug that feeds the stack below the node: the source of the first "inputMesh" or "distributionMesh"
 /// met walking down from it; a null plug when none is.
 MPlug FindStackMeshSource(MObject node)
@@ -748,6 +862,47 @@ MPlug FindStackMeshSource(MObject node)
     return MPlug();
 }
 
+/// A node of the type made through the modifier. A DAG type, which a dependency-graph modifier refuses, becomes a
+/// shape under a new transform below parent, named after the type. Null with the status of the refusal.
+MObject CreateStackNode(MDagModifier& modifier, const MString& typeName, const MObject& parent, MStatus& status)
+{
+    MObject node = static_cast<MDGModifier&>(modifier).createNode(typeName, &status);
+    if (status)
+    {
+        modifier.renameNode(node, DefaultNodeName(typeName.asChar()));
+        return node;
+    }
+    const MObject transform = modifier.createNode("transform", parent, &status);
+    node = status ? modifier.createNode(typeName, transform, &status) : MObject();
+    if (!status)
+    {
+        return MObject();
+    }
+    modifier.renameNode(transform, DefaultNodeName(typeName.asChar()));
+    modifier.renameNode(node, typeName + "#");
+    return node;
+}
+
+/// Wires the node in between the source and the shape's input, with the stack's mesh and stack link.
+void SpliceIntoStack(MDagModifier& modifier, const MFnDependencyNode& created, const MPlug& source,
+                     const MPlug& shapeInput)
+{
+    modifier.disconnect(source, shapeInput);
+    modifier.connect(source, StackInputPlug(created));
+    modifier.connect(StackOutputPlug(created), shapeInput);
+    const MPlug distributionMesh = created.findPlug("distributionMesh", false);
+    const MPlug meshSource = distributionMesh.isNull() ? MPlug() : FindStackMeshSource(source.node());
+    if (!meshSource.isNull())
+    {
+        modifier.connect(meshSource, distributionMesh);
+    }
+    const MPlug upstreamStack = MFnDependencyNode(source.node()).findPlug("outputStack", false);
+    if (!upstreamStack.isNull())
+    {
+        modifier.connect(upstreamStack, created.findPlug("inputStack", false));
+    }
+}
+
 /// HvAddStrandOperator2 "" "TypeName" 0.
 MStatus AddStrandOperatorProcedure(const MArgList& arguments)
 {
@@ -758,7 +913,7 @@ MStatus AddStrandOperatorProcedure(const MArgList& arguments)
     {
         return MStatus(MS::kInvalidParameter, "HvAddStrandOperator2: expects a node type and a selected stack node");
     }
-    const MObject shape = GetStackShape(selected.front());
+    const MObject shape = StackEndShape(selected.front());
     if (shape.isNull())
     {
         return MStatus(MS::kInvalidParameter, "HvAddStrandOperator2: the selection ends in no hair shape");
@@ -770,38 +925,23 @@ MStatus AddStrandOperatorProcedure(const MArgList& arguments)
     {
         return MStatus(MS::kInvalidParameter, "HvAddStrandOperator2: the hair shape has no input");
     }
-    MDGModifier modifier;
-    const MObject node = modifier.createNode(typeName, &status);
+    MDagModifier modifier;
+    const MObject node = CreateStackNode(modifier, typeName, MFnDagNode(shape).parent(0), status);
     if (!status)
     {
         return status;
     }
-    modifier.renameNode(node, DefaultNodeName(typeName.asChar()));
     const MFnDependencyNode created(node);
-    const MPlug input = FirstPlugOf(created, {"inputStrands", "inputHair", "inputGuides"});
-    const MPlug output = FirstPlugOf(created, {"outputStrands", "outputHair", "outputGuides"});
-    if (input.isNull() || output.isNull())
+    if (StackInputPlug(created).isNull() || StackOutputPlug(created).isNull())
     {
         modifier.undoIt();
         return MStatus(MS::kInvalidParameter, "HvAddStrandOperator2: the node type has no stack input and output");
     }
-    modifier.disconnect(sources[0], shapeInput);
-    modifier.connect(sources[0], input);
-    modifier.connect(output, shapeInput);
-    const MPlug distributionMesh = created.findPlug("distributionMesh", false);
-    const MPlug meshSource = distributionMesh.isNull() ? MPlug() : FindStackMeshSource(sources[0].node());
-    if (!meshSource.isNull())
-    {
-        modifier.connect(meshSource, distributionMesh);
-    }
-    const MPlug upstreamStack = MFnDependencyNode(sources[0].node()).findPlug("outputStack", false);
-    if (!upstreamStack.isNull())
-    {
-        modifier.connect(upstreamStack, created.findPlug("inputStack", false));
-    }
+    SpliceIntoStack(modifier, created, sources[0], shapeInput);
     status = modifier.doIt();
     if (!status)
     {
+        modifier.undoIt();
         return status;
     }
     LastAddedOperator() = node;

@@ -57,14 +57,17 @@ bool IsBaseObjectCompatible(const MObject& object, Core::OperatorType baseType);
 double GetTemplateDistanceFactor(double scale);
 
 /// Builds the template (XML text, which begins with '<', or a file path) on the base objects offered (or on its own
-/// stored base object) and returns the new name of the hair shape; empty after a Warning or a reported failure.
+/// stored base object) and returns the new name of the hair shape that ends the stack; empty after a Warning or a
+/// reported failure. A template naming an operator that no node type makes is refused before anything is made.
 /// Undoing the modifier reverts only its own steps: the stored base object and the operators are made outside it,
 /// so a caller that undoes a load also removes the nodes the load made (the load command does).
 MString CreateGroom(const std::wstring& pathOrXml, MDagModifier& modifier, const MObjectArray& baseObjects,
                     const MObject& faceComponent, double scale, double detail);
 /// Saves the stack (its top row first, the base object(s) last) as the template file filePath with the extension
-/// ".hvmaya" added when missing. False for fewer than two nodes and, after a reported error, when the file cannot
-/// be written.
+/// ".hvmaya" added when missing; base curve i becomes spline i. False for fewer than two nodes and, after a shown
+/// error, for a stack that a load could not make again (a node whose operator grooms cannot hold or that no node
+/// type makes, a stack that does not start with guides grown from its base, a node that takes no hair from the one
+/// below it) and when the file cannot be written; nothing is written then.
 bool GetGroomGeometry(const MObjectArray& stackNodes, int baseObjectCount, const MString& filePath,
                       const MString& thumbnailPath, bool optional);
 
@@ -75,7 +78,8 @@ MObject& GroomTargetObject();
 bool IsGroomApplicableToTarget(const std::wstring& path);
 
 /// Registers the native MEL procedure "HvAddStrandOperator2" ("", node type name, 0): creates one node of that
-/// type at the end of the selected node's stack, just before its hair shape, selects it and returns its name.
+/// type (a shape type under a new transform below the hair shape's) at the end of the selected node's stack, just
+/// before the shape that ends it, selects it and returns its name.
 void RegisterTemplateProcedures();
 void DeregisterTemplateProcedures();
 

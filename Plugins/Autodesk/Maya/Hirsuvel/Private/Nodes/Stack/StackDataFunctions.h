@@ -60,7 +60,7 @@ MeshValueSource MakeMeshValueSource(int value);
 void ResetOutputHair(MDataBlock& block, const MObject& hairAttribute);
 
 /// The hair's distribution mesh as the core's mesh view over its access; null when the hair has none or its access
-/// is not valid. The view shares the access, so it stays usable whatever later happens to the hair.
+/// is not valid. The view reads through the access that the hair holds open: use it while the hair keeps its mesh.
 std::unique_ptr<PolygonMeshMaya> MakeDistributionMeshView(const Hair& hair);
 
 /// Sets the mesh's "quadSplit" from 2 to 0, unless a file is being read.
