@@ -90,6 +90,7 @@ BrushContext::BrushContext()
     setImage(MString(CommandName) + ".xpm", MPxContext::kImage1);
     parameters_.addSelectionModifiers_ = 6;
     parameters_.removeSelectionModifiers_ = 2;
+    sceneClosing_.Register([this] { DropSceneObjects(); });
 }
 
 BrushContext::~BrushContext()
@@ -109,6 +110,17 @@ void BrushContext::toolOnSetup(MEvent&)
         if (EditGuidesShape* edited = ShapeOf(shape))
             edited->ResetEditModeIfNot(int(GuidesEditMode::Brush));
     }
+    isSetUp_ = true;
+    EnsureManipulator();
+    UpdateActiveView();
+    UpdateMouseEventsTarget();
+    setHelpString("Brush Hair");
+}
+
+void BrushContext::EnsureManipulator()
+{
+    if (!isSetUp_ || manipulator_ != nullptr)
+        return;
     MObject manipulatorObject;
     MPxManipulatorNode* made = MPxManipulatorNode::newManipulator(BrushManipulatorNode::TypeName, manipulatorObject);
     manipulator_ = dynamic_cast<BrushManipulatorNode*>(made);
@@ -117,9 +129,26 @@ void BrushContext::toolOnSetup(MEvent&)
         manipulator_->SetContext(this);
         addManipulator(manipulatorObject);
     }
-    UpdateActiveView();
-    UpdateMouseEventsTarget();
-    setHelpString("Brush Hair");
+}
+
+void BrushContext::DropSceneObjects()
+{
+    if (isStroking_)
+        EndStroke();
+    IsActive = false;
+    CheckStatus(deleteManipulators(), ZANTIV_LOCATION, "deleteManipulators()");
+    manipulator_ = nullptr;
+    editedGuideShape_ = MObject();
+    hasEditedGuideShape_ = false;
+    parameters_.ClearBrush();
+    parameters_.SetUserBrush(nullptr);
+    parameters_.guidesEditor_ = nullptr;
+    parameters_.distributionMesh_ = nullptr;
+    parameters_.brushStrengthAttenuation_ = nullptr;
+    parameters_.strandStrengthAttenuation_ = nullptr;
+    brushAttenuation_ = CachedRampAttributeFunction();
+    strandAttenuation_ = CachedRampAttributeFunction();
+    savedBrushType_ = -1;
 }
 
 void BrushContext::toolOffCleanup()
@@ -137,6 +166,7 @@ void BrushContext::toolOffCleanup()
     CheckStatus(deleteManipulators(), ZANTIV_LOCATION, "deleteManipulators()");
     manipulator_ = nullptr;
     hasEditedGuideShape_ = false;
+    isSetUp_ = false;
 }
 
 MStatus BrushContext::doPress(MEvent& event)
@@ -191,6 +221,7 @@ MStatus BrushContext::doEnterRegion(MEvent& event)
     event.getPosition(currentPosition_.x, currentPosition_.y);
     if (UpdateBrushParameters())
     {
+        EnsureManipulator();
         if (manipulator_ != nullptr)
             manipulator_->SetVisible(true);
         parameters_.brushPosition_ = ToVector(currentPosition_);
@@ -605,6 +636,7 @@ void BrushContext::ShowBrushAtCursor()
 {
     if (!UpdateBrushParameters())
         return;
+    EnsureManipulator();
     if (manipulator_ != nullptr)
         manipulator_->SetVisible(true);
     parameters_.brushPosition_ = ToVector(currentPosition_);

@@ -8,6 +8,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Contexts/MayaView3d.h"
+#include "Plugins/Autodesk/Maya/SceneClosingCallback.h"
 #include "Private/Brushes/BrushesParameters.h"
 
 #include <maya/M3dView.h>
@@ -84,6 +85,10 @@ public:
     void UpdateSurfaceMesh();
     /// The view becomes the active one, for the brushes too.
     void UpdateActiveView();
+    /// Lets go of everything of the scene: a stroke under way ends, the manipulator, the shape, its guides editor,
+    /// mesh and ramps are dropped and the brush object is made again at the next read. The tool stays set up: its
+    /// next event in the new scene makes a manipulator again. Run before the scene goes.
+    void DropSceneObjects();
 
     Zantiv::Hirsuvel::Brushes::Parameters& GetBrushParameters() { return parameters_; }
     /// Whether the frame is drawn through the camera of the context's view.
@@ -113,6 +118,8 @@ private:
     void ShowBrushAtCursor();
     /// Runs MEL without echo and undo; a failure is reported.
     static void RunMel(const MString& command);
+    /// Makes the manipulator that draws the brush when the tool is set up and has none.
+    void EnsureManipulator();
 
     M3dView view_;
     BrushManipulatorNode* manipulator_ = nullptr;
@@ -134,6 +141,9 @@ private:
     /// The shape's attenuation ramps, copied when the settings are read: a stroke evaluates them for every vertex.
     CachedRampAttributeFunction brushAttenuation_;
     CachedRampAttributeFunction strandAttenuation_;
+    /// Between toolOnSetup and toolOffCleanup.
+    bool isSetUp_ = false;
+    SceneClosingCallback sceneClosing_;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

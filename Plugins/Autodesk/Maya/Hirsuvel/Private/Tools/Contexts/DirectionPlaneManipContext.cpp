@@ -20,6 +20,7 @@ DirectionPlaneManipContext::DirectionPlaneManipContext(const MString& imageName,
 {
     setTitleString(title);
     setImage(imageName + ".xpm", MPxContext::kImage1);
+    sceneClosing_.Register([this] { deleteManipulators(); });
 }
 
 DirectionPlaneManipContext::~DirectionPlaneManipContext()

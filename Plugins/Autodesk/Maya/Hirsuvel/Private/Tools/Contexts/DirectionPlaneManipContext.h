@@ -4,6 +4,8 @@
 // the selection makes them anew.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/SceneClosingCallback.h"
+
 #include <maya/MMessage.h>
 #include <maya/MPxSelectionContext.h>
 #include <maya/MString.h>
@@ -36,6 +38,8 @@ private:
     MString acceptedTypeName_;
     MCallbackId selectionCallback_ = 0;
     bool hasSelectionCallback_ = false;
+    /// Before the scene goes the manipulators (and the targets they hold) are deleted.
+    SceneClosingCallback sceneClosing_;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -60,6 +60,7 @@ DrawStrandsContext::DrawStrandsContext()
 {
     setTitleString("Draw Strand Tool");
     setImage("HvDrawStrandsContext.xpm", MPxContext::kImage1);
+    sceneClosing_.Register([this] { DropSceneObjects(); });
 }
 
 void DrawStrandsContext::getClassName(MString& name) const
@@ -90,7 +91,14 @@ void DrawStrandsContext::toolOnSetup(MEvent& event)
 
 void DrawStrandsContext::toolOffCleanup()
 {
-    // A stroke cut short by leaving the tool records nothing.
+    DropSceneObjects();
+    activeListCallback_.Remove();
+    MPxContext::toolOffCleanup();
+}
+
+void DrawStrandsContext::DropSceneObjects()
+{
+    // A stroke cut short records nothing.
     if (drawing_)
         if (EditGuidesShape* shape = GetToolShape(shape_))
             AbandonToolEdit(shape->GetGuidesEditor(), command_);
@@ -98,8 +106,6 @@ void DrawStrandsContext::toolOffCleanup()
     command_ = nullptr;
     stroke_.clear();
     shape_ = MObject();
-    activeListCallback_.Remove();
-    MPxContext::toolOffCleanup();
 }
 
 void DrawStrandsContext::RedrawShape()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/LegacySupportContext.h"
+#include "Plugins/Autodesk/Maya/SceneClosingCallback.h"
 #include "Plugins/Autodesk/Maya/ScopedCallback.h"
 
 #include <maya/MObject.h>
@@ -58,12 +59,16 @@ public:
 
 private:
     void UpdateTarget();
+    /// Ends a stroke under way without a record and forgets the shape (the scene part of toolOffCleanup; the
+    /// scene's end runs it too).
+    void DropSceneObjects();
     /// The stroke as guide points in the mesh's object space, before resampling.
     std::vector<MPoint> StrokePolyline(const MObject& mesh, const MMatrix& groom) const;
     void DrawCursorFeedback(MEvent& event, MHWRender::MUIDrawManager* drawManager);
     void RedrawShape();
 
     ScopedCallback<void()> activeListCallback_;
+    SceneClosingCallback sceneClosing_;
     MObject shape_;
     std::vector<MPoint> stroke_;
     bool drawing_ = false;

@@ -30,6 +30,7 @@ ElementManipulatorContext::ElementManipulatorContext(const ToolNames& names, con
 {
     setTitleString(title);
     setImage(imageName + ".xpm", MPxContext::kImage1);
+    sceneClosing_.Register([this] { DropSceneObjects(); });
 }
 
 ElementManipulatorContext::~ElementManipulatorContext()
@@ -52,10 +53,15 @@ void ElementManipulatorContext::toolOnSetup(MEvent&)
 void ElementManipulatorContext::toolOffCleanup()
 {
     selectionCallback_.Remove();
+    DropSceneObjects();
+    MPxSelectionContext::toolOffCleanup();
+}
+
+void ElementManipulatorContext::DropSceneObjects()
+{
     ManipulatorsDropped();
     target_ = MObject::kNullObj;
     deleteManipulators();
-    MPxSelectionContext::toolOffCleanup();
 }
 
 void ElementManipulatorContext::UpdateManipulators()

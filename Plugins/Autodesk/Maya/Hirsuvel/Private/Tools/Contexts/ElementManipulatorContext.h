@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/LegacySupportSelectionContext.h"
+#include "Plugins/Autodesk/Maya/SceneClosingCallback.h"
 #include "Plugins/Autodesk/Maya/ScopedCallback.h"
 
 #include <maya/MEvent.h>
@@ -84,10 +85,13 @@ protected:
 
 private:
     void MakeManipulators();
+    /// Run before the scene goes: the manipulators and the target go; the tool keeps following the selection.
+    void DropSceneObjects();
 
     ToolNames names_;
     MObject target_;
     ScopedCallback<void()> selectionCallback_;
+    SceneClosingCallback sceneClosing_;
     int mode_ = AddMode;
 };
 

@@ -33,8 +33,21 @@ MPoint EventPoint(const MEvent& event)
 }
 } // namespace
 
-HvSelectionContext::HvSelectionContext() = default;
+HvSelectionContext::HvSelectionContext()
+{
+    // The virtual call reaches the tool's own clean-up: the callback runs only once the tool is made.
+    sceneClosing_.Register([this] { DropSceneObjects(); });
+}
+
 HvSelectionContext::~HvSelectionContext() = default;
+
+void HvSelectionContext::DropSceneObjects()
+{
+    regionStarted_ = false;
+    contour_.clear();
+    contourBounds_.clear();
+    CheckStatus(deleteManipulators(), ZANTIV_LOCATION, "deleteManipulators()");
+}
 
 void HvSelectionContext::toolOnSetup(MEvent& event)
 {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/LegacySupportSelectionContext.h"
+#include "Plugins/Autodesk/Maya/SceneClosingCallback.h"
 
 #include <maya/MBoundingBox.h>
 #include <maya/MObject.h>
@@ -78,6 +79,11 @@ public:
     /// Whether the region is a click: bounds at most 5 pixels wide and high.
     bool IsClick() const;
 
+protected:
+    /// Run before the scene goes: forgets the region and, through deleteManipulators, the target and whatever the
+    /// tool keeps of it. The tool stays set up and takes its next target from the new scene's selection.
+    virtual void DropSceneObjects();
+
 private:
     void AddContourPoint(const MPoint& point);
     void DragStep(MEvent& event);
@@ -91,6 +97,7 @@ private:
     MString helpString_;
     /// A press with a target started a region that no release has ended.
     bool regionStarted_ = false;
+    SceneClosingCallback sceneClosing_;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

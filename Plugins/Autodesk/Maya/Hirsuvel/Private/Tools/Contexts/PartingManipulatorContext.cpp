@@ -53,6 +53,8 @@ void PartingManipulatorContext::ManipulatorConnected(MPxManipContainer& manipula
 void PartingManipulatorContext::ManipulatorsDropped()
 {
     manipulator_ = nullptr;
+    // A gesture cut short keeps no command: none was journaled, and it holds the node and the manipulator.
+    delete command_;
     command_ = nullptr;
 }
 

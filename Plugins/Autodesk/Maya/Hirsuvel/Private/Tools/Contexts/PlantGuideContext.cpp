@@ -23,6 +23,7 @@ PlantGuideContext::PlantGuideContext()
 {
     setTitleString("Plant Guide Tool");
     setImage("HvPlantGuideContext.xpm", MPxContext::kImage1);
+    sceneClosing_.Register([this] { shape_ = MObject(); });
 }
 
 void PlantGuideContext::getClassName(MString& name) const

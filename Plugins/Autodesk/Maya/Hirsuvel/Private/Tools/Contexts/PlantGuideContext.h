@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/LegacySupportContext.h"
+#include "Plugins/Autodesk/Maya/SceneClosingCallback.h"
 #include "Plugins/Autodesk/Maya/ScopedCallback.h"
 
 #include <maya/MObject.h>
@@ -54,6 +55,8 @@ private:
     bool UpdatePlanting(MEvent& event, EditGuidesShape& shape, int* triangle, float* barycentric);
 
     ScopedCallback<void()> activeListCallback_;
+    /// Before the scene goes the shape is forgotten.
+    SceneClosingCallback sceneClosing_;
     MObject shape_;
     MPoint plantingPosition_;
     MVector plantingNormal_;

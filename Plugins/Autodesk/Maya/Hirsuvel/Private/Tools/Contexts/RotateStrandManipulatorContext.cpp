@@ -25,6 +25,7 @@ RotateStrandManipulatorContext::RotateStrandManipulatorContext()
 {
     setTitleString("Rotate Strands");
     setImage("HvRotateStrandManipulatorContext.xpm", MPxContext::kImage1);
+    sceneClosing_.Register([this] { DropSceneObjects(); });
 }
 
 void RotateStrandManipulatorContext::MakeManipulator()
@@ -60,14 +61,21 @@ void RotateStrandManipulatorContext::toolOnSetup(MEvent&)
 
 void RotateStrandManipulatorContext::toolOffCleanup()
 {
-    // A gesture cut short by leaving the tool records nothing.
+    DropSceneObjects();
+    MPxContext::toolOffCleanup();
+}
+
+void RotateStrandManipulatorContext::DropSceneObjects()
+{
+    // A gesture cut short records nothing.
     if (gestureOpen_ && shape_ != nullptr)
         AbandonToolEdit(shape_->GetGuidesEditor(), editGuidesToolCommand_);
     editGuidesToolCommand_ = nullptr;
     gestureOpen_ = false;
     CheckStatus(deleteManipulators(), ZANTIV_LOCATION, "deleteManipulators()");
     manipulator_ = nullptr;
-    MPxContext::toolOffCleanup();
+    shape_ = nullptr;
+    editGuidesShapeObject_ = MObject();
 }
 
 bool RotateStrandManipulatorContext::FindShape()

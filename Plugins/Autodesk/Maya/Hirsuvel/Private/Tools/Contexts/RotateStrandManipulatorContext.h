@@ -6,6 +6,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Contexts/MayaView3d.h"
 #include "Plugins/Autodesk/Maya/LegacySupportSelectionContext.h"
+#include "Plugins/Autodesk/Maya/SceneClosingCallback.h"
 
 #include <maya/M3dView.h>
 #include <maya/MObject.h>
@@ -46,6 +47,9 @@ public:
 private:
     void MakeManipulator();
     bool FindShape();
+    /// Ends a gesture under way without a record and lets go of the manipulator and the shape (the scene part of
+    /// toolOffCleanup; the scene's end runs it too).
+    void DropSceneObjects();
 
     MPoint pivot_;
     MPoint dragPoint_;
@@ -56,6 +60,7 @@ private:
     MayaView3d view3d_;
     Commands::EditGuidesCommand* editGuidesToolCommand_ = nullptr;
     bool gestureOpen_ = false;
+    SceneClosingCallback sceneClosing_;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -82,6 +82,12 @@ void SubSelectionManipulatorContext::toolOffCleanup()
     HvSelectionContext::toolOffCleanup();
 }
 
+void SubSelectionManipulatorContext::DropSceneObjects()
+{
+    savedLevelNode_ = MObjectHandle();
+    HvSelectionContext::DropSceneObjects();
+}
+
 MStatus SubSelectionManipulatorContext::deleteManipulators()
 {
     manipulator_ = nullptr;

@@ -59,6 +59,10 @@ public:
 
     SubSelectionManipulatorNode* GetManipulator() const { return manipulator_; }
 
+protected:
+    /// Also forgets the node whose level it keeps (the node goes with the scene).
+    void DropSceneObjects() override;
+
 private:
     MString targetNodeType_;
     MString manipulatorNodeType_;

@@ -164,6 +164,11 @@ void PartingManipulatorNode::ApplyHandles()
     command_->redoIt();
 }
 
+PartingManipulatorNode::~PartingManipulatorNode()
+{
+    delete command_;
+}
+
 MStatus PartingManipulatorNode::doPress()
 {
     MPxManipContainer::doPress();

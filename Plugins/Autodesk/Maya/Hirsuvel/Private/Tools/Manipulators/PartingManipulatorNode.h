@@ -34,6 +34,9 @@ public:
     static constexpr const char* TypeName = "PartingManipulatorNode";
 
     static void* Create() { return new PartingManipulatorNode(); }
+    /// A gesture cut short (the manipulator deleted between its press and release) journals nothing: its
+    /// command goes with the manipulator.
+    ~PartingManipulatorNode() override;
     static MStatus Initialize() { return MPxManipContainer::initialize(); }
 
     /// The colours of the selected parting (and the threshold bars) and of the others.

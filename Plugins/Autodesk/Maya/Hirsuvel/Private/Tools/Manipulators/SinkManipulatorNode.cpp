@@ -274,6 +274,11 @@ void SinkManipulatorNode::CommitStateClick()
     doRelease();
 }
 
+SinkManipulatorNode::~SinkManipulatorNode()
+{
+    delete command_;
+}
+
 MStatus SinkManipulatorNode::doPress()
 {
     snap_.Begin();

@@ -49,6 +49,9 @@ public:
     static constexpr const char* TypeName = "SinkManipulatorNode";
 
     static void* Create() { return new SinkManipulatorNode(); }
+    /// A gesture cut short (the manipulator deleted between its press and release) journals nothing: its
+    /// command goes with the manipulator.
+    ~SinkManipulatorNode() override;
     static MStatus Initialize() { return MPxManipContainer::initialize(); }
 
     /// The colour of a sink marker: the selected one, another editable one, a mirrored copy.
