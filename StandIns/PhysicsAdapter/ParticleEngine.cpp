@@ -1,11 +1,14 @@
 // The stand-in engine: geometries, particle motion, collisions, states and the call log.
 #include "StandIns/PhysicsAdapter/ParticleEngine.h"
 
+#include "StandIns/PhysicsAdapter/MaterialMaps.h"
+
 #include "Plugins/Prisk/Private/IMaterial.h"
 #include "Plugins/Prisk/Private/IModel.h"
 #include "Plugins/Prisk/Private/IWorldGeometry.h"
 
 #include "Geometry/Native/IParticles.h"
+#include "Geometry/Native/IPolygonMesh.h"
 #include "Geometry/Native/Sphere.h"
 
 #include <algorithm>
@@ -43,65 +46,34 @@ float GetFloat(const Core::ParameterContainer& parameters, const char* name, flo
     return value;
 }
 
-/// The first value of a single float map of the material, or fallback.
-float ReadSingleFloat(Plugins::Prisk::IMaterial& material, std::int32_t mapType, float fallback)
+bool GetBool(const Core::ParameterContainer& parameters, const char* name, bool fallback)
 {
-    IMap* map = material.GetMap(mapType);
-    if (map == nullptr || map->GetType() != MapStructureType_SingleValue || map->GetComponentCount() < 1 ||
-        map->GetDataType() != MapDataType_Float)
+    const int index = parameters.GetParameterIndex(name);
+    bool value = fallback;
+    if (index >= 0)
     {
-        return fallback;
+        parameters.GetBool(index, value);
     }
-    return static_cast<ISingleValue<float>*>(map)->GetValue()[0];
+    return value;
 }
 
-/// Pushes position out of the box grown by radius along the axis of least penetration.
-void CollideWithBox(const Box<3, float>& box, Vector3& position, Vector3& velocity, float radius)
+bool IsPolyline(IWorldGeometry& geometry)
 {
-    float depth = std::numeric_limits<float>::max();
-    int axis = -1;
-    float target = 0.0f;
-    for (int k = 0; k < 3; ++k)
-    {
-        const float low = box.min()[k] - radius;
-        const float high = box.max()[k] + radius;
-        if (position[k] <= low || position[k] >= high)
-        {
-            return;
-        }
-        if (position[k] - low < depth)
-        {
-            depth = position[k] - low;
-            axis = k;
-            target = low;
-        }
-        if (high - position[k] < depth)
-        {
-            depth = high - position[k];
-            axis = k;
-            target = high;
-        }
-    }
-    position[axis] = target;
-    velocity[axis] = 0.0f;
+    IGeometry* shape = geometry.GetGeometry();
+    return shape != nullptr && shape->GetType() == GeometryType_PolylineMesh;
 }
 
-void CollideWithSphere(const Vector3& centre, float sphereRadius, Vector3& position, Vector3& velocity, float radius)
+/// Whether the material type (map 256) makes a polygon-mesh geometry a collider: collision, convex or signed
+/// distance; 7 marks one that moves.
+int ColliderMeshKind(IWorldGeometry& geometry)
 {
-    const Vector3 offset = position - centre;
-    const float reach = sphereRadius + radius;
-    const float distance = offset.length();
-    if (distance >= reach)
+    IGeometry* shape = geometry.GetGeometry();
+    if (shape == nullptr || shape->GetType() != GeometryType_PolygonMesh)
     {
-        return;
+        return 0;
     }
-    const Vector3 normal = distance > 0.0f ? offset * (1.0f / distance) : Vector3(0.0f, 1.0f, 0.0f);
-    position = centre + normal * reach;
-    const float into = velocity.dot(normal);
-    if (into < 0.0f)
-    {
-        velocity -= normal * into;
-    }
+    const std::int32_t kind = ReadSingleInt(*geometry.GetMaterial(), 256, 0);
+    return kind == 5 || kind == 6 || kind == 7 ? kind : 0;
 }
 
 } // namespace
@@ -152,6 +124,22 @@ void ParticleEngine::Take(IWorldGeometry* geometry)
         particles->SetHasVelocities(true);
         preparedStates_[geometry] = Capture(*particles);
     }
+    if (IsPolyline(*geometry) && !geometry->GetIsStatic())
+    {
+        strands_.insert_or_assign(geometry, StrandSimulation(*geometry));
+    }
+    TakeMeshCollider(geometry);
+}
+
+void ParticleEngine::TakeMeshCollider(IWorldGeometry* geometry)
+{
+    if (ColliderMeshKind(*geometry) == 0)
+    {
+        meshColliders_.erase(geometry);
+        return;
+    }
+    meshColliders_[geometry] = MeshCollider::Create(*static_cast<IPolygonMesh*>(geometry->GetGeometry()),
+                                                    geometry->GetObjectToWorldTransform(0.0));
 }
 
 bool ParticleEngine::Prepare(std::int32_t* messageId)
@@ -159,6 +147,8 @@ bool ParticleEngine::Prepare(std::int32_t* messageId)
     Record("Prepare", messageId != nullptr ? "id" : "null");
     geometries_.clear();
     preparedStates_.clear();
+    strands_.clear();
+    meshColliders_.clear();
     for (std::uint32_t k = 0; model_ != nullptr && k < model_->GetWorldGeometryCount(); ++k)
     {
         if (IWorldGeometry* geometry = model_->GetWorldGeometry(k))
@@ -194,23 +184,94 @@ void ParticleEngine::Reset()
             Restore(*particles, state);
         }
     }
+    for (auto& [geometry, strands] : strands_)
+    {
+        strands.Reset(*geometry);
+    }
 }
 
 void ParticleEngine::Step(double timeStep, bool flag)
 {
     Record("Step", timeStep, flag ? 1 : 0);
     const int subSteps = std::max(1, GetInt(parameters_, "subStepCount", 1));
+    std::vector<std::unique_ptr<Collider>> shapes;
+    const std::vector<const Collider*> colliders = GatherColliders(shapes);
     for (IWorldGeometry* geometry : geometries_)
     {
         if (IParticles* particles = GetSimulatedParticles(*geometry))
         {
-            StepParticles(*geometry, *particles, static_cast<float>(timeStep), subSteps);
+            StepParticles(*geometry, *particles, static_cast<float>(timeStep), subSteps, colliders);
             PublishMaps(*geometry, *particles);
         }
     }
+    const StrandStepSettings settings = GetStrandSettings();
+    for (auto& [geometry, strands] : strands_)
+    {
+        strands.Step(*geometry, settings, colliders, static_cast<float>(timeStep));
+    }
 }
 
-void ParticleEngine::StepParticles(IWorldGeometry& geometry, IParticles& particles, float timeStep, int subSteps)
+StrandStepSettings ParticleEngine::GetStrandSettings() const
+{
+    StrandStepSettings settings;
+    settings.gravity = Vector3(GetFloat(parameters_, "gravityX", 0.0f), GetFloat(parameters_, "gravityY", 0.0f),
+                               GetFloat(parameters_, "gravityZ", 0.0f));
+    settings.wind = Vector3(GetFloat(parameters_, "windX", 0.0f), GetFloat(parameters_, "windY", 0.0f),
+                            GetFloat(parameters_, "windZ", 0.0f));
+    settings.damping = std::max(GetFloat(parameters_, "damping", 0.0f), 0.0f);
+    settings.drag = std::max(GetFloat(parameters_, "drag", 0.0f), 0.0f);
+    settings.lift = std::max(GetFloat(parameters_, "lift", 0.0f), 0.0f);
+    settings.particleRadius = std::max(GetFloat(parameters_, "radiusManual", 0.0f), 0.0f);
+    settings.maximumVelocity = GetFloat(parameters_, "maxParticlesVelocity", 0.0f);
+    settings.automaticMaximumVelocity = GetBool(parameters_, "automaticMaxParticlesVelocity", true);
+    settings.subStepCount = std::max(1, GetInt(parameters_, "subStepCount", 1));
+    settings.iterationCount = std::max(1, GetInt(parameters_, "iterationCount", 1));
+    return settings;
+}
+
+std::vector<const Collider*> ParticleEngine::GatherColliders(std::vector<std::unique_ptr<Collider>>& shapes)
+{
+    std::vector<const Collider*> colliders;
+    for (IWorldGeometry* geometry : geometries_)
+    {
+        IGeometry* shape = geometry->GetGeometry();
+        if (shape == nullptr || !geometry->GetIsActive())
+        {
+            continue;
+        }
+        const Transform toWorld = geometry->GetObjectToWorldTransform(0.0);
+        if (shape->GetType() == GeometryType_Box3)
+        {
+            // Boxes are placed by their translation; their extent is axis-aligned in world space.
+            Box<3, float> box = shape->GetBoundingBox();
+            box.min() += toWorld.column(3);
+            box.max() += toWorld.column(3);
+            shapes.push_back(std::make_unique<BoxCollider>(box));
+            colliders.push_back(shapes.back().get());
+            continue;
+        }
+        if (shape->GetType() == GeometryType_Sphere)
+        {
+            shapes.push_back(
+                std::make_unique<SphereCollider>(toWorld.column(3), static_cast<ISphere*>(shape)->GetRadius()));
+            colliders.push_back(shapes.back().get());
+            continue;
+        }
+        if (ColliderMeshKind(*geometry) == 7)
+        {
+            TakeMeshCollider(geometry);
+        }
+        const auto mesh = meshColliders_.find(geometry);
+        if (mesh != meshColliders_.end() && mesh->second != nullptr)
+        {
+            colliders.push_back(mesh->second.get());
+        }
+    }
+    return colliders;
+}
+
+void ParticleEngine::StepParticles(IWorldGeometry& geometry, IParticles& particles, float timeStep, int subSteps,
+                                   const std::vector<const Collider*>& colliders)
 {
     const Vector3 gravity(GetFloat(parameters_, "gravityX", 0.0f), GetFloat(parameters_, "gravityY", 0.0f),
                           GetFloat(parameters_, "gravityZ", 0.0f));
@@ -229,35 +290,10 @@ void ParticleEngine::StepParticles(IWorldGeometry& geometry, IParticles& particl
         {
             velocity += gravity * h;
             position += velocity * h;
-            Collide(position, velocity, radius);
+            CollideWithAll(colliders, position, velocity, radius);
         }
         particles.SetVertex(k, toObject.transformPoint(position));
         particles.SetVelocity(k, toObject.transformVector(velocity));
-    }
-}
-
-void ParticleEngine::Collide(Vector3& position, Vector3& velocity, float radius) const
-{
-    for (IWorldGeometry* collider : geometries_)
-    {
-        IGeometry* shape = collider->GetGeometry();
-        if (shape == nullptr || !collider->GetIsActive())
-        {
-            continue;
-        }
-        const Transform toWorld = collider->GetObjectToWorldTransform(0.0);
-        if (shape->GetType() == GeometryType_Box3)
-        {
-            // Boxes are placed by their translation; their extent is axis-aligned in world space.
-            Box<3, float> box = shape->GetBoundingBox();
-            box.min() += toWorld.column(3);
-            box.max() += toWorld.column(3);
-            CollideWithBox(box, position, velocity, radius);
-        }
-        else if (shape->GetType() == GeometryType_Sphere)
-        {
-            CollideWithSphere(toWorld.column(3), static_cast<ISphere*>(shape)->GetRadius(), position, velocity, radius);
-        }
     }
 }
 
@@ -293,6 +329,8 @@ void ParticleEngine::RemoveGeometry(IWorldGeometry* geometry)
     Record("RemoveGeometry");
     geometries_.erase(std::remove(geometries_.begin(), geometries_.end(), geometry), geometries_.end());
     preparedStates_.erase(geometry);
+    strands_.erase(geometry);
+    meshColliders_.erase(geometry);
 }
 
 void ParticleEngine::Cleanup()
@@ -300,6 +338,8 @@ void ParticleEngine::Cleanup()
     Record("Cleanup");
     geometries_.clear();
     preparedStates_.clear();
+    strands_.clear();
+    meshColliders_.clear();
 }
 
 ParticleEngine::ParticleState ParticleEngine::Capture(IParticles& particles)

@@ -1,10 +1,14 @@
 // The engine of the stand-in physics-engine adapter: a simple CPU particle engine. Simulated particle geometries
-// fall under the "FlexSettings" gravity in sub-steps and collide with static boxes and spheres; geometry states
+// fall under the "FlexSettings" gravity in sub-steps, polyline geometries move as strands with held roots
+// (StrandSimulation), and both collide with static boxes and spheres and with polygon meshes whose material type
+// (map 256) is a collider's (5, 6 or 7; type 7 meshes are read again at every step, as they move); geometry states
 // can be saved and restored; every call the engine receives is recorded, so the simulation library's use of an
 // engine can be checked.
 #pragma once
 
+#include "StandIns/PhysicsAdapter/Colliders.h"
 #include "StandIns/PhysicsAdapter/FlexAdapterDescriptor.h"
+#include "StandIns/PhysicsAdapter/StrandSimulation.h"
 
 #include "Core/ParameterContainer.h"
 #include "Geometry/Native/Matrix.h"
@@ -30,13 +34,13 @@ public:
                    const MessageIds& messageIds);
     ~ParticleEngine() override;
 
-    /// Takes the model's active geometries and keeps the particles' state to return to on Reset.
+    /// Takes the model's active geometries and keeps the particles' and strands' state to return to on Reset.
     bool Prepare(std::int32_t* messageId) override;
     bool PrepareFinal() override;
     void Notify() override;
     /// Puts the simulated particles back where they were at Prepare, at rest.
     void Reset() override;
-    /// Moves the simulated particles by timeStep seconds in "subStepCount" sub-steps.
+    /// Moves the simulated particles and strands by timeStep seconds in "subStepCount" sub-steps.
     void Step(double timeStep, bool flag) override;
     /// Takes a geometry; a null one is refused with the message "unsupported geometry".
     Plugins::Prisk::GeometryAddResult AddGeometry(Plugins::Prisk::IWorldGeometry* geometry) override;
@@ -65,9 +69,13 @@ private:
     /// The particles a world geometry simulates (its output, else its geometry), or null.
     static Geometry::IParticles* GetSimulatedParticles(Plugins::Prisk::IWorldGeometry& geometry);
     void StepParticles(Plugins::Prisk::IWorldGeometry& geometry, Geometry::IParticles& particles, float timeStep,
-                       int subSteps);
-    /// Pushes a world-space position (and its velocity) out of every static box and sphere.
-    void Collide(Geometry::Vector3& position, Geometry::Vector3& velocity, float radius) const;
+                       int subSteps, const std::vector<const Collider*>& colliders);
+    /// The shapes particles collide with this step: the boxes and spheres where they are now, the meshes (those that
+    /// move read again).
+    std::vector<const Collider*> GatherColliders(std::vector<std::unique_ptr<Collider>>& shapes);
+    /// Builds the mesh collider of a collider mesh geometry (none for other geometries).
+    void TakeMeshCollider(Plugins::Prisk::IWorldGeometry* geometry);
+    StrandStepSettings GetStrandSettings() const;
     void PublishMaps(Plugins::Prisk::IWorldGeometry& geometry, Geometry::IParticles& particles);
     static ParticleState Capture(Geometry::IParticles& particles);
     static void Restore(Geometry::IParticles& particles, const ParticleState& state);
@@ -78,6 +86,8 @@ private:
     std::vector<Plugins::Prisk::IWorldGeometry*> geometries_;
     std::map<Plugins::Prisk::IWorldGeometry*, ParticleState> preparedStates_;
     std::vector<std::unique_ptr<ParticleState>> savedStates_;
+    std::map<Plugins::Prisk::IWorldGeometry*, StrandSimulation> strands_;
+    std::map<Plugins::Prisk::IWorldGeometry*, std::unique_ptr<MeshCollider>> meshColliders_;
     std::string callLog_;
 };
 

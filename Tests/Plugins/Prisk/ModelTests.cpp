@@ -254,29 +254,7 @@ TEST(Model, AnEngineStateWithoutAnEngineIsAFailedRestore)
     EXPECT_STREQ(library.GetString(messageId), L"Error restoring initial state for one of the geometries");
 }
 
-/// A model on a library with the stand-in adapter and its engine enabled.
-class ModelWithEngine : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(model.EnablePhysics("FlexAdapter", true));
-        engine = model.GetPhysicsEngine(0);
-    }
-
-    std::string CallLog() const { return TestSupport::GetEngineCallLog(engine); }
-
-    void SetParameter(const char* name, float value)
-    {
-        Core::IParameterContainer* parameters = model.GetActivePhysicsParameters();
-        parameters->SetFloat(parameters->GetParameterIndex(name), value);
-    }
-
-    AdapterGlobalsReset reset;
-    Library library{AdapterKind_Cuda, TestSupport::GetAdapterFolder()};
-    Model model{library};
-    IPhysicsEngineAdapter* engine = nullptr;
-};
+using TestSupport::ModelWithEngine;
 
 TEST_F(ModelWithEngine, OneEngineReceivesTheModelsCalls)
 {

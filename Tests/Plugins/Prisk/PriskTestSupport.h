@@ -1,13 +1,15 @@
 // Helpers shared by the simulation library's tests: virtual-table slots of interface operations, a logger that
-// keeps what it is given, and chunk streams in memory.
+// keeps what it is given, chunk streams in memory, and a model with the stand-in adapter's engine.
 #pragma once
 
 #include "Plugins/Prisk/Private/IPhysicsEngineAdapter.h"
 #include "Plugins/Prisk/Private/Library.h"
 #include "Plugins/Prisk/Private/LoadAdapters.h"
+#include "Plugins/Prisk/Private/Model.h"
 
 #include "Tests/Support/ScratchFolder.h"
 
+#include "Core/IParameterContainer.h"
 #include "NativeTools/ChunkStreams.h"
 #include "NativeTools/DynamicLibrary.h"
 #include "NativeTools/GlobalLogger.h"
@@ -15,6 +17,8 @@
 #include "NativeTools/Logger.h"
 #include "NativeTools/MemoryStream.h"
 #include "NativeTools/StringTools.h"
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstring>
@@ -176,5 +180,34 @@ inline Library& GetLibraryWithoutAdapter()
     }();
     return *library;
 }
+
+/// A model on a library with the stand-in adapter and its engine enabled.
+class ModelWithEngine : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(model.EnablePhysics("FlexAdapter", true));
+        engine = model.GetPhysicsEngine(0);
+    }
+
+    std::string CallLog() const { return GetEngineCallLog(engine); }
+
+    void SetParameter(const char* name, float value)
+    {
+        Core::IParameterContainer* parameters = model.GetActivePhysicsParameters();
+        parameters->SetFloat(parameters->GetParameterIndex(name), value);
+    }
+    void SetParameter(const char* name, int value)
+    {
+        Core::IParameterContainer* parameters = model.GetActivePhysicsParameters();
+        parameters->SetInt(parameters->GetParameterIndex(name), value);
+    }
+
+    AdapterGlobalsReset reset;
+    Library library{AdapterKind_Cuda, GetAdapterFolder()};
+    Model model{library};
+    IPhysicsEngineAdapter* engine = nullptr;
+};
 
 } // namespace Zantiv::Plugins::Prisk::TestSupport
