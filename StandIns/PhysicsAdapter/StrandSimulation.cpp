@@ -50,23 +50,9 @@ Vector3 TurnLike(const Vector3& from, const Vector3& to, const Vector3& v)
     return v * cosine + k.cross(v) * sine + k * (k.dot(v) * (1.0f - cosine));
 }
 
-/// Moves the two ends of a segment towards its length, by their inverse masses.
-void KeepDistance(Vector3& p0, Vector3& p1, float w0, float w1, float restLength, float strength)
+float Length(const Vector3& v)
 {
-    const float weight = w0 + w1;
-    if (weight == 0.0f)
-    {
-        return;
-    }
-    const Vector3 d = p1 - p0;
-    const float length = d.length();
-    if (length == 0.0f)
-    {
-        return;
-    }
-    const Vector3 correction = d * (strength * (length - restLength) / (length * weight));
-    p0 += correction * w0;
-    p1 -= correction * w1;
+    return std::sqrt(v.dot(v));
 }
 
 int HeldCount(int pointCount, float heldFraction)
@@ -113,6 +99,33 @@ StrandSimulation::StrandSimulation(IWorldGeometry& geometry)
     }
     positions_ = restPositions_;
     velocities_.assign(vertexCount, Vector3(0.0f, 0.0f, 0.0f));
+    // Entry k: the rest distance from point k to the next point (restLengths_) and to the one after (bendLengths_)
+    // of its strip; 0 where there is none.
+    restLengths_.assign(vertexCount, 0.0f);
+    bendLengths_.assign(vertexCount, 0.0f);
+    for (std::size_t strip = 0; strip < counts_.size(); ++strip)
+    {
+        const int first = offsets_[strip];
+        for (int l = 0; l + 1 < counts_[strip]; ++l)
+        {
+            const std::size_t k = std::size_t(first + l);
+            restLengths_[k] = Length(restPositions_[k + 1] - restPositions_[k]);
+            if (l + 2 < counts_[strip])
+            {
+                bendLengths_[k] = Length(restPositions_[k + 2] - restPositions_[k]);
+            }
+        }
+        // Neighbouring strips of one point count are stepped side by side.
+        Group* last = groups_.empty() ? nullptr : &groups_.back();
+        if (last != nullptr && last->pointCount == counts_[strip] && last->stripCount < StrandGroupStep::Lanes)
+        {
+            ++last->stripCount;
+        }
+        else
+        {
+            groups_.push_back(Group{int(strip), 1, counts_[strip]});
+        }
+    }
 }
 
 bool StrandSimulation::MatchesStrips(const IPolylineMesh& mesh) const
@@ -171,98 +184,32 @@ void StrandSimulation::ShapeTargets(int strip, const IPolylineMesh& mesh, const 
     targets[1] = second;
 }
 
-void StrandSimulation::StepStrip(int strip, const IPolylineMesh& mesh, const Transform& toWorld,
-                                 const MaterialSettings& material, const StrandStepSettings& settings,
-                                 const std::vector<const Collider*>& colliders, float timeStep,
-                                 std::vector<Vector3>& scratch)
+void StrandSimulation::StepGroup(const Group& group, const IPolylineMesh& mesh, const Transform& toWorld,
+                                 const MaterialSettings& material, StrandGroupStep::Settings settings,
+                                 const std::vector<const Collider*>& colliders, StrandGroupStep& stepper,
+                                 std::vector<Vector3>& targets)
 {
-    const int first = offsets_[strip];
-    const int count = counts_[strip];
-    const int held = HeldCount(count, material.heldFraction);
-    // The shape targets of every point (held ones first), then the predicted positions.
-    scratch.resize(std::size_t(count) * 2);
-    Vector3* targets = scratch.data();
-    Vector3* predicted = scratch.data() + count;
-    ShapeTargets(strip, mesh, toWorld, targets);
-    Vector3* x = positions_.data() + first;
-    Vector3* v = velocities_.data() + first;
-    if (material.velocities != nullptr)
+    StrandGroupStep::Strip strips[StrandGroupStep::Lanes];
+    targets.resize(std::size_t(group.pointCount) * StrandGroupStep::Lanes);
+    for (int lane = 0; lane < group.stripCount; ++lane)
     {
-        for (int l = held; l < count; ++l)
-        {
-            const float* given = material.velocities + std::size_t(first + l) * 3;
-            v[l] = Vector3(given[0], given[1], given[2]);
-        }
+        const int strip = group.firstStrip + lane;
+        const int first = offsets_[std::size_t(strip)];
+        Vector3* stripTargets = targets.data() + std::size_t(lane) * std::size_t(group.pointCount);
+        ShapeTargets(strip, mesh, toWorld, stripTargets);
+        StrandGroupStep::Strip& entry = strips[lane];
+        entry.positions = positions_.data() + first;
+        entry.velocities = velocities_.data() + first;
+        entry.restLengths = restLengths_.data() + first;
+        entry.bendLengths = bendLengths_.data() + first;
+        entry.targets = stripTargets;
+        entry.givenVelocities = material.velocities != nullptr ? material.velocities + std::size_t(first) * 3 : nullptr;
+        entry.groupPull = material.groupWeights != nullptr
+                              ? std::clamp(material.groupStiffness * material.groupWeights[strip], 0.0f, 1.0f)
+                              : 0.0f;
     }
-    const float groupPull = material.groupWeights != nullptr
-                                ? std::clamp(material.groupStiffness * material.groupWeights[strip], 0.0f, 1.0f)
-                                : 0.0f;
-    const float radius = settings.particleRadius + material.spacingOffset;
-    const int subSteps = std::max(settings.subStepCount, 1);
-    const float h = timeStep / float(subSteps);
-    const float keep = std::max(0.0f, 1.0f - settings.damping * h);
-    for (int sub = 0; sub < subSteps; ++sub)
-    {
-        // Held points reach their targets at the last sub-step, in equal moves.
-        for (int l = 0; l < held; ++l)
-        {
-            predicted[l] = x[l] + (targets[l] - x[l]) * (1.0f / float(subSteps - sub));
-        }
-        for (int l = held; l < count; ++l)
-        {
-            const Vector3 tangent = (l + 1 < count ? x[l + 1] - x[l] : x[l] - x[l - 1]).Normalized();
-            const Vector3 relative = v[l] - settings.wind;
-            const Vector3 across = relative - tangent * relative.dot(tangent);
-            const Vector3 air = (relative * settings.drag + across * settings.lift) * (1.0f / material.density);
-            v[l] = (v[l] + (settings.gravity - air) * h) * keep;
-            predicted[l] = x[l] + v[l] * h;
-        }
-        for (int iteration = 0; iteration < std::max(settings.iterationCount, 1); ++iteration)
-        {
-            for (int l = 0; l + 1 < count; ++l)
-            {
-                const float restLength = (restPositions_[first + l + 1] - restPositions_[first + l]).length();
-                KeepDistance(predicted[l], predicted[l + 1], l < held ? 0.0f : 1.0f, l + 1 < held ? 0.0f : 1.0f,
-                             restLength, 1.0f);
-            }
-            for (int l = 0; material.stiffness > 0.0f && l + 2 < count; ++l)
-            {
-                const float restLength = (restPositions_[first + l + 2] - restPositions_[first + l]).length();
-                KeepDistance(predicted[l], predicted[l + 2], l < held ? 0.0f : 1.0f, l + 2 < held ? 0.0f : 1.0f,
-                             restLength, material.stiffness);
-            }
-        }
-        // The segments then get their lengths back exactly, from the root to the tip.
-        for (int l = std::max(held, 1); l < count; ++l)
-        {
-            const float restLength = (restPositions_[first + l] - restPositions_[first + l - 1]).length();
-            Vector3 segment = predicted[l] - predicted[l - 1];
-            segment.SetLength(restLength);
-            predicted[l] = predicted[l - 1] + segment;
-        }
-        for (int l = held; l < count; ++l)
-        {
-            if (groupPull > 0.0f && float(l) <= material.groupExtent * float(count - 1))
-            {
-                predicted[l] += (targets[l] - predicted[l]) * groupPull;
-            }
-            if (!colliders.empty())
-            {
-                Vector3 unused = predicted[l] - x[l];
-                CollideWithAll(colliders, predicted[l], unused, radius);
-            }
-        }
-        for (int l = 0; l < count; ++l)
-        {
-            v[l] = (predicted[l] - x[l]) * (1.0f / h);
-            if (!settings.automaticMaximumVelocity && settings.maximumVelocity > 0.0f &&
-                v[l].length() > settings.maximumVelocity)
-            {
-                v[l].SetLength(settings.maximumVelocity);
-            }
-            x[l] = predicted[l];
-        }
-    }
+    settings.heldCount = HeldCount(group.pointCount, material.heldFraction);
+    stepper.Run(strips, group.stripCount, group.pointCount, settings, colliders);
 }
 
 void StrandSimulation::Step(IWorldGeometry& geometry, const StrandStepSettings& settings,
@@ -275,18 +222,33 @@ void StrandSimulation::Step(IWorldGeometry& geometry, const StrandStepSettings& 
     }
     const Transform toWorld = geometry.GetObjectToWorldTransform(0.0);
     const MaterialSettings material = ReadMaterial(geometry);
-    const int stripCount = int(counts_.size());
+    StrandGroupStep::Settings group;
+    group.gravity = settings.gravity;
+    group.wind = settings.wind;
+    group.damping = settings.damping;
+    group.drag = settings.drag;
+    group.lift = settings.lift;
+    group.density = material.density;
+    group.stiffness = material.stiffness;
+    group.maximumVelocity = settings.automaticMaximumVelocity ? 0.0f : std::max(settings.maximumVelocity, 0.0f);
+    group.subStepCount = settings.subStepCount;
+    group.iterationCount = settings.iterationCount;
+    group.timeStep = timeStep;
+    group.groupExtent = material.groupExtent;
+    group.collisionRadius = settings.particleRadius + material.spacingOffset;
+    const int groupCount = int(groups_.size());
     static_cast<void>(ParallelFor(
-        0, stripCount,
+        0, groupCount,
         [&](int begin, int end)
         {
-            std::vector<Vector3> scratch;
-            for (int strip = begin; strip < end; ++strip)
+            StrandGroupStep stepper;
+            std::vector<Vector3> targets;
+            for (int index = begin; index < end; ++index)
             {
-                StepStrip(strip, *mesh, toWorld, material, settings, colliders, timeStep, scratch);
+                StepGroup(groups_[std::size_t(index)], *mesh, toWorld, material, group, colliders, stepper, targets);
             }
         },
-        SetUpTaskGrain(stripCount)));
+        SetUpTaskGrain(groupCount)));
     Publish(geometry, *mesh, toWorld);
 }
 

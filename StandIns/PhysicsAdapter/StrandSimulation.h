@@ -12,6 +12,7 @@
 #pragma once
 
 #include "StandIns/PhysicsAdapter/Colliders.h"
+#include "StandIns/PhysicsAdapter/StrandGroupStep.h"
 
 #include "Geometry/Native/Matrix.h"
 
@@ -75,6 +76,14 @@ private:
         const float* velocities = nullptr;
     };
 
+    /// Neighbouring strips of one point count, stepped side by side.
+    struct Group
+    {
+        int firstStrip = 0;
+        int stripCount = 0;
+        int pointCount = 0;
+    };
+
     static Geometry::IPolylineMesh* GetPolyline(Plugins::Prisk::IWorldGeometry& geometry);
     bool MatchesStrips(const Geometry::IPolylineMesh& mesh) const;
     MaterialSettings ReadMaterial(Plugins::Prisk::IWorldGeometry& geometry) const;
@@ -82,10 +91,10 @@ private:
     /// moved (the first two points are the mesh's own).
     void ShapeTargets(int strip, const Geometry::IPolylineMesh& mesh, const Geometry::Transform& toWorld,
                       Geometry::Vector3* targets) const;
-    void StepStrip(int strip, const Geometry::IPolylineMesh& mesh, const Geometry::Transform& toWorld,
-                   const MaterialSettings& material, const StrandStepSettings& settings,
-                   const std::vector<const Collider*>& colliders, float timeStep,
-                   std::vector<Geometry::Vector3>& scratch);
+    void StepGroup(const Group& group, const Geometry::IPolylineMesh& mesh, const Geometry::Transform& toWorld,
+                   const MaterialSettings& material, StrandGroupStep::Settings settings,
+                   const std::vector<const Collider*>& colliders, StrandGroupStep& stepper,
+                   std::vector<Geometry::Vector3>& targets);
     void Publish(Plugins::Prisk::IWorldGeometry& geometry, Geometry::IPolylineMesh& mesh,
                  const Geometry::Transform& toWorld) const;
 
@@ -94,6 +103,9 @@ private:
     std::vector<Geometry::Vector3> restPositions_;
     std::vector<Geometry::Vector3> positions_;
     std::vector<Geometry::Vector3> velocities_;
+    std::vector<float> restLengths_;
+    std::vector<float> bendLengths_;
+    std::vector<Group> groups_;
 };
 
 } // namespace Zantiv::PhysicsAdapter
