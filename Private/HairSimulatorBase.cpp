@@ -12,12 +12,12 @@ void HairSimulatorBase::SetHair(IHair* hair)
     hair_ = hair;
     const int strands = hair != nullptr ? hair->GetStrandCount() : 0;
     const int vertices = hair != nullptr ? hair->GetVertexCount() : 0;
-    if (strands != lastStrandCount_ || vertices != lastVertexCount_)
+    if (strands != strandCount_ || vertices != vertexCount_)
     {
         topologyChanged_ = true;
     }
-    lastStrandCount_ = strands;
-    lastVertexCount_ = vertices;
+    strandCount_ = strands;
+    vertexCount_ = vertices;
 }
 
 bool HairSimulatorBase::LoadState(IChunkInputStream&)

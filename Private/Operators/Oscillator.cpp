@@ -7,6 +7,7 @@
 #include "Private/StrandIdSets.h"
 #include "Private/StrandPoints.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zantiv
@@ -188,12 +189,13 @@ bool Oscillator::Step(IHair& hair, const StrandTransform& referenceTransform, fl
     {
         return false;
     }
+    GatherFieldForces(hair, n, timeStep * timeScale_, currentTime);
     GetHiddenStrandIdSet(hair, hiddenStrandIds_);
     GetFrozenStrandIdSet(hair, frozenStrandIds_);
     hair_ = &hair;
     StrandPoints strands(hair, CoordinateSpace_Object, StrandPoints::Writable);
     strands_ = &strands;
-    auto body = [&](int first, int end) { UpdateStrands(first, end, timeStep, currentTime, mesh); };
+    auto body = [&](int first, int end) { UpdateStrands(first, end, timeStep, mesh); };
     bool stepped = true;
     if (parallel)
     {
@@ -212,7 +214,41 @@ bool Oscillator::Step(IHair& hair, const StrandTransform& referenceTransform, fl
     return stepped;
 }
 
-void Oscillator::UpdateStrands(int first, int end, float timeStep, double currentTime, const IPolygonMeshSA* mesh)
+void Oscillator::GatherFieldForces(const IHair& hair, int strandCount, float stepSeconds, double currentTime)
+{
+    fieldForces_.clear();
+    const bool anyField = std::any_of(forceFields_.begin(), forceFields_.end(),
+                                      [](const FieldPointer& field) { return field != nullptr; });
+    if (!anyField || strandCount <= 0)
+    {
+        return;
+    }
+    std::vector<int> counts(std::size_t(strandCount), 0);
+    hair.GetStrandPointCounts(0, strandCount, counts.data());
+    std::vector<Vector3> tips(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+    std::vector<Vector3> velocities(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+    for (int s = 0; s < strandCount; ++s)
+    {
+        Vector3 tip(0.0f, 0.0f, 0.0f);
+        if (counts[std::size_t(s)] > 0)
+        {
+            hair.GetStrandPoints(s, counts[std::size_t(s)] - 1, 1, &tip, CoordinateSpace_Object);
+        }
+        tips[std::size_t(s)] = reference_.transformPoint(tip);
+        velocities[std::size_t(s)] = states_[std::size_t(s)].velocity;
+    }
+    for (const FieldPointer& field : forceFields_)
+    {
+        if (field != nullptr)
+        {
+            field->GetForcesCumulative(fieldForces_, tips, velocities, double(stepSeconds), currentTime);
+        }
+    }
+    // A field that answers nothing leaves the strands without a force.
+    fieldForces_.resize(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+}
+
+void Oscillator::UpdateStrands(int first, int end, float timeStep, const IPolygonMeshSA* mesh)
 {
     IHair& hair = *hair_;
     StrandPoints& strands = *strands_;
@@ -251,7 +287,8 @@ void Oscillator::UpdateStrands(int first, int end, float timeStep, double curren
             continue;
         }
         const Vector3 axis = (tip - root) / rootToTip;
-        const Vector3 displacement = AdvanceSpring(states_[std::size_t(s)], tip, axis, response, h, currentTime);
+        const Vector3 fieldForce = fieldForces_.empty() ? Vector3(0.0f, 0.0f, 0.0f) : fieldForces_[std::size_t(s)];
+        const Vector3 displacement = AdvanceSpring(states_[std::size_t(s)], tip, axis, response, h, fieldForce);
         if (c >= 2 && BendStrandByDisplacement(points, c, root, tip, displacement, response.amount, inverseReference_))
         {
             strands.Store(s);
@@ -273,7 +310,7 @@ Oscillator::StrandResponse Oscillator::ResponseOf(int strand, const HairBaseSA* 
 }
 
 Vector3 Oscillator::AdvanceSpring(StrandState& state, const Vector3& tip, const Vector3& axis,
-                                  const StrandResponse& response, float h, double currentTime) const
+                                  const StrandResponse& response, float h, const Vector3& fieldForce) const
 {
     const Vector3 motion = Across(tip - state.tip, axis);
     Vector3 velocity = AcrossKeepingLength(state.velocity, axis);
@@ -283,13 +320,7 @@ Vector3 Oscillator::AdvanceSpring(StrandState& state, const Vector3& tip, const 
     for (int iteration = 0; iteration < iterationCount_; ++iteration)
     {
         velocity += gravity * h - displacement * (response.stiffness * h);
-        for (const auto& field : forceFields_)
-        {
-            if (field)
-            {
-                velocity += field->GetForce(currentTime, tip, velocity) * h;
-            }
-        }
+        velocity += fieldForce * h;
         velocity *= 1.0f - response.damping * h;
         displacement += velocity * h;
     }

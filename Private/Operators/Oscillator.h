@@ -25,7 +25,8 @@ class IPolygonMeshSA;
 class StrandPoints;
 
 /// Parameters by index (see Parameter). Lives in its node between evaluations; the node makes a new one when time
-/// moves backwards or the hair's topology changes. One caller at a time; Step runs its per-strand work in parallel.
+/// moves backwards or the hair's topology changes. One caller at a time; Step runs its per-strand work in parallel
+/// and asks the force fields for the step's forces on its own thread first.
 class Oscillator : public HairSimulatorBase, public Core::ParameterContainer
 {
 public:
@@ -68,7 +69,7 @@ public:
               const IPolygonMeshSA* mesh, bool parallel);
 
     /// The per-strand body of Step over [first, end); called by Step only.
-    void UpdateStrands(int first, int end, float timeStep, double currentTime, const IPolygonMeshSA* mesh);
+    void UpdateStrands(int first, int end, float timeStep, const IPolygonMeshSA* mesh);
 
     const std::vector<StrandState>& GetStates() const { return states_; }
 
@@ -92,10 +93,14 @@ private:
         float inertia;
     };
     StrandResponse ResponseOf(int strand, const HairBaseSA* base, const IPolygonMeshSA* mesh) const;
-    // Advances the strand's spring by the iterations of one step of h seconds each and stores its new state;
-    // returns the displacement across the root-to-tip axis.
+    // The sum of the force fields' forces on every strand's tip (in the reference space) at the velocity it
+    // starts the step with, for a step of stepSeconds; asked on the calling thread, before the parallel loop.
+    // Empty without a field.
+    void GatherFieldForces(const IHair& hair, int strandCount, float stepSeconds, double currentTime);
+    // Advances the strand's spring by the iterations of one step of h seconds each, the field force acting over
+    // each of them, and stores its new state; returns the displacement across the root-to-tip axis.
     Vector3 AdvanceSpring(StrandState& state, const Vector3& tip, const Vector3& axis, const StrandResponse& response,
-                          float h, double currentTime) const;
+                          float h, const Vector3& fieldForce) const;
 
     float amount_ = 1.0f;
     float damping_ = 0.3f;
@@ -107,6 +112,8 @@ private:
     StrandTransform reference_;
     StrandTransform inverseReference_;
     std::vector<StrandState> states_;
+    // Per strand, this step's force of the fields (empty without a field).
+    std::vector<Vector3> fieldForces_;
     std::vector<Vector3> textureCoordinates_;
     // The hair's points in object space while Step runs.
     StrandPoints* strands_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <thread>
 
 namespace OscillatorTests
 {
@@ -80,6 +81,87 @@ TEST(Oscillator, ForceFieldsActLikeGravity)
         oscillator.Step(hair, StrandTransform::Identity(), 0.05f, frame * 0.05, nullptr, false);
     }
     ExpectNear(oscillator.GetStates()[0].displacement, Vector3(0.0f, 0.15f, 0.0f), 1e-4f);
+}
+
+// A field that notes what it is asked and pushes along +Y; or, answering nothing, leaves the forces empty.
+class RecordingField final : public Zantiv::Hirsuvel::IForceField
+{
+public:
+    explicit RecordingField(bool answers)
+        : answers_(answers)
+    {
+    }
+    Vector3 GetForce(double, const Vector3&, const Vector3&) const override
+    {
+        ++singleQueries;
+        return Vector3(0.0f, 0.3f, 0.0f);
+    }
+    void GetForcesCumulative(std::vector<Vector3>& forces, const std::vector<Vector3>& positions,
+                             const std::vector<Vector3>& velocities, const std::vector<float>&, double step,
+                             double time) const override
+    {
+        GetForcesCumulative(forces, positions, velocities, step, time);
+    }
+    void GetForcesCumulative(std::vector<Vector3>& forces, const std::vector<Vector3>& positions,
+                             const std::vector<Vector3>&, double step, double) const override
+    {
+        steps.push_back(step);
+        askedPositions.push_back(positions);
+        threads.push_back(std::this_thread::get_id());
+        if (!answers_)
+        {
+            forces.clear();
+            return;
+        }
+        forces.resize(positions.size(), Vector3(0.0f, 0.0f, 0.0f));
+        for (Vector3& force : forces)
+        {
+            force += Vector3(0.0f, 0.3f, 0.0f);
+        }
+    }
+    mutable int singleQueries = 0;
+    mutable std::vector<double> steps;
+    mutable std::vector<std::vector<Vector3>> askedPositions;
+    mutable std::vector<std::thread::id> threads;
+
+private:
+    bool answers_;
+};
+
+TEST(Oscillator, FieldsAreAskedOnceAStepForAllTipsOverTheStepsTime)
+{
+    TestHair hair;
+    std::vector<std::vector<Vector3>> strands;
+    for (int s = 0; s < 64; ++s)
+    {
+        strands.push_back(Line(Vector3(float(s), 0, 0), Vector3(0, 0, 1), 3));
+    }
+    FillHair(hair, strands);
+    Oscillator oscillator;
+    oscillator.SetFloat(Oscillator::TimeScale, 2.0f);
+    oscillator.SetFloat(Oscillator::Amount, 0.0f);
+    auto field = std::make_shared<RecordingField>(true);
+    oscillator.ForceFields() = {field, nullptr};
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        ASSERT_TRUE(oscillator.Step(hair, Translation(Vector3(10, 0, 0)), 0.05f, frame * 0.05, nullptr, true));
+    }
+    EXPECT_EQ(field->singleQueries, 0);
+    ASSERT_EQ(field->steps.size(), 2u) << "one query a step, not one a strand and iteration";
+    EXPECT_NEAR(field->steps[0], 0.1, 1e-7) << "the time the step simulates: 0.05 s at time scale 2";
+    ASSERT_EQ(field->askedPositions[0].size(), 64u);
+    // The tips in the reference space.
+    ExpectNear(field->askedPositions[0][5], Vector3(15, 0, 2));
+    EXPECT_EQ(field->threads[0], std::this_thread::get_id()) << "host fields answer on the caller's thread";
+    EXPECT_GT(oscillator.GetStates()[5].velocity[1], 0.0f);
+
+    // A field that gives no forces back pushes nothing.
+    Oscillator silent;
+    silent.SetFloat(Oscillator::Amount, 0.0f);
+    silent.ForceFields() = {std::make_shared<RecordingField>(false)};
+    ASSERT_TRUE(silent.Step(hair, StrandTransform::Identity(), 0.05f, 0.0, nullptr, true));
+    ASSERT_TRUE(silent.Step(hair, StrandTransform::Identity(), 0.05f, 0.05, nullptr, true));
+    ExpectNear(silent.GetStates()[5].velocity, Vector3(0.0f, 0.0f, 0.0f));
 }
 
 TEST(Oscillator, InertiaAndTheBend)

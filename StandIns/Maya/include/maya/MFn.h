@@ -100,6 +100,11 @@ public:
         kManip3D,
         kRotateManip,
 
+        // Dynamics fields: transforms that exert a force on points.
+        kField,
+        kGravity,
+        kUniform,
+
         kPlugin,
         kLast
     };

@@ -180,6 +180,7 @@ void RegisterBuiltinNodeTypes(Session& session)
     RegisterCurveTypes(session);
     RegisterFileTextureType(session);
     RegisterCameraType(session);
+    RegisterFieldTypes(session);
     RegisterTransformGeometryType(session);
     RegisterDeleteComponentType(session);
     RegisterPolyTweakType(session);

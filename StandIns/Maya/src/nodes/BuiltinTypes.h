@@ -51,6 +51,8 @@ void RegisterPolyPrimitives(Session& session);
 void RegisterCurveTypes(Session& session);
 void RegisterFileTextureType(Session& session);
 void RegisterCameraType(Session& session);
+/// The dynamics fields (FieldNodes.h).
+void RegisterFieldTypes(Session& session);
 void RegisterTransformGeometryType(Session& session);
 void RegisterDeleteComponentType(Session& session);
 void RegisterPolyTweakType(Session& session);

@@ -1,8 +1,9 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DynamicsNodeBase.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginScripts.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MeshAccessHandle.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/ForceField.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMeshFunctions.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackQueries.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -14,15 +15,20 @@
 #include "Private/HairSimulatorBase.h"
 
 #include <maya/MArrayDataHandle.h>
+#include <maya/MDagPath.h>
+#include <maya/MFnDagNode.h>
 #include <maya/MFnMessageAttribute.h>
 #include <maya/MGlobal.h>
 #include <maya/MMatrix.h>
 #include <maya/MStringArray.h>
 
-#include <stdexcept>
+#include <string>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
+
+using ::Zantiv::Hirsuvel::AnimatedPolygonMesh;
+using ::Zantiv::Hirsuvel::HairSimulatorBase;
 
 namespace
 {
@@ -38,18 +44,6 @@ void Require(const MStatus& status, const Log::Location& location, const char* t
 
 #define HV_REQUIRE(call, text) Require((call), ZANTIV_LOCATION, (text))
 
-/// A mesh adapter that owns the read-only access it reads through.
-struct OwnedMeshView
-{
-    explicit OwnedMeshView(const MObject& mesh)
-        : access(mesh, true)
-        , view(access.GetAccess())
-    {
-    }
-    MeshAccessHandle access;
-    PolygonMeshMaya view;
-};
-
 void AddCommonNumeric(MFnNumericAttribute& fn, MObject& attribute, const char* longName, const char* shortName,
                       MFnNumericData::Type type)
 {
@@ -64,6 +58,26 @@ int RunIntProcedure(const char* procedure, const MString& meshName)
     int result = 0;
     HV_REQUIRE(MGlobal::executeCommand(MString(command.c_str()), result), command.c_str());
     return result;
+}
+
+/// Object-space vertices and triangles of mesh data; an empty mesh for no data.
+void ReadDynamicsMeshGeometry(const MObject& meshData, ::Zantiv::Geometry::PolygonMesh& target)
+{
+    if (!GetCommonValue(meshData, target, true, true, false, false, true))
+    {
+        target = ::Zantiv::Geometry::PolygonMesh();
+    }
+}
+
+/// Reports a refused element access as "<text>: <Maya's error>"; false then.
+bool DynamicsElementReadable(const MStatus& status, const char* text)
+{
+    if (status)
+    {
+        return true;
+    }
+    ZANTIV_FAIL(std::string(text) + ": " + status.errorString().asChar());
+    return false;
 }
 
 } // namespace
@@ -179,7 +193,7 @@ MeshAnimationType DynamicsNodeBase::GetMeshAnimationType(const MString& meshName
     {
         return MeshAnimationType::Deformed;
     }
-    return animated != 0 ? MeshAnimationType::TransformAnimated : MeshAnimationType::Static;
+    return animated != 0 ? MeshAnimationType::Animated : MeshAnimationType::Static;
 }
 
 Geometry::Matrix<3, 4, float> DynamicsNodeBase::GetWorldTransform() const
@@ -189,60 +203,244 @@ Geometry::Matrix<3, 4, float> DynamicsNodeBase::GetWorldTransform() const
     return ToXform3(matrix);
 }
 
+int DynamicsNodeBase::GetBaseMeshAnimationType()
+{
+    MDataBlock cache = forceCache();
+    return GetDataHandleValue<int>(cache, GetCommonAttributes().BaseMeshAnimTypeAttribute);
+}
+
+void DynamicsNodeBase::SetBaseMeshAnimationType(int type)
+{
+    SetPlugValue<int>(thisMObject(), GetCommonAttributes().BaseMeshAnimTypeAttribute, type);
+}
+
+DynamicsNodeBase::MeshPointer DynamicsNodeBase::ReadBaseMesh(MDataBlock& data,
+                                                             const Geometry::Matrix<3, 4, float>& transform,
+                                                             MeshAnimationType type)
+{
+    auto mesh = std::make_shared<AnimatedPolygonMesh>();
+    ReadDynamicsMeshGeometry(GetDataBlockInputHandle(data, GetCommonAttributes().DistributionMeshAttribute).asMesh(),
+                     mesh->mesh);
+    mesh->transform = transform;
+    mesh->animationType = type;
+    return mesh;
+}
+
 void DynamicsNodeBase::ResetSimulatorMeshesAndFields(MDataBlock& data)
 {
-    if (GetSimulator() == nullptr)
+    HairSimulatorBase* simulator = GetSimulator();
+    if (simulator == nullptr)
     {
         return;
     }
-    const CommonAttributes& attributes = GetCommonAttributes();
-    auto type = static_cast<MeshAnimationType>(GetDataHandleValue<int>(data, attributes.BaseMeshAnimTypeAttribute));
+    auto type = static_cast<MeshAnimationType>(GetBaseMeshAnimationType());
     const std::string command = "HvGetStackBaseShape " + ToMelStringLiteral(name().asChar());
     MStringArray shapes;
-    HV_REQUIRE(MGlobal::executeCommand(MString(command.c_str()), shapes), command.c_str());
+    HV_REQUIRE(MGlobal::executeCommand(MString(command.c_str()), shapes), "status");
     if (shapes.length() > 0)
     {
         type = GetMeshAnimationType(shapes[0]);
     }
-    baseMesh_.mesh = GetDataBlockInputHandle(data, attributes.DistributionMeshAttribute).asMesh();
-    baseMesh_.transform = GetWorldTransform();
-    baseMesh_.animationType = type;
+    simulator->SetBaseMesh(ReadBaseMesh(data, GetWorldTransform(), type));
 
-    // Force fields reach the simulators with the dynamics nodes that read them.
     forceFieldsDirty_ = true;
+    SetForceFieldsClean(data);
     meshesDirty_ = true;
     SetMeshesClean(data);
 }
 
+std::vector<DynamicsNodeBase::MeshPointer> DynamicsNodeBase::GetConnectedCollisionMeshes(MDataBlock& data)
+{
+    std::vector<MObjectHandle> sources;
+    return GatherCollisionMeshes(data, sources);
+}
+
+std::vector<DynamicsNodeBase::MeshPointer> DynamicsNodeBase::GatherCollisionMeshes(MDataBlock& data,
+                                                                                   std::vector<MObjectHandle>& sources)
+{
+    const MObject& attribute = GetCommonAttributes().CollisionMeshesArrayAttribute;
+    MArrayDataHandle meshArrayHandle = GetDataBlockInputArrayHandle(data, attribute);
+    MStatus status;
+    const unsigned meshCount = meshArrayHandle.elementCount(&status);
+    HV_REQUIRE(status, "status");
+    std::vector<MeshPointer> meshes;
+    meshes.reserve(meshCount);
+    TraverseConnectedArrayAttributeObjects(
+        attribute,
+        [&](const MObject& srcNode, unsigned position, unsigned logicalIndex)
+        {
+            ZANTIV_CHECK(position < meshCount);
+            MDagPath path;
+            if (!DynamicsElementReadable(MDagPath::getAPathTo(srcNode, path), "localStatus") ||
+                !DynamicsElementReadable(meshArrayHandle.jumpToElement(logicalIndex), "localStatus"))
+            {
+                return false;
+            }
+            MStatus localStatus;
+            const MDataHandle element = meshArrayHandle.inputValue(&localStatus);
+            if (!DynamicsElementReadable(localStatus, "localStatus"))
+            {
+                return false;
+            }
+            auto mesh = std::make_shared<AnimatedPolygonMesh>();
+            ReadDynamicsMeshGeometry(element.asMesh(), mesh->mesh);
+            mesh->transform = ToXform3(element.geometryTransformMatrix());
+            mesh->animationType = GetMeshAnimationType(path.fullPathName());
+            meshes.push_back(std::move(mesh));
+            sources.emplace_back(srcNode);
+            return true;
+        });
+    return meshes;
+}
+
+std::vector<DynamicsNodeBase::FieldPointer> DynamicsNodeBase::GetConnectedForceFields()
+{
+    std::vector<FieldPointer> fields;
+    TraverseConnectedArrayAttributeObjects(GetCommonAttributes().ForceFieldsAttribute,
+                                           [&](const MObject& srcNode, unsigned, unsigned)
+                                           {
+                                               auto field = std::make_shared<ForceField>();
+                                               if (field->SetField(srcNode))
+                                               {
+                                                   fields.push_back(std::move(field));
+                                               }
+                                               return true;
+                                           });
+    return fields;
+}
+
+bool DynamicsNodeBase::CollisionSourcesChanged(const std::vector<MObjectHandle>& sources) const
+{
+    return sources != collisionMeshSources_;
+}
+
 void DynamicsNodeBase::SetMeshesClean(MDataBlock& data)
 {
-    ::Zantiv::Hirsuvel::HairSimulatorBase* simulator = GetSimulator();
+    HairSimulatorBase* simulator = GetSimulator();
     if ((!meshesDirty_ && !meshSetChanged_) || simulator == nullptr)
     {
         return;
     }
-    MArrayDataHandle elements = GetDataBlockInputArrayHandle(data, GetCommonAttributes().CollisionMeshesArrayAttribute);
-    std::vector<std::shared_ptr<const ::Zantiv::Hirsuvel::IPolygonMeshSA>> meshes;
-    for (unsigned i = 0; i < elements.elementCount(); ++i)
-    {
-        if (!elements.jumpToArrayElement(i))
-        {
-            continue;
-        }
-        const MObject mesh = elements.inputValue().asMesh();
-        if (mesh.isNull())
-        {
-            continue;
-        }
-        const auto owner = std::make_shared<OwnedMeshView>(mesh);
-        meshes.emplace_back(owner, &owner->view);
-    }
-    if (meshes.size() != simulator->CollisionMeshes().size())
+    std::vector<MObjectHandle> sources;
+    std::vector<MeshPointer> meshes = GatherCollisionMeshes(data, sources);
+    // Another mesh in a place is a change of the set even when the count stays.
+    if (meshes.size() != simulator->CollisionMeshes().size() || CollisionSourcesChanged(sources))
     {
         meshSetChanged_ = true;
     }
+    if (typeId() == MTypeId(TypeIdBlock, HairDynamicsTypeNumber))
+    {
+        for (const MeshPointer& mesh : meshes)
+        {
+            mesh->animationType = MeshAnimationType::Animated;
+        }
+    }
     simulator->CollisionMeshes() = std::move(meshes);
+    collisionMeshSources_ = std::move(sources);
     meshesDirty_ = false;
+    MArrayDataHandle meshArrayHandle =
+        GetDataBlockInputArrayHandle(data, GetCommonAttributes().CollisionMeshesArrayAttribute);
+    SetMeshesClean(meshArrayHandle);
 }
+
+void DynamicsNodeBase::SetMeshesClean(MArrayDataHandle& meshArrayHandle)
+{
+    HV_REQUIRE(meshArrayHandle.setAllClean(), "meshArrayHandle.setAllClean()");
+}
+
+void DynamicsNodeBase::SetForceFieldsClean(MDataBlock& data)
+{
+    HairSimulatorBase* simulator = GetSimulator();
+    if ((!forceFieldsDirty_ && !meshSetChanged_) || simulator == nullptr)
+    {
+        return;
+    }
+    std::vector<FieldPointer> fields = GetConnectedForceFields();
+    if (fields.size() != simulator->ForceFields().size())
+    {
+        meshSetChanged_ = true;
+    }
+    simulator->ForceFields() = std::move(fields);
+    forceFieldsDirty_ = false;
+    MArrayDataHandle forceFieldsHandle = GetDataBlockInputArrayHandle(data, GetCommonAttributes().ForceFieldsAttribute);
+    SetForceFieldsClean(forceFieldsHandle);
+}
+
+void DynamicsNodeBase::SetForceFieldsClean(MArrayDataHandle& forceFieldsHandle)
+{
+    HV_REQUIRE(forceFieldsHandle.setAllClean(), "forceFieldsHandle.setAllClean()");
+}
+
+void DynamicsNodeBase::UpdateTransforms(MDataBlock& data)
+{
+    HairSimulatorBase* simulator = GetSimulator();
+    if (simulator == nullptr)
+    {
+        return;
+    }
+    if (const MeshPointer& baseMesh = simulator->GetBaseMesh())
+    {
+        if (baseMesh->animationType != MeshAnimationType::Static)
+        {
+            baseMesh->transform = GetWorldTransform();
+        }
+        if (baseMesh->animationType == MeshAnimationType::Deformed)
+        {
+            ReadDynamicsMeshGeometry(GetDataBlockInputHandle(data, GetCommonAttributes().DistributionMeshAttribute).asMesh(),
+                             baseMesh->mesh);
+        }
+    }
+    const MObject& attribute = GetCommonAttributes().CollisionMeshesArrayAttribute;
+    MArrayDataHandle meshArrayHandle = GetDataBlockInputArrayHandle(data, attribute);
+    MStatus status;
+    const unsigned meshCount = meshArrayHandle.elementCount(&status);
+    HV_REQUIRE(status, "status");
+    const std::vector<MeshPointer>& collisionMeshes = simulator->CollisionMeshes();
+    std::size_t index = 0;
+    TraverseConnectedArrayAttributeObjects(
+        attribute,
+        [&](const MObject&, unsigned position, unsigned logicalIndex)
+        {
+            ZANTIV_REQUIRE(position < meshCount, std::logic_error);
+            ZANTIV_REQUIRE(index < collisionMeshes.size(), std::logic_error);
+            if (!DynamicsElementReadable(meshArrayHandle.jumpToElement(logicalIndex), "status"))
+            {
+                return false;
+            }
+            MStatus elementStatus;
+            const MDataHandle element = meshArrayHandle.inputValue(&elementStatus);
+            if (!DynamicsElementReadable(elementStatus, "status"))
+            {
+                return false;
+            }
+            if (const MeshPointer& mesh = collisionMeshes[index])
+            {
+                mesh->transform = ToXform3(element.geometryTransformMatrix());
+                ReadDynamicsMeshGeometry(element.asMesh(), mesh->mesh);
+            }
+            ++index;
+            return true;
+        });
+    ZANTIV_REQUIRE(index == collisionMeshes.size(), std::logic_error);
+}
+
+void DynamicsNodeBase::UpdateBaseMesh(MDataBlock& data)
+{
+    HairSimulatorBase* simulator = GetSimulator();
+    if (simulator == nullptr)
+    {
+        return;
+    }
+    MeshPointer mesh = simulator->GetBaseMesh();
+    if (mesh == nullptr)
+    {
+        mesh = std::make_shared<AnimatedPolygonMesh>();
+    }
+    ReadDynamicsMeshGeometry(GetDataBlockInputHandle(data, GetCommonAttributes().DistributionMeshAttribute).asMesh(),
+                     mesh->mesh);
+    simulator->SetBaseMesh(std::move(mesh));
+}
+
+#undef HV_REQUIRE
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
