@@ -40,7 +40,8 @@ TEST(HairSimulatorBase, SetHairRaisesTheFlagOnlyWhenACountChanges)
     TestHair sameCounts;
     FillHair(sameCounts, {{Vector3(5, 0, 0), Vector3(5, 2, 0)}, {Vector3(6, 0, 0), Vector3(6, 2, 0)}});
     TestHair morePoints;
-    FillHair(morePoints, {{Vector3(0, 0, 0), Vector3(0, 1, 0), Vector3(0, 2, 0)}, {Vector3(1, 0, 0), Vector3(1, 1, 0)}});
+    FillHair(morePoints,
+             {{Vector3(0, 0, 0), Vector3(0, 1, 0), Vector3(0, 2, 0)}, {Vector3(1, 0, 0), Vector3(1, 1, 0)}});
     TestHair moreStrands;
     FillHair(moreStrands, {{Vector3(0, 0, 0), Vector3(0, 1, 0)}, {Vector3(1, 0, 0)}, {Vector3(2, 0, 0)}});
 
@@ -51,9 +52,12 @@ TEST(HairSimulatorBase, SetHairRaisesTheFlagOnlyWhenACountChanges)
         bool changed;
     };
     const Case cases[] = {
-        {"the first hair", &two, true},      {"another hair of the same counts", &sameCounts, false},
-        {"another vertex count", &morePoints, true}, {"the same again", &morePoints, false},
-        {"another strand count", &moreStrands, true}, {"no hair", nullptr, true},
+        {"the first hair", &two, true},
+        {"another hair of the same counts", &sameCounts, false},
+        {"another vertex count", &morePoints, true},
+        {"the same again", &morePoints, false},
+        {"another strand count", &moreStrands, true},
+        {"no hair", nullptr, true},
         {"no hair again", nullptr, false},
     };
     HairSimulatorBase simulator;

@@ -125,8 +125,8 @@ TEST_F(MayaFields, QueriesAddToTheForcesGivenAndRefuseArraysOfAnotherLength)
     {
         SCOPED_TRACE(c.what);
         MVectorArray kept(c.forces, MVector(7, 7, 7));
-        const MStatus status = fn.getForceAtPoint(points, MVectorArray(c.velocities, MVector(0, 0, 0)),
-                                                  MDoubleArray(c.masses, 1.0), kept);
+        const MStatus status =
+            fn.getForceAtPoint(points, MVectorArray(c.velocities, MVector(0, 0, 0)), MDoubleArray(c.masses, 1.0), kept);
         EXPECT_EQ(status.statusCode(), MS::kInvalidParameter);
         EXPECT_EQ(kept, MVectorArray(c.forces, MVector(7, 7, 7)));
     }
@@ -146,7 +146,8 @@ TEST_F(MayaFields, AFieldSetWithoutAFieldFails)
 
 TEST_F(MayaFields, FieldsAreSavedAndReadBack)
 {
-    ASSERT_TRUE(Mel("createNode gravityField -n g; setAttr g.magnitude 4; setAttr g.dy -1; setAttr g.umd 1; setAttr g.max 10"));
+    ASSERT_TRUE(
+        Mel("createNode gravityField -n g; setAttr g.magnitude 4; setAttr g.dy -1; setAttr g.umd 1; setAttr g.max 10"));
     for (const char* type : {"mayaAscii", "mayaBinary"})
     {
         SCOPED_TRACE(type);

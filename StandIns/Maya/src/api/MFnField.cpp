@@ -14,13 +14,16 @@ namespace
 {
 std::mutex gFieldQueryMutex;
 MHostFieldQuery gLastFieldQuery;
+bool gRecordFieldQueryArrays = false;
 
-void NoteFieldQuery(unsigned pointCount, double deltaTime)
+void NoteFieldQuery(const MPointArray& point, const MVectorArray& velocity, const MDoubleArray& mass, double deltaTime)
 {
     std::lock_guard<std::mutex> lock(gFieldQueryMutex);
     ++gLastFieldQuery.count;
-    gLastFieldQuery.pointCount = pointCount;
+    gLastFieldQuery.pointCount = point.length();
     gLastFieldQuery.deltaTime = deltaTime;
+    gLastFieldQuery.velocities = gRecordFieldQueryArrays ? velocity : MVectorArray();
+    gLastFieldQuery.masses = gRecordFieldQueryArrays ? mass : MDoubleArray();
 }
 } // namespace
 
@@ -28,6 +31,12 @@ MHostFieldQuery MHostLastFieldQuery()
 {
     std::lock_guard<std::mutex> lock(gFieldQueryMutex);
     return gLastFieldQuery;
+}
+
+void MHostRecordFieldQueryArrays(bool on)
+{
+    std::lock_guard<std::mutex> lock(gFieldQueryMutex);
+    gRecordFieldQueryArrays = on;
 }
 
 MFnField::MFnField(const MObject& object, MStatus* status)
@@ -51,7 +60,7 @@ MStatus MFnField::getForceAtPoint(const MPointArray& point, const MVectorArray& 
                                   MVectorArray& force, double deltaTime)
 {
     const unsigned count = point.length();
-    NoteFieldQuery(count, deltaTime);
+    NoteFieldQuery(point, velocity, mass, deltaTime);
     const auto fits = [count](unsigned length) { return length == 0 || length == count; };
     if (!fits(velocity.length()) || !fits(mass.length()) || !fits(force.length()))
         return MS::kInvalidParameter;

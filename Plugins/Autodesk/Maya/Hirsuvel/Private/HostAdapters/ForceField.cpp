@@ -1,4 +1,4 @@
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/ForceField.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/ForceField.h"
 
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
@@ -42,8 +42,8 @@ ForceField::Vector3 ForceField::GetForce(double, const Vector3& position, const 
     MPointArray hostPositions(1, MPoint(position[0], position[1], position[2]));
     MVectorArray hostVelocities(1, MVector(velocity[0], velocity[1], velocity[2]));
     MVectorArray hostForces;
-    const MStatus status = QueryField(field_, hostPositions, hostVelocities, MDoubleArray(), hostForces,
-                                      SingleForceStep);
+    const MStatus status =
+        QueryField(field_, hostPositions, hostVelocities, MDoubleArray(), hostForces, SingleForceStep);
     ZANTIV_CHECK_MSTATUS_TEXT(status, "field.getForceAtPoint( hostPositions, hostVelocities, hostMasses, "
                                       "hostForces, deltaTime )");
     if (!status || hostForces.length() == 0)

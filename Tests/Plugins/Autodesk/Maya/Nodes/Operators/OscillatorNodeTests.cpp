@@ -136,7 +136,8 @@ TEST_F(OscillatorNodeTest, TheBaseMeshTakesTheAnimationOfTheStacksBaseShape)
     ASSERT_TRUE(MGlobal::sourceFile(HV_PLUGIN_SCRIPTS_DIR "/HvMeshUtils.mel"));
     ASSERT_TRUE(Mel("setAttr osc.baseMeshAnimType 2"));
     At(1);
-    EXPECT_EQ(Node().GetSimulator()->GetBaseMesh()->animationType, MeshAnimationType::Deformed) << "no base shape: the attribute";
+    EXPECT_EQ(Node().GetSimulator()->GetBaseMesh()->animationType, MeshAnimationType::Deformed)
+        << "no base shape: the attribute";
 
     ASSERT_TRUE(Mel("polyPlane -n plane -w 10 -h 10 -sx 2 -sy 2 -ch 0"));
     ASSERT_TRUE(Mel("createNode LengthNode -n below; connectAttr below.outputStrands osc.inputStrands"));

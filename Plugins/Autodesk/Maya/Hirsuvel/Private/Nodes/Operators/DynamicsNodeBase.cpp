@@ -214,13 +214,12 @@ void DynamicsNodeBase::SetBaseMeshAnimationType(int type)
     SetPlugValue<int>(thisMObject(), GetCommonAttributes().BaseMeshAnimTypeAttribute, type);
 }
 
-DynamicsNodeBase::MeshPointer DynamicsNodeBase::ReadBaseMesh(MDataBlock& data,
-                                                             const Geometry::Matrix<3, 4, float>& transform,
-                                                             MeshAnimationType type)
+DynamicsNodeBase::MeshPointer
+DynamicsNodeBase::ReadBaseMesh(MDataBlock& data, const Geometry::Matrix<3, 4, float>& transform, MeshAnimationType type)
 {
     auto mesh = std::make_shared<AnimatedPolygonMesh>();
     ReadDynamicsMeshGeometry(GetDataBlockInputHandle(data, GetCommonAttributes().DistributionMeshAttribute).asMesh(),
-                     mesh->mesh);
+                             mesh->mesh);
     mesh->transform = transform;
     mesh->animationType = type;
     return mesh;
@@ -386,8 +385,9 @@ void DynamicsNodeBase::UpdateTransforms(MDataBlock& data)
         }
         if (baseMesh->animationType == MeshAnimationType::Deformed)
         {
-            ReadDynamicsMeshGeometry(GetDataBlockInputHandle(data, GetCommonAttributes().DistributionMeshAttribute).asMesh(),
-                             baseMesh->mesh);
+            ReadDynamicsMeshGeometry(
+                GetDataBlockInputHandle(data, GetCommonAttributes().DistributionMeshAttribute).asMesh(),
+                baseMesh->mesh);
         }
     }
     const MObject& attribute = GetCommonAttributes().CollisionMeshesArrayAttribute;
@@ -437,7 +437,7 @@ void DynamicsNodeBase::UpdateBaseMesh(MDataBlock& data)
         mesh = std::make_shared<AnimatedPolygonMesh>();
     }
     ReadDynamicsMeshGeometry(GetDataBlockInputHandle(data, GetCommonAttributes().DistributionMeshAttribute).asMesh(),
-                     mesh->mesh);
+                             mesh->mesh);
     simulator->SetBaseMesh(std::move(mesh));
 }
 

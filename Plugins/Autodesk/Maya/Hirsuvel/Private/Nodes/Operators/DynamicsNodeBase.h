@@ -149,8 +149,7 @@ protected:
 
 private:
     /// The base mesh the simulator is given: the distribution mesh with the transform and type.
-    MeshPointer ReadBaseMesh(MDataBlock& data, const Geometry::Matrix<3, 4, float>& transform,
-                             MeshAnimationType type);
+    MeshPointer ReadBaseMesh(MDataBlock& data, const Geometry::Matrix<3, 4, float>& transform, MeshAnimationType type);
     /// GetConnectedCollisionMeshes, with the source node of each mesh.
     std::vector<MeshPointer> GatherCollisionMeshes(MDataBlock& data, std::vector<MObjectHandle>& sources);
     /// Whether the connected collision meshes came from other nodes than last time.
