@@ -8,15 +8,15 @@
 // Exit status: 0 on success, 1 when a step fails, 2 for a bad command line.
 #include "Examples/SphereMesh.h"
 
-#include "Private/AlembicExport.h"
-#include "Private/AlembicLoader.h"
-#include "Private/CommonHairSA.h"
+#include "Private/AlembicIO/AlembicExport.h"
+#include "Private/AlembicIO/AlembicLoader.h"
+#include "Private/Hair/CommonHairSA.h"
 #include "Private/HairPointDigest.h"
 #include "Private/IFunction.h"
-#include "Private/Operators/Curler.h"
-#include "Private/Operators/Gravity.h"
-#include "Private/Operators/GuidesFromMeshGenerator.h"
-#include "Private/Operators/HairFromGuidesGenerator.h"
+#include "Private/Operators/Generators/GuidesFromMeshGenerator.h"
+#include "Private/Operators/Generators/HairFromGuidesGenerator.h"
+#include "Private/Operators/Strands/Curler.h"
+#include "Private/Operators/Strands/Gravity.h"
 
 #include "NativeTools/StringTools.h"
 

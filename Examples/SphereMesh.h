@@ -1,7 +1,7 @@
 // A UV sphere as an in-memory distribution mesh, for the groom example.
 #pragma once
 
-#include "Private/InMemoryPolygonMeshSA.h"
+#include "Private/Mesh/InMemoryPolygonMeshSA.h"
 
 #include <memory>
 

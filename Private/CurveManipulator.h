@@ -4,7 +4,7 @@
 #pragma once
 
 #include "NativeTools/Span.h"
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // (the same products summed in the same order, lane by lane).
 #pragma once
 
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 namespace Zantiv
 {

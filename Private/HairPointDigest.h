@@ -2,7 +2,7 @@
 // point for point: the groom example prints it for what it writes, the groom stack benchmark for its output.
 #pragma once
 
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Private/HairSimulatorBase.h"
 
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 
 namespace Zantiv
 {

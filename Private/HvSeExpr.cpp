@@ -1,6 +1,6 @@
 #include "Private/HvSeExpr.h"
 
-#include "Private/ITextureMapSA.h"
+#include "Private/Maps/ITextureMapSA.h"
 #include "Private/ParallelFor.h"
 
 #include <KSeExpr/ExprFuncX.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "NativeTools/Span.h"
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 
 #include <KSeExpr/ExprFunc.h>
 #include <KSeExpr/Expression.h>

@@ -2,7 +2,7 @@
 // objects.
 #pragma once
 
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 namespace Zantiv
 {

@@ -2,7 +2,7 @@
 // over its field nodes. The order of the operations is an interface between libraries: keep it.
 #pragma once
 
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <vector>
 

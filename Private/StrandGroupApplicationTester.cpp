@@ -1,7 +1,7 @@
 #include "Private/StrandGroupApplicationTester.h"
 
 #include "NativeTools/Log.h"
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 
 namespace Zantiv
 {

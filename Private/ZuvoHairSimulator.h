@@ -4,8 +4,8 @@
 #pragma once
 
 #include "NativeTools/Assert.h"
+#include "Private/Hair/IHair.h"
 #include "Private/HairSimulatorBase.h"
-#include "Private/IHair.h"
 
 #include <memory>
 #include <stdexcept>

@@ -1,10 +1,10 @@
 #include "Private/Brushes/BrushScreenSpace.h"
 
 #include "Private/Brushes/BrushStrandAccess.h"
-#include "Private/HairSelectionStatus.h"
-#include "Private/IHair.h"
-#include "Private/IView3d.h"
-#include "Private/StrandPoints.h"
+#include "Private/Brushes/IView3d.h"
+#include "Private/Hair/HairSelectionStatus.h"
+#include "Private/Hair/IHair.h"
+#include "Private/Hair/StrandPoints.h"
 
 namespace Zantiv
 {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Geometry/Native/Matrix.h"
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "Private/Brushes/BrushStrandAccess.h"
 
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 
 namespace Zantiv
 {

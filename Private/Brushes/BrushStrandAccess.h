@@ -1,7 +1,7 @@
 // Small helpers the brushes share: the inverse of a frame, a strand's points read whole, a polyline's length.
 #pragma once
 
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <vector>
 

@@ -3,12 +3,12 @@
 #include "NativeTools/Assert.h"
 #include "Private/Brushes/BrushScreenSpace.h"
 #include "Private/Brushes/BrushStrandAccess.h"
-#include "Private/HairSelectionStatus.h"
-#include "Private/IGuidesEditor.h"
-#include "Private/IHair.h"
-#include "Private/IPolygonMeshSA.h"
-#include "Private/IView3d.h"
-#include "Private/StrandPoints.h"
+#include "Private/Brushes/IView3d.h"
+#include "Private/GuideEditing/IGuidesEditor.h"
+#include "Private/Hair/HairSelectionStatus.h"
+#include "Private/Hair/IHair.h"
+#include "Private/Hair/StrandPoints.h"
+#include "Private/Mesh/IPolygonMeshSA.h"
 
 #include <cmath>
 

@@ -10,8 +10,8 @@
 
 #include "NativeTools/Span.h"
 #include "Private/Brushes/BrushesParameters.h"
-#include "Private/GuidesChangeTypes.h"
-#include "Private/HairRecords.h"
+#include "Private/GuideEditing/GuidesChangeTypes.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <string>
 #include <vector>

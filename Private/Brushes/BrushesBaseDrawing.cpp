@@ -3,9 +3,9 @@
 
 #include "Core/IDrawable.h"
 #include "Private/Brushes/BrushStrandAccess.h"
-#include "Private/IGuidesEditor.h"
-#include "Private/IHair.h"
-#include "Private/IView3d.h"
+#include "Private/Brushes/IView3d.h"
+#include "Private/GuideEditing/IGuidesEditor.h"
+#include "Private/Hair/IHair.h"
 
 #include <fmt/xchar.h>
 

@@ -4,10 +4,10 @@
 
 #include "Private/Brushes/BrushStrandAccess.h"
 #include "Private/CurveManipulator.h"
-#include "Private/GuideControlPointsData.h"
-#include "Private/IGuidesEditor.h"
-#include "Private/IHair.h"
-#include "Private/SphericalCoordinates.h"
+#include "Private/Frames/SphericalCoordinates.h"
+#include "Private/GuideEditing/GuideControlPointsData.h"
+#include "Private/GuideEditing/IGuidesEditor.h"
+#include "Private/Hair/IHair.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 
 #include "Private/Brushes/BrushScreenSpace.h"
 #include "Private/Brushes/BrushStrandAccess.h"
-#include "Private/IGuidesEditor.h"
-#include "Private/IHair.h"
-#include "Private/IView3d.h"
-#include "Private/StrandPoints.h"
+#include "Private/Brushes/IView3d.h"
+#include "Private/GuideEditing/IGuidesEditor.h"
+#include "Private/Hair/IHair.h"
+#include "Private/Hair/StrandPoints.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "Private/Brushes/RotateAndScale.h"
 #include "Private/Brushes/Select.h"
 #include "Private/Brushes/SmoothAndRevert.h"
-#include "Private/IGuidesEditor.h"
+#include "Private/GuideEditing/IGuidesEditor.h"
 
 #include <stdexcept>
 

@@ -8,7 +8,7 @@
 // hands it to the brushes; every brush keeps a pointer to it. User-interface thread only.
 #pragma once
 
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 #include "Private/IFunction.h"
 
 #include <functional>

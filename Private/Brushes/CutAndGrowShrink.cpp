@@ -2,8 +2,8 @@
 
 #include "NativeTools/Assert.h"
 #include "Private/Brushes/BrushStrandAccess.h"
-#include "Private/IGuidesEditor.h"
-#include "Private/IHair.h"
+#include "Private/GuideEditing/IGuidesEditor.h"
+#include "Private/Hair/IHair.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "NativeTools/Assert.h"
 #include "Private/Brushes/BrushStrandAccess.h"
+#include "Private/Brushes/IView3d.h"
 #include "Private/CurveManipulator.h"
-#include "Private/IGuidesEditor.h"
-#include "Private/IHair.h"
-#include "Private/IView3d.h"
+#include "Private/GuideEditing/IGuidesEditor.h"
+#include "Private/Hair/IHair.h"
 
 #include <algorithm>
 #include <cmath>

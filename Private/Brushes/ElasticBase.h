@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Private/Brushes/BrushesBase.h"
-#include "Private/RegularizedKelvinlet.h"
+#include "Private/GuideEditing/RegularizedKelvinlet.h"
 
 namespace Zantiv
 {

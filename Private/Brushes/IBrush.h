@@ -3,7 +3,7 @@
 // the brush parameters hold it by shared pointer.
 #pragma once
 
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <vector>
 

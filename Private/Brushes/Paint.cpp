@@ -1,9 +1,9 @@
 #include "Private/Brushes/Paint.h"
 
 #include "NativeTools/Log.h"
-#include "Private/IGuidesEditor.h"
-#include "Private/IHair.h"
-#include "Private/IView3d.h"
+#include "Private/Brushes/IView3d.h"
+#include "Private/GuideEditing/IGuidesEditor.h"
+#include "Private/Hair/IHair.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "Private/Brushes/BrushStrandAccess.h"
 #include "Private/Brushes/IBrush.h"
-#include "Private/IGuidesEditor.h"
-#include "Private/IHair.h"
-#include "Private/IPolygonMeshSA.h"
+#include "Private/GuideEditing/IGuidesEditor.h"
+#include "Private/Hair/IHair.h"
+#include "Private/Mesh/IPolygonMeshSA.h"
 
 #include <cmath>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Private/Brushes/Select.h"
 
-#include "Private/IGuidesEditor.h"
-#include "Private/IHair.h"
+#include "Private/GuideEditing/IGuidesEditor.h"
+#include "Private/Hair/IHair.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -4,8 +4,8 @@
 #include "Private/Brushes/BrushStrandAccess.h"
 #include "Private/Brushes/CutAndGrowShrink.h"
 #include "Private/CurveManipulator.h"
-#include "Private/IGuidesEditor.h"
-#include "Private/IHair.h"
+#include "Private/GuideEditing/IGuidesEditor.h"
+#include "Private/Hair/IHair.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "Plugins/Hirsuvel/Private/FloatArrayValueReader.h"
 #include "Plugins/Hirsuvel/Private/FloatArrayValueWriter.h"
-#include "Private/GuidesDelta.h"
+#include "Private/GuideEditing/GuidesDelta.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Hair generated from guides, exported to Alembic and loaded back into a plug-in hair: strands whose guide is
 // missing keep their points, so the file describes all its vertices.
 #include "PluginHairTestSupport.h"
-#include "Private/Operators/HairFromGuidesGenerator.h"
+#include "Private/Operators/Generators/HairFromGuidesGenerator.h"
 #include "Tests/Private/AlembicHairTestSupport.h"
 #include "Tests/Private/TestMeshes.h"
 

@@ -1,7 +1,7 @@
 #include "PluginHairTestSupport.h"
 #include "Tests/Private/ConstantForceField.h"
 
-#include "Private/HairValueAccess.h"
+#include "Private/Hair/HairValueAccess.h"
 #include "Private/ZuvoHairSimulator.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "PluginHairTestSupport.h"
 
-#include "Private/IsolatedStrands.h"
+#include "Private/Hair/IsolatedStrands.h"
 #include "Private/SelectEvenSubset.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "HairTestSupport.h"
-#include "Private/AlembicExport.h"
+#include "Private/AlembicIO/AlembicExport.h"
 #include "Tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "HairTestSupport.h"
 #include "TestMeshes.h"
 
-#include "Private/Operators/GuidesFromMeshGenerator.h"
+#include "Private/Operators/Generators/GuidesFromMeshGenerator.h"
 #include "Private/ParallelFor.h"
 
 #include <gtest/gtest.h>

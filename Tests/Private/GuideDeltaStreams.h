@@ -6,7 +6,7 @@
 
 #include "NativeTools/ChunkStreams.h"
 #include "NativeTools/MemoryStream.h"
-#include "Private/GuidesDelta.h"
+#include "Private/GuideEditing/GuidesDelta.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "Tests/Private/HairTestSupport.h"
 
-#include "Private/GuidesEditor.h"
-#include "Private/IPolygonMeshSA.h"
+#include "Private/GuideEditing/GuidesEditor.h"
+#include "Private/Mesh/IPolygonMeshSA.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 #include "NativeTools/AssertManager.h"
 #include "NativeTools/GlobalLogger.h"
 #include "NativeTools/ILogger.h"
-#include "Private/CommonHairSA.h"
-#include "Private/ITextureMapSA.h"
+#include "Private/Hair/CommonHairSA.h"
+#include "Private/Maps/ITextureMapSA.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // check of triangulations.
 #pragma once
 
-#include "Private/DelaunayTriangulation.h"
+#include "Private/Mesh/DelaunayTriangulation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // with texture coordinates where useful.
 #pragma once
 
-#include "Private/InMemoryPolygonMeshSA.h"
+#include "Private/Mesh/InMemoryPolygonMeshSA.h"
 
 #include <gtest/gtest.h>
 

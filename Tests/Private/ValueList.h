@@ -2,9 +2,9 @@
 // found at the entry after it (where its values start), as the host's argument lists answer.
 #pragma once
 
-#include "Private/GuidesDelta.h"
-#include "Private/IValueReader.h"
-#include "Private/IValueWriter.h"
+#include "Private/GuideEditing/GuidesDelta.h"
+#include "Private/GuideEditing/IValueReader.h"
+#include "Private/GuideEditing/IValueWriter.h"
 
 #include <stdexcept>
 #include <string>

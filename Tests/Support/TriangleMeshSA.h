@@ -1,7 +1,7 @@
 // Test and benchmark helper: a triangle mesh behind the host mesh interface, and random triangle soups.
 #pragma once
 
-#include "Private/IPolygonMeshSA.h"
+#include "Private/Mesh/IPolygonMeshSA.h"
 
 #include <array>
 #include <random>

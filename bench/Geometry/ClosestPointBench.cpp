@@ -2,8 +2,8 @@
 // closest-point object) and the k-d nearest-triangle finder.
 #include "BenchMeshes.h"
 
-#include "Private/NearestTriangleFinder.h"
-#include "Private/PointDistanceMesh.h"
+#include "Private/Mesh/NearestTriangleFinder.h"
+#include "Private/Mesh/PointDistanceMesh.h"
 
 #include <benchmark/benchmark.h>
 

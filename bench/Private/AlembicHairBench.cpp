@@ -1,9 +1,9 @@
 // Throughput of the Alembic hair I/O, in vertices per second: exporting a hair (one sample, and an animation of
 // several samples; with and without a world transform) and loading it back. Files go to the temporary folder
 // (TMPDIR); TMPDIR=/dev/shm leaves the disk out.
-#include "Private/AlembicExport.h"
-#include "Private/AlembicLoader.h"
-#include "Private/CommonHairSA.h"
+#include "Private/AlembicIO/AlembicExport.h"
+#include "Private/AlembicIO/AlembicLoader.h"
+#include "Private/Hair/CommonHairSA.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -3,10 +3,10 @@
 #include "Private/Brushes/BrushScreenSpace.h"
 #include "Private/Brushes/BrushesBase.h"
 #include "Private/Brushes/BrushesParameters.h"
-#include "Private/CommonHairSA.h"
-#include "Private/GuidesEditor.h"
-#include "Private/IView3d.h"
-#include "Private/RegularizedKelvinlet.h"
+#include "Private/Brushes/IView3d.h"
+#include "Private/GuideEditing/GuidesEditor.h"
+#include "Private/GuideEditing/RegularizedKelvinlet.h"
+#include "Private/Hair/CommonHairSA.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Delaunay triangulation of 100k random points in space, and meshing a point cloud sampled from a wavy sheet by both
 // seed methods on one and on eight threads.
-#include "Private/DelaunayTriangulation.h"
-#include "Private/MeshFromPointCloud.h"
+#include "Private/Mesh/DelaunayTriangulation.h"
+#include "Private/Mesh/MeshFromPointCloud.h"
 
 #include <benchmark/benchmark.h>
 #include <tbb/global_control.h>

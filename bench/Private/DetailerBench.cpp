@@ -1,6 +1,6 @@
 // Benchmarks of the detail operator: input points resampled per second, evenly and by angle threshold.
-#include "Private/CommonHairSA.h"
-#include "Private/Operators/Detailer.h"
+#include "Private/Hair/CommonHairSA.h"
+#include "Private/Operators/Strands/Detailer.h"
 
 #include <benchmark/benchmark.h>
 

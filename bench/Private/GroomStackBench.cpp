@@ -10,14 +10,14 @@
 // memory figures. Also minor page faults per pass. The
 // label is a digest of the output points, the same on any thread count and unchanged by work that only makes the stack
 // faster.
-#include "Private/CommonHairSA.h"
 #include "Private/CurveDiagramData.h"
+#include "Private/Hair/CommonHairSA.h"
 #include "Private/HairPointDigest.h"
-#include "Private/Operators/Clumper.h"
-#include "Private/Operators/Curler.h"
-#include "Private/Operators/Frizzer.h"
-#include "Private/Operators/GuidesFromMeshGenerator.h"
-#include "Private/Operators/HairFromGuidesGenerator.h"
+#include "Private/Operators/Generators/GuidesFromMeshGenerator.h"
+#include "Private/Operators/Generators/HairFromGuidesGenerator.h"
+#include "Private/Operators/Strands/Clumper.h"
+#include "Private/Operators/Strands/Curler.h"
+#include "Private/Operators/Strands/Frizzer.h"
 #include "Tests/Private/TestMeshes.h"
 
 #include <benchmark/benchmark.h>

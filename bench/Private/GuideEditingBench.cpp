@@ -1,8 +1,8 @@
 // Benchmarks of guide editing: replaying a recorded edit (a shape change on every guide) onto 100k guides of 20
 // points, and moving guides after external guides (adopt external guides) in points per second.
-#include "Private/CommonHairSA.h"
-#include "Private/GuidesDelta.h"
-#include "Private/Operators/AdoptExternalGuides.h"
+#include "Private/GuideEditing/GuidesDelta.h"
+#include "Private/Hair/CommonHairSA.h"
+#include "Private/Operators/Strands/AdoptExternalGuides.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Benchmarks of the hair data model: vertex access through IHair, coordinate-space changes, the bounding box,
 // strand frames and texture coordinates from a distribution mesh, and mass strand deletion.
-#include "Private/CommonHairSA.h"
+#include "Private/Hair/CommonHairSA.h"
 #include "Tests/Private/TestMeshes.h"
 
 #include <benchmark/benchmark.h>

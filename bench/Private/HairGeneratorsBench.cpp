@@ -1,10 +1,10 @@
 // Benchmarks of the main road of the hair generators: root distribution (roots per second), guide dependencies
 // (1M roots over 10k guides) and strand interpolation (output points per second), each at a chosen number of
 // threads.
-#include "Private/CommonHairSA.h"
-#include "Private/Operators/GuidesFromMeshGenerator.h"
-#include "Private/Operators/HairFromGuidesGenerator.h"
-#include "Private/UniformTextureMap.h"
+#include "Private/Hair/CommonHairSA.h"
+#include "Private/Maps/UniformTextureMap.h"
+#include "Private/Operators/Generators/GuidesFromMeshGenerator.h"
+#include "Private/Operators/Generators/HairFromGuidesGenerator.h"
 #include "Tests/Private/TestMeshes.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // Benchmarks of mesh from strands: output mesh vertices per second for ribbons and tubes written into an in-memory
 // mesh, and for the viewport's ribbon buffers.
-#include "Private/CommonHairSA.h"
-#include "Private/InMemoryPolygonMeshSA.h"
-#include "Private/Operators/MeshFromHairGenerator.h"
+#include "Private/Hair/CommonHairSA.h"
+#include "Private/Mesh/InMemoryPolygonMeshSA.h"
+#include "Private/Operators/Generators/MeshFromHairGenerator.h"
 
 #include <benchmark/benchmark.h>
 

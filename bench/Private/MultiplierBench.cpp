@@ -1,6 +1,6 @@
 // Benchmark of the multiplier: output points per second, three twisted copies per strand.
-#include "Private/CommonHairSA.h"
-#include "Private/Operators/Multiplier.h"
+#include "Private/Hair/CommonHairSA.h"
+#include "Private/Operators/Strands/Multiplier.h"
 
 #include <benchmark/benchmark.h>
 

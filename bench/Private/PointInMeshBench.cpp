@@ -1,5 +1,5 @@
 // Point-in-mesh queries per second against a closed torus of 8192 quads, and the build of its grid.
-#include "Private/PolygonMeshInsideTester.h"
+#include "Private/Mesh/PolygonMeshInsideTester.h"
 
 #include <benchmark/benchmark.h>
 

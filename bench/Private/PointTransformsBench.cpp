@@ -1,8 +1,8 @@
 // Strand points mapped by their strands' frames per second, 100,000 strands of 17 points as the groom stack converts
 // them between spaces: point by point, and in four- and eight-point groups (eight where the processor has AVX2), on
 // strands in the cache and streamed from memory; and strands taken into strand space, frames inverted first.
-#include "Private/PointTransforms.h"
-#include "Private/Utilities.h"
+#include "Private/Frames/PointTransforms.h"
+#include "Private/Hair/Utilities.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Closest-point searches as frizz issues them when it moves the roots of the groom scene and grounds them again:
 // 100,000 roots at random by area on a sphere of 64 × 32 quads, each pushed off its surface point by up to 0.02
 // along the surface and a little along the normal, searched one by one in strand order.
-#include "Private/InternalHairGrounder.h"
-#include "Private/PointDistanceMesh.h"
+#include "Private/Mesh/InternalHairGrounder.h"
+#include "Private/Mesh/PointDistanceMesh.h"
 #include "Tests/Private/TestMeshes.h"
 
 #include <benchmark/benchmark.h>

@@ -1,12 +1,12 @@
 // Benchmarks of the operators that reshape or rebuild a whole hair: normalize (grid and nearest strands), scatter
 // (placed references, separated, adopted shape), symmetry, propagation of side strands and animation cache
 // playback, on hairs of 20k strands of 16 points. Items are input points.
-#include "Private/CommonHairSA.h"
-#include "Private/Operators/HairAnimationCache.h"
-#include "Private/Operators/NormalizeStrands.h"
-#include "Private/Operators/Propagator.h"
-#include "Private/Operators/Scatter.h"
-#include "Private/Operators/Symmetry.h"
+#include "Private/Hair/CommonHairSA.h"
+#include "Private/Operators/Strands/HairAnimationCache.h"
+#include "Private/Operators/Strands/NormalizeStrands.h"
+#include "Private/Operators/Strands/Propagator.h"
+#include "Private/Operators/Strands/Scatter.h"
+#include "Private/Operators/Strands/Symmetry.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Strand data values per second: the strand data generator writing one per-vertex value for every point of 20000
 // strands of 16 points, by expression and by the built-in methods, and the bare expression evaluation.
-#include "Private/CommonHairSA.h"
+#include "Private/Hair/CommonHairSA.h"
 #include "Private/HvSeExpr.h"
-#include "Private/Operators/GuideDataGenerator.h"
+#include "Private/Operators/Strands/GuideDataGenerator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // its own, and batched in narrow (four lanes), wide (eight lanes, where the processor has AVX2) and wide with
 // AVX-512's registers (where it has AVX-512) widths, the frames written or the points moved along them. Also noise
 // along strands, point by point and in one call per strand.
+#include "Private/Frames/StrandFrameBatch.h"
+#include "Private/Hair/Utilities.h"
 #include "Private/NoiseGenerator.h"
-#include "Private/StrandFrameBatch.h"
-#include "Private/Utilities.h"
 
 #include <benchmark/benchmark.h>
 

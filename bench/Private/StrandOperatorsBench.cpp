@@ -1,16 +1,16 @@
 // Benchmarks of the strand operators: points per second of length, gravity, curl, change width, rotate strands,
 // frizz and clumping on a hair of 100k strands of 16 points, and evaluations per second of the gradient noise on
 // one thread.
-#include "Private/CommonHairSA.h"
 #include "Private/CurveDiagramData.h"
+#include "Private/Hair/CommonHairSA.h"
 #include "Private/NoiseGenerator.h"
-#include "Private/Operators/Clumper.h"
-#include "Private/Operators/Curler.h"
-#include "Private/Operators/Frizzer.h"
-#include "Private/Operators/Gravity.h"
-#include "Private/Operators/Lengthener.h"
-#include "Private/Operators/StrandRotator.h"
-#include "Private/Operators/WidthChanger.h"
+#include "Private/Operators/Strands/Clumper.h"
+#include "Private/Operators/Strands/Curler.h"
+#include "Private/Operators/Strands/Frizzer.h"
+#include "Private/Operators/Strands/Gravity.h"
+#include "Private/Operators/Strands/Lengthener.h"
+#include "Private/Operators/Strands/StrandRotator.h"
+#include "Private/Operators/Strands/WidthChanger.h"
 
 #include <benchmark/benchmark.h>
 

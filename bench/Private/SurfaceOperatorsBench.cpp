@@ -1,13 +1,13 @@
 // Benchmarks of the surface operators on a plane mesh of about 100k triangles: surface comb of 1M strands of 10
 // segments, grounding (Apply) of 100k strands of 10 points, and signed-distance queries of the push away from
 // surface operator, ray queries of the resolve collisions operator and UV-to-world lookups of the weaver.
-#include "Private/CommonHairSA.h"
-#include "Private/InMemoryPolygonMeshSA.h"
-#include "Private/Operators/CollisionRayScene.h"
-#include "Private/Operators/HairGrounder.h"
-#include "Private/Operators/PushAwayFromSurface.h"
-#include "Private/Operators/SurfaceComber.h"
-#include "Private/Operators/Weaver.h"
+#include "Private/Hair/CommonHairSA.h"
+#include "Private/Mesh/InMemoryPolygonMeshSA.h"
+#include "Private/Operators/SurfaceAndWeaving/CollisionRayScene.h"
+#include "Private/Operators/SurfaceAndWeaving/HairGrounder.h"
+#include "Private/Operators/SurfaceAndWeaving/PushAwayFromSurface.h"
+#include "Private/Operators/SurfaceAndWeaving/SurfaceComber.h"
+#include "Private/Operators/SurfaceAndWeaving/Weaver.h"
 #include "Private/ParallelFor.h"
 
 #include <benchmark/benchmark.h>

@@ -5,8 +5,8 @@
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"
 #include "Plugins/Hirsuvel/Private/HairChunkArrays.h"
-#include "Private/StrandIdUtilities.h"
-#include "Private/Utilities.h"
+#include "Private/Hair/StrandIdUtilities.h"
+#include "Private/Hair/Utilities.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "NativeTools/Span.h"
-#include "Private/IValueReader.h"
+#include "Private/GuideEditing/IValueReader.h"
 
 namespace Zantiv
 {

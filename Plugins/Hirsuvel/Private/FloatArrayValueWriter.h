@@ -3,7 +3,7 @@
 // parameter.
 #pragma once
 
-#include "Private/IValueWriter.h"
+#include "Private/GuideEditing/IValueWriter.h"
 
 #include <vector>
 

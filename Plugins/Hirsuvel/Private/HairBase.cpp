@@ -4,8 +4,8 @@
 
 #include "NativeTools/Assert.h"
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
-#include "Private/IPolygonMeshSA.h"
-#include "Private/ITextureMapSA.h"
+#include "Private/Maps/ITextureMapSA.h"
+#include "Private/Mesh/IPolygonMeshSA.h"
 
 #include <climits>
 #include <cmath>

@@ -7,8 +7,8 @@
 
 #include "NativeTools/ChunkStreams.h"
 #include "Plugins/Hirsuvel/Private/IHair2__deprecated.h"
-#include "Private/AlembicLoader.h"
-#include "Private/CommonHairSA.h"
+#include "Private/AlembicIO/AlembicLoader.h"
+#include "Private/Hair/CommonHairSA.h"
 
 #include <atomic>
 #include <cstdint>

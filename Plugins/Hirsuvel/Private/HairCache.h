@@ -2,7 +2,7 @@
 // hair and written back into one; the "Cache" operator keeps it in its parameters.
 #pragma once
 
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "Core/TransformHelpers.h"
 #include "NativeTools/Assert.h"
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 
 #include <algorithm>
 #include <vector>

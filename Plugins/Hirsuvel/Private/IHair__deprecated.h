@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Plugins/Hirsuvel/Private/SurfaceDependency.h"
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <maya/MBoundingBox.h>
 #include <maya/MMatrix.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <maya/MPoint.h>
 

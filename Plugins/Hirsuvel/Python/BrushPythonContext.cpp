@@ -5,8 +5,8 @@
 #include "NativeTools/StringTools.h"
 #include "Plugins/Hirsuvel/Python/PythonObjects.h"
 #include "Private/Brushes/BrushesParameters.h"
-#include "Private/IGuidesEditor.h"
-#include "Private/IHair.h"
+#include "Private/GuideEditing/IGuidesEditor.h"
+#include "Private/Hair/IHair.h"
 
 #include <pybind11/stl.h>
 

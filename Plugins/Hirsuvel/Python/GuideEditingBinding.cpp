@@ -3,9 +3,9 @@
 #include "Plugins/Hirsuvel/Python/HirsuvelWrapper.h"
 
 #include "Private/Brushes/BrushesParameters.h"
+#include "Private/GuideEditing/IGuidesEditor.h"
+#include "Private/Hair/IHair.h"
 #include "Private/IFunction.h"
-#include "Private/IGuidesEditor.h"
-#include "Private/IHair.h"
 #include "Private/StrandGroupApplicationTester.h"
 
 #include <pybind11/stl.h>

@@ -4,7 +4,7 @@
 
 #include "NativeTools/Log.h"
 #include "NativeTools/StringTools.h"
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 #include "Private/ZuvoHairSimulator.h"
 
 #include <pybind11/stl.h>

@@ -2,7 +2,7 @@
 // operators, the buffer protocol and the implicit conversion of any sequence of three numbers.
 #include "Plugins/Hirsuvel/Python/HirsuvelWrapper.h"
 
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <pybind11/operators.h>
 

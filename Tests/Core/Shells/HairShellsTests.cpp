@@ -1,8 +1,8 @@
-#include "Private/HairShells.h"
+#include "Private/Operators/Strands/HairShells.h"
 
 #include "Core/ShellsOperatorDefinition.h"
-#include "Private/CommonHairSA.h"
-#include "Private/InMemoryPolygonMeshSA.h"
+#include "Private/Hair/CommonHairSA.h"
+#include "Private/Mesh/InMemoryPolygonMeshSA.h"
 #include "Private/ParallelFor.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // and the strand-group tester. Each case is a script that asserts what it sees.
 #include "Plugins/Hirsuvel/Python/PythonContext.h"
 #include "Private/Brushes/BrushesParameters.h"
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 #include "Tests/Private/GuidesEditorTestSupport.h"
 #include "Tests/Private/HairTestSupport.h"
 

@@ -9,7 +9,7 @@
 
 #include "Private/Brushes/BrushesBase.h"
 #include "Private/Brushes/BrushesParameters.h"
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 
 #include <vector>
 

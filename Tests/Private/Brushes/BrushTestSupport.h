@@ -4,8 +4,8 @@
 
 #include "Core/IDrawable.h"
 #include "Private/Brushes/IBrush.h"
-#include "Private/IPolygonMeshSA.h"
-#include "Private/IView3d.h"
+#include "Private/Brushes/IView3d.h"
+#include "Private/Mesh/IPolygonMeshSA.h"
 
 #include <cmath>
 #include <limits>

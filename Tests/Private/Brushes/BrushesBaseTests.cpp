@@ -4,7 +4,7 @@
 
 #include "Tests/Private/Brushes/BrushStrokeSupport.h"
 
-#include "Private/InMemoryPolygonMeshSA.h"
+#include "Private/Mesh/InMemoryPolygonMeshSA.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "Tests/Private/Operators/OperatorTestSupport.h"
 
-#include "Private/InternalHairGrounder.h"
-#include "Private/Operators/Clumper.h"
+#include "Private/Mesh/InternalHairGrounder.h"
+#include "Private/Operators/Strands/Clumper.h"
 #include "Tests/Private/TestMeshes.h"
 
 #include <vector>

@@ -2,9 +2,9 @@
 // success or letting the exception out.
 #include "Tests/Private/Operators/OperatorTestSupport.h"
 
-#include "Private/Operators/Curler.h"
-#include "Private/Operators/Frizzer.h"
-#include "Private/Operators/Gravity.h"
+#include "Private/Operators/Strands/Curler.h"
+#include "Private/Operators/Strands/Frizzer.h"
+#include "Private/Operators/Strands/Gravity.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 #include "NativeTools/ChunkStreams.h"
 #include "NativeTools/MemoryStream.h"
 #include "Private/CurveDiagramData.h"
-#include "Private/Operators/Clumper.h"
-#include "Private/Operators/Curler.h"
-#include "Private/Operators/Frizzer.h"
-#include "Private/Operators/Gravity.h"
-#include "Private/Operators/Lengthener.h"
-#include "Private/Operators/StrandRotator.h"
-#include "Private/Operators/WidthChanger.h"
+#include "Private/Operators/Strands/Clumper.h"
+#include "Private/Operators/Strands/Curler.h"
+#include "Private/Operators/Strands/Frizzer.h"
+#include "Private/Operators/Strands/Gravity.h"
+#include "Private/Operators/Strands/Lengthener.h"
+#include "Private/Operators/Strands/StrandRotator.h"
+#include "Private/Operators/Strands/WidthChanger.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "Tests/Private/Operators/OperatorTestSupport.h"
 #include "Tests/Private/TestMeshes.h"
 
-#include "Private/HairBaseSA.h"
+#include "Private/Hair/HairBaseSA.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The shells operator rebuilding many strands through four shells of a grid mesh, serial and parallel.
-#include "Private/CommonHairSA.h"
-#include "Private/HairShells.h"
-#include "Private/InMemoryPolygonMeshSA.h"
+#include "Private/Hair/CommonHairSA.h"
+#include "Private/Mesh/InMemoryPolygonMeshSA.h"
+#include "Private/Operators/Strands/HairShells.h"
 #include "Private/ParallelFor.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NamedNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/GuidesShape.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
-#include "Private/AlembicLoader.h"
+#include "Private/AlembicIO/AlembicLoader.h"
 #include "Tests/Private/AlembicHairTestSupport.h"
 
 #include <Alembic/AbcCoreFactory/All.h>

@@ -6,7 +6,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesDeltaData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/EditGuidesShape.h"
-#include "Private/GuidesDelta.h"
+#include "Private/GuideEditing/GuidesDelta.h"
 #include "Tests/Private/HairTestSupport.h"
 
 #include <maya/MFnPluginData.h>

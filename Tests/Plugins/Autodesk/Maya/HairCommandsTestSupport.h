@@ -23,8 +23,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/InterfaceProviderAccess.h"
 #include "Plugins/Hirsuvel/Private/IHair2__deprecated.h"
-#include "Private/HairRenderingProperties.h"
-#include "Private/IHair.h"
+#include "Private/Hair/HairRenderingProperties.h"
+#include "Private/Hair/IHair.h"
 
 #include <maya/MArgDatabase.h>
 #include <maya/MDataHandle.h>

@@ -5,7 +5,7 @@
 
 #include "MayaPluginTestSupport.h"
 
-#include "Private/MapPlug.h"
+#include "Private/Maps/MapPlug.h"
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MImage.h>

@@ -3,7 +3,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DefaultVisualizerSettings.h"
 #include "Plugins/Hirsuvel/Private/OperatorDefinitionLibrary.h"
-#include "Private/CommonHairSA.h"
+#include "Private/Hair/CommonHairSA.h"
 #include "Private/HvSeExpr.h"
 
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MeshAccessHandle.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
 
-#include "Private/Operators/MeshFromHairGenerator.h"
-#include "Private/Operators/Multiplier.h"
+#include "Private/Operators/Generators/MeshFromHairGenerator.h"
+#include "Private/Operators/Strands/Multiplier.h"
 
 #include "NativeTools/ScopedTimer.h"
 

@@ -6,7 +6,7 @@
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include "NativeTools/StringTools.h"
-#include "Private/Operators/GuideDataGenerator.h"
+#include "Private/Operators/Strands/GuideDataGenerator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/GuidesFromMeshNode.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
-#include "Private/Operators/GuidesFromMeshGenerator.h"
+#include "Private/Operators/Generators/GuidesFromMeshGenerator.h"
 
 #include <maya/MFileIO.h>
 #include <maya/MFnPluginData.h>

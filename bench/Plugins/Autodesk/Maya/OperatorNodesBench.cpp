@@ -9,14 +9,14 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/ClumpNode.h"
 
-#include "Private/Operators/Clumper.h"
-#include "Private/Operators/Curler.h"
-#include "Private/Operators/Detailer.h"
-#include "Private/Operators/Frizzer.h"
-#include "Private/Operators/Gravity.h"
-#include "Private/Operators/GuidesFromMeshGenerator.h"
-#include "Private/Operators/HairFromGuidesGenerator.h"
-#include "Private/Operators/WidthChanger.h"
+#include "Private/Operators/Generators/GuidesFromMeshGenerator.h"
+#include "Private/Operators/Generators/HairFromGuidesGenerator.h"
+#include "Private/Operators/Strands/Clumper.h"
+#include "Private/Operators/Strands/Curler.h"
+#include "Private/Operators/Strands/Detailer.h"
+#include "Private/Operators/Strands/Frizzer.h"
+#include "Private/Operators/Strands/Gravity.h"
+#include "Private/Operators/Strands/WidthChanger.h"
 
 #include <maya/MFnDependencyNode.h>
 

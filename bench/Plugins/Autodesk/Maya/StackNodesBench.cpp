@@ -14,8 +14,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/HairFromGuidesNode.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
-#include "Private/Operators/GuidesFromMeshGenerator.h"
-#include "Private/Operators/HairFromGuidesGenerator.h"
+#include "Private/Operators/Generators/GuidesFromMeshGenerator.h"
+#include "Private/Operators/Generators/HairFromGuidesGenerator.h"
 
 #include <maya/MDagPath.h>
 #include <maya/MFileIO.h>

@@ -5,13 +5,13 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
-#include "Private/MeshValueSource.h"
-#include "Private/Operators/GlobalCluster.h"
-#include "Private/Operators/HairClusterer.h"
-#include "Private/Operators/NormalizeStrands.h"
-#include "Private/Operators/Oscillator.h"
-#include "Private/Operators/Scatter.h"
-#include "Private/StrandChannelTextureSampler.h"
+#include "Private/Maps/MeshValueSource.h"
+#include "Private/Maps/StrandChannelTextureSampler.h"
+#include "Private/Operators/Strands/GlobalCluster.h"
+#include "Private/Operators/Strands/HairClusterer.h"
+#include "Private/Operators/Strands/NormalizeStrands.h"
+#include "Private/Operators/Strands/Oscillator.h"
+#include "Private/Operators/Strands/Scatter.h"
 
 #include <benchmark/benchmark.h>
 

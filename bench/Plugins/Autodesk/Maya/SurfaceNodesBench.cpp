@@ -10,11 +10,11 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/SurfaceCombNode.h"
 
 #include "Private/IFunction.h"
-#include "Private/Operators/GuidesFromMeshGenerator.h"
-#include "Private/Operators/HairFromGuidesGenerator.h"
-#include "Private/Operators/HairGrounder.h"
-#include "Private/Operators/ResolveCollisions.h"
-#include "Private/Operators/SurfaceComber.h"
+#include "Private/Operators/Generators/GuidesFromMeshGenerator.h"
+#include "Private/Operators/Generators/HairFromGuidesGenerator.h"
+#include "Private/Operators/SurfaceAndWeaving/HairGrounder.h"
+#include "Private/Operators/SurfaceAndWeaving/ResolveCollisions.h"
+#include "Private/Operators/SurfaceAndWeaving/SurfaceComber.h"
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MMatrix.h>

@@ -4,7 +4,7 @@
 #include "fuzz/FuzzDriver.h"
 #include "fuzz/Plugins/Autodesk/Maya/GuidesDeltaFuzzSupport.h"
 
-#include "Private/GuidesDeltaChunkIds.h"
+#include "Private/GuideEditing/GuidesDeltaChunkIds.h"
 
 #include <sstream>
 

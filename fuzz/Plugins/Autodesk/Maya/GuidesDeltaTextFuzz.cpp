@@ -3,7 +3,7 @@
 #include "fuzz/FuzzDriver.h"
 #include "fuzz/Plugins/Autodesk/Maya/GuidesDeltaFuzzSupport.h"
 
-#include "Private/GuidesDelta.h"
+#include "Private/GuideEditing/GuidesDelta.h"
 
 namespace GuidesDeltaTextFuzz
 {

@@ -3,7 +3,7 @@
 // only ever split and converted to numbers here, never run.
 #pragma once
 
-#include "Private/AlembicExport.h"
+#include "Private/AlembicIO/AlembicExport.h"
 
 #include <maya/MString.h>
 

@@ -6,7 +6,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
-#include "Private/AlembicExport.h"
+#include "Private/AlembicIO/AlembicExport.h"
 
 #include <maya/MStatus.h>
 #include <maya/MString.h>

@@ -3,7 +3,7 @@
 #include "NativeTools/ParallelFor.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairShape.h"
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <maya/MFnDagNode.h>
 #include <maya/MGlobal.h>

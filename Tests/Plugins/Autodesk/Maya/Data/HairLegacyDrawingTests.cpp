@@ -2,7 +2,7 @@
 // points and segments are drawn, where strand transforms put them, and the state left behind.
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/LegacyControlPointDrawing.h"
-#include "Private/GuideControlPointsData.h"
+#include "Private/GuideEditing/GuideControlPointsData.h"
 #include "Tests/Private/GuidesEditorTestSupport.h"
 #include "Tests/Private/HairTestSupport.h"
 

@@ -5,7 +5,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMapFunctions.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MayaMapSampler.h"
-#include "Private/PlugMapSampler.h"
+#include "Private/Maps/PlugMapSampler.h"
 #include "Tests/Support/CheckRecorder.h"
 
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
 
 #include "NativeTools/AssertManager.h"
-#include "Private/InMemoryPolygonMeshSA.h"
-#include "Private/Operators/RootGenerator.h"
+#include "Private/Mesh/InMemoryPolygonMeshSA.h"
+#include "Private/Operators/Generators/RootGenerator.h"
 
 #include <maya/MDagPath.h>
 #include <maya/MHostThreads.h>

@@ -8,7 +8,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackQueries.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/EditGuidesShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/GuideChannelCode.h"
-#include "Private/GuidesDelta.h"
+#include "Private/GuideEditing/GuidesDelta.h"
 #include "Tests/Private/HairTestSupport.h"
 
 #include <maya/MArgList.h>

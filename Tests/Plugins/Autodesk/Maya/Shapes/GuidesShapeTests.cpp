@@ -5,7 +5,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackQueries.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/ControlPointIterator.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/GuidesShape.h"
-#include "Private/GuideControlPointsData.h"
+#include "Private/GuideEditing/GuideControlPointsData.h"
 #include "Tests/Private/GuidesEditorTestSupport.h"
 
 #include <maya/MAttributeSpec.h>

@@ -6,7 +6,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMeshFunctions.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairSnapshot.h"
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 
 #include <maya/MDataHandle.h>
 #include <maya/MFnMesh.h>

@@ -7,7 +7,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairShapeReaders.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/GuidesShapeGeometryOverride.h"
-#include "Private/GuideControlPointsData.h"
+#include "Private/GuideEditing/GuideControlPointsData.h"
 
 #include <maya/MFileIO.h>
 #include <maya/MGlobal.h>

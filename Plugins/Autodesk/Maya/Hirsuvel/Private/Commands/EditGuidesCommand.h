@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/IEditGuidesCommand.h"
-#include "Private/GuidesDelta.h"
+#include "Private/GuideEditing/GuidesDelta.h"
 
 #include <maya/MGlobal.h>
 #include <maya/MObjectHandle.h>

@@ -9,8 +9,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairShape.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
-#include "Private/HairRecords.h"
-#include "Private/HairRenderingProperties.h"
+#include "Private/Hair/HairRecords.h"
+#include "Private/Hair/HairRenderingProperties.h"
 #include "Private/IFunction.h"
 
 #include <maya/MArgDatabase.h>

@@ -11,7 +11,7 @@
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/MelText.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
-#include "Private/Operators/GuidesFromHairGenerator.h"
+#include "Private/Operators/Generators/GuidesFromHairGenerator.h"
 
 #include <maya/MArgDatabase.h>
 #include <maya/MDGModifier.h>

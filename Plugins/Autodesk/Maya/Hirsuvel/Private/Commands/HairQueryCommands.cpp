@@ -4,7 +4,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairQueryValues.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/QueryResult.h"
 #include "Plugins/Hirsuvel/Private/SurfaceDependency.h"
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <maya/MBoundingBox.h>
 #include <maya/MDoubleArray.h>

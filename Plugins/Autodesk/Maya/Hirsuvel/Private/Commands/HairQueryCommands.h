@@ -5,7 +5,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/TemplateCommand.h"
 
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 
 #include <maya/MFnPlugin.h>
 #include <maya/MSyntax.h>

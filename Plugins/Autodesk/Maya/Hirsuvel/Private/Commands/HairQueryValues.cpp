@@ -1,7 +1,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/HairQueryValues.h"
 
-#include "Private/IHair.h"
-#include "Private/StrandIdSets.h"
+#include "Private/Hair/IHair.h"
+#include "Private/Hair/StrandIdSets.h"
 
 #include <algorithm>
 #include <numeric>

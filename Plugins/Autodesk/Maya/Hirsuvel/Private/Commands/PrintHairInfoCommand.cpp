@@ -5,8 +5,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/InterfaceProviderAccess.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Hirsuvel/Private/IHair2__deprecated.h"
-#include "Private/HairRenderingProperties.h"
-#include "Private/IHair.h"
+#include "Private/Hair/HairRenderingProperties.h"
+#include "Private/Hair/IHair.h"
 
 #include <maya/MArgDatabase.h>
 #include <maya/MGlobal.h>

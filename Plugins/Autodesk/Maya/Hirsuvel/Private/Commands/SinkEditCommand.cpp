@@ -11,7 +11,7 @@
 #include "NativeTools/Assert.h"
 #include "NativeTools/AssertManager.h"
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
-#include "Private/Utilities.h"
+#include "Private/Hair/Utilities.h"
 
 #include <maya/M3dView.h>
 #include <maya/MArgDatabase.h>

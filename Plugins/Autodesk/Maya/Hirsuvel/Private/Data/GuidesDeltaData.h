@@ -3,7 +3,7 @@
 #pragma once
 
 #include "NativeTools/IActiveComponent.h"
-#include "Private/GuidesDelta.h"
+#include "Private/GuideEditing/GuidesDelta.h"
 
 #include <maya/MPxGeometryData.h>
 #include <maya/MString.h>

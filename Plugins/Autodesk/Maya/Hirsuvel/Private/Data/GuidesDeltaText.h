@@ -2,7 +2,7 @@
 // reading back from an argument list.
 #pragma once
 
-#include "Private/GuidesDelta.h"
+#include "Private/GuideEditing/GuidesDelta.h"
 
 #include <maya/MArgList.h>
 #include <maya/MStatus.h>

@@ -4,7 +4,7 @@
 #include "NativeTools/Assert.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairRegistry.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
-#include "Private/IPolygonMeshSA.h"
+#include "Private/Mesh/IPolygonMeshSA.h"
 
 #include <algorithm>
 #include <atomic>

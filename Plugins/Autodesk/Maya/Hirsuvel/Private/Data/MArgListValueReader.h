@@ -3,7 +3,7 @@
 // numbers.
 #pragma once
 
-#include "Private/IValueReader.h"
+#include "Private/GuideEditing/IValueReader.h"
 
 #include <maya/MArgList.h>
 

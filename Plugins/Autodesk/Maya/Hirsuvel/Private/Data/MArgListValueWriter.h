@@ -2,7 +2,7 @@
 // "v<x>_<y>_<z>" with '.' written 'p' and '-' written 'm' (MArgListValueReader reads it back).
 #pragma once
 
-#include "Private/IValueWriter.h"
+#include "Private/GuideEditing/IValueWriter.h"
 
 #include <maya/MArgList.h>
 

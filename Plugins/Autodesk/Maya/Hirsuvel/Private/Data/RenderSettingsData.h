@@ -2,7 +2,7 @@
 // default record) along an operator stack. It lives only in the dependency graph: scene files hold none of it.
 #pragma once
 
-#include "Private/HairRenderingProperties.h"
+#include "Private/Hair/HairRenderingProperties.h"
 
 #include <maya/MPxGeometryData.h>
 #include <maya/MString.h>

@@ -2,7 +2,7 @@
 // one blank; texts are MEL string literals (quoted, escaped), numbers are written so that they read back exactly.
 #pragma once
 
-#include "Private/IValueWriter.h"
+#include "Private/GuideEditing/IValueWriter.h"
 
 #include <sstream>
 #include <string>

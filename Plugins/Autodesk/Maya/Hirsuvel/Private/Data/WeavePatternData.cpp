@@ -2,7 +2,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/WeavePatternData.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
-#include "Private/Operators/WeavePattern.h"
+#include "Private/Operators/SurfaceAndWeaving/WeavePattern.h"
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {

@@ -14,7 +14,7 @@
 #include "Geometry/Native/Matrix.h"
 #include "Geometry/Native/PolygonMesh.h"
 #include "NativeTools/Span.h"
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <maya/MFn.h>
 #include <maya/MIntArray.h>

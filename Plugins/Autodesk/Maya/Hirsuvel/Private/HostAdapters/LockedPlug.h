@@ -3,7 +3,7 @@
 // operations are the host map functions on this plug.
 #pragma once
 
-#include "Private/MapPlug.h"
+#include "Private/Maps/MapPlug.h"
 
 #include <maya/MPlug.h>
 

@@ -5,7 +5,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
 
-#include "Private/IMapSampler.h"
+#include "Private/Maps/IMapSampler.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMeshFunctions.h"
-#include "Private/IPolygonMeshSA.h"
+#include "Private/Mesh/IPolygonMeshSA.h"
 
 namespace Zantiv::Plugins
 {

@@ -6,8 +6,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
 
-#include "Private/PlugMapSampler.h"
-#include "Private/StrandMapSampler.h"
+#include "Private/Maps/PlugMapSampler.h"
+#include "Private/Maps/StrandMapSampler.h"
 
 #include <maya/MDataBlock.h>
 #include <maya/MObject.h>

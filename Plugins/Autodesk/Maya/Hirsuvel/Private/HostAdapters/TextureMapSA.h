@@ -6,9 +6,9 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureTileTable.h"
 
-#include "Private/ITextureMapSA.h"
-#include "Private/StrandMapSampler.h"
-#include "Private/UniformTextureMap.h"
+#include "Private/Maps/ITextureMapSA.h"
+#include "Private/Maps/StrandMapSampler.h"
+#include "Private/Maps/UniformTextureMap.h"
 
 #include <memory>
 

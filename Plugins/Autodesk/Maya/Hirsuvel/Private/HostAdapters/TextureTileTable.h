@@ -3,7 +3,7 @@
 // textures use in practice) are in a plain table; tiles beyond are found in the cache.
 #pragma once
 
-#include "Private/MapPlug.h"
+#include "Private/Maps/MapPlug.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Normal transfer: target vertex normals from the nearest vertices of source meshes.
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMeshFunctions.h"
 
-#include "Private/PointSearchTree.h"
+#include "Private/Mesh/PointSearchTree.h"
 
 #include <maya/MMatrix.h>
 #include <maya/MPoint.h>

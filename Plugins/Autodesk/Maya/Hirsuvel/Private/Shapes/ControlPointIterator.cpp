@@ -4,7 +4,7 @@
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
-#include "Private/GuideControlPointsData.h"
+#include "Private/GuideEditing/GuideControlPointsData.h"
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {

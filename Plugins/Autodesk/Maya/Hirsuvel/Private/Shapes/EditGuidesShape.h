@@ -17,7 +17,7 @@
 #include "Plugins/Autodesk/Maya/ScopedCallback.h"
 #include "Plugins/Hirsuvel/Private/BrushManager.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
-#include "Private/GuideControlPointsData.h"
+#include "Private/GuideEditing/GuideControlPointsData.h"
 
 #include <maya/MNodeMessage.h>
 #include <maya/MPointArray.h>

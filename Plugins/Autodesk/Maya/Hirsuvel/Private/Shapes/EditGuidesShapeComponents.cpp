@@ -10,8 +10,8 @@
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/MelText.h"
-#include "Private/GuidesDelta.h"
-#include "Private/HairSelectionStatus.h"
+#include "Private/GuideEditing/GuidesDelta.h"
+#include "Private/Hair/HairSelectionStatus.h"
 #include "Private/StrandGroupApplicationTester.h"
 
 #include <maya/M3dView.h>

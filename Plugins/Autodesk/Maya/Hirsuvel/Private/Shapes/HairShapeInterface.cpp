@@ -6,7 +6,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairSnapshot.h"
-#include "Private/DefaultHairRenderingProperties.h"
+#include "Private/Hair/DefaultHairRenderingProperties.h"
 
 #include <cstring>
 #include <exception>

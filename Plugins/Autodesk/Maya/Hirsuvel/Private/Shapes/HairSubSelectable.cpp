@@ -2,7 +2,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairSubSelectable.h"
 
 #include "Plugins/Autodesk/Maya/RegionSelection.h"
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 
 #include <cstring>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Hirsuvel/Private/IHair2__deprecated.h"
-#include "Private/HairRenderingProperties.h"
-#include "Private/IHair.h"
+#include "Private/Hair/HairRenderingProperties.h"
+#include "Private/Hair/IHair.h"
 
 #include <maya/MDataHandle.h>
 #include <maya/MFnDependencyNode.h>

@@ -6,7 +6,7 @@
 
 #include "NativeTools/AggregateActiveComponent.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
-#include "Private/GuidesEditor.h"
+#include "Private/GuideEditing/GuidesEditor.h"
 
 #include <maya/MObject.h>
 

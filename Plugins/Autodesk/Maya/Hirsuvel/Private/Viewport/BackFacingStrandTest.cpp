@@ -1,7 +1,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/BackFacingStrandTest.h"
 
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 
 #include <maya/M3dView.h>
 

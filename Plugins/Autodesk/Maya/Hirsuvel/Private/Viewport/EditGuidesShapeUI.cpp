@@ -5,8 +5,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/EditGuidesShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/LegacyControlPointDrawing.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/LegacyViewHelpers.h"
-#include "Private/GuideControlPointsData.h"
-#include "Private/HairSelectionStatus.h"
+#include "Private/GuideEditing/GuideControlPointsData.h"
+#include "Private/Hair/HairSelectionStatus.h"
 #include "Private/StrandGroupApplicationTester.h"
 
 #include <maya/MFnSingleIndexedComponent.h>

@@ -4,7 +4,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairShapeReaders.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/BackFacingStrandTest.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/RenderItemUserData.h"
-#include "Private/HairSelectionStatus.h"
+#include "Private/Hair/HairSelectionStatus.h"
 
 #include <maya/MHWGeometry.h>
 

@@ -8,8 +8,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackQueries.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairShapeReaders.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/RenderItemUserData.h"
-#include "Private/GuideControlPointsData.h"
-#include "Private/HairSelectionStatus.h"
+#include "Private/GuideEditing/GuideControlPointsData.h"
+#include "Private/Hair/HairSelectionStatus.h"
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnSingleIndexedComponent.h>

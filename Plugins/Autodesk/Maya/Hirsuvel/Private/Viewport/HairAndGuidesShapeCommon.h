@@ -4,7 +4,7 @@
 // status of the shape.
 #pragma once
 
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <maya/MColor.h>
 #include <maya/MDagPath.h>

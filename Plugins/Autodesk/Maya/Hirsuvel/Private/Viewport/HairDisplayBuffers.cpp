@@ -6,9 +6,9 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/GpuRibbonProgram.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/GuidesShapeOverrideLogic.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/HairAndGuidesShapeCommon.h"
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
+#include "Private/Hair/StrandIdSets.h"
 #include "Private/RandomRealArray.h"
-#include "Private/StrandIdSets.h"
 
 #include <GL/glew.h>
 

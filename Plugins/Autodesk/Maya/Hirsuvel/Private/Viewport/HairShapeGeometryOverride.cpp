@@ -6,8 +6,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairShapeReaders.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/RenderItemUserData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/StrandIndexTables.h"
-#include "Private/Operators/MeshFromHairGenerator.h"
-#include "Private/StrandIdSets.h"
+#include "Private/Hair/StrandIdSets.h"
+#include "Private/Operators/Generators/MeshFromHairGenerator.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairShape.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/LegacyViewHelpers.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
-#include "Private/HairSelectionStatus.h"
+#include "Private/Hair/HairSelectionStatus.h"
 #include "Private/StrandGroupApplicationTester.h"
 
 #include <maya/MFnSingleIndexedComponent.h>

@@ -1,7 +1,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/LegacyControlPointDrawing.h"
 
-#include "Private/GuideControlPointsData.h"
-#include "Private/IHair.h"
+#include "Private/GuideEditing/GuideControlPointsData.h"
+#include "Private/Hair/IHair.h"
 
 // GLEW alone declares OpenGL (gl.h before it would clash with files that load GL entry points).
 #include <GL/glew.h>

@@ -3,7 +3,7 @@
 // its vertex count and first vertex; strands without enough vertices add nothing.
 #pragma once
 
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <cstdint>
 #include <vector>

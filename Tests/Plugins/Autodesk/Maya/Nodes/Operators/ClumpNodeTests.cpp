@@ -10,7 +10,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/ClumpNode.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
-#include "Private/Operators/GuidesFromMeshGenerator.h"
+#include "Private/Operators/Generators/GuidesFromMeshGenerator.h"
 #include "Tests/Private/HairTestSupport.h"
 
 #include <maya/MFileIO.h>

@@ -6,7 +6,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/GroundStrandsNode.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
-#include "Private/Operators/HairGrounder.h"
+#include "Private/Operators/SurfaceAndWeaving/HairGrounder.h"
 #include "Tests/Private/HairTestSupport.h"
 
 #include <maya/MFileIO.h>

@@ -8,7 +8,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/ScatterNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
-#include "Private/Operators/Scatter.h"
+#include "Private/Operators/Strands/Scatter.h"
 #include "Tests/Private/HairTestSupport.h"
 
 #include <maya/MFnDependencyNode.h>

@@ -9,7 +9,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/GuidesFromMeshNode.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
-#include "Private/Operators/GuidesFromMeshGenerator.h"
+#include "Private/Operators/Generators/GuidesFromMeshGenerator.h"
 #include "Tests/Private/HairTestSupport.h"
 
 #include <maya/MFnDependencyNode.h>

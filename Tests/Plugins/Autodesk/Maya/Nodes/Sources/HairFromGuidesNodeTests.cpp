@@ -8,7 +8,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/HairFromGuidesNode.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
-#include "Private/Operators/GuidesFromMeshGenerator.h"
+#include "Private/Operators/Generators/GuidesFromMeshGenerator.h"
 #include "Tests/Support/CheckRecorder.h"
 
 #include <maya/MFnDependencyNode.h>

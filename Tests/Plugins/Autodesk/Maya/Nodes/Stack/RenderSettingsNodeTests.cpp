@@ -6,7 +6,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RenderSettingsNode.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
-#include "Private/ITextureMapSA.h"
+#include "Private/Maps/ITextureMapSA.h"
 
 #include <maya/MFileIO.h>
 #include <maya/MFnDependencyNode.h>

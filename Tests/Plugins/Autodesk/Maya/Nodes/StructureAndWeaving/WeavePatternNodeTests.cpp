@@ -9,7 +9,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/StructureAndWeaving/WeavePatternNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/StructureAndWeaving/WeavePatternNodeDrawOverride.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
-#include "Private/Operators/WeavePattern.h"
+#include "Private/Operators/SurfaceAndWeaving/WeavePattern.h"
 #include "Tests/Private/HairTestSupport.h"
 #include "Tests/Support/ScratchFolder.h"
 

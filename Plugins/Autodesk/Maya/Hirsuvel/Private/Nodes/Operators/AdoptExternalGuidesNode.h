@@ -8,7 +8,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
-#include "Private/Operators/AdoptExternalGuides.h"
+#include "Private/Operators/Strands/AdoptExternalGuides.h"
 
 #include <map>
 #include <memory>

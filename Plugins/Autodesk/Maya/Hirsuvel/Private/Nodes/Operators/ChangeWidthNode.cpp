@@ -9,7 +9,7 @@
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include "NativeTools/StringTools.h"
-#include "Private/Operators/WidthChanger.h"
+#include "Private/Operators/Strands/WidthChanger.h"
 
 #include <maya/MFnGenericAttribute.h>
 #include <maya/MFnMessageAttribute.h>

@@ -12,7 +12,7 @@
 #include "Plugins/Autodesk/Maya/ScopedCallback.h"
 
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
-#include "Private/Operators/Clumper.h"
+#include "Private/Operators/Strands/Clumper.h"
 
 #include <maya/MPointArray.h>
 

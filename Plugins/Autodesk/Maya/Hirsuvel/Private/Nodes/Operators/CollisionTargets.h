@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
-#include "Private/PolygonMeshWithTransform.h"
+#include "Private/Mesh/PolygonMeshWithTransform.h"
 
 #include <maya/MDataBlock.h>
 #include <maya/MObject.h>

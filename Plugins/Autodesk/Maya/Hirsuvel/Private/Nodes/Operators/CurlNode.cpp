@@ -9,7 +9,7 @@
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include "NativeTools/StringTools.h"
-#include "Private/Operators/Curler.h"
+#include "Private/Operators/Strands/Curler.h"
 
 #include <maya/MFnEnumAttribute.h>
 #include <maya/MFnGenericAttribute.h>

@@ -7,7 +7,7 @@
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
-#include "Private/Operators/Detailer.h"
+#include "Private/Operators/Strands/Detailer.h"
 
 #include <maya/MFnGenericAttribute.h>
 #include <maya/MFnMessageAttribute.h>

@@ -9,7 +9,7 @@
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include "NativeTools/StringTools.h"
-#include "Private/Operators/Frizzer.h"
+#include "Private/Operators/Strands/Frizzer.h"
 
 #include <maya/MFnGenericAttribute.h>
 #include <maya/MFnMessageAttribute.h>

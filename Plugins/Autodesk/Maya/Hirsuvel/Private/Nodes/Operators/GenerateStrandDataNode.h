@@ -9,7 +9,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
-#include "Private/Operators/GuideDataGenerator.h"
+#include "Private/Operators/Strands/GuideDataGenerator.h"
 
 #include <maya/MMatrix.h>
 

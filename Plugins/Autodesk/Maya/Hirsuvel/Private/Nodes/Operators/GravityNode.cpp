@@ -13,7 +13,7 @@
 
 #include "NativeTools/Assert.h"
 #include "NativeTools/StringTools.h"
-#include "Private/Operators/Gravity.h"
+#include "Private/Operators/Strands/Gravity.h"
 
 #include <maya/MFnGenericAttribute.h>
 #include <maya/MFnMessageAttribute.h>

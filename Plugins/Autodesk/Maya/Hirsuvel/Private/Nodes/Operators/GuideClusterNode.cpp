@@ -8,7 +8,7 @@
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
-#include "Private/Operators/GuideClusterer.h"
+#include "Private/Operators/Strands/GuideClusterer.h"
 
 #include <maya/MFnGenericAttribute.h>
 #include <maya/MFnMessageAttribute.h>

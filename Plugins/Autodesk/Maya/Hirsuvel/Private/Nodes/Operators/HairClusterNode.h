@@ -8,8 +8,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
-#include "Private/Operators/GlobalCluster.h"
-#include "Private/Operators/HairClusterer.h"
+#include "Private/Operators/Strands/GlobalCluster.h"
+#include "Private/Operators/Strands/HairClusterer.h"
 
 #include <map>
 #include <string>

@@ -8,7 +8,7 @@
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 
 #include "NativeTools/StringTools.h"
-#include "Private/Operators/Lengthener.h"
+#include "Private/Operators/Strands/Lengthener.h"
 
 #include <maya/MFnGenericAttribute.h>
 #include <maya/MFnMessageAttribute.h>

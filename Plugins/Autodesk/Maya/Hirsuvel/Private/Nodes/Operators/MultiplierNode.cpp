@@ -10,7 +10,7 @@
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include "NativeTools/StringTools.h"
-#include "Private/Operators/Multiplier.h"
+#include "Private/Operators/Strands/Multiplier.h"
 
 #include <maya/MFnGenericAttribute.h>
 #include <maya/MFnMessageAttribute.h>

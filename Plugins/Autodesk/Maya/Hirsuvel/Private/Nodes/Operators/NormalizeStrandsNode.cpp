@@ -9,7 +9,7 @@
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
-#include "Private/Operators/NormalizeStrands.h"
+#include "Private/Operators/Strands/NormalizeStrands.h"
 
 #include <maya/MFnGenericAttribute.h>
 #include <maya/MFnMessageAttribute.h>

@@ -7,7 +7,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
-#include "Private/Operators/Oscillator.h"
+#include "Private/Operators/Strands/Oscillator.h"
 
 #include <maya/MTime.h>
 

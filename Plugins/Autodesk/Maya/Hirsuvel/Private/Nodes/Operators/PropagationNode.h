@@ -9,7 +9,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
-#include "Private/Operators/Propagator.h"
+#include "Private/Operators/Strands/Propagator.h"
 
 #include <array>
 #include <map>

@@ -8,7 +8,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
-#include "Private/Operators/PushAwayFromSurface.h"
+#include "Private/Operators/SurfaceAndWeaving/PushAwayFromSurface.h"
 
 #include <maya/MTime.h>
 

@@ -9,7 +9,7 @@
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
-#include "Private/Operators/StrandRotator.h"
+#include "Private/Operators/Strands/StrandRotator.h"
 
 #include <maya/MFnGenericAttribute.h>
 #include <maya/MFnMessageAttribute.h>

@@ -8,7 +8,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaRenderRepresentable.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
-#include "Private/Operators/Scatter.h"
+#include "Private/Operators/Strands/Scatter.h"
 
 #include <map>
 #include <string>

@@ -9,7 +9,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackQueries.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
-#include "Private/HairShells.h"
+#include "Private/Operators/Strands/HairShells.h"
 
 #include <maya/MDagPath.h>
 #include <maya/MFnGenericAttribute.h>

@@ -11,7 +11,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
 #include "Plugins/Autodesk/Maya/ScopedCallback.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
-#include "Private/Operators/SurfaceComber.h"
+#include "Private/Operators/SurfaceAndWeaving/SurfaceComber.h"
 
 #include <maya/MFloatArray.h>
 #include <maya/MIntArray.h>

@@ -10,7 +10,7 @@
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
-#include "Private/Utilities.h"
+#include "Private/Hair/Utilities.h"
 
 #include <maya/MArrayDataBuilder.h>
 #include <maya/MFnDependencyNode.h>

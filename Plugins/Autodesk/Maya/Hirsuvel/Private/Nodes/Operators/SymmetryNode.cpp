@@ -8,7 +8,7 @@
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
-#include "Private/Operators/Symmetry.h"
+#include "Private/Operators/Strands/Symmetry.h"
 
 #include <maya/MFnEnumAttribute.h>
 #include <maya/MFnGenericAttribute.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Plugins/Hirsuvel/Private/HairBase.h"
-#include "Private/IsolatedStrands.h"
+#include "Private/Hair/IsolatedStrands.h"
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {

@@ -9,7 +9,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackNodeDeletedCallback.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
-#include "Private/Operators/Braider.h"
+#include "Private/Operators/Generators/Braider.h"
 
 #include <maya/MPxNode.h>
 

@@ -14,7 +14,7 @@
 #include "Plugins/Autodesk/Maya/MelText.h"
 #include "Plugins/Autodesk/Maya/NodeCompute.h"
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
-#include "Private/Operators/GuidesFromCurvesGenerator.h"
+#include "Private/Operators/Generators/GuidesFromCurvesGenerator.h"
 
 #include <maya/MDagPath.h>
 #include <maya/MFnDagNode.h>

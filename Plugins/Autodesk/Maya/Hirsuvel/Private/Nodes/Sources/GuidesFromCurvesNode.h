@@ -8,7 +8,7 @@
 #include "Plugins/Autodesk/Maya/MPxNodeExtensions.h"
 #include "Plugins/Autodesk/Maya/MayaPreEvaluationHelper.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <maya/MPxNode.h>
 

@@ -6,7 +6,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/IHairOperator.h"
 #include "Plugins/Autodesk/Maya/MPxNodeExtensions.h"
 #include "Plugins/Autodesk/Maya/MayaPreEvaluationHelper.h"
-#include "Private/Operators/GuidesFromGuideMeshGenerator.h"
+#include "Private/Operators/Generators/GuidesFromGuideMeshGenerator.h"
 
 #include <maya/MPxNode.h>
 

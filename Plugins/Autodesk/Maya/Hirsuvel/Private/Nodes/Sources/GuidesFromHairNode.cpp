@@ -8,7 +8,7 @@
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
-#include "Private/Operators/GuidesFromHairGenerator.h"
+#include "Private/Operators/Generators/GuidesFromHairGenerator.h"
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {

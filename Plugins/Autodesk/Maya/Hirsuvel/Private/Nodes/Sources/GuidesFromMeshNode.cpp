@@ -11,7 +11,7 @@
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/NodeCompute.h"
-#include "Private/Operators/GuidesFromMeshGenerator.h"
+#include "Private/Operators/Generators/GuidesFromMeshGenerator.h"
 
 #include <maya/MFileIO.h>
 #include <maya/MFnMesh.h>

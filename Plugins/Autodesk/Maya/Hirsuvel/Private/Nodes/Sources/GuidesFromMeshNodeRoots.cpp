@@ -8,7 +8,7 @@
 #include "Plugins/Autodesk/Maya/MayaArrayDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
-#include "Private/Operators/GuidesFromMeshGenerator.h"
+#include "Private/Operators/Generators/GuidesFromMeshGenerator.h"
 
 #include <maya/MFnIntArrayData.h>
 #include <maya/MIntArray.h>

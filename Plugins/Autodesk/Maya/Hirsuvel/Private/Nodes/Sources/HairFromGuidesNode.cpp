@@ -17,7 +17,7 @@
 #include "Plugins/Autodesk/Maya/SharedData.h"
 
 #include "NativeTools/Log.h"
-#include "Private/IsolatedStrands.h"
+#include "Private/Hair/IsolatedStrands.h"
 
 #include <maya/MEulerRotation.h>
 #include <maya/MFnDependencyNode.h>

@@ -17,7 +17,7 @@
 
 #include "Core/RenderRepresentable.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
-#include "Private/Operators/HairFromGuidesGenerator.h"
+#include "Private/Operators/Generators/HairFromGuidesGenerator.h"
 
 #include <maya/MColorArray.h>
 #include <maya/MMatrix.h>

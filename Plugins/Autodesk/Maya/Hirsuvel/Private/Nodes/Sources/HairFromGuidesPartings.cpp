@@ -10,7 +10,7 @@
 
 #include "NativeTools/AssertManager.h"
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
-#include "Private/Utilities.h"
+#include "Private/Hair/Utilities.h"
 
 #include <maya/MArrayDataBuilder.h>
 #include <maya/MEulerRotation.h>

@@ -10,7 +10,7 @@
 #include "Plugins/Autodesk/Maya/MayaPreEvaluationHelper.h"
 
 #include "Core/RenderRepresentable.h"
-#include "Private/Operators/HairFromMeshStripsGenerator.h"
+#include "Private/Operators/Generators/HairFromMeshStripsGenerator.h"
 
 #include <maya/MDGModifier.h>
 #include <maya/MPxNode.h>

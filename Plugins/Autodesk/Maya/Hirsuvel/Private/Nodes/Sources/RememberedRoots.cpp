@@ -2,7 +2,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/RememberedRoots.h"
 
 #include "NativeTools/Log.h"
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 
 #include <algorithm>
 #include <cmath>

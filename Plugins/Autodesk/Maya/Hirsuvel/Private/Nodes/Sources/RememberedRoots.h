@@ -4,7 +4,7 @@
 // moves the arrays between its attributes and these records.
 #pragma once
 
-#include "Private/HairRecords.h"
+#include "Private/Hair/HairRecords.h"
 
 #include <vector>
 

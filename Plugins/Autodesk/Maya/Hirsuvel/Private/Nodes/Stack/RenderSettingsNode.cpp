@@ -15,7 +15,7 @@
 
 #include "Core/RenderSettingsOperatorDefinition.h"
 #include "NativeTools/Assert.h"
-#include "Private/StrandChannelSelector.h"
+#include "Private/Maps/StrandChannelSelector.h"
 
 #include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>

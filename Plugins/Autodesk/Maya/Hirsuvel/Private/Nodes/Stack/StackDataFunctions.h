@@ -9,8 +9,8 @@
 #include "Plugins/Autodesk/Maya/SharedData.h"
 
 #include "Geometry/Native/Matrix.h"
-#include "Private/MeshValueSource.h"
-#include "Private/StrandChannelSelector.h"
+#include "Private/Maps/MeshValueSource.h"
+#include "Private/Maps/StrandChannelSelector.h"
 
 #include <maya/MDataBlock.h>
 #include <maya/MObject.h>

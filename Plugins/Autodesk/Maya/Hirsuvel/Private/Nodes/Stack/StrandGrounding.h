@@ -8,7 +8,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/DistributionMeshCacher.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
-#include "Private/Operators/HairGrounder.h"
+#include "Private/Operators/SurfaceAndWeaving/HairGrounder.h"
 
 #include <maya/MDataBlock.h>
 #include <maya/MObject.h>

@@ -19,7 +19,7 @@
 #include "Plugins/Autodesk/Maya/NodeCompute.h"
 
 #include "NativeTools/RaiseAssertFailure.h"
-#include "Private/Operators/MeshFromHairGenerator.h"
+#include "Private/Operators/Generators/MeshFromHairGenerator.h"
 
 #include <maya/MArrayDataHandle.h>
 #include <maya/MDGModifier.h>

@@ -5,7 +5,7 @@
 
 #include "Plugins/Autodesk/Maya/MayaPreEvaluationHelper.h"
 
-#include "Private/StrandChannelTextureSampler.h"
+#include "Private/Maps/StrandChannelTextureSampler.h"
 
 #include <maya/MFnAttribute.h>
 #include <maya/MPxNode.h>

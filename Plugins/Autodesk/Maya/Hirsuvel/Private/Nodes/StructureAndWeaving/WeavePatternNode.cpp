@@ -12,7 +12,7 @@
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/MayaTransforms.h"
 #include "Plugins/Autodesk/Maya/NodeCompute.h"
-#include "Private/Operators/WeavePattern.h"
+#include "Private/Operators/SurfaceAndWeaving/WeavePattern.h"
 
 #include <maya/MArrayDataBuilder.h>
 #include <maya/MFnMessageAttribute.h>

@@ -4,7 +4,7 @@
 #include "NativeTools/Log.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/StructureAndWeaving/WeavePatternNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/UserNodeLookup.h"
-#include "Private/Operators/WeavePattern.h"
+#include "Private/Operators/SurfaceAndWeaving/WeavePattern.h"
 
 #include <maya/MUIDrawManager.h>
 

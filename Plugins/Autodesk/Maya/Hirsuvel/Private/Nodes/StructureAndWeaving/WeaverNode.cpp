@@ -12,7 +12,7 @@
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/NodeCompute.h"
-#include "Private/Operators/WeavePattern.h"
+#include "Private/Operators/SurfaceAndWeaving/WeavePattern.h"
 
 #include <stdexcept>
 

@@ -13,7 +13,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Contexts/ISubSelectableNode.h"
 #include "Plugins/Autodesk/Maya/MPxNodeExtensions.h"
 #include "Plugins/Autodesk/Maya/MayaPreEvaluationHelper.h"
-#include "Private/Operators/Weaver.h"
+#include "Private/Operators/SurfaceAndWeaving/Weaver.h"
 
 #include <maya/MMatrix.h>
 #include <maya/MPxLocatorNode.h>

@@ -2,7 +2,7 @@
 // the change kinds they track, and dropping a tool command whose gesture recorded nothing.
 #pragma once
 
-#include "Private/GuidesChangeTypes.h"
+#include "Private/GuideEditing/GuidesChangeTypes.h"
 
 #include <maya/MObject.h>
 

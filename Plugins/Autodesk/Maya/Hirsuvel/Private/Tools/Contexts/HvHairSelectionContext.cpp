@@ -8,7 +8,7 @@
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/RegionSelection.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 
 #include <maya/M3dView.h>
 #include <maya/MDagPath.h>

@@ -9,7 +9,7 @@
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/RegionSelection.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
-#include "Private/IHair.h"
+#include "Private/Hair/IHair.h"
 
 #include <maya/M3dView.h>
 #include <maya/MEvent.h>

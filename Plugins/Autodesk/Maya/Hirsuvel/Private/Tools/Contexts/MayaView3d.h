@@ -6,7 +6,7 @@
 // transform or the identity projection; nothing throws. Main thread only.
 #pragma once
 
-#include "Private/IView3d.h"
+#include "Private/Brushes/IView3d.h"
 
 class M3dView;
 

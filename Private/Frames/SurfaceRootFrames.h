@@ -1,0 +1,47 @@
+// Root frames of strands standing on a mesh triangle: the frame at a barycentric position, along the interpolated
+// corner normal. SurfaceRootFrame computes one; ComputeSurfaceRootFrames computes many side by side in the lanes of
+// vector registers, every lane going through the same operations in the same order, so each strand gets exactly the
+// frame of its own call.
+#pragma once
+
+#include "Private/Hair/HairRecords.h"
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+// The root frame at barycentric b of a triangle with corners v and corner normals n, lifted offset along the normal.
+// The up vector is the triangle's first edge when useTopologyOrientation is set, else the X axis. Never fails (a
+// degenerate normal gets the fallbacks of Vector3::Normalized and StrandTransform::LookAt).
+StrandTransform SurfaceRootFrame(const Vector3 (&v)[3], const Vector3 (&n)[3], const Vector3& b,
+                                 bool useTopologyOrientation, float offset);
+
+// One strand's root: its triangle's corners and corner normals (three each), its barycentric position and offset,
+// and where its frame goes.
+struct SurfaceRootInput
+{
+    const Vector3 (*corners)[3] = nullptr;
+    const Vector3 (*normals)[3] = nullptr;
+    Vector3 barycentric;
+    float offset = 0.0f;
+    StrandTransform* frame = nullptr;
+};
+
+// How many lanes a vector register holds: four (any x86-64 processor) or eight (processors with AVX2). Both give
+// the frames of SurfaceRootFrame bit for bit.
+enum class SurfaceRootWidth
+{
+    Narrow,
+    Wide,
+};
+
+// Writes SurfaceRootFrame of each of count inputs to its frame, in the widest registers the processor has (chosen
+// once). Lanes whose normal, up vector or axis needs a fallback are computed by SurfaceRootFrame itself. Never fails.
+void ComputeSurfaceRootFrames(const SurfaceRootInput* inputs, int count, bool useTopologyOrientation);
+// The same in registers of the given width; Wide where the processor lacks it computes as Narrow.
+void ComputeSurfaceRootFrames(const SurfaceRootInput* inputs, int count, bool useTopologyOrientation,
+                              SurfaceRootWidth width);
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,56 @@
+// Closest point of a triangle mesh, and the triangle it lies on, for points given in another frame (usually world
+// space): the triangles are copied once into the mesh frame and answered by a bounding-box tree.
+#pragma once
+
+#include "Geometry/Native/AabbTree.h"
+#include "Geometry/Native/Matrix.h"
+#include "Private/Mesh/IPolygonMeshSA.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace Zantiv::Hirsuvel
+{
+
+/// Immutable after construction: one instance may be queried from many threads at once.
+class PointDistanceMesh
+{
+public:
+    /// Copies the mesh's vertices and triangles (transform maps the mesh frame to the query frame). A mesh without
+    /// triangles raises "faceCount > 0u" as std::logic_error; a triangle naming a vertex outside the mesh raises
+    /// std::out_of_range. Nothing is built then.
+    PointDistanceMesh(const IPolygonMeshSA& mesh, const Geometry::Transform& transform);
+
+    /// The same over vertex and triangle vectors.
+    PointDistanceMesh(const std::vector<Geometry::Vector3>& vertices, const std::vector<std::array<int, 3>>& triangles,
+                      const Geometry::Transform& transform);
+
+    PointDistanceMesh(const PointDistanceMesh&) = delete;
+    PointDistanceMesh& operator=(const PointDistanceMesh&) = delete;
+    ~PointDistanceMesh();
+
+    /// closestPoint receives the closest mesh point in the query frame and faceIndex its triangle (in the order
+    /// the triangles were given); the result is the distance measured in the mesh frame. Within the tree's
+    /// tolerance (about one percent or 0.001 units). When no triangle qualifies (all degenerate, or a NaN point)
+    /// the result is +infinity, faceIndex is -1 and closestPoint is left as it was.
+    float GetClosestPoint(const Geometry::Vector3& point, Geometry::Vector3& closestPoint, int& faceIndex) const;
+    /// The same, also giving the corners of the triangle found as they were copied from the mesh (in the mesh
+    /// frame); corners are left as they were when no triangle qualifies.
+    float GetClosestTriangle(const Geometry::Vector3& point, Geometry::Vector3& closestPoint, int& faceIndex,
+                             Geometry::Vector3 (&corners)[3]) const;
+
+    /// Whether the mesh still has bit for bit the vertices and triangles copied from it (or from another mesh): this
+    /// instance then answers as a new one over it would. Reads the whole mesh; cannot fail.
+    bool Copies(const IPolygonMeshSA& mesh) const;
+
+private:
+    void Build();
+
+    std::unique_ptr<Geometry::IndexedTriangles> mesh_;
+    std::unique_ptr<Geometry::AabbTree> tree_;
+    Geometry::Transform transform_;
+    Geometry::Transform inverseTransform_;
+};
+
+} // namespace Zantiv::Hirsuvel

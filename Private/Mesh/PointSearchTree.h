@@ -1,0 +1,54 @@
+// PointSearchTree: nearest-neighbour and fixed-radius searches over a list of three-component points (3D positions
+// or texture coordinates), through a k-d tree built once over the list.
+#pragma once
+
+#include "Private/Hair/HairRecords.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Zantiv::Hirsuvel
+{
+
+/// Reads the points in place: the list must outlive the tree and stay unchanged while it is used. Built once, then
+/// read-only: searches may run from several threads at once. A query that is not finite finds arbitrary points;
+/// callers that may meet one check it first (IsFinitePoint).
+class PointSearchTree
+{
+public:
+    /// Builds the tree over points, which it reads in place: they must outlive the tree, unchanged. An empty list
+    /// gives a tree whose searches find nothing. Throws only what allocation throws.
+    explicit PointSearchTree(const std::vector<Vector3>& points);
+    ~PointSearchTree();
+    PointSearchTree(const PointSearchTree&) = delete;
+    PointSearchTree& operator=(const PointSearchTree&) = delete;
+
+    /// The number of points the tree was built over.
+    int GetPointCount() const;
+
+    /// Up to count points nearest to query, nearest first (on equal distances the one the search meets first):
+    /// their positions in the list go to indices and their squared distances to distancesSquared, which must hold
+    /// count entries each. Returns how many were found: fewer than count only when the tree holds fewer points, 0
+    /// for an empty tree or a count of 0 or less.
+    int FindNearest(const Vector3& query, int count, int* indices, float* distancesSquared) const;
+
+    /// The position in the list of the point nearest to query, its squared distance to distanceSquared when that
+    /// is given; -1 (distanceSquared untouched) for an empty tree.
+    int FindNearest(const Vector3& query, float* distanceSquared = nullptr) const;
+
+    /// Replaces matches with every point whose squared distance to query is strictly below radiusSquared, as
+    /// (position in the list, squared distance) pairs in no particular order.
+    void FindWithinRadius(const Vector3& query, float radiusSquared,
+                          std::vector<std::pair<std::uint32_t, float>>& matches) const;
+
+private:
+    struct Index;
+    std::unique_ptr<Index> index_;
+};
+
+/// Whether all three components are finite.
+bool IsFinitePoint(const Vector3& point);
+
+} // namespace Zantiv::Hirsuvel

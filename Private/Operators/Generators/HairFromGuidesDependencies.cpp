@@ -1,0 +1,1072 @@
+// The guide-dependency pass of HairFromGuidesGenerator: for every root of the roots hair, the guides it follows and
+// their weights, by closest guides, a triangle of guides or guide circles, with partings; roots without a usable
+// guide are dropped.
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "Private/Hair/IHair.h"
+#include "Private/Mesh/IPolygonMeshSA.h"
+#include "Private/Mesh/MeshFromPointCloud.h"
+#include "Private/Mesh/PointSearchTree.h"
+#include "Private/Operators/Generators/HairFromGuidesGenerator.h"
+#include "Private/ParallelFor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <mutex>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+
+const Vector3 Origin(0.0f, 0.0f, 0.0f);
+const Vector3 FarAway(9999999.0f, 9999999.0f, 9999999.0f);
+
+// The mesh read once: triangle corners and vertex positions.
+struct MeshArrays
+{
+    explicit MeshArrays(const IPolygonMeshSA& mesh)
+        : triangleCount(std::max(mesh.GetTriangleCount(), 0))
+        , vertexCount(std::max(mesh.GetVertexCount(), 0))
+        , triangles(std::size_t(triangleCount) * 3u, 0)
+        , vertices(std::size_t(vertexCount), Origin)
+    {
+        if (triangleCount > 0)
+        {
+            mesh.GetTriangleVertexIndices(0, triangleCount, triangles.data());
+        }
+        if (vertexCount > 0)
+        {
+            mesh.GetVertices(0, vertexCount, vertices.data());
+        }
+    }
+
+    const Vector3& Corner(int triangle, int k) const
+    {
+        const int index = triangles[std::size_t(3 * triangle + k)];
+        return index >= 0 && index < vertexCount ? vertices[std::size_t(index)] : Origin;
+    }
+
+    int triangleCount;
+    int vertexCount;
+    std::vector<int> triangles;
+    std::vector<Vector3> vertices;
+};
+
+// The point on the mesh of a surface position: (0, 0, 0) for a triangle outside the mesh; with farMarker, the far
+// point for a negative third weight.
+Vector3 PositionOnMesh(const MeshArrays& mesh, const MeshSurfacePosition& position, bool farMarker)
+{
+    const int face = position.faceIndex;
+    if (face < 0 || face >= mesh.triangleCount)
+    {
+        return Origin;
+    }
+    const Vector3& b = position.barycentricCoordinate;
+    if (farMarker && b[2] < 0.0f)
+    {
+        return FarAway;
+    }
+    return b[0] * mesh.Corner(face, 0) + b[1] * mesh.Corner(face, 1) + b[2] * mesh.Corner(face, 2);
+}
+
+// Texture coordinates (u, v, 0) of surface positions in a valid mesh channel; (0, 0, 0) off the mesh, the far
+// point for a negative third weight when asked.
+void TextureCoordinatesAt(const IPolygonMeshSA& mesh, int channel, const std::vector<MeshSurfacePosition>& positions,
+                          bool farMarker, std::vector<Vector3>& out)
+{
+    out.assign(positions.size(), Origin);
+    const int triangleCount = mesh.GetTriangleCount();
+    const int coordinateCount = mesh.GetTextureCoordinateCount(channel);
+    for (std::size_t i = 0; i < positions.size(); ++i)
+    {
+        const MeshSurfacePosition& position = positions[i];
+        if (position.faceIndex < 0 || position.faceIndex >= triangleCount)
+        {
+            continue;
+        }
+        const Vector3& b = position.barycentricCoordinate;
+        if (farMarker && b[2] < 0.0f)
+        {
+            out[i] = FarAway;
+            continue;
+        }
+        int indices[3] = {0, 0, 0};
+        mesh.GetTriangleTextureCoordinateIndices(indices, channel, position.faceIndex);
+        Vector3 sum = Origin;
+        for (int k = 0; k < 3; ++k)
+        {
+            Vector3 coordinate = Origin;
+            if (indices[k] >= 0 && indices[k] < coordinateCount)
+            {
+                mesh.GetTextureCoordinates(channel, indices[k], 1, &coordinate);
+            }
+            sum += b[k] * coordinate;
+        }
+        out[i] = Vector3(sum[0], sum[1], 0.0f);
+    }
+}
+
+const char* const NoUvWarning = "Cannot interpolate in UV space because mesh does not contain texture coordinates. "
+                                "Turn \"Use UV Coords\" option off to fix.";
+
+// Orders three (guide, weight) pairs by weight, largest first; equal weights keep their order.
+void SortByWeight(int (&guides)[3], float (&weights)[3])
+{
+    for (int i = 1; i < 3; ++i)
+    {
+        const int guide = guides[i];
+        const float weight = weights[i];
+        int j = i;
+        while (j > 0 && weights[j - 1] < weight)
+        {
+            guides[j] = guides[j - 1];
+            weights[j] = weights[j - 1];
+            --j;
+        }
+        guides[j] = guide;
+        weights[j] = weight;
+    }
+}
+
+// The circle candidates of a range of roots, kept with the range start so that ranges join in root order.
+struct CircleChunk
+{
+    int first = 0;
+    std::vector<std::uint32_t> counts;
+    std::vector<GuideDependency2> entries;
+};
+
+// Reads the surface positions of count strands; every position is off the mesh when they cannot be read.
+std::vector<MeshSurfacePosition> ReadSurfacePositions(const IHair& hair, int count)
+{
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count), MeshSurfacePosition{-1, Origin});
+    if (count > 0 && !hair.GetSurfaceDependencies(0, count, positions.data()))
+    {
+        std::fill(positions.begin(), positions.end(), MeshSurfacePosition{-1, Origin});
+    }
+    return positions;
+}
+
+// Whether every mesh vertex has a guide of its own standing on it (within a squared distance of 1e-5).
+bool GuidesStandOnMeshVertices(const MeshArrays& mesh, const std::vector<Vector3>& guidePositions)
+{
+    if (int(guidePositions.size()) != mesh.vertexCount)
+    {
+        return false;
+    }
+    const PointSearchTree positionTree(guidePositions);
+    std::vector<bool> found(guidePositions.size(), false);
+    for (int v = 0; v < mesh.vertexCount; ++v)
+    {
+        float distanceSquared = 0.0f;
+        const int nearest = positionTree.FindNearest(mesh.vertices[std::size_t(v)], &distanceSquared);
+        if (nearest < 0 || !(distanceSquared <= 1e-5f) || found[std::size_t(nearest)])
+        {
+            return false;
+        }
+        found[std::size_t(nearest)] = true;
+    }
+    return true;
+}
+
+// The mesh normal under every guide: the corner normals blended by the guide's weights; zero off the mesh.
+std::vector<Vector3> GuideNormals(const IPolygonMeshSA& mesh, const MeshArrays& meshArrays,
+                                  const std::vector<MeshSurfacePosition>& guideSurface)
+{
+    mesh.PrepareVertexNormals();
+    std::vector<Vector3> normals(guideSurface.size(), Origin);
+    for (std::size_t g = 0; g < guideSurface.size(); ++g)
+    {
+        const MeshSurfacePosition& position = guideSurface[g];
+        if (position.faceIndex < 0 || position.faceIndex >= meshArrays.triangleCount)
+        {
+            continue;
+        }
+        Vector3 cornerNormals[3];
+        mesh.GetTriangleVertexNormals(position.faceIndex, 0, 3, cornerNormals);
+        Vector3 sum = Origin;
+        for (int k = 0; k < 3; ++k)
+        {
+            sum += position.barycentricCoordinate[k] * cornerNormals[k].Normalized();
+        }
+        normals[g] = sum;
+    }
+    return normals;
+}
+
+// Whether the segment from the root along d crosses the parting's plane within its threshold of the parting line.
+bool IsCutByParting(const HairFromGuidesGenerator::Parting& parting, const Vector3& rootPosition, const Vector3& d)
+{
+    const double u = double(parting.normal.dot(d));
+    const float m = -parting.normal.dot(rootPosition - parting.pointA);
+    if (std::abs(u) < 1e-8)
+    {
+        return m == 0.0f;
+    }
+    const float t = float(double(m) / u);
+    if (t >= 0.0f && t <= 1.0f)
+    {
+        const Vector3 crossing = rootPosition + t * d;
+        return parting.threshold >
+               HairFromGuidesGenerator::GetPointSegmentDistance(crossing, parting.pointA, parting.pointB);
+    }
+    return false;
+}
+
+// Whether two parting-map colours differ by more than 0.4 in a component.
+bool ArePartingColoursApart(const Vector3& a, const Vector3& b)
+{
+    return std::abs(a[0] - b[0]) > 0.4f || std::abs(a[1] - b[1]) > 0.4f || std::abs(a[2] - b[2]) > 0.4f;
+}
+
+} // namespace
+
+// The working state of one GenerateHairGuideDependencies: the settings and inputs read once, and what each phase
+// leaves for the next. A phase that fails has reported why; the pass then empties the roots hair.
+struct HairFromGuidesGenerator::DependencyPass
+{
+    DependencyPass(HairFromGuidesGenerator& owner, IHair& rootsHair, const IHair& guidesHair,
+                   const IPolygonMeshSA& distributionMesh)
+        : generator(owner)
+        , roots(rootsHair)
+        , guides(guidesHair)
+        , mesh(distributionMesh)
+        , rootCount(std::max(rootsHair.GetStrandCount(), 0))
+        , guideCount(std::max(guidesHair.GetStrandCount(), 0))
+        , circle(owner.UsesCircleGuideArea())
+        , barycentric(owner.GetIntValue(Parameter_GuideArea) == GuideArea_Barycentric)
+        , testedCount(circle ? 0 : std::min(std::max(owner.GetIntValue(Parameter_InterpolationGuideCount), 1), 3))
+        , textureSpace(owner.GetBoolValue(Parameter_InterpolateGuidesInUvSpace))
+        , useProximity(owner.GetBoolValue(Parameter_UseGuideProximity))
+        , useFlags(useProximity || circle)
+        , proximityDistance(owner.GetFloatValue(Parameter_GuideProximityDistance))
+        , proximitySquared(proximityDistance * proximityDistance)
+        , triangulationType(owner.GetIntValue(Parameter_GuideAreaBarycentricTriangulationType))
+        , circleRadius(owner.GetFloatValue(Parameter_GuideAreaCircleRadius))
+        , circleThroughNearest(owner.GetBoolValue(Parameter_GuideAreaCircleThroughNearest))
+        , meshArrays(distributionMesh)
+    {
+    }
+
+    // Runs the phases up to the final guides of every kept root; false when a phase fails.
+    bool FindGuidesOfRoots();
+
+    // The guides' and roots' surface positions and their points on the mesh (guides placed far away when they
+    // hang on another strand).
+    bool PlaceOnMesh();
+    // The space guides are searched in (the mesh, or texture coordinates when asked) and the search tree over the
+    // guides in it, and the guides' texture coordinates for the parting map. False when texture space is asked for
+    // on a mesh without the channel.
+    bool ChooseSearchSpace();
+    // The first and last points of the guides and their directions, for guide proximity and automatic partings.
+    void ReadGuideEnds();
+    // A triangulation of the guides for barycentric weights, unless they stand on the mesh's vertices or it
+    // cannot be made.
+    void TriangulateGuides();
+    // For barycentric weights over the distribution mesh: the nearest guide of every mesh vertex.
+    bool FindNearestGuidesOfVertices();
+    // The circle radius of every guide: fixed, or through the nearest other guide; none for far-away guides.
+    bool ComputeCircleRadii();
+    // The candidate guides and weights of every root, and which roots are too far from their guides.
+    bool FindCandidates();
+    // The circle candidates of all chunks as one table in root order.
+    bool JoinCircleCandidates();
+    // The indices of the roots that stay.
+    void ListKeptRoots();
+    // What partings compare: guide ids, the partings channel and the parting-map colours of the guides.
+    void ReadPartingValues();
+    // Drops the candidates a parting separates from the root and writes every kept root's final guides.
+    bool ApplyPartings();
+    // Writes the kept roots and their dependencies to the roots hair.
+    bool Store();
+
+    // Candidate search of one root.
+    void AddCircleCandidates(int root, CircleChunk& chunk, std::vector<std::pair<std::uint32_t, float>>& matches);
+    void FindFixedCandidates(int root);
+    // The three closest guides weighted by inverse distance; returns the squared distance of the nearest.
+    float FindClosestGuides(const Vector3& query, int (&candidates)[3], float (&weights)[3]) const;
+    // The guides of the root's triangle (of the guide triangulation or of the mesh) with barycentric weights;
+    // returns the nearest squared distance of their first points when guide proximity is used, else 0.
+    float FindTriangleGuides(int root, const Vector3& query, int (&candidates)[3], float (&weights)[3]) const;
+
+    // Parting of one kept root.
+    void CollectCandidates(int root, std::vector<int>& candidates) const;
+    void DiscardPartedCandidates(int root, const std::vector<int>& candidates,
+                                 std::vector<std::uint8_t>& discarded) const;
+    void WriteCircleEntries(int root, int keptIndex, int survivor, const std::vector<std::uint8_t>& discarded);
+    void WriteFixedRecord(int root, int keptIndex, int survivor, const std::vector<int>& candidates,
+                          const std::vector<std::uint8_t>& discarded);
+
+    int RootOfKept(int keptIndex) const { return someRemoved ? kept[std::size_t(keptIndex)] : keptIndex; }
+    // How the roots hair refers to a guide: its id when the guides use ids, else its index.
+    int Reference(int guide) const { return guidesUseIds ? int(guideIds[std::size_t(guide)]) : guide; }
+
+    HairFromGuidesGenerator& generator;
+    IHair& roots;
+    const IHair& guides;
+    const IPolygonMeshSA& mesh;
+    const int rootCount;
+    const int guideCount;
+    const bool circle;
+    const bool barycentric;
+    const int testedCount;
+    const bool textureSpace;
+    const bool useProximity;
+    const bool useFlags;
+    const float proximityDistance;
+    const float proximitySquared;
+    const std::int32_t triangulationType;
+    const float circleRadius;
+    const bool circleThroughNearest;
+    const MeshArrays meshArrays;
+
+    std::vector<MeshSurfacePosition> guideSurface;
+    std::vector<MeshSurfacePosition> rootSurface;
+    std::vector<Vector3> guidePositions;
+    std::vector<Vector3> rootPositions;
+
+    bool useMap = false;
+    std::vector<Vector3> guideTextureCoordinates;
+    std::vector<Vector3> rootTextureCoordinates;
+    const std::vector<Vector3>* guideSearch = &guidePositions;
+    const std::vector<Vector3>* rootSearch = &rootPositions;
+    std::unique_ptr<PointSearchTree> tree;
+
+    std::vector<Vector3> guideFirstPoints;
+    std::vector<Vector3> guideLastPoints;
+    std::vector<Vector3> guideDirections;
+
+    std::shared_ptr<MeshFromPointCloud> triangulation;
+    std::vector<std::int64_t> vertexGuides;
+    std::vector<float> radii;
+    float maximumRadius = 0.0f;
+
+    std::vector<std::uint8_t> removed;
+    std::vector<int> fixedGuides;
+    std::vector<float> fixedWeights;
+    std::vector<CircleChunk> circleChunks;
+    std::vector<std::uint32_t> circleOffsets;
+    std::vector<GuideDependency2> circleEntries;
+
+    std::vector<int> kept;
+    bool someRemoved = false;
+    int keptCount = 0;
+
+    bool guidesUseIds = false;
+    std::vector<unsigned> guideIds;
+    bool useChannel = false;
+    std::vector<float> channelValues;
+    std::vector<Vector3> mapColours;
+
+    std::vector<GuideDependency> dependencies;
+    std::vector<std::uint32_t> keptEntryCounts;
+    std::vector<MeshSurfacePosition> keptSurface;
+};
+
+bool HairFromGuidesGenerator::DependencyPass::PlaceOnMesh()
+{
+    guideSurface = ReadSurfacePositions(guides, guideCount);
+    rootSurface = ReadSurfacePositions(roots, rootCount);
+    guidePositions.resize(std::size_t(guideCount));
+    rootPositions.resize(std::size_t(rootCount));
+    const bool placedGuides = ParallelFor(0, guideCount,
+                                          [&](int first, int last)
+                                          {
+                                              for (int g = first; g < last; ++g)
+                                              {
+                                                  guidePositions[std::size_t(g)] =
+                                                      PositionOnMesh(meshArrays, guideSurface[std::size_t(g)], true);
+                                              }
+                                          });
+    const bool placedRoots = ParallelFor(0, rootCount,
+                                         [&](int first, int last)
+                                         {
+                                             for (int r = first; r < last; ++r)
+                                             {
+                                                 rootPositions[std::size_t(r)] =
+                                                     PositionOnMesh(meshArrays, rootSurface[std::size_t(r)], false);
+                                             }
+                                         });
+    return placedGuides && placedRoots;
+}
+
+bool HairFromGuidesGenerator::DependencyPass::ChooseSearchSpace()
+{
+    useMap = generator.partingGroupsMap_.sampler.HasMap();
+    if (textureSpace || useMap)
+    {
+        const int channel = generator.partingGroupsMap_.textureChannel;
+        if (mesh.IsTextureCoordinateChannelValid(channel))
+        {
+            TextureCoordinatesAt(mesh, channel, guideSurface, true, guideTextureCoordinates);
+            if (textureSpace)
+            {
+                TextureCoordinatesAt(mesh, channel, rootSurface, false, rootTextureCoordinates);
+                guideSearch = &guideTextureCoordinates;
+                rootSearch = &rootTextureCoordinates;
+            }
+        }
+        else if (textureSpace)
+        {
+            ZANTIV_LOG_WARNING("{}", NoUvWarning);
+            return false;
+        }
+        else
+        {
+            ZANTIV_LOG_WARNING("Cannot use parting map because mesh does not contain texture coordinates. Parting map "
+                               "will be ignored.");
+            useMap = false;
+        }
+    }
+    tree = std::make_unique<PointSearchTree>(*guideSearch);
+    return true;
+}
+
+void HairFromGuidesGenerator::DependencyPass::ReadGuideEnds()
+{
+    if (!generator.autoPart_ && !useProximity)
+    {
+        return;
+    }
+    guideFirstPoints.resize(std::size_t(guideCount));
+    guideLastPoints.resize(std::size_t(guideCount));
+    std::vector<int> pointCounts(static_cast<std::size_t>(guideCount), 0);
+    if (!guides.GetStrandPointCounts(0, guideCount, pointCounts.data()))
+    {
+        std::fill(pointCounts.begin(), pointCounts.end(), 0);
+    }
+    for (int g = 0; g < guideCount; ++g)
+    {
+        const int n = pointCounts[std::size_t(g)];
+        Vector3& firstPoint = guideFirstPoints[std::size_t(g)];
+        Vector3& lastPoint = guideLastPoints[std::size_t(g)];
+        if (n <= 0 || !guides.GetStrandPoints(g, 0, 1, &firstPoint, CoordinateSpace_Object) ||
+            !guides.GetStrandPoints(g, n - 1, 1, &lastPoint, CoordinateSpace_Object))
+        {
+            firstPoint = guidePositions[std::size_t(g)];
+            lastPoint = firstPoint;
+        }
+    }
+    if (generator.autoPart_)
+    {
+        guideDirections.resize(std::size_t(guideCount));
+        for (int g = 0; g < guideCount; ++g)
+        {
+            guideDirections[std::size_t(g)] =
+                (guideLastPoints[std::size_t(g)] - guideFirstPoints[std::size_t(g)]).Normalized();
+        }
+    }
+}
+
+void HairFromGuidesGenerator::DependencyPass::TriangulateGuides()
+{
+    const std::int32_t type = triangulationType;
+    if (!barycentric || type == Triangulation_DistributionMesh || GuidesStandOnMeshVertices(meshArrays, guidePositions))
+    {
+        return;
+    }
+    int mode = 0;
+    if (type == Triangulation_NearestNeighbour)
+    {
+        mode = 0;
+    }
+    else if (type == Triangulation_Manual)
+    {
+        mode = 1;
+    }
+    else
+    {
+        ZANTIV_RAISE(std::logic_error, "Assert failed");
+    }
+    const std::vector<Vector3> normals = GuideNormals(mesh, meshArrays, guideSurface);
+    try
+    {
+        triangulation = MeshFromPointCloud::TryCreate(*guideSearch, normals, mode);
+    }
+    catch (const std::exception& exception)
+    {
+        ZANTIV_LOG_WARNING("The guides could not be triangulated ({}); the distribution mesh is used instead.",
+                           exception.what());
+        triangulation.reset();
+    }
+}
+
+bool HairFromGuidesGenerator::DependencyPass::FindNearestGuidesOfVertices()
+{
+    if (!barycentric || triangulation != nullptr)
+    {
+        return true;
+    }
+    vertexGuides.assign(std::size_t(meshArrays.vertexCount), -1);
+    if (!textureSpace)
+    {
+        return ParallelFor(0, meshArrays.vertexCount,
+                           [&](int first, int last)
+                           {
+                               for (int v = first; v < last; ++v)
+                               {
+                                   const int nearest = tree->FindNearest(meshArrays.vertices[std::size_t(v)]);
+                                   vertexGuides[std::size_t(v)] = std::int64_t(std::max(nearest, 0));
+                               }
+                           });
+    }
+    const int channel = generator.textureChannel_;
+    if (!mesh.IsTextureCoordinateChannelValid(channel))
+    {
+        ZANTIV_LOG_WARNING("{}", NoUvWarning);
+        return false;
+    }
+    const int coordinateCount = mesh.GetTextureCoordinateCount(channel);
+    for (int t = 0; t < meshArrays.triangleCount; ++t)
+    {
+        int textureIndices[3] = {0, 0, 0};
+        bool read = false;
+        for (int k = 0; k < 3; ++k)
+        {
+            const int vertex = meshArrays.triangles[std::size_t(3 * t + k)];
+            if (vertex < 0 || vertex >= meshArrays.vertexCount || vertexGuides[std::size_t(vertex)] != -1)
+            {
+                continue;
+            }
+            if (!read)
+            {
+                mesh.GetTriangleTextureCoordinateIndices(textureIndices, channel, t);
+                read = true;
+            }
+            Vector3 coordinate = Origin;
+            if (textureIndices[k] >= 0 && textureIndices[k] < coordinateCount)
+            {
+                mesh.GetTextureCoordinates(channel, textureIndices[k], 1, &coordinate);
+            }
+            const int nearest = tree->FindNearest(Vector3(coordinate[0], coordinate[1], 0.0f));
+            vertexGuides[std::size_t(vertex)] = std::int64_t(std::max(nearest, 0));
+        }
+    }
+    return true;
+}
+
+bool HairFromGuidesGenerator::DependencyPass::ComputeCircleRadii()
+{
+    if (!circle)
+    {
+        return true;
+    }
+    radii.assign(std::size_t(guideCount), circleRadius);
+    if (circleThroughNearest)
+    {
+        const bool measured = ParallelFor(0, guideCount,
+                                          [&](int first, int last)
+                                          {
+                                              for (int g = first; g < last; ++g)
+                                              {
+                                                  int nearest[2] = {0, 0};
+                                                  float distances[2] = {0.0f, 0.0f};
+                                                  const int found = tree->FindNearest((*guideSearch)[std::size_t(g)], 2,
+                                                                                      nearest, distances);
+                                                  float distanceSquared = 0.0f;
+                                                  if (found == 2)
+                                                  {
+                                                      distanceSquared = nearest[0] == g ? distances[1] : distances[0];
+                                                  }
+                                                  else if (found == 1 && nearest[0] != g)
+                                                  {
+                                                      distanceSquared = distances[0];
+                                                  }
+                                                  radii[std::size_t(g)] = float(std::sqrt(double(distanceSquared)));
+                                              }
+                                          });
+        if (!measured)
+        {
+            return false;
+        }
+    }
+    for (int g = 0; g < guideCount; ++g)
+    {
+        if ((*guideSearch)[std::size_t(g)] == FarAway || !(radii[std::size_t(g)] > 0.0f))
+        {
+            radii[std::size_t(g)] = 0.0f;
+        }
+        maximumRadius = std::max(maximumRadius, radii[std::size_t(g)]);
+    }
+    return true;
+}
+
+bool HairFromGuidesGenerator::DependencyPass::FindCandidates()
+{
+    removed.assign(useFlags ? std::size_t(rootCount) : 0u, 0);
+    fixedGuides.assign(circle ? 0u : std::size_t(rootCount) * 3u, 0);
+    fixedWeights.assign(circle ? 0u : std::size_t(rootCount) * 3u, 0.0f);
+    std::mutex circleMutex;
+    return ParallelFor(0, rootCount,
+                       [&](int first, int last)
+                       {
+                           if (!circle)
+                           {
+                               for (int r = first; r < last; ++r)
+                               {
+                                   FindFixedCandidates(r);
+                               }
+                               return;
+                           }
+                           CircleChunk chunk;
+                           chunk.first = first;
+                           chunk.counts.reserve(std::size_t(last - first));
+                           chunk.entries.reserve(std::size_t(last - first) * 4u);
+                           std::vector<std::pair<std::uint32_t, float>> matches;
+                           for (int r = first; r < last; ++r)
+                           {
+                               AddCircleCandidates(r, chunk, matches);
+                           }
+                           std::lock_guard<std::mutex> guard(circleMutex);
+                           circleChunks.push_back(std::move(chunk));
+                       });
+}
+
+void HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, CircleChunk& chunk,
+                                                                  std::vector<std::pair<std::uint32_t, float>>& matches)
+{
+    const Vector3& query = (*rootSearch)[std::size_t(root)];
+    float nearest = -1.0f;
+    matches.clear();
+    if (maximumRadius > 0.0f)
+    {
+        tree->FindWithinRadius(query, maximumRadius * maximumRadius, matches);
+    }
+    const std::size_t start = chunk.entries.size();
+    for (const auto& match : matches)
+    {
+        const float radius = radii[match.first];
+        const float distanceSquared = match.second;
+        if (radius * radius > distanceSquared)
+        {
+            const float weight = radius - float(std::sqrt(double(distanceSquared)));
+            chunk.entries.push_back(GuideDependency2{int(match.first), weight});
+            nearest = nearest < 0.0f ? distanceSquared : std::min(nearest, distanceSquared);
+        }
+    }
+    auto begin = chunk.entries.begin() + std::ptrdiff_t(start);
+    std::sort(begin, chunk.entries.end(),
+              [](const GuideDependency2& a, const GuideDependency2& b)
+              { return a.weight > b.weight || (a.weight == b.weight && a.guideIndex < b.guideIndex); });
+    float sum = 0.0f;
+    for (auto it = begin; it != chunk.entries.end(); ++it)
+    {
+        sum += it->weight;
+    }
+    if (sum > 0.0f)
+    {
+        for (auto it = begin; it != chunk.entries.end(); ++it)
+        {
+            it->weight /= sum;
+        }
+    }
+    chunk.counts.push_back(std::uint32_t(chunk.entries.size() - start));
+    removed[std::size_t(root)] = nearest > proximitySquared || chunk.entries.size() == start ? 1 : 0;
+}
+
+void HairFromGuidesGenerator::DependencyPass::FindFixedCandidates(int root)
+{
+    const Vector3& query = (*rootSearch)[std::size_t(root)];
+    int candidates[3] = {0, 0, 0};
+    float weights[3] = {0.0f, 0.0f, 0.0f};
+    const float nearest = barycentric ? FindTriangleGuides(root, query, candidates, weights)
+                                      : FindClosestGuides(query, candidates, weights);
+    for (int k = 0; k < 3; ++k)
+    {
+        fixedGuides[std::size_t(3 * root + k)] = candidates[k];
+        fixedWeights[std::size_t(3 * root + k)] = weights[k];
+    }
+    if (useFlags)
+    {
+        removed[std::size_t(root)] = nearest > proximitySquared ? 1 : 0;
+    }
+}
+
+float HairFromGuidesGenerator::DependencyPass::FindClosestGuides(const Vector3& query, int (&candidates)[3],
+                                                                 float (&weights)[3]) const
+{
+    int indices[3] = {0, 0, 0};
+    float distances[3] = {0.0f, 0.0f, 0.0f};
+    const int found = tree->FindNearest(query, 3, indices, distances);
+    float sum = 0.0f;
+    for (int k = 0; k < 3; ++k)
+    {
+        if (k < found)
+        {
+            candidates[k] = int(indices[k]);
+            weights[k] = 1.0f / std::max(1e-10f, float(std::sqrt(double(distances[k]))));
+            sum += weights[k];
+        }
+        else
+        {
+            candidates[k] = int(indices[0]);
+            weights[k] = 0.0f;
+        }
+    }
+    for (float& weight : weights)
+    {
+        weight /= sum;
+    }
+    return found > 0 ? distances[0] : 0.0f;
+}
+
+float HairFromGuidesGenerator::DependencyPass::FindTriangleGuides(int root, const Vector3& query, int (&candidates)[3],
+                                                                  float (&weights)[3]) const
+{
+    Vector3 proximityPoint = Origin;
+    if (triangulation != nullptr)
+    {
+        const TriangleWeights corner = triangulation->GetClosestTriangleWeights(query);
+        for (int k = 0; k < 3; ++k)
+        {
+            const int index = corner.pointIndices[std::size_t(k)];
+            candidates[k] = index >= 0 && index < guideCount ? index : 0;
+            weights[k] = corner.weights[std::size_t(k)];
+            proximityPoint += weights[k] * guidePositions[std::size_t(candidates[k])];
+        }
+    }
+    else
+    {
+        const MeshSurfacePosition& position = rootSurface[std::size_t(root)];
+        if (position.faceIndex >= 0 && position.faceIndex < meshArrays.triangleCount)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                const int vertex = meshArrays.triangles[std::size_t(3 * position.faceIndex + k)];
+                const std::int64_t guide =
+                    vertex >= 0 && vertex < meshArrays.vertexCount ? vertexGuides[std::size_t(vertex)] : -1;
+                candidates[k] = guide >= 0 ? int(guide) : 0;
+                weights[k] = guide >= 0 ? position.barycentricCoordinate[k] : 0.0f;
+                proximityPoint += position.barycentricCoordinate[k] * meshArrays.Corner(position.faceIndex, k);
+            }
+        }
+    }
+    SortByWeight(candidates, weights);
+    if (!useProximity)
+    {
+        return 0.0f;
+    }
+    float nearest = std::numeric_limits<float>::max();
+    for (int k = 0; k < 3; ++k)
+    {
+        nearest = std::min(nearest, (proximityPoint - guideFirstPoints[std::size_t(candidates[k])]).lengthSquared());
+    }
+    return nearest;
+}
+
+bool HairFromGuidesGenerator::DependencyPass::JoinCircleCandidates()
+{
+    if (!circle)
+    {
+        return true;
+    }
+    std::sort(circleChunks.begin(), circleChunks.end(),
+              [](const CircleChunk& a, const CircleChunk& b) { return a.first < b.first; });
+    circleOffsets.reserve(std::size_t(rootCount) + 1u);
+    std::size_t total = 0;
+    for (const CircleChunk& chunk : circleChunks)
+    {
+        total += chunk.entries.size();
+    }
+    circleEntries.reserve(total);
+    for (const CircleChunk& chunk : circleChunks)
+    {
+        std::size_t position = 0;
+        for (std::uint32_t count : chunk.counts)
+        {
+            circleOffsets.push_back(std::uint32_t(circleEntries.size()));
+            circleEntries.insert(circleEntries.end(), chunk.entries.begin() + std::ptrdiff_t(position),
+                                 chunk.entries.begin() + std::ptrdiff_t(position + count));
+            position += count;
+        }
+    }
+    circleOffsets.push_back(std::uint32_t(circleEntries.size()));
+    return ZANTIV_CHECK(circleOffsets.size() == std::size_t(rootCount) + 1u);
+}
+
+void HairFromGuidesGenerator::DependencyPass::ListKeptRoots()
+{
+    someRemoved = useFlags && std::any_of(removed.begin(), removed.end(), [](std::uint8_t flag) { return flag != 0; });
+    if (someRemoved)
+    {
+        for (int r = 0; r < rootCount; ++r)
+        {
+            if (removed[std::size_t(r)] == 0)
+            {
+                kept.push_back(r);
+            }
+        }
+    }
+    keptCount = someRemoved ? int(kept.size()) : rootCount;
+}
+
+void HairFromGuidesGenerator::DependencyPass::ReadPartingValues()
+{
+    guidesUseIds = guides.HasStrandIds();
+    if (guidesUseIds)
+    {
+        guideIds.resize(std::size_t(guideCount));
+        if (!guides.GetStrandIds(0, guideCount, guideIds.data()))
+        {
+            for (int g = 0; g < guideCount; ++g)
+            {
+                guideIds[std::size_t(g)] = unsigned(g);
+            }
+        }
+    }
+
+    const Plugins::MeshValueSource& partingsSource = generator.partingsChannel_;
+    useChannel = partingsSource.ToSelector().IsValidFor(guides) &&
+                 generator.partingsChannelAccessor_.Initialize(guides, &mesh, partingsSource.ToSelector());
+    StrandMapSampler& partingMap = generator.partingGroupsMap_.sampler;
+    if (useChannel)
+    {
+        channelValues.resize(std::size_t(guideCount));
+        for (int g = 0; g < guideCount; ++g)
+        {
+            channelValues[std::size_t(g)] = generator.partingsChannelAccessor_.GetValue(g, 0);
+        }
+    }
+    if (useMap)
+    {
+        // One batch under all guides: the host evaluates the map's texture only on this thread.
+        mapColours.resize(std::size_t(guideCount));
+        partingMap.SetStrandCoordinates(Span<const Vector3>(guideTextureCoordinates.data(), guideCount));
+        for (int g = 0; g < guideCount; ++g)
+        {
+            mapColours[std::size_t(g)] = partingMap.GetColor(g, guideTextureCoordinates[std::size_t(g)][2]);
+        }
+        partingMap.Reset();
+    }
+}
+
+bool HairFromGuidesGenerator::DependencyPass::ApplyPartings()
+{
+    dependencies.assign(circle ? 0u : std::size_t(keptCount), GuideDependency{});
+    keptEntryCounts.assign(circle ? std::size_t(keptCount) : 0u, 0u);
+    keptSurface.assign(someRemoved ? std::size_t(keptCount) : 0u, MeshSurfacePosition{});
+    return ParallelFor(0, keptCount,
+                       [&](int first, int last)
+                       {
+                           std::vector<int> candidates;
+                           std::vector<std::uint8_t> discarded;
+                           for (int c = first; c < last; ++c)
+                           {
+                               const int a = RootOfKept(c);
+                               CollectCandidates(a, candidates);
+                               discarded.assign(candidates.size(), 0);
+                               if (candidates.size() > 1)
+                               {
+                                   DiscardPartedCandidates(a, candidates, discarded);
+                               }
+                               const auto survivor = std::find(discarded.begin(), discarded.end(), 0);
+                               const int survivorIndex =
+                                   survivor == discarded.end() ? -1 : int(survivor - discarded.begin());
+                               if (circle)
+                               {
+                                   WriteCircleEntries(a, c, survivorIndex, discarded);
+                               }
+                               else
+                               {
+                                   WriteFixedRecord(a, c, survivorIndex, candidates, discarded);
+                               }
+                               if (someRemoved)
+                               {
+                                   keptSurface[std::size_t(c)] = rootSurface[std::size_t(a)];
+                               }
+                           }
+                       });
+}
+
+void HairFromGuidesGenerator::DependencyPass::CollectCandidates(int root, std::vector<int>& candidates) const
+{
+    candidates.clear();
+    if (circle)
+    {
+        for (std::uint32_t e = circleOffsets[std::size_t(root)]; e < circleOffsets[std::size_t(root) + 1u]; ++e)
+        {
+            candidates.push_back(circleEntries[e].guideIndex);
+        }
+        return;
+    }
+    for (int k = 0; k < testedCount; ++k)
+    {
+        candidates.push_back(fixedGuides[std::size_t(3 * root + k)]);
+    }
+}
+
+void HairFromGuidesGenerator::DependencyPass::DiscardPartedCandidates(int root, const std::vector<int>& candidates,
+                                                                      std::vector<std::uint8_t>& discarded) const
+{
+    const int n = int(candidates.size());
+    const Vector3& rootPosition = rootPositions[std::size_t(root)];
+    for (int k = 0; k < n; ++k)
+    {
+        const Vector3 d = guidePositions[std::size_t(candidates[std::size_t(k)])] - rootPosition;
+        for (const Parting& parting : generator.partings_)
+        {
+            if (IsCutByParting(parting, rootPosition, d))
+            {
+                discarded[std::size_t(k)] = 1;
+                break;
+            }
+        }
+    }
+    // The other candidates against the first: automatic partings, the parting map and the partings channel.
+    const std::size_t first = std::size_t(candidates[0]);
+    for (int k = 1; k < n; ++k)
+    {
+        const std::size_t guide = std::size_t(candidates[std::size_t(k)]);
+        if (generator.autoPart_ &&
+            (guideDirections[guide].dot(guideDirections[first]) < generator.autoPartAngleThreshold_ ||
+             (guideLastPoints[first] - guideLastPoints[guide]).length() > generator.autoPartDistanceThreshold_))
+        {
+            discarded[std::size_t(k)] = 1;
+        }
+        if (useMap && ArePartingColoursApart(mapColours[first], mapColours[guide]))
+        {
+            discarded[std::size_t(k)] = 1;
+        }
+        if (useChannel && int(channelValues[guide]) != int(channelValues[first]))
+        {
+            discarded[std::size_t(k)] = 1;
+        }
+    }
+}
+
+void HairFromGuidesGenerator::DependencyPass::WriteCircleEntries(int root, int keptIndex, int survivor,
+                                                                 const std::vector<std::uint8_t>& discarded)
+{
+    // Kept entries move to the front of the root's own range; with none left, the first stays.
+    GuideDependency2* entry = circleEntries.data() + circleOffsets[std::size_t(root)];
+    std::uint32_t written = 0;
+    for (std::size_t k = 0; k < discarded.size(); ++k)
+    {
+        if (survivor < 0 ? k == 0 : discarded[k] == 0)
+        {
+            entry[written++] = GuideDependency2{Reference(entry[k].guideIndex), entry[k].weight};
+        }
+    }
+    keptEntryCounts[std::size_t(keptIndex)] = written;
+}
+
+void HairFromGuidesGenerator::DependencyPass::WriteFixedRecord(int root, int keptIndex, int survivor,
+                                                               const std::vector<int>& candidates,
+                                                               const std::vector<std::uint8_t>& discarded)
+{
+    // A discarded guide is replaced by the first surviving candidate (the first candidate when none survives);
+    // the weights stay.
+    const int chosen = survivor < 0 ? 0 : survivor;
+    const int n = int(candidates.size());
+    GuideDependency record{{0, 0, 0}, {0.0f, 0.0f, 0.0f}};
+    for (int k = 0; k < 3; ++k)
+    {
+        int guide = fixedGuides[std::size_t(3 * root + k)];
+        if (k < n && discarded[std::size_t(k)] != 0)
+        {
+            guide = candidates[std::size_t(chosen)];
+        }
+        record.guideIndices[k] = Reference(guide);
+        record.weights[k] = fixedWeights[std::size_t(3 * root + k)];
+    }
+    dependencies[std::size_t(keptIndex)] = record;
+}
+
+bool HairFromGuidesGenerator::DependencyPass::Store()
+{
+    roots.SetHasGuideDependency(true);
+    if (someRemoved)
+    {
+        std::vector<unsigned> keptIds;
+        if (roots.HasStrandIds())
+        {
+            std::vector<unsigned> ids(static_cast<std::size_t>(rootCount));
+            if (rootCount > 0 && roots.GetStrandIds(0, rootCount, ids.data()))
+            {
+                keptIds.reserve(std::size_t(keptCount));
+                for (int a : kept)
+                {
+                    keptIds.push_back(ids[std::size_t(a)]);
+                }
+            }
+        }
+        roots.SetStrandCount(keptCount);
+        if (keptCount > 0)
+        {
+            roots.SetSurfaceDependencies(0, keptCount, keptSurface.data());
+            if (int(keptIds.size()) == keptCount)
+            {
+                roots.SetStrandIds(0, keptCount, keptIds.data());
+            }
+        }
+    }
+    if (keptCount == 0)
+    {
+        return true;
+    }
+    if (!circle)
+    {
+        return roots.SetGuideDependencies(0, keptCount, dependencies.data());
+    }
+    // The kept entries of the kept roots, packed in place.
+    std::vector<unsigned> offsets(static_cast<std::size_t>(keptCount));
+    std::size_t packed = 0;
+    for (int c = 0; c < keptCount; ++c)
+    {
+        offsets[std::size_t(c)] = unsigned(packed);
+        const std::size_t begin = circleOffsets[std::size_t(RootOfKept(c))];
+        const std::uint32_t count = keptEntryCounts[std::size_t(c)];
+        if (begin != packed)
+        {
+            std::copy(circleEntries.begin() + std::ptrdiff_t(begin),
+                      circleEntries.begin() + std::ptrdiff_t(begin + count),
+                      circleEntries.begin() + std::ptrdiff_t(packed));
+        }
+        packed += count;
+    }
+    circleEntries.resize(packed);
+    const GuideDependencyEntriesInput input{offsets.data(), int(circleEntries.size()), circleEntries.data()};
+    return roots.SetStrandData(IHair::StrandDataKind_SetGuideEntries, 0, keptCount, &input);
+}
+
+bool HairFromGuidesGenerator::DependencyPass::FindGuidesOfRoots()
+{
+    if (guideCount < generator.GetRequiredGuideCount() || guideCount == 0 || !PlaceOnMesh() || !ChooseSearchSpace())
+    {
+        return false;
+    }
+    ReadGuideEnds();
+    TriangulateGuides();
+    if (!FindNearestGuidesOfVertices() || !ComputeCircleRadii() || !FindCandidates() || !JoinCircleCandidates())
+    {
+        return false;
+    }
+    ListKeptRoots();
+    ReadPartingValues();
+    return ApplyPartings();
+}
+
+bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
+{
+    if (!ZANTIV_CHECK(roots_ != nullptr) || !ZANTIV_CHECK(guides_ != nullptr) ||
+        !ZANTIV_CHECK(distributionMesh_ != nullptr))
+    {
+        return false;
+    }
+    DependencyPass pass(*this, *roots_, *guides_, *distributionMesh_);
+    if (!pass.FindGuidesOfRoots())
+    {
+        roots_->SetStrandCount(0);
+        return false;
+    }
+    return pass.Store();
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

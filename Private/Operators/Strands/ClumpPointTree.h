@@ -1,0 +1,55 @@
+// ClumpPointTree: nearest-neighbour searches over a set of three-component points (3D positions or texture
+// coordinates) for the clump operator, built once per search pass. Points that are not finite are left out, so
+// a strand without a usable root never disturbs the searches of the others. Points given more than once (many
+// strands rooted at one spot) are held once, so that a search costs the same however many strands share a spot.
+#pragma once
+
+#include "Private/Hair/HairRecords.h"
+#include "Private/Mesh/PointSearchTree.h"
+
+#include <memory>
+#include <vector>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+class ClumpPointTree
+{
+public:
+    // Copies the points; indices returned by the searches are positions in this list.
+    explicit ClumpPointTree(const std::vector<Vector3>& points);
+    ~ClumpPointTree();
+    ClumpPointTree(const ClumpPointTree&) = delete;
+    ClumpPointTree& operator=(const ClumpPointTree&) = delete;
+
+    // No finite point was given.
+    bool IsEmpty() const;
+
+    // The index of the nearest point, the lowest of the indices given that point; -1 when the tree is empty or
+    // the query is not finite.
+    int FindNearest(const Vector3& query) const;
+
+    // Up to count indices, nearest first, the indices of one point in increasing order (fewer when the tree holds
+    // fewer points); empty when the query is not finite.
+    void FindNearest(const Vector3& query, int count, std::vector<int>& out) const;
+
+private:
+    // The distinct finite points, in the order they first occur.
+    std::vector<Vector3> points_;
+    // The indices given each distinct point, in increasing order: those of points_[i] are
+    // sourceIndices_[sourceOffsets_[i], sourceOffsets_[i + 1]).
+    std::vector<int> sourceOffsets_;
+    std::vector<int> sourceIndices_;
+    std::unique_ptr<PointSearchTree> tree_;
+};
+
+class IHair;
+
+// A strand's object-space root point, the search point of the clump trees; not a number in every component when
+// the strand has no points or they cannot be read, so that the trees leave it out.
+Vector3 ReadRootPoint(const IHair& hair, int strand);
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,75 @@
+#include "Private/Operators/Strands/ClumpPull.h"
+
+#include "Private/TargetFunctions.h"
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+// The pull, written once for both widths: each coordinate's product and sum stand on their own, so the compiler's
+// vector loops give every coordinate the bits of the scalar expression.
+inline void PullCoordinates(float* __restrict coordinates, const float* __restrict centres,
+                            const float* __restrict amounts, float mapAmount, float amount, int count)
+{
+    if (amounts == nullptr)
+    {
+        const float pull = 1.0f * mapAmount * amount;
+        for (int f = 0; f < count; ++f)
+        {
+            coordinates[f] = coordinates[f] + (centres[f] - coordinates[f]) * pull;
+        }
+        return;
+    }
+    for (int f = 0; f < count; ++f)
+    {
+        const float pull = amounts[f] * mapAmount * amount;
+        coordinates[f] = coordinates[f] + (centres[f] - coordinates[f]) * pull;
+    }
+}
+
+void PullNarrow(float* coordinates, const float* centres, const float* amounts, float mapAmount, float amount,
+                int count)
+{
+    PullCoordinates(coordinates, centres, amounts, mapAmount, amount, count);
+}
+} // namespace
+
+#if defined(__x86_64__)
+ZANTIV_BEGIN_AVX2_FUNCTIONS
+namespace
+{
+void PullWide(float* coordinates, const float* centres, const float* amounts, float mapAmount, float amount, int count)
+{
+    PullCoordinates(coordinates, centres, amounts, mapAmount, amount, count);
+}
+} // namespace
+ZANTIV_END_TARGET_FUNCTIONS
+#endif
+
+void PullTowardsStem(float* coordinates, const float* centres, const float* amounts, float mapAmount, float amount,
+                     int count, ClumpPullWidth width)
+{
+#if defined(__x86_64__)
+    if (width == ClumpPullWidth::Wide && ProcessorHasAvx2())
+    {
+        PullWide(coordinates, centres, amounts, mapAmount, amount, count);
+        return;
+    }
+#else
+    static_cast<void>(width);
+#endif
+    PullNarrow(coordinates, centres, amounts, mapAmount, amount, count);
+}
+
+void PullTowardsStem(float* coordinates, const float* centres, const float* amounts, float mapAmount, float amount,
+                     int count)
+{
+    static const ClumpPullWidth width = ProcessorHasAvx2() ? ClumpPullWidth::Wide : ClumpPullWidth::Narrow;
+    PullTowardsStem(coordinates, centres, amounts, mapAmount, amount, count, width);
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

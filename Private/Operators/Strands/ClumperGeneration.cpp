@@ -1,0 +1,535 @@
+// Clump creation by the four methods and clump editing.
+#include "Private/Operators/Strands/ClumpPointTree.h"
+#include "Private/Operators/Strands/Clumper.h"
+
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "NativeTools/Random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+
+std::vector<int> AllStrands(const IHair& hair)
+{
+    std::vector<int> strands(std::size_t(std::max(hair.GetStrandCount(), 0)));
+    for (std::size_t i = 0; i < strands.size(); ++i)
+    {
+        strands[i] = int(i);
+    }
+    return strands;
+}
+
+// The region id of an off-surface record: second coordinate truncated times 1000000 plus the face index.
+unsigned RegionIdOf(const MeshSurfacePosition& position)
+{
+    return unsigned(int(position.barycentricCoordinate[1]) * 1000000 + position.faceIndex);
+}
+} // namespace
+
+void Clumper::GetRootSurfacePositions(const IHair& hair, std::vector<MeshSurfacePosition>& out,
+                                      const std::vector<int>* strands) const
+{
+    const std::vector<int> all = strands == nullptr ? AllStrands(hair) : std::vector<int>();
+    const std::vector<int>& list = strands == nullptr ? all : *strands;
+    const bool hasSurface = hair.HasSurfaceDependency();
+    for (int strand : list)
+    {
+        MeshSurfacePosition position{-1, Vector3(0.0f, 0.0f, 0.0f)};
+        if (hasSurface && hair.GetSurfaceDependencies(strand, 1, &position) && !position.IsOnStrand() &&
+            position.faceIndex >= 0 && IsFinitePoint(position.barycentricCoordinate))
+        {
+            out.push_back(position);
+            continue;
+        }
+        // Off the surface, or without a usable surface position: the object-space root point.
+        out.push_back(MeshSurfacePosition{-2, ReadRootPoint(hair, strand)});
+    }
+}
+
+void Clumper::SetRegionId(int clumpIndex, const MeshSurfacePosition& position)
+{
+    if (clumpRegionIds_.size() < clumpSurfacePositions_.size())
+    {
+        clumpRegionIds_.resize(clumpSurfacePositions_.size(), NoRegion);
+    }
+    clumpRegionIds_[std::size_t(clumpIndex)] = RegionIdOf(position);
+}
+
+int Clumper::AddClump(const IHair& hair, int strand)
+{
+    const int clumpIndex = GetClumpCount();
+    if (!clumpRegionIds_.empty())
+    {
+        clumpRegionIds_.push_back(NoRegion);
+    }
+    if (hair.HasSurfaceDependency())
+    {
+        MeshSurfacePosition position{-1, Vector3(0.0f, 0.0f, 0.0f)};
+        hair.GetSurfaceDependencies(strand, 1, &position);
+        if (position.IsOnStrand())
+        {
+            clumpSurfacePositions_.push_back(MeshSurfacePosition{-2, ReadRootPoint(hair, strand)});
+            SetRegionId(clumpIndex, position);
+        }
+        else if (position.faceIndex >= 0 && IsFinitePoint(position.barycentricCoordinate))
+        {
+            clumpSurfacePositions_.push_back(position);
+        }
+        else
+        {
+            clumpSurfacePositions_.push_back(MeshSurfacePosition{-2, ReadRootPoint(hair, strand)});
+        }
+    }
+    else
+    {
+        clumpSurfacePositions_.push_back(MeshSurfacePosition{-2, ReadRootPoint(hair, strand)});
+    }
+    return clumpIndex;
+}
+
+int Clumper::AddClumpAtStrandNearestTo(const IHair& hair, const std::vector<int>& strands, const Vector3& point)
+{
+    int best = -1;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int strand : strands)
+    {
+        const float distance = (ReadRootPoint(hair, strand) - point).lengthSquared();
+        if (best < 0 || distance < bestDistance)
+        {
+            best = strand;
+            bestDistance = distance;
+        }
+    }
+    return best < 0 ? -1 : AddClump(hair, best);
+}
+
+int Clumper::AddClumpAtStrandCentroid(const IHair& hair, const std::vector<int>& strands)
+{
+    if (strands.empty())
+    {
+        return -1;
+    }
+    Vector3 sum(0.0f, 0.0f, 0.0f);
+    for (int strand : strands)
+    {
+        sum += ReadRootPoint(hair, strand);
+    }
+    return AddClumpAtStrandNearestTo(hair, strands, sum / float(strands.size()));
+}
+
+bool Clumper::PrepareForClumping(const IHair& hair, const std::vector<int>* strands, int& strandCount,
+                                 const IPolygonMeshSA* mesh)
+{
+    if (strands == nullptr)
+    {
+        DeleteAllClumps();
+    }
+    else if (GetClumpCount() > 0)
+    {
+        UnclumpStrands(hair, strands, mesh, false);
+    }
+    else if (rootSurfacePositions_.empty())
+    {
+        std::vector<bool> listed(std::size_t(std::max(hair.GetStrandCount(), 0)), false);
+        for (int strand : *strands)
+        {
+            if (strand >= 0 && strand < int(listed.size()))
+            {
+                listed[std::size_t(strand)] = true;
+            }
+        }
+        std::vector<int> others;
+        for (int strand = 0; strand < int(listed.size()); ++strand)
+        {
+            if (!listed[std::size_t(strand)])
+            {
+                others.push_back(strand);
+            }
+        }
+        UnclumpStrands(hair, &others, mesh, true);
+    }
+    else
+    {
+        UnclumpStrands(hair, strands, mesh, false);
+    }
+    strandCount = hair.GetStrandCount();
+    if (strandCount <= 0)
+    {
+        ZANTIV_LOG_WARNING("Cannot generate clumps because there are no strands");
+        return false;
+    }
+    return true;
+}
+
+int Clumper::StartClumpGeneration(const IHair& hair, const std::vector<int>* strands, const IPolygonMeshSA* mesh)
+{
+    if (mesh == nullptr)
+    {
+        ZANTIV_LOG_WARNING("Clumping requires a distribution mesh");
+        return -1;
+    }
+    int strandCount = 0;
+    if (!PrepareForClumping(hair, strands, strandCount, mesh))
+    {
+        return -1;
+    }
+    const int firstNewRoot = int(rootSurfacePositions_.size());
+    GetRootSurfacePositions(hair, rootSurfacePositions_, strands);
+    rootClosestClumpIndices_.resize(rootSurfacePositions_.size(), -1);
+    return firstNewRoot;
+}
+
+void Clumper::GenerateRandomClumps(const IHair& hair, int count, int seed, const std::vector<int>* strands,
+                                   const IPolygonMeshSA* mesh)
+{
+    const int firstNewRoot = StartClumpGeneration(hair, strands, mesh);
+    if (firstNewRoot < 0)
+    {
+        return;
+    }
+
+    const int strandCount = hair.GetStrandCount();
+    std::vector<int> created;
+    const int candidateCount = strands != nullptr ? int(strands->size()) : strandCount;
+    if (count == 1)
+    {
+        const int clump = AddClumpAtStrandCentroid(hair, strands != nullptr ? *strands : AllStrands(hair));
+        if (clump >= 0)
+        {
+            created.push_back(clump);
+        }
+    }
+    else if (count > 0 && candidateCount > 0)
+    {
+        const int target = std::min(GetClumpCount() + count, candidateCount);
+        std::vector<int> order;
+        if (strands != nullptr)
+        {
+            order = *strands;
+        }
+        else if (hair.HasStrandIds())
+        {
+            std::vector<unsigned> ids(std::size_t(strandCount), 0u);
+            hair.GetStrandIds(0, strandCount, ids.data());
+            order = AllStrands(hair);
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return ids[std::size_t(a)] < ids[std::size_t(b)]; });
+        }
+        RandomEngine engine(RandomSeed(3, OperatorId, 0, std::uint32_t(seed)));
+        UniformIntDistribution distribution(engine, candidateCount);
+        std::vector<bool> drawn(std::size_t(candidateCount), false);
+        while (GetClumpCount() < target)
+        {
+            const int k = int(distribution());
+            if (drawn[std::size_t(k)])
+            {
+                continue;
+            }
+            drawn[std::size_t(k)] = true;
+            const int strand = order.empty() ? k : order[std::size_t(k)];
+            created.push_back(GetClumpCount());
+            AddClump(hair, strand);
+        }
+    }
+    UpdateGuideClumpClosestClumpIndices(hair, firstNewRoot, mesh, &created);
+}
+
+void Clumper::GenerateClumpsFromStrandGroups(const IHair& hair, const std::vector<int>* strands,
+                                             const IPolygonMeshSA* mesh)
+{
+    const int firstNewRoot = StartClumpGeneration(hair, strands, mesh);
+    if (firstNewRoot < 0)
+    {
+        return;
+    }
+
+    StrandGroupApplicationTester tester;
+    tester.Set(&hair);
+    std::map<int, std::vector<int>> groups;
+    for (int strand : strands != nullptr ? *strands : AllStrands(hair))
+    {
+        groups[tester.GetStrandGroup(strand)].push_back(strand);
+    }
+    std::map<int, int> groupClumps;
+    for (const auto& group : groups)
+    {
+        groupClumps[group.first] = AddClumpAtStrandCentroid(hair, group.second);
+    }
+    UpdateGuideClumpClosestClumpIndices(hair, firstNewRoot, mesh, nullptr);
+
+    // Each strand's nearest new root joins the clump of the strand's group.
+    std::vector<int> newRoots;
+    for (int r = firstNewRoot; r < int(rootSurfacePositions_.size()); ++r)
+    {
+        newRoots.push_back(r);
+    }
+    std::vector<Vector3> rootPoints;
+    SurfacePositionsToPoints(rootSurfacePositions_, mesh, rootPoints, &newRoots);
+    const ClumpPointTree tree(rootPoints);
+    for (const auto& group : groups)
+    {
+        for (int strand : group.second)
+        {
+            const int nearest = tree.FindNearest(ReadRootPoint(hair, strand));
+            if (nearest >= 0)
+            {
+                rootClosestClumpIndices_[std::size_t(firstNewRoot + nearest)] = groupClumps[group.first];
+            }
+        }
+    }
+}
+
+void Clumper::GenerateClumpsFromGuides(const IHair& hair, const IHair* guides, const std::vector<int>* strands,
+                                       const IPolygonMeshSA* mesh)
+{
+    if (mesh == nullptr)
+    {
+        ZANTIV_LOG_WARNING("Clumping requires a distribution mesh");
+        return;
+    }
+    if (!hair.HasGuideDependency())
+    {
+        ZANTIV_LOG_WARNING("Hair does not keep guide dependencies, cannot clump it to guides");
+        return;
+    }
+    const int firstNewRoot = StartClumpGeneration(hair, strands, mesh);
+    if (firstNewRoot < 0)
+    {
+        return;
+    }
+    SetIntArray(Parameter_ClumpCenterGuideIds, Span<const std::int32_t>());
+
+    std::map<int, std::vector<int>> groups;
+    for (int strand : strands != nullptr ? *strands : AllStrands(hair))
+    {
+        GuideDependency dependency{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}};
+        hair.GetGuideDependencies(strand, 1, &dependency);
+        groups[dependency.guideIndices[0]].push_back(strand);
+    }
+    std::vector<std::int32_t> centreIds;
+    for (const auto& group : groups)
+    {
+        int guideIndex = -1;
+        if (guides != nullptr)
+        {
+            if (guides->HasStrandIds())
+            {
+                const unsigned id = unsigned(group.first);
+                if (!guides->GetStrandIndices(&id, 1, &guideIndex))
+                {
+                    guideIndex = -1;
+                }
+            }
+            else
+            {
+                guideIndex = group.first;
+            }
+        }
+        if (guideIndex >= 0 && guideIndex < (guides != nullptr ? guides->GetStrandCount() : 0))
+        {
+            AddClump(*guides, guideIndex);
+        }
+        else
+        {
+            AddClumpAtStrandCentroid(hair, group.second);
+        }
+        centreIds.push_back(group.first);
+    }
+    SetIntArray(Parameter_ClumpCenterGuideIds, MakeSpan(centreIds));
+    UpdateGuideClumpClosestClumpIndices(hair, firstNewRoot, mesh, nullptr);
+}
+
+void Clumper::GenerateClumpsFromExternalStrands(const IHair& hair, const IHair& externalStrands,
+                                                const std::vector<int>* strands, const IPolygonMeshSA* mesh)
+{
+    const int firstNewRoot = StartClumpGeneration(hair, strands, mesh);
+    if (firstNewRoot < 0)
+    {
+        return;
+    }
+
+    std::vector<Vector3> externalRoots;
+    for (int e = 0; e < externalStrands.GetStrandCount(); ++e)
+    {
+        externalRoots.push_back(ReadRootPoint(externalStrands, e));
+    }
+    const ClumpPointTree tree(externalRoots);
+    std::map<int, std::vector<int>> groups;
+    for (int strand : strands != nullptr ? *strands : AllStrands(hair))
+    {
+        const int nearest = tree.FindNearest(ReadRootPoint(hair, strand));
+        if (nearest >= 0)
+        {
+            groups[nearest].push_back(strand);
+        }
+    }
+    std::vector<std::int32_t> centreIds;
+    for (const auto& group : groups)
+    {
+        AddClumpAtStrandNearestTo(hair, group.second, externalRoots[std::size_t(group.first)]);
+        unsigned id = unsigned(group.first);
+        if (externalStrands.HasStrandIds())
+        {
+            externalStrands.GetStrandIds(group.first, 1, &id);
+        }
+        centreIds.push_back(std::int32_t(id));
+    }
+    SetIntArray(Parameter_ClumpCenterGuideIds, MakeSpan(centreIds));
+    UpdateGuideClumpClosestClumpIndices(hair, firstNewRoot, mesh, nullptr);
+}
+
+void Clumper::DeleteAllClumps()
+{
+    clumpSurfacePositions_.clear();
+    rootSurfacePositions_.clear();
+    rootClosestClumpIndices_.clear();
+    clumpRegionIds_.clear();
+    // The overrides belonged to the deleted clumps; new clumps start without them.
+    perClumpData_.clear();
+    ClearSubClumps();
+}
+
+void Clumper::DeleteClumps(const std::vector<int>& clumpIndices)
+{
+    if (clumpIndices.empty())
+    {
+        DeleteAllClumps();
+        return;
+    }
+    const std::set<int> listed(clumpIndices.begin(), clumpIndices.end());
+    for (int& clump : rootClosestClumpIndices_)
+    {
+        if (listed.count(clump) != 0)
+        {
+            clump = -1;
+        }
+    }
+    RemoveUnreferencedClumps(listed);
+    ClearSubClumps();
+}
+
+void Clumper::RemoveUnreferencedClumps(const std::set<int>& clumpIndices)
+{
+    std::set<int> referenced(rootClosestClumpIndices_.begin(), rootClosestClumpIndices_.end());
+    std::vector<int> removable;
+    for (int clump : clumpIndices)
+    {
+        if (clump >= 0 && clump < GetClumpCount() && referenced.count(clump) == 0)
+        {
+            removable.push_back(clump);
+        }
+    }
+    std::sort(removable.begin(), removable.end());
+    std::vector<std::int32_t> centreIds;
+    GetIntArray(Parameter_ClumpCenterGuideIds, centreIds);
+    const bool hadCentreIds = !centreIds.empty();
+    for (auto it = removable.rbegin(); it != removable.rend(); ++it)
+    {
+        const int clump = *it;
+        clumpSurfacePositions_.erase(clumpSurfacePositions_.begin() + clump);
+        if (!clumpRegionIds_.empty() && clump < int(clumpRegionIds_.size()))
+        {
+            clumpRegionIds_.erase(clumpRegionIds_.begin() + clump);
+        }
+        if (clump < int(centreIds.size()))
+        {
+            centreIds.erase(centreIds.begin() + clump);
+        }
+        for (int& root : rootClosestClumpIndices_)
+        {
+            if (root > clump)
+            {
+                --root;
+            }
+        }
+        // The overrides follow their clumps.
+        std::map<int, PerClumpData> renumbered;
+        for (auto& entry : perClumpData_)
+        {
+            if (entry.first < clump)
+            {
+                renumbered.emplace(entry.first, std::move(entry.second));
+            }
+            else if (entry.first > clump)
+            {
+                renumbered.emplace(entry.first - 1, std::move(entry.second));
+            }
+        }
+        perClumpData_.swap(renumbered);
+    }
+    if (hadCentreIds)
+    {
+        SetIntArray(Parameter_ClumpCenterGuideIds, MakeSpan(centreIds));
+    }
+}
+
+void Clumper::UnclumpStrands(const IHair& hair, const std::vector<int>* strands, const IPolygonMeshSA* mesh,
+                             bool appendRoots)
+{
+    if (strands == nullptr)
+    {
+        DeleteAllClumps();
+        return;
+    }
+    if (hair.GetStrandCount() <= 0)
+    {
+        return;
+    }
+    std::vector<MeshSurfacePosition> positions;
+    GetRootSurfacePositions(hair, positions, strands);
+    std::vector<Vector3> points;
+    if (!GetSearchPoints(positions, mesh, points))
+    {
+        return;
+    }
+    if (!rootSurfacePositions_.empty())
+    {
+        std::vector<Vector3> rootPoints;
+        if (!GetSearchPoints(rootSurfacePositions_, mesh, rootPoints))
+        {
+            return;
+        }
+        const ClumpPointTree tree(rootPoints);
+        std::set<int> nearestRoots;
+        for (const Vector3& point : points)
+        {
+            const int nearest = tree.FindNearest(point);
+            if (nearest >= 0)
+            {
+                nearestRoots.insert(nearest);
+            }
+        }
+        std::set<int> released;
+        for (auto it = nearestRoots.rbegin(); it != nearestRoots.rend(); ++it)
+        {
+            const int clump = rootClosestClumpIndices_[std::size_t(*it)];
+            if (clump != -1)
+            {
+                released.insert(clump);
+            }
+            rootSurfacePositions_.erase(rootSurfacePositions_.begin() + *it);
+            rootClosestClumpIndices_.erase(rootClosestClumpIndices_.begin() + *it);
+        }
+        RemoveUnreferencedClumps(released);
+    }
+    if (appendRoots)
+    {
+        rootSurfacePositions_.insert(rootSurfacePositions_.end(), positions.begin(), positions.end());
+        rootClosestClumpIndices_.resize(rootSurfacePositions_.size(), -1);
+    }
+    ClearSubClumps();
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,666 @@
+// Attaching the stored clumps to the evaluated hair: roots to clumps, strands to roots, stems to clumps and
+// strands to pattern sub-clumps, by nearest-neighbour searches over 3D points or texture coordinates.
+#include "Private/Operators/Strands/ClumpPointTree.h"
+#include "Private/Operators/Strands/Clumper.h"
+
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "Private/Hair/HairBaseSA.h"
+#include "Private/Operators/Strands/OperatorUtilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+const float NotANumber = std::numeric_limits<float>::quiet_NaN();
+
+bool IsObjectSpacePosition(const MeshSurfacePosition& position)
+{
+    return position.faceIndex == -2 || position.IsOnStrand();
+}
+
+Vector3 RegionValue(unsigned id)
+{
+    const float value = float(id);
+    return Vector3(value, value, value);
+}
+
+// The region id of a strand whose surface record is off the surface; NoRegion for any other strand.
+unsigned StrandRegionId(const IHair& hair, int strand)
+{
+    MeshSurfacePosition position{-1, Vector3(0.0f, 0.0f, 0.0f)};
+    if (strand >= 0 && hair.HasSurfaceDependency() && hair.GetSurfaceDependencies(strand, 1, &position) &&
+        position.IsOnStrand())
+    {
+        return unsigned(int(position.barycentricCoordinate[1]) * 1000000 + position.faceIndex);
+    }
+    return Clumper::NoRegion;
+}
+
+GuideDependency ReadGuideDependency(const IHair& hair, int strand)
+{
+    GuideDependency dependency{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}};
+    if (strand < 0 || !hair.GetGuideDependencies(strand, 1, &dependency))
+    {
+        dependency = GuideDependency{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}};
+    }
+    return dependency;
+}
+
+bool SharesGuide(const GuideDependency& a, const GuideDependency& b)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int j = 0; j < 3; ++j)
+        {
+            if (a.guideIndices[i] != -1 && a.guideIndices[i] == b.guideIndices[j])
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool GetTextureCoordinates(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
+                           std::vector<Vector3>& out, int textureChannel)
+{
+    out.clear();
+    if (mesh == nullptr)
+    {
+        ZANTIV_LOG_WARNING("Cannot get texture coordinates because there is no distribution mesh available");
+        return false;
+    }
+    if (textureChannel < 0 || textureChannel >= mesh->GetTextureCoordinateChannelCount())
+    {
+        return false;
+    }
+    const int triangleCount = mesh->GetTriangleCount();
+    const int coordinateCount = mesh->GetTextureCoordinateCount(textureChannel);
+    out.reserve(positions.size());
+    for (const MeshSurfacePosition& position : positions)
+    {
+        Vector3 coordinate(NotANumber, NotANumber, NotANumber);
+        if (!IsObjectSpacePosition(position) && position.faceIndex >= 0 && position.faceIndex < triangleCount)
+        {
+            int corners[3] = {0, 0, 0};
+            mesh->GetTriangleTextureCoordinateIndices(corners, textureChannel, position.faceIndex);
+            if (corners[0] >= 0 && corners[1] >= 0 && corners[2] >= 0 && corners[0] < coordinateCount &&
+                corners[1] < coordinateCount && corners[2] < coordinateCount)
+            {
+                coordinate = Vector3(0.0f, 0.0f, 0.0f);
+                for (int k = 0; k < 3; ++k)
+                {
+                    Vector3 uv(0.0f, 0.0f, 0.0f);
+                    mesh->GetTextureCoordinates(textureChannel, corners[k], 1, &uv);
+                    coordinate += uv * position.barycentricCoordinate[k];
+                }
+            }
+        }
+        out.push_back(coordinate);
+    }
+    return true;
+}
+
+bool Clumper::SurfacePositionsToPoints(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
+                                       std::vector<Vector3>& out, const std::vector<int>* indices)
+{
+    out.clear();
+    const int triangleCount = mesh != nullptr ? mesh->GetTriangleCount() : 0;
+    const auto convert = [&](const MeshSurfacePosition& position)
+    {
+        if (IsObjectSpacePosition(position))
+        {
+            return position.barycentricCoordinate;
+        }
+        if (mesh == nullptr)
+        {
+            return Vector3(NotANumber, NotANumber, NotANumber);
+        }
+        if (position.faceIndex >= 0 && position.faceIndex < triangleCount)
+        {
+            int corners[3] = {0, 0, 0};
+            mesh->GetTriangleVertexIndices(position.faceIndex, 1, corners);
+            Vector3 point(0.0f, 0.0f, 0.0f);
+            for (int k = 0; k < 3; ++k)
+            {
+                Vector3 vertex(0.0f, 0.0f, 0.0f);
+                mesh->GetVertices(corners[k], 1, &vertex);
+                point += vertex * position.barycentricCoordinate[k];
+            }
+            return point;
+        }
+        Vector3 vertex(NotANumber, NotANumber, NotANumber);
+        if (mesh->GetVertexCount() > 0)
+        {
+            mesh->GetVertices(0, 1, &vertex);
+        }
+        return vertex;
+    };
+    if (indices != nullptr)
+    {
+        for (int index : *indices)
+        {
+            out.push_back(index >= 0 && index < int(positions.size()) ? convert(positions[std::size_t(index)])
+                                                                      : Vector3(NotANumber, NotANumber, NotANumber));
+        }
+    }
+    else
+    {
+        for (const MeshSurfacePosition& position : positions)
+        {
+            out.push_back(convert(position));
+        }
+    }
+    return true;
+}
+
+bool Clumper::UsesUvSpace() const
+{
+    bool on = false;
+    GetBool(Parameter_UseUvSpace, on);
+    return on;
+}
+
+int Clumper::GetUvMappingChannel() const
+{
+    int channel = 0;
+    GetInt(Parameter_UvMappingChannel, channel);
+    return channel;
+}
+
+bool Clumper::GetSearchPoints(const std::vector<MeshSurfacePosition>& positions, const IPolygonMeshSA* mesh,
+                              std::vector<Vector3>& out) const
+{
+    if (UsesUvSpace())
+    {
+        return GetTextureCoordinates(positions, mesh, out, GetUvMappingChannel());
+    }
+    return SurfacePositionsToPoints(positions, mesh, out);
+}
+
+bool Clumper::GetStrandSearchPoints(const IHair& hair, std::vector<Vector3>& out, bool zerosWhenMissing) const
+{
+    const int strandCount = hair.GetStrandCount();
+    out.clear();
+    if (UsesUvSpace())
+    {
+        if (ReadStrandTextureCoordinates(hair, GetUvMappingChannel(), out))
+        {
+            return true;
+        }
+        if (!zerosWhenMissing)
+        {
+            return false;
+        }
+        out.assign(std::size_t(std::max(strandCount, 0)), Vector3(0.0f, 0.0f, 0.0f));
+        return true;
+    }
+    out.reserve(std::size_t(std::max(strandCount, 0)));
+    for (int strand = 0; strand < strandCount; ++strand)
+    {
+        out.push_back(ReadRootPoint(hair, strand));
+    }
+    return true;
+}
+
+bool Clumper::UpdateTargetHairStemIndices(const IHair& hair, TargetHairContext& context, const IPolygonMeshSA* mesh)
+{
+    const bool clumpStemsFilled = !context.clumpStemStrandIndices_.empty();
+    const bool subStemsFilled = !context.subClumpStemStrandIndices_.empty() || subClumpSurfacePositions_.empty();
+    if (GetClumpCount() == 0 || (clumpStemsFilled && subStemsFilled))
+    {
+        return true;
+    }
+    if (mesh == nullptr && (clumpSurfacePositions_.front().faceIndex != -2 ||
+                            (!subClumpSurfacePositions_.empty() && subClumpSurfacePositions_.front().faceIndex != -2)))
+    {
+        return false;
+    }
+    if (hair.GetStrandCount() <= 0)
+    {
+        return false;
+    }
+    std::vector<Vector3> strandPoints;
+    if (!GetStrandSearchPoints(hair, strandPoints, false))
+    {
+        return false;
+    }
+    const ClumpPointTree tree(strandPoints);
+    if (context.clumpStemStrandIndices_.empty())
+    {
+        std::vector<Vector3> clumpPoints;
+        if (!GetSearchPoints(clumpSurfacePositions_, mesh, clumpPoints))
+        {
+            return false;
+        }
+        for (const Vector3& point : clumpPoints)
+        {
+            context.clumpStemStrandIndices_.push_back(tree.FindNearest(point));
+        }
+        UpdateAllClumpStemSurfaceDependencies(hair, mesh);
+    }
+    if (context.subClumpStemStrandIndices_.empty() && !subClumpSurfacePositions_.empty())
+    {
+        std::vector<Vector3> subPoints;
+        if (!GetSearchPoints(subClumpSurfacePositions_, mesh, subPoints))
+        {
+            return false;
+        }
+        for (const Vector3& point : subPoints)
+        {
+            context.subClumpStemStrandIndices_.push_back(tree.FindNearest(point));
+        }
+    }
+    return true;
+}
+
+std::vector<StrandTransform> Clumper::GetClumpRootFrames(const HairBaseSA* hairBase, const IPolygonMeshSA* mesh,
+                                                         int frameLimit) const
+{
+    const int clumpCount = GetClumpCount();
+    std::vector<StrandTransform> clumpFrames(std::size_t(clumpCount), StrandTransform::Identity());
+    for (int j = 0; j < clumpCount; ++j)
+    {
+        const MeshSurfacePosition& position = clumpSurfacePositions_[std::size_t(j)];
+        if (hairBase != nullptr && position.faceIndex >= 0 && position.faceIndex < frameLimit)
+        {
+            clumpFrames[std::size_t(j)] =
+                hairBase->GetTriangleFrame(*mesh, position.faceIndex, position.barycentricCoordinate);
+        }
+    }
+    return clumpFrames;
+}
+
+std::map<int, int> Clumper::GetGuideOverrideClumps(const IHair& hair, TargetHairContext& context,
+                                                   const IPolygonMeshSA* mesh)
+{
+    if (!UpdateTargetHairStemIndices(hair, context, mesh))
+    {
+        ZANTIV_LOG_WARNING("Cannot validate clump hair indices");
+    }
+    std::map<int, int> guideClumps;
+    const Span<const std::int32_t> centreIds = GetIntArraySpan(Parameter_ClumpCenterGuideIds);
+    for (int j = 0; j < centreIds.size(); ++j)
+    {
+        guideClumps.emplace(centreIds[j], j);
+    }
+    return guideClumps;
+}
+
+std::vector<GuideDependency> Clumper::GetHairPartRootGuides(const IHair& hair, TargetHairContext& context,
+                                                            const IPolygonMeshSA* mesh)
+{
+    bool respectHairParts = false;
+    GetBool(Parameter_RespectHairParts, respectHairParts);
+    std::vector<GuideDependency> rootGuides;
+    if (!respectHairParts || !hair.HasGuideDependency())
+    {
+        return rootGuides;
+    }
+    UpdateTargetHairStemIndices(hair, context, mesh);
+    rootGuides.reserve(rootClosestClumpIndices_.size());
+    for (int clump : rootClosestClumpIndices_)
+    {
+        const int stem = clump >= 0 && clump < int(context.clumpStemStrandIndices_.size())
+                             ? context.clumpStemStrandIndices_[std::size_t(clump)]
+                             : -1;
+        rootGuides.push_back(ReadGuideDependency(hair, stem));
+    }
+    return rootGuides;
+}
+
+int Clumper::ChooseRootClump(const IHair& hair, int strand, const std::vector<GuideDependency>& rootGuides,
+                             const std::vector<int>& candidates) const
+{
+    int clump = candidates.empty() ? -1 : rootClosestClumpIndices_[std::size_t(candidates.front())];
+    if (rootGuides.empty())
+    {
+        return clump;
+    }
+    const GuideDependency own = ReadGuideDependency(hair, strand);
+    for (int candidate : candidates)
+    {
+        if (SharesGuide(own, rootGuides[std::size_t(candidate)]))
+        {
+            return rootClosestClumpIndices_[std::size_t(candidate)];
+        }
+    }
+    return clump;
+}
+
+void Clumper::ExpandClumpRootExtent(int clump, const StrandTransform& frame, const Vector3& root)
+{
+    const Vector3 d = root - frame.column(3);
+    const Vector3 n = frame.column(2);
+    const Vector3 e = d - n * d.dot(n);
+    clumpRootExtents_[std::size_t(clump)].expand(Geometry::Vector2(e.dot(frame.column(0)), e.dot(frame.column(1))));
+}
+
+void Clumper::AssignSubClumps(const IHair& hair, TargetHairContext& context, const IPolygonMeshSA* mesh,
+                              const HairBaseSA* hairBase, bool objectSpaceRoots) const
+{
+    const int triangleLimit = objectSpaceRoots || mesh == nullptr ? -1 : mesh->GetTriangleCount();
+    std::vector<Vector3> subPoints;
+    for (const MeshSurfacePosition& position : subClumpSurfacePositions_)
+    {
+        Vector3 point(0.0f, 0.0f, 0.0f);
+        if (hairBase != nullptr && position.faceIndex >= 0 && position.faceIndex < triangleLimit)
+        {
+            point = hairBase->GetTriangleFrame(*mesh, position.faceIndex, position.barycentricCoordinate).column(3);
+        }
+        subPoints.push_back(point);
+    }
+    const int strandCount = hair.GetStrandCount();
+    for (int s = 0; s < strandCount; ++s)
+    {
+        std::pair<int, int>& entry = context.targetHairClumpIndices_[std::size_t(s)];
+        const int clump = entry.first;
+        if (clump < 0 || clump >= int(subClumpOffsets_.size()))
+        {
+            continue;
+        }
+        const int first = GetFirstSubClump(clump);
+        const int end = std::min(subClumpOffsets_[std::size_t(clump)], int(subPoints.size()));
+        const Vector3 root = ReadRootPoint(hair, s);
+        float best = std::numeric_limits<float>::max();
+        for (int b = first; b < end; ++b)
+        {
+            const float distance = (subPoints[std::size_t(b)] - root).lengthSquared();
+            if (distance < best)
+            {
+                best = distance;
+                entry.second = b - first;
+            }
+        }
+    }
+}
+
+void Clumper::ValidateTargetHairRootClumpIndices(const IHair& hair, TargetHairContext& context,
+                                                 const IPolygonMeshSA* mesh)
+{
+    const int strandCount = hair.GetStrandCount();
+    if (!context.targetHairClumpIndices_.empty() || rootSurfacePositions_.empty() || strandCount <= 0)
+    {
+        return;
+    }
+    const bool objectSpaceRoots = rootSurfacePositions_.front().faceIndex == -2;
+    if (!objectSpaceRoots && mesh == nullptr)
+    {
+        return;
+    }
+    std::vector<Vector3> rootPoints;
+    if (!GetSearchPoints(rootSurfacePositions_, mesh, rootPoints))
+    {
+        return;
+    }
+    const ClumpPointTree rootTree(rootPoints);
+
+    const int clumpCount = GetClumpCount();
+    clumpRootExtents_.assign(std::size_t(clumpCount), Geometry::Box<2, float>::makeEmpty());
+    const HairBaseSA* hairBase = AsHairBase(hair);
+    const int frameLimit = objectSpaceRoots || mesh == nullptr ? -1 : mesh->GetTriangleCount();
+    const std::vector<StrandTransform> clumpFrames = GetClumpRootFrames(hairBase, mesh, frameLimit);
+
+    int method = 0;
+    GetInt(Parameter_ClumpCreateMethod, method);
+    const bool guideOverride = method == int(CreateClumpMethod::Guides) && hair.HasGuideDependency();
+    const std::map<int, int> guideClumps =
+        guideOverride ? GetGuideOverrideClumps(hair, context, mesh) : std::map<int, int>();
+    const std::vector<GuideDependency> rootGuides = GetHairPartRootGuides(hair, context, mesh);
+    int maximumCandidates = 10;
+    GetInt(Parameter_MaximumClosestRegionClumpCandidates, maximumCandidates);
+    const int candidateCount =
+        rootGuides.empty() ? 1 : std::max(1, std::min(int(rootSurfacePositions_.size()), maximumCandidates));
+
+    std::vector<Vector3> strandSearchPoints;
+    if (UsesUvSpace())
+    {
+        GetStrandSearchPoints(hair, strandSearchPoints, true);
+    }
+
+    context.targetHairClumpIndices_.reserve(std::size_t(strandCount));
+    std::vector<int> candidates;
+    for (int s = 0; s < strandCount; ++s)
+    {
+        const Vector3 root = ReadRootPoint(hair, s);
+        const Vector3 query = UsesUvSpace() ? strandSearchPoints[std::size_t(s)] : root;
+        if (!IsFinitePoint(root) || !IsFinitePoint(query))
+        {
+            // A strand without a usable root is not clumped; the others still are.
+            context.targetHairClumpIndices_.emplace_back(-1, -1);
+            continue;
+        }
+        rootTree.FindNearest(query, candidateCount, candidates);
+        const int clump = ChooseRootClump(hair, s, rootGuides, candidates);
+        context.targetHairClumpIndices_.emplace_back(clump, -1);
+        if (clump < 0 || clump >= clumpCount)
+        {
+            continue;
+        }
+        if (guideOverride)
+        {
+            const auto found = guideClumps.find(ReadGuideDependency(hair, s).guideIndices[0]);
+            if (found != guideClumps.end())
+            {
+                context.targetHairClumpIndices_.back().first = found->second;
+            }
+        }
+        ExpandClumpRootExtent(clump, clumpFrames[std::size_t(clump)], root);
+    }
+
+    UpdateAllClumpStemSurfaceDependencies(hair, mesh);
+    if (!subClumpSurfacePositions_.empty())
+    {
+        AssignSubClumps(hair, context, mesh, hairBase, objectSpaceRoots);
+    }
+}
+
+// Region values per candidate clump and per new root: one list per kind of region in use; empty lists are not
+// compared. A clump or root without a nearest strand has colour and channel values that are not numbers, which
+// match nothing.
+struct Clumper::RegionValues
+{
+    std::vector<Vector3> candidateIds, rootIds;
+    std::vector<Vector3> candidateColors, rootColors;
+    std::vector<Vector3> candidateChannels, rootChannels;
+
+    bool InUse() const { return !candidateIds.empty() || !candidateColors.empty() || !candidateChannels.empty(); }
+
+    bool Match(int candidate, int root, float distance) const
+    {
+        const auto within = [&](const std::vector<Vector3>& candidates, const std::vector<Vector3>& roots) {
+            return candidates.empty() ||
+                   (candidates[std::size_t(candidate)] - roots[std::size_t(root)]).length() <= distance;
+        };
+        return within(candidateIds, rootIds) && within(candidateColors, rootColors) &&
+               within(candidateChannels, rootChannels);
+    }
+};
+
+bool Clumper::GetRegionValues(const IHair& hair, const IPolygonMeshSA* mesh, const std::vector<int>& candidateIndices,
+                              const std::vector<Vector3>& candidatePoints, const std::vector<Vector3>& rootPoints,
+                              RegionValues& out)
+{
+    const bool useIds = !clumpRegionIds_.empty();
+    std::string reason;
+    const bool useChannel =
+        regionChannel_.type != StrandChannelSelector::Type_None && IsChannelUsable(regionChannel_, hair, mesh, reason);
+    if (regionChannel_.type != StrandChannelSelector::Type_None && !useChannel)
+    {
+        ZANTIV_LOG_WARNING("Clump: the region channel is ignored because {}", reason);
+    }
+    const bool useMap = regionMap_.HasMap();
+    if (!useIds && !useChannel && !useMap)
+    {
+        return true;
+    }
+    std::vector<Vector3> strandPoints;
+    if (!GetStrandSearchPoints(hair, strandPoints, false))
+    {
+        return false;
+    }
+    const ClumpPointTree strandTree(strandPoints);
+    std::vector<int> candidateStrands;
+    for (const Vector3& point : candidatePoints)
+    {
+        candidateStrands.push_back(strandTree.FindNearest(point));
+    }
+    std::vector<int> rootStrands;
+    for (const Vector3& point : rootPoints)
+    {
+        rootStrands.push_back(strandTree.FindNearest(point));
+    }
+
+    if (useIds)
+    {
+        for (int clump : candidateIndices)
+        {
+            out.candidateIds.push_back(
+                RegionValue(clump < int(clumpRegionIds_.size()) ? clumpRegionIds_[std::size_t(clump)] : NoRegion));
+        }
+        for (int strand : rootStrands)
+        {
+            out.rootIds.push_back(RegionValue(StrandRegionId(hair, strand)));
+        }
+    }
+    if (useMap)
+    {
+        const int strandCount = hair.GetStrandCount();
+        std::vector<Vector3> coordinates(std::size_t(std::max(strandCount, 0)), Vector3(0.0f, 0.0f, 0.0f));
+        if (hair.GetTextureCoordinateChannelCount() > 0 && strandCount > 0)
+        {
+            hair.GetTextureCoordinates(0, 0, strandCount, coordinates.data(), IHair::StrandDataType::PerStrand);
+        }
+        regionMap_.SetStrandCoordinates(Span<const Vector3>(coordinates.data(), int(coordinates.size())));
+        const auto color = [&](int strand)
+        { return strand >= 0 ? regionMap_.GetColor(strand, 1.0f) : Vector3(NotANumber, NotANumber, NotANumber); };
+        std::transform(candidateStrands.begin(), candidateStrands.end(), std::back_inserter(out.candidateColors),
+                       color);
+        std::transform(rootStrands.begin(), rootStrands.end(), std::back_inserter(out.rootColors), color);
+        regionMap_.Reset();
+    }
+    if (useChannel)
+    {
+        StrandChannelAccessor accessor;
+        accessor.Initialize(hair, mesh, regionChannel_);
+        const auto value = [&](int strand)
+        {
+            const float v = strand >= 0 ? accessor.GetValue(strand, 0) : NotANumber;
+            return Vector3(v, v, v);
+        };
+        std::transform(candidateStrands.begin(), candidateStrands.end(), std::back_inserter(out.candidateChannels),
+                       value);
+        std::transform(rootStrands.begin(), rootStrands.end(), std::back_inserter(out.rootChannels), value);
+    }
+    return true;
+}
+
+void Clumper::UpdateGuideClumpClosestClumpIndices(const IHair& hair, int firstNewRoot, const IPolygonMeshSA* mesh,
+                                                  const std::vector<int>* candidateClumps)
+{
+    const int rootCount = int(rootSurfacePositions_.size());
+    firstNewRoot = std::max(firstNewRoot, 0);
+    if (firstNewRoot >= rootCount)
+    {
+        return;
+    }
+    std::vector<MeshSurfacePosition> candidatePositions;
+    std::vector<int> candidateIndices;
+    if (candidateClumps != nullptr)
+    {
+        for (int clump : *candidateClumps)
+        {
+            if (clump >= 0 && clump < GetClumpCount())
+            {
+                candidatePositions.push_back(clumpSurfacePositions_[std::size_t(clump)]);
+                candidateIndices.push_back(clump);
+            }
+        }
+    }
+    else
+    {
+        candidatePositions = clumpSurfacePositions_;
+        for (int clump = 0; clump < GetClumpCount(); ++clump)
+        {
+            candidateIndices.push_back(clump);
+        }
+    }
+    if (candidatePositions.empty())
+    {
+        std::fill(rootClosestClumpIndices_.begin() + firstNewRoot, rootClosestClumpIndices_.end(), -1);
+        return;
+    }
+    std::vector<Vector3> candidatePoints;
+    if (!GetSearchPoints(candidatePositions, mesh, candidatePoints))
+    {
+        return;
+    }
+    const std::vector<MeshSurfacePosition> newRoots(rootSurfacePositions_.begin() + firstNewRoot,
+                                                    rootSurfacePositions_.end());
+    std::vector<Vector3> rootPoints;
+    if (!GetSearchPoints(newRoots, mesh, rootPoints))
+    {
+        return;
+    }
+
+    RegionValues regions;
+    if (!GetRegionValues(hair, mesh, candidateIndices, candidatePoints, rootPoints, regions))
+    {
+        return;
+    }
+    const bool useRegions = regions.InUse();
+
+    const ClumpPointTree tree(candidatePoints);
+    int maximumCandidates = 10;
+    GetInt(Parameter_MaximumClosestRegionClumpCandidates, maximumCandidates);
+    const int searchCount = useRegions ? std::max(1, std::min(int(candidatePositions.size()), maximumCandidates)) : 1;
+    float threshold = 0.05f;
+    GetFloat(Parameter_RegionDifferenceThreshold, threshold);
+    const float regionDistance = threshold * std::sqrt(3.0f);
+
+    int unmatched = 0;
+    std::vector<int> nearest;
+    for (int r = 0; r < int(rootPoints.size()); ++r)
+    {
+        tree.FindNearest(rootPoints[std::size_t(r)], searchCount, nearest);
+        int found = nearest.empty() ? -1 : nearest.front();
+        if (useRegions && !nearest.empty())
+        {
+            found = -1;
+            for (int candidate : nearest)
+            {
+                if (regions.Match(candidate, r, regionDistance))
+                {
+                    found = candidate;
+                    break;
+                }
+            }
+            if (found < 0)
+            {
+                ++unmatched;
+            }
+        }
+        rootClosestClumpIndices_[std::size_t(firstNewRoot + r)] =
+            found >= 0 ? candidateIndices[std::size_t(found)] : -1;
+    }
+    if (unmatched > 0)
+    {
+        ZANTIV_LOG_WARNING("Could not find result[0] matching sub-clump for {} clumps", unmatched);
+    }
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

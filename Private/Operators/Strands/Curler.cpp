@@ -1,0 +1,703 @@
+#include "Private/Operators/Strands/Curler.h"
+
+#include "NativeTools/Assert.h"
+#include "NativeTools/Log.h"
+#include "Private/CurveTable.h"
+#include "Private/Frames/StrandFrameBatch.h"
+#include "Private/Hair/CommonHairSA.h"
+#include "Private/Hair/HairBaseSA.h"
+#include "Private/Hair/StrandPoints.h"
+#include "Private/Hair/Utilities.h"
+#include "Private/NoiseGenerator.h"
+#include "Private/Operators/Strands/CurlerLengths.h"
+#include "Private/Operators/Strands/OperatorUtilities.h"
+#include "Private/ParallelFor.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+namespace
+{
+constexpr float CurlPi = 3.14159265358979323846f;
+// Strands converted to strand space at a time before they are measured.
+constexpr int ConversionBlock = 256;
+} // namespace
+
+const Core::OperatorDefinition& Curler::GetDefinition()
+{
+    using namespace Core;
+    static const OperatorDefinition definition(
+        "Curl", OperatorId,
+        {ParameterDefinition("waveform", int(WaveformType::Helix), {L"Sine", L"Helix"}),
+         ParameterDefinition("magnitude", ParameterType_Float, ParameterValue(1.0f), ParameterKind_Distance),
+         ParameterDefinition("magnitudeCurve", ParameterType_FloatArray, ParameterValue(), ParameterKind_None),
+         ParameterDefinition("phase", ParameterType_Float, ParameterValue(2.0f), ParameterKind_Distance),
+         ParameterDefinition("phaseOffset", ParameterType_Float, ParameterValue(0.0f), ParameterKind_Distance),
+         ParameterDefinition("stretch", ParameterType_Float, ParameterValue(0.0f), ParameterKind_Distance),
+         ParameterDefinition("isLengthDependent", ParameterType_Bool, ParameterValue(false), ParameterKind_None),
+         ParameterDefinition("noiseScale", ParameterType_Float, ParameterValue(3.0f), ParameterKind_Distance),
+         ParameterDefinition("noiseAmount", ParameterType_Float, ParameterValue(1.0f), ParameterKind_Amount),
+         ParameterDefinition("strandGroupPattern", ParameterType_String, ParameterValue(L""), ParameterKind_None)});
+    return definition;
+}
+
+Curler::Curler()
+    : ParameterContainer(GetDefinition())
+{
+}
+
+Curler::Settings Curler::ReadSettings() const
+{
+    Settings settings;
+    settings.waveform = GetIntValue(Parameter_Waveform);
+    settings.magnitude = GetFloatValue(Parameter_Magnitude);
+    settings.phase = GetFloatValue(Parameter_Phase);
+    settings.phaseOffset = GetFloatValue(Parameter_PhaseOffset);
+    settings.stretch = GetFloatValue(Parameter_Stretch);
+    settings.isLengthDependent = GetBoolValue(Parameter_IsLengthDependent);
+    settings.noiseScale = GetFloatValue(Parameter_NoiseScale);
+    settings.noiseAmount = GetFloatValue(Parameter_NoiseAmount);
+    return settings;
+}
+
+namespace
+{
+// Reports a wave whose sine is not a number; the wave is then 0.
+[[gnu::cold, gnu::noinline]] float ReportNotANumberWave(float sine, float u, const Curler::WaveState& state)
+{
+    ZANTIV_CHECK(sine == sine);
+    ZANTIV_LOG_ERROR("Invalid values {} {} {} {}", state.stretch, u, state.phase, state.angle);
+    return 0.0f;
+}
+
+// The wave from its sine: sine a magnitude + offset; a NaN sine is reported and gives 0.
+inline float WaveFromSine(float sine, float u, float amplitude, const Curler::WaveState& state)
+{
+    if (sine != sine)
+    {
+        return ReportNotANumberWave(sine, u, state);
+    }
+    return sine * amplitude * state.magnitude + state.offset;
+}
+
+// out[i stride] = (sines[i] a magnitude + offset) - root for i in [first, last), the products and sums of the
+// tabled wave in the same order.
+void TabledWaveRow(const float* __restrict sines, float a, float magnitude, float offset, float root, int first,
+                   int last, float* __restrict out, int stride)
+{
+    for (int i = first; i < last; ++i)
+    {
+        out[std::size_t(i) * std::size_t(stride)] = (sines[i] * a * magnitude + offset) - root;
+    }
+}
+
+// TabledWaveRow for every lane of a frame batch at once: offset i of lane k is (sines[i] amplitudes[k] magnitude +
+// offset) - roots[k] for i in [first, last), at out[i Lanes + k]; each lane's products and sums in the same order.
+void TabledWaveLanes(const float* sines, const float* amplitudes, const float* roots, float magnitude, float offset,
+                     int first, int last, float* out)
+{
+    constexpr int lanes = StrandFrameBatch::Lanes;
+#if defined(__SSE2__)
+    static_assert(lanes % 4 == 0, "lanes come in groups of four");
+    constexpr int groups = lanes / 4;
+    __m128 a[groups];
+    __m128 r[groups];
+    for (int g = 0; g < groups; ++g)
+    {
+        a[g] = _mm_loadu_ps(amplitudes + 4 * g);
+        r[g] = _mm_loadu_ps(roots + 4 * g);
+    }
+    const __m128 m = _mm_set1_ps(magnitude);
+    const __m128 o = _mm_set1_ps(offset);
+    for (int i = first; i < last; ++i)
+    {
+        const __m128 sine = _mm_set1_ps(sines[i]);
+        float* row = out + std::size_t(i) * lanes;
+        for (int g = 0; g < groups; ++g)
+        {
+            _mm_storeu_ps(row + 4 * g, _mm_sub_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(sine, a[g]), m), o), r[g]));
+        }
+    }
+#else
+    for (int i = first; i < last; ++i)
+    {
+        for (int k = 0; k < lanes; ++k)
+        {
+            out[std::size_t(i) * lanes + std::size_t(k)] = (sines[i] * amplitudes[k] * magnitude + offset) - roots[k];
+        }
+    }
+#endif
+}
+
+float WaveSine(float u, const Curler::WaveState& state)
+{
+    return std::sin((u * state.stretch + state.phase) * 2.0f * CurlPi * u + state.angle);
+}
+} // namespace
+
+float Curler::Wave(float u, float amplitude, const WaveState& state)
+{
+    return WaveFromSine(WaveSine(u, state), u, amplitude, state);
+}
+
+bool Curler::HasUniformWaveState(const Settings& settings) const
+{
+    return !settings.isLengthDependent && !phaseMultiplier_.sampler.HasMap() && !stretchMultiplier_.sampler.HasMap() &&
+           !phaseAccessorUsable_ && !stretchAccessorUsable_ && !(settings.noiseAmount >= 0.00001f);
+}
+
+const Curler::SineTable& Curler::SinesFor(const Settings& settings, int count, SineTable& table) const
+{
+    if (table.count == count)
+    {
+        return table;
+    }
+    // The state every strand gets when HasUniformWaveState holds.
+    const WaveState state = MakeWaveState(settings, Vector3(0.0f, 0.0f, 0.0f), 0);
+    WaveState quarter = state;
+    quarter.angle = state.angle + 0.5f * CurlPi;
+    table.count = count;
+    table.rootWave = std::sin(state.angle);
+    table.rootQuarter = std::sin(quarter.angle);
+    table.wave.assign(std::size_t(std::max(count, 0)), 0.0f);
+    table.quarter.assign(std::size_t(std::max(count, 0)), 0.0f);
+    table.numbers = table.rootWave == table.rootWave && table.rootQuarter == table.rootQuarter;
+    for (int i = 1; i < count; ++i)
+    {
+        const float u = float(i) / float(count - 1);
+        table.wave[std::size_t(i)] = WaveSine(u, state);
+        table.quarter[std::size_t(i)] = WaveSine(u, quarter);
+        table.numbers = table.numbers && table.wave[std::size_t(i)] == table.wave[std::size_t(i)] &&
+                        table.quarter[std::size_t(i)] == table.quarter[std::size_t(i)];
+    }
+    return table;
+}
+
+Curler::WaveState Curler::MakeWaveState(const Settings& settings, const Vector3& c, int strand) const
+{
+    WaveState state{settings.phase, settings.magnitude, settings.stretch, settings.phaseOffset, 0.0f};
+    if (phaseMultiplier_.sampler.HasMap())
+    {
+        state.phase *= phaseMultiplier_.sampler.GetValue(strand, 0.0f, 1.0f);
+    }
+    if (stretchMultiplier_.sampler.HasMap())
+    {
+        state.stretch *= stretchMultiplier_.sampler.GetValue(strand, 0.0f, 1.0f);
+    }
+    if (phaseAccessorUsable_)
+    {
+        state.phase *= phaseAccessor_.GetValue(strand, 0);
+    }
+    if (stretchAccessorUsable_)
+    {
+        state.stretch *= stretchAccessor_.GetValue(strand, 0);
+    }
+    if (settings.noiseAmount >= 0.00001f)
+    {
+        const float x = c[0] * settings.noiseScale;
+        const float y = c[1] * settings.noiseScale;
+        const float n = NoiseGenerator<float>::GetInstance().GetValue(x, y);
+        state.phase += n * 0.02f * settings.noiseAmount;
+        state.angle += n * CurlPi * settings.noiseAmount;
+        state.magnitude += n * 3.0f * settings.noiseAmount;
+        if (state.phase != state.phase)
+        {
+            ZANTIV_CHECK(state.phase == state.phase);
+            ZANTIV_LOG_ERROR("Invalid noise value: {}, ({}, {}), {}, {}", n, c[0], c[1], settings.noiseScale,
+                             settings.noiseAmount);
+            state.angle = 0.0f;
+            state.phase = 0.0f;
+        }
+    }
+    return state;
+}
+
+void Curler::CurlStrand(const Vector3& textureCoordinate, int strand, float relativeLength,
+                        const StrandTransform* frames, Vector3* points, int count) const
+{
+    CurlStrandWithTable(ReadSettings(), textureCoordinate, strand, relativeLength, frames, points, count, nullptr);
+}
+
+void Curler::AppliedPoints(int count, int& first, int& last) const
+{
+    // The fractions grow with the index, so the points within the interval follow one another.
+    first = count;
+    last = 0;
+    for (int i = 1; i < count; ++i)
+    {
+        const float t = float(i) / float(count - 1);
+        if (!(t < appliedIntervalStart_ || t > appliedIntervalEnd_))
+        {
+            first = std::min(first, i);
+            last = i + 1;
+        }
+    }
+}
+
+bool Curler::UsesWholeRows(const Settings& settings, int count, const SineTable* sines) const
+{
+    return sines != nullptr && sines->count == count && sines->numbers && !settings.isLengthDependent &&
+           !magnitudeAccessorUsable_ && !magnitudeMultiplier_.sampler.HasMap() && magnitudeCurve_ == nullptr;
+}
+
+void Curler::WaveOffsets(const Settings& settings, const Vector3& textureCoordinate, int strand, float relativeLength,
+                         const Vector3* points, int count, const std::vector<float>* curveTable, const SineTable* sines,
+                         int first, int last, float* x, float* y, int stride) const
+{
+    const auto at = [stride](int i) { return std::size_t(i) * std::size_t(stride); };
+    const WaveState state = MakeWaveState(settings, textureCoordinate, strand);
+    WaveState quarter = state;
+    quarter.angle = state.angle + 0.5f * CurlPi;
+    const bool helix = settings.waveform == int(WaveformType::Helix);
+    const bool tabled = sines != nullptr && sines->count == count;
+    // The wave's value at the root, subtracted so that the root never moves.
+    const float rootSine = tabled ? sines->rootWave : std::sin(state.angle);
+    const float rootCosine = tabled ? sines->rootQuarter : std::sin(quarter.angle);
+    const bool useTable = curveTable != nullptr && int(curveTable->size()) == count && !settings.isLengthDependent;
+    if (tabled && sines->numbers && !settings.isLengthDependent && !magnitudeAccessorUsable_ &&
+        !magnitudeMultiplier_.sampler.HasMap() && (magnitudeCurve_ == nullptr || useTable))
+    {
+        // Every value per point comes from a table and no sine needs reporting: the same products and sums as
+        // below, in a loop without branches.
+        const float* curve = magnitudeCurve_ != nullptr ? curveTable->data() : nullptr;
+        if (curve == nullptr)
+        {
+            // One amplitude for every point: whole rows of offsets.
+            const float a = relativeLength;
+            TabledWaveRow(sines->wave.data(), a, state.magnitude, state.offset,
+                          a * state.magnitude * rootSine + state.offset, first, last, x, stride);
+            if (helix)
+            {
+                TabledWaveRow(sines->quarter.data(), a, quarter.magnitude, quarter.offset,
+                              a * quarter.magnitude * rootCosine + quarter.offset, first, last, y, stride);
+            }
+            else
+            {
+                for (int i = first; i < last; ++i)
+                {
+                    y[at(i)] = 0.0f;
+                }
+            }
+            return;
+        }
+        for (int i = first; i < last; ++i)
+        {
+            const float a = curve != nullptr ? relativeLength * curve[i] : relativeLength;
+            x[at(i)] = (sines->wave[std::size_t(i)] * a * state.magnitude + state.offset) -
+                       (a * state.magnitude * rootSine + state.offset);
+            y[at(i)] = helix ? (sines->quarter[std::size_t(i)] * a * quarter.magnitude + quarter.offset) -
+                                   (a * quarter.magnitude * rootCosine + quarter.offset)
+                             : 0.0f;
+        }
+        return;
+    }
+    const Vector3 root = points[0];
+    for (int i = first; i < last; ++i)
+    {
+        float u = float(i) / float(count - 1);
+        if (settings.isLengthDependent)
+        {
+            u = 0.01f * float(std::sqrt(double((points[i] - root).lengthSquared())));
+        }
+        float a = relativeLength;
+        if (magnitudeCurve_ != nullptr)
+        {
+            a *= useTable ? (*curveTable)[std::size_t(i)] : magnitudeCurve_->Evaluate(u);
+        }
+        if (magnitudeAccessorUsable_)
+        {
+            a *= magnitudeAccessor_.GetValue(strand, i);
+        }
+        if (magnitudeMultiplier_.sampler.HasMap())
+        {
+            a *= magnitudeMultiplier_.sampler.GetValue(strand, u, 1.0f);
+        }
+        const float sine = tabled ? sines->wave[std::size_t(i)] : WaveSine(u, state);
+        x[at(i)] = WaveFromSine(sine, u, a, state) - (a * state.magnitude * rootSine + state.offset);
+        y[at(i)] = 0.0f;
+        if (helix)
+        {
+            const float quarterSine = tabled ? sines->quarter[std::size_t(i)] : WaveSine(u, quarter);
+            y[at(i)] = WaveFromSine(quarterSine, u, a, quarter) - (a * quarter.magnitude * rootCosine + quarter.offset);
+        }
+    }
+}
+
+void Curler::CurlStrandWithTable(const Settings& settings, const Vector3& textureCoordinate, int strand,
+                                 float relativeLength, const StrandTransform* frames, Vector3* points, int count,
+                                 const std::vector<float>* curveTable, const SineTable* sines) const
+{
+    if (count < 2)
+    {
+        return;
+    }
+    int first = 0;
+    int last = 0;
+    AppliedPoints(count, first, last);
+    if (first >= last)
+    {
+        return;
+    }
+    std::vector<float> offsets(2 * std::size_t(count), 0.0f);
+    float* x = offsets.data();
+    float* y = x + count;
+    WaveOffsets(settings, textureCoordinate, strand, relativeLength, points, count, curveTable, sines, first, last, x,
+                y, 1);
+    for (int i = first; i < last; ++i)
+    {
+        const StrandTransform& frame = frames[i];
+        points[i] = frame.column(3) + frame.column(0) * x[i] + frame.column(1) * y[i];
+    }
+}
+
+const Vector3& Curler::StrandTextureCoordinate(int s) const
+{
+    static const Vector3 origin(0.0f, 0.0f, 0.0f);
+    return readsTextureCoordinates_ ? textureCoordinates_[std::size_t(s)] : origin;
+}
+
+void Curler::PrepareMaps(IHair& hair, const Settings& settings, std::vector<Vector3>& phaseCoordinates,
+                         std::vector<Vector3>& stretchCoordinates)
+{
+    const int strandCount = hair.GetStrandCount();
+    readsTextureCoordinates_ = settings.noiseAmount >= 0.00001f || magnitudeMultiplier_.sampler.HasMap();
+    if (readsTextureCoordinates_)
+    {
+        textureCoordinates_.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+        hair.GetTextureCoordinates(magnitudeMultiplier_.textureChannel, 0, strandCount, textureCoordinates_.data(),
+                                   IHair::StrandDataType::PerStrand);
+    }
+    const auto prepare = [&](StrandMapMultiplier& multiplier, std::vector<Vector3>& coordinates)
+    {
+        if (!multiplier.sampler.HasMap())
+        {
+            return;
+        }
+        coordinates.assign(std::size_t(strandCount), Vector3(0.0f, 0.0f, 0.0f));
+        hair.GetTextureCoordinates(multiplier.textureChannel, 0, strandCount, coordinates.data(),
+                                   IHair::StrandDataType::PerStrand);
+        multiplier.sampler.SetStrandCoordinates(Span<const Vector3>(coordinates.data(), strandCount));
+    };
+    prepare(phaseMultiplier_, phaseCoordinates);
+    prepare(stretchMultiplier_, stretchCoordinates);
+    if (magnitudeMultiplier_.sampler.HasMap())
+    {
+        magnitudeMultiplier_.sampler.SetStrandCoordinates(Span<const Vector3>(textureCoordinates_.data(), strandCount));
+    }
+}
+
+void Curler::MeasureRange(const StrandPoints& strands, int first, int last)
+{
+    // A conversion block at a time.
+    const Vector3* points[ConversionBlock];
+    int counts[ConversionBlock];
+    for (int block = first; block < last; block += ConversionBlock)
+    {
+        const int strandCount = std::min(last - block, ConversionBlock);
+        for (int k = 0; k < strandCount; ++k)
+        {
+            const StrandSlice<const Vector3> strand = strands[block + k];
+            points[k] = strand.data();
+            counts[k] = strand.size();
+        }
+        MeasureCurlStrands(points, counts, strandCount, &strandLengths_[std::size_t(block)]);
+    }
+}
+
+bool Curler::MeasureStrands(StrandPoints& strands, int strandCount, CommonHairSA* converting)
+{
+    const StrandOffsets& ranges = strands.GetOffsets();
+    // Sized only: each task zeroes its strands first, so a strand of a range that threw measures 0.
+    strandLengths_.resize(std::size_t(strandCount));
+    // The largest length of any block: std::max from 0 in any order of blocks gives the strand-order maximum.
+    std::atomic<float> longest{0.0f};
+    const bool measured = ParallelFor(
+        0, strandCount,
+        [&](int first, int last)
+        {
+            std::fill(strandLengths_.begin() + first, strandLengths_.begin() + last, 0.0f);
+            // Block by block, so that the points are measured while the conversion has them in the cache.
+            for (int block = first; block < last; block += ConversionBlock)
+            {
+                const int blockEnd = std::min(last, block + ConversionBlock);
+                if (converting != nullptr)
+                {
+                    converting->ConvertStoredStrands(block, blockEnd, CoordinateSpace_Strand, ranges);
+                }
+                MeasureRange(strands, block, blockEnd);
+                float blockLongest = 0.0f;
+                for (int s = block; s < blockEnd; ++s)
+                {
+                    blockLongest = std::max(blockLongest, strandLengths_[std::size_t(s)]);
+                }
+                float seen = longest.load(std::memory_order_relaxed);
+                while (blockLongest > seen && !longest.compare_exchange_weak(seen, blockLongest))
+                {
+                }
+            }
+        },
+        SetUpTaskGrain(strandCount));
+    longestLength_ = longest.load();
+    return measured;
+}
+
+void Curler::BindChannels(const IHair& hair)
+{
+    const IPolygonMeshSA* mesh = distributionMesh_.get();
+    const auto bind = [&](StrandChannelAccessor& accessor, const StrandChannelSelector& selector, const char* name)
+    {
+        if (selector.type == StrandChannelSelector::Type_None)
+        {
+            return false;
+        }
+        std::string reason;
+        if (!IsChannelUsable(selector, hair, mesh, reason))
+        {
+            ZANTIV_LOG_WARNING("Curl: the {} channel is ignored because {}", name, reason);
+            return false;
+        }
+        return accessor.Initialize(hair, mesh, selector);
+    };
+    magnitudeAccessorUsable_ = bind(magnitudeAccessor_, magnitudeChannel_, "magnitude");
+    phaseAccessorUsable_ = bind(phaseAccessor_, phaseChannel_, "phase");
+    stretchAccessorUsable_ = bind(stretchAccessor_, stretchChannel_, "stretch");
+}
+
+void Curler::WriteWholeRows(const Settings& settings, const WaveState& state, const SineTable& sines,
+                            const float* amplitudes, const float* rootWaves, const float* rootQuarters, int first,
+                            int last, StrandFrameBatch& batch)
+{
+    if (first >= last)
+    {
+        return;
+    }
+    // The quarter-turned wave differs from the wave in its angle only, which the table holds.
+    TabledWaveLanes(sines.wave.data(), amplitudes, rootWaves, state.magnitude, state.offset, first, last,
+                    batch.MovingXOffsets(0));
+    float* y = batch.MovingYOffsets(0);
+    if (settings.waveform == int(WaveformType::Helix))
+    {
+        TabledWaveLanes(sines.quarter.data(), amplitudes, rootQuarters, state.magnitude, state.offset, first, last, y);
+        return;
+    }
+    std::fill(y + std::size_t(first) * StrandFrameBatch::Lanes, y + std::size_t(last) * StrandFrameBatch::Lanes, 0.0f);
+}
+
+void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings& settings, int first, int last) const
+{
+    const IPolygonMeshSA* mesh = distributionMesh_.get();
+    const HairBaseSA* hairBase = AsHairBase(hair);
+    const bool uniformWave = HasUniformWaveState(settings);
+    const int perStrandChannels = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
+    const bool restrict = restrictToFlagged_ && hair.GetSelectedStrandCount() > 0;
+    const bool fixedUp = hair.UsesFixedFrameUpVector(false);
+    CurveTable curveTable;
+    SineTable sineTable;
+    // Strands wait in a batch of one point count, their wave offsets taken, until the batch moves them along their
+    // frames (or, with a fixed up vector, computes their frames for the strand-by-strand curl).
+    StrandFrameBatch batch;
+    int batched[StrandFrameBatch::Lanes];
+    int batchPoints = 0;
+    std::vector<StrandTransform> frames[StrandFrameBatch::Lanes];
+    // A batch whose offsets all come from whole rows of the sine table (UsesWholeRows) keeps each lane's amplitude
+    // and root values, and its rows are written for every lane at once before it moves.
+    bool wholeRows = false;
+    float amplitudes[StrandFrameBatch::Lanes] = {};
+    float rootWaves[StrandFrameBatch::Lanes] = {};
+    float rootQuarters[StrandFrameBatch::Lanes] = {};
+    const WaveState uniformState = MakeWaveState(settings, Vector3(0.0f, 0.0f, 0.0f), 0);
+    const auto relativeLength = [&](int s)
+    {
+        // With every strand of zero length nothing has a length to curl by.
+        return longestLength_ > 0.0f ? strandLengths_[std::size_t(s)] / longestLength_ : 0.0f;
+    };
+    const auto magnitudesFor = [&](int count)
+    {
+        return magnitudeCurve_ != nullptr && !settings.isLengthDependent ? &curveTable.For(*magnitudeCurve_, count)
+                                                                         : nullptr;
+    };
+    const auto sinesFor = [&](int count) { return uniformWave ? &SinesFor(settings, count, sineTable) : nullptr; };
+    // The applied points of the last point count asked for: strands of one count follow one another.
+    int appliedCount = -1;
+    int appliedFirst = 0;
+    int appliedLast = 0;
+    const auto appliedPoints = [&](int count, int& firstApplied, int& lastApplied)
+    {
+        if (count != appliedCount)
+        {
+            AppliedPoints(count, appliedFirst, appliedLast);
+            appliedCount = count;
+        }
+        firstApplied = appliedFirst;
+        lastApplied = appliedLast;
+    };
+    const auto curlBatch = [&]
+    {
+        const int batchCount = batch.GetStrandCount();
+        if (batchCount == 0)
+        {
+            return;
+        }
+        if (!fixedUp)
+        {
+            int firstMoved = 0;
+            int lastMoved = 0;
+            appliedPoints(batchPoints, firstMoved, lastMoved);
+            if (wholeRows)
+            {
+                WriteWholeRows(settings, uniformState, *sinesFor(batchPoints), amplitudes, rootWaves, rootQuarters,
+                               firstMoved, lastMoved, batch);
+                wholeRows = false;
+            }
+            batch.Move(firstMoved, lastMoved);
+        }
+        else
+        {
+            batch.Compute(true);
+        }
+        for (int k = 0; k < batchCount; ++k)
+        {
+            const int s = batched[k];
+            if (fixedUp)
+            {
+                const StrandSlice<Vector3> points = strands.GetWritable(s);
+                const int count = points.size();
+                CurlStrandWithTable(settings, StrandTextureCoordinate(s), s, relativeLength(s), frames[k].data(),
+                                    points.data(), count, magnitudesFor(count), sinesFor(count));
+            }
+            strands.Store(s);
+        }
+    };
+    // Adds strand s to the batch (curling it first when the batch is full or of another point count).
+    const auto add = [&](int k, int s, const StrandSlice<Vector3>& points, const Vector3& up)
+    {
+        const int count = points.size();
+        if (fixedUp)
+        {
+            frames[k].resize(std::size_t(count));
+            return batch.Add(points.data(), count, frames[k].data(), up);
+        }
+        int firstMoved = 0;
+        int lastMoved = 0;
+        appliedPoints(count, firstMoved, lastMoved);
+        if (!batch.AddMoving(points.data(), count, up))
+        {
+            return false;
+        }
+        const SineTable* sines = sinesFor(count);
+        if (UsesWholeRows(settings, count, sines))
+        {
+            // The wave's values at the root, as WaveOffsets takes them.
+            const float a = relativeLength(s);
+            amplitudes[k] = a;
+            rootWaves[k] = a * uniformState.magnitude * sines->rootWave + uniformState.offset;
+            rootQuarters[k] = a * uniformState.magnitude * sines->rootQuarter + uniformState.offset;
+            wholeRows = true;
+            return true;
+        }
+        WaveOffsets(settings, StrandTextureCoordinate(s), s, relativeLength(s), points.data(), count,
+                    magnitudesFor(count), sines, firstMoved, lastMoved, batch.MovingXOffsets(k),
+                    batch.MovingYOffsets(k), StrandFrameBatch::Lanes);
+        return true;
+    };
+    // Strands a batch ahead are loaded while this one joins its batch: reading a strand's first points otherwise
+    // waits on memory.
+    constexpr int prefetchDistance = StrandFrameBatch::Lanes;
+    for (int s = first; s < last; ++s)
+    {
+        if (s + prefetchDistance < last)
+        {
+            strands.PrefetchForWriting(s + prefetchDistance);
+        }
+        if (!tester_.IsOperatorApplicableToStrand(s))
+        {
+            continue;
+        }
+        if (restrict && perStrandChannels > 0)
+        {
+            float flag = 0.0f;
+            if (!hair.GetStrandChannelData(IHair::StrandDataType::PerStrand, 0, s, 1, &flag) || flag == 0.0f)
+            {
+                continue;
+            }
+        }
+        const StrandSlice<Vector3> points = strands.GetWritable(s);
+        const int count = points.size();
+        if (count < 2)
+        {
+            continue;
+        }
+        const Vector3 up = hairBase != nullptr ? hairBase->GetStrandUpVector(s, mesh, points.data(), count)
+                                               : Vector3(0.0f, 0.0f, 1.0f);
+        int k = batch.GetStrandCount();
+        if (k > 0 && batchPoints != count)
+        {
+            curlBatch();
+            k = 0;
+        }
+        add(k, s, points, up);
+        batched[k] = s;
+        batchPoints = count;
+        if (batch.IsFull())
+        {
+            curlBatch();
+        }
+    }
+    curlBatch();
+}
+
+bool Curler::Apply(IHair& hair)
+{
+    const int strandCount = hair.GetStrandCount();
+    if (strandCount <= 0)
+    {
+        return true;
+    }
+    const Settings settings = ReadSettings();
+    std::vector<Vector3> phaseCoordinates;
+    std::vector<Vector3> stretchCoordinates;
+    PrepareMaps(hair, settings, phaseCoordinates, stretchCoordinates);
+
+    // The hair goes to strand-space storage. A hair whose own array the strand access reads converts each range of
+    // strands in the loop that measures them, in the same pass over the points.
+    CommonHairSA* convertingBase = dynamic_cast<CommonHairSA*>(&hair);
+    const bool convert =
+        convertingBase != nullptr && convertingBase->BeginCoordinateSpaceChange(CoordinateSpace_Strand);
+    if (convertingBase == nullptr)
+    {
+        hair.SetCoordinateSpace(CoordinateSpace_Strand);
+    }
+    // Lengths of all strands, whatever their group.
+    StrandPoints strands(hair, CoordinateSpace_Strand, StrandPoints::Writable);
+    bool done = MeasureStrands(strands, strandCount, convert ? convertingBase : nullptr);
+    BindChannels(hair);
+
+    tester_.Set(&hair);
+    const wchar_t* pattern = nullptr;
+    GetString(Parameter_StrandGroupPattern, pattern);
+    tester_.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
+
+    // Each task builds its own wave and curve tables: tasks of many strands.
+    done &= ParallelFor(
+        0, strandCount, [&](int first, int last) { CurlRange(hair, strands, settings, first, last); },
+        SetUpTaskGrain(strandCount));
+
+    hair.InvalidateCaches();
+    phaseMultiplier_.sampler.Reset();
+    magnitudeMultiplier_.sampler.Reset();
+    stretchMultiplier_.sampler.Reset();
+    return done;
+}
+
+} // namespace Hirsuvel
+} // namespace Zantiv

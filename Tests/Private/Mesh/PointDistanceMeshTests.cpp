@@ -1,0 +1,228 @@
+#include "Private/Mesh/PointDistanceMesh.h"
+
+#include "Geometry/Native/AabbTree.h"
+#include "Geometry/Native/ClosestPointOnTriangle.h"
+
+#include "Tests/Support/CheckRecorder.h"
+#include "Tests/Support/RunInterleaved.h"
+#include "Tests/Support/TriangleMeshSA.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace PointDistanceMeshTests
+{
+
+using namespace Zantiv;
+using Geometry::Transform;
+using Hirsuvel::PointDistanceMesh;
+using Hirsuvel::Vector3;
+using Testing::CheckRecorder;
+using Testing::TriangleMeshSA;
+
+namespace
+{
+
+TriangleMeshSA UnitSquare()
+{
+    return TriangleMeshSA({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0)},
+                          {{0, 1, 2}, {0, 2, 3}});
+}
+
+Transform ScaleAndMove(float scale, const Vector3& translation)
+{
+    Transform transform;
+    for (int k = 0; k < 3; ++k)
+    {
+        transform(k, k) = scale;
+    }
+    transform.setColumn(3, translation);
+    return transform;
+}
+
+} // namespace
+
+TEST(PointDistanceMesh, IdentityTransformGivesTheTreeAnswer)
+{
+    const TriangleMeshSA mesh = UnitSquare();
+    const PointDistanceMesh distances(mesh, Transform());
+    Vector3 closest;
+    int face = -1;
+    EXPECT_FLOAT_EQ(distances.GetClosestPoint(Vector3(0.75f, 0.25f, 2), closest, face), 2.0f);
+    EXPECT_EQ(face, 0);
+    EXPECT_EQ(closest, Vector3(0.75f, 0.25f, 0));
+    distances.GetClosestPoint(Vector3(0.25f, 0.75f, -1), closest, face);
+    EXPECT_EQ(face, 1);
+
+    Geometry::IndexedTriangles copy;
+    copy.vertices = mesh.Vertices();
+    copy.faces = {{0, 1, 2}, {0, 2, 3}};
+    const Geometry::AabbTree tree(copy);
+    Vector3 treePoint;
+    std::uint64_t treeFace = 0;
+    const Vector3 query(1.7f, -0.4f, 0.3f);
+    EXPECT_EQ(distances.GetClosestPoint(query, closest, face), tree.FindClosestPoint(query, treePoint, treeFace));
+    EXPECT_EQ(closest, treePoint);
+    EXPECT_EQ(static_cast<std::uint64_t>(face), treeFace);
+}
+
+TEST(PointDistanceMesh, ScaledMeshMeasuresInItsOwnFrame)
+{
+    const TriangleMeshSA mesh = UnitSquare();
+    const PointDistanceMesh distances(mesh, ScaleAndMove(2.0f, Vector3(10, 0, 0)));
+    Vector3 closest;
+    int face = -1;
+    // 2 units above the scaled square (x in [10, 12]) in the query frame, 1 unit in the mesh frame.
+    EXPECT_FLOAT_EQ(distances.GetClosestPoint(Vector3(11.5f, 0.5f, 2), closest, face), 1.0f);
+    EXPECT_EQ(closest, Vector3(11.5f, 0.5f, 0));
+    EXPECT_EQ(face, 0);
+}
+
+TEST(PointDistanceMesh, ClosestTriangleGivesTheAnswerWithItsCornersInTheMeshFrame)
+{
+    const TriangleMeshSA mesh = UnitSquare();
+    const PointDistanceMesh distances(mesh, ScaleAndMove(2.0f, Vector3(10, 0, 0)));
+    const int corners[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (const Vector3& query : {Vector3(11.5f, 0.5f, 2), Vector3(10.5f, 1.5f, -1), Vector3(13, 3, 0.5f)})
+    {
+        SCOPED_TRACE(testing::Message() << query[0] << ", " << query[1] << ", " << query[2]);
+        Vector3 point;
+        int face = -1;
+        const float distance = distances.GetClosestPoint(query, point, face);
+        Vector3 trianglePoint;
+        int triangle = -1;
+        Vector3 found[3];
+        EXPECT_EQ(distances.GetClosestTriangle(query, trianglePoint, triangle, found), distance);
+        EXPECT_EQ(trianglePoint, point);
+        ASSERT_EQ(triangle, face);
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_EQ(found[k], mesh.Vertices()[std::size_t(corners[face][k])]) << k;
+        }
+    }
+    // No triangle for a NaN query: the corners stay as they were.
+    Vector3 point;
+    int triangle = 5;
+    Vector3 found[3] = {Vector3(7, 7, 7), Vector3(7, 7, 7), Vector3(7, 7, 7)};
+    EXPECT_EQ(distances.GetClosestTriangle(Vector3(std::nanf(""), 0, 0), point, triangle, found),
+              std::numeric_limits<float>::infinity());
+    EXPECT_EQ(triangle, -1);
+    EXPECT_EQ(found[2], Vector3(7, 7, 7));
+}
+
+TEST(PointDistanceMesh, VectorConstructorAndFaceOrder)
+{
+    const std::vector<Vector3> vertices = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0),
+                                           Vector3(0, 0, 5), Vector3(1, 0, 5), Vector3(0, 1, 5)};
+    const PointDistanceMesh distances(vertices, {{3, 4, 5}, {0, 1, 2}}, Transform());
+    Vector3 closest;
+    int face = -1;
+    distances.GetClosestPoint(Vector3(0.1f, 0.1f, 1), closest, face);
+    EXPECT_EQ(face, 1);
+    distances.GetClosestPoint(Vector3(0.1f, 0.1f, 4), closest, face);
+    EXPECT_EQ(face, 0);
+}
+
+TEST(PointDistanceMesh, MeshesWithoutTrianglesAreRefused)
+{
+    CheckRecorder checks;
+    const TriangleMeshSA verticesOnly({Vector3(0, 0, 0), Vector3(1, 0, 0)}, {});
+    try
+    {
+        PointDistanceMesh distances(verticesOnly, Transform());
+        FAIL() << "no exception";
+    }
+    catch (const std::logic_error& error)
+    {
+        EXPECT_STREQ(error.what(), "faceCount > 0u");
+    }
+    EXPECT_THROW(PointDistanceMesh({Vector3(0, 0, 0)}, {}, Transform()), std::logic_error);
+    EXPECT_EQ(checks.LastCondition(), "faceCount > 0u");
+
+    // A corner outside the vertices is refused before anything reads it.
+    const TriangleMeshSA broken({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, {{0, 1, 3}});
+    EXPECT_THROW(PointDistanceMesh(broken, Transform()), std::out_of_range);
+    EXPECT_THROW(PointDistanceMesh({Vector3(0, 0, 0)}, {{0, -1, 0}}, Transform()), std::out_of_range);
+}
+
+TEST(PointDistanceMesh, DegenerateMeshFindsNothing)
+{
+    const TriangleMeshSA flat({Vector3(0, 0, 0), Vector3(1, 1, 1), Vector3(2, 2, 2)}, {{0, 1, 2}, {1, 1, 2}});
+    const PointDistanceMesh distances(flat, Transform());
+    Vector3 closest(7, 7, 7);
+    int face = 5;
+    EXPECT_EQ(distances.GetClosestPoint(Vector3(0, 1, 0), closest, face), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(face, -1);
+    EXPECT_EQ(closest, Vector3(7, 7, 7));
+
+    const TriangleMeshSA square = UnitSquare();
+    const PointDistanceMesh good(square, Transform());
+    face = 5;
+    EXPECT_EQ(good.GetClosestPoint(Vector3(std::nanf(""), 0, 0), closest, face),
+              std::numeric_limits<float>::infinity());
+    EXPECT_EQ(face, -1);
+}
+
+TEST(PointDistanceMesh, MatchesBruteForceUnderATransform)
+{
+    const TriangleMeshSA mesh = Testing::RandomSoup(21, 3000, 4.0f);
+    Transform transform = Transform::LookAt(Vector3(3, -1, 2), Vector3(0.6f, 0.0f, 0.8f), Vector3(0, 1, 0));
+    const PointDistanceMesh distances(mesh, transform);
+    Transform inverse;
+    Geometry::InvertTransform(inverse, transform, true);
+
+    std::mt19937 random(8);
+    std::uniform_real_distribution<float> coordinate(-6.0f, 6.0f);
+    for (int query = 0; query < 300; ++query)
+    {
+        const Vector3 p(coordinate(random), coordinate(random), coordinate(random));
+        Vector3 closest;
+        int face = -1;
+        const float d = distances.GetClosestPoint(p, closest, face);
+        ASSERT_GE(face, 0);
+
+        // Exact nearest distance in the mesh frame (rigid transform: the same in both frames).
+        const Vector3 local = inverse.transformPoint(p);
+        float exact = std::numeric_limits<float>::infinity();
+        for (const auto& t : mesh.Triangles())
+        {
+            exact = std::min(exact, Hirsuvel::GetClosestPointOnTriangle(local, mesh.Vertices()[t[0]],
+                                                                        mesh.Vertices()[t[1]], mesh.Vertices()[t[2]]));
+        }
+        exact = std::sqrt(exact);
+        ASSERT_GE(d, exact - 1e-3f);
+        ASSERT_LE(d, std::max(exact / 0.990099f, exact + 0.001f) + 1e-3f) << query;
+        EXPECT_NEAR((closest - p).length(), d, 1e-3f);
+    }
+}
+
+TEST(PointDistanceMesh, ConcurrentQueries)
+{
+    const TriangleMeshSA mesh = Testing::RandomSoup(3, 2000, 3.0f);
+    const PointDistanceMesh distances(mesh, ScaleAndMove(1.5f, Vector3(1, 2, 3)));
+    std::vector<Vector3> queries;
+    std::mt19937 random(1);
+    std::uniform_real_distribution<float> coordinate(-5.0f, 8.0f);
+    for (int k = 0; k < 2000; ++k)
+    {
+        queries.emplace_back(coordinate(random), coordinate(random), coordinate(random));
+    }
+    std::vector<int> serial(queries.size()), parallel(queries.size());
+    for (std::size_t k = 0; k < queries.size(); ++k)
+    {
+        Vector3 closest;
+        distances.GetClosestPoint(queries[k], closest, serial[k]);
+    }
+    Zantiv::Testing::RunInterleaved(queries.size(), 4,
+                                    [&](std::size_t k)
+                                    {
+                                        Vector3 closest;
+                                        distances.GetClosestPoint(queries[k], closest, parallel[k]);
+                                    });
+    EXPECT_EQ(serial, parallel);
+}
+
+} // namespace PointDistanceMeshTests

@@ -1,0 +1,193 @@
+#include "Private/Operators/Strands/FrizzerPoints.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace FrizzerPointsTests
+{
+
+namespace
+{
+
+using namespace Zantiv::Hirsuvel;
+
+// The same bits, or both not a number (which NaN a product of two NaNs keeps is the compiler's choice).
+bool SameFloat(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof(float)) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+// The point-by-point rule, written out component by component.
+Vector3 ExpectedPoint(const StrandTransform& frame, float strandAmount, float factor, float noiseA, float noiseB)
+{
+    const float a = strandAmount * factor;
+    Vector3 point;
+    for (int c = 0; c < 3; ++c)
+    {
+        point[c] = a < 0.00001f ? frame(c, 3) : frame(c, 3) + frame(c, 0) * (a * noiseA) + frame(c, 1) * (a * noiseB);
+    }
+    return point;
+}
+
+// One strand's inputs: frames, amount factors and noise, with special values placed at given points.
+struct StrandInputs
+{
+    std::vector<StrandTransform> frames;
+    std::vector<float> factors;
+    std::vector<float> noiseA;
+    std::vector<float> noiseB;
+};
+
+StrandInputs MakeInputs(std::mt19937& engine, int count)
+{
+    std::uniform_real_distribution<float> value(-2.0f, 2.0f);
+    std::uniform_real_distribution<float> factor(0.0f, 1.5f);
+    StrandInputs inputs;
+    for (int i = 0; i < count; ++i)
+    {
+        StrandTransform frame;
+        for (int r = 0; r < 3; ++r)
+        {
+            for (int c = 0; c < 4; ++c)
+            {
+                frame(r, c) = value(engine);
+            }
+        }
+        inputs.frames.push_back(frame);
+        inputs.factors.push_back(factor(engine));
+        inputs.noiseA.push_back(value(engine) * 0.5f);
+        inputs.noiseB.push_back(value(engine) * 0.5f);
+    }
+    return inputs;
+}
+
+// Every width the processor has, with the widths it lacks reported.
+std::vector<FrizzPointLanes> LaneWidths()
+{
+    std::vector<FrizzPointLanes> widths = {FrizzPointLanes::Plain, FrizzPointLanes::Register};
+    if (FrizzPlacesFourPoints())
+    {
+        widths.push_back(FrizzPointLanes::Four);
+    }
+    else
+    {
+        std::cout << "[ SKIPPED  ] four points at once: the processor has no AVX-512\n";
+    }
+    return widths;
+}
+
+// Places the strand with the given lanes into a run with guards on both sides and checks every point against the
+// rule and that the guards stay.
+void ExpectPlacedAsRule(const StrandInputs& inputs, float strandAmount, FrizzPointLanes lanes)
+{
+    const int count = int(inputs.frames.size());
+    const float guard = -12345.5f;
+    std::vector<Vector3> points(std::size_t(count + 2), Vector3(guard, guard, guard));
+    PlaceFrizzPoints(inputs.frames.data(), count, strandAmount, inputs.factors.data(), inputs.noiseA.data(),
+                     inputs.noiseB.data(), points.data() + 1, lanes);
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector3 expected =
+            ExpectedPoint(inputs.frames[std::size_t(i)], strandAmount, inputs.factors[std::size_t(i)],
+                          inputs.noiseA[std::size_t(i)], inputs.noiseB[std::size_t(i)]);
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_TRUE(SameFloat(points[std::size_t(i + 1)][c], expected[c]))
+                << "point " << i << " component " << c << ": " << points[std::size_t(i + 1)][c] << " vs "
+                << expected[c];
+        }
+    }
+    for (const std::size_t g : {std::size_t(0), std::size_t(count + 1)})
+    {
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_EQ(points[g][c], guard) << "guard " << g << " written";
+        }
+    }
+}
+
+// Every count up to three groups of four and a remainder, each width against the rule, for ordinary values and with
+// the amount on both sides of the threshold point by point.
+TEST(FrizzerPoints, EveryWidthPlacesPointsAsTheRule)
+{
+    std::mt19937 engine(29);
+    for (const FrizzPointLanes lanes : LaneWidths())
+    {
+        for (int count = 0; count <= 18; ++count)
+        {
+            SCOPED_TRACE(testing::Message() << count << " points, lanes " << int(lanes));
+            StrandInputs inputs = MakeInputs(engine, count);
+            ExpectPlacedAsRule(inputs, 0.02f, lanes);
+            // Amounts around the threshold: each point of a group of four decides on its own.
+            const float around[] = {0.00001f, std::nextafter(0.00001f, 0.0f), 0.0f, -0.0f, -1.0f, 1.0f};
+            for (int i = 0; i < count; ++i)
+            {
+                inputs.factors[std::size_t(i)] = around[(i * 7 + count) % 6];
+            }
+            ExpectPlacedAsRule(inputs, 1.0f, lanes);
+            ExpectPlacedAsRule(inputs, 0.0f, lanes);
+        }
+        // Every pattern of moved and unmoved points in a group of four: group g moves point j where bit j of g is set.
+        SCOPED_TRACE(testing::Message() << "moved patterns, lanes " << int(lanes));
+        StrandInputs inputs = MakeInputs(engine, 4 * 16 + 3);
+        for (int i = 0; i < 4 * 16; ++i)
+        {
+            inputs.factors[std::size_t(i)] = ((i / 4) >> (i % 4)) & 1 ? 0.75f : 0.0f;
+        }
+        ExpectPlacedAsRule(inputs, 1.0f, lanes);
+    }
+}
+
+// Special values in every lane position of a group: -0, infinities, NaN and denormals in the frames, the noise, the
+// factors and the strand's amount.
+TEST(FrizzerPoints, EveryWidthPlacesSpecialValuesAsTheRule)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float denormal = std::numeric_limits<float>::denorm_min();
+    const float specials[] = {-0.0f, infinity, -infinity, nan, denormal, -denormal, 3.0e38f};
+    std::mt19937 engine(7);
+    for (const FrizzPointLanes lanes : LaneWidths())
+    {
+        for (const float special : specials)
+        {
+            for (int target = 0; target < 4; ++target)
+            {
+                SCOPED_TRACE(testing::Message()
+                             << "special " << special << " in input " << target << ", lanes " << int(lanes));
+                StrandInputs inputs = MakeInputs(engine, 9);
+                for (int i = 0; i < 9; ++i)
+                {
+                    const std::size_t k = std::size_t(i);
+                    // Each point a different frame float (every column and row over the strand).
+                    switch (target)
+                    {
+                    case 0:
+                        inputs.frames[k]((i * 5) % 3, (i * 7) % 4) = special;
+                        break;
+                    case 1:
+                        inputs.noiseA[k] = i % 2 == 0 ? special : inputs.noiseA[k];
+                        inputs.noiseB[k] = i % 3 == 0 ? special : inputs.noiseB[k];
+                        break;
+                    case 2:
+                        inputs.factors[k] = i % 2 == 1 ? special : inputs.factors[k];
+                        break;
+                    default:
+                        break;
+                    }
+                }
+                ExpectPlacedAsRule(inputs, target == 3 ? special : 0.5f, lanes);
+            }
+        }
+    }
+}
+
+} // namespace
+
+} // namespace FrizzerPointsTests

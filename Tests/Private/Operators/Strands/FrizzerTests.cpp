@@ -1,0 +1,598 @@
+#include "Tests/Private/Operators/OperatorTestSupport.h"
+
+#include "NativeTools/Random.h"
+#include "Private/CurveDiagramData.h"
+#include "Private/Mesh/InternalHairGrounder.h"
+#include "Private/NoiseGenerator.h"
+#include "Private/Operators/Strands/Frizzer.h"
+#include "Private/ParallelFor.h"
+#include "Tests/Private/TestMeshes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+namespace FrizzerTests
+{
+
+namespace
+{
+
+using namespace Zantiv::Hirsuvel;
+using namespace OperatorTestSupport;
+using HairTestSupport::ExpectNear;
+using HairTestSupport::ReportCapture;
+
+std::vector<float> Channel(const IHair& hair, int channel)
+{
+    std::vector<float> values(std::size_t(hair.GetStrandCount()), -1.0f);
+    EXPECT_TRUE(
+        hair.GetStrandChannelData(IHair::StrandDataType::PerStrand, channel, 0, hair.GetStrandCount(), values.data()));
+    return values;
+}
+
+std::u16string ChannelName(const IHair& hair, int channel)
+{
+    StrandChannelName name = StrandChannelName::Empty();
+    hair.GetStrandChannelNames(IHair::StrandDataType::PerStrand, channel, 1, &name);
+    return name.ToText();
+}
+
+// count straight strands along +Y at x = 0, 2, 4, ... of pointCount points.
+void FillStraight(TestHair& hair, int count, int pointCount, float step = 1.0f)
+{
+    std::vector<std::vector<Vector3>> strands;
+    for (int s = 0; s < count; ++s)
+    {
+        strands.push_back(StraightStrand(Vector3(2.0f * float(s), 0, 0), Vector3(0, 1, 0), pointCount, step));
+    }
+    HairTestSupport::FillHair(hair, strands);
+}
+
+// Each of the first count strands of kept grounded on the same face at the same coordinates as in fresh, with the
+// same points.
+void ExpectSameGrounding(const TestHair& kept, const TestHair& fresh, int count)
+{
+    std::vector<MeshSurfacePosition> keptPositions(static_cast<std::size_t>(count));
+    std::vector<MeshSurfacePosition> freshPositions(static_cast<std::size_t>(count));
+    ASSERT_TRUE(kept.GetSurfaceDependencies(0, count, keptPositions.data()));
+    ASSERT_TRUE(fresh.GetSurfaceDependencies(0, count, freshPositions.data()));
+    for (int s = 0; s < count; ++s)
+    {
+        EXPECT_EQ(keptPositions[std::size_t(s)].faceIndex, freshPositions[std::size_t(s)].faceIndex) << s;
+        EXPECT_EQ(keptPositions[std::size_t(s)].barycentricCoordinate,
+                  freshPositions[std::size_t(s)].barycentricCoordinate)
+            << s;
+        EXPECT_EQ(HairTestSupport::ReadStrand(kept, s, CoordinateSpace_Object),
+                  HairTestSupport::ReadStrand(fresh, s, CoordinateSpace_Object))
+            << s;
+    }
+}
+
+} // namespace
+
+/// The identity on [0, 1].
+class FrizzRisingCurve : public IFunction<float, float>
+{
+public:
+    float Evaluate(float x) const override { return x; }
+};
+
+TEST(Frizzer, Definition)
+{
+    const Zantiv::Core::OperatorDefinition& definition = Frizzer::GetDefinition();
+    EXPECT_STREQ(definition.GetName(), "Frizz");
+    EXPECT_EQ(definition.type, 3);
+    ASSERT_EQ(definition.GetParameterCount(), 10);
+    EXPECT_EQ(definition.GetParameterDefinition(0).defaultValue.GetFloat(), 20.0f);
+    EXPECT_EQ(definition.GetParameterDefinition(3).defaultValue.GetFloat(), 0.1f);
+    EXPECT_EQ(definition.GetParameterDefinition(5).kind, Zantiv::Core::ParameterKind_RandomSeed);
+    EXPECT_STREQ(definition.GetParameterDefinition(9).name, "addOutlierChannel");
+}
+
+TEST(Frizzer, DisplacesAcrossTheStrandByTwoNoiseSignals)
+{
+    // One straight strand of six points frizzed by amount 2 at scale 3, without outliers.
+    const auto frizzStraightStrand = [](int seed)
+    {
+        TestHair hair;
+        FillStraight(hair, 1, 6);
+        Frizzer frizzer(hair, nullptr);
+        frizzer.SetFloat(Frizzer::Parameter_Amount, 2.0f);
+        frizzer.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+        frizzer.SetFloat(Frizzer::Parameter_Scale, 3.0f);
+        frizzer.SetInt(Frizzer::Parameter_RandomSeed, seed);
+        frizzer.Apply(nullptr);
+        return HairTestSupport::ReadStrand(hair, 0, CoordinateSpace_Strand);
+    };
+
+    // The point frames of a strand along +Y without transforms: X = (-1, 0, 0), Y = (0, 0, 1). Each point moves
+    // across the strand only, by amount times a noise value in [-1, 1] on each axis; the two axes follow two
+    // noise signals of their own.
+    const auto after = frizzStraightStrand(7);
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(after[std::size_t(i)][1], float(i));
+        EXPECT_LE(std::abs(after[std::size_t(i)][0]), 2.0f);
+        EXPECT_LE(std::abs(after[std::size_t(i)][2]), 2.0f);
+    }
+    EXPECT_NE(std::abs(after[2][0]), std::abs(after[2][2]));
+    // The signals' phases are the strand's own draws: at its position (here its index) in the frizz stream of the
+    // seed, the first word decides whether it is an outlier, the next two are the phases over the noise's period.
+    Zantiv::RandomEngine engine(Zantiv::RandomSeed(3, Frizzer::OperatorId, 1, 7), 0);
+    Zantiv::UniformFloatDistribution phases(engine, 0.0f, float(noiseGeneratorPeriod));
+    engine.NextUInt32();
+    const double phaseA = double(phases());
+    const double phaseB = double(phases());
+    const NoiseGenerator<double>& noise = NoiseGenerator<double>::GetInstance();
+    for (int i = 0; i < 6; ++i)
+    {
+        const double offset = double(3.0f * (float(i) / 5.0f));
+        EXPECT_NEAR(after[std::size_t(i)][0], -2.0f * float(noise.GetValue(offset + phaseA)), 1e-6f) << i;
+        EXPECT_NEAR(after[std::size_t(i)][2], 2.0f * float(noise.GetValue(offset + phaseB)), 1e-6f) << i;
+    }
+    // The same seed gives the same points bit for bit, another seed other points.
+    for (const int seed : {7, 8})
+    {
+        const auto points = frizzStraightStrand(seed);
+        EXPECT_EQ(points[3] == after[3], seed == 7) << "seed " << seed;
+        EXPECT_EQ(points[5] == after[5], seed == 7) << "seed " << seed;
+    }
+    EXPECT_NE(after[3][0], 0.0f);
+}
+
+TEST(Frizzer, OutliersAreMarkedInTheirChannel)
+{
+    TestHair hair;
+    FillStraight(hair, 200, 4);
+    SetPerStrandChannel(hair, {}, u"FrizzOutliers");
+    Frizzer frizzer(hair, nullptr);
+    frizzer.SetBool(Frizzer::Parameter_AddOutlierChannel, true);
+    frizzer.SetFloat(Frizzer::Parameter_OutlierPercent, 0.25f);
+    frizzer.SetFloat(Frizzer::Parameter_Amount, 0.0f);
+    frizzer.SetFloat(Frizzer::Parameter_OutlierAmount, 3.0f);
+    const auto before = ReadAll(hair, CoordinateSpace_Strand);
+    frizzer.Apply(nullptr);
+    ASSERT_EQ(hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand), 2);
+    EXPECT_EQ(ChannelName(hair, 1), u"FrizzOutliers1");
+    const std::vector<float> outliers = Channel(hair, 1);
+    const auto after = ReadAll(hair, CoordinateSpace_Strand);
+    int count = 0;
+    for (int s = 0; s < 200; ++s)
+    {
+        // Only outliers move: ordinary strands have amount 0.
+        const bool moved = after[std::size_t(s)] != before[std::size_t(s)];
+        EXPECT_EQ(moved, outliers[std::size_t(s)] == 1.0f) << s;
+        count += outliers[std::size_t(s)] == 1.0f ? 1 : 0;
+    }
+    EXPECT_GT(count, 30);
+    EXPECT_LT(count, 70);
+
+    // Every processed strand, or none.
+    for (float percent : {0.0f, 1.0f})
+    {
+        TestHair small;
+        HairTestSupport::FillHair(small, {StraightStrand(Vector3(0, 0, 0), Vector3(0, 1, 0), 3),
+                                          {Vector3(1, 1, 1)},
+                                          StraightStrand(Vector3(2, 0, 0), Vector3(0, 1, 0), 3)});
+        Frizzer marked(small, nullptr);
+        marked.SetBool(Frizzer::Parameter_AddOutlierChannel, true);
+        marked.SetFloat(Frizzer::Parameter_OutlierPercent, percent);
+        marked.Apply(nullptr);
+        EXPECT_EQ(ChannelName(small, 0), u"FrizzOutliers");
+        EXPECT_EQ(Channel(small, 0), (std::vector<float>{percent, 0.0f, percent}));
+        EXPECT_EQ(HairTestSupport::ReadStrand(small, 1, CoordinateSpace_Strand)[0], Vector3(1, 1, 1));
+    }
+}
+
+TEST(Frizzer, SameSeedAndIdGiveTheSameFrizzWhateverTheOrder)
+{
+    const auto run = [](bool reversed, bool serial, int seed)
+    {
+        TestHair hair;
+        std::vector<std::vector<Vector3>> strands;
+        std::vector<unsigned> ids;
+        for (int s = 0; s < 25; ++s)
+        {
+            const int k = reversed ? 24 - s : s;
+            strands.push_back(StraightStrand(Vector3(2.0f * float(k), 0, 0), Vector3(0, 1, 0), 6));
+            ids.push_back(unsigned(100 + 11 * k));
+        }
+        HairTestSupport::FillHair(hair, strands);
+        SetIds(hair, ids);
+        Frizzer frizzer(hair, nullptr);
+        frizzer.SetInt(Frizzer::Parameter_RandomSeed, seed);
+        if (serial)
+        {
+            SerialLoops loops;
+            frizzer.Apply(nullptr);
+        }
+        else
+        {
+            frizzer.Apply(nullptr);
+        }
+        std::vector<std::vector<Vector3>> byId(25);
+        const auto after = ReadAll(hair, CoordinateSpace_Strand);
+        for (int s = 0; s < 25; ++s)
+        {
+            byId[std::size_t(reversed ? 24 - s : s)] = after[std::size_t(s)];
+        }
+        return byId;
+    };
+    const auto frizzed = run(false, false, 1);
+    ExpectSameStrands(frizzed, run(false, true, 1));
+    ExpectSameStrands(frizzed, run(true, false, 1));
+    EXPECT_NE(frizzed[4], run(false, false, 2)[4]);
+}
+
+TEST(Frizzer, GroupChannelGivesEqualPhasesToEqualValues)
+{
+    TestHair hair;
+    FillStraight(hair, 3, 5);
+    SetPerStrandChannel(hair, {3.0f, 5.0f, 3.0f});
+    Frizzer frizzer(hair, nullptr);
+    frizzer.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    frizzer.SetGroupChannel(StrandChannelSelector{StrandChannelSelector::Type_PerStrand, 0});
+    frizzer.Apply(nullptr);
+    const auto after = ReadAll(hair, CoordinateSpace_Strand);
+    for (int i = 0; i < 5; ++i)
+    {
+        ExpectNear(after[0][std::size_t(i)] + Vector3(4, 0, 0), after[2][std::size_t(i)], 1e-5f);
+    }
+    EXPECT_NE(after[0][2] + Vector3(2, 0, 0), after[1][2]);
+}
+
+TEST(Frizzer, AmplitudeFromCurveMapChannelAndLength)
+{
+    CurveDiagramData zero;
+    zero.SetConstant(0.0f);
+    TestHair hair;
+    FillStraight(hair, 3, 5);
+    const auto before = ReadAll(hair, CoordinateSpace_Strand);
+
+    // A zero curve, and amounts below 0.00001, leave every point where it was.
+    Frizzer flat(hair, &zero);
+    flat.Apply(nullptr);
+    ExpectSameStrands(ReadAll(hair, CoordinateSpace_Strand), before);
+    Frizzer none(hair, nullptr);
+    none.SetFloat(Frizzer::Parameter_Amount, -1.0f);
+    none.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    none.Apply(nullptr);
+    ExpectSameStrands(ReadAll(hair, CoordinateSpace_Strand), before);
+
+    // The map and the per-vertex channel scale the displacement; compare with a plain run.
+    SetStrandU(hair, {1.0f, 0.5f, 0.0f});
+    hair.SetStrandChannelCount(IHair::StrandDataType::PerVertex, 1);
+    std::vector<float> amounts(15, 2.0f);
+    hair.SetStrandChannelData(IHair::StrandDataType::PerVertex, 0, 0, 15, amounts.data());
+    TestHair plain;
+    plain.CopyFrom(hair, true, true, true, true, true);
+    Frizzer reference(plain, nullptr);
+    reference.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    reference.Apply(nullptr);
+
+    HairTestSupport::RampMap map(1.0f, 0.0f);
+    StrandMapMultiplier multiplier;
+    multiplier.sampler = StrandMapSampler(&map, false);
+    Frizzer scaled(hair, nullptr);
+    scaled.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    scaled.SetAmountMap(multiplier);
+    scaled.SetAmountChannel(StrandChannelSelector{StrandChannelSelector::Type_PerVertex, 0});
+    scaled.Apply(nullptr);
+    const auto expected = ReadAll(plain, CoordinateSpace_Strand);
+    const auto after = ReadAll(hair, CoordinateSpace_Strand);
+    for (int s = 0; s < 3; ++s)
+    {
+        const float factor = 2.0f * (1.0f - 0.5f * float(s));
+        for (int i = 0; i < 5; ++i)
+        {
+            const Vector3 base = before[std::size_t(s)][std::size_t(i)];
+            ExpectNear(after[std::size_t(s)][std::size_t(i)] - base,
+                       (expected[std::size_t(s)][std::size_t(i)] - base) * factor, 1e-4f);
+        }
+    }
+
+    // Length dependence: a strand of length 100 sees noise positions up to 2 x scale, twice the index positions.
+    TestHair longHair;
+    FillStraight(longHair, 1, 11, 10.0f);
+    TestHair indexHair;
+    indexHair.CopyFrom(longHair, true, true, true, true, true);
+    Frizzer byLength(longHair, nullptr);
+    byLength.SetBool(Frizzer::Parameter_IsLengthDependent, true);
+    byLength.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    byLength.Apply(nullptr);
+    Frizzer byIndex(indexHair, nullptr);
+    byIndex.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    byIndex.SetFloat(Frizzer::Parameter_Scale, 2.0f);
+    byIndex.Apply(nullptr);
+    const auto lengthPoints = HairTestSupport::ReadStrand(longHair, 0, CoordinateSpace_Strand);
+    const auto indexPoints = HairTestSupport::ReadStrand(indexHair, 0, CoordinateSpace_Strand);
+    for (int i = 0; i < 11; ++i)
+    {
+        ExpectNear(lengthPoints[std::size_t(i)], indexPoints[std::size_t(i)], 1e-4f);
+    }
+    EXPECT_NE(lengthPoints[5], Vector3(0, 50, 0));
+}
+
+TEST(Frizzer, EachStrandReadsTheCurveAtItsOwnPointFractions)
+{
+    // A rising curve scales each point's displacement by its fraction along its own strand, whatever the point
+    // counts of its neighbours.
+    const FrizzRisingCurve rising;
+    TestHair hair;
+    HairTestSupport::FillHair(hair, {StraightStrand(Vector3(0, 0, 0), Vector3(0, 1, 0), 3),
+                                     StraightStrand(Vector3(2, 0, 0), Vector3(0, 1, 0), 5),
+                                     StraightStrand(Vector3(4, 0, 0), Vector3(0, 1, 0), 3),
+                                     StraightStrand(Vector3(6, 0, 0), Vector3(0, 1, 0), 4)});
+    const auto before = ReadAll(hair, CoordinateSpace_Strand);
+    TestHair plain;
+    plain.CopyFrom(hair, true, true, true, true, true);
+    Frizzer reference(plain, nullptr);
+    reference.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    reference.Apply(nullptr);
+    Frizzer curved(hair, &rising);
+    curved.SetFloat(Frizzer::Parameter_OutlierPercent, 0.0f);
+    curved.Apply(nullptr);
+    const auto expected = ReadAll(plain, CoordinateSpace_Strand);
+    const auto after = ReadAll(hair, CoordinateSpace_Strand);
+    ASSERT_EQ(after.size(), 4u);
+    for (std::size_t s = 0; s < after.size(); ++s)
+    {
+        const std::size_t count = after[s].size();
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const float fraction = float(i) / float(count - 1);
+            ExpectNear(after[s][i] - before[s][i], (expected[s][i] - before[s][i]) * fraction, 1e-4f);
+        }
+    }
+}
+
+TEST(Frizzer, AmountChannelOfOnesChangesNoBit)
+{
+    // Without a channel, map or length dependence the points are frizzed from per-count tables; a per-vertex amount
+    // channel of ones takes the point-by-point rule and must give the same bits, with and without a curve, for
+    // outliers and other strands of several point counts.
+    const FrizzRisingCurve rising;
+    for (const IFunction<float, float>* curve :
+         {static_cast<const IFunction<float, float>*>(nullptr), static_cast<const IFunction<float, float>*>(&rising)})
+    {
+        SCOPED_TRACE(curve != nullptr ? "rising curve" : "no curve");
+        TestHair hair;
+        std::vector<std::vector<Vector3>> strands;
+        const int counts[] = {3, 5, 17, 17, 4, 17, 2, 17, 17, 5, 17, 17, 17};
+        int vertexCount = 0;
+        for (int s = 0; s < int(std::size(counts)); ++s)
+        {
+            strands.push_back(
+                StraightStrand(Vector3(2.0f * float(s), 0, 0), Vector3(0.1f * float(s % 3), 1, 0), counts[s], 0.3f));
+            vertexCount += counts[s];
+        }
+        HairTestSupport::FillHair(hair, strands);
+        TestHair channelled;
+        channelled.CopyFrom(hair, true, true, true, true, true);
+        channelled.SetStrandChannelCount(IHair::StrandDataType::PerVertex, 1);
+        const std::vector<float> ones(std::size_t(vertexCount), 1.0f);
+        channelled.SetStrandChannelData(IHair::StrandDataType::PerVertex, 0, 0, vertexCount, ones.data());
+
+        const auto frizz = [&](TestHair& target, bool byChannel)
+        {
+            Frizzer frizzer(target, curve);
+            frizzer.SetFloat(Frizzer::Parameter_Amount, 0.7f);
+            frizzer.SetFloat(Frizzer::Parameter_Scale, 1.3f);
+            frizzer.SetFloat(Frizzer::Parameter_OutlierPercent, 0.5f);
+            frizzer.SetFloat(Frizzer::Parameter_OutlierAmount, 2.5f);
+            if (byChannel)
+            {
+                frizzer.SetAmountChannel(StrandChannelSelector{StrandChannelSelector::Type_PerVertex, 0});
+            }
+            frizzer.Apply(nullptr);
+        };
+        const auto before = ReadAll(hair, CoordinateSpace_Strand);
+        frizz(hair, false);
+        frizz(channelled, true);
+        const auto after = ReadAll(hair, CoordinateSpace_Strand);
+        ExpectSameStrands(after, ReadAll(channelled, CoordinateSpace_Strand));
+        EXPECT_NE(after[2][8], before[2][8]);
+    }
+}
+
+TEST(Frizzer, MovedRootsAreRegrounded)
+{
+    // In parallel each strand may be a range of its own; serially one range reads both strands' transforms.
+    for (const bool parallel : {true, false})
+    {
+        SCOPED_TRACE(parallel ? "parallel" : "serial");
+        Zantiv::ParallelLoopsEnabled = parallel;
+        const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(10.0f, 10.0f, 4, 4);
+        TestHair hair;
+        hair.SetHasSurfaceDependency(true);
+        hair.SetHasStrandToObjectTransforms(true);
+        HairTestSupport::FillHair(hair,
+                                  {StraightStrand(Vector3(-1, 0, -1), Vector3(0, 1, 0), 5),
+                                   StraightStrand(Vector3(2, 0, 1), Vector3(0, 1, 0), 5)},
+                                  CoordinateSpace_Object);
+        InternalHairGrounder::Parameters parameters;
+        parameters.moveRootsToSurface = true;
+        InternalHairGrounder::UpdateSurfaceDependencies(hair, &mesh, parameters);
+        MeshSurfacePosition before[2];
+        hair.GetSurfaceDependencies(0, 2, before);
+        // The same frizz without a mesh to ground on shows where the roots went in object space.
+        TestHair displaced;
+        displaced.CopyFrom(hair, true, true, true, true, true);
+
+        const auto frizz = [](TestHair& target, const IPolygonMeshSA* on)
+        {
+            Frizzer frizzer(target, nullptr);
+            frizzer.SetFloat(Frizzer::Parameter_Amount, 5.0f);
+            frizzer.SetFloat(Frizzer::Parameter_Scale, 0.3f);
+            frizzer.Apply(on);
+        };
+        frizz(hair, &mesh);
+        frizz(displaced, nullptr);
+        EXPECT_EQ(hair.GetCoordinateSpace(), CoordinateSpace_Strand);
+        MeshSurfacePosition after[2];
+        hair.GetSurfaceDependencies(0, 2, after);
+        for (int s = 0; s < 2; ++s)
+        {
+            // The root is back at its strand's origin, on the surface found for the displaced root: on the plane
+            // y = 0, straight below or above it.
+            ExpectNear(HairTestSupport::ReadStrand(hair, s, CoordinateSpace_Strand)[0], Vector3(0, 0, 0), 1e-5f);
+            EXPECT_NE(after[s].barycentricCoordinate, before[s].barycentricCoordinate) << s;
+            const Vector3 moved = HairTestSupport::ReadStrand(displaced, s, CoordinateSpace_Object)[0];
+            ExpectNear(HairTestSupport::ReadStrand(hair, s, CoordinateSpace_Object)[0], Vector3(moved[0], 0, moved[2]),
+                       1e-4f);
+            const Vector3 planted = s == 0 ? Vector3(-1, 0, -1) : Vector3(2, 0, 1);
+            EXPECT_GT(std::abs(moved[0] - planted[0]) + std::abs(moved[2] - planted[2]), 0.01f) << s;
+        }
+    }
+    Zantiv::ParallelLoopsEnabled = true;
+}
+
+// A frizzer applied again grounds its moved roots as a new one would, whether the mesh stayed as it was, its
+// vertices moved or its polygons were rebuilt with other triangles.
+TEST(Frizzer, AppliedAgainGroundsOnTheMeshAsItIsNow)
+{
+    const auto rebuiltCorners = [](bool rotated)
+    {
+        std::vector<int> corners;
+        for (int i = 0; i < 4; ++i)
+        {
+            for (int j = 0; j < 4; ++j)
+            {
+                const int quad[4] = {i * 5 + j, i * 5 + j + 1, (i + 1) * 5 + j + 1, (i + 1) * 5 + j};
+                for (int k = 0; k < 4; ++k)
+                {
+                    corners.push_back(quad[(k + (rotated ? 1 : 0)) % 4]);
+                }
+            }
+        }
+        return corners;
+    };
+    const auto keep = [](InMemoryPolygonMeshSA&) {};
+    const auto move = [](InMemoryPolygonMeshSA& mesh)
+    {
+        std::vector<Vector3> vertices(std::size_t(mesh.GetVertexCount()));
+        mesh.GetVertices(0, mesh.GetVertexCount(), vertices.data());
+        for (Vector3& vertex : vertices)
+        {
+            vertex += Vector3(1.3f, 0.2f, -0.7f);
+        }
+        mesh.SetVertices(0, mesh.GetVertexCount(), vertices.data());
+    };
+    const auto retriangulate = [&](InMemoryPolygonMeshSA& mesh)
+    {
+        std::vector<Vector3> vertices(std::size_t(mesh.GetVertexCount()));
+        mesh.GetVertices(0, mesh.GetVertexCount(), vertices.data());
+        ASSERT_TRUE(mesh.Set(vertices, std::vector<int>(16, 4), rebuiltCorners(true)));
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(InMemoryPolygonMeshSA&)> change;
+    } cases[] = {{"same mesh", keep}, {"moved vertices", move}, {"other triangles", retriangulate}};
+    const auto makeHair = [](TestHair& hair, const InMemoryPolygonMeshSA& mesh)
+    {
+        hair.SetHasSurfaceDependency(true);
+        hair.SetHasStrandToObjectTransforms(true);
+        std::vector<std::vector<Vector3>> strands;
+        for (int s = 0; s < 12; ++s)
+        {
+            strands.push_back(
+                StraightStrand(Vector3(-4.0f + 0.7f * float(s), 0, 3.5f - 0.6f * float(s)), Vector3(0, 1, 0), 5));
+        }
+        HairTestSupport::FillHair(hair, strands, CoordinateSpace_Object);
+        InternalHairGrounder::Parameters parameters;
+        parameters.moveRootsToSurface = true;
+        InternalHairGrounder::UpdateSurfaceDependencies(hair, &mesh, parameters);
+    };
+    const auto configure = [](Frizzer& frizzer)
+    {
+        frizzer.SetFloat(Frizzer::Parameter_Amount, 2.0f);
+        frizzer.SetFloat(Frizzer::Parameter_Scale, 0.3f);
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        InMemoryPolygonMeshSA keptMesh = HairTestSupport::MakePlaneMesh(10.0f, 10.0f, 4, 4);
+        InMemoryPolygonMeshSA freshMesh = HairTestSupport::MakePlaneMesh(10.0f, 10.0f, 4, 4);
+        TestHair kept;
+        TestHair fresh;
+        makeHair(kept, keptMesh);
+        makeHair(fresh, freshMesh);
+        Frizzer keptFrizzer(kept, nullptr);
+        configure(keptFrizzer);
+        ASSERT_TRUE(keptFrizzer.Apply(&keptMesh));
+        {
+            Frizzer first(fresh, nullptr);
+            configure(first);
+            ASSERT_TRUE(first.Apply(&freshMesh));
+        }
+        c.change(keptMesh);
+        c.change(freshMesh);
+        ASSERT_TRUE(keptFrizzer.Apply(&keptMesh));
+        Frizzer second(fresh, nullptr);
+        configure(second);
+        ASSERT_TRUE(second.Apply(&freshMesh));
+
+        ASSERT_NO_FATAL_FAILURE(ExpectSameGrounding(kept, fresh, 12));
+    }
+}
+
+// A frizzer applied again to strands grown and grounded anew keeps nothing of its last pass's roots: where only
+// the outliers' roots move, every other strand stays where the new grounding put it, as with a new frizzer.
+TEST(Frizzer, AppliedAgainForgetsTheLastPassRoots)
+{
+    const auto grow = [](TestHair& hair, const IPolygonMeshSA& mesh, float shift)
+    {
+        std::vector<std::vector<Vector3>> strands;
+        for (int s = 0; s < 24; ++s)
+        {
+            strands.push_back(StraightStrand(Vector3(-4.0f + 0.35f * float(s) + shift, 0, 3.5f - 0.3f * float(s)),
+                                             Vector3(0, 1, 0), 5));
+        }
+        HairTestSupport::FillHair(hair, strands, CoordinateSpace_Object);
+        InternalHairGrounder::Parameters parameters;
+        parameters.moveRootsToSurface = true;
+        InternalHairGrounder::UpdateSurfaceDependencies(hair, &mesh, parameters);
+    };
+    const auto outliersOnly = [](Frizzer& frizzer)
+    {
+        frizzer.SetFloat(Frizzer::Parameter_Amount, 0.0f);
+        frizzer.SetFloat(Frizzer::Parameter_OutlierPercent, 0.5f);
+        frizzer.SetFloat(Frizzer::Parameter_OutlierAmount, 2.0f);
+        frizzer.SetFloat(Frizzer::Parameter_Scale, 0.3f);
+    };
+    for (const bool parallel : {true, false})
+    {
+        SCOPED_TRACE(parallel ? "parallel" : "serial");
+        Zantiv::ParallelLoopsEnabled = parallel;
+        const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(10.0f, 10.0f, 4, 4);
+        TestHair kept;
+        TestHair fresh;
+        for (TestHair* hair : {&kept, &fresh})
+        {
+            hair->SetHasSurfaceDependency(true);
+            hair->SetHasStrandToObjectTransforms(true);
+        }
+        grow(kept, mesh, 0.0f);
+        Frizzer keptFrizzer(kept, nullptr);
+        keptFrizzer.SetFloat(Frizzer::Parameter_Amount, 2.0f);
+        keptFrizzer.SetFloat(Frizzer::Parameter_Scale, 0.3f);
+        ASSERT_TRUE(keptFrizzer.Apply(&mesh));
+        grow(kept, mesh, 1.1f);
+        grow(fresh, mesh, 1.1f);
+        outliersOnly(keptFrizzer);
+        ASSERT_TRUE(keptFrizzer.Apply(&mesh));
+        Frizzer freshFrizzer(fresh, nullptr);
+        outliersOnly(freshFrizzer);
+        ASSERT_TRUE(freshFrizzer.Apply(&mesh));
+
+        ASSERT_NO_FATAL_FAILURE(ExpectSameGrounding(kept, fresh, 24));
+    }
+    Zantiv::ParallelLoopsEnabled = true;
+}
+
+} // namespace FrizzerTests
