@@ -69,11 +69,22 @@ typedef Zuvo_GlobalId Zuvo_IdArray[4];
 
 #endif
 
+/* In C++ each enumeration has its 32-bit storage type, so that every value a client or a file puts into a record
+ * field or a mask is a value of the enumeration: the library reads them as the integers they are and checks them
+ * before use. C and kernel sources see plain enumerations of the same size. */
+#if defined(__cplusplus)
+#define ZUVO_SIGNED_STORAGE : int32_t
+#define ZUVO_UNSIGNED_STORAGE : uint32_t
+#else
+#define ZUVO_SIGNED_STORAGE
+#define ZUVO_UNSIGNED_STORAGE
+#endif
+
 /* A global id holds the engine id in bits 30-31 and the engine's local id in bits 0-29. */
 #define ZUVO_LOCAL_ID_MASK 0x3FFFFFFFu
 #define ZUVO_ENGINE_ID_SHIFT 30
 
-typedef enum Zuvo_ParticleType
+typedef enum Zuvo_ParticleType ZUVO_SIGNED_STORAGE
 {
     ParticleType_PBD_Particle = 0,
     ParticleType_Default = 0,
@@ -85,7 +96,7 @@ typedef enum Zuvo_ParticleType
 } Zuvo_ParticleType;
 
 /* Which description fields an operation reads or writes. */
-typedef enum Zuvo_ParticleInformation
+typedef enum Zuvo_ParticleInformation ZUVO_UNSIGNED_STORAGE
 {
     ParticleInformation_None = 0,
     ParticleInformation_Id = 0x1,
@@ -125,7 +136,7 @@ typedef struct Zuvo_ParticleDescription
     Zuvo_PolygonMeshHandle polygonMesh;
 } Zuvo_ParticleDescription;
 
-typedef enum Zuvo_ConstraintType
+typedef enum Zuvo_ConstraintType ZUVO_SIGNED_STORAGE
 {
     ConstraintType_PBD_Distance = 0,
     ConstraintType_Default = 0,
@@ -149,7 +160,7 @@ typedef enum Zuvo_ConstraintType
 } Zuvo_ConstraintType;
 
 /* Bit 0 is not used: bits of the same name differ between the particle and the constraint masks. */
-typedef enum Zuvo_ConstraintInformation
+typedef enum Zuvo_ConstraintInformation ZUVO_UNSIGNED_STORAGE
 {
     ConstraintInformation_None = 0,
     ConstraintInformation_Id = 0x2,
@@ -178,7 +189,7 @@ typedef struct Zuvo_ConstraintDescription
     Zuvo_Real restitutionCoefficient;
 } Zuvo_ConstraintDescription;
 
-typedef enum Zuvo_VisualizerMode
+typedef enum Zuvo_VisualizerMode ZUVO_UNSIGNED_STORAGE
 {
     VisualizerMode_None = 0,
     VisualizerMode_ShowPBDParticles = 0x1,

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -297,6 +298,65 @@ TEST_F(SolverEntryPoints, TheProfilerCanBeReplacedAndRestored)
     Zantiv::Profile::Profiler own;
     EXPECT_EQ(Zuvo_SetProfilerInstance(&own), &own);
     EXPECT_EQ(Zuvo_SetProfilerInstance(nullptr), builtIn);
+}
+
+// Bits a client puts into a record's enumeration field or into a mask argument, whatever they are.
+template <class Enumeration>
+Enumeration Bits(std::uint32_t bits)
+{
+    static_assert(sizeof(Enumeration) == sizeof(bits), "the enumerations are 32-bit");
+    Enumeration value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Enumerations and masks from a client are read as the integers they are: a type that names nothing fails the
+// call with its failure value and a message and changes nothing; mask and mode bits that name nothing are passed
+// over.
+TEST_F(SolverEntryPoints, EnumerationValuesFromOutsideAreChecked)
+{
+    Zuvo_ParticleSet* particles = nullptr;
+    Rope(2, &particles);
+    Zuvo_ParticleSet* all = Zuvo_Solver_GetAllParticles(solver);
+    Zuvo_ConstraintSet* allConstraints = Zuvo_Solver_GetAllConstraints(solver);
+    for (const std::uint32_t type : {18u, 77u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu})
+    {
+        Zuvo_ParticleDescription particle = Particle(0, 1, 0);
+        particle.type = Bits<Zuvo_ParticleType>(type);
+        EXPECT_EQ(Zuvo_Solver_CreateParticles(solver, &particle, 1, ParticleInformation_All, nullptr), nullptr) << type;
+        EXPECT_TRUE(Got(2, "Requested solver engine for unknown particle type.")) << type;
+        Zuvo_ConstraintDescription constraint = Constraint(ConstraintType_PBD_Distance, {0, 1});
+        constraint.type = Bits<Zuvo_ConstraintType>(type);
+        EXPECT_EQ(Zuvo_Solver_CreateConstraints(solver, &constraint, 1, ConstraintInformation_All, nullptr), nullptr)
+            << type;
+        EXPECT_TRUE(Got(2, "Requested solver engine for unknown constraint type.")) << type;
+    }
+    EXPECT_EQ(Zuvo_Solver_GetParticleCount(solver, all), 2u);
+    EXPECT_EQ(Zuvo_Solver_GetConstraintCount(solver, allConstraints), 1u);
+
+    const auto anyParticleBits = Bits<Zuvo_ParticleInformation>(0xFFFFFFFFu);
+    const Zuvo_ParticleDescription particle = Particle(0, 2, 0);
+    EXPECT_NE(Zuvo_Solver_CreateParticles(solver, &particle, 1, anyParticleBits, nullptr), nullptr);
+    std::vector<Zuvo_ParticleDescription> read(3);
+    Zuvo_Solver_GetParticleInformation(solver, all, read.data(), anyParticleBits);
+    EXPECT_EQ(read[2].x[1], 2.0f);
+    Zuvo_Solver_UpdateParticles(solver, particles, anyParticleBits, nullptr, &Nothing);
+    std::vector<Zuvo_ConstraintDescription> links(1);
+    Zuvo_Solver_GetConstraintInformation(solver, allConstraints, links.data(),
+                                         Bits<Zuvo_ConstraintInformation>(0xFFFFFFFFu));
+    EXPECT_EQ(links[0].type, ConstraintType_PBD_Distance);
+
+    Zuvo_VisualizerSettings settings = Zantiv::Zuvo::Zuvo_DefaultVisualizerSettings;
+    settings.mode = Bits<Zuvo_VisualizerMode>(0xFFFFFFFFu);
+    CountingVisualizer drawn;
+    Zuvo_Solver_Visualize(solver, &drawn, &settings);
+    EXPECT_GT(drawn.points, 0u);
+    const std::lock_guard<std::mutex> lock(received.mutex);
+    // Nothing else was said: the refusals only.
+    for (const auto& [level, text] : received.records)
+    {
+        EXPECT_EQ(text.rfind("Requested solver engine for unknown ", 0), 0u) << level << " " << text;
+    }
 }
 
 } // namespace SolverEntryPointsTests
