@@ -49,6 +49,12 @@ Interface* As(const char* entryPoint, IGeometry* geometry, std::initializer_list
     return result;
 }
 
+/// A geometry type from the caller that names no kind: refused with a Warning, nothing changed.
+void RefuseGeometryType(const char* entryPoint, int geometryType)
+{
+    ZANTIV_LOG_WARNING("{}: {} names no geometry type", entryPoint, geometryType);
+}
+
 IPointCloud* AsPointCloud(const char* entryPoint, IGeometry* geometry)
 {
     return As<IPointCloud>(entryPoint, geometry,
@@ -156,14 +162,34 @@ void SetWorldGeometryTransform(IWorldGeometry* geometry, const Transform& transf
 void SetWorldGeometryType(IWorldGeometry* geometry, int geometryType)
 {
     WithWorldGeometry("SetWorldGeometryType", geometry,
-                      [&](IWorldGeometry& g) { g.SetGeometryType(static_cast<GeometryType>(geometryType)); });
+                      [&](IWorldGeometry& g)
+                      {
+                          if (IsGeometryType(geometryType))
+                          {
+                              g.SetGeometryType(static_cast<GeometryType>(geometryType));
+                          }
+                          else
+                          {
+                              RefuseGeometryType("SetWorldGeometryType", geometryType);
+                          }
+                      });
 }
 
 void SetWorldGeometryOutputType(IWorldGeometry* geometry, int geometryType)
 {
     WithWorldGeometry("SetWorldGeometryOutputType", geometry,
                       [&](IWorldGeometry& g)
-                      { g.SetOutputGeometryType(static_cast<GeometryType>(geometryType), true); });
+                      {
+                          // 0: no output of its own.
+                          if (geometryType == 0 || IsGeometryType(geometryType))
+                          {
+                              g.SetOutputGeometryType(static_cast<GeometryType>(geometryType), true);
+                          }
+                          else
+                          {
+                              RefuseGeometryType("SetWorldGeometryOutputType", geometryType);
+                          }
+                      });
 }
 
 void SetWorldGeometryIsStatic(IWorldGeometry* geometry, bool isStatic)

@@ -14,6 +14,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 #include <string>
@@ -232,6 +233,34 @@ TEST_F(EntryPointsOnAModel, NullHandlesAndBadIndicesAreRefused)
     LibraryRegisterMapType(library, 267, 1);
     EXPECT_EQ(log.At(Log::Level::Error).size(), 1u);
     EXPECT_GE(log.Warnings().size(), 13u);
+}
+
+// A geometry type is read as the integer it is: one that names no kind is refused with a Warning and changes
+// nothing; 0 as the output type means no output of its own.
+TEST_F(EntryPointsOnAModel, GeometryTypesThatNameNothingAreRefused)
+{
+    IWorldGeometry* sphere = ModelAddGeometry(model);
+    SetWorldGeometryType(sphere, GeometryType_Sphere);
+    const IGeometry* before = GetGeometry(sphere);
+    LogCapture log;
+    CheckRecorder checks;
+    int refused = 0;
+    for (const int type : {0, 5, 9, 77, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})
+    {
+        SetWorldGeometryType(sphere, type);
+        EXPECT_EQ(GetGeometry(sphere), before) << type;
+        ++refused;
+        if (type != 0)
+        {
+            SetWorldGeometryOutputType(sphere, type);
+            ++refused;
+        }
+    }
+    EXPECT_EQ(log.Warnings().size(), std::size_t(refused));
+    EXPECT_EQ(checks.Count(), 0u);
+    SetWorldGeometryOutputType(sphere, 0);
+    EXPECT_EQ(GetOutputGeometry(sphere), nullptr);
+    EXPECT_EQ(log.Warnings().size(), std::size_t(refused));
 }
 
 TEST_F(EntryPointsOnAModel, GeometriesAreUsedOnlyAsTheirKind)

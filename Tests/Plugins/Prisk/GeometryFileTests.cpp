@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 namespace GeometryFileTests
@@ -156,6 +157,12 @@ TEST(GeometryFiles, UnknownChunksAreSkippedAndBadOnesFail)
     auto empty = Make();
     EXPECT_FALSE(load(*empty, state([](IChunkOutputStream& stream) { WriteChunk(stream, 3, std::int32_t(1)); })));
     EXPECT_EQ(log.Warnings().size(), 2u);
+    // Geometry types that name nothing at all are read as the integers they are and refused the same way.
+    for (const std::int32_t type : {0, 5, 1000, -1, std::numeric_limits<std::int32_t>::min()})
+    {
+        EXPECT_FALSE(load(*geometry, state([&](IChunkOutputStream& stream) { WriteChunk(stream, 2, type); }))) << type;
+    }
+    EXPECT_EQ(log.Warnings().size(), 7u);
 
     // Cut anywhere, a saved recording fails or loads; it never reads past its bytes.
     auto source = MakeRecordedPolylines();
