@@ -73,8 +73,8 @@ public:
     bool UpdateSolverObjects(SolverManager& solver, std::uint32_t particleMask, std::uint32_t constraintMask,
                              bool resetKinematicData, bool exitOnError) const;
 
-    /// Writes a version-4 file beside the target and renames it into place; false (logged at Error) on failure,
-    /// the target untouched.
+    /// Makes a version-4 file in memory and saves it through the atomic-save layer; false (logged at Error) on
+    /// failure, the target untouched and nothing of the HDF5 library left open.
     bool WriteToFile(const std::string& path) const;
     /// Reads versions 4, 3, 2, then 1; null after logging when none can be read or the file does not exist.
     static std::unique_ptr<StateCapture> CreateFromFile(const std::string& path);
@@ -91,6 +91,8 @@ private:
     /// Keeps the constraints whose used particle ids are all ids of captured particles.
     void KeepConstraintsOfCapturedParticles();
     void ReadFile(const std::string& path, int version);
+    /// The bytes of a version-4 file of the capture; throws H5::Exception.
+    std::string FileImage() const;
     bool UpdateParticle(SolverManager& solver, Zuvo_ParticleDescription record, std::uint32_t mask,
                         bool resetKinematicData) const;
 

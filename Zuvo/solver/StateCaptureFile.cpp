@@ -1,15 +1,18 @@
-// Capture files: version 4 is written (beside the target, then renamed into place); versions 4, 3, 2 and 1 are
-// read in turn.
+// Capture files: version 4 is written (made in memory, then saved atomically); versions 4, 3, 2 and 1 are read in
+// turn, each after the checks of CaptureFileCheck.
 #include "NativeTools/Log.h"
 #include "Platform/AtomicSave/AtomicFileWriter.h"
+#include "Zuvo/solver/CaptureFileCheck.h"
 #include "Zuvo/solver/GlobalId.h"
 #include "Zuvo/solver/H5DataTypes.h"
 #include "Zuvo/solver/StateCapture.h"
 
 #include <H5Cpp.h>
 
+#include <atomic>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zantiv
 {
@@ -48,13 +51,15 @@ H5::DataSet WriteDataset(H5::H5File& file, const std::string& name, const H5::Co
     return dataset;
 }
 
-// Every element of a rank-1 dataset, starting from the prototype record (members the file lacks keep its values).
+// Every element of a rank-1 dataset, starting from the prototype record (members the file lacks keep its values),
+// once the check has found the dataset sound.
 template <class Record>
-std::vector<Record> ReadDataset(const H5::H5File& file, const std::string& name, const H5::CompType& type,
-                                const Record& prototype)
+std::vector<Record> ReadDataset(const H5::H5File& file, const CaptureFileCheck& check, const std::string& name,
+                                const H5::CompType& type, const Record& prototype)
 {
+    check.Object(file, name);
     const H5::DataSet dataset = file.openDataSet(name);
-    std::vector<Record> records(static_cast<std::size_t>(dataset.getSpace().getSimpleExtentNpoints()), prototype);
+    std::vector<Record> records(check.Records(dataset, name, type), prototype);
     if (!records.empty())
     {
         dataset.read(records.data(), type);
@@ -87,25 +92,33 @@ std::vector<T> CopyOf(const StateCapture::MeshLength& view)
     return data != nullptr ? std::vector<T>(data, data + view.length) : std::vector<T>();
 }
 
-// Reads the mesh dataset and hands the memory HDF5 allocated for the variable-length members back to it.
-std::vector<StateCapture::PolygonMeshDescription> ReadMeshes(const H5::H5File& file, const H5DataTypes& types)
+// Reads the mesh dataset, once the check has found it and the heap objects of its sequences sound, and hands the
+// memory HDF5 allocated for the variable-length members back to it, also after a failed read.
+std::vector<StateCapture::PolygonMeshDescription> ReadMeshes(const H5::H5File& file, const CaptureFileCheck& check,
+                                                             const H5DataTypes& types)
 {
-    const H5::DataSet dataset = file.openDataSet(types.GetPolygonMeshesDatasetName());
-    const H5::DataSpace space = dataset.getSpace();
-    std::vector<StateCapture::MeshRecord> records(static_cast<std::size_t>(space.getSimpleExtentNpoints()),
-                                                  StateCapture::MeshRecord{});
+    const std::string name = types.GetPolygonMeshesDatasetName();
+    check.Object(file, name);
+    const H5::DataSet dataset = file.openDataSet(name);
+    const std::size_t count = check.Records(dataset, name, types.GetPolygonMeshType());
+    check.Sequences(dataset, name, count,
+                    {{"Zuvo.PolygonMesh.vertices", sizeof(Zuvo_Vector3)},
+                     {"Zuvo.PolygonMesh.faces", sizeof(std::uint32_t)},
+                     {"Zuvo.PolygonMesh.vertexVelocities", sizeof(Zuvo_Vector3)}});
+    std::vector<StateCapture::MeshRecord> records(count, StateCapture::MeshRecord{});
     if (records.empty())
     {
         return {};
     }
-    dataset.read(records.data(), types.GetPolygonMeshType());
+    const H5::DataSpace space = dataset.getSpace();
     struct Reclaim
     {
-        ~Reclaim() { H5::DataSet::vlenReclaim(records.data(), type, space); }
+        ~Reclaim() { H5Dvlen_reclaim(type.getId(), space.getId(), H5P_DEFAULT, records.data()); }
         std::vector<StateCapture::MeshRecord>& records;
         const H5::DataType& type;
         const H5::DataSpace& space;
     } reclaim{records, types.GetPolygonMeshType(), space};
+    dataset.read(records.data(), types.GetPolygonMeshType());
     std::vector<StateCapture::PolygonMeshDescription> meshes(records.size());
     for (std::size_t i = 0; i < records.size(); ++i)
     {
@@ -116,15 +129,23 @@ std::vector<StateCapture::PolygonMeshDescription> ReadMeshes(const H5::H5File& f
     return meshes;
 }
 
-// The temporary file of an atomic save is locked by the save itself; HDF5 must not try to lock it again.
-H5::FileAccPropList UnlockedAccess()
+// The file is made in memory and written out whole by the atomic-save layer: the library never writes to the disk,
+// so that a full disk fails the save there, before anything of the library is left half closed.
+H5::FileAccPropList InMemoryAccess()
 {
     H5::FileAccPropList access;
-    if (H5Pset_file_locking(access.getId(), false, true) < 0)
+    if (H5Pset_fapl_core(access.getId(), 64 * 1024, false) < 0)
     {
-        throw H5::PropListIException("UnlockedAccess", "cannot turn off file locking");
+        throw H5::PropListIException("InMemoryAccess", "cannot make files in memory");
     }
     return access;
+}
+
+// The library tells open files apart by name, also those only in memory.
+std::string InMemoryName()
+{
+    static std::atomic<unsigned> serial{0};
+    return "zuvo-capture-" + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1));
 }
 
 // Versions before 4 store a single radius and versions before 3 no inertia moments: whatever the file holds in
@@ -159,40 +180,47 @@ using namespace StateCaptureFileDetail;
 
 bool StateCapture::WriteToFile(const std::string& path) const
 {
-    AtomicFileWriter writer(path);
-    if (!writer.Open())
-    {
-        LogFailure(writer.ErrorText(), path);
-        return false;
-    }
+    std::string image;
     try
     {
-        const H5DataTypes& types = H5DataTypes::ForVersion(4);
-        H5::Exception::dontPrint();
-        H5::H5File file(writer.TemporaryPath(), H5F_ACC_TRUNC, H5::FileCreatPropList::DEFAULT, UnlockedAccess());
-        file.createGroup(types.GetGroupName());
-        H5::DataSet particles =
-            WriteDataset(file, types.GetParticlesDatasetName(), types.GetParticleType(), particles_);
-        const std::int32_t copyMeshData = copyMeshData_ ? 1 : 0;
-        particles.createAttribute(types.GetCopyMeshDataAttributeName(), H5::PredType::NATIVE_INT, H5::DataSpace())
-            .write(H5::PredType::NATIVE_INT, &copyMeshData);
-        WriteDataset(file, types.GetConstraintsDatasetName(), types.GetConstraintType(), constraints_);
-        WriteDataset(file, types.GetPolygonMeshesDatasetName(), types.GetPolygonMeshType(), MeshRecordsOf(meshes_));
-        particles.close();
-        file.close();
+        image = FileImage();
     }
     catch (const H5::Exception& error)
     {
         LogFailure(H5ErrorText(error), path);
-        writer.Abandon();
         return false;
     }
-    if (!writer.Commit())
+    std::string error;
+    if (!ReplaceFileContent(path, image, &error))
     {
-        LogFailure(writer.ErrorText(), path);
+        LogFailure(error, path);
         return false;
     }
     return true;
+}
+
+std::string StateCapture::FileImage() const
+{
+    const H5DataTypes& types = H5DataTypes::ForVersion(4);
+    H5::Exception::dontPrint();
+    H5::H5File file(InMemoryName(), H5F_ACC_TRUNC, H5::FileCreatPropList::DEFAULT, InMemoryAccess());
+    file.createGroup(types.GetGroupName()).close();
+    H5::DataSet particles = WriteDataset(file, types.GetParticlesDatasetName(), types.GetParticleType(), particles_);
+    const std::int32_t copyMeshData = copyMeshData_ ? 1 : 0;
+    particles.createAttribute(types.GetCopyMeshDataAttributeName(), H5::PredType::NATIVE_INT, H5::DataSpace())
+        .write(H5::PredType::NATIVE_INT, &copyMeshData);
+    particles.close();
+    WriteDataset(file, types.GetConstraintsDatasetName(), types.GetConstraintType(), constraints_).close();
+    WriteDataset(file, types.GetPolygonMeshesDatasetName(), types.GetPolygonMeshType(), MeshRecordsOf(meshes_)).close();
+    file.flush(H5F_SCOPE_GLOBAL);
+    const ssize_t size = H5Fget_file_image(file.getId(), nullptr, 0);
+    std::string image(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (size <= 0 || H5Fget_file_image(file.getId(), image.data(), image.size()) != size)
+    {
+        throw H5::FileIException("StateCapture::FileImage", "cannot take the image of the file");
+    }
+    file.close();
+    return image;
 }
 
 std::unique_ptr<StateCapture> StateCapture::CreateFromFile(const std::string& path)
@@ -236,16 +264,21 @@ void StateCapture::ReadFile(const std::string& path, int version)
 {
     const H5DataTypes& types = H5DataTypes::ForVersion(version);
     H5::Exception::dontPrint();
+    const CaptureFileCheck check(path);
     const H5::H5File file(path, H5F_ACC_RDONLY);
-    particles_ = ReadDataset(file, types.GetParticlesDatasetName(), types.GetParticleType(), ParticlePrototype());
+    check.Object(file, types.GetGroupName());
+    const std::string particlesName = types.GetParticlesDatasetName();
+    particles_ = ReadDataset(file, check, particlesName, types.GetParticleType(), ParticlePrototype());
     ClearFieldsOutsideVersion(particles_, version < 1 || version > 4 ? 4 : version);
     std::int32_t copyMeshData = 0;
-    file.openDataSet(types.GetParticlesDatasetName())
-        .openAttribute(types.GetCopyMeshDataAttributeName())
-        .read(H5::PredType::NATIVE_INT, &copyMeshData);
+    {
+        const H5::Attribute flag = file.openDataSet(particlesName).openAttribute(types.GetCopyMeshDataAttributeName());
+        check.Flag(flag, particlesName + "/" + types.GetCopyMeshDataAttributeName());
+        flag.read(H5::PredType::NATIVE_INT, &copyMeshData);
+    }
     copyMeshData_ = copyMeshData != 0;
-    constraints_ =
-        ReadDataset(file, types.GetConstraintsDatasetName(), types.GetConstraintType(), Zuvo_ConstraintDescription{});
+    constraints_ = ReadDataset(file, check, types.GetConstraintsDatasetName(), types.GetConstraintType(),
+                               Zuvo_ConstraintDescription{});
     if (version == 1)
     {
         for (Zuvo_ConstraintDescription& constraint : constraints_)
@@ -263,7 +296,7 @@ void StateCapture::ReadFile(const std::string& path, int version)
         }
     }
     KeepConstraintsOfCapturedParticles();
-    meshes_ = ReadMeshes(file, types);
+    meshes_ = ReadMeshes(file, check, types);
 }
 
 } // namespace Zuvo

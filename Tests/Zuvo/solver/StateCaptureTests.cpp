@@ -1,10 +1,13 @@
 // State captures: files of every version, the version fallback, damaged and missing files, taking a capture
 // (filtering, shared meshes), re-creating objects and writing captured descriptions onto existing objects.
 #include "Zuvo/solver/GlobalId.h"
+#include "Zuvo/solver/H5DataTypes.h"
 #include "Zuvo/solver/PolygonMesh.h"
 #include "Zuvo/solver/SolverManager.h"
 #include "Zuvo/solver/StateCapture.h"
 
+#include "NativeTools/StringTools.h"
+#include "Tests/Support/LargeAllocationGuard.h"
 #include "Tests/Support/ScratchFolder.h"
 #include "Tests/Zuvo/ZuvoTestSupport.h"
 
@@ -12,9 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 
 namespace StateCaptureTests
 {
@@ -188,11 +193,173 @@ TEST(StateCapture, MissingAndDamagedFilesGiveNoCapture)
     }
 }
 
+std::string FixtureBytes(int version)
+{
+    std::ifstream file(Fixture(version), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The bytes with a little-endian value of the given width written at offset.
+std::string Patched(std::string bytes, std::size_t offset, std::uint64_t value, std::size_t width)
+{
+    for (std::size_t k = 0; k < width; ++k)
+    {
+        bytes.at(offset + k) = static_cast<char>(value >> (8 * k));
+    }
+    return bytes;
+}
+
+std::string LittleEndian(std::uint64_t value, std::size_t width)
+{
+    return Patched(std::string(width, '\0'), 0, value, width);
+}
+
+// Where the version-4 fixture keeps what the cases below damage.
+struct FixtureLayout
+{
+    explicit FixtureLayout(const std::string& bytes)
+    {
+        globalHeap = bytes.find("GCOL");
+        // The name heap of the group that holds the datasets: the second of the file.
+        groupHeap = bytes.find("HEAP", bytes.find("HEAP") + 1);
+        // The first mesh sequence (the 4 vertices) names object 1 of the global heap.
+        firstSequence = bytes.find(LittleEndian(4, 4) + LittleEndian(globalHeap, 8) + LittleEndian(1, 4));
+        // The flag's datatype follows its name, padded to 16 bytes; its size is the second word.
+        flagSize = bytes.find("CopyMeshData") + 16 + 4;
+        // In the particle datatype, the member offset follows the name padded to 8 bytes.
+        const std::string member = "Zuvo.ParticleDescription.polygonMesh";
+        meshMemberOffset = bytes.find(member) + (member.size() + 1 + 7) / 8 * 8;
+        // The first IEEE single of the particle datatype: version 1, class 1, little-endian, sign at bit 31.
+        firstFloatFlags = bytes.find(std::string("\x11\x20\x1f\0\x04\0\0\0", 8)) + 1;
+        for (const std::size_t at : {globalHeap, groupHeap, firstSequence, flagSize, meshMemberOffset, firstFloatFlags})
+        {
+            EXPECT_NE(at, std::string::npos);
+        }
+    }
+    std::size_t globalHeap;
+    std::size_t groupHeap;
+    std::size_t firstSequence;
+    std::size_t flagSize;
+    std::size_t meshMemberOffset;
+    std::size_t firstFloatFlags;
+};
+
+// A version-4 file whose particle dataset claims count records but has no data.
+void WriteRecordsWithoutData(const std::string& path, hsize_t count)
+{
+    const auto& types = Zantiv::Zuvo::H5DataTypes::ForVersion(4);
+    H5::H5File file(path, H5F_ACC_TRUNC);
+    file.createGroup(types.GetGroupName());
+    const H5::DataSpace space(1, &count);
+    file.createDataSet(types.GetParticlesDatasetName(), types.GetParticleType(), space)
+        .createAttribute(types.GetCopyMeshDataAttributeName(), H5::PredType::NATIVE_INT, H5::DataSpace());
+}
+
+// Damage that would make the HDF5 library allocate, convert or copy beyond the file is refused before it reads:
+// the message names the dataset, nothing is asked of memory beyond what the file holds, nothing stays open, and
+// the entry point hands out its empty capture.
+TEST(StateCapture, DamagedStructuresAreRefusedNamingTheDataset)
+{
+    const Zantiv::Testing::ScratchFolder folder;
+    const std::string bytes = FixtureBytes(4);
+    const FixtureLayout at(bytes);
+    const std::uint64_t huge = std::uint64_t(1) << 56;
+    const struct
+    {
+        const char* what;
+        std::string content;
+        std::string dataset;
+    } cases[] = {
+        {"a global heap collection larger than the file", Patched(bytes, at.globalHeap + 8, huge, 8),
+         "/ZuvoCaptureV3/PolygonMeshes"},
+        {"a sequence longer than its heap object", Patched(bytes, at.firstSequence, 0x10000000, 4),
+         "/ZuvoCaptureV3/PolygonMeshes"},
+        {"a sequence naming a heap object that is not there", Patched(bytes, at.firstSequence + 12, 77, 4),
+         "/ZuvoCaptureV3/PolygonMeshes"},
+        {"an attribute whose data runs past its message", Patched(bytes, at.flagSize, 20, 4),
+         "/ZuvoCaptureV3/Particles"},
+        {"a heap of names larger than the file", Patched(bytes, at.groupHeap + 8, huge, 8), "/ZuvoCaptureV3"},
+        {"a record member beyond its record", Patched(bytes, at.meshMemberOffset, 200, 4), "/ZuvoCaptureV3/Particles"},
+        {"a float of a normalisation that does not exist", Patched(bytes, at.firstFloatFlags, 0xBD, 1),
+         "/ZuvoCaptureV3/Particles"},
+        {"records without data", "", "/ZuvoCaptureV3/Particles"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.File("damaged.h5");
+        if (c.content.empty())
+        {
+            WriteRecordsWithoutData(path, hsize_t(1) << 33);
+        }
+        else
+        {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << c.content;
+        }
+        LogCapture log;
+        const Zantiv::Testing::LargeAllocationGuard guard(64 << 20);
+        Zuvo_StateCapture* capture = Zuvo_CreateCaptureFromFile(Zantiv::ToWideString(path).c_str());
+        ASSERT_NE(capture, nullptr);
+        EXPECT_EQ(Zuvo_Capture_GetParticleCount(capture), 0);
+        Zuvo_DeleteCapture(capture);
+        EXPECT_EQ(guard.RefusedCount(), 0u) << guard.LargestRefused();
+        const auto records = log.Records();
+        EXPECT_TRUE(std::any_of(records.begin(), records.end(),
+                                [&](const std::pair<int, std::string>& record) {
+                                    return record.first == 2 &&
+                                           record.second.rfind("Capture dataset " + c.dataset + ": ", 0) == 0;
+                                }));
+        EXPECT_EQ(H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_FILE | H5F_OBJ_DATASET | H5F_OBJ_GROUP | H5F_OBJ_ATTR), 0);
+    }
+}
+
+// Enumeration fields of a file are integers like any other: a capture with types that name nothing is read, and
+// re-creating it fails with the solver's message and leaves the solver as it was.
+TEST(StateCapture, UnknownTypesInAFileFailTheirRecreation)
+{
+    const Zantiv::Testing::ScratchFolder folder;
+    const std::string bytes = FixtureBytes(4);
+    // The first particle record (id 0 at (0, 2, 0) moving at (0, -1, 0)) and the first constraint record (its
+    // stiffness (5, 2, 1) at offset 24).
+    const std::size_t particle = bytes.find(LittleEndian(0, 4) + std::string("\0\0\0\0\0\0\0@\0\0\0\0", 12));
+    const std::size_t constraint = bytes.find(std::string("\0\0\xa0@\0\0\0@\0\0\x80?", 12)) - 24;
+    ASSERT_NE(particle, std::string::npos);
+    const struct
+    {
+        std::string content;
+        const char* message;
+    } cases[] = {
+        {Patched(bytes, particle + 32, 77, 4), "Requested solver engine for unknown particle type."},
+        {Patched(bytes, constraint + 4, 0xFFFFFFFF, 4), "Requested solver engine for unknown constraint type."},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string path = folder.File("types.h5");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.content;
+        LogCapture log;
+        Zuvo_StateCapture* capture = Zuvo_CreateCaptureFromFile(Zantiv::ToWideString(path).c_str());
+        EXPECT_EQ(Zuvo_Capture_GetParticleCount(capture), 4);
+        Zuvo_SolverManager* solver = Zuvo_CreateSolver();
+        Zuvo_ParticleSet* particles = nullptr;
+        Zuvo_ConstraintSet* constraints = nullptr;
+        Zuvo_Solver_CreateObjectsFromCapture(solver, capture, &particles, &constraints);
+        EXPECT_TRUE(log.Has(2, c.message)) << c.message;
+        EXPECT_EQ(particles, nullptr);
+        EXPECT_EQ(Zuvo_Solver_GetParticleCount(solver, Zuvo_Solver_GetAllParticles(solver)), 0u);
+        EXPECT_EQ(Zuvo_Solver_GetConstraintCount(solver, Zuvo_Solver_GetAllConstraints(solver)), 0u);
+        Zuvo_DestroySolver(solver);
+        Zuvo_DeleteCapture(capture);
+    }
+}
+
 TEST(StateCapture, WritingReplacesTheTargetWhole)
 {
     const Zantiv::Testing::ScratchFolder folder;
     SolverManager solver;
-    const auto ids = Create(solver, {Particle(0, 0, 0), Particle(1, 0, 0), MeshCollider(Floor())});
+    // A mesh without vertices gives empty sequences.
+    auto empty = PolygonMesh::Create();
+    empty->ReleaseSelf();
+    const auto ids = Create(solver, {Particle(0, 0, 0), Particle(1, 0, 0), MeshCollider(Floor()), MeshCollider(empty)});
     Link(solver, ids[0], ids[1], 0.5f);
     const StateCapture capture(solver, true);
     const std::string path = folder.File("state.h5");
@@ -209,16 +376,76 @@ TEST(StateCapture, WritingReplacesTheTargetWhole)
 
     const auto read = StateCapture::CreateFromFile(path);
     ASSERT_TRUE(read);
-    ASSERT_EQ(read->GetParticles().size(), 3u);
+    ASSERT_EQ(read->GetParticles().size(), 4u);
     EXPECT_EQ(
-        std::memcmp(read->GetParticles().data(), capture.GetParticles().data(), 3 * sizeof(Zuvo_ParticleDescription)),
+        std::memcmp(read->GetParticles().data(), capture.GetParticles().data(), 4 * sizeof(Zuvo_ParticleDescription)),
         0);
     EXPECT_EQ(read->GetConstraints()[0].stiffness[2], 0.5f);
+    ASSERT_EQ(read->GetMeshes().size(), 2u);
     EXPECT_EQ(read->GetMeshes()[0].faces, capture.GetMeshes()[0].faces);
+    EXPECT_EQ(read->GetMeshes()[0].vertexVelocities.size(), 4u);
+    EXPECT_TRUE(read->GetMeshes()[1].vertices.empty() && read->GetMeshes()[1].faces.empty() &&
+                read->GetMeshes()[1].vertexVelocities.empty());
 
     LogCapture log;
     EXPECT_FALSE(capture.WriteToFile(folder.File("no-such-folder/state.h5")));
     EXPECT_EQ(log.Records().size(), 1u);
+}
+
+// Files may grow to the given size only while it lives (writes beyond fail as on a full disk).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousSignal_)(int) = SIG_DFL;
+};
+
+// A write that fails on a full disk reports it, keeps the file it would have replaced, and leaves no HDF5 object
+// open (one left open would be closed again at the library's exit, a crash once its file is gone).
+TEST(StateCapture, AWriteThatFailsKeepsTheOldFileAndClosesEverything)
+{
+    const Zantiv::Testing::ScratchFolder folder;
+    SolverManager solver;
+    std::vector<Zuvo_ParticleDescription> many;
+    for (int i = 0; i < 2000; ++i)
+    {
+        many.push_back(Particle(float(i), 0, 0));
+    }
+    Create(solver, many);
+    const StateCapture capture(solver, true);
+    const std::string path = folder.File("state.h5");
+    std::ofstream(path) << "the older file";
+    {
+        LogCapture log;
+        const FileSizeLimit full(64 * 1024);
+        EXPECT_FALSE(capture.WriteToFile(path));
+        EXPECT_EQ(log.Records().size(), 1u);
+    }
+    EXPECT_EQ(H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_FILE | H5F_OBJ_DATASET | H5F_OBJ_GROUP | H5F_OBJ_ATTR), 0);
+    std::ifstream kept(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "the older file");
+    EXPECT_EQ(folder.EntryCount(), 1u) << "nothing left beside the target";
+    ASSERT_TRUE(capture.WriteToFile(path)) << "with room again";
+    const auto read = StateCapture::CreateFromFile(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetParticles().size(), 2000u);
 }
 
 TEST(StateCapture, FilteringDropsConstraintsToParticlesLeftOut)
