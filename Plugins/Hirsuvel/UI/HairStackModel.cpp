@@ -1,0 +1,140 @@
+#include "Plugins/Hirsuvel/UI/HairStackModel.h"
+
+#include "Plugins/Hirsuvel/UI/UIResources.h"
+
+#include <QDataStream>
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace Zantiv::Plugins::Hirsuvel
+{
+
+namespace
+{
+
+QIcon BundleIcon(const char* fileName)
+{
+    InitializeUIResources();
+    return QIcon(QString(":icons/") + QString::fromLatin1(fileName));
+}
+
+} // namespace
+
+HairStackModel::HairStackModel()
+    : operatorOn_(BundleIcon("Operator_On.png"))
+    , operatorOff_(BundleIcon("Operator_Off.png"))
+    , showEndResultOff_(BundleIcon("ShowEndResultOff.png"))
+    , showEndResultOn_(BundleIcon("ShowEndResultOn.png"))
+{
+}
+
+HairStackModel::~HairStackModel() = default;
+
+HairStackItemHeader* HairStackModel::ItemOf(const QModelIndex& index)
+{
+    return index.isValid() ? static_cast<HairStackItemHeader*>(index.internalPointer()) : nullptr;
+}
+
+QVariant HairStackModel::data(const QModelIndex& index, int role) const
+{
+    const HairStackItemHeader* item = ItemOf(index);
+    if (item == nullptr || index.column() != StateColumn || role != Qt::DecorationRole)
+    {
+        return QVariant();
+    }
+    const bool endResult = index.row() == 0;
+    switch (item->state)
+    {
+    case HairStackItemState::On:
+        return endResult ? showEndResultOn_ : operatorOn_;
+    case HairStackItemState::Off:
+        return endResult ? showEndResultOff_ : operatorOff_;
+    case HairStackItemState::None:
+        break;
+    }
+    return QVariant();
+}
+
+Qt::DropActions HairStackModel::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+QStringList HairStackModel::mimeTypes() const
+{
+    return QStringList{QString::fromLatin1(RowListMimeType)};
+}
+
+QMimeData* HairStackModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (indexes.isEmpty())
+    {
+        return nullptr;
+    }
+    QByteArray payload;
+    QDataStream stream(&payload, QIODevice::WriteOnly);
+    for (const QModelIndex& index : indexes)
+    {
+        stream << qint32(index.row());
+    }
+    auto* data = new QMimeData();
+    data->setData(QString::fromLatin1(RowListMimeType), payload);
+    return data;
+}
+
+bool HairStackModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int, const QModelIndex& parent)
+{
+    const QString format = QString::fromLatin1(RowListMimeType);
+    if (data == nullptr || action != Qt::MoveAction || row != -1 || !parent.isValid() || !data->hasFormat(format))
+    {
+        return false;
+    }
+    const QByteArray payload = data->data(format);
+    QDataStream stream(payload);
+    std::vector<int> rows;
+    while (!stream.atEnd())
+    {
+        qint32 value = 0;
+        stream >> value;
+        if (stream.status() != QDataStream::Ok)
+        {
+            break;
+        }
+        rows.push_back(value);
+    }
+    std::sort(rows.begin(), rows.end());
+    ReorderItems(parent.row(), rows);
+    return true;
+}
+
+void HairStackModel::SetItemState(const QModelIndex& index, HairStackItemState state)
+{
+    HairStackItemHeader* item = ItemOf(index);
+    if (item == nullptr || item->state == state)
+    {
+        return;
+    }
+    item->state = state;
+    Q_EMIT dataChanged(index, index, QVector<int>());
+}
+
+void HairStackModel::HandleItemClicked(const QModelIndex& index, const std::vector<QModelIndex>&)
+{
+    const HairStackItemHeader* item = ItemOf(index);
+    if (item == nullptr || index.column() != StateColumn || item->state == HairStackItemState::None)
+    {
+        return;
+    }
+    SetItemState(index, item->state == HairStackItemState::Off ? HairStackItemState::On : HairStackItemState::Off);
+}
+
+void HairStackModel::HandleItemDoubleClicked(const QModelIndex&, const std::vector<QModelIndex>&) {}
+
+void HairStackModel::DeleteItems(const std::vector<QModelIndex>&) {}
+
+void HairStackModel::PopulateContextMenu(QMenu*, const QModelIndex&, const std::vector<QModelIndex>&) {}
+
+void HairStackModel::ReorderItems(int, const std::vector<int>&) {}
+
+} // namespace Zantiv::Plugins::Hirsuvel
