@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <maya/MAnimControl.h>
+
 #include "MayaTestSupport.h"
 
 namespace BuiltinCommandTests
@@ -191,6 +193,22 @@ TEST_F(MayaBuiltinCommands, UnitsByShortAndFullName)
         {"currentUnit -linear mm -angle grad", "error"},
         {"currentUnit -q -linear", "mm"},
     });
+}
+
+TEST_F(MayaBuiltinCommands, PlaybackAndAnimationRangesInTheTimeUnitWithUndo)
+{
+    ExpectMelResults({
+        {"playbackOptions -min 3 -max 40 -ast 1 -aet 50; playbackOptions -q -min", "3"},
+        {"playbackOptions -q -maxTime", "40"},
+        {"playbackOptions -q -animationStartTime", "1"},
+        {"playbackOptions -e -aet 60; playbackOptions -q -aet", "60"},
+        {"undo; playbackOptions -q -aet", "50"},
+        {"redo; playbackOptions -q -aet", "60"},
+        {"currentUnit -time ntsc; playbackOptions -q -min", "3.75"},
+        {"playbackOptions -q", "error"},
+    });
+    EXPECT_EQ(MAnimControl::minTime(), MTime(3.0, MTime::kFilm));
+    Mel("currentUnit -time film");
 }
 
 TEST_F(MayaBuiltinCommands, SceneFilesKeepTheirUnits)

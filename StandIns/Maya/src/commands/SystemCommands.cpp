@@ -1,7 +1,11 @@
 // System commands: about, evaluationManager, optionVar, getFileList, loadPlugin, unloadPlugin, pluginInfo,
-// currentTime, source, flushIdleQueue, and the scene-file commands requires, fileInfo, currentUnit and relationship.
+// currentTime, playbackOptions, source, flushIdleQueue, and the scene-file commands requires, fileInfo, currentUnit
+// and relationship.
 #include <algorithm>
+#include <array>
 #include <dirent.h>
+#include <utility>
+#include <vector>
 
 #include <maya/MAngle.h>
 #include <maya/MAnimControl.h>
@@ -339,6 +343,78 @@ public:
     }
 };
 
+/// playbackOptions: the playback range (-minTime, -maxTime) and the animation range (-animationStartTime,
+/// -animationEndTime), in the user-interface time unit; a query returns the one flag's value. Changes are undoable.
+class PlaybackOptionsCommand : public ParsedCommand<>
+{
+public:
+    static MSyntax Syntax()
+    {
+        MSyntax s;
+        s.enableQuery();
+        s.enableEdit();
+        s.addFlag("min", "minTime", MSyntax::kDouble);
+        s.addFlag("max", "maxTime", MSyntax::kDouble);
+        s.addFlag("ast", "animationStartTime", MSyntax::kDouble);
+        s.addFlag("aet", "animationEndTime", MSyntax::kDouble);
+        return s;
+    }
+    MStatus run(const MArgDatabase& db) override
+    {
+        const MTime::Unit unit = MTime::uiUnit();
+        if (db.isQuery())
+        {
+            for (const auto& [flag, value] : Ranges())
+                if (db.isFlagSet(flag))
+                {
+                    setResult(value().asUnits(unit));
+                    return MS::kSuccess;
+                }
+            return MStatus(MS::kInvalidParameter, "playbackOptions: a flag to query is expected");
+        }
+        previous_ = Current();
+        std::array<MTime, 4> next = previous_;
+        const char* flags[4] = {"min", "max", "ast", "aet"};
+        for (int k = 0; k < 4; ++k)
+            if (db.isFlagSet(flags[k]))
+                next[std::size_t(k)] = MTime(FlagDouble(db, flags[k], 0.0), unit);
+        Apply(next);
+        undoable_ = true;
+        return MS::kSuccess;
+    }
+    bool isUndoable() const override { return undoable_; }
+    MStatus undoIt() override
+    {
+        std::array<MTime, 4> now = Current();
+        Apply(previous_);
+        previous_ = now;
+        return MS::kSuccess;
+    }
+    MStatus redoIt() override { return undoIt(); }
+
+private:
+    static std::vector<std::pair<const char*, MTime (*)()>> Ranges()
+    {
+        return {{"min", &MAnimControl::minTime},
+                {"max", &MAnimControl::maxTime},
+                {"ast", &MAnimControl::animationStartTime},
+                {"aet", &MAnimControl::animationEndTime}};
+    }
+    static std::array<MTime, 4> Current()
+    {
+        return {MAnimControl::minTime(), MAnimControl::maxTime(), MAnimControl::animationStartTime(),
+                MAnimControl::animationEndTime()};
+    }
+    static void Apply(const std::array<MTime, 4>& times)
+    {
+        MAnimControl::setMinMaxTime(times[0], times[1]);
+        MAnimControl::setAnimationStartEndTime(times[2], times[3]);
+    }
+
+    std::array<MTime, 4> previous_;
+    bool undoable_ = false;
+};
+
 class SourceCommand : public ParsedCommand<>
 {
 public:
@@ -530,6 +606,8 @@ void RegisterSystemCommands(Session& session)
     AddBuiltinCommand(session, "unloadPlugin", CreateCommand<UnloadPluginCommand>, UnloadPluginCommand::Syntax);
     AddBuiltinCommand(session, "pluginInfo", CreateCommand<PluginInfoCommand>, PluginInfoCommand::Syntax);
     AddBuiltinCommand(session, "currentTime", CreateCommand<CurrentTimeCommand>, CurrentTimeCommand::Syntax);
+    AddBuiltinCommand(session, "playbackOptions", CreateCommand<PlaybackOptionsCommand>,
+                      PlaybackOptionsCommand::Syntax);
     AddBuiltinCommand(session, "source", CreateCommand<SourceCommand>, SourceCommand::Syntax);
     AddBuiltinCommand(session, "flushIdleQueue", CreateCommand<FlushIdleQueueCommand>, nullptr);
     AddBuiltinCommand(session, "requires", CreateCommand<RequiresCommand>, nullptr);
