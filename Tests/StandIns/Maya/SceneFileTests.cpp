@@ -10,6 +10,10 @@
 #include <maya/MDagPath.h>
 #include <maya/MFileIO.h>
 #include <maya/MFnNumericAttribute.h>
+#include <maya/MFnPlugin.h>
+#include <maya/MFnTypedAttribute.h>
+#include <maya/MPxData.h>
+#include <maya/MPxNode.h>
 #include <maya/MSceneMessage.h>
 
 #include "MayaTestSupport.h"
@@ -183,6 +187,68 @@ TEST_F(MayaScene, DamagedFilesAreRefusedAndTheSceneIsKept)
     }
     EXPECT_FALSE(MFileIO::open(MString(OutputPath("missing.ma").c_str()), nullptr, true));
     EXPECT_DOUBLE_EQ(Plug("survivor.sum").asDouble(), 9.0);
+}
+
+/// Data whose binary reader refuses what its writer wrote, as a value of a newer or damaged form would be.
+class UnreadableData : public MPxData
+{
+public:
+    static const MTypeId id;
+    static void* creator() { return new UnreadableData(); }
+    MStatus readASCII(const MArgList&, unsigned& last) override
+    {
+        last = 0;
+        return MS::kSuccess;
+    }
+    MStatus writeASCII(std::ostream& out) override
+    {
+        out << 1;
+        return MS::kSuccess;
+    }
+    MStatus readBinary(std::istream&, unsigned) override { return MStatus(MS::kFailure, "a form of another version"); }
+    MStatus writeBinary(std::ostream& out) override
+    {
+        out.write("abcd", 4);
+        return MS::kSuccess;
+    }
+    void copy(const MPxData&) override {}
+    MTypeId typeId() const override { return id; }
+    MString name() const override { return "unreadableData"; }
+};
+const MTypeId UnreadableData::id(0x0012a1e0);
+
+class UnreadableHolder : public MPxNode
+{
+public:
+    static MObject value;
+    static void* creator() { return new UnreadableHolder(); }
+    static MStatus initialize()
+    {
+        MFnTypedAttribute typed;
+        value = typed.create("value", "v", UnreadableData::id);
+        return addAttribute(value);
+    }
+};
+MObject UnreadableHolder::value;
+
+TEST_F(MayaScene, ABinaryValueItsDataTypeCannotReadIsReportedAndTheFileReadOn)
+{
+    MObject object = MHostCreatePlugin("UnreadableTypes", "tests", "1.0");
+    MFnPlugin plugin(object);
+    ASSERT_TRUE(plugin.registerData("unreadableData", UnreadableData::id, UnreadableData::creator));
+    ASSERT_TRUE(plugin.registerNode("unreadableHolder", MTypeId(0x0012a1e1), UnreadableHolder::creator,
+                                    UnreadableHolder::initialize));
+    ASSERT_TRUE(Mel("createNode unreadableHolder -n holder; setAttr holder.v -type unreadableData 1;"));
+    ASSERT_TRUE(Mel("createNode testAdd -n after; setAttr after.a 6;"));
+    const std::string path = OutputPath("unreadable_value.mb");
+    ASSERT_TRUE(MFileIO::saveAs(MString(path.c_str()), "mayaBinary"));
+    messages.clear();
+    ASSERT_TRUE(MFileIO::open(MString(path.c_str()), nullptr, true)) << "the scene opens";
+    EXPECT_TRUE(hasError("the unreadableData value of holder.v could not be read: a form of another version"));
+    EXPECT_DOUBLE_EQ(Plug("after.sum").asDouble(), 6.0) << "what follows is read";
+    ASSERT_TRUE(MFileIO::newFile(true));
+    ASSERT_TRUE(plugin.deregisterNode(MTypeId(0x0012a1e1)));
+    ASSERT_TRUE(plugin.deregisterData(UnreadableData::id));
 }
 
 TEST_F(MayaScene, SavesAreAtomic)

@@ -427,6 +427,8 @@ MStatus ApplyKept(const std::string& path, const BinaryScene::Kept& kept, Rename
     return MS::kSuccess;
 }
 
+/// Applies the records of a binary scene in order. A record that cannot be applied refuses the file, except a data
+/// value its data type cannot read: that is reported, the plug keeps its value and the reading goes on.
 MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
 {
     Session& session = Session::Get();
@@ -464,6 +466,7 @@ MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
         std::size_t dot = full.find('.');
         return dot == std::string::npos ? name(full) : name(full.substr(0, dot)) + full.substr(dot);
     };
+    unsigned unreadValues = 0;
     for (const auto& op : file.ops)
     {
         MStatus s;
@@ -519,10 +522,16 @@ MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
                     s = GuardedCall([&] { return data->readBinary(in, static_cast<unsigned>(set.payload.size())); },
                                     [](const char* what) { return MStatus(MS::kFailure, ExceptionText(what)); });
                     if (!s)
-                        return Damaged(
-                            path, "the " + set.typeName + " value of " + set.node + set.plug + " could not be read" +
-                                      (s.errorString().length() ? std::string(": ") + s.errorString().asChar()
-                                                                : std::string()));
+                    {
+                        // As in ASCII files, a value its data type cannot read is reported and the file read on:
+                        // the plug keeps the value it has.
+                        ++unreadValues;
+                        session.displayError(
+                            "file: " + path + ": the " + set.typeName + " value of " + set.node + set.plug +
+                            " could not be read" +
+                            (s.errorString().length() ? std::string(": ") + s.errorString().asChar() : std::string()));
+                        break;
+                    }
                     value.data = data;
                 }
                 else
@@ -592,6 +601,9 @@ MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
         }
         }
     }
+    if (unreadValues)
+        session.displayWarning("file: " + path + ": " + std::to_string(unreadValues) +
+                               " value(s) could not be read while reading this scene; what they set may be lost.");
     return MS::kSuccess;
 }
 
