@@ -16,10 +16,59 @@ constexpr int L = StrandGroupStep::Lanes;
 /// The share of its successor's length correction a point's velocity leaves out.
 constexpr float CorrectionDamping = 0.9f;
 
-/// 1 / length, or 0 for a zero length.
+/// Added to the squared lengths the passes divide by: a zero-length segment gets a huge but finite inverse, which its
+/// zero components turn into a zero correction, and any length of more than 1e-11 is not changed by it (no branch,
+/// so the passes stay vector code).
+constexpr float TinySquared = 1e-30f;
+
+/// 1 / length, of a squared length that is not negative.
 float InverseLength(float lengthSquared)
 {
-    return lengthSquared > 0.0f ? 1.0f / std::sqrt(lengthSquared) : 0.0f;
+    return 1.0f / std::sqrt(lengthSquared + TinySquared);
+}
+
+/// One length-across-two-segments constraint in every lane: the points a and b (the coordinates of the lanes side
+/// by side, never overlapping) move towards their rest distance by strength, weighted by wa and wb.
+void BendLanes(float* __restrict ax, float* __restrict ay, float* __restrict az, float* __restrict bx,
+               float* __restrict by, float* __restrict bz, const float* __restrict rest, float wa, float wb,
+               float strength)
+{
+    for (int g = 0; g < L; ++g)
+    {
+        const float dx = bx[g] - ax[g];
+        const float dy = by[g] - ay[g];
+        const float dz = bz[g] - az[g];
+        const float c = strength * (1.0f - rest[g] * InverseLength(dx * dx + dy * dy + dz * dz));
+        ax[g] += dx * c * wa;
+        ay[g] += dy * c * wa;
+        az[g] += dz * c * wa;
+        bx[g] -= dx * c * wb;
+        by[g] -= dy * c * wb;
+        bz[g] -= dz * c * wb;
+    }
+}
+
+/// Puts point b of every lane at its rest length from point a, keeping the move in moved.
+void RestoreLanes(const float* __restrict ax, const float* __restrict ay, const float* __restrict az,
+                  float* __restrict bx, float* __restrict by, float* __restrict bz, const float* __restrict rest,
+                  float* __restrict movedX, float* __restrict movedY, float* __restrict movedZ)
+{
+    for (int g = 0; g < L; ++g)
+    {
+        const float dx = bx[g] - ax[g];
+        const float dy = by[g] - ay[g];
+        const float dz = bz[g] - az[g];
+        const float scale = rest[g] * InverseLength(dx * dx + dy * dy + dz * dz);
+        const float nx = ax[g] + dx * scale;
+        const float ny = ay[g] + dy * scale;
+        const float nz = az[g] + dz * scale;
+        movedX[g] = nx - bx[g];
+        movedY[g] = ny - by[g];
+        movedZ[g] = nz - bz[g];
+        bx[g] = nx;
+        by[g] = ny;
+        bz[g] = nz;
+    }
 }
 
 } // namespace
@@ -138,9 +187,6 @@ void StrandGroupStep::Predict(const Settings& settings, float h, int remainingSu
 
 void StrandGroupStep::Bend(const Settings& settings)
 {
-    float* px = predicted_[0].data();
-    float* py = predicted_[1].data();
-    float* pz = predicted_[2].data();
     for (int l = 0; l + 2 < count_; ++l)
     {
         const float wa = l < held_ ? 0.0f : 1.0f;
@@ -149,27 +195,11 @@ void StrandGroupStep::Bend(const Settings& settings)
         {
             continue;
         }
-        const float strength = settings.stiffness / (wa + wb);
-        const int a = l * L;
-        const int b = (l + 2) * L;
-        for (int g = 0; g < L; ++g)
-        {
-            const float dx = px[b + g] - px[a + g];
-            const float dy = py[b + g] - py[a + g];
-            const float dz = pz[b + g] - pz[a + g];
-            const float squared = dx * dx + dy * dy + dz * dz;
-            const float inverse = InverseLength(squared);
-            const float c = strength * (1.0f - bendLengths_[std::size_t(a + g)] * inverse);
-            const float cx = squared > 0.0f ? dx * c : 0.0f;
-            const float cy = squared > 0.0f ? dy * c : 0.0f;
-            const float cz = squared > 0.0f ? dz * c : 0.0f;
-            px[a + g] += cx * wa;
-            py[a + g] += cy * wa;
-            pz[a + g] += cz * wa;
-            px[b + g] -= cx * wb;
-            py[b + g] -= cy * wb;
-            pz[b + g] -= cz * wb;
-        }
+        const std::size_t a = std::size_t(l) * L;
+        const std::size_t b = std::size_t(l + 2) * L;
+        BendLanes(predicted_[0].data() + a, predicted_[1].data() + a, predicted_[2].data() + a,
+                  predicted_[0].data() + b, predicted_[1].data() + b, predicted_[2].data() + b, bendLengths_.data() + a,
+                  wa, wb, settings.stiffness / (wa + wb));
     }
 }
 
@@ -181,37 +211,22 @@ void StrandGroupStep::RestoreLengths(const Settings&)
     {
         std::fill(axis.begin(), axis.end(), 0.0f);
     }
-    float* px = predicted_[0].data();
-    float* py = predicted_[1].data();
-    float* pz = predicted_[2].data();
     for (int l = std::max(held_, 1); l < count_; ++l)
     {
-        const int a = (l - 1) * L;
-        const int b = l * L;
-        for (int g = 0; g < L; ++g)
-        {
-            const float dx = px[b + g] - px[a + g];
-            const float dy = py[b + g] - py[a + g];
-            const float dz = pz[b + g] - pz[a + g];
-            const float squared = dx * dx + dy * dy + dz * dz;
-            const float scale = squared > 0.0f ? restLengths_[std::size_t(a + g)] * InverseLength(squared) : 1.0f;
-            const float nx = px[a + g] + dx * scale;
-            const float ny = py[a + g] + dy * scale;
-            const float nz = pz[a + g] + dz * scale;
-            corrections_[0][std::size_t(b + g)] = nx - px[b + g];
-            corrections_[1][std::size_t(b + g)] = ny - py[b + g];
-            corrections_[2][std::size_t(b + g)] = nz - pz[b + g];
-            px[b + g] = nx;
-            py[b + g] = ny;
-            pz[b + g] = nz;
-        }
+        const std::size_t a = std::size_t(l - 1) * L;
+        const std::size_t b = std::size_t(l) * L;
+        RestoreLanes(predicted_[0].data() + a, predicted_[1].data() + a, predicted_[2].data() + a,
+                     predicted_[0].data() + b, predicted_[1].data() + b, predicted_[2].data() + b,
+                     restLengths_.data() + a, corrections_[0].data() + b, corrections_[1].data() + b,
+                     corrections_[2].data() + b);
     }
 }
 
 void StrandGroupStep::PullAndCollide(const Settings& settings, const std::vector<const Collider*>& colliders)
 {
     const float reach = settings.groupExtent * float(count_ - 1);
-    for (int l = held_; l < count_ && float(l) <= reach; ++l)
+    const bool pulled = std::any_of(pull_.begin(), pull_.end(), [](float pull) { return pull > 0.0f; });
+    for (int l = held_; pulled && l < count_ && float(l) <= reach; ++l)
     {
         for (int g = 0; g < L; ++g)
         {
@@ -259,7 +274,7 @@ void StrandGroupStep::TakeMoves(const Settings& settings, float h)
         for (std::size_t i = 0; i < end; ++i)
         {
             const float squared = v_[0][i] * v_[0][i] + v_[1][i] * v_[1][i] + v_[2][i] * v_[2][i];
-            const float scale = squared > limit * limit ? limit / std::sqrt(squared) : 1.0f;
+            const float scale = std::min(1.0f, limit * InverseLength(squared));
             for (int k = 0; k < 3; ++k)
             {
                 v_[k][i] *= scale;
