@@ -4,6 +4,7 @@
 #include "Core/RenderSettingsOperatorDefinition.h"
 #include "Core/TemplateObjectDefinitions.h"
 #include "Plugins/Hirsuvel/Private/CacheOperatorDefinition.h"
+#include "Plugins/Hirsuvel/Private/PriskHairSimulator.h"
 #include "Private/GuideEditing/GuidesEditor.h"
 #include "Private/Operators/Generators/GuidesFromCurvesGenerator.h"
 #include "Private/Operators/Generators/GuidesFromHairGenerator.h"
@@ -41,8 +42,7 @@ namespace
 using DefinitionFunction = const Core::OperatorDefinition& (*)();
 namespace Z = Zantiv::Hirsuvel;
 
-/// In registration order, the order lookups walk. A new row must take an id not yet in the table; the dynamics
-/// definition ("HairDynamics", 22) joins after "Length" when its operator lands.
+/// In registration order, the order lookups walk. A new row must take an id not yet in the table.
 const DefinitionFunction Definitions[] = {
     &Core::GetPolygonMeshTemplateDefinition,
     &Core::GetPolylineMeshTemplateDefinition,
@@ -63,6 +63,7 @@ const DefinitionFunction Definitions[] = {
     &Z::HairFromGuidesGenerator::GetDefinition,
     &Z::HairGrounder::GetDefinition,
     &Z::Lengthener::GetDefinition,
+    &PriskHairSimulator::GetDefinition,
     &Z::MeshFromHairGenerator::GetDefinition,
     &Z::Multiplier::GetDefinition,
     &Z::Propagator::GetDefinition,

@@ -28,7 +28,8 @@ TEST(OperatorDefinitionLibrary, HoldsTheTabledDefinitionsOnly)
         int id;
         const char* name;
     } cases[] = {{10000, "PolygonMesh"}, {10002, "PolylineMesh"}, {23, "Cache"},  {2, "EditGuides"},
-                 {38, "Scatter"},        {12, "RenderSettings"},  {34, "Weaver"}, {33, "AdoptExternalGuides"}};
+                 {38, "Scatter"},        {12, "RenderSettings"},  {34, "Weaver"}, {33, "AdoptExternalGuides"},
+                 {22, "HairDynamics"}};
     for (const auto& c : cases)
     {
         const Core::OperatorDefinition* definition = library.GetDefinition(Core::OperatorType(c.id));
