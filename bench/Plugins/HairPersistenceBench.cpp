@@ -4,6 +4,7 @@
 #include "NativeTools/ChunkStreams.h"
 #include "NativeTools/MemoryStream.h"
 #include "Plugins/Hirsuvel/Private/CommonHair.h"
+#include "bench/Plugins/PluginBenchHair.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,27 +22,7 @@ using StrandDataType = IHair::StrandDataType;
 
 namespace
 {
-class BenchHair final : public CommonHair
-{
-public:
-    HairBaseSA* CreateNew() const override { return new BenchHair(); }
-    float GetPerStrandRotationAngle(int) const override { return 0.0f; }
-    void SetPerStrandRotationAngle(int, float) override {}
-    IHair__deprecated* GetGuidesDeprecated() override { return nullptr; }
-    void SetGuidesDeprecated(IHair__deprecated*) override {}
-    unsigned GetStrandPointCount(int strandIndex) const override
-    {
-        int count = 0;
-        return GetStrandPointCounts(strandIndex, 1, &count) ? unsigned(count) : 0xFFFFFFFFu;
-    }
-    void SetVertexCount(int count, bool) override { CommonHairSA::SetVertexCount(count); }
-    using HairBase::SetVertexCount;
-    Zantiv::Plugins::Hirsuvel::IGuides* GetGuidesInterface() override { return nullptr; }
-    unsigned GetMappingChannelCount() const override { return 0; }
-    int GetVersion() const override { return 2410; }
-    std::shared_ptr<HairBase> GetGuides() const override { return nullptr; }
-    void SetGuides(std::shared_ptr<HairBase>) override {}
-};
+using PluginBenchHair::BenchHair;
 
 constexpr int PointsPerStrand = 16;
 

@@ -77,12 +77,14 @@ void HairToPolylineMesh(IHair__deprecated& hair, Geometry::PolylineMesh& mesh, i
             orientations.push_back(Vector3(transform(0, 1), transform(1, 1), transform(2, 1)));
         }
         const int pointCount = PointCount(hair, strand);
-        points.assign(std::size_t(pointCount), Vector3(0.0f, 0.0f, 0.0f));
-        if (pointCount > 0 && !strands->GetStrandPoints(strand, 0, pointCount, points.data(), CoordinateSpace_Strand))
+        // Only the points up to the last real one are read.
+        const int readCount = lastRealPoint != -1 ? std::min(pointCount, lastRealPoint + 1) : pointCount;
+        points.assign(std::size_t(readCount), Vector3(0.0f, 0.0f, 0.0f));
+        if (readCount > 0 && !strands->GetStrandPoints(strand, 0, readCount, points.data(), CoordinateSpace_Strand))
         {
             std::fill(points.begin(), points.end(), Vector3(0.0f, 0.0f, 0.0f));
         }
-        for (int point = 0; point < pointCount; ++point)
+        for (int point = 0; point < readCount; ++point)
         {
             const Vector3& p = points[std::size_t(point)];
             vertices.push_back(transforms ? transform.transformPoint(p) : p);
