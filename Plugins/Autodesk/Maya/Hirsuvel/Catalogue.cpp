@@ -24,6 +24,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SeExprCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SetIsRenderingCommand.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SinkEditCommand.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/DynamicsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesDeltaData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
@@ -169,11 +170,13 @@ TypeRow NodeRow(MPxNode::Type kind = MPxNode::kDependNode, const char* classific
 
 const std::vector<TypeRow>& GetDataTypeRows()
 {
-    // DynamicsData (36, kData) comes before GuidesDeltaData; WeavePatternData (57, kData) and ZuvoPhysicsData (60,
-    // kData) after RenderSettingsData.
+    // ZuvoPhysicsData (60, kData) comes after WeavePatternData.
     static const std::vector<TypeRow> rows = {
-        DataRow<GuidesDeltaData>(MPxData::kGeometryData), DataRow<GuidesData>(MPxData::kGeometryData),
-        DataRow<HairData>(MPxData::kGeometryData),        DataRow<RenderSettingsData>(MPxData::kGeometryData),
+        DataRow<DynamicsData>(MPxData::kData),
+        DataRow<GuidesDeltaData>(MPxData::kGeometryData),
+        DataRow<GuidesData>(MPxData::kGeometryData),
+        DataRow<HairData>(MPxData::kGeometryData),
+        DataRow<RenderSettingsData>(MPxData::kGeometryData),
         DataRow<WeavePatternData>(MPxData::kData),
     };
     return rows;

@@ -6,6 +6,7 @@
 #include "NativeTools/MemoryStream.h"
 #include "NativeTools/MemoryUsageRegistry.h"
 #include "NativeTools/StlStream.h"
+#include "Plugins/Autodesk/Maya/ChunkSceneForms.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/MayaChunkStreams.h"
 
@@ -24,42 +25,6 @@ namespace
 {
 
 constexpr int AsciiFormatVersion = 1;
-
-/// Chunk markers, integers and the payload strings the chunk stream quoted already are written as they are; any
-/// other argument is quoted.
-bool IsBareWord(const std::string& text)
-{
-    if (text == "-b" || text == "-e")
-    {
-        return true;
-    }
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-    {
-        return text.find_first_of("\\\"", 1) == text.size() - 1;
-    }
-    const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
-    return text.size() > start &&
-           std::all_of(text.begin() + std::ptrdiff_t(start), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-void WriteArgument(std::ostream& out, const std::string& text)
-{
-    if (IsBareWord(text))
-    {
-        out << text << ' ';
-        return;
-    }
-    out << '"';
-    for (const char c : text)
-    {
-        if (c == '"' || c == '\\')
-        {
-            out << '\\';
-        }
-        out << c;
-    }
-    out << "\" ";
-}
 
 } // namespace
 
@@ -118,33 +83,9 @@ MStatus HairData::readBinary(std::istream& in, unsigned length)
     {
         hair_ = std::make_shared<Hair>();
     }
-    if (length > unsigned(std::numeric_limits<std::int32_t>::max()))
-    {
-        return MS::kFailure;
-    }
-    // The chunks are read from the stream itself where its positions fit the chunk reader's; the stream is left
-    // just after the value either way.
-    const std::streamoff start = in.tellg();
-    if (start < 0 || start + std::streamoff(length) > std::numeric_limits<std::int32_t>::max())
-    {
-        std::string bytes(length, '\0');
-        if (length > 0 && !in.read(&bytes[0], std::streamsize(length)))
-        {
-            return MS::kFailure;
-        }
-        MemoryInputStream input(bytes);
-        const auto chunks = CreateChunkInputStream(input, std::int32_t(length));
-        return hair_->Load(*chunks) ? MS::kSuccess : MS::kFailure;
-    }
-    StlInputStream input(in);
-    bool loaded = false;
-    {
-        const auto chunks = CreateChunkInputStream(input, std::int32_t(length));
-        loaded = hair_->Load(*chunks);
-    }
-    in.clear();
-    in.seekg(start + std::streamoff(length));
-    return loaded && in.good() ? MS::kSuccess : MS::kFailure;
+    return ReadBinaryChunks(in, length, [this](IChunkInputStream& chunks) { return hair_->Load(chunks); })
+               ? MS::kSuccess
+               : MS::kFailure;
 }
 
 MStatus HairData::writeASCII(std::ostream& out)
@@ -162,11 +103,7 @@ MStatus HairData::writeASCII(std::ostream& out)
         }
     }
     out << AsciiFormatVersion << ' ';
-    for (unsigned i = 0; i < arguments.length(); ++i)
-    {
-        WriteArgument(out, arguments.asString(i).asChar());
-    }
-    return out.good() ? MS::kSuccess : MS::kFailure;
+    return WriteChunkArguments(out, arguments) ? MS::kSuccess : MS::kFailure;
 }
 
 MStatus HairData::writeBinary(std::ostream& out)
