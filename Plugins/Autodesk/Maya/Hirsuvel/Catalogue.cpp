@@ -36,6 +36,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/ContainerNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/CurlNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DetailNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DynamicsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/FrizzNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/GenerateStrandDataNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/GravityNode.h"
@@ -218,6 +219,7 @@ const std::vector<TypeRow>& GetNodeRows()
         NodeRow<CurlNode>(),
         NodeRow<GenerateStrandDataNode>(),
         NodeRow<DetailNode>(),
+        NodeRow<DynamicsNode>(),
         NodeRow<FrizzNode>(),
         NodeRow<GroundStrandsNode>(),
         NodeRow<GuideClusterNode>(),

@@ -66,7 +66,11 @@ public:
     static MStatus Initialize() { return MS::kSuccess; }
 
     Zantiv::Hirsuvel::HairSimulatorBase* GetSimulator() override { return hasSimulator ? &simulator : nullptr; }
-    void RecordSimulation() override { calls.push_back("record after " + ButtonCalls()); }
+    void RecordSimulation() override
+    {
+        calls.push_back("record after " + ButtonCalls());
+        simulator.recorded = recordingKeepsFrames;
+    }
     void AbortRecording() override
     {
         calls.push_back("abort");
@@ -82,6 +86,7 @@ public:
 
     Simulator simulator;
     bool hasSimulator = true;
+    bool recordingKeepsFrames = true;
     std::vector<std::string> calls;
 };
 
@@ -214,6 +219,18 @@ TEST_F(Recording, DynamicsFailsWithoutSimulatorOrDynamicsNode)
         messages.clear();
         EXPECT_FALSE(Mel(std::string("HvRecordDynamics ") + name)) << name;
         EXPECT_TRUE(Shown(2, "Unable to get dynamics node")) << name;
+    }
+}
+
+TEST_F(Recording, DynamicsFailsWhenTheRecordingKeptNothing)
+{
+    Dynamics().recordingKeepsFrames = false;
+    for (const char* flags : {"", "-cr"})
+    {
+        messages.clear();
+        Dynamics().simulator.recorded = false;
+        EXPECT_FALSE(Mel(std::string("HvRecordDynamics ") + flags + " dynamics")) << flags;
+        EXPECT_TRUE(Shown(2, "dynamics: nothing was recorded")) << flags;
     }
 }
 

@@ -18,8 +18,9 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands
 namespace
 {
 
+/// What the action does before the button state is shown; recorded says whether it ran a recording.
 RecordButtonState ApplyToSimulation(RecordAction action, ISimulationRecording& node,
-                                    const ::Zantiv::Hirsuvel::HairSimulatorBase& simulator)
+                                    const ::Zantiv::Hirsuvel::HairSimulatorBase& simulator, bool& recorded)
 {
     switch (action)
     {
@@ -37,6 +38,7 @@ RecordButtonState ApplyToSimulation(RecordAction action, ISimulationRecording& n
         else
         {
             node.RecordSimulation();
+            recorded = true;
         }
         return RecordButton_NothingRecorded;
     case RecordAction::Abort:
@@ -88,7 +90,8 @@ MStatus RecordDynamicsCommand::Run(const MArgList& arguments)
     {
         return MS::kFailure;
     }
-    const RecordButtonState state = ApplyToSimulation(FindRecordAction(arguments), *node, *simulator);
+    bool recorded = false;
+    const RecordButtonState state = ApplyToSimulation(FindRecordAction(arguments), *node, *simulator, recorded);
     const MObject object = GetDepNodeByName(nodeName.asChar());
     MGlobal::executeCommand(
         GetRecordButtonCall("HvUpdateRecordDynamicsButtonAction", MFnDependencyNode(object).name(), state), false,
@@ -96,6 +99,13 @@ MStatus RecordDynamicsCommand::Run(const MArgList& arguments)
     if (state == RecordButton_Recording)
     {
         node->RecordSimulation();
+        recorded = true;
+    }
+    // A recording that kept nothing (no strands reached the node, the simulation could not start) is a failure.
+    if (recorded && !simulator->HasRecordedData())
+    {
+        ZANTIV_LOG_ERROR("{}: nothing was recorded", nodeName.asChar());
+        return MS::kFailure;
     }
     return MS::kSuccess;
 }

@@ -5,7 +5,9 @@
 #include "Tests/Plugins/Autodesk/Maya/MayaPluginTestSupport.h"
 #include "Tests/Plugins/Autodesk/Maya/StackNodeTestSupport.h"
 
+#include "NativeTools/StringTools.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/PluginState.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DynamicsNodeBase.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
@@ -170,15 +172,26 @@ TEST_F(DynamicsNodeBaseTest, GappedElementsArePositionsZeroAndOne)
 
 TEST_F(DynamicsNodeBaseTest, CollidersAreClassifiedAndAllAnimatedForTheHairDynamicsNode)
 {
-    const MTypeId hairDynamicsId(TypeIdBlock, DynamicsNodeBase::HairDynamicsTypeNumber);
+    // The hair dynamics node's type id: the plug-in's own DynamicsNode (with its simulator from the simulation
+    // library beside the plug-ins), else a test node of that id.
+    HairSimulatorBase* hairDynamicsSimulator = nullptr;
     if (MFnPlugin::isNodeRegistered("DynamicsNode"))
     {
-        GTEST_SKIP() << "the plug-in's own DynamicsNode holds the type id";
+        PluginLoadPath = Zantiv::ToWideString(HV_PLUGINS_DIR);
+        auto* hairDynamics = Create<DynamicsNodeBase>("DynamicsNode", "hd");
+        ASSERT_NE(hairDynamics, nullptr);
+        hairDynamicsSimulator = hairDynamics->GetSimulator();
     }
-    ASSERT_TRUE(Zantiv::Testing::RegisterTestNode<HairDynamicsLikeNode>("DynamicsTestNodes", "testHairDynamicsNode",
-                                                                        hairDynamicsId));
-    auto* hairDynamics = Create<HairDynamicsLikeNode>("testHairDynamicsNode", "hd");
-    ASSERT_NE(hairDynamics, nullptr);
+    else
+    {
+        const MTypeId hairDynamicsId(TypeIdBlock, DynamicsNodeBase::HairDynamicsTypeNumber);
+        ASSERT_TRUE(Zantiv::Testing::RegisterTestNode<HairDynamicsLikeNode>("DynamicsTestNodes", "testHairDynamicsNode",
+                                                                            hairDynamicsId));
+        auto* hairDynamics = Create<HairDynamicsLikeNode>("testHairDynamicsNode", "hd");
+        ASSERT_NE(hairDynamics, nullptr);
+        hairDynamicsSimulator = &hairDynamics->simulator;
+    }
+    ASSERT_NE(hairDynamicsSimulator, nullptr);
     MakePlane("still", 1, false);
     MakePlane("moving", 1, false);
     ASSERT_TRUE(Mel("createNode transform -n driver; connectAttr driver.translateX moving.translateX"));
@@ -206,8 +219,8 @@ TEST_F(DynamicsNodeBaseTest, CollidersAreClassifiedAndAllAnimatedForTheHairDynam
         SCOPED_TRACE(c.mesh);
         ASSERT_EQ(node->simulator.CollisionMeshes().size(), 3u);
         EXPECT_EQ(node->simulator.CollisionMeshes()[c.mesh]->animationType, c.plain);
-        ASSERT_EQ(hairDynamics->simulator.CollisionMeshes().size(), 3u);
-        EXPECT_EQ(hairDynamics->simulator.CollisionMeshes()[c.mesh]->animationType, MeshAnimationType::Animated);
+        ASSERT_EQ(hairDynamicsSimulator->CollisionMeshes().size(), 3u);
+        EXPECT_EQ(hairDynamicsSimulator->CollisionMeshes()[c.mesh]->animationType, MeshAnimationType::Animated);
     }
 }
 
