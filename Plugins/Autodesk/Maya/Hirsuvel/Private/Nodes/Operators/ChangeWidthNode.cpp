@@ -2,7 +2,6 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapAttribute.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -11,8 +10,6 @@
 #include "NativeTools/StringTools.h"
 #include "Private/Operators/Strands/WidthChanger.h"
 
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 #include <maya/MFnStringData.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -36,10 +33,39 @@ MObject ChangeWidthNode::AbsoluteLengthAttribute;
 StrandsOperatorNode::StrandsPorts ChangeWidthNode::Ports;
 std::map<std::int32_t, MObject> ChangeWidthNode::ParameterMap;
 
-namespace
+namespace ChangeWidthNodeTable
 {
+using C = ChangeWidthNode;
+using W = WidthChanger;
 
-} // namespace
+const std::vector<AttributeRow> Rows = {
+    ParameterRow(HV_HANDLE(C::StrandGroupPatternAttribute), W::Parameter_StrandGroupPattern, "sgp").Hidden(),
+    ParameterRow(HV_HANDLE(C::WidthAttribute), W::Parameter_Width, "w").Keyable().Min(0.0).SoftMax(10.0),
+    CurveRampRow(HV_HANDLE(C::WidthRampAttribute), "widthRamp", "wr").Parameter(W::Parameter_WidthCurve),
+    MapRow(HV_HANDLE(C::WidthMultiplierAttribute), "widthMultiplier", "wmp"),
+    NumericRow(HV_HANDLE(C::InvertWidthMultiplierAttribute), "invertWidthMultiplier", "iwmp", MFnNumericData::kBoolean,
+               0.0)
+        .Keyable(),
+    NumericRow(HV_HANDLE(C::WidthChannelAttribute), "widthChannel", "wc", MFnNumericData::kInt, 0.0).Keyable(),
+    ParameterRow(HV_HANDLE(C::RandomizeAttribute), W::Parameter_Randomize, "r").Keyable().Range(0.0, 1.0),
+    ParameterRow(HV_HANDLE(C::RandomSeedAttribute), W::Parameter_RandomSeed, "rs").Min(1.0),
+    MapRow(HV_HANDLE(C::RandomizeMultAttribute), "randomizeMultiplier", "rm"),
+    NumericRow(HV_HANDLE(C::RandomizeChannelAttribute), "randomizeChannel", "rc", MFnNumericData::kInt, 0.0).Keyable(),
+    ParameterRow(HV_HANDLE(C::UseAbsoluteLengthAttribute), W::Parameter_UseAbsoluteLength, "ual").Keyable(),
+    ParameterRow(HV_HANDLE(C::UseLongestStrandLengthAttribute), W::Parameter_UseLongestStrandLength, "lsl").Keyable(),
+    ParameterRow(HV_HANDLE(C::AbsoluteLengthAttribute), W::Parameter_AbsoluteLength, "al")
+        .Keyable()
+        .Min(0.0)
+        .SoftMax(200.0),
+};
+
+} // namespace ChangeWidthNodeTable
+
+ChangeWidthNode::ChangeWidthNode()
+    : RampOperatorNode(WidthChanger::GetDefinition())
+{
+    AddRamp(widthCurve_, WidthRampAttribute, RampDefault::Falling);
+}
 
 void* ChangeWidthNode::Create()
 {
@@ -48,130 +74,8 @@ void* ChangeWidthNode::Create()
 
 MStatus ChangeWidthNode::Initialize()
 {
-    using C = ChangeWidthNode;
-    MFnNumericAttribute numeric;
-    MFnMessageAttribute message;
-    MFnGenericAttribute generic;
-    StrandsPorts::Initialize(Ports, generic, message, false);
-    constexpr auto Float = MFnNumericData::kFloat;
-    constexpr auto Int = MFnNumericData::kInt;
-    constexpr auto Bool = MFnNumericData::kBoolean;
-    const MStatus status = RunSetUpSteps({
-        []
-        {
-            return AddStringAttribute(C::StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", true);
-        },
-        [&]
-        {
-            return AddNumericAttribute(numeric, {&C::WidthAttribute,
-                                                 "width",
-                                                 "w",
-                                                 Float,
-                                                 1.0,
-                                                 "addAttribute( WidthAttribute )",
-                                                 true,
-                                                 0.0,
-                                                 {},
-                                                 {},
-                                                 10.0});
-        },
-        [] {
-            return AddCurveRampAttribute(C::WidthRampAttribute, "widthRamp", "wr",
-                                         "addAttribute( WidthRampAttribute )");
-        },
-        [&] { return InitializeMapAttribute(numeric, C::WidthMultiplierAttribute, "widthMultiplier", "wmp", 1.0f); },
-        [&]
-        {
-            return AddNumericAttribute(numeric, {&C::InvertWidthMultiplierAttribute, "invertWidthMultiplier", "iwmp",
-                                                 Bool, 0.0, "addAttribute( InvertWidthMultiplierAttribute )", true});
-        },
-        [&]
-        {
-            return AddNumericAttribute(numeric, {&C::WidthChannelAttribute, "widthChannel", "wc", Int, 0.0,
-                                                 "addAttribute( WidthChannelAttribute )", true});
-        },
-        [&]
-        {
-            return AddNumericAttribute(numeric, {&C::RandomizeAttribute, "randomize", "r", Float, 0.0,
-                                                 "addAttribute( RandomizeAttribute )", true, 0.0, 1.0});
-        },
-        [&]
-        {
-            return AddNumericAttribute(numeric, {&C::RandomSeedAttribute, "randomSeed", "rs", Int, 1.0,
-                                                 "addAttribute( RandomSeedAttribute )", false, 1.0});
-        },
-        [&] { return InitializeMapAttribute(numeric, C::RandomizeMultAttribute, "randomizeMultiplier", "rm", 1.0f); },
-        [&]
-        {
-            return AddNumericAttribute(numeric, {&C::RandomizeChannelAttribute, "randomizeChannel", "rc", Int, 0.0,
-                                                 "addAttribute( RandomizeChannelAttribute )", true});
-        },
-        [&]
-        {
-            return AddNumericAttribute(numeric, {&C::UseAbsoluteLengthAttribute, "useAbsoluteLength", "ual", Bool, 0.0,
-                                                 "addAttribute( UseAbsoluteLengthAttribute )", true});
-        },
-        [&]
-        {
-            return AddNumericAttribute(numeric, {&C::UseLongestStrandLengthAttribute, "useLongestStrandLength", "lsl",
-                                                 Bool, 0.0, "addAttribute( UseLongestStrandLengthAttribute )", true});
-        },
-        [&]
-        {
-            return AddNumericAttribute(numeric, {&C::AbsoluteLengthAttribute,
-                                                 "absoluteLength",
-                                                 "al",
-                                                 Float,
-                                                 50.0,
-                                                 "addAttribute( AbsoluteLengthAttribute )",
-                                                 true,
-                                                 0.0,
-                                                 {},
-                                                 {},
-                                                 200.0});
-        },
-    });
-    if (!status)
-    {
-        return status;
-    }
-    for (const MObject* attribute :
-         {&WidthChannelAttribute, &WidthMultiplierAttribute, &WidthRampAttribute, &WidthAttribute,
-          &StrandGroupPatternAttribute, &InvertWidthMultiplierAttribute, &RandomizeAttribute, &RandomSeedAttribute,
-          &RandomizeMultAttribute, &RandomizeChannelAttribute, &UseAbsoluteLengthAttribute,
-          &UseLongestStrandLengthAttribute, &AbsoluteLengthAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-    std::map<std::int32_t, MObject> parameters = {
-        {WidthChanger::Parameter_StrandGroupPattern, StrandGroupPatternAttribute},
-        {WidthChanger::Parameter_Width, WidthAttribute},
-        {WidthChanger::Parameter_WidthCurve, WidthRampAttribute},
-        {WidthChanger::Parameter_Randomize, RandomizeAttribute},
-        {WidthChanger::Parameter_RandomSeed, RandomSeedAttribute},
-        {WidthChanger::Parameter_UseAbsoluteLength, UseAbsoluteLengthAttribute},
-        {WidthChanger::Parameter_UseLongestStrandLength, UseLongestStrandLengthAttribute},
-        {WidthChanger::Parameter_AbsoluteLength, AbsoluteLengthAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
-}
-
-void ChangeWidthNode::postConstructor()
-{
-    if (!IsReadingFile())
-    {
-        widthCurve_.SetAttribute(thisMObject(), WidthRampAttribute);
-        widthCurve_.InitializeFalloff(true);
-    }
-    StrandsOperatorNode::postConstructor();
-}
-
-const std::map<std::string, int>& ChangeWidthNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(WidthChanger::GetDefinition());
-    return names;
+    return StrandsPorts::InitializeWithTable(Ports, false, ChangeWidthNodeTable::Rows, &WidthChanger::GetDefinition(),
+                                             ParameterMap);
 }
 
 MStatus ChangeWidthNode::Compute(MDataBlock& data, const Hair&, Hair& output)
@@ -192,8 +96,7 @@ MStatus ChangeWidthNode::Compute(MDataBlock& data, const Hair&, Hair& output)
     // Maps act only while something is connected to them.
     TextureMapAttribute widthMap(data, thisMObject(), WidthMultiplierAttribute, InvertWidthMultiplierAttribute);
     changer.SetWidthMultiplier(widthMap.GetStrandSampler());
-    widthCurve_.SetAttribute(thisMObject(), WidthRampAttribute);
-    widthCurve_.CacheRamp();
+    CacheRamps();
     changer.SetWidthCurve(&widthCurve_);
     TextureMapAttribute randomizeMap(data, thisMObject(), RandomizeMultAttribute, MObject::kNullObj);
     changer.SetRandomizeMultiplier(randomizeMap.GetStrandSampler());

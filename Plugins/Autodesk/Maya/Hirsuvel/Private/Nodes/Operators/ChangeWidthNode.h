@@ -2,10 +2,8 @@
 // per strand, shaped by a ramp from root to tip (or over an absolute length) and scaled by maps and data channels.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/RampOperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include <map>
 #include <string>
@@ -13,30 +11,23 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class ChangeWidthNode : public StrandsOperatorNode,
-                        public RampParameterContainer,
-                        public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class ChangeWidthNode : public RampOperatorNode<StrandsOperatorNode>
 {
 public:
     static constexpr unsigned TypeNumber = 64;
     static constexpr const char* TypeName = "ChangeWidthNode";
 
+    ChangeWidthNode();
     static void* Create();
     /// Creates the ports and attributes; the first failed create, add or map-input flag is reported and returned.
     static MStatus Initialize();
-
-    /// A new node (not read from a file) gets the falling width ramp.
-    void postConstructor() override;
 
     std::string GetOperatorName() const override { return "ChangeWidth"; }
     const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Gives the output hair its widths; always succeeds for the node's own attributes.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
     const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<ChangeWidthNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     static MObject StrandGroupPatternAttribute;
     static MObject WidthAttribute;

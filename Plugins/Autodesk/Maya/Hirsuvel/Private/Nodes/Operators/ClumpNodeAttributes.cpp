@@ -88,7 +88,7 @@ namespace
 
 using Clumper = ::Zantiv::Hirsuvel::Clumper;
 
-using NumericRow = NumericAttributeRow;
+using ClumpNumericRow = NumericAttributeRow;
 
 /// A hidden typed attribute with a null default; addText null reports a failed add as "status".
 MStatus AddTypedAttribute(MFnTypedAttribute& fn, MObject& attribute, const char* longName, const char* shortName,
@@ -114,7 +114,7 @@ const std::nullopt_t none = std::nullopt;
 MStatus AddFirstSettings(MFnNumericAttribute& numeric)
 {
     using C = ClumpNode;
-    const NumericRow amount{
+    const ClumpNumericRow amount{
         &C::AmountAttribute, "amount", "a", Float, 1.0, "addAttribute( AmountAttribute )", true, none, none, 0.0, 1.0};
     MStatus status = AddNumericAttribute(numeric, amount);
     if (!status)
@@ -126,11 +126,11 @@ MStatus AddFirstSettings(MFnNumericAttribute& numeric)
     {
         return status;
     }
-    const NumericRow rows[] = {
+    const ClumpNumericRow rows[] = {
         {&C::AmountChannelAttribute, "amountChannel", "achan", Int, 0.0, "addAttribute( AmountChannelAttribute )", true,
          none, none, none, none},
     };
-    for (const NumericRow& row : rows)
+    for (const ClumpNumericRow& row : rows)
     {
         if (!(status = AddNumericAttribute(numeric, row)))
         {
@@ -145,7 +145,7 @@ MStatus AddFirstSettings(MFnNumericAttribute& numeric)
     numeric.setSoftMin(0.0);
     numeric.setSoftMax(1.0);
     HV_RETURN_ON_FAILURE(MPxNode::addAttribute(C::AmountOverrideAttribute), "addAttribute( AmountOverrideAttribute )");
-    const NumericRow twist{
+    const ClumpNumericRow twist{
         &C::TwistAttribute, "twist", "t", Float, 0.0, "addAttribute( TwistAttribute )", true, none, none, -10.0, 10.0};
     if (!(status = AddNumericAttribute(numeric, twist)))
     {
@@ -155,13 +155,13 @@ MStatus AddFirstSettings(MFnNumericAttribute& numeric)
     {
         return status;
     }
-    const NumericRow more[] = {
+    const ClumpNumericRow more[] = {
         {&C::TwistChannelAttribute, "twistChannel", "tchan", Int, 0.0, "addAttribute( TwistChannelAttribute )", true,
          none, none, none, none},
         {&C::UvChannelIndexAttribute, "uvMappingChannel", "umc", Int, 0.0, "addAttribute( UvChannelIndexAttribute )",
          true, none, none, none, none},
     };
-    for (const NumericRow& row : more)
+    for (const ClumpNumericRow& row : more)
     {
         if (!(status = AddNumericAttribute(numeric, row)))
         {
@@ -174,7 +174,7 @@ MStatus AddFirstSettings(MFnNumericAttribute& numeric)
 MStatus AddShapeSettings(MFnNumericAttribute& numeric)
 {
     using C = ClumpNode;
-    const NumericRow rows[] = {
+    const ClumpNumericRow rows[] = {
         {&C::RegionChannelAttribute, "regionChannel", "rchan", Int, 0.0, "addAttribute( RegionChannelAttribute )", true,
          none, none, none, none},
         {&C::RegionDifferenceThresholdAttribute, "regionDifferenceThreshold", "rgt", Float, 0.05,
@@ -196,7 +196,7 @@ MStatus AddShapeSettings(MFnNumericAttribute& numeric)
         {&C::ClumpSizeAttribute, "clumpSize", "cls", Float, 10.0, "addAttribute( ClumpSizeAttribute )", true, 0.0, none,
          none, 100.0},
     };
-    for (const NumericRow& row : rows)
+    for (const ClumpNumericRow& row : rows)
     {
         const MStatus status = AddNumericAttribute(numeric, row);
         if (!status)
@@ -216,7 +216,7 @@ MStatus AddRampsAndSelections(MFnNumericAttribute& numeric, MFnTypedAttribute& t
     {
         return status;
     }
-    const NumericRow twistOverride{&C::TwistOverrideAttribute,
+    const ClumpNumericRow twistOverride{&C::TwistOverrideAttribute,
                                    "twistOverride",
                                    "to",
                                    Float,
@@ -255,7 +255,7 @@ MStatus AddRampsAndSelections(MFnNumericAttribute& numeric, MFnTypedAttribute& t
         return status;
     }
     C::PatternIndicesAttribute = patternIndices;
-    const NumericRow switches[] = {
+    const ClumpNumericRow switches[] = {
         {&C::PreserveStrandLengthsAttribute, "preserveStrandLengths", "psl", Bool, 0.0,
          "addAttribute( PreserveStrandLengthsAttribute )", true, none, none, none, none},
         {&C::AttractToClosestStemPointAttribute, "attractToClosestStemPoint", "acsp", Bool, 0.0,
@@ -263,7 +263,7 @@ MStatus AddRampsAndSelections(MFnNumericAttribute& numeric, MFnTypedAttribute& t
         {&C::SetGuideClumpShapesAttribute, "setGuideClumpShapes", "sgcs", Bool, 1.0,
          "addAttribute( SetGuideClumpShapesAttribute )", true, none, none, none, none},
     };
-    for (const NumericRow& row : switches)
+    for (const ClumpNumericRow& row : switches)
     {
         if (!(status = AddNumericAttribute(numeric, row)))
         {
@@ -326,13 +326,13 @@ MStatus AddCreationSettings(MFnEnumAttribute& enumeration, MFnNumericAttribute& 
                          "Clumper::CreateClumpMethod::ExternalClumpStrands ) )");
     enumeration.setKeyable(true);
     HV_RETURN_ON_FAILURE(MPxNode::addAttribute(C::ClumpCreateMethodAttribute), "status");
-    const NumericRow rows[] = {
+    const ClumpNumericRow rows[] = {
         {&C::ClumpCountAttribute, "clumpCount", "cc", Int, 1.0, "addAttribute( ClumpCountAttribute )", false, 1.0, none,
          none, 50.0},
         {&C::RandomSeedAttribute, "randomSeed", "rs", Int, 1.0, "addAttribute( RandomSeedAttribute )", false, 1.0, none,
          none, 50.0},
     };
-    for (const NumericRow& row : rows)
+    for (const ClumpNumericRow& row : rows)
     {
         if (!(status = AddNumericAttribute(numeric, row)))
         {
@@ -379,7 +379,7 @@ MStatus AddClumpInputs(MFnTypedAttribute& typed, MFnGenericAttribute& generic, M
     generic.setHidden(false);
     HV_RETURN_ON_FAILURE(MPxNode::addAttribute(C::ExternalClumpStrandsAttribute),
                          "addAttribute( ExternalClumpStrandsAttribute )");
-    const NumericRow rows[] = {
+    const ClumpNumericRow rows[] = {
         {&C::AddClumpIndexChannelAttribute, "addClumpIndexChannel", "acic", Bool, 0.0,
          "addAttribute( AddClumpIndexChannelAttribute )", false, none, none, none, none},
         {&C::MaximumClosestRegionClumpCandidatesAttribute, "maximumClosestRegionClumpCandidates", "mcrc", Int, 10.0,
@@ -387,7 +387,7 @@ MStatus AddClumpInputs(MFnTypedAttribute& typed, MFnGenericAttribute& generic, M
         {&C::ClumpPatternRotationAttribute, "clumpPatternRotation", "cpr", Float, 0.0,
          "addAttribute( ClumpPatternRotationAttribute )", true, none, none, -3.14, 3.14},
     };
-    for (const NumericRow& row : rows)
+    for (const ClumpNumericRow& row : rows)
     {
         if (!(status = AddNumericAttribute(numeric, row)))
         {

@@ -1,8 +1,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/CurlNode.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -10,10 +8,6 @@
 
 #include "NativeTools/StringTools.h"
 #include "Private/Operators/Strands/Curler.h"
-
-#include <maya/MFnEnumAttribute.h>
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -55,22 +49,43 @@ StrandMapMultiplier BindMap(std::unique_ptr<TextureMapAttribute>& holder, MDataB
     return multiplier;
 }
 
-MStatus AddWaveform()
-{
-    MFnEnumAttribute enumAttribute;
-    MStatus status;
-    CurlNode::FormTypeAttribute = enumAttribute.create("waveform", "wf", short(Curler::WaveformType::Helix), &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(enumAttribute.addField("Sine", short(Curler::WaveformType::Sine)),
-                         "enumAttribute.addField( \"Sine\", short( Curler::WaveformType::Sine ) )");
-    HV_RETURN_ON_FAILURE(enumAttribute.addField("Helix", short(Curler::WaveformType::Helix)),
-                         "enumAttribute.addField( \"Helix\", short( Curler::WaveformType::Helix ) )");
-    enumAttribute.setKeyable(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(CurlNode::FormTypeAttribute), "addAttribute( FormTypeAttribute )");
-    return MS::kSuccess;
-}
-
 } // namespace
+
+namespace CurlNodeTable
+{
+using C = CurlNode;
+using P = Curler::Parameter;
+
+const std::vector<AttributeRow> Rows = {
+    ParameterRow(HV_HANDLE(C::FormTypeAttribute), P::Parameter_Waveform, "wf").Keyable(),
+    ParameterRow(HV_HANDLE(C::MagnitudeAttribute), P::Parameter_Magnitude, "m").Keyable().SoftRange(0.0, 10.0),
+    MapRow(HV_HANDLE(C::MagnitudeMultiplierAttribute), "magnitudeMultiplier", "mm"),
+    CurveRampRow(HV_HANDLE(C::MagnitudeRampAttribute), "magnitudeRamp", "mr").Parameter(P::Parameter_MagnitudeCurve),
+    NumericRow(HV_HANDLE(C::MagnitudeChannelAttribute), "magnitudeChannel", "mchan", MFnNumericData::kInt, 0.0)
+        .Keyable(),
+    ParameterRow(HV_HANDLE(C::PhaseAttribute), P::Parameter_Phase, "p").Keyable().SoftRange(-5.0, 5.0),
+    MapRow(HV_HANDLE(C::PhaseMultiplierAttribute), "phaseMultiplier", "pm"),
+    NumericRow(HV_HANDLE(C::PhaseChannelAttribute), "phaseChannel", "pchan", MFnNumericData::kInt, 0.0).Keyable(),
+    ParameterRow(HV_HANDLE(C::PhaseOffsetAttribute), P::Parameter_PhaseOffset, "po").Keyable(),
+    ParameterRow(HV_HANDLE(C::StretchAttribute), P::Parameter_Stretch, "s").Keyable().SoftRange(-1.0, 1.0),
+    MapRow(HV_HANDLE(C::StretchMultiplierAttribute), "stretchMultiplier", "sm"),
+    NumericRow(HV_HANDLE(C::StretchChannelAttribute), "stretchChannel", "schan", MFnNumericData::kInt, 0.0).Keyable(),
+    ParameterRow(HV_HANDLE(C::DeviationScaleAttribute), P::Parameter_NoiseScale, "ns").Keyable(),
+    ParameterRow(HV_HANDLE(C::DeviationAmountAttribute), P::Parameter_NoiseAmount, "n").Keyable().SoftRange(0.0, 5.0),
+    ParameterRow(HV_HANDLE(C::IsProportionalToLengthAttribute), P::Parameter_IsLengthDependent, "ld"),
+    NumericRow(HV_HANDLE(C::GroupIdAttribute), "groupId", "gi", MFnNumericData::kInt, 0.0).Min(0.0).SoftMax(10.0),
+    StringRow(HV_HANDLE(C::StrandGroupAttribute), "strandGroup", "sg")
+        .Hidden()
+        .Parameter(P::Parameter_StrandGroupPattern),
+};
+
+} // namespace CurlNodeTable
+
+CurlNode::CurlNode()
+    : RampOperatorNode(Curler::GetDefinition())
+{
+    AddRamp(magnitudeCurve_, MagnitudeRampAttribute, RampDefault::Rising);
+}
 
 void* CurlNode::Create()
 {
@@ -79,142 +94,12 @@ void* CurlNode::Create()
 
 MStatus CurlNode::Initialize()
 {
-    using C = CurlNode;
-    MFnNumericAttribute numeric;
-    MFnMessageAttribute message;
-    MFnGenericAttribute generic;
-    StrandsPorts::Initialize(Ports, generic, message, false);
-    constexpr auto Float = MFnNumericData::kFloat;
-    constexpr auto Int = MFnNumericData::kInt;
-    constexpr auto Bool = MFnNumericData::kBoolean;
-    const auto add = [&](const NumericAttributeRow& row)
-    { return [&numeric, row] { return AddNumericAttribute(numeric, row); }; };
-    const auto map = [&](MObject& attribute, const char* longName, const char* shortName)
-    {
-        return [&numeric, &attribute, longName, shortName]
-        { return InitializeMapAttribute(numeric, attribute, longName, shortName, 1.0f); };
-    };
-    const MStatus status = RunSetUpSteps({
-        &AddWaveform,
-        add({&C::MagnitudeAttribute,
-             "magnitude",
-             "m",
-             Float,
-             1.0,
-             "addAttribute( MagnitudeAttribute )",
-             true,
-             {},
-             {},
-             0.0,
-             10.0}),
-        map(C::MagnitudeMultiplierAttribute, "magnitudeMultiplier", "mm"),
-        []
-        {
-            return AddCurveRampAttribute(C::MagnitudeRampAttribute, "magnitudeRamp", "mr",
-                                         "addAttribute( MagnitudeRampAttribute )");
-        },
-        add({&C::MagnitudeChannelAttribute, "magnitudeChannel", "mchan", Int, 0.0,
-             "addAttribute( MagnitudeChannelAttribute )", true}),
-        add({&C::PhaseAttribute, "phase", "p", Float, 2.0, "addAttribute( PhaseAttribute )", true, {}, {}, -5.0, 5.0}),
-        map(C::PhaseMultiplierAttribute, "phaseMultiplier", "pm"),
-        add({&C::PhaseChannelAttribute, "phaseChannel", "pchan", Int, 0.0, "addAttribute( PhaseChannelAttribute )",
-             true}),
-        add({&C::PhaseOffsetAttribute, "phaseOffset", "po", Float, 0.0, "addAttribute( PhaseOffsetAttribute )", true}),
-        add({&C::StretchAttribute,
-             "stretch",
-             "s",
-             Float,
-             0.0,
-             "addAttribute( StretchAttribute )",
-             true,
-             {},
-             {},
-             -1.0,
-             1.0}),
-        map(C::StretchMultiplierAttribute, "stretchMultiplier", "sm"),
-        add({&C::StretchChannelAttribute, "stretchChannel", "schan", Int, 0.0,
-             "addAttribute( StretchChannelAttribute )", true}),
-        add({&C::DeviationScaleAttribute, "noiseScale", "ns", Float, 3.0, "addAttribute( DeviationScaleAttribute )",
-             true}),
-        add({&C::DeviationAmountAttribute,
-             "noiseAmount",
-             "n",
-             Float,
-             1.0,
-             "addAttribute( DeviationAmountAttribute )",
-             true,
-             {},
-             {},
-             0.0,
-             5.0}),
-        add({&C::IsProportionalToLengthAttribute, "isLengthDependent", "ld", Bool, 0.0,
-             "addAttribute( IsProportionalToLengthAttribute )"}),
-        add({&C::GroupIdAttribute,
-             "groupId",
-             "gi",
-             Int,
-             0.0,
-             "addAttribute( GroupIdAttribute )",
-             false,
-             0.0,
-             {},
-             {},
-             10.0}),
-        []
-        {
-            return AddStringAttribute(C::StrandGroupAttribute, "strandGroup", "sg",
-                                      "addAttribute( StrandGroupAttribute )", true);
-        },
-    });
-    if (!status)
-    {
-        return status;
-    }
-    for (const MObject* attribute :
-         {&FormTypeAttribute, &MagnitudeAttribute, &MagnitudeMultiplierAttribute, &MagnitudeRampAttribute,
-          &MagnitudeChannelAttribute, &PhaseAttribute, &PhaseMultiplierAttribute, &PhaseChannelAttribute,
-          &PhaseOffsetAttribute, &StretchAttribute, &StretchMultiplierAttribute, &StretchChannelAttribute,
-          &DeviationScaleAttribute, &DeviationAmountAttribute, &IsProportionalToLengthAttribute, &GroupIdAttribute,
-          &StrandGroupAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-    std::map<std::int32_t, MObject> parameters = {
-        {Curler::Parameter_Waveform, FormTypeAttribute},
-        {Curler::Parameter_Magnitude, MagnitudeAttribute},
-        {Curler::Parameter_MagnitudeCurve, MagnitudeRampAttribute},
-        {Curler::Parameter_Phase, PhaseAttribute},
-        {Curler::Parameter_PhaseOffset, PhaseOffsetAttribute},
-        {Curler::Parameter_Stretch, StretchAttribute},
-        {Curler::Parameter_IsLengthDependent, IsProportionalToLengthAttribute},
-        {Curler::Parameter_NoiseScale, DeviationScaleAttribute},
-        {Curler::Parameter_NoiseAmount, DeviationAmountAttribute},
-        {Curler::Parameter_StrandGroupPattern, StrandGroupAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
-}
-
-void CurlNode::postConstructor()
-{
-    magnitudeCurve_.SetAttribute(thisMObject(), MagnitudeRampAttribute);
-    if (!IsReadingFile())
-    {
-        magnitudeCurve_.InitializeFalloff(false);
-    }
-    StrandsOperatorNode::postConstructor();
-}
-
-const std::map<std::string, int>& CurlNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(Curler::GetDefinition());
-    return names;
+    return StrandsPorts::InitializeWithTable(Ports, false, CurlNodeTable::Rows, &Curler::GetDefinition(), ParameterMap);
 }
 
 MStatus CurlNode::Compute(MDataBlock& data, const Hair&, Hair& output)
 {
-    magnitudeCurve_.SetAttribute(thisMObject(), MagnitudeRampAttribute);
-    magnitudeCurve_.CacheRamp();
+    CacheRamps();
     Curler curler;
     curler.SetMagnitudeCurve(&magnitudeCurve_);
     curler.SetRestrictToFlagged(false);

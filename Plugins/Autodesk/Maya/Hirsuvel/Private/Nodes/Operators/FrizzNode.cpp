@@ -2,7 +2,6 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -10,9 +9,6 @@
 
 #include "NativeTools/StringTools.h"
 #include "Private/Operators/Strands/Frizzer.h"
-
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -35,6 +31,43 @@ MObject FrizzNode::GroupChannelAttribute;
 StrandsOperatorNode::StrandsPorts FrizzNode::Ports;
 std::map<std::int32_t, MObject> FrizzNode::ParameterMap;
 
+namespace FrizzNodeTable
+{
+using F = FrizzNode;
+
+const std::vector<AttributeRow> Rows = {
+    ParameterRow(HV_HANDLE(F::AmountAttribute), Frizzer::Parameter_Amount, "a").Keyable().Min(0.0).SoftMax(4.0),
+    CurveRampRow(HV_HANDLE(F::AmountRampAttribute), "amountRamp", "ar").Parameter(Frizzer::Parameter_AmountCurve),
+    MapRow(HV_HANDLE(F::AmountMultiplierAttribute), "amountMultiplier", "amp"),
+    NumericRow(HV_HANDLE(F::AmountChannelAttribute), "amountChannel", "achan", MFnNumericData::kInt, 0.0).Keyable(),
+    ParameterRow(HV_HANDLE(F::ScaleAttribute), Frizzer::Parameter_Scale, "s").Keyable().Min(0.0).SoftMax(20.0),
+    NumericRow(HV_HANDLE(F::OutlierFractionAttribute), "outlierFraction", "of", MFnNumericData::kFloat, 0.1)
+        .Keyable()
+        .Range(0.0, 1.0)
+        .Parameter(Frizzer::Parameter_OutlierPercent),
+    ParameterRow(HV_HANDLE(F::OutlierAmountAttribute), Frizzer::Parameter_OutlierAmount, "oa")
+        .Keyable()
+        .Min(0.0)
+        .SoftMax(6.0),
+    ParameterRow(HV_HANDLE(F::SeedAttribute), Frizzer::Parameter_RandomSeed, "sd").Min(1.0),
+    NumericRow(HV_HANDLE(F::GroupIdAttribute), "groupId", "gi", MFnNumericData::kInt, 0.0)
+        .Min(0.0)
+        .SoftMax(10.0)
+        .Parameter(Frizzer::Parameter_StrandGroup),
+    ParameterRow(HV_HANDLE(F::StrandGroupPatternAttribute), Frizzer::Parameter_StrandGroupPattern, "sgp").Hidden(),
+    ParameterRow(HV_HANDLE(F::IsLengthDependentAttribute), Frizzer::Parameter_IsLengthDependent, "ild"),
+    ParameterRow(HV_HANDLE(F::AddOutlierChannelAttribute), Frizzer::Parameter_AddOutlierChannel, "aoc"),
+    NumericRow(HV_HANDLE(F::GroupChannelAttribute), "groupChannel", "gchan", MFnNumericData::kInt, 0.0).Keyable(),
+};
+
+} // namespace FrizzNodeTable
+
+FrizzNode::FrizzNode()
+    : RampOperatorNode(Frizzer::GetDefinition())
+{
+    AddRamp(amountCurve_, AmountRampAttribute, RampDefault::Rising);
+}
+
 void* FrizzNode::Create()
 {
     return new FrizzNode();
@@ -42,121 +75,13 @@ void* FrizzNode::Create()
 
 MStatus FrizzNode::Initialize()
 {
-    using F = FrizzNode;
-    MFnNumericAttribute numeric;
-    MFnMessageAttribute message;
-    MFnGenericAttribute generic;
-    StrandsPorts::Initialize(Ports, generic, message, false);
-    constexpr auto Float = MFnNumericData::kFloat;
-    constexpr auto Int = MFnNumericData::kInt;
-    constexpr auto Bool = MFnNumericData::kBoolean;
-    const auto add = [&](const NumericAttributeRow& row)
-    { return [&numeric, row] { return AddNumericAttribute(numeric, row); }; };
-    const MStatus status = RunSetUpSteps({
-        add({&F::AmountAttribute,
-             "amount",
-             "a",
-             Float,
-             20.0,
-             "addAttribute( AmountAttribute )",
-             true,
-             0.0,
-             {},
-             {},
-             4.0}),
-        [] {
-            return AddCurveRampAttribute(F::AmountRampAttribute, "amountRamp", "ar",
-                                         "addAttribute( AmountRampAttribute )");
-        },
-        [&] { return InitializeMapAttribute(numeric, F::AmountMultiplierAttribute, "amountMultiplier", "amp", 1.0f); },
-        add({&F::AmountChannelAttribute, "amountChannel", "achan", Int, 0.0, "addAttribute( AmountChannelAttribute )",
-             true}),
-        add({&F::ScaleAttribute, "scale", "s", Float, 1.0, "addAttribute( ScaleAttribute )", true, 0.0, {}, {}, 20.0}),
-        add({&F::OutlierFractionAttribute, "outlierFraction", "of", Float, 0.1,
-             "addAttribute( OutlierFractionAttribute )", true, 0.0, 1.0}),
-        add({&F::OutlierAmountAttribute,
-             "outlierAmount",
-             "oa",
-             Float,
-             5.0,
-             "addAttribute( OutlierAmountAttribute )",
-             true,
-             0.0,
-             {},
-             {},
-             6.0}),
-        add({&F::SeedAttribute, "randomSeed", "sd", Int, 1.0, "addAttribute( SeedAttribute )", false, 1.0}),
-        add({&F::GroupIdAttribute,
-             "groupId",
-             "gi",
-             Int,
-             0.0,
-             "addAttribute( GroupIdAttribute )",
-             false,
-             0.0,
-             {},
-             {},
-             10.0}),
-        []
-        {
-            return AddStringAttribute(F::StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", true);
-        },
-        add({&F::IsLengthDependentAttribute, "isLengthDependent", "ild", Bool, 0.0,
-             "addAttribute( IsLengthDependentAttribute )"}),
-        add({&F::AddOutlierChannelAttribute, "addOutlierChannel", "aoc", Bool, 0.0,
-             "addAttribute( AddOutlierChannelAttribute )"}),
-        add({&F::GroupChannelAttribute, "groupChannel", "gchan", Int, 0.0, "addAttribute( GroupChannelAttribute )",
-             true}),
-    });
-    if (!status)
-    {
-        return status;
-    }
-    for (const MObject* attribute :
-         {&AmountAttribute, &AmountRampAttribute, &AmountMultiplierAttribute, &AmountChannelAttribute, &ScaleAttribute,
-          &OutlierFractionAttribute, &OutlierAmountAttribute, &SeedAttribute, &GroupIdAttribute,
-          &StrandGroupPatternAttribute, &IsLengthDependentAttribute, &AddOutlierChannelAttribute,
-          &GroupChannelAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-    std::map<std::int32_t, MObject> parameters = {
-        {Frizzer::Parameter_Amount, AmountAttribute},
-        {Frizzer::Parameter_AmountCurve, AmountRampAttribute},
-        {Frizzer::Parameter_Scale, ScaleAttribute},
-        {Frizzer::Parameter_OutlierPercent, OutlierFractionAttribute},
-        {Frizzer::Parameter_OutlierAmount, OutlierAmountAttribute},
-        {Frizzer::Parameter_RandomSeed, SeedAttribute},
-        {Frizzer::Parameter_StrandGroup, GroupIdAttribute},
-        {Frizzer::Parameter_StrandGroupPattern, StrandGroupPatternAttribute},
-        {Frizzer::Parameter_IsLengthDependent, IsLengthDependentAttribute},
-        {Frizzer::Parameter_AddOutlierChannel, AddOutlierChannelAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
-}
-
-void FrizzNode::postConstructor()
-{
-    amountCurve_.SetAttribute(thisMObject(), AmountRampAttribute);
-    if (!IsReadingFile())
-    {
-        amountCurve_.InitializeFalloff(false);
-    }
-    StrandsOperatorNode::postConstructor();
-}
-
-const std::map<std::string, int>& FrizzNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(Frizzer::GetDefinition());
-    return names;
+    return StrandsPorts::InitializeWithTable(Ports, false, FrizzNodeTable::Rows, &Frizzer::GetDefinition(),
+                                             ParameterMap);
 }
 
 MStatus FrizzNode::Compute(MDataBlock& data, const Hair&, Hair& output)
 {
-    amountCurve_.SetAttribute(thisMObject(), AmountRampAttribute);
-    amountCurve_.CacheRamp();
+    CacheRamps();
     Frizzer frizzer(output, &amountCurve_);
     Core::ParameterContainer::CopyParameters(*this, frizzer, Frizzer::GetDefinition(), nullptr, nullptr);
     frizzer.SetAmountChannel(GetChannelSelector(data, AmountChannelAttribute));

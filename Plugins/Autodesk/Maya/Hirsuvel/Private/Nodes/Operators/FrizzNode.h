@@ -2,10 +2,8 @@
 // of outlier strands frizzed by a strength of their own, shaped by a ramp along the strand, a map and data channels.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/RampOperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include <map>
 #include <string>
@@ -13,30 +11,23 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class FrizzNode : public StrandsOperatorNode,
-                  public RampParameterContainer,
-                  public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class FrizzNode : public RampOperatorNode<StrandsOperatorNode>
 {
 public:
     static constexpr unsigned TypeNumber = 14;
     static constexpr const char* TypeName = "FrizzNode";
 
+    FrizzNode();
     static void* Create();
     /// Creates the ports and attributes; the first failed create, add or map-input flag is reported and returned.
     static MStatus Initialize();
-
-    /// Binds the amount ramp; a new node (not read from a file) gets the rising default keys.
-    void postConstructor() override;
 
     std::string GetOperatorName() const override { return "Frizz"; }
     const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Frizzes the output hair in place; always succeeds for the node's own attributes.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
     const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<FrizzNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     static MObject AmountAttribute;
     static MObject AmountRampAttribute;
@@ -55,7 +46,7 @@ public:
     static std::map<std::int32_t, MObject> ParameterMap;
 
 private:
-    // Ramps copied at each evaluation, so that the operator's threads read them without Maya.
+    // Copied at each evaluation (rising keys on a new node).
     CachedRampAttributeFunction amountCurve_;
 };
 

@@ -2,8 +2,6 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
@@ -15,8 +13,6 @@
 #include "NativeTools/StringTools.h"
 #include "Private/Operators/Strands/Gravity.h"
 
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 #include <maya/MFnTypedAttribute.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -43,45 +39,6 @@ std::map<std::int32_t, MObject> GravityNode::ParameterMap;
 namespace
 {
 
-MStatus AddDistributionMesh()
-{
-    MFnTypedAttribute typedAttribute;
-    GravityNode::DistributionMeshAttribute = CreateDistributionMeshAttribute(typedAttribute);
-    HV_RETURN_ON_FAILURE(
-        MPxNode::addAttribute(GravityNode::DistributionMeshAttribute),
-        "addAttribute( DistributionMeshAttribute = CreateDistributionMeshAttribute( typedAttribute ) )");
-    return MS::kSuccess;
-}
-
-MStatus AddGravityDirection()
-{
-    MFnMessageAttribute messageAttribute;
-    MStatus status;
-    GravityNode::InputGravityDirAttribute = messageAttribute.create("inGravityDir", "igd", &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    messageAttribute.setHidden(true);
-    messageAttribute.setConnectable(true);
-    messageAttribute.setStorable(true);
-    messageAttribute.setKeyable(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(GravityNode::InputGravityDirAttribute),
-                         "addAttribute( InputGravityDirAttribute )");
-    return MS::kSuccess;
-}
-
-MStatus AddCollisionMeshes()
-{
-    MFnTypedAttribute typedAttribute;
-    MStatus status;
-    GravityNode::CollisionObjectsAttribute =
-        typedAttribute.create("collisionMeshes", "gcm", MFnData::kMatrix, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typedAttribute.setArray(true);
-    typedAttribute.setUsesArrayDataBuilder(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(GravityNode::CollisionObjectsAttribute),
-                         "addAttribute( CollisionObjectsAttribute )");
-    return MS::kSuccess;
-}
-
 Geometry::Matrix<3, 1, float> Rotate(const Geometry::Matrix<3, 4, float>& m, const Geometry::Matrix<3, 1, float>& p)
 {
     Geometry::Matrix<3, 1, float> result(0.0f, 0.0f, 0.0f);
@@ -94,6 +51,48 @@ Geometry::Matrix<3, 1, float> Rotate(const Geometry::Matrix<3, 4, float>& m, con
 
 } // namespace
 
+namespace GravityNodeTable
+{
+using G = GravityNode;
+
+const std::vector<AttributeRow> Rows = {
+    DistributionMeshRow(HV_HANDLE(G::DistributionMeshAttribute)),
+    NumericRow(HV_HANDLE(G::StrandGroupAttribute), "strandGroup", "sg", MFnNumericData::kInt, 0.0)
+        .Keyable()
+        .Min(0.0)
+        .SoftMax(10.0)
+        .Parameter(Gravity::Parameter_StrandGroup),
+    MessageRow(HV_HANDLE(G::InputGravityDirAttribute), "inGravityDir", "igd")
+        .Hidden()
+        .On(AttributeFlag::Connectable)
+        .On(AttributeFlag::Storable)
+        .Keyable(),
+    ParameterRow(HV_HANDLE(G::ForceAttribute), Gravity::Parameter_Force, "f").Keyable().Min(0.0).SoftMax(8.0),
+    NumericRow(HV_HANDLE(G::ForceChannelAttribute), "forceChannel", "fchan", MFnNumericData::kInt, 0.0).Keyable(),
+    NumericRow(HV_HANDLE(G::RotateAttribute), "rotate", "r", MFnNumericData::k3Double, 0.0).Keyable(),
+    NumericRow(HV_HANDLE(G::RotatePivotAttribute), "rotatePivot", "rp", MFnNumericData::k3Double, 0.0).Keyable(),
+    CurveRampRow(HV_HANDLE(G::ForceAmountRampAttribute), "forceAmountRamp", "far")
+        .Parameter(Gravity::Parameter_AmountCurve),
+    TypedRow(HV_HANDLE(G::CollisionObjectsAttribute), "collisionMeshes", "gcm", MFnData::kMatrix)
+        .Array()
+        .On(AttributeFlag::ArrayDataBuilder)
+        .AffectsNothing(),
+    MapRow(HV_HANDLE(G::ForceMultiplierAttribute), "forceMultiplier", "fmp"),
+    ParameterRow(HV_HANDLE(G::RepelAttribute), Gravity::Parameter_Repel, "rpl").Keyable().Min(0.0).SoftMax(8.0),
+    NumericRow(HV_HANDLE(G::CollideWithDistributionMeshAttribute), "collideWithDistributionMesh", "cwdm",
+               MFnNumericData::kBoolean, 0.0)
+        .AffectsNothing(),
+    ParameterRow(HV_HANDLE(G::StrandGroupPatternAttribute), Gravity::Parameter_StrandGroupPattern, "sgp").Hidden(),
+};
+
+} // namespace GravityNodeTable
+
+GravityNode::GravityNode()
+    : RampOperatorNode(Gravity::GetDefinition())
+{
+    AddRamp(amountCurve_, ForceAmountRampAttribute, RampDefault::Falling);
+}
+
 void* GravityNode::Create()
 {
     return new GravityNode();
@@ -101,84 +100,8 @@ void* GravityNode::Create()
 
 MStatus GravityNode::Initialize()
 {
-    using G = GravityNode;
-    MFnNumericAttribute numeric;
-    MFnMessageAttribute message;
-    MFnGenericAttribute generic;
-    StrandsPorts::Initialize(Ports, generic, message, false);
-    constexpr auto Float = MFnNumericData::kFloat;
-    constexpr auto Int = MFnNumericData::kInt;
-    constexpr auto Bool = MFnNumericData::kBoolean;
-    const auto add = [&](const NumericAttributeRow& row)
-    { return [&numeric, row] { return AddNumericAttribute(numeric, row); }; };
-    const MStatus status = RunSetUpSteps({
-        &AddDistributionMesh,
-        add({&G::StrandGroupAttribute,
-             "strandGroup",
-             "sg",
-             Int,
-             0.0,
-             "addAttribute( StrandGroupAttribute )",
-             true,
-             0.0,
-             {},
-             {},
-             10.0}),
-        &AddGravityDirection,
-        add({&G::ForceAttribute, "force", "f", Float, 1.0, "addAttribute( ForceAttribute )", true, 0.0, {}, {}, 8.0}),
-        add({&G::ForceChannelAttribute, "forceChannel", "fchan", Int, 0.0, "addAttribute( ForceChannelAttribute )",
-             true}),
-        [] { return AddDouble3Attribute(G::RotateAttribute, "rotate", "r", "addAttribute( RotateAttribute )"); },
-        [] {
-            return AddDouble3Attribute(G::RotatePivotAttribute, "rotatePivot", "rp",
-                                       "addAttribute( RotatePivotAttribute )");
-        },
-        []
-        {
-            return AddCurveRampAttribute(G::ForceAmountRampAttribute, "forceAmountRamp", "far",
-                                         "addAttribute( ForceAmountRampAttribute )");
-        },
-        &AddCollisionMeshes,
-        [&] { return InitializeMapAttribute(numeric, G::ForceMultiplierAttribute, "forceMultiplier", "fmp", 1.0f); },
-        add({&G::RepelAttribute, "repel", "rpl", Float, 1.0, "addAttribute( RepelAttribute )", true, 0.0, {}, {}, 8.0}),
-        add({&G::CollideWithDistributionMeshAttribute, "collideWithDistributionMesh", "cwdm", Bool, 0.0,
-             "addAttribute( CollideWithDistributionMeshAttribute )"}),
-        []
-        {
-            return AddStringAttribute(G::StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", true);
-        },
-    });
-    if (!status)
-    {
-        return status;
-    }
-    for (const MObject* attribute :
-         {&StrandGroupAttribute, &ForceAttribute, &ForceAmountRampAttribute, &ForceMultiplierAttribute,
-          &ForceChannelAttribute, &RepelAttribute, &InputGravityDirAttribute, &RotateAttribute, &RotatePivotAttribute,
-          &DistributionMeshAttribute, &StrandGroupPatternAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-    std::map<std::int32_t, MObject> parameters = {
-        {Gravity::Parameter_StrandGroup, StrandGroupAttribute},
-        {Gravity::Parameter_Force, ForceAttribute},
-        {Gravity::Parameter_Repel, RepelAttribute},
-        {Gravity::Parameter_AmountCurve, ForceAmountRampAttribute},
-        {Gravity::Parameter_StrandGroupPattern, StrandGroupPatternAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
-}
-
-void GravityNode::postConstructor()
-{
-    amountCurve_.SetAttribute(thisMObject(), ForceAmountRampAttribute);
-    if (!IsReadingFile())
-    {
-        amountCurve_.InitializeFalloff(true);
-    }
-    StrandsOperatorNode::postConstructor();
+    return StrandsPorts::InitializeWithTable(Ports, false, GravityNodeTable::Rows, &Gravity::GetDefinition(),
+                                             ParameterMap);
 }
 
 MStatus GravityNode::connectionMade(const MPlug& plug, const MPlug& otherPlug, bool asSource)
@@ -190,16 +113,9 @@ MStatus GravityNode::connectionMade(const MPlug& plug, const MPlug& otherPlug, b
     return MPxNode::connectionMade(plug, otherPlug, asSource);
 }
 
-const std::map<std::string, int>& GravityNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(Gravity::GetDefinition());
-    return names;
-}
-
 MStatus GravityNode::Compute(MDataBlock& data, const Hair& input, Hair& output)
 {
-    amountCurve_.SetAttribute(thisMObject(), ForceAmountRampAttribute);
-    amountCurve_.CacheRamp();
+    CacheRamps();
     // Without the stack's shape there is no transform to read: reported, and the output stays the input's copy.
     if (!DirectionPlaneOperatorNode::Compute(data, input, output))
     {

@@ -3,9 +3,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DirectionPlaneOperatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/RampOperatorNode.h"
 
 #include <map>
 #include <string>
@@ -13,20 +11,17 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class GravityNode : public DirectionPlaneOperatorNode,
-                    public RampParameterContainer,
-                    public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class GravityNode : public RampOperatorNode<DirectionPlaneOperatorNode>
 {
 public:
     static constexpr unsigned TypeNumber = 28;
     static constexpr const char* TypeName = "GravityNode";
 
+    GravityNode();
     static void* Create();
     /// Creates the ports and attributes; the first failed create, add or map-input flag is reported and returned.
     static MStatus Initialize();
 
-    /// Binds the force ramp; a new node (not read from a file) gets the falling default keys.
-    void postConstructor() override;
     /// A mesh connected to distributionMesh gets its quad split fixed.
     MStatus connectionMade(const MPlug& plug, const MPlug& otherPlug, bool asSource) override;
 
@@ -36,10 +31,7 @@ public:
     /// the input.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
     const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<GravityNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     static MObject DistributionMeshAttribute;
     static MObject StrandGroupAttribute;

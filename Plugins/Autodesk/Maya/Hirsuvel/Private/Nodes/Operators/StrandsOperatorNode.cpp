@@ -118,6 +118,21 @@ MStatus StrandsOperatorNode::StrandsPorts::SetAffectsOutput(const StrandsPorts& 
                        "attributeAffects( inputAttribute, OutputStrandsAttribute )");
 }
 
+MStatus StrandsOperatorNode::StrandsPorts::InitializeWithTable(StrandsPorts& ports, bool withGuides,
+                                                               const std::vector<AttributeRow>& rows,
+                                                               const Core::ParameterContainerDefinition* definition,
+                                                               std::map<std::int32_t, MObject>& parameters)
+{
+    MFnGenericAttribute genericAttribute;
+    MFnMessageAttribute messageAttribute;
+    const MStatus status = Initialize(ports, genericAttribute, messageAttribute, withGuides);
+    if (!status)
+    {
+        return status;
+    }
+    return AddAttributeTable({rows, definition, {&ports.outputStrands}}, &parameters);
+}
+
 StrandsOperatorNode::~StrandsOperatorNode() = default;
 
 void StrandsOperatorNode::postConstructor()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/ComputeProfileScope.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/HairProfileTarget.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/IHairOperator.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackNodeDeletedCallback.h"
@@ -19,7 +20,9 @@
 #include <maya/MPxNode.h>
 #include <maya/MStatus.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -48,6 +51,12 @@ public:
                                   MFnMessageAttribute& messageAttribute, bool withGuides);
         /// Makes the attribute affect outputStrands; a failure is reported and returned.
         static MStatus SetAffectsOutput(const StrandsPorts& ports, const MObject& inputAttribute);
+        /// Creates the ports (Initialize), then the rows' attributes (AddAttributeTable with the definition, which
+        /// may be null), each affecting outputStrands unless its row names its own targets, and fills parameters.
+        /// The first failure is reported and returned.
+        static MStatus InitializeWithTable(StrandsPorts& ports, bool withGuides, const std::vector<AttributeRow>& rows,
+                                           const Core::ParameterContainerDefinition* definition,
+                                           std::map<std::int32_t, MObject>& parameters);
     };
 
     ~StrandsOperatorNode() override;

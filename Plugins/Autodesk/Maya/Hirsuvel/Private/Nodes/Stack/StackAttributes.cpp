@@ -40,7 +40,98 @@ MObject CreateStrandsAttribute(MFnGenericAttribute& fn, const char* longName, co
     return attribute;
 }
 
+template <class TFunctionSet, class TCreate>
+AttributeRow StackRow(MObject& handle, const char* handleText, TCreate create)
+{
+    return MadeRow(handle, handleText,
+                   [create]
+                   {
+                       TFunctionSet fn;
+                       return create(fn);
+                   });
+}
+
 } // namespace
+
+AttributeRow InputStackRow(MObject& handle, const char* handleText)
+{
+    return StackRow<MFnMessageAttribute>(handle, handleText, [](auto& fn) { return CreateInputStackAttribute(fn); });
+}
+
+AttributeRow OutputStackRow(MObject& handle, const char* handleText)
+{
+    return StackRow<MFnMessageAttribute>(handle, handleText, [](auto& fn) { return CreateOutputStackAttribute(fn); });
+}
+
+AttributeRow InputHairRow(MObject& handle, const char* handleText, bool storable, const char* longName,
+                          const char* shortName)
+{
+    return StackRow<MFnTypedAttribute>(
+        handle, handleText, [=](auto& fn) { return CreateInputHairAttribute(fn, storable, longName, shortName); });
+}
+
+AttributeRow OutputHairRow(MObject& handle, const char* handleText)
+{
+    return StackRow<MFnTypedAttribute>(handle, handleText, [](auto& fn) { return CreateOutputHairAttribute(fn); });
+}
+
+AttributeRow InputGuidesRow(MObject& handle, const char* handleText, bool storable)
+{
+    return StackRow<MFnTypedAttribute>(handle, handleText,
+                                       [storable](auto& fn) { return CreateInputGuidesAttribute(fn, storable); });
+}
+
+AttributeRow OutputGuidesRow(MObject& handle, const char* handleText)
+{
+    return StackRow<MFnTypedAttribute>(handle, handleText, [](auto& fn) { return CreateOutputGuidesAttribute(fn); });
+}
+
+AttributeRow InputStrandsRow(MObject& handle, const char* handleText, const char* shortName)
+{
+    return StackRow<MFnGenericAttribute>(handle, handleText,
+                                         [shortName](auto& fn) { return CreateInputStrandsAttribute(fn, shortName); });
+}
+
+AttributeRow OutputStrandsRow(MObject& handle, const char* handleText, const char* shortName)
+{
+    return StackRow<MFnGenericAttribute>(handle, handleText,
+                                         [shortName](auto& fn) { return CreateOutputStrandsAttribute(fn, shortName); });
+}
+
+AttributeRow DistributionMeshRow(MObject& handle, const char* handleText)
+{
+    return StackRow<MFnTypedAttribute>(handle, handleText,
+                                       [](auto& fn) { return CreateDistributionMeshAttribute(fn); });
+}
+
+AttributeRow DistributionMeshMatrixRow(MObject& handle, const char* handleText)
+{
+    return StackRow<MFnMatrixAttribute>(handle, handleText,
+                                        [](auto& fn) { return CreateDistributionMeshMatrixAttribute(fn); });
+}
+
+AttributeRow InputRenderSettingsRow(MObject& handle, const char* handleText)
+{
+    return StackRow<MFnTypedAttribute>(handle, handleText,
+                                       [](auto& fn) { return CreateInputRenderSettingsAttribute(fn); });
+}
+
+AttributeRow OutputRenderSettingsRow(MObject& handle, const char* handleText)
+{
+    return StackRow<MFnTypedAttribute>(handle, handleText,
+                                       [](auto& fn) { return CreateOutputRenderSettingsAttribute(fn); });
+}
+
+AttributeRow InterfaceProviderRow(MObject& handle, const char* handleText)
+{
+    return StackRow<MFnNumericAttribute>(handle, handleText,
+                                         [](auto& fn) { return CreateInterfaceProviderAttribute(fn); });
+}
+
+AttributeRow VersionRow(MObject& handle, const char* handleText)
+{
+    return StackRow<MFnNumericAttribute>(handle, handleText, [](auto& fn) { return CreateVersionAttribute(fn); });
+}
 
 MTypeId HairDataTypeId()
 {

@@ -4,6 +4,8 @@
 // initialisation adds it. Flags are set only when the creation succeeded; a failed creation answers a null object.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
+
 #include <maya/MFnGenericAttribute.h>
 #include <maya/MFnMatrixAttribute.h>
 #include <maya/MFnMessageAttribute.h>
@@ -52,5 +54,22 @@ MObject CreateOutputRenderSettingsAttribute(MFnTypedAttribute& fn);
 MObject CreateInterfaceProviderAttribute(MFnNumericAttribute& fn);
 /// "hirsuvelVersion" / "hvv": a hidden 32-bit integer, 0 by default.
 MObject CreateVersionAttribute(MFnNumericAttribute& fn);
+
+// The same attributes as rows of a node's attribute table (handle and handleText from HV_HANDLE).
+AttributeRow InputStackRow(MObject& handle, const char* handleText);
+AttributeRow OutputStackRow(MObject& handle, const char* handleText);
+AttributeRow InputHairRow(MObject& handle, const char* handleText, bool storable, const char* longName = "inputHair",
+                          const char* shortName = "inh");
+AttributeRow OutputHairRow(MObject& handle, const char* handleText);
+AttributeRow InputGuidesRow(MObject& handle, const char* handleText, bool storable);
+AttributeRow OutputGuidesRow(MObject& handle, const char* handleText);
+AttributeRow InputStrandsRow(MObject& handle, const char* handleText, const char* shortName = "ins");
+AttributeRow OutputStrandsRow(MObject& handle, const char* handleText, const char* shortName = "outs");
+AttributeRow DistributionMeshRow(MObject& handle, const char* handleText);
+AttributeRow DistributionMeshMatrixRow(MObject& handle, const char* handleText);
+AttributeRow InputRenderSettingsRow(MObject& handle, const char* handleText);
+AttributeRow OutputRenderSettingsRow(MObject& handle, const char* handleText);
+AttributeRow InterfaceProviderRow(MObject& handle, const char* handleText);
+AttributeRow VersionRow(MObject& handle, const char* handleText);
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -1,0 +1,540 @@
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
+
+#include "Plugins/Autodesk/Maya/MayaAttributes.h"
+#include "Plugins/Autodesk/Maya/MayaStatus.h"
+
+#include "NativeTools/StringTools.h"
+
+#include <maya/MFnCompoundAttribute.h>
+#include <maya/MFnEnumAttribute.h>
+#include <maya/MFnGenericAttribute.h>
+#include <maya/MFnMessageAttribute.h>
+#include <maya/MFnNumericAttribute.h>
+#include <maya/MFnStringData.h>
+#include <maya/MFnTypedAttribute.h>
+#include <maya/MPxNode.h>
+#include <maya/MRampAttribute.h>
+
+#include <string>
+#include <utility>
+
+namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
+{
+namespace
+{
+
+/// A row's names, kind and default as it is made: a parameter row resolved against the definition.
+struct ResolvedRow
+{
+    const AttributeRow* row;
+    AttributeRow::Kind kind;
+    const char* longName;
+    MFnNumericData::Type numericType;
+    MFnData::Type dataType;
+    double defaultValue;
+    std::vector<EnumField> fields;
+    std::vector<std::string> fieldTexts;
+    std::string defaultText;
+};
+
+MStatus Failed(const char* text)
+{
+    return CheckStatus(MS::kFailure, ZANTIV_LOCATION, text);
+}
+
+/// The name the failure texts give the handle: its last part, "CopiesAttribute" of "C::CopiesAttribute".
+std::string HandleName(const char* handleText)
+{
+    const std::string text(handleText);
+    const std::size_t colon = text.rfind("::");
+    return colon == std::string::npos ? text : text.substr(colon + 2);
+}
+
+MStatus ResolveParameter(const AttributeRow& row, const Core::ParameterContainerDefinition* definition,
+                         ResolvedRow& resolved)
+{
+    if (definition == nullptr || row.parameter < 0 || row.parameter >= definition->GetParameterCount())
+    {
+        return Failed("the parameter row's index is not one of the definition's");
+    }
+    const Core::ParameterDefinition& parameter = definition->GetParameterDefinition(std::uint32_t(row.parameter));
+    resolved.longName = row.longName != nullptr ? row.longName : parameter.name;
+    switch (parameter.type)
+    {
+    case Core::ParameterType_Int:
+        if (parameter.valueEnumerationEntries.empty())
+        {
+            resolved.kind = AttributeRow::Kind::Numeric;
+            resolved.numericType = MFnNumericData::kInt;
+            resolved.defaultValue = parameter.defaultValue.GetInt();
+            return MS::kSuccess;
+        }
+        resolved.kind = AttributeRow::Kind::Enum;
+        resolved.defaultValue = parameter.defaultValue.GetInt();
+        for (std::size_t i = 0; i < parameter.valueEnumerationEntries.size(); ++i)
+        {
+            resolved.fieldTexts.push_back(ToNarrowStringLossy(parameter.valueEnumerationEntries[i]));
+        }
+        for (std::size_t i = 0; i < resolved.fieldTexts.size(); ++i)
+        {
+            resolved.fields.push_back({resolved.fieldTexts[i].c_str(), short(i), nullptr});
+        }
+        return MS::kSuccess;
+    case Core::ParameterType_Float:
+        resolved.kind = AttributeRow::Kind::Numeric;
+        resolved.numericType = MFnNumericData::kFloat;
+        resolved.defaultValue = parameter.defaultValue.GetFloat();
+        return MS::kSuccess;
+    case Core::ParameterType_Bool:
+        resolved.kind = AttributeRow::Kind::Numeric;
+        resolved.numericType = MFnNumericData::kBoolean;
+        resolved.defaultValue = parameter.defaultValue.GetBool() ? 1.0 : 0.0;
+        return MS::kSuccess;
+    case Core::ParameterType_String:
+        resolved.kind = AttributeRow::Kind::Typed;
+        resolved.dataType = MFnData::kString;
+        if (const wchar_t* text = parameter.defaultValue.GetString())
+        {
+            resolved.defaultText = ToNarrowStringLossy(text);
+        }
+        return MS::kSuccess;
+    default:
+        return Failed("the parameter row's type has no attribute kind");
+    }
+}
+
+MStatus Resolve(const AttributeRow& row, const Core::ParameterContainerDefinition* definition, ResolvedRow& resolved)
+{
+    resolved.row = &row;
+    resolved.kind = row.kind;
+    resolved.longName = row.longName;
+    resolved.numericType = row.numericType;
+    resolved.dataType = row.dataType;
+    resolved.defaultValue = row.defaultValue;
+    resolved.fields = row.fields;
+    if (row.kind == AttributeRow::Kind::Parameter)
+    {
+        const MStatus status = ResolveParameter(row, definition, resolved);
+        if (!status)
+        {
+            return status;
+        }
+    }
+    if (row.defaultOverride)
+    {
+        resolved.defaultValue = *row.defaultOverride;
+    }
+    return MS::kSuccess;
+}
+
+MStatus Created(const MStatus& status)
+{
+    return ZANTIV_CHECK_MSTATUS_TEXT(status, "status");
+}
+
+MStatus CreateNumeric(const ResolvedRow& r, MObject& attribute)
+{
+    MFnNumericAttribute numeric;
+    MStatus status;
+    attribute = numeric.create(r.longName, r.row->shortName, r.numericType, r.defaultValue, &status);
+    if (!status)
+    {
+        return Created(status);
+    }
+    const AttributeRow& row = *r.row;
+    if (row.min)
+    {
+        numeric.setMin(*row.min);
+    }
+    if (row.max)
+    {
+        numeric.setMax(*row.max);
+    }
+    if (row.softMin)
+    {
+        numeric.setSoftMin(*row.softMin);
+    }
+    if (row.softMax)
+    {
+        numeric.setSoftMax(*row.softMax);
+    }
+    return MS::kSuccess;
+}
+
+MStatus CreateEnum(const ResolvedRow& r, MObject& attribute)
+{
+    MFnEnumAttribute enumAttribute;
+    MStatus status;
+    attribute = enumAttribute.create(r.longName, r.row->shortName, short(r.defaultValue), &status);
+    if (!status)
+    {
+        return Created(status);
+    }
+    for (const EnumField& field : r.fields)
+    {
+        const std::string text = field.addText != nullptr ? std::string(field.addText)
+                                                          : std::string("enumAttribute.addField( \"") + field.label +
+                                                                "\", short( " + std::to_string(field.value) + " ) )";
+        status = ZANTIV_CHECK_MSTATUS_TEXT(enumAttribute.addField(field.label, field.value), text);
+        if (!status)
+        {
+            return status;
+        }
+    }
+    return MS::kSuccess;
+}
+
+MStatus CreateTyped(const ResolvedRow& r, MObject& attribute)
+{
+    const AttributeRow& row = *r.row;
+    MObject defaultData = row.defaultData ? row.defaultData() : MObject::kNullObj;
+    if (defaultData.isNull() && !r.defaultText.empty())
+    {
+        defaultData = MFnStringData().create(r.defaultText.c_str());
+    }
+    MFnTypedAttribute typed;
+    MStatus status;
+    attribute = row.pluginType != nullptr
+                    ? typed.create(r.longName, row.shortName, row.pluginType(), defaultData, &status)
+                    : typed.create(r.longName, row.shortName, r.dataType, defaultData, &status);
+    return Created(status);
+}
+
+MStatus CreateGeneric(const ResolvedRow& r, MObject& attribute)
+{
+    MFnGenericAttribute generic;
+    MStatus status;
+    attribute = generic.create(r.longName, r.row->shortName, &status);
+    if (!status)
+    {
+        return Created(status);
+    }
+    for (const DataTypeIdFunction type : r.row->accepts)
+    {
+        generic.addDataAccept(type());
+    }
+    return MS::kSuccess;
+}
+
+MStatus Create(const AttributeRow& row, const Core::ParameterContainerDefinition* definition, MObject& attribute);
+
+MStatus CreateCompound(const ResolvedRow& r, const Core::ParameterContainerDefinition* definition, MObject& attribute)
+{
+    std::vector<MObject> children;
+    for (const AttributeRow& child : r.row->children)
+    {
+        const MStatus status = Create(child, definition, *child.handle);
+        if (!status)
+        {
+            return status;
+        }
+        children.push_back(*child.handle);
+    }
+    MFnCompoundAttribute compound;
+    MStatus status;
+    attribute = compound.create(r.longName, r.row->shortName, &status);
+    if (!status)
+    {
+        return Created(status);
+    }
+    for (const MObject& child : children)
+    {
+        compound.addChild(child);
+    }
+    return MS::kSuccess;
+}
+
+/// The attribute of the row's kind, before its flags.
+MStatus CreateOfKind(const ResolvedRow& r, const Core::ParameterContainerDefinition* definition, MObject& attribute)
+{
+    MStatus status;
+    switch (r.kind)
+    {
+    case AttributeRow::Kind::Numeric:
+        return CreateNumeric(r, attribute);
+    case AttributeRow::Kind::Enum:
+        return CreateEnum(r, attribute);
+    case AttributeRow::Kind::Typed:
+        return CreateTyped(r, attribute);
+    case AttributeRow::Kind::Generic:
+        return CreateGeneric(r, attribute);
+    case AttributeRow::Kind::Message:
+        attribute = MFnMessageAttribute().create(r.longName, r.row->shortName, &status);
+        return Created(status);
+    case AttributeRow::Kind::CurveRamp:
+        attribute = MRampAttribute::createCurveRamp(r.longName, r.row->shortName, &status);
+        return Created(status);
+    case AttributeRow::Kind::Compound:
+        return CreateCompound(r, definition, attribute);
+    case AttributeRow::Kind::Made:
+        attribute = r.row->make();
+        return Created(attribute.isNull() ? MS::kFailure : MS::kSuccess);
+    case AttributeRow::Kind::Parameter:
+    case AttributeRow::Kind::Map:
+        break;
+    }
+    return Failed("the row's kind makes no attribute here");
+}
+
+void SetFlags(const AttributeRow& row, const MObject& attribute)
+{
+    MFnAttribute flags(attribute);
+    const std::pair<AttributeFlag, MStatus (MFnAttribute::*)(bool)> setters[] = {
+        {AttributeFlag::Keyable, &MFnAttribute::setKeyable},
+        {AttributeFlag::Hidden, &MFnAttribute::setHidden},
+        {AttributeFlag::Storable, &MFnAttribute::setStorable},
+        {AttributeFlag::Readable, &MFnAttribute::setReadable},
+        {AttributeFlag::Writable, &MFnAttribute::setWritable},
+        {AttributeFlag::Connectable, &MFnAttribute::setConnectable},
+        {AttributeFlag::Cached, &MFnAttribute::setCached},
+        {AttributeFlag::Array, &MFnAttribute::setArray},
+        {AttributeFlag::IndexMatters, &MFnAttribute::setIndexMatters},
+        {AttributeFlag::ArrayDataBuilder, &MFnAttribute::setUsesArrayDataBuilder},
+        {AttributeFlag::AffectsAppearance, &MFnAttribute::setAffectsAppearance},
+        {AttributeFlag::AffectsWorldSpace, &MFnAttribute::setAffectsWorldSpace},
+        {AttributeFlag::WorldSpace, &MFnAttribute::setWorldSpace},
+        {AttributeFlag::UsedAsColor, &MFnAttribute::setUsedAsColor},
+        {AttributeFlag::ChannelBox, &MFnAttribute::setChannelBox},
+        {AttributeFlag::Internal, &MFnAttribute::setInternal},
+    };
+    for (const auto& [flag, setter] : setters)
+    {
+        const std::uint32_t bit = std::uint32_t(flag);
+        if ((row.flagsOn & bit) != 0)
+        {
+            (flags.*setter)(true);
+        }
+        if ((row.flagsOff & bit) != 0)
+        {
+            (flags.*setter)(false);
+        }
+    }
+    if (row.disconnect)
+    {
+        flags.setDisconnectBehavior(*row.disconnect);
+    }
+}
+
+/// The row's attribute with its flags, not added yet; a failure is reported and returned.
+MStatus Create(const AttributeRow& row, const Core::ParameterContainerDefinition* definition, MObject& attribute)
+{
+    ResolvedRow resolved;
+    MStatus status = Resolve(row, definition, resolved);
+    if (status)
+    {
+        status = CreateOfKind(resolved, definition, attribute);
+    }
+    if (!status)
+    {
+        return status;
+    }
+    SetFlags(row, attribute);
+    if (row.adjust != nullptr)
+    {
+        row.adjust(attribute);
+    }
+    return MS::kSuccess;
+}
+
+/// Makes and adds the row's attribute; a failure is reported and returned.
+MStatus AddRow(const AttributeRow& row, const Core::ParameterContainerDefinition* definition)
+{
+    if (row.kind == AttributeRow::Kind::Map)
+    {
+        MFnNumericAttribute numeric;
+        return InitializeMapAttribute(numeric, *row.handle, row.longName, row.shortName, 1.0f);
+    }
+    const MStatus status = Create(row, definition, *row.handle);
+    if (!status)
+    {
+        return status;
+    }
+    return ZANTIV_CHECK_MSTATUS_TEXT(MPxNode::addAttribute(*row.handle),
+                                     "addAttribute( " + HandleName(row.handleText) + " )");
+}
+
+MStatus SetAffects(const AttributeRow& row, const std::vector<const MObject*>& targets)
+{
+    for (const MObject* target : targets)
+    {
+        const std::string text =
+            "attributeAffects( " + HandleName(row.handleText) + ", " + MFnAttribute(*target).name().asChar() + " )";
+        const MStatus status = ZANTIV_CHECK_MSTATUS_TEXT(MPxNode::attributeAffects(*row.handle, *target), text);
+        if (!status)
+        {
+            return status;
+        }
+    }
+    return MS::kSuccess;
+}
+
+/// The rows' parameters, the children's after their compound's.
+void CollectParameters(const std::vector<AttributeRow>& rows, std::map<std::int32_t, MObject>& parameters)
+{
+    for (const AttributeRow& row : rows)
+    {
+        if (row.parameter >= 0)
+        {
+            parameters[row.parameter] = *row.handle;
+        }
+        CollectParameters(row.children, parameters);
+    }
+}
+
+AttributeRow Row(AttributeRow::Kind kind, MObject& handle, const char* handleText, const char* longName,
+                 const char* shortName)
+{
+    AttributeRow row;
+    row.kind = kind;
+    row.handle = &handle;
+    row.handleText = handleText;
+    row.longName = longName;
+    row.shortName = shortName;
+    return row;
+}
+
+} // namespace
+
+AttributeRow AttributeRow::On(AttributeFlag flag) const
+{
+    AttributeRow row = *this;
+    row.flagsOn |= std::uint32_t(flag);
+    row.flagsOff &= ~std::uint32_t(flag);
+    return row;
+}
+
+AttributeRow AttributeRow::Off(AttributeFlag flag) const
+{
+    AttributeRow row = *this;
+    row.flagsOff |= std::uint32_t(flag);
+    row.flagsOn &= ~std::uint32_t(flag);
+    return row;
+}
+
+AttributeRow NumericRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                        MFnNumericData::Type type, double defaultValue)
+{
+    AttributeRow row = Row(AttributeRow::Kind::Numeric, handle, handleText, longName, shortName);
+    row.numericType = type;
+    row.defaultValue = defaultValue;
+    return row;
+}
+
+AttributeRow ParameterRow(MObject& handle, const char* handleText, int index, const char* shortName)
+{
+    AttributeRow row = Row(AttributeRow::Kind::Parameter, handle, handleText, nullptr, shortName);
+    row.parameter = index;
+    return row;
+}
+
+AttributeRow EnumRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                     short defaultValue, std::vector<EnumField> fields)
+{
+    AttributeRow row = Row(AttributeRow::Kind::Enum, handle, handleText, longName, shortName);
+    row.defaultValue = defaultValue;
+    row.fields = std::move(fields);
+    return row;
+}
+
+std::vector<EnumField> NumberedFields(std::initializer_list<const char*> labels)
+{
+    std::vector<EnumField> fields;
+    for (const char* label : labels)
+    {
+        fields.push_back({label, short(fields.size()), nullptr});
+    }
+    return fields;
+}
+
+AttributeRow StringRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
+{
+    return TypedRow(handle, handleText, longName, shortName, MFnData::kString);
+}
+
+AttributeRow TypedRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                      MFnData::Type type)
+{
+    AttributeRow row = Row(AttributeRow::Kind::Typed, handle, handleText, longName, shortName);
+    row.dataType = type;
+    return row;
+}
+
+AttributeRow PluginTypedRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                            DataTypeIdFunction type)
+{
+    AttributeRow row = Row(AttributeRow::Kind::Typed, handle, handleText, longName, shortName);
+    row.pluginType = type;
+    return row;
+}
+
+AttributeRow GenericRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                        std::vector<DataTypeIdFunction> accepts)
+{
+    AttributeRow row = Row(AttributeRow::Kind::Generic, handle, handleText, longName, shortName);
+    row.accepts = std::move(accepts);
+    return row;
+}
+
+AttributeRow MessageRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
+{
+    return Row(AttributeRow::Kind::Message, handle, handleText, longName, shortName);
+}
+
+AttributeRow CurveRampRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
+{
+    return Row(AttributeRow::Kind::CurveRamp, handle, handleText, longName, shortName);
+}
+
+AttributeRow MapRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
+{
+    return Row(AttributeRow::Kind::Map, handle, handleText, longName, shortName);
+}
+
+AttributeRow CompoundRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                         std::vector<AttributeRow> children)
+{
+    AttributeRow row = Row(AttributeRow::Kind::Compound, handle, handleText, longName, shortName);
+    row.children = std::move(children);
+    return row;
+}
+
+AttributeRow MadeRow(MObject& handle, const char* handleText, std::function<MObject()> make)
+{
+    AttributeRow row = Row(AttributeRow::Kind::Made, handle, handleText, nullptr, nullptr);
+    row.make = std::move(make);
+    return row;
+}
+
+std::function<MObject()> StringData(const char* text)
+{
+    return [text] { return MFnStringData().create(text); };
+}
+
+MStatus AddAttributeTable(const AttributeTable& table, std::map<std::int32_t, MObject>* parameters)
+{
+    for (const AttributeRow& row : table.rows)
+    {
+        const MStatus status = AddRow(row, table.definition);
+        if (!status)
+        {
+            return status;
+        }
+    }
+    for (const AttributeRow& row : table.rows)
+    {
+        const MStatus status = SetAffects(row, row.affects ? *row.affects : table.affects);
+        if (!status)
+        {
+            return status;
+        }
+    }
+    if (parameters != nullptr)
+    {
+        std::map<std::int32_t, MObject> filled;
+        CollectParameters(table.rows, filled);
+        parameters->swap(filled);
+    }
+    return MS::kSuccess;
+}
+
+} // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
