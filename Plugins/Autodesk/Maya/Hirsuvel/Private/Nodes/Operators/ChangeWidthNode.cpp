@@ -62,7 +62,7 @@ const std::vector<AttributeRow> Rows = {
 } // namespace ChangeWidthNodeTable
 
 ChangeWidthNode::ChangeWidthNode()
-    : RampOperatorNode(WidthChanger::GetDefinition())
+    : OperatorNode(WidthChanger::GetDefinition())
 {
     AddRamp(widthCurve_, WidthRampAttribute, RampDefault::Falling);
 }

@@ -2,7 +2,7 @@
 // per strand, shaped by a ramp from root to tip (or over an absolute length) and scaled by maps and data channels.
 #pragma once
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/RampOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
 
 #include <map>
@@ -11,7 +11,7 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class ChangeWidthNode : public RampOperatorNode<StrandsOperatorNode>
+class ChangeWidthNode : public OperatorNode<StrandsOperatorNode>
 {
 public:
     static constexpr unsigned TypeNumber = 64;

@@ -82,7 +82,7 @@ const std::vector<AttributeRow> Rows = {
 } // namespace CurlNodeTable
 
 CurlNode::CurlNode()
-    : RampOperatorNode(Curler::GetDefinition())
+    : OperatorNode(Curler::GetDefinition())
 {
     AddRamp(magnitudeCurve_, MagnitudeRampAttribute, RampDefault::Rising);
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapAttribute.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/RampOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
 
 #include <map>
@@ -13,7 +13,7 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class CurlNode : public RampOperatorNode<StrandsOperatorNode>
+class CurlNode : public OperatorNode<StrandsOperatorNode>
 {
 public:
     static constexpr unsigned TypeNumber = 15;

@@ -63,7 +63,7 @@ const std::vector<AttributeRow> Rows = {
 } // namespace FrizzNodeTable
 
 FrizzNode::FrizzNode()
-    : RampOperatorNode(Frizzer::GetDefinition())
+    : OperatorNode(Frizzer::GetDefinition())
 {
     AddRamp(amountCurve_, AmountRampAttribute, RampDefault::Rising);
 }

@@ -2,7 +2,7 @@
 // of outlier strands frizzed by a strength of their own, shaped by a ramp along the strand, a map and data channels.
 #pragma once
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/RampOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
 
 #include <map>
@@ -11,7 +11,7 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class FrizzNode : public RampOperatorNode<StrandsOperatorNode>
+class FrizzNode : public OperatorNode<StrandsOperatorNode>
 {
 public:
     static constexpr unsigned TypeNumber = 14;

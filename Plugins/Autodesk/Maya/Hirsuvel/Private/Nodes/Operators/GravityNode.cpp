@@ -88,7 +88,7 @@ const std::vector<AttributeRow> Rows = {
 } // namespace GravityNodeTable
 
 GravityNode::GravityNode()
-    : RampOperatorNode(Gravity::GetDefinition())
+    : OperatorNode(Gravity::GetDefinition())
 {
     AddRamp(amountCurve_, ForceAmountRampAttribute, RampDefault::Falling);
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DirectionPlaneOperatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/RampOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 
 #include <map>
 #include <string>
@@ -11,7 +11,7 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class GravityNode : public RampOperatorNode<DirectionPlaneOperatorNode>
+class GravityNode : public OperatorNode<DirectionPlaneOperatorNode>
 {
 public:
     static constexpr unsigned TypeNumber = 28;

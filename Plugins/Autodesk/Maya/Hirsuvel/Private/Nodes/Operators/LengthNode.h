@@ -3,9 +3,8 @@
 // attributes, read through its parameter container.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include <map>
 #include <string>
@@ -13,14 +12,13 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class LengthNode : public StrandsOperatorNode,
-                   public MayaParameterContainer,
-                   public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class LengthNode : public OperatorNode<StrandsOperatorNode, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 17;
     static constexpr const char* TypeName = "LengthNode";
 
+    LengthNode();
     static void* Create();
     /// Creates the ports and attributes; the first failed create, add or map-input flag is reported and returned.
     static MStatus Initialize();
@@ -30,10 +28,7 @@ public:
     /// Lengthens the output hair in place; always succeeds for the node's own attributes.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
     const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<LengthNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     static MObject ValueAttribute;
     static MObject MinimumValueAttribute;

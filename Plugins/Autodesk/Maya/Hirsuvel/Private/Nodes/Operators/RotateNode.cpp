@@ -3,7 +3,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -11,8 +10,6 @@
 
 #include "Private/Operators/Strands/StrandRotator.h"
 
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -38,6 +35,53 @@ MObject RotateNode::UseLastPointIndexForStrandDirectionVectorAttribute;
 StrandsOperatorNode::StrandsPorts RotateNode::Ports;
 std::map<std::int32_t, MObject> RotateNode::ParameterMap;
 
+namespace RotateNodeTable
+{
+using R = RotateNode;
+using S = StrandRotator;
+constexpr double Pi = 3.141592653589793;
+
+const std::vector<AttributeRow> Rows = {
+    ParameterRow(HV_HANDLE(R::OrientBasedOnStrandShapeAttribute), S::Parameter_OrientBasedOnStrandShape, "obs")
+        .Keyable(),
+    ParameterRow(HV_HANDLE(R::AngleAttribute), S::Parameter_GlobalAngle, "ga").Keyable().SoftRange(-Pi, Pi),
+    MapRow(HV_HANDLE(R::AngleMultiplierAttribute), "globalAngleMultiplier", "gamp"),
+    NumericRow(HV_HANDLE(R::AngleChannelAttribute), "globalAngleChannel", "gachan", MFnNumericData::kInt, 0.0)
+        .Keyable(),
+    NumericRow(HV_HANDLE(R::InvertAngleMultiplierAttribute), "invertGlobalAngleMultiplier", "igamp",
+               MFnNumericData::kBoolean, 0.0)
+        .Keyable(),
+    ParameterRow(HV_HANDLE(R::FaceCoordinateAttribute), S::Parameter_FaceCoordinate, "fc").Keyable(),
+    ParameterRow(HV_HANDLE(R::ChaosAttribute), S::Parameter_GlobalChaos, "gc").Keyable().Min(0.0).SoftMax(1.0),
+    MapRow(HV_HANDLE(R::ChaosMultiplierAttribute), "globalChaosMultiplier", "gcmp"),
+    NumericRow(HV_HANDLE(R::ChaosChannelAttribute), "globalChaosChannel", "gcchan", MFnNumericData::kInt, 0.0)
+        .Keyable(),
+    NumericRow(HV_HANDLE(R::InvertChaosMultiplierAttribute), "invertGlobalChaosMultiplier", "igcmp",
+               MFnNumericData::kBoolean, 0.0)
+        .Keyable(),
+    ParameterRow(HV_HANDLE(R::RandomSeedAttribute), S::Parameter_RandomSeed, "rs").Min(1.0),
+    NumericRow(HV_HANDLE(R::GroupIdAttribute), "groupId", "gi", MFnNumericData::kInt, 0.0)
+        .Min(0.0)
+        .SoftMax(10.0)
+        .Parameter(S::Parameter_StrandGroup),
+    ParameterRow(HV_HANDLE(R::StrandGroupPatternAttribute), S::Parameter_StrandGroupPattern, "sgp"),
+    ParameterRow(HV_HANDLE(R::PointIndexForStrandDirectionVectorAttribute), S::Parameter_PointIndexForStrandVector,
+                 "pisv")
+        .Keyable()
+        .Min(1.0)
+        .SoftMax(10.0),
+    ParameterRow(HV_HANDLE(R::UseLastPointIndexForStrandDirectionVectorAttribute),
+                 S::Parameter_UseLastPointForStrandVector, "ulpsv")
+        .Keyable(),
+};
+
+} // namespace RotateNodeTable
+
+RotateNode::RotateNode()
+    : OperatorNode(StrandRotator::GetDefinition())
+{
+}
+
 void* RotateNode::Create()
 {
     return new RotateNode();
@@ -45,121 +89,8 @@ void* RotateNode::Create()
 
 MStatus RotateNode::Initialize()
 {
-    using R = RotateNode;
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnNumericAttribute fn;
-    StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
-
-    using Type = MFnNumericData::Type;
-    constexpr double pi = 3.141592653589793;
-    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
-    const auto map = [&fn](MObject& attribute, const char* longName, const char* shortName)
-    {
-        return [&fn, &attribute, longName, shortName]
-        { return InitializeMapAttribute(fn, attribute, longName, shortName, 1.0f); };
-    };
-    const MStatus status = RunSetUpSteps({
-        numeric({&OrientBasedOnStrandShapeAttribute, "orientBasedOnStrandShape", "obs", Type::kBoolean, 0.0,
-                 "addAttribute( OrientBasedOnStrandShapeAttribute )", true}),
-        numeric({&AngleAttribute,
-                 "globalAngle",
-                 "ga",
-                 Type::kFloat,
-                 0.0,
-                 "addAttribute( AngleAttribute )",
-                 true,
-                 {},
-                 {},
-                 -pi,
-                 pi}),
-        map(AngleMultiplierAttribute, "globalAngleMultiplier", "gamp"),
-        numeric({&AngleChannelAttribute, "globalAngleChannel", "gachan", Type::kInt, 0.0,
-                 "addAttribute( AngleChannelAttribute )", true}),
-        numeric({&InvertAngleMultiplierAttribute, "invertGlobalAngleMultiplier", "igamp", Type::kBoolean, 0.0,
-                 "addAttribute( InvertAngleMultiplierAttribute )", true}),
-        numeric({&FaceCoordinateAttribute, "faceCoordinate", "fc", Type::kBoolean, 0.0,
-                 "addAttribute( FaceCoordinateAttribute )", true}),
-        numeric({&ChaosAttribute,
-                 "globalChaos",
-                 "gc",
-                 Type::kFloat,
-                 0.0,
-                 "addAttribute( ChaosAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 1.0}),
-        map(ChaosMultiplierAttribute, "globalChaosMultiplier", "gcmp"),
-        numeric({&ChaosChannelAttribute, "globalChaosChannel", "gcchan", Type::kInt, 0.0,
-                 "addAttribute( ChaosChannelAttribute )", true}),
-        numeric({&InvertChaosMultiplierAttribute, "invertGlobalChaosMultiplier", "igcmp", Type::kBoolean, 0.0,
-                 "addAttribute( InvertChaosMultiplierAttribute )", true}),
-        numeric({&RandomSeedAttribute, "randomSeed", "rs", Type::kInt, 1.0, "addAttribute( RandomSeedAttribute )",
-                 false, 1.0}),
-        numeric({&GroupIdAttribute,
-                 "groupId",
-                 "gi",
-                 Type::kInt,
-                 0.0,
-                 "addAttribute( GroupIdAttribute )",
-                 false,
-                 0.0,
-                 {},
-                 {},
-                 10.0}),
-        []
-        {
-            return AddStringAttribute(R::StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", false);
-        },
-        numeric({&PointIndexForStrandDirectionVectorAttribute,
-                 "pointIndexForStrandVector",
-                 "pisv",
-                 Type::kInt,
-                 3.0,
-                 "addAttribute( PointIndexForStrandDirectionVectorAttribute )",
-                 true,
-                 1.0,
-                 {},
-                 {},
-                 10.0}),
-        numeric({&UseLastPointIndexForStrandDirectionVectorAttribute, "useLastPointForStrandVector", "ulpsv",
-                 Type::kBoolean, 1.0, "addAttribute( UseLastPointIndexForStrandDirectionVectorAttribute )", true}),
-    });
-    if (!status)
-    {
-        return status;
-    }
-    for (const MObject* attribute :
-         {&GroupIdAttribute, &StrandGroupPatternAttribute, &OrientBasedOnStrandShapeAttribute, &RandomSeedAttribute,
-          &AngleAttribute, &AngleMultiplierAttribute, &AngleChannelAttribute, &InvertAngleMultiplierAttribute,
-          &FaceCoordinateAttribute, &ChaosAttribute, &ChaosMultiplierAttribute, &InvertChaosMultiplierAttribute,
-          &ChaosChannelAttribute, &PointIndexForStrandDirectionVectorAttribute,
-          &UseLastPointIndexForStrandDirectionVectorAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-    std::map<std::int32_t, MObject> parameters = {
-        {StrandRotator::Parameter_GlobalAngle, AngleAttribute},
-        {StrandRotator::Parameter_GlobalChaos, ChaosAttribute},
-        {StrandRotator::Parameter_FaceCoordinate, FaceCoordinateAttribute},
-        {StrandRotator::Parameter_RandomSeed, RandomSeedAttribute},
-        {StrandRotator::Parameter_StrandGroup, GroupIdAttribute},
-        {StrandRotator::Parameter_OrientBasedOnStrandShape, OrientBasedOnStrandShapeAttribute},
-        {StrandRotator::Parameter_StrandGroupPattern, StrandGroupPatternAttribute},
-        {StrandRotator::Parameter_UseLastPointForStrandVector, UseLastPointIndexForStrandDirectionVectorAttribute},
-        {StrandRotator::Parameter_PointIndexForStrandVector, PointIndexForStrandDirectionVectorAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
-}
-
-const std::map<std::string, int>& RotateNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(StrandRotator::GetDefinition());
-    return names;
+    return StrandsPorts::InitializeWithTable(Ports, false, RotateNodeTable::Rows, &StrandRotator::GetDefinition(),
+                                             ParameterMap);
 }
 
 MStatus RotateNode::Compute(MDataBlock& data, const Hair&, Hair& output)

@@ -2,9 +2,8 @@
 // scaled per strand by a map (inverted when asked) and a data channel.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include <map>
 #include <string>
@@ -12,14 +11,13 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class RotateNode : public StrandsOperatorNode,
-                   public MayaParameterContainer,
-                   public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class RotateNode : public OperatorNode<StrandsOperatorNode, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 27;
     static constexpr const char* TypeName = "RotateNode";
 
+    RotateNode();
     static void* Create();
     /// Creates the ports and attributes; the first failed creation or add is reported and returned.
     static MStatus Initialize();
@@ -30,10 +28,7 @@ public:
     /// problems).
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
     const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<RotateNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     static MObject OrientBasedOnStrandShapeAttribute;
     static MObject AngleAttribute;

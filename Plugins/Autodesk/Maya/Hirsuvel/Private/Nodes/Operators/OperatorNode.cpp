@@ -1,4 +1,4 @@
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/RampOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"

@@ -1,6 +1,6 @@
-// RampOperatorNode: the base of the strand operator nodes that run one core operator with a definition. It answers
-// the definition's parameter names and indices, exposes the node as its own parameter container, and keeps the
-// node's curve ramps: each is bound to its attribute when the node is made (a new node, not one read from a file,
+// OperatorNode: the base of the strand operator nodes that run one core operator with a definition. It answers the
+// definition's parameter names and indices, exposes the node as its own parameter container, and keeps the node's
+// curve ramps: each is bound to its attribute when the node is made (a new node, not one read from a file,
 // gets the ramp's default keys) and copied before each compute, so that the operator's threads read it without Maya.
 #pragma once
 
@@ -52,9 +52,10 @@ private:
 /// kept while the plug-in is loaded.
 const std::map<std::string, int>& GetParameterIndexMapOf(const Core::ParameterContainerDefinition& definition);
 
-/// TBase is StrandsOperatorNode or one of its bases.
-template <class TBase>
-class RampOperatorNode : public TBase, public RampParameterContainer, public Zantiv::Plugins::Hirsuvel::IGroomOperator
+/// TBase is StrandsOperatorNode or one of its bases; TContainer the node's parameter container (RampParameterContainer,
+/// or MayaParameterContainer for a node whose float arrays are never ramps).
+template <class TBase, class TContainer = RampParameterContainer>
+class OperatorNode : public TBase, public TContainer, public Zantiv::Plugins::Hirsuvel::IGroomOperator
 {
 public:
     /// Binds the ramps (see OperatorRamps::Bind), then sets up the base.
@@ -68,11 +69,11 @@ public:
     {
         return GetParameterIndexMapOf(definition_);
     }
-    MDataBlock GetDataBlock() const override { return const_cast<RampOperatorNode*>(this)->forceCache(); }
+    MDataBlock GetDataBlock() const override { return const_cast<OperatorNode*>(this)->forceCache(); }
     Core::IParameterContainer* GetParameterContainer() override { return this; }
 
 protected:
-    explicit RampOperatorNode(const Core::ParameterContainerDefinition& definition)
+    explicit OperatorNode(const Core::ParameterContainerDefinition& definition)
         : definition_(definition)
     {
     }
