@@ -3,10 +3,9 @@
 // points spread evenly or gathered where the strand bends, and smoothed.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaRenderRepresentable.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include <map>
 #include <string>
@@ -14,10 +13,7 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class DetailNode : public StrandsOperatorNode,
-                   public MayaRenderRepresentable,
-                   public MayaParameterContainer,
-                   public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class DetailNode : public OperatorNode<StrandsOperatorNode, MayaParameterContainer>, public MayaRenderRepresentable
 {
 public:
     static constexpr unsigned TypeNumber = 18;
@@ -37,10 +33,7 @@ public:
     /// Rebuilds the output hair from the input hair with the new point counts; always succeeds.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
     const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<DetailNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     static MObject ViewPointCountAttribute;
     static MObject RenderPointCountAttribute;

@@ -2,7 +2,6 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -10,8 +9,6 @@
 
 #include "Private/Operators/Strands/GuideClusterer.h"
 
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -36,6 +33,37 @@ MObject GuideClusterNode::StrandGroupAttribute;
 StrandsOperatorNode::StrandsPorts GuideClusterNode::Ports;
 std::map<std::int32_t, MObject> GuideClusterNode::ParameterMap;
 
+namespace GuideClusterNodeTable
+{
+using G = GuideClusterNode;
+constexpr auto Int = MFnNumericData::kInt;
+
+const std::vector<AttributeRow> Rows = {
+    CurveRampRow(HV_HANDLE(G::ClusterRampAttribute), "clusterRamp", "cr").Parameter(5),
+    ParameterRow(HV_HANDLE(G::ClusterAmountAttribute), 0, "ca").Keyable().Min(0.0).SoftMax(5.0),
+    MapRow(HV_HANDLE(G::ClusterMultiplierAttribute), "clusterMultiplier", "cmp"),
+    NumericRow(HV_HANDLE(G::ClusterChannelAttribute), "clusterChannel", "cchan", Int, 0.0).Keyable(),
+    ParameterRow(HV_HANDLE(G::UseWispsAttribute), 4, "iuw").Keyable(),
+    ParameterRow(HV_HANDLE(G::WispAmountAttribute), 2, "wa").Keyable().Min(0.0),
+    ParameterRow(HV_HANDLE(G::WispOffsetAttribute), 3, "wo").Keyable().Min(0.0),
+    MapRow(HV_HANDLE(G::WispMultiplierAttribute), "wispMultiplier", "wmp"),
+    NumericRow(HV_HANDLE(G::WispChannelAttribute), "wispChannel", "wc", Int, 0.0).Keyable(),
+    ParameterRow(HV_HANDLE(G::TwistAmountAttribute), 1, "ta").Keyable().Min(0.0),
+    CurveRampRow(HV_HANDLE(G::TwistRampAttribute), "twistRamp", "tr").Parameter(6),
+    NumericRow(HV_HANDLE(G::TwistChannelAttribute), "twistChannel", "tchan", Int, 0.0).Keyable(),
+    MapRow(HV_HANDLE(G::TwistMultiplierAttribute), "twistMultiplier", "tmp"),
+    ParameterRow(HV_HANDLE(G::StrandGroupAttribute), 7, "sg").Min(0.0).SoftMax(10.0),
+};
+
+} // namespace GuideClusterNodeTable
+
+GuideClusterNode::GuideClusterNode()
+    : OperatorNode(GuideClusterer::GetDefinition())
+{
+    AddRamp(clusterRampFunction_, ClusterRampAttribute, RampDefault::Falling);
+    AddRamp(twistRampFunction_, TwistRampAttribute, RampDefault::Falling);
+}
+
 void* GuideClusterNode::Create()
 {
     return new GuideClusterNode();
@@ -43,98 +71,8 @@ void* GuideClusterNode::Create()
 
 MStatus GuideClusterNode::Initialize()
 {
-    using G = GuideClusterNode;
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnNumericAttribute fn;
-    StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, true);
-
-    using Type = MFnNumericData::Type;
-    using ::Zantiv::Plugins::Hirsuvel::GuideClusterDefaultClusterAmount;
-    using ::Zantiv::Plugins::Hirsuvel::GuideClusterDefaultTwistAmount;
-    using ::Zantiv::Plugins::Hirsuvel::GuideClusterDefaultWispAmount;
-    using ::Zantiv::Plugins::Hirsuvel::GuideClusterDefaultWispOffset;
-    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
-    const auto map = [&fn](MObject& attribute, const char* longName, const char* shortName)
-    {
-        return [&fn, &attribute, longName, shortName]
-        { return InitializeMapAttribute(fn, attribute, longName, shortName, 1.0f); };
-    };
-    const auto channel = [&numeric](MObject& attribute, const char* longName, const char* shortName, const char* text) {
-        return numeric({&attribute, longName, shortName, Type::kInt, 0.0, text, true});
-    };
-    const MStatus status = RunSetUpSteps({
-        [] {
-            return AddCurveRampAttribute(G::ClusterRampAttribute, "clusterRamp", "cr",
-                                         "addAttribute( ClusterRampAttribute )");
-        },
-        numeric({&ClusterAmountAttribute,
-                 "clusterAmount",
-                 "ca",
-                 Type::kFloat,
-                 GuideClusterDefaultClusterAmount,
-                 "addAttribute( ClusterAmountAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 5.0}),
-        map(ClusterMultiplierAttribute, "clusterMultiplier", "cmp"),
-        channel(ClusterChannelAttribute, "clusterChannel", "cchan", "addAttribute( ClusterChannelAttribute )"),
-        numeric({&UseWispsAttribute, "isUsingWisps", "iuw", Type::kBoolean, 0.0, "addAttribute( UseWispsAttribute )",
-                 true}),
-        numeric({&WispAmountAttribute, "wispAmount", "wa", Type::kFloat, GuideClusterDefaultWispAmount,
-                 "addAttribute( WispAmountAttribute )", true, 0.0}),
-        numeric({&WispOffsetAttribute, "wispOffset", "wo", Type::kFloat, GuideClusterDefaultWispOffset,
-                 "addAttribute( WispOffsetAttribute )", true, 0.0}),
-        map(WispMultiplierAttribute, "wispMultiplier", "wmp"),
-        channel(WispChannelAttribute, "wispChannel", "wc", "addAttribute( WispChannelAttribute )"),
-        numeric({&TwistAmountAttribute, "twistAmount", "ta", Type::kFloat, GuideClusterDefaultTwistAmount,
-                 "addAttribute( TwistAmountAttribute )", true, 0.0}),
-        [] {
-            return AddCurveRampAttribute(G::TwistRampAttribute, "twistRamp", "tr",
-                                         "addAttribute( TwistRampAttribute )");
-        },
-        channel(TwistChannelAttribute, "twistChannel", "tchan", "addAttribute( TwistChannelAttribute )"),
-        map(TwistMultiplierAttribute, "twistMultiplier", "tmp"),
-        numeric(StrandGroupAttributeRow(StrandGroupAttribute, false, 10.0)),
-    });
-    if (!status)
-    {
-        return status;
-    }
-    for (const MObject* attribute :
-         {&ClusterRampAttribute, &ClusterAmountAttribute, &ClusterMultiplierAttribute, &ClusterChannelAttribute,
-          &UseWispsAttribute, &WispAmountAttribute, &WispOffsetAttribute, &WispMultiplierAttribute,
-          &WispChannelAttribute, &TwistAmountAttribute, &TwistRampAttribute, &TwistChannelAttribute,
-          &TwistMultiplierAttribute, &StrandGroupAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-    std::map<std::int32_t, MObject> parameters = {
-        {0, ClusterAmountAttribute}, {1, TwistAmountAttribute}, {2, WispAmountAttribute}, {3, WispOffsetAttribute},
-        {4, UseWispsAttribute},      {5, ClusterRampAttribute}, {6, TwistRampAttribute},  {7, StrandGroupAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
-}
-
-void GuideClusterNode::postConstructor()
-{
-    clusterRampFunction_.SetAttribute(thisMObject(), ClusterRampAttribute);
-    twistRampFunction_.SetAttribute(thisMObject(), TwistRampAttribute);
-    if (!IsReadingFile())
-    {
-        clusterRampFunction_.InitializeFalloff(true);
-        twistRampFunction_.InitializeFalloff(true);
-    }
-    StrandsOperatorNode::postConstructor();
-}
-
-const std::map<std::string, int>& GuideClusterNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(GuideClusterer::GetDefinition());
-    return names;
+    return StrandsPorts::InitializeWithTable(Ports, true, GuideClusterNodeTable::Rows, &GuideClusterer::GetDefinition(),
+                                             ParameterMap);
 }
 
 MStatus GuideClusterNode::Compute(MDataBlock& data, const Hair&, Hair& output)
@@ -153,8 +91,7 @@ MStatus GuideClusterNode::Compute(MDataBlock& data, const Hair&, Hair& output)
     clusterer.SetFloat(GuideClusterer::Parameter_ClusterAmount,
                        GetDataHandleValue<float>(data, ClusterAmountAttribute));
     clusterer.SetClusterMap(PlugMapSampler(&clusterPlug, false));
-    clusterRampFunction_.SetAttribute(node, ClusterRampAttribute);
-    clusterRampFunction_.CacheRamp();
+    CacheRamps();
     clusterer.SetClusterCurve(&clusterRampFunction_);
     clusterer.SetClusterSource(MakeMeshValueSource(GetDataHandleValue<int>(data, ClusterChannelAttribute)));
 
@@ -165,8 +102,6 @@ MStatus GuideClusterNode::Compute(MDataBlock& data, const Hair&, Hair& output)
     clusterer.SetWispSource(MakeMeshValueSource(GetDataHandleValue<int>(data, WispChannelAttribute)));
 
     clusterer.SetFloat(GuideClusterer::Parameter_TwistAmount, GetDataHandleValue<float>(data, TwistAmountAttribute));
-    twistRampFunction_.SetAttribute(node, TwistRampAttribute);
-    twistRampFunction_.CacheRamp();
     clusterer.SetTwistCurve(&twistRampFunction_);
     clusterer.SetTwistMap(PlugMapSampler(&twistPlug, false));
     clusterer.SetTwistSource(MakeMeshValueSource(GetDataHandleValue<int>(data, TwistChannelAttribute)));

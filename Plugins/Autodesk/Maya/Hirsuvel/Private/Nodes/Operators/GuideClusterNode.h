@@ -3,10 +3,8 @@
 // each scaled per strand by a map and a data channel. The guides come from the node's guides input.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include <map>
 #include <string>
@@ -14,21 +12,17 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class GuideClusterNode : public StrandsOperatorNode,
-                         public RampParameterContainer,
-                         public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class GuideClusterNode : public OperatorNode<StrandsOperatorNode>
 {
 public:
     static constexpr unsigned TypeNumber = 19;
     static constexpr const char* TypeName = "GuideClusterNode";
 
+    GuideClusterNode();
     static void* Create();
     /// Creates the ports (with the guides input) and attributes; the first failed creation, add or tested colour
     /// flag is reported and returned.
     static MStatus Initialize();
-
-    /// A new node (not read from a file) gets falling spline ramps.
-    void postConstructor() override;
 
     std::string GetOperatorName() const override { return "GuideCluster"; }
     const StrandsPorts& GetStrandsPorts() const override { return Ports; }
@@ -36,10 +30,7 @@ public:
     /// dependency (Warning) or no guides are connected (reported as "guideHair_ != nullptr").
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
     const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<GuideClusterNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     static MObject ClusterRampAttribute;
     static MObject ClusterAmountAttribute;

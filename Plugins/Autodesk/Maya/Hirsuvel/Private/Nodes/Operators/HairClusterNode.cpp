@@ -2,8 +2,6 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
@@ -15,8 +13,6 @@
 #include "NativeTools/Log.h"
 
 #include <maya/MFloatArray.h>
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MGlobal.h>
@@ -47,29 +43,6 @@ std::map<std::int32_t, MObject> HairClusterNode::ParameterMap;
 namespace
 {
 
-enum ClusterParameter : int
-{
-    ClusterCount = 0,
-    RandomSeed = 1,
-    ClusterCurve = 2,
-    DistanceThreshold = 3,
-    UseUv = 4,
-    StrandGroup = 5,
-};
-
-/// A hidden, stored int array without data.
-MStatus AddCacheAttribute(MObject& attribute, const char* longName, const char* shortName)
-{
-    MFnTypedAttribute typedAttribute;
-    MStatus status;
-    attribute = typedAttribute.create(longName, shortName, MFnData::kIntArray, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typedAttribute.setHidden(true);
-    typedAttribute.setStorable(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), "status");
-    return MS::kSuccess;
-}
-
 /// Switches the global rendering state on and puts the earlier state back when it ends, however it ends.
 class RenderingForGeneration
 {
@@ -96,96 +69,53 @@ private:
 
 } // namespace
 
+namespace HairClusterNodeTable
+{
+using H = HairClusterNode;
+
+enum ClusterParameter : int
+{
+    ClusterCount = 0,
+    RandomSeed = 1,
+    ClusterCurve = 2,
+    DistanceThreshold = 3,
+    UseUv = 4,
+    StrandGroup = 5,
+};
+
+const std::vector<AttributeRow> Rows = {
+    CurveRampRow(HV_HANDLE(H::ClusterRampAttribute), "clusterRamp", "cr").Parameter(ClusterCurve),
+    ParameterRow(HV_HANDLE(H::ClusterCountAttribute), ClusterCount, "cc").Min(1.0).SoftMax(1000.0),
+    ParameterRow(HV_HANDLE(H::RandomSeedAttribute), RandomSeed, "s").Min(1.0).SoftMax(1000.0),
+    ParameterRow(HV_HANDLE(H::UseUvAttribute), UseUv, "uuv"),
+    MapRow(HV_HANDLE(H::ClusterMultiplierAttribute), "clusterMultiplier", "cmp"),
+    ParameterRow(HV_HANDLE(H::DistanceThresholdAttribute), DistanceThreshold, "th").Keyable().Min(0.0).SoftMax(999.0),
+    MapRow(HV_HANDLE(H::ThresholdMultiplierAttribute), "thresholdMultiplier", "thmp"),
+    TypedRow(HV_HANDLE(H::CachedClusterIndicesAttribute), "cachedClusterIndices", "cci", MFnData::kIntArray).Hidden(),
+    TypedRow(HV_HANDLE(H::CachedStrandClusterIndicesAttribute), "cachedStrandClusterIndices", "csci",
+             MFnData::kIntArray)
+        .Hidden(),
+    NumericRow(HV_HANDLE(H::UseRenderCacheAttribute), "rememberClusters", "urc", MFnNumericData::kBoolean, 0.0),
+    ParameterRow(HV_HANDLE(H::StrandGroupAttribute), StrandGroup, "sg").Keyable().Min(0.0).SoftMax(10.0),
+};
+
+} // namespace HairClusterNodeTable
+
 void* HairClusterNode::Create()
 {
     return new HairClusterNode();
 }
 
 HairClusterNode::HairClusterNode()
-    : MayaRenderRepresentable("outputStrands")
+    : OperatorNode(HairClusterer::GetDefinition())
+    , MayaRenderRepresentable("outputStrands")
 {
 }
 
 MStatus HairClusterNode::Initialize()
 {
-    using H = HairClusterNode;
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnNumericAttribute fn;
-    StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
-
-    using Type = MFnNumericData::Type;
-    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
-    const MStatus status = RunSetUpSteps({
-        [] {
-            return AddCurveRampAttribute(H::ClusterRampAttribute, "clusterRamp", "cr",
-                                         "addAttribute( ClusterRampAttribute )");
-        },
-        numeric({&ClusterCountAttribute,
-                 "clusterCount",
-                 "cc",
-                 Type::kInt,
-                 500.0,
-                 "addAttribute( ClusterCountAttribute )",
-                 false,
-                 1.0,
-                 {},
-                 {},
-                 1000.0}),
-        numeric({&RandomSeedAttribute,
-                 "randomSeed",
-                 "s",
-                 Type::kInt,
-                 1.0,
-                 "addAttribute( RandomSeedAttribute )",
-                 false,
-                 1.0,
-                 {},
-                 {},
-                 1000.0}),
-        numeric({&UseUvAttribute, "useUv", "uuv", Type::kBoolean, 0.0, "addAttribute( UseUvAttribute )"}),
-        [&fn] { return InitializeMapAttribute(fn, H::ClusterMultiplierAttribute, "clusterMultiplier", "cmp", 1.0f); },
-        numeric({&DistanceThresholdAttribute,
-                 "distanceThreshold",
-                 "th",
-                 Type::kFloat,
-                 999.0,
-                 "addAttribute( DistanceThresholdAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 999.0}),
-        [&fn]
-        { return InitializeMapAttribute(fn, H::ThresholdMultiplierAttribute, "thresholdMultiplier", "thmp", 1.0f); },
-        [] { return AddCacheAttribute(H::CachedClusterIndicesAttribute, "cachedClusterIndices", "cci"); },
-        [] { return AddCacheAttribute(H::CachedStrandClusterIndicesAttribute, "cachedStrandClusterIndices", "csci"); },
-        numeric({&UseRenderCacheAttribute, "rememberClusters", "urc", Type::kBoolean, 0.0,
-                 "addAttribute( UseRenderCacheAttribute )"}),
-        numeric(StrandGroupAttributeRow(StrandGroupAttribute, true, 10.0)),
-    });
-    if (!status)
-    {
-        return status;
-    }
-    for (const MObject* attribute :
-         {&ClusterRampAttribute, &ClusterCountAttribute, &RandomSeedAttribute, &UseUvAttribute,
-          &ClusterMultiplierAttribute, &DistanceThresholdAttribute, &ThresholdMultiplierAttribute,
-          &CachedClusterIndicesAttribute, &CachedStrandClusterIndicesAttribute, &UseRenderCacheAttribute,
-          &StrandGroupAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-    std::map<std::int32_t, MObject> parameters = {
-        {ClusterCount, ClusterCountAttribute},
-        {RandomSeed, RandomSeedAttribute},
-        {ClusterCurve, ClusterRampAttribute},
-        {DistanceThreshold, DistanceThresholdAttribute},
-        {UseUv, UseUvAttribute},
-        {StrandGroup, StrandGroupAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
+    return StrandsPorts::InitializeWithTable(Ports, false, HairClusterNodeTable::Rows, &HairClusterer::GetDefinition(),
+                                             ParameterMap);
 }
 
 void HairClusterNode::postConstructor()
@@ -198,13 +128,7 @@ void HairClusterNode::postConstructor()
         const int linear[] = {1, 1, 1};
         ramp.Initialize(positions, values, linear, 3);
     }
-    StrandsOperatorNode::postConstructor();
-}
-
-const std::map<std::string, int>& HairClusterNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(HairClusterer::GetDefinition());
-    return names;
+    OperatorNode::postConstructor();
 }
 
 void HairClusterNode::PreEvaluationDirtyPlug(const MPlug& plug)
@@ -311,8 +235,8 @@ MStatus HairClusterNode::Compute(MDataBlock& data, const Hair&, Hair& output)
     if (status)
     {
         const int clusterCount = GetDataHandleValue<int>(data, ClusterCountAttribute);
-        clusterer.SetValue(RandomSeed, GetDataHandleValue<int>(data, RandomSeedAttribute));
-        clusterer.SetValue(StrandGroup, GetDataHandleValue<int>(data, StrandGroupAttribute));
+        clusterer.SetValue(HairClusterNodeTable::RandomSeed, GetDataHandleValue<int>(data, RandomSeedAttribute));
+        clusterer.SetValue(HairClusterNodeTable::StrandGroup, GetDataHandleValue<int>(data, StrandGroupAttribute));
         rootCount_ = output.GetStrandCount();
         if (rendering && (GetDataHandleValue<bool>(data, UseRenderCacheAttribute) || isGeneratingRenderClusters_))
         {
@@ -320,7 +244,7 @@ MStatus HairClusterNode::Compute(MDataBlock& data, const Hair&, Hair& output)
         }
         if (static_cast<int>(clusterer.GetClusterCentres().size()) != clusterCount)
         {
-            clusterer.SetValue(ClusterCount, clusterCount);
+            clusterer.SetValue(HairClusterNodeTable::ClusterCount, clusterCount);
             clusterer.SetUseTextureCoordinates(GetDataHandleValue<bool>(data, UseUvAttribute));
             clusterer.ClearClusterCentres();
             clusterer.ClearAssignments();

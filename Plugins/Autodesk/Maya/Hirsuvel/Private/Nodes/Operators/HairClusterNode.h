@@ -3,10 +3,9 @@
 // clusters can be generated on request and kept in the node (and its scene file) for every later render.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaRenderRepresentable.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include "Private/Operators/Strands/GlobalCluster.h"
 #include "Private/Operators/Strands/HairClusterer.h"
@@ -17,10 +16,7 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class HairClusterNode : public StrandsOperatorNode,
-                        public MayaRenderRepresentable,
-                        public RampParameterContainer,
-                        public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class HairClusterNode : public OperatorNode<StrandsOperatorNode>, public MayaRenderRepresentable
 {
 public:
     static constexpr unsigned TypeNumber = 16;
@@ -56,10 +52,7 @@ public:
     /// Writes the render clusterer's centres and assignments into the two cache attributes.
     void WriteClusterCache();
 
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
     const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<HairClusterNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     const ::Zantiv::Plugins::Hirsuvel::HairClusterer& GetRenderClusterer() const { return renderClusterer_; }
     const ::Zantiv::Plugins::Hirsuvel::HairClusterer& GetViewportClusterer() const { return viewportClusterer_; }
