@@ -3,12 +3,9 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -19,6 +16,18 @@ MObject ContainerNode::BlendAmountAttribute;
 StrandsOperatorNode::StrandsPorts ContainerNode::Ports;
 std::map<std::int32_t, MObject> ContainerNode::ParameterMap;
 
+namespace ContainerNodeTable
+{
+
+const std::vector<AttributeRow> Rows = {
+    HairInputRow(HV_HANDLE(ContainerNode::BlendedStrandsAttribute), "blendedStrands", "bs", false),
+    NumericRow(HV_HANDLE(ContainerNode::BlendAmountAttribute), "blendAmount", "ba", MFnNumericData::kFloat, 0.0)
+        .Keyable()
+        .Range(0.0, 1.0),
+};
+
+} // namespace ContainerNodeTable
+
 void* ContainerNode::Create()
 {
     return new ContainerNode();
@@ -26,37 +35,7 @@ void* ContainerNode::Create()
 
 MStatus ContainerNode::Initialize()
 {
-    MFnGenericAttribute generic;
-    MFnMessageAttribute message;
-    MStatus status = StrandsPorts::Initialize(Ports, generic, message, false);
-    if (!status)
-    {
-        return status;
-    }
-
-    status = AddHairInputAttribute(BlendedStrandsAttribute, "blendedStrands", "bs", false,
-                                   "addAttribute( BlendedStrandsAttribute )");
-    if (!status)
-    {
-        return status;
-    }
-    MFnNumericAttribute numeric;
-    status = AddNumericAttribute(numeric, {&BlendAmountAttribute, "blendAmount", "ba", MFnNumericData::kFloat, 0.0,
-                                           "addAttribute( BlendAmountAttribute )", true, 0.0, 1.0});
-    status = status ? StrandsPorts::SetAffectsOutput(Ports, BlendedStrandsAttribute) : status;
-    status = status ? StrandsPorts::SetAffectsOutput(Ports, BlendAmountAttribute) : status;
-    if (!status)
-    {
-        return status;
-    }
-    ParameterMap.clear();
-    return MS::kSuccess;
-}
-
-const std::map<std::string, int>& ContainerNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> none;
-    return none;
+    return StrandsPorts::InitializeWithTable(Ports, false, ContainerNodeTable::Rows, nullptr, ParameterMap);
 }
 
 MStatus ContainerNode::Compute(MDataBlock& data, const Hair&, Hair& output)

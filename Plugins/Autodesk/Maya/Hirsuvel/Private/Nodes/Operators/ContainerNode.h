@@ -3,9 +3,8 @@
 // the blend amount (0 passes the stack unchanged, 1 takes the connected shapes). It has no operator parameters.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include <map>
 #include <string>
@@ -13,9 +12,7 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class ContainerNode : public StrandsOperatorNode,
-                      public MayaParameterContainer,
-                      public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class ContainerNode : public OperatorNode<StrandsOperatorNode, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 68;
@@ -33,10 +30,7 @@ public:
     /// number throws std::logic_error "handle.isNumeric()" after a report.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
     const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<ContainerNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     static MObject BlendedStrandsAttribute;
     static MObject BlendAmountAttribute;

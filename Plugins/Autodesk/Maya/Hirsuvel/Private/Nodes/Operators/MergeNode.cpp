@@ -2,7 +2,6 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
@@ -10,8 +9,6 @@
 #include "NativeTools/Log.h"
 
 #include <maya/MArrayDataHandle.h>
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 
 #include <vector>
 
@@ -22,6 +19,22 @@ MObject MergeNode::MergedStrandsAttribute;
 MergeNode::StrandsPorts MergeNode::Ports;
 std::map<std::int32_t, MObject> MergeNode::ParameterMap;
 
+namespace MergeNodeTable
+{
+
+const std::vector<AttributeRow> Rows = {
+    GenericRow(HV_HANDLE(MergeNode::MergedStrandsAttribute), "mergedStrands", "ms",
+               {&HairDataTypeId, &GuidesDataTypeId})
+        .NotReadable()
+        .NotCached()
+        .NotStorable()
+        .Array()
+        .Off(AttributeFlag::IndexMatters)
+        .Disconnect(MFnAttribute::kDelete),
+};
+
+} // namespace MergeNodeTable
+
 void* MergeNode::Create()
 {
     return new MergeNode();
@@ -29,31 +42,7 @@ void* MergeNode::Create()
 
 MStatus MergeNode::Initialize()
 {
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
-
-    MStatus status;
-    MergedStrandsAttribute = genericAttribute.create("mergedStrands", "ms", &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    genericAttribute.addDataAccept(HairDataTypeId());
-    genericAttribute.addDataAccept(GuidesDataTypeId());
-    genericAttribute.setReadable(false);
-    genericAttribute.setCached(false);
-    genericAttribute.setStorable(false);
-    genericAttribute.setArray(true);
-    genericAttribute.setIndexMatters(false);
-    genericAttribute.setDisconnectBehavior(MFnAttribute::kDelete);
-    HV_RETURN_ON_FAILURE(addAttribute(MergedStrandsAttribute), "addAttribute( MergedStrandsAttribute )");
-    StrandsPorts::SetAffectsOutput(Ports, MergedStrandsAttribute);
-    ParameterMap.clear();
-    return MS::kSuccess;
-}
-
-const std::map<std::string, int>& MergeNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> none;
-    return none;
+    return StrandsPorts::InitializeWithTable(Ports, false, MergeNodeTable::Rows, nullptr, ParameterMap);
 }
 
 bool MergeNode::IsComputeEnabled(MDataBlock& data)

@@ -2,9 +2,8 @@
 // follow the stack's own strands, in element order. It has no operator parameters.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include <map>
 #include <string>
@@ -12,9 +11,7 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class MergeNode : public StrandsOperatorNode,
-                  public RampParameterContainer,
-                  public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class MergeNode : public OperatorNode<StrandsOperatorNode>
 {
 public:
     static constexpr unsigned TypeNumber = 67;
@@ -32,10 +29,7 @@ public:
     /// a warning. Throws std::logic_error "status" (after reporting it) when the array cannot be read.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
     const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<MergeNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     static MObject MergedStrandsAttribute;
     static StrandsPorts Ports;

@@ -34,6 +34,12 @@ void OperatorRamps::Cache(const MObject& node) const
     }
 }
 
+const Core::ParameterContainerDefinition& GetNoParameters()
+{
+    static const Core::ParameterContainerDefinition none("");
+    return none;
+}
+
 const std::map<std::string, int>& GetParameterIndexMapOf(const Core::ParameterContainerDefinition& definition)
 {
     static std::mutex mutex;

@@ -52,6 +52,9 @@ private:
 /// kept while the plug-in is loaded.
 const std::map<std::string, int>& GetParameterIndexMapOf(const Core::ParameterContainerDefinition& definition);
 
+/// The definition of no parameters.
+const Core::ParameterContainerDefinition& GetNoParameters();
+
 /// TBase is StrandsOperatorNode or one of its bases; TContainer the node's parameter container (RampParameterContainer,
 /// or MayaParameterContainer for a node whose float arrays are never ramps).
 template <class TBase, class TContainer = RampParameterContainer>
@@ -73,6 +76,11 @@ public:
     Core::IParameterContainer* GetParameterContainer() override { return this; }
 
 protected:
+    /// A node whose operator has no definition: no parameter names.
+    OperatorNode()
+        : OperatorNode(GetNoParameters())
+    {
+    }
     explicit OperatorNode(const Core::ParameterContainerDefinition& definition)
         : definition_(definition)
     {

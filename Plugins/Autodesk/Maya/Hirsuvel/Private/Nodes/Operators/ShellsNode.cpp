@@ -5,16 +5,13 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MeshAccessHandle.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackQueries.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
 #include "Private/Operators/Strands/HairShells.h"
 
 #include <maya/MDagPath.h>
-#include <maya/MFnGenericAttribute.h>
 #include <maya/MFnMatrixAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MGlobal.h>
@@ -83,6 +80,29 @@ MObject ShellsNode::CutPenetratingStrAttribute;
 ShellsNode::StrandsPorts ShellsNode::Ports;
 std::map<std::int32_t, MObject> ShellsNode::ParameterMap;
 
+namespace ShellsNodeTable
+{
+using S = ShellsNode;
+
+const std::vector<AttributeRow> Rows = {
+    TypedRow(HV_HANDLE(S::ShellMeshesAttribute), "shellMeshes", "shm", MFnData::kMesh)
+        .Array()
+        .NotReadable()
+        .Hidden()
+        .On(AttributeFlag::ArrayDataBuilder)
+        .Off(AttributeFlag::IndexMatters)
+        .Parameter(0),
+    MatrixRow(HV_HANDLE(S::ShellMeshTransformsAttribute), "shellMeshTransforms", "sht")
+        .Array()
+        .NotReadable()
+        .Hidden()
+        .Off(AttributeFlag::IndexMatters),
+    NumericRow(HV_HANDLE(S::CutPenetratingStrAttribute), "cutPenetratingStrands", "cps", MFnNumericData::kBoolean, 0.0)
+        .Parameter(1),
+};
+
+} // namespace ShellsNodeTable
+
 void* ShellsNode::Create()
 {
     return new ShellsNode();
@@ -90,46 +110,7 @@ void* ShellsNode::Create()
 
 MStatus ShellsNode::Initialize()
 {
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
-
-    MStatus status;
-    MFnTypedAttribute typed;
-    ShellMeshesAttribute = typed.create("shellMeshes", "shm", MFnData::kMesh, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typed.setArray(true);
-    typed.setReadable(false);
-    typed.setHidden(true);
-    typed.setUsesArrayDataBuilder(true);
-    typed.setStorable(true);
-    typed.setKeyable(false);
-    typed.setIndexMatters(false);
-    HV_RETURN_ON_FAILURE(addAttribute(ShellMeshesAttribute), "addAttribute( ShellMeshesAttribute )");
-
-    MFnMatrixAttribute matrix;
-    ShellMeshTransformsAttribute = matrix.create("shellMeshTransforms", "sht", MFnMatrixAttribute::kDouble, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    matrix.setArray(true);
-    matrix.setReadable(false);
-    matrix.setHidden(true);
-    matrix.setStorable(true);
-    matrix.setKeyable(false);
-    matrix.setIndexMatters(false);
-    HV_RETURN_ON_FAILURE(addAttribute(ShellMeshTransformsAttribute), "addAttribute( ShellMeshTransformsAttribute )");
-
-    MFnNumericAttribute numeric;
-    CutPenetratingStrAttribute = numeric.create("cutPenetratingStrands", "cps", MFnNumericData::kBoolean, 0.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    numeric.setStorable(true);
-    HV_RETURN_ON_FAILURE(addAttribute(CutPenetratingStrAttribute), "addAttribute( CutPenetratingStrAttribute )");
-
-    for (const MObject* attribute : {&ShellMeshesAttribute, &ShellMeshTransformsAttribute, &CutPenetratingStrAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-    ParameterMap = {{0, ShellMeshesAttribute}, {1, CutPenetratingStrAttribute}};
-    return MS::kSuccess;
+    return StrandsPorts::InitializeWithTable(Ports, false, ShellsNodeTable::Rows, nullptr, ParameterMap);
 }
 
 const std::map<std::string, int>& ShellsNode::GetParameterIndexMap() const

@@ -3,9 +3,8 @@
 // the strand's place on the distribution mesh; optionally a strand ends where it would enter a shell from behind.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include <map>
 #include <string>
@@ -13,9 +12,7 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class ShellsNode : public StrandsOperatorNode,
-                   public MayaParameterContainer,
-                   public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class ShellsNode : public OperatorNode<StrandsOperatorNode, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 35;
@@ -32,10 +29,9 @@ public:
     /// and fails with the output the copy of the input; so does a shell element fed by more than one plug.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
+    /// "shellObjects" 0 and "cutPenetratingStrands" 1.
     const std::map<std::string, int>& GetParameterIndexMap() const override;
     const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<ShellsNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     static MObject ShellMeshesAttribute;
     static MObject ShellMeshTransformsAttribute;

@@ -8,6 +8,7 @@
 #include <maya/MFnCompoundAttribute.h>
 #include <maya/MFnEnumAttribute.h>
 #include <maya/MFnGenericAttribute.h>
+#include <maya/MFnMatrixAttribute.h>
 #include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnStringData.h>
@@ -261,6 +262,9 @@ MStatus CreateOfKind(const ResolvedRow& r, const Core::ParameterContainerDefinit
     case AttributeRow::Kind::Message:
         attribute = MFnMessageAttribute().create(r.longName, r.row->shortName, &status);
         return Created(status);
+    case AttributeRow::Kind::Matrix:
+        attribute = MFnMatrixAttribute().create(r.longName, r.row->shortName, MFnMatrixAttribute::kDouble, &status);
+        return Created(status);
     case AttributeRow::Kind::CurveRamp:
         attribute = MRampAttribute::createCurveRamp(r.longName, r.row->shortName, &status);
         return Created(status);
@@ -478,6 +482,11 @@ AttributeRow GenericRow(MObject& handle, const char* handleText, const char* lon
 AttributeRow MessageRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
 {
     return Row(AttributeRow::Kind::Message, handle, handleText, longName, shortName);
+}
+
+AttributeRow MatrixRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
+{
+    return Row(AttributeRow::Kind::Matrix, handle, handleText, longName, shortName);
 }
 
 AttributeRow CurveRampRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)

@@ -79,6 +79,8 @@ struct AttributeRow
         Typed,
         Generic,
         Message,
+        /// A double matrix.
+        Matrix,
         CurveRamp,
         /// A keyable colour of three floats at (1, 1, 1), as InitializeMapAttribute makes it.
         Map,
@@ -186,6 +188,7 @@ AttributeRow PluginTypedRow(MObject& handle, const char* handleText, const char*
 AttributeRow GenericRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
                         std::vector<DataTypeIdFunction> accepts);
 AttributeRow MessageRow(MObject& handle, const char* handleText, const char* longName, const char* shortName);
+AttributeRow MatrixRow(MObject& handle, const char* handleText, const char* longName, const char* shortName);
 AttributeRow CurveRampRow(MObject& handle, const char* handleText, const char* longName, const char* shortName);
 AttributeRow MapRow(MObject& handle, const char* handleText, const char* longName, const char* shortName);
 AttributeRow CompoundRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,

@@ -98,6 +98,14 @@ AttributeRow OutputStrandsRow(MObject& handle, const char* handleText, const cha
                                          [shortName](auto& fn) { return CreateOutputStrandsAttribute(fn, shortName); });
 }
 
+AttributeRow HairInputRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                          bool storable)
+{
+    const AttributeRow row = GenericRow(handle, handleText, longName, shortName, {&HairDataTypeId, &GuidesDataTypeId})
+                                 .NotReadable();
+    return storable ? row : row.NotStorable().NotCached();
+}
+
 AttributeRow DistributionMeshRow(MObject& handle, const char* handleText)
 {
     return StackRow<MFnTypedAttribute>(handle, handleText,

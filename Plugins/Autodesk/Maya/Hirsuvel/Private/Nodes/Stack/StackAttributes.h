@@ -65,6 +65,9 @@ AttributeRow InputGuidesRow(MObject& handle, const char* handleText, bool storab
 AttributeRow OutputGuidesRow(MObject& handle, const char* handleText);
 AttributeRow InputStrandsRow(MObject& handle, const char* handleText, const char* shortName = "ins");
 AttributeRow OutputStrandsRow(MObject& handle, const char* handleText, const char* shortName = "outs");
+/// A generic input of hair or guides data, not readable; neither storable nor cached unless asked.
+AttributeRow HairInputRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                          bool storable);
 AttributeRow DistributionMeshRow(MObject& handle, const char* handleText);
 AttributeRow DistributionMeshMatrixRow(MObject& handle, const char* handleText);
 AttributeRow InputRenderSettingsRow(MObject& handle, const char* handleText);
