@@ -74,7 +74,7 @@ void* ChangeWidthNode::Create()
 
 MStatus ChangeWidthNode::Initialize()
 {
-    return StrandsPorts::InitializeWithTable(Ports, false, ChangeWidthNodeTable::Rows, &WidthChanger::GetDefinition(),
+    return StrandsPorts::InitializeWithTable(Ports, false, {ChangeWidthNodeTable::Rows, &WidthChanger::GetDefinition()},
                                              ParameterMap);
 }
 

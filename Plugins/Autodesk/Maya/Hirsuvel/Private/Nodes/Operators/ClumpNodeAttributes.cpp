@@ -217,16 +217,16 @@ MStatus AddRampsAndSelections(MFnNumericAttribute& numeric, MFnTypedAttribute& t
         return status;
     }
     const ClumpNumericRow twistOverride{&C::TwistOverrideAttribute,
-                                   "twistOverride",
-                                   "to",
-                                   Float,
-                                   0.0,
-                                   "addAttribute( TwistOverrideAttribute )",
-                                   true,
-                                   none,
-                                   none,
-                                   -10.0,
-                                   10.0};
+                                        "twistOverride",
+                                        "to",
+                                        Float,
+                                        0.0,
+                                        "addAttribute( TwistOverrideAttribute )",
+                                        true,
+                                        none,
+                                        none,
+                                        -10.0,
+                                        10.0};
     if (!(status = AddNumericAttribute(numeric, twistOverride)) ||
         !(status = AddCurveRampAttribute(C::AmountCurveAttribute, "amountRamp", "ar",
                                          "addAttribute( AmountCurveAttribute )")) ||

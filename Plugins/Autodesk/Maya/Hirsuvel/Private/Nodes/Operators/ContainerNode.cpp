@@ -35,7 +35,7 @@ void* ContainerNode::Create()
 
 MStatus ContainerNode::Initialize()
 {
-    return StrandsPorts::InitializeWithTable(Ports, false, ContainerNodeTable::Rows, nullptr, ParameterMap);
+    return StrandsPorts::InitializeWithTable(Ports, false, {ContainerNodeTable::Rows, nullptr}, ParameterMap);
 }
 
 MStatus ContainerNode::Compute(MDataBlock& data, const Hair&, Hair& output)

@@ -94,7 +94,8 @@ void* CurlNode::Create()
 
 MStatus CurlNode::Initialize()
 {
-    return StrandsPorts::InitializeWithTable(Ports, false, CurlNodeTable::Rows, &Curler::GetDefinition(), ParameterMap);
+    return StrandsPorts::InitializeWithTable(Ports, false, {CurlNodeTable::Rows, &Curler::GetDefinition()},
+                                             ParameterMap);
 }
 
 MStatus CurlNode::Compute(MDataBlock& data, const Hair&, Hair& output)

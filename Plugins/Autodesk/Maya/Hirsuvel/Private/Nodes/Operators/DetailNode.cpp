@@ -91,7 +91,7 @@ void* DetailNode::Create()
 
 MStatus DetailNode::Initialize()
 {
-    return StrandsPorts::InitializeWithTable(Ports, false, DetailNodeTable::Rows, &Detailer::GetDefinition(),
+    return StrandsPorts::InitializeWithTable(Ports, false, {DetailNodeTable::Rows, &Detailer::GetDefinition()},
                                              ParameterMap);
 }
 

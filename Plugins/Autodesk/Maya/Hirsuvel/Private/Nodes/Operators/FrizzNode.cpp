@@ -75,7 +75,7 @@ void* FrizzNode::Create()
 
 MStatus FrizzNode::Initialize()
 {
-    return StrandsPorts::InitializeWithTable(Ports, false, FrizzNodeTable::Rows, &Frizzer::GetDefinition(),
+    return StrandsPorts::InitializeWithTable(Ports, false, {FrizzNodeTable::Rows, &Frizzer::GetDefinition()},
                                              ParameterMap);
 }
 

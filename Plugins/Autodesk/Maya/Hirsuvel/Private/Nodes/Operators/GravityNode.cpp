@@ -100,7 +100,7 @@ void* GravityNode::Create()
 
 MStatus GravityNode::Initialize()
 {
-    return StrandsPorts::InitializeWithTable(Ports, false, GravityNodeTable::Rows, &Gravity::GetDefinition(),
+    return StrandsPorts::InitializeWithTable(Ports, false, {GravityNodeTable::Rows, &Gravity::GetDefinition()},
                                              ParameterMap);
 }
 

@@ -2,7 +2,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/GroundStrandsNode.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
@@ -22,6 +21,38 @@ GroundStrandsNode::StrandsPorts GroundStrandsNode::Ports;
 GroundStrandsPorts GroundStrandsNode::GroundPorts;
 std::map<std::int32_t, MObject> GroundStrandsNode::ParameterMap;
 
+namespace GroundStrandsNodeTable
+{
+using G = GroundStrandsNode;
+
+const std::vector<AttributeRow> Rows = {
+    NumericRow(HV_HANDLE(G::VersionAttribute), "version", "v", MFnNumericData::kInt, 0.0).Hidden(),
+};
+
+const AttributeTable Table = {
+    Rows,
+    &HairGrounder::GetDefinition(),
+    {},
+    {
+        {HairGrounder::Parameter_SetPositions, &G::GroundPorts.SetPositionsAttribute},
+        {HairGrounder::Parameter_SetRotations, &G::GroundPorts.SetRotationsAttribute},
+        {HairGrounder::Parameter_StrandFaceIndices, &G::GroundPorts.FaceIndicesAttribute},
+        {HairGrounder::Parameter_StrandFaceBarycentricCoordinates, &G::GroundPorts.FaceBarycentricCoordinatesAttribute},
+        {HairGrounder::Parameter_FirstSegmentDirections, &G::GroundPorts.FirstSegmentDirectionsAttribute},
+        {HairGrounder::Parameter_InitialRootOffsetsInFaceSpace, &G::GroundPorts.InitialRootOffsetsInFaceSpaceAttribute},
+        {HairGrounder::Parameter_FlipStrands, &G::GroundPorts.FlippedStrandsAttribute},
+        {HairGrounder::Parameter_StrandIds, &G::GroundPorts.StrandIdsAttribute},
+        {HairGrounder::Parameter_SetTextureCoordinates, &G::GroundPorts.SetTextureCoordinatesAttribute},
+    },
+};
+
+} // namespace GroundStrandsNodeTable
+
+GroundStrandsNode::GroundStrandsNode()
+    : OperatorNode(HairGrounder::GetDefinition())
+{
+}
+
 void* GroundStrandsNode::Create()
 {
     return new GroundStrandsNode();
@@ -31,39 +62,9 @@ MStatus GroundStrandsNode::Initialize()
 {
     MFnGenericAttribute genericAttribute;
     MFnMessageAttribute messageAttribute;
-    StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
-    const MStatus grounding = GroundStrandsNodeBase::Initialize(Ports.outputStrands, GroundPorts);
-    if (!grounding)
-    {
-        return grounding;
-    }
-    MFnNumericAttribute numeric;
-    MStatus status;
-    VersionAttribute = numeric.create("version", "v", MFnNumericData::kInt, 0.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    numeric.setHidden(true);
-    numeric.setKeyable(false);
-    numeric.setStorable(true);
-    HV_RETURN_ON_FAILURE(addAttribute(VersionAttribute), "addAttribute( VersionAttribute )");
-
-    ParameterMap = {
-        {HairGrounder::Parameter_SetPositions, GroundPorts.SetPositionsAttribute},
-        {HairGrounder::Parameter_SetRotations, GroundPorts.SetRotationsAttribute},
-        {HairGrounder::Parameter_StrandFaceIndices, GroundPorts.FaceIndicesAttribute},
-        {HairGrounder::Parameter_StrandFaceBarycentricCoordinates, GroundPorts.FaceBarycentricCoordinatesAttribute},
-        {HairGrounder::Parameter_FirstSegmentDirections, GroundPorts.FirstSegmentDirectionsAttribute},
-        {HairGrounder::Parameter_InitialRootOffsetsInFaceSpace, GroundPorts.InitialRootOffsetsInFaceSpaceAttribute},
-        {HairGrounder::Parameter_FlipStrands, GroundPorts.FlippedStrandsAttribute},
-        {HairGrounder::Parameter_StrandIds, GroundPorts.StrandIdsAttribute},
-        {HairGrounder::Parameter_SetTextureCoordinates, GroundPorts.SetTextureCoordinatesAttribute},
-    };
-    return MS::kSuccess;
-}
-
-const std::map<std::string, int>& GroundStrandsNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(HairGrounder::GetDefinition());
-    return names;
+    MStatus status = StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
+    status = status ? GroundStrandsNodeBase::Initialize(Ports.outputStrands, GroundPorts) : status;
+    return status ? AddAttributeTable(GroundStrandsNodeTable::Table, &ParameterMap) : status;
 }
 
 void GroundStrandsNode::postConstructor()
@@ -72,7 +73,7 @@ void GroundStrandsNode::postConstructor()
     {
         SetPlugValue(thisMObject(), VersionAttribute, 1);
     }
-    GroundStrandsNodeBase::postConstructor();
+    OperatorNode::postConstructor();
 }
 
 bool GroundStrandsNode::ShouldClearGroundingOnDetach(MDataBlock& block)

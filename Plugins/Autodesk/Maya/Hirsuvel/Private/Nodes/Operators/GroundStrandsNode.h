@@ -4,10 +4,9 @@
 // on again drops the stored grounding (nodes made by this version) or keeps it (nodes of older scenes).
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/GroundStrandsNodeBase.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include <map>
 #include <string>
@@ -15,14 +14,13 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class GroundStrandsNode : public GroundStrandsNodeBase<StrandsOperatorNode>,
-                          public MayaParameterContainer,
-                          public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class GroundStrandsNode : public OperatorNode<GroundStrandsNodeBase<StrandsOperatorNode>, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 13;
     static constexpr const char* TypeName = "GroundStrandsNode";
 
+    GroundStrandsNode();
     static void* Create();
     /// Creates the ports, the grounding attributes and version; the first failure is reported and returned.
     static MStatus Initialize();
@@ -38,10 +36,7 @@ public:
     /// reported ("ComputeGrounding( data, input )") and returned, the output left the copy of the input.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
     const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<GroundStrandsNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     static MObject VersionAttribute;
     static StrandsPorts Ports;

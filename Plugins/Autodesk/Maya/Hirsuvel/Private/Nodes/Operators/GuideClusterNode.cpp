@@ -71,8 +71,8 @@ void* GuideClusterNode::Create()
 
 MStatus GuideClusterNode::Initialize()
 {
-    return StrandsPorts::InitializeWithTable(Ports, true, GuideClusterNodeTable::Rows, &GuideClusterer::GetDefinition(),
-                                             ParameterMap);
+    return StrandsPorts::InitializeWithTable(
+        Ports, true, {GuideClusterNodeTable::Rows, &GuideClusterer::GetDefinition()}, ParameterMap);
 }
 
 MStatus GuideClusterNode::Compute(MDataBlock& data, const Hair&, Hair& output)

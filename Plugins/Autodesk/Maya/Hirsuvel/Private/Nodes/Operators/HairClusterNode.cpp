@@ -114,8 +114,8 @@ HairClusterNode::HairClusterNode()
 
 MStatus HairClusterNode::Initialize()
 {
-    return StrandsPorts::InitializeWithTable(Ports, false, HairClusterNodeTable::Rows, &HairClusterer::GetDefinition(),
-                                             ParameterMap);
+    return StrandsPorts::InitializeWithTable(
+        Ports, false, {HairClusterNodeTable::Rows, &HairClusterer::GetDefinition()}, ParameterMap);
 }
 
 void HairClusterNode::postConstructor()

@@ -69,7 +69,7 @@ void* LengthNode::Create()
 
 MStatus LengthNode::Initialize()
 {
-    return StrandsPorts::InitializeWithTable(Ports, false, LengthNodeTable::Rows, &Lengthener::GetDefinition(),
+    return StrandsPorts::InitializeWithTable(Ports, false, {LengthNodeTable::Rows, &Lengthener::GetDefinition()},
                                              ParameterMap);
 }
 

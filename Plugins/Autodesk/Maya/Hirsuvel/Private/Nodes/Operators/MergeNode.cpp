@@ -42,7 +42,7 @@ void* MergeNode::Create()
 
 MStatus MergeNode::Initialize()
 {
-    return StrandsPorts::InitializeWithTable(Ports, false, MergeNodeTable::Rows, nullptr, ParameterMap);
+    return StrandsPorts::InitializeWithTable(Ports, false, {MergeNodeTable::Rows, nullptr}, ParameterMap);
 }
 
 bool MergeNode::IsComputeEnabled(MDataBlock& data)

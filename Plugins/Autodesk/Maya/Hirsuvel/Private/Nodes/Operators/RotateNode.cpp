@@ -89,7 +89,7 @@ void* RotateNode::Create()
 
 MStatus RotateNode::Initialize()
 {
-    return StrandsPorts::InitializeWithTable(Ports, false, RotateNodeTable::Rows, &StrandRotator::GetDefinition(),
+    return StrandsPorts::InitializeWithTable(Ports, false, {RotateNodeTable::Rows, &StrandRotator::GetDefinition()},
                                              ParameterMap);
 }
 

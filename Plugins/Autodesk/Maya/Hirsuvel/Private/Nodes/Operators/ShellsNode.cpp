@@ -110,7 +110,7 @@ void* ShellsNode::Create()
 
 MStatus ShellsNode::Initialize()
 {
-    return StrandsPorts::InitializeWithTable(Ports, false, ShellsNodeTable::Rows, nullptr, ParameterMap);
+    return StrandsPorts::InitializeWithTable(Ports, false, {ShellsNodeTable::Rows, nullptr}, ParameterMap);
 }
 
 const std::map<std::string, int>& ShellsNode::GetParameterIndexMap() const

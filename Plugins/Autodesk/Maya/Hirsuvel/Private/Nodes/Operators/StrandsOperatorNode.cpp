@@ -119,8 +119,7 @@ MStatus StrandsOperatorNode::StrandsPorts::SetAffectsOutput(const StrandsPorts& 
 }
 
 MStatus StrandsOperatorNode::StrandsPorts::InitializeWithTable(StrandsPorts& ports, bool withGuides,
-                                                               const std::vector<AttributeRow>& rows,
-                                                               const Core::ParameterContainerDefinition* definition,
+                                                               AttributeTable table,
                                                                std::map<std::int32_t, MObject>& parameters)
 {
     MFnGenericAttribute genericAttribute;
@@ -130,7 +129,11 @@ MStatus StrandsOperatorNode::StrandsPorts::InitializeWithTable(StrandsPorts& por
     {
         return status;
     }
-    return AddAttributeTable({rows, definition, {&ports.outputStrands}}, &parameters);
+    if (table.affects.empty())
+    {
+        table.affects = {&ports.outputStrands};
+    }
+    return AddAttributeTable(table, &parameters);
 }
 
 StrandsOperatorNode::~StrandsOperatorNode() = default;

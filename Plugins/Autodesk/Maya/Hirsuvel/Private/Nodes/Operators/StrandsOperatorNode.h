@@ -51,11 +51,10 @@ public:
                                   MFnMessageAttribute& messageAttribute, bool withGuides);
         /// Makes the attribute affect outputStrands; a failure is reported and returned.
         static MStatus SetAffectsOutput(const StrandsPorts& ports, const MObject& inputAttribute);
-        /// Creates the ports (Initialize), then the rows' attributes (AddAttributeTable with the definition, which
-        /// may be null), each affecting outputStrands unless its row names its own targets, and fills parameters.
-        /// The first failure is reported and returned.
-        static MStatus InitializeWithTable(StrandsPorts& ports, bool withGuides, const std::vector<AttributeRow>& rows,
-                                           const Core::ParameterContainerDefinition* definition,
+        /// Creates the ports (Initialize), then the table's attributes (AddAttributeTable), those of rows that name
+        /// no targets affecting outputStrands when the table names none, and fills parameters. The first failure
+        /// is reported and returned.
+        static MStatus InitializeWithTable(StrandsPorts& ports, bool withGuides, AttributeTable table,
                                            std::map<std::int32_t, MObject>& parameters);
     };
 

@@ -540,6 +540,10 @@ MStatus AddAttributeTable(const AttributeTable& table, std::map<std::int32_t, MO
     if (parameters != nullptr)
     {
         std::map<std::int32_t, MObject> filled;
+        for (const auto& [index, attribute] : table.parameters)
+        {
+            filled[index] = *attribute;
+        }
         CollectParameters(table.rows, filled);
         parameters->swap(filled);
     }

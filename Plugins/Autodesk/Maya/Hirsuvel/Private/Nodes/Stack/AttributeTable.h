@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -207,13 +208,15 @@ struct AttributeTable
     const Core::ParameterContainerDefinition* definition = nullptr;
     /// What every top-level row affects unless it names its own targets.
     std::vector<const MObject*> affects = {};
+    /// Parameters held by attributes that are not rows of the table (made by a set-up shared with other nodes).
+    std::vector<std::pair<std::int32_t, const MObject*>> parameters = {};
 };
 
 /// Creates and adds every row's attribute in order, stopping at the first failure: a failed creation is reported
 /// as "status", a failed field with its text, a failed add as "addAttribute( <handle> )"; the failing status is
 /// returned and the attributes of the later rows stay as they were. Then makes each row's attribute affect its
 /// targets in row order (a failure is reported with both names and returned), and last, only when everything
-/// succeeded, replaces *parameters (when given) with the rows' parameter indices and attributes.
+/// succeeded, replaces *parameters (when given) with the table's parameters and the rows'.
 MStatus AddAttributeTable(const AttributeTable& table, std::map<std::int32_t, MObject>* parameters);
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

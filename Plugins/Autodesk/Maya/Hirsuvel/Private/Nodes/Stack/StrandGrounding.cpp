@@ -43,33 +43,6 @@ namespace
         }                                                                                                              \
     } while (false)
 
-MStatus AddStoredArray(MObject& attribute, const char* longName, const char* shortName, MFnData::Type type)
-{
-    MFnTypedAttribute fn;
-    MStatus status;
-    attribute = fn.create(longName, shortName, type, MObject::kNullObj, &status);
-    HV_GROUNDING_CHECK(status, "status");
-    HV_GROUNDING_CHECK(fn.setHidden(true), "status");
-    HV_GROUNDING_CHECK(fn.setStorable(true), "status");
-    HV_GROUNDING_CHECK(MPxNode::addAttribute(attribute), "status");
-    return MS::kSuccess;
-}
-
-MStatus AddSwitch(MObject& attribute, const char* longName, const char* shortName, bool storable,
-                  const std::string& member)
-{
-    MFnNumericAttribute fn;
-    MStatus status;
-    attribute = fn.create(longName, shortName, MFnNumericData::kBoolean, 1, &status);
-    HV_GROUNDING_CHECK(status, "status");
-    if (storable)
-    {
-        HV_GROUNDING_CHECK(fn.setStorable(true), "status");
-    }
-    HV_GROUNDING_CHECK(MPxNode::addAttribute(attribute), "TBase::addAttribute( groundStrandsPorts." + member + " )");
-    return MS::kSuccess;
-}
-
 bool IsSceneReading()
 {
     return MFileIO::isOpeningFile() || MFileIO::isImportingFile() || MFileIO::isReferencingFile();
@@ -84,67 +57,30 @@ std::vector<int> ToInts(const std::vector<bool>& flags)
 
 MStatus GroundStrandsPorts::Initialize(GroundStrandsPorts& ports, const MObject& output)
 {
-    MFnTypedAttribute typedAttribute;
-    HV_GROUNDING_CHECK(
-        MPxNode::addAttribute(ports.DistributionMeshAttribute = CreateDistributionMeshAttribute(typedAttribute)),
-        "TBase::addAttribute( groundStrandsPorts.DistributionMeshAttribute = CreateDistributionMeshAttribute( "
-        "typedAttribute ) )");
-    const MStatus arrays[] = {
-        AddStoredArray(ports.FaceIndicesAttribute, "faceIndices", "fi", MFnData::kIntArray),
-        AddStoredArray(ports.StrandIdsAttribute, "strandIds", "si", MFnData::kIntArray),
-        AddStoredArray(ports.FaceBarycentricCoordinatesAttribute, "faceBarycentricCoordinates", "fbc",
-                       MFnData::kVectorArray),
-        AddStoredArray(ports.FirstSegmentDirectionsAttribute, "firstSegmentDirections", "fsd", MFnData::kVectorArray),
-        AddStoredArray(ports.InitialRootOffsetsInFaceSpaceAttribute, "initialRootOffsetsInFaceSpace", "iro",
-                       MFnData::kVectorArray),
-        AddStoredArray(ports.FlippedStrandsAttribute, "flippedStrands", "fs", MFnData::kIntArray),
+    const auto storedArray =
+        [](MObject& handle, const char* handleText, const char* longName, const char* shortName, MFnData::Type type)
+    { return TypedRow(handle, handleText, longName, shortName, type).Hidden(); };
+    constexpr auto Bool = MFnNumericData::kBoolean;
+    const std::vector<AttributeRow> rows = {
+        DistributionMeshRow(HV_HANDLE(ports.DistributionMeshAttribute)),
+        storedArray(HV_HANDLE(ports.FaceIndicesAttribute), "faceIndices", "fi", MFnData::kIntArray),
+        storedArray(HV_HANDLE(ports.StrandIdsAttribute), "strandIds", "si", MFnData::kIntArray),
+        storedArray(HV_HANDLE(ports.FaceBarycentricCoordinatesAttribute), "faceBarycentricCoordinates", "fbc",
+                    MFnData::kVectorArray),
+        storedArray(HV_HANDLE(ports.FirstSegmentDirectionsAttribute), "firstSegmentDirections", "fsd",
+                    MFnData::kVectorArray),
+        storedArray(HV_HANDLE(ports.InitialRootOffsetsInFaceSpaceAttribute), "initialRootOffsetsInFaceSpace", "iro",
+                    MFnData::kVectorArray),
+        storedArray(HV_HANDLE(ports.FlippedStrandsAttribute), "flippedStrands", "fs", MFnData::kIntArray),
+        MatrixRow(HV_HANDLE(ports.OriginalStrandsToWorldTransformAttribute), "originalStrandsToWorldTransform", "oswt")
+            .Hidden(),
+        NumericRow(HV_HANDLE(ports.SetPositionsAttribute), "setPositions", "sp", Bool, 1.0),
+        NumericRow(HV_HANDLE(ports.SetRotationsAttribute), "setRotations", "sr", Bool, 1.0),
+        NumericRow(HV_HANDLE(ports.SetTextureCoordinatesAttribute), "setTextureCoordinates", "stc", Bool, 1.0),
+        CurveRampRow(HV_HANDLE(ports.PositionBlendRampAttribute), "positionBlendRamp", "pbr"),
+        NumericRow(HV_HANDLE(ports.DetachAttribute), "detachRoots", "dr", Bool, 1.0),
     };
-    for (const MStatus& status : arrays)
-    {
-        if (!status)
-        {
-            return status;
-        }
-    }
-    {
-        MFnMatrixAttribute fn;
-        MStatus status;
-        ports.OriginalStrandsToWorldTransformAttribute =
-            fn.create("originalStrandsToWorldTransform", "oswt", MFnMatrixAttribute::kDouble, &status);
-        HV_GROUNDING_CHECK(status, "status");
-        HV_GROUNDING_CHECK(fn.setHidden(true), "status");
-        HV_GROUNDING_CHECK(fn.setStorable(true), "status");
-        HV_GROUNDING_CHECK(MPxNode::addAttribute(ports.OriginalStrandsToWorldTransformAttribute), "status");
-    }
-    MStatus status = AddSwitch(ports.SetPositionsAttribute, "setPositions", "sp", true, "SetPositionsAttribute");
-    status =
-        status ? AddSwitch(ports.SetRotationsAttribute, "setRotations", "sr", true, "SetRotationsAttribute") : status;
-    status = status ? AddSwitch(ports.SetTextureCoordinatesAttribute, "setTextureCoordinates", "stc", true,
-                                "SetTextureCoordinatesAttribute")
-                    : status;
-    if (!status)
-    {
-        return status;
-    }
-    ports.PositionBlendRampAttribute = MRampAttribute::createCurveRamp("positionBlendRamp", "pbr", &status);
-    HV_GROUNDING_CHECK(status, "status");
-    HV_GROUNDING_CHECK(MPxNode::addAttribute(ports.PositionBlendRampAttribute),
-                       "TBase::addAttribute( groundStrandsPorts.PositionBlendRampAttribute )");
-    status = AddSwitch(ports.DetachAttribute, "detachRoots", "dr", false, "DetachAttribute");
-    if (!status)
-    {
-        return status;
-    }
-    for (const MObject* input :
-         {&ports.FaceIndicesAttribute, &ports.StrandIdsAttribute, &ports.FaceBarycentricCoordinatesAttribute,
-          &ports.FirstSegmentDirectionsAttribute, &ports.InitialRootOffsetsInFaceSpaceAttribute,
-          &ports.FlippedStrandsAttribute, &ports.OriginalStrandsToWorldTransformAttribute,
-          &ports.DistributionMeshAttribute, &ports.SetPositionsAttribute, &ports.SetRotationsAttribute,
-          &ports.SetTextureCoordinatesAttribute, &ports.PositionBlendRampAttribute, &ports.DetachAttribute})
-    {
-        HV_GROUNDING_CHECK(MPxNode::attributeAffects(*input, output), "attributeAffects( input, output )");
-    }
-    return MS::kSuccess;
+    return AddAttributeTable({rows, nullptr, {&output}}, nullptr);
 }
 
 StrandGrounding::StrandGrounding()
