@@ -3,8 +3,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaTransforms.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
@@ -13,8 +12,6 @@
 #include "Geometry/Native/Matrix.h"
 #include "NativeTools/Log.h"
 
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -44,6 +41,29 @@ Hair* GetInputHair(MDataHandle& handle)
 
 } // namespace AdoptExternalGuidesNodeSetUp
 
+namespace AdoptExternalGuidesNodeTable
+{
+using A = AdoptExternalGuidesNode;
+using O = AdoptExternalGuides;
+
+const std::vector<AttributeRow> Rows = {
+    ParameterRow(HV_HANDLE(A::StrandGroupAttribute), O::Parameter_StrandGroup, "sg").Keyable().Min(0.0).SoftMax(10.0),
+    StringRow(HV_HANDLE(A::StrandGroupPatternAttribute), "strandGroupPattern", "sgp"),
+    ParameterRow(HV_HANDLE(A::AmountAttribute), O::Parameter_Amount, "a").Keyable().Range(0.0, 1.0),
+    HairInputRow(HV_HANDLE(A::ReferenceObjectAttribute), "referenceObject", "ro", true),
+    HairInputRow(HV_HANDLE(A::ControlObjectAttribute), "controlObject", "co", false),
+    ParameterRow(HV_HANDLE(A::ControlPointAttribute), O::Parameter_ControlPoint, "cp").Range(0.0, 1.0),
+    ParameterRow(HV_HANDLE(A::MatchControlStrandsByDistanceAttribute), O::Parameter_MatchControlStrandsByDistance,
+                 "mcsd"),
+};
+
+} // namespace AdoptExternalGuidesNodeTable
+
+AdoptExternalGuidesNode::AdoptExternalGuidesNode()
+    : OperatorNode(AdoptExternalGuides::GetDefinition())
+{
+}
+
 void* AdoptExternalGuidesNode::Create()
 {
     return new AdoptExternalGuidesNode();
@@ -51,63 +71,8 @@ void* AdoptExternalGuidesNode::Create()
 
 MStatus AdoptExternalGuidesNode::Initialize()
 {
-    using A = AdoptExternalGuidesNode;
-    using Type = MFnNumericData::Type;
-    MFnGenericAttribute generic;
-    MFnMessageAttribute message;
-    MFnNumericAttribute fn;
-    MStatus status = StrandsPorts::Initialize(Ports, generic, message, false);
-    if (!status)
-    {
-        return status;
-    }
-    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
-    status = RunSetUpSteps({
-        numeric(StrandGroupAttributeRow(StrandGroupAttribute, true, 10.0)),
-        []
-        {
-            return AddStringAttribute(A::StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", false);
-        },
-        numeric(
-            {&AmountAttribute, "amount", "a", Type::kFloat, 1.0, "addAttribute( AmountAttribute )", true, 0.0, 1.0}),
-        []
-        {
-            return AddHairInputAttribute(A::ReferenceObjectAttribute, "referenceObject", "ro", true,
-                                         "addAttribute( ReferenceObjectAttribute )");
-        },
-        []
-        {
-            return AddHairInputAttribute(A::ControlObjectAttribute, "controlObject", "co", false,
-                                         "addAttribute( ControlObjectAttribute )");
-        },
-        numeric({&ControlPointAttribute, "controlPoint", "cp", Type::kFloat, 0.0,
-                 "addAttribute( ControlPointAttribute )", false, 0.0, 1.0}),
-        numeric({&MatchControlStrandsByDistanceAttribute, "matchControlStrandsByDistance", "mcsd", Type::kBoolean, 0.0,
-                 "addAttribute( MatchControlStrandsByDistanceAttribute )", false}),
-    });
-    if (!status)
-    {
-        return status;
-    }
-    for (const MObject* attribute :
-         {&StrandGroupAttribute, &StrandGroupPatternAttribute, &AmountAttribute, &ReferenceObjectAttribute,
-          &ControlObjectAttribute, &ControlPointAttribute, &MatchControlStrandsByDistanceAttribute})
-    {
-        status = StrandsPorts::SetAffectsOutput(Ports, *attribute);
-        if (!status)
-        {
-            return status;
-        }
-    }
-    std::map<std::int32_t, MObject> parameters = {
-        {AdoptExternalGuides::Parameter_StrandGroup, StrandGroupAttribute},
-        {AdoptExternalGuides::Parameter_Amount, AmountAttribute},
-        {AdoptExternalGuides::Parameter_ControlPoint, ControlPointAttribute},
-        {AdoptExternalGuides::Parameter_MatchControlStrandsByDistance, MatchControlStrandsByDistanceAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
+    return StrandsPorts::InitializeWithTable(
+        Ports, false, {AdoptExternalGuidesNodeTable::Rows, &AdoptExternalGuides::GetDefinition()}, ParameterMap);
 }
 
 void AdoptExternalGuidesNode::PreEvaluationDirtyPlug(const MPlug& plug)
@@ -119,12 +84,6 @@ void AdoptExternalGuidesNode::PreEvaluationDirtyPlug(const MPlug& plug)
         bindingValid_ = false;
     }
     StrandsOperatorNode::PreEvaluationDirtyPlug(plug);
-}
-
-const std::map<std::string, int>& AdoptExternalGuidesNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(AdoptExternalGuides::GetDefinition());
-    return names;
 }
 
 bool AdoptExternalGuidesNode::Bind(Hair& hair, Hair& reference, Hair& control,

@@ -4,9 +4,8 @@
 // binding parameter changes; a change of the control guides alone only applies it again.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include "Private/Operators/Strands/AdoptExternalGuides.h"
 
@@ -17,14 +16,13 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class AdoptExternalGuidesNode : public StrandsOperatorNode,
-                                public MayaParameterContainer,
-                                public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class AdoptExternalGuidesNode : public OperatorNode<StrandsOperatorNode, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 54;
     static constexpr const char* TypeName = "AdoptExternalGuidesNode";
 
+    AdoptExternalGuidesNode();
     static void* Create();
     /// Creates the ports and the attributes; the first failed creation or add is reported and returned.
     static MStatus Initialize();
@@ -39,10 +37,7 @@ public:
     /// the control holds no hair, or when binding or applying fails (the binding is then made again next time).
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
     const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<AdoptExternalGuidesNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     /// Whether the operator holds bindings made for the current input, reference and binding parameters.
     bool IsBindingValid() const { return bindingValid_; }

@@ -23,14 +23,7 @@ namespace MergeNodeTable
 {
 
 const std::vector<AttributeRow> Rows = {
-    GenericRow(HV_HANDLE(MergeNode::MergedStrandsAttribute), "mergedStrands", "ms",
-               {&HairDataTypeId, &GuidesDataTypeId})
-        .NotReadable()
-        .NotCached()
-        .NotStorable()
-        .Array()
-        .Off(AttributeFlag::IndexMatters)
-        .Disconnect(MFnAttribute::kDelete),
+    HairArrayInputRow(HV_HANDLE(MergeNode::MergedStrandsAttribute), "mergedStrands", "ms"),
 };
 
 } // namespace MergeNodeTable

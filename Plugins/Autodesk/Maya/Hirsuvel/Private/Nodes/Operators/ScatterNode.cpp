@@ -4,8 +4,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
@@ -15,8 +13,6 @@
 #include "NativeTools/Log.h"
 
 #include <maya/MArrayDataHandle.h>
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -51,255 +47,77 @@ MObject ScatterNode::EnableInViewportAttribute;
 StrandsOperatorNode::StrandsPorts ScatterNode::Ports;
 std::map<std::int32_t, MObject> ScatterNode::ParameterMap;
 
+namespace ScatterNodeTable
+{
+using S = ScatterNode;
+using P = Scatter::Parameter;
+constexpr auto Bool = MFnNumericData::kBoolean;
+constexpr auto Int = MFnNumericData::kInt;
+
+const std::vector<AttributeRow> Rows = {
+    HairArrayInputRow(HV_HANDLE(S::ReferenceObjectAttribute), "referenceObject", "ro"),
+    ParameterRow(HV_HANDLE(S::RandomSeedAttribute), P::RandomSeed, "rs").Keyable().Min(1.0).SoftMax(50.0),
+    ParameterRow(HV_HANDLE(S::StrandGroupPatternAttribute), P::StrandGroupPattern, "sgp"),
+    ParameterRow(HV_HANDLE(S::UseBaseStrandShapeAttribute), P::UseBaseStrandShape, "sibs"),
+    NumericRow(HV_HANDLE(S::DistributionChannelAttribute), "distributionChannel", "dc", Int, 0.0).Keyable().Min(0.0),
+    MapRow(HV_HANDLE(S::DistributionMapAttribute), "distributionMap", "dmp"),
+    ParameterRow(HV_HANDLE(S::DistributionMethodAttribute), P::DistributionMethodParameter, "dmt").Keyable(),
+    ParameterRow(HV_HANDLE(S::IgnoredStrandsChannelsAttribute), P::IgnoredStrandsChannels, "isc"),
+    ParameterRow(HV_HANDLE(S::IgnoredStrandsTextureCoordinatesAttribute), P::IgnoredStrandsTextureCoordinates, "ist"),
+    ParameterRow(HV_HANDLE(S::PerVertexChannelsAttribute), P::PerVertexChannels, "pvc"),
+    ParameterRow(HV_HANDLE(S::PerVertexTextureCoordinatesAttribute), P::PerVertexTextureCoordinates, "pvt"),
+    EnumRow(HV_HANDLE(S::PerStrandChannelsAttribute), "perStrandChannels", "psc", Scatter::Both,
+            NumberedFields({"None", "Base", "Scattered", "Both"}))
+        .Keyable()
+        .Parameter(P::PerStrandChannels),
+    EnumRow(HV_HANDLE(S::PerStrandTextureCoordinatesAttribute), "perStrandTextureCoordinates", "pst", Scatter::Both,
+            NumberedFields({"None", "Base", "Scattered", "Both"}))
+        .Keyable()
+        .Parameter(P::PerStrandTextureCoordinates),
+    ParameterRow(HV_HANDLE(S::SeparatePerStrandTextureCoordinatesAttribute), P::SeparatePerStrandTextureCoordinates,
+                 "sst"),
+    ParameterRow(HV_HANDLE(S::SeparatePerVertexTextureCoordinatesAttribute), P::SeparatePerVertexTextureCoordinates,
+                 "svt"),
+    EnumRow(HV_HANDLE(S::TargetWidthMethodAttribute), "targetWidthMethod", "twm", Scatter::Proportional,
+            NumberedFields({"Reference", "Input Width", "Proportional"}))
+        .Keyable()
+        .Parameter(P::TargetWidthMethodParameter),
+    EnumRow(HV_HANDLE(S::TextureCoordinateGenerationMethodAttribute), "textureCoordinateGenerationMethod", "tcm",
+            Scatter::NoGeneration, NumberedFields({"None", "Copy Reference", "Copy Input", "Atlas"}))
+        .Keyable()
+        .Parameter(P::TextureCoordinateGenerationMethodParameter),
+    EnumRow(HV_HANDLE(S::TextureAtlasGenerationMethodAttribute), "textureAtlasGenerationMethod", "tam",
+            Scatter::PerReferenceHair, NumberedFields({"Per Reference", "Per Strand Group", "Channel"}))
+        .Keyable()
+        .Parameter(P::TextureAtlasGenerationMethodParameter),
+    ParameterRow(HV_HANDLE(S::TextureAtlasScalingMethodAttribute), P::TextureAtlasScalingMethodParameter, "tas")
+        .Keyable(),
+    NumericRow(HV_HANDLE(S::TextureAtlasChannelAttribute), "textureAtlasChannel", "tac", Int, 0.0).Keyable().Min(0.0),
+    ParameterRow(HV_HANDLE(S::TextureAtlasMaxIslandCountAttribute), P::TextureAtlasMaxIslandCount, "mic")
+        .Min(2.0)
+        .SoftMax(10.0),
+    ParameterRow(HV_HANDLE(S::UseInputStrandGroupsAttribute), P::UseInputStrandGroups, "uig"),
+    ParameterRow(HV_HANDLE(S::OutputShapeMethodAttribute), P::OutputShapeMethodParameter, "osm").Keyable(),
+    NumericRow(HV_HANDLE(S::EnableInViewportAttribute), "enableInViewport", "ev", Bool, 1.0),
+};
+
+} // namespace ScatterNodeTable
+
 void* ScatterNode::Create()
 {
     return new ScatterNode();
 }
 
 ScatterNode::ScatterNode()
-    : MayaRenderRepresentable("outputStrands")
+    : OperatorNode(Scatter::GetDefinition())
+    , MayaRenderRepresentable("outputStrands")
 {
 }
-
-namespace
-{
-
-MStatus AddReferenceAttribute(MObject& attribute)
-{
-    MFnGenericAttribute genericAttribute;
-    MStatus status;
-    attribute = genericAttribute.create("referenceObject", "ro", &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    genericAttribute.addDataAccept(HairDataTypeId());
-    genericAttribute.addDataAccept(GuidesDataTypeId());
-    genericAttribute.setArray(true);
-    genericAttribute.setReadable(false);
-    genericAttribute.setCached(false);
-    genericAttribute.setStorable(false);
-    genericAttribute.setIndexMatters(false);
-    genericAttribute.setDisconnectBehavior(MFnAttribute::kDelete);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), "addAttribute( ReferenceObjectAttribute )");
-    return MS::kSuccess;
-}
-
-/// The four "None", "Base", "Scattered", "Both" fields of the per-strand modes.
-MStatus AddPerStrandModeAttribute(MObject& attribute, const char* longName, const char* shortName)
-{
-    return AddEnumAttribute(
-        attribute, longName, shortName, short(Scatter::Both),
-        {{"None", "enumAttribute.addField( \"None\", short( Scatter::PerStrandMode::None ) )"},
-         {"Base", "enumAttribute.addField( \"Base\", short( Scatter::PerStrandMode::Base ) )"},
-         {"Scattered", "enumAttribute.addField( \"Scattered\", short( Scatter::PerStrandMode::Scattered ) )"},
-         {"Both", "enumAttribute.addField( \"Both\", short( Scatter::PerStrandMode::Both ) )"}});
-}
-
-} // namespace
 
 MStatus ScatterNode::Initialize()
 {
-    using S = ScatterNode;
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnNumericAttribute fn;
-    StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, true);
-
-    using Type = MFnNumericData::Type;
-    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
-    const auto flag = [&numeric](MObject& attribute, const char* longName, const char* shortName, bool value,
-                                 const char* text) {
-        return numeric({&attribute, longName, shortName, Type::kBoolean, value ? 1.0 : 0.0, text});
-    };
-
-    const MStatus status = RunSetUpSteps({
-        [] { return AddReferenceAttribute(S::ReferenceObjectAttribute); },
-        numeric({&RandomSeedAttribute,
-                 "randomSeed",
-                 "rs",
-                 Type::kInt,
-                 1.0,
-                 "addAttribute( RandomSeedAttribute )",
-                 true,
-                 1.0,
-                 {},
-                 {},
-                 50.0}),
-        []
-        {
-            return AddStringAttribute(S::StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", false);
-        },
-        flag(UseBaseStrandShapeAttribute, "useBaseStrandShape", "sibs", true,
-             "addAttribute( UseBaseStrandShapeAttribute )"),
-        numeric({&DistributionChannelAttribute, "distributionChannel", "dc", Type::kInt, 0.0,
-                 "addAttribute( DistributionChannelAttribute )", true, 0.0}),
-        [&fn] { return InitializeMapAttribute(fn, S::DistributionMapAttribute, "distributionMap", "dmp", 1.0f); },
-        []
-        {
-            return AddEnumAttribute(
-                S::DistributionMethodAttribute, "distributionMethod", "dmt", short(Scatter::Random),
-                {{"Random", "enumAttribute.addField( \"Random\", short( Scatter::DistributionMethod::Random ) )"},
-                 {"Channel", "enumAttribute.addField( \"Channel\", short( Scatter::DistributionMethod::Channel ) )"},
-                 {"Map", "enumAttribute.addField( \"Map\", short( Scatter::DistributionMethod::Map ) )"}});
-        },
-        flag(IgnoredStrandsChannelsAttribute, "ignoredStrandsChannels", "isc", true,
-             "addAttribute( IgnoredStrandsChannelsAttribute )"),
-        flag(IgnoredStrandsTextureCoordinatesAttribute, "ignoredStrandsTextureCoordinates", "ist", true,
-             "addAttribute( IgnoredStrandsTextureCoordinatesAttribute )"),
-        flag(PerVertexChannelsAttribute, "perVertexChannels", "pvc", true,
-             "addAttribute( PerVertexChannelsAttribute )"),
-        flag(PerVertexTextureCoordinatesAttribute, "perVertexTextureCoordinates", "pvt", true,
-             "addAttribute( PerVertexTextureCoordinatesAttribute )"),
-        [] { return AddPerStrandModeAttribute(S::PerStrandChannelsAttribute, "perStrandChannels", "psc"); },
-        [] {
-            return AddPerStrandModeAttribute(S::PerStrandTextureCoordinatesAttribute, "perStrandTextureCoordinates",
-                                             "pst");
-        },
-        flag(SeparatePerStrandTextureCoordinatesAttribute, "separatePerStrandTextureCoordinates", "sst", false,
-             "addAttribute( SeparatePerStrandTextureCoordinatesAttribute )"),
-        flag(SeparatePerVertexTextureCoordinatesAttribute, "separatePerVertexTextureCoordinates", "svt", false,
-             "addAttribute( SeparatePerVertexTextureCoordinatesAttribute )"),
-        []
-        {
-            return AddEnumAttribute(
-                S::TargetWidthMethodAttribute, "targetWidthMethod", "twm", short(Scatter::Proportional),
-                {{"Reference",
-                  "enumAttribute.addField( \"Reference\", short( Scatter::TargetWidthMethod::Reference ) )"},
-                 {"Input Width",
-                  "enumAttribute.addField( \"Input Width\", short( Scatter::TargetWidthMethod::InputWidth ) )"},
-                 {"Proportional",
-                  "enumAttribute.addField( \"Proportional\", short( Scatter::TargetWidthMethod::Proportional ) )"}});
-        },
-        []
-        {
-            return AddEnumAttribute(
-                S::TextureCoordinateGenerationMethodAttribute, "textureCoordinateGenerationMethod", "tcm",
-                short(Scatter::NoGeneration),
-                {{"None",
-                  "enumAttribute.addField( \"None\", short( Scatter::TextureCoordinateGenerationMethod::None ) )"},
-                 {"Copy Reference", "enumAttribute.addField( \"Copy Reference\", short( "
-                                    "Scatter::TextureCoordinateGenerationMethod::CopyReference ) )"},
-                 {"Copy Input", "enumAttribute.addField( \"Copy Input\", short( "
-                                "Scatter::TextureCoordinateGenerationMethod::CopyInput ) )"},
-                 {"Atlas",
-                  "enumAttribute.addField( \"Atlas\", short( Scatter::TextureCoordinateGenerationMethod::Atlas ) )"}});
-        },
-        []
-        {
-            return AddEnumAttribute(
-                S::TextureAtlasGenerationMethodAttribute, "textureAtlasGenerationMethod", "tam",
-                short(Scatter::PerReferenceHair),
-                {{"Per Reference", "enumAttribute.addField( \"Per Reference\", short( "
-                                   "Scatter::TextureAtlasGenerationMethod::PerReferenceHair ) )"},
-                 {"Per Strand Group", "enumAttribute.addField( \"Per Strand Group\", short( "
-                                      "Scatter::TextureAtlasGenerationMethod::PerStrandGroup ) )"},
-                 {"Channel",
-                  "enumAttribute.addField( \"Channel\", short( Scatter::TextureAtlasGenerationMethod::Channel ) )"}});
-        },
-        []
-        {
-            return AddEnumAttribute(
-                S::TextureAtlasScalingMethodAttribute, "textureAtlasScalingMethod", "tas",
-                short(Scatter::ScaleByReference),
-                {{"None", "enumAttribute.addField( \"None\", short( Scatter::TextureAtlasScalingMethod::None ) )"},
-                 {"Reference",
-                  "enumAttribute.addField( \"Reference\", short( Scatter::TextureAtlasScalingMethod::Reference ) )"},
-                 {"Input", "enumAttribute.addField( \"Input\", short( Scatter::TextureAtlasScalingMethod::Input ) )"}});
-        },
-        numeric({&TextureAtlasChannelAttribute, "textureAtlasChannel", "tac", Type::kInt, 0.0,
-                 "addAttribute( TextureAtlasChannelAttribute )", true, 0.0}),
-        numeric({&TextureAtlasMaxIslandCountAttribute,
-                 "textureAtlasMaxIslandCount",
-                 "mic",
-                 Type::kInt,
-                 2.0,
-                 "addAttribute( TextureAtlasMaxIslandCountAttribute )",
-                 false,
-                 2.0,
-                 {},
-                 {},
-                 10.0}),
-        flag(UseInputStrandGroupsAttribute, "useInputStrandGroups", "uig", false,
-             "addAttribute( UseInputStrandGroupsAttribute )"),
-        []
-        {
-            return AddEnumAttribute(
-                S::OutputShapeMethodAttribute, "outputShapeMethod", "osm", short(Scatter::Input),
-                {{"Reference",
-                  "enumAttribute.addField( \"Reference\", short( Scatter::OutputShapeMethod::Reference ) )"},
-                 {"Input", "enumAttribute.addField( \"Input\", short( Scatter::OutputShapeMethod::Input ) )"},
-                 {"AdoptInputShape", "enumAttribute.addField( \"AdoptInputShape\", short( "
-                                     "Scatter::OutputShapeMethod::AdoptInputShape ) )"},
-                 {"EnvelopAverage", "enumAttribute.addField( \"EnvelopAverage\", short( "
-                                    "Scatter::OutputShapeMethod::EnvelopAverage ) )"}});
-        },
-        flag(EnableInViewportAttribute, "enableInViewport", "ev", true, "addAttribute( EnableInViewportAttribute )"),
-    });
-    if (!status)
-    {
-        return status;
-    }
-
-    const std::vector<MObject*> parameterAttributes = {
-        &RandomSeedAttribute,
-        &StrandGroupPatternAttribute,
-        &UseBaseStrandShapeAttribute,
-        &DistributionMethodAttribute,
-        &IgnoredStrandsChannelsAttribute,
-        &IgnoredStrandsTextureCoordinatesAttribute,
-        &PerVertexChannelsAttribute,
-        &PerVertexTextureCoordinatesAttribute,
-        &PerStrandChannelsAttribute,
-        &PerStrandTextureCoordinatesAttribute,
-        &SeparatePerStrandTextureCoordinatesAttribute,
-        &SeparatePerVertexTextureCoordinatesAttribute,
-        &TargetWidthMethodAttribute,
-        &TextureCoordinateGenerationMethodAttribute,
-        &TextureAtlasGenerationMethodAttribute,
-        &TextureAtlasScalingMethodAttribute,
-        &TextureAtlasMaxIslandCountAttribute,
-        &UseInputStrandGroupsAttribute,
-        &OutputShapeMethodAttribute,
-    };
-    for (const MObject* attribute : {&ReferenceObjectAttribute,
-                                     &RandomSeedAttribute,
-                                     &StrandGroupPatternAttribute,
-                                     &UseBaseStrandShapeAttribute,
-                                     &DistributionChannelAttribute,
-                                     &DistributionMapAttribute,
-                                     &DistributionMethodAttribute,
-                                     &IgnoredStrandsChannelsAttribute,
-                                     &IgnoredStrandsTextureCoordinatesAttribute,
-                                     &PerVertexChannelsAttribute,
-                                     &PerVertexTextureCoordinatesAttribute,
-                                     &PerStrandChannelsAttribute,
-                                     &PerStrandTextureCoordinatesAttribute,
-                                     &SeparatePerStrandTextureCoordinatesAttribute,
-                                     &SeparatePerVertexTextureCoordinatesAttribute,
-                                     &TargetWidthMethodAttribute,
-                                     &TextureCoordinateGenerationMethodAttribute,
-                                     &TextureAtlasGenerationMethodAttribute,
-                                     &TextureAtlasScalingMethodAttribute,
-                                     &TextureAtlasChannelAttribute,
-                                     &TextureAtlasMaxIslandCountAttribute,
-                                     &UseInputStrandGroupsAttribute,
-                                     &OutputShapeMethodAttribute,
-                                     &EnableInViewportAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-    std::map<std::int32_t, MObject> parameters;
-    for (std::size_t id = 0; id < parameterAttributes.size(); ++id)
-    {
-        parameters.emplace(static_cast<std::int32_t>(id), *parameterAttributes[id]);
-    }
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
-}
-
-const std::map<std::string, int>& ScatterNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(Scatter::GetDefinition());
-    return names;
+    return StrandsPorts::InitializeWithTable(Ports, true, {ScatterNodeTable::Rows, &Scatter::GetDefinition()},
+                                             ParameterMap);
 }
 
 bool ScatterNode::IsComputeEnabled(MDataBlock& data)

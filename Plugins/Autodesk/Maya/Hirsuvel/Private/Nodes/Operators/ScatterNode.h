@@ -3,10 +3,9 @@
 // scatter operator lives with the node: groom templates read and write its parameters.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaRenderRepresentable.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include "Private/Operators/Strands/Scatter.h"
 
@@ -16,10 +15,7 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class ScatterNode : public StrandsOperatorNode,
-                    public MayaRenderRepresentable,
-                    public MayaParameterContainer,
-                    public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class ScatterNode : public OperatorNode<StrandsOperatorNode, MayaParameterContainer>, public MayaRenderRepresentable
 {
 public:
     static constexpr unsigned TypeNumber = 66;
@@ -40,9 +36,7 @@ public:
     /// and kFailure is returned after an Error naming the node; whatever the operator reports, kSuccess otherwise.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
     const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<ScatterNode*>(this)->forceCache(); }
 
     /// The embedded operator: templates read the values it holds.
     Core::IParameterContainer* GetParameterContainer() override { return &scatter_; }

@@ -101,9 +101,17 @@ AttributeRow OutputStrandsRow(MObject& handle, const char* handleText, const cha
 AttributeRow HairInputRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
                           bool storable)
 {
-    const AttributeRow row = GenericRow(handle, handleText, longName, shortName, {&HairDataTypeId, &GuidesDataTypeId})
-                                 .NotReadable();
+    const AttributeRow row =
+        GenericRow(handle, handleText, longName, shortName, {&HairDataTypeId, &GuidesDataTypeId}).NotReadable();
     return storable ? row : row.NotStorable().NotCached();
+}
+
+AttributeRow HairArrayInputRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
+{
+    return HairInputRow(handle, handleText, longName, shortName, false)
+        .Array()
+        .Off(AttributeFlag::IndexMatters)
+        .Disconnect(MFnAttribute::kDelete);
 }
 
 AttributeRow DistributionMeshRow(MObject& handle, const char* handleText)

@@ -68,6 +68,9 @@ AttributeRow OutputStrandsRow(MObject& handle, const char* handleText, const cha
 /// A generic input of hair or guides data, not readable; neither storable nor cached unless asked.
 AttributeRow HairInputRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
                           bool storable);
+/// An array of hair or guides inputs: not readable, neither cached nor storable, its index not mattering, an element
+/// deleted when it is disconnected.
+AttributeRow HairArrayInputRow(MObject& handle, const char* handleText, const char* longName, const char* shortName);
 AttributeRow DistributionMeshRow(MObject& handle, const char* handleText);
 AttributeRow DistributionMeshMatrixRow(MObject& handle, const char* handleText);
 AttributeRow InputRenderSettingsRow(MObject& handle, const char* handleText);
