@@ -59,21 +59,8 @@ const std::vector<AttributeRow> Rows = {
 
 } // namespace AdoptExternalGuidesNodeTable
 
-AdoptExternalGuidesNode::AdoptExternalGuidesNode()
-    : OperatorNode(AdoptExternalGuides::GetDefinition())
-{
-}
-
-void* AdoptExternalGuidesNode::Create()
-{
-    return new AdoptExternalGuidesNode();
-}
-
-MStatus AdoptExternalGuidesNode::Initialize()
-{
-    return StrandsPorts::InitializeWithTable(
-        Ports, false, {AdoptExternalGuidesNodeTable::Rows, &AdoptExternalGuides::GetDefinition()}, ParameterMap);
-}
+const AttributeTable AdoptExternalGuidesNode::Attributes = {AdoptExternalGuidesNodeTable::Rows,
+                                                            &AdoptExternalGuides::GetDefinition()};
 
 void AdoptExternalGuidesNode::PreEvaluationDirtyPlug(const MPlug& plug)
 {

@@ -16,28 +16,21 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class AdoptExternalGuidesNode : public OperatorNode<StrandsOperatorNode, MayaParameterContainer>
+class AdoptExternalGuidesNode
+    : public OperatorNode<AdoptExternalGuidesNode, StrandsOperatorNode, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 54;
     static constexpr const char* TypeName = "AdoptExternalGuidesNode";
-
-    AdoptExternalGuidesNode();
-    static void* Create();
-    /// Creates the ports and the attributes; the first failed creation or add is reported and returned.
-    static MStatus Initialize();
 
     /// A dirtied reference, stack input, "controlPoint" or "matchControlStrandsByDistance" drops the binding; then
     /// the base's handling.
     void PreEvaluationDirtyPlug(const MPlug& plug) override;
 
     std::string GetOperatorName() const override { return "AdoptExternalGuides"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Binds when needed and applies. Fails with a Warning, the output left the input's copy, when the reference or
     /// the control holds no hair, or when binding or applying fails (the binding is then made again next time).
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
-
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
 
     /// Whether the operator holds bindings made for the current input, reference and binding parameters.
     bool IsBindingValid() const { return bindingValid_; }
@@ -51,6 +44,7 @@ public:
     static MObject MatchControlStrandsByDistanceAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     /// Binds the hair (the copy of the input) to the reference and maps the bound vertices to the control.

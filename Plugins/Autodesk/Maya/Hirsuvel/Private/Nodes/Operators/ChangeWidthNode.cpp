@@ -61,21 +61,11 @@ const std::vector<AttributeRow> Rows = {
 
 } // namespace ChangeWidthNodeTable
 
+const AttributeTable ChangeWidthNode::Attributes = {ChangeWidthNodeTable::Rows, &WidthChanger::GetDefinition()};
+
 ChangeWidthNode::ChangeWidthNode()
-    : OperatorNode(WidthChanger::GetDefinition())
 {
     AddRamp(widthCurve_, WidthRampAttribute, RampDefault::Falling);
-}
-
-void* ChangeWidthNode::Create()
-{
-    return new ChangeWidthNode();
-}
-
-MStatus ChangeWidthNode::Initialize()
-{
-    return StrandsPorts::InitializeWithTable(Ports, false, {ChangeWidthNodeTable::Rows, &WidthChanger::GetDefinition()},
-                                             ParameterMap);
 }
 
 MStatus ChangeWidthNode::Compute(MDataBlock& data, const Hair&, Hair& output)

@@ -11,23 +11,17 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class ChangeWidthNode : public OperatorNode<StrandsOperatorNode>
+class ChangeWidthNode : public OperatorNode<ChangeWidthNode>
 {
 public:
     static constexpr unsigned TypeNumber = 64;
     static constexpr const char* TypeName = "ChangeWidthNode";
 
     ChangeWidthNode();
-    static void* Create();
-    /// Creates the ports and attributes; the first failed create, add or map-input flag is reported and returned.
-    static MStatus Initialize();
 
     std::string GetOperatorName() const override { return "ChangeWidth"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Gives the output hair its widths; always succeeds for the node's own attributes.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
-
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
 
     static MObject StrandGroupPatternAttribute;
     static MObject WidthAttribute;
@@ -44,6 +38,7 @@ public:
     static MObject AbsoluteLengthAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     // Ramps copied at each evaluation, so that the operator's threads read them without Maya.

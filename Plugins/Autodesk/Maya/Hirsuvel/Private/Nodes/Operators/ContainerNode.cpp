@@ -28,15 +28,7 @@ const std::vector<AttributeRow> Rows = {
 
 } // namespace ContainerNodeTable
 
-void* ContainerNode::Create()
-{
-    return new ContainerNode();
-}
-
-MStatus ContainerNode::Initialize()
-{
-    return StrandsPorts::InitializeWithTable(Ports, false, {ContainerNodeTable::Rows, nullptr}, ParameterMap);
-}
+const AttributeTable ContainerNode::Attributes = {ContainerNodeTable::Rows, &GetNoParameters()};
 
 MStatus ContainerNode::Compute(MDataBlock& data, const Hair&, Hair& output)
 {

@@ -12,30 +12,23 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class ContainerNode : public OperatorNode<StrandsOperatorNode, MayaParameterContainer>
+class ContainerNode : public OperatorNode<ContainerNode, StrandsOperatorNode, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 68;
     static constexpr const char* TypeName = "ContainerNode";
 
-    static void* Create();
-    /// Creates the ports, "blendedStrands" and "blendAmount"; the first failed creation or add is reported and
-    /// returned.
-    static MStatus Initialize();
-
     std::string GetOperatorName() const override { return "Container"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Blends the output towards the connected strands. kFailure, the output left the input's copy, when nothing
     /// holding hair is connected or a range of strands could not be blended (reported); a "blendAmount" that is no
     /// number throws std::logic_error "handle.isNumeric()" after a report.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-
     static MObject BlendedStrandsAttribute;
     static MObject BlendAmountAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

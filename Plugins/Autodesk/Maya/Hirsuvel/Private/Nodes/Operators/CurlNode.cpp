@@ -81,21 +81,11 @@ const std::vector<AttributeRow> Rows = {
 
 } // namespace CurlNodeTable
 
+const AttributeTable CurlNode::Attributes = {CurlNodeTable::Rows, &Curler::GetDefinition()};
+
 CurlNode::CurlNode()
-    : OperatorNode(Curler::GetDefinition())
 {
     AddRamp(magnitudeCurve_, MagnitudeRampAttribute, RampDefault::Rising);
-}
-
-void* CurlNode::Create()
-{
-    return new CurlNode();
-}
-
-MStatus CurlNode::Initialize()
-{
-    return StrandsPorts::InitializeWithTable(Ports, false, {CurlNodeTable::Rows, &Curler::GetDefinition()},
-                                             ParameterMap);
 }
 
 MStatus CurlNode::Compute(MDataBlock& data, const Hair&, Hair& output)

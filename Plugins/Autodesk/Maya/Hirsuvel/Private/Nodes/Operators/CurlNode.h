@@ -13,23 +13,17 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class CurlNode : public OperatorNode<StrandsOperatorNode>
+class CurlNode : public OperatorNode<CurlNode>
 {
 public:
     static constexpr unsigned TypeNumber = 15;
     static constexpr const char* TypeName = "CurlNode";
 
     CurlNode();
-    static void* Create();
-    /// Creates the ports and attributes; the first failed create, enum field or add is reported and returned.
-    static MStatus Initialize();
 
     std::string GetOperatorName() const override { return "Curl"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Curls the output hair in place; always succeeds for the node's own attributes.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
-
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
 
     static MObject FormTypeAttribute;
     static MObject MagnitudeAttribute;
@@ -50,6 +44,7 @@ public:
     static MObject StrandGroupAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     // Copied at each evaluation (rising keys on a new node).

@@ -78,21 +78,11 @@ const std::vector<AttributeRow> Rows = {
 
 } // namespace DetailNodeTable
 
+const AttributeTable DetailNode::Attributes = {DetailNodeTable::Rows, &Detailer::GetDefinition()};
+
 DetailNode::DetailNode()
-    : OperatorNode(Detailer::GetDefinition())
-    , MayaRenderRepresentable("outputStrands")
+    : MayaRenderRepresentable("outputStrands")
 {
-}
-
-void* DetailNode::Create()
-{
-    return new DetailNode();
-}
-
-MStatus DetailNode::Initialize()
-{
-    return StrandsPorts::InitializeWithTable(Ports, false, {DetailNodeTable::Rows, &Detailer::GetDefinition()},
-                                             ParameterMap);
 }
 
 void DetailNode::postConstructor()

@@ -13,15 +13,12 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class DetailNode : public OperatorNode<StrandsOperatorNode, MayaParameterContainer>, public MayaRenderRepresentable
+class DetailNode : public OperatorNode<DetailNode, StrandsOperatorNode, MayaParameterContainer>,
+                   public MayaRenderRepresentable
 {
 public:
     static constexpr unsigned TypeNumber = 18;
     static constexpr const char* TypeName = "DetailNode";
-
-    static void* Create();
-    /// Creates the ports and attributes; the first failed create or add is reported and returned.
-    static MStatus Initialize();
 
     DetailNode();
 
@@ -29,11 +26,8 @@ public:
     void postConstructor() override;
 
     std::string GetOperatorName() const override { return "Detail"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Rebuilds the output hair from the input hair with the new point counts; always succeeds.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
-
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
 
     static MObject ViewPointCountAttribute;
     static MObject RenderPointCountAttribute;
@@ -52,6 +46,7 @@ public:
     static MObject VersionAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

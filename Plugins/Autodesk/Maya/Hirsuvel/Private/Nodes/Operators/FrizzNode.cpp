@@ -62,21 +62,11 @@ const std::vector<AttributeRow> Rows = {
 
 } // namespace FrizzNodeTable
 
+const AttributeTable FrizzNode::Attributes = {FrizzNodeTable::Rows, &Frizzer::GetDefinition()};
+
 FrizzNode::FrizzNode()
-    : OperatorNode(Frizzer::GetDefinition())
 {
     AddRamp(amountCurve_, AmountRampAttribute, RampDefault::Rising);
-}
-
-void* FrizzNode::Create()
-{
-    return new FrizzNode();
-}
-
-MStatus FrizzNode::Initialize()
-{
-    return StrandsPorts::InitializeWithTable(Ports, false, {FrizzNodeTable::Rows, &Frizzer::GetDefinition()},
-                                             ParameterMap);
 }
 
 MStatus FrizzNode::Compute(MDataBlock& data, const Hair&, Hair& output)

@@ -11,23 +11,17 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class FrizzNode : public OperatorNode<StrandsOperatorNode>
+class FrizzNode : public OperatorNode<FrizzNode>
 {
 public:
     static constexpr unsigned TypeNumber = 14;
     static constexpr const char* TypeName = "FrizzNode";
 
     FrizzNode();
-    static void* Create();
-    /// Creates the ports and attributes; the first failed create, add or map-input flag is reported and returned.
-    static MStatus Initialize();
 
     std::string GetOperatorName() const override { return "Frizz"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Frizzes the output hair in place; always succeeds for the node's own attributes.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
-
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
 
     static MObject AmountAttribute;
     static MObject AmountRampAttribute;
@@ -44,6 +38,7 @@ public:
     static MObject GroupChannelAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     // Copied at each evaluation (rising keys on a new node).

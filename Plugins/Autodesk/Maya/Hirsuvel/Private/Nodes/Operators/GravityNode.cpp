@@ -87,21 +87,11 @@ const std::vector<AttributeRow> Rows = {
 
 } // namespace GravityNodeTable
 
+const AttributeTable GravityNode::Attributes = {GravityNodeTable::Rows, &Gravity::GetDefinition()};
+
 GravityNode::GravityNode()
-    : OperatorNode(Gravity::GetDefinition())
 {
     AddRamp(amountCurve_, ForceAmountRampAttribute, RampDefault::Falling);
-}
-
-void* GravityNode::Create()
-{
-    return new GravityNode();
-}
-
-MStatus GravityNode::Initialize()
-{
-    return StrandsPorts::InitializeWithTable(Ports, false, {GravityNodeTable::Rows, &Gravity::GetDefinition()},
-                                             ParameterMap);
 }
 
 MStatus GravityNode::connectionMade(const MPlug& plug, const MPlug& otherPlug, bool asSource)

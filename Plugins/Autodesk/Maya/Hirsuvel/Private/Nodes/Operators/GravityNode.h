@@ -11,27 +11,21 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class GravityNode : public OperatorNode<DirectionPlaneOperatorNode>
+class GravityNode : public OperatorNode<GravityNode, DirectionPlaneOperatorNode>
 {
 public:
     static constexpr unsigned TypeNumber = 28;
     static constexpr const char* TypeName = "GravityNode";
 
     GravityNode();
-    static void* Create();
-    /// Creates the ports and attributes; the first failed create, add or map-input flag is reported and returned.
-    static MStatus Initialize();
 
     /// A mesh connected to distributionMesh gets its quad split fixed.
     MStatus connectionMade(const MPlug& plug, const MPlug& otherPlug, bool asSource) override;
 
     std::string GetOperatorName() const override { return "Gravity"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Bends the output hair. Without a stack shape the failure is reported and the output keeps the unbent copy of
     /// the input.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
-
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
 
     static MObject DistributionMeshAttribute;
     static MObject StrandGroupAttribute;
@@ -48,6 +42,7 @@ public:
     static MObject StrandGroupPatternAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     // Ramps copied at each evaluation, so that the operator's threads read them without Maya.

@@ -29,34 +29,24 @@ const std::vector<AttributeRow> Rows = {
     NumericRow(HV_HANDLE(G::VersionAttribute), "version", "v", MFnNumericData::kInt, 0.0).Hidden(),
 };
 
-const AttributeTable Table = {
-    Rows,
+} // namespace GroundStrandsNodeTable
+
+const AttributeTable GroundStrandsNode::Attributes = {
+    GroundStrandsNodeTable::Rows,
     &HairGrounder::GetDefinition(),
     {},
     {
-        {HairGrounder::Parameter_SetPositions, &G::GroundPorts.SetPositionsAttribute},
-        {HairGrounder::Parameter_SetRotations, &G::GroundPorts.SetRotationsAttribute},
-        {HairGrounder::Parameter_StrandFaceIndices, &G::GroundPorts.FaceIndicesAttribute},
-        {HairGrounder::Parameter_StrandFaceBarycentricCoordinates, &G::GroundPorts.FaceBarycentricCoordinatesAttribute},
-        {HairGrounder::Parameter_FirstSegmentDirections, &G::GroundPorts.FirstSegmentDirectionsAttribute},
-        {HairGrounder::Parameter_InitialRootOffsetsInFaceSpace, &G::GroundPorts.InitialRootOffsetsInFaceSpaceAttribute},
-        {HairGrounder::Parameter_FlipStrands, &G::GroundPorts.FlippedStrandsAttribute},
-        {HairGrounder::Parameter_StrandIds, &G::GroundPorts.StrandIdsAttribute},
-        {HairGrounder::Parameter_SetTextureCoordinates, &G::GroundPorts.SetTextureCoordinatesAttribute},
+        {HairGrounder::Parameter_SetPositions, &GroundPorts.SetPositionsAttribute},
+        {HairGrounder::Parameter_SetRotations, &GroundPorts.SetRotationsAttribute},
+        {HairGrounder::Parameter_StrandFaceIndices, &GroundPorts.FaceIndicesAttribute},
+        {HairGrounder::Parameter_StrandFaceBarycentricCoordinates, &GroundPorts.FaceBarycentricCoordinatesAttribute},
+        {HairGrounder::Parameter_FirstSegmentDirections, &GroundPorts.FirstSegmentDirectionsAttribute},
+        {HairGrounder::Parameter_InitialRootOffsetsInFaceSpace, &GroundPorts.InitialRootOffsetsInFaceSpaceAttribute},
+        {HairGrounder::Parameter_FlipStrands, &GroundPorts.FlippedStrandsAttribute},
+        {HairGrounder::Parameter_StrandIds, &GroundPorts.StrandIdsAttribute},
+        {HairGrounder::Parameter_SetTextureCoordinates, &GroundPorts.SetTextureCoordinatesAttribute},
     },
 };
-
-} // namespace GroundStrandsNodeTable
-
-GroundStrandsNode::GroundStrandsNode()
-    : OperatorNode(HairGrounder::GetDefinition())
-{
-}
-
-void* GroundStrandsNode::Create()
-{
-    return new GroundStrandsNode();
-}
 
 MStatus GroundStrandsNode::Initialize()
 {
@@ -64,7 +54,7 @@ MStatus GroundStrandsNode::Initialize()
     MFnMessageAttribute messageAttribute;
     MStatus status = StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
     status = status ? GroundStrandsNodeBase::Initialize(Ports.outputStrands, GroundPorts) : status;
-    return status ? AddAttributeTable(GroundStrandsNodeTable::Table, &ParameterMap) : status;
+    return status ? AddAttributeTable(Attributes, &ParameterMap) : status;
 }
 
 void GroundStrandsNode::postConstructor()

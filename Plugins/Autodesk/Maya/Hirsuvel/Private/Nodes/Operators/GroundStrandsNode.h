@@ -14,21 +14,19 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class GroundStrandsNode : public OperatorNode<GroundStrandsNodeBase<StrandsOperatorNode>, MayaParameterContainer>
+class GroundStrandsNode
+    : public OperatorNode<GroundStrandsNode, GroundStrandsNodeBase<StrandsOperatorNode>, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 13;
     static constexpr const char* TypeName = "GroundStrandsNode";
 
-    GroundStrandsNode();
-    static void* Create();
     /// Creates the ports, the grounding attributes and version; the first failure is reported and returned.
     static MStatus Initialize();
 
     /// A node made outside file reading gets version 1; then the base's set-up.
     void postConstructor() override;
     std::string GetOperatorName() const override { return "GroundStrands"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     const GroundStrandsPorts& GetGroundStrandsPorts() const override { return GroundPorts; }
     /// True for version 1 nodes. Throws std::logic_error after a report when version cannot be read as a number.
     bool ShouldClearGroundingOnDetach(MDataBlock& block) override;
@@ -36,12 +34,11 @@ public:
     /// reported ("ComputeGrounding( data, input )") and returned, the output left the copy of the input.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-
     static MObject VersionAttribute;
     static StrandsPorts Ports;
     static GroundStrandsPorts GroundPorts;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -57,22 +57,12 @@ const std::vector<AttributeRow> Rows = {
 
 } // namespace GuideClusterNodeTable
 
+const AttributeTable GuideClusterNode::Attributes = {GuideClusterNodeTable::Rows, &GuideClusterer::GetDefinition()};
+
 GuideClusterNode::GuideClusterNode()
-    : OperatorNode(GuideClusterer::GetDefinition())
 {
     AddRamp(clusterRampFunction_, ClusterRampAttribute, RampDefault::Falling);
     AddRamp(twistRampFunction_, TwistRampAttribute, RampDefault::Falling);
-}
-
-void* GuideClusterNode::Create()
-{
-    return new GuideClusterNode();
-}
-
-MStatus GuideClusterNode::Initialize()
-{
-    return StrandsPorts::InitializeWithTable(
-        Ports, true, {GuideClusterNodeTable::Rows, &GuideClusterer::GetDefinition()}, ParameterMap);
 }
 
 MStatus GuideClusterNode::Compute(MDataBlock& data, const Hair&, Hair& output)

@@ -12,25 +12,19 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class GuideClusterNode : public OperatorNode<StrandsOperatorNode>
+class GuideClusterNode : public OperatorNode<GuideClusterNode>
 {
 public:
     static constexpr unsigned TypeNumber = 19;
     static constexpr const char* TypeName = "GuideClusterNode";
+    static constexpr bool HasGuidesInput = true;
 
     GuideClusterNode();
-    static void* Create();
-    /// Creates the ports (with the guides input) and attributes; the first failed creation, add or tested colour
-    /// flag is reported and returned.
-    static MStatus Initialize();
 
     std::string GetOperatorName() const override { return "GuideCluster"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Clusters the output around its guides. kFailure, the output left as the input, when the hair keeps no guide
     /// dependency (Warning) or no guides are connected (reported as "guideHair_ != nullptr").
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
-
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
 
     static MObject ClusterRampAttribute;
     static MObject ClusterAmountAttribute;
@@ -48,6 +42,7 @@ public:
     static MObject StrandGroupAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     /// Copies of the ramps' keys, evaluated by the clusterer's threads without Maya.

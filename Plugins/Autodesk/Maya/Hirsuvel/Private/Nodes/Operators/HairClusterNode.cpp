@@ -101,21 +101,11 @@ const std::vector<AttributeRow> Rows = {
 
 } // namespace HairClusterNodeTable
 
-void* HairClusterNode::Create()
-{
-    return new HairClusterNode();
-}
+const AttributeTable HairClusterNode::Attributes = {HairClusterNodeTable::Rows, &HairClusterer::GetDefinition()};
 
 HairClusterNode::HairClusterNode()
-    : OperatorNode(HairClusterer::GetDefinition())
-    , MayaRenderRepresentable("outputStrands")
+    : MayaRenderRepresentable("outputStrands")
 {
-}
-
-MStatus HairClusterNode::Initialize()
-{
-    return StrandsPorts::InitializeWithTable(
-        Ports, false, {HairClusterNodeTable::Rows, &HairClusterer::GetDefinition()}, ParameterMap);
 }
 
 void HairClusterNode::postConstructor()

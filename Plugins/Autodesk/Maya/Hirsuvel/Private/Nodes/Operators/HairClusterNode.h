@@ -16,16 +16,11 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class HairClusterNode : public OperatorNode<StrandsOperatorNode>, public MayaRenderRepresentable
+class HairClusterNode : public OperatorNode<HairClusterNode>, public MayaRenderRepresentable
 {
 public:
     static constexpr unsigned TypeNumber = 16;
     static constexpr const char* TypeName = "HairClusterNode";
-
-    static void* Create();
-    /// Creates the ports and attributes; the first failed creation, add or tested colour flag is reported and
-    /// returned.
-    static MStatus Initialize();
 
     HairClusterNode();
 
@@ -37,7 +32,6 @@ public:
     void PreEvaluationDirtyPlug(const MPlug& plug) override;
 
     std::string GetOperatorName() const override { return "HairCluster"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Clusters the output with the render or the viewport clusterer; a profile that cannot be read gives its
     /// failed status, the output left as the input.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
@@ -51,8 +45,6 @@ public:
     MStatus ValidateGlobalCluster();
     /// Writes the render clusterer's centres and assignments into the two cache attributes.
     void WriteClusterCache();
-
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
 
     const ::Zantiv::Plugins::Hirsuvel::HairClusterer& GetRenderClusterer() const { return renderClusterer_; }
     const ::Zantiv::Plugins::Hirsuvel::HairClusterer& GetViewportClusterer() const { return viewportClusterer_; }
@@ -71,6 +63,7 @@ public:
     static MObject StrandGroupAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     /// Loads the cached render clusters when they fit the strand count, else empties the render clusterer.

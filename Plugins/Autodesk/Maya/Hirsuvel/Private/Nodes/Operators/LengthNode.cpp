@@ -57,21 +57,7 @@ const std::vector<AttributeRow> Rows = {
 
 } // namespace LengthNodeTable
 
-LengthNode::LengthNode()
-    : OperatorNode(Lengthener::GetDefinition())
-{
-}
-
-void* LengthNode::Create()
-{
-    return new LengthNode();
-}
-
-MStatus LengthNode::Initialize()
-{
-    return StrandsPorts::InitializeWithTable(Ports, false, {LengthNodeTable::Rows, &Lengthener::GetDefinition()},
-                                             ParameterMap);
-}
+const AttributeTable LengthNode::Attributes = {LengthNodeTable::Rows, &Lengthener::GetDefinition()};
 
 MStatus LengthNode::Compute(MDataBlock& data, const Hair&, Hair& output)
 {

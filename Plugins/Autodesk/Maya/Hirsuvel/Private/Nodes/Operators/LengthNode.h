@@ -12,23 +12,15 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class LengthNode : public OperatorNode<StrandsOperatorNode, MayaParameterContainer>
+class LengthNode : public OperatorNode<LengthNode, StrandsOperatorNode, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 17;
     static constexpr const char* TypeName = "LengthNode";
 
-    LengthNode();
-    static void* Create();
-    /// Creates the ports and attributes; the first failed create, add or map-input flag is reported and returned.
-    static MStatus Initialize();
-
     std::string GetOperatorName() const override { return "Length"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Lengthens the output hair in place; always succeeds for the node's own attributes.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
-
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
 
     static MObject ValueAttribute;
     static MObject MinimumValueAttribute;
@@ -44,6 +36,7 @@ public:
     static MObject StrandGroupPatternAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

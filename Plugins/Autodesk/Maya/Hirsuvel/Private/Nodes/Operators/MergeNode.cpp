@@ -28,15 +28,7 @@ const std::vector<AttributeRow> Rows = {
 
 } // namespace MergeNodeTable
 
-void* MergeNode::Create()
-{
-    return new MergeNode();
-}
-
-MStatus MergeNode::Initialize()
-{
-    return StrandsPorts::InitializeWithTable(Ports, false, {MergeNodeTable::Rows, nullptr}, ParameterMap);
-}
+const AttributeTable MergeNode::Attributes = {MergeNodeTable::Rows, &GetNoParameters()};
 
 bool MergeNode::IsComputeEnabled(MDataBlock& data)
 {

@@ -11,29 +11,23 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class MergeNode : public OperatorNode<StrandsOperatorNode>
+class MergeNode : public OperatorNode<MergeNode>
 {
 public:
     static constexpr unsigned TypeNumber = 67;
     static constexpr const char* TypeName = "MergeNode";
 
-    static void* Create();
-    /// Creates the ports and "mergedStrands"; a failed creation or add is reported and returned.
-    static MStatus Initialize();
-
     std::string GetOperatorName() const override { return "Merge"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// False while "mergedStrands" has no element: the stack's hair then passes through itself, uncopied.
     bool IsComputeEnabled(MDataBlock& data) override;
     /// Appends each element's hair to the output (element i with seed i); an element without hair is skipped with
     /// a warning. Throws std::logic_error "status" (after reporting it) when the array cannot be read.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-
     static MObject MergedStrandsAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -18,7 +18,15 @@ void OperatorRamps::Bind(const MObject& node) const
     for (const Ramp& ramp : ramps_)
     {
         ramp.function->SetAttribute(node, *ramp.attribute);
-        if (!IsReadingFile())
+        if (IsReadingFile())
+        {
+            continue;
+        }
+        if (ramp.keys == RampDefault::One)
+        {
+            ramp.function->InitializeConstant(1.0f);
+        }
+        else
         {
             ramp.function->InitializeFalloff(ramp.keys == RampDefault::Falling);
         }

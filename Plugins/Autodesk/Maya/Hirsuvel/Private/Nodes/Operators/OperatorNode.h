@@ -4,6 +4,8 @@
 // gets the ramp's default keys) and copied before each compute, so that the operator's threads read it without Maya.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
@@ -20,11 +22,14 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-/// The keys a new node's ramp starts with: spline keys (0, 0), (0.5, 0.45), (1, 1) rising, or falling from 1 to 0.
+/// The keys a new node's ramp starts with: spline keys (0, 0), (0.5, 0.45), (1, 1) rising, falling from 1 to 0, or
+/// constant.
 enum class RampDefault
 {
     Rising,
     Falling,
+    /// Spline keys (0, 1) and (1, 1).
+    One,
 };
 
 /// The curve ramps of one operator node.
@@ -55,12 +60,28 @@ const std::map<std::string, int>& GetParameterIndexMapOf(const Core::ParameterCo
 /// The definition of no parameters.
 const Core::ParameterContainerDefinition& GetNoParameters();
 
-/// TBase is StrandsOperatorNode or one of its bases; TContainer the node's parameter container (RampParameterContainer,
-/// or MayaParameterContainer for a node whose float arrays are never ramps).
-template <class TBase, class TContainer = RampParameterContainer>
+/// TNode is the node class, which gives its ports, parameter map and attribute table as static members:
+///     static StrandsPorts Ports;
+///     static std::map<std::int32_t, MObject> ParameterMap;
+///     static const AttributeTable Attributes; // its definition is the operator's (GetNoParameters() for none)
+/// and, when its ports take guides, `static constexpr bool HasGuidesInput = true;`. TBase is StrandsOperatorNode or
+/// one of its bases; TContainer the node's parameter container (RampParameterContainer, or MayaParameterContainer for
+/// a node whose float arrays are never ramps).
+template <class TNode, class TBase = StrandsOperatorNode, class TContainer = RampParameterContainer>
 class OperatorNode : public TBase, public TContainer, public Zantiv::Plugins::Hirsuvel::IGroomOperator
 {
 public:
+    static constexpr bool HasGuidesInput = false;
+
+    static void* Create() { return new TNode(); }
+    /// Creates the ports and the table's attributes (StrandsPorts::InitializeWithTable); the first failure is
+    /// reported and returned.
+    static MStatus Initialize()
+    {
+        return StrandsOperatorNode::StrandsPorts::InitializeWithTable(TNode::Ports, TNode::HasGuidesInput,
+                                                                      TNode::Attributes, TNode::ParameterMap);
+    }
+
     /// Binds the ramps (see OperatorRamps::Bind), then sets up the base.
     void postConstructor() override
     {
@@ -68,24 +89,16 @@ public:
         TBase::postConstructor();
     }
 
+    const StrandsOperatorNode::StrandsPorts& GetStrandsPorts() const override { return TNode::Ports; }
     const std::map<std::string, int>& GetParameterIndexMap() const override
     {
-        return GetParameterIndexMapOf(definition_);
+        return GetParameterIndexMapOf(*TNode::Attributes.definition);
     }
+    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return TNode::ParameterMap; }
     MDataBlock GetDataBlock() const override { return const_cast<OperatorNode*>(this)->forceCache(); }
     Core::IParameterContainer* GetParameterContainer() override { return this; }
 
 protected:
-    /// A node whose operator has no definition: no parameter names.
-    OperatorNode()
-        : OperatorNode(GetNoParameters())
-    {
-    }
-    explicit OperatorNode(const Core::ParameterContainerDefinition& definition)
-        : definition_(definition)
-    {
-    }
-
     /// See OperatorRamps::Add; called from the node's constructor.
     void AddRamp(CachedRampAttributeFunction& function, const MObject& attribute, RampDefault keys)
     {
@@ -95,7 +108,6 @@ protected:
     void CacheRamps() { ramps_.Cache(this->thisMObject()); }
 
 private:
-    const Core::ParameterContainerDefinition& definition_;
     OperatorRamps ramps_;
 };
 

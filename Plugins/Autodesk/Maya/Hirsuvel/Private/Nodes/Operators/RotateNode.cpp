@@ -77,21 +77,7 @@ const std::vector<AttributeRow> Rows = {
 
 } // namespace RotateNodeTable
 
-RotateNode::RotateNode()
-    : OperatorNode(StrandRotator::GetDefinition())
-{
-}
-
-void* RotateNode::Create()
-{
-    return new RotateNode();
-}
-
-MStatus RotateNode::Initialize()
-{
-    return StrandsPorts::InitializeWithTable(Ports, false, {RotateNodeTable::Rows, &StrandRotator::GetDefinition()},
-                                             ParameterMap);
-}
+const AttributeTable RotateNode::Attributes = {RotateNodeTable::Rows, &StrandRotator::GetDefinition()};
 
 MStatus RotateNode::Compute(MDataBlock& data, const Hair&, Hair& output)
 {

@@ -11,24 +11,16 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class RotateNode : public OperatorNode<StrandsOperatorNode, MayaParameterContainer>
+class RotateNode : public OperatorNode<RotateNode, StrandsOperatorNode, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 27;
     static constexpr const char* TypeName = "RotateNode";
 
-    RotateNode();
-    static void* Create();
-    /// Creates the ports and attributes; the first failed creation or add is reported and returned.
-    static MStatus Initialize();
-
     std::string GetOperatorName() const override { return "Rotate"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Turns the output's strands; always succeeds for the node's own attributes (the operator reports its own
     /// problems).
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
-
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
 
     static MObject OrientBasedOnStrandShapeAttribute;
     static MObject AngleAttribute;
@@ -47,6 +39,7 @@ public:
     static MObject UseLastPointIndexForStrandDirectionVectorAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

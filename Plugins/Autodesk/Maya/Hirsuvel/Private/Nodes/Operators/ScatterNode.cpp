@@ -103,21 +103,11 @@ const std::vector<AttributeRow> Rows = {
 
 } // namespace ScatterNodeTable
 
-void* ScatterNode::Create()
-{
-    return new ScatterNode();
-}
+const AttributeTable ScatterNode::Attributes = {ScatterNodeTable::Rows, &Scatter::GetDefinition()};
 
 ScatterNode::ScatterNode()
-    : OperatorNode(Scatter::GetDefinition())
-    , MayaRenderRepresentable("outputStrands")
+    : MayaRenderRepresentable("outputStrands")
 {
-}
-
-MStatus ScatterNode::Initialize()
-{
-    return StrandsPorts::InitializeWithTable(Ports, true, {ScatterNodeTable::Rows, &Scatter::GetDefinition()},
-                                             ParameterMap);
 }
 
 bool ScatterNode::IsComputeEnabled(MDataBlock& data)

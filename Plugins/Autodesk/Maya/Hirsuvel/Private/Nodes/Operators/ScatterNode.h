@@ -15,28 +15,22 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class ScatterNode : public OperatorNode<StrandsOperatorNode, MayaParameterContainer>, public MayaRenderRepresentable
+class ScatterNode : public OperatorNode<ScatterNode, StrandsOperatorNode, MayaParameterContainer>,
+                    public MayaRenderRepresentable
 {
 public:
     static constexpr unsigned TypeNumber = 66;
     static constexpr const char* TypeName = "ScatterNode";
-
-    static void* Create();
-    /// Creates the ports (with the guides input) and attributes; the first failed creation, add or tested flag is
-    /// reported and returned.
-    static MStatus Initialize();
+    static constexpr bool HasGuidesInput = true;
 
     ScatterNode();
 
     std::string GetOperatorName() const override { return "Scatter"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// True while rendering, else the value of "enableInViewport".
     bool IsComputeEnabled(MDataBlock& data) override;
     /// Scatters the references over the input. Without a reference connected the output stays the input's copy
     /// and kFailure is returned after an Error naming the node; whatever the operator reports, kSuccess otherwise.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
-
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
 
     /// The embedded operator: templates read the values it holds.
     Core::IParameterContainer* GetParameterContainer() override { return &scatter_; }
@@ -71,6 +65,7 @@ public:
     static MObject EnableInViewportAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     /// The reference hairs in element order (null for an element without hair), listed as the children of the

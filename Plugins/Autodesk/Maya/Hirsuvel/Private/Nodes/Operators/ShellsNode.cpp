@@ -103,15 +103,7 @@ const std::vector<AttributeRow> Rows = {
 
 } // namespace ShellsNodeTable
 
-void* ShellsNode::Create()
-{
-    return new ShellsNode();
-}
-
-MStatus ShellsNode::Initialize()
-{
-    return StrandsPorts::InitializeWithTable(Ports, false, {ShellsNodeTable::Rows, nullptr}, ParameterMap);
-}
+const AttributeTable ShellsNode::Attributes = {ShellsNodeTable::Rows, &GetNoParameters()};
 
 const std::map<std::string, int>& ShellsNode::GetParameterIndexMap() const
 {

@@ -12,18 +12,13 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class ShellsNode : public OperatorNode<StrandsOperatorNode, MayaParameterContainer>
+class ShellsNode : public OperatorNode<ShellsNode, StrandsOperatorNode, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 35;
     static constexpr const char* TypeName = "ShellsNode";
 
-    static void* Create();
-    /// Creates the ports and attributes; the first failed creation or add is reported and returned.
-    static MStatus Initialize();
-
     std::string GetOperatorName() const override { return "HairShells"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Rebuilds the output strands through the shells. A hair without surface dependencies is passed through with
     /// an error shown; a stack without a shape under a transform is reported once ("MObject::kNullObj != hairTm")
     /// and fails with the output the copy of the input; so does a shell element fed by more than one plug.
@@ -31,13 +26,13 @@ public:
 
     /// "shellObjects" 0 and "cutPenetratingStrands" 1.
     const std::map<std::string, int>& GetParameterIndexMap() const override;
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
 
     static MObject ShellMeshesAttribute;
     static MObject ShellMeshTransformsAttribute;
     static MObject CutPenetratingStrAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
