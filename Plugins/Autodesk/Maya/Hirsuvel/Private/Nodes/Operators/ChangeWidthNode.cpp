@@ -2,6 +2,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapAttribute.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -46,11 +47,11 @@ const std::vector<AttributeRow> Rows = {
     NumericRow(HV_HANDLE(C::InvertWidthMultiplierAttribute), "invertWidthMultiplier", "iwmp", MFnNumericData::kBoolean,
                0.0)
         .Keyable(),
-    NumericRow(HV_HANDLE(C::WidthChannelAttribute), "widthChannel", "wc", MFnNumericData::kInt, 0.0).Keyable(),
+    ChannelRow(HV_HANDLE(C::WidthChannelAttribute), "widthChannel", "wc"),
     ParameterRow(HV_HANDLE(C::RandomizeAttribute), W::Parameter_Randomize, "r").Keyable().Range(0.0, 1.0),
     ParameterRow(HV_HANDLE(C::RandomSeedAttribute), W::Parameter_RandomSeed, "rs").Min(1.0),
     MapRow(HV_HANDLE(C::RandomizeMultAttribute), "randomizeMultiplier", "rm"),
-    NumericRow(HV_HANDLE(C::RandomizeChannelAttribute), "randomizeChannel", "rc", MFnNumericData::kInt, 0.0).Keyable(),
+    ChannelRow(HV_HANDLE(C::RandomizeChannelAttribute), "randomizeChannel", "rc"),
     ParameterRow(HV_HANDLE(C::UseAbsoluteLengthAttribute), W::Parameter_UseAbsoluteLength, "ual").Keyable(),
     ParameterRow(HV_HANDLE(C::UseLongestStrandLengthAttribute), W::Parameter_UseLongestStrandLength, "lsl").Keyable(),
     ParameterRow(HV_HANDLE(C::AbsoluteLengthAttribute), W::Parameter_AbsoluteLength, "al")

@@ -1,6 +1,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/CurlNode.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -61,15 +62,14 @@ const std::vector<AttributeRow> Rows = {
     ParameterRow(HV_HANDLE(C::MagnitudeAttribute), P::Parameter_Magnitude, "m").Keyable().SoftRange(0.0, 10.0),
     MapRow(HV_HANDLE(C::MagnitudeMultiplierAttribute), "magnitudeMultiplier", "mm"),
     CurveRampRow(HV_HANDLE(C::MagnitudeRampAttribute), "magnitudeRamp", "mr").Parameter(P::Parameter_MagnitudeCurve),
-    NumericRow(HV_HANDLE(C::MagnitudeChannelAttribute), "magnitudeChannel", "mchan", MFnNumericData::kInt, 0.0)
-        .Keyable(),
+    ChannelRow(HV_HANDLE(C::MagnitudeChannelAttribute), "magnitudeChannel", "mchan"),
     ParameterRow(HV_HANDLE(C::PhaseAttribute), P::Parameter_Phase, "p").Keyable().SoftRange(-5.0, 5.0),
     MapRow(HV_HANDLE(C::PhaseMultiplierAttribute), "phaseMultiplier", "pm"),
-    NumericRow(HV_HANDLE(C::PhaseChannelAttribute), "phaseChannel", "pchan", MFnNumericData::kInt, 0.0).Keyable(),
+    ChannelRow(HV_HANDLE(C::PhaseChannelAttribute), "phaseChannel", "pchan"),
     ParameterRow(HV_HANDLE(C::PhaseOffsetAttribute), P::Parameter_PhaseOffset, "po").Keyable(),
     ParameterRow(HV_HANDLE(C::StretchAttribute), P::Parameter_Stretch, "s").Keyable().SoftRange(-1.0, 1.0),
     MapRow(HV_HANDLE(C::StretchMultiplierAttribute), "stretchMultiplier", "sm"),
-    NumericRow(HV_HANDLE(C::StretchChannelAttribute), "stretchChannel", "schan", MFnNumericData::kInt, 0.0).Keyable(),
+    ChannelRow(HV_HANDLE(C::StretchChannelAttribute), "stretchChannel", "schan"),
     ParameterRow(HV_HANDLE(C::DeviationScaleAttribute), P::Parameter_NoiseScale, "ns").Keyable(),
     ParameterRow(HV_HANDLE(C::DeviationAmountAttribute), P::Parameter_NoiseAmount, "n").Keyable().SoftRange(0.0, 5.0),
     ParameterRow(HV_HANDLE(C::IsProportionalToLengthAttribute), P::Parameter_IsLengthDependent, "ld"),

@@ -1,6 +1,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DetailNode.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
@@ -52,7 +53,7 @@ const std::vector<AttributeRow> Rows = {
         .Min(2.0)
         .SoftMax(70.0)
         .Parameter(1),
-    NumericRow(HV_HANDLE(D::PointCountChannelAttribute), "pointCountChannel", "pcchan", Int, 0.0).Keyable(),
+    ChannelRow(HV_HANDLE(D::PointCountChannelAttribute), "pointCountChannel", "pcchan"),
     ParameterRow(HV_HANDLE(D::SmoothingAttribute), 5, "s").Keyable().Range(0.0, 1.0),
     ParameterRow(HV_HANDLE(D::SampleByThresholdAttribute), 3, "sbt"),
     ParameterRow(HV_HANDLE(D::SampleSizeAttribute), 4, "ss").Keyable().Range(0.002, 1.0).SoftMax(0.2),

@@ -2,6 +2,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -39,7 +40,7 @@ const std::vector<AttributeRow> Rows = {
     ParameterRow(HV_HANDLE(F::AmountAttribute), Frizzer::Parameter_Amount, "a").Keyable().Min(0.0).SoftMax(4.0),
     CurveRampRow(HV_HANDLE(F::AmountRampAttribute), "amountRamp", "ar").Parameter(Frizzer::Parameter_AmountCurve),
     MapRow(HV_HANDLE(F::AmountMultiplierAttribute), "amountMultiplier", "amp"),
-    NumericRow(HV_HANDLE(F::AmountChannelAttribute), "amountChannel", "achan", MFnNumericData::kInt, 0.0).Keyable(),
+    ChannelRow(HV_HANDLE(F::AmountChannelAttribute), "amountChannel", "achan"),
     ParameterRow(HV_HANDLE(F::ScaleAttribute), Frizzer::Parameter_Scale, "s").Keyable().Min(0.0).SoftMax(20.0),
     NumericRow(HV_HANDLE(F::OutlierFractionAttribute), "outlierFraction", "of", MFnNumericData::kFloat, 0.1)
         .Keyable()
@@ -57,7 +58,7 @@ const std::vector<AttributeRow> Rows = {
     ParameterRow(HV_HANDLE(F::StrandGroupPatternAttribute), Frizzer::Parameter_StrandGroupPattern, "sgp").Hidden(),
     ParameterRow(HV_HANDLE(F::IsLengthDependentAttribute), Frizzer::Parameter_IsLengthDependent, "ild"),
     ParameterRow(HV_HANDLE(F::AddOutlierChannelAttribute), Frizzer::Parameter_AddOutlierChannel, "aoc"),
-    NumericRow(HV_HANDLE(F::GroupChannelAttribute), "groupChannel", "gchan", MFnNumericData::kInt, 0.0).Keyable(),
+    ChannelRow(HV_HANDLE(F::GroupChannelAttribute), "groupChannel", "gchan"),
 };
 
 } // namespace FrizzNodeTable

@@ -68,7 +68,7 @@ const std::vector<AttributeRow> Rows = {
         .On(AttributeFlag::Storable)
         .Keyable(),
     ParameterRow(HV_HANDLE(G::ForceAttribute), Gravity::Parameter_Force, "f").Keyable().Min(0.0).SoftMax(8.0),
-    NumericRow(HV_HANDLE(G::ForceChannelAttribute), "forceChannel", "fchan", MFnNumericData::kInt, 0.0).Keyable(),
+    ChannelRow(HV_HANDLE(G::ForceChannelAttribute), "forceChannel", "fchan"),
     NumericRow(HV_HANDLE(G::RotateAttribute), "rotate", "r", MFnNumericData::k3Double, 0.0).Keyable(),
     NumericRow(HV_HANDLE(G::RotatePivotAttribute), "rotatePivot", "rp", MFnNumericData::k3Double, 0.0).Keyable(),
     CurveRampRow(HV_HANDLE(G::ForceAmountRampAttribute), "forceAmountRamp", "far")
@@ -79,8 +79,7 @@ const std::vector<AttributeRow> Rows = {
         .AffectsNothing(),
     MapRow(HV_HANDLE(G::ForceMultiplierAttribute), "forceMultiplier", "fmp"),
     ParameterRow(HV_HANDLE(G::RepelAttribute), Gravity::Parameter_Repel, "rpl").Keyable().Min(0.0).SoftMax(8.0),
-    NumericRow(HV_HANDLE(G::CollideWithDistributionMeshAttribute), "collideWithDistributionMesh", "cwdm",
-               MFnNumericData::kBoolean, 0.0)
+    SwitchRow(HV_HANDLE(G::CollideWithDistributionMeshAttribute), "collideWithDistributionMesh", "cwdm", false)
         .AffectsNothing(),
     ParameterRow(HV_HANDLE(G::StrandGroupPatternAttribute), Gravity::Parameter_StrandGroupPattern, "sgp").Hidden(),
 };

@@ -2,6 +2,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -36,21 +37,20 @@ std::map<std::int32_t, MObject> GuideClusterNode::ParameterMap;
 namespace GuideClusterNodeTable
 {
 using G = GuideClusterNode;
-constexpr auto Int = MFnNumericData::kInt;
 
 const std::vector<AttributeRow> Rows = {
     CurveRampRow(HV_HANDLE(G::ClusterRampAttribute), "clusterRamp", "cr").Parameter(5),
     ParameterRow(HV_HANDLE(G::ClusterAmountAttribute), 0, "ca").Keyable().Min(0.0).SoftMax(5.0),
     MapRow(HV_HANDLE(G::ClusterMultiplierAttribute), "clusterMultiplier", "cmp"),
-    NumericRow(HV_HANDLE(G::ClusterChannelAttribute), "clusterChannel", "cchan", Int, 0.0).Keyable(),
+    ChannelRow(HV_HANDLE(G::ClusterChannelAttribute), "clusterChannel", "cchan"),
     ParameterRow(HV_HANDLE(G::UseWispsAttribute), 4, "iuw").Keyable(),
     ParameterRow(HV_HANDLE(G::WispAmountAttribute), 2, "wa").Keyable().Min(0.0),
     ParameterRow(HV_HANDLE(G::WispOffsetAttribute), 3, "wo").Keyable().Min(0.0),
     MapRow(HV_HANDLE(G::WispMultiplierAttribute), "wispMultiplier", "wmp"),
-    NumericRow(HV_HANDLE(G::WispChannelAttribute), "wispChannel", "wc", Int, 0.0).Keyable(),
+    ChannelRow(HV_HANDLE(G::WispChannelAttribute), "wispChannel", "wc"),
     ParameterRow(HV_HANDLE(G::TwistAmountAttribute), 1, "ta").Keyable().Min(0.0),
     CurveRampRow(HV_HANDLE(G::TwistRampAttribute), "twistRamp", "tr").Parameter(6),
-    NumericRow(HV_HANDLE(G::TwistChannelAttribute), "twistChannel", "tchan", Int, 0.0).Keyable(),
+    ChannelRow(HV_HANDLE(G::TwistChannelAttribute), "twistChannel", "tchan"),
     MapRow(HV_HANDLE(G::TwistMultiplierAttribute), "twistMultiplier", "tmp"),
     ParameterRow(HV_HANDLE(G::StrandGroupAttribute), 7, "sg").Min(0.0).SoftMax(10.0),
 };

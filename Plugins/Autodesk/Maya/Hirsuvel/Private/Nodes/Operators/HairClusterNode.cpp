@@ -3,6 +3,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -95,7 +96,7 @@ const std::vector<AttributeRow> Rows = {
     TypedRow(HV_HANDLE(H::CachedStrandClusterIndicesAttribute), "cachedStrandClusterIndices", "csci",
              MFnData::kIntArray)
         .Hidden(),
-    NumericRow(HV_HANDLE(H::UseRenderCacheAttribute), "rememberClusters", "urc", MFnNumericData::kBoolean, 0.0),
+    SwitchRow(HV_HANDLE(H::UseRenderCacheAttribute), "rememberClusters", "urc", false),
     ParameterRow(HV_HANDLE(H::StrandGroupAttribute), StrandGroup, "sg").Keyable().Min(0.0).SoftMax(10.0),
 };
 

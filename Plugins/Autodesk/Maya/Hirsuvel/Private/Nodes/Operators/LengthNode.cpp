@@ -2,6 +2,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -43,7 +44,7 @@ const std::vector<AttributeRow> Rows = {
     ParameterRow(HV_HANDLE(C::MinimumValueAttribute), L::Parameter_MinimumValue, "mmv").Keyable().Min(0.0).SoftMax(0.5),
     ParameterRow(HV_HANDLE(C::MaximumValueAttribute), L::Parameter_MaximumValue, "mxv").Keyable().SoftMax(100.0),
     MapRow(HV_HANDLE(C::ValueMultiplierAttribute), "valueMultiplier", "vmp"),
-    NumericRow(HV_HANDLE(C::ValueChannelAttribute), "valueChannel", "vchan", MFnNumericData::kInt, 0.0).Keyable(),
+    ChannelRow(HV_HANDLE(C::ValueChannelAttribute), "valueChannel", "vchan"),
     NumericRow(HV_HANDLE(C::InvertValueMultiplierAttribute), "invertValueMultiplier", "ivmp", MFnNumericData::kBoolean,
                0.0)
         .Keyable(),

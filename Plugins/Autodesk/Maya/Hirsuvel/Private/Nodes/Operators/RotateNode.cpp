@@ -3,6 +3,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -46,19 +47,13 @@ const std::vector<AttributeRow> Rows = {
         .Keyable(),
     ParameterRow(HV_HANDLE(R::AngleAttribute), S::Parameter_GlobalAngle, "ga").Keyable().SoftRange(-Pi, Pi),
     MapRow(HV_HANDLE(R::AngleMultiplierAttribute), "globalAngleMultiplier", "gamp"),
-    NumericRow(HV_HANDLE(R::AngleChannelAttribute), "globalAngleChannel", "gachan", MFnNumericData::kInt, 0.0)
-        .Keyable(),
-    NumericRow(HV_HANDLE(R::InvertAngleMultiplierAttribute), "invertGlobalAngleMultiplier", "igamp",
-               MFnNumericData::kBoolean, 0.0)
-        .Keyable(),
+    ChannelRow(HV_HANDLE(R::AngleChannelAttribute), "globalAngleChannel", "gachan"),
+    SwitchRow(HV_HANDLE(R::InvertAngleMultiplierAttribute), "invertGlobalAngleMultiplier", "igamp", false).Keyable(),
     ParameterRow(HV_HANDLE(R::FaceCoordinateAttribute), S::Parameter_FaceCoordinate, "fc").Keyable(),
     ParameterRow(HV_HANDLE(R::ChaosAttribute), S::Parameter_GlobalChaos, "gc").Keyable().Min(0.0).SoftMax(1.0),
     MapRow(HV_HANDLE(R::ChaosMultiplierAttribute), "globalChaosMultiplier", "gcmp"),
-    NumericRow(HV_HANDLE(R::ChaosChannelAttribute), "globalChaosChannel", "gcchan", MFnNumericData::kInt, 0.0)
-        .Keyable(),
-    NumericRow(HV_HANDLE(R::InvertChaosMultiplierAttribute), "invertGlobalChaosMultiplier", "igcmp",
-               MFnNumericData::kBoolean, 0.0)
-        .Keyable(),
+    ChannelRow(HV_HANDLE(R::ChaosChannelAttribute), "globalChaosChannel", "gcchan"),
+    SwitchRow(HV_HANDLE(R::InvertChaosMultiplierAttribute), "invertGlobalChaosMultiplier", "igcmp", false).Keyable(),
     ParameterRow(HV_HANDLE(R::RandomSeedAttribute), S::Parameter_RandomSeed, "rs").Min(1.0),
     NumericRow(HV_HANDLE(R::GroupIdAttribute), "groupId", "gi", MFnNumericData::kInt, 0.0)
         .Min(0.0)

@@ -51,15 +51,13 @@ namespace ScatterNodeTable
 {
 using S = ScatterNode;
 using P = Scatter::Parameter;
-constexpr auto Bool = MFnNumericData::kBoolean;
-constexpr auto Int = MFnNumericData::kInt;
 
 const std::vector<AttributeRow> Rows = {
     HairArrayInputRow(HV_HANDLE(S::ReferenceObjectAttribute), "referenceObject", "ro"),
     ParameterRow(HV_HANDLE(S::RandomSeedAttribute), P::RandomSeed, "rs").Keyable().Min(1.0).SoftMax(50.0),
     ParameterRow(HV_HANDLE(S::StrandGroupPatternAttribute), P::StrandGroupPattern, "sgp"),
     ParameterRow(HV_HANDLE(S::UseBaseStrandShapeAttribute), P::UseBaseStrandShape, "sibs"),
-    NumericRow(HV_HANDLE(S::DistributionChannelAttribute), "distributionChannel", "dc", Int, 0.0).Keyable().Min(0.0),
+    ChannelRow(HV_HANDLE(S::DistributionChannelAttribute), "distributionChannel", "dc").Min(0.0),
     MapRow(HV_HANDLE(S::DistributionMapAttribute), "distributionMap", "dmp"),
     ParameterRow(HV_HANDLE(S::DistributionMethodAttribute), P::DistributionMethodParameter, "dmt").Keyable(),
     ParameterRow(HV_HANDLE(S::IgnoredStrandsChannelsAttribute), P::IgnoredStrandsChannels, "isc"),
@@ -92,13 +90,13 @@ const std::vector<AttributeRow> Rows = {
         .Parameter(P::TextureAtlasGenerationMethodParameter),
     ParameterRow(HV_HANDLE(S::TextureAtlasScalingMethodAttribute), P::TextureAtlasScalingMethodParameter, "tas")
         .Keyable(),
-    NumericRow(HV_HANDLE(S::TextureAtlasChannelAttribute), "textureAtlasChannel", "tac", Int, 0.0).Keyable().Min(0.0),
+    ChannelRow(HV_HANDLE(S::TextureAtlasChannelAttribute), "textureAtlasChannel", "tac").Min(0.0),
     ParameterRow(HV_HANDLE(S::TextureAtlasMaxIslandCountAttribute), P::TextureAtlasMaxIslandCount, "mic")
         .Min(2.0)
         .SoftMax(10.0),
     ParameterRow(HV_HANDLE(S::UseInputStrandGroupsAttribute), P::UseInputStrandGroups, "uig"),
     ParameterRow(HV_HANDLE(S::OutputShapeMethodAttribute), P::OutputShapeMethodParameter, "osm").Keyable(),
-    NumericRow(HV_HANDLE(S::EnableInViewportAttribute), "enableInViewport", "ev", Bool, 1.0),
+    SwitchRow(HV_HANDLE(S::EnableInViewportAttribute), "enableInViewport", "ev", true),
 };
 
 } // namespace ScatterNodeTable

@@ -5,6 +5,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MeshAccessHandle.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackQueries.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
@@ -97,8 +98,7 @@ const std::vector<AttributeRow> Rows = {
         .NotReadable()
         .Hidden()
         .Off(AttributeFlag::IndexMatters),
-    NumericRow(HV_HANDLE(S::CutPenetratingStrAttribute), "cutPenetratingStrands", "cps", MFnNumericData::kBoolean, 0.0)
-        .Parameter(1),
+    SwitchRow(HV_HANDLE(S::CutPenetratingStrAttribute), "cutPenetratingStrands", "cps", false).Parameter(1),
 };
 
 } // namespace ShellsNodeTable

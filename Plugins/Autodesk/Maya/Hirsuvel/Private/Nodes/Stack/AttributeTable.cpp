@@ -142,22 +142,20 @@ MStatus CreateNumeric(const ResolvedRow& r, MObject& attribute)
     {
         return Created(status);
     }
+    using Setter = MStatus (MFnNumericAttribute::*)(double);
     const AttributeRow& row = *r.row;
-    if (row.min)
+    const std::pair<const std::optional<double>&, Setter> limits[] = {
+        {row.min, static_cast<Setter>(&MFnNumericAttribute::setMin)},
+        {row.max, static_cast<Setter>(&MFnNumericAttribute::setMax)},
+        {row.softMin, &MFnNumericAttribute::setSoftMin},
+        {row.softMax, &MFnNumericAttribute::setSoftMax},
+    };
+    for (const auto& [limit, setter] : limits)
     {
-        numeric.setMin(*row.min);
-    }
-    if (row.max)
-    {
-        numeric.setMax(*row.max);
-    }
-    if (row.softMin)
-    {
-        numeric.setSoftMin(*row.softMin);
-    }
-    if (row.softMax)
-    {
-        numeric.setSoftMax(*row.softMax);
+        if (limit)
+        {
+            (numeric.*setter)(*limit);
+        }
     }
     return MS::kSuccess;
 }

@@ -98,6 +98,16 @@ AttributeRow OutputStrandsRow(MObject& handle, const char* handleText, const cha
                                          [shortName](auto& fn) { return CreateOutputStrandsAttribute(fn, shortName); });
 }
 
+AttributeRow ChannelRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
+{
+    return NumericRow(handle, handleText, longName, shortName, MFnNumericData::kInt, 0.0).Keyable();
+}
+
+AttributeRow SwitchRow(MObject& handle, const char* handleText, const char* longName, const char* shortName, bool on)
+{
+    return NumericRow(handle, handleText, longName, shortName, MFnNumericData::kBoolean, on ? 1.0 : 0.0);
+}
+
 AttributeRow HairInputRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
                           bool storable)
 {

@@ -65,6 +65,10 @@ AttributeRow InputGuidesRow(MObject& handle, const char* handleText, bool storab
 AttributeRow OutputGuidesRow(MObject& handle, const char* handleText);
 AttributeRow InputStrandsRow(MObject& handle, const char* handleText, const char* shortName = "ins");
 AttributeRow OutputStrandsRow(MObject& handle, const char* handleText, const char* shortName = "outs");
+/// A keyable int that picks a data channel ("...Channel"), 0 (none) by default.
+AttributeRow ChannelRow(MObject& handle, const char* handleText, const char* longName, const char* shortName);
+/// A truth value, on or off by default.
+AttributeRow SwitchRow(MObject& handle, const char* handleText, const char* longName, const char* shortName, bool on);
 /// A generic input of hair or guides data, not readable; neither storable nor cached unless asked.
 AttributeRow HairInputRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
                           bool storable);
