@@ -41,26 +41,22 @@ Hair* GetInputHair(MDataHandle& handle)
 
 } // namespace AdoptExternalGuidesNodeSetUp
 
-namespace AdoptExternalGuidesNodeTable
-{
-using A = AdoptExternalGuidesNode;
-using O = AdoptExternalGuides;
-
-const std::vector<AttributeRow> Rows = {
-    ParameterRow(HV_HANDLE(A::StrandGroupAttribute), O::Parameter_StrandGroup, "sg").Keyable().Min(0.0).SoftMax(10.0),
-    StringRow(HV_HANDLE(A::StrandGroupPatternAttribute), "strandGroupPattern", "sgp"),
-    ParameterRow(HV_HANDLE(A::AmountAttribute), O::Parameter_Amount, "a").Keyable().Range(0.0, 1.0),
-    HairInputRow(HV_HANDLE(A::ReferenceObjectAttribute), "referenceObject", "ro", true),
-    HairInputRow(HV_HANDLE(A::ControlObjectAttribute), "controlObject", "co", false),
-    ParameterRow(HV_HANDLE(A::ControlPointAttribute), O::Parameter_ControlPoint, "cp").Range(0.0, 1.0),
-    ParameterRow(HV_HANDLE(A::MatchControlStrandsByDistanceAttribute), O::Parameter_MatchControlStrandsByDistance,
-                 "mcsd"),
-};
-
-} // namespace AdoptExternalGuidesNodeTable
-
-const AttributeTable AdoptExternalGuidesNode::Attributes = {AdoptExternalGuidesNodeTable::Rows,
-                                                            &AdoptExternalGuides::GetDefinition()};
+const AttributeTable AdoptExternalGuidesNode::Attributes = {
+    {
+        ParameterRow(HV_HANDLE(StrandGroupAttribute), AdoptExternalGuides::Parameter_StrandGroup, "sg")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(10.0),
+        StringRow(HV_HANDLE(StrandGroupPatternAttribute), "strandGroupPattern", "sgp"),
+        ParameterRow(HV_HANDLE(AmountAttribute), AdoptExternalGuides::Parameter_Amount, "a").Keyable().Range(0.0, 1.0),
+        HairInputRow(HV_HANDLE(ReferenceObjectAttribute), "referenceObject", "ro", true),
+        HairInputRow(HV_HANDLE(ControlObjectAttribute), "controlObject", "co", false),
+        ParameterRow(HV_HANDLE(ControlPointAttribute), AdoptExternalGuides::Parameter_ControlPoint, "cp")
+            .Range(0.0, 1.0),
+        ParameterRow(HV_HANDLE(MatchControlStrandsByDistanceAttribute),
+                     AdoptExternalGuides::Parameter_MatchControlStrandsByDistance, "mcsd"),
+    },
+    &AdoptExternalGuides::GetDefinition()};
 
 void AdoptExternalGuidesNode::PreEvaluationDirtyPlug(const MPlug& plug)
 {

@@ -34,35 +34,30 @@ MObject ChangeWidthNode::AbsoluteLengthAttribute;
 StrandsOperatorNode::StrandsPorts ChangeWidthNode::Ports;
 std::map<std::int32_t, MObject> ChangeWidthNode::ParameterMap;
 
-namespace ChangeWidthNodeTable
-{
-using C = ChangeWidthNode;
-using W = WidthChanger;
-
-const std::vector<AttributeRow> Rows = {
-    ParameterRow(HV_HANDLE(C::StrandGroupPatternAttribute), W::Parameter_StrandGroupPattern, "sgp").Hidden(),
-    ParameterRow(HV_HANDLE(C::WidthAttribute), W::Parameter_Width, "w").Keyable().Min(0.0).SoftMax(10.0),
-    CurveRampRow(HV_HANDLE(C::WidthRampAttribute), "widthRamp", "wr").Parameter(W::Parameter_WidthCurve),
-    MapRow(HV_HANDLE(C::WidthMultiplierAttribute), "widthMultiplier", "wmp"),
-    NumericRow(HV_HANDLE(C::InvertWidthMultiplierAttribute), "invertWidthMultiplier", "iwmp", MFnNumericData::kBoolean,
-               0.0)
-        .Keyable(),
-    ChannelRow(HV_HANDLE(C::WidthChannelAttribute), "widthChannel", "wc"),
-    ParameterRow(HV_HANDLE(C::RandomizeAttribute), W::Parameter_Randomize, "r").Keyable().Range(0.0, 1.0),
-    ParameterRow(HV_HANDLE(C::RandomSeedAttribute), W::Parameter_RandomSeed, "rs").Min(1.0),
-    MapRow(HV_HANDLE(C::RandomizeMultAttribute), "randomizeMultiplier", "rm"),
-    ChannelRow(HV_HANDLE(C::RandomizeChannelAttribute), "randomizeChannel", "rc"),
-    ParameterRow(HV_HANDLE(C::UseAbsoluteLengthAttribute), W::Parameter_UseAbsoluteLength, "ual").Keyable(),
-    ParameterRow(HV_HANDLE(C::UseLongestStrandLengthAttribute), W::Parameter_UseLongestStrandLength, "lsl").Keyable(),
-    ParameterRow(HV_HANDLE(C::AbsoluteLengthAttribute), W::Parameter_AbsoluteLength, "al")
-        .Keyable()
-        .Min(0.0)
-        .SoftMax(200.0),
-};
-
-} // namespace ChangeWidthNodeTable
-
-const AttributeTable ChangeWidthNode::Attributes = {ChangeWidthNodeTable::Rows, &WidthChanger::GetDefinition()};
+const AttributeTable ChangeWidthNode::Attributes = {
+    {
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), WidthChanger::Parameter_StrandGroupPattern, "sgp")
+            .Hidden(),
+        ParameterRow(HV_HANDLE(WidthAttribute), WidthChanger::Parameter_Width, "w").Keyable().Min(0.0).SoftMax(10.0),
+        CurveRampRow(HV_HANDLE(WidthRampAttribute), "widthRamp", "wr").Parameter(WidthChanger::Parameter_WidthCurve),
+        MapRow(HV_HANDLE(WidthMultiplierAttribute), "widthMultiplier", "wmp"),
+        NumericRow(HV_HANDLE(InvertWidthMultiplierAttribute), "invertWidthMultiplier", "iwmp", MFnNumericData::kBoolean,
+                   0.0)
+            .Keyable(),
+        ChannelRow(HV_HANDLE(WidthChannelAttribute), "widthChannel", "wc"),
+        ParameterRow(HV_HANDLE(RandomizeAttribute), WidthChanger::Parameter_Randomize, "r").Keyable().Range(0.0, 1.0),
+        ParameterRow(HV_HANDLE(RandomSeedAttribute), WidthChanger::Parameter_RandomSeed, "rs").Min(1.0),
+        MapRow(HV_HANDLE(RandomizeMultAttribute), "randomizeMultiplier", "rm"),
+        ChannelRow(HV_HANDLE(RandomizeChannelAttribute), "randomizeChannel", "rc"),
+        ParameterRow(HV_HANDLE(UseAbsoluteLengthAttribute), WidthChanger::Parameter_UseAbsoluteLength, "ual").Keyable(),
+        ParameterRow(HV_HANDLE(UseLongestStrandLengthAttribute), WidthChanger::Parameter_UseLongestStrandLength, "lsl")
+            .Keyable(),
+        ParameterRow(HV_HANDLE(AbsoluteLengthAttribute), WidthChanger::Parameter_AbsoluteLength, "al")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(200.0),
+    },
+    &WidthChanger::GetDefinition()};
 
 ChangeWidthNode::ChangeWidthNode()
 {

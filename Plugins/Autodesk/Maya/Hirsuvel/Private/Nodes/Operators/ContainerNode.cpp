@@ -16,19 +16,14 @@ MObject ContainerNode::BlendAmountAttribute;
 StrandsOperatorNode::StrandsPorts ContainerNode::Ports;
 std::map<std::int32_t, MObject> ContainerNode::ParameterMap;
 
-namespace ContainerNodeTable
-{
-
-const std::vector<AttributeRow> Rows = {
-    HairInputRow(HV_HANDLE(ContainerNode::BlendedStrandsAttribute), "blendedStrands", "bs", false),
-    NumericRow(HV_HANDLE(ContainerNode::BlendAmountAttribute), "blendAmount", "ba", MFnNumericData::kFloat, 0.0)
-        .Keyable()
-        .Range(0.0, 1.0),
-};
-
-} // namespace ContainerNodeTable
-
-const AttributeTable ContainerNode::Attributes = {ContainerNodeTable::Rows, &GetNoParameters()};
+const AttributeTable ContainerNode::Attributes = {
+    {
+        HairInputRow(HV_HANDLE(ContainerNode::BlendedStrandsAttribute), "blendedStrands", "bs", false),
+        NumericRow(HV_HANDLE(ContainerNode::BlendAmountAttribute), "blendAmount", "ba", MFnNumericData::kFloat, 0.0)
+            .Keyable()
+            .Range(0.0, 1.0),
+    },
+    &GetNoParameters()};
 
 MStatus ContainerNode::Compute(MDataBlock& data, const Hair&, Hair& output)
 {

@@ -52,36 +52,32 @@ StrandMapMultiplier BindMap(std::unique_ptr<TextureMapAttribute>& holder, MDataB
 
 } // namespace
 
-namespace CurlNodeTable
-{
-using C = CurlNode;
-using P = Curler::Parameter;
-
-const std::vector<AttributeRow> Rows = {
-    ParameterRow(HV_HANDLE(C::FormTypeAttribute), P::Parameter_Waveform, "wf").Keyable(),
-    ParameterRow(HV_HANDLE(C::MagnitudeAttribute), P::Parameter_Magnitude, "m").Keyable().SoftRange(0.0, 10.0),
-    MapRow(HV_HANDLE(C::MagnitudeMultiplierAttribute), "magnitudeMultiplier", "mm"),
-    CurveRampRow(HV_HANDLE(C::MagnitudeRampAttribute), "magnitudeRamp", "mr").Parameter(P::Parameter_MagnitudeCurve),
-    ChannelRow(HV_HANDLE(C::MagnitudeChannelAttribute), "magnitudeChannel", "mchan"),
-    ParameterRow(HV_HANDLE(C::PhaseAttribute), P::Parameter_Phase, "p").Keyable().SoftRange(-5.0, 5.0),
-    MapRow(HV_HANDLE(C::PhaseMultiplierAttribute), "phaseMultiplier", "pm"),
-    ChannelRow(HV_HANDLE(C::PhaseChannelAttribute), "phaseChannel", "pchan"),
-    ParameterRow(HV_HANDLE(C::PhaseOffsetAttribute), P::Parameter_PhaseOffset, "po").Keyable(),
-    ParameterRow(HV_HANDLE(C::StretchAttribute), P::Parameter_Stretch, "s").Keyable().SoftRange(-1.0, 1.0),
-    MapRow(HV_HANDLE(C::StretchMultiplierAttribute), "stretchMultiplier", "sm"),
-    ChannelRow(HV_HANDLE(C::StretchChannelAttribute), "stretchChannel", "schan"),
-    ParameterRow(HV_HANDLE(C::DeviationScaleAttribute), P::Parameter_NoiseScale, "ns").Keyable(),
-    ParameterRow(HV_HANDLE(C::DeviationAmountAttribute), P::Parameter_NoiseAmount, "n").Keyable().SoftRange(0.0, 5.0),
-    ParameterRow(HV_HANDLE(C::IsProportionalToLengthAttribute), P::Parameter_IsLengthDependent, "ld"),
-    NumericRow(HV_HANDLE(C::GroupIdAttribute), "groupId", "gi", MFnNumericData::kInt, 0.0).Min(0.0).SoftMax(10.0),
-    StringRow(HV_HANDLE(C::StrandGroupAttribute), "strandGroup", "sg")
-        .Hidden()
-        .Parameter(P::Parameter_StrandGroupPattern),
-};
-
-} // namespace CurlNodeTable
-
-const AttributeTable CurlNode::Attributes = {CurlNodeTable::Rows, &Curler::GetDefinition()};
+const AttributeTable CurlNode::Attributes = {
+    {
+        ParameterRow(HV_HANDLE(FormTypeAttribute), Curler::Parameter_Waveform, "wf").Keyable(),
+        ParameterRow(HV_HANDLE(MagnitudeAttribute), Curler::Parameter_Magnitude, "m").Keyable().SoftRange(0.0, 10.0),
+        MapRow(HV_HANDLE(MagnitudeMultiplierAttribute), "magnitudeMultiplier", "mm"),
+        CurveRampRow(HV_HANDLE(MagnitudeRampAttribute), "magnitudeRamp", "mr")
+            .Parameter(Curler::Parameter_MagnitudeCurve),
+        ChannelRow(HV_HANDLE(MagnitudeChannelAttribute), "magnitudeChannel", "mchan"),
+        ParameterRow(HV_HANDLE(PhaseAttribute), Curler::Parameter_Phase, "p").Keyable().SoftRange(-5.0, 5.0),
+        MapRow(HV_HANDLE(PhaseMultiplierAttribute), "phaseMultiplier", "pm"),
+        ChannelRow(HV_HANDLE(PhaseChannelAttribute), "phaseChannel", "pchan"),
+        ParameterRow(HV_HANDLE(PhaseOffsetAttribute), Curler::Parameter_PhaseOffset, "po").Keyable(),
+        ParameterRow(HV_HANDLE(StretchAttribute), Curler::Parameter_Stretch, "s").Keyable().SoftRange(-1.0, 1.0),
+        MapRow(HV_HANDLE(StretchMultiplierAttribute), "stretchMultiplier", "sm"),
+        ChannelRow(HV_HANDLE(StretchChannelAttribute), "stretchChannel", "schan"),
+        ParameterRow(HV_HANDLE(DeviationScaleAttribute), Curler::Parameter_NoiseScale, "ns").Keyable(),
+        ParameterRow(HV_HANDLE(DeviationAmountAttribute), Curler::Parameter_NoiseAmount, "n")
+            .Keyable()
+            .SoftRange(0.0, 5.0),
+        ParameterRow(HV_HANDLE(IsProportionalToLengthAttribute), Curler::Parameter_IsLengthDependent, "ld"),
+        NumericRow(HV_HANDLE(GroupIdAttribute), "groupId", "gi", MFnNumericData::kInt, 0.0).Min(0.0).SoftMax(10.0),
+        StringRow(HV_HANDLE(StrandGroupAttribute), "strandGroup", "sg")
+            .Hidden()
+            .Parameter(Curler::Parameter_StrandGroupPattern),
+    },
+    &Curler::GetDefinition()};
 
 CurlNode::CurlNode()
 {

@@ -36,50 +36,47 @@ MObject DetailNode::VersionAttribute;
 StrandsOperatorNode::StrandsPorts DetailNode::Ports;
 std::map<std::int32_t, MObject> DetailNode::ParameterMap;
 
-namespace DetailNodeTable
-{
-using D = DetailNode;
-constexpr double Pi = 3.141592653589793;
-constexpr auto Int = MFnNumericData::kInt;
-
-const std::vector<AttributeRow> Rows = {
-    NumericRow(HV_HANDLE(D::ViewPointCountAttribute), "viewPointCount", "vpc", Int, 10.0)
-        .Keyable()
-        .Min(2.0)
-        .SoftMax(30.0)
-        .Parameter(0),
-    NumericRow(HV_HANDLE(D::RenderPointCountAttribute), "renderPointCount", "rpc", Int, 10.0)
-        .Keyable()
-        .Min(2.0)
-        .SoftMax(70.0)
-        .Parameter(1),
-    ChannelRow(HV_HANDLE(D::PointCountChannelAttribute), "pointCountChannel", "pcchan"),
-    ParameterRow(HV_HANDLE(D::SmoothingAttribute), 5, "s").Keyable().Range(0.0, 1.0),
-    ParameterRow(HV_HANDLE(D::SampleByThresholdAttribute), 3, "sbt"),
-    ParameterRow(HV_HANDLE(D::SampleSizeAttribute), 4, "ss").Keyable().Range(0.002, 1.0).SoftMax(0.2),
-    ParameterRow(HV_HANDLE(D::ThresholdAngleAttribute), 2, "ta").Keyable().Range(0.002, Pi).SoftMax(Pi / 2),
-    ParameterRow(HV_HANDLE(D::StrandGroupAttribute), 6, "sg").Keyable().Min(0.0).SoftMax(10.0),
-    ParameterRow(HV_HANDLE(D::StrandGroupPatternAttribute), 7, "sgp"),
-    ParameterRow(HV_HANDLE(D::SmoothingPointCountAttribute), 8, "spc").Keyable().Min(4.0).SoftMax(20.0),
-    ParameterRow(HV_HANDLE(D::SampleByLengthAttribute), 9, "sbl"),
-    ParameterRow(HV_HANDLE(D::SampleByLengthDistanceAttribute), 10, "sbld")
-        .Keyable()
-        .Range(0.01, 100.0)
-        .SoftRange(0.1, 10.0),
-    NumericRow(HV_HANDLE(D::SampleByLengthMinPointCountAttribute), "minimumPointCount", "sblmin", Int, 2.0)
-        .Keyable()
-        .Min(2.0)
-        .SoftMax(10.0),
-    NumericRow(HV_HANDLE(D::SampleByLengthMaxPointCountAttribute), "maximumPointCount", "sblmax", Int, 999.0)
-        .Keyable()
-        .Min(2.0)
-        .SoftMax(999.0),
-    NumericRow(HV_HANDLE(D::VersionAttribute), "version", "v", Int, 1.0).Hidden().AffectsNothing(),
-};
-
-} // namespace DetailNodeTable
-
-const AttributeTable DetailNode::Attributes = {DetailNodeTable::Rows, &Detailer::GetDefinition()};
+const AttributeTable DetailNode::Attributes = {
+    {
+        NumericRow(HV_HANDLE(ViewPointCountAttribute), "viewPointCount", "vpc", MFnNumericData::kInt, 10.0)
+            .Keyable()
+            .Min(2.0)
+            .SoftMax(30.0)
+            .Parameter(0),
+        NumericRow(HV_HANDLE(RenderPointCountAttribute), "renderPointCount", "rpc", MFnNumericData::kInt, 10.0)
+            .Keyable()
+            .Min(2.0)
+            .SoftMax(70.0)
+            .Parameter(1),
+        ChannelRow(HV_HANDLE(PointCountChannelAttribute), "pointCountChannel", "pcchan"),
+        ParameterRow(HV_HANDLE(SmoothingAttribute), 5, "s").Keyable().Range(0.0, 1.0),
+        ParameterRow(HV_HANDLE(SampleByThresholdAttribute), 3, "sbt"),
+        ParameterRow(HV_HANDLE(SampleSizeAttribute), 4, "ss").Keyable().Range(0.002, 1.0).SoftMax(0.2),
+        ParameterRow(HV_HANDLE(ThresholdAngleAttribute), 2, "ta")
+            .Keyable()
+            .Range(0.002, HalfTurn)
+            .SoftMax(HalfTurn / 2),
+        ParameterRow(HV_HANDLE(StrandGroupAttribute), 6, "sg").Keyable().Min(0.0).SoftMax(10.0),
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), 7, "sgp"),
+        ParameterRow(HV_HANDLE(SmoothingPointCountAttribute), 8, "spc").Keyable().Min(4.0).SoftMax(20.0),
+        ParameterRow(HV_HANDLE(SampleByLengthAttribute), 9, "sbl"),
+        ParameterRow(HV_HANDLE(SampleByLengthDistanceAttribute), 10, "sbld")
+            .Keyable()
+            .Range(0.01, 100.0)
+            .SoftRange(0.1, 10.0),
+        NumericRow(HV_HANDLE(SampleByLengthMinPointCountAttribute), "minimumPointCount", "sblmin", MFnNumericData::kInt,
+                   2.0)
+            .Keyable()
+            .Min(2.0)
+            .SoftMax(10.0),
+        NumericRow(HV_HANDLE(SampleByLengthMaxPointCountAttribute), "maximumPointCount", "sblmax", MFnNumericData::kInt,
+                   999.0)
+            .Keyable()
+            .Min(2.0)
+            .SoftMax(999.0),
+        NumericRow(HV_HANDLE(VersionAttribute), "version", "v", MFnNumericData::kInt, 1.0).Hidden().AffectsNothing(),
+    },
+    &Detailer::GetDefinition()};
 
 DetailNode::DetailNode()
     : MayaRenderRepresentable("outputStrands")

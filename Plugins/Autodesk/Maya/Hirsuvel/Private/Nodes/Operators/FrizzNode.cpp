@@ -32,38 +32,32 @@ MObject FrizzNode::GroupChannelAttribute;
 StrandsOperatorNode::StrandsPorts FrizzNode::Ports;
 std::map<std::int32_t, MObject> FrizzNode::ParameterMap;
 
-namespace FrizzNodeTable
-{
-using F = FrizzNode;
-
-const std::vector<AttributeRow> Rows = {
-    ParameterRow(HV_HANDLE(F::AmountAttribute), Frizzer::Parameter_Amount, "a").Keyable().Min(0.0).SoftMax(4.0),
-    CurveRampRow(HV_HANDLE(F::AmountRampAttribute), "amountRamp", "ar").Parameter(Frizzer::Parameter_AmountCurve),
-    MapRow(HV_HANDLE(F::AmountMultiplierAttribute), "amountMultiplier", "amp"),
-    ChannelRow(HV_HANDLE(F::AmountChannelAttribute), "amountChannel", "achan"),
-    ParameterRow(HV_HANDLE(F::ScaleAttribute), Frizzer::Parameter_Scale, "s").Keyable().Min(0.0).SoftMax(20.0),
-    NumericRow(HV_HANDLE(F::OutlierFractionAttribute), "outlierFraction", "of", MFnNumericData::kFloat, 0.1)
-        .Keyable()
-        .Range(0.0, 1.0)
-        .Parameter(Frizzer::Parameter_OutlierPercent),
-    ParameterRow(HV_HANDLE(F::OutlierAmountAttribute), Frizzer::Parameter_OutlierAmount, "oa")
-        .Keyable()
-        .Min(0.0)
-        .SoftMax(6.0),
-    ParameterRow(HV_HANDLE(F::SeedAttribute), Frizzer::Parameter_RandomSeed, "sd").Min(1.0),
-    NumericRow(HV_HANDLE(F::GroupIdAttribute), "groupId", "gi", MFnNumericData::kInt, 0.0)
-        .Min(0.0)
-        .SoftMax(10.0)
-        .Parameter(Frizzer::Parameter_StrandGroup),
-    ParameterRow(HV_HANDLE(F::StrandGroupPatternAttribute), Frizzer::Parameter_StrandGroupPattern, "sgp").Hidden(),
-    ParameterRow(HV_HANDLE(F::IsLengthDependentAttribute), Frizzer::Parameter_IsLengthDependent, "ild"),
-    ParameterRow(HV_HANDLE(F::AddOutlierChannelAttribute), Frizzer::Parameter_AddOutlierChannel, "aoc"),
-    ChannelRow(HV_HANDLE(F::GroupChannelAttribute), "groupChannel", "gchan"),
-};
-
-} // namespace FrizzNodeTable
-
-const AttributeTable FrizzNode::Attributes = {FrizzNodeTable::Rows, &Frizzer::GetDefinition()};
+const AttributeTable FrizzNode::Attributes = {
+    {
+        ParameterRow(HV_HANDLE(AmountAttribute), Frizzer::Parameter_Amount, "a").Keyable().Min(0.0).SoftMax(4.0),
+        CurveRampRow(HV_HANDLE(AmountRampAttribute), "amountRamp", "ar").Parameter(Frizzer::Parameter_AmountCurve),
+        MapRow(HV_HANDLE(AmountMultiplierAttribute), "amountMultiplier", "amp"),
+        ChannelRow(HV_HANDLE(AmountChannelAttribute), "amountChannel", "achan"),
+        ParameterRow(HV_HANDLE(ScaleAttribute), Frizzer::Parameter_Scale, "s").Keyable().Min(0.0).SoftMax(20.0),
+        NumericRow(HV_HANDLE(OutlierFractionAttribute), "outlierFraction", "of", MFnNumericData::kFloat, 0.1)
+            .Keyable()
+            .Range(0.0, 1.0)
+            .Parameter(Frizzer::Parameter_OutlierPercent),
+        ParameterRow(HV_HANDLE(OutlierAmountAttribute), Frizzer::Parameter_OutlierAmount, "oa")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(6.0),
+        ParameterRow(HV_HANDLE(SeedAttribute), Frizzer::Parameter_RandomSeed, "sd").Min(1.0),
+        NumericRow(HV_HANDLE(GroupIdAttribute), "groupId", "gi", MFnNumericData::kInt, 0.0)
+            .Min(0.0)
+            .SoftMax(10.0)
+            .Parameter(Frizzer::Parameter_StrandGroup),
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), Frizzer::Parameter_StrandGroupPattern, "sgp").Hidden(),
+        ParameterRow(HV_HANDLE(IsLengthDependentAttribute), Frizzer::Parameter_IsLengthDependent, "ild"),
+        ParameterRow(HV_HANDLE(AddOutlierChannelAttribute), Frizzer::Parameter_AddOutlierChannel, "aoc"),
+        ChannelRow(HV_HANDLE(GroupChannelAttribute), "groupChannel", "gchan"),
+    },
+    &Frizzer::GetDefinition()};
 
 FrizzNode::FrizzNode()
 {

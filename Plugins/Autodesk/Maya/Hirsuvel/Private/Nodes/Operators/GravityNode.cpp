@@ -51,42 +51,36 @@ Geometry::Matrix<3, 1, float> Rotate(const Geometry::Matrix<3, 4, float>& m, con
 
 } // namespace
 
-namespace GravityNodeTable
-{
-using G = GravityNode;
-
-const std::vector<AttributeRow> Rows = {
-    DistributionMeshRow(HV_HANDLE(G::DistributionMeshAttribute)),
-    NumericRow(HV_HANDLE(G::StrandGroupAttribute), "strandGroup", "sg", MFnNumericData::kInt, 0.0)
-        .Keyable()
-        .Min(0.0)
-        .SoftMax(10.0)
-        .Parameter(Gravity::Parameter_StrandGroup),
-    MessageRow(HV_HANDLE(G::InputGravityDirAttribute), "inGravityDir", "igd")
-        .Hidden()
-        .On(AttributeFlag::Connectable)
-        .On(AttributeFlag::Storable)
-        .Keyable(),
-    ParameterRow(HV_HANDLE(G::ForceAttribute), Gravity::Parameter_Force, "f").Keyable().Min(0.0).SoftMax(8.0),
-    ChannelRow(HV_HANDLE(G::ForceChannelAttribute), "forceChannel", "fchan"),
-    NumericRow(HV_HANDLE(G::RotateAttribute), "rotate", "r", MFnNumericData::k3Double, 0.0).Keyable(),
-    NumericRow(HV_HANDLE(G::RotatePivotAttribute), "rotatePivot", "rp", MFnNumericData::k3Double, 0.0).Keyable(),
-    CurveRampRow(HV_HANDLE(G::ForceAmountRampAttribute), "forceAmountRamp", "far")
-        .Parameter(Gravity::Parameter_AmountCurve),
-    TypedRow(HV_HANDLE(G::CollisionObjectsAttribute), "collisionMeshes", "gcm", MFnData::kMatrix)
-        .Array()
-        .On(AttributeFlag::ArrayDataBuilder)
-        .AffectsNothing(),
-    MapRow(HV_HANDLE(G::ForceMultiplierAttribute), "forceMultiplier", "fmp"),
-    ParameterRow(HV_HANDLE(G::RepelAttribute), Gravity::Parameter_Repel, "rpl").Keyable().Min(0.0).SoftMax(8.0),
-    SwitchRow(HV_HANDLE(G::CollideWithDistributionMeshAttribute), "collideWithDistributionMesh", "cwdm", false)
-        .AffectsNothing(),
-    ParameterRow(HV_HANDLE(G::StrandGroupPatternAttribute), Gravity::Parameter_StrandGroupPattern, "sgp").Hidden(),
-};
-
-} // namespace GravityNodeTable
-
-const AttributeTable GravityNode::Attributes = {GravityNodeTable::Rows, &Gravity::GetDefinition()};
+const AttributeTable GravityNode::Attributes = {
+    {
+        DistributionMeshRow(HV_HANDLE(DistributionMeshAttribute)),
+        NumericRow(HV_HANDLE(StrandGroupAttribute), "strandGroup", "sg", MFnNumericData::kInt, 0.0)
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(10.0)
+            .Parameter(Gravity::Parameter_StrandGroup),
+        MessageRow(HV_HANDLE(InputGravityDirAttribute), "inGravityDir", "igd")
+            .Hidden()
+            .On(AttributeFlag::Connectable)
+            .On(AttributeFlag::Storable)
+            .Keyable(),
+        ParameterRow(HV_HANDLE(ForceAttribute), Gravity::Parameter_Force, "f").Keyable().Min(0.0).SoftMax(8.0),
+        ChannelRow(HV_HANDLE(ForceChannelAttribute), "forceChannel", "fchan"),
+        NumericRow(HV_HANDLE(RotateAttribute), "rotate", "r", MFnNumericData::k3Double, 0.0).Keyable(),
+        NumericRow(HV_HANDLE(RotatePivotAttribute), "rotatePivot", "rp", MFnNumericData::k3Double, 0.0).Keyable(),
+        CurveRampRow(HV_HANDLE(ForceAmountRampAttribute), "forceAmountRamp", "far")
+            .Parameter(Gravity::Parameter_AmountCurve),
+        TypedRow(HV_HANDLE(CollisionObjectsAttribute), "collisionMeshes", "gcm", MFnData::kMatrix)
+            .Array()
+            .On(AttributeFlag::ArrayDataBuilder)
+            .AffectsNothing(),
+        MapRow(HV_HANDLE(ForceMultiplierAttribute), "forceMultiplier", "fmp"),
+        ParameterRow(HV_HANDLE(RepelAttribute), Gravity::Parameter_Repel, "rpl").Keyable().Min(0.0).SoftMax(8.0),
+        SwitchRow(HV_HANDLE(CollideWithDistributionMeshAttribute), "collideWithDistributionMesh", "cwdm", false)
+            .AffectsNothing(),
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), Gravity::Parameter_StrandGroupPattern, "sgp").Hidden(),
+    },
+    &Gravity::GetDefinition()};
 
 GravityNode::GravityNode()
 {

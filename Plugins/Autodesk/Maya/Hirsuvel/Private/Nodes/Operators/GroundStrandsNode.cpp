@@ -21,18 +21,10 @@ GroundStrandsNode::StrandsPorts GroundStrandsNode::Ports;
 GroundStrandsPorts GroundStrandsNode::GroundPorts;
 std::map<std::int32_t, MObject> GroundStrandsNode::ParameterMap;
 
-namespace GroundStrandsNodeTable
-{
-using G = GroundStrandsNode;
-
-const std::vector<AttributeRow> Rows = {
-    NumericRow(HV_HANDLE(G::VersionAttribute), "version", "v", MFnNumericData::kInt, 0.0).Hidden(),
-};
-
-} // namespace GroundStrandsNodeTable
-
 const AttributeTable GroundStrandsNode::Attributes = {
-    GroundStrandsNodeTable::Rows,
+    {
+        NumericRow(HV_HANDLE(VersionAttribute), "version", "v", MFnNumericData::kInt, 0.0).Hidden(),
+    },
     &HairGrounder::GetDefinition(),
     {},
     {

@@ -34,30 +34,24 @@ MObject GuideClusterNode::StrandGroupAttribute;
 StrandsOperatorNode::StrandsPorts GuideClusterNode::Ports;
 std::map<std::int32_t, MObject> GuideClusterNode::ParameterMap;
 
-namespace GuideClusterNodeTable
-{
-using G = GuideClusterNode;
-
-const std::vector<AttributeRow> Rows = {
-    CurveRampRow(HV_HANDLE(G::ClusterRampAttribute), "clusterRamp", "cr").Parameter(5),
-    ParameterRow(HV_HANDLE(G::ClusterAmountAttribute), 0, "ca").Keyable().Min(0.0).SoftMax(5.0),
-    MapRow(HV_HANDLE(G::ClusterMultiplierAttribute), "clusterMultiplier", "cmp"),
-    ChannelRow(HV_HANDLE(G::ClusterChannelAttribute), "clusterChannel", "cchan"),
-    ParameterRow(HV_HANDLE(G::UseWispsAttribute), 4, "iuw").Keyable(),
-    ParameterRow(HV_HANDLE(G::WispAmountAttribute), 2, "wa").Keyable().Min(0.0),
-    ParameterRow(HV_HANDLE(G::WispOffsetAttribute), 3, "wo").Keyable().Min(0.0),
-    MapRow(HV_HANDLE(G::WispMultiplierAttribute), "wispMultiplier", "wmp"),
-    ChannelRow(HV_HANDLE(G::WispChannelAttribute), "wispChannel", "wc"),
-    ParameterRow(HV_HANDLE(G::TwistAmountAttribute), 1, "ta").Keyable().Min(0.0),
-    CurveRampRow(HV_HANDLE(G::TwistRampAttribute), "twistRamp", "tr").Parameter(6),
-    ChannelRow(HV_HANDLE(G::TwistChannelAttribute), "twistChannel", "tchan"),
-    MapRow(HV_HANDLE(G::TwistMultiplierAttribute), "twistMultiplier", "tmp"),
-    ParameterRow(HV_HANDLE(G::StrandGroupAttribute), 7, "sg").Min(0.0).SoftMax(10.0),
-};
-
-} // namespace GuideClusterNodeTable
-
-const AttributeTable GuideClusterNode::Attributes = {GuideClusterNodeTable::Rows, &GuideClusterer::GetDefinition()};
+const AttributeTable GuideClusterNode::Attributes = {
+    {
+        CurveRampRow(HV_HANDLE(ClusterRampAttribute), "clusterRamp", "cr").Parameter(5),
+        ParameterRow(HV_HANDLE(ClusterAmountAttribute), 0, "ca").Keyable().Min(0.0).SoftMax(5.0),
+        MapRow(HV_HANDLE(ClusterMultiplierAttribute), "clusterMultiplier", "cmp"),
+        ChannelRow(HV_HANDLE(ClusterChannelAttribute), "clusterChannel", "cchan"),
+        ParameterRow(HV_HANDLE(UseWispsAttribute), 4, "iuw").Keyable(),
+        ParameterRow(HV_HANDLE(WispAmountAttribute), 2, "wa").Keyable().Min(0.0),
+        ParameterRow(HV_HANDLE(WispOffsetAttribute), 3, "wo").Keyable().Min(0.0),
+        MapRow(HV_HANDLE(WispMultiplierAttribute), "wispMultiplier", "wmp"),
+        ChannelRow(HV_HANDLE(WispChannelAttribute), "wispChannel", "wc"),
+        ParameterRow(HV_HANDLE(TwistAmountAttribute), 1, "ta").Keyable().Min(0.0),
+        CurveRampRow(HV_HANDLE(TwistRampAttribute), "twistRamp", "tr").Parameter(6),
+        ChannelRow(HV_HANDLE(TwistChannelAttribute), "twistChannel", "tchan"),
+        MapRow(HV_HANDLE(TwistMultiplierAttribute), "twistMultiplier", "tmp"),
+        ParameterRow(HV_HANDLE(StrandGroupAttribute), 7, "sg").Min(0.0).SoftMax(10.0),
+    },
+    &GuideClusterer::GetDefinition()};
 
 GuideClusterNode::GuideClusterNode()
 {

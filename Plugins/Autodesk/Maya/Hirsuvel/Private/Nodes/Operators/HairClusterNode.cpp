@@ -70,9 +70,8 @@ private:
 
 } // namespace
 
-namespace HairClusterNodeTable
+namespace HairClusterNodeParameters
 {
-using H = HairClusterNode;
 
 enum ClusterParameter : int
 {
@@ -84,25 +83,36 @@ enum ClusterParameter : int
     StrandGroup = 5,
 };
 
-const std::vector<AttributeRow> Rows = {
-    CurveRampRow(HV_HANDLE(H::ClusterRampAttribute), "clusterRamp", "cr").Parameter(ClusterCurve),
-    ParameterRow(HV_HANDLE(H::ClusterCountAttribute), ClusterCount, "cc").Min(1.0).SoftMax(1000.0),
-    ParameterRow(HV_HANDLE(H::RandomSeedAttribute), RandomSeed, "s").Min(1.0).SoftMax(1000.0),
-    ParameterRow(HV_HANDLE(H::UseUvAttribute), UseUv, "uuv"),
-    MapRow(HV_HANDLE(H::ClusterMultiplierAttribute), "clusterMultiplier", "cmp"),
-    ParameterRow(HV_HANDLE(H::DistanceThresholdAttribute), DistanceThreshold, "th").Keyable().Min(0.0).SoftMax(999.0),
-    MapRow(HV_HANDLE(H::ThresholdMultiplierAttribute), "thresholdMultiplier", "thmp"),
-    TypedRow(HV_HANDLE(H::CachedClusterIndicesAttribute), "cachedClusterIndices", "cci", MFnData::kIntArray).Hidden(),
-    TypedRow(HV_HANDLE(H::CachedStrandClusterIndicesAttribute), "cachedStrandClusterIndices", "csci",
-             MFnData::kIntArray)
-        .Hidden(),
-    SwitchRow(HV_HANDLE(H::UseRenderCacheAttribute), "rememberClusters", "urc", false),
-    ParameterRow(HV_HANDLE(H::StrandGroupAttribute), StrandGroup, "sg").Keyable().Min(0.0).SoftMax(10.0),
-};
+} // namespace HairClusterNodeParameters
 
-} // namespace HairClusterNodeTable
-
-const AttributeTable HairClusterNode::Attributes = {HairClusterNodeTable::Rows, &HairClusterer::GetDefinition()};
+const AttributeTable HairClusterNode::Attributes = {
+    {
+        CurveRampRow(HV_HANDLE(ClusterRampAttribute), "clusterRamp", "cr")
+            .Parameter(HairClusterNodeParameters::ClusterCurve),
+        ParameterRow(HV_HANDLE(ClusterCountAttribute), HairClusterNodeParameters::ClusterCount, "cc")
+            .Min(1.0)
+            .SoftMax(1000.0),
+        ParameterRow(HV_HANDLE(RandomSeedAttribute), HairClusterNodeParameters::RandomSeed, "s")
+            .Min(1.0)
+            .SoftMax(1000.0),
+        ParameterRow(HV_HANDLE(UseUvAttribute), HairClusterNodeParameters::UseUv, "uuv"),
+        MapRow(HV_HANDLE(ClusterMultiplierAttribute), "clusterMultiplier", "cmp"),
+        ParameterRow(HV_HANDLE(DistanceThresholdAttribute), HairClusterNodeParameters::DistanceThreshold, "th")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(999.0),
+        MapRow(HV_HANDLE(ThresholdMultiplierAttribute), "thresholdMultiplier", "thmp"),
+        TypedRow(HV_HANDLE(CachedClusterIndicesAttribute), "cachedClusterIndices", "cci", MFnData::kIntArray).Hidden(),
+        TypedRow(HV_HANDLE(CachedStrandClusterIndicesAttribute), "cachedStrandClusterIndices", "csci",
+                 MFnData::kIntArray)
+            .Hidden(),
+        SwitchRow(HV_HANDLE(UseRenderCacheAttribute), "rememberClusters", "urc", false),
+        ParameterRow(HV_HANDLE(StrandGroupAttribute), HairClusterNodeParameters::StrandGroup, "sg")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(10.0),
+    },
+    &HairClusterer::GetDefinition()};
 
 HairClusterNode::HairClusterNode()
     : MayaRenderRepresentable("outputStrands")
@@ -226,8 +236,8 @@ MStatus HairClusterNode::Compute(MDataBlock& data, const Hair&, Hair& output)
     if (status)
     {
         const int clusterCount = GetDataHandleValue<int>(data, ClusterCountAttribute);
-        clusterer.SetValue(HairClusterNodeTable::RandomSeed, GetDataHandleValue<int>(data, RandomSeedAttribute));
-        clusterer.SetValue(HairClusterNodeTable::StrandGroup, GetDataHandleValue<int>(data, StrandGroupAttribute));
+        clusterer.SetValue(HairClusterNodeParameters::RandomSeed, GetDataHandleValue<int>(data, RandomSeedAttribute));
+        clusterer.SetValue(HairClusterNodeParameters::StrandGroup, GetDataHandleValue<int>(data, StrandGroupAttribute));
         rootCount_ = output.GetStrandCount();
         if (rendering && (GetDataHandleValue<bool>(data, UseRenderCacheAttribute) || isGeneratingRenderClusters_))
         {
@@ -235,7 +245,7 @@ MStatus HairClusterNode::Compute(MDataBlock& data, const Hair&, Hair& output)
         }
         if (static_cast<int>(clusterer.GetClusterCentres().size()) != clusterCount)
         {
-            clusterer.SetValue(HairClusterNodeTable::ClusterCount, clusterCount);
+            clusterer.SetValue(HairClusterNodeParameters::ClusterCount, clusterCount);
             clusterer.SetUseTextureCoordinates(GetDataHandleValue<bool>(data, UseUvAttribute));
             clusterer.ClearClusterCentres();
             clusterer.ClearAssignments();

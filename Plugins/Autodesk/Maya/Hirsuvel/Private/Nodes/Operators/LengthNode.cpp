@@ -34,31 +34,29 @@ MObject LengthNode::StrandGroupPatternAttribute;
 StrandsOperatorNode::StrandsPorts LengthNode::Ports;
 std::map<std::int32_t, MObject> LengthNode::ParameterMap;
 
-namespace LengthNodeTable
-{
-using C = LengthNode;
-using L = Lengthener;
-
-const std::vector<AttributeRow> Rows = {
-    ParameterRow(HV_HANDLE(C::ValueAttribute), L::Parameter_Value, "v").Keyable().Min(0.0).SoftMax(2.0),
-    ParameterRow(HV_HANDLE(C::MinimumValueAttribute), L::Parameter_MinimumValue, "mmv").Keyable().Min(0.0).SoftMax(0.5),
-    ParameterRow(HV_HANDLE(C::MaximumValueAttribute), L::Parameter_MaximumValue, "mxv").Keyable().SoftMax(100.0),
-    MapRow(HV_HANDLE(C::ValueMultiplierAttribute), "valueMultiplier", "vmp"),
-    ChannelRow(HV_HANDLE(C::ValueChannelAttribute), "valueChannel", "vchan"),
-    NumericRow(HV_HANDLE(C::InvertValueMultiplierAttribute), "invertValueMultiplier", "ivmp", MFnNumericData::kBoolean,
-               0.0)
-        .Keyable(),
-    ParameterRow(HV_HANDLE(C::UseScalingAttribute), L::Parameter_UseScaling, "us").Keyable(),
-    ParameterRow(HV_HANDLE(C::SetAbsoluteLengthAttribute), L::Parameter_SetAbsoluteLength, "al").Keyable(),
-    ParameterRow(HV_HANDLE(C::RandomizeAttribute), L::Parameter_Randomize, "r").Keyable().Range(0.0, 1.0),
-    ParameterRow(HV_HANDLE(C::RandomSeedAttribute), L::Parameter_RandomSeed, "rs").Min(1.0),
-    ParameterRow(HV_HANDLE(C::GroupIndexAttribute), L::Parameter_StrandGroup, "gi").Min(0.0).SoftMax(10.0),
-    ParameterRow(HV_HANDLE(C::StrandGroupPatternAttribute), L::Parameter_StrandGroupPattern, "sgp").Hidden(),
-};
-
-} // namespace LengthNodeTable
-
-const AttributeTable LengthNode::Attributes = {LengthNodeTable::Rows, &Lengthener::GetDefinition()};
+const AttributeTable LengthNode::Attributes = {
+    {
+        ParameterRow(HV_HANDLE(ValueAttribute), Lengthener::Parameter_Value, "v").Keyable().Min(0.0).SoftMax(2.0),
+        ParameterRow(HV_HANDLE(MinimumValueAttribute), Lengthener::Parameter_MinimumValue, "mmv")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(0.5),
+        ParameterRow(HV_HANDLE(MaximumValueAttribute), Lengthener::Parameter_MaximumValue, "mxv")
+            .Keyable()
+            .SoftMax(100.0),
+        MapRow(HV_HANDLE(ValueMultiplierAttribute), "valueMultiplier", "vmp"),
+        ChannelRow(HV_HANDLE(ValueChannelAttribute), "valueChannel", "vchan"),
+        NumericRow(HV_HANDLE(InvertValueMultiplierAttribute), "invertValueMultiplier", "ivmp", MFnNumericData::kBoolean,
+                   0.0)
+            .Keyable(),
+        ParameterRow(HV_HANDLE(UseScalingAttribute), Lengthener::Parameter_UseScaling, "us").Keyable(),
+        ParameterRow(HV_HANDLE(SetAbsoluteLengthAttribute), Lengthener::Parameter_SetAbsoluteLength, "al").Keyable(),
+        ParameterRow(HV_HANDLE(RandomizeAttribute), Lengthener::Parameter_Randomize, "r").Keyable().Range(0.0, 1.0),
+        ParameterRow(HV_HANDLE(RandomSeedAttribute), Lengthener::Parameter_RandomSeed, "rs").Min(1.0),
+        ParameterRow(HV_HANDLE(GroupIndexAttribute), Lengthener::Parameter_StrandGroup, "gi").Min(0.0).SoftMax(10.0),
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), Lengthener::Parameter_StrandGroupPattern, "sgp").Hidden(),
+    },
+    &Lengthener::GetDefinition()};
 
 MStatus LengthNode::Compute(MDataBlock& data, const Hair&, Hair& output)
 {

@@ -19,16 +19,11 @@ MObject MergeNode::MergedStrandsAttribute;
 MergeNode::StrandsPorts MergeNode::Ports;
 std::map<std::int32_t, MObject> MergeNode::ParameterMap;
 
-namespace MergeNodeTable
-{
-
-const std::vector<AttributeRow> Rows = {
-    HairArrayInputRow(HV_HANDLE(MergeNode::MergedStrandsAttribute), "mergedStrands", "ms"),
-};
-
-} // namespace MergeNodeTable
-
-const AttributeTable MergeNode::Attributes = {MergeNodeTable::Rows, &GetNoParameters()};
+const AttributeTable MergeNode::Attributes = {
+    {
+        HairArrayInputRow(HV_HANDLE(MergeNode::MergedStrandsAttribute), "mergedStrands", "ms"),
+    },
+    &GetNoParameters()};
 
 bool MergeNode::IsComputeEnabled(MDataBlock& data)
 {

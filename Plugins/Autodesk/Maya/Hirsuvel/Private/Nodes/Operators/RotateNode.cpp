@@ -36,43 +36,41 @@ MObject RotateNode::UseLastPointIndexForStrandDirectionVectorAttribute;
 StrandsOperatorNode::StrandsPorts RotateNode::Ports;
 std::map<std::int32_t, MObject> RotateNode::ParameterMap;
 
-namespace RotateNodeTable
-{
-using R = RotateNode;
-using S = StrandRotator;
-constexpr double Pi = 3.141592653589793;
-
-const std::vector<AttributeRow> Rows = {
-    ParameterRow(HV_HANDLE(R::OrientBasedOnStrandShapeAttribute), S::Parameter_OrientBasedOnStrandShape, "obs")
-        .Keyable(),
-    ParameterRow(HV_HANDLE(R::AngleAttribute), S::Parameter_GlobalAngle, "ga").Keyable().SoftRange(-Pi, Pi),
-    MapRow(HV_HANDLE(R::AngleMultiplierAttribute), "globalAngleMultiplier", "gamp"),
-    ChannelRow(HV_HANDLE(R::AngleChannelAttribute), "globalAngleChannel", "gachan"),
-    SwitchRow(HV_HANDLE(R::InvertAngleMultiplierAttribute), "invertGlobalAngleMultiplier", "igamp", false).Keyable(),
-    ParameterRow(HV_HANDLE(R::FaceCoordinateAttribute), S::Parameter_FaceCoordinate, "fc").Keyable(),
-    ParameterRow(HV_HANDLE(R::ChaosAttribute), S::Parameter_GlobalChaos, "gc").Keyable().Min(0.0).SoftMax(1.0),
-    MapRow(HV_HANDLE(R::ChaosMultiplierAttribute), "globalChaosMultiplier", "gcmp"),
-    ChannelRow(HV_HANDLE(R::ChaosChannelAttribute), "globalChaosChannel", "gcchan"),
-    SwitchRow(HV_HANDLE(R::InvertChaosMultiplierAttribute), "invertGlobalChaosMultiplier", "igcmp", false).Keyable(),
-    ParameterRow(HV_HANDLE(R::RandomSeedAttribute), S::Parameter_RandomSeed, "rs").Min(1.0),
-    NumericRow(HV_HANDLE(R::GroupIdAttribute), "groupId", "gi", MFnNumericData::kInt, 0.0)
-        .Min(0.0)
-        .SoftMax(10.0)
-        .Parameter(S::Parameter_StrandGroup),
-    ParameterRow(HV_HANDLE(R::StrandGroupPatternAttribute), S::Parameter_StrandGroupPattern, "sgp"),
-    ParameterRow(HV_HANDLE(R::PointIndexForStrandDirectionVectorAttribute), S::Parameter_PointIndexForStrandVector,
-                 "pisv")
-        .Keyable()
-        .Min(1.0)
-        .SoftMax(10.0),
-    ParameterRow(HV_HANDLE(R::UseLastPointIndexForStrandDirectionVectorAttribute),
-                 S::Parameter_UseLastPointForStrandVector, "ulpsv")
-        .Keyable(),
-};
-
-} // namespace RotateNodeTable
-
-const AttributeTable RotateNode::Attributes = {RotateNodeTable::Rows, &StrandRotator::GetDefinition()};
+const AttributeTable RotateNode::Attributes = {
+    {
+        ParameterRow(HV_HANDLE(OrientBasedOnStrandShapeAttribute), StrandRotator::Parameter_OrientBasedOnStrandShape,
+                     "obs")
+            .Keyable(),
+        ParameterRow(HV_HANDLE(AngleAttribute), StrandRotator::Parameter_GlobalAngle, "ga")
+            .Keyable()
+            .SoftRange(-HalfTurn, HalfTurn),
+        MapRow(HV_HANDLE(AngleMultiplierAttribute), "globalAngleMultiplier", "gamp"),
+        ChannelRow(HV_HANDLE(AngleChannelAttribute), "globalAngleChannel", "gachan"),
+        SwitchRow(HV_HANDLE(InvertAngleMultiplierAttribute), "invertGlobalAngleMultiplier", "igamp", false).Keyable(),
+        ParameterRow(HV_HANDLE(FaceCoordinateAttribute), StrandRotator::Parameter_FaceCoordinate, "fc").Keyable(),
+        ParameterRow(HV_HANDLE(ChaosAttribute), StrandRotator::Parameter_GlobalChaos, "gc")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(1.0),
+        MapRow(HV_HANDLE(ChaosMultiplierAttribute), "globalChaosMultiplier", "gcmp"),
+        ChannelRow(HV_HANDLE(ChaosChannelAttribute), "globalChaosChannel", "gcchan"),
+        SwitchRow(HV_HANDLE(InvertChaosMultiplierAttribute), "invertGlobalChaosMultiplier", "igcmp", false).Keyable(),
+        ParameterRow(HV_HANDLE(RandomSeedAttribute), StrandRotator::Parameter_RandomSeed, "rs").Min(1.0),
+        NumericRow(HV_HANDLE(GroupIdAttribute), "groupId", "gi", MFnNumericData::kInt, 0.0)
+            .Min(0.0)
+            .SoftMax(10.0)
+            .Parameter(StrandRotator::Parameter_StrandGroup),
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), StrandRotator::Parameter_StrandGroupPattern, "sgp"),
+        ParameterRow(HV_HANDLE(PointIndexForStrandDirectionVectorAttribute),
+                     StrandRotator::Parameter_PointIndexForStrandVector, "pisv")
+            .Keyable()
+            .Min(1.0)
+            .SoftMax(10.0),
+        ParameterRow(HV_HANDLE(UseLastPointIndexForStrandDirectionVectorAttribute),
+                     StrandRotator::Parameter_UseLastPointForStrandVector, "ulpsv")
+            .Keyable(),
+    },
+    &StrandRotator::GetDefinition()};
 
 MStatus RotateNode::Compute(MDataBlock& data, const Hair&, Hair& output)
 {

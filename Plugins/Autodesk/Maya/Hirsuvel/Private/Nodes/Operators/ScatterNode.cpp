@@ -47,61 +47,55 @@ MObject ScatterNode::EnableInViewportAttribute;
 StrandsOperatorNode::StrandsPorts ScatterNode::Ports;
 std::map<std::int32_t, MObject> ScatterNode::ParameterMap;
 
-namespace ScatterNodeTable
-{
-using S = ScatterNode;
-using P = Scatter::Parameter;
-
-const std::vector<AttributeRow> Rows = {
-    HairArrayInputRow(HV_HANDLE(S::ReferenceObjectAttribute), "referenceObject", "ro"),
-    ParameterRow(HV_HANDLE(S::RandomSeedAttribute), P::RandomSeed, "rs").Keyable().Min(1.0).SoftMax(50.0),
-    ParameterRow(HV_HANDLE(S::StrandGroupPatternAttribute), P::StrandGroupPattern, "sgp"),
-    ParameterRow(HV_HANDLE(S::UseBaseStrandShapeAttribute), P::UseBaseStrandShape, "sibs"),
-    ChannelRow(HV_HANDLE(S::DistributionChannelAttribute), "distributionChannel", "dc").Min(0.0),
-    MapRow(HV_HANDLE(S::DistributionMapAttribute), "distributionMap", "dmp"),
-    ParameterRow(HV_HANDLE(S::DistributionMethodAttribute), P::DistributionMethodParameter, "dmt").Keyable(),
-    ParameterRow(HV_HANDLE(S::IgnoredStrandsChannelsAttribute), P::IgnoredStrandsChannels, "isc"),
-    ParameterRow(HV_HANDLE(S::IgnoredStrandsTextureCoordinatesAttribute), P::IgnoredStrandsTextureCoordinates, "ist"),
-    ParameterRow(HV_HANDLE(S::PerVertexChannelsAttribute), P::PerVertexChannels, "pvc"),
-    ParameterRow(HV_HANDLE(S::PerVertexTextureCoordinatesAttribute), P::PerVertexTextureCoordinates, "pvt"),
-    EnumRow(HV_HANDLE(S::PerStrandChannelsAttribute), "perStrandChannels", "psc", Scatter::Both,
-            NumberedFields({"None", "Base", "Scattered", "Both"}))
-        .Keyable()
-        .Parameter(P::PerStrandChannels),
-    EnumRow(HV_HANDLE(S::PerStrandTextureCoordinatesAttribute), "perStrandTextureCoordinates", "pst", Scatter::Both,
-            NumberedFields({"None", "Base", "Scattered", "Both"}))
-        .Keyable()
-        .Parameter(P::PerStrandTextureCoordinates),
-    ParameterRow(HV_HANDLE(S::SeparatePerStrandTextureCoordinatesAttribute), P::SeparatePerStrandTextureCoordinates,
-                 "sst"),
-    ParameterRow(HV_HANDLE(S::SeparatePerVertexTextureCoordinatesAttribute), P::SeparatePerVertexTextureCoordinates,
-                 "svt"),
-    EnumRow(HV_HANDLE(S::TargetWidthMethodAttribute), "targetWidthMethod", "twm", Scatter::Proportional,
-            NumberedFields({"Reference", "Input Width", "Proportional"}))
-        .Keyable()
-        .Parameter(P::TargetWidthMethodParameter),
-    EnumRow(HV_HANDLE(S::TextureCoordinateGenerationMethodAttribute), "textureCoordinateGenerationMethod", "tcm",
-            Scatter::NoGeneration, NumberedFields({"None", "Copy Reference", "Copy Input", "Atlas"}))
-        .Keyable()
-        .Parameter(P::TextureCoordinateGenerationMethodParameter),
-    EnumRow(HV_HANDLE(S::TextureAtlasGenerationMethodAttribute), "textureAtlasGenerationMethod", "tam",
-            Scatter::PerReferenceHair, NumberedFields({"Per Reference", "Per Strand Group", "Channel"}))
-        .Keyable()
-        .Parameter(P::TextureAtlasGenerationMethodParameter),
-    ParameterRow(HV_HANDLE(S::TextureAtlasScalingMethodAttribute), P::TextureAtlasScalingMethodParameter, "tas")
-        .Keyable(),
-    ChannelRow(HV_HANDLE(S::TextureAtlasChannelAttribute), "textureAtlasChannel", "tac").Min(0.0),
-    ParameterRow(HV_HANDLE(S::TextureAtlasMaxIslandCountAttribute), P::TextureAtlasMaxIslandCount, "mic")
-        .Min(2.0)
-        .SoftMax(10.0),
-    ParameterRow(HV_HANDLE(S::UseInputStrandGroupsAttribute), P::UseInputStrandGroups, "uig"),
-    ParameterRow(HV_HANDLE(S::OutputShapeMethodAttribute), P::OutputShapeMethodParameter, "osm").Keyable(),
-    SwitchRow(HV_HANDLE(S::EnableInViewportAttribute), "enableInViewport", "ev", true),
-};
-
-} // namespace ScatterNodeTable
-
-const AttributeTable ScatterNode::Attributes = {ScatterNodeTable::Rows, &Scatter::GetDefinition()};
+const AttributeTable ScatterNode::Attributes = {
+    {
+        HairArrayInputRow(HV_HANDLE(ReferenceObjectAttribute), "referenceObject", "ro"),
+        ParameterRow(HV_HANDLE(RandomSeedAttribute), Scatter::RandomSeed, "rs").Keyable().Min(1.0).SoftMax(50.0),
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), Scatter::StrandGroupPattern, "sgp"),
+        ParameterRow(HV_HANDLE(UseBaseStrandShapeAttribute), Scatter::UseBaseStrandShape, "sibs"),
+        ChannelRow(HV_HANDLE(DistributionChannelAttribute), "distributionChannel", "dc").Min(0.0),
+        MapRow(HV_HANDLE(DistributionMapAttribute), "distributionMap", "dmp"),
+        ParameterRow(HV_HANDLE(DistributionMethodAttribute), Scatter::DistributionMethodParameter, "dmt").Keyable(),
+        ParameterRow(HV_HANDLE(IgnoredStrandsChannelsAttribute), Scatter::IgnoredStrandsChannels, "isc"),
+        ParameterRow(HV_HANDLE(IgnoredStrandsTextureCoordinatesAttribute), Scatter::IgnoredStrandsTextureCoordinates,
+                     "ist"),
+        ParameterRow(HV_HANDLE(PerVertexChannelsAttribute), Scatter::PerVertexChannels, "pvc"),
+        ParameterRow(HV_HANDLE(PerVertexTextureCoordinatesAttribute), Scatter::PerVertexTextureCoordinates, "pvt"),
+        EnumRow(HV_HANDLE(PerStrandChannelsAttribute), "perStrandChannels", "psc", Scatter::Both,
+                NumberedFields({"None", "Base", "Scattered", "Both"}))
+            .Keyable()
+            .Parameter(Scatter::PerStrandChannels),
+        EnumRow(HV_HANDLE(PerStrandTextureCoordinatesAttribute), "perStrandTextureCoordinates", "pst", Scatter::Both,
+                NumberedFields({"None", "Base", "Scattered", "Both"}))
+            .Keyable()
+            .Parameter(Scatter::PerStrandTextureCoordinates),
+        ParameterRow(HV_HANDLE(SeparatePerStrandTextureCoordinatesAttribute),
+                     Scatter::SeparatePerStrandTextureCoordinates, "sst"),
+        ParameterRow(HV_HANDLE(SeparatePerVertexTextureCoordinatesAttribute),
+                     Scatter::SeparatePerVertexTextureCoordinates, "svt"),
+        EnumRow(HV_HANDLE(TargetWidthMethodAttribute), "targetWidthMethod", "twm", Scatter::Proportional,
+                NumberedFields({"Reference", "Input Width", "Proportional"}))
+            .Keyable()
+            .Parameter(Scatter::TargetWidthMethodParameter),
+        EnumRow(HV_HANDLE(TextureCoordinateGenerationMethodAttribute), "textureCoordinateGenerationMethod", "tcm",
+                Scatter::NoGeneration, NumberedFields({"None", "Copy Reference", "Copy Input", "Atlas"}))
+            .Keyable()
+            .Parameter(Scatter::TextureCoordinateGenerationMethodParameter),
+        EnumRow(HV_HANDLE(TextureAtlasGenerationMethodAttribute), "textureAtlasGenerationMethod", "tam",
+                Scatter::PerReferenceHair, NumberedFields({"Per Reference", "Per Strand Group", "Channel"}))
+            .Keyable()
+            .Parameter(Scatter::TextureAtlasGenerationMethodParameter),
+        ParameterRow(HV_HANDLE(TextureAtlasScalingMethodAttribute), Scatter::TextureAtlasScalingMethodParameter, "tas")
+            .Keyable(),
+        ChannelRow(HV_HANDLE(TextureAtlasChannelAttribute), "textureAtlasChannel", "tac").Min(0.0),
+        ParameterRow(HV_HANDLE(TextureAtlasMaxIslandCountAttribute), Scatter::TextureAtlasMaxIslandCount, "mic")
+            .Min(2.0)
+            .SoftMax(10.0),
+        ParameterRow(HV_HANDLE(UseInputStrandGroupsAttribute), Scatter::UseInputStrandGroups, "uig"),
+        ParameterRow(HV_HANDLE(OutputShapeMethodAttribute), Scatter::OutputShapeMethodParameter, "osm").Keyable(),
+        SwitchRow(HV_HANDLE(EnableInViewportAttribute), "enableInViewport", "ev", true),
+    },
+    &Scatter::GetDefinition()};
 
 ScatterNode::ScatterNode()
     : MayaRenderRepresentable("outputStrands")

@@ -81,29 +81,23 @@ MObject ShellsNode::CutPenetratingStrAttribute;
 ShellsNode::StrandsPorts ShellsNode::Ports;
 std::map<std::int32_t, MObject> ShellsNode::ParameterMap;
 
-namespace ShellsNodeTable
-{
-using S = ShellsNode;
-
-const std::vector<AttributeRow> Rows = {
-    TypedRow(HV_HANDLE(S::ShellMeshesAttribute), "shellMeshes", "shm", MFnData::kMesh)
-        .Array()
-        .NotReadable()
-        .Hidden()
-        .On(AttributeFlag::ArrayDataBuilder)
-        .Off(AttributeFlag::IndexMatters)
-        .Parameter(0),
-    MatrixRow(HV_HANDLE(S::ShellMeshTransformsAttribute), "shellMeshTransforms", "sht")
-        .Array()
-        .NotReadable()
-        .Hidden()
-        .Off(AttributeFlag::IndexMatters),
-    SwitchRow(HV_HANDLE(S::CutPenetratingStrAttribute), "cutPenetratingStrands", "cps", false).Parameter(1),
-};
-
-} // namespace ShellsNodeTable
-
-const AttributeTable ShellsNode::Attributes = {ShellsNodeTable::Rows, &GetNoParameters()};
+const AttributeTable ShellsNode::Attributes = {
+    {
+        TypedRow(HV_HANDLE(ShellMeshesAttribute), "shellMeshes", "shm", MFnData::kMesh)
+            .Array()
+            .NotReadable()
+            .Hidden()
+            .On(AttributeFlag::ArrayDataBuilder)
+            .Off(AttributeFlag::IndexMatters)
+            .Parameter(0),
+        MatrixRow(HV_HANDLE(ShellMeshTransformsAttribute), "shellMeshTransforms", "sht")
+            .Array()
+            .NotReadable()
+            .Hidden()
+            .Off(AttributeFlag::IndexMatters),
+        SwitchRow(HV_HANDLE(CutPenetratingStrAttribute), "cutPenetratingStrands", "cps", false).Parameter(1),
+    },
+    &GetNoParameters()};
 
 const std::map<std::string, int>& ShellsNode::GetParameterIndexMap() const
 {

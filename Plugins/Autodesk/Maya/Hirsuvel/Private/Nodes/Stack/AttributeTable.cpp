@@ -38,25 +38,25 @@ struct ResolvedRow
     std::string defaultText;
 };
 
-MStatus Failed(const char* text)
+MStatus TableFailure(const char* text)
 {
     return CheckStatus(MS::kFailure, ZANTIV_LOCATION, text);
 }
 
 /// The name the failure texts give the handle: its last part, "CopiesAttribute" of "C::CopiesAttribute".
-std::string HandleName(const char* handleText)
+std::string RowHandleName(const char* handleText)
 {
     const std::string text(handleText);
     const std::size_t colon = text.rfind("::");
     return colon == std::string::npos ? text : text.substr(colon + 2);
 }
 
-MStatus ResolveParameter(const AttributeRow& row, const Core::ParameterContainerDefinition* definition,
-                         ResolvedRow& resolved)
+MStatus ResolveParameterRow(const AttributeRow& row, const Core::ParameterContainerDefinition* definition,
+                            ResolvedRow& resolved)
 {
     if (definition == nullptr || row.parameter < 0 || row.parameter >= definition->GetParameterCount())
     {
-        return Failed("the parameter row's index is not one of the definition's");
+        return TableFailure("the parameter row's index is not one of the definition's");
     }
     const Core::ParameterDefinition& parameter = definition->GetParameterDefinition(std::uint32_t(row.parameter));
     resolved.longName = row.longName != nullptr ? row.longName : parameter.name;
@@ -100,11 +100,11 @@ MStatus ResolveParameter(const AttributeRow& row, const Core::ParameterContainer
         }
         return MS::kSuccess;
     default:
-        return Failed("the parameter row's type has no attribute kind");
+        return TableFailure("the parameter row's type has no attribute kind");
     }
 }
 
-MStatus Resolve(const AttributeRow& row, const Core::ParameterContainerDefinition* definition, ResolvedRow& resolved)
+MStatus ResolveRow(const AttributeRow& row, const Core::ParameterContainerDefinition* definition, ResolvedRow& resolved)
 {
     resolved.row = &row;
     resolved.kind = row.kind;
@@ -115,7 +115,7 @@ MStatus Resolve(const AttributeRow& row, const Core::ParameterContainerDefinitio
     resolved.fields = row.fields;
     if (row.kind == AttributeRow::Kind::Parameter)
     {
-        const MStatus status = ResolveParameter(row, definition, resolved);
+        const MStatus status = ResolveParameterRow(row, definition, resolved);
         if (!status)
         {
             return status;
@@ -128,19 +128,19 @@ MStatus Resolve(const AttributeRow& row, const Core::ParameterContainerDefinitio
     return MS::kSuccess;
 }
 
-MStatus Created(const MStatus& status)
+MStatus ReportCreated(const MStatus& status)
 {
     return ZANTIV_CHECK_MSTATUS_TEXT(status, "status");
 }
 
-MStatus CreateNumeric(const ResolvedRow& r, MObject& attribute)
+MStatus CreateNumericOfRow(const ResolvedRow& r, MObject& attribute)
 {
     MFnNumericAttribute numeric;
     MStatus status;
     attribute = numeric.create(r.longName, r.row->shortName, r.numericType, r.defaultValue, &status);
     if (!status)
     {
-        return Created(status);
+        return ReportCreated(status);
     }
     using Setter = MStatus (MFnNumericAttribute::*)(double);
     const AttributeRow& row = *r.row;
@@ -160,14 +160,14 @@ MStatus CreateNumeric(const ResolvedRow& r, MObject& attribute)
     return MS::kSuccess;
 }
 
-MStatus CreateEnum(const ResolvedRow& r, MObject& attribute)
+MStatus CreateEnumOfRow(const ResolvedRow& r, MObject& attribute)
 {
     MFnEnumAttribute enumAttribute;
     MStatus status;
     attribute = enumAttribute.create(r.longName, r.row->shortName, short(r.defaultValue), &status);
     if (!status)
     {
-        return Created(status);
+        return ReportCreated(status);
     }
     for (const EnumField& field : r.fields)
     {
@@ -183,7 +183,7 @@ MStatus CreateEnum(const ResolvedRow& r, MObject& attribute)
     return MS::kSuccess;
 }
 
-MStatus CreateTyped(const ResolvedRow& r, MObject& attribute)
+MStatus CreateTypedOfRow(const ResolvedRow& r, MObject& attribute)
 {
     const AttributeRow& row = *r.row;
     MObject defaultData = row.defaultData ? row.defaultData() : MObject::kNullObj;
@@ -196,17 +196,17 @@ MStatus CreateTyped(const ResolvedRow& r, MObject& attribute)
     attribute = row.pluginType != nullptr
                     ? typed.create(r.longName, row.shortName, row.pluginType(), defaultData, &status)
                     : typed.create(r.longName, row.shortName, r.dataType, defaultData, &status);
-    return Created(status);
+    return ReportCreated(status);
 }
 
-MStatus CreateGeneric(const ResolvedRow& r, MObject& attribute)
+MStatus CreateGenericOfRow(const ResolvedRow& r, MObject& attribute)
 {
     MFnGenericAttribute generic;
     MStatus status;
     attribute = generic.create(r.longName, r.row->shortName, &status);
     if (!status)
     {
-        return Created(status);
+        return ReportCreated(status);
     }
     for (const DataTypeIdFunction type : r.row->accepts)
     {
@@ -215,14 +215,16 @@ MStatus CreateGeneric(const ResolvedRow& r, MObject& attribute)
     return MS::kSuccess;
 }
 
-MStatus Create(const AttributeRow& row, const Core::ParameterContainerDefinition* definition, MObject& attribute);
+MStatus CreateRowAttribute(const AttributeRow& row, const Core::ParameterContainerDefinition* definition,
+                           MObject& attribute);
 
-MStatus CreateCompound(const ResolvedRow& r, const Core::ParameterContainerDefinition* definition, MObject& attribute)
+MStatus CreateCompoundOfRow(const ResolvedRow& r, const Core::ParameterContainerDefinition* definition,
+                            MObject& attribute)
 {
     std::vector<MObject> children;
     for (const AttributeRow& child : r.row->children)
     {
-        const MStatus status = Create(child, definition, *child.handle);
+        const MStatus status = CreateRowAttribute(child, definition, *child.handle);
         if (!status)
         {
             return status;
@@ -234,7 +236,7 @@ MStatus CreateCompound(const ResolvedRow& r, const Core::ParameterContainerDefin
     attribute = compound.create(r.longName, r.row->shortName, &status);
     if (!status)
     {
-        return Created(status);
+        return ReportCreated(status);
     }
     for (const MObject& child : children)
     {
@@ -244,41 +246,41 @@ MStatus CreateCompound(const ResolvedRow& r, const Core::ParameterContainerDefin
 }
 
 /// The attribute of the row's kind, before its flags.
-MStatus CreateOfKind(const ResolvedRow& r, const Core::ParameterContainerDefinition* definition, MObject& attribute)
+MStatus CreateOfRowKind(const ResolvedRow& r, const Core::ParameterContainerDefinition* definition, MObject& attribute)
 {
     MStatus status;
     switch (r.kind)
     {
     case AttributeRow::Kind::Numeric:
-        return CreateNumeric(r, attribute);
+        return CreateNumericOfRow(r, attribute);
     case AttributeRow::Kind::Enum:
-        return CreateEnum(r, attribute);
+        return CreateEnumOfRow(r, attribute);
     case AttributeRow::Kind::Typed:
-        return CreateTyped(r, attribute);
+        return CreateTypedOfRow(r, attribute);
     case AttributeRow::Kind::Generic:
-        return CreateGeneric(r, attribute);
+        return CreateGenericOfRow(r, attribute);
     case AttributeRow::Kind::Message:
         attribute = MFnMessageAttribute().create(r.longName, r.row->shortName, &status);
-        return Created(status);
+        return ReportCreated(status);
     case AttributeRow::Kind::Matrix:
         attribute = MFnMatrixAttribute().create(r.longName, r.row->shortName, MFnMatrixAttribute::kDouble, &status);
-        return Created(status);
+        return ReportCreated(status);
     case AttributeRow::Kind::CurveRamp:
         attribute = MRampAttribute::createCurveRamp(r.longName, r.row->shortName, &status);
-        return Created(status);
+        return ReportCreated(status);
     case AttributeRow::Kind::Compound:
-        return CreateCompound(r, definition, attribute);
+        return CreateCompoundOfRow(r, definition, attribute);
     case AttributeRow::Kind::Made:
         attribute = r.row->make();
-        return Created(attribute.isNull() ? MS::kFailure : MS::kSuccess);
+        return ReportCreated(attribute.isNull() ? MS::kFailure : MS::kSuccess);
     case AttributeRow::Kind::Parameter:
     case AttributeRow::Kind::Map:
         break;
     }
-    return Failed("the row's kind makes no attribute here");
+    return TableFailure("the row's kind makes no attribute here");
 }
 
-void SetFlags(const AttributeRow& row, const MObject& attribute)
+void SetRowFlags(const AttributeRow& row, const MObject& attribute)
 {
     MFnAttribute flags(attribute);
     const std::pair<AttributeFlag, MStatus (MFnAttribute::*)(bool)> setters[] = {
@@ -318,19 +320,20 @@ void SetFlags(const AttributeRow& row, const MObject& attribute)
 }
 
 /// The row's attribute with its flags, not added yet; a failure is reported and returned.
-MStatus Create(const AttributeRow& row, const Core::ParameterContainerDefinition* definition, MObject& attribute)
+MStatus CreateRowAttribute(const AttributeRow& row, const Core::ParameterContainerDefinition* definition,
+                           MObject& attribute)
 {
     ResolvedRow resolved;
-    MStatus status = Resolve(row, definition, resolved);
+    MStatus status = ResolveRow(row, definition, resolved);
     if (status)
     {
-        status = CreateOfKind(resolved, definition, attribute);
+        status = CreateOfRowKind(resolved, definition, attribute);
     }
     if (!status)
     {
         return status;
     }
-    SetFlags(row, attribute);
+    SetRowFlags(row, attribute);
     if (row.adjust != nullptr)
     {
         row.adjust(attribute);
@@ -339,28 +342,28 @@ MStatus Create(const AttributeRow& row, const Core::ParameterContainerDefinition
 }
 
 /// Makes and adds the row's attribute; a failure is reported and returned.
-MStatus AddRow(const AttributeRow& row, const Core::ParameterContainerDefinition* definition)
+MStatus AddTableRow(const AttributeRow& row, const Core::ParameterContainerDefinition* definition)
 {
     if (row.kind == AttributeRow::Kind::Map)
     {
         MFnNumericAttribute numeric;
         return InitializeMapAttribute(numeric, *row.handle, row.longName, row.shortName, 1.0f);
     }
-    const MStatus status = Create(row, definition, *row.handle);
+    const MStatus status = CreateRowAttribute(row, definition, *row.handle);
     if (!status)
     {
         return status;
     }
     return ZANTIV_CHECK_MSTATUS_TEXT(MPxNode::addAttribute(*row.handle),
-                                     "addAttribute( " + HandleName(row.handleText) + " )");
+                                     "addAttribute( " + RowHandleName(row.handleText) + " )");
 }
 
-MStatus SetAffects(const AttributeRow& row, const std::vector<const MObject*>& targets)
+MStatus SetRowAffects(const AttributeRow& row, const std::vector<const MObject*>& targets)
 {
     for (const MObject* target : targets)
     {
         const std::string text =
-            "attributeAffects( " + HandleName(row.handleText) + ", " + MFnAttribute(*target).name().asChar() + " )";
+            "attributeAffects( " + RowHandleName(row.handleText) + ", " + MFnAttribute(*target).name().asChar() + " )";
         const MStatus status = ZANTIV_CHECK_MSTATUS_TEXT(MPxNode::attributeAffects(*row.handle, *target), text);
         if (!status)
         {
@@ -371,7 +374,7 @@ MStatus SetAffects(const AttributeRow& row, const std::vector<const MObject*>& t
 }
 
 /// The rows' parameters, the children's after their compound's.
-void CollectParameters(const std::vector<AttributeRow>& rows, std::map<std::int32_t, MObject>& parameters)
+void CollectRowParameters(const std::vector<AttributeRow>& rows, std::map<std::int32_t, MObject>& parameters)
 {
     for (const AttributeRow& row : rows)
     {
@@ -379,12 +382,12 @@ void CollectParameters(const std::vector<AttributeRow>& rows, std::map<std::int3
         {
             parameters[row.parameter] = *row.handle;
         }
-        CollectParameters(row.children, parameters);
+        CollectRowParameters(row.children, parameters);
     }
 }
 
-AttributeRow Row(AttributeRow::Kind kind, MObject& handle, const char* handleText, const char* longName,
-                 const char* shortName)
+AttributeRow MakeRow(AttributeRow::Kind kind, MObject& handle, const char* handleText, const char* longName,
+                     const char* shortName)
 {
     AttributeRow row;
     row.kind = kind;
@@ -416,7 +419,7 @@ AttributeRow AttributeRow::Off(AttributeFlag flag) const
 AttributeRow NumericRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
                         MFnNumericData::Type type, double defaultValue)
 {
-    AttributeRow row = Row(AttributeRow::Kind::Numeric, handle, handleText, longName, shortName);
+    AttributeRow row = MakeRow(AttributeRow::Kind::Numeric, handle, handleText, longName, shortName);
     row.numericType = type;
     row.defaultValue = defaultValue;
     return row;
@@ -424,7 +427,7 @@ AttributeRow NumericRow(MObject& handle, const char* handleText, const char* lon
 
 AttributeRow ParameterRow(MObject& handle, const char* handleText, int index, const char* shortName)
 {
-    AttributeRow row = Row(AttributeRow::Kind::Parameter, handle, handleText, nullptr, shortName);
+    AttributeRow row = MakeRow(AttributeRow::Kind::Parameter, handle, handleText, nullptr, shortName);
     row.parameter = index;
     return row;
 }
@@ -432,7 +435,7 @@ AttributeRow ParameterRow(MObject& handle, const char* handleText, int index, co
 AttributeRow EnumRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
                      short defaultValue, std::vector<EnumField> fields)
 {
-    AttributeRow row = Row(AttributeRow::Kind::Enum, handle, handleText, longName, shortName);
+    AttributeRow row = MakeRow(AttributeRow::Kind::Enum, handle, handleText, longName, shortName);
     row.defaultValue = defaultValue;
     row.fields = std::move(fields);
     return row;
@@ -456,7 +459,7 @@ AttributeRow StringRow(MObject& handle, const char* handleText, const char* long
 AttributeRow TypedRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
                       MFnData::Type type)
 {
-    AttributeRow row = Row(AttributeRow::Kind::Typed, handle, handleText, longName, shortName);
+    AttributeRow row = MakeRow(AttributeRow::Kind::Typed, handle, handleText, longName, shortName);
     row.dataType = type;
     return row;
 }
@@ -464,7 +467,7 @@ AttributeRow TypedRow(MObject& handle, const char* handleText, const char* longN
 AttributeRow PluginTypedRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
                             DataTypeIdFunction type)
 {
-    AttributeRow row = Row(AttributeRow::Kind::Typed, handle, handleText, longName, shortName);
+    AttributeRow row = MakeRow(AttributeRow::Kind::Typed, handle, handleText, longName, shortName);
     row.pluginType = type;
     return row;
 }
@@ -472,42 +475,42 @@ AttributeRow PluginTypedRow(MObject& handle, const char* handleText, const char*
 AttributeRow GenericRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
                         std::vector<DataTypeIdFunction> accepts)
 {
-    AttributeRow row = Row(AttributeRow::Kind::Generic, handle, handleText, longName, shortName);
+    AttributeRow row = MakeRow(AttributeRow::Kind::Generic, handle, handleText, longName, shortName);
     row.accepts = std::move(accepts);
     return row;
 }
 
 AttributeRow MessageRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
 {
-    return Row(AttributeRow::Kind::Message, handle, handleText, longName, shortName);
+    return MakeRow(AttributeRow::Kind::Message, handle, handleText, longName, shortName);
 }
 
 AttributeRow MatrixRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
 {
-    return Row(AttributeRow::Kind::Matrix, handle, handleText, longName, shortName);
+    return MakeRow(AttributeRow::Kind::Matrix, handle, handleText, longName, shortName);
 }
 
 AttributeRow CurveRampRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
 {
-    return Row(AttributeRow::Kind::CurveRamp, handle, handleText, longName, shortName);
+    return MakeRow(AttributeRow::Kind::CurveRamp, handle, handleText, longName, shortName);
 }
 
 AttributeRow MapRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
 {
-    return Row(AttributeRow::Kind::Map, handle, handleText, longName, shortName);
+    return MakeRow(AttributeRow::Kind::Map, handle, handleText, longName, shortName);
 }
 
 AttributeRow CompoundRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
                          std::vector<AttributeRow> children)
 {
-    AttributeRow row = Row(AttributeRow::Kind::Compound, handle, handleText, longName, shortName);
+    AttributeRow row = MakeRow(AttributeRow::Kind::Compound, handle, handleText, longName, shortName);
     row.children = std::move(children);
     return row;
 }
 
 AttributeRow MadeRow(MObject& handle, const char* handleText, std::function<MObject()> make)
 {
-    AttributeRow row = Row(AttributeRow::Kind::Made, handle, handleText, nullptr, nullptr);
+    AttributeRow row = MakeRow(AttributeRow::Kind::Made, handle, handleText, nullptr, nullptr);
     row.make = std::move(make);
     return row;
 }
@@ -521,7 +524,7 @@ MStatus AddAttributeTable(const AttributeTable& table, std::map<std::int32_t, MO
 {
     for (const AttributeRow& row : table.rows)
     {
-        const MStatus status = AddRow(row, table.definition);
+        const MStatus status = AddTableRow(row, table.definition);
         if (!status)
         {
             return status;
@@ -529,7 +532,7 @@ MStatus AddAttributeTable(const AttributeTable& table, std::map<std::int32_t, MO
     }
     for (const AttributeRow& row : table.rows)
     {
-        const MStatus status = SetAffects(row, row.affects ? *row.affects : table.affects);
+        const MStatus status = SetRowAffects(row, row.affects ? *row.affects : table.affects);
         if (!status)
         {
             return status;
@@ -542,7 +545,7 @@ MStatus AddAttributeTable(const AttributeTable& table, std::map<std::int32_t, MO
         {
             filled[index] = *attribute;
         }
-        CollectParameters(table.rows, filled);
+        CollectRowParameters(table.rows, filled);
         parameters->swap(filled);
     }
     return MS::kSuccess;

@@ -200,10 +200,13 @@ AttributeRow MadeRow(MObject& handle, const char* handleText, std::function<MObj
 /// The typed row's default: the text as string data.
 std::function<MObject()> StringData(const char* text);
 
+/// π: the limit of angles of half a turn, in radians.
+inline constexpr double HalfTurn = 3.141592653589793;
+
 /// A table and what it is added with.
 struct AttributeTable
 {
-    const std::vector<AttributeRow>& rows;
+    std::vector<AttributeRow> rows;
     /// The definition that parameter rows read; null when the node has none.
     const Core::ParameterContainerDefinition* definition = nullptr;
     /// What every top-level row affects unless it names its own targets.
