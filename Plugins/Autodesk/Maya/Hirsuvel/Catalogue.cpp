@@ -31,6 +31,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/RenderSettingsData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/WeavePatternData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/AdoptExternalGuidesNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/AnimationCacheNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/ChangeWidthNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/ClumpNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/ContainerNode.h"
@@ -250,6 +251,7 @@ const std::vector<TypeRow>& GetNodeRows()
         NodeRow<MultiplierNode>(),
         NodeRow<PropagationNode>(),
         NodeRow<GuidesFromHairNode>(),
+        NodeRow<AnimationCacheNode>(),
         NodeRow<RotateStrandManipulatorNode>(MPxNode::kManipulatorNode),
         NodeRow<TransferNormalsNode>(),
         NodeRow<WeaverNode>(MPxNode::kLocatorNode, WeaverNode::Classification),

@@ -356,4 +356,17 @@ TEST_F(DynamicsNodeBaseTest, ThePhysicsEngineCountIsTheNodesAndReadOnly)
     EXPECT_EQ(node->schedulingType(), MPxNode::kGloballySerial);
 }
 
+TEST_F(DynamicsNodeBaseTest, TheAttributeEditorScriptsSourceAndMakeNoControlsHeadless)
+{
+    for (const char* script : {"/AEDynamics.mel", "/AEDynamicsNodeTemplate.mel"})
+    {
+        ASSERT_TRUE(MGlobal::sourceFile((std::string(HV_PLUGIN_SCRIPTS_DIR) + script).c_str())) << script;
+    }
+    EXPECT_TRUE(Mel("AEDynamicsNodeTemplate \"dyn\""));
+    EXPECT_TRUE(Mel("AEDynamicsRecordButtonsNew \"dyn.hasRecordedData\""));
+    MString node;
+    ASSERT_TRUE(MGlobal::executeCommand("AEDynamicsNodeOfPlug \"dyn.hasRecordedData\"", node));
+    EXPECT_EQ(std::string(node.asChar()), "dyn");
+}
+
 } // namespace DynamicsNodeBaseTests
