@@ -106,6 +106,7 @@ DynamicsNodeBase& ColliderNode()
     static DynamicsNodeBase* node = []
     {
         LoadPlugin();
+        MGlobal::sourceFile(HV_PLUGIN_SCRIPTS_DIR "/HvMeshUtils.mel");
         const std::string s = std::to_string(ColliderSubdivisions);
         Mel("polyPlane -n benchCollider -w 10 -h 10 -sx " + s + " -sy " + s + " -ch 0");
         Mel("createNode OscillatorNode -n benchDynamics");
@@ -144,15 +145,18 @@ void BM_ColliderReRead(benchmark::State& state)
 {
     DynamicsNodeBase& node = ColliderNode();
     MDataBlock block = node.forceCache();
-    const auto& meshes = node.GetSimulator()->CollisionMeshes();
+    const auto* simulator = node.GetSimulator();
+    if (simulator == nullptr || simulator->CollisionMeshes().size() != 1 ||
+        simulator->CollisionMeshes()[0]->mesh.GetFaceCount() != 2u * ColliderSubdivisions * ColliderSubdivisions)
+    {
+        state.SkipWithError("the collider was not read");
+        return;
+    }
+    const auto& mesh = simulator->CollisionMeshes()[0]->mesh;
     for (auto _ : state)
     {
         node.UpdateTransforms(block);
-        benchmark::DoNotOptimize(meshes[0]->mesh.GetFaceCount());
-    }
-    if (meshes.size() != 1 || meshes[0]->mesh.GetFaceCount() != 2u * ColliderSubdivisions * ColliderSubdivisions)
-    {
-        state.SkipWithError("the collider was not read");
+        benchmark::DoNotOptimize(mesh.GetFaceCount());
     }
     state.SetItemsProcessed(state.iterations() * 2 * ColliderSubdivisions * ColliderSubdivisions);
 }
