@@ -122,6 +122,54 @@ protected:
     std::string path;
 };
 
+TEST_F(AnimationCacheNodeTest, EveryParameterStartsAtTheCachesDefault)
+{
+    const HairAnimationCache fresh;
+    const AnimationCacheNode& node = Node();
+    const auto& definition = HairAnimationCache::GetDefinition();
+    ASSERT_EQ(AnimationCacheNode::ParameterMap.size(), std::size_t(definition.GetParameterCount()));
+    for (int i = 0; i < definition.GetParameterCount(); ++i)
+    {
+        SCOPED_TRACE(definition.parameters[std::size_t(i)].name);
+        switch (definition.parameters[std::size_t(i)].type)
+        {
+        case Zantiv::Core::ParameterType_Bool:
+        {
+            bool expected = false, actual = !expected;
+            fresh.GetBool(i, expected);
+            node.GetBool(i, actual);
+            EXPECT_EQ(actual, expected);
+            break;
+        }
+        case Zantiv::Core::ParameterType_Float:
+        {
+            float expected = 0.0f, actual = -1.0f;
+            fresh.GetFloat(i, expected);
+            node.GetFloat(i, actual);
+            EXPECT_EQ(actual, expected);
+            break;
+        }
+        case Zantiv::Core::ParameterType_Int:
+        {
+            int expected = 0, actual = -1;
+            fresh.GetInt(i, expected);
+            node.GetInt(i, actual);
+            EXPECT_EQ(actual, expected);
+            break;
+        }
+        default:
+        {
+            const wchar_t* expected = nullptr;
+            const wchar_t* actual = nullptr;
+            fresh.GetString(i, expected);
+            node.GetString(i, actual);
+            EXPECT_EQ(std::wstring(actual != nullptr ? actual : L""),
+                      std::wstring(expected != nullptr ? expected : L""));
+        }
+        }
+    }
+}
+
 TEST_F(AnimationCacheNodeTest, RecordsEveryFrameFromTheStartIntoAFileThatLoadsAgain)
 {
     SetPath(path);

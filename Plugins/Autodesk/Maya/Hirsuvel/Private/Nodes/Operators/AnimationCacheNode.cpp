@@ -75,11 +75,16 @@ MStatus AddCacheCurrentTime()
     return MS::kSuccess;
 }
 
+/// Adds the rows in order; the first failure (reported by AddNumericAttribute) is returned.
 MStatus AddCacheNumerics(MFnNumericAttribute& numeric, std::initializer_list<NumericAttributeRow> rows)
 {
     for (const NumericAttributeRow& row : rows)
     {
-        HV_RETURN_ON_FAILURE(AddNumericAttribute(numeric, row), row.addText);
+        const MStatus status = AddNumericAttribute(numeric, row);
+        if (!status)
+        {
+            return status;
+        }
     }
     return MS::kSuccess;
 }
@@ -87,15 +92,17 @@ MStatus AddCacheNumerics(MFnNumericAttribute& numeric, std::initializer_list<Num
 /// The attributes from displayFraction to strandGroup.
 MStatus AddPlaybackAttributes(MFnNumericAttribute& numeric)
 {
-    return AddCacheNumerics(numeric, {
-                                         {&A::DisplayFractionAttribute, "displayFraction", "df", CacheFloat, 0.1,
-                                          "addAttribute( DisplayFractionAttribute )", true, 0.0, 1.0},
-                                         {&A::OverwriteInputAttribute, "overwriteInput", "oi", CacheBool, 0,
-                                          "addAttribute( OverwriteInputAttribute )"},
-                                         {&A::ApplyAmountAttribute, "applyAmount", "aa", CacheFloat, 1.0,
-                                          "addAttribute( ApplyAmountAttribute )", true, 0.0, 1.0},
-                                         StrandGroupAttributeRow(A::StrandGroupAttribute, true, 10.0),
-                                     });
+    return AddCacheNumerics(numeric,
+                            {
+                                {&A::DisplayFractionAttribute, "displayFraction", "df", CacheFloat, 0.1,
+                                 "addAttribute( DisplayFractionAttribute )", true, 0.0, 1.0},
+                                {&A::OverwriteInputAttribute, "overwriteInput", "oi", CacheBool, 0,
+                                 "addAttribute( OverwriteInputAttribute )"},
+                                {&A::ApplyAmountAttribute, "applyAmount", "aa", CacheFloat, 1.0,
+                                 "addAttribute( ApplyAmountAttribute )", true, 0.0, 1.0},
+                                {&A::StrandGroupAttribute, "strandGroup", "sg", MFnNumericData::kInt, 0,
+                                 "addAttribute( StrandGroupAttribute )", true, 0.0, noCacheLimit, noCacheLimit, 10.0},
+                            });
 }
 
 MStatus AddTimeAttributes(MFnNumericAttribute& numeric)
@@ -143,9 +150,12 @@ MStatus AddImportAttributes(MFnNumericAttribute& numeric)
 
 MStatus AddFilePathAttribute()
 {
-    HV_RETURN_ON_FAILURE(
-        AddStringAttribute(A::FilePathAttribute, "filePath", "fp", "addAttribute( FilePathAttribute )", true),
-        "addAttribute( FilePathAttribute )");
+    const MStatus status =
+        AddStringAttribute(A::FilePathAttribute, "filePath", "fp", "addAttribute( FilePathAttribute )", true);
+    if (!status)
+    {
+        return status;
+    }
     HV_RETURN_ON_FAILURE(MFnTypedAttribute(A::FilePathAttribute).setInternal(true),
                          "typedAttribute.setInternal( true )");
     return MS::kSuccess;
@@ -218,8 +228,12 @@ MStatus AnimationCacheNode::Initialize()
     MFnNumericAttribute numericAttribute;
     MFnMessageAttribute messageAttribute;
     MFnGenericAttribute genericAttribute;
-    HV_RETURN_ON_FAILURE(StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false), "status");
-    const MStatus status = RunSetUpSteps({
+    MStatus status = StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
+    if (!status)
+    {
+        return status;
+    }
+    status = RunSetUpSteps({
         [] { return AddCacheCurrentTime(); },
         [&] { return AddPlaybackAttributes(numericAttribute); },
         []
@@ -241,8 +255,10 @@ MStatus AnimationCacheNode::Initialize()
           &TimeScaleAttribute, &ImportWidthsAttribute, &ImportTextureCoordinatesAttribute, &ImportChannelDataAttribute,
           &ImportStrandGroupsAttribute, &ImportStrandIdsAttribute})
     {
-        HV_RETURN_ON_FAILURE(StrandsPorts::SetAffectsOutput(Ports, *attribute),
-                             "attributeAffects( inputAttribute, OutputStrandsAttribute )");
+        if (!(status = StrandsPorts::SetAffectsOutput(Ports, *attribute)))
+        {
+            return status;
+        }
     }
     std::map<std::int32_t, MObject> parameters = {
         {HairAnimationCache::Parameter_FilePath, FilePathAttribute},
