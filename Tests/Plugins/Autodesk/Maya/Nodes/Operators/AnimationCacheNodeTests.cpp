@@ -6,7 +6,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/AnimationCacheNode.h"
-#include "Private/Operators/HairAnimationCache.h"
+#include "Private/Operators/Strands/HairAnimationCache.h"
 #include "Tests/Private/HairTestSupport.h"
 
 #include <maya/MAnimControl.h>

@@ -9,7 +9,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaRenderRepresentable.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
-#include "Private/Operators/HairAnimationCache.h"
+#include "Private/Operators/Strands/HairAnimationCache.h"
 
 #include <cstdint>
 #include <map>
