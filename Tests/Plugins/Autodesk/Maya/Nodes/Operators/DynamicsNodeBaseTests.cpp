@@ -1,12 +1,11 @@
 // The dynamics node base on test nodes that run its steps as the dynamics nodes do: connected elements visited by
 // position and read by logical index, collision meshes classified (all transform-animated for the hair dynamics
-// node's type id), swapped colliders and non-field nodes, the base mesh's updates by animation type, and a node
+// node), swapped colliders and non-field nodes, the base mesh's updates by animation type, and a node
 // without a simulator.
 #include "Tests/Plugins/Autodesk/Maya/MayaPluginTestSupport.h"
 #include "Tests/Plugins/Autodesk/Maya/StackNodeTestSupport.h"
 
 #include "NativeTools/StringTools.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginState.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DynamicsNodeBase.h"
@@ -14,8 +13,9 @@
 #include "Private/HairSimulatorBase.h"
 #include "Tests/Private/HairTestSupport.h"
 
+#include "NativeTools/StringTools.h"
+
 #include <maya/MFnDependencyNode.h>
-#include <maya/MFnPlugin.h>
 
 #include <utility>
 
@@ -33,8 +33,7 @@ using Zantiv::Testing::SetPlugHair;
 using Transform = Matrix<3, 4, float>;
 
 /// A dynamics node with a plain simulator whose compute runs the base's steps in the dynamics nodes' order:
-/// meshes, fields, a reset when the set changed, then the per-evaluation update. N tells the classes apart.
-template <int N>
+/// meshes, fields, a reset when the set changed, then the per-evaluation update.
 class TestDynamicsNode : public DynamicsNodeBase
 {
 public:
@@ -72,11 +71,9 @@ public:
     Transform world = Transform::Identity();
     int resets = 0;
 };
-template <int N>
-DynamicsNodeBase::CommonAttributes TestDynamicsNode<N>::Attributes;
+DynamicsNodeBase::CommonAttributes TestDynamicsNode::Attributes;
 
-using PlainNode = TestDynamicsNode<0>;
-using HairDynamicsLikeNode = TestDynamicsNode<1>;
+using PlainNode = TestDynamicsNode;
 
 /// A mesh "name" (transform) with its shape "nameShape": a plane of (s + 1)^2 vertices, made by a creator node so
 /// that it counts as deformed when `deformed`, else without history.
@@ -172,26 +169,12 @@ TEST_F(DynamicsNodeBaseTest, GappedElementsArePositionsZeroAndOne)
 
 TEST_F(DynamicsNodeBaseTest, CollidersAreClassifiedAndAllAnimatedForTheHairDynamicsNode)
 {
-    // The hair dynamics node's type id: the plug-in's own DynamicsNode (with its simulator from the simulation
-    // library beside the plug-ins), else a test node of that id.
-    HairSimulatorBase* hairDynamicsSimulator = nullptr;
-    if (MFnPlugin::isNodeRegistered("DynamicsNode"))
-    {
-        PluginLoadPath = Zantiv::ToWideString(HV_PLUGINS_DIR);
-        auto* hairDynamics = Create<DynamicsNodeBase>("DynamicsNode", "hd");
-        ASSERT_NE(hairDynamics, nullptr);
-        hairDynamicsSimulator = hairDynamics->GetSimulator();
-    }
-    else
-    {
-        const MTypeId hairDynamicsId(TypeIdBlock, DynamicsNodeBase::HairDynamicsTypeNumber);
-        ASSERT_TRUE(Zantiv::Testing::RegisterTestNode<HairDynamicsLikeNode>("DynamicsTestNodes", "testHairDynamicsNode",
-                                                                            hairDynamicsId));
-        auto* hairDynamics = Create<HairDynamicsLikeNode>("testHairDynamicsNode", "hd");
-        ASSERT_NE(hairDynamics, nullptr);
-        hairDynamicsSimulator = &hairDynamics->simulator;
-    }
-    ASSERT_NE(hairDynamicsSimulator, nullptr);
+    // The hair dynamics node, with the simulation library of the build.
+    Zantiv::Plugins::Autodesk::Maya::Hirsuvel::PluginLoadPath = Zantiv::ToWideString(HV_PLUGINS_DIR);
+    ASSERT_TRUE(Mel("currentTime 1"));
+    auto* hairDynamics = Create<DynamicsNodeBase>("DynamicsNode", "hd");
+    ASSERT_NE(hairDynamics, nullptr);
+    ASSERT_TRUE(Mel("connectAttr time1.outTime hd.currentTime"));
     MakePlane("still", 1, false);
     MakePlane("moving", 1, false);
     ASSERT_TRUE(Mel("createNode transform -n driver; connectAttr driver.translateX moving.translateX"));
@@ -206,6 +189,10 @@ TEST_F(DynamicsNodeBaseTest, CollidersAreClassifiedAndAllAnimatedForTheHairDynam
         }
         Evaluate(target);
     }
+    ASSERT_TRUE(Mel("currentTime 2"));
+    Evaluate("hd");
+    ASSERT_NE(hairDynamics->GetSimulator(), nullptr);
+    const auto& hairDynamicsMeshes = hairDynamics->GetSimulator()->CollisionMeshes();
     struct Case
     {
         std::size_t mesh;
@@ -219,8 +206,8 @@ TEST_F(DynamicsNodeBaseTest, CollidersAreClassifiedAndAllAnimatedForTheHairDynam
         SCOPED_TRACE(c.mesh);
         ASSERT_EQ(node->simulator.CollisionMeshes().size(), 3u);
         EXPECT_EQ(node->simulator.CollisionMeshes()[c.mesh]->animationType, c.plain);
-        ASSERT_EQ(hairDynamicsSimulator->CollisionMeshes().size(), 3u);
-        EXPECT_EQ(hairDynamicsSimulator->CollisionMeshes()[c.mesh]->animationType, MeshAnimationType::Animated);
+        ASSERT_EQ(hairDynamicsMeshes.size(), 3u);
+        EXPECT_EQ(hairDynamicsMeshes[c.mesh]->animationType, MeshAnimationType::Animated);
     }
 }
 
