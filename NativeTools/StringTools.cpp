@@ -4,7 +4,9 @@
 #include "NativeTools/ConversionBuffer.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
@@ -507,35 +509,70 @@ std::int64_t StringToInt64(std::string_view text)
     return static_cast<std::int64_t>(parsed);
 }
 
-bool TryStringToDouble(std::string_view text, double& value)
+namespace
 {
-    const ConversionBuffer buffer(text);
-    char* end = nullptr;
-    errno = 0;
-    const double parsed = std::strtod(buffer.Get(), &end);
-    if (end == buffer.Get() || errno == ERANGE)
+
+enum class DoubleParse
+{
+    Parsed,
+    NoNumber,
+    OutOfRange,
+};
+
+/// The C conversion's rules without its locale: leading white space and a sign skipped, the longest decimal or
+/// "inf"/"nan" prefix taken, the rest ignored. A result beyond double's range, or a non-zero one below its normal
+/// range, is out of range.
+DoubleParse ParseDouble(std::string_view text, double& value)
+{
+    std::size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || (text[start] >= '\t' && text[start] <= '\r')))
     {
-        return false;
+        ++start;
+    }
+    if (start < text.size() && text[start] == '+')
+    {
+        ++start;
+        if (start < text.size() && text[start] == '-')
+        {
+            return DoubleParse::NoNumber;
+        }
+    }
+    const char* first = text.data() + start;
+    const char* last = text.data() + text.size();
+    double parsed = 0.0;
+    const std::from_chars_result result = std::from_chars(first, last, parsed, std::chars_format::general);
+    if (result.ptr == first)
+    {
+        return DoubleParse::NoNumber;
+    }
+    if (result.ec == std::errc::result_out_of_range || std::fpclassify(parsed) == FP_SUBNORMAL)
+    {
+        return DoubleParse::OutOfRange;
     }
     value = parsed;
-    return true;
+    return DoubleParse::Parsed;
+}
+
+} // namespace
+
+bool TryStringToDouble(std::string_view text, double& value)
+{
+    return ParseDouble(text, value) == DoubleParse::Parsed;
 }
 
 double StringToDouble(std::string_view text)
 {
-    const ConversionBuffer buffer(text);
-    char* end = nullptr;
-    errno = 0;
-    const double parsed = std::strtod(buffer.Get(), &end);
-    if (end == buffer.Get())
+    double value = 0.0;
+    switch (ParseDouble(text, value))
     {
+    case DoubleParse::NoNumber:
         throw std::invalid_argument("invalid StringToDouble argument");
-    }
-    if (errno == ERANGE)
-    {
+    case DoubleParse::OutOfRange:
         throw std::out_of_range("StringToDouble argument out of range");
+    case DoubleParse::Parsed:
+        break;
     }
-    return parsed;
+    return value;
 }
 
 std::string_view Trim(std::string_view text, std::string_view set)

@@ -74,8 +74,11 @@ bool TryStringToInt(std::string_view text, int& value);
 std::int64_t StringToInt64(std::string_view text);
 bool TryStringToInt64(std::string_view text, std::int64_t& value);
 
-/// Floating-point number by strtod. Throws std::invalid_argument "invalid StringToDouble argument" or
-/// std::out_of_range "StringToDouble argument out of range" (the C library's range error, underflow included).
+/// Floating-point number with the C conversion's rules in the classic locale, whatever the process's locale (a
+/// point is the decimal separator): leading white space and a sign accepted, decimal digits with an optional
+/// exponent, "inf" and "nan", the trailing rest ignored; hexadecimal forms read only their leading 0. Throws
+/// std::invalid_argument "invalid StringToDouble argument" when nothing converts and std::out_of_range
+/// "StringToDouble argument out of range" beyond double's range or for a non-zero result below its normal range.
 double StringToDouble(std::string_view text);
 bool TryStringToDouble(std::string_view text, double& value);
 

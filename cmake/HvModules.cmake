@@ -402,7 +402,9 @@ function(hv_add_test name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-    target_compile_definitions(${name} PRIVATE HV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/Tests/Data")
+    # Tests/Support/CommaLocale.h builds its locale into the build tree's folder.
+    target_compile_definitions(${name} PRIVATE HV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/Tests/Data"
+        HV_TEST_LOCALE_DIR="${CMAKE_BINARY_DIR}/Tests/locales")
     hv_speed_up_executable(${name} Test NO_UNITY ${ARG_NO_UNITY} DIRS ${ARG_SOURCES_DIRS} ${ARG_SOURCES_TREES}
         PCH_LIBS GTest::gtest GTest::gmock)
     if(HV_TEST_OPTIMIZATION)

@@ -1,4 +1,5 @@
 #include "Core/NumberArrayText.h"
+#include "Tests/Support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,17 @@ TEST(NumberArrayText, ReadsBackWhatItWrites)
     std::vector<int> ints;
     StringToIntArray(L"12abc -3", L' ', ints);
     EXPECT_EQ(ints, (std::vector<int>{12, -3}));
+}
+
+TEST(NumberArrayText, RoundTripsUnderACommaLocale)
+{
+    const Zantiv::Testing::CommaLocale comma(HV_TEST_LOCALE_DIR);
+    const std::vector<float> values = {0.0f, 0.5f, 1e-7f, -2.25f, 1234567.0f};
+    const std::wstring text = FloatArrayToString(values, L' ');
+    EXPECT_EQ(text, L"0 0.5 1e-07 -2.25 1.23457e+06");
+    std::vector<float> back;
+    StringToFloatArray(text, L' ', back);
+    EXPECT_EQ(back, (std::vector<float>{0.0f, 0.5f, 1e-7f, -2.25f, 1234570.0f}));
 }
 
 TEST(NumberArrayText, RaisesConversionErrorsKeepingWhatWasRead)

@@ -2,9 +2,11 @@
 #include "NativeTools/ConversionBuffer.h"
 #include "NativeTools/SplitString.h"
 #include "NativeTools/StringTools.h"
+#include "Tests/Support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -186,6 +188,38 @@ TEST(StringTools, NumberParsingFailureTexts)
     double d = 2.0;
     EXPECT_FALSE(TryStringToDouble("1e400", d));
     EXPECT_EQ(d, 2.0);
+}
+
+TEST(StringTools, DoublesReadThePointWhateverTheLocale)
+{
+    struct Case
+    {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"0.5", 0.5},  {"1e-07", 1e-7}, {" \t\n+2.25rest", 2.25}, {"-.5e-3x", -0.0005},   {"5.", 5.0}, {"12abc", 12.0},
+        {"0x10", 0.0}, {"1.5e", 1.5},   {"-inf", -HUGE_VAL},      {"INFINITY", HUGE_VAL},
+    };
+    const Zantiv::Testing::CommaLocale comma(HV_TEST_LOCALE_DIR);
+    ASSERT_EQ(std::strtod("0.5", nullptr), 0.0) << "the C conversion stops at the point under this locale";
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(StringToDouble(c.text), c.value) << c.text;
+    }
+    EXPECT_TRUE(std::isnan(StringToDouble("nan")));
+    for (const char* invalid : {"", " ", "+", "-", "+-1", ",5", "e5", "."})
+    {
+        EXPECT_THROW(StringToDouble(invalid), std::invalid_argument) << invalid;
+    }
+    for (const char* outOfRange : {"1e400", "-1e400", "1e-400", "4e-320"})
+    {
+        EXPECT_THROW(StringToDouble(outOfRange), std::out_of_range) << outOfRange;
+    }
+    double d = 3.0;
+    EXPECT_FALSE(TryStringToDouble("4e-320", d));
+    EXPECT_TRUE(TryStringToDouble("0.25", d));
+    EXPECT_EQ(d, 0.25);
 }
 
 TEST(StringTools, TrimCompareAndZeroes)
