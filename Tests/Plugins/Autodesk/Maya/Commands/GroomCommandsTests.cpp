@@ -5,20 +5,70 @@
 #include "NativeTools/StringTools.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/LoadGroom.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SaveGroom.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/GenerateGroomDialog.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/SelectGroomDialog.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/GroomTemplateAssembly.h"
 #include "Plugins/Hirsuvel/Private/OperatorDefinitionLibrary.h"
+#include "Plugins/Hirsuvel/UI/GenerateGroomDialog.h"
+#include "Plugins/Hirsuvel/UI/SelectGroomDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QListView>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 namespace GroomCommandsTests
 {
 
 using namespace HairCommandsTestSupport;
 namespace Hirsuvel = Zantiv::Plugins::Autodesk::Maya::Hirsuvel;
+using Zantiv::Plugins::Hirsuvel::GenerateGroomDialog;
+using Zantiv::Plugins::Hirsuvel::SelectGroomDialog;
+
+/// The process's widget application, offscreen, made by the first test that needs one.
+QApplication& WidgetApplication()
+{
+    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    {
+        return *running;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "HirsuvelMayaTests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+template <class Widget, class Dialog>
+Widget& Child(Dialog& dialog, const char* name)
+{
+    auto* widget = dialog.template findChild<Widget*>(name);
+    if (widget == nullptr)
+    {
+        throw std::logic_error(std::string("the dialog has no ") + name);
+    }
+    return *widget;
+}
+
+/// Selects the row of the groom file with the name; false when it is not listed.
+bool SelectGroom(SelectGroomDialog& dialog, const QString& fileName)
+{
+    for (int row = 0; row < dialog.GetModel().rowCount(); ++row)
+    {
+        if (dialog.GetModel().GetItem(row)->fileName == fileName)
+        {
+            dialog.GetListView()->setCurrentIndex(dialog.GetModel().index(row, 0));
+            return true;
+        }
+    }
+    return false;
+}
 
 class GroomDialogs : public HairCommands
 {
@@ -26,6 +76,7 @@ protected:
     void SetUp() override
     {
         HairCommands::SetUp();
+        WidgetApplication();
         folder = std::filesystem::path(scratch_.File("grooms"));
         std::filesystem::create_directories(folder);
         auto& library = Zantiv::Plugins::Hirsuvel::GetOperatorDefinitionLibrary();
@@ -39,8 +90,8 @@ protected:
     }
     void TearDown() override
     {
-        Hirsuvel::GenerateGroomDialog::SetResponder({});
-        Hirsuvel::SelectGroomDialog::SetResponder({});
+        GenerateGroomDialog::SetResponder({});
+        SelectGroomDialog::SetResponder({});
         Hirsuvel::GroomTargetObject() = MObject();
         Zantiv::Plugins::Hirsuvel::GetOperatorDefinitionLibrary().SetGroomDirectory(savedFolder);
         Mel("file -f -new");
@@ -56,19 +107,21 @@ TEST_F(GroomDialogs, SavingAsksTheDialogForNameFolderAndOptionalBase)
     const std::filesystem::path chosen = folder / "chosen";
     std::filesystem::create_directories(chosen);
     std::string proposedName, proposedFolder;
-    Hirsuvel::GenerateGroomDialog::SetResponder(
-        [&](Hirsuvel::GenerateGroomDialog& dialog)
+    bool optionalAtStart = false;
+    GenerateGroomDialog::SetResponder(
+        [&](GenerateGroomDialog& dialog)
         {
-            proposedName = dialog.GetName();
-            proposedFolder = dialog.GetDirectory();
-            dialog.SetName("Curly");
-            dialog.SetDirectory(chosen.string());
-            dialog.SetBaseObjectOptional(true);
-            return 1;
+            proposedName = dialog.GetName().toStdString();
+            proposedFolder = dialog.GetDirectory().toStdString();
+            optionalAtStart = dialog.IsBaseObjectOptional();
+            Child<QLineEdit>(dialog, "lineEditName").setText("Curly");
+            Child<QLineEdit>(dialog, "lineEditDirectory").setText(QString::fromStdString(chosen.string()));
+            return int(QDialog::Accepted);
         });
     ASSERT_TRUE(Mel("HvSaveGroom"));
     EXPECT_EQ(proposedName, "NewGroom");
     EXPECT_EQ(proposedFolder, folder.string());
+    EXPECT_TRUE(optionalAtStart);
     EXPECT_TRUE(std::filesystem::is_regular_file(chosen / "Curly.hvmaya"));
     EXPECT_EQ(Zantiv::Plugins::Hirsuvel::GetOperatorDefinitionLibrary().GetGroomDirectory(), chosen.wstring())
         << "the dialog's folder becomes the groom folder";
@@ -84,7 +137,7 @@ TEST_F(GroomDialogs, SavingAsksTheDialogForNameFolderAndOptionalBase)
 
 TEST_F(GroomDialogs, CancellingSavesNothingAndSucceeds)
 {
-    Hirsuvel::GenerateGroomDialog::SetResponder([](Hirsuvel::GenerateGroomDialog&) { return 0; });
+    GenerateGroomDialog::SetResponder([](GenerateGroomDialog&) { return int(QDialog::Rejected); });
     ASSERT_TRUE(Mel("HvSaveGroom"));
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
@@ -92,20 +145,23 @@ TEST_F(GroomDialogs, CancellingSavesNothingAndSucceeds)
 TEST_F(GroomDialogs, LoadingTakesTheChosenGroomWithItsScaleAndDetail)
 {
     ASSERT_TRUE(Mel("HvSaveGroom -o -p \"chosen\""));
+    ASSERT_TRUE(Mel("HvSaveGroom -p \"other\""));
     ASSERT_TRUE(Mel("polyPlane -n target -w 10 -h 10 -sx 2 -sy 2 -ch 0"));
-    bool filtered = false;
-    Hirsuvel::SelectGroomDialog::SetResponder(
-        [&](Hirsuvel::SelectGroomDialog& dialog)
+    bool listed = false;
+    int rows = 0;
+    SelectGroomDialog::SetResponder(
+        [&](SelectGroomDialog& dialog)
         {
-            filtered = dialog.HasFilter() && dialog.IsSelectable((folder / "chosen.hvmaya").wstring());
-            dialog.SetSelectedGroomPath((folder / "chosen.hvmaya").string());
-            dialog.SetScale(2.0);
-            dialog.SetDetail(0.5);
-            return 1;
+            rows = dialog.GetModel().rowCount();
+            listed = SelectGroom(dialog, "chosen.hvmaya");
+            Child<QDoubleSpinBox>(dialog, "scaleDoubleSpinBox").setValue(2.0);
+            Child<QDoubleSpinBox>(dialog, "detailDoubleSpinBox").setValue(0.5);
+            return int(QDialog::Accepted);
         });
     const std::string shape = MelString("HvLoadGroom target");
     EXPECT_FALSE(shape.empty());
-    EXPECT_TRUE(filtered) << "a target gives the dialog a filter that admits the optional groom";
+    EXPECT_TRUE(listed) << "a target gives the dialog a filter that admits the optional groom";
+    EXPECT_EQ(rows, 1) << "and keeps out the groom whose base the target cannot be";
     MStringArray destinations;
     ASSERT_TRUE(
         MGlobal::executeCommand("listConnections -source false -destination true targetShape.outMesh", destinations));
@@ -116,20 +172,35 @@ TEST_F(GroomDialogs, LoadingTakesTheChosenGroomWithItsScaleAndDetail)
 
 TEST_F(GroomDialogs, LoadingFailsWhenCancelledOrNothingIsChosen)
 {
-    bool filtered = true;
-    Hirsuvel::SelectGroomDialog::SetResponder(
-        [&](Hirsuvel::SelectGroomDialog& dialog)
+    ASSERT_TRUE(Mel("HvSaveGroom -p \"kept\""));
+    int rows = 0;
+    SelectGroomDialog::SetResponder(
+        [&](SelectGroomDialog& dialog)
         {
-            filtered = dialog.HasFilter();
-            return 0;
+            rows = dialog.GetModel().rowCount();
+            return int(QDialog::Rejected);
         });
     ASSERT_TRUE(Mel("select -clear"));
     EXPECT_FALSE(Mel("HvLoadGroom"));
-    EXPECT_FALSE(filtered) << "no target, no filter";
-    Hirsuvel::SelectGroomDialog::SetResponder([](Hirsuvel::SelectGroomDialog&) { return 1; });
+    EXPECT_EQ(rows, 1) << "no target, no filter: every groom is listed";
+
+    // Accepted with nothing chosen: the typed folder still becomes the groom folder.
+    const std::filesystem::path typed = folder / "typed";
+    SelectGroomDialog::SetResponder(
+        [&](SelectGroomDialog& dialog)
+        {
+            Child<QLineEdit>(dialog, "lineEditDirectory").setText(QString::fromStdString(typed.string()));
+            return int(QDialog::Accepted);
+        });
     messages.clear();
     EXPECT_FALSE(Mel("HvLoadGroom"));
     EXPECT_TRUE(Shown(2, "no groom was chosen"));
+    EXPECT_EQ(Zantiv::Plugins::Hirsuvel::GetOperatorDefinitionLibrary().GetGroomDirectory(), typed.wstring());
+
+    SelectGroomDialog::SetResponder({});
+    messages.clear();
+    EXPECT_FALSE(Mel("HvLoadGroom"));
+    EXPECT_TRUE(Shown(2, "no dialog can be shown here")) << "batch mode without an answer";
 }
 
 struct PathCase

@@ -3,11 +3,12 @@
 #include "NativeTools/StringTools.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SaveGroom.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/SelectGroomDialog.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/GroomTemplateAssembly.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
+#include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/MelText.h"
 #include "Plugins/Hirsuvel/Private/OperatorDefinitionLibrary.h"
+#include "Plugins/Hirsuvel/UI/SelectGroomDialog.h"
 
 #include <maya/MArgDatabase.h>
 #include <maya/MDagPath.h>
@@ -98,6 +99,12 @@ void AppendShapesBreadthFirst(const MDagPath& start, MObjectArray& shapes)
     }
 }
 
+/// The groom filter of a selected target, as the selection dialog calls it.
+bool ApplicableToTarget(const wchar_t* path)
+{
+    return IsGroomApplicableToTarget(path);
+}
+
 } // namespace
 
 MSyntax LoadGroom::CreateSyntax()
@@ -146,7 +153,8 @@ MStatus LoadGroom::Run(const MArgList& arguments)
         status = ReadPathFlags(argDb);
         return status ? redoIt() : status;
     }
-    if (!SelectGroomDialog::CanShow())
+    // In batch mode nobody could answer the modal dialog; a test answers it with a responder.
+    if (!::Zantiv::Plugins::Hirsuvel::SelectGroomDialog::HasResponder() && IsBatchMode())
     {
         MGlobal::displayError("HvLoadGroom: no dialog can be shown here; give the groom file with -path");
         return MS::kFailure;
@@ -214,21 +222,18 @@ MStatus LoadGroom::ReadPathFlags(const MArgDatabase& argDb)
 
 MStatus LoadGroom::AskDialog()
 {
+    using ::Zantiv::Plugins::Hirsuvel::SelectGroomDialog;
     GroomTargetObject() = targetObjects_.length() > 0 ? targetObjects_[0] : MObject();
     auto& library = ::Zantiv::Plugins::Hirsuvel::GetOperatorDefinitionLibrary();
-    SelectGroomDialog::Filter filter;
-    if (!GroomTargetObject().isNull())
-    {
-        filter = &IsGroomApplicableToTarget;
-    }
-    SelectGroomDialog dialog(ToNarrowString(library.GetGroomDirectory()), filter, MQtUtil::mainWindow());
-    dialog.exec();
-    if (dialog.result() != 1)
+    const ::Zantiv::Plugins::Hirsuvel::GroomFilter filter =
+        GroomTargetObject().isNull() ? nullptr : &ApplicableToTarget;
+    SelectGroomDialog dialog(QString::fromStdWString(library.GetGroomDirectory()), filter, MQtUtil::mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
     {
         return MS::kFailure;
     }
-    library.SetGroomDirectory(ToWideString(std::string_view(dialog.GetPathText())));
-    pathOrXmlString_ = MString(dialog.GetSelectedGroomPath().c_str());
+    library.SetGroomDirectory(dialog.GetPathText().toStdWString());
+    pathOrXmlString_ = MString(dialog.GetSelectedGroomPath().toUtf8().constData());
     if (pathOrXmlString_.length() == 0)
     {
         MGlobal::displayError("HvLoadGroom: no groom was chosen");

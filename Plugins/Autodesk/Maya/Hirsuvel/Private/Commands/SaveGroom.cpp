@@ -5,12 +5,12 @@
 #include "NativeTools/SystemTools.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/MessageBoxes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/GenerateGroomDialog.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/MayaHairStackModel.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/GroomTemplateAssembly.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Hirsuvel/Private/OperatorDefinitionLibrary.h"
+#include "Plugins/Hirsuvel/UI/GenerateGroomDialog.h"
 
 #include <maya/MArgDatabase.h>
 #include <maya/MGlobal.h>
@@ -118,7 +118,8 @@ MStatus SaveGroom::Run(const MArgList& arguments)
             return status;
         }
     }
-    else if (!GenerateGroomDialog::CanShow())
+    // In batch mode nobody could answer the modal dialog; a test answers it with a responder.
+    else if (!::Zantiv::Plugins::Hirsuvel::GenerateGroomDialog::HasResponder() && IsBatchMode())
     {
         MGlobal::displayError("HvSaveGroom: no dialog can be shown here; give the groom file with -path");
         return MS::kFailure;
@@ -162,17 +163,18 @@ MStatus SaveGroom::ReadFlags(const MArgDatabase& argDb, Request& request)
 bool SaveGroom::AskDialog(Request& request)
 {
     auto& library = ::Zantiv::Plugins::Hirsuvel::GetOperatorDefinitionLibrary();
-    GenerateGroomDialog dialog("NewGroom", ToNarrowString(library.GetGroomDirectory()), MQtUtil::mainWindow());
-    dialog.exec();
-    if (dialog.result() != 1)
+    ::Zantiv::Plugins::Hirsuvel::GenerateGroomDialog dialog(
+        "NewGroom", QString::fromStdWString(library.GetGroomDirectory()), MQtUtil::mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
     {
         return false;
     }
-    library.SetGroomDirectory(ToWideString(std::string_view(dialog.GetDirectory())));
-    request.path = ToWideString(std::string_view(CombinePath(dialog.GetDirectory(), dialog.GetName())));
+    const std::wstring directory = dialog.GetDirectory().toStdWString();
+    library.SetGroomDirectory(directory);
+    request.path = CombinePath(std::wstring_view(directory), std::wstring_view(dialog.GetName().toStdWString()));
     request.optional = dialog.IsBaseObjectOptional();
     request.forceOverwrite = false;
-    request.thumbnailPath = AcceptedThumbnail(dialog.GetThumbnailPath());
+    request.thumbnailPath = AcceptedThumbnail(dialog.GetThumbnailPath().toUtf8().toStdString());
     return true;
 }
 
