@@ -3,7 +3,9 @@
 
 #include "NativeTools/Log.h"
 #include "Plugins/Hirsuvel/Python/HirsuvelWrapper.h"
+#include "Plugins/Hirsuvel/Python/PythonModules.h"
 #include "Plugins/Hirsuvel/Python/PythonObjects.h"
+#include "Plugins/Hirsuvel/Python/ZuvoModule.h"
 
 #include <pybind11/eval.h>
 
@@ -44,20 +46,39 @@ void StartInterpreter()
                    });
 }
 
-/// Creates the module and puts it among the interpreter's imported modules.
-bool RegisterPythonModules()
+/// Creates the module and puts it among the interpreter's imported modules; false, with the error logged, when
+/// the entry point fails or leaves a Python error pending.
+bool RegisterPythonModule(const PythonModule& module)
+{
+    PyObject* created = module.create();
+    if (created == nullptr)
+    {
+        LogPythonError();
+        return false;
+    }
+    const int added = PyDict_SetItemString(PyImport_GetModuleDict(), module.name, created);
+    Py_DECREF(created);
+    return !LogPythonError() && added == 0;
+}
+} // namespace
+
+const std::vector<PythonModule>& GetPythonModules()
+{
+    static const std::vector<PythonModule> modules = {{"zantiv_hirsuvel", &PyInit_zantiv_hirsuvel},
+                                                      {"zantiv_zuvo", &PyInit_zantiv_zuvo}};
+    return modules;
+}
+
+bool RegisterPythonModules(const std::vector<PythonModule>& modules)
 {
     try
     {
-        PyObject* module = PyInit_zantiv_hirsuvel();
-        if (module == nullptr)
+        for (const PythonModule& module : modules)
         {
-            LogPythonError();
-            return false;
+            if (!RegisterPythonModule(module))
+                return false;
         }
-        const int added = PyDict_SetItemString(PyImport_GetModuleDict(), "zantiv_hirsuvel", module);
-        Py_DECREF(module);
-        return !LogPythonError() && added == 0;
+        return true;
     }
     catch (const std::exception& e)
     {
@@ -65,14 +86,13 @@ bool RegisterPythonModules()
         return false;
     }
 }
-} // namespace
 
 bool InitializePython()
 {
     StartInterpreter();
     ScopedPythonLock lock;
-    static const bool registered = RegisterPythonModules();
-    return registered;
+    static PythonModuleRegistration registration(GetPythonModules());
+    return registration.Run();
 }
 
 bool LogPythonError()

@@ -13,9 +13,9 @@ namespace Zantiv::Plugins::Hirsuvel
 
 struct PythonObjects;
 
-/// Starts the interpreter (with its signal handlers) when the process runs none, and registers the module
-/// zantiv_hirsuvel once per process, so that scripts can import it. True when the module is registered; a failed
-/// registration is logged and not retried. Any thread may call it.
+/// Starts the interpreter (with its signal handlers) when the process runs none (it is never shut down here), and
+/// registers the modules zantiv_hirsuvel and then zantiv_zuvo once per process, so that scripts can import them.
+/// True when both are registered; a failed registration is logged and not retried. Any thread may call it.
 bool InitializePython();
 
 /// Writes a pending Python error (type, value and traceback) to the log at Error level and clears it; false when

@@ -6,10 +6,12 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginLoggers.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginScripts.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginState.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/ZuvoPhysicsNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/RegistrationLedger.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/RenderManIntegration.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/ViewportModeChoice.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
+#include "Plugins/Hirsuvel/Python/PythonContext.h"
 
 #include "NativeTools/CrashDump.h"
 #include "NativeTools/Log.h"
@@ -225,7 +227,12 @@ MStatus RunLoad(MFnPlugin& plugin, RegistrationLedger& ledger)
     ledger.Add("the plug-in's MEL procedures", &DeregisterPluginProcedures);
     SourcePluginMelScript(L"HirsuvelProcedures.mel");
     RegisterCatalogue(plugin, ledger);
+    // The solver table is bound once per process, before any script can create solver objects; a library that
+    // is missing or incomplete has been reported and leaves the table unusable.
+    (void)ZuvoPhysicsNode::WrappersOk();
     SetUpRenderManIntegration();
+    // The interpreter (when the host runs none) with zantiv_hirsuvel and zantiv_zuvo; a failure has been logged.
+    (void)Zantiv::Plugins::Hirsuvel::InitializePython();
     ZANTIV_LOG_INFO("Hirsuvel {} initialized", HV_PRODUCT_VERSION);
     return MS::kSuccess;
 }
