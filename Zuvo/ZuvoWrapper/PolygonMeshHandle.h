@@ -120,7 +120,7 @@ private:
         decltype(&::Zuvo_DeleteMesh) release;
         void operator()(Zuvo_PolygonMesh* mesh) const
         {
-            if (release != nullptr)
+            if (release != nullptr && mesh != nullptr)
             {
                 release(mesh);
             }

@@ -32,7 +32,7 @@ extern const char* const CastErrorText;
 
 /// A number gives all three components (an int through a 32-bit integer); anything else is loaded as a Vector3,
 /// sequences included. Throws pybind11::cast_error (RuntimeError) with CastErrorText when it does not convert,
-/// pybind11::reference_cast_error (RuntimeError with an empty text) for None.
+/// std::runtime_error with an empty text (RuntimeError) for None.
 Vector<float, 3> ReadVector3(const pybind11::handle& argument);
 
 /// "index out of range: <index>" (IndexError) unless 0 <= index < size.

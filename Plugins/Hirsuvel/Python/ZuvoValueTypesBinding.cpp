@@ -4,6 +4,7 @@
 #include "Plugins/Hirsuvel/Python/ZuvoTextForms.h"
 
 #include <climits>
+#include <stdexcept>
 #include <string>
 
 namespace py = pybind11;
@@ -207,6 +208,11 @@ Vector<float, 3> ReadVector3(const py::handle& argument)
         }
         const float number = static_cast<float>(static_cast<int>(value));
         return MakeVector3(number, number, number);
+    }
+    if (argument.is_none())
+    {
+        // As a missing value of a class is reported: a runtime error without a text.
+        throw std::runtime_error("");
     }
     py::detail::make_caster<Vector3> caster;
     if (!caster.load(argument, true))

@@ -1,0 +1,18 @@
+# Fails when the plug-in library names a Python library among the libraries it needs, or leaves no Python function
+# for the host's interpreter to resolve. Run with -DPLUGIN=<path of the plug-in>.
+find_program(READELF readelf REQUIRED)
+execute_process(COMMAND ${READELF} --dynamic --wide ${PLUGIN} OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "readelf could not read ${PLUGIN}")
+endif()
+string(REGEX MATCHALL "Shared library: \\[[^]]*\\]" needed "${dynamic}")
+foreach(library IN LISTS needed)
+    if(library MATCHES "python")
+        message(FATAL_ERROR "${PLUGIN} links ${library}")
+    endif()
+endforeach()
+execute_process(COMMAND ${READELF} --dyn-syms --wide ${PLUGIN} OUTPUT_VARIABLE symbols)
+if(NOT symbols MATCHES "UND Py")
+    message(FATAL_ERROR "${PLUGIN} resolves no Python function from its host")
+endif()
+message(STATUS "${PLUGIN} takes Python from its host")
