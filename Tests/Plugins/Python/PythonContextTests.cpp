@@ -92,6 +92,23 @@ TEST(EmbeddedPython, AnEmptyScriptRunsNothingAndLogsNothing)
     EXPECT_TRUE(capture.log.messages.empty());
 }
 
+TEST(EmbeddedPython, OnlyAScriptWithAPathGetsItsFileAndItsFolderOnTheSearchPath)
+{
+    OpenContext context;
+    const auto pathLength = []
+    {
+        ScopedPythonLock lock;
+        return py::len(py::module_::import("sys").attr("path"));
+    };
+    const std::size_t before = pathLength();
+    ASSERT_TRUE(context.InitFromPythonScript("seen = '__file__' in globals()", nullptr));
+    EXPECT_EQ(context.Name("seen"), "False");
+    EXPECT_EQ(pathLength(), before);
+    ASSERT_TRUE(context.InitFromPythonScript("import sys\nseen = __file__ + ' ' + sys.path[-1]", "/scripts/sim.py"));
+    EXPECT_EQ(context.Name("seen"), "/scripts/sim.py /scripts");
+    EXPECT_EQ(pathLength(), before + 1);
+}
+
 TEST(EmbeddedPython, AFailingScriptIsLoggedAndKeepsWhatItDefinedBefore)
 {
     ReportCapture capture;

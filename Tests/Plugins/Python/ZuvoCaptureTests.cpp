@@ -53,6 +53,10 @@ TEST_F(ZuvoOnLibraryCaptures, AFileWrittenReadsBackWithTheSameCountsAndAMissingO
             "')\nassert c.IsEmpty() and c.GetParticleCount() == 0\n"
             "assert c.WriteToFile('" +
             File("empty.h5") + "') is False",
+        "open('" + File("garbage.h5") +
+            "', 'w').write('not a capture')\n"
+            "assert z.StateCapture('" +
+            File("garbage.h5") + "').IsEmpty()",
         ZuvoRaises("z.StateCapture(3)", "TypeError"),
     });
 }

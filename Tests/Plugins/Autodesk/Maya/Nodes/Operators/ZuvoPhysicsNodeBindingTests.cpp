@@ -95,6 +95,18 @@ TEST_F(SolverBinding, ALibraryLackingAnEntryPointIsNamedAndLeftUnusable)
     EXPECT_THROW(table.CheckVersion(), std::runtime_error);
 }
 
+TEST_F(SolverBinding, ALibraryOfAnUnsupportedVersionIsLeftUnbound)
+{
+    LoadFrom(std::filesystem::path(HV_UNSUPPORTED_SOLVER_ROOT));
+    EXPECT_FALSE(ZuvoPhysicsNode::BindSolverLibrary());
+    const std::wstring path =
+        (std::filesystem::path(HV_UNSUPPORTED_SOLVER_ROOT) / "bin" / "libZantiv.Zuvo.Solver.so").wstring();
+    EXPECT_EQ(capture.log.messages,
+              std::vector<std::wstring>{L"Could not load Zuvo library from " + path + L", error: Unsupported version"});
+    EXPECT_EQ(capture.log.levels, std::vector<Level>{Level::Warning});
+    EXPECT_FALSE(Zantiv::Zuvo::GetSolverLibrary().IsLoaded());
+}
+
 TEST_F(SolverBinding, TheLibrarysRecordsReachThePlugInsLogAtTheirOwnLevel)
 {
     const struct

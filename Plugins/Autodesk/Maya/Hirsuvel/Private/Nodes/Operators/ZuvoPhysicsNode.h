@@ -15,9 +15,10 @@ public:
     static bool WrappersOk();
 
     /// The body of the first WrappersOk: loads the library from the bin folder beside the folder the plug-in was
-    /// loaded from into the solver table; when slot 0 is bound, installs OnSolverLog and the plug-in's profiler
-    /// and returns true; otherwise logs "Could not load Zuvo library from {path}, error: {reason}" at Warning and
-    /// returns false. The version is not checked here (Library::CheckVersion is, before each creation).
+    /// loaded from into the solver table; when every entry point resolved and the library's version is supported
+    /// (10000 to 19999), installs OnSolverLog and the plug-in's profiler and returns true; otherwise leaves the
+    /// table unbound (slot 0 null), logs "Could not load Zuvo library from {path}, error: {reason}" at Warning
+    /// (the reason "Unsupported version" for a library of another version) and returns false.
     static bool BindSolverLibrary();
 
     /// The log callback handed to the library: levels 2 (Error) to 6 (Debug) go to the plug-in's log at the same

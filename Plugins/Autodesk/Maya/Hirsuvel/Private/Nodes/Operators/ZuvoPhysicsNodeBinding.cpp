@@ -12,6 +12,7 @@
 #include "Zuvo/ZuvoWrapper/Library.h"
 #include "Zuvo/ZuvoWrapper/LibraryErrors.h"
 
+#include <exception>
 #include <string>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -25,6 +26,21 @@ std::string SolverLibraryFolder()
     std::wstring folder = CombinePath(GetDirectoryName(PluginLoadPath), L"bin");
     folder += GetPathSeparator();
     return ToNarrowString(folder);
+}
+
+/// Whether the loaded table's version is one the client layer accepts; the reason goes to error when not.
+bool IsSupportedVersion(const Zuvo::Library& table, std::string& error)
+{
+    try
+    {
+        table.CheckVersion();
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        error = e.what();
+        return false;
+    }
 }
 } // namespace
 
@@ -40,6 +56,11 @@ bool ZuvoPhysicsNode::BindSolverLibrary()
     auto [library, error] = Zuvo::Library::Load(folder.c_str());
     Zuvo::Library& table = Zuvo::GetSolverLibrary();
     table = std::move(library);
+    if (table.Zuvo_Version != nullptr && !IsSupportedVersion(table, error))
+    {
+        // A library of another version is not handed the plug-in's callback and profiler: it stays unbound.
+        table.Zuvo_Version = nullptr;
+    }
     if (table.Zuvo_Version != nullptr)
     {
         table.Zuvo_SetLogCallback(&ZuvoPhysicsNode::OnSolverLog);
