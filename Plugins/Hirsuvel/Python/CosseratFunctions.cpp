@@ -55,6 +55,26 @@ Eigen::Quaternionf ShortestArc(const Eigen::Vector3f& a, const Eigen::Vector3f& 
     return rotation;
 }
 
+/// ShortestArc for two unit directions, without normalising them again (the strand walk's directions are unit
+/// already): Eigen's construction, whose nearly-opposite branch it takes over as it is.
+Eigen::Quaternionf ShortestArcOfUnits(const Eigen::Vector3f& a, const Eigen::Vector3f& b)
+{
+    // Unit or zero components: their sum is finite exactly when all of them are.
+    if (!std::isfinite(a.sum() + b.sum()) || a.squaredNorm() == 0.0f)
+    {
+        return Eigen::Quaternionf::Identity();
+    }
+    const float c = b.dot(a);
+    if (c < -1.0f + Eigen::NumTraits<float>::dummy_precision())
+    {
+        return ShortestArc(a, b);
+    }
+    const Eigen::Vector3f axis = a.cross(b);
+    const float s = std::sqrt((1.0f + c) * 2.0f);
+    const float inverse = 1.0f / s;
+    return Eigen::Quaternionf(s * 0.5f, axis.x() * inverse, axis.y() * inverse, axis.z() * inverse);
+}
+
 /// Walks the segments, handing each one's rotation from the previous direction to visit(segment, rotation).
 template <class Visit>
 std::size_t WalkSegments(const Vector3* positions, std::size_t count, bool hasReference, Visit visit)
@@ -68,14 +88,15 @@ std::size_t WalkSegments(const Vector3* positions, std::size_t count, bool hasRe
         hasReference ? NormalizedDirection(ToEigenVector(positions[0])) : Eigen::Vector3f::UnitZ();
     for (std::size_t k = first; k + 1 < count; ++k)
     {
-        const Eigen::Vector3f direction =
-            NormalizedDirection(ToEigenVector(positions[k + 1]) - ToEigenVector(positions[k]));
-        if (direction.squaredNorm() == 0.0f)
+        const Eigen::Vector3f segment = ToEigenVector(positions[k + 1]) - ToEigenVector(positions[k]);
+        const float squared = segment.squaredNorm();
+        if (squared == 0.0f)
         {
             visit(k - first, Eigen::Quaternionf::Identity());
             continue;
         }
-        visit(k - first, ShortestArc(previous, direction));
+        const Eigen::Vector3f direction = segment / std::sqrt(squared);
+        visit(k - first, ShortestArcOfUnits(previous, direction));
         previous = direction;
     }
     return count - first - 1;
