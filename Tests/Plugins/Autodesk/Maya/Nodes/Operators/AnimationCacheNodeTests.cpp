@@ -1,6 +1,7 @@
 // The animation cache node in a scene: recording a frame range into a file (from the start frame, one sample a
 // frame, render-quality strands when asked, under the evaluation manager), asking for a file, clearing and
-// reloading, playing back a fraction of the strands, and files that are missing or damaged.
+// reloading, playing back a fraction of the strands onto input strands that may change, and files that are missing
+// or damaged.
 #include "Tests/Plugins/Autodesk/Maya/MayaPluginTestSupport.h"
 #include "Tests/Plugins/Autodesk/Maya/StackNodeTestSupport.h"
 
@@ -347,6 +348,36 @@ TEST_F(AnimationCacheNodeTest, PlaybackMovesTheInputToTheCachedPositions)
     float cached = 0.0f;
     Node().GetCache().GetFloat(HairAnimationCache::Parameter_TimeOffset, cached);
     EXPECT_EQ(cached, 7.0f) << "the node's parameters reach the cache";
+}
+
+TEST_F(AnimationCacheNodeTest, NewInputTopologyMapsTheStrandsAgain)
+{
+    SetPath(path);
+    ASSERT_TRUE(Record(1, 2));
+    ASSERT_TRUE(Mel("currentTime 1"));
+    ASSERT_NE(Output(), nullptr) << "the strands are mapped onto the input by their indices";
+
+    // As many strands, now with ids in the opposite order: strand s is cached strand 39 - s and must play it.
+    const std::shared_ptr<Hair> renumbered = Strands(40);
+    std::vector<unsigned> ids(40);
+    for (unsigned s = 0; s < 40; ++s)
+    {
+        ids[s] = 39 - s;
+    }
+    renumbered->SetUsesStrandIds(true);
+    ASSERT_TRUE(renumbered->SetStrandIds(0, 40, ids.data()));
+    SetPlugHair("input.inputStrands", renumbered);
+    ASSERT_TRUE(Mel("currentTime 2"));
+    const std::shared_ptr<Hair> played = Output();
+    ASSERT_NE(played, nullptr);
+    ASSERT_EQ(played->GetStrandCount(), 40);
+    for (int s : {0, 10, 39})
+    {
+        SCOPED_TRACE(s);
+        std::vector<Vector3> tip(1);
+        played->GetStrandPoints(s, 2, 1, tip.data(), CoordinateSpace_Object);
+        HairTestSupport::ExpectNear(tip[0], Vector3(float(39 - s), 1, 0));
+    }
 }
 
 } // namespace AnimationCacheNodeTests
