@@ -2,8 +2,10 @@
 // uniform field through ForceField, against the bare field queries of Maya's arrays (goal: at least 5 million
 // points a second through both fields). Collision meshes: one collider of 200,000 triangles re-read by the
 // dynamics node base's per-frame update, against the bare read of its points and triangles through Maya's mesh
-// function set (goal: under 20 ms a re-read).
+// function set (goal: under 20 ms a re-read). Freed memory is kept for the next iteration, so that the arrays of
+// a query or a re-read measure the conversions and not the first touch of fresh pages.
 #include "StackBenchSupport.h"
+#include "bench/Plugins/Autodesk/Maya/KeepFreedMemory.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/ForceField.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DynamicsNodeBase.h"
@@ -38,6 +40,7 @@ void MakeFields()
 {
     static const bool made = []
     {
+        Zantiv::Bench::KeepFreedMemory();
         LoadPlugin();
         Mel("createNode gravityField -n benchGravity; setAttr benchGravity.magnitude 9.8; "
             "setAttr benchGravity.directionY -1; setAttr benchGravity.attenuation 0.5");
@@ -105,6 +108,7 @@ DynamicsNodeBase& ColliderNode()
 {
     static DynamicsNodeBase* node = []
     {
+        Zantiv::Bench::KeepFreedMemory();
         LoadPlugin();
         MGlobal::sourceFile(HV_PLUGIN_SCRIPTS_DIR "/HvMeshUtils.mel");
         const std::string s = std::to_string(ColliderSubdivisions);
