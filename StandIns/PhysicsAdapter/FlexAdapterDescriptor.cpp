@@ -3,7 +3,7 @@
 
 #include "StandIns/PhysicsAdapter/ParticleEngine.h"
 
-#include "Plugins/Prisk/Private/IStringRegistry.h"
+#include "Plugins/Prisk/Public/IStringRegistry.h"
 
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"

@@ -2,7 +2,7 @@
 // texts, registered with the string registry of the library that loads it.
 #pragma once
 
-#include "Plugins/Prisk/Private/IPhysicsEngineAdapter.h"
+#include "Plugins/Prisk/Public/IPhysicsEngineAdapter.h"
 
 #include <cstdint>
 

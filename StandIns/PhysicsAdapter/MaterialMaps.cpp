@@ -1,7 +1,7 @@
 // Material map reads of the stand-in engine.
 #include "StandIns/PhysicsAdapter/MaterialMaps.h"
 
-#include "Plugins/Prisk/Private/IMaterial.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
 
 namespace Zantiv::PhysicsAdapter
 {

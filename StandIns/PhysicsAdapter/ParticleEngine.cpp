@@ -3,9 +3,9 @@
 
 #include "StandIns/PhysicsAdapter/MaterialMaps.h"
 
-#include "Plugins/Prisk/Private/IMaterial.h"
-#include "Plugins/Prisk/Private/IModel.h"
-#include "Plugins/Prisk/Private/IWorldGeometry.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
+#include "Plugins/Prisk/Public/IModel.h"
+#include "Plugins/Prisk/Public/IWorldGeometry.h"
 
 #include "Geometry/Native/IParticles.h"
 #include "Geometry/Native/IPolygonMesh.h"

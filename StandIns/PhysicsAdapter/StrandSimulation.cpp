@@ -3,8 +3,8 @@
 
 #include "StandIns/PhysicsAdapter/MaterialMaps.h"
 
-#include "Plugins/Prisk/Private/IMaterial.h"
-#include "Plugins/Prisk/Private/IWorldGeometry.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
+#include "Plugins/Prisk/Public/IWorldGeometry.h"
 
 #include "Geometry/Native/IPolylineMesh.h"
 #include "NativeTools/ParallelFor.h"

@@ -2,9 +2,9 @@
 // the probe without a hair, the geometries and maps of a start, held roots and falling tips, roots and fields in
 // the host's space, changed settings reaching the engine, recording, playback and saved state, and meshes.
 #include "Plugins/Hirsuvel/Private/PriskHairSimulator.h"
-#include "Plugins/Prisk/Private/IMaterial.h"
-#include "Plugins/Prisk/Private/IModel.h"
-#include "Plugins/Prisk/Private/IWorldGeometry.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
+#include "Plugins/Prisk/Public/IModel.h"
+#include "Plugins/Prisk/Public/IWorldGeometry.h"
 #include "Tests/Plugins/PluginHairTestSupport.h"
 #include "Tests/Support/CheckRecorder.h"
 #include "Tests/Support/RunInNewProcess.h"

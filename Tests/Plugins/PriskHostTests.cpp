@@ -4,7 +4,7 @@
 // process of its own.
 #include "Plugins/Hirsuvel/Private/PriskDynamicLibrary.h"
 #include "Plugins/Hirsuvel/Private/PriskHost.h"
-#include "Plugins/Prisk/Private/IModel.h"
+#include "Plugins/Prisk/Public/IModel.h"
 #include "Tests/Private/HairTestSupport.h"
 #include "Tests/Support/RunInNewProcess.h"
 

@@ -3,7 +3,7 @@
 // stand-in engine from the bin folder. The frame includes refreshing the roots from the hair and writing the
 // simulated points back; the library's step alone on the same geometry is measured beside it.
 #include "Plugins/Hirsuvel/Private/PriskHairSimulator.h"
-#include "Plugins/Prisk/Private/IModel.h"
+#include "Plugins/Prisk/Public/IModel.h"
 #include "bench/Plugins/PluginBenchHair.h"
 
 #include "NativeTools/StringTools.h"

@@ -3,7 +3,6 @@
 
 #include "Core/OperatorDefinition.h"
 #include "NativeTools/RaiseAssertFailure.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
 #include <maya/MDGModifier.h>
@@ -172,16 +171,6 @@ template void GetDataHandleArrayValue<int>(MArrayDataHandle&, std::vector<int>&)
 template void GetDataHandleArrayValue<MVector>(MArrayDataHandle&, std::vector<MVector>&);
 template void GetDataHandleArrayValue<MPxData*>(MArrayDataHandle&, std::vector<MPxData*>&);
 
-Hirsuvel::HairData* GetOutputHairData(MDataBlock& block, const MObject& attribute, MMatrix* matrix)
-{
-    MDataHandle handle = GetDataBlockOutputHandle(block, attribute);
-    if (matrix != nullptr)
-    {
-        *matrix = handle.geometryTransformMatrix();
-    }
-    return dynamic_cast<Hirsuvel::HairData*>(handle.asPluginData());
-}
-
 std::vector<int> GetDataHandleIntArray(MDataBlock& block, const MObject& attribute)
 {
     const MObject data = GetDataBlockInputHandle(block, attribute).data();
@@ -348,30 +337,6 @@ template void SetPlugValue<short>(const MObject&, const MObject&, const short&);
 template void SetPlugValue<int>(const MObject&, const MObject&, const int&);
 template void SetPlugValue<float>(const MObject&, const MObject&, const float&);
 template void SetPlugValue<MString>(const MObject&, const MObject&, const MString&);
-
-template <>
-void SetPlugValue<SharedData<Hirsuvel::HairData>>(const MPlug& plug, const SharedData<Hirsuvel::HairData>& data)
-{
-    if (plug.isNull())
-    {
-        RaiseAssertFailure<std::logic_error>("!plug.isNull()", "", ZANTIV_LOCATION);
-    }
-    PlugDataHandle* source = data.GetPlugHandle();
-    if (source != nullptr && source->GetPlug() == plug)
-    {
-        source->WriteToPlug();
-        return;
-    }
-    PlugDataHandle handle(plug);
-    handle.SetDataToPlug(data.get());
-}
-
-template <>
-void SetPlugValue<SharedData<Hirsuvel::HairData>>(const MObject& node, const MObject& attribute,
-                                                  const SharedData<Hirsuvel::HairData>& data)
-{
-    SetPlugValue(RequirePlug(node, attribute, ZANTIV_LOCATION), data);
-}
 
 MObject CreateIntArrayData(const std::vector<int>& values)
 {

@@ -29,11 +29,6 @@ namespace Zantiv::Core
 class ParameterContainerDefinition;
 }
 
-namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
-{
-class HairData;
-}
-
 namespace Zantiv::Plugins::Autodesk::Maya
 {
 
@@ -87,10 +82,6 @@ std::vector<MObject> GetObjectArrayFromDataHandle(MDataBlock& block, const MObje
 /// throws.
 std::vector<MObject> GetMeshArrayFromDataHandle(MArrayDataHandle& handle, std::vector<MMatrix>* matrices = nullptr);
 
-/// The hair data held by the attribute's output handle (null when it holds other data or none); matrix (when given)
-/// receives the handle's geometry transform. Fails as GetDataBlockOutputHandle.
-Hirsuvel::HairData* GetOutputHairData(MDataBlock& block, const MObject& attribute, MMatrix* matrix = nullptr);
-
 /// Sets the attribute's output handle to data (which the block then shares) and marks the attribute clean. Fails as
 /// GetDataBlockOutputHandle.
 void SetDataBlockOutputData(MDataBlock& block, const MObject& attribute, MPxData* data);
@@ -121,16 +112,7 @@ void SetPlugValue(const MObject& node, const MObject& attribute, const T& value)
 /// The same on a plug; throws std::logic_error "!plug.isNull()" (after reporting it) for a null plug.
 template <class T>
 void SetPlugValue(const MPlug& plug, const T& value);
-/// Writes the shared hair data to plug. Data read from that same plug is written back through the handle it was
-/// read with (so that changes made through it reach the plug); any other data is set on plug through a handle of
-/// its own. Throws std::logic_error "!plug.isNull()" (after reporting it) for a null plug; failed writes are
-/// reported ("handle_.setMPxData( data )", "plug_.setMDataHandle( handle_ )") and not raised.
-template <>
-void SetPlugValue<SharedData<Hirsuvel::HairData>>(const MPlug& plug, const SharedData<Hirsuvel::HairData>& data);
-/// The same on node's plug of attribute.
-template <>
-void SetPlugValue<SharedData<Hirsuvel::HairData>>(const MObject& node, const MObject& attribute,
-                                                  const SharedData<Hirsuvel::HairData>& data);
+/// Hair data on plugs and output handles: Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairDataAccess.h.
 
 /// A new int-array data object holding a copy of values.
 MObject CreateIntArrayData(const std::vector<int>& values);

@@ -1,6 +1,6 @@
 #include "Plugins/Hirsuvel/Private/PriskDynamicLibrary.h"
 
-#include "Plugins/Prisk/Private/IModel.h"
+#include "Plugins/Prisk/Public/IModel.h"
 
 #include <stdexcept>
 

@@ -2,11 +2,11 @@
 
 #include "Plugins/Hirsuvel/Private/HairPolylineExchange.h"
 #include "Plugins/Hirsuvel/Private/IHair__deprecated.h"
-#include "Plugins/Prisk/Private/ILibrary.h"
-#include "Plugins/Prisk/Private/IMaterial.h"
-#include "Plugins/Prisk/Private/IModel.h"
-#include "Plugins/Prisk/Private/IStringRegistry.h"
-#include "Plugins/Prisk/Private/IWorldGeometry.h"
+#include "Plugins/Prisk/Public/ILibrary.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
+#include "Plugins/Prisk/Public/IModel.h"
+#include "Plugins/Prisk/Public/IStringRegistry.h"
+#include "Plugins/Prisk/Public/IWorldGeometry.h"
 
 #include "Core/IParameterContainer.h"
 #include "Geometry/Native/IMap.h"

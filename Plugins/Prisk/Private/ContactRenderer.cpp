@@ -3,8 +3,8 @@
 
 #include "Plugins/Prisk/Private/ContactShader.h"
 #include "Plugins/Prisk/Private/EglContext.h"
-#include "Plugins/Prisk/Private/IMaterial.h"
-#include "Plugins/Prisk/Private/IWorldGeometry.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
+#include "Plugins/Prisk/Public/IWorldGeometry.h"
 
 #include "Geometry/Native/PolygonMesh.h"
 #include "Geometry/Native/SurfaceBitmap.h"

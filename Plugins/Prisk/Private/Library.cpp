@@ -1,11 +1,11 @@
 // The library object: registries, map types and strings.
 #include "Plugins/Prisk/Private/Library.h"
 
-#include "Plugins/Prisk/Private/IPhysicsEngineAdapter.h"
 #include "Plugins/Prisk/Private/LoadAdapters.h"
 #include "Plugins/Prisk/Private/PersistentTypes.h"
 #include "Plugins/Prisk/Private/PrtGeometryFilePersister.h"
 #include "Plugins/Prisk/Private/PxgGeometryFilePersister.h"
+#include "Plugins/Prisk/Public/IPhysicsEngineAdapter.h"
 
 #include "NativeTools/Assert.h"
 

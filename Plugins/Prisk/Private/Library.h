@@ -3,8 +3,8 @@
 // string registry.
 #pragma once
 
-#include "Plugins/Prisk/Private/ILibrary.h"
-#include "Plugins/Prisk/Private/IStringRegistry.h"
+#include "Plugins/Prisk/Public/ILibrary.h"
+#include "Plugins/Prisk/Public/IStringRegistry.h"
 
 #include <cstdint>
 #include <deque>

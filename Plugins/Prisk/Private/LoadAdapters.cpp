@@ -1,7 +1,7 @@
 // Adapter libraries: loading by kind, the descriptor and the globals hand-over.
 #include "Plugins/Prisk/Private/LoadAdapters.h"
 
-#include "Plugins/Prisk/Private/IPhysicsEngineAdapter.h"
+#include "Plugins/Prisk/Public/IPhysicsEngineAdapter.h"
 
 #include "NativeTools/Assert.h"
 #include "NativeTools/AssertManager.h"

@@ -3,8 +3,8 @@
 // state chunks that save the persistent maps and the recordings.
 #pragma once
 
-#include "Plugins/Prisk/Private/IChunkable.h"
-#include "Plugins/Prisk/Private/IMaterial.h"
+#include "Plugins/Prisk/Public/IChunkable.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
 
 #include "Geometry/Native/RegularDiscreetMapFunction1.h"
 

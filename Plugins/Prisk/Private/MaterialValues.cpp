@@ -1,7 +1,7 @@
 // Material values by type.
 #include "Plugins/Prisk/Private/MaterialValues.h"
 
-#include "Plugins/Prisk/Private/IMaterial.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
 
 namespace Zantiv::Plugins::Prisk
 {

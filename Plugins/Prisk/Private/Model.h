@@ -5,8 +5,8 @@
 
 #include "Plugins/Prisk/Private/ContactPair.h"
 #include "Plugins/Prisk/Private/ContactRenderer.h"
-#include "Plugins/Prisk/Private/IModel.h"
 #include "Plugins/Prisk/Private/SolidMaterialPallette.h"
+#include "Plugins/Prisk/Public/IModel.h"
 
 #include "Geometry/Native/IGeometry.h"
 

@@ -1,9 +1,9 @@
 // The particle accessor over world geometries.
 #include "Plugins/Prisk/Private/ParticleList2.h"
 
-#include "Plugins/Prisk/Private/IMaterial.h"
-#include "Plugins/Prisk/Private/IWorldGeometry.h"
 #include "Plugins/Prisk/Private/MaterialValues.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
+#include "Plugins/Prisk/Public/IWorldGeometry.h"
 
 #include "NativeTools/Assert.h"
 

@@ -1,13 +1,13 @@
 // The particle mesher of world geometries over OpenVDB.
 #include "Plugins/Prisk/Private/ParticlesToMesh2.h"
 
-#include "Plugins/Prisk/Private/IMaterial.h"
-#include "Plugins/Prisk/Private/IWorldGeometry.h"
 #include "Plugins/Prisk/Private/LevelSetMesher.h"
 #include "Plugins/Prisk/Private/MaterialValues.h"
 #include "Plugins/Prisk/Private/NearestParticles.h"
 #include "Plugins/Prisk/Private/ParticleList2.h"
 #include "Plugins/Prisk/Private/ParticlesToMesh.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
+#include "Plugins/Prisk/Public/IWorldGeometry.h"
 
 #include "NativeTools/Assert.h"
 

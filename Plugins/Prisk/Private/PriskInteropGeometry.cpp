@@ -1,8 +1,8 @@
 // The C entry points of world geometries, materials, maps and geometries.
 #include "Plugins/Prisk/Private/EntryPointGuard.h"
-#include "Plugins/Prisk/Private/IMaterial.h"
-#include "Plugins/Prisk/Private/IWorldGeometry.h"
 #include "Plugins/Prisk/Private/PriskInterop.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
+#include "Plugins/Prisk/Public/IWorldGeometry.h"
 
 #include "Geometry/Native/IPolygonMesh.h"
 #include "Geometry/Native/IPolylineMesh.h"

@@ -1,9 +1,9 @@
 // PRT frame series of particle recordings.
 #include "Plugins/Prisk/Private/PrtGeometryFilePersister.h"
 
-#include "Plugins/Prisk/Private/IMaterial.h"
 #include "Plugins/Prisk/Private/MaterialValues.h"
 #include "Plugins/Prisk/Private/WorldGeometry.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
 
 #include "Platform/Prtio/PrtReader.h"
 #include "Platform/Prtio/PrtWriter.h"

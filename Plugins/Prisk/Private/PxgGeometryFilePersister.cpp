@@ -1,7 +1,7 @@
 // The chunk-stream geometry file.
 #include "Plugins/Prisk/Private/PxgGeometryFilePersister.h"
 
-#include "Plugins/Prisk/Private/IWorldGeometry.h"
+#include "Plugins/Prisk/Public/IWorldGeometry.h"
 
 #include "NativeTools/AtomicFile.h"
 #include "NativeTools/Log.h"

@@ -1,5 +1,5 @@
 // Time mappings of world geometries.
-#include "Plugins/Prisk/Private/IModel.h"
+#include "Plugins/Prisk/Public/IModel.h"
 
 #include <cmath>
 

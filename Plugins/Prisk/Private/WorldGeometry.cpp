@@ -2,7 +2,6 @@
 #include "Plugins/Prisk/Private/WorldGeometry.h"
 
 #include "Plugins/Prisk/Private/IMaterialProcessor.h"
-#include "Plugins/Prisk/Private/IModel.h"
 #include "Plugins/Prisk/Private/IProcessors.h"
 #include "Plugins/Prisk/Private/Library.h"
 #include "Plugins/Prisk/Private/MaterialValues.h"
@@ -10,6 +9,7 @@
 #include "Plugins/Prisk/Private/ParticlesToMesh2.h"
 #include "Plugins/Prisk/Private/PxgGeometryFilePersister.h"
 #include "Plugins/Prisk/Private/SharedClone.h"
+#include "Plugins/Prisk/Public/IModel.h"
 
 #include "Geometry/Native/Box3Geometry.h"
 #include "Geometry/Native/ChunkValueIO.h"

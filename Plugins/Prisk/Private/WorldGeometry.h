@@ -2,8 +2,8 @@
 // time, material, flags and settings, processors, and a pending physics-engine state.
 #pragma once
 
-#include "Plugins/Prisk/Private/IWorldGeometry.h"
 #include "Plugins/Prisk/Private/Material.h"
+#include "Plugins/Prisk/Public/IWorldGeometry.h"
 
 #include "Geometry/Native/GenericRegularDiscreetFunction1.h"
 #include "Geometry/Native/PolygonMesh.h"

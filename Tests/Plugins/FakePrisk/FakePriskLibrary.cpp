@@ -1,8 +1,8 @@
 // A stand-in for the simulation library that the host tests load in its place: the six life-cycle entry points
 // (SetLogger left out when built with FAKE_PRISK_WITHOUT_SET_LOGGER), a model that does nothing, and two functions
 // of its own through which a test makes creation fail and reads the calls the library received, in order.
-#include "Plugins/Prisk/Private/ILibrary.h"
-#include "Plugins/Prisk/Private/IModel.h"
+#include "Plugins/Prisk/Public/ILibrary.h"
+#include "Plugins/Prisk/Public/IModel.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "Plugins/Prisk/Private/IMaterial.h"
 #include "Plugins/Prisk/Private/PxgGeometryFilePersister.h"
 #include "Plugins/Prisk/Private/WorldGeometry.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
 
 #include "Tests/Plugins/Prisk/PriskTestSupport.h"
 #include "Tests/Support/CheckRecorder.h"

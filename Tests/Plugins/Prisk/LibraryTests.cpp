@@ -1,6 +1,6 @@
-#include "Plugins/Prisk/Private/IPhysicsEngineAdapter.h"
 #include "Plugins/Prisk/Private/Library.h"
 #include "Plugins/Prisk/Private/LoadAdapters.h"
+#include "Plugins/Prisk/Public/IPhysicsEngineAdapter.h"
 
 #include "Tests/Plugins/Prisk/PriskTestSupport.h"
 #include "Tests/Support/CheckRecorder.h"

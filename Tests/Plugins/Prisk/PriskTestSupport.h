@@ -2,10 +2,10 @@
 // keeps what it is given, chunk streams in memory, and a model with the stand-in adapter's engine.
 #pragma once
 
-#include "Plugins/Prisk/Private/IPhysicsEngineAdapter.h"
 #include "Plugins/Prisk/Private/Library.h"
 #include "Plugins/Prisk/Private/LoadAdapters.h"
 #include "Plugins/Prisk/Private/Model.h"
+#include "Plugins/Prisk/Public/IPhysicsEngineAdapter.h"
 
 #include "Tests/Support/ScratchFolder.h"
 

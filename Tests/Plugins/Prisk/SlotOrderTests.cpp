@@ -1,16 +1,16 @@
 // The host calls the simulation library's interfaces across the library boundary, so every operation must stay
 // at its place in the virtual table.
-#include "Plugins/Prisk/Private/IChunkable.h"
 #include "Plugins/Prisk/Private/IGeometryFilePersister.h"
-#include "Plugins/Prisk/Private/ILibrary.h"
-#include "Plugins/Prisk/Private/IMaterial.h"
 #include "Plugins/Prisk/Private/IMaterialProcessor.h"
-#include "Plugins/Prisk/Private/IModel.h"
-#include "Plugins/Prisk/Private/IPhysicsEngineAdapter.h"
 #include "Plugins/Prisk/Private/IProcessors.h"
-#include "Plugins/Prisk/Private/IStringRegistry.h"
-#include "Plugins/Prisk/Private/IWorldGeometry.h"
 #include "Plugins/Prisk/Private/SolidMaterialPallette.h"
+#include "Plugins/Prisk/Public/IChunkable.h"
+#include "Plugins/Prisk/Public/ILibrary.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
+#include "Plugins/Prisk/Public/IModel.h"
+#include "Plugins/Prisk/Public/IPhysicsEngineAdapter.h"
+#include "Plugins/Prisk/Public/IStringRegistry.h"
+#include "Plugins/Prisk/Public/IWorldGeometry.h"
 
 #include "Tests/Plugins/Prisk/PriskTestSupport.h"
 

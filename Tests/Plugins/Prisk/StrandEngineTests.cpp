@@ -1,8 +1,8 @@
 // The stand-in engine's strands: polyline geometries that hang from their held roots, follow roots moved between
 // steps, keep their segment lengths, take the velocities the host changes, collide with meshes and answer the
 // numbered maps of their material.
-#include "Plugins/Prisk/Private/IMaterial.h"
 #include "Plugins/Prisk/Private/WorldGeometry.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
 
 #include "Tests/Plugins/Prisk/PriskTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "Plugins/Prisk/Private/IMaterial.h"
 #include "Plugins/Prisk/Private/WorldGeometry.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
 
 #include "Tests/Plugins/Prisk/PriskTestSupport.h"
 #include "Tests/Support/CheckRecorder.h"

@@ -104,6 +104,42 @@ TEST_F(MayaHooks, RampAttributes)
     EXPECT_NEAR(Plug("h.rampAt").asDouble(), 0.75, 1e-6) << "editing the ramp dirties its dependents";
 }
 
+TEST_F(MayaHooks, RampValuesFollowTheInterpolationOfTheEntryBefore)
+{
+    // Entries (0, 0), (0.5, 1) and (1, 0.5); the first entry's interpolation varies, the others are linear.
+    ASSERT_TRUE(Mel("createNode testHooks -n h;"
+                    "setAttr h.curve[0].curve_Position 0; setAttr h.curve[0].curve_FloatValue 0;"
+                    "setAttr h.curve[1].curve_Position 1; setAttr h.curve[1].curve_FloatValue 0.5;"
+                    "setAttr h.curve[1].curve_Interp 1; setAttr h.curve[2].curve_Position 0.5;"
+                    "setAttr h.curve[2].curve_FloatValue 1; setAttr h.curve[2].curve_Interp 1;"));
+    struct Case
+    {
+        MRampAttribute::MInterpolation first;
+        float position;
+        float expected;
+    };
+    // Spline: slopes 0.5 at the first entry (its own value stands in for the missing neighbour) and 0.25 at the
+    // second, so its midpoint is 0.5 + 0.5 / 8 - 0.25 / 8.
+    const Case cases[] = {
+        {MRampAttribute::kNone, 0.25f, 0.0f},       {MRampAttribute::kNone, 0.5f, 1.0f},
+        {MRampAttribute::kLinear, 0.25f, 0.5f},     {MRampAttribute::kLinear, 0.75f, 0.75f},
+        {MRampAttribute::kSmooth, 0.25f, 0.5f},     {MRampAttribute::kSmooth, 0.125f, 0.15625f},
+        {MRampAttribute::kSpline, 0.25f, 0.53125f}, {MRampAttribute::kSpline, 0.0f, 0.0f},
+        {MRampAttribute::kLinear, -0.5f, 0.0f},     {MRampAttribute::kLinear, 1.0f, 0.5f},
+        {MRampAttribute::kLinear, 1.5f, 0.5f},
+    };
+    MRampAttribute ramp(Plug("h.curve"));
+    for (const Case& c : cases)
+    {
+        ramp.setInterpolationAtIndex(c.first, 0);
+        float value = -1.0f;
+        MStatus status;
+        ramp.getValueAtPosition(c.position, value, &status);
+        EXPECT_TRUE(status);
+        EXPECT_FLOAT_EQ(value, c.expected) << "interpolation " << c.first << " at " << c.position;
+    }
+}
+
 TEST_F(MayaHooks, GenericAttributesTakeTheirAcceptedTypes)
 {
     ASSERT_TRUE(Mel("createNode testHooks -n h; setAttr h.anything 3;"));

@@ -8,7 +8,7 @@
 #include <maya/MFnEnumAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 
-#include "Geometry/Native/Interpolation.h"
+#include "StandIns/Maya/src/api/RampCurve.h"
 #include "StandIns/Maya/src/graph/PlugAccess.h"
 #include "StandIns/Maya/src/graph/Session.h"
 #include "StandIns/Maya/src/graph/SetStatus.h"
@@ -56,15 +56,14 @@ struct Entry
     int interp;
 };
 
-/// One component of the ramp at the position, evaluated as the plug-in evaluates its cached profile curves, so
-/// that live and cached ramps agree. The entries are sorted by position.
+/// One component of the ramp at the position (see EvaluateRamp). The entries are sorted by position.
 float Interpolate(const std::vector<Entry>& entries, float position, int component)
 {
-    std::vector<Zantiv::Geometry::ProfileCurveKey> keys;
+    std::vector<RampKey> keys;
     keys.reserve(entries.size());
     for (const Entry& entry : entries)
-        keys.push_back({entry.position, entry.value[component], entry.index, entry.interp});
-    return Zantiv::Geometry::EvaluateAsProfileCurve(keys, position);
+        keys.push_back({entry.position, entry.value[component], entry.interp});
+    return EvaluateRamp(keys, position);
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "NativeTools/AssertManager.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairDataAccess.h"
 #include "Plugins/Autodesk/Maya/MPxNodeExtensions.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"

@@ -2,10 +2,10 @@
 // from worker threads, the compute trace.
 #include "MayaPluginTestSupport.h"
 
-#include "Plugins/Autodesk/Maya/ComputeProfileScope.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/LogCompute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaScriptWriter.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginLoggers.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/ComputeProfileScope.h"
 
 #include "NativeTools/Log.h"
 

@@ -2,7 +2,7 @@
 // owns. HvSeExpr opens it on an attribute.
 #pragma once
 
-#include "Plugins/Autodesk/Maya/MayaExpressionProvider.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/MayaExpressionProvider.h"
 
 #include <QDialog>
 

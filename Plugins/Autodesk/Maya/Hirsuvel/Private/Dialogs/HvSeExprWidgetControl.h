@@ -2,7 +2,7 @@
 // provider it owns. HvSeExpr binds it (or a new one) to an attribute.
 #pragma once
 
-#include "Plugins/Autodesk/Maya/MayaExpressionProvider.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/MayaExpressionProvider.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 // The guides shape: its attributes, compute and dirty handling; the rest is the hair shape's.
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/GuidesShape.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
-#include "Plugins/Autodesk/Maya/NodeCompute.h"
 
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>

@@ -5,6 +5,7 @@
 #include "Tests/Plugins/Autodesk/Maya/MayaPluginTestSupport.h"
 #include "Tests/Plugins/Autodesk/Maya/StackNodeTestSupport.h"
 
+#include "NativeTools/StringTools.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/AnimationCacheNode.h"
 #include "Private/Operators/Strands/HairAnimationCache.h"

@@ -9,9 +9,9 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DynamicsNode.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Hirsuvel/Private/PriskHairSimulator.h"
-#include "Plugins/Prisk/Private/IMaterial.h"
-#include "Plugins/Prisk/Private/IModel.h"
-#include "Plugins/Prisk/Private/IWorldGeometry.h"
+#include "Plugins/Prisk/Public/IMaterial.h"
+#include "Plugins/Prisk/Public/IModel.h"
+#include "Plugins/Prisk/Public/IWorldGeometry.h"
 #include "Tests/Private/HairTestSupport.h"
 #include "Tests/Support/RunInNewProcess.h"
 

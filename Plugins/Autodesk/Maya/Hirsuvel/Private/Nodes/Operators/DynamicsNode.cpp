@@ -13,7 +13,7 @@
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/PendingEvents.h"
 #include "Plugins/Hirsuvel/Private/PriskHairSimulator.h"
-#include "Plugins/Prisk/Private/IModel.h"
+#include "Plugins/Prisk/Public/IModel.h"
 
 #include "NativeTools/Log.h"
 

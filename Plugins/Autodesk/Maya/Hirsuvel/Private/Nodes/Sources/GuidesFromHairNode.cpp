@@ -3,10 +3,10 @@
 
 #include "NativeTools/Log.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
-#include "Plugins/Autodesk/Maya/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
 #include "Private/Operators/Generators/GuidesFromHairGenerator.h"
 

@@ -4,13 +4,14 @@
 #include "NativeTools/Log.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairDataAccess.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TriangleMeshAccess.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaArrayDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
-#include "Plugins/Autodesk/Maya/NodeCompute.h"
 #include "Private/Operators/Generators/GuidesFromMeshGenerator.h"
 
 #include <maya/MFileIO.h>

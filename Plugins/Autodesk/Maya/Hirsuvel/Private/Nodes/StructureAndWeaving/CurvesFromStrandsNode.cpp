@@ -2,10 +2,10 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/StructureAndWeaving/CurvesFromStrandsNode.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
-#include "Plugins/Autodesk/Maya/NodeCompute.h"
 #include "Private/Hair/HairRecords.h"
 
 #include <maya/MArrayDataBuilder.h>

@@ -5,13 +5,13 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/WeavePatternData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/CurvesSA.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/StructureAndWeaving/WeaveCurveCopies.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/MayaTransforms.h"
-#include "Plugins/Autodesk/Maya/NodeCompute.h"
 #include "Private/Operators/SurfaceAndWeaving/WeavePattern.h"
 
 #include <maya/MArrayDataBuilder.h>

@@ -8,10 +8,10 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/WeavePatternData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/CurvesSA.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMeshFunctions.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/StructureAndWeaving/WeaveCurveCopies.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
-#include "Plugins/Autodesk/Maya/NodeCompute.h"
 #include "Private/Operators/SurfaceAndWeaving/WeavePattern.h"
 
 #include <stdexcept>

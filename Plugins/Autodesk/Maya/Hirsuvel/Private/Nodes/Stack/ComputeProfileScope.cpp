@@ -1,5 +1,5 @@
 // Compute timing with trace lines.
-#include "Plugins/Autodesk/Maya/ComputeProfileScope.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/ComputeProfileScope.h"
 
 namespace Zantiv::Plugins::Autodesk::Maya
 {

@@ -1,10 +1,10 @@
 // The compute frame of the plug-in's nodes.
-#include "Plugins/Autodesk/Maya/NodeCompute.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 
 #include "NativeTools/Log.h"
 #include "NativeTools/LogContext.h"
 #include "NativeTools/ProfileTarget.h"
-#include "Plugins/Autodesk/Maya/ComputeProfileScope.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/ComputeProfileScope.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include <exception>

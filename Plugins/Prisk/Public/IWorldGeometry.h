@@ -3,7 +3,7 @@
 // settings that the model and the physics engine read.
 #pragma once
 
-#include "Plugins/Prisk/Private/IChunkable.h"
+#include "Plugins/Prisk/Public/IChunkable.h"
 
 #include "Geometry/Native/IGeometry.h"
 

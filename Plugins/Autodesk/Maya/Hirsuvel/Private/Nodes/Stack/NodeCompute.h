@@ -2,7 +2,7 @@
 // a compute profile scope, and the exception boundary between the plug-in and Maya.
 #pragma once
 
-#include "Plugins/Autodesk/Maya/ComputeProfileScope.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/ComputeProfileScope.h"
 
 #include <maya/MObject.h>
 #include <maya/MPlug.h>

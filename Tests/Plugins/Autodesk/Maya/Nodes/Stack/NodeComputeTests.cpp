@@ -1,12 +1,12 @@
 // The compute frame: the node's name as the thread's log context, trace lines only with the node timer on and the
 // log level at Verbose, and the exception boundary that restores the context and reports instead of throwing.
-#include "MayaPluginTestSupport.h"
+#include "Tests/Plugins/Autodesk/Maya/MayaPluginTestSupport.h"
 
 #include "NativeTools/LogContext.h"
 #include "NativeTools/ScopedTimer.h"
 #include "NativeTools/StringTools.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
-#include "Plugins/Autodesk/Maya/NodeCompute.h"
 #include "Tests/Private/HairTestSupport.h"
 
 #include <maya/MFnNumericAttribute.h>

@@ -2,7 +2,7 @@
 // reads it (IReadableModel), drives it (IModel) and edits its geometries (IWritableModel).
 #pragma once
 
-#include "Plugins/Prisk/Private/IPhysicsEngineAdapter.h"
+#include "Plugins/Prisk/Public/IPhysicsEngineAdapter.h"
 
 #include "Geometry/Native/Matrix.h"
 

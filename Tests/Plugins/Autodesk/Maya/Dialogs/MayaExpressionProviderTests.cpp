@@ -1,10 +1,10 @@
 // The expression text of a node attribute: path splitting, the empty text, line ends and quoting kept exact, the
 // change signal for this attribute only, and the hair look-up failures.
-#include "MayaPluginTestSupport.h"
+#include "Tests/Plugins/Autodesk/Maya/MayaPluginTestSupport.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/MayaExpressionProvider.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
-#include "Plugins/Autodesk/Maya/MayaExpressionProvider.h"
 #include "Tests/Support/CheckRecorder.h"
 
 #include <maya/MFnDependencyNode.h>

@@ -1,4 +1,4 @@
-#include "Plugins/Autodesk/Maya/MayaExpressionProvider.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/MayaExpressionProvider.h"
 
 #include "Plugins/Autodesk/Maya/DisplayedErrors.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackQueries.h"
