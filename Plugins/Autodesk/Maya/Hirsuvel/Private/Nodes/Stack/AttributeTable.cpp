@@ -29,7 +29,7 @@ struct ResolvedRow
 {
     const AttributeRow* row;
     AttributeRow::Kind kind;
-    const char* longName;
+    std::string longName;
     MFnNumericData::Type numericType;
     MFnData::Type dataType;
     double defaultValue;
@@ -44,9 +44,8 @@ MStatus TableFailure(const char* text)
 }
 
 /// The name the failure texts give the handle: its last part, "CopiesAttribute" of "C::CopiesAttribute".
-std::string RowHandleName(const char* handleText)
+std::string RowHandleName(const std::string& text)
 {
-    const std::string text(handleText);
     const std::size_t colon = text.rfind("::");
     return colon == std::string::npos ? text : text.substr(colon + 2);
 }
@@ -59,7 +58,7 @@ MStatus ResolveParameterRow(const AttributeRow& row, const Core::ParameterContai
         return TableFailure("the parameter row's index is not one of the definition's");
     }
     const Core::ParameterDefinition& parameter = definition->GetParameterDefinition(std::uint32_t(row.parameter));
-    resolved.longName = row.longName != nullptr ? row.longName : parameter.name;
+    resolved.longName = !row.longName.empty() ? row.longName : std::string(parameter.name);
     switch (parameter.type)
     {
     case Core::ParameterType_Int:
@@ -99,6 +98,11 @@ MStatus ResolveParameterRow(const AttributeRow& row, const Core::ParameterContai
             resolved.defaultText = ToNarrowStringLossy(text);
         }
         return MS::kSuccess;
+    case Core::ParameterType_IntArray:
+    case Core::ParameterType_FloatArray:
+        resolved.kind = AttributeRow::Kind::Typed;
+        resolved.dataType = parameter.type == Core::ParameterType_IntArray ? MFnData::kIntArray : MFnData::kFloatArray;
+        return MS::kSuccess;
     default:
         return TableFailure("the parameter row's type has no attribute kind");
     }
@@ -137,7 +141,7 @@ MStatus CreateNumericOfRow(const ResolvedRow& r, MObject& attribute)
 {
     MFnNumericAttribute numeric;
     MStatus status;
-    attribute = numeric.create(r.longName, r.row->shortName, r.numericType, r.defaultValue, &status);
+    attribute = numeric.create(r.longName.c_str(), r.row->shortName.c_str(), r.numericType, r.defaultValue, &status);
     if (!status)
     {
         return ReportCreated(status);
@@ -164,7 +168,7 @@ MStatus CreateEnumOfRow(const ResolvedRow& r, MObject& attribute)
 {
     MFnEnumAttribute enumAttribute;
     MStatus status;
-    attribute = enumAttribute.create(r.longName, r.row->shortName, short(r.defaultValue), &status);
+    attribute = enumAttribute.create(r.longName.c_str(), r.row->shortName.c_str(), short(r.defaultValue), &status);
     if (!status)
     {
         return ReportCreated(status);
@@ -194,8 +198,8 @@ MStatus CreateTypedOfRow(const ResolvedRow& r, MObject& attribute)
     MFnTypedAttribute typed;
     MStatus status;
     attribute = row.pluginType != nullptr
-                    ? typed.create(r.longName, row.shortName, row.pluginType(), defaultData, &status)
-                    : typed.create(r.longName, row.shortName, r.dataType, defaultData, &status);
+                    ? typed.create(r.longName.c_str(), row.shortName.c_str(), row.pluginType(), defaultData, &status)
+                    : typed.create(r.longName.c_str(), row.shortName.c_str(), r.dataType, defaultData, &status);
     return ReportCreated(status);
 }
 
@@ -203,7 +207,7 @@ MStatus CreateGenericOfRow(const ResolvedRow& r, MObject& attribute)
 {
     MFnGenericAttribute generic;
     MStatus status;
-    attribute = generic.create(r.longName, r.row->shortName, &status);
+    attribute = generic.create(r.longName.c_str(), r.row->shortName.c_str(), &status);
     if (!status)
     {
         return ReportCreated(status);
@@ -233,7 +237,7 @@ MStatus CreateCompoundOfRow(const ResolvedRow& r, const Core::ParameterContainer
     }
     MFnCompoundAttribute compound;
     MStatus status;
-    attribute = compound.create(r.longName, r.row->shortName, &status);
+    attribute = compound.create(r.longName.c_str(), r.row->shortName.c_str(), &status);
     if (!status)
     {
         return ReportCreated(status);
@@ -260,13 +264,14 @@ MStatus CreateOfRowKind(const ResolvedRow& r, const Core::ParameterContainerDefi
     case AttributeRow::Kind::Generic:
         return CreateGenericOfRow(r, attribute);
     case AttributeRow::Kind::Message:
-        attribute = MFnMessageAttribute().create(r.longName, r.row->shortName, &status);
+        attribute = MFnMessageAttribute().create(r.longName.c_str(), r.row->shortName.c_str(), &status);
         return ReportCreated(status);
     case AttributeRow::Kind::Matrix:
-        attribute = MFnMatrixAttribute().create(r.longName, r.row->shortName, MFnMatrixAttribute::kDouble, &status);
+        attribute = MFnMatrixAttribute().create(r.longName.c_str(), r.row->shortName.c_str(),
+                                                MFnMatrixAttribute::kDouble, &status);
         return ReportCreated(status);
     case AttributeRow::Kind::CurveRamp:
-        attribute = MRampAttribute::createCurveRamp(r.longName, r.row->shortName, &status);
+        attribute = MRampAttribute::createCurveRamp(r.longName.c_str(), r.row->shortName.c_str(), &status);
         return ReportCreated(status);
     case AttributeRow::Kind::Compound:
         return CreateCompoundOfRow(r, definition, attribute);
@@ -347,7 +352,7 @@ MStatus AddTableRow(const AttributeRow& row, const Core::ParameterContainerDefin
     if (row.kind == AttributeRow::Kind::Map)
     {
         MFnNumericAttribute numeric;
-        return InitializeMapAttribute(numeric, *row.handle, row.longName, row.shortName, 1.0f);
+        return InitializeMapAttribute(numeric, *row.handle, row.longName.c_str(), row.shortName.c_str(), 1.0f);
     }
     const MStatus status = CreateRowAttribute(row, definition, *row.handle);
     if (!status)
@@ -358,13 +363,13 @@ MStatus AddTableRow(const AttributeRow& row, const Core::ParameterContainerDefin
                                      "addAttribute( " + RowHandleName(row.handleText) + " )");
 }
 
-MStatus SetRowAffects(const AttributeRow& row, const std::vector<const MObject*>& targets)
+MStatus SetAffects(const MObject& source, const std::string& sourceText, const std::vector<const MObject*>& targets)
 {
     for (const MObject* target : targets)
     {
         const std::string text =
-            "attributeAffects( " + RowHandleName(row.handleText) + ", " + MFnAttribute(*target).name().asChar() + " )";
-        const MStatus status = ZANTIV_CHECK_MSTATUS_TEXT(MPxNode::attributeAffects(*row.handle, *target), text);
+            "attributeAffects( " + sourceText + ", " + MFnAttribute(*target).name().asChar() + " )";
+        const MStatus status = ZANTIV_CHECK_MSTATUS_TEXT(MPxNode::attributeAffects(source, *target), text);
         if (!status)
         {
             return status;
@@ -386,15 +391,15 @@ void CollectRowParameters(const std::vector<AttributeRow>& rows, std::map<std::i
     }
 }
 
-AttributeRow MakeRow(AttributeRow::Kind kind, MObject& handle, const char* handleText, const char* longName,
-                     const char* shortName)
+AttributeRow MakeRow(AttributeRow::Kind kind, MObject& handle, std::string handleText, std::string longName,
+                     std::string shortName)
 {
     AttributeRow row;
     row.kind = kind;
     row.handle = &handle;
-    row.handleText = handleText;
-    row.longName = longName;
-    row.shortName = shortName;
+    row.handleText = std::move(handleText);
+    row.longName = std::move(longName);
+    row.shortName = std::move(shortName);
     return row;
 }
 
@@ -416,26 +421,28 @@ AttributeRow AttributeRow::Off(AttributeFlag flag) const
     return row;
 }
 
-AttributeRow NumericRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+AttributeRow NumericRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                         MFnNumericData::Type type, double defaultValue)
 {
-    AttributeRow row = MakeRow(AttributeRow::Kind::Numeric, handle, handleText, longName, shortName);
+    AttributeRow row =
+        MakeRow(AttributeRow::Kind::Numeric, handle, std::move(handleText), std::move(longName), std::move(shortName));
     row.numericType = type;
     row.defaultValue = defaultValue;
     return row;
 }
 
-AttributeRow ParameterRow(MObject& handle, const char* handleText, int index, const char* shortName)
+AttributeRow ParameterRow(MObject& handle, std::string handleText, int index, std::string shortName)
 {
-    AttributeRow row = MakeRow(AttributeRow::Kind::Parameter, handle, handleText, nullptr, shortName);
+    AttributeRow row = MakeRow(AttributeRow::Kind::Parameter, handle, std::move(handleText), {}, std::move(shortName));
     row.parameter = index;
     return row;
 }
 
-AttributeRow EnumRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+AttributeRow EnumRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                      short defaultValue, std::vector<EnumField> fields)
 {
-    AttributeRow row = MakeRow(AttributeRow::Kind::Enum, handle, handleText, longName, shortName);
+    AttributeRow row =
+        MakeRow(AttributeRow::Kind::Enum, handle, std::move(handleText), std::move(longName), std::move(shortName));
     row.defaultValue = defaultValue;
     row.fields = std::move(fields);
     return row;
@@ -451,66 +458,73 @@ std::vector<EnumField> NumberedFields(std::initializer_list<const char*> labels)
     return fields;
 }
 
-AttributeRow StringRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
+AttributeRow StringRow(MObject& handle, std::string handleText, std::string longName, std::string shortName)
 {
     return TypedRow(handle, handleText, longName, shortName, MFnData::kString);
 }
 
-AttributeRow TypedRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+AttributeRow TypedRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                       MFnData::Type type)
 {
-    AttributeRow row = MakeRow(AttributeRow::Kind::Typed, handle, handleText, longName, shortName);
+    AttributeRow row =
+        MakeRow(AttributeRow::Kind::Typed, handle, std::move(handleText), std::move(longName), std::move(shortName));
     row.dataType = type;
     return row;
 }
 
-AttributeRow PluginTypedRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+AttributeRow PluginTypedRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                             DataTypeIdFunction type)
 {
-    AttributeRow row = MakeRow(AttributeRow::Kind::Typed, handle, handleText, longName, shortName);
+    AttributeRow row =
+        MakeRow(AttributeRow::Kind::Typed, handle, std::move(handleText), std::move(longName), std::move(shortName));
     row.pluginType = type;
     return row;
 }
 
-AttributeRow GenericRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+AttributeRow GenericRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                         std::vector<DataTypeIdFunction> accepts)
 {
-    AttributeRow row = MakeRow(AttributeRow::Kind::Generic, handle, handleText, longName, shortName);
+    AttributeRow row =
+        MakeRow(AttributeRow::Kind::Generic, handle, std::move(handleText), std::move(longName), std::move(shortName));
     row.accepts = std::move(accepts);
     return row;
 }
 
-AttributeRow MessageRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
+AttributeRow MessageRow(MObject& handle, std::string handleText, std::string longName, std::string shortName)
 {
-    return MakeRow(AttributeRow::Kind::Message, handle, handleText, longName, shortName);
+    return MakeRow(AttributeRow::Kind::Message, handle, std::move(handleText), std::move(longName),
+                   std::move(shortName));
 }
 
-AttributeRow MatrixRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
+AttributeRow MatrixRow(MObject& handle, std::string handleText, std::string longName, std::string shortName)
 {
-    return MakeRow(AttributeRow::Kind::Matrix, handle, handleText, longName, shortName);
+    return MakeRow(AttributeRow::Kind::Matrix, handle, std::move(handleText), std::move(longName),
+                   std::move(shortName));
 }
 
-AttributeRow CurveRampRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
+AttributeRow CurveRampRow(MObject& handle, std::string handleText, std::string longName, std::string shortName)
 {
-    return MakeRow(AttributeRow::Kind::CurveRamp, handle, handleText, longName, shortName);
+    return MakeRow(AttributeRow::Kind::CurveRamp, handle, std::move(handleText), std::move(longName),
+                   std::move(shortName));
 }
 
-AttributeRow MapRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
+AttributeRow MapRow(MObject& handle, std::string handleText, std::string longName, std::string shortName)
 {
-    return MakeRow(AttributeRow::Kind::Map, handle, handleText, longName, shortName);
+    return MakeRow(AttributeRow::Kind::Map, handle, std::move(handleText), std::move(longName), std::move(shortName));
 }
 
-AttributeRow CompoundRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+AttributeRow CompoundRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                          std::vector<AttributeRow> children)
 {
-    AttributeRow row = MakeRow(AttributeRow::Kind::Compound, handle, handleText, longName, shortName);
+    AttributeRow row =
+        MakeRow(AttributeRow::Kind::Compound, handle, std::move(handleText), std::move(longName), std::move(shortName));
     row.children = std::move(children);
     return row;
 }
 
-AttributeRow MadeRow(MObject& handle, const char* handleText, std::function<MObject()> make)
+AttributeRow MadeRow(MObject& handle, std::string handleText, std::function<MObject()> make)
 {
-    AttributeRow row = MakeRow(AttributeRow::Kind::Made, handle, handleText, nullptr, nullptr);
+    AttributeRow row = MakeRow(AttributeRow::Kind::Made, handle, std::move(handleText), {}, {});
     row.make = std::move(make);
     return row;
 }
@@ -532,7 +546,16 @@ MStatus AddAttributeTable(const AttributeTable& table, std::map<std::int32_t, MO
     }
     for (const AttributeRow& row : table.rows)
     {
-        const MStatus status = SetRowAffects(row, row.affects ? *row.affects : table.affects);
+        const MStatus status =
+            SetAffects(*row.handle, RowHandleName(row.handleText), row.affects ? *row.affects : table.affects);
+        if (!status)
+        {
+            return status;
+        }
+    }
+    for (const auto& [source, targets] : table.otherAffects)
+    {
+        const MStatus status = SetAffects(*source, MFnAttribute(*source).name().asChar(), targets);
         if (!status)
         {
             return status;

@@ -5,6 +5,8 @@
 // its name, type and default from it.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
+
 #include "Core/OperatorDefinition.h"
 
 #include <maya/MFnAttribute.h>
@@ -18,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -69,12 +72,20 @@ struct EnumField
 /// The type id of a plug-in data type, asked for when the attribute is made.
 using DataTypeIdFunction = MTypeId (*)();
 
+/// The DataTypeIdFunction of the plug-in data class TData.
+template <class TData>
+MTypeId DataTypeIdOf()
+{
+    return GetMTypeId<TData>();
+}
+
 struct AttributeRow
 {
     enum class Kind
     {
         Numeric,
-        /// Name, type and default from the table's definition (a number, truth value, enumeration or string).
+        /// Name, type and default from the table's definition (a number, truth value, enumeration or string; an
+        /// int or float array without a default).
         Parameter,
         Enum,
         Typed,
@@ -93,10 +104,10 @@ struct AttributeRow
     Kind kind = Kind::Numeric;
     MObject* handle = nullptr;
     /// The handle as the code names it; a failed add reports "addAttribute( <last name part> )".
-    const char* handleText = "";
-    /// Null for a parameter row that takes the definition's name.
-    const char* longName = nullptr;
-    const char* shortName = nullptr;
+    std::string handleText;
+    /// Empty for a parameter row that takes the definition's name.
+    std::string longName;
+    std::string shortName;
     MFnNumericData::Type numericType = MFnNumericData::kInvalid;
     MFnData::Type dataType = MFnData::kInvalid;
     /// The plug-in data type of a typed row (dataType ignored), or null.
@@ -172,30 +183,30 @@ struct AttributeRow
 };
 
 // The rows, by kind; handle and handleText come from HV_HANDLE.
-AttributeRow NumericRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+AttributeRow NumericRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                         MFnNumericData::Type type, double defaultValue);
 /// Name, type and default from parameter `index` of the table's definition.
-AttributeRow ParameterRow(MObject& handle, const char* handleText, int index, const char* shortName);
-AttributeRow EnumRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+AttributeRow ParameterRow(MObject& handle, std::string handleText, int index, std::string shortName);
+AttributeRow EnumRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                      short defaultValue, std::vector<EnumField> fields);
 /// Fields labelled in order from 0, with failure texts "enumAttribute.addField( \"<label>\", short( <value> ) )".
 std::vector<EnumField> NumberedFields(std::initializer_list<const char*> labels);
 /// A string attribute without a default.
-AttributeRow StringRow(MObject& handle, const char* handleText, const char* longName, const char* shortName);
-AttributeRow TypedRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+AttributeRow StringRow(MObject& handle, std::string handleText, std::string longName, std::string shortName);
+AttributeRow TypedRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                       MFnData::Type type);
-AttributeRow PluginTypedRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+AttributeRow PluginTypedRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                             DataTypeIdFunction type);
-AttributeRow GenericRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+AttributeRow GenericRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                         std::vector<DataTypeIdFunction> accepts);
-AttributeRow MessageRow(MObject& handle, const char* handleText, const char* longName, const char* shortName);
-AttributeRow MatrixRow(MObject& handle, const char* handleText, const char* longName, const char* shortName);
-AttributeRow CurveRampRow(MObject& handle, const char* handleText, const char* longName, const char* shortName);
-AttributeRow MapRow(MObject& handle, const char* handleText, const char* longName, const char* shortName);
-AttributeRow CompoundRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+AttributeRow MessageRow(MObject& handle, std::string handleText, std::string longName, std::string shortName);
+AttributeRow MatrixRow(MObject& handle, std::string handleText, std::string longName, std::string shortName);
+AttributeRow CurveRampRow(MObject& handle, std::string handleText, std::string longName, std::string shortName);
+AttributeRow MapRow(MObject& handle, std::string handleText, std::string longName, std::string shortName);
+AttributeRow CompoundRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                          std::vector<AttributeRow> children);
 /// An attribute the function makes (null when it cannot).
-AttributeRow MadeRow(MObject& handle, const char* handleText, std::function<MObject()> make);
+AttributeRow MadeRow(MObject& handle, std::string handleText, std::function<MObject()> make);
 
 /// The typed row's default: the text as string data.
 std::function<MObject()> StringData(const char* text);
@@ -213,13 +224,16 @@ struct AttributeTable
     std::vector<const MObject*> affects = {};
     /// Parameters held by attributes that are not rows of the table (made by a set-up shared with other nodes).
     std::vector<std::pair<std::int32_t, const MObject*>> parameters = {};
+    /// Attributes that are not rows (the node state, those of a base class) and what each affects, made after the
+    /// rows' relations.
+    std::vector<std::pair<const MObject*, std::vector<const MObject*>>> otherAffects = {};
 };
 
 /// Creates and adds every row's attribute in order, stopping at the first failure: a failed creation is reported
 /// as "status", a failed field with its text, a failed add as "addAttribute( <handle> )"; the failing status is
 /// returned and the attributes of the later rows stay as they were. Then makes each row's attribute affect its
-/// targets in row order (a failure is reported with both names and returned), and last, only when everything
-/// succeeded, replaces *parameters (when given) with the table's parameters and the rows'.
+/// targets in row order, then those of otherAffects (a failure is reported with both names and returned), and last,
+/// only when everything succeeded, replaces *parameters (when given) with the table's parameters and the rows'.
 MStatus AddAttributeTable(const AttributeTable& table, std::map<std::int32_t, MObject>* parameters);
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
