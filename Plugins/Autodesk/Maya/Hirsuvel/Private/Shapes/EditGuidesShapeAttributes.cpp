@@ -1,24 +1,18 @@
 // The edit-guides shape's static attributes, their dependencies and its parameter-to-attribute map.
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesDeltaData.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/EditGuidesShape.h"
-#include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Hirsuvel/Private/PluginHelpers.h"
 
 #include <maya/MFloatArray.h>
-#include <maya/MFnCompoundAttribute.h>
-#include <maya/MFnEnumAttribute.h>
 #include <maya/MFnFloatArrayData.h>
-#include <maya/MFnGenericAttribute.h>
 #include <maya/MFnIntArrayData.h>
-#include <maya/MFnMessageAttribute.h>
-#include <maya/MFnNumericAttribute.h>
-#include <maya/MFnStringData.h>
-#include <maya/MFnTypedAttribute.h>
 #include <maya/MIntArray.h>
-#include <maya/MRampAttribute.h>
+#include <maya/MPxNode.h>
+
+#include <string>
+#include <vector>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -97,35 +91,13 @@ MObject EditGuidesShape::SoftSelectionNeighborCountAttribute;
 MObject EditGuidesShape::SoftSelectionDistanceAttribute;
 std::map<std::int32_t, MObject> EditGuidesShape::ParameterMap;
 
-// Each tested call reports its own text and leaves Initialize with its status.
-#define HV_CREATED(status) HV_RETURN_ON_FAILURE(status, "status")
-#define HV_ADD_SHAPE_ATTRIBUTE(member) HV_RETURN_ON_FAILURE(addAttribute(member), "addAttribute( " #member " )")
-#define HV_FIELD(text, value) HV_RETURN_ON_FAILURE(enumAttribute.addField(text, value), #text ", " #value)
-#define HV_AFFECTS(source, target)                                                                                     \
-    HV_RETURN_ON_FAILURE(attributeAffects(source, target), "attributeAffects( " #source ", " #target " )")
-
-namespace
+// The rows, by part of the shape (a named namespace: the library is built in batches of files).
+namespace EditGuidesShapeRows
 {
 
-/// The flags of an attribute stored with the scene but never shown.
-void SetHiddenStored(MFnAttribute& fn)
-{
-    fn.setHidden(true);
-    fn.setReadable(true);
-    fn.setWritable(true);
-    fn.setStorable(true);
-}
-
-/// Index-mattering array flags of the stored per-brush settings.
-void SetStoredArray(MFnAttribute& fn, bool keyable)
-{
-    fn.setArray(true);
-    fn.setIndexMatters(true);
-    if (keyable)
-    {
-        fn.setKeyable(true);
-    }
-}
+/// The children of the stored per-brush ramps (positions, values, interpolations of each).
+MObject BrushRampChildren[3];
+MObject StrandRampChildren[3];
 
 MObject CreateFloatArrayDefault(std::initializer_list<float> values)
 {
@@ -137,7 +109,277 @@ MObject CreateFloatArrayDefault(std::initializer_list<float> values)
     return MFnFloatArrayData().create(array);
 }
 
-} // namespace
+/// Index-mattering array of the stored per-brush settings, keyable unless said.
+AttributeRow StoredArray(AttributeRow row, bool keyable = true)
+{
+    row = row.Array().On(AttributeFlag::IndexMatters);
+    return keyable ? row.Keyable() : row;
+}
+
+/// A per-brush ramp stored as three parallel arrays "<name>Positions", "<name>Values" and "<name>Interpolations"
+/// (short names "<shortName>pos", "<shortName>val", "<shortName>interp") under the compound "<name>Data": three
+/// spline keys at 0, 0.5 and 1 with the values given.
+AttributeRow StoredRampRow(MObject& handle, const char* handleText, const std::string& name,
+                           const std::string& shortName, const char* dataShortName, MObject (&children)[3],
+                           std::initializer_list<float> values)
+{
+    const std::vector<float> keys(values);
+    const AttributeRow positions =
+        TypedRow(children[0], "positions", name + "Positions", shortName + "pos", MFnData::kFloatArray)
+            .DefaultData(
+                [] {
+                    return CreateFloatArrayDefault({0.0f, 0.5f, 1.0f});
+                });
+    const AttributeRow keyValues =
+        TypedRow(children[1], "values", name + "Values", shortName + "val", MFnData::kFloatArray)
+            .DefaultData(
+                [keys] {
+                    return CreateFloatArrayDefault({keys[0], keys[1], keys[2]});
+                });
+    const AttributeRow interpolations =
+        TypedRow(children[2], "interpolations", name + "Interpolations", shortName + "interp", MFnData::kIntArray)
+            .DefaultData(
+                []
+                {
+                    MIntArray splines;
+                    for (int i = 0; i < 3; ++i)
+                    {
+                        splines.append(3);
+                    }
+                    return MFnIntArrayData().create(splines);
+                });
+    return StoredArray(
+        CompoundRow(handle, handleText, name + "Data", dataShortName, {positions, keyValues, interpolations}));
+}
+
+using C = EditGuidesShape;
+
+std::vector<AttributeRow> ApplyAndDisplayRows()
+{
+    const std::vector<const MObject*> output = {&C::GuidesAttributes.OutputHairAttribute};
+    return {
+        InputStackRow(HV_HANDLE(C::InputStackAttribute)),
+        OutputStackRow(HV_HANDLE(C::OutputStackAttribute)),
+        DistributionMeshRow(HV_HANDLE(C::GuidesAttributes.DistributionMeshAttribute)),
+        NumericRow(HV_HANDLE(C::ApplyAmountAttribute), "applyAmount", "aa", MFnNumericData::kFloat, 1.0)
+            .Keyable()
+            .Range(0.0, 1.0)
+            .Parameter(1)
+            .Affects(output),
+        CurveRampRow(HV_HANDLE(C::ApplyRampAttribute), "applyRamp", "armp").Parameter(2).Affects(output),
+        MapRow(HV_HANDLE(C::ApplyMultiplierAttribute), "applyMultiplier", "am").Affects(output),
+        ChannelRow(HV_HANDLE(C::ApplyChannelAttribute), "applyChannel", "ac").Affects(output),
+        EnumRow(HV_HANDLE(C::EditModeAttribute), "editMode", "em", 0,
+                NumberedFields({"None", "Root", "Strand", "Brush"}))
+            .NotStorable(),
+        SwitchRow(HV_HANDLE(C::ShowVertexTicksAttribute), "showVertexTicks", "svt", false),
+        SwitchRow(HV_HANDLE(C::ShowColorGuidesAttribute), "showColorGuides", "scg", true).Parameter(3).Affects(output),
+        SwitchRow(HV_HANDLE(C::HideGuidesAttribute), "hideGuides", "hg", false),
+        SwitchRow(HV_HANDLE(C::IgnoreBackfacingStrandsAttribute), "ignoreBackfacingStrands", "ibfs", false),
+        NumericRow(HV_HANDLE(C::GuidesWidthAttribute), "guidesWidth", "gw", MFnNumericData::kFloat, 1.0)
+            .Min(0.0)
+            .SoftMax(10.0)
+            .AffectsAppearance()
+            .Parameter(4)
+            .Affects(output),
+    };
+}
+
+std::vector<AttributeRow> StrandShapingRows()
+{
+    return {
+        NumericRow(HV_HANDLE(C::ControlPointPositionAttribute), "controlPointPosition", "cpp", MFnNumericData::kFloat,
+                   1.0)
+            .Range(0.0, 1.0)
+            .AffectsAppearance(),
+        NumericRow(HV_HANDLE(C::ControlPointInfluenceAttribute), "controlPointInfluence", "cpi", MFnNumericData::kFloat,
+                   1.0)
+            .Range(0.0, 1.0)
+            .AffectsAppearance(),
+        SwitchRow(HV_HANDLE(C::ModifyRootsAttribute), "modifyRoots", "mr", true),
+        SwitchRow(HV_HANDLE(C::AutoPushAwayFromSurfaceAttribute), "autoPushAwayFromSurface", "apafs", false),
+        NumericRow(HV_HANDLE(C::PushAwayDistanceAttribute), "pushAwayDistance", "pad", MFnNumericData::kFloat, 0.0)
+            .Min(0.0)
+            .SoftMax(100.0)
+            .AffectsAppearance(),
+        SwitchRow(HV_HANDLE(C::UseStrandIkAttribute), "useStrandIk", "uik", true).Keyable(),
+        SwitchRow(HV_HANDLE(C::PreserveStrandLengthAttribute), "preserveStrandLength", "psl", true),
+        SwitchRow(HV_HANDLE(C::OptimizeStrandGeometryAttribute), "optimizeStrandGeometry", "osg", true),
+        SwitchRow(HV_HANDLE(C::ResampleStrandsAttribute), "resampleStrands", "rss", false),
+        NumericRow(HV_HANDLE(C::IkIterationsAttribute), "ikIterations", "iki", MFnNumericData::kInt, 2.0)
+            .Keyable()
+            .Min(1.0),
+        SwitchRow(HV_HANDLE(C::SkipHairUpdateWhileDraggingAttribute), "skipHairUpdateWhileDragging", "shwb", false),
+    };
+}
+
+std::vector<AttributeRow> BrushRows()
+{
+    // Sizes are screen pixels: scaled once by the display's scale.
+    const float scale = Zantiv::Plugins::GetDpiScalingFactor(nullptr);
+    const float defaultSize = 100.0f * scale;
+    const float maximumSize = 500.0f * scale;
+    return {
+        EnumRow(HV_HANDLE(C::BrushAttribute), "brush", "b", 1,
+                NumberedFields({"Select", "Move", "Rotate", "Scale", "Cut", "Grow/Shrink", "Paint", "Grab", "Smooth",
+                                "Revert", "Pull", "User"}))
+            .NotStorable(),
+        EnumRow(HV_HANDLE(C::BrushShapeAttribute), "brushShape", "bs", 0,
+                NumberedFields({"Round", "Rectangular", "Line"}))
+            .NotStorable(),
+        StoredArray(
+            NumericRow(HV_HANDLE(C::BrushShapeArrayAttribute), "brushShapeArray", "bspa", MFnNumericData::kInt, 0.0),
+            false)
+            .Range(0.0, 2.0),
+        NumericRow(HV_HANDLE(C::BrushMaxLimiterAttribute), "brushMaxLimiter", "bmxl", MFnNumericData::kFloat, 999.0)
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(100.0),
+        NumericRow(HV_HANDLE(C::BrushMinLimiterAttribute), "brushMinLimiter", "bmnl", MFnNumericData::kFloat, 0.0)
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(100.0),
+        NumericRow(HV_HANDLE(C::BrushSizeAttribute), "brushSize", "bsz", MFnNumericData::kInt, defaultSize)
+            .Keyable()
+            .Range(1.0, maximumSize),
+        StoredArray(NumericRow(HV_HANDLE(C::BrushSizeArrayAttribute), "brushSizeArray", "bsza", MFnNumericData::kInt,
+                               defaultSize))
+            .Range(1.0, maximumSize),
+        NumericRow(HV_HANDLE(C::BrushStrengthAttribute), "brushStrength", "bst", MFnNumericData::kFloat, 1.0)
+            .Keyable()
+            .Range(0.01, 10.0),
+        SwitchRow(HV_HANDLE(C::UseTabletPressureAttribute), "useTabletPressure", "utp", true),
+        StoredArray(NumericRow(HV_HANDLE(C::BrushStrengthArrayAttribute), "brushStrengthArray", "bsta",
+                               MFnNumericData::kFloat, 1.0))
+            .Range(0.01, 10.0),
+        SwitchRow(HV_HANDLE(C::AffectSelectedOnlyAttribute), "affectSelectedOnly", "aso", false).Keyable(),
+        StoredArray(
+            SwitchRow(HV_HANDLE(C::AffectSelectedOnlyArrayAttribute), "affectSelectedOnlyArray", "asoa", false)),
+        SwitchRow(HV_HANDLE(C::AffectByRootsOnlyAttribute), "affectByRootsOnly", "abro", false).Keyable(),
+        StoredArray(SwitchRow(HV_HANDLE(C::AffectByRootsOnlyArrayAttribute), "affectByRootsOnlyArray", "abroa", false)),
+        SwitchRow(HV_HANDLE(C::RespectVertexWeightsAttribute), "respectVertexWeights", "rvw", false).Keyable(),
+        StoredArray(
+            SwitchRow(HV_HANDLE(C::RespectVertexWeightsArrayAttribute), "respectVertexWeightsArray", "rvwa", false)),
+        CurveRampRow(HV_HANDLE(C::BrushStrengthAttenuationRampAttribute), "brushStrengthAttenuation", "bsa"),
+        CurveRampRow(HV_HANDLE(C::StrandStrengthAttenuationRampAttribute), "strandStrengthAttenuation", "strsa"),
+        StoredRampRow(HV_HANDLE(C::BrushStrengthAttenuationRampAttributeData), "brushStrengthAttenuation", "bsa",
+                      "bsadat", BrushRampChildren, {1.0f, 0.45f, 0.0f}),
+        StoredRampRow(HV_HANDLE(C::StrandStrengthAttenuationRampAttributeData), "strandStrengthAttenuation", "strsa",
+                      "strsadata", StrandRampChildren, {0.0f, 0.45f, 1.0f}),
+        SwitchRow(HV_HANDLE(C::UseSurfaceBrushAttribute), "useSurfaceBrush", "usb", false).Keyable(),
+        StoredArray(SwitchRow(HV_HANDLE(C::UseSurfaceBrushArrayAttribute), "useSurfaceBrushArray", "usba", false)),
+        EnumRow(HV_HANDLE(C::BrushMirrorAxisAttribute), "brushMirrorAxis", "bma", 3,
+                {{"None", 3}, {"X", 0}, {"Y", 1}, {"Z", 2}}),
+        SwitchRow(HV_HANDLE(C::MirrorBrushInWorldSpaceAttribute), "mirrorBrushInWorldSpace", "mbws", false),
+    };
+}
+
+std::vector<AttributeRow> UserAndElasticBrushRows()
+{
+    return {
+        NumericRow(HV_HANDLE(C::UserBrushAttribute), "userBrush", "ub", MFnNumericData::kInt, -1.0).NotStorable(),
+        StringRow(HV_HANDLE(C::UserBrushListAttribute), "userBrushList", "ubl")
+            .DefaultData(StringData(""))
+            .Hidden()
+            .NotStorable(),
+        NumericRow(HV_HANDLE(C::UserBrushRefreshAttribute), "userBrushRefresh", "ubr", MFnNumericData::kInt, 0.0)
+            .NotStorable(),
+        SwitchRow(HV_HANDLE(C::UseElasticBrushAttribute), "useElasticBrush", "ueb", false),
+        NumericRow(HV_HANDLE(C::ElasticPoissonRatioAttribute), "poissonRatio", "por", MFnNumericData::kFloat, 0.2)
+            .Range(-1.0, 0.5),
+        SwitchRow(HV_HANDLE(C::ElasticUseRK4IntegrationAttribute), "useRK4Integration", "rk4", false),
+        SwitchRow(HV_HANDLE(C::ElasticUseMultiscaleAttribute), "useMultiscale", "ums", false),
+        SwitchRow(HV_HANDLE(C::ElasticIsCenterMovingAttribute), "isCenterMoving", "icm", false),
+        SwitchRow(HV_HANDLE(C::ElasticUse2dFieldAttribute), "use2dBrush", "u2d", false),
+        SwitchRow(HV_HANDLE(C::ElasticReverseSignAttribute), "reverseSign", "rs", false),
+        SwitchRow(HV_HANDLE(C::ElasticPinchAttribute), "pinch", "pin", false),
+        NumericRow(HV_HANDLE(C::ElasticDepth3dAttribute), "depth3d", "d3d", MFnNumericData::kFloat, 0.0)
+            .Range(-1.0, 1.0),
+        SwitchRow(HV_HANDLE(C::ElasticUseAffineAttribute), "useAffine", "uaf", false),
+    };
+}
+
+std::vector<AttributeRow> GuidePortRows()
+{
+    ShapeAttributes& guides = C::GuidesAttributes;
+    const std::vector<const MObject*> output = {&guides.OutputHairAttribute, &guides.WorldHairAttribute};
+    return {
+        InputStrandsRow(HV_HANDLE(C::GuidesAttributes.InputHairAttribute), C::InputGuidesAttributeShortName)
+            .Affects(output),
+        PluginTypedRow(HV_HANDLE(C::InputGuidesDeltaAttribute), "inputGuidesDelta", "igd",
+                       &DataTypeIdOf<GuidesDeltaData>)
+            .Hidden()
+            .NotStorable()
+            .Parameter(0)
+            .Affects({&C::OutputGuidesDeltaAttribute, &guides.OutputHairAttribute}),
+        OutputStrandsRow(HV_HANDLE(C::GuidesAttributes.OutputHairAttribute), C::OutputGuidesAttributeShortName)
+            .Affects({&guides.WorldHairAttribute}),
+        PluginTypedRow(HV_HANDLE(C::GuidesAttributes.WorldHairAttribute), "worldGuides", "wg", &GuidesDataTypeId)
+            .Array()
+            .On(AttributeFlag::WorldSpace)
+            .On(AttributeFlag::ArrayDataBuilder)
+            .NotCached()
+            .NotWritable()
+            .NotStorable()
+            .Disconnect(MFnAttribute::kDelete),
+        PluginTypedRow(HV_HANDLE(C::GuidesAttributes.CachedHairAttribute), "cachedGuides", "cg", &GuidesDataTypeId)
+            .Hidden()
+            .Affects(output),
+        PluginTypedRow(HV_HANDLE(C::OutputGuidesDeltaAttribute), "outputGuidesDelta", "ogd",
+                       &DataTypeIdOf<GuidesDeltaData>)
+            .Hidden()
+            .Affects(output),
+    };
+}
+
+std::vector<AttributeRow> SelectionRows()
+{
+    const std::vector<const MObject*> output = {&C::GuidesAttributes.OutputHairAttribute};
+    return {
+        NumericRow(HV_HANDLE(C::CurrentChannelIdAttribute), "currentChannelID", "ccid", MFnNumericData::kShort, 0.0)
+            .Hidden(),
+        NumericRow(HV_HANDLE(C::CurrentChannelValueAttribute), "currentChannelValue", "ccv", MFnNumericData::kFloat,
+                   1.0)
+            .SoftRange(0.0, 1.0),
+        SwitchRow(HV_HANDLE(C::RootPanelDummyAttribute), "rootPanelDummy", "rpd", false)
+            .Hidden()
+            .NotReadable()
+            .NotWritable()
+            .NotStorable(),
+        SwitchRow(HV_HANDLE(C::UseStrandGroupsAttribute), "useStrandGroups", "usg", false).Affects(output),
+        NumericRow(HV_HANDLE(C::CurrentStrandGroupIndexAttribute), "strandGroupIndex", "sgi", MFnNumericData::kInt, 0.0)
+            .NotStorable()
+            .Range(0.0, 999.0)
+            .SoftMax(10.0),
+        SwitchRow(HV_HANDLE(C::SelectByGroupAttribute), "selectByGroup", "sbg", false),
+        SwitchRow(HV_HANDLE(C::UseSoftSelectionAttribute), "useSoftSelection", "uss", false).Affects(output),
+        NumericRow(HV_HANDLE(C::SoftSelectionNeighborCountAttribute), "softSelectionNeighborCount", "ssnc",
+                   MFnNumericData::kInt, 5.0)
+            .Min(1.0)
+            .SoftMax(10.0)
+            .Affects(output),
+        NumericRow(HV_HANDLE(C::SoftSelectionDistanceAttribute), "softSelectionDistance", "ssd", MFnNumericData::kFloat,
+                   99.0)
+            .SoftRange(0.0, 9999.0)
+            .Affects(output),
+    };
+}
+
+/// The shape's rows in the order they are added (made when the plug-in loads: brush sizes follow the display).
+AttributeTable ShapeTable()
+{
+    AttributeTable table;
+    for (auto part : {&ApplyAndDisplayRows, &StrandShapingRows, &BrushRows, &UserAndElasticBrushRows, &GuidePortRows,
+                      &SelectionRows})
+    {
+        std::vector<AttributeRow> rows = part();
+        table.rows.insert(table.rows.end(), rows.begin(), rows.end());
+    }
+    table.otherAffects = {{&MPxNode::state, {&C::GuidesAttributes.OutputHairAttribute}}};
+    return table;
+}
+
+} // namespace EditGuidesShapeRows
 
 void* EditGuidesShape::Create()
 {
@@ -146,514 +388,7 @@ void* EditGuidesShape::Create()
 
 MStatus EditGuidesShape::Initialize()
 {
-    MFnMessageAttribute messageAttribute;
-    MFnTypedAttribute typedAttribute;
-    MFnGenericAttribute genericAttribute;
-    MFnNumericAttribute numericAttribute;
-    MFnEnumAttribute enumAttribute;
-    MFnCompoundAttribute compoundAttribute;
-    MStatus status;
-
-    HV_ADD_SHAPE_ATTRIBUTE(InputStackAttribute = CreateInputStackAttribute(messageAttribute));
-    HV_ADD_SHAPE_ATTRIBUTE(OutputStackAttribute = CreateOutputStackAttribute(messageAttribute));
-    HV_ADD_SHAPE_ATTRIBUTE(GuidesAttributes.DistributionMeshAttribute =
-                               CreateDistributionMeshAttribute(typedAttribute));
-
-    // Application of the recorded delta.
-    ApplyAmountAttribute = numericAttribute.create("applyAmount", "aa", MFnNumericData::kFloat, 1.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(true);
-    numericAttribute.setMin(0.0);
-    numericAttribute.setMax(1.0);
-    HV_ADD_SHAPE_ATTRIBUTE(ApplyAmountAttribute);
-    ApplyRampAttribute = MRampAttribute::createCurveRamp("applyRamp", "armp", &status);
-    HV_CREATED(status);
-    HV_ADD_SHAPE_ATTRIBUTE(ApplyRampAttribute);
-    status = InitializeMapAttribute(numericAttribute, ApplyMultiplierAttribute, "applyMultiplier", "am", 1.0f);
-    if (!status)
-    {
-        return status;
-    }
-    ApplyChannelAttribute = numericAttribute.create("applyChannel", "ac", MFnNumericData::kInt, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setStorable(true);
-    numericAttribute.setKeyable(true);
-    HV_ADD_SHAPE_ATTRIBUTE(ApplyChannelAttribute);
-
-    // Edit mode and display.
-    EditModeAttribute = enumAttribute.create("editMode", "em", 0, &status);
-    HV_CREATED(status);
-    HV_FIELD("None", 0);
-    HV_FIELD("Root", 1);
-    HV_FIELD("Strand", 2);
-    HV_FIELD("Brush", 3);
-    enumAttribute.setStorable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(EditModeAttribute);
-    const struct
-    {
-        MObject* attribute;
-        const char* longName;
-        const char* shortName;
-        bool value;
-    } displayFlags[] = {
-        {&ShowVertexTicksAttribute, "showVertexTicks", "svt", false},
-        {&ShowColorGuidesAttribute, "showColorGuides", "scg", true},
-        {&HideGuidesAttribute, "hideGuides", "hg", false},
-        {&IgnoreBackfacingStrandsAttribute, "ignoreBackfacingStrands", "ibfs", false},
-    };
-    const char* displayFlagTexts[] = {"addAttribute( ShowVertexTicksAttribute )",
-                                      "addAttribute( ShowColorGuidesAttribute )", "addAttribute( HideGuidesAttribute )",
-                                      "addAttribute( IgnoreBackfacingStrandsAttribute )"};
-    for (std::size_t i = 0; i < std::size(displayFlags); ++i)
-    {
-        *displayFlags[i].attribute = numericAttribute.create(displayFlags[i].longName, displayFlags[i].shortName,
-                                                             MFnNumericData::kBoolean, displayFlags[i].value, &status);
-        HV_CREATED(status);
-        HV_RETURN_ON_FAILURE(addAttribute(*displayFlags[i].attribute), displayFlagTexts[i]);
-    }
-    GuidesWidthAttribute = numericAttribute.create("guidesWidth", "gw", MFnNumericData::kFloat, 1.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    numericAttribute.setMin(0.0);
-    numericAttribute.setSoftMax(10.0);
-    numericAttribute.setAffectsAppearance(true);
-    HV_ADD_SHAPE_ATTRIBUTE(GuidesWidthAttribute);
-
-    // Control points and strand shaping.
-    ControlPointPositionAttribute =
-        numericAttribute.create("controlPointPosition", "cpp", MFnNumericData::kFloat, 1.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    numericAttribute.setMin(0.0);
-    numericAttribute.setMax(1.0);
-    numericAttribute.setAffectsAppearance(true);
-    HV_ADD_SHAPE_ATTRIBUTE(ControlPointPositionAttribute);
-    ControlPointInfluenceAttribute =
-        numericAttribute.create("controlPointInfluence", "cpi", MFnNumericData::kFloat, 1.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    numericAttribute.setMin(0.0);
-    numericAttribute.setMax(1.0);
-    numericAttribute.setAffectsAppearance(true);
-    HV_ADD_SHAPE_ATTRIBUTE(ControlPointInfluenceAttribute);
-    ModifyRootsAttribute = numericAttribute.create("modifyRoots", "mr", MFnNumericData::kBoolean, 1.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(ModifyRootsAttribute);
-    AutoPushAwayFromSurfaceAttribute =
-        numericAttribute.create("autoPushAwayFromSurface", "apafs", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(AutoPushAwayFromSurfaceAttribute);
-    PushAwayDistanceAttribute =
-        numericAttribute.create("pushAwayDistance", "pad", MFnNumericData::kFloat, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    numericAttribute.setMin(0.0);
-    numericAttribute.setSoftMax(100.0);
-    numericAttribute.setAffectsAppearance(true);
-    HV_ADD_SHAPE_ATTRIBUTE(PushAwayDistanceAttribute);
-    UseStrandIkAttribute = numericAttribute.create("useStrandIk", "uik", MFnNumericData::kBoolean, 1.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(true);
-    HV_ADD_SHAPE_ATTRIBUTE(UseStrandIkAttribute);
-    PreserveStrandLengthAttribute =
-        numericAttribute.create("preserveStrandLength", "psl", MFnNumericData::kBoolean, 1.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(PreserveStrandLengthAttribute);
-    OptimizeStrandGeometryAttribute =
-        numericAttribute.create("optimizeStrandGeometry", "osg", MFnNumericData::kBoolean, 1.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(OptimizeStrandGeometryAttribute);
-    ResampleStrandsAttribute =
-        numericAttribute.create("resampleStrands", "rss", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(ResampleStrandsAttribute);
-    IkIterationsAttribute = numericAttribute.create("ikIterations", "iki", MFnNumericData::kInt, 2.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(true);
-    numericAttribute.setMin(1);
-    HV_ADD_SHAPE_ATTRIBUTE(IkIterationsAttribute);
-    SkipHairUpdateWhileDraggingAttribute =
-        numericAttribute.create("skipHairUpdateWhileDragging", "shwb", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(SkipHairUpdateWhileDraggingAttribute);
-
-    // Brush settings.
-    BrushAttribute = enumAttribute.create("brush", "b", 1, &status);
-    HV_CREATED(status);
-    HV_FIELD("Select", 0);
-    HV_FIELD("Move", 1);
-    HV_FIELD("Rotate", 2);
-    HV_FIELD("Scale", 3);
-    HV_FIELD("Cut", 4);
-    HV_FIELD("Grow/Shrink", 5);
-    HV_FIELD("Paint", 6);
-    HV_FIELD("Grab", 7);
-    HV_FIELD("Smooth", 8);
-    HV_FIELD("Revert", 9);
-    HV_FIELD("Pull", 10);
-    HV_FIELD("User", 11);
-    enumAttribute.setStorable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(BrushAttribute);
-    BrushShapeAttribute = enumAttribute.create("brushShape", "bs", 0, &status);
-    HV_CREATED(status);
-    HV_FIELD("Round", 0);
-    HV_FIELD("Rectangular", 1);
-    HV_FIELD("Line", 2);
-    enumAttribute.setStorable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(BrushShapeAttribute);
-    BrushShapeArrayAttribute = numericAttribute.create("brushShapeArray", "bspa", MFnNumericData::kInt, 0.0, &status);
-    HV_CREATED(status);
-    SetStoredArray(numericAttribute, false);
-    numericAttribute.setMin(0);
-    numericAttribute.setMax(2);
-    HV_ADD_SHAPE_ATTRIBUTE(BrushShapeArrayAttribute);
-    BrushMaxLimiterAttribute =
-        numericAttribute.create("brushMaxLimiter", "bmxl", MFnNumericData::kFloat, 999.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(true);
-    numericAttribute.setMin(0.0);
-    numericAttribute.setSoftMax(100.0);
-    HV_ADD_SHAPE_ATTRIBUTE(BrushMaxLimiterAttribute);
-    BrushMinLimiterAttribute = numericAttribute.create("brushMinLimiter", "bmnl", MFnNumericData::kFloat, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(true);
-    numericAttribute.setMin(0.0);
-    numericAttribute.setSoftMax(100.0);
-    HV_ADD_SHAPE_ATTRIBUTE(BrushMinLimiterAttribute);
-    // Sizes are screen pixels: scaled once by the display's scale.
-    const float scale = Zantiv::Plugins::GetDpiScalingFactor(nullptr);
-    const float defaultSize = 100.0f * scale;
-    const float maximumSize = 500.0f * scale;
-    BrushSizeAttribute = numericAttribute.create("brushSize", "bsz", MFnNumericData::kInt, defaultSize, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(true);
-    numericAttribute.setMin(1);
-    numericAttribute.setMax(maximumSize);
-    HV_ADD_SHAPE_ATTRIBUTE(BrushSizeAttribute);
-    BrushSizeArrayAttribute =
-        numericAttribute.create("brushSizeArray", "bsza", MFnNumericData::kInt, defaultSize, &status);
-    HV_CREATED(status);
-    SetStoredArray(numericAttribute, true);
-    numericAttribute.setMin(1);
-    numericAttribute.setMax(maximumSize);
-    HV_ADD_SHAPE_ATTRIBUTE(BrushSizeArrayAttribute);
-    BrushStrengthAttribute = numericAttribute.create("brushStrength", "bst", MFnNumericData::kFloat, 1.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(true);
-    numericAttribute.setMin(0.01);
-    numericAttribute.setMax(10.0);
-    HV_ADD_SHAPE_ATTRIBUTE(BrushStrengthAttribute);
-    UseTabletPressureAttribute =
-        numericAttribute.create("useTabletPressure", "utp", MFnNumericData::kBoolean, 1.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(UseTabletPressureAttribute);
-    BrushStrengthArrayAttribute =
-        numericAttribute.create("brushStrengthArray", "bsta", MFnNumericData::kFloat, 1.0, &status);
-    HV_CREATED(status);
-    SetStoredArray(numericAttribute, true);
-    numericAttribute.setMin(0.01);
-    numericAttribute.setMax(10.0);
-    HV_ADD_SHAPE_ATTRIBUTE(BrushStrengthArrayAttribute);
-    AffectSelectedOnlyAttribute =
-        numericAttribute.create("affectSelectedOnly", "aso", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(true);
-    HV_ADD_SHAPE_ATTRIBUTE(AffectSelectedOnlyAttribute);
-    AffectSelectedOnlyArrayAttribute =
-        numericAttribute.create("affectSelectedOnlyArray", "asoa", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    SetStoredArray(numericAttribute, true);
-    HV_ADD_SHAPE_ATTRIBUTE(AffectSelectedOnlyArrayAttribute);
-    AffectByRootsOnlyAttribute =
-        numericAttribute.create("affectByRootsOnly", "abro", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(true);
-    HV_ADD_SHAPE_ATTRIBUTE(AffectByRootsOnlyAttribute);
-    AffectByRootsOnlyArrayAttribute =
-        numericAttribute.create("affectByRootsOnlyArray", "abroa", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    SetStoredArray(numericAttribute, true);
-    HV_ADD_SHAPE_ATTRIBUTE(AffectByRootsOnlyArrayAttribute);
-    RespectVertexWeightsAttribute =
-        numericAttribute.create("respectVertexWeights", "rvw", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(true);
-    HV_ADD_SHAPE_ATTRIBUTE(RespectVertexWeightsAttribute);
-    RespectVertexWeightsArrayAttribute =
-        numericAttribute.create("respectVertexWeightsArray", "rvwa", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    SetStoredArray(numericAttribute, true);
-    HV_ADD_SHAPE_ATTRIBUTE(RespectVertexWeightsArrayAttribute);
-    BrushStrengthAttenuationRampAttribute = MRampAttribute::createCurveRamp("brushStrengthAttenuation", "bsa", &status);
-    HV_CREATED(status);
-    HV_ADD_SHAPE_ATTRIBUTE(BrushStrengthAttenuationRampAttribute);
-    StrandStrengthAttenuationRampAttribute =
-        MRampAttribute::createCurveRamp("strandStrengthAttenuation", "strsa", &status);
-    HV_CREATED(status);
-    HV_ADD_SHAPE_ATTRIBUTE(StrandStrengthAttenuationRampAttribute);
-
-    // The stored ramps of the per-brush settings, three parallel arrays each.
-    const MObject positions = CreateFloatArrayDefault({0.0f, 0.5f, 1.0f});
-    const MObject brushValues = CreateFloatArrayDefault({1.0f, 0.45f, 0.0f});
-    const MObject strandValues = CreateFloatArrayDefault({0.0f, 0.45f, 1.0f});
-    MIntArray splines;
-    splines.append(3);
-    splines.append(3);
-    splines.append(3);
-    const MObject interpolations = MFnIntArrayData().create(splines);
-    const struct
-    {
-        MObject* compound;
-        const char* names[8];
-        const MObject* values;
-        const char* addText;
-    } rampData[] = {
-        {&BrushStrengthAttenuationRampAttributeData,
-         {"brushStrengthAttenuationData", "bsadat", "brushStrengthAttenuationPositions", "bsapos",
-          "brushStrengthAttenuationValues", "bsaval", "brushStrengthAttenuationInterpolations", "bsainterp"},
-         &brushValues,
-         "addAttribute( BrushStrengthAttenuationRampAttributeData )"},
-        {&StrandStrengthAttenuationRampAttributeData,
-         {"strandStrengthAttenuationData", "strsadata", "strandStrengthAttenuationPositions", "strsapos",
-          "strandStrengthAttenuationValues", "strsaval", "strandStrengthAttenuationInterpolations", "strsainterp"},
-         &strandValues,
-         "addAttribute( StrandStrengthAttenuationRampAttributeData )"},
-    };
-    for (const auto& ramp : rampData)
-    {
-        MObject positionsChild =
-            typedAttribute.create(ramp.names[2], ramp.names[3], MFnData::kFloatArray, positions, &status);
-        HV_CREATED(status);
-        MObject valuesChild =
-            typedAttribute.create(ramp.names[4], ramp.names[5], MFnData::kFloatArray, *ramp.values, &status);
-        HV_CREATED(status);
-        MObject interpolationsChild =
-            typedAttribute.create(ramp.names[6], ramp.names[7], MFnData::kIntArray, interpolations, &status);
-        HV_CREATED(status);
-        *ramp.compound = compoundAttribute.create(ramp.names[0], ramp.names[1], &status);
-        HV_CREATED(status);
-        SetStoredArray(compoundAttribute, true);
-        compoundAttribute.addChild(positionsChild);
-        compoundAttribute.addChild(valuesChild);
-        compoundAttribute.addChild(interpolationsChild);
-        HV_RETURN_ON_FAILURE(addAttribute(*ramp.compound), ramp.addText);
-    }
-
-    UseSurfaceBrushAttribute =
-        numericAttribute.create("useSurfaceBrush", "usb", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(true);
-    HV_ADD_SHAPE_ATTRIBUTE(UseSurfaceBrushAttribute);
-    UseSurfaceBrushArrayAttribute =
-        numericAttribute.create("useSurfaceBrushArray", "usba", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    SetStoredArray(numericAttribute, true);
-    HV_ADD_SHAPE_ATTRIBUTE(UseSurfaceBrushArrayAttribute);
-    BrushMirrorAxisAttribute = enumAttribute.create("brushMirrorAxis", "bma", 3, &status);
-    HV_CREATED(status);
-    HV_FIELD("None", 3);
-    HV_FIELD("X", 0);
-    HV_FIELD("Y", 1);
-    HV_FIELD("Z", 2);
-    HV_ADD_SHAPE_ATTRIBUTE(BrushMirrorAxisAttribute);
-    MirrorBrushInWorldSpaceAttribute =
-        numericAttribute.create("mirrorBrushInWorldSpace", "mbws", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(MirrorBrushInWorldSpaceAttribute);
-
-    // User brushes.
-    UserBrushAttribute = numericAttribute.create("userBrush", "ub", MFnNumericData::kInt, -1.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setStorable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(UserBrushAttribute);
-    UserBrushListAttribute =
-        typedAttribute.create("userBrushList", "ubl", MFnData::kString, MFnStringData().create(""), &status);
-    HV_CREATED(status);
-    typedAttribute.setHidden(true);
-    typedAttribute.setStorable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(UserBrushListAttribute);
-    UserBrushRefreshAttribute = numericAttribute.create("userBrushRefresh", "ubr", MFnNumericData::kInt, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setStorable(false);
-    numericAttribute.setKeyable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(UserBrushRefreshAttribute);
-
-    // Elastic brushes.
-    const struct
-    {
-        MObject* attribute;
-        const char* longName;
-        const char* shortName;
-        const char* addText;
-    } elasticFlags[] = {
-        {&UseElasticBrushAttribute, "useElasticBrush", "ueb", "addAttribute( UseElasticBrushAttribute )"},
-        {&ElasticPoissonRatioAttribute, "poissonRatio", "por", "addAttribute( ElasticPoissonRatioAttribute )"},
-        {&ElasticUseRK4IntegrationAttribute, "useRK4Integration", "rk4",
-         "addAttribute( ElasticUseRK4IntegrationAttribute )"},
-        {&ElasticUseMultiscaleAttribute, "useMultiscale", "ums", "addAttribute( ElasticUseMultiscaleAttribute )"},
-        {&ElasticIsCenterMovingAttribute, "isCenterMoving", "icm", "addAttribute( ElasticIsCenterMovingAttribute )"},
-        {&ElasticUse2dFieldAttribute, "use2dBrush", "u2d", "addAttribute( ElasticUse2dFieldAttribute )"},
-        {&ElasticReverseSignAttribute, "reverseSign", "rs", "addAttribute( ElasticReverseSignAttribute )"},
-        {&ElasticPinchAttribute, "pinch", "pin", "addAttribute( ElasticPinchAttribute )"},
-        {&ElasticDepth3dAttribute, "depth3d", "d3d", "addAttribute( ElasticDepth3dAttribute )"},
-        {&ElasticUseAffineAttribute, "useAffine", "uaf", "addAttribute( ElasticUseAffineAttribute )"},
-    };
-    for (const auto& flag : elasticFlags)
-    {
-        if (flag.attribute == &ElasticPoissonRatioAttribute)
-        {
-            *flag.attribute =
-                numericAttribute.create(flag.longName, flag.shortName, MFnNumericData::kFloat, 0.2, &status);
-            HV_CREATED(status);
-            numericAttribute.setMin(-1.0);
-            numericAttribute.setMax(0.5);
-        }
-        else if (flag.attribute == &ElasticDepth3dAttribute)
-        {
-            *flag.attribute =
-                numericAttribute.create(flag.longName, flag.shortName, MFnNumericData::kFloat, 0.0, &status);
-            HV_CREATED(status);
-            numericAttribute.setMin(-1.0);
-            numericAttribute.setMax(1.0);
-        }
-        else
-        {
-            *flag.attribute =
-                numericAttribute.create(flag.longName, flag.shortName, MFnNumericData::kBoolean, 0.0, &status);
-            HV_CREATED(status);
-        }
-        HV_RETURN_ON_FAILURE(addAttribute(*flag.attribute), flag.addText);
-    }
-
-    // Guide ports and deltas.
-    HV_ADD_SHAPE_ATTRIBUTE(GuidesAttributes.InputHairAttribute =
-                               CreateInputStrandsAttribute(genericAttribute, InputGuidesAttributeShortName));
-    InputGuidesDeltaAttribute =
-        typedAttribute.create("inputGuidesDelta", "igd", GetMTypeId<GuidesDeltaData>(), MObject(), &status);
-    HV_CREATED(status);
-    typedAttribute.setHidden(true);
-    typedAttribute.setStorable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(InputGuidesDeltaAttribute);
-    HV_ADD_SHAPE_ATTRIBUTE(GuidesAttributes.OutputHairAttribute =
-                               CreateOutputStrandsAttribute(genericAttribute, OutputGuidesAttributeShortName));
-    GuidesAttributes.WorldHairAttribute =
-        typedAttribute.create("worldGuides", "wg", GuidesDataTypeId(), MObject(), &status);
-    HV_CREATED(status);
-    typedAttribute.setArray(true);
-    typedAttribute.setWorldSpace(true);
-    typedAttribute.setUsesArrayDataBuilder(true);
-    typedAttribute.setCached(false);
-    typedAttribute.setWritable(false);
-    typedAttribute.setStorable(false);
-    typedAttribute.setDisconnectBehavior(MFnAttribute::kDelete);
-    HV_ADD_SHAPE_ATTRIBUTE(GuidesAttributes.WorldHairAttribute);
-    GuidesAttributes.CachedHairAttribute =
-        typedAttribute.create("cachedGuides", "cg", GuidesDataTypeId(), MObject(), &status);
-    HV_CREATED(status);
-    SetHiddenStored(typedAttribute);
-    HV_ADD_SHAPE_ATTRIBUTE(GuidesAttributes.CachedHairAttribute);
-    OutputGuidesDeltaAttribute =
-        typedAttribute.create("outputGuidesDelta", "ogd", GetMTypeId<GuidesDeltaData>(), MObject(), &status);
-    HV_CREATED(status);
-    SetHiddenStored(typedAttribute);
-    HV_ADD_SHAPE_ATTRIBUTE(OutputGuidesDeltaAttribute);
-
-    // Channels, strand groups and selection.
-    CurrentChannelIdAttribute =
-        numericAttribute.create("currentChannelID", "ccid", MFnNumericData::kShort, 0.0, &status);
-    HV_CREATED(status);
-    SetHiddenStored(numericAttribute);
-    HV_ADD_SHAPE_ATTRIBUTE(CurrentChannelIdAttribute);
-    CurrentChannelValueAttribute =
-        numericAttribute.create("currentChannelValue", "ccv", MFnNumericData::kFloat, 1.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setSoftMin(0.0);
-    numericAttribute.setSoftMax(1.0);
-    numericAttribute.setReadable(true);
-    numericAttribute.setWritable(true);
-    numericAttribute.setStorable(true);
-    HV_ADD_SHAPE_ATTRIBUTE(CurrentChannelValueAttribute);
-    RootPanelDummyAttribute = numericAttribute.create("rootPanelDummy", "rpd", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setHidden(true);
-    numericAttribute.setReadable(false);
-    numericAttribute.setWritable(false);
-    numericAttribute.setStorable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(RootPanelDummyAttribute);
-    UseStrandGroupsAttribute =
-        numericAttribute.create("useStrandGroups", "usg", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(UseStrandGroupsAttribute);
-    CurrentStrandGroupIndexAttribute =
-        numericAttribute.create("strandGroupIndex", "sgi", MFnNumericData::kInt, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    numericAttribute.setStorable(false);
-    numericAttribute.setMin(0);
-    numericAttribute.setMax(999);
-    numericAttribute.setSoftMax(10);
-    HV_ADD_SHAPE_ATTRIBUTE(CurrentStrandGroupIndexAttribute);
-    SelectByGroupAttribute = numericAttribute.create("selectByGroup", "sbg", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    HV_ADD_SHAPE_ATTRIBUTE(SelectByGroupAttribute);
-    UseSoftSelectionAttribute =
-        numericAttribute.create("useSoftSelection", "uss", MFnNumericData::kBoolean, 0.0, &status);
-    HV_CREATED(status);
-    HV_ADD_SHAPE_ATTRIBUTE(UseSoftSelectionAttribute);
-    SoftSelectionNeighborCountAttribute =
-        numericAttribute.create("softSelectionNeighborCount", "ssnc", MFnNumericData::kInt, 5.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setKeyable(false);
-    numericAttribute.setMin(1);
-    numericAttribute.setSoftMax(10);
-    HV_ADD_SHAPE_ATTRIBUTE(SoftSelectionNeighborCountAttribute);
-    SoftSelectionDistanceAttribute =
-        numericAttribute.create("softSelectionDistance", "ssd", MFnNumericData::kFloat, 99.0, &status);
-    HV_CREATED(status);
-    numericAttribute.setSoftMin(0.0);
-    numericAttribute.setSoftMax(9999.0);
-    numericAttribute.setReadable(true);
-    numericAttribute.setWritable(true);
-    numericAttribute.setStorable(true);
-    HV_ADD_SHAPE_ATTRIBUTE(SoftSelectionDistanceAttribute);
-
-    HV_AFFECTS(GuidesAttributes.InputHairAttribute, GuidesAttributes.OutputHairAttribute);
-    HV_AFFECTS(GuidesAttributes.InputHairAttribute, GuidesAttributes.WorldHairAttribute);
-    HV_AFFECTS(OutputGuidesDeltaAttribute, GuidesAttributes.OutputHairAttribute);
-    HV_AFFECTS(OutputGuidesDeltaAttribute, GuidesAttributes.WorldHairAttribute);
-    HV_AFFECTS(GuidesAttributes.OutputHairAttribute, GuidesAttributes.WorldHairAttribute);
-    HV_AFFECTS(GuidesAttributes.CachedHairAttribute, GuidesAttributes.OutputHairAttribute);
-    HV_AFFECTS(GuidesAttributes.CachedHairAttribute, GuidesAttributes.WorldHairAttribute);
-    HV_AFFECTS(InputGuidesDeltaAttribute, OutputGuidesDeltaAttribute);
-    HV_AFFECTS(InputGuidesDeltaAttribute, GuidesAttributes.OutputHairAttribute);
-    HV_AFFECTS(ApplyAmountAttribute, GuidesAttributes.OutputHairAttribute);
-    HV_AFFECTS(ApplyRampAttribute, GuidesAttributes.OutputHairAttribute);
-    HV_AFFECTS(ApplyMultiplierAttribute, GuidesAttributes.OutputHairAttribute);
-    HV_AFFECTS(ApplyChannelAttribute, GuidesAttributes.OutputHairAttribute);
-    HV_AFFECTS(UseStrandGroupsAttribute, GuidesAttributes.OutputHairAttribute);
-    HV_AFFECTS(MPxNode::state, GuidesAttributes.OutputHairAttribute);
-    HV_AFFECTS(ShowColorGuidesAttribute, GuidesAttributes.OutputHairAttribute);
-    HV_AFFECTS(GuidesWidthAttribute, GuidesAttributes.OutputHairAttribute);
-    HV_AFFECTS(UseSoftSelectionAttribute, GuidesAttributes.OutputHairAttribute);
-    HV_AFFECTS(SoftSelectionDistanceAttribute, GuidesAttributes.OutputHairAttribute);
-    HV_AFFECTS(SoftSelectionNeighborCountAttribute, GuidesAttributes.OutputHairAttribute);
-
-    std::map<std::int32_t, MObject> parameters = {
-        {0, InputGuidesDeltaAttribute}, {1, ApplyAmountAttribute}, {2, ApplyRampAttribute},
-        {3, ShowColorGuidesAttribute},  {4, GuidesWidthAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
+    return AddAttributeTable(EditGuidesShapeRows::ShapeTable(), &ParameterMap);
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
