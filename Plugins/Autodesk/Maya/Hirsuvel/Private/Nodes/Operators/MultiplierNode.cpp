@@ -3,7 +3,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -11,10 +10,6 @@
 
 #include "NativeTools/StringTools.h"
 #include "Private/Operators/Strands/Multiplier.h"
-
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
-#include <maya/MFnNumericAttribute.h>
 
 #include <cmath>
 #include <memory>
@@ -76,286 +71,88 @@ MObject MultiplierNode::TargetStrandGroupAttribute;
 MultiplierNode::StrandsPorts MultiplierNode::Ports;
 std::map<std::int32_t, MObject> MultiplierNode::ParameterMap;
 
-void* MultiplierNode::Create()
+namespace
 {
-    return new MultiplierNode();
+
+/// A keyable switch that inverts the map of a setting.
+AttributeRow InvertRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
+{
+    return SwitchRow(handle, handleText, longName, shortName, false).Keyable();
 }
+
+} // namespace
+
+const AttributeTable MultiplierNode::Attributes = {
+    {
+        ParameterRow(HV_HANDLE(StrandGroupAttribute), Multiplier::Parameter_StrandGroup, "sg").Min(0.0).SoftMax(100.0),
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), Multiplier::Parameter_StrandGroupPattern, "sgp"),
+        ParameterRow(HV_HANDLE(RandomSeedAttribute), Multiplier::Parameter_RandomSeed, "rs").Min(1.0).SoftMax(100.0),
+        ParameterRow(HV_HANDLE(ProbabilityAttribute), Multiplier::Parameter_Probability, "p").Keyable().Range(0.0, 1.0),
+        MapRow(HV_HANDLE(ProbabilityMultiplierAttribute), "probabilityMultiplier", "pm"),
+        InvertRow(HV_HANDLE(ProbabilityMultiplierInvertAttribute), "probabilityMultiplierInvert", "pmi"),
+        ChannelRow(HV_HANDLE(ProbabilityChannelAttribute), "probabilityChannel", "pchan"),
+        ParameterRow(HV_HANDLE(CopiesAttribute), Multiplier::Parameter_Copies, "c").Keyable().Min(1.0).SoftMax(10.0),
+        ParameterRow(HV_HANDLE(CopiesViewPercentAttribute), Multiplier::Parameter_CopiesViewPercent, "cvp")
+            .Keyable()
+            .Range(1.0, 100.0),
+        MapRow(HV_HANDLE(CopiesMultiplierAttribute), "copiesMultiplier", "cm"),
+        InvertRow(HV_HANDLE(CopiesMultiplierInvertAttribute), "copiesMultiplierInvert", "cmi"),
+        ChannelRow(HV_HANDLE(CopiesChannelAttribute), "copiesChannel", "cchan"),
+        CurveRampRow(HV_HANDLE(SpreadRampAttribute), "spreadRamp", "srmp").Parameter(Multiplier::Parameter_SpreadCurve),
+        MapRow(HV_HANDLE(SpreadMultiplierAttribute), "spreadMultiplier", "sm"),
+        InvertRow(HV_HANDLE(SpreadMultiplierInvertAttribute), "spreadMultiplierInvert", "smi"),
+        ChannelRow(HV_HANDLE(SpreadChannelAttribute), "spreadChannel", "schan"),
+        ParameterRow(HV_HANDLE(SpreadRootAttribute), Multiplier::Parameter_SpreadRoot, "sr")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(100.0),
+        ParameterRow(HV_HANDLE(SpreadTipAttribute), Multiplier::Parameter_SpreadTip, "st")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(100.0),
+        CurveRampRow(HV_HANDLE(FluffRampAttribute), "fluffRamp", "frmp").Parameter(Multiplier::Parameter_FluffCurve),
+        MapRow(HV_HANDLE(FluffMultiplierAttribute), "fluffMultiplier", "fm"),
+        InvertRow(HV_HANDLE(FluffMultiplierInvertAttribute), "fluffMultiplierInvert", "fmi"),
+        ChannelRow(HV_HANDLE(FluffChannelAttribute), "fluffChannel", "fchan"),
+        ParameterRow(HV_HANDLE(FluffRootAttribute), Multiplier::Parameter_FluffRoot, "fr")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(100.0),
+        ParameterRow(HV_HANDLE(FluffTipAttribute), Multiplier::Parameter_FluffTip, "ft")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(100.0),
+        CurveRampRow(HV_HANDLE(ShiftRampAttribute), "shiftRamp", "shrmp").Parameter(Multiplier::Parameter_ShiftCurve),
+        MapRow(HV_HANDLE(ShiftMultiplierAttribute), "shiftMultiplier", "shm"),
+        InvertRow(HV_HANDLE(ShiftMultiplierInvertAttribute), "shiftMultiplierInvert", "shmi"),
+        ChannelRow(HV_HANDLE(ShiftChannelAttribute), "shiftChannel", "shchan"),
+        ParameterRow(HV_HANDLE(ShiftRootAttribute), Multiplier::Parameter_ShiftRoot, "shr")
+            .Keyable()
+            .SoftRange(-1000.0, 1000.0),
+        ParameterRow(HV_HANDLE(ShiftTipAttribute), Multiplier::Parameter_ShiftTip, "sht")
+            .Keyable()
+            .SoftRange(-1000.0, 1000.0),
+        ParameterRow(HV_HANDLE(TwistAttribute), Multiplier::Parameter_Twist, "tw").Keyable().Min(0.0).SoftMax(3.0),
+        CurveRampRow(HV_HANDLE(TwistRampAttribute), "twistRamp", "trmp").Parameter(Multiplier::Parameter_TwistCurve),
+        ParameterRow(HV_HANDLE(PreserveStrandLengthsAttribute), Multiplier::Parameter_PreserveStrandLengths, "psl")
+            .Keyable(),
+        ParameterRow(HV_HANDLE(PreserveOriginalStrandAttribute), Multiplier::Parameter_PreserveOriginalStrand, "pos")
+            .Keyable(),
+        ParameterRow(HV_HANDLE(GroundGenStrandAttribute), Multiplier::Parameter_GroundGenStrands, "ggs").Keyable(),
+        ParameterRow(HV_HANDLE(TargetStrandGroupAttribute), Multiplier::Parameter_ResultStrandGroup, "tsg")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(100.0),
+    },
+    &Multiplier::GetDefinition()};
 
 MultiplierNode::MultiplierNode()
     : MayaRenderRepresentable("outputStrands")
 {
-}
-
-MStatus MultiplierNode::Initialize()
-{
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnNumericAttribute fn;
-    StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
-
-    using Type = MFnNumericData::Type;
-    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
-    const auto map = [&fn](MObject& attribute, const char* longName, const char* shortName)
-    {
-        return [&fn, &attribute, longName, shortName]
-        { return InitializeMapAttribute(fn, attribute, longName, shortName, 1.0f); };
-    };
-    const auto ramp = [](MObject& attribute, const char* longName, const char* shortName, const char* text)
-    {
-        return [&attribute, longName, shortName, text]
-        { return AddCurveRampAttribute(attribute, longName, shortName, text); };
-    };
-    const auto flag = [&numeric](MObject& attribute, const char* longName, const char* shortName, const char* text) {
-        return numeric({&attribute, longName, shortName, Type::kBoolean, 0.0, text, true});
-    };
-    const auto channel = [&numeric](MObject& attribute, const char* longName, const char* shortName, const char* text) {
-        return numeric({&attribute, longName, shortName, Type::kInt, 0.0, text, true});
-    };
-
-    const MStatus status = RunSetUpSteps({
-        numeric(StrandGroupAttributeRow(StrandGroupAttribute, false, 100.0)),
-        []
-        {
-            return AddStringAttribute(StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", false);
-        },
-        numeric({&RandomSeedAttribute,
-                 "randomSeed",
-                 "rs",
-                 Type::kInt,
-                 1.0,
-                 "addAttribute( RandomSeedAttribute )",
-                 false,
-                 1.0,
-                 {},
-                 {},
-                 100.0}),
-        numeric({&ProbabilityAttribute, "probability", "p", Type::kFloat, 1.0, "addAttribute( ProbabilityAttribute )",
-                 true, 0.0, 1.0}),
-        map(ProbabilityMultiplierAttribute, "probabilityMultiplier", "pm"),
-        flag(ProbabilityMultiplierInvertAttribute, "probabilityMultiplierInvert", "pmi",
-             "addAttribute( ProbabilityMultiplierInvertAttribute )"),
-        channel(ProbabilityChannelAttribute, "probabilityChannel", "pchan",
-                "addAttribute( ProbabilityChannelAttribute )"),
-        numeric({&CopiesAttribute,
-                 "copies",
-                 "c",
-                 Type::kInt,
-                 3.0,
-                 "addAttribute( CopiesAttribute )",
-                 true,
-                 1.0,
-                 {},
-                 {},
-                 10.0}),
-        numeric({&CopiesViewPercentAttribute, "copiesViewPercent", "cvp", Type::kInt, 100.0,
-                 "addAttribute( CopiesViewPercentAttribute )", true, 1.0, 100.0}),
-        map(CopiesMultiplierAttribute, "copiesMultiplier", "cm"),
-        flag(CopiesMultiplierInvertAttribute, "copiesMultiplierInvert", "cmi",
-             "addAttribute( CopiesMultiplierInvertAttribute )"),
-        channel(CopiesChannelAttribute, "copiesChannel", "cchan", "addAttribute( CopiesChannelAttribute )"),
-        ramp(SpreadRampAttribute, "spreadRamp", "srmp", "addAttribute( SpreadRampAttribute )"),
-        map(SpreadMultiplierAttribute, "spreadMultiplier", "sm"),
-        flag(SpreadMultiplierInvertAttribute, "spreadMultiplierInvert", "smi",
-             "addAttribute( SpreadMultiplierInvertAttribute )"),
-        channel(SpreadChannelAttribute, "spreadChannel", "schan", "addAttribute( SpreadChannelAttribute )"),
-        numeric({&SpreadRootAttribute,
-                 "spreadRoot",
-                 "sr",
-                 Type::kFloat,
-                 0.0,
-                 "addAttribute( SpreadRootAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 100.0}),
-        numeric({&SpreadTipAttribute,
-                 "spreadTip",
-                 "st",
-                 Type::kFloat,
-                 3.0,
-                 "addAttribute( SpreadTipAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 100.0}),
-        ramp(FluffRampAttribute, "fluffRamp", "frmp", "addAttribute( FluffRampAttribute )"),
-        map(FluffMultiplierAttribute, "fluffMultiplier", "fm"),
-        flag(FluffMultiplierInvertAttribute, "fluffMultiplierInvert", "fmi",
-             "addAttribute( FluffMultiplierInvertAttribute )"),
-        channel(FluffChannelAttribute, "fluffChannel", "fchan", "addAttribute( FluffChannelAttribute )"),
-        numeric({&FluffRootAttribute,
-                 "fluffRoot",
-                 "fr",
-                 Type::kFloat,
-                 0.0,
-                 "addAttribute( FluffRootAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 100.0}),
-        numeric({&FluffTipAttribute,
-                 "fluffTip",
-                 "ft",
-                 Type::kFloat,
-                 3.0,
-                 "addAttribute( FluffTipAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 100.0}),
-        ramp(ShiftRampAttribute, "shiftRamp", "shrmp", "addAttribute( ShiftRampAttribute )"),
-        map(ShiftMultiplierAttribute, "shiftMultiplier", "shm"),
-        flag(ShiftMultiplierInvertAttribute, "shiftMultiplierInvert", "shmi",
-             "addAttribute( ShiftMultiplierInvertAttribute )"),
-        channel(ShiftChannelAttribute, "shiftChannel", "shchan", "addAttribute( ShiftChannelAttribute )"),
-        numeric({&ShiftRootAttribute,
-                 "shiftRoot",
-                 "shr",
-                 Type::kFloat,
-                 0.0,
-                 "addAttribute( ShiftRootAttribute )",
-                 true,
-                 {},
-                 {},
-                 -1000.0,
-                 1000.0}),
-        numeric({&ShiftTipAttribute,
-                 "shiftTip",
-                 "sht",
-                 Type::kFloat,
-                 0.0,
-                 "addAttribute( ShiftTipAttribute )",
-                 true,
-                 {},
-                 {},
-                 -1000.0,
-                 1000.0}),
-        numeric({&TwistAttribute,
-                 "twist",
-                 "tw",
-                 Type::kFloat,
-                 0.0,
-                 "addAttribute( TwistAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 3.0}),
-        ramp(TwistRampAttribute, "twistRamp", "trmp", "addAttribute( TwistRampAttribute )"),
-        flag(PreserveStrandLengthsAttribute, "preserveStrandLengths", "psl",
-             "addAttribute( PreserveStrandLengthsAttribute )"),
-        flag(PreserveOriginalStrandAttribute, "preserveOriginalStrand", "pos",
-             "addAttribute( PreserveOriginalStrandAttribute )"),
-        flag(GroundGenStrandAttribute, "groundGenStrands", "ggs", "addAttribute( GroundGenStrandAttribute )"),
-        numeric({&TargetStrandGroupAttribute,
-                 "resultStrandGroup",
-                 "tsg",
-                 Type::kInt,
-                 0.0,
-                 "addAttribute( TargetStrandGroupAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 100.0}),
-    });
-    if (!status)
-    {
-        return status;
-    }
-
-    for (const MObject* attribute : {&StrandGroupAttribute,
-                                     &StrandGroupPatternAttribute,
-                                     &RandomSeedAttribute,
-                                     &ProbabilityAttribute,
-                                     &ProbabilityMultiplierAttribute,
-                                     &ProbabilityMultiplierInvertAttribute,
-                                     &ProbabilityChannelAttribute,
-                                     &CopiesAttribute,
-                                     &CopiesViewPercentAttribute,
-                                     &CopiesMultiplierAttribute,
-                                     &CopiesMultiplierInvertAttribute,
-                                     &CopiesChannelAttribute,
-                                     &SpreadRampAttribute,
-                                     &SpreadMultiplierAttribute,
-                                     &SpreadMultiplierInvertAttribute,
-                                     &SpreadChannelAttribute,
-                                     &SpreadRootAttribute,
-                                     &SpreadTipAttribute,
-                                     &FluffRampAttribute,
-                                     &FluffMultiplierAttribute,
-                                     &FluffMultiplierInvertAttribute,
-                                     &FluffChannelAttribute,
-                                     &FluffRootAttribute,
-                                     &FluffTipAttribute,
-                                     &ShiftRampAttribute,
-                                     &ShiftMultiplierAttribute,
-                                     &ShiftMultiplierInvertAttribute,
-                                     &ShiftChannelAttribute,
-                                     &ShiftRootAttribute,
-                                     &ShiftTipAttribute,
-                                     &TwistAttribute,
-                                     &TwistRampAttribute,
-                                     &PreserveStrandLengthsAttribute,
-                                     &PreserveOriginalStrandAttribute,
-                                     &GroundGenStrandAttribute,
-                                     &TargetStrandGroupAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-
-    ParameterMap = {
-        {Multiplier::Parameter_RandomSeed, RandomSeedAttribute},
-        {Multiplier::Parameter_StrandGroup, StrandGroupAttribute},
-        {Multiplier::Parameter_Probability, ProbabilityAttribute},
-        {Multiplier::Parameter_Copies, CopiesAttribute},
-        {Multiplier::Parameter_CopiesViewPercent, CopiesViewPercentAttribute},
-        {Multiplier::Parameter_SpreadCurve, SpreadRampAttribute},
-        {Multiplier::Parameter_SpreadRoot, SpreadRootAttribute},
-        {Multiplier::Parameter_SpreadTip, SpreadTipAttribute},
-        {Multiplier::Parameter_FluffCurve, FluffRampAttribute},
-        {Multiplier::Parameter_FluffRoot, FluffRootAttribute},
-        {Multiplier::Parameter_FluffTip, FluffTipAttribute},
-        {Multiplier::Parameter_ShiftCurve, ShiftRampAttribute},
-        {Multiplier::Parameter_ShiftRoot, ShiftRootAttribute},
-        {Multiplier::Parameter_ShiftTip, ShiftTipAttribute},
-        {Multiplier::Parameter_Twist, TwistAttribute},
-        {Multiplier::Parameter_TwistCurve, TwistRampAttribute},
-        {Multiplier::Parameter_StrandGroupPattern, StrandGroupPatternAttribute},
-        {Multiplier::Parameter_PreserveStrandLengths, PreserveStrandLengthsAttribute},
-        {Multiplier::Parameter_PreserveOriginalStrand, PreserveOriginalStrandAttribute},
-        {Multiplier::Parameter_ResultStrandGroup, TargetStrandGroupAttribute},
-        {Multiplier::Parameter_GroundGenStrands, GroundGenStrandAttribute},
-    };
-    return MS::kSuccess;
-}
-
-const std::map<std::string, int>& MultiplierNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(Multiplier::GetDefinition());
-    return names;
-}
-
-void MultiplierNode::postConstructor()
-{
-    const MObject node = thisMObject();
-    spreadCurve_.SetAttribute(node, SpreadRampAttribute);
-    fluffCurve_.SetAttribute(node, FluffRampAttribute);
-    shiftCurve_.SetAttribute(node, ShiftRampAttribute);
-    twistCurve_.SetAttribute(node, TwistRampAttribute);
-    if (!IsReadingFile())
-    {
-        spreadCurve_.InitializeFalloff(false);
-        fluffCurve_.InitializeFalloff(false);
-        shiftCurve_.InitializeFalloff(false);
-        twistCurve_.InitializeConstant(1.0f);
-    }
-    StrandsOperatorNode::postConstructor();
+    AddRamp(spreadCurve_, SpreadRampAttribute, RampDefault::Rising);
+    AddRamp(fluffCurve_, FluffRampAttribute, RampDefault::Rising);
+    AddRamp(shiftCurve_, ShiftRampAttribute, RampDefault::Rising);
+    AddRamp(twistCurve_, TwistRampAttribute, RampDefault::One);
 }
 
 int MultiplierNode::GetCopyCount(int copies, int viewPercent, bool rendering)
@@ -370,10 +167,7 @@ int MultiplierNode::GetCopyCount(int copies, int viewPercent, bool rendering)
 MStatus MultiplierNode::Compute(MDataBlock& data, const Hair& input, Hair& output)
 {
     const MObject node = thisMObject();
-    for (CachedRampAttributeFunction* curve : {&spreadCurve_, &fluffCurve_, &shiftCurve_, &twistCurve_})
-    {
-        curve->CacheRamp();
-    }
+    CacheRamps();
     const PlugTextureMap probabilityMap(node, ProbabilityMultiplierAttribute);
     const PlugTextureMap copiesMap(node, CopiesMultiplierAttribute);
     const PlugTextureMap spreadMap(node, SpreadMultiplierAttribute);

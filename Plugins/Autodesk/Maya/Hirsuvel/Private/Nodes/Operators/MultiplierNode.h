@@ -3,11 +3,9 @@
 // percentage of the copies; a render uses them all.
 #pragma once
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaRenderRepresentable.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include <map>
 #include <string>
@@ -15,36 +13,22 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class MultiplierNode : public StrandsOperatorNode,
-                       public MayaRenderRepresentable,
-                       public RampParameterContainer,
-                       public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class MultiplierNode : public OperatorNode<MultiplierNode>, public MayaRenderRepresentable
 {
 public:
     static constexpr unsigned TypeNumber = 39;
     static constexpr const char* TypeName = "MultiplierNode";
 
-    static void* Create();
-    /// Creates the ports and attributes; the first failed creation or add is reported and returned.
-    static MStatus Initialize();
-
+    /// Its curves: rising spread, fluff and shift, constant twist on a new node.
     MultiplierNode();
 
-    /// Binds the curves (rising spread, fluff and shift, constant twist, unless a scene file is being read).
-    void postConstructor() override;
     std::string GetOperatorName() const override { return "Multiplier"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Rebuilds the output from the input with the copies; always succeeds for the node's own attributes.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
     /// The copies made for copies and a view percentage: all of them while rendering, else the percentage
     /// rounded, at least one.
     static int GetCopyCount(int copies, int viewPercent, bool rendering);
-
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<MultiplierNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     static MObject StrandGroupAttribute;
     static MObject StrandGroupPatternAttribute;
@@ -84,6 +68,7 @@ public:
     static MObject TargetStrandGroupAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     /// Copies of the ramps' keys, evaluated by the operator on any thread without Maya.

@@ -3,7 +3,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
@@ -17,11 +16,6 @@
 #include <maya/MFloatArray.h>
 #include <maya/MFnAttribute.h>
 #include <maya/MFnDependencyNode.h>
-#include <maya/MFnEnumAttribute.h>
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
-#include <maya/MFnNumericAttribute.h>
-#include <maya/MFnTypedAttribute.h>
 #include <maya/MIntArray.h>
 #include <maya/MRampAttribute.h>
 
@@ -36,41 +30,14 @@ using ::Zantiv::Hirsuvel::CurveDiagramData;
 namespace
 {
 
-/// A hidden per-side array: its names and whether it holds ints (else floats).
-struct SideArray
-{
-    const char* longName;
-    const char* shortName;
-    bool ints;
-};
-
-constexpr SideArray SideArrays[PropagationNode::SideArrayCount] = {
-    {"perStrandSideIndices", "pssi", true},
-    {"strandSideTwistCurveKnotCounts", "sstckc", true},
-    {"strandSideTwistCurvesPositionsCounts", "sstcpc", false},
-    {"strandSideTwistCurvesValues", "sstcv", false},
-    {"strandSideTwistCurvesInterpolations", "sstci", true},
-    {"strandSideFanningCurveKnotCounts", "ssfckc", true},
-    {"strandSideFanningCurvesPositions", "ssfcp", false},
-    {"strandSideFanningCurvesValues", "ssfcv", false},
-    {"strandSideFanningCurvesInterpolations", "ssfci", true},
-    {"strandSideLengthCurveKnotCounts", "sslckc", true},
-    {"strandSideLengthCurvesPositions", "sslcp", false},
-    {"strandSideLengthCurvesValues", "sslcv", false},
-    {"strandSideLengthCurvesInterpolations", "sslci", true},
-    {"strandSideDistributionCurveKnotCounts", "ssdckc", true},
-    {"strandSideDistributionCurvesPositions", "ssdcp", false},
-    {"strandSideDistributionCurvesValues", "ssdcv", false},
-    {"strandSideDistributionCurvesInterpolations", "ssdci", true},
-    {"perStrandSideTwists", "psst", false},
-    {"perStrandSideTwistsRandomness", "psstr", false},
-    {"perStrandSideFannings", "pssf", false},
-    {"perStrandSideFanningsRandomness", "pssfr", false},
-    {"perStrandSideLengths", "pssl", false},
-    {"perStrandSideLengthsRandomness", "psslr", false},
-};
-
 constexpr int FirstSideParameter = ::Zantiv::Hirsuvel::Propagator::PerStrandSideIndices;
+
+/// Whether the side parameter holds ints (else floats).
+bool IsSideIntArray(int parameter)
+{
+    const auto& definition = ::Zantiv::Hirsuvel::Propagator::GetDefinition();
+    return definition.GetParameterDefinition(std::uint32_t(parameter)).type == Core::ParameterType_IntArray;
+}
 
 /// Whether the plug is the attribute's own plug, an element of it or a child of one of those.
 bool IsPlugOfAttribute(const MPlug& plug, const MObject& attribute)
@@ -96,19 +63,6 @@ bool IsPlugOfAttribute(const MPlug& plug, const MObject& attribute)
         }
     }
     return false;
-}
-
-MStatus AddSideArrayAttribute(MObject& attribute, const SideArray& array)
-{
-    MFnTypedAttribute typedAttribute;
-    MStatus status;
-    attribute =
-        typedAttribute.create(array.longName, array.shortName, array.ints ? MFnData::kIntArray : MFnData::kFloatArray,
-                              MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typedAttribute.setHidden(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), "status");
-    return MS::kSuccess;
 }
 
 /// The knot list as Maya ramp arrays, in list order.
@@ -208,353 +162,126 @@ MObject PropagationNode::OperatorIdAttribute;
 PropagationNode::StrandsPorts PropagationNode::Ports;
 std::map<std::int32_t, MObject> PropagationNode::ParameterMap;
 
-void* PropagationNode::Create()
+namespace
 {
-    return new PropagationNode();
+
+using Node = PropagationNode;
+
+/// A hidden per-side array of the side records, parameter FirstSideParameter + index; what it holds is read when a
+/// node is loaded, not computed from.
+AttributeRow SideArrayRow(int index, const char* shortName)
+{
+    return ParameterRow(Node::SideArrayAttributes[std::size_t(index)], "SideArrayAttributes",
+                        FirstSideParameter + index, shortName)
+        .Hidden()
+        .AffectsNothing();
 }
 
-MStatus PropagationNode::Initialize()
+/// A scalar setting of the sides and the override of the selected side's record, both keyable.
+AttributeRow SideSetting(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                         double defaultValue)
 {
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnNumericAttribute fn;
-    StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
-
-    using Type = MFnNumericData::Type;
-    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
-    const auto ramp = [](MObject& attribute, const char* longName, const char* shortName, const char* text)
-    {
-        return [&attribute, longName, shortName, text]
-        { return AddCurveRampAttribute(attribute, longName, shortName, text); };
-    };
-
-    MStatus status = RunSetUpSteps({
-        numeric(StrandGroupAttributeRow(StrandGroupAttribute, false, 100.0)),
-        []
-        {
-            return AddStringAttribute(StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", false);
-        },
-        numeric({&RandomSeedAttribute,
-                 "randomSeed",
-                 "rs",
-                 Type::kInt,
-                 1.0,
-                 "addAttribute( RandomSeedAttribute )",
-                 false,
-                 1.0,
-                 {},
-                 {},
-                 100.0}),
-        []
-        {
-            return AddEnumAttribute(
-                GenerationMethodAttribute, "generationMethod", "rgm", Propagator::Random,
-                {{"Uniform",
-                  "enumAttribute.addField( \"Uniform\", short( Propagator::RootGenerationMethod::Uniform ) )"},
-                 {"Random", "enumAttribute.addField( \"Random\", short( Propagator::RootGenerationMethod::Random ) )"},
-                 {"Vertex",
-                  "enumAttribute.addField( \"Vertex\", short( Propagator::RootGenerationMethod::PerVertex ) )"}});
-        },
-        numeric({&RootCountAttribute,
-                 "count",
-                 "rc",
-                 Type::kInt,
-                 50.0,
-                 "addAttribute( RootCountAttribute )",
-                 true,
-                 1.0,
-                 {},
-                 {},
-                 50.0}),
-        numeric({&VerticesPerRootCountAttribute,
-                 "verticesPerRootCount",
-                 "vprc",
-                 Type::kInt,
-                 4.0,
-                 "addAttribute( VerticesPerRootCountAttribute )",
-                 true,
-                 2.0,
-                 99999.0,
-                 {},
-                 50.0}),
-        numeric({&CountPerStrandAttribute, "countPerStrand", "cps", Type::kBoolean, 1.0,
-                 "addAttribute( CountPerStrandAttribute )", true}),
-        numeric({&LowRangeAttribute, "lowRange", "lr", Type::kFloat, 0.0, "addAttribute( LowRangeAttribute )", true,
-                 0.0, 1.0}),
-        numeric({&HighRangeAttribute, "highRange", "hr", Type::kFloat, 1.0, "addAttribute( HighRangeAttribute )", true,
-                 0.0, 1.0}),
-        numeric({&IsLengthRelativeToBaseStrandAttribute, "lengthRelativeToBaseStrand", "ilrtb", Type::kBoolean, 0.0,
-                 "addAttribute( IsLengthRelativeToBaseStrandAttribute )", true}),
-        numeric({&IsFacingSurfaceAttribute, "faceSurface", "ifs", Type::kBoolean, 1.0,
-                 "addAttribute( IsFacingSurfaceAttribute )", true}),
-        numeric({&SideCountAttribute,
-                 "sideCount",
-                 "sc",
-                 Type::kInt,
-                 2.0,
-                 "addAttribute( SideCountAttribute )",
-                 true,
-                 1.0,
-                 {},
-                 {},
-                 5.0}),
-        numeric({&SelectedSideAttribute,
-                 "selectedSide",
-                 "ss",
-                 Type::kInt,
-                 1.0,
-                 "addAttribute( SelectedSideAttribute )",
-                 true,
-                 1.0,
-                 {},
-                 {},
-                 5.0}),
-        numeric({&TargetStrandGroupAttribute,
-                 "resultStrandGroup",
-                 "tsg",
-                 Type::kInt,
-                 1.0,
-                 "addAttribute( TargetStrandGroupAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 100.0}),
-        numeric({&TwistValueAttribute,
-                 "twist",
-                 "t",
-                 Type::kFloat,
-                 0.0,
-                 "addAttribute( TwistValueAttribute )",
-                 true,
-                 {},
-                 {},
-                 -1.0,
-                 1.0}),
-        numeric({&TwistRandomnessAttribute, "twistRandomness", "tr", Type::kFloat, 0.1,
-                 "addAttribute( TwistRandomnessAttribute )", true, 0.0, 1.0}),
-        ramp(TwistCurveAttribute, "twistRamp", "trmp", "addAttribute( TwistCurveAttribute )"),
-        numeric({&FanningAttribute,
-                 "fanning",
-                 "f",
-                 Type::kFloat,
-                 0.0,
-                 "addAttribute( FanningAttribute )",
-                 true,
-                 {},
-                 {},
-                 -1.0,
-                 1.0}),
-        numeric({&FanningRandomnessAttribute, "fanningRandomness", "fr", Type::kFloat, 0.0,
-                 "addAttribute( FanningRandomnessAttribute )", true, 0.0, 1.0}),
-        ramp(FanningCurveAttribute, "fanningRamp", "frmp", "addAttribute( FanningCurveAttribute )"),
-        numeric({&LengthAttribute,
-                 "length",
-                 "l",
-                 Type::kFloat,
-                 10.0,
-                 "addAttribute( LengthAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 50.0}),
-        numeric({&LengthRandomnessAttribute, "lengthRandomness", "lnr", Type::kFloat, 0.2,
-                 "addAttribute( LengthRandomnessAttribute )", true, 0.0, 1.0}),
-        ramp(LengthCurveAttribute, "lengthRamp", "lrmp", "addAttribute( LengthCurveAttribute )"),
-        ramp(DistributionCurveAttribute, "distributionRamp", "drmp", "addAttribute( DistributionCurveAttribute )"),
-        numeric({&DistributionChannelAttribute, "distributionChannel", "dchan", Type::kInt, 0.0,
-                 "addAttribute( DistributionChannelAttribute )", true}),
-        [&fn]
-        { return InitializeMapAttribute(fn, DistributionMultiplierAttribute, "distributionMultiplier", "dm", 1.0f); },
-        []
-        {
-            return AddEnumAttribute(
-                TextureMappingMethodAttribute, "textureMappingMethod", "tmm", Propagator::None,
-                {{"None", "enumAttribute.addField( \"None\", short( Propagator::TextureMappingMethod::None ) )"},
-                 {"InheritFromBaseStrand", "enumAttribute.addField( \"InheritFromBaseStrand\", short( "
-                                           "Propagator::TextureMappingMethod::InheritFromBaseStrand ) )"},
-                 {"FlatMap",
-                  "enumAttribute.addField( \"FlatMap\", short( Propagator::TextureMappingMethod::FlatMap ) )"}});
-        },
-    });
-    for (int i = 0; status && i < SideArrayCount; ++i)
-    {
-        status = AddSideArrayAttribute(SideArrayAttributes[std::size_t(i)], SideArrays[i]);
-    }
-    if (!status)
-    {
-        return status;
-    }
-    status = RunSetUpSteps({
-        numeric({&TwistOverrideAttribute,
-                 "twistOverride",
-                 "to",
-                 Type::kFloat,
-                 0.0,
-                 "addAttribute( TwistOverrideAttribute )",
-                 true,
-                 {},
-                 {},
-                 -1.0,
-                 1.0}),
-        numeric({&TwistRandomnessOverrideAttribute, "twistRandomnessOverride", "tro", Type::kFloat, 0.1,
-                 "addAttribute( TwistRandomnessOverrideAttribute )", true, 0.0, 1.0}),
-        ramp(TwistCurveOverrideAttribute, "twistRampOverride", "trmpo", "addAttribute( TwistCurveOverrideAttribute )"),
-        numeric({&FanningOverrideAttribute,
-                 "fanningOverride",
-                 "fo",
-                 Type::kFloat,
-                 0.0,
-                 "addAttribute( FanningOverrideAttribute )",
-                 true,
-                 {},
-                 {},
-                 -1.0,
-                 1.0}),
-        numeric({&FanningRandomnessOverrideAttribute, "fanningRandomnessOverride", "fro", Type::kFloat, 0.0,
-                 "addAttribute( FanningRandomnessOverrideAttribute )", true, 0.0, 1.0}),
-        ramp(FanningCurveOverrideAttribute, "fanningRampOverride", "frmpo",
-             "addAttribute( FanningCurveOverrideAttribute )"),
-        numeric({&LengthOverrideAttribute,
-                 "lengthOverride",
-                 "lo",
-                 Type::kFloat,
-                 10.0,
-                 "addAttribute( LengthOverrideAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 50.0}),
-        numeric({&LengthRandomnessOverrideAttribute, "lengthRandomnessOverride", "lnro", Type::kFloat, 0.2,
-                 "addAttribute( LengthRandomnessOverrideAttribute )", true, 0.0, 1.0}),
-        ramp(LengthCurveOverrideAttribute, "lengthRampOverride", "lrmpo",
-             "addAttribute( LengthCurveOverrideAttribute )"),
-        ramp(DistributionCurveOverrideAttribute, "distributionRampOverride", "drmpo",
-             "addAttribute( DistributionCurveOverrideAttribute )"),
-        numeric({&OperatorIdAttribute,
-                 "operatorId",
-                 "oid",
-                 Type::kInt,
-                 0.0,
-                 "addAttribute( OperatorIdAttribute )",
-                 false,
-                 {},
-                 {},
-                 {},
-                 {},
-                 true}),
-    });
-    if (!status)
-    {
-        return status;
-    }
-
-    for (const MObject* attribute : {&StrandGroupAttribute,
-                                     &StrandGroupPatternAttribute,
-                                     &RandomSeedAttribute,
-                                     &GenerationMethodAttribute,
-                                     &RootCountAttribute,
-                                     &VerticesPerRootCountAttribute,
-                                     &CountPerStrandAttribute,
-                                     &LowRangeAttribute,
-                                     &HighRangeAttribute,
-                                     &IsLengthRelativeToBaseStrandAttribute,
-                                     &IsFacingSurfaceAttribute,
-                                     &SideCountAttribute,
-                                     &SelectedSideAttribute,
-                                     &TargetStrandGroupAttribute,
-                                     &TwistValueAttribute,
-                                     &TwistRandomnessAttribute,
-                                     &TwistCurveAttribute,
-                                     &FanningAttribute,
-                                     &FanningRandomnessAttribute,
-                                     &FanningCurveAttribute,
-                                     &LengthAttribute,
-                                     &LengthRandomnessAttribute,
-                                     &LengthCurveAttribute,
-                                     &DistributionCurveAttribute,
-                                     &DistributionChannelAttribute,
-                                     &DistributionMultiplierAttribute,
-                                     &TextureMappingMethodAttribute,
-                                     &TwistOverrideAttribute,
-                                     &TwistRandomnessOverrideAttribute,
-                                     &TwistCurveOverrideAttribute,
-                                     &FanningOverrideAttribute,
-                                     &FanningRandomnessOverrideAttribute,
-                                     &FanningCurveOverrideAttribute,
-                                     &LengthOverrideAttribute,
-                                     &LengthRandomnessOverrideAttribute,
-                                     &LengthCurveOverrideAttribute,
-                                     &DistributionCurveOverrideAttribute,
-                                     &OperatorIdAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-
-    ParameterMap = {
-        {Propagator::GenerationMethod, GenerationMethodAttribute},
-        {Propagator::Count, RootCountAttribute},
-        {Propagator::VerticesPerRootCount, VerticesPerRootCountAttribute},
-        {Propagator::StrandGroup, StrandGroupAttribute},
-        {Propagator::CountPerStrand, CountPerStrandAttribute},
-        {Propagator::RandomSeed, RandomSeedAttribute},
-        {Propagator::LowRange, LowRangeAttribute},
-        {Propagator::HighRange, HighRangeAttribute},
-        {Propagator::LengthRelativeToBaseStrand, IsLengthRelativeToBaseStrandAttribute},
-        {Propagator::FaceSurface, IsFacingSurfaceAttribute},
-        {Propagator::SideCount, SideCountAttribute},
-        {Propagator::Twist, TwistValueAttribute},
-        {Propagator::TwistRandomness, TwistRandomnessAttribute},
-        {Propagator::TwistCurve, TwistCurveAttribute},
-        {Propagator::Fanning, FanningAttribute},
-        {Propagator::FanningRandomness, FanningRandomnessAttribute},
-        {Propagator::FanningCurve, FanningCurveAttribute},
-        {Propagator::Length, LengthAttribute},
-        {Propagator::LengthRandomness, LengthRandomnessAttribute},
-        {Propagator::LengthCurve, LengthCurveAttribute},
-        {Propagator::DistributionCurve, DistributionCurveAttribute},
-        {Propagator::ResultStrandGroup, TargetStrandGroupAttribute},
-        {Propagator::StrandGroupPattern, StrandGroupPatternAttribute},
-        {Propagator::OperatorIdParameter, OperatorIdAttribute},
-        {Propagator::DistributionChannel, DistributionChannelAttribute},
-        {Propagator::TextureMappingMethodParameter, TextureMappingMethodAttribute},
-    };
-    for (int i = 0; i < SideArrayCount; ++i)
-    {
-        ParameterMap[FirstSideParameter + i] = SideArrayAttributes[std::size_t(i)];
-    }
-    return MS::kSuccess;
+    return NumericRow(handle, handleText, longName, shortName, MFnNumericData::kFloat, defaultValue).Keyable();
 }
 
-const std::map<std::string, int>& PropagationNode::GetParameterIndexMap() const
+} // namespace
+
+const AttributeTable PropagationNode::Attributes = {
+    {
+        ParameterRow(HV_HANDLE(StrandGroupAttribute), Propagator::StrandGroup, "sg").Min(0.0).SoftMax(100.0),
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), Propagator::StrandGroupPattern, "sgp"),
+        ParameterRow(HV_HANDLE(RandomSeedAttribute), Propagator::RandomSeed, "rs").Min(1.0).SoftMax(100.0),
+        ParameterRow(HV_HANDLE(GenerationMethodAttribute), Propagator::GenerationMethod, "rgm").Keyable(),
+        ParameterRow(HV_HANDLE(RootCountAttribute), Propagator::Count, "rc").Keyable().Min(1.0).SoftMax(50.0),
+        ParameterRow(HV_HANDLE(VerticesPerRootCountAttribute), Propagator::VerticesPerRootCount, "vprc")
+            .Keyable()
+            .Range(2.0, 99999.0)
+            .SoftMax(50.0),
+        ParameterRow(HV_HANDLE(CountPerStrandAttribute), Propagator::CountPerStrand, "cps").Keyable(),
+        ParameterRow(HV_HANDLE(LowRangeAttribute), Propagator::LowRange, "lr").Keyable().Range(0.0, 1.0),
+        ParameterRow(HV_HANDLE(HighRangeAttribute), Propagator::HighRange, "hr").Keyable().Range(0.0, 1.0),
+        ParameterRow(HV_HANDLE(IsLengthRelativeToBaseStrandAttribute), Propagator::LengthRelativeToBaseStrand, "ilrtb")
+            .Keyable(),
+        ParameterRow(HV_HANDLE(IsFacingSurfaceAttribute), Propagator::FaceSurface, "ifs").Keyable(),
+        ParameterRow(HV_HANDLE(SideCountAttribute), Propagator::SideCount, "sc").Keyable().Min(1.0).SoftMax(5.0),
+        NumericRow(HV_HANDLE(SelectedSideAttribute), "selectedSide", "ss", MFnNumericData::kInt, 1.0)
+            .Keyable()
+            .Min(1.0)
+            .SoftMax(5.0),
+        ParameterRow(HV_HANDLE(TargetStrandGroupAttribute), Propagator::ResultStrandGroup, "tsg")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(100.0),
+        ParameterRow(HV_HANDLE(TwistValueAttribute), Propagator::Twist, "t").Keyable().SoftRange(-1.0, 1.0),
+        ParameterRow(HV_HANDLE(TwistRandomnessAttribute), Propagator::TwistRandomness, "tr").Keyable().Range(0.0, 1.0),
+        CurveRampRow(HV_HANDLE(TwistCurveAttribute), "twistRamp", "trmp").Parameter(Propagator::TwistCurve),
+        ParameterRow(HV_HANDLE(FanningAttribute), Propagator::Fanning, "f").Keyable().SoftRange(-1.0, 1.0),
+        ParameterRow(HV_HANDLE(FanningRandomnessAttribute), Propagator::FanningRandomness, "fr")
+            .Keyable()
+            .Range(0.0, 1.0),
+        CurveRampRow(HV_HANDLE(FanningCurveAttribute), "fanningRamp", "frmp").Parameter(Propagator::FanningCurve),
+        ParameterRow(HV_HANDLE(LengthAttribute), Propagator::Length, "l").Keyable().Min(0.0).SoftMax(50.0),
+        ParameterRow(HV_HANDLE(LengthRandomnessAttribute), Propagator::LengthRandomness, "lnr")
+            .Keyable()
+            .Range(0.0, 1.0),
+        CurveRampRow(HV_HANDLE(LengthCurveAttribute), "lengthRamp", "lrmp").Parameter(Propagator::LengthCurve),
+        CurveRampRow(HV_HANDLE(DistributionCurveAttribute), "distributionRamp", "drmp")
+            .Parameter(Propagator::DistributionCurve),
+        ParameterRow(HV_HANDLE(DistributionChannelAttribute), Propagator::DistributionChannel, "dchan").Keyable(),
+        MapRow(HV_HANDLE(DistributionMultiplierAttribute), "distributionMultiplier", "dm"),
+        ParameterRow(HV_HANDLE(TextureMappingMethodAttribute), Propagator::TextureMappingMethodParameter, "tmm")
+            .Keyable(),
+        SideArrayRow(0, "pssi"),
+        SideArrayRow(1, "sstckc"),
+        SideArrayRow(2, "sstcpc"),
+        SideArrayRow(3, "sstcv"),
+        SideArrayRow(4, "sstci"),
+        SideArrayRow(5, "ssfckc"),
+        SideArrayRow(6, "ssfcp"),
+        SideArrayRow(7, "ssfcv"),
+        SideArrayRow(8, "ssfci"),
+        SideArrayRow(9, "sslckc"),
+        SideArrayRow(10, "sslcp"),
+        SideArrayRow(11, "sslcv"),
+        SideArrayRow(12, "sslci"),
+        SideArrayRow(13, "ssdckc"),
+        SideArrayRow(14, "ssdcp"),
+        SideArrayRow(15, "ssdcv"),
+        SideArrayRow(16, "ssdci"),
+        SideArrayRow(17, "psst"),
+        SideArrayRow(18, "psstr"),
+        SideArrayRow(19, "pssf"),
+        SideArrayRow(20, "pssfr"),
+        SideArrayRow(21, "pssl"),
+        SideArrayRow(22, "psslr"),
+        SideSetting(HV_HANDLE(TwistOverrideAttribute), "twistOverride", "to", 0.0).SoftRange(-1.0, 1.0),
+        SideSetting(HV_HANDLE(TwistRandomnessOverrideAttribute), "twistRandomnessOverride", "tro", 0.1).Range(0.0, 1.0),
+        CurveRampRow(HV_HANDLE(TwistCurveOverrideAttribute), "twistRampOverride", "trmpo"),
+        SideSetting(HV_HANDLE(FanningOverrideAttribute), "fanningOverride", "fo", 0.0).SoftRange(-1.0, 1.0),
+        SideSetting(HV_HANDLE(FanningRandomnessOverrideAttribute), "fanningRandomnessOverride", "fro", 0.0)
+            .Range(0.0, 1.0),
+        CurveRampRow(HV_HANDLE(FanningCurveOverrideAttribute), "fanningRampOverride", "frmpo"),
+        SideSetting(HV_HANDLE(LengthOverrideAttribute), "lengthOverride", "lo", 10.0).Min(0.0).SoftMax(50.0),
+        SideSetting(HV_HANDLE(LengthRandomnessOverrideAttribute), "lengthRandomnessOverride", "lnro", 0.2)
+            .Range(0.0, 1.0),
+        CurveRampRow(HV_HANDLE(LengthCurveOverrideAttribute), "lengthRampOverride", "lrmpo"),
+        CurveRampRow(HV_HANDLE(DistributionCurveOverrideAttribute), "distributionRampOverride", "drmpo"),
+        ParameterRow(HV_HANDLE(OperatorIdAttribute), Propagator::OperatorIdParameter, "oid").Hidden(),
+    },
+    &Propagator::GetDefinition()};
+
+PropagationNode::PropagationNode()
 {
-    static const std::map<std::string, int> names = MakeParameterIndexMap(Propagator::GetDefinition());
-    return names;
+    AddRamp(twistRampFunction_, TwistCurveAttribute, RampDefault::Rising);
+    AddRamp(fanningRampFunction_, FanningCurveAttribute, RampDefault::Rising);
+    AddRamp(lengthRampFunction_, LengthCurveAttribute, RampDefault::Rising);
+    AddRamp(distributionRampFunction_, DistributionCurveAttribute, RampDefault::One);
 }
 
 void PropagationNode::postConstructor()
 {
-    if (IsReadingFile())
-    {
-        isLoadedFromFile_ = true;
-    }
-    else
-    {
-        const MObject node = thisMObject();
-        twistRampFunction_.SetAttribute(node, TwistCurveAttribute);
-        fanningRampFunction_.SetAttribute(node, FanningCurveAttribute);
-        lengthRampFunction_.SetAttribute(node, LengthCurveAttribute);
-        distributionRampFunction_.SetAttribute(node, DistributionCurveAttribute);
-        for (RampAttributeFunction* ramp : {&twistRampFunction_, &fanningRampFunction_, &lengthRampFunction_})
-        {
-            ramp->InitializeFalloff(false);
-        }
-        distributionRampFunction_.InitializeConstant(1.0f);
-    }
-    StrandsOperatorNode::postConstructor();
+    isLoadedFromFile_ = IsReadingFile();
+    OperatorNode::postConstructor();
 }
 
 void PropagationNode::PreEvaluationDirtyPlug(const MPlug& plug)
@@ -683,7 +410,7 @@ void PropagationNode::LoadSideRecords()
     ZANTIV_LOG_WARNING("{}: the stored side settings do not fit together and are dropped", name().asChar());
     for (int parameter : sideParameters)
     {
-        if (SideArrays[parameter - FirstSideParameter].ints)
+        if (IsSideIntArray(parameter))
         {
             propagator_.SetIntArray(parameter, {});
         }
@@ -870,7 +597,7 @@ MStatus PropagationNode::StorePropagationData()
     for (int i = 0; i < SideArrayCount; ++i)
     {
         const MPlug plug(node, SideArrayAttributes[std::size_t(i)]);
-        if (SideArrays[i].ints)
+        if (IsSideIntArray(FirstSideParameter + i))
         {
             SetPlugArrayValue(plug, propagator_.GetIntArraySpan(FirstSideParameter + i));
         }

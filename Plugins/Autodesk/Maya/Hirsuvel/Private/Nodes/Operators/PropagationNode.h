@@ -4,10 +4,8 @@
 // the operator holds one record per side, and hidden array attributes carry the records into the scene file.
 #pragma once
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include "Private/Operators/Strands/Propagator.h"
 
@@ -18,9 +16,7 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class PropagationNode : public StrandsOperatorNode,
-                        public RampParameterContainer,
-                        public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class PropagationNode : public OperatorNode<PropagationNode>
 {
 public:
     using Propagator = ::Zantiv::Hirsuvel::Propagator;
@@ -30,9 +26,7 @@ public:
     /// The number of hidden per-side arrays (parameters 24 to 46).
     static constexpr int SideArrayCount = 23;
 
-    static void* Create();
-    /// Creates the ports and attributes; the first failed creation, enum field or add is reported and returned.
-    static MStatus Initialize();
+    PropagationNode();
 
     /// Gives a new node its default ramps; a node read from a file keeps its ramps and rebuilds its side records
     /// from the stored arrays at its first evaluation.
@@ -41,7 +35,6 @@ public:
     /// changed; then drops the stale output hair as every operator node does.
     void PreEvaluationDirtyPlug(const MPlug& plug) override;
     std::string GetOperatorName() const override { return "Propagation"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Adds the side strands to the output. A failed override ramp read is reported and returned, leaving the
     /// output the unchanged copy of the input.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
@@ -65,11 +58,6 @@ public:
     /// Replaces the operator (the editing command's undo and redo), stores its records and shows the selected
     /// side's values in the overrides again.
     void SetPropagator(const Propagator& propagator);
-
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<PropagationNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     static MObject StrandGroupAttribute;
     static MObject StrandGroupPatternAttribute;
@@ -113,6 +101,7 @@ public:
     static MObject OperatorIdAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     /// The six scalar overrides, in record order, then the four ramp overrides (twist, fanning, length,
