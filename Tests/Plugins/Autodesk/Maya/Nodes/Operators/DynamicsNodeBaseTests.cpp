@@ -12,10 +12,13 @@
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Private/HairSimulatorBase.h"
 #include "Tests/Private/HairTestSupport.h"
+#include "Tests/Support/CheckRecorder.h"
 
 #include "NativeTools/StringTools.h"
 
 #include <maya/MFnDependencyNode.h>
+#include <maya/MFnPlugin.h>
+#include <maya/MHostFaults.h>
 
 #include <utility>
 
@@ -40,14 +43,11 @@ public:
     static void* Create() { return new TestDynamicsNode(); }
     static MStatus Initialize()
     {
-        MFnNumericAttribute numericAttribute;
-        MFnGenericAttribute genericAttribute;
-        MFnMessageAttribute messageAttribute;
-        MFnTypedAttribute typedAttribute;
-        CommonAttributes::Initialize(Attributes, numericAttribute, genericAttribute, messageAttribute, typedAttribute);
-        return MS::kSuccess;
+        std::map<std::int32_t, MObject> parameters;
+        return CommonAttributes::InitializeWithTable(Attributes, Ports, AttributeTable{}, parameters);
     }
     std::string GetOperatorName() const override { return "TestDynamics"; }
+    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     HairSimulatorBase* GetSimulator() override { return withSimulator ? &simulator : nullptr; }
     const CommonAttributes& GetCommonAttributes() const override { return Attributes; }
     Transform GetWorldTransform() const override { return world; }
@@ -66,12 +66,14 @@ public:
     }
 
     static CommonAttributes Attributes;
+    static StrandsPorts Ports;
     HairSimulatorBase simulator;
     bool withSimulator = true;
     Transform world = Transform::Identity();
     int resets = 0;
 };
 DynamicsNodeBase::CommonAttributes TestDynamicsNode::Attributes;
+StrandsOperatorNode::StrandsPorts TestDynamicsNode::Ports;
 
 using PlainNode = TestDynamicsNode;
 
@@ -354,6 +356,28 @@ TEST_F(DynamicsNodeBaseTest, TheAttributeEditorScriptsSourceAndMakeNoControlsHea
     MString node;
     ASSERT_TRUE(MGlobal::executeCommand("AEDynamicsNodeOfPlug \"dyn.hasRecordedData\"", node));
     EXPECT_EQ(std::string(node.asChar()), "dyn");
+}
+
+class DynamicsNodeSetUpTest : public Zantiv::Testing::PluginTest
+{
+};
+
+TEST_F(DynamicsNodeSetUpTest, AFailedSharedAttributeFailsTheRegistrationWithoutThrowing)
+{
+    using FailingNode = TestDynamicsNode;
+    FailingNode::Attributes = {};
+    Zantiv::Testing::CheckRecorder checks;
+    MObject pluginObject = MHostCreatePlugin("DynamicsSetUp");
+    MFnPlugin plugin(pluginObject);
+    MHostFailAttributeCall("addAttribute", "forceFields");
+    MStatus registered;
+    EXPECT_NO_THROW(registered = plugin.registerNode("failingDynamicsNode", MTypeId(0x7f00, 72), &FailingNode::Create,
+                                                     &FailingNode::Initialize));
+    MHostClearAttributeFaults();
+    EXPECT_FALSE(registered) << "the set-up failure is the registration's";
+    EXPECT_EQ(checks.LastCondition(), "addAttribute( attributes.ForceFieldsAttribute ): injected failure");
+    EXPECT_FALSE(FailingNode::Attributes.BaseMeshAnimTypeAttribute.isNull()) << "made before the failure";
+    EXPECT_TRUE(FailingNode::Attributes.HasRecordedDataAttribute.isNull()) << "nothing after it";
 }
 
 } // namespace DynamicsNodeBaseTests

@@ -59,7 +59,8 @@ MObject DynamicsNode::StrandGroupPatternAttribute;
 MObject DynamicsNode::DensityAttribute;
 MObject DynamicsNode::DragAttribute;
 MObject DynamicsNode::LiftAttribute;
-DynamicsNodeBase::CommonAttributes DynamicsNode::Attributes;
+DynamicsNodeBase::CommonAttributes DynamicsNode::Common;
+StrandsOperatorNode::StrandsPorts DynamicsNode::Ports;
 std::map<std::int32_t, MObject> DynamicsNode::ParameterMap;
 
 namespace
@@ -82,51 +83,6 @@ enum EngineParameter : int
     Engine_Damping = 52,
 };
 
-MStatus AddDynamicsCurrentTime()
-{
-    MFnUnitAttribute unitAttribute;
-    MStatus status;
-    DynamicsNode::CurrentTimeAttribute =
-        unitAttribute.create("currentTime", "ctm", MFnUnitAttribute::kTime, 0.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(DynamicsNode::CurrentTimeAttribute),
-                         "addAttribute( CurrentTimeAttribute )");
-    return MS::kSuccess;
-}
-
-MStatus AddSurfaceResolution()
-{
-    MFnNumericAttribute numericAttribute;
-    MStatus status;
-    DynamicsNode::SurfaceSdfResolutionAttribute =
-        numericAttribute.create("surfaceSdfResolution", "ssdfr", MFnNumericData::kInt, 64.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    numericAttribute.setMin(1);
-    numericAttribute.setSoftMax(512);
-    numericAttribute.setKeyable(false);
-    numericAttribute.setNiceNameOverride("Surface Resolution");
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(DynamicsNode::SurfaceSdfResolutionAttribute),
-                         "addAttribute( SurfaceSdfResolutionAttribute )");
-    return MS::kSuccess;
-}
-
-MStatus AddRecordedData()
-{
-    MFnTypedAttribute typedAttribute;
-    MStatus status;
-    DynamicsNode::RecordedDataAttribute =
-        typedAttribute.create("recordedData", "rd", GetMTypeId<DynamicsData>(), MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typedAttribute.setHidden(true);
-    typedAttribute.setReadable(true);
-    typedAttribute.setWritable(true);
-    typedAttribute.setStorable(true);
-    typedAttribute.setConnectable(false);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(DynamicsNode::RecordedDataAttribute),
-                         "addAttribute( RecordedDataAttribute )");
-    return MS::kSuccess;
-}
-
 double FrameSeconds()
 {
     return MTime(1.0, MTime::uiUnit()).asUnits(MTime::kSeconds);
@@ -134,295 +90,93 @@ double FrameSeconds()
 
 } // namespace
 
-void* DynamicsNode::Create()
+namespace
 {
-    return new DynamicsNode();
+
+MObject CreateDynamicsCurrentTime()
+{
+    MFnUnitAttribute unitAttribute;
+    return unitAttribute.create("currentTime", "ctm", MFnUnitAttribute::kTime, 0.0);
 }
+
+void NameSurfaceResolution(const MObject& attribute)
+{
+    MFnAttribute(attribute).setNiceNameOverride("Surface Resolution");
+}
+
+/// A keyable float of soft maximum softMax.
+AttributeRow DynamicsSetting(MObject& handle, const char* handleText, int index, const char* shortName, double min,
+                             double softMax)
+{
+    return ParameterRow(handle, handleText, index, shortName).Keyable().Min(min).SoftMax(softMax);
+}
+
+/// A gravity component: keyable, soft limits ±1000.
+AttributeRow GravityRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                        double defaultValue)
+{
+    return NumericRow(handle, handleText, longName, shortName, MFnNumericData::kFloat, defaultValue)
+        .Keyable()
+        .SoftRange(-1000.0, 1000.0);
+}
+
+} // namespace
+
+// Density, drag and lift are read at each step; strandGroup and randomSeed wait for the next restart.
+const AttributeTable DynamicsNode::Attributes = {
+    {
+        MadeRow(HV_HANDLE(CurrentTimeAttribute), &CreateDynamicsCurrentTime),
+        ParameterRow(HV_HANDLE(CollideWithDistributionMeshAttribute), 2, "cws"),
+        ParameterRow(HV_HANDLE(SurfaceSdfResolutionAttribute), 3, "ssdfr")
+            .Min(1.0)
+            .SoftMax(512.0)
+            .Adjust(&NameSurfaceResolution),
+        GravityRow(HV_HANDLE(XGravityAttribute), "xGravity", "gx", 0.0),
+        GravityRow(HV_HANDLE(YGravityAttribute), "yGravity", "gy", 0.0),
+        // Not Maya's -980: scenes that never stored the value rely on this one.
+        GravityRow(HV_HANDLE(ZGravityAttribute), "zGravity", "gz", -998.0),
+        DynamicsSetting(HV_HANDLE(DampingAttribute), 4, "da", 0.0, 100.0),
+        DynamicsSetting(HV_HANDLE(ParticleRadiusAttribute), 5, "pr", 0.0, 5.0),
+        DynamicsSetting(HV_HANDLE(SubStepCountAttribute), 6, "ssc", 1.0, 30.0),
+        DynamicsSetting(HV_HANDLE(IterationCountAttribute), 7, "ic", 1.0, 30.0),
+        DynamicsSetting(HV_HANDLE(StiffnessAttribute), 8, "s", 0.0, 2.0),
+        DynamicsSetting(HV_HANDLE(SpacingOffsetAttribute), 9, "so", 0.0, 5.0),
+        PluginTypedRow(HV_HANDLE(RecordedDataAttribute), "recordedData", "rd", &DataTypeIdOf<DynamicsData>)
+            .Hidden()
+            .Off(AttributeFlag::Connectable)
+            .AffectsNothing(),
+        ParameterRow(HV_HANDLE(AutomaticMaximumVelocityAttribute), 10, "amv").Keyable(),
+        DynamicsSetting(HV_HANDLE(MaximumVelocityAttribute), 11, "mv", 1.0, 1500.0),
+        ParameterRow(HV_HANDLE(LatticeCountSpeedAttribute), 12, "lc").Min(1.0).SoftMax(5.0),
+        ParameterRow(HV_HANDLE(LatticeSizeSpeedAttribute), 13, "lsz").Min(0.0).SoftMax(10.0),
+        ParameterRow(HV_HANDLE(StrandGroupIndexAttribute), 0, "sg").Min(0.0).SoftMax(10.0).AffectsNothing(),
+        ParameterRow(HV_HANDLE(RandomSeedAttribute), 1, "rs").Min(1.0).SoftMax(1000.0).AffectsNothing(),
+        ChannelRow(HV_HANDLE(GroupChannelAttribute), "groupChannel", "gchan"),
+        ParameterRow(HV_HANDLE(GroupStiffnessAttribute), 14, "gs").Min(0.0).SoftMax(1.0),
+        ParameterRow(HV_HANDLE(GroupHolderGridPositionAttribute), 15, "ghgp").Range(0.0, 1.0),
+        ParameterRow(HV_HANDLE(HolderParticlePositionAttribute), 16, "hpp").Range(0.01f, 1.0),
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), 17, "sgp"),
+        NumericRow(HV_HANDLE(DensityAttribute), "density", "d", MFnNumericData::kFloat, 1.0)
+            .Keyable()
+            .Min(0.001f)
+            .SoftMax(10.0),
+        NumericRow(HV_HANDLE(DragAttribute), "drag", "dr", MFnNumericData::kFloat, 0.0).Keyable().Min(0.0).SoftMax(2.0),
+        NumericRow(HV_HANDLE(LiftAttribute), "lift", "l", MFnNumericData::kFloat, 0.0).Keyable().Min(0.0).SoftMax(2.0),
+    },
+    &PriskHairSimulator::GetDefinition()};
 
 MStatus DynamicsNode::Initialize()
 {
-    using D = DynamicsNode;
-    MFnNumericAttribute numeric;
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnTypedAttribute typedAttribute;
-    CommonAttributes::Initialize(Attributes, numeric, genericAttribute, messageAttribute, typedAttribute);
     if (!SourcePluginMelScript(L"AEDynamicsNodeTemplate.mel"))
     {
         ZANTIV_LOG_WARNING("AEDynamicsNodeTemplate.mel could not be sourced from the plug-in's scripts folder");
     }
-
-    constexpr auto Float = MFnNumericData::kFloat;
-    constexpr auto Int = MFnNumericData::kInt;
-    constexpr auto Bool = MFnNumericData::kBoolean;
-    const auto add = [&numeric](const NumericAttributeRow& row)
-    { return [&numeric, row] { return AddNumericAttribute(numeric, row); }; };
-    const MStatus status = RunSetUpSteps({
-        &AddDynamicsCurrentTime,
-        add({&D::CollideWithDistributionMeshAttribute, "collideWithSurface", "cws", Bool, 0.0,
-             "addAttribute( CollideWithDistributionMeshAttribute )"}),
-        &AddSurfaceResolution,
-        add({&D::XGravityAttribute,
-             "xGravity",
-             "gx",
-             Float,
-             0.0,
-             "addAttribute( XGravityAttribute )",
-             true,
-             {},
-             {},
-             -1000.0,
-             1000.0}),
-        add({&D::YGravityAttribute,
-             "yGravity",
-             "gy",
-             Float,
-             0.0,
-             "addAttribute( YGravityAttribute )",
-             true,
-             {},
-             {},
-             -1000.0,
-             1000.0}),
-        // Not Maya's -980: scenes that never stored the value rely on this one.
-        add({&D::ZGravityAttribute,
-             "zGravity",
-             "gz",
-             Float,
-             -998.0,
-             "addAttribute( ZGravityAttribute )",
-             true,
-             {},
-             {},
-             -1000.0,
-             1000.0}),
-        add({&D::DampingAttribute,
-             "damping",
-             "da",
-             Float,
-             0.0,
-             "addAttribute( DampingAttribute )",
-             true,
-             0.0,
-             {},
-             {},
-             100.0}),
-        add({&D::ParticleRadiusAttribute,
-             "particleRadius",
-             "pr",
-             Float,
-             0.0,
-             "addAttribute( ParticleRadiusAttribute )",
-             true,
-             0.0,
-             {},
-             {},
-             5.0}),
-        add({&D::SubStepCountAttribute,
-             "subStepCount",
-             "ssc",
-             Int,
-             10.0,
-             "addAttribute( SubStepCountAttribute )",
-             true,
-             1.0,
-             {},
-             {},
-             30.0}),
-        add({&D::IterationCountAttribute,
-             "iterationCount",
-             "ic",
-             Int,
-             5.0,
-             "addAttribute( IterationCountAttribute )",
-             true,
-             1.0,
-             {},
-             {},
-             30.0}),
-        add({&D::StiffnessAttribute,
-             "stiffness",
-             "s",
-             Float,
-             0.5,
-             "addAttribute( StiffnessAttribute )",
-             true,
-             0.0,
-             {},
-             {},
-             2.0}),
-        add({&D::SpacingOffsetAttribute,
-             "spacingOffset",
-             "so",
-             Float,
-             0.0,
-             "addAttribute( SpacingOffsetAttribute )",
-             true,
-             0.0,
-             {},
-             {},
-             5.0}),
-        &AddRecordedData,
-        add({&D::AutomaticMaximumVelocityAttribute, "useAutomaticMaximumVelocity", "amv", Bool, 0.0,
-             "addAttribute( AutomaticMaximumVelocityAttribute )", true}),
-        add({&D::MaximumVelocityAttribute,
-             "maximumVelocity",
-             "mv",
-             Float,
-             600.0,
-             "addAttribute( MaximumVelocityAttribute )",
-             true,
-             1.0,
-             {},
-             {},
-             1500.0}),
-        add({&D::LatticeCountSpeedAttribute,
-             "latticeCount",
-             "lc",
-             Int,
-             1.0,
-             "addAttribute( LatticeCountSpeedAttribute )",
-             false,
-             1.0,
-             {},
-             {},
-             5.0}),
-        add({&D::LatticeSizeSpeedAttribute,
-             "latticeSize",
-             "lsz",
-             Float,
-             0.0,
-             "addAttribute( LatticeSizeSpeedAttribute )",
-             false,
-             0.0,
-             {},
-             {},
-             10.0}),
-        add({&D::StrandGroupIndexAttribute,
-             "strandGroup",
-             "sg",
-             Int,
-             0.0,
-             "addAttribute( StrandGroupIndexAttribute )",
-             false,
-             0.0,
-             {},
-             {},
-             10.0}),
-        add({&D::RandomSeedAttribute,
-             "randomSeed",
-             "rs",
-             Int,
-             1.0,
-             "addAttribute( RandomSeedAttribute )",
-             false,
-             1.0,
-             {},
-             {},
-             1000.0}),
-        add({&D::GroupChannelAttribute, "groupChannel", "gchan", Int, 0.0, "addAttribute( GroupChannelAttribute )",
-             true}),
-        add({&D::GroupStiffnessAttribute,
-             "groupStiffness",
-             "gs",
-             Float,
-             0.0,
-             "addAttribute( GroupStiffnessAttribute )",
-             false,
-             0.0,
-             {},
-             {},
-             1.0}),
-        add({&D::GroupHolderGridPositionAttribute, "groupHolderGridPosition", "ghgp", Float, 1.0,
-             "addAttribute( GroupHolderGridPositionAttribute )", false, 0.0, 1.0}),
-        add({&D::HolderParticlePositionAttribute, "holderParticlePosition", "hpp", Float, 0.15,
-             "addAttribute( HolderParticlePositionAttribute )", false, 0.01f, 1.0}),
-        []
-        {
-            return AddStringAttribute(D::StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", false);
-        },
-        add({&D::DensityAttribute,
-             "density",
-             "d",
-             Float,
-             1.0,
-             "addAttribute( DensityAttribute )",
-             true,
-             0.001f,
-             {},
-             {},
-             10.0}),
-        add({&D::DragAttribute, "drag", "dr", Float, 0.0, "addAttribute( DragAttribute )", true, 0.0, {}, {}, 2.0}),
-        add({&D::LiftAttribute, "lift", "l", Float, 0.0, "addAttribute( LiftAttribute )", true, 0.0, {}, {}, 2.0}),
-    });
-    if (!status)
-    {
-        return status;
-    }
-    // Density, drag and lift through the ports (a failure is only reported there), then the rest through the
-    // shared attributes; strandGroup and randomSeed wait for the next restart.
-    for (const MObject* attribute : {&DensityAttribute, &DragAttribute, &LiftAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Attributes.Ports, *attribute);
-    }
-    for (const MObject* attribute : {&CurrentTimeAttribute,
-                                     &CollideWithDistributionMeshAttribute,
-                                     &SurfaceSdfResolutionAttribute,
-                                     &XGravityAttribute,
-                                     &YGravityAttribute,
-                                     &ZGravityAttribute,
-                                     &DampingAttribute,
-                                     &ParticleRadiusAttribute,
-                                     &SubStepCountAttribute,
-                                     &IterationCountAttribute,
-                                     &StiffnessAttribute,
-                                     &SpacingOffsetAttribute,
-                                     &AutomaticMaximumVelocityAttribute,
-                                     &MaximumVelocityAttribute,
-                                     &LatticeCountSpeedAttribute,
-                                     &LatticeSizeSpeedAttribute,
-                                     &GroupChannelAttribute,
-                                     &GroupStiffnessAttribute,
-                                     &GroupHolderGridPositionAttribute,
-                                     &HolderParticlePositionAttribute,
-                                     &StrandGroupPatternAttribute})
-    {
-        CommonAttributes::SetAffectsOutput(Attributes, *attribute);
-    }
-    std::map<std::int32_t, MObject> parameters = {
-        {0, StrandGroupIndexAttribute},
-        {1, RandomSeedAttribute},
-        {2, CollideWithDistributionMeshAttribute},
-        {3, SurfaceSdfResolutionAttribute},
-        {4, DampingAttribute},
-        {5, ParticleRadiusAttribute},
-        {6, SubStepCountAttribute},
-        {7, IterationCountAttribute},
-        {8, StiffnessAttribute},
-        {9, SpacingOffsetAttribute},
-        {10, AutomaticMaximumVelocityAttribute},
-        {11, MaximumVelocityAttribute},
-        {12, LatticeCountSpeedAttribute},
-        {13, LatticeSizeSpeedAttribute},
-        {14, GroupStiffnessAttribute},
-        {15, GroupHolderGridPositionAttribute},
-        {16, HolderParticlePositionAttribute},
-        {17, StrandGroupPatternAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
-}
-
-const std::map<std::string, int>& DynamicsNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(PriskHairSimulator::GetDefinition());
-    return names;
+    return CommonAttributes::InitializeWithTable(Common, Ports, Attributes, ParameterMap);
 }
 
 void DynamicsNode::postConstructor()
 {
-    StrandsOperatorNode::postConstructor();
+    OperatorNode::postConstructor();
     try
     {
         CreateRecordedData();
@@ -648,7 +402,7 @@ void DynamicsNode::EvaluateFrame(const MTime& frame, bool batch)
     MGlobal::viewFrame(frame);
     // The frame is evaluated here, whatever shows it, so that every frame is recorded.
     MObject value;
-    MPlug(thisMObject(), Attributes.Ports.outputStrands).getValue(value);
+    MPlug(thisMObject(), Ports.outputStrands).getValue(value);
     if (!batch)
     {
         ProcessPendingEvents();
@@ -682,7 +436,7 @@ void DynamicsNode::RecordSimulation()
     recordingFirstFrame_ = false;
     simulator->SetIsSimulated(false);
     const bool recorded = simulator->HasRecordedData();
-    SetPlugValue(thisMObject(), Attributes.HasRecordedDataAttribute, recorded);
+    SetPlugValue(thisMObject(), Common.HasRecordedDataAttribute, recorded);
     MGlobal::executeCommand(GetRecordButtonCall("HvUpdateRecordDynamicsButtonAction", name(),
                                                 recorded ? RecordButton_Recorded : RecordButton_NothingRecorded),
                             false, false);
@@ -708,7 +462,7 @@ void DynamicsNode::ClearRecording()
         simulator->SetIsSimulated(false);
     }
     simulator->ClearRecordedData();
-    SetPlugValue(thisMObject(), Attributes.HasRecordedDataAttribute, false);
+    SetPlugValue(thisMObject(), Common.HasRecordedDataAttribute, false);
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

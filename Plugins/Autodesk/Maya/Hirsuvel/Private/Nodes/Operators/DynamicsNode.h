@@ -7,6 +7,7 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/ISimulationRecording.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DynamicsNodeBase.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
@@ -24,18 +25,14 @@ class PriskHairSimulator;
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class DynamicsNode : public DynamicsNodeBase,
-                     public ISimulationRecording,
-                     public RampParameterContainer,
-                     public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class DynamicsNode : public OperatorNode<DynamicsNode, DynamicsNodeBase>, public ISimulationRecording
 {
 public:
     static constexpr unsigned TypeNumber = 32;
     static constexpr const char* TypeName = "DynamicsNode";
 
-    static void* Create();
-    /// Creates the shared dynamics attributes and the node's own; the first failed creation or add is reported
-    /// and returned (the shared part throws std::logic_error "Bad MStatus").
+    /// Sources the node's editor template, then creates the shared dynamics attributes and the node's own
+    /// (CommonAttributes::InitializeWithTable); the first failure is reported and returned.
     static MStatus Initialize();
 
     /// Gives the node its DynamicsData with a new simulator and probes the simulation library's engine: the engine
@@ -45,7 +42,7 @@ public:
     MStatus shouldSave(const MPlug& plug, bool& isSaving) override;
 
     std::string GetOperatorName() const override { return "Dynamics"; }
-    const CommonAttributes& GetCommonAttributes() const override { return Attributes; }
+    const CommonAttributes& GetCommonAttributes() const override { return Common; }
     /// A restart attribute (collideWithSurface, surfaceSdfResolution, particleRadius, spacingOffset) makes the next
     /// evaluation restart; then the base handling.
     void PreEvaluationDirtyPlug(const MPlug& plug) override;
@@ -75,11 +72,6 @@ public:
     MStatus Step(const MTime& time, MDataBlock& data, Hair& output);
     /// Copies the restart attributes into the simulator's parameters and settings.
     void SetSimulatorParameters(Zantiv::Plugins::Hirsuvel::PriskHairSimulator& simulator, MDataBlock& data);
-
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<DynamicsNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     const MTime& GetPreviousTime() const { return previousTime_; }
     int GetPhysicsEngineCount() const { return physicsEngineCount_; }
@@ -111,8 +103,10 @@ public:
     static MObject DensityAttribute;
     static MObject DragAttribute;
     static MObject LiftAttribute;
-    static CommonAttributes Attributes;
+    static CommonAttributes Common;
+    static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     /// Sets a new DynamicsData with its simulator on "recordedData".

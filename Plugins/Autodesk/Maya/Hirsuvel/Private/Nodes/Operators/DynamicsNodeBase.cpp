@@ -44,14 +44,6 @@ void Require(const MStatus& status, const Log::Location& location, const char* t
 
 #define HV_REQUIRE(call, text) Require((call), ZANTIV_LOCATION, (text))
 
-void AddCommonNumeric(MFnNumericAttribute& fn, MObject& attribute, const char* longName, const char* shortName,
-                      MFnNumericData::Type type)
-{
-    MStatus status;
-    attribute = fn.create(longName, shortName, type, 0.0, &status);
-    HV_REQUIRE(status, "status");
-}
-
 int RunIntProcedure(const char* procedure, const MString& meshName)
 {
     const std::string command = std::string(procedure) + " " + ToMelStringLiteral(meshName.asChar());
@@ -82,10 +74,9 @@ bool DynamicsElementReadable(const MStatus& status, const char* text)
 
 } // namespace
 
-void DynamicsNodeBase::CommonAttributes::Initialize(CommonAttributes& attributes, MFnNumericAttribute& numericAttribute,
-                                                    MFnGenericAttribute& genericAttribute,
-                                                    MFnMessageAttribute& messageAttribute,
-                                                    MFnTypedAttribute& typedAttribute)
+MStatus DynamicsNodeBase::CommonAttributes::InitializeWithTable(CommonAttributes& attributes, StrandsPorts& ports,
+                                                                AttributeTable table,
+                                                                std::map<std::int32_t, MObject>& parameters)
 {
     for (const wchar_t* script : {L"HvMeshUtils.mel", L"AEDynamics.mel"})
     {
@@ -94,71 +85,37 @@ void DynamicsNodeBase::CommonAttributes::Initialize(CommonAttributes& attributes
             ZANTIV_LOG_WARNING(L"{} could not be sourced from the plug-in's scripts folder", script);
         }
     }
-    StrandsPorts::Initialize(attributes.Ports, genericAttribute, messageAttribute, false);
-
-    attributes.DistributionMeshAttribute = CreateDistributionMeshAttribute(typedAttribute);
-    HV_REQUIRE(MPxNode::addAttribute(attributes.DistributionMeshAttribute),
-               "addAttribute( DistributionMeshAttribute = CreateDistributionMeshAttribute( typedAttribute ) )");
-
-    AddCommonNumeric(numericAttribute, attributes.PhysicsEngineCountAttribute, "physicsEngineCount", "pec",
-                     MFnNumericData::kInt);
-    HV_REQUIRE(numericAttribute.setWritable(false), "numericAttribute.setWritable( false )");
-    HV_REQUIRE(numericAttribute.setStorable(false), "numericAttribute.setStorable( false )");
-    HV_REQUIRE(numericAttribute.setCached(false), "numericAttribute.setCached( false )");
-    HV_REQUIRE(numericAttribute.setInternal(true), "numericAttribute.setInternal( true )");
-    HV_REQUIRE(MPxNode::addAttribute(attributes.PhysicsEngineCountAttribute),
-               "addAttribute( PhysicsEngineCountAttribute )");
-
-    AddCommonNumeric(numericAttribute, attributes.BaseMeshAnimTypeAttribute, "baseMeshAnimType", "bmat",
-                     MFnNumericData::kInt);
-    HV_REQUIRE(numericAttribute.setKeyable(false), "numericAttribute.setKeyable( false )");
-    HV_REQUIRE(numericAttribute.setHidden(true), "numericAttribute.setHidden( true )");
-    HV_REQUIRE(MPxNode::addAttribute(attributes.BaseMeshAnimTypeAttribute),
-               "addAttribute( BaseMeshAnimTypeAttribute )");
-
-    MStatus status;
-    attributes.ForceFieldsAttribute = messageAttribute.create("forceFields", "ff", &status);
-    HV_REQUIRE(status, "status");
-    HV_REQUIRE(messageAttribute.setArray(true), "messageAttribute.setArray( true )");
-    HV_REQUIRE(messageAttribute.setReadable(false), "messageAttribute.setReadable( false )");
-    HV_REQUIRE(messageAttribute.setIndexMatters(false), "messageAttribute.setIndexMatters( false )");
-    HV_REQUIRE(MPxNode::addAttribute(attributes.ForceFieldsAttribute), "addAttribute( ForceFieldsAttribute )");
-
-    attributes.CollisionMeshesAttribute =
-        typedAttribute.create("collisionMeshes", "gcm", MFnData::kMatrix, MObject::kNullObj, &status);
-    HV_REQUIRE(status, "status");
-    HV_REQUIRE(typedAttribute.setArray(true), "typedAttribute.setArray( true )");
-    HV_REQUIRE(typedAttribute.setUsesArrayDataBuilder(true), "typedAttribute.setUsesArrayDataBuilder( true )");
-    HV_REQUIRE(typedAttribute.setHidden(true), "typedAttribute.setHidden( true )");
-    HV_REQUIRE(MPxNode::addAttribute(attributes.CollisionMeshesAttribute), "addAttribute( CollisionMeshesAttribute )");
-
-    attributes.CollisionMeshesArrayAttribute =
-        typedAttribute.create("collisionMeshArray", "cma", MFnData::kMesh, MObject::kNullObj, &status);
-    HV_REQUIRE(status, "status");
-    HV_REQUIRE(typedAttribute.setArray(true), "typedAttribute.setArray( true )");
-    HV_REQUIRE(typedAttribute.setReadable(false), "typedAttribute.setReadable( false )");
-    HV_REQUIRE(typedAttribute.setIndexMatters(false), "typedAttribute.setIndexMatters( false )");
-    HV_REQUIRE(MPxNode::addAttribute(attributes.CollisionMeshesArrayAttribute),
-               "addAttribute( CollisionMeshesArrayAttribute )");
-
-    AddCommonNumeric(numericAttribute, attributes.HasRecordedDataAttribute, "hasRecordedData", "hrd",
-                     MFnNumericData::kBoolean);
-    HV_REQUIRE(numericAttribute.setKeyable(false), "numericAttribute.setKeyable( false )");
-    HV_REQUIRE(numericAttribute.setHidden(true), "numericAttribute.setHidden( true )");
-    HV_REQUIRE(MPxNode::addAttribute(attributes.HasRecordedDataAttribute), "addAttribute( HasRecordedDataAttribute )");
-
-    for (const MObject* attribute : {&attributes.ForceFieldsAttribute, &attributes.CollisionMeshesAttribute,
-                                     &attributes.CollisionMeshesArrayAttribute})
-    {
-        SetAffectsOutput(attributes, *attribute);
-    }
-}
-
-void DynamicsNodeBase::CommonAttributes::SetAffectsOutput(const CommonAttributes& attributes,
-                                                          const MObject& inputAttribute)
-{
-    HV_REQUIRE(StrandsPorts::SetAffectsOutput(attributes.Ports, inputAttribute),
-               "Ports.SetAffectsOutput( inputAttribute )");
+    const std::vector<AttributeRow> common = {
+        DistributionMeshRow(HV_HANDLE(attributes.DistributionMeshAttribute)).AffectsNothing(),
+        NumericRow(HV_HANDLE(attributes.PhysicsEngineCountAttribute), "physicsEngineCount", "pec", MFnNumericData::kInt,
+                   0.0)
+            .NotWritable()
+            .NotStorable()
+            .NotCached()
+            .On(AttributeFlag::Internal)
+            .AffectsNothing(),
+        NumericRow(HV_HANDLE(attributes.BaseMeshAnimTypeAttribute), "baseMeshAnimType", "bmat", MFnNumericData::kInt,
+                   0.0)
+            .Hidden()
+            .AffectsNothing(),
+        MessageRow(HV_HANDLE(attributes.ForceFieldsAttribute), "forceFields", "ff")
+            .Array()
+            .NotReadable()
+            .Off(AttributeFlag::IndexMatters),
+        TypedRow(HV_HANDLE(attributes.CollisionMeshesAttribute), "collisionMeshes", "gcm", MFnData::kMatrix)
+            .Array()
+            .On(AttributeFlag::ArrayDataBuilder)
+            .Hidden(),
+        TypedRow(HV_HANDLE(attributes.CollisionMeshesArrayAttribute), "collisionMeshArray", "cma", MFnData::kMesh)
+            .Array()
+            .NotReadable()
+            .Off(AttributeFlag::IndexMatters),
+        SwitchRow(HV_HANDLE(attributes.HasRecordedDataAttribute), "hasRecordedData", "hrd", false)
+            .Hidden()
+            .AffectsNothing(),
+    };
+    table.rows.insert(table.rows.begin(), common.begin(), common.end());
+    return StrandsPorts::InitializeWithTable(ports, false, std::move(table), parameters);
 }
 
 bool DynamicsNodeBase::getInternalValue(const MPlug& plug, MDataHandle& handle)

@@ -37,7 +37,7 @@ public:
     using MeshPointer = std::shared_ptr<::Zantiv::Hirsuvel::AnimatedPolygonMesh>;
     using FieldPointer = std::shared_ptr<const ::Zantiv::Hirsuvel::IForceField>;
 
-    /// The attributes one dynamics node class shares with the others, then its stack ports (no guides input).
+    /// The attributes one dynamics node class shares with the others.
     struct CommonAttributes
     {
         MObject PhysicsEngineCountAttribute;
@@ -47,16 +47,13 @@ public:
         MObject CollisionMeshesAttribute;
         MObject CollisionMeshesArrayAttribute;
         MObject HasRecordedDataAttribute;
-        StrandsPorts Ports;
 
         /// Sources HvMeshUtils.mel and AEDynamics.mel from the plug-in's scripts folder (a script that cannot be
-        /// sourced is reported as a Warning), then creates the ports and the shared attributes. A failed Maya call
-        /// is reported with its text and thrown as std::logic_error "Bad MStatus".
-        static void Initialize(CommonAttributes& attributes, MFnNumericAttribute& numericAttribute,
-                               MFnGenericAttribute& genericAttribute, MFnMessageAttribute& messageAttribute,
-                               MFnTypedAttribute& typedAttribute);
-        /// Makes the attribute affect the output strands; a failure is reported and thrown as "Bad MStatus".
-        static void SetAffectsOutput(const CommonAttributes& attributes, const MObject& inputAttribute);
+        /// sourced is reported as a Warning), then creates the stack ports (no guides input), the shared
+        /// attributes and the class's own table (StrandsPorts::InitializeWithTable), and fills parameters. The
+        /// first failure is reported and returned.
+        static MStatus InitializeWithTable(CommonAttributes& attributes, StrandsPorts& ports, AttributeTable table,
+                                           std::map<std::int32_t, MObject>& parameters);
     };
 
     /// The type number of the hair dynamics node, whose collision meshes always move by their transform.
@@ -70,7 +67,6 @@ public:
     virtual void ClearRecording() {}
     /// The class's shared attributes.
     virtual const CommonAttributes& GetCommonAttributes() const = 0;
-    const StrandsPorts& GetStrandsPorts() const override { return GetCommonAttributes().Ports; }
 
     /// Dynamics nodes evaluate one at a time.
     SchedulingType schedulingType() const override { return kGloballySerial; }

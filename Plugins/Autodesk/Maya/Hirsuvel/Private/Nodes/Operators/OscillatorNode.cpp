@@ -3,8 +3,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
@@ -13,9 +11,6 @@
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
 
 #include <maya/MAnimControl.h>
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMatrixAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 #include <maya/MFnUnitAttribute.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -41,162 +36,67 @@ MObject OscillatorNode::StiffnessMultiplierAttribute;
 MObject OscillatorNode::StiffnessChannelAttribute;
 MObject OscillatorNode::InertiaMultiplierAttribute;
 MObject OscillatorNode::InertiaChannelAttribute;
-DynamicsNodeBase::CommonAttributes OscillatorNode::Attributes;
+DynamicsNodeBase::CommonAttributes OscillatorNode::Common;
+StrandsOperatorNode::StrandsPorts OscillatorNode::Ports;
 std::map<std::int32_t, MObject> OscillatorNode::ParameterMap;
 
 namespace
 {
 
-MStatus AddMeshMatrix(MObject& attribute)
-{
-    MFnMatrixAttribute matrixAttribute;
-    attribute = CreateDistributionMeshMatrixAttribute(matrixAttribute);
-    matrixAttribute.setHidden(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), "addAttribute( DistributionMeshMatrixAttribute )");
-    return MS::kSuccess;
-}
-
-MStatus AddCurrentTime(MObject& attribute)
+MObject CreateOscillatorCurrentTime()
 {
     MFnUnitAttribute unitAttribute;
-    MStatus status;
-    attribute = unitAttribute.create("currentTime", "ctm", MFnUnitAttribute::kTime, 0.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
+    const MObject attribute = unitAttribute.create("currentTime", "ctm", MFnUnitAttribute::kTime, 0.0);
     unitAttribute.setHidden(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), "addAttribute( CurrentTimeAttribute )");
-    return MS::kSuccess;
+    return attribute;
+}
+
+/// A keyable setting the simulator reads at the next evaluation (normally the next frame).
+AttributeRow OscillatorSetting(MObject& handle, const char* handleText, int index, const char* shortName, double max,
+                               double softMax)
+{
+    return ParameterRow(handle, handleText, index, shortName)
+        .Keyable()
+        .Range(0.0, max)
+        .SoftMax(softMax)
+        .AffectsNothing();
 }
 
 } // namespace
 
-void* OscillatorNode::Create()
-{
-    return new OscillatorNode();
-}
+const AttributeTable OscillatorNode::Attributes = {
+    {
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), Oscillator::StrandGroupPattern, "sgp"),
+        DistributionMeshMatrixRow(HV_HANDLE(DistributionMeshMatrixAttribute)).Hidden(),
+        MadeRow(HV_HANDLE(CurrentTimeAttribute), &CreateOscillatorCurrentTime),
+        ParameterRow(HV_HANDLE(AmountAttribute), Oscillator::Amount, "a").Keyable().Range(0.0, 1.0),
+        ParameterRow(HV_HANDLE(IterationCountAttribute), Oscillator::IterationCount, "ic")
+            .Keyable()
+            .Range(1.0, 100.0)
+            .SoftMax(10.0)
+            .AffectsNothing(),
+        OscillatorSetting(HV_HANDLE(DampingAttribute), Oscillator::Damping, "d", 10.0, 1.0),
+        OscillatorSetting(HV_HANDLE(TimeScaleAttribute), Oscillator::TimeScale, "ts", 100.0, 5.0),
+        OscillatorSetting(HV_HANDLE(StiffnessAttribute), Oscillator::Stiffness, "s", 100.0, 5.0),
+        OscillatorSetting(HV_HANDLE(InertiaAttribute), Oscillator::Inertia, "i", 100.0, 5.0),
+        NumericRow(HV_HANDLE(GravityAttribute), "gravity", "g", MFnNumericData::k3Double, 0.0)
+            .Keyable()
+            .Parameter(Oscillator::Gravity)
+            .AffectsNothing(),
+        MapRow(HV_HANDLE(AmountMultiplierAttribute), "amountMultiplier", "am"),
+        ChannelRow(HV_HANDLE(AmountChannelAttribute), "amountChannel", "achan"),
+        MapRow(HV_HANDLE(DampingMultiplierAttribute), "dampingMultiplier", "dmult").AffectsNothing(),
+        ChannelRow(HV_HANDLE(DampingChannelAttribute), "dampingChannel", "dchan").AffectsNothing(),
+        MapRow(HV_HANDLE(StiffnessMultiplierAttribute), "stiffnessMultiplier", "sm").AffectsNothing(),
+        ChannelRow(HV_HANDLE(StiffnessChannelAttribute), "stiffnessChannel", "schan").AffectsNothing(),
+        MapRow(HV_HANDLE(InertiaMultiplierAttribute), "inertiaMultiplier", "im").AffectsNothing(),
+        ChannelRow(HV_HANDLE(InertiaChannelAttribute), "inertiaChannel", "ichan").AffectsNothing(),
+    },
+    &Oscillator::GetDefinition()};
 
 MStatus OscillatorNode::Initialize()
 {
-    using O = OscillatorNode;
-    MFnNumericAttribute fn;
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnTypedAttribute typedAttribute;
-    CommonAttributes::Initialize(Attributes, fn, genericAttribute, messageAttribute, typedAttribute);
-
-    using Type = MFnNumericData::Type;
-    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
-    const auto map = [&fn](MObject& attribute, const char* longName, const char* shortName)
-    {
-        return [&fn, &attribute, longName, shortName]
-        { return InitializeMapAttribute(fn, attribute, longName, shortName, 1.0f); };
-    };
-    const auto channel = [&numeric](MObject& attribute, const char* longName, const char* shortName, const char* text) {
-        return numeric({&attribute, longName, shortName, Type::kInt, 0.0, text, true});
-    };
-    const MStatus status = RunSetUpSteps({
-        []
-        {
-            return AddStringAttribute(O::StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", false);
-        },
-        [] { return AddMeshMatrix(O::DistributionMeshMatrixAttribute); },
-        [] { return AddCurrentTime(O::CurrentTimeAttribute); },
-        numeric(
-            {&AmountAttribute, "amount", "a", Type::kFloat, 1.0, "addAttribute( AmountAttribute )", true, 0.0, 1.0}),
-        numeric({&IterationCountAttribute,
-                 "iterationCount",
-                 "ic",
-                 Type::kInt,
-                 4.0,
-                 "addAttribute( IterationCountAttribute )",
-                 true,
-                 1.0,
-                 100.0,
-                 {},
-                 10.0}),
-        numeric({&DampingAttribute,
-                 "damping",
-                 "d",
-                 Type::kFloat,
-                 0.3,
-                 "addAttribute( DampingAttribute )",
-                 true,
-                 0.0,
-                 10.0,
-                 {},
-                 1.0}),
-        numeric({&TimeScaleAttribute,
-                 "timeScale",
-                 "ts",
-                 Type::kFloat,
-                 1.0,
-                 "addAttribute( TimeScaleAttribute )",
-                 true,
-                 0.0,
-                 100.0,
-                 {},
-                 5.0}),
-        numeric({&StiffnessAttribute,
-                 "stiffness",
-                 "s",
-                 Type::kFloat,
-                 1.0,
-                 "addAttribute( StiffnessAttribute )",
-                 true,
-                 0.0,
-                 100.0,
-                 {},
-                 5.0}),
-        numeric({&InertiaAttribute,
-                 "inertia",
-                 "i",
-                 Type::kFloat,
-                 0.1,
-                 "addAttribute( InertiaAttribute )",
-                 true,
-                 0.0,
-                 100.0,
-                 {},
-                 5.0}),
-        [] { return AddDouble3Attribute(O::GravityAttribute, "gravity", "g", "addAttribute( GravityAttribute )"); },
-        map(AmountMultiplierAttribute, "amountMultiplier", "am"),
-        channel(AmountChannelAttribute, "amountChannel", "achan", "addAttribute( AmountChannelAttribute )"),
-        map(DampingMultiplierAttribute, "dampingMultiplier", "dmult"),
-        channel(DampingChannelAttribute, "dampingChannel", "dchan", "addAttribute( DampingChannelAttribute )"),
-        map(StiffnessMultiplierAttribute, "stiffnessMultiplier", "sm"),
-        channel(StiffnessChannelAttribute, "stiffnessChannel", "schan", "addAttribute( StiffnessChannelAttribute )"),
-        map(InertiaMultiplierAttribute, "inertiaMultiplier", "im"),
-        channel(InertiaChannelAttribute, "inertiaChannel", "ichan", "addAttribute( InertiaChannelAttribute )"),
-    });
-    if (!status)
-    {
-        return status;
-    }
-    // The dynamics settings take effect at the next evaluation (normally the next frame) without one of their own.
-    for (const MObject* attribute :
-         {&StrandGroupPatternAttribute, &DistributionMeshMatrixAttribute, &CurrentTimeAttribute, &AmountAttribute,
-          &AmountMultiplierAttribute, &AmountChannelAttribute})
-    {
-        CommonAttributes::SetAffectsOutput(Attributes, *attribute);
-    }
-    std::map<std::int32_t, MObject> parameters = {
-        {Oscillator::StrandGroupPattern, StrandGroupPatternAttribute},
-        {Oscillator::Amount, AmountAttribute},
-        {Oscillator::Damping, DampingAttribute},
-        {Oscillator::TimeScale, TimeScaleAttribute},
-        {Oscillator::Stiffness, StiffnessAttribute},
-        {Oscillator::Inertia, InertiaAttribute},
-        {Oscillator::Gravity, GravityAttribute},
-        {Oscillator::IterationCount, IterationCountAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
-}
-
-const std::map<std::string, int>& OscillatorNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(Oscillator::GetDefinition());
-    return names;
+    return CommonAttributes::InitializeWithTable(Common, Ports, Attributes, ParameterMap);
 }
 
 float OscillatorNode::AdvanceTime(const MTime& now, const Hair& input)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DynamicsNodeBase.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
 #include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
@@ -19,30 +20,22 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class OscillatorNode : public DynamicsNodeBase,
-                       public MayaParameterContainer,
-                       public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class OscillatorNode : public OperatorNode<OscillatorNode, DynamicsNodeBase, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 63;
     static constexpr const char* TypeName = "OscillatorNode";
 
-    static void* Create();
-    /// Creates the shared dynamics attributes and the node's own; the first failed creation or add is reported
-    /// and returned (the shared part throws std::logic_error "Bad MStatus").
+    /// Creates the shared dynamics attributes and the node's own (CommonAttributes::InitializeWithTable); the first
+    /// failure is reported and returned.
     static MStatus Initialize();
 
     std::string GetOperatorName() const override { return "Oscillator"; }
     ::Zantiv::Hirsuvel::HairSimulatorBase* GetSimulator() override { return simulator_.get(); }
-    const CommonAttributes& GetCommonAttributes() const override { return Attributes; }
+    const CommonAttributes& GetCommonAttributes() const override { return Common; }
     /// Steps the simulator to Maya's current time (starting it over first when needed) and bends the output's
     /// strands; always succeeds for the node's own attributes.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
-
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<OscillatorNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     /// The time step of the last evaluation, in seconds (0 after a start over).
     float GetLastTimeStep() const { return lastTimeStep_; }
@@ -67,8 +60,10 @@ public:
     static MObject StiffnessChannelAttribute;
     static MObject InertiaMultiplierAttribute;
     static MObject InertiaChannelAttribute;
-    static CommonAttributes Attributes;
+    static CommonAttributes Common;
+    static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     /// Starts the simulator over when time went back, when there is none yet, or when the input's topology
