@@ -7,7 +7,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/CurvesSA.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
@@ -17,12 +16,6 @@
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
 
-#include <maya/MFnCompoundAttribute.h>
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMatrixAttribute.h>
-#include <maya/MFnMessageAttribute.h>
-#include <maya/MFnNumericAttribute.h>
-#include <maya/MFnTypedAttribute.h>
 #include <maya/MRampAttribute.h>
 #include <maya/MSceneMessage.h>
 
@@ -32,105 +25,6 @@
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
-
-namespace
-{
-
-MStatus AddHiddenRamp(MObject& attribute, const std::string& longName, const std::string& shortName)
-{
-    MStatus status;
-    attribute = MRampAttribute::createCurveRamp(longName.c_str(), shortName.c_str(), &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    MFnAttribute fn(attribute);
-    fn.setHidden(true);
-    fn.setStorable(false);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), "addAttribute( SlopeRampAttributeInternal[index] )");
-    return MS::kSuccess;
-}
-
-MStatus AddOverrideDataAttribute()
-{
-    MFnTypedAttribute typed;
-    MStatus status;
-    const struct
-    {
-        MObject* attribute;
-        const char* longName;
-        const char* shortName;
-        MFnData::Type type;
-    } children[] = {
-        {&SurfaceCombNode::SlopeRampOverridePositionsAttribute, "slopeRampOverridePositions", "sropos",
-         MFnData::kFloatArray},
-        {&SurfaceCombNode::SlopeRampOverrideValuesAttribute, "slopeRampOverrideValues", "sroval", MFnData::kFloatArray},
-        {&SurfaceCombNode::SlopeRampOverrideInterpolationsAttribute, "slopeRampOverrideInterpolations", "srointerp",
-         MFnData::kIntArray},
-    };
-    for (const auto& child : children)
-    {
-        *child.attribute = typed.create(child.longName, child.shortName, child.type, MObject::kNullObj, &status);
-        HV_RETURN_ON_FAILURE(status, "status");
-    }
-    MFnCompoundAttribute compound;
-    SurfaceCombNode::SlopeRampAttributeOverrideData = compound.create("slopeRampOverrideData", "srodat", &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    for (const auto& child : children)
-    {
-        HV_RETURN_ON_FAILURE(compound.addChild(*child.attribute), "status");
-    }
-    compound.setHidden(true);
-    compound.setStorable(true);
-    compound.setArray(true);
-    compound.setUsesArrayDataBuilder(true);
-    compound.setIndexMatters(false);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SurfaceCombNode::SlopeRampAttributeOverrideData),
-                         "addAttribute( SlopeRampAttributeOverrideData )");
-    return MS::kSuccess;
-}
-
-MStatus AddSinkCurvesAttribute()
-{
-    MFnTypedAttribute typed;
-    MStatus status;
-    SurfaceCombNode::SinkCurvesAttribute =
-        typed.create("sinkCurves", "sc", MFnData::kNurbsCurve, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typed.setArray(true);
-    typed.setIndexMatters(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SurfaceCombNode::SinkCurvesAttribute),
-                         "addAttribute( SinkCurvesAttribute )");
-    return MS::kSuccess;
-}
-
-MStatus AddDummyManipAttribute()
-{
-    MFnNumericAttribute numeric;
-    MStatus status;
-    SurfaceCombNode::DummyManipAttribute =
-        numeric.create("dummyManipAttribute", "dma", MFnNumericData::k3Double, 0.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    numeric.setHidden(true);
-    numeric.setStorable(false);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SurfaceCombNode::DummyManipAttribute), "status");
-    return MS::kSuccess;
-}
-
-/// The attributes through which the distribution mesh and its matrix come in.
-MStatus AddDistributionMeshAttributes()
-{
-    MFnTypedAttribute typed;
-    MFnMatrixAttribute matrix;
-    SurfaceCombNode::DistributionMeshAttribute = CreateDistributionMeshAttribute(typed);
-    HV_RETURN_ON_FAILURE(
-        MPxNode::addAttribute(SurfaceCombNode::DistributionMeshAttribute),
-        "addAttribute( DistributionMeshAttribute = CreateDistributionMeshAttribute( typedAttribute ) )");
-    SurfaceCombNode::DistributionMeshMatrixAttribute = CreateDistributionMeshMatrixAttribute(matrix);
-    HV_RETURN_ON_FAILURE(
-        MPxNode::addAttribute(SurfaceCombNode::DistributionMeshMatrixAttribute),
-        "addAttribute( DistributionMeshMatrixAttribute = CreateDistributionMeshMatrixAttribute( matrixAttribute ) )");
-    return MS::kSuccess;
-}
-
-} // namespace
 
 MObject SurfaceCombNode::DistributionMeshAttribute;
 MObject SurfaceCombNode::DistributionMeshMatrixAttribute;
@@ -179,12 +73,10 @@ MObject SurfaceCombNode::CurvedSinkAssociationsAttribute;
 SurfaceCombNode::StrandsPorts SurfaceCombNode::Ports;
 std::map<std::int32_t, MObject> SurfaceCombNode::ParameterMap;
 
-void* SurfaceCombNode::Create()
+SurfaceCombNode::SurfaceCombNode()
 {
-    return new SurfaceCombNode();
+    AddRamp(slopeRampFunction_, SlopeRampAttribute, RampDefault::Rising);
 }
-
-SurfaceCombNode::SurfaceCombNode() = default;
 
 SurfaceCombNode::~SurfaceCombNode()
 {
@@ -196,220 +88,129 @@ SurfaceCombNode::~SurfaceCombNode()
     }
 }
 
-MStatus SurfaceCombNode::Initialize()
+namespace
 {
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnNumericAttribute fn;
-    StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
 
-    using Type = MFnNumericData::Type;
-    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
-    const auto map = [&fn](MObject& attribute, const char* longName, const char* shortName, float value)
-    {
-        return [&fn, &attribute, longName, shortName, value]
-        { return InitializeMapAttribute(fn, attribute, longName, shortName, value); };
-    };
-    const auto typed = [](MObject& attribute, const char* longName, const char* shortName, MFnData::Type type)
-    {
-        return [&attribute, longName, shortName, type]
-        { return AddTypedAttribute(attribute, longName, shortName, type, "status", true); };
-    };
-    const auto flag = [&numeric](MObject& attribute, const char* longName, const char* shortName, double value,
-                                 const char* text) {
-        return numeric({&attribute, longName, shortName, Type::kBoolean, value, text, true});
-    };
+using Comb = SurfaceCombNode;
+using Comber = SurfaceCombNode::SurfaceComber;
 
-    const MStatus status = RunSetUpSteps({
-        AddDistributionMeshAttributes,
-        []
-        {
-            return AddStringAttribute(StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", false);
-        },
-        numeric({&RandomSeedAttribute,
-                 "randomSeed",
-                 "rs",
-                 Type::kInt,
-                 1.0,
-                 "addAttribute( RandomSeedAttribute )",
-                 false,
-                 1.0,
-                 {},
-                 {},
-                 1000.0}),
-        map(SlopeMultiplierAttribute, "slopeMultiplier", "sm", 1.0f),
-        []
-        { return AddCurveRampAttribute(SlopeRampAttribute, "slopeRamp", "sr", "addAttribute( SlopeRampAttribute )"); },
-        numeric({&SlopeChannelAttribute, "slopeChannel", "schan", Type::kInt, 0.0,
-                 "addAttribute( SlopeChannelAttribute )", true}),
-        []
-        {
-            return AddCurveRampAttribute(SlopeRampAttributeOverride, "slopeRampOverride", "sro",
-                                         "addAttribute( SlopeRampAttributeOverride )");
-        },
-        []
-        {
-            for (int index = 0; index < InternalRampCount; ++index)
-            {
-                const MStatus added = AddHiddenRamp(SlopeRampAttributeInternal[index],
-                                                    "slopeRampAttributeInternal" + std::to_string(index),
-                                                    "srint" + std::to_string(index));
-                if (!added)
-                {
-                    return added;
-                }
-            }
-            return MStatus(MS::kSuccess);
-        },
-        [&fn]
-        {
-            MStatus created;
-            SelectedSinkAttribute = fn.create("selectedSinkIndex", "ssi", MFnNumericData::kInt, -1.0, &created);
-            HV_RETURN_ON_FAILURE(created, "status");
-            fn.setHidden(false);
-            fn.setStorable(false);
-            HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SelectedSinkAttribute), "addAttribute( SelectedSinkAttribute )");
-            return MStatus(MS::kSuccess);
-        },
-        AddOverrideDataAttribute,
-        numeric({&ChaosAttribute,
-                 "chaos",
-                 "c",
-                 Type::kFloat,
-                 0.1,
-                 "addAttribute( ChaosAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 1.0}),
-        map(ChaosMultiplierAttribute, "chaosMultiplier", "cm", 1.0f),
-        numeric({&ChaosChannelAttribute,
-                 "chaosChannel",
-                 "cchan",
-                 Type::kInt,
-                 0.0,
-                 "addAttribute( ChaosChannelAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 1.0}),
-        map(OrientationMultiplierAttribute, "orientationMultiplier", "om", 0.5f),
-        []
-        {
-            return AddEnumAttribute(
-                SinkOrientationTypeAttribute, "sinkOrientationType", "sot", short(SurfaceComber::Relative),
-                {{"Absolute",
-                  R"(enumAttribute.addField( "Absolute", short( SurfaceComber::SinkOrientationType::Absolute ) ))"},
-                 {"Relative",
-                  R"(enumAttribute.addField( "Relative", short( SurfaceComber::SinkOrientationType::Relative ) ))"}});
-        },
-        numeric({&OrientationChannelAttribute, "orientationChannel", "ochan", Type::kInt, 0.0,
-                 "addAttribute( OrientationChannelAttribute )", true}),
-        flag(AffectWholeStrandAttribute, "affectWholeStrand", "aws", 0.0, "addAttribute( AffectWholeStrandAttribute )"),
-        flag(UseVectorOrientationMapAttribute, "useVectorOrientationMap", "uvom", 0.0,
-             "addAttribute( UseVectorOrientationMapAttribute )"),
-        numeric(
-            {&GroupIdAttribute, "strandGroup", "gi", Type::kInt, 0.0, "addAttribute( GroupIdAttribute )", false, 0.0}),
-        numeric({&DetachSinksAttribute, "detachSinks", "ds", Type::kBoolean, 0.0,
-                 "addAttribute( DetachSinksAttribute )", false}),
-        flag(ApplyToDirection, "applyToDirection", "aptd", 1.0, "addAttribute( ApplyToDirection )"),
-        flag(ApplyToShape, "applyToShape", "apts", 1.0, "addAttribute( ApplyToShape )"),
-        typed(IntegerDataArrayAttribute, "integerDataArray", "ida", MFnData::kIntArray),
-        typed(Vector3DataArrayAttribute, "vector3DataArray", "vda", MFnData::kVectorArray),
-        typed(VertexSinkDirectionsAttribute, "vertexSinkDirections", "vsd", MFnData::kVectorArray),
-        typed(VertexFaceAssociationsAttribute, "vertexFaceAssociations", "vfa", MFnData::kIntArray),
-        AddDummyManipAttribute,
-        numeric({&ComberDirtyTriggerAttribute,
-                 "comberDirtyTrigger",
-                 "cdt",
-                 Type::kInt,
-                 0.0,
-                 "status",
-                 false,
-                 {},
-                 {},
-                 {},
-                 {},
-                 true}),
-        []
-        {
-            MFnAttribute(ComberDirtyTriggerAttribute).setStorable(false);
-            return MStatus(MS::kSuccess);
-        },
-        typed(SinkDirectionsAttribute, "SinkDirections", "sd", MFnData::kVectorArray),
-        numeric({&MinimumBendValueAttribute, "minimumBendValue", "mnbv", Type::kFloat, 0.0,
-                 "addAttribute( MinimumBendValueAttribute )", true, -1.0, 1.0}),
-        numeric({&MaximumBendValueAttribute, "maximumBendValue", "mxbv", Type::kFloat, 0.5,
-                 "addAttribute( MaximumBendValueAttribute )", true, -1.0, 1.0}),
-        typed(SinkSymmetryTypesAttribute, "sinkSymmetryTypesArray", "ssta", MFnData::kIntArray),
-        typed(SinkSymmetrySourceIndicesAttribute, "sinkSymmetrySourceIndicesArray", "sssia", MFnData::kIntArray),
-        AddSinkCurvesAttribute,
-        numeric({&SinkCurvesSampleCountAttribute, "sinkCurvesSampleCount", "scsc", Type::kInt, 5.0,
-                 "addAttribute( SinkCurvesSampleCountAttribute )", true}),
-        flag(FreezeSinkCurvesAttribute, "freezeSinkCurves", "fsc", 0.0, "addAttribute( FreezeSinkCurvesAttribute )"),
-        typed(CurvedSinkPositionsAttribute, "curvedSinkPositions", "csp", MFnData::kVectorArray),
-        typed(CurvedSinkDirectionsAttribute, "curvedSinkDirections", "csd", MFnData::kVectorArray),
-        typed(CurvedSinkCoordinatesAttribute, "curvedSinkCoordinates", "csc", MFnData::kVectorArray),
-        typed(CurvedSinkAssociationsAttribute, "curvedSinkAssociations", "csa", MFnData::kIntArray),
-    });
-    if (!status)
-    {
-        return status;
-    }
-
-    for (const MObject* attribute : {&DistributionMeshAttribute,
-                                     &DistributionMeshMatrixAttribute,
-                                     &RandomSeedAttribute,
-                                     &SlopeRampAttribute,
-                                     &SlopeMultiplierAttribute,
-                                     &ChaosAttribute,
-                                     &ChaosMultiplierAttribute,
-                                     &OrientationMultiplierAttribute,
-                                     &AffectWholeStrandAttribute,
-                                     &GroupIdAttribute,
-                                     &StrandGroupPatternAttribute,
-                                     &ComberDirtyTriggerAttribute,
-                                     &SlopeChannelAttribute,
-                                     &ChaosChannelAttribute,
-                                     &OrientationChannelAttribute,
-                                     &DetachSinksAttribute,
-                                     &ApplyToDirection,
-                                     &ApplyToShape,
-                                     &MinimumBendValueAttribute,
-                                     &MaximumBendValueAttribute,
-                                     &SinkCurvesAttribute,
-                                     &SinkCurvesSampleCountAttribute,
-                                     &FreezeSinkCurvesAttribute,
-                                     &UseVectorOrientationMapAttribute,
-                                     &SlopeRampAttributeOverride,
-                                     &SlopeRampOverridePositionsAttribute,
-                                     &SlopeRampOverrideValuesAttribute,
-                                     &SlopeRampOverrideInterpolationsAttribute,
-                                     &SlopeRampAttributeOverrideData,
-                                     &SinkOrientationTypeAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-
-    ParameterMap = {
-        {SurfaceComber::Parameter_AffectWholeStrand, AffectWholeStrandAttribute},
-        {SurfaceComber::Parameter_Chaos, ChaosAttribute},
-        {SurfaceComber::Parameter_RandomSeed, RandomSeedAttribute},
-        {SurfaceComber::Parameter_SlopeCurve, SlopeRampAttribute},
-        {SurfaceComber::Parameter_StrandGroup, GroupIdAttribute},
-        {SurfaceComber::Parameter_ApplyToShape, ApplyToShape},
-        {SurfaceComber::Parameter_ApplyToDirection, ApplyToDirection},
-        {SurfaceComber::Parameter_SinkOrientationType, SinkOrientationTypeAttribute},
-        {SurfaceComber::Parameter_StrandGroupPattern, StrandGroupPatternAttribute},
-        {SurfaceComber::Parameter_MinimumBendValue, MinimumBendValueAttribute},
-        {SurfaceComber::Parameter_MaximumBendValue, MaximumBendValueAttribute},
-        {SurfaceComber::Parameter_UseVectorOrientationMap, UseVectorOrientationMapAttribute},
-    };
-    return MS::kSuccess;
+/// A hidden array the sinks are stored in at each save and read back from at the first evaluation.
+AttributeRow SinkDataRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                         MFnData::Type type)
+{
+    return TypedRow(handle, handleText, longName, shortName, type).Hidden().AffectsNothing();
 }
+
+/// One of the hidden ramps a sink's own slope ramp is evaluated through.
+AttributeRow InternalSlopeRampRow(int index)
+{
+    const std::string number = std::to_string(index);
+    return CurveRampRow(Comb::SlopeRampAttributeInternal[index], "SlopeRampAttributeInternal[index]",
+                        "slopeRampAttributeInternal" + number, "srint" + number)
+        .Hidden()
+        .NotStorable()
+        .AffectsNothing();
+}
+
+/// The per-sink slope ramps: one element per sink of three parallel arrays.
+AttributeRow SlopeRampOverrideDataRow()
+{
+    return CompoundRow(HV_HANDLE(Comb::SlopeRampAttributeOverrideData), "slopeRampOverrideData", "srodat",
+                       {
+                           TypedRow(HV_HANDLE(Comb::SlopeRampOverridePositionsAttribute), "slopeRampOverridePositions",
+                                    "sropos", MFnData::kFloatArray),
+                           TypedRow(HV_HANDLE(Comb::SlopeRampOverrideValuesAttribute), "slopeRampOverrideValues",
+                                    "sroval", MFnData::kFloatArray),
+                           TypedRow(HV_HANDLE(Comb::SlopeRampOverrideInterpolationsAttribute),
+                                    "slopeRampOverrideInterpolations", "srointerp", MFnData::kIntArray),
+                       })
+        .Hidden()
+        .Array()
+        .On(AttributeFlag::ArrayDataBuilder)
+        .Off(AttributeFlag::IndexMatters);
+}
+
+std::vector<AttributeRow> SurfaceCombRows()
+{
+    std::vector<AttributeRow> rows = {
+        DistributionMeshRow(HV_HANDLE(Comb::DistributionMeshAttribute)),
+        DistributionMeshMatrixRow(HV_HANDLE(Comb::DistributionMeshMatrixAttribute)),
+        ParameterRow(HV_HANDLE(Comb::StrandGroupPatternAttribute), Comber::Parameter_StrandGroupPattern, "sgp"),
+        ParameterRow(HV_HANDLE(Comb::RandomSeedAttribute), Comber::Parameter_RandomSeed, "rs").Min(1.0).SoftMax(1000.0),
+        MapRow(HV_HANDLE(Comb::SlopeMultiplierAttribute), "slopeMultiplier", "sm"),
+        CurveRampRow(HV_HANDLE(Comb::SlopeRampAttribute), "slopeRamp", "sr").Parameter(Comber::Parameter_SlopeCurve),
+        ChannelRow(HV_HANDLE(Comb::SlopeChannelAttribute), "slopeChannel", "schan"),
+        CurveRampRow(HV_HANDLE(Comb::SlopeRampAttributeOverride), "slopeRampOverride", "sro"),
+    };
+    for (int index = 0; index < Comb::InternalRampCount; ++index)
+    {
+        rows.push_back(InternalSlopeRampRow(index));
+    }
+    const std::vector<AttributeRow> settings = {
+        NumericRow(HV_HANDLE(Comb::SelectedSinkAttribute), "selectedSinkIndex", "ssi", MFnNumericData::kInt, -1.0)
+            .NotStorable()
+            .AffectsNothing(),
+        SlopeRampOverrideDataRow(),
+        ParameterRow(HV_HANDLE(Comb::ChaosAttribute), Comber::Parameter_Chaos, "c").Keyable().Min(0.0).SoftMax(1.0),
+        MapRow(HV_HANDLE(Comb::ChaosMultiplierAttribute), "chaosMultiplier", "cm"),
+        ChannelRow(HV_HANDLE(Comb::ChaosChannelAttribute), "chaosChannel", "cchan").Min(0.0).SoftMax(1.0),
+        MapRow(HV_HANDLE(Comb::OrientationMultiplierAttribute), "orientationMultiplier", "om").Default(0.5),
+        ParameterRow(HV_HANDLE(Comb::SinkOrientationTypeAttribute), Comber::Parameter_SinkOrientationType, "sot")
+            .Keyable(),
+        ChannelRow(HV_HANDLE(Comb::OrientationChannelAttribute), "orientationChannel", "ochan"),
+        ParameterRow(HV_HANDLE(Comb::AffectWholeStrandAttribute), Comber::Parameter_AffectWholeStrand, "aws").Keyable(),
+        ParameterRow(HV_HANDLE(Comb::UseVectorOrientationMapAttribute), Comber::Parameter_UseVectorOrientationMap,
+                     "uvom")
+            .Keyable(),
+        ParameterRow(HV_HANDLE(Comb::GroupIdAttribute), Comber::Parameter_StrandGroup, "gi").Min(0.0),
+        SwitchRow(HV_HANDLE(Comb::DetachSinksAttribute), "detachSinks", "ds", false),
+        ParameterRow(HV_HANDLE(Comb::ApplyToDirection), Comber::Parameter_ApplyToDirection, "aptd").Keyable(),
+        ParameterRow(HV_HANDLE(Comb::ApplyToShape), Comber::Parameter_ApplyToShape, "apts").Keyable(),
+        SinkDataRow(HV_HANDLE(Comb::IntegerDataArrayAttribute), "integerDataArray", "ida", MFnData::kIntArray),
+        SinkDataRow(HV_HANDLE(Comb::Vector3DataArrayAttribute), "vector3DataArray", "vda", MFnData::kVectorArray),
+        SinkDataRow(HV_HANDLE(Comb::VertexSinkDirectionsAttribute), "vertexSinkDirections", "vsd",
+                    MFnData::kVectorArray),
+        SinkDataRow(HV_HANDLE(Comb::VertexFaceAssociationsAttribute), "vertexFaceAssociations", "vfa",
+                    MFnData::kIntArray),
+        NumericRow(HV_HANDLE(Comb::DummyManipAttribute), "dummyManipAttribute", "dma", MFnNumericData::k3Double, 0.0)
+            .Hidden()
+            .NotStorable()
+            .AffectsNothing(),
+        NumericRow(HV_HANDLE(Comb::ComberDirtyTriggerAttribute), "comberDirtyTrigger", "cdt", MFnNumericData::kInt, 0.0)
+            .Hidden()
+            .NotStorable(),
+        SinkDataRow(HV_HANDLE(Comb::SinkDirectionsAttribute), "SinkDirections", "sd", MFnData::kVectorArray),
+        ParameterRow(HV_HANDLE(Comb::MinimumBendValueAttribute), Comber::Parameter_MinimumBendValue, "mnbv")
+            .Keyable()
+            .Range(-1.0, 1.0),
+        ParameterRow(HV_HANDLE(Comb::MaximumBendValueAttribute), Comber::Parameter_MaximumBendValue, "mxbv")
+            .Keyable()
+            .Range(-1.0, 1.0),
+        SinkDataRow(HV_HANDLE(Comb::SinkSymmetryTypesAttribute), "sinkSymmetryTypesArray", "ssta", MFnData::kIntArray),
+        SinkDataRow(HV_HANDLE(Comb::SinkSymmetrySourceIndicesAttribute), "sinkSymmetrySourceIndicesArray", "sssia",
+                    MFnData::kIntArray),
+        TypedRow(HV_HANDLE(Comb::SinkCurvesAttribute), "sinkCurves", "sc", MFnData::kNurbsCurve)
+            .Array()
+            .On(AttributeFlag::IndexMatters),
+        NumericRow(HV_HANDLE(Comb::SinkCurvesSampleCountAttribute), "sinkCurvesSampleCount", "scsc",
+                   MFnNumericData::kInt, 5.0)
+            .Keyable(),
+        SwitchRow(HV_HANDLE(Comb::FreezeSinkCurvesAttribute), "freezeSinkCurves", "fsc", false).Keyable(),
+        SinkDataRow(HV_HANDLE(Comb::CurvedSinkPositionsAttribute), "curvedSinkPositions", "csp", MFnData::kVectorArray),
+        SinkDataRow(HV_HANDLE(Comb::CurvedSinkDirectionsAttribute), "curvedSinkDirections", "csd",
+                    MFnData::kVectorArray),
+        SinkDataRow(HV_HANDLE(Comb::CurvedSinkCoordinatesAttribute), "curvedSinkCoordinates", "csc",
+                    MFnData::kVectorArray),
+        SinkDataRow(HV_HANDLE(Comb::CurvedSinkAssociationsAttribute), "curvedSinkAssociations", "csa",
+                    MFnData::kIntArray),
+    };
+    rows.insert(rows.end(), settings.begin(), settings.end());
+    return rows;
+}
+
+} // namespace
+
+const AttributeTable SurfaceCombNode::Attributes = {SurfaceCombRows(), &SurfaceComber::GetDefinition()};
 
 const std::map<std::string, int>& SurfaceCombNode::GetParameterIndexMap() const
 {
@@ -422,12 +223,7 @@ void SurfaceCombNode::postConstructor()
 {
     lastVertexCount_ = 0;
     areRampOverridesLoaded_ = false;
-    slopeRampFunction_.SetAttribute(thisMObject(), SlopeRampAttribute);
-    if (!IsReadingFile())
-    {
-        slopeRampFunction_.InitializeFalloff(false);
-    }
-    StrandsOperatorNode::postConstructor();
+    OperatorNode::postConstructor();
 
     // The sinks reach the hidden arrays before every save of the scene.
     MStatus status;
@@ -580,8 +376,7 @@ MStatus SurfaceCombNode::Compute(MDataBlock& data, const Hair&, Hair& output)
         }
         areRampOverridesLoaded_ = true;
     }
-    slopeRampFunction_.SetAttribute(thisMObject(), SlopeRampAttribute);
-    slopeRampFunction_.CacheRamp();
+    CacheRamps();
 
     const MStatus opened = OpenDistributionMesh(data, output);
     if (!opened)

@@ -6,11 +6,9 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
 #include "Plugins/Autodesk/Maya/ScopedCallback.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 #include "Private/Operators/SurfaceAndWeaving/SurfaceComber.h"
 
 #include <maya/MFloatArray.h>
@@ -28,9 +26,7 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 
 class CurvesSA;
 
-class SurfaceCombNode : public StrandsOperatorNode,
-                        public RampParameterContainer,
-                        public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class SurfaceCombNode : public OperatorNode<SurfaceCombNode>
 {
 public:
     using SurfaceComber = ::Zantiv::Hirsuvel::SurfaceComber;
@@ -39,10 +35,6 @@ public:
     static constexpr const char* TypeName = "SurfaceCombNode";
     /// Hidden ramps through which the per-sink slope ramps are evaluated; overrides beyond them are not applied.
     static constexpr int InternalRampCount = 10;
-
-    static void* Create();
-    /// Creates the ports and attributes; the first failed creation or add is reported and returned.
-    static MStatus Initialize();
 
     SurfaceCombNode();
     ~SurfaceCombNode() override;
@@ -54,14 +46,12 @@ public:
     /// Marks the ramp overrides or the sink curves for reloading when their plugs are dirtied.
     void PreEvaluationDirtyPlug(const MPlug& plug) override;
     std::string GetOperatorName() const override { return "SurfaceComb"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Combs output in place. kFailure (reported) without a distribution mesh, with output left the input's copy;
     /// the status of a failed override update. Failed data-block reads throw after their report.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
 
+    /// The definition's names but those of the sink data.
     const std::map<std::string, int>& GetParameterIndexMap() const override;
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<SurfaceCombNode*>(this)->forceCache(); }
 
     /// Templates read and write the operator, which also carries the sinks.
     Core::IParameterContainer* GetParameterContainer() override { return &surfaceComber_; }
@@ -161,6 +151,7 @@ public:
     static MObject CurvedSinkAssociationsAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     /// One sink's slope ramp: its keys as stored and the cached copy the operator evaluates.

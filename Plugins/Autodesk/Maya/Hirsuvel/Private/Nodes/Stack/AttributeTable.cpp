@@ -352,7 +352,8 @@ MStatus AddTableRow(const AttributeRow& row, const Core::ParameterContainerDefin
     if (row.kind == AttributeRow::Kind::Map)
     {
         MFnNumericAttribute numeric;
-        return InitializeMapAttribute(numeric, *row.handle, row.longName.c_str(), row.shortName.c_str(), 1.0f);
+        const float value = row.defaultOverride ? float(*row.defaultOverride) : 1.0f;
+        return InitializeMapAttribute(numeric, *row.handle, row.longName.c_str(), row.shortName.c_str(), value);
     }
     const MStatus status = CreateRowAttribute(row, definition, *row.handle);
     if (!status)

@@ -94,7 +94,7 @@ struct AttributeRow
         /// A double matrix.
         Matrix,
         CurveRamp,
-        /// A keyable colour of three floats at (1, 1, 1), as InitializeMapAttribute makes it.
+        /// A keyable colour of three floats at (1, 1, 1) (or the row's Default), as InitializeMapAttribute makes it.
         Map,
         Compound,
         /// Made by a function of the plug-in's own (the stack's shared ports and inputs).
