@@ -61,33 +61,6 @@ std::vector<bool> ToBools(const std::vector<int>& values)
     return flags;
 }
 
-MStatus AddArrayDataAttribute(MObject& attribute, const char* longName, const char* shortName, MFnData::Type type,
-                              const char* addText)
-{
-    MFnTypedAttribute typedAttribute;
-    MStatus status;
-    attribute = typedAttribute.create(longName, shortName, type, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typedAttribute.setHidden(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), addText);
-    return MS::kSuccess;
-}
-
-/// A read-only output attribute of the given data type.
-MStatus AddOutputAttribute(MObject& attribute, const char* longName, const char* shortName, MFnData::Type type)
-{
-    MFnTypedAttribute typedAttribute;
-    MStatus status;
-    attribute = typedAttribute.create(longName, shortName, type, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typedAttribute.setWritable(false);
-    typedAttribute.setKeyable(false);
-    typedAttribute.setStorable(false);
-    typedAttribute.setHidden(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), "status");
-    return MS::kSuccess;
-}
-
 /// The values resized to count, new entries fill.
 template <class T>
 std::vector<T> Resized(std::vector<T> values, int count, T fill)
@@ -157,213 +130,95 @@ MeshFromStrandsNode::~MeshFromStrandsNode()
     }
 }
 
+namespace
+{
+
+using MeshNode = MeshFromStrandsNode;
+
+/// A hidden per-map-channel setting, one element per channel.
+AttributeRow MapChannelArrayRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                                MFnData::Type type = MFnData::kIntArray)
+{
+    return TypedRow(handle, handleText, longName, shortName, type).Hidden();
+}
+
+/// A read-only output of the data type.
+AttributeRow MeshOutputRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                           MFnData::Type type)
+{
+    return TypedRow(handle, handleText, longName, shortName, type)
+        .NotWritable()
+        .NotStorable()
+        .Hidden()
+        .AffectsNothing();
+}
+
+} // namespace
+
+const AttributeTable MeshFromStrandsNode::Attributes = {
+    {
+        InputStackRow(HV_HANDLE(InputStackAttribute)).AffectsNothing(),
+        OutputStackRow(HV_HANDLE(OutputStackAttribute)).AffectsNothing(),
+        InputStrandsRow(HV_HANDLE(InputStrandsAttribute)),
+        InputRenderSettingsRow(HV_HANDLE(InputRenderSettingsAttribute)),
+        DistributionMeshRow(HV_HANDLE(DistributionMeshAttribute)).AffectsNothing(),
+        ParameterRow(HV_HANDLE(StrandGroupAttribute), 1, "sg").Keyable().Min(0.0).SoftMax(10.0),
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), 3, "sgp"),
+        SwitchRow(HV_HANDLE(IgnoreHiddenStrandsAttribute), "ignoreHiddenStrands", "ihs", false).Keyable(),
+        TypedRow(HV_HANDLE(ProxyMeshesAttribute), "proxyMeshes", "pm", MFnData::kMesh)
+            .Array()
+            .NotReadable()
+            .Off(AttributeFlag::IndexMatters),
+        ChannelRow(HV_HANDLE(ProxyScatterChannelAttribute), "proxyScatterChannel", "psc").Min(0.0),
+        SwitchRow(HV_HANDLE(ProxyInheritRotationAttribute), "inheritRotation", "ir", true).Keyable(),
+        SwitchRow(HV_HANDLE(ProxyInheritShapeAttribute), "inheritShape", "is", true).Keyable(),
+        SwitchRow(HV_HANDLE(ProxyInheritWidthAttribute), "inheritWidth", "iw", true).Keyable(),
+        SwitchRow(HV_HANDLE(ProxyIsUniformScaleAttribute), "isUniformScale", "ius", false).Keyable(),
+        EnumRow(HV_HANDLE(MeshTypeAttribute), "meshType", "mt", MeshFromHairGenerator::Ribbon,
+                NumberedFields({"Cylindrical", "Ribbon", "Proxy Mesh"}))
+            .Keyable()
+            .Parameter(0),
+        SwitchRow(HV_HANDLE(TangentNormalsAttribute), "useTangentsForNormals", "utn", false),
+        ParameterRow(HV_HANDLE(RandomSeedAttribute), 2, "rs").Min(1.0),
+        NumericRow(HV_HANDLE(SideCountAttribute), "sideCount", "sc", MFnNumericData::kInt, 1.0)
+            .Keyable()
+            .Min(1.0)
+            .SoftMax(10.0),
+        EnumRow(HV_HANDLE(ConformToSurfaceAttribute), "conformToSurface", "cts", MeshFromHairGenerator::IgnoreSurface,
+                NumberedFields({"Ignore Surface", "Surface Normal"}))
+            .Keyable()
+            .Parameter(4),
+        SwitchRow(HV_HANDLE(IsGuideMeshAttribute), "isGuideMesh", "igm", false),
+        NumericRow(HV_HANDLE(MapChannelCountAttribute), "mapChannelCount", "mcc", MFnNumericData::kInt, 1.0)
+            .Min(1.0)
+            .SoftMax(5.0),
+        NumericRow(HV_HANDLE(SelectedMapChannelAttribute), "selectedMapChannel", "smc", MFnNumericData::kInt, 0.0)
+            .Min(0.0)
+            .SoftMax(5.0)
+            .AffectsNothing(),
+        MapChannelArrayRow(HV_HANDLE(MappingTypesAttribute), "mappingTypes", "mts"),
+        MapChannelArrayRow(HV_HANDLE(UsePerStrandMappingAttribute), "usePerStrandMapping", "upsm"),
+        MapChannelArrayRow(HV_HANDLE(BaseChannelsAttribute), "baseChannels", "bcs"),
+        MapChannelArrayRow(HV_HANDLE(MapCoordinateStretchesAttribute), "mapCoordinateStretches", "mcss",
+                           MFnData::kFloatArray),
+        MapChannelArrayRow(HV_HANDLE(CreateTextureAtlasAttribute), "createTextureAtlas", "cta"),
+        MapChannelArrayRow(HV_HANDLE(OneTextureIslandPerStrandGroupAttribute), "oneTextureIslandPerStrandGroup",
+                           "otipsg"),
+        CurveRampRow(HV_HANDLE(CrossSectionRampAttribute), "crossSectionRamp", "csr"),
+        MessageRow(HV_HANDLE(ShaderListAttribute), "shaderList", "shl").Array(),
+        NumericRow(HV_HANDLE(GroupIdsAttribute), "groupIds", "gids", MFnNumericData::kInt, 0.0).Array().Hidden(),
+        MapRow(HV_HANDLE(ShaderScatterMultiplierAttribute), "shaderScatterMultiplier", "ssm"),
+        ChannelRow(HV_HANDLE(ScatterMaterialidChannelAttribute), "materialIdScatterChannel", "midsc").Min(0.0),
+        SwitchRow(HV_HANDLE(UseStrandGroupsForMaterialIdsAttribute), "useStrandGroupsForMaterialIds", "usgfm", false),
+        MeshOutputRow(HV_HANDLE(OutputMeshAttribute), "outputMesh", "om", MFnData::kMesh),
+        MeshOutputRow(HV_HANDLE(SelectedVerticesAttribute), "selectedVertices", "sv", MFnData::kIntArray),
+    },
+    &MeshFromHairGenerator::GetDefinition(),
+    {&OutputMeshAttribute}};
+
 MStatus MeshFromStrandsNode::Initialize()
 {
-    MFnMessageAttribute messageAttribute;
-    MFnGenericAttribute genericAttribute;
-    MFnTypedAttribute typedAttribute;
-    MFnNumericAttribute fn;
-
-    using Type = MFnNumericData::Type;
-    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
-    const auto flag = [&numeric](MObject& attribute, const char* longName, const char* shortName, bool value,
-                                 bool keyable, const char* text) {
-        return numeric({&attribute, longName, shortName, Type::kBoolean, value ? 1.0 : 0.0, text, keyable});
-    };
-    const auto intArray = [](MObject& attribute, const char* longName, const char* shortName, const char* text)
-    {
-        return [&attribute, longName, shortName, text]
-        { return AddArrayDataAttribute(attribute, longName, shortName, MFnData::kIntArray, text); };
-    };
-
-    MStatus status = RunSetUpSteps({
-        [&]
-        {
-            HV_RETURN_ON_FAILURE(addAttribute(InputStackAttribute = CreateInputStackAttribute(messageAttribute)),
-                                 "addAttribute( InputStackAttribute = CreateInputStackAttribute( messageAttribute ) )");
-            HV_RETURN_ON_FAILURE(
-                addAttribute(OutputStackAttribute = CreateOutputStackAttribute(messageAttribute)),
-                "addAttribute( OutputStackAttribute = CreateOutputStackAttribute( messageAttribute ) )");
-            HV_RETURN_ON_FAILURE(
-                addAttribute(InputStrandsAttribute = CreateInputStrandsAttribute(genericAttribute)),
-                "addAttribute( InputStrandsAttribute = CreateInputStrandsAttribute( genericAttribute ) )");
-            InputRenderSettingsAttribute = CreateInputRenderSettingsAttribute(typedAttribute);
-            HV_RETURN_ON_FAILURE(addAttribute(InputRenderSettingsAttribute),
-                                 "addAttribute( InputRenderSettingsAttribute )");
-            HV_RETURN_ON_FAILURE(
-                addAttribute(DistributionMeshAttribute = CreateDistributionMeshAttribute(typedAttribute)),
-                "addAttribute( DistributionMeshAttribute = CreateDistributionMeshAttribute( typedAttribute ) )");
-            return MStatus(MS::kSuccess);
-        },
-        numeric(StrandGroupAttributeRow(StrandGroupAttribute, true, 10.0)),
-        []
-        {
-            return AddStringAttribute(StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", false);
-        },
-        flag(IgnoreHiddenStrandsAttribute, "ignoreHiddenStrands", "ihs", false, true,
-             "addAttribute( IgnoreHiddenStrandsAttribute )"),
-        []
-        {
-            MFnTypedAttribute proxies;
-            MStatus created;
-            ProxyMeshesAttribute = proxies.create("proxyMeshes", "pm", MFnData::kMesh, MObject::kNullObj, &created);
-            HV_RETURN_ON_FAILURE(created, "status");
-            proxies.setArray(true);
-            proxies.setReadable(false);
-            proxies.setIndexMatters(false);
-            HV_RETURN_ON_FAILURE(addAttribute(ProxyMeshesAttribute), "addAttribute( ProxyMeshesAttribute )");
-            return MStatus(MS::kSuccess);
-        },
-        numeric({&ProxyScatterChannelAttribute, "proxyScatterChannel", "psc", Type::kInt, 0.0,
-                 "addAttribute( ProxyScatterChannelAttribute )", true, 0.0}),
-        flag(ProxyInheritRotationAttribute, "inheritRotation", "ir", true, true,
-             "addAttribute( ProxyInheritRotationAttribute )"),
-        flag(ProxyInheritShapeAttribute, "inheritShape", "is", true, true,
-             "addAttribute( ProxyInheritShapeAttribute )"),
-        flag(ProxyInheritWidthAttribute, "inheritWidth", "iw", true, true,
-             "addAttribute( ProxyInheritWidthAttribute )"),
-        flag(ProxyIsUniformScaleAttribute, "isUniformScale", "ius", false, true,
-             "addAttribute( ProxyIsUniformScaleAttribute )"),
-        []
-        {
-            return AddEnumAttribute(
-                MeshTypeAttribute, "meshType", "mt", MeshFromHairGenerator::Ribbon,
-                {{"Cylindrical",
-                  "enumAttr.addField( \"Cylindrical\", short( MeshFromHairGenerator::MeshType::Cylindrical ) )"},
-                 {"Ribbon", "enumAttr.addField( \"Ribbon\", short( MeshFromHairGenerator::MeshType::Ribbon ) )"},
-                 {"Proxy Mesh",
-                  "enumAttr.addField( \"Proxy Mesh\", short( MeshFromHairGenerator::MeshType::ProxyMesh ) )"}});
-        },
-        flag(TangentNormalsAttribute, "useTangentsForNormals", "utn", false, false,
-             "addAttribute( TangentNormalsAttribute )"),
-        numeric({&RandomSeedAttribute, "randomSeed", "rs", Type::kInt, 1.0, "status", false, 1.0}),
-        numeric({&SideCountAttribute, "sideCount", "sc", Type::kInt, 1.0, "status", true, 1.0, {}, {}, 10.0}),
-        []
-        {
-            return AddEnumAttribute(
-                ConformToSurfaceAttribute, "conformToSurface", "cts", MeshFromHairGenerator::IgnoreSurface,
-                {{"Ignore Surface", "enumAttr.addField( \"Ignore Surface\", short( "
-                                    "MeshFromHairGenerator::ConformToSurfaceType::IgnoreSurface ) )"},
-                 {"Surface Normal", "enumAttr.addField( \"Surface Normal\", short( "
-                                    "MeshFromHairGenerator::ConformToSurfaceType::SurfaceNormal ) )"}});
-        },
-        flag(IsGuideMeshAttribute, "isGuideMesh", "igm", false, false, "addAttribute( IsGuideMeshAttribute )"),
-        numeric(
-            {&MapChannelCountAttribute, "mapChannelCount", "mcc", Type::kInt, 1.0, "status", false, 1.0, {}, {}, 5.0}),
-        numeric({&SelectedMapChannelAttribute,
-                 "selectedMapChannel",
-                 "smc",
-                 Type::kInt,
-                 0.0,
-                 "status",
-                 false,
-                 0.0,
-                 {},
-                 {},
-                 5.0}),
-        intArray(MappingTypesAttribute, "mappingTypes", "mts", "addAttribute( MappingTypesAttribute )"),
-        intArray(UsePerStrandMappingAttribute, "usePerStrandMapping", "upsm",
-                 "addAttribute( UsePerStrandMappingAttribute )"),
-        intArray(BaseChannelsAttribute, "baseChannels", "bcs", "addAttribute( BaseChannelsAttribute )"),
-        []
-        {
-            return AddArrayDataAttribute(MapCoordinateStretchesAttribute, "mapCoordinateStretches", "mcss",
-                                         MFnData::kFloatArray, "addAttribute( MapCoordinateStretchesAttribute )");
-        },
-        intArray(CreateTextureAtlasAttribute, "createTextureAtlas", "cta",
-                 "addAttribute( CreateTextureAtlasAttribute )"),
-        intArray(OneTextureIslandPerStrandGroupAttribute, "oneTextureIslandPerStrandGroup", "otipsg",
-                 "addAttribute( OneTextureIslandPerStrandGroupAttribute )"),
-        []
-        {
-            return AddCurveRampAttribute(CrossSectionRampAttribute, "crossSectionRamp", "csr",
-                                         "addAttribute( CrossSectionRampAttribute )");
-        },
-        [&messageAttribute]
-        {
-            MStatus created;
-            ShaderListAttribute = messageAttribute.create("shaderList", "shl", &created);
-            HV_RETURN_ON_FAILURE(created, "status");
-            messageAttribute.setArray(true);
-            HV_RETURN_ON_FAILURE(addAttribute(ShaderListAttribute), "addAttribute( ShaderListAttribute )");
-            return MStatus(MS::kSuccess);
-        },
-        [&fn]
-        {
-            MStatus created;
-            GroupIdsAttribute = fn.create("groupIds", "gids", MFnNumericData::kInt, 0.0, &created);
-            HV_RETURN_ON_FAILURE(created, "status");
-            fn.setArray(true);
-            fn.setHidden(true);
-            HV_RETURN_ON_FAILURE(addAttribute(GroupIdsAttribute), "addAttribute( GroupIdsAttribute )");
-            return MStatus(MS::kSuccess);
-        },
-        [&fn] {
-            return InitializeMapAttribute(fn, ShaderScatterMultiplierAttribute, "shaderScatterMultiplier", "ssm", 1.0f);
-        },
-        numeric({&ScatterMaterialidChannelAttribute, "materialIdScatterChannel", "midsc", Type::kInt, 0.0,
-                 "addAttribute( ScatterMaterialidChannelAttribute )", true, 0.0}),
-        flag(UseStrandGroupsForMaterialIdsAttribute, "useStrandGroupsForMaterialIds", "usgfm", false, false,
-             "addAttribute( UseStrandGroupsForMaterialIdsAttribute )"),
-        [] { return AddOutputAttribute(OutputMeshAttribute, "outputMesh", "om", MFnData::kMesh); },
-        [] { return AddOutputAttribute(SelectedVerticesAttribute, "selectedVertices", "sv", MFnData::kIntArray); },
-    });
-    if (!status)
-    {
-        return status;
-    }
-
-    const struct
-    {
-        const MObject* attribute;
-        const char* text;
-    } affecting[] = {
-        {&InputStrandsAttribute, "attributeAffects( InputStrandsAttribute, OutputMeshAttribute )"},
-        {&ProxyMeshesAttribute, "attributeAffects( ProxyMeshesAttribute, OutputMeshAttribute )"},
-        {&ProxyInheritRotationAttribute, "attributeAffects( ProxyInheritRotationAttribute, OutputMeshAttribute )"},
-        {&ProxyInheritShapeAttribute, "attributeAffects( ProxyInheritShapeAttribute, OutputMeshAttribute )"},
-        {&ProxyInheritWidthAttribute, "attributeAffects( ProxyInheritWidthAttribute, OutputMeshAttribute )"},
-        {&ProxyIsUniformScaleAttribute, "attributeAffects( ProxyIsUniformScaleAttribute, OutputMeshAttribute )"},
-        {&ProxyScatterChannelAttribute, "attributeAffects( ProxyScatterChannelAttribute, OutputMeshAttribute )"},
-        {&MeshTypeAttribute, "attributeAffects( MeshTypeAttribute, OutputMeshAttribute )"},
-        {&ConformToSurfaceAttribute, "attributeAffects( ConformToSurfaceAttribute, OutputMeshAttribute )"},
-        {&TangentNormalsAttribute, "attributeAffects( TangentNormalsAttribute, OutputMeshAttribute )"},
-        {&RandomSeedAttribute, "attributeAffects( RandomSeedAttribute, OutputMeshAttribute )"},
-        {&SideCountAttribute, "attributeAffects( SideCountAttribute, OutputMeshAttribute )"},
-        {&IsGuideMeshAttribute, "attributeAffects( IsGuideMeshAttribute, OutputMeshAttribute )"},
-        {&MapChannelCountAttribute, "attributeAffects( MapChannelCountAttribute, OutputMeshAttribute )"},
-        {&MappingTypesAttribute, "attributeAffects( MappingTypesAttribute, OutputMeshAttribute )"},
-        {&UsePerStrandMappingAttribute, "attributeAffects( UsePerStrandMappingAttribute, OutputMeshAttribute )"},
-        {&BaseChannelsAttribute, "attributeAffects( BaseChannelsAttribute, OutputMeshAttribute )"},
-        {&MapCoordinateStretchesAttribute, "attributeAffects( MapCoordinateStretchesAttribute, OutputMeshAttribute )"},
-        {&CrossSectionRampAttribute, "attributeAffects( CrossSectionRampAttribute, OutputMeshAttribute )"},
-        {&ShaderListAttribute, "attributeAffects( ShaderListAttribute, OutputMeshAttribute )"},
-        {&GroupIdsAttribute, "attributeAffects( GroupIdsAttribute, OutputMeshAttribute )"},
-        {&ShaderScatterMultiplierAttribute,
-         "attributeAffects( ShaderScatterMultiplierAttribute, OutputMeshAttribute )"},
-        {&ScatterMaterialidChannelAttribute,
-         "attributeAffects( ScatterMaterialidChannelAttribute, OutputMeshAttribute )"},
-        {&UseStrandGroupsForMaterialIdsAttribute,
-         "attributeAffects( UseStrandGroupsForMaterialIdsAttribute, OutputMeshAttribute )"},
-        {&StrandGroupAttribute, "attributeAffects( StrandGroupAttribute, OutputMeshAttribute )"},
-        {&StrandGroupPatternAttribute, "attributeAffects( StrandGroupPatternAttribute, OutputMeshAttribute )"},
-        {&IgnoreHiddenStrandsAttribute, "attributeAffects( IgnoreHiddenStrandsAttribute, OutputMeshAttribute )"},
-        {&CreateTextureAtlasAttribute, "attributeAffects( CreateTextureAtlasAttribute, OutputMeshAttribute )"},
-        {&OneTextureIslandPerStrandGroupAttribute,
-         "attributeAffects( OneTextureIslandPerStrandGroupAttribute, OutputMeshAttribute )"},
-        {&InputRenderSettingsAttribute, "attributeAffects( InputRenderSettingsAttribute, OutputMeshAttribute )"},
-    };
-    for (const auto& entry : affecting)
-    {
-        HV_RETURN_ON_FAILURE(attributeAffects(*entry.attribute, OutputMeshAttribute), entry.text);
-    }
-    ParameterMap = {{0, MeshTypeAttribute},
-                    {1, StrandGroupAttribute},
-                    {2, RandomSeedAttribute},
-                    {3, StrandGroupPatternAttribute},
-                    {4, ConformToSurfaceAttribute}};
-    return MS::kSuccess;
+    return AddAttributeTable(Attributes, &ParameterMap);
 }
 
 const std::map<std::string, int>& MeshFromStrandsNode::GetParameterIndexMap() const

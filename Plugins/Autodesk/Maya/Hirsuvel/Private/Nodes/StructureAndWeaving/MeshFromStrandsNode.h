@@ -6,6 +6,7 @@
 #include "NativeTools/Span.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMeshFunctions.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/IHairOperator.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
@@ -106,6 +107,7 @@ public:
     static MObject OutputMeshAttribute;
     static MObject SelectedVerticesAttribute;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     MStatus ComputeOutputMesh(MDataBlock& data);
