@@ -93,12 +93,6 @@ double FrameSeconds()
 namespace
 {
 
-MObject CreateDynamicsCurrentTime()
-{
-    MFnUnitAttribute unitAttribute;
-    return unitAttribute.create("currentTime", "ctm", MFnUnitAttribute::kTime, 0.0);
-}
-
 void NameSurfaceResolution(const MObject& attribute)
 {
     MFnAttribute(attribute).setNiceNameOverride("Surface Resolution");
@@ -125,7 +119,7 @@ AttributeRow GravityRow(MObject& handle, const char* handleText, const char* lon
 // Density, drag and lift are read at each step; strandGroup and randomSeed wait for the next restart.
 const AttributeTable DynamicsNode::Attributes = {
     {
-        MadeRow(HV_HANDLE(CurrentTimeAttribute), &CreateDynamicsCurrentTime),
+        TimeRow(HV_HANDLE(CurrentTimeAttribute), "currentTime", "ctm"),
         ParameterRow(HV_HANDLE(CollideWithDistributionMeshAttribute), 2, "cws"),
         ParameterRow(HV_HANDLE(SurfaceSdfResolutionAttribute), 3, "ssdfr")
             .Min(1.0)

@@ -5,8 +5,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMeshFunctions.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackQueries.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
@@ -17,13 +15,6 @@
 
 #include "NativeTools/StringTools.h"
 
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMatrixAttribute.h>
-#include <maya/MFnMessageAttribute.h>
-#include <maya/MFnNumericAttribute.h>
-#include <maya/MFnStringData.h>
-#include <maya/MFnTypedAttribute.h>
-#include <maya/MFnUnitAttribute.h>
 #include <maya/MTime.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -60,322 +51,110 @@ MObject GenerateStrandDataNode::TargetChannelIndexAttribute;
 StrandsOperatorNode::StrandsPorts GenerateStrandDataNode::Ports;
 std::map<std::int32_t, MObject> GenerateStrandDataNode::ParameterMap;
 
-namespace GenerateStrandDataNodeSetUp
+namespace
 {
 
 using G = ::Zantiv::Hirsuvel::GuideDataGenerator;
-using NumericType = MFnNumericData::Type;
 
-MStatus AddTime(MObject& attribute)
+std::vector<EnumField> GenerationMethodFields()
 {
-    MFnUnitAttribute unitAttribute;
-    MStatus status;
-    attribute = unitAttribute.create("currentTime", "ctm", MFnUnitAttribute::kTime, 0.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), "addAttribute( CurrentTimeAttribute )");
-    return MS::kSuccess;
-}
-
-/// A string attribute whose default is the text, keyable when asked.
-MStatus AddDefaultString(MObject& attribute, const char* longName, const char* shortName, const char* text,
-                         bool keyable, const char* addText)
-{
-    MFnStringData stringData;
-    const MObject defaultText = stringData.create(text);
-    MFnTypedAttribute typedAttribute;
-    MStatus status;
-    attribute = typedAttribute.create(longName, shortName, MFnData::kString, defaultText, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typedAttribute.setKeyable(keyable);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), addText);
-    return MS::kSuccess;
-}
-
-MStatus AddSceneObjects(MObject& attribute)
-{
-    MFnMatrixAttribute matrixAttribute;
-    MStatus status;
-    attribute = matrixAttribute.create("sceneObjects", "so", MFnMatrixAttribute::kDouble, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    matrixAttribute.setArray(true);
-    matrixAttribute.setUsesArrayDataBuilder(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), "addAttribute( SceneObjectsAttribute )");
-    return MS::kSuccess;
-}
-
-MStatus AddSceneMeshes(MObject& attribute)
-{
-    MFnTypedAttribute typedAttribute;
-    MStatus status;
-    attribute = typedAttribute.create("sceneMeshes", "sm", MFnData::kMesh, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typedAttribute.setArray(true);
-    typedAttribute.setIndexMatters(false);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), "addAttribute( SceneMeshesAttribute )");
-    return MS::kSuccess;
-}
-
-MStatus AddEnumerations()
-{
-    using N = GenerateStrandDataNode;
-    return RunSetUpSteps({
-        []
-        {
-            return AddEnumAttribute(
-                N::NewChannelTypeAttribute, "newChannelType", "nct", 0,
-                {{"Per-Strand", 0, "enumAttribute.addField( \"Per-Strand\", short( StrandChannelType_PerStrand ) )"},
-                 {"Per-Vertex", 1, "enumAttribute.addField( \"Per-Vertex\", short( StrandChannelType_PerVertex ) )"}},
-                "addAttribute( NewChannelTypeAttribute )");
-        },
-        []
-        {
-            return AddEnumAttribute(
-                N::GenerationMethodAttribute, "generationMethod", "gm", G::GenerationMethod_Constant,
-                {{"Constant", G::GenerationMethod_Constant,
-                  "enumAttribute.addField( \"Constant\", short( GuideDataGenerator::GenerationMethod::Constant ) )"},
-                 {"Expression", G::GenerationMethod_SeExpr,
-                  "enumAttribute.addField( \"Expression\", short( GuideDataGenerator::GenerationMethod::SeExpr ) )"},
-                 {"Random", G::GenerationMethod_Random,
-                  "enumAttribute.addField( \"Random\", short( GuideDataGenerator::GenerationMethod::Random ) )"},
-                 {"Index", G::GenerationMethod_Index,
-                  "enumAttribute.addField( \"Index\", short( GuideDataGenerator::GenerationMethod::Index ) )"},
-                 {"Strand Length", G::GenerationMethod_StrandLength,
-                  "enumAttribute.addField( \"Strand Length\", short( "
-                  "GuideDataGenerator::GenerationMethod::StrandLength ) )"},
-                 {"Strand Curviness", G::GenerationMethod_StrandCurviness,
-                  "enumAttribute.addField( \"Strand Curviness\", short( "
-                  "GuideDataGenerator::GenerationMethod::StrandCurviness ) )"},
-                 {"Distance to Object(s)", G::GenerationMethod_StrandDistanceToObject,
-                  "enumAttribute.addField( \"Distance to Object(s)\", short( "
-                  "GuideDataGenerator::GenerationMethod::StrandDistanceToObject ) )"},
-                 {"Is Inside Object(s)", G::GenerationMethod_IsInsideObject,
-                  "enumAttribute.addField( \"Is Inside Object(s)\", short( "
-                  "GuideDataGenerator::GenerationMethod::IsInsideObject ) )"},
-                 {"World Space Position", G::GenerationMethod_WorldSpacePosition,
-                  "enumAttribute.addField( \"World Space Position\", short( "
-                  "GuideDataGenerator::GenerationMethod::WorldSpacePosition ) )"},
-                 {"Object Space Position", G::GenerationMethod_ObjectSpacePosition,
-                  "enumAttribute.addField( \"Object Space Position\", short( "
-                  "GuideDataGenerator::GenerationMethod::ObjectSpacePosition ) )"},
-                 {"Texture Map", G::GenerationMethod_TextureMap,
-                  "enumAttribute.addField( \"Texture Map\", short( GuideDataGenerator::GenerationMethod::TextureMap ) "
-                  ")"}},
-                "addAttribute( GenerationMethodAttribute )");
-        },
-        []
-        {
-            return AddEnumAttribute(
-                N::TargetDataAttribute, "targetData", "td", G::TargetDataType_NewStrandDataChannel,
-                {{"Existing Channel", G::TargetDataType_ExistingStrandDataChannel,
-                  "enumAttribute.addField( \"Existing Channel\", short( "
-                  "GuideDataGenerator::TargetDataType::ExistingStrandDataChannel ) )"},
-                 {"New Channel", G::TargetDataType_NewStrandDataChannel,
-                  "enumAttribute.addField( \"New Channel\", short( "
-                  "GuideDataGenerator::TargetDataType::NewStrandDataChannel ) )"},
-                 {"Strand Groups", G::TargetDataType_StrandGroups,
-                  "enumAttribute.addField( \"Strand Groups\", short( GuideDataGenerator::TargetDataType::StrandGroups "
-                  ") )"},
-                 {"Strand Ids", G::TargetDataType_StrandIds,
-                  "enumAttribute.addField( \"Strand Ids\", short( GuideDataGenerator::TargetDataType::StrandIds ) )"},
-                 {"Widths", G::TargetDataType_Widths,
-                  "enumAttribute.addField( \"Widths\", short( GuideDataGenerator::TargetDataType::Widths ) )"},
-                 {"Texture Coordinates", G::TargetDataType_TextureCoordinates,
-                  "enumAttribute.addField( \"Texture Coordinates\", short( "
-                  "GuideDataGenerator::TargetDataType::TextureCoordinates ) )"},
-                 {"Strand Rotations", G::TargetDataType_StrandRotations,
-                  "enumAttribute.addField( \"Strand Rotations\", short( "
-                  "GuideDataGenerator::TargetDataType::StrandRotations ) )"}},
-                "addAttribute( TargetDataAttribute )");
-        },
-    });
-}
-
-} // namespace GenerateStrandDataNodeSetUp
-
-void* GenerateStrandDataNode::Create()
-{
-    return new GenerateStrandDataNode();
-}
-
-MStatus GenerateStrandDataNode::Initialize()
-{
-    using namespace GenerateStrandDataNodeSetUp;
-    using N = GenerateStrandDataNode;
-    MFnGenericAttribute generic;
-    MFnMessageAttribute message;
-    MFnNumericAttribute fn;
-    MStatus status = StrandsPorts::Initialize(Ports, generic, message, false);
-    if (!status)
-    {
-        return status;
-    }
-    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
-    const auto flag = [&numeric](MObject& attribute, const char* longName, const char* shortName, bool value,
-                                 const char* text) {
-        return numeric({&attribute, longName, shortName, NumericType::kBoolean, value ? 1.0 : 0.0, text});
+    return {
+        HV_ENUM_FIELD("Constant", G::GenerationMethod_Constant),
+        HV_ENUM_FIELD("Expression", G::GenerationMethod_SeExpr),
+        HV_ENUM_FIELD("Random", G::GenerationMethod_Random),
+        HV_ENUM_FIELD("Index", G::GenerationMethod_Index),
+        HV_ENUM_FIELD("Strand Length", G::GenerationMethod_StrandLength),
+        HV_ENUM_FIELD("Strand Curviness", G::GenerationMethod_StrandCurviness),
+        HV_ENUM_FIELD("Distance to Object(s)", G::GenerationMethod_StrandDistanceToObject),
+        HV_ENUM_FIELD("Is Inside Object(s)", G::GenerationMethod_IsInsideObject),
+        HV_ENUM_FIELD("World Space Position", G::GenerationMethod_WorldSpacePosition),
+        HV_ENUM_FIELD("Object Space Position", G::GenerationMethod_ObjectSpacePosition),
+        HV_ENUM_FIELD("Texture Map", G::GenerationMethod_TextureMap),
     };
-    const auto ranged = [&numeric](MObject& attribute, const char* longName, const char* shortName, double value,
-                                   double softMax, const char* text) {
-        return numeric(
-            {&attribute, longName, shortName, NumericType::kFloat, value, text, false, {}, {}, 0.0, softMax});
-    };
-    status = RunSetUpSteps({
-        [] { return AddTime(N::CurrentTimeAttribute); },
-        numeric(StrandGroupAttributeRow(StrandGroupAttribute, false, 10.0)),
-        []
-        {
-            return AddStringAttribute(N::StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", false);
-        },
-        numeric({&RandomSeedAttribute,
-                 "randomSeed",
-                 "rs",
-                 NumericType::kInt,
-                 1.0,
-                 "addAttribute( RandomSeedAttribute )",
-                 false,
-                 1.0,
-                 {},
-                 {},
-                 100.0}),
-        numeric({&TargetChannelAttribute, "targetChannel", "tchan", NumericType::kInt, 0.0,
-                 "addAttribute( TargetChannelAttribute )", true}),
-        flag(CreateNewChannelAttribute, "createNewChannel", "cnc", false, "addAttribute( CreateNewChannelAttribute )"),
-        []
-        {
-            return AddDefaultString(N::NewChannelNameAttribute, "newChannelName", "ncn", "My Channel", false,
-                                    "addAttribute( NewChannelNameAttribute )");
-        },
-    });
-    status = status ? AddEnumerations() : status;
-    if (!status)
-    {
-        return status;
-    }
-    status = RunSetUpSteps({
-        flag(UseSourceValueRangeAttribute, "useSourceValueRange", "usvr", false,
-             "addAttribute( UseSourceValueRangeAttribute )"),
-        ranged(MinimumSourceValueAttribute, "minimumSourceValue", "mnsv", 0.0, 100.0,
-               "addAttribute( MinimumSourceValueAttribute )"),
-        ranged(MaximumSourceValueAttribute, "maximumSourceValue", "mxsv", 1.0, 100.0,
-               "addAttribute( MaximumSourceValueAttribute )"),
-        flag(UseTargetValueRangeAttribute, "useTargetValueRange", "utvr", true,
-             "addAttribute( UseTargetValueRangeAttribute )"),
-        ranged(MinimumTargetValueAttribute, "minimumTargetValue", "mntv", 0.0, 100.0,
-               "addAttribute( MinimumTargetValueAttribute )"),
-        ranged(MaximumTargetValueAttribute, "maximumTargetValue", "mxtv", 1.0, 100.0,
-               "addAttribute( MaximumTargetValueAttribute )"),
-        [] { return AddSceneObjects(N::SceneObjectsAttribute); },
-        [] { return AddSceneMeshes(N::SceneMeshesAttribute); },
-        ranged(PreviousValueMultiplierAttribute, "previousValueMultiplier", "pvm", 0.0, 1.0,
-               "addAttribute( PreviousValueMultiplierAttribute )"),
-        ranged(CurrentValueMultiplierAttribute, "currentValueMultiplier", "cvm", 1.0, 1.0,
-               "addAttribute( CurrentValueMultiplierAttribute )"),
-        flag(IsStoringValuesAttribute, "isStoringValues", "isv", false, "addAttribute( IsStoringValuesAttribute )"),
-        [] {
-            return AddTypedAttribute(N::StoredValuesAttribute, "storedValues", "sv", MFnData::kFloatArray, "status",
-                                     true);
-        },
-        numeric({&SampleValueCountAttribute, "sampleValueCount", "svc", NumericType::kInt, 1.0,
-                 "addAttribute( SampleValueCountAttribute )", true, 1.0, 10.0}),
-        []
-        {
-            return AddDefaultString(N::SeExprStringAttribute, "seExprValue", "ses", "", true,
-                                    "addAttribute(SeExprStringAttribute)");
-        },
-        []
-        {
-            return AddTypedAttribute(N::StoredValueStrandIdsAttribute, "storedValueStrandIds", "svsid",
-                                     MFnData::kIntArray, "status", true);
-        },
-        []
-        {
-            return AddTypedAttribute(N::StoredValueFirstVertexIndicesAttribute, "storedValueFirstVertexIndices",
-                                     "svfvi", MFnData::kIntArray, "status", true);
-        },
-        [&fn] { return InitializeMapAttribute(fn, N::TextureMapAttribute, "textureMultiplier", "tmp", 1.0f); },
-        numeric({&TargetChannelIndexAttribute,
-                 "targetChannelIndex",
-                 "tci",
-                 NumericType::kInt,
-                 0.0,
-                 "addAttribute( TargetChannelIndexAttribute )",
-                 false,
-                 0.0,
-                 {},
-                 {},
-                 10.0}),
-    });
-    if (!status)
-    {
-        return status;
-    }
-
-    // The frozen values are written by the compute itself, so they must not dirty the output they come from.
-    for (const MObject* attribute : {&CurrentTimeAttribute,
-                                     &StrandGroupAttribute,
-                                     &StrandGroupPatternAttribute,
-                                     &RandomSeedAttribute,
-                                     &TargetChannelAttribute,
-                                     &CreateNewChannelAttribute,
-                                     &NewChannelNameAttribute,
-                                     &NewChannelTypeAttribute,
-                                     &GenerationMethodAttribute,
-                                     &TargetDataAttribute,
-                                     &UseSourceValueRangeAttribute,
-                                     &MinimumSourceValueAttribute,
-                                     &MaximumSourceValueAttribute,
-                                     &UseTargetValueRangeAttribute,
-                                     &MinimumTargetValueAttribute,
-                                     &MaximumTargetValueAttribute,
-                                     &SceneObjectsAttribute,
-                                     &SceneMeshesAttribute,
-                                     &PreviousValueMultiplierAttribute,
-                                     &CurrentValueMultiplierAttribute,
-                                     &IsStoringValuesAttribute,
-                                     &SampleValueCountAttribute,
-                                     &SeExprStringAttribute,
-                                     &TextureMapAttribute,
-                                     &TargetChannelIndexAttribute})
-    {
-        status = StrandsPorts::SetAffectsOutput(Ports, *attribute);
-        if (!status)
-        {
-            return status;
-        }
-    }
-    std::map<std::int32_t, MObject> parameters = {
-        {G::Parameter_StrandGroup, StrandGroupAttribute},
-        {G::Parameter_RandomSeed, RandomSeedAttribute},
-        {G::Parameter_GenerationMethod, GenerationMethodAttribute},
-        {G::Parameter_NewChannelName, NewChannelNameAttribute},
-        {G::Parameter_UseTargetValueRange, UseTargetValueRangeAttribute},
-        {G::Parameter_MinimumTargetValue, MinimumTargetValueAttribute},
-        {G::Parameter_MaximumTargetValue, MaximumTargetValueAttribute},
-        {G::Parameter_UseSourceValueRange, UseSourceValueRangeAttribute},
-        {G::Parameter_MinimumSourceValue, MinimumSourceValueAttribute},
-        {G::Parameter_MaximumSourceValue, MaximumSourceValueAttribute},
-        {G::Parameter_NewChannelType, NewChannelTypeAttribute},
-        {G::Parameter_PreviousValueMultiplier, PreviousValueMultiplierAttribute},
-        {G::Parameter_CurrentValueMultiplier, CurrentValueMultiplierAttribute},
-        {G::Parameter_StrandGroupPattern, StrandGroupPatternAttribute},
-        {G::Parameter_IsStoringValues, IsStoringValuesAttribute},
-        {G::Parameter_StoredValues, StoredValuesAttribute},
-        {G::Parameter_SampleValueCount, SampleValueCountAttribute},
-        {G::Parameter_SeExprValue, SeExprStringAttribute},
-        {G::Parameter_TargetData, TargetDataAttribute},
-        {G::Parameter_StoredValueStrandIds, StoredValueStrandIdsAttribute},
-        {G::Parameter_StoredValueFirstVertexIndices, StoredValueFirstVertexIndicesAttribute},
-        {G::Parameter_TargetChannelIndex, TargetChannelIndexAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
 }
+
+std::vector<EnumField> TargetDataFields()
+{
+    return {
+        HV_ENUM_FIELD("Existing Channel", G::TargetDataType_ExistingStrandDataChannel),
+        HV_ENUM_FIELD("New Channel", G::TargetDataType_NewStrandDataChannel),
+        HV_ENUM_FIELD("Strand Groups", G::TargetDataType_StrandGroups),
+        HV_ENUM_FIELD("Strand Ids", G::TargetDataType_StrandIds),
+        HV_ENUM_FIELD("Widths", G::TargetDataType_Widths),
+        HV_ENUM_FIELD("Texture Coordinates", G::TargetDataType_TextureCoordinates),
+        HV_ENUM_FIELD("Strand Rotations", G::TargetDataType_StrandRotations),
+    };
+}
+
+/// A value of the source or target range, or a multiplier: soft limits from 0.
+AttributeRow RangeValueRow(MObject& handle, const char* handleText, int index, const char* shortName, double softMax)
+{
+    return ParameterRow(handle, handleText, index, shortName).SoftRange(0.0, softMax);
+}
+
+/// A hidden array of the values the generator froze; the compute writes it, so it must not dirty the output.
+AttributeRow StoredValuesRow(MObject& handle, const char* handleText, int index, const char* shortName)
+{
+    return ParameterRow(handle, handleText, index, shortName).Hidden().AffectsNothing();
+}
+
+} // namespace
+
+const AttributeTable GenerateStrandDataNode::Attributes = {
+    {
+        TimeRow(HV_HANDLE(CurrentTimeAttribute), "currentTime", "ctm"),
+        ParameterRow(HV_HANDLE(StrandGroupAttribute), G::Parameter_StrandGroup, "sg").Min(0.0).SoftMax(10.0),
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), G::Parameter_StrandGroupPattern, "sgp"),
+        ParameterRow(HV_HANDLE(RandomSeedAttribute), G::Parameter_RandomSeed, "rs").Min(1.0).SoftMax(100.0),
+        ChannelRow(HV_HANDLE(TargetChannelAttribute), "targetChannel", "tchan"),
+        SwitchRow(HV_HANDLE(CreateNewChannelAttribute), "createNewChannel", "cnc", false),
+        ParameterRow(HV_HANDLE(NewChannelNameAttribute), G::Parameter_NewChannelName, "ncn"),
+        EnumRow(HV_HANDLE(NewChannelTypeAttribute), "newChannelType", "nct", 0,
+                NumberedFields({"Per-Strand", "Per-Vertex"}))
+            .Keyable()
+            .Parameter(G::Parameter_NewChannelType),
+        EnumRow(HV_HANDLE(GenerationMethodAttribute), "generationMethod", "gm", G::GenerationMethod_Constant,
+                GenerationMethodFields())
+            .Keyable()
+            .Parameter(G::Parameter_GenerationMethod),
+        EnumRow(HV_HANDLE(TargetDataAttribute), "targetData", "td", G::TargetDataType_NewStrandDataChannel,
+                TargetDataFields())
+            .Keyable()
+            .Parameter(G::Parameter_TargetData),
+        ParameterRow(HV_HANDLE(UseSourceValueRangeAttribute), G::Parameter_UseSourceValueRange, "usvr"),
+        RangeValueRow(HV_HANDLE(MinimumSourceValueAttribute), G::Parameter_MinimumSourceValue, "mnsv", 100.0),
+        RangeValueRow(HV_HANDLE(MaximumSourceValueAttribute), G::Parameter_MaximumSourceValue, "mxsv", 100.0),
+        ParameterRow(HV_HANDLE(UseTargetValueRangeAttribute), G::Parameter_UseTargetValueRange, "utvr"),
+        RangeValueRow(HV_HANDLE(MinimumTargetValueAttribute), G::Parameter_MinimumTargetValue, "mntv", 100.0),
+        RangeValueRow(HV_HANDLE(MaximumTargetValueAttribute), G::Parameter_MaximumTargetValue, "mxtv", 100.0),
+        MatrixRow(HV_HANDLE(SceneObjectsAttribute), "sceneObjects", "so").Array().On(AttributeFlag::ArrayDataBuilder),
+        TypedRow(HV_HANDLE(SceneMeshesAttribute), "sceneMeshes", "sm", MFnData::kMesh)
+            .Array()
+            .Off(AttributeFlag::IndexMatters),
+        RangeValueRow(HV_HANDLE(PreviousValueMultiplierAttribute), G::Parameter_PreviousValueMultiplier, "pvm", 1.0),
+        RangeValueRow(HV_HANDLE(CurrentValueMultiplierAttribute), G::Parameter_CurrentValueMultiplier, "cvm", 1.0),
+        ParameterRow(HV_HANDLE(IsStoringValuesAttribute), G::Parameter_IsStoringValues, "isv"),
+        StoredValuesRow(HV_HANDLE(StoredValuesAttribute), G::Parameter_StoredValues, "sv"),
+        ParameterRow(HV_HANDLE(SampleValueCountAttribute), G::Parameter_SampleValueCount, "svc")
+            .Keyable()
+            .Range(1.0, 10.0),
+        ParameterRow(HV_HANDLE(SeExprStringAttribute), G::Parameter_SeExprValue, "ses")
+            .Keyable()
+            .DefaultData(StringData("")),
+        StoredValuesRow(HV_HANDLE(StoredValueStrandIdsAttribute), G::Parameter_StoredValueStrandIds, "svsid"),
+        StoredValuesRow(HV_HANDLE(StoredValueFirstVertexIndicesAttribute), G::Parameter_StoredValueFirstVertexIndices,
+                        "svfvi"),
+        MapRow(HV_HANDLE(TextureMapAttribute), "textureMultiplier", "tmp"),
+        ParameterRow(HV_HANDLE(TargetChannelIndexAttribute), G::Parameter_TargetChannelIndex, "tci")
+            .Min(0.0)
+            .SoftMax(10.0),
+    },
+    &G::GetDefinition()};
 
 void GenerateStrandDataNode::postConstructor()
 {
     readFromFile_ = IsReadingFile();
-    DirectionPlaneOperatorNode::postConstructor();
+    OperatorNode::postConstructor();
 }
 
 void GenerateStrandDataNode::PreEvaluationDirtyPlug(const MPlug& plug)
@@ -386,13 +165,6 @@ void GenerateStrandDataNode::PreEvaluationDirtyPlug(const MPlug& plug)
         meshCacheBuilt_ = false;
     }
     DirectionPlaneOperatorNode::PreEvaluationDirtyPlug(plug);
-}
-
-const std::map<std::string, int>& GenerateStrandDataNode::GetParameterIndexMap() const
-{
-    using G = GuideDataGenerator;
-    static const std::map<std::string, int> names = MakeParameterIndexMap(G::GetDefinition());
-    return names;
 }
 
 void GenerateStrandDataNode::UpdateMeshCache(MDataBlock& data, const MMatrix& hairToWorld)

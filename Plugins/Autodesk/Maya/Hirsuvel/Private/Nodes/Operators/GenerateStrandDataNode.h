@@ -6,8 +6,8 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DirectionPlaneOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include "Private/Operators/Strands/GuideDataGenerator.h"
 
@@ -20,9 +20,8 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class GenerateStrandDataNode : public DirectionPlaneOperatorNode,
-                               public MayaParameterContainer,
-                               public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class GenerateStrandDataNode
+    : public OperatorNode<GenerateStrandDataNode, DirectionPlaneOperatorNode, MayaParameterContainer>
 {
 public:
     using GuideDataGenerator = ::Zantiv::Hirsuvel::GuideDataGenerator;
@@ -30,26 +29,16 @@ public:
     static constexpr unsigned TypeNumber = 45;
     static constexpr const char* TypeName = "GenerateStrandDataNode";
 
-    static void* Create();
-    /// Creates the ports and the attributes; the first failed creation, field or add is reported and returned.
-    static MStatus Initialize();
-
     /// Remembers whether the node is made while a scene file is read; then the base's set-up.
     void postConstructor() override;
     /// A dirtied "sceneMeshes" drops the mesh cache; then the base's handling.
     void PreEvaluationDirtyPlug(const MPlug& plug) override;
 
     std::string GetOperatorName() const override { return "GenerateGuideData"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Generates the values into the output hair. The generator's refusals (missing target channels and the like)
     /// are reported by it and give kFailure, the output left as the input placed it; a value that cannot be read
     /// from the data block, or a target outside its enumeration, throws std::logic_error after a report.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
-
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<GenerateStrandDataNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     /// The core generator, with the values of the last compute.
     const GuideDataGenerator& GetGenerator() const { return generator_; }
@@ -88,6 +77,7 @@ public:
     static MObject TargetChannelIndexAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     /// Converts the scene meshes for the distance and inside methods: when the cache is not built yet, or the hair

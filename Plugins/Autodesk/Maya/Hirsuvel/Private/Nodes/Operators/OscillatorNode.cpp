@@ -43,14 +43,6 @@ std::map<std::int32_t, MObject> OscillatorNode::ParameterMap;
 namespace
 {
 
-MObject CreateOscillatorCurrentTime()
-{
-    MFnUnitAttribute unitAttribute;
-    const MObject attribute = unitAttribute.create("currentTime", "ctm", MFnUnitAttribute::kTime, 0.0);
-    unitAttribute.setHidden(true);
-    return attribute;
-}
-
 /// A keyable setting the simulator reads at the next evaluation (normally the next frame).
 AttributeRow OscillatorSetting(MObject& handle, const char* handleText, int index, const char* shortName, double max,
                                double softMax)
@@ -68,7 +60,7 @@ const AttributeTable OscillatorNode::Attributes = {
     {
         ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), Oscillator::StrandGroupPattern, "sgp"),
         DistributionMeshMatrixRow(HV_HANDLE(DistributionMeshMatrixAttribute)).Hidden(),
-        MadeRow(HV_HANDLE(CurrentTimeAttribute), &CreateOscillatorCurrentTime),
+        TimeRow(HV_HANDLE(CurrentTimeAttribute), "currentTime", "ctm").Hidden(),
         ParameterRow(HV_HANDLE(AmountAttribute), Oscillator::Amount, "a").Keyable().Range(0.0, 1.0),
         ParameterRow(HV_HANDLE(IterationCountAttribute), Oscillator::IterationCount, "ic")
             .Keyable()

@@ -13,6 +13,7 @@
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnStringData.h>
 #include <maya/MFnTypedAttribute.h>
+#include <maya/MFnUnitAttribute.h>
 #include <maya/MPxNode.h>
 #include <maya/MRampAttribute.h>
 
@@ -521,6 +522,16 @@ AttributeRow CompoundRow(MObject& handle, std::string handleText, std::string lo
         MakeRow(AttributeRow::Kind::Compound, handle, std::move(handleText), std::move(longName), std::move(shortName));
     row.children = std::move(children);
     return row;
+}
+
+AttributeRow TimeRow(MObject& handle, std::string handleText, std::string longName, std::string shortName)
+{
+    return MadeRow(handle, std::move(handleText),
+                   [longName = std::move(longName), shortName = std::move(shortName)]
+                   {
+                       MFnUnitAttribute unit;
+                       return unit.create(longName.c_str(), shortName.c_str(), MFnUnitAttribute::kTime, 0.0);
+                   });
 }
 
 AttributeRow MadeRow(MObject& handle, std::string handleText, std::function<MObject()> make)

@@ -205,6 +205,8 @@ AttributeRow CurveRampRow(MObject& handle, std::string handleText, std::string l
 AttributeRow MapRow(MObject& handle, std::string handleText, std::string longName, std::string shortName);
 AttributeRow CompoundRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                          std::vector<AttributeRow> children);
+/// A time (a unit attribute) of default 0.
+AttributeRow TimeRow(MObject& handle, std::string handleText, std::string longName, std::string shortName);
 /// An attribute the function makes (null when it cannot).
 AttributeRow MadeRow(MObject& handle, std::string handleText, std::function<MObject()> make);
 
