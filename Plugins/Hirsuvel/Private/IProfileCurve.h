@@ -33,7 +33,7 @@ public:
     virtual void setPositionAndValue(int key, float position, float value) = 0;
     virtual void setInterpolation(int key, int interpolation) = 0;
     /// The new key's index after the keys are sorted again.
-    virtual int addKey(float position, float value, int interpolation) = 0;
+    virtual int setKey(float position, float value, int interpolation) = 0;
     virtual void removeKey(int key) = 0;
     virtual void removeKeys(const std::vector<int>& keys) = 0;
     /// A polyline drawing the curve.
@@ -53,8 +53,18 @@ public:
     /// std::logic_error, the range unchanged).
     void setValueRange(const std::pair<float, float>& range);
 
-    std::vector<IProfileCurveView*> views;
-    std::pair<float, float> valueRange{0.0f, 1.0f};
+    /// Writes the keys to the preset file at the path (XML: a root element named by the preset library's type name
+    /// holding "positions", "values" and "interpolations", each a blank-separated list), replacing it atomically.
+    /// An empty path is reported through the assertion manager; false when it is empty or the file cannot be
+    /// written.
+    bool savePreset(const std::wstring& path) const;
+    /// Replaces the keys with those of the preset file at the path. A file that cannot be read or parsed, lacks
+    /// the root or one of the three lists, holds lists of unequal length or a number that does not parse changes
+    /// nothing: false, with the reason in reason (when given).
+    bool loadPreset(const std::wstring& path, std::string* reason = nullptr);
+
+    std::vector<IProfileCurveView*> views_;
+    std::pair<float, float> valueRange_{0.0f, 1.0f};
 
 protected:
     /// Tells every registered view, in registration order.

@@ -143,7 +143,7 @@ TEST_F(ProfileCurveControls, ValueRangeDefaultsToZeroAndOneAndMustGrow)
         ASSERT_EQ(control != nullptr, test.created) << test.flags;
         if (control != nullptr)
         {
-            EXPECT_EQ(control->GetCurveData()->valueRange, test.range) << test.flags;
+            EXPECT_EQ(control->GetCurveData()->valueRange_, test.range) << test.flags;
         }
     }
 }
@@ -153,7 +153,7 @@ TEST_F(ProfileCurveControls, EditRebindsToAnotherRampAndRereadsTheSame)
     ASSERT_TRUE(Mel("profileCurveControl -a \"ramps.profile\" ctl"));
     Hirsuvel::ProfileCurveControl* control = Control("ctl");
     CountingView view;
-    control->GetCurveData()->views.push_back(&view);
+    control->GetCurveData()->views_.push_back(&view);
     const auto* first = Bound(control);
 
     ASSERT_TRUE(Mel("profileCurveControl -e -a \"ramps.profile\" ctl"));

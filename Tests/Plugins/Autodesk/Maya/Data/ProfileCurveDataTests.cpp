@@ -91,8 +91,8 @@ TEST_F(ProfileCurveTest, NewKeysTakeTheNextLogicalIndexAndAnswerTheirSortedIndex
 {
     ProfileCurveData curve(Ramp());
     CountingView view;
-    curve.views.push_back(&view);
-    EXPECT_EQ(curve.addKey(0.25f, 0.6f, 2), 1);
+    curve.views_.push_back(&view);
+    EXPECT_EQ(curve.setKey(0.25f, 0.6f, 2), 1);
     EXPECT_EQ(curve.getLogicalIndices()[1], 6);
     EXPECT_FALSE(view.calls.empty());
     curve.setData({0.0f, 1.0f}, {0.1f, 0.9f}, {1, 1});
@@ -160,13 +160,13 @@ TEST(ProfileCurveDataUI, KeysStaySortedAndRemovalsReferToTheOriginalIndices)
 {
     ProfileCurveDataUI curve(L"Clump");
     CountingView view;
-    curve.views.push_back(&view);
+    curve.views_.push_back(&view);
     EXPECT_EQ(curve.getPositions(), (std::vector<float>{0.0f, 0.5f, 1.0f}));
     EXPECT_NEAR(curve.Evaluate(0.5f), 0.45f, 1e-6f);
     curve.setPositionAndValue(0, 0.75f, 0.2f);
     EXPECT_EQ(curve.getPositions(), (std::vector<float>{0.5f, 0.75f, 1.0f}));
     EXPECT_EQ(view.calls, (std::vector<bool>{false}));
-    EXPECT_EQ(curve.addKey(0.25f, 0.3f, 1), 0);
+    EXPECT_EQ(curve.setKey(0.25f, 0.3f, 1), 0);
     ASSERT_EQ(curve.getPositions().size(), 4u);
     curve.removeKeys({0, 2});
     EXPECT_EQ(curve.getPositions(), (std::vector<float>{0.5f, 1.0f}));
@@ -175,7 +175,7 @@ TEST(ProfileCurveDataUI, KeysStaySortedAndRemovalsReferToTheOriginalIndices)
     EXPECT_EQ(fresh->getPresetKey(), L"Clump");
     Zantiv::Testing::CheckRecorder checks;
     EXPECT_THROW(curve.setValueRange({1.0f, 1.0f}), std::logic_error);
-    EXPECT_EQ(curve.valueRange, (std::pair{0.0f, 1.0f}));
+    EXPECT_EQ(curve.valueRange_, (std::pair{0.0f, 1.0f}));
 }
 
 } // namespace ProfileCurveDataTests

@@ -182,7 +182,7 @@ void ProfileCurveData::setPositionAndValue(int key, float position, float value)
     isMoving_ = true;
 }
 
-int ProfileCurveData::addKey(float position, float value, int interpolation)
+int ProfileCurveData::setKey(float position, float value, int interpolation)
 {
     const int logicalIndex =
         logicalIndices_.empty() ? 0 : *std::max_element(logicalIndices_.begin(), logicalIndices_.end()) + 1;

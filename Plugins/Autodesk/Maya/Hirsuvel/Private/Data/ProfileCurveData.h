@@ -45,7 +45,7 @@ public:
     void setPositionAndValue(int key, float position, float value) override;
     void setInterpolation(int key, int interpolation) override;
     /// A new entry at the largest logical index + 1 (0 for an empty ramp).
-    int addKey(float position, float value, int interpolation) override;
+    int setKey(float position, float value, int interpolation) override;
     void removeKey(int key) override;
     void removeKeys(const std::vector<int>& keys) override;
     void sample(std::vector<float>& xs, std::vector<float>& ys) const override;

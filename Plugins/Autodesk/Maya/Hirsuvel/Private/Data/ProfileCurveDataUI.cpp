@@ -55,7 +55,7 @@ void ProfileCurveDataUI::setInterpolation(int key, int interpolation)
     NotifyViews(false);
 }
 
-int ProfileCurveDataUI::addKey(float position, float value, int interpolation)
+int ProfileCurveDataUI::setKey(float position, float value, int interpolation)
 {
     positions_.push_back(position);
     values_.push_back(value);

@@ -31,7 +31,7 @@ public:
     void setValue(int key, float value) override;
     void setPositionAndValue(int key, float position, float value) override;
     void setInterpolation(int key, int interpolation) override;
-    int addKey(float position, float value, int interpolation) override;
+    int setKey(float position, float value, int interpolation) override;
     void removeKey(int key) override;
     /// Each index refers to the keys as they were before any of them was removed.
     void removeKeys(const std::vector<int>& keys) override;

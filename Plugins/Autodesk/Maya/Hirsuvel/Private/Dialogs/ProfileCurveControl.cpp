@@ -21,7 +21,7 @@ void ProfileCurveControl::SetCurveData(std::unique_ptr<::Zantiv::Plugins::Hirsuv
 
 void ProfileCurveControl::UpdateFromCurve()
 {
-    for (::Zantiv::Plugins::Hirsuvel::IProfileCurveView* view : curveData_->views)
+    for (::Zantiv::Plugins::Hirsuvel::IProfileCurveView* view : curveData_->views_)
     {
         view->curveChanged(true);
     }
