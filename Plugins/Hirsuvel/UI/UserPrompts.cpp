@@ -1,6 +1,7 @@
 #include "Plugins/Hirsuvel/UI/UserPrompts.h"
 
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 #include <utility>
@@ -53,6 +54,15 @@ QString ChooseExistingFolder(QWidget* parent, const QString& caption, const QStr
         return folder(parent, caption, start);
     }
     return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
+}
+
+QAction* RunPopupMenu(QMenu& menu, const QPoint& globalPosition)
+{
+    if (const auto& answer = InstalledAnswerer().menu)
+    {
+        return answer(menu, globalPosition);
+    }
+    return menu.exec(globalPosition);
 }
 
 QString ChooseFileToOpen(QWidget* parent, const QString& caption, const QString& start, const QString& filter)

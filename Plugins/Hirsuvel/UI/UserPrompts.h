@@ -7,6 +7,9 @@
 
 #include <functional>
 
+class QAction;
+class QMenu;
+class QPoint;
 class QWidget;
 
 namespace Zantiv::Plugins::Hirsuvel
@@ -24,6 +27,8 @@ struct PromptAnswerer
     /// A file to open, or an empty text when cancelled.
     std::function<QString(QWidget* parent, const QString& caption, const QString& start, const QString& filter)>
         openFile;
+    /// A pop-up menu at a screen point: the action chosen, or null.
+    std::function<QAction*(QMenu& menu, const QPoint& globalPosition)> menu;
 };
 
 /// Installs the answerer of every later prompt; returns the one it replaced. Main thread only.
@@ -35,6 +40,8 @@ bool AskYesNo(QWidget* parent, const QString& title, const QString& text);
 void ShowMessage(QWidget* parent, const QString& text);
 /// The standard chooser of an existing folder (folders only); empty when cancelled.
 QString ChooseExistingFolder(QWidget* parent, const QString& caption, const QString& start);
+/// Shows the menu as a pop-up at the screen point; the action chosen, or null.
+QAction* RunPopupMenu(QMenu& menu, const QPoint& globalPosition);
 /// The standard chooser of a file to open with the filter; empty when cancelled.
 QString ChooseFileToOpen(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
 

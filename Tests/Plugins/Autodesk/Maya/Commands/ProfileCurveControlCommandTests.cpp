@@ -5,7 +5,9 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/ProfileCurveData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/ProfileCurveDataUI.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/ProfileCurveControl.h"
+#include "Plugins/Hirsuvel/UI/ProfileCurveControl.h"
+#include "Plugins/Hirsuvel/UI/ProfileCurveView.h"
+#include "Tests/Support/ScratchFolder.h"
 
 #include <maya/MHostQt.h>
 #include <maya/MQtUtil.h>
@@ -17,11 +19,16 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
+
 namespace ProfileCurveControlCommandTests
 {
 
 using namespace HairCommandsTestSupport;
 namespace Hirsuvel = Zantiv::Plugins::Autodesk::Maya::Hirsuvel;
+using Zantiv::Plugins::Hirsuvel::ProfileCurveControl;
 
 class RampNode : public MPxNode
 {
@@ -63,6 +70,9 @@ protected:
     {
         HairCommands::SetUp();
         WidgetApplication();
+        // The controls list their presets: keep the preset folders in a folder of the tests' own.
+        static const Zantiv::Testing::ScratchFolder presets("hirsuvel-maya-presets");
+        ::setenv("HIRSUVEL_MAYA_PRESET_DIR", presets.Path().c_str(), 1);
         ASSERT_TRUE(Zantiv::Testing::RegisterTestNode<RampNode>("RampTestNodes", "rampNode", MTypeId(0x7f00, 64)));
         ASSERT_TRUE(Mel("createNode rampNode -n ramps"));
         mainWindow = std::make_unique<QWidget>();
@@ -78,14 +88,14 @@ protected:
         HairCommands::TearDown();
     }
 
-    static Hirsuvel::ProfileCurveControl* Control(const char* name)
+    static ProfileCurveControl* Control(const char* name)
     {
-        return dynamic_cast<Hirsuvel::ProfileCurveControl*>(MQtUtil::findControl(name));
+        return dynamic_cast<ProfileCurveControl*>(MQtUtil::findControl(name));
     }
     static MPlug Ramp(const char* name) { return GetPlugByName(std::string("ramps.") + name); }
-    static const Hirsuvel::ProfileCurveData* Bound(Hirsuvel::ProfileCurveControl* control)
+    static const Hirsuvel::ProfileCurveData* Bound(ProfileCurveControl* control)
     {
-        return dynamic_cast<const Hirsuvel::ProfileCurveData*>(control->GetCurveData());
+        return dynamic_cast<const Hirsuvel::ProfileCurveData*>(control->GetCurve());
     }
 
     std::unique_ptr<QWidget> mainWindow;
@@ -95,28 +105,28 @@ protected:
 TEST_F(ProfileCurveControls, CreatedInTheLayoutBoundToTheNamedRamp)
 {
     ASSERT_TRUE(Mel("profileCurveControl -a \"ramps.profile.ignored\" bound"));
-    Hirsuvel::ProfileCurveControl* control = Control("bound");
+    ProfileCurveControl* control = Control("bound");
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->parentWidget(), layoutParent);
     EXPECT_EQ(layoutParent->layout()->indexOf(control), 0);
     ASSERT_NE(Bound(control), nullptr);
     EXPECT_EQ(Bound(control)->GetPlug(), Ramp("profile"));
-    EXPECT_EQ(control->GetLabel().toStdString(), "pr");
-    EXPECT_TRUE(control->IsEditable());
+    EXPECT_EQ(control->GetName().toStdString(), "pr");
+    EXPECT_EQ(std::size_t(control->GetView()->getKeyCount()), control->GetCurve()->getPositions().size());
 
     ASSERT_TRUE(Mel("profileCurveControl -a \"ramps.other\" -l \"Falloff\" labelled"));
-    EXPECT_EQ(Control("labelled")->GetLabel().toStdString(), "Falloff");
+    EXPECT_EQ(Control("labelled")->GetName().toStdString(), "Falloff");
 }
 
 TEST_F(ProfileCurveControls, WithoutAttributeTheCurveIsHeldInMemory)
 {
     ASSERT_TRUE(Mel("profileCurveControl free"));
-    Hirsuvel::ProfileCurveControl* control = Control("free");
+    ProfileCurveControl* control = Control("free");
     ASSERT_NE(control, nullptr);
-    const auto* curve = dynamic_cast<const Hirsuvel::ProfileCurveDataUI*>(control->GetCurveData());
+    const auto* curve = dynamic_cast<const Hirsuvel::ProfileCurveDataUI*>(control->GetCurve());
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(curve->getPresetKey(), L"");
-    EXPECT_EQ(control->GetLabel().toStdString(), "");
+    EXPECT_EQ(control->GetName().toStdString(), "");
 }
 
 struct RangeCase
@@ -139,11 +149,11 @@ TEST_F(ProfileCurveControls, ValueRangeDefaultsToZeroAndOneAndMustGrow)
         const std::string name = "ranged" + std::to_string(number++);
         EXPECT_EQ(bool(Mel("profileCurveControl -c \"Curl\" " + std::string(test.flags) + " " + name)), test.created)
             << test.flags;
-        Hirsuvel::ProfileCurveControl* control = Control(name.c_str());
+        ProfileCurveControl* control = Control(name.c_str());
         ASSERT_EQ(control != nullptr, test.created) << test.flags;
         if (control != nullptr)
         {
-            EXPECT_EQ(control->GetCurveData()->valueRange_, test.range) << test.flags;
+            EXPECT_EQ(control->GetCurve()->valueRange_, test.range) << test.flags;
         }
     }
 }
@@ -151,9 +161,9 @@ TEST_F(ProfileCurveControls, ValueRangeDefaultsToZeroAndOneAndMustGrow)
 TEST_F(ProfileCurveControls, EditRebindsToAnotherRampAndRereadsTheSame)
 {
     ASSERT_TRUE(Mel("profileCurveControl -a \"ramps.profile\" ctl"));
-    Hirsuvel::ProfileCurveControl* control = Control("ctl");
+    ProfileCurveControl* control = Control("ctl");
     CountingView view;
-    control->GetCurveData()->views_.push_back(&view);
+    control->GetCurve()->views_.push_back(&view);
     const auto* first = Bound(control);
 
     ASSERT_TRUE(Mel("profileCurveControl -e -a \"ramps.profile\" ctl"));
@@ -165,6 +175,9 @@ TEST_F(ProfileCurveControls, EditRebindsToAnotherRampAndRereadsTheSame)
     ASSERT_TRUE(Mel("profileCurveControl -e -a \"ramps.other\" ctl"));
     ASSERT_NE(Bound(control), nullptr);
     EXPECT_EQ(Bound(control)->GetPlug(), Ramp("other"));
+    EXPECT_EQ(view.calls, 3) << "the views moved to the new curve";
+    const auto& views = control->GetCurve()->views_;
+    EXPECT_NE(std::find(views.begin(), views.end(), control->GetView()), views.end());
 }
 
 TEST_F(ProfileCurveControls, FailuresChangeNoControl)

@@ -5,7 +5,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/ProfileCurveDataUI.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/ProfileCurveControl.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/CurvesSA.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshSA.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/EditGuidesShape.h"
@@ -13,6 +12,7 @@
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 #include "Plugins/Autodesk/Maya/MelText.h"
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
+#include "Plugins/Hirsuvel/UI/ProfileCurveControl.h"
 
 #include <maya/MArgDatabase.h>
 #include <maya/MDagPath.h>
@@ -164,13 +164,14 @@ std::unique_ptr<ProfileCurveDataUI> FindBlendCurve(const MString& controlName)
 {
     if (controlName.length() == 0)
         return nullptr;
-    const auto* control = dynamic_cast<const ProfileCurveControl*>(MQtUtil::findControl(controlName));
-    if (control == nullptr || control->GetCurveData() == nullptr)
+    const auto* control =
+        dynamic_cast<const ::Zantiv::Plugins::Hirsuvel::ProfileCurveControl*>(MQtUtil::findControl(controlName));
+    if (control == nullptr || control->GetCurve() == nullptr)
     {
         ZANTIV_LOG_ERROR("Unable to find an existing control with name: {}", controlName.asChar());
         return nullptr;
     }
-    const auto& source = *control->GetCurveData();
+    const auto& source = *control->GetCurve();
     auto copy = std::make_unique<ProfileCurveDataUI>(source.getPresetKey());
     copy->setData(source.getPositions(), source.getValues(), source.getInterpolations());
     return copy;

@@ -5,8 +5,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/ProfileCurveData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/ProfileCurveDataUI.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/ProfileCurveControl.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
+#include "Plugins/Hirsuvel/UI/ProfileCurveControl.h"
 
 #include <maya/MArgDatabase.h>
 #include <maya/MFnDependencyNode.h>
@@ -15,12 +15,15 @@
 #include <maya/MStringArray.h>
 
 #include <memory>
+#include <vector>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands
 {
 
 namespace
 {
+
+using ::Zantiv::Plugins::Hirsuvel::ProfileCurveControl;
 
 constexpr const char* kAttributeFlag = "-a";
 constexpr const char* kAttributeFlagLong = "-attribute";
@@ -70,6 +73,16 @@ MStatus FindRampPlug(const MString& text, MPlug& plug)
     }
     plug = MFnDependencyNode(node).findPlug(nodeAttributePair[1], false, &status);
     return ZANTIV_CHECK_MSTATUS_TEXT(status, "status");
+}
+
+/// Tells every view of the control's curve that its keys may all have changed.
+void RedrawAllViews(const ProfileCurveControl& control)
+{
+    const std::vector<::Zantiv::Plugins::Hirsuvel::IProfileCurveView*> views = control.GetCurve()->views_;
+    for (::Zantiv::Plugins::Hirsuvel::IProfileCurveView* view : views)
+    {
+        view->curveChanged(true);
+    }
 }
 
 } // namespace
@@ -146,7 +159,7 @@ MStatus ProfileCurveControlCommand::Update(const MString& name)
     {
         return MS::kFailure;
     }
-    control->UpdateFromCurve();
+    RedrawAllViews(*control);
     return MS::kSuccess;
 }
 
@@ -162,14 +175,14 @@ MStatus ProfileCurveControlCommand::Rebind(const MString& name, const MPlug& plu
     {
         return MS::kFailure;
     }
-    const auto* bound = dynamic_cast<const ProfileCurveData*>(control->GetCurveData());
+    const auto* bound = dynamic_cast<const ProfileCurveData*>(control->GetCurve());
     if (bound == nullptr || !bound->IsNodeAlive() || bound->GetPlug() != plug)
     {
         control->SetCurveData(std::make_unique<ProfileCurveData>(plug));
     }
     else
     {
-        control->UpdateFromCurve();
+        RedrawAllViews(*control);
     }
     return MS::kSuccess;
 }
@@ -203,7 +216,7 @@ MStatus ProfileCurveControlCommand::Create(const MArgDatabase& argDb, const MStr
         argDb.getFlagArgument(kMaxValueFlag, 0, maxValue);
         curveData->setValueRange({float(minValue), float(maxValue)});
     }
-    auto* control = new ProfileCurveControl(std::move(curveData), QString::fromUtf8(label.asChar()), true, nullptr);
+    auto* control = new ProfileCurveControl(std::move(curveData), QString::fromUtf8(label.asChar()), nullptr);
     control->setObjectName(QString::fromUtf8(name.asChar()));
     MQtUtil::addWidgetToMayaLayout(control, parent);
     return MS::kSuccess;
