@@ -314,14 +314,7 @@ std::vector<AttributeRow> GuidePortRows()
             .Affects({&C::OutputGuidesDeltaAttribute, &guides.OutputHairAttribute}),
         OutputStrandsRow(HV_HANDLE(C::GuidesAttributes.OutputHairAttribute), C::OutputGuidesAttributeShortName)
             .Affects({&guides.WorldHairAttribute}),
-        PluginTypedRow(HV_HANDLE(C::GuidesAttributes.WorldHairAttribute), "worldGuides", "wg", &GuidesDataTypeId)
-            .Array()
-            .On(AttributeFlag::WorldSpace)
-            .On(AttributeFlag::ArrayDataBuilder)
-            .NotCached()
-            .NotWritable()
-            .NotStorable()
-            .Disconnect(MFnAttribute::kDelete),
+        HairShape::WorldGuidesRow(HV_HANDLE(C::GuidesAttributes.WorldHairAttribute)),
         PluginTypedRow(HV_HANDLE(C::GuidesAttributes.CachedHairAttribute), "cachedGuides", "cg", &GuidesDataTypeId)
             .Hidden()
             .Affects(output),

@@ -22,66 +22,22 @@ void* GuidesShape::Create()
 
 MStatus GuidesShape::Initialize()
 {
-    MFnTypedAttribute typedAttribute;
-    MFnNumericAttribute numericAttribute;
-    MStatus status;
-
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        addAttribute(GuidesAttributes.DistributionMeshAttribute = CreateDistributionMeshAttribute(typedAttribute)));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        addAttribute(GuidesAttributes.InputHairAttribute = CreateInputGuidesAttribute(typedAttribute, false)));
-
-    GuidesAttributes.WorldHairAttribute =
-        typedAttribute.create("worldGuides", "wg", GuidesDataTypeId(), MObject(), &status);
-    if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
-    {
-        return status;
-    }
-    typedAttribute.setCached(false);
-    typedAttribute.setWritable(false);
-    typedAttribute.setStorable(false);
-    typedAttribute.setArray(true);
-    typedAttribute.setUsesArrayDataBuilder(true);
-    typedAttribute.setDisconnectBehavior(MFnAttribute::kDelete);
-    typedAttribute.setWorldSpace(true);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(addAttribute(GuidesAttributes.WorldHairAttribute));
-
-    ForceDisplayAttribute = numericAttribute.create("forceDisplay", "fd", MFnNumericData::kBoolean, 0.0);
-    numericAttribute.setKeyable(true);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(addAttribute(ForceDisplayAttribute));
-
-    GuidesAttributes.CachedHairAttribute =
-        typedAttribute.create("cachedGuides", "cg", GuidesDataTypeId(), MObject(), &status);
-    if (!ZANTIV_CHECK_MSTATUS_TEXT(status, "status"))
-    {
-        return status;
-    }
-    typedAttribute.setHidden(true);
-    typedAttribute.setReadable(true);
-    typedAttribute.setWritable(true);
-    typedAttribute.setStorable(true);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(addAttribute(GuidesAttributes.CachedHairAttribute));
-
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        addAttribute(GuidesAttributes.OutputHairAttribute = CreateOutputGuidesAttribute(typedAttribute)));
-
-    status = InitializeRenderDataAttributes(typedAttribute, GuidesAttributes);
-    if (!status)
-    {
-        return status;
-    }
-
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(GuidesAttributes.InputHairAttribute, GuidesAttributes.OutputHairAttribute));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(GuidesAttributes.InputHairAttribute, GuidesAttributes.WorldHairAttribute));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(GuidesAttributes.OutputHairAttribute, GuidesAttributes.WorldHairAttribute));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(GuidesAttributes.CachedHairAttribute, GuidesAttributes.OutputHairAttribute));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(GuidesAttributes.CachedHairAttribute, GuidesAttributes.WorldHairAttribute));
-    return MS::kSuccess;
+    ShapeAttributes& guides = GuidesAttributes;
+    const std::vector<const MObject*> outputs = {&guides.OutputHairAttribute, &guides.WorldHairAttribute};
+    AttributeTable table;
+    table.rows = {
+        DistributionMeshRow(HV_HANDLE(GuidesAttributes.DistributionMeshAttribute)),
+        InputGuidesRow(HV_HANDLE(GuidesAttributes.InputHairAttribute), false).Affects(outputs),
+        WorldGuidesRow(HV_HANDLE(GuidesAttributes.WorldHairAttribute)),
+        SwitchRow(HV_HANDLE(ForceDisplayAttribute), "forceDisplay", "fd", false).Keyable(),
+        PluginTypedRow(HV_HANDLE(GuidesAttributes.CachedHairAttribute), "cachedGuides", "cg", &GuidesDataTypeId)
+            .Hidden()
+            .Affects(outputs),
+        OutputGuidesRow(HV_HANDLE(GuidesAttributes.OutputHairAttribute)).Affects({&guides.WorldHairAttribute}),
+    };
+    const std::vector<AttributeRow> render = RenderSettingsRows(guides);
+    table.rows.insert(table.rows.end(), render.begin(), render.end());
+    return AddAttributeTable(table, nullptr);
 }
 
 MStatus GuidesShape::compute(const MPlug& plug, MDataBlock& block)

@@ -48,28 +48,6 @@ MObject HairShape::InterfaceProviderAttribute;
 namespace
 {
 
-/// Sets the flags shared by attributes that are stored with the scene but never shown.
-void SetHiddenStoredFlags(MFnAttribute& fn)
-{
-    fn.setHidden(true);
-    fn.setReadable(true);
-    fn.setWritable(true);
-    fn.setStorable(true);
-}
-
-MStatus AddMaxwellFlag(MFnNumericAttribute& numeric, MObject& attribute, const char* name,
-                       const Log::Location& location, const char* expression)
-{
-    MStatus status;
-    attribute = numeric.create(name, name, MFnNumericData::kBoolean, 0.0, &status);
-    if (!CheckStatus(status, location, "status"))
-    {
-        return status;
-    }
-    numeric.setHidden(true);
-    return CheckStatus(MPxNode::addAttribute(attribute), location, expression);
-}
-
 /// Whether the plug is of the attribute (a null attribute matches nothing).
 bool IsPlugOf(const MPlug& plug, const MObject& attribute)
 {
@@ -115,15 +93,6 @@ MObject MakeRangeComponent(MFn::Type type, int lower, int upper)
 
 } // namespace
 
-#define HV_RETURN_ON_FAILED_STATUS(status)                                                                             \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (!ZANTIV_CHECK_MSTATUS_TEXT((status), "status"))                                                            \
-        {                                                                                                              \
-            return (status);                                                                                           \
-        }                                                                                                              \
-    } while (false)
-
 void* HairShape::Create()
 {
     return new HairShape();
@@ -132,185 +101,128 @@ void* HairShape::Create()
 HairShape::HairShape() = default;
 HairShape::~HairShape() = default;
 
-MStatus HairShape::Initialize()
+// The rows of the hair shape (a named namespace: the library is built in batches of files).
+namespace HairShapeRows
 {
-    MFnEnumAttribute enumAttribute;
-    MFnTypedAttribute typedAttribute;
-    MFnNumericAttribute numericAttribute;
-    MFnGenericAttribute genericAttribute;
-    MStatus status;
 
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        addAttribute(HairAttributes.DistributionMeshAttribute = CreateDistributionMeshAttribute(typedAttribute)));
+using S = HairShape;
 
-    HairAttributes.InputHairAttribute = genericAttribute.create("inputHair", "inh", &status);
-    HV_RETURN_ON_FAILED_STATUS(status);
-    genericAttribute.addAccept(HairDataTypeId());
-    genericAttribute.addAccept(GuidesDataTypeId());
-    genericAttribute.setReadable(false);
-    genericAttribute.setStorable(false);
-    genericAttribute.setHidden(true);
-    genericAttribute.setAffectsAppearance(true);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(addAttribute(HairAttributes.InputHairAttribute));
+/// The handles of the two stored custom-attribute lists, read by name only.
+MObject CustomAttributeNames;
+MObject CustomAttributeChannels;
 
-    HairAttributes.CachedHairAttribute =
-        typedAttribute.create("cachedHair", "hs_ch", HairDataTypeId(), MObject(), &status);
-    HV_RETURN_ON_FAILED_STATUS(status);
-    SetHiddenStoredFlags(typedAttribute);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(addAttribute(HairAttributes.CachedHairAttribute));
-
-    MObject can = typedAttribute.create("customAttrNames", "hs_can", MFnData::kString, MObject(), &status);
-    HV_RETURN_ON_FAILED_STATUS(status);
-    typedAttribute.setArray(true);
-    SetHiddenStoredFlags(typedAttribute);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(addAttribute(can));
-
-    MObject cac = typedAttribute.create("customAttrChanId", "hs_cac", MFnData::kIntArray, MObject(), &status);
-    HV_RETURN_ON_FAILED_STATUS(status);
-    typedAttribute.setArray(true);
-    SetHiddenStoredFlags(typedAttribute);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(addAttribute(cac));
-
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        addAttribute(HairAttributes.OutputHairAttribute = CreateOutputHairAttribute(typedAttribute)));
-
-    HairAttributes.WorldHairAttribute = genericAttribute.create("worldHair", "hs_wh", &status);
-    HV_RETURN_ON_FAILED_STATUS(status);
-    genericAttribute.addAccept(HairDataTypeId());
-    genericAttribute.addAccept(GuidesDataTypeId());
-    genericAttribute.setArray(true);
-    genericAttribute.setCached(false);
-    genericAttribute.setWritable(false);
-    genericAttribute.setUsesArrayDataBuilder(true);
-    genericAttribute.setDisconnectBehavior(MFnAttribute::kDelete);
-    genericAttribute.setWorldSpace(true);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(addAttribute(HairAttributes.WorldHairAttribute));
-
-    status = InitializeRenderDataAttributes(typedAttribute, HairAttributes);
-    if (!status)
-    {
-        return status;
-    }
-
-    HairAttributes.HairDisplayModeAttribute =
-        enumAttribute.create("hvHairDisplayMode", "hvHairDisplayMode", 0, &status);
-    HV_RETURN_ON_FAILED_STATUS(status);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(enumAttribute.addField("Legacy", 0));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(enumAttribute.addField("Optimized", 1));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(enumAttribute.addField("GPU Hair", 2));
-    enumAttribute.setDefault(static_cast<short>(ActiveViewportHairDisplayMode));
-    enumAttribute.setAffectsAppearance(true);
-    enumAttribute.setStorable(false);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(addAttribute(HairAttributes.HairDisplayModeAttribute));
-
-    HairAttributes.DisplayOverlayAttribute =
-        numericAttribute.create("hvDisplayOverlay", "hvDisplayOverlay", MFnNumericData::kFloat, 0.0, &status);
-    HV_RETURN_ON_FAILED_STATUS(status);
-    numericAttribute.setAffectsAppearance(true);
-    numericAttribute.setStorable(true);
-    numericAttribute.setMin(0.0);
-    numericAttribute.setMax(1.0);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(addAttribute(HairAttributes.DisplayOverlayAttribute));
-
-    HairAttributes.DisplayOverlayBlendModeAttribute =
-        enumAttribute.create("hvDisplayOverlayBlendMode", "hvDisplayOverlayBlendMode", 0, &status);
-    HV_RETURN_ON_FAILED_STATUS(status);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(enumAttribute.addField("Alpha blended", 0));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(enumAttribute.addField("Multiply", 1));
-    enumAttribute.setAffectsAppearance(true);
-    enumAttribute.setStorable(true);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(addAttribute(HairAttributes.DisplayOverlayBlendModeAttribute));
-
-    HairAttributes.CameraFacingHairAttribute =
-        numericAttribute.create("hvCameraFacingHair", "hvCameraFacingHair", MFnNumericData::kBoolean, 1.0, &status);
-    HV_RETURN_ON_FAILED_STATUS(status);
-    numericAttribute.setAffectsAppearance(true);
-    numericAttribute.setStorable(true);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(addAttribute(HairAttributes.CameraFacingHairAttribute));
-
-    HairAttributes.CameraFacingNormalsAttribute = numericAttribute.create(
-        "hvCameraFacingNormals", "hvCameraFacingNormals", MFnNumericData::kBoolean, 0.0, &status);
-    HV_RETURN_ON_FAILED_STATUS(status);
-    numericAttribute.setAffectsAppearance(true);
-    numericAttribute.setStorable(true);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(addAttribute(HairAttributes.CameraFacingNormalsAttribute));
-
-    MaxwellAttributes.MxExportAttribute =
-        typedAttribute.create("maxwellCustomExportMEL", "maxwellCustomExportMEL", MFnData::kString,
-                              MFnStringData().create("HvExportHairForMaxwell"), &status);
-    HV_RETURN_ON_FAILED_STATUS(status);
-    typedAttribute.setHidden(true);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(addAttribute(MaxwellAttributes.MxExportAttribute));
-
-    MaxwellAttributes.MxHairType = enumAttribute.create("mxHairType", "mxHairType", 0, &status);
-    HV_RETURN_ON_FAILED_STATUS(status);
-    enumAttribute.addField("Cone", 0);
-    enumAttribute.addField("Blade", 1);
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(addAttribute(MaxwellAttributes.MxHairType));
-
-    const struct
-    {
-        MObject* attribute;
-        const char* name;
-        const char* expression;
-    } flags[] = {
-        {&MaxwellAttributes.MxBackfaceCulling, "mxBackfaceCulling",
-         "addAttribute( MaxwellAttributes.MxBackfaceCulling )"},
-        {&MaxwellAttributes.MxHideToCamera, "mxHideToCamera", "addAttribute( MaxwellAttributes.MxHideToCamera )"},
-        {&MaxwellAttributes.MxHideToCamInShadow, "mxHideToCamInShadow",
-         "addAttribute( MaxwellAttributes.MxHideToCamInShadow )"},
-        {&MaxwellAttributes.MxHideToGI, "mxHideToGI", "addAttribute( MaxwellAttributes.MxHideToGI )"},
-        {&MaxwellAttributes.MxHideToSecRays, "mxHideToSecRays", "addAttribute( MaxwellAttributes.MxHideToSecRays )"},
-        {&MaxwellAttributes.MxHideToZClip, "mxHideToZClip", "addAttribute( MaxwellAttributes.MxHideToZClip )"},
-    };
-    for (const auto& flag : flags)
-    {
-        status = AddMaxwellFlag(numericAttribute, *flag.attribute, flag.name, ZANTIV_LOCATION, flag.expression);
-        if (!status)
-        {
-            return status;
-        }
-    }
-
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        addAttribute(InterfaceProviderAttribute = CreateInterfaceProviderAttribute(numericAttribute)));
-
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(HairAttributes.DisplayOverlayBlendModeAttribute, HairAttributes.OutputHairAttribute));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(HairAttributes.DisplayOverlayAttribute, HairAttributes.OutputHairAttribute));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(HairAttributes.CameraFacingHairAttribute, HairAttributes.OutputHairAttribute));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(HairAttributes.CameraFacingNormalsAttribute, HairAttributes.OutputHairAttribute));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(HairAttributes.HairDisplayModeAttribute, HairAttributes.OutputHairAttribute));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(HairAttributes.InputHairAttribute, HairAttributes.OutputHairAttribute));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(HairAttributes.InputHairAttribute, HairAttributes.WorldHairAttribute));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(HairAttributes.CachedHairAttribute, HairAttributes.OutputHairAttribute));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(HairAttributes.CachedHairAttribute, HairAttributes.WorldHairAttribute));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(HairAttributes.OutputHairAttribute, HairAttributes.WorldHairAttribute));
-    return MS::kSuccess;
+/// A switch of the external renderer's exporter, hidden.
+AttributeRow MaxwellFlagRow(MObject& handle, const char* handleText, const char* name)
+{
+    return SwitchRow(handle, handleText, name, name, false).Hidden();
 }
 
-MStatus HairShape::InitializeRenderDataAttributes(MFnTypedAttribute& typedAttribute, ShapeAttributes& attributes)
+std::vector<AttributeRow> HairPortRows()
 {
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        addAttribute(attributes.InputRenderSettingsAttribute = CreateInputRenderSettingsAttribute(typedAttribute)));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        addAttribute(attributes.OutputRenderSettingsAttribute = CreateOutputRenderSettingsAttribute(typedAttribute)));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(attributes.InputRenderSettingsAttribute, attributes.OutputRenderSettingsAttribute));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(attributes.InputRenderSettingsAttribute, attributes.OutputHairAttribute));
-    ZANTIV_RETURN_ON_MSTATUS_FAILURE(
-        attributeAffects(attributes.InputRenderSettingsAttribute, attributes.WorldHairAttribute));
-    return MS::kSuccess;
+    ShapeAttributes& hair = S::HairAttributes;
+    const std::vector<const MObject*> outputs = {&hair.OutputHairAttribute, &hair.WorldHairAttribute};
+    std::vector<AttributeRow> rows = {
+        DistributionMeshRow(HV_HANDLE(S::HairAttributes.DistributionMeshAttribute)),
+        GenericRow(HV_HANDLE(S::HairAttributes.InputHairAttribute), "inputHair", "inh",
+                   {&HairDataTypeId, &GuidesDataTypeId})
+            .NotReadable()
+            .NotStorable()
+            .Hidden()
+            .AffectsAppearance()
+            .Affects(outputs),
+        PluginTypedRow(HV_HANDLE(S::HairAttributes.CachedHairAttribute), "cachedHair", "hs_ch", &HairDataTypeId)
+            .Hidden()
+            .Affects(outputs),
+        TypedRow(HV_HANDLE(CustomAttributeNames), "customAttrNames", "hs_can", MFnData::kString).Array().Hidden(),
+        TypedRow(HV_HANDLE(CustomAttributeChannels), "customAttrChanId", "hs_cac", MFnData::kIntArray).Array().Hidden(),
+        OutputHairRow(HV_HANDLE(S::HairAttributes.OutputHairAttribute)).Affects({&hair.WorldHairAttribute}),
+        GenericRow(HV_HANDLE(S::HairAttributes.WorldHairAttribute), "worldHair", "hs_wh",
+                   {&HairDataTypeId, &GuidesDataTypeId})
+            .Array()
+            .NotCached()
+            .NotWritable()
+            .On(AttributeFlag::ArrayDataBuilder)
+            .Disconnect(MFnAttribute::kDelete)
+            .On(AttributeFlag::WorldSpace),
+    };
+    const std::vector<AttributeRow> render = S::RenderSettingsRows(hair);
+    rows.insert(rows.end(), render.begin(), render.end());
+    return rows;
+}
+
+std::vector<AttributeRow> DisplayAndRendererRows()
+{
+    const std::vector<const MObject*> output = {&S::HairAttributes.OutputHairAttribute};
+    return {
+        // The mode the plug-in chose when it loaded.
+        EnumRow(HV_HANDLE(S::HairAttributes.HairDisplayModeAttribute), "hvHairDisplayMode", "hvHairDisplayMode",
+                short(ActiveViewportHairDisplayMode), NumberedFields({"Legacy", "Optimized", "GPU Hair"}))
+            .AffectsAppearance()
+            .NotStorable()
+            .Affects(output),
+        NumericRow(HV_HANDLE(S::HairAttributes.DisplayOverlayAttribute), "hvDisplayOverlay", "hvDisplayOverlay",
+                   MFnNumericData::kFloat, 0.0)
+            .AffectsAppearance()
+            .Range(0.0, 1.0)
+            .Affects(output),
+        EnumRow(HV_HANDLE(S::HairAttributes.DisplayOverlayBlendModeAttribute), "hvDisplayOverlayBlendMode",
+                "hvDisplayOverlayBlendMode", 0, NumberedFields({"Alpha blended", "Multiply"}))
+            .AffectsAppearance()
+            .Affects(output),
+        SwitchRow(HV_HANDLE(S::HairAttributes.CameraFacingHairAttribute), "hvCameraFacingHair", "hvCameraFacingHair",
+                  true)
+            .AffectsAppearance()
+            .Affects(output),
+        SwitchRow(HV_HANDLE(S::HairAttributes.CameraFacingNormalsAttribute), "hvCameraFacingNormals",
+                  "hvCameraFacingNormals", false)
+            .AffectsAppearance()
+            .Affects(output),
+        StringRow(HV_HANDLE(S::MaxwellAttributes.MxExportAttribute), "maxwellCustomExportMEL", "maxwellCustomExportMEL")
+            .DefaultData(StringData("HvExportHairForMaxwell"))
+            .Hidden(),
+        EnumRow(HV_HANDLE(S::MaxwellAttributes.MxHairType), "mxHairType", "mxHairType", 0,
+                NumberedFields({"Cone", "Blade"})),
+        MaxwellFlagRow(HV_HANDLE(S::MaxwellAttributes.MxBackfaceCulling), "mxBackfaceCulling"),
+        MaxwellFlagRow(HV_HANDLE(S::MaxwellAttributes.MxHideToCamera), "mxHideToCamera"),
+        MaxwellFlagRow(HV_HANDLE(S::MaxwellAttributes.MxHideToCamInShadow), "mxHideToCamInShadow"),
+        MaxwellFlagRow(HV_HANDLE(S::MaxwellAttributes.MxHideToGI), "mxHideToGI"),
+        MaxwellFlagRow(HV_HANDLE(S::MaxwellAttributes.MxHideToSecRays), "mxHideToSecRays"),
+        MaxwellFlagRow(HV_HANDLE(S::MaxwellAttributes.MxHideToZClip), "mxHideToZClip"),
+        InterfaceProviderRow(HV_HANDLE(S::InterfaceProviderAttribute)),
+    };
+}
+
+} // namespace HairShapeRows
+
+MStatus HairShape::Initialize()
+{
+    AttributeTable table;
+    table.rows = HairShapeRows::HairPortRows();
+    const std::vector<AttributeRow> display = HairShapeRows::DisplayAndRendererRows();
+    table.rows.insert(table.rows.end(), display.begin(), display.end());
+    return AddAttributeTable(table, nullptr);
+}
+
+std::vector<AttributeRow> HairShape::RenderSettingsRows(ShapeAttributes& attributes)
+{
+    return {
+        InputRenderSettingsRow(HV_HANDLE(attributes.InputRenderSettingsAttribute))
+            .Affects({&attributes.OutputRenderSettingsAttribute, &attributes.OutputHairAttribute,
+                      &attributes.WorldHairAttribute}),
+        OutputRenderSettingsRow(HV_HANDLE(attributes.OutputRenderSettingsAttribute)),
+    };
+}
+
+AttributeRow HairShape::WorldGuidesRow(MObject& handle, const char* handleText)
+{
+    return PluginTypedRow(handle, handleText, "worldGuides", "wg", &GuidesDataTypeId)
+        .NotCached()
+        .NotWritable()
+        .NotStorable()
+        .Array()
+        .On(AttributeFlag::ArrayDataBuilder)
+        .Disconnect(MFnAttribute::kDelete)
+        .On(AttributeFlag::WorldSpace);
 }
 
 void HairShape::postConstructor()

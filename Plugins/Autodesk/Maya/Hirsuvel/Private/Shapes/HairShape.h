@@ -9,6 +9,7 @@
 
 #include "Core/RenderRepresentable.h"
 #include "NativeTools/IInterfaceProvider.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/HairProfileTarget.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/HairShapeReaders.h"
 #include "Plugins/Autodesk/Maya/MayaPreEvaluationHelper.h"
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class MAttributeSpec;
 class MMatrix;
@@ -93,9 +95,12 @@ public:
     /// Creates, adds and links the attributes; the first failing Maya call is reported with its text and its
     /// status returned (the attributes added before it stay).
     static MStatus Initialize();
-    /// Creates inputRenderSettings and outputRenderSettings into the record, adds them and makes the input affect
-    /// the output render settings, the output hair and the world hair. Fails as Initialize.
-    static MStatus InitializeRenderDataAttributes(MFnTypedAttribute& typedAttribute, ShapeAttributes& attributes);
+    /// The rows of inputRenderSettings and outputRenderSettings of the record: the input affects the output render
+    /// settings, the output hair and the world hair.
+    static std::vector<AttributeRow> RenderSettingsRows(ShapeAttributes& attributes);
+    /// The row of "worldGuides" ("wg"): world-space guides per instance, computed (neither cached, written nor
+    /// stored), an element deleted when it is disconnected.
+    static AttributeRow WorldGuidesRow(MObject& handle, const char* handleText);
 
     HairShape();
     ~HairShape() override;
