@@ -106,10 +106,7 @@ MStatus DynamicsNodeBase::CommonAttributes::InitializeWithTable(CommonAttributes
             .Array()
             .On(AttributeFlag::ArrayDataBuilder)
             .Hidden(),
-        TypedRow(HV_HANDLE(attributes.CollisionMeshesArrayAttribute), "collisionMeshArray", "cma", MFnData::kMesh)
-            .Array()
-            .NotReadable()
-            .Off(AttributeFlag::IndexMatters),
+        CollisionMeshArrayRow(HV_HANDLE(attributes.CollisionMeshesArrayAttribute)),
         SwitchRow(HV_HANDLE(attributes.HasRecordedDataAttribute), "hasRecordedData", "hrd", false)
             .Hidden()
             .AffectsNothing(),

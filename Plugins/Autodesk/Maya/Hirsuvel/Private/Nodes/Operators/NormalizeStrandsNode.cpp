@@ -3,17 +3,12 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include "Private/Operators/Strands/NormalizeStrands.h"
-
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
-#include <maya/MFnNumericAttribute.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -34,115 +29,30 @@ MObject NormalizeStrandsNode::NearestCountAttribute;
 StrandsOperatorNode::StrandsPorts NormalizeStrandsNode::Ports;
 std::map<std::int32_t, MObject> NormalizeStrandsNode::ParameterMap;
 
-void* NormalizeStrandsNode::Create()
-{
-    return new NormalizeStrandsNode();
-}
-
-MStatus NormalizeStrandsNode::Initialize()
-{
-    using N = NormalizeStrandsNode;
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnNumericAttribute fn;
-    StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
-
-    using Type = MFnNumericData::Type;
-    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
-    const MStatus status = RunSetUpSteps({
-        []
-        {
-            return AddStringAttribute(N::StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", false);
-        },
-        numeric({&ResolutionAttribute,
-                 "resolution",
-                 "res",
-                 Type::kInt,
-                 50.0,
-                 "addAttribute( ResolutionAttribute )",
-                 true,
-                 1.0,
-                 {},
-                 {},
-                 1024.0}),
-        numeric({&SmoothingRadiusAttribute,
-                 "smoothingRadius",
-                 "smr",
-                 Type::kInt,
-                 3.0,
-                 "addAttribute( SmoothingRadiusAttribute )",
-                 true,
-                 1.0,
-                 {},
-                 {},
-                 10.0}),
-        numeric({&SmoothingIterationsAttribute,
-                 "smoothingIterations",
-                 "smi",
-                 Type::kInt,
-                 0.0,
-                 "addAttribute( SmoothingIterationsAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 10.0}),
-        numeric(
-            {&AmountAttribute, "amount", "a", Type::kFloat, 1.0, "addAttribute( AmountAttribute )", true, 0.0, 1.0}),
-        [&fn] { return InitializeMapAttribute(fn, N::AmountMultiplierAttribute, "amountMultiplier", "amp", 1.0f); },
-        numeric({&AmountChannelAttribute, "amountChannel", "achan", Type::kInt, 0.0,
-                 "addAttribute( AmountChannelAttribute )", true}),
-        numeric({&GridSizeAttribute,
-                 "gridSize",
-                 "gs",
-                 Type::kFloat,
-                 0.0,
-                 "addAttribute( GridSizeAttribute )",
-                 false,
-                 {},
-                 {},
-                 {},
-                 {},
-                 true}),
-        numeric({&VersionAttribute, "version", "ver", Type::kInt, 0.0, "addAttribute( VersionAttribute )", false, 0.0,
-                 1.0}),
-        numeric(
-            {&RadiusAttribute, "radius", "rad", Type::kFloat, 0.1, "addAttribute( RadiusAttribute )", false, 0.0, 1.0}),
-        numeric({&NearestCountAttribute, "nearestCount", "nc", Type::kInt, 20.0,
-                 "addAttribute( NearestCountAttribute )", false, 1.0, 1000.0}),
-    });
-    if (!status)
+const AttributeTable NormalizeStrandsNode::Attributes = {
     {
-        return status;
-    }
-    for (const MObject* attribute :
-         {&StrandGroupPatternAttribute, &ResolutionAttribute, &SmoothingRadiusAttribute, &SmoothingIterationsAttribute,
-          &AmountAttribute, &AmountMultiplierAttribute, &AmountChannelAttribute, &GridSizeAttribute, &VersionAttribute,
-          &RadiusAttribute, &NearestCountAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-    std::map<std::int32_t, MObject> parameters = {
-        {NormalizeStrands::StrandGroupPattern, StrandGroupPatternAttribute},
-        {NormalizeStrands::Resolution, ResolutionAttribute},
-        {NormalizeStrands::SmoothingRadius, SmoothingRadiusAttribute},
-        {NormalizeStrands::SmoothingIterations, SmoothingIterationsAttribute},
-        {NormalizeStrands::Amount, AmountAttribute},
-        {NormalizeStrands::GridSize, GridSizeAttribute},
-        {NormalizeStrands::Version, VersionAttribute},
-        {NormalizeStrands::Radius, RadiusAttribute},
-        {NormalizeStrands::NearestCount, NearestCountAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
-}
-
-const std::map<std::string, int>& NormalizeStrandsNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(NormalizeStrands::GetDefinition());
-    return names;
-}
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), NormalizeStrands::StrandGroupPattern, "sgp"),
+        ParameterRow(HV_HANDLE(ResolutionAttribute), NormalizeStrands::Resolution, "res")
+            .Keyable()
+            .Min(1.0)
+            .SoftMax(1024.0),
+        ParameterRow(HV_HANDLE(SmoothingRadiusAttribute), NormalizeStrands::SmoothingRadius, "smr")
+            .Keyable()
+            .Min(1.0)
+            .SoftMax(10.0),
+        ParameterRow(HV_HANDLE(SmoothingIterationsAttribute), NormalizeStrands::SmoothingIterations, "smi")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(10.0),
+        ParameterRow(HV_HANDLE(AmountAttribute), NormalizeStrands::Amount, "a").Keyable().Range(0.0, 1.0),
+        MapRow(HV_HANDLE(AmountMultiplierAttribute), "amountMultiplier", "amp"),
+        ChannelRow(HV_HANDLE(AmountChannelAttribute), "amountChannel", "achan"),
+        ParameterRow(HV_HANDLE(GridSizeAttribute), NormalizeStrands::GridSize, "gs").Hidden(),
+        ParameterRow(HV_HANDLE(VersionAttribute), NormalizeStrands::Version, "ver").Range(0.0, 1.0),
+        ParameterRow(HV_HANDLE(RadiusAttribute), NormalizeStrands::Radius, "rad").Range(0.0, 1.0),
+        ParameterRow(HV_HANDLE(NearestCountAttribute), NormalizeStrands::NearestCount, "nc").Range(1.0, 1000.0),
+    },
+    &NormalizeStrands::GetDefinition()};
 
 MStatus NormalizeStrandsNode::Compute(MDataBlock& data, const Hair&, Hair& output)
 {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DirectionPlaneOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include <map>
 #include <string>
@@ -13,28 +13,17 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class NormalizeStrandsNode : public DirectionPlaneOperatorNode,
-                             public MayaParameterContainer,
-                             public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class NormalizeStrandsNode
+    : public OperatorNode<NormalizeStrandsNode, DirectionPlaneOperatorNode, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 53;
     static constexpr const char* TypeName = "NormalizeStrandsNode";
 
-    static void* Create();
-    /// Creates the ports and attributes; the first failed creation or add is reported and returned.
-    static MStatus Initialize();
-
     std::string GetOperatorName() const override { return "NormalizeStrands"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Evens out the output's directions; a grid size the operator chose is written to "gridSize". Always succeeds
     /// for the node's own attributes (the operator reports its own problems).
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
-
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<NormalizeStrandsNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     static MObject StrandGroupPatternAttribute;
     static MObject ResolutionAttribute;
@@ -49,6 +38,7 @@ public:
     static MObject NearestCountAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

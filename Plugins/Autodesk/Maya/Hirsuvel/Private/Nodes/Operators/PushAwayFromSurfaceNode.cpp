@@ -3,16 +3,12 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/CollisionTargets.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include <maya/MAnimControl.h>
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
 
@@ -39,157 +35,63 @@ MObject PushAwayFromSurfaceNode::ForceZeroDistanceToDistMeshAttribute;
 PushAwayFromSurfaceNode::StrandsPorts PushAwayFromSurfaceNode::Ports;
 std::map<std::int32_t, MObject> PushAwayFromSurfaceNode::ParameterMap;
 
-void* PushAwayFromSurfaceNode::Create()
-{
-    return new PushAwayFromSurfaceNode();
-}
-
 PushAwayFromSurfaceNode::PushAwayFromSurfaceNode()
     : previousTime_(MAnimControl::currentTime())
 {
+    AddRamp(amountRampFunction_, AmountRampAttribute, RampDefault::One);
 }
 
 PushAwayFromSurfaceNode::~PushAwayFromSurfaceNode() = default;
 
-MStatus PushAwayFromSurfaceNode::Initialize()
+namespace
 {
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnNumericAttribute fn;
-    StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
 
-    using Type = MFnNumericData::Type;
-    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
-    const auto flag = [&numeric](MObject& attribute, const char* longName, const char* shortName, double value,
-                                 const char* text) {
-        return numeric({&attribute, longName, shortName, Type::kBoolean, value, text, true});
-    };
-    const auto unitFloat = [&numeric](MObject& attribute, const char* longName, const char* shortName, double value,
-                                      const char* text) {
-        return numeric({&attribute, longName, shortName, Type::kFloat, value, text, true, 0.0, 1.0});
-    };
-
-    const MStatus status = RunSetUpSteps({
-        []
-        {
-            MFnTypedAttribute typed;
-            DistributionMeshAttribute = CreateDistributionMeshAttribute(typed);
-            HV_RETURN_ON_FAILURE(MPxNode::addAttribute(DistributionMeshAttribute),
-                                 "addAttribute( DistributionMeshAttribute = CreateDistributionMeshAttribute( "
-                                 "typedAttribute ) )");
-            return MStatus(MS::kSuccess);
-        },
-        numeric(StrandGroupAttributeRow(StrandGroupAttribute, true, 20.0)),
-        []
-        {
-            return AddStringAttribute(StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", false);
-        },
-        numeric({&DistanceAttribute,
-                 "distance",
-                 "d",
-                 Type::kFloat,
-                 0.1,
-                 "addAttribute( DistanceAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 10.0}),
-        []
-        {
-            MFnTypedAttribute typed;
-            MStatus created;
-            CollisionMeshesAttribute =
-                typed.create("collisionMeshArray", "cma", MFnData::kMesh, MObject::kNullObj, &created);
-            HV_RETURN_ON_FAILURE(created, "status");
-            typed.setArray(true);
-            typed.setReadable(false);
-            typed.setIndexMatters(false);
-            HV_RETURN_ON_FAILURE(MPxNode::addAttribute(CollisionMeshesAttribute),
-                                 "addAttribute( CollisionMeshesAttribute )");
-            return MStatus(MS::kSuccess);
-        },
-        flag(CollideWithDistributionMeshAttribute, "collideWithDistributionMesh", "cwds", 1.0,
-             "addAttribute( CollideWithDistributionMeshAttribute )"),
-        [] {
-            return AddCurveRampAttribute(AmountRampAttribute, "amountRamp", "ar",
-                                         "addAttribute( AmountRampAttribute )");
-        },
-        flag(PreserveStateAttribute, "preserveState", "ps", 0.0, "addAttribute( PreserveStateAttribute )"),
-        numeric({&IterationCountAttribute,
-                 "iterationCount",
-                 "ic",
-                 Type::kInt,
-                 3.0,
-                 "addAttribute( IterationCountAttribute )",
-                 true,
-                 1.0,
-                 100.0,
-                 {},
-                 10.0}),
-        unitFloat(SmoothingAttribute, "smoothing", "s", 0.4, "addAttribute( SmoothingAttribute )"),
-        unitFloat(LengthCorrectionAttribute, "lengthCorrection", "lc", 0.00001,
-                  "addAttribute( LengthCorrectionAttribute )"),
-        flag(PreserveSegmentsLengthAttribute, "preserveSegmentsLength", "psl", 1.0,
-             "addAttribute( PreserveSegmentsLengthAttribute )"),
-        unitFloat(RecoveryRateAttribute, "recoveryRate", "rr", 0.02, "addAttribute( RecoveryRateAttribute )"),
-        unitFloat(PlasticityAttribute, "plasticity", "p", 0.0, "addAttribute( PlasticityAttribute )"),
-        flag(ForceZeroDistanceToDistMeshAttribute, "forceZeroDistanceToDistMesh", "fzd", 0.0,
-             "addAttribute( ForceZeroDistanceToDistMeshAttribute )"),
-    });
-    if (!status)
-    {
-        return status;
-    }
-
-    // The distribution mesh is a target: a changed or moved mesh changes the result.
-    for (const MObject* attribute :
-         {&DistributionMeshAttribute, &StrandGroupAttribute, &StrandGroupPatternAttribute, &DistanceAttribute,
-          &CollisionMeshesAttribute, &CollideWithDistributionMeshAttribute, &AmountRampAttribute,
-          &PreserveStateAttribute, &IterationCountAttribute, &SmoothingAttribute, &LengthCorrectionAttribute,
-          &PreserveSegmentsLengthAttribute, &RecoveryRateAttribute, &PlasticityAttribute,
-          &ForceZeroDistanceToDistMeshAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-
-    ParameterMap = {
-        {0, StrandGroupAttribute},
-        {1, DistanceAttribute},
-        {2, StrandGroupPatternAttribute},
-        {3, PreserveStateAttribute},
-        {4, IterationCountAttribute},
-        {5, SmoothingAttribute},
-        {6, LengthCorrectionAttribute},
-        {7, PreserveSegmentsLengthAttribute},
-        {8, RecoveryRateAttribute},
-        {9, PlasticityAttribute},
-        {10, ForceZeroDistanceToDistMeshAttribute},
-    };
-    return MS::kSuccess;
+/// A keyable amount from 0 to 1, parameter index of the operator's settings beyond its definition.
+AttributeRow PushAwayAmountRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                               double defaultValue, int index)
+{
+    return NumericRow(handle, handleText, longName, shortName, MFnNumericData::kFloat, defaultValue)
+        .Keyable()
+        .Range(0.0, 1.0)
+        .Parameter(index);
 }
 
-const std::map<std::string, int>& PushAwayFromSurfaceNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(PushAwayFromSurface::GetDefinition());
-    return names;
-}
+} // namespace
 
-void PushAwayFromSurfaceNode::postConstructor()
-{
-    amountRampFunction_.SetAttribute(thisMObject(), AmountRampAttribute);
-    if (!IsReadingFile())
+// The distribution mesh is a target: a changed or moved mesh changes the result. Parameters 3 to 10 are the
+// operator's own settings, read by index.
+const AttributeTable PushAwayFromSurfaceNode::Attributes = {
     {
-        amountRampFunction_.InitializeConstant(1.0f);
-    }
-    StrandsOperatorNode::postConstructor();
-}
+        DistributionMeshRow(HV_HANDLE(DistributionMeshAttribute)),
+        ParameterRow(HV_HANDLE(StrandGroupAttribute), 0, "sg").Keyable().Min(0.0).SoftMax(20.0),
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), 2, "sgp"),
+        ParameterRow(HV_HANDLE(DistanceAttribute), 1, "d").Keyable().Min(0.0).SoftMax(10.0),
+        CollisionMeshArrayRow(HV_HANDLE(CollisionMeshesAttribute)),
+        SwitchRow(HV_HANDLE(CollideWithDistributionMeshAttribute), "collideWithDistributionMesh", "cwds", true)
+            .Keyable(),
+        CurveRampRow(HV_HANDLE(AmountRampAttribute), "amountRamp", "ar"),
+        SwitchRow(HV_HANDLE(PreserveStateAttribute), "preserveState", "ps", false).Keyable().Parameter(3),
+        NumericRow(HV_HANDLE(IterationCountAttribute), "iterationCount", "ic", MFnNumericData::kInt, 3.0)
+            .Keyable()
+            .Range(1.0, 100.0)
+            .SoftMax(10.0)
+            .Parameter(4),
+        PushAwayAmountRow(HV_HANDLE(SmoothingAttribute), "smoothing", "s", 0.4, 5),
+        PushAwayAmountRow(HV_HANDLE(LengthCorrectionAttribute), "lengthCorrection", "lc", 0.00001, 6),
+        SwitchRow(HV_HANDLE(PreserveSegmentsLengthAttribute), "preserveSegmentsLength", "psl", true)
+            .Keyable()
+            .Parameter(7),
+        PushAwayAmountRow(HV_HANDLE(RecoveryRateAttribute), "recoveryRate", "rr", 0.02, 8),
+        PushAwayAmountRow(HV_HANDLE(PlasticityAttribute), "plasticity", "p", 0.0, 9),
+        SwitchRow(HV_HANDLE(ForceZeroDistanceToDistMeshAttribute), "forceZeroDistanceToDistMesh", "fzd", false)
+            .Keyable()
+            .Parameter(10),
+    },
+    &PushAwayFromSurface::GetDefinition()};
 
 MStatus PushAwayFromSurfaceNode::Compute(MDataBlock& data, const Hair&, Hair& output)
 {
-    amountRampFunction_.SetAttribute(thisMObject(), AmountRampAttribute);
-    amountRampFunction_.CacheRamp();
+    CacheRamps();
     const MTime now = MAnimControl::currentTime();
     // Going back in time starts the per-strand state again from the incoming hair.
     if (now < previousTime_ || pushAwayFromSurface_ == nullptr)

@@ -3,7 +3,6 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/CollisionTargets.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
@@ -14,11 +13,7 @@
 #include <maya/MAnimControl.h>
 #include <maya/MFloatArray.h>
 #include <maya/MFnAttribute.h>
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>
-#include <maya/MFnTypedAttribute.h>
-#include <maya/MFnUnitAttribute.h>
 #include <maya/MIntArray.h>
 #include <maya/MRampAttribute.h>
 
@@ -31,35 +26,6 @@ namespace
 {
 
 constexpr double Degree = 3.14159265358979323846 / 180.0;
-
-/// A keyable angle attribute; default and limits in degrees.
-MStatus AddAngleAttribute(MObject& attribute, const char* longName, const char* shortName, double defaultDegrees,
-                          double minDegrees, double maxDegrees, const char* addText)
-{
-    MFnUnitAttribute unit;
-    MStatus status;
-    attribute = unit.create(longName, shortName, MFnUnitAttribute::kAngle, defaultDegrees * Degree, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    unit.setKeyable(true);
-    unit.setMin(minDegrees * Degree);
-    unit.setMax(maxDegrees * Degree);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), addText);
-    return MS::kSuccess;
-}
-
-/// A typed mesh array that is only written to (not readable) and whose indices do not matter.
-MStatus AddMeshArrayAttribute(MObject& attribute, const char* longName, const char* shortName, const char* addText)
-{
-    MFnTypedAttribute typed;
-    MStatus status;
-    attribute = typed.create(longName, shortName, MFnData::kMesh, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typed.setArray(true);
-    typed.setReadable(false);
-    typed.setIndexMatters(false);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), addText);
-    return MS::kSuccess;
-}
 
 } // namespace
 
@@ -85,11 +51,6 @@ MObject ResolveCollisionsNode::RecoveryRampAttribute;
 ResolveCollisionsNode::StrandsPorts ResolveCollisionsNode::Ports;
 std::map<std::int32_t, MObject> ResolveCollisionsNode::ParameterMap;
 
-void* ResolveCollisionsNode::Create()
-{
-    return new ResolveCollisionsNode();
-}
-
 ResolveCollisionsNode::ResolveCollisionsNode()
     : previousTime_(MAnimControl::currentTime())
 {
@@ -97,132 +58,68 @@ ResolveCollisionsNode::ResolveCollisionsNode()
 
 ResolveCollisionsNode::~ResolveCollisionsNode() = default;
 
-MStatus ResolveCollisionsNode::Initialize()
+namespace
 {
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnNumericAttribute fn;
-    StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
 
-    using Type = MFnNumericData::Type;
-    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
-    const auto angle = [](MObject& attribute, const char* longName, const char* shortName, double value, double min,
-                          double max, const char* text)
-    {
-        return [&attribute, longName, shortName, value, min, max, text]
-        { return AddAngleAttribute(attribute, longName, shortName, value, min, max, text); };
-    };
-
-    const MStatus status = RunSetUpSteps({
-        []
-        {
-            MFnTypedAttribute typed;
-            DistributionMeshAttribute = CreateDistributionMeshAttribute(typed);
-            HV_RETURN_ON_FAILURE(MPxNode::addAttribute(DistributionMeshAttribute),
-                                 "addAttribute( DistributionMeshAttribute )");
-            return MStatus(MS::kSuccess);
-        },
-        numeric(StrandGroupAttributeRow(StrandGroupAttribute, true, 20.0)),
-        []
-        {
-            return AddMeshArrayAttribute(CollisionMeshesAttribute, "collisionMeshArray", "cma",
-                                         "addAttribute( CollisionMeshesAttribute )");
-        },
-        numeric({&CollideWithDistributionMeshAttribute, "collideWithDistributionMesh", "cwds", Type::kBoolean, 1.0,
-                 "addAttribute( CollideWithDistributionMeshAttribute )", true}),
-        []
-        {
-            const MStatus added = AddEnumAttribute(ResolveModeAttribute, "resolveMode", "rm", 0,
-                                                   {{"Stiff", "status"}, {"Bend", "status"}, {"Soft", "status"}});
-            if (added)
-            {
-                MFnAttribute(ResolveModeAttribute).setKeyable(false);
-            }
-            return added;
-        },
-        angle(AngleStepAttribute, "angleStep", "ad", 0.25, 0.001, 180.0, "addAttribute( AngleStepAttribute )"),
-        angle(AngleMaxAttribute, "angleMax", "am", 180.0, 0.0, 360.0, "addAttribute( AngleMaxAttribute )"),
-        angle(AngleMaxBackwardAttribute, "angleMaxBackward", "amb", 15.0, 0.0, 360.0,
-              "addAttribute( AngleMaxBackwardAttribute )"),
-        angle(AngleSegmentMaxAttribute, "angleSegmentMax", "asm", 20.0, 0.0, 360.0,
-              "addAttribute( AngleSegmentMaxAttribute )"),
-        numeric({&PlasticityAttribute, "plasticity", "pl", Type::kFloat, 0.0, "addAttribute( PlasticityAttribute )",
-                 true, 0.0, 1.0}),
-        numeric({&RecoveryRateAttribute, "recoveryRate", "rr", Type::kFloat, 0.02,
-                 "addAttribute( RecoveryRateAttribute )", true, 0.0, 1.0}),
-        numeric({&AffectedSegmentCountAttribute, "affectedSegmentCount", "afs", Type::kInt, 4.0,
-                 "addAttribute( AffectedSegmentCountAttribute )", false, 1.0, 1000.0}),
-        numeric({&AffectedFalloffAttribute, "affectedFalloff", "afo", Type::kFloat, 0.75,
-                 "addAttribute( AffectedFalloffAttribute )", true, 0.0, 1000.0}),
-        numeric({&ScaleMinimumAttribute, "scaleMinimum", "sm", Type::kFloat, 1.0,
-                 "addAttribute( ScaleMinimumAttribute )", true, 0.0, 1.0}),
-        angle(ScaleAngleAttribute, "scaleAngle", "sa", 90.0, 0.0, 360.0, "addAttribute( ScaleAngleAttribute )"),
-        numeric({&PreserveRotationsAttribute, "preserveRotations", "pr", Type::kBoolean, 1.0,
-                 "addAttribute( PreserveRotationsAttribute )", true}),
-        []
-        {
-            MFnUnitAttribute unit;
-            MStatus created;
-            CurrentTimeAttribute = unit.create("currentTime", "ctm", MFnUnitAttribute::kTime, 0.0, &created);
-            HV_RETURN_ON_FAILURE(created, "status");
-            HV_RETURN_ON_FAILURE(MPxNode::addAttribute(CurrentTimeAttribute), "addAttribute( CurrentTimeAttribute )");
-            return MStatus(MS::kSuccess);
-        },
-        []
-        {
-            return AddStringAttribute(StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", false);
-        },
-        []
-        {
-            return AddCurveRampAttribute(RecoveryRampAttribute, "recoveryRamp", "rramp",
-                                         "addAttribute( RecoveryRampAttribute )");
-        },
-    });
-    if (!status)
-    {
-        return status;
-    }
-
-    // The recovery ramp alone does not re-evaluate the node; the next evaluation uses it.
-    for (const MObject* attribute :
-         {&DistributionMeshAttribute, &StrandGroupAttribute, &CollisionMeshesAttribute,
-          &CollideWithDistributionMeshAttribute, &ResolveModeAttribute, &AngleStepAttribute, &AngleMaxAttribute,
-          &AngleMaxBackwardAttribute, &AngleSegmentMaxAttribute, &PlasticityAttribute, &RecoveryRateAttribute,
-          &AffectedSegmentCountAttribute, &AffectedFalloffAttribute, &ScaleMinimumAttribute, &ScaleAngleAttribute,
-          &PreserveRotationsAttribute, &CurrentTimeAttribute, &StrandGroupPatternAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-
-    ParameterMap = {
-        {ResolveCollisions::Parameter_StrandGroup, StrandGroupAttribute},
-        {ResolveCollisions::Parameter_ResolveMode, ResolveModeAttribute},
-        {ResolveCollisions::Parameter_AngleStep, AngleStepAttribute},
-        {ResolveCollisions::Parameter_AngleMax, AngleMaxAttribute},
-        {ResolveCollisions::Parameter_AngleMaxBackward, AngleMaxBackwardAttribute},
-        {ResolveCollisions::Parameter_AngleSegmentMax, AngleSegmentMaxAttribute},
-        {ResolveCollisions::Parameter_Plasticity, PlasticityAttribute},
-        {ResolveCollisions::Parameter_RecoveryRate, RecoveryRateAttribute},
-        {ResolveCollisions::Parameter_AffectedSegmentCount, AffectedSegmentCountAttribute},
-        {ResolveCollisions::Parameter_AffectedFalloff, AffectedFalloffAttribute},
-        {ResolveCollisions::Parameter_ScaleMinimum, ScaleMinimumAttribute},
-        {ResolveCollisions::Parameter_ScaleAngle, ScaleAngleAttribute},
-        {ResolveCollisions::Parameter_PreserveRotations, PreserveRotationsAttribute},
-        {ResolveCollisions::Parameter_StrandGroupPattern, StrandGroupPatternAttribute},
-    };
-    return MS::kSuccess;
+/// A keyable angle of the operator; default and limits in degrees.
+AttributeRow CollisionAngleRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                               double defaultDegrees, double minDegrees, double maxDegrees, int index)
+{
+    return AngleRow(handle, handleText, longName, shortName, defaultDegrees * Degree)
+        .Keyable()
+        .Range(minDegrees * Degree, maxDegrees * Degree)
+        .Parameter(index);
 }
 
-const std::map<std::string, int>& ResolveCollisionsNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(ResolveCollisions::GetDefinition());
-    return names;
-}
+} // namespace
+
+// The recovery ramp alone does not re-evaluate the node; the next evaluation uses it.
+const AttributeTable ResolveCollisionsNode::Attributes = {
+    {
+        DistributionMeshRow(HV_HANDLE(DistributionMeshAttribute)),
+        ParameterRow(HV_HANDLE(StrandGroupAttribute), ResolveCollisions::Parameter_StrandGroup, "sg")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(20.0),
+        CollisionMeshArrayRow(HV_HANDLE(CollisionMeshesAttribute)),
+        SwitchRow(HV_HANDLE(CollideWithDistributionMeshAttribute), "collideWithDistributionMesh", "cwds", true)
+            .Keyable(),
+        ParameterRow(HV_HANDLE(ResolveModeAttribute), ResolveCollisions::Parameter_ResolveMode, "rm"),
+        CollisionAngleRow(HV_HANDLE(AngleStepAttribute), "angleStep", "ad", 0.25, 0.001, 180.0,
+                          ResolveCollisions::Parameter_AngleStep),
+        CollisionAngleRow(HV_HANDLE(AngleMaxAttribute), "angleMax", "am", 180.0, 0.0, 360.0,
+                          ResolveCollisions::Parameter_AngleMax),
+        CollisionAngleRow(HV_HANDLE(AngleMaxBackwardAttribute), "angleMaxBackward", "amb", 15.0, 0.0, 360.0,
+                          ResolveCollisions::Parameter_AngleMaxBackward),
+        CollisionAngleRow(HV_HANDLE(AngleSegmentMaxAttribute), "angleSegmentMax", "asm", 20.0, 0.0, 360.0,
+                          ResolveCollisions::Parameter_AngleSegmentMax),
+        ParameterRow(HV_HANDLE(PlasticityAttribute), ResolveCollisions::Parameter_Plasticity, "pl")
+            .Keyable()
+            .Range(0.0, 1.0),
+        ParameterRow(HV_HANDLE(RecoveryRateAttribute), ResolveCollisions::Parameter_RecoveryRate, "rr")
+            .Keyable()
+            .Range(0.0, 1.0),
+        ParameterRow(HV_HANDLE(AffectedSegmentCountAttribute), ResolveCollisions::Parameter_AffectedSegmentCount, "afs")
+            .Range(1.0, 1000.0),
+        ParameterRow(HV_HANDLE(AffectedFalloffAttribute), ResolveCollisions::Parameter_AffectedFalloff, "afo")
+            .Keyable()
+            .Range(0.0, 1000.0),
+        ParameterRow(HV_HANDLE(ScaleMinimumAttribute), ResolveCollisions::Parameter_ScaleMinimum, "sm")
+            .Keyable()
+            .Range(0.0, 1.0),
+        CollisionAngleRow(HV_HANDLE(ScaleAngleAttribute), "scaleAngle", "sa", 90.0, 0.0, 360.0,
+                          ResolveCollisions::Parameter_ScaleAngle),
+        ParameterRow(HV_HANDLE(PreserveRotationsAttribute), ResolveCollisions::Parameter_PreserveRotations, "pr")
+            .Keyable(),
+        TimeRow(HV_HANDLE(CurrentTimeAttribute), "currentTime", "ctm"),
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), ResolveCollisions::Parameter_StrandGroupPattern, "sgp"),
+        CurveRampRow(HV_HANDLE(RecoveryRampAttribute), "recoveryRamp", "rramp").AffectsNothing(),
+    },
+    &ResolveCollisions::GetDefinition()};
 
 void ResolveCollisionsNode::postConstructor()
 {
-    StrandsOperatorNode::postConstructor();
+    OperatorNode::postConstructor();
     // A node read from a file keeps its stored ramp: defaults written first would survive as extra entries.
     if (IsReadingFile())
     {

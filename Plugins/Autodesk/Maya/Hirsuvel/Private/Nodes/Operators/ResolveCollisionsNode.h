@@ -5,9 +5,9 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DirectionPlaneOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 #include "Private/Operators/SurfaceAndWeaving/ResolveCollisions.h"
 
 #include <maya/MTime.h>
@@ -19,17 +19,12 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class ResolveCollisionsNode : public DirectionPlaneOperatorNode,
-                              public MayaParameterContainer,
-                              public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class ResolveCollisionsNode
+    : public OperatorNode<ResolveCollisionsNode, DirectionPlaneOperatorNode, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 52;
     static constexpr const char* TypeName = "ResolveCollisionsNode";
-
-    static void* Create();
-    /// Creates the ports and attributes; the first failed creation or add is reported and returned.
-    static MStatus Initialize();
 
     ResolveCollisionsNode();
     ~ResolveCollisionsNode() override;
@@ -37,15 +32,9 @@ public:
     /// Gives a new node its rising recovery ramp; a node read from a file keeps the stored one.
     void postConstructor() override;
     std::string GetOperatorName() const override { return "ResolveCollisions"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Bends the output strands out of the targets; the operator's own refusals are logged and leave the copy of
     /// the input. Failed data-block reads throw after their report.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
-
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<ResolveCollisionsNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     /// The operator kept across evaluations; null before the first one and after a rewind.
     const ::Zantiv::Hirsuvel::ResolveCollisions* GetOperator() const { return resolveCollisions_.get(); }
@@ -71,6 +60,7 @@ public:
     static MObject RecoveryRampAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     std::unique_ptr<::Zantiv::Hirsuvel::ResolveCollisions> resolveCollisions_;

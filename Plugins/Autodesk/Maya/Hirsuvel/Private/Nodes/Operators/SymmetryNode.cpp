@@ -1,7 +1,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/SymmetryNode.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
@@ -9,12 +8,6 @@
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
 #include "Private/Operators/Strands/Symmetry.h"
-
-#include <maya/MFnEnumAttribute.h>
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
-#include <maya/MFnNumericAttribute.h>
-#include <maya/MFnTypedAttribute.h>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -33,112 +26,20 @@ MObject SymmetryNode::StrandGroupAttribute;
 StrandsOperatorNode::StrandsPorts SymmetryNode::Ports;
 std::map<std::int32_t, MObject> SymmetryNode::ParameterMap;
 
-namespace
-{
-
-MStatus AddSymmetryDistributionMesh(MObject& attribute)
-{
-    MFnTypedAttribute typedAttribute;
-    attribute = CreateDistributionMeshAttribute(typedAttribute);
-    HV_RETURN_ON_FAILURE(
-        MPxNode::addAttribute(attribute),
-        "addAttribute( DistributionMeshAttribute = CreateDistributionMeshAttribute( typedAttribute ) )");
-    return MS::kSuccess;
-}
-
-MStatus AddSymmetryDirection(MObject& attribute)
-{
-    MFnMessageAttribute messageAttribute;
-    MStatus status;
-    attribute = messageAttribute.create("symmetryDirection", "sd", &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    messageAttribute.setHidden(true);
-    messageAttribute.setConnectable(true);
-    messageAttribute.setStorable(true);
-    messageAttribute.setKeyable(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), "addAttribute( SymmetryDirectionAttribute )");
-    return MS::kSuccess;
-}
-
-MStatus AddPlaneAxis(MObject& attribute)
-{
-    MFnEnumAttribute enumAttribute;
-    MStatus status;
-    attribute = enumAttribute.create("symmetryPlaneAxis", "spa", 0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(enumAttribute.addField("X", short(0)), "enumAttribute.addField( \"X\", short( 0 ) )");
-    HV_RETURN_ON_FAILURE(enumAttribute.addField("Y", short(1)), "enumAttribute.addField( \"Y\", short( 1 ) )");
-    HV_RETURN_ON_FAILURE(enumAttribute.addField("Z", short(2)), "enumAttribute.addField( \"Z\", short( 2 ) )");
-    enumAttribute.setKeyable(false);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), "status");
-    return MS::kSuccess;
-}
-
-} // namespace
-
-void* SymmetryNode::Create()
-{
-    return new SymmetryNode();
-}
-
-MStatus SymmetryNode::Initialize()
-{
-    using S = SymmetryNode;
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnNumericAttribute fn;
-    StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
-
-    using Type = MFnNumericData::Type;
-    const auto numeric = [&fn](NumericAttributeRow row) { return [&fn, row] { return AddNumericAttribute(fn, row); }; };
-    const MStatus status = RunSetUpSteps({
-        [] { return AddSymmetryDistributionMesh(S::DistributionMeshAttribute); },
-        [] { return AddDouble3Attribute(S::RotateAttribute, "rotate", "r", "addAttribute( RotateAttribute )"); },
-        [] {
-            return AddDouble3Attribute(S::RotatePivotAttribute, "rotatePivot", "rp",
-                                       "addAttribute( RotatePivotAttribute )");
-        },
-        [] { return AddSymmetryDirection(S::SymmetryDirectionAttribute); },
-        [] { return AddPlaneAxis(S::SymmetryPlaneAxisAttribute); },
-        numeric({&UseIgnoreDistanceAttribute, "useIgnoreDistance", "uid", Type::kBoolean, 0.0,
-                 "addAttribute( UseIgnoreDistanceAttribute )"}),
-        numeric({&IgnoreDistanceAttribute,
-                 "ignoreDistance",
-                 "id",
-                 Type::kFloat,
-                 1.0,
-                 "addAttribute( IgnoreDistanceAttribute )",
-                 true,
-                 0.0,
-                 {},
-                 {},
-                 100.0}),
-        numeric({&GroundMirroredStrandsAttribute, "groundMirroredStrands", "gms", Type::kBoolean, 0.0,
-                 "addAttribute( GroundMirroredStrandsAttribute )"}),
-        []
-        {
-            return AddStringAttribute(S::StrandGroupAttribute, "strandGroup", "sg",
-                                      "addAttribute( StrandGroupAttribute )", true);
-        },
-    });
-    if (!status)
+// The distribution mesh is read for the mirrored roots only when the strands change.
+const AttributeTable SymmetryNode::Attributes = {
     {
-        return status;
-    }
-    for (const MObject* attribute : {&SymmetryDirectionAttribute, &UseIgnoreDistanceAttribute, &IgnoreDistanceAttribute,
-                                     &GroundMirroredStrandsAttribute, &RotateAttribute, &RotatePivotAttribute,
-                                     &SymmetryPlaneAxisAttribute, &StrandGroupAttribute})
-    {
-        StrandsPorts::SetAffectsOutput(Ports, *attribute);
-    }
-    std::map<std::int32_t, MObject> parameters = {
-        {0, UseIgnoreDistanceAttribute},
-        {1, IgnoreDistanceAttribute},
-        {2, StrandGroupAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
-}
+        DistributionMeshRow(HV_HANDLE(DistributionMeshAttribute)).AffectsNothing(),
+        NumericRow(HV_HANDLE(RotateAttribute), "rotate", "r", MFnNumericData::k3Double, 0.0).Keyable(),
+        NumericRow(HV_HANDLE(RotatePivotAttribute), "rotatePivot", "rp", MFnNumericData::k3Double, 0.0).Keyable(),
+        MessageRow(HV_HANDLE(SymmetryDirectionAttribute), "symmetryDirection", "sd").Hidden().Keyable(),
+        EnumRow(HV_HANDLE(SymmetryPlaneAxisAttribute), "symmetryPlaneAxis", "spa", 0, NumberedFields({"X", "Y", "Z"})),
+        ParameterRow(HV_HANDLE(UseIgnoreDistanceAttribute), 0, "uid"),
+        ParameterRow(HV_HANDLE(IgnoreDistanceAttribute), 1, "id").Keyable().Min(0.0).SoftMax(100.0),
+        SwitchRow(HV_HANDLE(GroundMirroredStrandsAttribute), "groundMirroredStrands", "gms", false),
+        StringRow(HV_HANDLE(StrandGroupAttribute), "strandGroup", "sg").Hidden().Parameter(2),
+    },
+    &Symmetry::GetDefinition()};
 
 void SymmetryNode::postConstructor()
 {
@@ -151,7 +52,7 @@ void SymmetryNode::postConstructor()
     {
         SetPlugValue<bool>(thisMObject(), GroundMirroredStrandsAttribute, true);
     }
-    StrandsOperatorNode::postConstructor();
+    OperatorNode::postConstructor();
 }
 
 MStatus SymmetryNode::connectionMade(const MPlug& plug, const MPlug& otherPlug, bool asSource)
@@ -171,12 +72,6 @@ void SymmetryNode::PreEvaluationDirtyPlug(const MPlug& plug)
         isPlaneAxisApplied_ = false;
     }
     StrandsOperatorNode::PreEvaluationDirtyPlug(plug);
-}
-
-const std::map<std::string, int>& SymmetryNode::GetParameterIndexMap() const
-{
-    static const std::map<std::string, int> names = MakeParameterIndexMap(Symmetry::GetDefinition());
-    return names;
 }
 
 MStatus SymmetryNode::ValidateSymmetryPlaneAxis(MDataBlock& data)

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DirectionPlaneOperatorNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
-#include "Plugins/Hirsuvel/Private/IGroomOperator.h"
 
 #include <map>
 #include <string>
@@ -13,17 +13,11 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class SymmetryNode : public DirectionPlaneOperatorNode,
-                     public MayaParameterContainer,
-                     public Zantiv::Plugins::Hirsuvel::IGroomOperator
+class SymmetryNode : public OperatorNode<SymmetryNode, DirectionPlaneOperatorNode, MayaParameterContainer>
 {
 public:
     static constexpr unsigned TypeNumber = 37;
     static constexpr const char* TypeName = "SymmetryNode";
-
-    static void* Create();
-    /// Creates the ports and attributes; the first failed creation, field or add is reported and returned.
-    static MStatus Initialize();
 
     /// A new node grounds its mirrored strands; a node read from a file keeps its stored plane angles.
     void postConstructor() override;
@@ -33,18 +27,12 @@ public:
     void PreEvaluationDirtyPlug(const MPlug& plug) override;
 
     std::string GetOperatorName() const override { return "Symmetry"; }
-    const StrandsPorts& GetStrandsPorts() const override { return Ports; }
     /// Appends the mirrored strands to the output. Without a stack shape (reported by the base) the plane tool
     /// has nothing to sit on, but the strands are mirrored all the same. A failed preset write is reported and
     /// returned.
     MStatus Compute(MDataBlock& data, const Hair& input, Hair& output) override;
     /// Writes the axis preset into "rotate" unless it is written already.
     MStatus ValidateSymmetryPlaneAxis(MDataBlock& data);
-
-    const std::map<std::string, int>& GetParameterIndexMap() const override;
-    const std::map<std::int32_t, MObject>& GetParameterAttributeMap() const override { return ParameterMap; }
-    MDataBlock GetDataBlock() const override { return const_cast<SymmetryNode*>(this)->forceCache(); }
-    Core::IParameterContainer* GetParameterContainer() override { return this; }
 
     static MObject DistributionMeshAttribute;
     static MObject RotateAttribute;
@@ -57,6 +45,7 @@ public:
     static MObject StrandGroupAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     bool isPlaneAxisApplied_ = false;

@@ -165,6 +165,27 @@ MStatus CreateNumericOfRow(const ResolvedRow& r, MObject& attribute)
     return MS::kSuccess;
 }
 
+MStatus CreateAngleOfRow(const ResolvedRow& r, MObject& attribute)
+{
+    MFnUnitAttribute unit;
+    MStatus status;
+    attribute =
+        unit.create(r.longName.c_str(), r.row->shortName.c_str(), MFnUnitAttribute::kAngle, r.defaultValue, &status);
+    if (!status)
+    {
+        return ReportCreated(status);
+    }
+    if (r.row->min)
+    {
+        unit.setMin(*r.row->min);
+    }
+    if (r.row->max)
+    {
+        unit.setMax(*r.row->max);
+    }
+    return MS::kSuccess;
+}
+
 MStatus CreateEnumOfRow(const ResolvedRow& r, MObject& attribute)
 {
     MFnEnumAttribute enumAttribute;
@@ -276,6 +297,8 @@ MStatus CreateOfRowKind(const ResolvedRow& r, const Core::ParameterContainerDefi
         return ReportCreated(status);
     case AttributeRow::Kind::Compound:
         return CreateCompoundOfRow(r, definition, attribute);
+    case AttributeRow::Kind::Angle:
+        return CreateAngleOfRow(r, attribute);
     case AttributeRow::Kind::Made:
         attribute = r.row->make();
         return ReportCreated(attribute.isNull() ? MS::kFailure : MS::kSuccess);
@@ -521,6 +544,15 @@ AttributeRow CompoundRow(MObject& handle, std::string handleText, std::string lo
     AttributeRow row =
         MakeRow(AttributeRow::Kind::Compound, handle, std::move(handleText), std::move(longName), std::move(shortName));
     row.children = std::move(children);
+    return row;
+}
+
+AttributeRow AngleRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
+                      double defaultRadians)
+{
+    AttributeRow row =
+        MakeRow(AttributeRow::Kind::Angle, handle, std::move(handleText), std::move(longName), std::move(shortName));
+    row.defaultValue = defaultRadians;
     return row;
 }
 

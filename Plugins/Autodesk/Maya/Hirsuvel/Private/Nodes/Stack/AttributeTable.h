@@ -97,6 +97,8 @@ struct AttributeRow
         /// A keyable colour of three floats at (1, 1, 1) (or the row's Default), as InitializeMapAttribute makes it.
         Map,
         Compound,
+        /// An angle (a unit attribute), default and limits in radians.
+        Angle,
         /// Made by a function of the plug-in's own (the stack's shared ports and inputs).
         Made,
     };
@@ -205,6 +207,9 @@ AttributeRow CurveRampRow(MObject& handle, std::string handleText, std::string l
 AttributeRow MapRow(MObject& handle, std::string handleText, std::string longName, std::string shortName);
 AttributeRow CompoundRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                          std::vector<AttributeRow> children);
+/// An angle of the default, in radians; its limits are set in radians too.
+AttributeRow AngleRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
+                      double defaultRadians);
 /// A time (a unit attribute) of default 0.
 AttributeRow TimeRow(MObject& handle, std::string handleText, std::string longName, std::string shortName);
 /// An attribute the function makes (null when it cannot).

@@ -130,6 +130,14 @@ AttributeRow DistributionMeshRow(MObject& handle, const char* handleText)
                                        [](auto& fn) { return CreateDistributionMeshAttribute(fn); });
 }
 
+AttributeRow CollisionMeshArrayRow(MObject& handle, const char* handleText)
+{
+    return TypedRow(handle, handleText, "collisionMeshArray", "cma", MFnData::kMesh)
+        .Array()
+        .NotReadable()
+        .Off(AttributeFlag::IndexMatters);
+}
+
 AttributeRow DistributionMeshMatrixRow(MObject& handle, const char* handleText)
 {
     return StackRow<MFnMatrixAttribute>(handle, handleText,

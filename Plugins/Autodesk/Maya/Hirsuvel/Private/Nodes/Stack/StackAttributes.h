@@ -76,6 +76,8 @@ AttributeRow HairInputRow(MObject& handle, const char* handleText, const char* l
 /// deleted when it is disconnected.
 AttributeRow HairArrayInputRow(MObject& handle, const char* handleText, const char* longName, const char* shortName);
 AttributeRow DistributionMeshRow(MObject& handle, const char* handleText);
+/// "collisionMeshArray" / "cma": meshes only written to (not readable), their indices not mattering.
+AttributeRow CollisionMeshArrayRow(MObject& handle, const char* handleText);
 AttributeRow DistributionMeshMatrixRow(MObject& handle, const char* handleText);
 AttributeRow InputRenderSettingsRow(MObject& handle, const char* handleText);
 AttributeRow OutputRenderSettingsRow(MObject& handle, const char* handleText);
