@@ -84,20 +84,27 @@ std::string Quote(const std::string& text)
     }
     return out + "\"";
 }
-} // namespace
 
-int main(int argc, char** argv)
+/// What the command line asks for: plug-ins to load, steps (MEL or Python text) in order, a script and its
+/// arguments.
+struct CommandLine
 {
     std::vector<std::string> plugins, steps;
     std::vector<bool> stepIsPython;
     std::string script;
     std::vector<std::string> scriptArgs;
+};
+
+/// Reads the command line into line. Returns -1 when the run goes on, else the exit status to stop with (0 after
+/// the help, 2 for a wrong command line, 1 for a script that cannot be read), the reason printed.
+int ParseCommandLine(int argc, char** argv, CommandLine& line)
+{
     for (int i = 1; i < argc; ++i)
     {
         std::string arg = argv[i];
-        if (!script.empty())
+        if (!line.script.empty())
         {
-            scriptArgs.push_back(arg);
+            line.scriptArgs.push_back(arg);
             continue;
         }
         auto next = [&](const char* what) -> const char*
@@ -111,16 +118,16 @@ int main(int argc, char** argv)
             return argv[++i];
         };
         if (arg == "-plugin" || arg == "-p")
-            plugins.push_back(next("a plug-in name or path"));
+            line.plugins.push_back(next("a plug-in name or path"));
         else if (arg == "-command" || arg == "-c")
         {
-            steps.push_back(next("MEL text"));
-            stepIsPython.push_back(false);
+            line.steps.push_back(next("MEL text"));
+            line.stepIsPython.push_back(false);
         }
         else if (arg == "-python" || arg == "-py")
         {
-            steps.push_back(next("Python code"));
-            stepIsPython.push_back(true);
+            line.steps.push_back(next("Python code"));
+            line.stepIsPython.push_back(true);
         }
         else if (arg == "-help" || arg == "-h" || arg == "--help")
         {
@@ -134,95 +141,110 @@ int main(int argc, char** argv)
             return 2;
         }
         else
-            script = arg;
+            line.script = arg;
     }
-    if (script.empty() && steps.empty())
+    if (line.script.empty() && line.steps.empty())
     {
         Usage(std::cerr);
         return 2;
     }
-    if (!script.empty() && !EndsWith(script, ".mel") && !EndsWith(script, ".py"))
+    if (!line.script.empty() && !EndsWith(line.script, ".mel") && !EndsWith(line.script, ".py"))
     {
-        std::cerr << "mayabatch: the script must end in .mel or .py: " << script << "\n";
+        std::cerr << "mayabatch: the script must end in .mel or .py: " << line.script << "\n";
         return 2;
     }
-    if (!script.empty() && ::access(script.c_str(), R_OK) != 0)
+    if (!line.script.empty() && ::access(line.script.c_str(), R_OK) != 0)
     {
-        std::cerr << "mayabatch: cannot read the script " << script << "\n";
+        std::cerr << "mayabatch: cannot read the script " << line.script << "\n";
         return 1;
     }
+    return -1;
+}
 
-    py::scoped_interpreter python;
-    int exitCode = 0;
+/// Gives Python the maya package and the script's sys.argv, and starts the host. False, the reason printed, when
+/// the package cannot be loaded.
+bool StartHost(const char* argv0, const CommandLine& line)
+{
     try
     {
         py::module_ sys = py::module_::import("sys");
-        sys.attr("path").attr("insert")(0, PackageFolder(argv[0]));
+        sys.attr("path").attr("insert")(0, PackageFolder(argv0));
         py::list pyArgv;
-        pyArgv.append(script.empty() ? std::string("mayabatch") : script);
-        for (const auto& a : scriptArgs)
+        pyArgv.append(line.script.empty() ? std::string("mayabatch") : line.script);
+        for (const auto& a : line.scriptArgs)
             pyArgv.append(a);
         sys.attr("argv") = pyArgv;
         py::module_::import("maya.standalone").attr("initialize")();
+        return true;
     }
     catch (const std::exception& e)
     {
         std::cerr << "mayabatch: the maya Python package cannot be loaded: " << e.what() << "\n";
-        return 1;
+        return false;
     }
+}
 
+bool LoadPlugins(const std::vector<std::string>& plugins)
+{
     for (const auto& plugin : plugins)
         if (!MGlobal::executeCommand(MString(("loadPlugin " + Quote(plugin)).c_str())))
         {
             std::cerr << "mayabatch: the plug-in " << plugin << " could not be loaded\n";
-            return 1;
-        }
-
-    auto runPython = [&](const std::string& code, bool isFile)
-    {
-        try
-        {
-            py::dict globals = py::module_::import("__main__").attr("__dict__");
-            if (isFile)
-            {
-                globals["__file__"] = code;
-                py::eval_file(code, globals);
-            }
-            else
-            {
-                // Compiled here rather than with py::exec, which puts a line before the code: errors give the
-                // code's own line numbers.
-                py::module_ builtins = py::module_::import("builtins");
-                builtins.attr("exec")(builtins.attr("compile")(code, "<string>", "exec"), globals);
-            }
-            return true;
-        }
-        catch (py::error_already_set& e)
-        {
-            if (e.matches(PyExc_SystemExit))
-            {
-                py::object codeObject = e.value().attr("code");
-                int status =
-                    codeObject.is_none() ? 0 : (py::isinstance<py::int_>(codeObject) ? codeObject.cast<int>() : 1);
-                if (status != 0)
-                    exitCode = status;
-                return status == 0;
-            }
-            PrintPythonError(e);
             return false;
         }
-    };
+    return true;
+}
 
-    bool ok = true;
-    for (std::size_t i = 0; ok && i < steps.size(); ++i)
-        ok = stepIsPython[i] ? runPython(steps[i], false)
-                             : static_cast<bool>(MGlobal::executeCommand(MString(steps[i].c_str()), false, true));
-    if (ok && !script.empty())
+/// Runs Python code, or the Python file it names. False on an error (its traceback printed) or a non-zero
+/// sys.exit, whose status goes to exitCode.
+bool RunPython(const std::string& code, bool isFile, int& exitCode)
+{
+    try
     {
-        if (EndsWith(script, ".py"))
-            ok = runPython(script, true);
+        py::dict globals = py::module_::import("__main__").attr("__dict__");
+        if (isFile)
+        {
+            globals["__file__"] = code;
+            py::eval_file(code, globals);
+        }
         else
-            ok = static_cast<bool>(MGlobal::sourceFile(MString(script.c_str())));
+        {
+            // Compiled here rather than with py::exec, which puts a line before the code: errors give the code's
+            // own line numbers.
+            py::module_ builtins = py::module_::import("builtins");
+            builtins.attr("exec")(builtins.attr("compile")(code, "<string>", "exec"), globals);
+        }
+        return true;
+    }
+    catch (py::error_already_set& e)
+    {
+        if (e.matches(PyExc_SystemExit))
+        {
+            py::object codeObject = e.value().attr("code");
+            int status = codeObject.is_none() ? 0 : (py::isinstance<py::int_>(codeObject) ? codeObject.cast<int>() : 1);
+            if (status != 0)
+                exitCode = status;
+            return status == 0;
+        }
+        PrintPythonError(e);
+        return false;
+    }
+}
+
+/// Runs the steps, then the script, then the idle queue, stopping at the first that fails.
+bool RunSteps(const CommandLine& line, int& exitCode)
+{
+    bool ok = true;
+    for (std::size_t i = 0; ok && i < line.steps.size(); ++i)
+        ok = line.stepIsPython[i]
+                 ? RunPython(line.steps[i], false, exitCode)
+                 : static_cast<bool>(MGlobal::executeCommand(MString(line.steps[i].c_str()), false, true));
+    if (ok && !line.script.empty())
+    {
+        if (EndsWith(line.script, ".py"))
+            ok = RunPython(line.script, true, exitCode);
+        else
+            ok = static_cast<bool>(MGlobal::sourceFile(MString(line.script.c_str())));
     }
     // The idle queue: MEL queued with executeCommandOnIdle and Python queued with maya.utils.executeDeferred.
     if (ok)
@@ -237,6 +259,22 @@ int main(int argc, char** argv)
             ok = false;
         }
     }
+    return ok;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CommandLine line;
+    const int stop = ParseCommandLine(argc, argv, line);
+    if (stop >= 0)
+        return stop;
+
+    py::scoped_interpreter python;
+    if (!StartHost(argv[0], line) || !LoadPlugins(line.plugins))
+        return 1;
+    int exitCode = 0;
+    const bool ok = RunSteps(line, exitCode);
     try
     {
         py::module_::import("maya.standalone").attr("uninitialize")();

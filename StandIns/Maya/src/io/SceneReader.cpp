@@ -429,182 +429,244 @@ MStatus ApplyKept(const std::string& path, const BinaryScene::Kept& kept, Rename
 
 /// Applies the records of a binary scene in order. A record that cannot be applied refuses the file, except a data
 /// value its data type cannot read: that is reported, the plug keeps its value and the reading goes on.
-MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
+class BinarySceneApplier
 {
-    Session& session = Session::Get();
-    Scene& scene = session.scene();
-    MelInterpreter& mel = session.mel();
-    if (file.hasHead)
+public:
+    BinarySceneApplier(const std::string& path, const BinaryScene& file)
+        : path_(path)
+        , file_(file)
+        , session_(Session::Get())
+        , scene_(session_.scene())
+        , mel_(session_.mel())
     {
-        if (file.linear > MDistance::kInvalid && file.linear < MDistance::kLast)
-            MDistance::setUIUnit(static_cast<MDistance::Unit>(file.linear));
-        if (file.angle > MAngle::kInvalid && file.angle < MAngle::kLast)
-            MAngle::setUIUnit(static_cast<MAngle::Unit>(file.angle));
-        if (file.time > MTime::kInvalid && file.time < MTime::kLast)
-            MTime::setUIUnit(static_cast<MTime::Unit>(file.time));
     }
-    for (const auto& r : file.requires)
+
+    MStatus Apply()
     {
-        if (!PluginNameAllowedInScene(r.first))
-            return MStatus(MS::kFailure, path + ": the file names a plug-in by path: " + r.first);
-        MArgList args;
-        args.addArg(MString(r.first.c_str()));
-        args.addArg(MString(r.second.c_str()));
-        MStatus s = mel.runCommand("requires", args, nullptr, "requires " + QuoteMel(r.first));
+        ApplyUnits();
+        MStatus s = ApplyRequires();
         if (!s)
             return s;
+        for (const auto& op : file_.ops)
+        {
+            s = ApplyOp(op);
+            if (!s)
+                return s;
+        }
+        if (unreadValues_)
+            session_.displayWarning("file: " + path_ + ": " + std::to_string(unreadValues_) +
+                                    " value(s) could not be read while reading this scene; what they set may be lost.");
+        return MS::kSuccess;
     }
-    // Names may change on import (a node of the name exists): later records follow the renames.
-    std::map<std::string, std::string> renamed;
-    auto name = [&](const std::string& n)
+
+private:
+    /// A node's name as the scene now has it: names may change on import (a node of the name exists), and later
+    /// records follow the renames.
+    std::string Renamed(const std::string& n) const
     {
-        auto it = renamed.find(n);
-        return it == renamed.end() ? n : it->second;
-    };
-    auto plugName = [&](const std::string& full)
+        auto it = renamed_.find(n);
+        return it == renamed_.end() ? n : it->second;
+    }
+
+    std::string RenamedPlug(const std::string& full) const
     {
         std::size_t dot = full.find('.');
-        return dot == std::string::npos ? name(full) : name(full.substr(0, dot)) + full.substr(dot);
-    };
-    unsigned unreadValues = 0;
-    for (const auto& op : file.ops)
+        return dot == std::string::npos ? Renamed(full) : Renamed(full.substr(0, dot)) + full.substr(dot);
+    }
+
+    MStatus Failed(const MStatus& s) const { return MStatus(s.statusCode(), path_ + ": " + s.errorString().asChar()); }
+
+    void ApplyUnits() const
     {
-        MStatus s;
+        if (!file_.hasHead)
+            return;
+        if (file_.linear > MDistance::kInvalid && file_.linear < MDistance::kLast)
+            MDistance::setUIUnit(static_cast<MDistance::Unit>(file_.linear));
+        if (file_.angle > MAngle::kInvalid && file_.angle < MAngle::kLast)
+            MAngle::setUIUnit(static_cast<MAngle::Unit>(file_.angle));
+        if (file_.time > MTime::kInvalid && file_.time < MTime::kLast)
+            MTime::setUIUnit(static_cast<MTime::Unit>(file_.time));
+    }
+
+    MStatus ApplyRequires() const
+    {
+        for (const auto& r : file_.requires)
+        {
+            if (!PluginNameAllowedInScene(r.first))
+                return MStatus(MS::kFailure, path_ + ": the file names a plug-in by path: " + r.first);
+            MArgList args;
+            args.addArg(MString(r.first.c_str()));
+            args.addArg(MString(r.second.c_str()));
+            MStatus s = mel_.runCommand("requires", args, nullptr, "requires " + QuoteMel(r.first));
+            if (!s)
+                return s;
+        }
+        return MS::kSuccess;
+    }
+
+    MStatus ApplyOp(const BinaryScene::Op& op)
+    {
         switch (op.kind)
         {
         case BinaryScene::Op::kCreate:
-        {
-            const auto& c = file.creates[op.index];
-            Node* parent = nullptr;
-            if (!c.parent.empty())
-            {
-                parent = scene.findNode(name(c.parent));
-                if (!parent)
-                    return MStatus(MS::kFailure, path + ": the parent " + c.parent + " of " + c.name + " is missing");
-            }
-            Node* existing = scene.findNode(c.name);
-            NodePtr node =
-                existing && existing->shared ? existing->self() : scene.createNode(c.type, c.name, parent, &s);
-            if (!node)
-                return MStatus(s.statusCode(), path + ": " + s.errorString().asChar());
-            if (node->name != c.name)
-                renamed[c.name] = node->name;
-            session.currentNode = node->name;
-            break;
-        }
+            return Create(file_.creates[op.index]);
         case BinaryScene::Op::kAddAttr:
-        {
-            const auto& a = file.addAttrs[op.index];
-            MArgList args = ArgumentList(a.args);
-            args.addArg(MString(name(a.node).c_str()));
-            s = mel.runCommand("addAttr", args, nullptr, "addAttr");
-            if (!s)
-                return MStatus(s.statusCode(), path + ": " + s.errorString().asChar());
-            break;
-        }
+            return AddAttr(file_.addAttrs[op.index]);
         case BinaryScene::Op::kSet:
-        {
-            const auto& set = file.sets[op.index];
-            MPlug plug;
-            s = ResolvePlugName(scene, name(set.node) + set.plug, plug);
-            if (!s)
-                return MStatus(s.statusCode(), path + ": " + s.errorString().asChar());
-            if (set.hasValue)
-            {
-                Value value;
-                if (set.isData)
-                {
-                    DataPtr data = DataForTypeName(set.typeName);
-                    if (!data)
-                        return MStatus(MS::kFailure,
-                                       path + ": unknown data type '" + set.typeName + "' for " + set.node + set.plug);
-                    std::istringstream in(set.payload, std::ios::binary);
-                    s = GuardedCall([&] { return data->readBinary(in, static_cast<unsigned>(set.payload.size())); },
-                                    [](const char* what) { return MStatus(MS::kFailure, ExceptionText(what)); });
-                    if (!s)
-                    {
-                        // As in ASCII files, a value its data type cannot read is reported and the file read on:
-                        // the plug keeps the value it has.
-                        ++unreadValues;
-                        session.displayError(
-                            "file: " + path + ": the " + set.typeName + " value of " + set.node + set.plug +
-                            " could not be read" +
-                            (s.errorString().length() ? std::string(": ") + s.errorString().asChar() : std::string()));
-                        break;
-                    }
-                    value.data = data;
-                }
-                else
-                {
-                    value.setNumericType(static_cast<MFnNumericData::Type>(set.numeric));
-                    for (unsigned i = 0; i < set.components.size(); ++i)
-                        value.set(i, set.components[i]);
-                }
-                s = WritePlug(plug, value);
-                if (!s)
-                    return MStatus(s.statusCode(), path + ": " + set.node + set.plug + ": " + s.errorString().asChar());
-            }
-            if (set.keyable >= 0)
-                plug.setKeyable(set.keyable != 0);
-            if (set.channelBox >= 0)
-                plug.setChannelBox(set.channelBox != 0);
-            if (set.lock)
-                plug.setLocked(true);
-            break;
-        }
+            return Set(file_.sets[op.index]);
         case BinaryScene::Op::kSelect:
-        {
-            Node* node = scene.findNode(file.selects[op.index]);
-            if (!node)
-                return MStatus(MS::kFailure, path + ": the scene has no node " + file.selects[op.index]);
-            session.currentNode = node->name;
-            break;
-        }
+            return Select(file_.selects[op.index]);
         case BinaryScene::Op::kKept:
-            s = ApplyKept(path, file.kept[op.index], name);
-            if (!s)
-                return s;
-            break;
+            return ApplyKept(path_, file_.kept[op.index], [this](const std::string& n) { return Renamed(n); });
         case BinaryScene::Op::kInstance:
+            return Instance(file_.instances[op.index]);
+        case BinaryScene::Op::kConnect:
+            return Connect(file_.connections[op.index]);
+        }
+        return MS::kSuccess;
+    }
+
+    MStatus Create(const BinaryScene::Create& c)
+    {
+        Node* parent = nullptr;
+        if (!c.parent.empty())
         {
-            const auto& i = file.instances[op.index];
-            Node* child = scene.findNode(name(i.first));
-            Node* parent = scene.findNode(name(i.second));
-            if (!child || !parent)
-                return MStatus(MS::kFailure, path + ": an instance of " + i.first + " refers to a missing node");
-            s = scene.parentNode(child, parent, true);
+            parent = scene_.findNode(Renamed(c.parent));
+            if (!parent)
+                return MStatus(MS::kFailure, path_ + ": the parent " + c.parent + " of " + c.name + " is missing");
+        }
+        MStatus s;
+        Node* existing = scene_.findNode(c.name);
+        NodePtr node = existing && existing->shared ? existing->self() : scene_.createNode(c.type, c.name, parent, &s);
+        if (!node)
+            return Failed(s);
+        if (node->name != c.name)
+            renamed_[c.name] = node->name;
+        session_.currentNode = node->name;
+        return MS::kSuccess;
+    }
+
+    MStatus AddAttr(const BinaryScene::AddAttr& a) const
+    {
+        MArgList args = ArgumentList(a.args);
+        args.addArg(MString(Renamed(a.node).c_str()));
+        MStatus s = mel_.runCommand("addAttr", args, nullptr, "addAttr");
+        return s ? s : Failed(s);
+    }
+
+    MStatus Set(const BinaryScene::Set& set)
+    {
+        MPlug plug;
+        MStatus s = ResolvePlugName(scene_, Renamed(set.node) + set.plug, plug);
+        if (!s)
+            return Failed(s);
+        if (set.hasValue)
+        {
+            Value value;
+            bool unread = false;
+            s = ReadValue(set, value, unread);
             if (!s)
                 return s;
-            break;
-        }
-        case BinaryScene::Op::kConnect:
-        {
-            const auto& c = file.connections[op.index];
-            MPlug src, dst;
-            // Connections of attributes the host does not model get placeholders, as in ASCII files.
-            bool haveSource = static_cast<bool>(ResolvePlugName(scene, plugName(c.first), src));
-            s = PlaceholderPlug(plugName(c.second), haveSource ? &src : nullptr, dst);
-            if (s && !haveSource)
-                s = PlaceholderPlug(plugName(c.first), &dst, src);
-            // A whole array as the source (a shape's instObjGroups) is its first element.
-            if (s && src.isArray() && !dst.hostPath().attribute->indexMatters)
-                src = src.elementByLogicalIndex(0);
-            // A whole array whose indices do not matter takes the connection at its next free index.
-            if (s && dst.isArray() && !src.isArray() && !dst.hostPath().attribute->indexMatters)
-                dst = dst.elementByLogicalIndex(NextFreeIndex(dst));
-            if (s)
-                s = scene.connect(src, dst, false);
+            // As in ASCII files, a value its data type cannot read is reported and the file read on: the plug keeps
+            // the value it has, and its other states too.
+            if (unread)
+                return MS::kSuccess;
+            s = WritePlug(plug, value);
             if (!s)
-                return MStatus(s.statusCode(),
-                               path + ": connecting " + c.first + " to " + c.second + ": " + s.errorString().asChar());
-            break;
+                return MStatus(s.statusCode(), path_ + ": " + set.node + set.plug + ": " + s.errorString().asChar());
         }
-        }
+        if (set.keyable >= 0)
+            plug.setKeyable(set.keyable != 0);
+        if (set.channelBox >= 0)
+            plug.setChannelBox(set.channelBox != 0);
+        if (set.lock)
+            plug.setLocked(true);
+        return MS::kSuccess;
     }
-    if (unreadValues)
-        session.displayWarning("file: " + path + ": " + std::to_string(unreadValues) +
-                               " value(s) could not be read while reading this scene; what they set may be lost.");
-    return MS::kSuccess;
+
+    /// The value a set record holds; fails on an unknown data type, and reports a data value its type cannot read
+    /// (unread then true).
+    MStatus ReadValue(const BinaryScene::Set& set, Value& value, bool& unread)
+    {
+        if (!set.isData)
+        {
+            value.setNumericType(static_cast<MFnNumericData::Type>(set.numeric));
+            for (unsigned i = 0; i < set.components.size(); ++i)
+                value.set(i, set.components[i]);
+            return MS::kSuccess;
+        }
+        DataPtr data = DataForTypeName(set.typeName);
+        if (!data)
+            return MStatus(MS::kFailure,
+                           path_ + ": unknown data type '" + set.typeName + "' for " + set.node + set.plug);
+        std::istringstream in(set.payload, std::ios::binary);
+        MStatus s = GuardedCall([&] { return data->readBinary(in, static_cast<unsigned>(set.payload.size())); },
+                                [](const char* what) { return MStatus(MS::kFailure, ExceptionText(what)); });
+        if (!s)
+        {
+            unread = true;
+            ++unreadValues_;
+            session_.displayError(
+                "file: " + path_ + ": the " + set.typeName + " value of " + set.node + set.plug + " could not be read" +
+                (s.errorString().length() ? std::string(": ") + s.errorString().asChar() : std::string()));
+            return MS::kSuccess;
+        }
+        value.data = data;
+        return MS::kSuccess;
+    }
+
+    MStatus Select(const std::string& nodeName)
+    {
+        Node* node = scene_.findNode(nodeName);
+        if (!node)
+            return MStatus(MS::kFailure, path_ + ": the scene has no node " + nodeName);
+        session_.currentNode = node->name;
+        return MS::kSuccess;
+    }
+
+    MStatus Instance(const std::pair<std::string, std::string>& i)
+    {
+        Node* child = scene_.findNode(Renamed(i.first));
+        Node* parent = scene_.findNode(Renamed(i.second));
+        if (!child || !parent)
+            return MStatus(MS::kFailure, path_ + ": an instance of " + i.first + " refers to a missing node");
+        return scene_.parentNode(child, parent, true);
+    }
+
+    MStatus Connect(const std::pair<std::string, std::string>& c)
+    {
+        MPlug src, dst;
+        // Connections of attributes the host does not model get placeholders, as in ASCII files.
+        bool haveSource = static_cast<bool>(ResolvePlugName(scene_, RenamedPlug(c.first), src));
+        MStatus s = PlaceholderPlug(RenamedPlug(c.second), haveSource ? &src : nullptr, dst);
+        if (s && !haveSource)
+            s = PlaceholderPlug(RenamedPlug(c.first), &dst, src);
+        // A whole array as the source (a shape's instObjGroups) is its first element.
+        if (s && src.isArray() && !dst.hostPath().attribute->indexMatters)
+            src = src.elementByLogicalIndex(0);
+        // A whole array whose indices do not matter takes the connection at its next free index.
+        if (s && dst.isArray() && !src.isArray() && !dst.hostPath().attribute->indexMatters)
+            dst = dst.elementByLogicalIndex(NextFreeIndex(dst));
+        if (s)
+            s = scene_.connect(src, dst, false);
+        if (!s)
+            return MStatus(s.statusCode(),
+                           path_ + ": connecting " + c.first + " to " + c.second + ": " + s.errorString().asChar());
+        return MS::kSuccess;
+    }
+
+    const std::string& path_;
+    const BinaryScene& file_;
+    Session& session_;
+    Scene& scene_;
+    MelInterpreter& mel_;
+    std::map<std::string, std::string> renamed_;
+    unsigned unreadValues_ = 0;
+};
+
+MStatus ApplyBinary(const std::string& path, const BinaryScene& file)
+{
+    return BinarySceneApplier(path, file).Apply();
 }
 
 bool ReadWholeFile(const std::string& path, std::string& data)
