@@ -336,6 +336,9 @@ private:
     // in parallel. Returns false, having changed nothing, when the range does not qualify or cannot be read whole.
     bool UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, int firstStrand, int count,
                                             bool computeFromMesh, const std::vector<float>& offsets);
+    // Before that update writes [firstStrand, endStrand): reads the range (its first and last strands stand for it)
+    // and makes the arrays it writes this hair's own. False, having changed nothing, when a read fails.
+    bool PrepareSurfaceRangeWrites(int firstStrand, int endStrand);
     // Without surface positions: the stored transforms of the range turned by the change of each strand's angle
     // since the last update (applied: the angles already applied, per strand).
     void TurnStrandTransformsByAngles(int firstStrand, int count, std::vector<float>& applied);

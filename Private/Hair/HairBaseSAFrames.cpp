@@ -171,6 +171,24 @@ bool StrandsStandOnMesh(const HairBaseSA& hair, int first, int last, const std::
     }
     return true;
 }
+
+// Whether every strand of [first, end) gives its surface position and stands on the mesh, checked in parallel.
+bool RangeStandsOnMesh(const HairBaseSA& hair, int first, int end)
+{
+    std::atomic<bool> disqualified{false};
+    constexpr int strandsPerScanTask = 1024; // a strand's check takes nanoseconds
+    const bool scanned = ParallelFor(
+        first, end,
+        [&](int taskFirst, int taskLast)
+        {
+            if (!StrandsStandOnMesh(hair, taskFirst, taskLast, disqualified))
+            {
+                disqualified.store(true, std::memory_order_relaxed);
+            }
+        },
+        strandsPerScanTask);
+    return scanned && !disqualified.load();
+}
 } // namespace
 
 namespace
@@ -486,34 +504,10 @@ void HairBaseSA::UpdateStrandsByPasses(const IPolygonMeshSA* mesh, int firstStra
     }
 }
 
-bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, int firstStrand, int count,
-                                                    bool computeFromMesh, const std::vector<float>& offsets)
+bool HairBaseSA::PrepareSurfaceRangeWrites(int firstStrand, int endStrand)
 {
-    // Every strand of the range must stand on the mesh (none hanging on another strand) and be readable; otherwise
-    // nothing changes and the strand-by-strand update takes the range.
-    const int endStrand = firstStrand + count;
-    std::atomic<bool> disqualified{false};
-    constexpr int strandsPerScanTask = 1024; // a strand's check takes nanoseconds
-    const bool scanned = ParallelFor(
-        firstStrand, endStrand,
-        [&](int first, int last)
-        {
-            if (!StrandsStandOnMesh(*this, first, last, disqualified))
-            {
-                disqualified.store(true, std::memory_order_relaxed);
-            }
-        },
-        strandsPerScanTask);
-    if (!scanned || disqualified.load())
-    {
-        return false;
-    }
-    if (!computeFromMesh || mesh == nullptr)
-    {
-        return true; // No strand of the range has anything to compute from.
-    }
-    // The reads of the whole range (the first and last strand stand for it) and the arrays written below, made this
-    // hair's own here so that the loop writes them in place.
+    // The reads of the whole range (the first and last strand stand for it) and the arrays written after, made this
+    // hair's own here so that the update writes them in place.
     StrandTransform firstTransform;
     StrandTransform probe;
     float angle = 0.0f;
@@ -532,6 +526,27 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
         applied[std::size_t(firstStrand)] = kept;
     }
     catch (const std::exception&)
+    {
+        return false;
+    }
+    return true;
+}
+
+bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, int firstStrand, int count,
+                                                    bool computeFromMesh, const std::vector<float>& offsets)
+{
+    // Every strand of the range must stand on the mesh (none hanging on another strand) and be readable; otherwise
+    // nothing changes and the strand-by-strand update takes the range.
+    const int endStrand = firstStrand + count;
+    if (!RangeStandsOnMesh(*this, firstStrand, endStrand))
+    {
+        return false;
+    }
+    if (!computeFromMesh || mesh == nullptr)
+    {
+        return true; // No strand of the range has anything to compute from.
+    }
+    if (!PrepareSurfaceRangeWrites(firstStrand, endStrand))
     {
         return false;
     }

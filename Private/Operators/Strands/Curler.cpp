@@ -493,123 +493,175 @@ void Curler::WriteWholeRows(const Settings& settings, const WaveState& state, co
     std::fill(y + std::size_t(first) * StrandFrameBatch::Lanes, y + std::size_t(last) * StrandFrameBatch::Lanes, 0.0f);
 }
 
-void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings& settings, int first, int last) const
+// The strands of one range, curled a batch at a time: strands wait in a batch of one point count, their wave offsets
+// taken, until the batch moves them along their frames (or, with a fixed up vector, computes their frames for the
+// strand-by-strand curl).
+class Curler::RangeCurl
 {
-    const IPolygonMeshSA* mesh = distributionMesh_.get();
-    const HairBaseSA* hairBase = AsHairBase(hair);
-    const bool uniformWave = HasUniformWaveState(settings);
-    const int perStrandChannels = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
-    const bool restrict = restrictToFlagged_ && hair.GetSelectedStrandCount() > 0;
-    const bool fixedUp = hair.UsesFixedFrameUpVector(false);
-    CurveTable curveTable;
-    SineTable sineTable;
-    // Strands wait in a batch of one point count, their wave offsets taken, until the batch moves them along their
-    // frames (or, with a fixed up vector, computes their frames for the strand-by-strand curl).
-    StrandFrameBatch batch;
-    int batched[StrandFrameBatch::Lanes];
-    int batchPoints = 0;
-    std::vector<StrandTransform> frames[StrandFrameBatch::Lanes];
-    // A batch whose offsets all come from whole rows of the sine table (UsesWholeRows) keeps each lane's amplitude
-    // and root values, and its rows are written for every lane at once before it moves.
-    bool wholeRows = false;
-    float amplitudes[StrandFrameBatch::Lanes] = {};
-    float rootWaves[StrandFrameBatch::Lanes] = {};
-    float rootQuarters[StrandFrameBatch::Lanes] = {};
-    const WaveState uniformState = MakeWaveState(settings, Vector3(0.0f, 0.0f, 0.0f), 0);
-    const auto relativeLength = [&](int s)
+public:
+    RangeCurl(const Curler& curler, const IHair& hair, StrandPoints& strands, const Settings& settings)
+        : curler_(curler)
+        , strands_(strands)
+        , settings_(settings)
+        , uniformWave_(curler.HasUniformWaveState(settings))
+        , fixedUp_(hair.UsesFixedFrameUpVector(false))
+        , uniformState_(curler.MakeWaveState(settings, Vector3(0.0f, 0.0f, 0.0f), 0))
     {
-        // With every strand of zero length nothing has a length to curl by.
-        return longestLength_ > 0.0f ? strandLengths_[std::size_t(s)] / longestLength_ : 0.0f;
-    };
-    const auto magnitudesFor = [&](int count)
+    }
+
+    /// Adds strand s, of two points or more, to the batch: curls the batch first when it holds strands of another
+    /// point count, and after when the strand fills it.
+    void Add(int s, const StrandSlice<Vector3>& points, const Vector3& up)
     {
-        return magnitudeCurve_ != nullptr && !settings.isLengthDependent ? &curveTable.For(*magnitudeCurve_, count)
-                                                                         : nullptr;
-    };
-    const auto sinesFor = [&](int count) { return uniformWave ? &SinesFor(settings, count, sineTable) : nullptr; };
-    // The applied points of the last point count asked for: strands of one count follow one another.
-    int appliedCount = -1;
-    int appliedFirst = 0;
-    int appliedLast = 0;
-    const auto appliedPoints = [&](int count, int& firstApplied, int& lastApplied)
-    {
-        if (count != appliedCount)
+        const int count = points.size();
+        int k = batch_.GetStrandCount();
+        if (k > 0 && batchPoints_ != count)
         {
-            AppliedPoints(count, appliedFirst, appliedLast);
-            appliedCount = count;
+            CurlBatch();
+            k = 0;
         }
-        firstApplied = appliedFirst;
-        lastApplied = appliedLast;
-    };
-    const auto curlBatch = [&]
+        Join(k, s, points, up);
+        batched_[k] = s;
+        batchPoints_ = count;
+        if (batch_.IsFull())
+        {
+            CurlBatch();
+        }
+    }
+
+    /// Curls the strands waiting in the batch.
+    void CurlBatch()
     {
-        const int batchCount = batch.GetStrandCount();
+        const int batchCount = batch_.GetStrandCount();
         if (batchCount == 0)
         {
             return;
         }
-        if (!fixedUp)
+        if (!fixedUp_)
         {
             int firstMoved = 0;
             int lastMoved = 0;
-            appliedPoints(batchPoints, firstMoved, lastMoved);
-            if (wholeRows)
+            AppliedPoints(batchPoints_, firstMoved, lastMoved);
+            if (wholeRows_)
             {
-                WriteWholeRows(settings, uniformState, *sinesFor(batchPoints), amplitudes, rootWaves, rootQuarters,
-                               firstMoved, lastMoved, batch);
-                wholeRows = false;
+                WriteWholeRows(settings_, uniformState_, *Sines(batchPoints_), amplitudes_, rootWaves_, rootQuarters_,
+                               firstMoved, lastMoved, batch_);
+                wholeRows_ = false;
             }
-            batch.Move(firstMoved, lastMoved);
+            batch_.Move(firstMoved, lastMoved);
         }
         else
         {
-            batch.Compute(true);
+            batch_.Compute(true);
         }
         for (int k = 0; k < batchCount; ++k)
         {
-            const int s = batched[k];
-            if (fixedUp)
+            const int s = batched_[k];
+            if (fixedUp_)
             {
-                const StrandSlice<Vector3> points = strands.GetWritable(s);
+                const StrandSlice<Vector3> points = strands_.GetWritable(s);
                 const int count = points.size();
-                CurlStrandWithTable(settings, StrandTextureCoordinate(s), s, relativeLength(s), frames[k].data(),
-                                    points.data(), count, magnitudesFor(count), sinesFor(count));
+                curler_.CurlStrandWithTable(settings_, curler_.StrandTextureCoordinate(s), s, RelativeLength(s),
+                                            frames_[k].data(), points.data(), count, Magnitudes(count), Sines(count));
             }
-            strands.Store(s);
+            strands_.Store(s);
         }
-    };
-    // Adds strand s to the batch (curling it first when the batch is full or of another point count).
-    const auto add = [&](int k, int s, const StrandSlice<Vector3>& points, const Vector3& up)
+    }
+
+private:
+    float RelativeLength(int s) const
+    {
+        // With every strand of zero length nothing has a length to curl by.
+        return curler_.longestLength_ > 0.0f ? curler_.strandLengths_[std::size_t(s)] / curler_.longestLength_ : 0.0f;
+    }
+
+    const std::vector<float>* Magnitudes(int count)
+    {
+        return curler_.magnitudeCurve_ != nullptr && !settings_.isLengthDependent
+                   ? &curveTable_.For(*curler_.magnitudeCurve_, count)
+                   : nullptr;
+    }
+
+    const SineTable* Sines(int count)
+    {
+        return uniformWave_ ? &curler_.SinesFor(settings_, count, sineTable_) : nullptr;
+    }
+
+    /// The applied points of a point count, kept for the last count asked: strands of one count follow one another.
+    void AppliedPoints(int count, int& firstApplied, int& lastApplied)
+    {
+        if (count != appliedCount_)
+        {
+            curler_.AppliedPoints(count, appliedFirst_, appliedLast_);
+            appliedCount_ = count;
+        }
+        firstApplied = appliedFirst_;
+        lastApplied = appliedLast_;
+    }
+
+    /// Puts strand s in lane k of the batch, its wave offsets taken.
+    bool Join(int k, int s, const StrandSlice<Vector3>& points, const Vector3& up)
     {
         const int count = points.size();
-        if (fixedUp)
+        if (fixedUp_)
         {
-            frames[k].resize(std::size_t(count));
-            return batch.Add(points.data(), count, frames[k].data(), up);
+            frames_[k].resize(std::size_t(count));
+            return batch_.Add(points.data(), count, frames_[k].data(), up);
         }
         int firstMoved = 0;
         int lastMoved = 0;
-        appliedPoints(count, firstMoved, lastMoved);
-        if (!batch.AddMoving(points.data(), count, up))
+        AppliedPoints(count, firstMoved, lastMoved);
+        if (!batch_.AddMoving(points.data(), count, up))
         {
             return false;
         }
-        const SineTable* sines = sinesFor(count);
-        if (UsesWholeRows(settings, count, sines))
+        const SineTable* sines = Sines(count);
+        if (curler_.UsesWholeRows(settings_, count, sines))
         {
             // The wave's values at the root, as WaveOffsets takes them.
-            const float a = relativeLength(s);
-            amplitudes[k] = a;
-            rootWaves[k] = a * uniformState.magnitude * sines->rootWave + uniformState.offset;
-            rootQuarters[k] = a * uniformState.magnitude * sines->rootQuarter + uniformState.offset;
-            wholeRows = true;
+            const float a = RelativeLength(s);
+            amplitudes_[k] = a;
+            rootWaves_[k] = a * uniformState_.magnitude * sines->rootWave + uniformState_.offset;
+            rootQuarters_[k] = a * uniformState_.magnitude * sines->rootQuarter + uniformState_.offset;
+            wholeRows_ = true;
             return true;
         }
-        WaveOffsets(settings, StrandTextureCoordinate(s), s, relativeLength(s), points.data(), count,
-                    magnitudesFor(count), sines, firstMoved, lastMoved, batch.MovingXOffsets(k),
-                    batch.MovingYOffsets(k), StrandFrameBatch::Lanes);
+        curler_.WaveOffsets(settings_, curler_.StrandTextureCoordinate(s), s, RelativeLength(s), points.data(), count,
+                            Magnitudes(count), sines, firstMoved, lastMoved, batch_.MovingXOffsets(k),
+                            batch_.MovingYOffsets(k), StrandFrameBatch::Lanes);
         return true;
-    };
+    }
+
+    const Curler& curler_;
+    StrandPoints& strands_;
+    const Settings& settings_;
+    const bool uniformWave_;
+    const bool fixedUp_;
+    const WaveState uniformState_;
+    CurveTable curveTable_;
+    SineTable sineTable_;
+    StrandFrameBatch batch_;
+    int batched_[StrandFrameBatch::Lanes];
+    int batchPoints_ = 0;
+    std::vector<StrandTransform> frames_[StrandFrameBatch::Lanes];
+    // A batch whose offsets all come from whole rows of the sine table (UsesWholeRows) keeps each lane's amplitude
+    // and root values, and its rows are written for every lane at once before it moves.
+    bool wholeRows_ = false;
+    float amplitudes_[StrandFrameBatch::Lanes] = {};
+    float rootWaves_[StrandFrameBatch::Lanes] = {};
+    float rootQuarters_[StrandFrameBatch::Lanes] = {};
+    int appliedCount_ = -1;
+    int appliedFirst_ = 0;
+    int appliedLast_ = 0;
+};
+
+void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings& settings, int first, int last) const
+{
+    const IPolygonMeshSA* mesh = distributionMesh_.get();
+    const HairBaseSA* hairBase = AsHairBase(hair);
+    const int perStrandChannels = hair.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
+    const bool restrict = restrictToFlagged_ && hair.GetSelectedStrandCount() > 0;
+    RangeCurl curl(*this, hair, strands, settings);
     // Strands a batch ahead are loaded while this one joins its batch: reading a strand's first points otherwise
     // waits on memory.
     constexpr int prefetchDistance = StrandFrameBatch::Lanes;
@@ -639,21 +691,9 @@ void Curler::CurlRange(const IHair& hair, StrandPoints& strands, const Settings&
         }
         const Vector3 up = hairBase != nullptr ? hairBase->GetStrandUpVector(s, mesh, points.data(), count)
                                                : Vector3(0.0f, 0.0f, 1.0f);
-        int k = batch.GetStrandCount();
-        if (k > 0 && batchPoints != count)
-        {
-            curlBatch();
-            k = 0;
-        }
-        add(k, s, points, up);
-        batched[k] = s;
-        batchPoints = count;
-        if (batch.IsFull())
-        {
-            curlBatch();
-        }
+        curl.Add(s, points, up);
     }
-    curlBatch();
+    curl.CurlBatch();
 }
 
 bool Curler::Apply(IHair& hair)

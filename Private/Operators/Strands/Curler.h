@@ -178,6 +178,8 @@ private:
     // Curls the strands first .. last - 1 that pass the group and flag tests, batched by point count for their
     // frames.
     void CurlRange(const IHair& hair, StrandPoints& strands, const Settings& settings, int first, int last) const;
+    // The batches of one CurlRange call.
+    class RangeCurl;
 
     std::shared_ptr<const IPolygonMeshSA> distributionMesh_;
     float appliedIntervalStart_ = 0.0f;
