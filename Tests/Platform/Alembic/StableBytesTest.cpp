@@ -35,25 +35,9 @@ void SetArraySamples(const OCompoundProperty& parent, const std::string& name, u
     prop.set(b);
 }
 
-// An archive touching every part of the layout the library writes: three kinds of time sampling, every typed
-// scalar and array property, strings of several extents, a rank-2 array, nested compounds, a metadata table that
-// overflows into inline metadata, 16- and 32-bit size hints, samples shared between properties, transforms with a
-// scalar and an array value layout, and curves whose optional members start late.
-void WriteEveryFeature(const std::string& path)
+// Every typed scalar property, three samples each, in the three time samplings and the default one.
+void WriteTypedScalars(const OCompoundProperty& props, uint32_t uniform, uint32_t cyclic, uint32_t acyclic)
 {
-    MetaData archiveMd;
-    archiveMd.set("_ai_AlembicVersion", "Alembic 1.8.8 (built Jan  1 2024 00:00:00)");
-    archiveMd.set(kApplicationNameKey, "stable bytes writer");
-    archiveMd.set(kDateWrittenKey, "Mon Jan  1 00:00:00 2024");
-    OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path, archiveMd);
-    const uint32_t uniform = archive.addTimeSampling(TimeSampling(1.0 / 24.0, 1.0));
-    const uint32_t cyclic = archive.addTimeSampling(TimeSampling(TimeSamplingType(2, 1.0), {0.0, 0.25}));
-    const uint32_t acyclic =
-        archive.addTimeSampling(TimeSampling(TimeSamplingType(TimeSamplingType::kAcyclic), {0.0, 0.5, 2.0, 3.0}));
-
-    OObject group(archive.getTop(), "group");
-    OCompoundProperty props(group.getProperties(), "props");
-
     SetScalarSamples<OBoolProperty>(props, "bool", uniform, true, false);
     SetScalarSamples<OUcharProperty>(props, "uchar", uniform, 1, 250);
     SetScalarSamples<OCharProperty>(props, "char", uniform, -1, 100);
@@ -81,8 +65,11 @@ void WriteEveryFeature(const std::string& path)
     SetScalarSamples<OM44dProperty>(props, "m44d", uniform, M44d(), M44d().setScale(V3d(2, 2, 2)));
     SetScalarSamples<OC3fProperty>(props, "c3f", uniform, C3f(1, 0, 0), C3f(0, 1, 0));
     SetScalarSamples<OC4fProperty>(props, "c4f", uniform, C4f(1, 0, 0, 1), C4f(0, 1, 0, 0.5f));
+}
 
-    OCompoundProperty arrays(props, "arrays", MetaData());
+// Every typed array property, four samples each, and a property whose one sample shares its blocks with others.
+void WriteTypedArrays(const OCompoundProperty& arrays, uint32_t uniform, uint32_t cyclic, uint32_t acyclic)
+{
     SetArraySamples<OBoolArrayProperty>(arrays, "bool", uniform, {true, false}, {false});
     SetArraySamples<OUcharArrayProperty>(arrays, "uchar", uniform, {1, 2, 3}, {4});
     SetArraySamples<OInt16ArrayProperty>(arrays, "int16", cyclic, {-1, 2}, {3});
@@ -103,6 +90,31 @@ void WriteEveryFeature(const std::string& path)
     SetArraySamples<OC4fArrayProperty>(arrays, "c4f", uniform, {C4f(1, 0, 0, 1)}, {C4f(0, 1, 0, 0.5f)});
     // The same values as "uint32" and "int32" sample 0: the blocks are shared.
     OUInt32ArrayProperty(arrays, "shared", uniform).set(std::vector<uint32_t>{1, 2, 3});
+}
+
+// An archive touching every part of the layout the library writes: three kinds of time sampling, every typed
+// scalar and array property, strings of several extents, a rank-2 array, nested compounds, a metadata table that
+// overflows into inline metadata, 16- and 32-bit size hints, samples shared between properties, transforms with a
+// scalar and an array value layout, and curves whose optional members start late.
+void WriteEveryFeature(const std::string& path)
+{
+    MetaData archiveMd;
+    archiveMd.set("_ai_AlembicVersion", "Alembic 1.8.8 (built Jan  1 2024 00:00:00)");
+    archiveMd.set(kApplicationNameKey, "stable bytes writer");
+    archiveMd.set(kDateWrittenKey, "Mon Jan  1 00:00:00 2024");
+    OArchive archive(Alembic::AbcCoreOgawa::WriteArchive(), path, archiveMd);
+    const uint32_t uniform = archive.addTimeSampling(TimeSampling(1.0 / 24.0, 1.0));
+    const uint32_t cyclic = archive.addTimeSampling(TimeSampling(TimeSamplingType(2, 1.0), {0.0, 0.25}));
+    const uint32_t acyclic =
+        archive.addTimeSampling(TimeSampling(TimeSamplingType(TimeSamplingType::kAcyclic), {0.0, 0.5, 2.0, 3.0}));
+
+    OObject group(archive.getTop(), "group");
+    OCompoundProperty props(group.getProperties(), "props");
+
+    WriteTypedScalars(props, uniform, cyclic, acyclic);
+
+    OCompoundProperty arrays(props, "arrays", MetaData());
+    WriteTypedArrays(arrays, uniform, cyclic, acyclic);
 
     // Untyped properties: strings of extent 2, a rank-2 array, one scalar-like array of a single element.
     OScalarProperty pair(props, "stringPair", DataType(kStringPOD, 2));

@@ -92,39 +92,34 @@ float RandomAt(int seed, int position, int draw)
     return value;
 }
 
-// Every generation method in one table: each writes raw values (no range) into a new channel of the sample hair.
-TEST(GuideDataGenerator, EachGenerationMethod)
+// The cases of EachGenerationMethod: the mesh cases place the cube, the texture-map cases sample the ramp.
+struct GenerationCase
 {
-    const Zantiv::Geometry::PolygonMesh cube = []
-    {
-        Zantiv::Geometry::PolygonMesh mesh;
-        EXPECT_TRUE(HairTestSupport::MakeCubeMesh(2.0f).ToPolygonMesh(mesh));
-        return mesh;
-    }();
-    HairTestSupport::RampMap map(1.0f, 0.0f);
+    const char* name;
+    int method;
+    int newChannelType; // 0 per strand, 1 per vertex
+    int spp;
+    std::function<void(G&, std::vector<G::WorldSpacePolygonMesh>&, StrandTransform&)> setUp;
+    std::vector<float> expected; // the channel values, component after component
+};
 
-    struct Case
-    {
-        const char* name;
-        int method;
-        int newChannelType; // 0 per strand, 1 per vertex
-        int spp;
-        std::function<void(G&, std::vector<G::WorldSpacePolygonMesh>&, StrandTransform&)> setUp;
-        std::vector<float> expected; // the channel values, component after component
-    };
+std::vector<GenerationCase> GenerationCases(const Zantiv::Geometry::PolygonMesh& cube, HairTestSupport::RampMap& map)
+{
+    const Zantiv::Geometry::PolygonMesh* const mesh = &cube;
+    HairTestSupport::RampMap* const ramp = &map;
     const auto none = [](G&, std::vector<G::WorldSpacePolygonMesh>&, StrandTransform&) {};
-    const auto oneMesh = [&](const Vector3& vertexOrTranslation)
+    const auto oneMesh = [mesh](const Vector3& vertexOrTranslation)
     {
-        return [&cube, vertexOrTranslation](G&, std::vector<G::WorldSpacePolygonMesh>& meshes, StrandTransform&)
+        return [mesh, vertexOrTranslation](G&, std::vector<G::WorldSpacePolygonMesh>& meshes, StrandTransform&)
         {
             G::WorldSpacePolygonMesh entry;
-            entry.mesh = cube;
+            entry.mesh = *mesh;
             entry.transform = StrandTransform::Identity();
             entry.transform.setColumn(3, vertexOrTranslation);
             meshes.push_back(entry);
         };
     };
-    const std::vector<Case> cases{
+    return {
         {"Constant",
          G::GenerationMethod_Constant,
          0,
@@ -208,19 +203,33 @@ TEST(GuideDataGenerator, EachGenerationMethod)
          G::GenerationMethod_TextureMap,
          0,
          1,
-         [&map](G& g, auto&, auto&) { g.GetTextureMapSampler() = StrandMapSampler(&map, false); },
+         [ramp](G& g, auto&, auto&) { g.GetTextureMapSampler() = StrandMapSampler(ramp, false); },
          {0.1f, 0.2f, 0.3f}},
         {"TextureMap inverted, two values",
          G::GenerationMethod_TextureMap,
          0,
          2,
-         [&map](G& g, auto&, auto&) { g.GetTextureMapSampler() = StrandMapSampler(&map, true); },
+         [ramp](G& g, auto&, auto&) { g.GetTextureMapSampler() = StrandMapSampler(ramp, true); },
          {0.9f, 0.8f, 0.7f, 0.9f, 0.8f, 0.7f}},
         {"TextureMap without a map", G::GenerationMethod_TextureMap, 0, 1, none, {0, 0, 0}},
     };
+}
+
+// Every generation method in one table: each writes raw values (no range) into a new channel of the sample hair.
+TEST(GuideDataGenerator, EachGenerationMethod)
+{
+    const Zantiv::Geometry::PolygonMesh cube = []
+    {
+        Zantiv::Geometry::PolygonMesh mesh;
+        EXPECT_TRUE(HairTestSupport::MakeCubeMesh(2.0f).ToPolygonMesh(mesh));
+        return mesh;
+    }();
+    HairTestSupport::RampMap map(1.0f, 0.0f);
+
+    const std::vector<GenerationCase> cases = GenerationCases(cube, map);
 
     ReportCapture capture;
-    for (const Case& c : cases)
+    for (const GenerationCase& c : cases)
     {
         TestHair hair;
         FillSampleHair(hair);
