@@ -36,6 +36,18 @@ struct IdSet
     bool Contains(std::uint32_t id) const { return Find(id) < count; }
     /// The i-th element in ascending order; i must be below count.
     std::uint32_t operator[](std::uint32_t i) const;
+    /// Calls visit(element) for every element in ascending order, range by range (no search per element).
+    template <class Visit>
+    void ForEach(Visit&& visit) const
+    {
+        for (std::size_t k = 0; k + 1 < ranges.size(); k += 2)
+        {
+            for (std::uint32_t id = ranges[k]; id < ranges[k + 1]; ++id)
+            {
+                visit(id);
+            }
+        }
+    }
     bool Empty() const { return count == 0; }
     std::uint32_t RangeCount() const { return static_cast<std::uint32_t>(ranges.size() / 2); }
 

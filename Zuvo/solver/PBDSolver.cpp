@@ -120,12 +120,8 @@ void PBDSolver::SolveVelocities()
     controller_.VelocityConstraintPass(model_);
 }
 
-bool PBDSolver::CheckParticle(std::uint32_t local) const
+bool PBDSolver::ReportInvalidParticle(std::uint32_t local)
 {
-    if (model_.IsValidParticle(local))
-    {
-        return true;
-    }
     ZANTIV_LOG_WARNING("Invalid particle id: {}", local);
     return false;
 }
@@ -425,6 +421,26 @@ bool PBDSolver::SetDescription(std::uint32_t local, const Zuvo_ParticleDescripti
         orientations.inverseInertias_[orientation] = InvertedMass(ToVector3(description.inertiaMoment).mean());
     }
     return true;
+}
+
+void PBDSolver::GetConstraintDescriptions(const IdSet& ids, Zuvo_ConstraintDescription* out, std::uint32_t mask)
+{
+    GetEach(*this, ids, out, mask);
+}
+
+void PBDSolver::GetParticleDescriptions(const IdSet& ids, Zuvo_ParticleDescription* out, std::uint32_t mask)
+{
+    GetEach(*this, ids, out, mask);
+}
+
+void PBDSolver::UpdateConstraints(const IdSet& ids, const ConstraintFunction& function, std::uint32_t mask)
+{
+    UpdateEach(*this, ids, function, mask);
+}
+
+void PBDSolver::UpdateParticles(const IdSet& ids, const ParticleFunction& function, std::uint32_t mask)
+{
+    UpdateEach(*this, ids, function, mask);
 }
 
 void PBDSolver::SetParameters(const Zuvo_SolverParams& parameters)

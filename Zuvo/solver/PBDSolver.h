@@ -14,7 +14,7 @@ namespace Zuvo
 /// Local ids are the model's slot indices; particle ids inside constraints are local ids. Per-id accessors given a
 /// dead id log "Invalid particle id: {}" at Warning and read zeros (the identity for rotations) or change
 /// nothing.
-class PBDSolver : public SolverEngineBase
+class PBDSolver final : public SolverEngineBase
 {
 public:
     PBDSolver();
@@ -44,6 +44,11 @@ public:
     bool ContainsConstraint(std::uint32_t local) override;
 
     /// Invalid ids log "Invalid constraint id: {}" or "Invalid particle id: {}" at Warning and give false.
+    /// The batches and updates of the base, with this engine's accessors called directly.
+    void GetConstraintDescriptions(const IdSet& ids, Zuvo_ConstraintDescription* out, std::uint32_t mask) override;
+    void GetParticleDescriptions(const IdSet& ids, Zuvo_ParticleDescription* out, std::uint32_t mask) override;
+    void UpdateConstraints(const IdSet& ids, const ConstraintFunction& function, std::uint32_t mask) override;
+    void UpdateParticles(const IdSet& ids, const ParticleFunction& function, std::uint32_t mask) override;
     bool GetDescription(std::uint32_t local, Zuvo_ConstraintDescription& description, std::uint32_t mask) override;
     bool GetDescription(std::uint32_t local, Zuvo_ParticleDescription& description, std::uint32_t mask) override;
     /// Refuses (Error, false, nothing changed) a change of particle ids or type.
@@ -72,7 +77,13 @@ public:
 private:
     static constexpr std::uint32_t PbdEngineIdValue = 0;
 
-    bool CheckParticle(std::uint32_t local) const;
+    /// Whether the id names a live particle; a dead one is reported (ReportInvalidParticle) and false.
+    bool CheckParticle(std::uint32_t local) const
+    {
+        return model_.IsValidParticle(local) || ReportInvalidParticle(local);
+    }
+    /// Logs "Invalid particle id: {}" at Warning; false.
+    static bool ReportInvalidParticle(std::uint32_t local);
     /// Positive pass count handed to new constraints and stiffness changes.
     std::uint32_t PositionPasses() const;
     void DrawParticles(IVisualizer& visualizer, const Zuvo_VisualizerSettings& settings);

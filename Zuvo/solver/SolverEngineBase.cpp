@@ -30,29 +30,20 @@ IdSet CreateListed(Engine& engine, const Description* descriptions, const std::v
     return created;
 }
 
-template <class Description, class Engine>
-void GetListed(Engine& engine, const IdSet& ids, Description* out, std::uint32_t mask)
-{
-    for (std::uint32_t i = 0; i < ids.count; ++i)
-    {
-        engine.GetDescription(ids[i], out[i], mask);
-    }
-}
-
 template <class Description, class Engine, class Predicate>
 IdSet SelectListed(Engine& engine, const IdSet& ids, const Predicate& predicate, std::uint32_t mask)
 {
     IdSet selected(ids.engineId);
     Description buffer{};
-    for (std::uint32_t i = 0; i < ids.count; ++i)
-    {
-        const std::uint32_t local = ids[i];
-        engine.GetDescription(local, buffer, mask);
-        if (predicate(buffer))
+    ids.ForEach(
+        [&](std::uint32_t local)
         {
-            selected.Insert(local);
-        }
-    }
+            engine.GetDescription(local, buffer, mask);
+            if (predicate(buffer))
+            {
+                selected.Insert(local);
+            }
+        });
     return selected;
 }
 
@@ -74,12 +65,12 @@ IdSet SolverEngineBase::CreateParticles(const Zuvo_ParticleDescription* descript
 
 void SolverEngineBase::GetConstraintDescriptions(const IdSet& ids, Zuvo_ConstraintDescription* out, std::uint32_t mask)
 {
-    GetListed(*this, ids, out, mask);
+    GetEach(*this, ids, out, mask);
 }
 
 void SolverEngineBase::GetParticleDescriptions(const IdSet& ids, Zuvo_ParticleDescription* out, std::uint32_t mask)
 {
-    GetListed(*this, ids, out, mask);
+    GetEach(*this, ids, out, mask);
 }
 
 IdSet SolverEngineBase::SelectConstraints(const IdSet& ids, const ConstraintPredicate& predicate, std::uint32_t mask)
@@ -94,26 +85,12 @@ IdSet SolverEngineBase::SelectParticles(const IdSet& ids, const ParticlePredicat
 
 void SolverEngineBase::UpdateConstraints(const IdSet& ids, const ConstraintFunction& function, std::uint32_t mask)
 {
-    Zuvo_ConstraintDescription buffer{};
-    for (std::uint32_t i = 0; i < ids.count; ++i)
-    {
-        const std::uint32_t local = ids[i];
-        GetDescription(local, buffer, 0xFFFFFFFFu);
-        function(buffer);
-        SetDescription(local, buffer, mask);
-    }
+    UpdateEach(*this, ids, function, mask);
 }
 
 void SolverEngineBase::UpdateParticles(const IdSet& ids, const ParticleFunction& function, std::uint32_t mask)
 {
-    Zuvo_ParticleDescription buffer{};
-    for (std::uint32_t i = 0; i < ids.count; ++i)
-    {
-        const std::uint32_t local = ids[i];
-        GetDescription(local, buffer, 0xFFFFFFFFu);
-        function(buffer);
-        SetDescription(local, buffer, mask, false);
-    }
+    UpdateEach(*this, ids, function, mask);
 }
 
 void SolverEngineBase::RemoveConstraints(const IdSet& ids)

@@ -48,6 +48,39 @@ public:
     virtual IdSet GetConstrainedParticles();
 
 protected:
+    /// The loops of the description batches and updates, over the engine's own type: a final engine that runs
+    /// them over itself gets direct calls of its own description accessors. The update reads every field, calls
+    /// the function and writes back the masked fields; positions written this way do not reset the previous ones.
+    template <class Engine, class Description>
+    static void GetEach(Engine& engine, const IdSet& ids, Description* out, std::uint32_t mask)
+    {
+        ids.ForEach([&](std::uint32_t local) { engine.GetDescription(local, *out++, mask); });
+    }
+    template <class Engine>
+    static void UpdateEach(Engine& engine, const IdSet& ids, const ParticleFunction& function, std::uint32_t mask)
+    {
+        Zuvo_ParticleDescription buffer{};
+        ids.ForEach(
+            [&](std::uint32_t local)
+            {
+                engine.GetDescription(local, buffer, 0xFFFFFFFFu);
+                function(buffer);
+                engine.SetDescription(local, buffer, mask, false);
+            });
+    }
+    template <class Engine>
+    static void UpdateEach(Engine& engine, const IdSet& ids, const ConstraintFunction& function, std::uint32_t mask)
+    {
+        Zuvo_ConstraintDescription buffer{};
+        ids.ForEach(
+            [&](std::uint32_t local)
+            {
+                engine.GetDescription(local, buffer, 0xFFFFFFFFu);
+                function(buffer);
+                engine.SetDescription(local, buffer, mask);
+            });
+    }
+
     IdSet particleIdRanges;
     IdSet constraintIdRanges;
 };

@@ -1,5 +1,5 @@
-// Id sets: range bookkeeping checked against std::set under random edits, the documented cases, and the
-// engine-spanning global set.
+// Id sets: range bookkeeping and the visit of every element checked against std::set under random edits, the documented
+// cases, and the engine-spanning global set.
 #include "Zuvo/solver/GlobalId.h"
 #include "Zuvo/solver/GlobalIdSet.h"
 #include "Zuvo/solver/IdSet.h"
@@ -39,6 +39,9 @@ void ExpectMatches(const IdSet& ids, const std::set<std::uint32_t>& reference)
         ASSERT_EQ(ids.Find(id), position);
         ++position;
     }
+    std::vector<std::uint32_t> visited;
+    ids.ForEach([&](std::uint32_t id) { visited.push_back(id); });
+    ASSERT_EQ(visited, std::vector<std::uint32_t>(reference.begin(), reference.end())) << "visits in element order";
 }
 
 TEST(IdSet, RandomEditsAgreeWithAReferenceSet)
