@@ -271,6 +271,22 @@ void OpenCLKernel::ReadBuffer(std::uint32_t index, std::size_t size, void* desti
     queue_->enqueueReadBuffer(*buffers_[index], CL_TRUE, 0, size, destination);
 }
 
+OpenCLMappedBuffer OpenCLKernel::MapBuffer(std::uint32_t index, std::size_t size, bool writeOnly)
+{
+    CheckArgIndex(index);
+    const std::shared_ptr<cl::Buffer>& current = buffers_[index];
+    if (writeOnly && (GetBufferSize(index) < size || (current->getInfo<CL_MEM_FLAGS>() & CL_MEM_READ_WRITE) == 0))
+    {
+        buffers_[index] =
+            std::make_shared<cl::Buffer>(adapter_->GetContext(), CL_MEM_READ_WRITE | CL_MEM_ALLOC_HOST_PTR, size);
+    }
+    else if (GetBufferSize(index) < size)
+    {
+        Refuse("Read larger than kernel argument buffer");
+    }
+    return OpenCLMappedBuffer(*queue_, buffers_[index], size, writeOnly);
+}
+
 std::shared_ptr<cl::Buffer> OpenCLKernel::GetBuffer(std::uint32_t index) const
 {
     CheckArgIndex(index);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Zuvo/solver/OpenCLBindings.h"
+#include "Zuvo/solver/OpenCLMappedBuffer.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,6 +53,10 @@ public:
     /// Reads size bytes from the start of the slot's buffer. Throws "Read larger than kernel argument buffer"
     /// when the slot holds fewer bytes (an empty slot holds none); the destination is then untouched.
     void ReadBuffer(std::uint32_t index, std::size_t size, void* destination);
+    /// The first size bytes (size > 0) of the slot's buffer mapped for the host. For writing only, a slot without
+    /// a read-write buffer of at least size bytes first gets a new one, whose contents are the host's to fill;
+    /// otherwise throws "Read larger than kernel argument buffer" when the slot holds fewer bytes.
+    OpenCLMappedBuffer MapBuffer(std::uint32_t index, std::size_t size, bool writeOnly);
     std::shared_ptr<cl::Buffer> GetBuffer(std::uint32_t index) const;
     void SetBuffer(std::uint32_t index, std::shared_ptr<cl::Buffer> buffer);
     void ReleaseBuffer(std::uint32_t index);

@@ -159,6 +159,9 @@ private:
     void GenericUpdateCL(const void* handle, OpenCLKernel* kernel, std::uint32_t mask);
     template <class Kind>
     std::vector<typename Kind::Description> ReadDescriptions(const GlobalIdSet& set, std::uint32_t mask);
+    /// Writes the masked fields of the set's members, the other fields zero, to out (room for the set's count).
+    template <class Kind>
+    void ReadKernelRecords(const GlobalIdSet& set, std::uint32_t mask, typename Kind::Description* out);
     template <class Kind>
     void GenericRemove(const void* handle);
     template <class Kind>

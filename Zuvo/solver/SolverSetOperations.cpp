@@ -6,6 +6,7 @@
 #include "Zuvo/solver/OpenCLKernel.h"
 #include "Zuvo/solver/SolverManager.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -433,6 +434,30 @@ std::vector<typename Kind::Description> SolverManager::ReadDescriptions(const Gl
 }
 
 template <class Kind>
+void SolverManager::ReadKernelRecords(const GlobalIdSet& set, std::uint32_t mask, typename Kind::Description* out)
+{
+    // Cleared and filled a piece at a time, so that each piece is still in the cache when it is filled.
+    constexpr std::uint32_t PieceSize = 4096;
+    for (const IdSet& ids : set.IdSets())
+    {
+        ISolverEngine& engine = EngineOf(ids);
+        for (std::size_t k = 0; k + 1 < ids.ranges.size(); k += 2)
+        {
+            for (std::uint32_t first = ids.ranges[k]; first < ids.ranges[k + 1];)
+            {
+                const std::uint32_t last = first + std::min(PieceSize, ids.ranges[k + 1] - first);
+                IdSet piece(ids.engineId);
+                piece.InsertRange(first, last);
+                std::fill(out, out + piece.count, typename Kind::Description{});
+                Kind::Read(engine, piece, out, mask);
+                out += piece.count;
+                first = last;
+            }
+        }
+    }
+}
+
+template <class Kind>
 GlobalIdSet* SolverManager::GenericSelectCL(const void* handle, OpenCLKernel* kernel, std::uint32_t mask)
 {
     if (kernel == nullptr)
@@ -447,13 +472,16 @@ GlobalIdSet* SolverManager::GenericSelectCL(const void* handle, OpenCLKernel* ke
     }
     else if (!set->Empty())
     {
-        auto descriptions = ReadDescriptions<Kind>(*set, mask);
-        std::vector<std::uint8_t> flags(descriptions.size(), 0);
-        kernel->SetBufferData(0, descriptions.size() * sizeof(descriptions[0]), descriptions.data(), false);
+        const std::size_t count = set->Count();
+        {
+            const OpenCLMappedBuffer records = kernel->MapBuffer(0, count * sizeof(typename Kind::Description), true);
+            ReadKernelRecords<Kind>(*set, mask, static_cast<typename Kind::Description*>(records.Data()));
+        }
+        std::vector<std::uint8_t> flags(count, 0);
         kernel->BindBufferArg(0);
         kernel->SetBufferData(1, flags.size(), flags.data(), false);
         kernel->BindBufferArg(1);
-        kernel->Execute(descriptions.size(), 0, 0);
+        kernel->Execute(count, 0, 0);
         kernel->ReadBuffer(1, flags.size(), flags.data());
         kernel->ReleaseBuffer(0);
         kernel->ReleaseBuffer(1);
@@ -489,21 +517,23 @@ void SolverManager::GenericUpdateCL(const void* handle, OpenCLKernel* kernel, st
     {
         return;
     }
-    auto descriptions = ReadDescriptions<Kind>(*set, mask);
-    const std::size_t bytes = descriptions.size() * sizeof(descriptions[0]);
-    kernel->SetBufferData(0, bytes, descriptions.data(), false);
+    // The records are written into the kernel's buffer and read back from it in place, mapped for the host.
+    const std::size_t count = set->Count();
+    const std::size_t bytes = count * sizeof(typename Kind::Description);
+    {
+        const OpenCLMappedBuffer records = kernel->MapBuffer(0, bytes, true);
+        ReadKernelRecords<Kind>(*set, mask, static_cast<typename Kind::Description*>(records.Data()));
+    }
     kernel->BindBufferArg(0);
-    kernel->Execute(descriptions.size(), 0, 0);
-    kernel->ReadBuffer(0, bytes, descriptions.data());
+    kernel->Execute(count, 0, 0);
+    const OpenCLMappedBuffer results = kernel->MapBuffer(0, bytes, false);
+    const auto* descriptions = static_cast<const typename Kind::Description*>(results.Data());
     const std::uint32_t writeMask = mask & Kind::KernelWritableBits;
     std::size_t position = 0;
     for (const IdSet& ids : set->IdSets())
     {
         ISolverEngine& engine = EngineOf(ids);
-        for (std::uint32_t i = 0; i < ids.count; ++i)
-        {
-            Kind::Write(engine, ids[i], descriptions[position++], writeMask);
-        }
+        ids.ForEach([&](std::uint32_t local) { Kind::Write(engine, local, descriptions[position++], writeMask); });
     }
 }
 
