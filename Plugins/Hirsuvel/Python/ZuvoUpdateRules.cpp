@@ -34,6 +34,17 @@ bool PredicateTruth(const py::object& result)
     return truth != 0;
 }
 
+/// The callable's result for the one argument (no argument tuple is made); a Python error propagates.
+py::object CallWithOne(py::handle callable, py::handle argument)
+{
+    PyObject* result = PyObject_CallOneArg(callable.ptr(), argument.ptr());
+    if (result == nullptr)
+    {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::object>(result);
+}
+
 /// The dictionary's item for the particle's id as a Vector3; the item is released once read.
 Vector<float, 3> FieldValue(const py::dict& field, Zuvo_GlobalId id)
 {
@@ -47,28 +58,26 @@ Vector<float, 3> FieldValue(const py::dict& field, Zuvo_GlobalId id)
 }
 } // namespace
 
-void PythonParticleUpdate::operator()(Zuvo_ParticleDescription& record) const
+void PythonParticleUpdate::operator()(Zuvo_ParticleDescription& record)
 {
-    const py::object description = py::cast(ParticleDescriptionValue{record, std::nullopt});
-    callable(description);
-    record = description.cast<ParticleDescriptionValue&>().record;
+    CallWithOne(callable, description.Hold(record));
+    record = description.Get();
 }
 
-void PythonConstraintUpdate::operator()(Zuvo_ConstraintDescription& record) const
+void PythonConstraintUpdate::operator()(Zuvo_ConstraintDescription& record)
 {
-    const py::object description = py::cast(record);
-    callable(description);
-    record = description.cast<Zuvo_ConstraintDescription&>();
+    CallWithOne(callable, description.Hold(record));
+    record = description.Get();
 }
 
-bool PythonParticleSelect::operator()(const Zuvo_ParticleDescription& record) const
+bool PythonParticleSelect::operator()(const Zuvo_ParticleDescription& record)
 {
-    return PredicateTruth(predicate(py::cast(ParticleDescriptionValue{record, std::nullopt})));
+    return PredicateTruth(CallWithOne(predicate, description.Hold(record)));
 }
 
-bool PythonConstraintSelect::operator()(const Zuvo_ConstraintDescription& record) const
+bool PythonConstraintSelect::operator()(const Zuvo_ConstraintDescription& record)
 {
-    return PredicateTruth(predicate(py::cast(record)));
+    return PredicateTruth(CallWithOne(predicate, description.Hold(record)));
 }
 
 void ForceFieldRule::operator()(Zuvo_ParticleDescription& p) const

@@ -23,17 +23,57 @@ constexpr Zuvo_ParticleInformation ParticleMask(std::initializer_list<Zuvo_Parti
     return static_cast<Zuvo_ParticleInformation>(mask);
 }
 
-/// Calls the callable with a description object holding a copy of the record; writes the object's record back
-/// when it returns. A Python error leaves the record unchanged and propagates.
+/// The description object a script's callable receives, object after object: the same Python object while the
+/// script keeps no reference to it (the next record replaces its value), a new one once it does, so that a
+/// description the script kept holds the last record it was given. Use it with the interpreter lock held.
+template <class Value, class Record>
+class CallbackDescription
+{
+public:
+    /// The object, holding a copy of the record (and no mesh of its own).
+    pybind11::handle Hold(const Record& record)
+    {
+        if (!object_ || Py_REFCNT(object_.ptr()) != 1)
+        {
+            object_ = pybind11::cast(Value{});
+            value_ = &object_.cast<Value&>();
+        }
+        Assign(*value_, record);
+        return object_;
+    }
+    /// The record the object holds now.
+    const Record& Get() const { return RecordOf(*value_); }
+
+private:
+    static void Assign(ParticleDescriptionValue& value, const Zuvo_ParticleDescription& record)
+    {
+        value.record = record;
+        value.mesh.reset();
+    }
+    static void Assign(Zuvo_ConstraintDescription& value, const Zuvo_ConstraintDescription& record) { value = record; }
+    static const Zuvo_ParticleDescription& RecordOf(const ParticleDescriptionValue& value) { return value.record; }
+    static const Zuvo_ConstraintDescription& RecordOf(const Zuvo_ConstraintDescription& value) { return value; }
+
+    pybind11::object object_;
+    Value* value_ = nullptr;
+};
+
+using ParticleCallbackDescription = CallbackDescription<ParticleDescriptionValue, Zuvo_ParticleDescription>;
+using ConstraintCallbackDescription = CallbackDescription<Zuvo_ConstraintDescription, Zuvo_ConstraintDescription>;
+
+/// Calls the callable with a description object of the record; writes the object's record back when it returns.
+/// A Python error leaves the record unchanged and propagates.
 struct PythonParticleUpdate
 {
     pybind11::handle callable;
-    void operator()(Zuvo_ParticleDescription& record) const;
+    ParticleCallbackDescription description{};
+    void operator()(Zuvo_ParticleDescription& record);
 };
 struct PythonConstraintUpdate
 {
     pybind11::handle callable;
-    void operator()(Zuvo_ConstraintDescription& record) const;
+    ConstraintCallbackDescription description{};
+    void operator()(Zuvo_ConstraintDescription& record);
 };
 
 /// Calls the predicate with a description object of the record and reads its result: True keeps, False and None
@@ -41,12 +81,14 @@ struct PythonConstraintUpdate
 struct PythonParticleSelect
 {
     pybind11::handle predicate;
-    bool operator()(const Zuvo_ParticleDescription& record) const;
+    ParticleCallbackDescription description{};
+    bool operator()(const Zuvo_ParticleDescription& record);
 };
 struct PythonConstraintSelect
 {
     pybind11::handle predicate;
-    bool operator()(const Zuvo_ConstraintDescription& record) const;
+    ConstraintCallbackDescription description{};
+    bool operator()(const Zuvo_ConstraintDescription& record);
 };
 
 /// x = x + d (mask Position).

@@ -33,9 +33,9 @@ TEST_F(ZuvoOnLibraryMeshes, PolygonMeshes)
         quad +
             "m.SetTriangles([0, 1, 2])\nm.SetVertices([(0, 0, 0), (1, 0, 0), (0, 1, 0)])\nassert m.GetFaceCount() == 0",
         quad + "m.SetTriangles([0, 1, 2])\n" +
-            ZuvoRaises("m.SetTriangles([0, 1, 2, 0, 2, 4])", "RuntimeError",
+            ZuvoRaises("m.SetTriangles([0, 2, 3, 0, 3, 4])", "RuntimeError",
                        "Face vertex index larger than vertex count.") +
-            "assert m.GetTriangles() == [0, 1, 2]",
+            "assert m.GetTriangles() == [0, 1, 2], m.GetTriangles()",
         quad + "m.SetTriangles([0, 1, 2])\n" + ZuvoRaises("m.SetTriangles([0, -1, 2])", "RuntimeError") +
             "assert m.GetTriangles() == [0, 1, 2]",
         quad + "m.SetTriangles([0, 1, 2])\n" + ZuvoRaises("m.SetTriangles([0, 1, 'x'])", "TypeError") +
@@ -123,6 +123,10 @@ TEST_F(ZuvoOnLibrarySolver, PythonUpdatesAndSelections)
             "kept = []\ndef keep(p):\n    kept.append(p)\n    p.v = (2, 0, 0)\n"
             "s.UpdateParticles(ps, keep, z.ParticleInformation.Velocity)\nkept[0].x = (7, 7, 7)\n"
             "assert info(ps)[0].x == [0, 0, 0] and kept[0].v == [2, 0, 0]",
+        std::string(FourParticles) +
+            "xs = []\ns.UpdateParticles(ps, lambda p: xs.append(p.x), z.ParticleInformation.Velocity)\n"
+            "seen = []\ns.SelectParticles(ps, lambda p: seen.append(p) or True, z.ParticleInformation.Position)\n"
+            "assert [x[0] for x in xs] == [0, 1, 2, 3] and [p.x[0] for p in seen] == [0, 1, 2, 3], (xs, seen)",
         std::string(FourParticles) +
             "far = s.SelectParticles(ps, lambda p: p.x[0] > 1.5, z.ParticleInformation.Position)\n"
             "assert len(far) == 2 and [d.x[0] for d in info(far)] == [2, 3]",
