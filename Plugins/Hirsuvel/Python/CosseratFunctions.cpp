@@ -55,9 +55,15 @@ Eigen::Quaternionf ShortestArc(const Eigen::Vector3f& a, const Eigen::Vector3f& 
     return rotation;
 }
 
+/// The nearly-opposite case of ShortestArcOfUnits, kept out of the strand walk's loop.
+[[gnu::noinline]] Eigen::Quaternionf OppositeArc(const Eigen::Vector3f& a, const Eigen::Vector3f& b)
+{
+    return ShortestArc(a, b);
+}
+
 /// ShortestArc for two unit directions, without normalising them again (the strand walk's directions are unit
 /// already): Eigen's construction, whose nearly-opposite branch it takes over as it is.
-Eigen::Quaternionf ShortestArcOfUnits(const Eigen::Vector3f& a, const Eigen::Vector3f& b)
+inline Eigen::Quaternionf ShortestArcOfUnits(const Eigen::Vector3f& a, const Eigen::Vector3f& b)
 {
     // Unit or zero components: their sum is finite exactly when all of them are.
     if (!std::isfinite(a.sum() + b.sum()) || a.squaredNorm() == 0.0f)
@@ -67,12 +73,18 @@ Eigen::Quaternionf ShortestArcOfUnits(const Eigen::Vector3f& a, const Eigen::Vec
     const float c = b.dot(a);
     if (c < -1.0f + Eigen::NumTraits<float>::dummy_precision())
     {
-        return ShortestArc(a, b);
+        return OppositeArc(a, b);
     }
     const Eigen::Vector3f axis = a.cross(b);
     const float s = std::sqrt((1.0f + c) * 2.0f);
     const float inverse = 1.0f / s;
     return Eigen::Quaternionf(s * 0.5f, axis.x() * inverse, axis.y() * inverse, axis.z() * inverse);
+}
+
+/// The segment divided by its length, all three components in one division; the length must not be 0.
+inline Eigen::Vector3f UnitSegment(const Eigen::Vector3f& segment, float squared)
+{
+    return segment / std::sqrt(squared);
 }
 
 /// Walks the segments, handing each one's rotation from the previous direction to visit(segment, rotation).
@@ -95,7 +107,7 @@ std::size_t WalkSegments(const Vector3* positions, std::size_t count, bool hasRe
             visit(k - first, Eigen::Quaternionf::Identity());
             continue;
         }
-        const Eigen::Vector3f direction = segment / std::sqrt(squared);
+        const Eigen::Vector3f direction = UnitSegment(segment, squared);
         visit(k - first, ShortestArcOfUnits(previous, direction));
         previous = direction;
     }
