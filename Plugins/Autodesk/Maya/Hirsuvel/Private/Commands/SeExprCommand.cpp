@@ -1,9 +1,10 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/SeExprCommand.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/HvSeExprEditor.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/HvSeExprWidgetControl.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/MayaExpressionProvider.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
+#include "Plugins/Hirsuvel/UI/HvSeExprEditor.h"
+#include "Plugins/Hirsuvel/UI/HvSeExprWidgetControl.h"
 
 #include <maya/MArgDatabase.h>
 #include <maya/MQtUtil.h>
@@ -16,6 +17,9 @@
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Commands
 {
+
+using ::Zantiv::Plugins::Hirsuvel::HvSeExprEditor;
+using ::Zantiv::Plugins::Hirsuvel::HvSeExprWidgetControl;
 
 void* SeExprCommand::Create()
 {
