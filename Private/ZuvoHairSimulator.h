@@ -21,11 +21,13 @@ namespace Hirsuvel
 class ZuvoHairSimulator : public HairSimulatorBase
 {
 public:
-    enum CoordinateSpace : int
+    /// The spaces of points: strand space (relative to each strand's strand-to-object transform) and object space,
+    /// as the hair takes them, and world space through the object transform.
+    enum class CoordinateSpace : int
     {
-        CoordinateSpace_Strand = 0,
-        CoordinateSpace_Object = 1,
-        CoordinateSpace_World = 2,
+        Strand = 0,
+        Object = 1,
+        World = 2,
     };
 
     // The transform from the hair's object space to the world.

@@ -1,5 +1,5 @@
 // Meshes for the hair core tests: a plane, a cube, a sphere and a guide mesh as InMemoryPolygonMeshSA objects,
-// with texture coordinates where useful.
+// with texture coordinates where useful, and an axis-aligned box as a plain geometry mesh.
 #pragma once
 
 #include "Private/Mesh/InMemoryPolygonMeshSA.h"
@@ -174,6 +174,22 @@ inline InMemoryPolygonMeshSA MakeGuideMesh(const std::vector<GuideShape>& guides
     InMemoryPolygonMeshSA mesh;
     EXPECT_TRUE(mesh.Set(vertices, counts, corners));
     EXPECT_EQ(mesh.AddTextureChannel(coordinates, textureCorners), 0);
+    return mesh;
+}
+
+// The box from low to high as six outward quads: faces -z, +z, -y, +y, -x, +x in this order.
+inline Zantiv::Geometry::PolygonMesh MakeBoxGeometry(const Vector3& low, const Vector3& high)
+{
+    const Vector3& a = low;
+    const Vector3& b = high;
+    const std::vector<Vector3> vertices{Vector3(a[0], a[1], a[2]), Vector3(b[0], a[1], a[2]), Vector3(b[0], b[1], a[2]),
+                                        Vector3(a[0], b[1], a[2]), Vector3(a[0], a[1], b[2]), Vector3(b[0], a[1], b[2]),
+                                        Vector3(b[0], b[1], b[2]), Vector3(a[0], b[1], b[2])};
+    const std::vector<int> counts(6, 4);
+    const std::vector<int> corners{0, 3, 2, 1, 4, 5, 6, 7, 0, 1, 5, 4, 3, 7, 6, 2, 0, 4, 7, 3, 1, 2, 6, 5};
+    Zantiv::Geometry::PolygonMesh mesh;
+    EXPECT_TRUE(mesh.Set(vertices.data(), unsigned(vertices.size()), counts.data(), unsigned(counts.size()),
+                         corners.data(), nullptr, 0, nullptr));
     return mesh;
 }
 

@@ -10,6 +10,7 @@
 
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace Zantiv::Plugins::Hirsuvel
@@ -36,6 +37,32 @@ std::vector<float> VertexWeights(IGuidesEditor& editor, unsigned strand)
     return weights;
 }
 
+/// The strand-group tester of scripts. A script may keep its tester past the call that handed it the hair, which
+/// the plug-in then deletes or changes: Set copies the hair's strand groups instead of remembering the hair.
+class ScriptStrandGroupTester
+{
+public:
+    void Set(const IHair& hair)
+    {
+        const int count = std::max(hair.GetStrandCount(), 0);
+        groups_.assign(std::size_t(count), 0);
+        if (count > 0 && !hair.GetStrandGroups(0, count, groups_.data()))
+            std::fill(groups_.begin(), groups_.end(), 0);
+    }
+    void SetAllowedGroupSet(const char* pattern) { tester_.SetAllowedGroupSet(pattern); }
+    /// A strand the copied groups do not hold (or every strand, before Set) is in group 0.
+    bool IsOperatorApplicableToStrand(int strand) const
+    {
+        const bool known = strand >= 0 && std::size_t(strand) < groups_.size();
+        return tester_.AllowsEveryGroup() ||
+               tester_.GetAllowedGroups().IsInsideSet(known ? groups_[std::size_t(strand)] : 0);
+    }
+
+private:
+    StrandGroupApplicationTester tester_;
+    std::vector<int> groups_;
+};
+
 } // namespace
 
 void BindCurveFunction(py::module_& module)
@@ -61,13 +88,11 @@ void BindGuideEditing(py::module_& module)
         .def_property_readonly("optimizeStrandGeometry", &Parameters::GetOptimizeStrandGeometry)
         .def_property_readonly("resampleStrands", &Parameters::GetResampleStrands)
         .def_property_readonly("reverseSign", &Parameters::GetReverseSign);
-    // A tester given no hair sees every strand in group 0.
-    py::class_<StrandGroupApplicationTester>(module, "StrandGroupApplicationTester")
+    py::class_<ScriptStrandGroupTester>(module, "StrandGroupApplicationTester")
         .def(py::init<>())
-        .def("Set", [](StrandGroupApplicationTester& tester, const IHair& hair) { tester.Set(&hair); })
-        .def("SetAllowedGroupSet",
-             [](StrandGroupApplicationTester& tester, const char* pattern) { tester.SetAllowedGroupSet(pattern); })
-        .def("IsOperatorApplicableToStrand", &StrandGroupApplicationTester::IsOperatorApplicableToStrand);
+        .def("Set", &ScriptStrandGroupTester::Set)
+        .def("SetAllowedGroupSet", &ScriptStrandGroupTester::SetAllowedGroupSet)
+        .def("IsOperatorApplicableToStrand", &ScriptStrandGroupTester::IsOperatorApplicableToStrand);
 }
 
 } // namespace Zantiv::Plugins::Hirsuvel

@@ -88,7 +88,7 @@ std::u16string UniqueChannelName(const IHair& hair, DataType type, const std::u1
 
 std::vector<Vector3> StrandPoints(const IHair& hair, unsigned strand, Space space)
 {
-    if (space == Space::CoordinateSpace_World)
+    if (space == Space::World)
         return {};
     int count = -1;
     if (!hair.GetStrandPointCounts(int(strand), 1, &count))
@@ -100,27 +100,40 @@ std::vector<Vector3> StrandPoints(const IHair& hair, unsigned strand, Space spac
     return points;
 }
 
+/// The points as the strand's first points; False, with nothing written, for World or for more points than the
+/// strand has (they would run on into the next strands).
 bool SetStrandPoints(IHair& hair, unsigned strand, const py::list& list, Space space)
 {
-    if (space == Space::CoordinateSpace_World)
+    if (space == Space::World)
         return false;
-    std::vector<Vector3> points;
-    points.reserve(list.size());
-    for (const py::handle item : list)
-        points.push_back(py::cast<Vector3>(item));
+    int count = -1;
+    if (!hair.GetStrandPointCounts(int(strand), 1, &count) || py::len(list) > std::size_t(std::max(count, 0)))
+        return false;
+    const std::vector<Vector3> points = ListElements<Vector3>(list);
     return hair.SetStrandPoints(int(strand), 0, int(points.size()), points.data(), int(space));
 }
 } // namespace
 
-void BindHairEnumerations(py::module_& module)
+void BindCoordinateSpace(py::module_& module)
 {
     py::enum_<Space>(module, "CoordinateSpace")
-        .value("Strand", Space::CoordinateSpace_Strand)
-        .value("Object", Space::CoordinateSpace_Object)
-        .value("World", Space::CoordinateSpace_World);
-    py::enum_<DataType>(module, "StrandDataType")
-        .value("PerStrand", DataType::PerStrand)
-        .value("PerVertex", DataType::PerVertex);
+        .value("Strand", Space::Strand)
+        .value("Object", Space::Object)
+        .value("World", Space::World);
+}
+
+void BindStrandDataType(py::module_& module)
+{
+    py::enum_<DataType> type(module, "StrandDataType");
+    type.value("PerStrand", DataType::PerStrand).value("PerVertex", DataType::PerVertex);
+    // The values compare equal to their ints as well, as those of a plain enumeration do: the comparisons replace
+    // the strict ones of the binding library.
+    type.attr("__eq__") =
+        py::cpp_function([](const py::object& a, const py::object& b) { return !b.is_none() && py::int_(a).equal(b); },
+                         py::name("__eq__"), py::is_method(type), py::arg("other"));
+    type.attr("__ne__") =
+        py::cpp_function([](const py::object& a, const py::object& b) { return b.is_none() || !py::int_(a).equal(b); },
+                         py::name("__ne__"), py::is_method(type), py::arg("other"));
 }
 
 void BindHair(py::module_& module)

@@ -17,9 +17,16 @@ extern "C" PyObject* PyInit_zantiv_hirsuvel()
         py::module_ module = py::module_::create_extension_module("zantiv_hirsuvel", nullptr, &definition);
         using namespace Zantiv::Plugins::Hirsuvel;
         BindVector3(module);
-        BindHairEnumerations(module);
+        BindPolygonMeshWrapper(module);
+        BindMeshSurfacePosition(module);
+        BindCoordinateSpace(module);
+        BindHairSimulator(module);
+        BindStrandDataType(module);
         BindHair(module);
+        BindDataGenerationMethod(module);
+        BindDataGenerator(module);
         BindCurveFunction(module);
+        BindNumberVectors(module);
         BindGuideEditing(module);
         return module.release().ptr();
     }

@@ -1,8 +1,14 @@
-// The module zantiv_hirsuvel through which the plug-in's scripts reach its hair and guide-editing objects: its
-// entry point and the binding steps of its classes, in the order the entry point registers them.
+// The module zantiv_hirsuvel through which the plug-in's scripts reach its hair, simulator, guide-editing and
+// geometry objects: its entry point and the binding steps of its classes, in the order the entry point registers
+// them.
 #pragma once
 
+#include "Private/Hair/HairRecords.h"
+
 #include <pybind11/pybind11.h>
+
+#include <utility>
+#include <vector>
 
 /// Creates the module with its classes; null, with ImportError set, when the running interpreter is not the
 /// version the plug-in was built for or a registration fails.
@@ -13,12 +19,47 @@ namespace Zantiv::Plugins::Hirsuvel
 
 /// Vector3 and the implicit conversion of any sequence to it.
 void BindVector3(pybind11::module_& module);
-/// The enumerations CoordinateSpace and StrandDataType.
-void BindHairEnumerations(pybind11::module_& module);
+
+/// An element of a list converted as an argument of type T is (a Vector3 also from a sequence of three numbers,
+/// through the implicit conversion). An element that does not convert throws pybind11::cast_error (RuntimeError)
+/// "Unable to cast Python instance to C++ type (compile in debug mode for details)"; None where a class is
+/// expected its reference-cast error.
+template <class T>
+T CastElement(const pybind11::handle& item)
+{
+    pybind11::detail::make_caster<T> caster;
+    if (!caster.load(item, true))
+        throw pybind11::cast_error("Unable to cast Python instance to C++ type (compile in debug mode for details)");
+    return pybind11::detail::cast_op<T>(std::move(caster));
+}
+
+/// Every element of the list converted by CastElement, in order; fails as CastElement at the first that does not.
+template <class T>
+std::vector<T> ListElements(const pybind11::list& list)
+{
+    std::vector<T> elements;
+    elements.reserve(list.size());
+    for (const pybind11::handle item : list)
+        elements.push_back(CastElement<T>(item));
+    return elements;
+}
+/// PolygonMeshWrapper and MeshSurfacePosition.
+void BindPolygonMeshWrapper(pybind11::module_& module);
+void BindMeshSurfacePosition(pybind11::module_& module);
+void BindCoordinateSpace(pybind11::module_& module);
+/// ZuvoHairSimulator.
+void BindHairSimulator(pybind11::module_& module);
+void BindStrandDataType(pybind11::module_& module);
 /// IHair, over the hair interface.
 void BindHair(pybind11::module_& module);
-/// IFunction1, IGuidesEditor, BrushParameters and StrandGroupApplicationTester.
+/// DataGenerationMethod and ZuvoDataGenerator.
+void BindDataGenerationMethod(pybind11::module_& module);
+void BindDataGenerator(pybind11::module_& module);
+/// IFunction1.
 void BindCurveFunction(pybind11::module_& module);
+/// FloatVector and IntVector.
+void BindNumberVectors(pybind11::module_& module);
+/// IGuidesEditor, BrushParameters and StrandGroupApplicationTester.
 void BindGuideEditing(pybind11::module_& module);
 
 } // namespace Zantiv::Plugins::Hirsuvel

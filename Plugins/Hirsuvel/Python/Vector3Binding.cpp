@@ -64,7 +64,8 @@ Vector3 Make(float x, float y, float z)
 void BindVector3(py::module_& module)
 {
     py::class_<Vector3>(module, "Vector3", py::buffer_protocol())
-        .def(py::init<>())
+        // A vector made without values is zero, not left unset.
+        .def(py::init([] { return Make(0.0f, 0.0f, 0.0f); }))
         .def(py::init(&Make))
         .def(py::init(&FromSequence))
         .def("__len__", [](const Vector3&) { return 3; })

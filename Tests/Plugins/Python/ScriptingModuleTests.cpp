@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <pybind11/eval.h>
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <optional>
 #include <string>
@@ -86,7 +87,45 @@ TEST_F(ScriptingModule, Vector3)
         "m[0] = 5\nassert v[0] == 5",
         Raises("z.IHair()", "TypeError"),
         "assert hasattr(z.CoordinateSpace, 'World') and not hasattr(z, 'World')",
+        "assert list(z.Vector3()) == [0.0, 0.0, 0.0]",
+        "assert z.Vector3(2, 4, 6) / 2 == [1, 2, 3] and str(z.Vector3([1, 2, 3])) == '[1, 2, 3]'",
         Raises("z.Vector3(1, 2, 3).foo = 1", "AttributeError"),
+    };
+    for (const std::string& script : cases)
+        EXPECT_EQ(RunScript(script), "") << script;
+}
+
+TEST_F(ScriptingModule, FifteenClassesInRegistrationOrder)
+{
+    const std::string cases[] = {
+        "names = [n for n in vars(z) if not n.startswith('__')]\n"
+        "assert names == ['Vector3', 'PolygonMeshWrapper', 'MeshSurfacePosition', 'CoordinateSpace', "
+        "'ZuvoHairSimulator', 'StrandDataType', 'IHair', 'DataGenerationMethod', 'ZuvoDataGenerator', 'IFunction1', "
+        "'FloatVector', 'IntVector', 'IGuidesEditor', 'BrushParameters', 'StrandGroupApplicationTester'], names",
+        "for name in ['PolygonMeshWrapper', 'MeshSurfacePosition', 'ZuvoHairSimulator', 'IHair', 'ZuvoDataGenerator',\n"
+        "             'IFunction1', 'IGuidesEditor', 'BrushParameters']:\n"
+        "    try:\n        getattr(z, name)()\n    except TypeError:\n        pass\n"
+        "    else:\n        assert False, name",
+        "z.FloatVector(); z.IntVector(); z.StrandGroupApplicationTester(); z.Vector3(1, 2, 3)",
+        // Enumerations: values of the class only, made from ints, and which of them compare with ints.
+        "assert int(z.DataGenerationMethod.IsInsideEach) == 2 and "
+        "int(z.DataGenerationMethod.IsInsideDistanceAndNormal) == 1",
+        "assert list(z.DataGenerationMethod.__members__) == ['IsInsideAny', 'IsInsideEach', "
+        "'IsInsideDistanceAndNormal']",
+        "assert 'IsInsideDistanceAndNormal' in repr(z.DataGenerationMethod(1))",
+        "assert str(z.CoordinateSpace(7)).endswith('?' * 3)",
+        "assert z.StrandDataType.PerVertex == 1 and z.StrandDataType.PerStrand == 0 and z.StrandDataType.PerStrand != "
+        "1",
+        "assert 1 == z.StrandDataType.PerVertex and z.StrandDataType.PerVertex == z.StrandDataType(1)",
+        "assert not (z.CoordinateSpace.Object == 1) and not (z.CoordinateSpace.Strand == 0)",
+        "assert not (z.StrandDataType.PerStrand == z.CoordinateSpace.Strand)",
+        "assert len({z.StrandDataType.PerVertex, z.StrandDataType(1)}) == 1",
+        // The number vectors scripts make: empty, and an index outside ends iteration.
+        "v = z.FloatVector()\nassert len(v) == 0 and str(v) == '[]' and repr(v) == str(v) and list(v) == []",
+        Raises("z.FloatVector()[0]", "IndexError", "index out of range: 0"),
+        Raises("z.IntVector()[-1]", "IndexError", "index out of range: -1"),
+        Raises("z.IntVector()[0.5]", "TypeError"),
+        Raises("z.FloatVector().x = 1", "AttributeError"),
     };
     for (const std::string& script : cases)
         EXPECT_EQ(RunScript(script), "") << script;
@@ -139,11 +178,19 @@ TEST_F(ScriptedHair, ChannelsPointsAndIds)
         "assert hair.SetStrandPoints(1, points, O) and hair.GetStrandPoints(1, O)[3] == [1, 5, 0]",
         Raises("hair.GetStrandPoints(-1, z.CoordinateSpace.Object)", "TypeError"),
         Raises("hair.SetStrandPoints(0, ([0, 0, 0],), z.CoordinateSpace.Object)", "TypeError"),
+        // A list longer than the strand is refused: it would run on into the next strand.
+        "O = z.CoordinateSpace.Object\nbefore = hair.GetStrandPoints(1, O)\n"
+        "assert not hair.SetStrandPoints(0, [[9, 9, 9]] * 5, O) and hair.GetStrandPoints(1, O) == before\n"
+        "assert hair.SetStrandPoints(0, [[7, 7, 7]], O) and hair.GetStrandPoints(0, O)[0] == [7, 7, 7]",
         "S = z.StrandDataType.PerStrand\nhair.SetStrandChannelName(S, 0, 'a' * 16)\n"
         "assert hair.GetStrandChannelName(S, 0) == 'a' * 15 and hair.GetStrandChannelName(S, 5) == ''",
     };
-    for (const std::string& script : cases)
-        EXPECT_EQ(RunScript(script, Names()), "") << script;
+    {
+        ReportCapture checks;
+        for (const std::string& script : cases)
+            EXPECT_EQ(RunScript(script, Names()), "") << script;
+        EXPECT_EQ(checks.Failures(), 0u) << checks.LastCondition();
+    }
 
     ReportCapture capture;
     EXPECT_EQ(RunScript("hair.SetStrandChannelName(z.StrandDataType.PerStrand, 1, 'b' * 20)", Names()), "");
@@ -175,5 +222,23 @@ TEST_F(ScriptedHair, EditorParametersAndGroupTester)
     };
     for (const std::string& script : cases)
         EXPECT_EQ(RunScript(script, Names()), "") << script;
+}
+
+TEST_F(ScriptedHair, AKeptGroupTesterOutlivesTheHair)
+{
+    editor.editable.SetHasStrandGroups(true);
+    const int groups[] = {0, 3, 5};
+    editor.editable.SetStrandGroups(0, 3, groups);
+    py::dict kept;
+    kept["__builtins__"] = py::module_::import("builtins");
+    kept["z"] = py::module_::import("zantiv_hirsuvel");
+    kept["hair"] = py::cast(static_cast<IHair*>(&editor.editable), py::return_value_policy::reference);
+    py::exec("t = z.StrandGroupApplicationTester()\nt.Set(hair)\nt.SetAllowedGroupSet('3')\ndel hair", kept, kept);
+    // The hair changes, then goes away, while the script keeps its tester.
+    const int changed[] = {3, 0, 0};
+    editor.editable.SetStrandGroups(0, 3, changed);
+    editor.editable.SetStrandCount(0);
+    EXPECT_EQ(py::eval("[t.IsOperatorApplicableToStrand(s) for s in range(4)]", kept, kept).cast<std::vector<bool>>(),
+              (std::vector<bool>{false, true, false, false}));
 }
 } // namespace ScriptingModuleTests

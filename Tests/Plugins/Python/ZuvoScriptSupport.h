@@ -1,9 +1,10 @@
 // Helpers of the zantiv_zuvo tests: scripts run with the module as z (each case a snippet that asserts what it
-// sees), the statement form of an expected exception, and the built solver library bound as the solver table
-// (its log records handed to the error scope of the calling thread, as the plug-in's callback does).
+// sees), the statement form of an expected exception, and fixtures with the built solver library bound as the
+// solver table.
 #pragma once
 
 #include "Plugins/Hirsuvel/Python/PythonContext.h"
+#include "Tests/Support/BuiltSolverLibrary.h"
 #include "Zuvo/ZuvoWrapper/Library.h"
 #include "Zuvo/ZuvoWrapper/LibraryErrors.h"
 
@@ -54,28 +55,6 @@ inline std::string ZuvoRaises(const std::string& statement, const std::string& e
     const std::string check = text ? "    assert str(e) == " + quoted(*text) + ", repr(str(e))\n" : "    pass\n";
     return "try:\n    " + statement + "\nexcept " + exception + " as e:\n" + check + "else:\n    assert False, " +
            quoted("no " + exception + " from " + statement) + "\n";
-}
-
-inline void NoteSolverLog(int level, const char* text)
-{
-    Zuvo::LibraryErrorScope::Note(level, text);
-}
-
-/// The built solver library as the solver table, bound once per process; false when it cannot be loaded.
-inline bool BindBuiltSolverLibrary()
-{
-    static const bool bound = []
-    {
-        auto loaded = Zuvo::Library::Load(ZUVO_SOLVER_FOLDER);
-        Zuvo::Library& table = Zuvo::GetSolverLibrary();
-        table = std::move(loaded.first);
-        if (table.IsLoaded())
-        {
-            table.Zuvo_SetLogCallback(&NoteSolverLog);
-        }
-        return table.IsLoaded();
-    }();
-    return bound;
 }
 
 /// Scripts over the module: the interpreter started and the modules registered, its lock held by the test.

@@ -1,6 +1,7 @@
 // Maya's transforms of the edit-guides shape's components: the elastic load chosen from the tool, the rotation
 // quaternion, rigid moves through control points, saved and restored points, and the end of the edit on Maya's
 // echo of the finished command.
+#include "Geometry/Native/Rotations.h"
 #include "Tests/Plugins/Autodesk/Maya/EditGuidesShapeTestSupport.h"
 
 #include <maya/MFnSingleIndexedComponent.h>
@@ -58,7 +59,7 @@ TEST(EditGuidesTransformMath, QuaternionsOfRotations)
                 rows[r][k] = float(m(r, k));
             }
         }
-        const std::array<float, 4> q = RotationMatrixToQuaternion(rows);
+        const std::array<float, 4> q = Zantiv::Geometry::RotationMatrixToQuaternion(rows);
         // A unit quaternion whose axis is the turn's axis (up to sign) and whose angle is the turn's.
         const float norm = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
         EXPECT_NEAR(norm, 1.0f, 1e-5f) << c.axis << " " << c.angle;
@@ -72,7 +73,7 @@ TEST(EditGuidesTransformMath, QuaternionsOfRotations)
         }
     }
     const float identity[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    const std::array<float, 4> q = RotationMatrixToQuaternion(identity);
+    const std::array<float, 4> q = Zantiv::Geometry::RotationMatrixToQuaternion(identity);
     EXPECT_EQ(q, (std::array<float, 4>{0.0f, 0.0f, 0.0f, 1.0f}));
 }
 

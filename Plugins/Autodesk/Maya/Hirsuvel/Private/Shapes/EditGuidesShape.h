@@ -365,8 +365,6 @@ bool GetSelectedGuidesShapeForManipulation(MObject& node);
 /// The user brush folder: "Brushes" in the scripts folder beside the plug-in's file; empty when the plug-in's
 /// folder is unknown.
 MString GetUserBrushDirectory();
-/// The quaternion (x, y, z, w) of a 3x3 rotation given by rows.
-std::array<float, 4> RotationMatrixToQuaternion(const float m[3][3]);
 /// The lengths of the rows of the matrix's 3x3 part.
 Zantiv::Hirsuvel::Vector3 GetAxisScales(const MMatrix& matrix);
 /// The elastic load of a transform by the tool's name: "move" a point force (type 0), "scale" the traceless axis

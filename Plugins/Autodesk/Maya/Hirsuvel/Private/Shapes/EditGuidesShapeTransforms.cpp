@@ -1,6 +1,7 @@
 // Maya's move, rotate and scale of the edit-guides shape's components: whole guides, roots sliding over the
 // distribution mesh, or guides following their control points rigidly or through an elastic field; the points
 // saved for Maya's undo and put back, and the end of the edit when Maya echoes the finished command.
+#include "Geometry/Native/Rotations.h"
 #include "NativeTools/Log.h"
 #include "NativeTools/RaiseAssertFailure.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesData.h"
@@ -85,28 +86,6 @@ MObject GetDistributionMeshObject(Hair& guides)
 
 } // namespace
 
-std::array<float, 4> RotationMatrixToQuaternion(const float m[3][3])
-{
-    const float trace = m[0][0] + m[1][1] + m[2][2];
-    if (trace > 0.0f)
-    {
-        const float d = 0.5f / std::sqrt(trace + 1.0f);
-        return {(m[1][2] - m[2][1]) * d, (m[2][0] - m[0][2]) * d, (m[0][1] - m[1][0]) * d, 0.25f / d};
-    }
-    if (m[0][0] > m[1][1] && m[0][0] > m[2][2])
-    {
-        const float e = 2.0f * std::sqrt(1.0f + m[0][0] - m[1][1] - m[2][2]);
-        return {e / 4.0f, (m[1][0] + m[0][1]) / e, (m[2][0] + m[0][2]) / e, (m[1][2] - m[2][1]) / e};
-    }
-    if (m[1][1] > m[2][2])
-    {
-        const float e = 2.0f * std::sqrt(1.0f + m[1][1] - m[0][0] - m[2][2]);
-        return {(m[1][0] + m[0][1]) / e, e / 4.0f, (m[2][1] + m[1][2]) / e, (m[2][0] - m[0][2]) / e};
-    }
-    const float e = 2.0f * std::sqrt(1.0f + m[2][2] - m[0][0] - m[1][1]);
-    return {(m[0][2] + m[2][0]) / e, (m[2][1] + m[1][2]) / e, e / 4.0f, (m[0][1] - m[1][0]) / e};
-}
-
 Vector3 GetAxisScales(const MMatrix& matrix)
 {
     Vector3 scales;
@@ -158,7 +137,7 @@ void SetElasticLoadFromTool(const std::string& toolName, const MMatrix& matrix, 
         field.SetAffineMatrix(load);
         return;
     }
-    const std::array<float, 4> q = RotationMatrixToQuaternion(rotation);
+    const std::array<float, 4> q = Zantiv::Geometry::RotationMatrixToQuaternion(rotation);
     const float norm = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
     const float angle = norm < 1e-5f ? 0.0f : 2.0f * std::acos(std::clamp(q[3] / norm, -1.0f, 1.0f));
     const Vector3 axis(q[0], q[1], q[2]);

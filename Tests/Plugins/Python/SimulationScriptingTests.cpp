@@ -1,0 +1,146 @@
+// The simulation classes of zantiv_hirsuvel as a physics script sees them: the data generator, the surface
+// positions and collision meshes of the simulator, and the simulator itself. Each case is a script that asserts
+// what it sees, with zantiv_hirsuvel as h and zantiv_zuvo as z.
+#include "Private/PolygonMeshWrapper.h"
+#include "Private/ZuvoDataGenerator.h"
+#include "Private/ZuvoHairSimulator.h"
+#include "Tests/Plugins/Python/ZuvoScriptSupport.h"
+#include "Tests/Private/ConstantForceField.h"
+#include "Tests/Private/HairTestSupport.h"
+#include "Tests/Private/TestMeshes.h"
+
+#include <gtest/gtest.h>
+#include <pybind11/pybind11.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace SimulationScriptingTests
+{
+namespace py = pybind11;
+using namespace Zantiv::Hirsuvel;
+using HairTestSupport::ConstantForceField;
+using HairTestSupport::TestHair;
+using Zantiv::Testing::RunZuvoScript;
+using Zantiv::Testing::ZuvoRaises;
+using Names = std::vector<std::pair<const char*, py::object>>;
+
+namespace
+{
+class SimulationScripting : public Zantiv::Testing::ZuvoLibraryTest
+{
+protected:
+    /// Runs every case with h, the generator g and the simulator s.
+    void ExpectScripts(const std::vector<std::string>& cases)
+    {
+        for (const std::string& script : cases)
+        {
+            EXPECT_EQ(RunZuvoScript(script, Objects()), "") << script;
+        }
+    }
+
+    Names Objects()
+    {
+        return {{"h", py::module_::import("zantiv_hirsuvel")},
+                {"g", py::cast(&generator, py::return_value_policy::reference)},
+                {"s", py::cast(&simulator, py::return_value_policy::reference)}};
+    }
+
+    ZuvoDataGenerator generator;
+    ZuvoHairSimulator simulator;
+};
+} // namespace
+
+TEST_F(SimulationScripting, DataGeneratorValuesPerPoint)
+{
+    std::vector<ZuvoDataGenerator::WorldSpacePolygonMesh> boxes(4);
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+    {
+        boxes[k].mesh = HairTestSupport::MakeBoxGeometry(Vector3(0, 0, 0), Vector3(float(k + 1), 1, 1));
+    }
+    generator.SetMeshes(std::move(boxes));
+    HairTestSupport::ReportCapture capture;
+    ExpectScripts({
+        "M = h.DataGenerationMethod\nassert g.GetObjectCount() == 4\npoints = [[0.5, 0.5, 0.5], [1.5, 0.5, 0.5], "
+        "[9, 9, 9]]\nassert len(g.Evaluate(points, M.IsInsideDistanceAndNormal)) == 15\n"
+        "assert g.Evaluate(points, M.IsInsideEach) == [1, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0, 0]\n"
+        "assert g.Evaluate(points, M.IsInsideAny) == [1, 1, 0]\n"
+        "assert g.Evaluate([h.Vector3(*p) for p in points], M.IsInsideEach) == g.Evaluate(points, M.IsInsideEach)",
+        "assert g.Evaluate([], h.DataGenerationMethod.IsInsideAny) == []",
+        ZuvoRaises("g.Evaluate([[0, 0, 0]], h.DataGenerationMethod(3))", "RuntimeError", "Assert failed"),
+        ZuvoRaises("g.Evaluate(([0, 0, 0],), h.DataGenerationMethod.IsInsideAny)", "TypeError"),
+        ZuvoRaises("g.Evaluate([[0, 0, 0], 'xyz'], h.DataGenerationMethod.IsInsideAny)", "RuntimeError",
+                   "Unable to cast Python instance to C++ type (compile in debug mode for details)"),
+        ZuvoRaises("g.Evaluate([[0, 0, 0]], 1)", "TypeError"),
+    });
+}
+
+TEST_F(SimulationScripting, SurfacePositionsAreReadOnlyViews)
+{
+    TestHair hair;
+    HairTestSupport::FillGridHair(hair, 2, 3);
+    hair.SetHasSurfaceDependency(true);
+    hair.SetStrandCount(2);
+    const MeshSurfacePosition positions[] = {{4, Vector3(0.25f, 0.5f, 0.25f)}, {7, Vector3(1, 0, 0)}};
+    hair.SetSurfaceDependencies(0, 2, positions);
+    simulator.SetHair(&hair);
+    ExpectScripts({
+        "p = s.GetSurfaceDependency(0)\nassert p.faceIndex == 4 and p.barycentricCoordinate == [0.25, 0.5, 0.25]\n"
+        "b = p.barycentricCoordinate\nb[0] = 5\nassert p.barycentricCoordinate[0] == 5",
+        "assert s.GetSurfaceDependency(9).faceIndex == -1",
+        ZuvoRaises("s.GetSurfaceDependency(-1)", "TypeError"),
+        ZuvoRaises("s.GetSurfaceDependency(0).barycentricCoordinate = h.Vector3()", "AttributeError"),
+        ZuvoRaises("s.GetSurfaceDependency(0).faceIndex = 1", "AttributeError"),
+    });
+}
+
+TEST_F(SimulationScripting, CollisionMeshesShowTheSolverTypes)
+{
+    auto wrapper = std::make_shared<PolygonMeshWrapper>();
+    AnimatedPolygonMesh mesh;
+    mesh.mesh = HairTestSupport::MakeBoxGeometry(Vector3(0, 0, 0), Vector3(1, 1, 1));
+    mesh.transform.setColumn(3, Vector3(1, 2, 3));
+    wrapper->Reset(mesh);
+    const Names names{{"h", py::module_::import("zantiv_hirsuvel")}, {"w", py::cast(wrapper)}};
+    const std::string cases[] = {
+        "assert isinstance(w.handle, z.PolygonMesh) and w.handle.GetVertexCount() == 8\n"
+        "assert isinstance(w.position, z.Vector3) and w.position == [1, 2, 3]\n"
+        "assert w.rotationQImag == [0, 0, 0] and w.rotationQReal == 1.0",
+        // The position is a view into the wrapper.
+        "p = w.position\np[0] = 7\nassert w.position[0] == 7",
+        "w.SetSubstepCount(2)\nw.SelectSubstep(1)\nassert w.position == [1, 2, 3]",
+        ZuvoRaises("w.SetSubstepCount(-3); w.SelectSubstep(0)", "IndexError", "index out of range: 0"),
+        ZuvoRaises("w.position = z.Vector3()", "AttributeError"),
+        ZuvoRaises("h.PolygonMeshWrapper()", "TypeError"),
+    };
+    for (const std::string& script : cases)
+    {
+        EXPECT_EQ(RunZuvoScript(script, names), "") << script;
+    }
+    EXPECT_EQ(wrapper->position[0], 1.0f) << "the last case reset the placement";
+}
+
+TEST_F(SimulationScripting, SimulatorWithoutHairAndItsForces)
+{
+    HairTestSupport::ReportCapture capture;
+    simulator.ForceFields().push_back(std::make_shared<ConstantForceField>(Vector3(0, -10, 0)));
+    simulator.ForceFields().push_back(std::make_shared<ConstantForceField>(Vector3(1, 0, 0), true));
+    ExpectScripts({
+        "assert s.GetVertexCount() == 0 and s.GetHair() is None",
+        ZuvoRaises("s.GetStrandCount()", "RuntimeError", "GetHair() != nullptr"),
+        ZuvoRaises("s.GetStrandPointCount(0)", "RuntimeError", "GetHair() != nullptr"),
+        "assert s.HasExternalForces()\nf = s.GetExternalForces([[0, 0, 0], [1, 1, 1]], [[0, 0, 0], [0, 0, 2]], 1.0 / "
+        "24)\n"
+        "assert f == [[1, -10, 0], [1, -10, 2]], f",
+        "f = s.GetExternalForces([[0, 0, 0]], [[0, 1, 0]], [2.0], 0.04)\nassert f == [[1, -9, 0]], f",
+        "f = s.GetExternalForces(positions=[[0, 0, 0]], velocities=[], step=0.04, time=1.0)\nassert f == [[1, -10, 0]]",
+        ZuvoRaises("s.GetExternalForces(([0, 0, 0],), [], 0.04)", "TypeError"),
+        ZuvoRaises("s.GetExternalForces([[0, 0, 0]], [], ['a'], 0.04)", "RuntimeError"),
+    });
+    simulator.ForceFields().clear();
+    ExpectScripts({"assert not s.HasExternalForces() and s.GetExternalForces([[0, 0, 0]], [], 1.0 / 24) == []"});
+}
+
+} // namespace SimulationScriptingTests
