@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <sstream>
 #include <stdexcept>
 
 namespace Zantiv
@@ -33,6 +35,36 @@ TEST(NumberArrayText, WritesFloatsWithSixSignificantDigits)
     EXPECT_EQ(IntArrayToString({3, 3, 3}, L' '), L"3 3 3");
     EXPECT_EQ(IntArrayToString({-1, 0, 42}, L','), L"-1,0,42");
     EXPECT_EQ(IntArrayToString({}, L' '), L"");
+}
+
+TEST(NumberArrayText, WritesEveryNumberAsADefaultWideStreamDoes)
+{
+    const std::vector<float> floats = {0.0f,
+                                       -0.0f,
+                                       1e-5f,
+                                       0.0001f,
+                                       99999.95f,
+                                       999999.5f,
+                                       123456.7f,
+                                       -3.0e-38f,
+                                       1.0e-45f,
+                                       std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::infinity(),
+                                       std::numeric_limits<float>::quiet_NaN(),
+                                       -std::numeric_limits<float>::quiet_NaN()};
+    const std::vector<int> ints = {0, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    std::wostringstream floatStream, intStream;
+    for (std::size_t i = 0; i < floats.size(); ++i)
+    {
+        floatStream << (i > 0 ? L" " : L"") << floats[i];
+    }
+    for (std::size_t i = 0; i < ints.size(); ++i)
+    {
+        intStream << (i > 0 ? L" " : L"") << ints[i];
+    }
+    EXPECT_EQ(FloatArrayToString(floats, L' '), floatStream.str());
+    EXPECT_EQ(IntArrayToString(ints, L' '), intStream.str());
 }
 
 TEST(NumberArrayText, SplitsLikeDelimitedRecords)
