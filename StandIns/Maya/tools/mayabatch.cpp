@@ -1,6 +1,10 @@
 // mayabatch: runs a MEL (.mel) or Python (.py) script in the headless host, as a pipeline runs Maya in batch.
 //
-//   mayabatch [-plugin <name or path>]... [-command <mel>]... [-python <code>]... [script.mel | script.py] [args...]
+//   mayabatch [-ui] [-plugin <name or path>]... [-command <mel>]... [-python <code>]... [script.mel | script.py]
+//             [args...]
+//
+// With -ui the host has a user interface, offscreen: a main window and a current parent that MQtUtil answers with,
+// so that controls are real widgets (Maya's batch mode stays: questions get their default answers).
 //
 // Plug-ins named without a path are searched in MAYA_PLUG_IN_PATH. Commands, then the script, run in order; the
 // idle queue (MEL and deferred Python) is run at the end. The exit status is 0 when everything succeeded, 1 when
@@ -17,6 +21,7 @@
 
 #include <maya/MGlobal.h>
 #include <maya/MHostMel.h>
+#include <maya/MHostQt.h>
 
 namespace py = pybind11;
 
@@ -24,7 +29,7 @@ namespace
 {
 void Usage(std::ostream& out)
 {
-    out << "usage: mayabatch [-plugin <name or path>]... [-command <mel>]... [-python <code>]... "
+    out << "usage: mayabatch [-ui] [-plugin <name or path>]... [-command <mel>]... [-python <code>]... "
            "[script.mel | script.py] [script arguments...]\n";
 }
 
@@ -85,10 +90,11 @@ std::string Quote(const std::string& text)
     return out + "\"";
 }
 
-/// What the command line asks for: plug-ins to load, steps (MEL or Python text) in order, a script and its
-/// arguments.
+/// What the command line asks for: a user interface or none, plug-ins to load, steps (MEL or Python text) in order,
+/// a script and its arguments.
 struct CommandLine
 {
+    bool userInterface = false;
     std::vector<std::string> plugins, steps;
     std::vector<bool> stepIsPython;
     std::string script;
@@ -117,7 +123,9 @@ int ParseCommandLine(int argc, char** argv, CommandLine& line)
             }
             return argv[++i];
         };
-        if (arg == "-plugin" || arg == "-p")
+        if (arg == "-ui")
+            line.userInterface = true;
+        else if (arg == "-plugin" || arg == "-p")
             line.plugins.push_back(next("a plug-in name or path"));
         else if (arg == "-command" || arg == "-c")
         {
@@ -271,7 +279,11 @@ int main(int argc, char** argv)
         return stop;
 
     py::scoped_interpreter python;
-    if (!StartHost(argv[0], line) || !LoadPlugins(line.plugins))
+    if (!StartHost(argv[0], line))
+        return 1;
+    if (line.userInterface)
+        MHostCreateUserInterface();
+    if (!LoadPlugins(line.plugins))
         return 1;
     int exitCode = 0;
     const bool ok = RunSteps(line, exitCode);

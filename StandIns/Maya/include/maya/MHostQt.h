@@ -8,3 +8,8 @@
 class QWidget;
 
 OPENMAYA_EXPORT void MHostSetUserInterface(QWidget* mainWindow, QWidget* currentParent);
+
+/// Gives the host a user interface of its own, as `mayabatch -ui` does: an offscreen widget application (unless one
+/// runs), a shown main window "MayaWindow" and, as the current parent, its pane "MainPane" with a vertical layout.
+/// Cannot fail; a second call does nothing.
+OPENMAYA_EXPORT void MHostCreateUserInterface();

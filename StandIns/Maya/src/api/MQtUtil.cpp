@@ -3,8 +3,10 @@
 #include <maya/MHostQt.h>
 #include <maya/MQtUtil.h>
 
+#include <QApplication>
 #include <QLayout>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace
@@ -33,6 +35,31 @@ QWidget* NamedWidget(QWidget* root, const QString& name)
 }
 
 } // namespace
+
+void MHostCreateUserInterface()
+{
+    if (MainWindow())
+        return;
+    if (QCoreApplication::instance() == nullptr)
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "maya";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    // Kept until the process ends, as Maya's window is.
+    auto* window = new QWidget();
+    window->setObjectName("MayaWindow");
+    window->resize(1280, 800);
+    auto* pane = new QWidget(window);
+    pane->setObjectName("MainPane");
+    pane->setGeometry(320, 0, 960, 800);
+    new QVBoxLayout(pane);
+    window->show();
+    MHostSetUserInterface(window, pane);
+}
 
 void MHostSetUserInterface(QWidget* mainWindow, QWidget* currentParent)
 {

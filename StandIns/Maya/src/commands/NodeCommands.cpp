@@ -265,6 +265,9 @@ public:
         }
         if (!node)
             return status;
+        // A leading colon names the root namespace, the only one the host has.
+        if (newName.size() > 1 && newName[0] == ':')
+            newName.erase(0, 1);
         std::string oldName = node->name;
         modifier_.renameNode(MObject(node), MString(newName.c_str()));
         status = modifier_.doIt();

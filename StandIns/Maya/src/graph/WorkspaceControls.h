@@ -1,7 +1,11 @@
 // The docked workspace controls of the headless host: each has a name, a label, its widget script, the plug-in it
-// requires and whether it is visible. No widget is built; the controls are records that scripts create, show,
-// hide, query and close.
+// requires and whether it is visible. With a user interface (MHostSetUserInterface, mayabatch -ui) each control
+// also has a widget of its name under the main window, with a vertical layout, which becomes the current parent
+// when the control is made; without one the controls are records only.
 #pragma once
+
+#include <QPointer>
+#include <QWidget>
 
 #include <map>
 #include <string>
@@ -15,6 +19,8 @@ struct WorkspaceControl
     std::string uiScript;
     std::string requiredPlugin;
     bool visible = true;
+    /// The control's widget; null without a user interface.
+    QPointer<QWidget> widget;
 };
 
 class WorkspaceControls
@@ -24,12 +30,13 @@ public:
 
     /// The control of the name, or null.
     WorkspaceControl* find(const std::string& name);
-    /// Creates a visible control; false when the name is taken.
+    /// Creates the control (with its widget when there is a user interface, made the current parent); false when
+    /// the name is taken.
     bool create(const std::string& name, WorkspaceControl control);
-    /// Removes the control (close, deleteUI); false when there is none.
+    /// Removes the control and deletes its widget (close, deleteUI); false when there is none.
     bool remove(const std::string& name);
     /// Removes every control (a new session).
-    void clear() { controls_.clear(); }
+    void clear();
 
 private:
     std::map<std::string, WorkspaceControl> controls_;

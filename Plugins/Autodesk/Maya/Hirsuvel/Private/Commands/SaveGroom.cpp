@@ -182,9 +182,8 @@ MStatus SaveGroom::Save(const Request& request)
 {
     const std::shared_ptr<MayaHairStackModel> model = MayaHairStackModel::GetInstance();
     model->UpdateFromSelection();
-    MObjectArray nodes;
     int baseObjectCount = 1;
-    model->GetSelectedNodes(nodes, baseObjectCount);
+    const MObjectArray nodes = model->GetStackObjects(baseObjectCount);
     if (nodes.length() < 2)
     {
         MGlobal::displayError("HvSaveGroom: select a node of a groom's stack to save (the stack shown holds fewer "

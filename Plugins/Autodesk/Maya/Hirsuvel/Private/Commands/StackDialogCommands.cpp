@@ -2,14 +2,17 @@
 
 #include "Plugins/Autodesk/Maya/DisplayedErrors.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/HairStackDialog.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/HairStackDialogControl.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/MayaHairStackModel.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/ShowEndResult.h"
+#include "Plugins/Hirsuvel/UI/HairStackDialog.h"
 
 #include <maya/MArgDatabase.h>
 #include <maya/MIntArray.h>
+#include <maya/MQtUtil.h>
 #include <maya/MStringArray.h>
+
+#include <QWidget>
 
 #include <algorithm>
 #include <vector>
@@ -23,25 +26,27 @@ namespace
 /// One value per row: the rows' item types, selection or state icons.
 std::vector<int> RowValues(const MArgDatabase& argDb, const MayaHairStackModel& model)
 {
-    const std::vector<MayaHairStackModel::Row>& rows = model.GetRows();
+    const std::vector<std::pair<MString, HairStackItemType>> rows = model.GetRowNamesAndTypes();
     std::vector<int> values(rows.size(), 0);
     if (argDb.isFlagSet("-itemTypes"))
     {
-        std::transform(rows.begin(), rows.end(), values.begin(),
-                       [](const MayaHairStackModel::Row& row) { return int(row.type); });
+        std::transform(rows.begin(), rows.end(), values.begin(), [](const auto& row) { return int(row.second); });
     }
     else if (argDb.isFlagSet("-hasStateIcon"))
     {
-        std::transform(rows.begin(), rows.end(), values.begin(),
-                       [](const MayaHairStackModel::Row& row) { return row.state != HairStackItemState::None; });
-    }
-    else if (const HairStackDialog* dialog = GetHairStackDialog())
-    {
-        for (int index : dialog->GetSelectedIndices())
+        for (std::size_t row = 0; row < rows.size(); ++row)
         {
-            if (index >= 0 && index < int(values.size()))
+            const QModelIndex cell = model.index(int(row), MayaHairStackModel::StateColumn);
+            values[row] = model.data(cell, Qt::DecorationRole).isValid() ? 1 : 0;
+        }
+    }
+    else if (const Plugins::Hirsuvel::HairStackDialog* dialog = GetHairStackDialog())
+    {
+        for (const QModelIndex& index : dialog->GetSelectedIndices())
+        {
+            if (index.row() >= 0 && index.row() < int(values.size()))
             {
-                values[std::size_t(index)] = 1;
+                values[std::size_t(index.row())] = 1;
             }
         }
     }
@@ -75,10 +80,14 @@ MStatus ShowHairStackDialog::Run(const MArgList& arguments)
     }
     if (argDb.isFlagSet("-createUI"))
     {
-        CreateHairStackDialogWidget();
+        QWidget* container = CreateHairStackDialogWidget(nullptr);
+        if (!MQtUtil::addWidgetToMayaLayout(container, MQtUtil::getCurrentParent()))
+        {
+            delete container;
+        }
         return MS::kSuccess;
     }
-    const bool found = FindHairStackDialogControl();
+    const bool found = FindHairStackDialogControl() != nullptr;
     if (argDb.isQuery())
     {
         setResult(found && IsHairStackDialogControlVisible());
@@ -87,7 +96,6 @@ MStatus ShowHairStackDialog::Run(const MArgList& arguments)
     if (!found)
     {
         CreateHairStackDialogWorkspaceControl();
-        MayaHairStackModel::GetInstance()->UpdateFromSelection();
     }
     else if (argDb.isFlagSet("-show") || (!IsHairStackDialogControlVisible() && !argDb.isFlagSet("-hide")))
     {
@@ -119,12 +127,12 @@ MStatus UpdateHairStackDialog::doIt(const MArgList& arguments)
             MayaHairStackModel& model = *MayaHairStackModel::GetInstance();
             if (status && argDb.isFlagSet("-enable"))
             {
-                model.SetSuspensionCount(std::max(model.GetSuspensionCount() - 1, 0));
+                model.SetUpdateSuppression(std::max(model.GetUpdateSuppression() - 1, 0));
                 model.UpdateFromSelection();
             }
             else if (status && argDb.isFlagSet("-disable"))
             {
-                model.SetSuspensionCount(model.GetSuspensionCount() + 1);
+                model.SetUpdateSuppression(model.GetUpdateSuppression() + 1);
             }
             else
             {
@@ -158,7 +166,7 @@ MStatus GetHairStackDialogNodes::Run(const MArgList& arguments)
         ThrowDisplayedError("Invalid syntax");
     }
     const std::shared_ptr<MayaHairStackModel> model = MayaHairStackModel::GetInstance();
-    const std::vector<std::pair<MString, int>> rows = model->GetSelectedRows();
+    const std::vector<std::pair<MString, HairStackItemType>> rows = model->GetRowNamesAndTypes();
     int index = -1;
     if (argDb.isFlagSet("-index"))
     {

@@ -1,11 +1,17 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/HairStackDialogControl.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/HairStackDialog.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/MayaHairStackModel.h"
+#include "Plugins/Hirsuvel/UI/HairStackDialog.h"
+#include "Plugins/Hirsuvel/UI/TableViewEventFilter.h"
 
 #include <maya/MGlobal.h>
+#include <maya/MQtUtil.h>
 #include <maya/MString.h>
 
-#include <memory>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -15,10 +21,15 @@ const char* const HairStackDialogControlName = "HvHairStackDialogContainer";
 namespace
 {
 
-std::unique_ptr<HairStackDialog>& Dialog()
+QPointer<Plugins::Hirsuvel::HairStackDialog>& ProcessDialog()
 {
-    static std::unique_ptr<HairStackDialog> dialog;
+    static QPointer<Plugins::Hirsuvel::HairStackDialog> dialog;
     return dialog;
+}
+
+void RunOnControl(const char* command)
+{
+    MGlobal::executeCommand(MString(command) + HairStackDialogControlName, false, false);
 }
 
 bool ControlExists()
@@ -28,74 +39,107 @@ bool ControlExists()
     return exists != 0;
 }
 
-void RunOnControl(const char* flags)
+/// The control's widget when it holds its content; a broken one is deleted.
+QWidget* LookUpControl()
 {
-    MGlobal::executeCommand(MString("workspaceControl ") + flags + " " + HairStackDialogControlName, false, false);
+    QWidget* control = MQtUtil::findControl(HairStackDialogControlName);
+    if (control == nullptr)
+    {
+        return nullptr;
+    }
+    if (control->children().size() == 2)
+    {
+        return control;
+    }
+    RunOnControl("deleteUI ");
+    return nullptr;
 }
 
 } // namespace
+
+QWidget* FindHairStackDialogControl()
+{
+    return LookUpControl();
+}
+
+Plugins::Hirsuvel::HairStackDialog* GetHairStackDialog()
+{
+    if (ProcessDialog().isNull())
+    {
+        return nullptr;
+    }
+    if (LookUpControl() == nullptr)
+    {
+        ProcessDialog().clear();
+        return nullptr;
+    }
+    return ProcessDialog().data();
+}
+
+void CreateHairStackDialogWorkspaceControl()
+{
+    if (!ControlExists())
+    {
+        RunOnControl("workspaceControl -requiredPlugin \"Hirsuvel\" -dockToControl \"MainPane\" \"left\" "
+                     "-label \"Hirsuvel Operators Stack\" -ui \"\" ");
+    }
+    QWidget* parent = MQtUtil::getCurrentParent();
+    if (parent == nullptr)
+    {
+        return;
+    }
+    QWidget* container = CreateHairStackDialogWidget(nullptr);
+    MQtUtil::addWidgetToMayaLayout(container, parent);
+    RunOnControl("workspaceControl -e -uiScript \"HvShowHairStackDialog -ui\" ");
+}
+
+QWidget* CreateHairStackDialogWidget(QWidget* parent)
+{
+    auto* container = new QWidget(parent);
+    container->setMinimumSize(250, 250);
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(2, 2, 2, 2);
+    const std::shared_ptr<MayaHairStackModel> model = MayaHairStackModel::GetInstance();
+    auto* dialog = new Plugins::Hirsuvel::HairStackDialog(model, container);
+    ProcessDialog() = dialog;
+    layout->addWidget(dialog);
+    auto* save = new QPushButton(QObject::tr("Save Groom"), container);
+    layout->addWidget(save);
+    QObject::connect(model.get(), SIGNAL(UpdateSelection(std::vector<QModelIndex>)), dialog,
+                     SLOT(OnUpdateSelection(std::vector<QModelIndex>)));
+    QObject::connect(save, SIGNAL(released()), model.get(), SLOT(OnSaveGroom()));
+    return container;
+}
 
 void CloseHairStackDialog(MFnPlugin&)
 {
     if (ControlExists())
     {
-        RunOnControl("-e -close");
+        RunOnControl("workspaceControl -e -close ");
     }
-    Dialog().reset();
-}
-
-bool FindHairStackDialogControl()
-{
-    if (!ControlExists())
+    // The plug-in is going: nothing of its user interface may outlive it (a container built into another layout,
+    // the model's Maya callbacks, the table filter).
+    if (!ProcessDialog().isNull())
     {
-        return false;
+        delete ProcessDialog()->parentWidget();
     }
-    if (Dialog() == nullptr)
-    {
-        MGlobal::executeCommand(MString("deleteUI ") + HairStackDialogControlName, false, false);
-        return false;
-    }
-    return true;
-}
-
-HairStackDialog& CreateHairStackDialogWidget()
-{
-    Dialog() = std::make_unique<HairStackDialog>(MayaHairStackModel::GetInstance());
-    return *Dialog();
-}
-
-void CreateHairStackDialogWorkspaceControl()
-{
-    if (ControlExists())
-    {
-        return;
-    }
-    MGlobal::executeCommand(MString("workspaceControl -requiredPlugin \"Hirsuvel\" -dockToControl \"MainPane\" "
-                                    "\"left\" -label \"Hirsuvel Operators Stack\" -uiScript "
-                                    "\"HvShowHairStackDialog -ui\" ") +
-                                HairStackDialogControlName,
-                            false, false);
-    CreateHairStackDialogWidget();
-}
-
-HairStackDialog* GetHairStackDialog()
-{
-    return ControlExists() ? Dialog().get() : nullptr;
-}
-
-void ShowHairStackDialogControl()
-{
-    if (ControlExists())
-    {
-        RunOnControl("-e -visible true");
-    }
+    MayaHairStackModel::ReleaseInstance();
+    Plugins::Hirsuvel::TableViewEventFilter::DestroyInstance();
 }
 
 void HideHairStackDialogControl()
 {
     if (ControlExists())
     {
-        RunOnControl("-e -visible false");
+        RunOnControl("workspaceControl -e -visible false ");
+    }
+}
+
+void ShowHairStackDialogControl()
+{
+    if (ControlExists())
+    {
+        RunOnControl("workspaceControl -e -visible true ");
     }
 }
 

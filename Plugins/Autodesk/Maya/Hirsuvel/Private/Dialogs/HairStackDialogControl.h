@@ -1,32 +1,41 @@
-// The docked workspace control that holds the operator-stack dialog: finding it (a control left without its
-// dialog is removed), creating it docked to the left of Maya's main pane, showing, hiding and closing it, and the
-// dialog it holds.
+// The docked workspace control "HvHairStackDialogContainer" that shows the operator stack view: a container with the
+// stack dialog over the Maya stack model and a "Save Groom" button; creating, finding (a control left without its
+// content is deleted), showing, hiding and closing it. All MEL runs with echo and undo off.
 #pragma once
 
 #include <maya/MFnPlugin.h>
 
+class QWidget;
+
+namespace Zantiv::Plugins::Hirsuvel
+{
+class HairStackDialog;
+}
+
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
-
-class HairStackDialog;
 
 /// "HvHairStackDialogContainer".
 extern const char* const HairStackDialogControlName;
 
-/// Closes the control when it exists (the plug-in's unload runs it).
-void CloseHairStackDialog(MFnPlugin& plugin);
-/// Whether the control exists with its dialog; a control without its dialog is deleted and false returned.
-bool FindHairStackDialogControl();
-/// Builds the dialog over the stack model (replacing an earlier one).
-HairStackDialog& CreateHairStackDialogWidget();
-/// Creates the control (shown, docked left of "MainPane", label "Hirsuvel Operators Stack", widget script
-/// "HvShowHairStackDialog -ui") with the dialog in it; nothing when it exists.
+/// The control's widget when it holds its content (exactly two child objects); a control in another state is
+/// deleted ("deleteUI") and null returned; null when there is none.
+QWidget* FindHairStackDialogControl();
+/// The dialog of the last container made, while its control holds it; null otherwise (the dialog is then
+/// forgotten).
+Plugins::Hirsuvel::HairStackDialog* GetHairStackDialog();
+/// Creates the control docked left of "MainPane" when there is none, fills it when Maya gives a current parent and
+/// sets its ui script "HvShowHairStackDialog -ui".
 void CreateHairStackDialogWorkspaceControl();
-/// The dialog when its control exists, else null.
-HairStackDialog* GetHairStackDialog();
-void ShowHairStackDialogControl();
+/// A container (minimum 250 by 250) with a new dialog over the stack model and the "Save Groom" button, under the
+/// parent (may be null). The dialog becomes the process's dialog.
+QWidget* CreateHairStackDialogWidget(QWidget* parent);
+/// Closes the control when it exists, then lets go of the stack view (the last container, the model, the table
+/// filter): the unload of the show command runs it.
+void CloseHairStackDialog(MFnPlugin& plugin);
 void HideHairStackDialogControl();
-/// Whether the control exists and is visible.
+void ShowHairStackDialogControl();
+/// Whether the control exists and Maya reports it visible.
 bool IsHairStackDialogControlVisible();
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

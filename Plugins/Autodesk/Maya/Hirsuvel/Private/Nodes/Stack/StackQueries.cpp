@@ -141,8 +141,27 @@ bool IsStackShape(const MObject& node)
 
 MObject GetStackShape(const MObject& node)
 {
+    if (node.isNull())
+    {
+        return MObject();
+    }
     std::set<std::string> visited;
-    return node.isNull() ? MObject() : FindStackShapeDownstream(node, visited);
+    MObject shape = FindStackShapeDownstream(node, visited);
+    // A branch that ends in no shape belongs to the stack of the shape fed from below it.
+    std::set<std::string> walked;
+    MObject below = node;
+    while (shape.isNull())
+    {
+        const MPlug input = GetConnectedInputStackPlug(MFnDependencyNode(below));
+        below = input.isNull() ? MObject() : GetConnectedSourceNode(input);
+        if (below.isNull() || !walked.insert(GetObjectName(below, true).asChar()).second)
+        {
+            break;
+        }
+        visited.erase(GetObjectName(below, true).asChar());
+        shape = FindStackShapeDownstream(below, visited);
+    }
+    return shape;
 }
 
 MString GetStackShapeCommand(const MObject& node)
@@ -218,8 +237,17 @@ MStringArray GetStackBaseShapeNames(const MObject& node)
         return shapes;
     }
     const MObject bottom = GetDepNodeByName(stack[stack.length() - 1].asChar());
-    const MPlug mesh = bottom.isNull() ? MPlug() : MFnDependencyNode(bottom).findPlug("distributionMesh", false);
-    const MObject source = mesh.isNull() ? MObject() : GetConnectedSourceNode(mesh);
+    MObject source;
+    // The distribution mesh, else the mesh a source node grows its guides from.
+    for (const char* attribute : {"distributionMesh", "inputMesh"})
+    {
+        const MPlug mesh = bottom.isNull() ? MPlug() : MFnDependencyNode(bottom).findPlug(attribute, false);
+        source = mesh.isNull() ? MObject() : GetConnectedSourceNode(mesh);
+        if (!source.isNull())
+        {
+            break;
+        }
+    }
     if (!source.isNull())
     {
         shapes.append(GetObjectName(source, true));

@@ -26,16 +26,17 @@ bool IsStackShape(const MObject& node);
 /// input stack plug, upstream; each node once.
 MStringArray GetStackNodeNames(const MObject& shape);
 
-/// The full names of the base shapes of the node's stack: the shapes feeding the "distributionMesh" plug of the
-/// node at the bottom of the stack (upstream through the stack plugs); empty when it has no such plug or nothing
-/// is connected to it.
+/// The full names of the base shapes of the node's stack: the shape feeding the "distributionMesh" plug of the
+/// node at the bottom of the stack (upstream through the stack plugs), else the one feeding its "inputMesh" plug;
+/// empty when it has neither plug or nothing is connected to them.
 MStringArray GetStackBaseShapeNames(const MObject& node);
 /// The full name of the first node of the type (its type name) met from the node: downstream breadth first
 /// through the destinations of its connected plugs, then upstream through its stack; empty when none is.
 MString FindStackNodeOfType(const MObject& node, const MString& typeName);
 /// The stack shape that ends the node's stack: the node itself when it is one, else the first met walking
 /// downstream, depth first, through the destinations of the connected output guides, hair and strands plugs in
-/// that order (each node once). A null object when the walk ends without one.
+/// that order (each node once). When that walk ends without one (a branch that feeds no shape), the first met
+/// the same way from each node below the node in turn. A null object when there is none.
 MObject GetStackShape(const MObject& node);
 /// The MEL call of the plug-in's procedure that names the shape ending the node's stack: "HvGetStackShape "
 /// followed by the node's full name as a quoted MEL string.
