@@ -4,6 +4,7 @@
 #include <maya/MDagModifier.h>
 #include <maya/MDagPath.h>
 #include <maya/MDoubleArray.h>
+#include <maya/MEventMessage.h>
 #include <maya/MFnDagNode.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnPlugin.h>
@@ -128,6 +129,29 @@ TEST_F(MayaSessionApi, HandlesAndNameMessages)
     node = MObject::kNullObj; // an MObject of our own keeps the node's memory
     EXPECT_FALSE(handle.isAlive());
     EXPECT_FALSE(handle.isValid());
+}
+
+TEST_F(MayaSessionApi, UndoAndRedoEventsFollowTheirStepAndRenamesTakeTheRootNamespace)
+{
+    ASSERT_TRUE(Mel("createNode testAdd -n e1;"));
+    static std::vector<std::string> seen;
+    seen.clear();
+    const auto record = [](void* event)
+    {
+        const char* name = static_cast<const char*>(event);
+        seen.push_back(std::string(name) + (Node("rooted").isNull() ? "" : ":rooted"));
+    };
+    static char undoName[] = "Undo";
+    static char redoName[] = "Redo";
+    const MCallbackId undoId = MEventMessage::addEventCallback("Undo", record, undoName);
+    const MCallbackId redoId = MEventMessage::addEventCallback("Redo", record, redoName);
+    // A leading colon names the root namespace.
+    ASSERT_TRUE(Mel("flushUndo; rename e1 \":rooted\"; undo; redo; undo; undo; redo;"));
+    MMessage::removeCallback(undoId);
+    MMessage::removeCallback(redoId);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Undo", "Redo:rooted", "Undo", "Redo:rooted"}))
+        << "each step is seen done; nothing to undo or redo sends nothing";
+    EXPECT_FALSE(Mel("rename rooted \":\";")) << "the root namespace is no name";
 }
 
 TEST_F(MayaSessionApi, DagModifierCreatesAndReparents)

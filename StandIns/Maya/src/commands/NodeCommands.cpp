@@ -266,8 +266,10 @@ public:
         if (!node)
             return status;
         // A leading colon names the root namespace, the only one the host has.
-        if (newName.size() > 1 && newName[0] == ':')
+        if (!newName.empty() && newName[0] == ':')
             newName.erase(0, 1);
+        if (newName.empty())
+            return MStatus(MS::kInvalidParameter, "rename: no new name given");
         std::string oldName = node->name;
         modifier_.renameNode(MObject(node), MString(newName.c_str()));
         status = modifier_.doIt();

@@ -1,7 +1,8 @@
-// Undo commands: undo, redo, undoInfo and flushUndo over the scene's undo queue.
+// Undo commands: undo, redo (each followed by its event), undoInfo and flushUndo over the scene's undo queue.
 #include <maya/MGlobal.h>
 
 #include "StandIns/Maya/src/commands/BuiltinCommand.h"
+#include "StandIns/Maya/src/graph/Notify.h"
 #include "StandIns/Maya/src/graph/UndoQueue.h"
 
 namespace MayaHost
@@ -19,7 +20,11 @@ public:
         UndoQueue& queue = Session::Get().scene().undoQueue();
         std::string name;
         if (Redo ? queue.redo(&name) : queue.undo(&name))
+        {
             Session::Get().displayInfo((Redo ? "Redo: " : "Undo: ") + name);
+            // Maya's "Undo" and "Redo" events follow the step.
+            Notify::Event(Redo ? "Redo" : "Undo");
+        }
         else
             Session::Get().displayWarning(Redo ? "There are no more commands to redo."
                                                : "There are no more commands to undo.");

@@ -5,6 +5,7 @@
 // the front camera (orthographic) or the side camera (looking down -x: greater x is nearer) looks at them.
 #include "Tests/Plugins/Autodesk/Maya/EditGuidesShapeTestSupport.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/ShowEndResult.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Viewport/EditGuidesShapeUI.h"
 #include "Tests/Plugins/Autodesk/Maya/Viewport/LegacyShapeUITestSupport.h"
 
@@ -192,12 +193,16 @@ TEST_F(EditGuidesShapeUITest, NothingIsRequestedForHiddenOrUnshownGuides)
     EXPECT_TRUE(Requests(M3dView::kPoints, M3dView::kHilite).empty()) << "hidden guides";
     ASSERT_TRUE(Mel("setAttr eg.hg 0"));
 
-    // source -> eg -> eg2 with the source selected: eg2's stack shows eg, a shape nearer to it.
+    // source -> eg -> eg2 with the source selected and end results not always shown: eg2's stack shows eg, a
+    // shape nearer to it.
     ASSERT_TRUE(Mel("createNode EditGuidesShape -n eg2") && Mel("connectAttr eg.outputStrands eg2.inputStrands"));
     ASSERT_NE(Shape<EditGuidesShape>("eg2")->GetOutputHair(), nullptr);
     ASSERT_TRUE(Mel("select -r source"));
+    Zantiv::Plugins::Autodesk::Maya::Hirsuvel::SetShowingEndResult(false);
     EXPECT_TRUE(Requests(M3dView::kPoints, M3dView::kHilite, false, "eg2").empty()) << "not shown in its stack";
     EXPECT_FALSE(Requests(M3dView::kPoints, M3dView::kHilite, false, "eg").empty());
+    Zantiv::Plugins::Autodesk::Maya::Hirsuvel::SetShowingEndResult(true);
+    EXPECT_FALSE(Requests(M3dView::kPoints, M3dView::kHilite, false, "eg2").empty()) << "the end result is shown";
 }
 
 TEST_F(EditGuidesShapeUITest, GuidesWithoutVerticesGetNoControlPointRequests)

@@ -258,30 +258,25 @@ void MayaHairStackModel::UpdateFromObjects(std::vector<MObject> objects)
         return;
     }
     AddStack(objects.back());
-    if (!items_.empty())
-    {
-        beginInsertRows(QModelIndex(), 0, int(items_.size()) - 1);
-        endInsertRows();
-    }
     UpdateViewSelection();
 }
 
-HairStackItem& MayaHairStackModel::AppendItem(const MObject& node, HairStackItemType type)
+std::unique_ptr<HairStackItem> MayaHairStackModel::MakeItem(const MObject& node, HairStackItemType type)
 {
-    items_.push_back(std::make_unique<HairStackItem>());
-    HairStackItem& item = *items_.back();
-    item.type = type;
+    auto item = std::make_unique<HairStackItem>();
+    item->type = type;
     if (node.isNull())
     {
         return item;
     }
-    item.node = MObjectHandle(node);
+    item->node = MObjectHandle(node);
     MObject target = node;
-    item.nameCallback.Replace([this](MObject& renamed) { OnNameChanged(renamed); },
-                              MNodeMessage::addNameChangedCallback(target, &InvokeScopedCallback, &item.nameCallback));
-    item.attributeCallback.Replace(
+    HairStackItem* row = item.get();
+    row->nameCallback.Replace([this](MObject& renamed) { OnNameChanged(renamed); },
+                              MNodeMessage::addNameChangedCallback(target, &InvokeScopedCallback, &row->nameCallback));
+    row->attributeCallback.Replace(
         [this](MNodeMessage::AttributeMessage message, MPlug& plug) { OnAttributeChanged(message, plug); },
-        MNodeMessage::addAttributeChangedCallback(target, &InvokeScopedCallback, &item.attributeCallback));
+        MNodeMessage::addAttributeChangedCallback(target, &InvokeScopedCallback, &row->attributeCallback));
     return item;
 }
 
@@ -296,29 +291,44 @@ void MayaHairStackModel::AddStack(const MObject& node)
     {
         return;
     }
+    // The rows are made first and announced as inserted once they are all there.
+    Rows rows;
     const MObject shape = shapeName.length() > 0 ? GetDepNodeByName(shapeName.asChar()) : MObject();
     const MObject input = InputOfShape(shape);
     if (!shape.isNull())
     {
-        const std::vector<MObject> shapes = ResolveNames(RunStackQueryByName("HvGetStackShapeArray", shapeName));
-        HairStackItem& row = AppendItem(shapes.size() == 1 ? shapes.front() : (shapes.empty() ? MObject() : shapes[0]),
-                                        HairStackItemType::EndResultShape);
-        row.indent = 1;
-        row.state = IsShowingEndResult() ? HairStackItemState::On : HairStackItemState::Off;
-        if (shapes.size() != 1)
-        {
-            row.multi = true;
-            for (const MObject& each : shapes)
-            {
-                row.objects.emplace_back(each);
-            }
-        }
+        AppendEndResultRow(rows, shapeName);
     }
-    AppendStackRows(node, input);
-    AppendBaseRow();
+    AppendStackRows(rows, node, input);
+    AppendBaseRow(rows);
+    if (rows.empty())
+    {
+        return;
+    }
+    const int first = int(items_.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    for (auto& row : rows)
+    {
+        items_.push_back(std::move(row));
+    }
+    endInsertRows();
 }
 
-void MayaHairStackModel::AppendStackRows(const MObject& node, const MObject& input)
+void MayaHairStackModel::AppendEndResultRow(Rows& rows, const MString& shapeName)
+{
+    const std::vector<MObject> shapes = ResolveNames(RunStackQueryByName("HvGetStackShapeArray", shapeName));
+    rows.push_back(MakeItem(shapes.empty() ? MObject() : shapes.front(), HairStackItemType::EndResultShape));
+    HairStackItem& row = *rows.back();
+    row.indent = 1;
+    row.state = IsShowingEndResult() ? HairStackItemState::On : HairStackItemState::Off;
+    if (shapes.size() != 1)
+    {
+        row.multi = true;
+        row.objects.assign(shapes.begin(), shapes.end());
+    }
+}
+
+void MayaHairStackModel::AppendStackRows(Rows& rows, const MObject& node, const MObject& input)
 {
     MObject current = node;
     bool reached = false;
@@ -338,12 +348,12 @@ void MayaHairStackModel::AppendStackRows(const MObject& node, const MObject& inp
         {
             if (RunStackQuery("HvGetStackAbove", current).length() > 1)
             {
-                AppendItem(MObject(), HairStackItemType::Branch);
+                rows.push_back(MakeItem(MObject(), HairStackItemType::Branch));
             }
-            HairStackItem& row = AppendItem(current, RowType(current, reached));
+            rows.push_back(MakeItem(current, RowType(current, reached)));
             if (CarriesState(function))
             {
-                row.state = StateOfPlug(function.findPlug(MPxNode::state, false));
+                rows.back()->state = StateOfPlug(function.findPlug(MPxNode::state, false));
             }
         }
         MString below;
@@ -353,29 +363,58 @@ void MayaHairStackModel::AppendStackRows(const MObject& node, const MObject& inp
         }
         current = below.length() > 0 ? GetDepNodeByName(below.asChar()) : MObject();
     }
+    if (!reached)
+    {
+        MarkRowsFeedingInput(rows, input);
+    }
 }
 
-void MayaHairStackModel::AppendBaseRow()
+void MayaHairStackModel::MarkRowsFeedingInput(Rows& rows, const MObject& input)
 {
-    if (items_.empty() || !IsAlive(items_.back()->node))
+    // The walk came down a branch that does not feed the shape: the nodes below the branch point still feed it
+    // (through the input), and are operators of the end result.
+    std::vector<MObjectHandle> feeding;
+    MObject current = input;
+    while (!current.isNull() && IsObjectValid(current) &&
+           std::find(feeding.begin(), feeding.end(), MObjectHandle(current)) == feeding.end())
+    {
+        feeding.emplace_back(current);
+        MString below;
+        if (!RunStackQuery("HvGetStackBelow", current, below) || below.length() == 0)
+        {
+            break;
+        }
+        current = GetDepNodeByName(below.asChar());
+    }
+    for (auto& row : rows)
+    {
+        if (row->type == HairStackItemType::InactiveOperator && IsAlive(row->node) &&
+            std::find(feeding.begin(), feeding.end(), row->node) != feeding.end())
+        {
+            row->type = RowType(row->node.object(), true);
+        }
+    }
+}
+
+void MayaHairStackModel::AppendBaseRow(Rows& rows)
+{
+    if (rows.empty() || !IsAlive(rows.back()->node))
     {
         return;
     }
     MStringArray names;
-    if (!RunStackQuery("HvGetStackBaseShape", items_.back()->node.object(), names) || names.length() == 0)
+    if (!RunStackQuery("HvGetStackBaseShape", rows.back()->node.object(), names) || names.length() == 0)
     {
         return;
     }
     const std::vector<MObject> bases = ResolveNames(names);
-    HairStackItem& row = AppendItem(bases.empty() ? MObject() : bases.front(), HairStackItemType::BaseShape);
+    rows.push_back(MakeItem(bases.empty() ? MObject() : bases.front(), HairStackItemType::BaseShape));
+    HairStackItem& row = *rows.back();
     row.indent = 1;
     if (names.length() > 1)
     {
         row.multi = true;
-        for (const MObject& base : bases)
-        {
-            row.objects.emplace_back(base);
-        }
+        row.objects.assign(bases.begin(), bases.end());
     }
 }
 

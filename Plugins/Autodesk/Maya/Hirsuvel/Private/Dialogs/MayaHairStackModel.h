@@ -134,17 +134,22 @@ public Q_SLOTS:
 private:
     void RegisterCallbacks();
     void CreateActions();
-    void ClearRows();
-    HairStackItem& AppendItem(const MObject& node, HairStackItemType type);
-    void AppendStackRows(const MObject& node, const MObject& input);
-    void AppendBaseRow();
+    using Rows = std::vector<std::unique_ptr<HairStackItem>>;
+    /// A row of the node (none for a branch marker), with its name and attribute callbacks on the node.
+    std::unique_ptr<HairStackItem> MakeItem(const MObject& node, HairStackItemType type);
+    void AppendEndResultRow(Rows& rows, const MString& shapeName);
+    void AppendStackRows(Rows& rows, const MObject& node, const MObject& input);
+    void MarkRowsFeedingInput(Rows& rows, const MObject& input);
+    void AppendBaseRow(Rows& rows);
     void OnNameChanged(MObject& node);
     void OnAttributeChanged(MNodeMessage::AttributeMessage message, MPlug& plug);
     void SelectInMaya(const std::vector<QModelIndex>& selected);
     void SwitchBranch(int row);
+    /// For the end-result row of a shape named after its transform: the names become the transform's.
+    void RenameParentOfShape(int row, std::string& oldName, std::string& newName) const;
     void AddContextActions(QMenu* menu, bool endResultSelected, bool anyWithoutState, int selectedCount);
 
-    std::vector<std::unique_ptr<HairStackItem>> items_;
+    Rows items_;
     int updateSuppression_ = 0;
     mutable std::map<std::string, QIcon> iconCache_;
     QAction* copyAction_ = nullptr;

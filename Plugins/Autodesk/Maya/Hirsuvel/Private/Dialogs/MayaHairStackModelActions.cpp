@@ -25,7 +25,6 @@
 #include <QMenu>
 
 #include <algorithm>
-#include <cctype>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -49,15 +48,17 @@ std::string QuotedList(const std::vector<MObject>& nodes)
     return text + " }";
 }
 
-/// A Maya node name: a letter or an underscore, then letters, digits and underscores.
+bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/// A Maya node name: an ASCII letter or an underscore, then ASCII letters, digits and underscores.
 bool IsValidNodeName(const std::string& name)
 {
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
-    {
-        return false;
-    }
-    return std::all_of(name.begin(), name.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    const auto isNameCharacter = [](char c)
+    { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsAsciiDigit(c) || c == '_'; };
+    return !name.empty() && !IsAsciiDigit(name[0]) && std::all_of(name.begin(), name.end(), isNameCharacter);
 }
 
 std::string RemoveAll(std::string text, const std::string& part)
@@ -77,8 +78,7 @@ bool EndsInShapeSuffix(const std::string& name)
     {
         return false;
     }
-    return std::all_of(name.begin() + std::ptrdiff_t(at + 5), name.end(),
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    return std::all_of(name.begin() + std::ptrdiff_t(at + 5), name.end(), IsAsciiDigit);
 }
 
 /// The node's short name: its name without a DAG path.
@@ -169,7 +169,7 @@ void MayaHairStackModel::SelectInMaya(const std::vector<QModelIndex>& selected)
         return;
     }
     ++updateSuppression_;
-    MGlobal::setActiveSelectionList(list);
+    MGlobal::selectCommand(list, MGlobal::kReplaceList);
     --updateSuppression_;
     RefreshViewport();
 }
@@ -389,11 +389,12 @@ bool MayaHairStackModel::setData(const QModelIndex& index, const QVariant& value
     }
     std::string newName = value.toString().trimmed().toUtf8().constData();
     std::replace(newName.begin(), newName.end(), ' ', '_');
-    const std::string oldName = GetItemName(index.row()).asChar();
+    std::string oldName = GetItemName(index.row()).asChar();
     if (newName == oldName)
     {
         return false;
     }
+    RenameParentOfShape(index.row(), oldName, newName);
     if (!IsValidNodeName(newName))
     {
         MGlobal::displayError(MString(("Cannot rename \"" + oldName + "\" to \"" + newName +
@@ -402,26 +403,29 @@ bool MayaHairStackModel::setData(const QModelIndex& index, const QVariant& value
                                           .c_str()));
         return false;
     }
-    std::string renamed = oldName;
-    const MObject node =
-        IsLiving(items_[std::size_t(index.row())]->node) ? items_[std::size_t(index.row())]->node.object() : MObject();
-    if (index.row() == 0 && !node.isNull() && node.hasFn(MFn::kDagNode) && MFnDagNode(node).parentCount() > 0 &&
-        EndsInShapeSuffix(oldName))
-    {
-        const MObject parent = MFnDagNode(node).parent(0);
-        const std::string parentName = ShortName(parent);
-        if (RemoveAll(oldName, "Shape") == parentName)
-        {
-            renamed = parentName;
-            newName = RemoveAll(newName, "Shape");
-        }
-    }
-    if (!RunStackEdit("rename " + Quoted(MString(renamed.c_str())) + " " + Quoted(MString((":" + newName).c_str()))))
+    if (!RunStackEdit("rename " + Quoted(MString(oldName.c_str())) + " " + Quoted(MString((":" + newName).c_str()))))
     {
         return false;
     }
     Q_EMIT dataChanged(index, index);
     return true;
+}
+
+void MayaHairStackModel::RenameParentOfShape(int row, std::string& oldName, std::string& newName) const
+{
+    // The end-result shape named after its transform ("hairShape1" under "hair1"): the transform is renamed.
+    const MObject node = IsLiving(items_[std::size_t(row)]->node) ? items_[std::size_t(row)]->node.object() : MObject();
+    if (row != 0 || node.isNull() || !node.hasFn(MFn::kDagNode) || MFnDagNode(node).parentCount() == 0 ||
+        !EndsInShapeSuffix(oldName))
+    {
+        return;
+    }
+    const std::string parentName = ShortName(MFnDagNode(node).parent(0));
+    if (RemoveAll(oldName, "Shape") == parentName)
+    {
+        oldName = parentName;
+        newName = RemoveAll(newName, "Shape");
+    }
 }
 
 void MayaHairStackModel::CopyNode()

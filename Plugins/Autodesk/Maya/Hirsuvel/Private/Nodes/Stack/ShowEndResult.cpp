@@ -6,7 +6,7 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 namespace
 {
-std::atomic<bool> gShowingEndResult{false};
+std::atomic<bool> gShowingEndResult{true};
 } // namespace
 
 bool IsShowingEndResult()

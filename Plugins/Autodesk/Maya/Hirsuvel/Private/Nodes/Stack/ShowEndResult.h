@@ -4,7 +4,7 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-/// Off at load. Safe from any thread.
+/// On at load. Safe from any thread.
 bool IsShowingEndResult();
 void SetShowingEndResult(bool show);
 
