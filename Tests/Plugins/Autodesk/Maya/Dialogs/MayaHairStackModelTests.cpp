@@ -116,6 +116,25 @@ TEST_F(StackView, SeveralEndResultShapesShareOneRow)
     EXPECT_EQ(count, 2) << "the node count of the last multi-object row";
 }
 
+TEST_F(StackView, AStackGrownFromCurvesHasThemAsItsBase)
+{
+    MayaHairStackModel& model = Build("curve -d 3 -p 0 0 0 -p 0 1 0 -p 1 2 0 -p 1 3 1 -n c1; "
+                                      "curve -d 3 -p 2 0 0 -p 2 1 0 -p 3 2 0 -p 3 3 1 -n c2; "
+                                      "createNode GuidesFromCurvesNode -n guides; "
+                                      "string $s[] = `listRelatives -s c1`; rename $s[0] c1Shape; "
+                                      "$s = `listRelatives -s c2`; rename $s[0] c2Shape; "
+                                      "connectAttr c1Shape.worldSpace[0] guides.inputCurve[0]; "
+                                      "connectAttr c2Shape.worldSpace[0] guides.inputCurve[1]; "
+                                      "createNode transform -n groom; createNode HairShape -n groomShape -p groom; "
+                                      "connectAttr guides.outputGuides groomShape.inputHair;");
+    EXPECT_EQ(Texts(model), "    groomShape|guides|    c1Shape ...");
+    int count = 0;
+    const MObjectArray objects = model.GetStackObjects(count);
+    ASSERT_EQ(objects.length(), 4u);
+    EXPECT_EQ(count, 2) << "the groom save takes the last two objects as its base";
+    EXPECT_EQ(objects[3], GetDepNodeByName("c2Shape"));
+}
+
 TEST_F(StackView, TheSelectionPicksTheStackShown)
 {
     MayaHairStackModel& model =

@@ -18,6 +18,7 @@
 
 #include <maya/MFnDagNode.h>
 #include <maya/MFnNurbsCurve.h>
+#include <maya/MGlobal.h>
 #include <maya/MPointArray.h>
 #include <maya/MStringArray.h>
 
@@ -44,6 +45,8 @@ protected:
     {
         PluginTest::SetUp();
         ASSERT_TRUE(Load());
+        // Saving walks the stack through the plug-in's MEL procedures, sourced as the plug-in's load does.
+        ASSERT_TRUE(MGlobal::sourceFile(HV_PLUGIN_SCRIPTS_DIR "/HirsuvelProcedures.mel"));
     }
 
     /// A cubic curve through the control vertices, as a shape.

@@ -232,25 +232,36 @@ MStringArray GetStackBaseShapeNames(const MObject& node)
 {
     MStringArray shapes;
     const MStringArray stack = GetStackNodeNames(node);
-    if (stack.length() == 0)
+    const MObject bottom = stack.length() == 0 ? MObject() : GetDepNodeByName(stack[stack.length() - 1].asChar());
+    if (bottom.isNull())
     {
         return shapes;
     }
-    const MObject bottom = GetDepNodeByName(stack[stack.length() - 1].asChar());
-    MObject source;
-    // The distribution mesh, else the mesh a source node grows its guides from.
-    for (const char* attribute : {"distributionMesh", "inputMesh"})
+    const MFnDependencyNode bottomNode(bottom);
+    const MPlug distribution = FindNodePlug(bottomNode, "distributionMesh");
+    const MObject mesh = distribution.isNull() ? MObject() : GetConnectedSourceNode(distribution);
+    if (!mesh.isNull())
     {
-        const MPlug mesh = bottom.isNull() ? MPlug() : MFnDependencyNode(bottom).findPlug(attribute, false);
-        source = mesh.isNull() ? MObject() : GetConnectedSourceNode(mesh);
-        if (!source.isNull())
-        {
-            break;
-        }
+        shapes.append(GetObjectName(mesh, true));
+        return shapes;
     }
-    if (!source.isNull())
+    // A source node without a distribution mesh grows from the meshes or curves connected to it.
+    MPlugArray plugs;
+    bottomNode.getConnections(plugs);
+    std::set<std::string> met;
+    for (unsigned i = 0; i < plugs.length(); ++i)
     {
-        shapes.append(GetObjectName(source, true));
+        MPlugArray sources;
+        plugs[i].connectedTo(sources, true, false);
+        for (unsigned k = 0; k < sources.length(); ++k)
+        {
+            const MObject source = sources[k].node();
+            const MString name = GetObjectName(source, true);
+            if ((source.hasFn(MFn::kMesh) || source.hasFn(MFn::kNurbsCurve)) && met.insert(name.asChar()).second)
+            {
+                shapes.append(name);
+            }
+        }
     }
     return shapes;
 }

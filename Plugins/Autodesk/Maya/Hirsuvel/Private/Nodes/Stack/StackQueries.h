@@ -27,8 +27,8 @@ bool IsStackShape(const MObject& node);
 MStringArray GetStackNodeNames(const MObject& shape);
 
 /// The full names of the base shapes of the node's stack: the shape feeding the "distributionMesh" plug of the
-/// node at the bottom of the stack (upstream through the stack plugs), else the one feeding its "inputMesh" plug;
-/// empty when it has neither plug or nothing is connected to them.
+/// node at the bottom of the stack (upstream through the stack plugs), else every mesh or NURBS curve feeding that
+/// node (in connection order, each once); empty when none does.
 MStringArray GetStackBaseShapeNames(const MObject& node);
 /// The full name of the first node of the type (its type name) met from the node: downstream breadth first
 /// through the destinations of its connected plugs, then upstream through its stack; empty when none is.
