@@ -3,6 +3,7 @@
 #include "Plugins/Hirsuvel/UI/UIResources.h"
 
 #include <QDataStream>
+#include <QGuiApplication>
 #include <QMimeData>
 
 #include <algorithm>
@@ -21,13 +22,7 @@ QIcon BundleIcon(const char* fileName)
 
 } // namespace
 
-HairStackModel::HairStackModel()
-    : operatorOn_(BundleIcon("Operator_On.png"))
-    , operatorOff_(BundleIcon("Operator_Off.png"))
-    , showEndResultOff_(BundleIcon("ShowEndResultOff.png"))
-    , showEndResultOn_(BundleIcon("ShowEndResultOn.png"))
-{
-}
+HairStackModel::HairStackModel() = default;
 
 HairStackModel::~HairStackModel() = default;
 
@@ -43,17 +38,29 @@ QVariant HairStackModel::data(const QModelIndex& index, int role) const
     {
         return QVariant();
     }
-    const bool endResult = index.row() == 0;
-    switch (item->state)
+    if (item->state != HairStackItemState::On && item->state != HairStackItemState::Off)
     {
-    case HairStackItemState::On:
-        return endResult ? showEndResultOn_ : operatorOn_;
-    case HairStackItemState::Off:
-        return endResult ? showEndResultOff_ : operatorOff_;
-    case HairStackItemState::None:
-        break;
+        return QVariant();
     }
-    return QVariant();
+    return StateIcon(index.row() == 0, item->state == HairStackItemState::On);
+}
+
+QIcon HairStackModel::StateIcon(bool endResult, bool on) const
+{
+    // A picture made without a GUI application aborts the process (a batch host has none).
+    if (!iconsLoaded_ && QGuiApplication::instance() != nullptr)
+    {
+        operatorOn_ = BundleIcon("Operator_On.png");
+        operatorOff_ = BundleIcon("Operator_Off.png");
+        showEndResultOff_ = BundleIcon("ShowEndResultOff.png");
+        showEndResultOn_ = BundleIcon("ShowEndResultOn.png");
+        iconsLoaded_ = true;
+    }
+    if (endResult)
+    {
+        return on ? showEndResultOn_ : showEndResultOff_;
+    }
+    return on ? operatorOn_ : operatorOff_;
 }
 
 Qt::DropActions HairStackModel::supportedDropActions() const

@@ -30,7 +30,8 @@ public:
     static constexpr int StateColumn = 1;
     static constexpr int NameColumn = 2;
 
-    /// Loads the state icons from the icon bundle (a missing icon is an empty one). Has no Qt parent.
+    /// Has no Qt parent. The state icons come from the icon bundle when first shown (a missing icon is an empty
+    /// one); pictures need a GUI application, so until one runs they are empty and a model can be made without.
     HairStackModel();
     ~HairStackModel() override;
 
@@ -66,10 +67,14 @@ protected:
     static HairStackItemHeader* ItemOf(const QModelIndex& index);
 
 private:
-    QIcon operatorOn_;
-    QIcon operatorOff_;
-    QIcon showEndResultOff_;
-    QIcon showEndResultOn_;
+    /// The state icon of a row, loaded with the others the first time one is asked for under a GUI application.
+    QIcon StateIcon(bool endResult, bool on) const;
+
+    mutable bool iconsLoaded_ = false;
+    mutable QIcon operatorOn_;
+    mutable QIcon operatorOff_;
+    mutable QIcon showEndResultOff_;
+    mutable QIcon showEndResultOn_;
 };
 
 } // namespace Zantiv::Plugins::Hirsuvel

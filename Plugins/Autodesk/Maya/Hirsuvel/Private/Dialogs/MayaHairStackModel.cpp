@@ -24,6 +24,7 @@
 #include <QBrush>
 #include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
 
 #include <algorithm>
 
@@ -566,6 +567,11 @@ QIcon MayaHairStackModel::GetItemIcon(int row) const
     auto cached = iconCache_.find(key);
     if (cached == iconCache_.end())
     {
+        // A picture made without a GUI application aborts the process (a batch host has none).
+        if (QGuiApplication::instance() == nullptr)
+        {
+            return QIcon();
+        }
         cached = iconCache_.emplace(key, QIcon(QString::fromLatin1((":icons/" + key + ".png").c_str()))).first;
     }
     return cached->second;
