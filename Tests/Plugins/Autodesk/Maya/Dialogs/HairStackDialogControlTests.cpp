@@ -3,8 +3,8 @@
 // current parent, hidden by a new scene and closed when the plug-in unloads.
 #include "Tests/Plugins/Autodesk/Maya/Dialogs/StackViewTestSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/GenerateGroomDialog.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/HairStackDialogControl.h"
+#include "Plugins/Hirsuvel/UI/GenerateGroomDialog.h"
 #include "Plugins/Hirsuvel/UI/HairStackDialog.h"
 
 #include <maya/MQtUtil.h>
@@ -19,6 +19,7 @@ namespace HairStackDialogControlTests
 {
 
 using namespace StackViewTestSupport;
+using Zantiv::Plugins::Hirsuvel::GenerateGroomDialog;
 using Zantiv::Plugins::Hirsuvel::HairStackDialog;
 
 constexpr const char* Control = "HvHairStackDialogContainer";
@@ -45,7 +46,7 @@ class DockedControl : public StackView
 protected:
     void TearDown() override
     {
-        Hirsuvel::GenerateGroomDialog::SetResponder({});
+        GenerateGroomDialog::SetResponder({});
         StackView::TearDown();
     }
 };
@@ -139,11 +140,11 @@ TEST_F(DockedControl, TheContainerHoldsTheViewAndTheSaveButton)
 
     // The button saves the groom of the stack shown, through the groom dialog.
     int asked = 0;
-    Hirsuvel::GenerateGroomDialog::SetResponder(
-        [&asked](Hirsuvel::GenerateGroomDialog&)
+    GenerateGroomDialog::SetResponder(
+        [&asked](GenerateGroomDialog&)
         {
             ++asked;
-            return 0;
+            return int(QDialog::Rejected);
         });
     container->show();
     save->click();

@@ -3,8 +3,16 @@
 // while suppressed and after undo, names and on/off states kept current by node callbacks, and the display roles.
 #include "Tests/Plugins/Autodesk/Maya/Dialogs/StackViewTestSupport.h"
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/IHairOperator.h"
+
+#include <maya/MFnDependencyNode.h>
+#include <maya/MGlobal.h>
+
 #include <QBrush>
 #include <QFont>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +229,54 @@ TEST_F(StackView, NameAndStateChangesInMayaUpdateTheirCells)
     EXPECT_EQ(model.GetItemName(1), MString());
     EXPECT_TRUE(model.GetItemIcon(1).isNull());
     EXPECT_EQ(model.FindRow(GetDepNodeByName("trim")), 2);
+}
+
+// Every node of the plug-in that names its operator shows that operator's picture; Maya's own nodes show the gear.
+TEST_F(StackView, EveryOperatorNodeHasItsPictureInTheIconBundle)
+{
+    MStringArray types;
+    ASSERT_TRUE(MGlobal::executeCommand("pluginInfo -q -dependNode Hirsuvel", types));
+    std::vector<std::string> missing;
+    int operators = 0;
+    for (unsigned i = 0; i < types.length(); ++i)
+    {
+        MString node;
+        if (!MGlobal::executeCommand("createNode " + types[i], node))
+        {
+            continue; // manipulators and the like are no stack nodes
+        }
+        MFnDependencyNode function(GetDepNodeByName(node.asChar()));
+        if (const auto* op = dynamic_cast<const Hirsuvel::IHairOperator*>(function.userNode()))
+        {
+            ++operators;
+            const std::string picture = ":icons/Hirsuvel" + op->GetOperatorName() + ".png";
+            if (QIcon(QString::fromStdString(picture)).availableSizes().isEmpty())
+            {
+                missing.push_back(std::string(types[i].asChar()) + " " + picture);
+            }
+        }
+    }
+    EXPECT_GE(operators, 40);
+    // The bundle holds no picture of the container node: its rows show no icon.
+    EXPECT_EQ(missing, std::vector<std::string>{"ContainerNode :icons/HirsuvelContainer.png"});
+
+    // The rows of a stack show those pictures, the base mesh the gear, the state column the on/off pictures.
+    MayaHairStackModel& model = Build(TopFedStack());
+    const auto same = [](const QIcon& icon, const char* picture)
+    {
+        const QSize size(16, 16);
+        return !icon.isNull() && icon.pixmap(size).toImage() == QIcon(picture).pixmap(size).toImage();
+    };
+    EXPECT_TRUE(same(model.GetItemIcon(1), ":icons/HirsuvelCurl.png"));
+    EXPECT_FALSE(same(model.GetItemIcon(1), ":icons/HirsuvelLength.png")) << "the pictures are told apart";
+    EXPECT_TRUE(same(model.GetItemIcon(4), ":icons/HirsuvelGuidesFromMesh.png"));
+    EXPECT_TRUE(same(model.GetItemIcon(5), ":icons/GrayGearWithOutline.png"));
+    const auto state = [&model](int row)
+    { return model.data(model.index(row, MayaHairStackModel::StateColumn), Qt::DecorationRole).value<QIcon>(); };
+    EXPECT_TRUE(same(state(0), ":icons/ShowEndResultOn.png"));
+    EXPECT_TRUE(same(state(1), ":icons/Operator_On.png"));
+    ASSERT_TRUE(Mel("setAttr curl.nodeState 1"));
+    EXPECT_TRUE(same(state(1), ":icons/Operator_Off.png"));
 }
 
 TEST_F(StackView, HeadersFlagsAndTheEndResultTooltip)
