@@ -35,169 +35,47 @@ MObject BraidGuidesNode::PhaseRampAttribute;
 MObject BraidGuidesNode::OutputGuidesAttribute;
 std::map<std::int32_t, MObject> BraidGuidesNode::ParameterMap;
 
-namespace
-{
-
-MStatus AddStackLinks()
-{
-    MFnMessageAttribute messageAttribute;
-    using B = BraidGuidesNode;
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(B::InputStackAttribute = CreateInputStackAttribute(messageAttribute)),
-                         "addAttribute( InputStackAttribute = CreateInputStackAttribute( messageAttribute ) )");
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(B::OutputStackAttribute = CreateOutputStackAttribute(messageAttribute)),
-                         "addAttribute( OutputStackAttribute = CreateOutputStackAttribute( messageAttribute ) )");
-    return MS::kSuccess;
-}
-
-MStatus AddPresetIndex()
-{
-    MFnEnumAttribute enumAttr;
-    MStatus status;
-    BraidGuidesNode::PresetIndexAttribute = enumAttr.create("presetIndex", "pi", short(Braider::Pigtail), &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(enumAttr.addField("Curl", short(Braider::Curl)),
-                         "enumAttr.addField( \"Curl\", short( Braider::Preset::Curl ) )");
-    HV_RETURN_ON_FAILURE(enumAttr.addField("Pigtail", short(Braider::Pigtail)),
-                         "enumAttr.addField( \"Pigtail\", short( Braider::Preset::Pigtail ) )");
-    HV_RETURN_ON_FAILURE(enumAttr.addField("Swirl", short(Braider::Swirl3)),
-                         "enumAttr.addField( \"Swirl\", short( Braider::Preset::Swirl3 ) )");
-    HV_RETURN_ON_FAILURE(enumAttr.addField("5-stem", short(Braider::Braid5)),
-                         "enumAttr.addField( \"5-stem\", short( Braider::Preset::Braid5 ) )");
-    HV_RETURN_ON_FAILURE(enumAttr.addField("6-stem", short(Braider::Braid6)),
-                         "enumAttr.addField( \"6-stem\", short( Braider::Preset::Braid6 ) )");
-    enumAttr.setKeyable(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(BraidGuidesNode::PresetIndexAttribute),
-                         "addAttribute( PresetIndexAttribute )");
-    return MS::kSuccess;
-}
-
-MStatus AddOutputGuides()
-{
-    MFnTypedAttribute typedAttribute;
-    HV_RETURN_ON_FAILURE(
-        MPxNode::addAttribute(BraidGuidesNode::OutputGuidesAttribute = CreateOutputGuidesAttribute(typedAttribute)),
-        "addAttribute( OutputGuidesAttribute = CreateOutputGuidesAttribute( typedAttribute ) )");
-    return MS::kSuccess;
-}
-
-} // namespace
-
 void* BraidGuidesNode::Create()
 {
     return new BraidGuidesNode();
 }
 
+namespace
+{
+
+/// A keyable size of the braid above the smallest that makes one.
+AttributeRow BraidSizeRow(MObject& handle, const char* handleText, int index, const char* shortName)
+{
+    return ParameterRow(handle, handleText, index, shortName).Keyable().Min(0.001f).SoftMax(10.0);
+}
+
+} // namespace
+
+const AttributeTable BraidGuidesNode::Attributes = {
+    {
+        InputStackRow(HV_HANDLE(InputStackAttribute)).AffectsNothing(),
+        OutputStackRow(HV_HANDLE(OutputStackAttribute)).AffectsNothing(),
+        ParameterRow(HV_HANDLE(PointCountAttribute), Braider::PointCount, "pc").Keyable().Min(2.0).SoftMax(100.0),
+        ParameterRow(HV_HANDLE(LengthAttribute), Braider::Length, "l").Keyable().Min(0.0).SoftMax(100.0),
+        BraidSizeRow(HV_HANDLE(FrequencyAttribute), Braider::Frequency, "f"),
+        EnumRow(HV_HANDLE(PresetIndexAttribute), "presetIndex", "pi", short(Braider::Pigtail),
+                {HV_ENUM_FIELD("Curl", Braider::Curl), HV_ENUM_FIELD("Pigtail", Braider::Pigtail),
+                 HV_ENUM_FIELD("Swirl", Braider::Swirl3), HV_ENUM_FIELD("5-stem", Braider::Braid5),
+                 HV_ENUM_FIELD("6-stem", Braider::Braid6)})
+            .Keyable(),
+        BraidSizeRow(HV_HANDLE(ScaleAttribute), Braider::Scale, "s"),
+        CurveRampRow(HV_HANDLE(ScaleRampAttribute), "scaleRamp", "sr"),
+        BraidSizeRow(HV_HANDLE(VerticalScaleAttribute), Braider::VerticalScale, "vs"),
+        ParameterRow(HV_HANDLE(PhaseAttribute), Braider::Phase, "p").Keyable().SoftRange(-1.0, 1.0),
+        CurveRampRow(HV_HANDLE(PhaseRampAttribute), "phaseRamp", "pr"),
+        OutputGuidesRow(HV_HANDLE(OutputGuidesAttribute)).AffectsNothing(),
+    },
+    &Braider::GetDefinition(),
+    {&OutputGuidesAttribute}};
+
 MStatus BraidGuidesNode::Initialize()
 {
-    using B = BraidGuidesNode;
-    MFnNumericAttribute numeric;
-    constexpr auto Float = MFnNumericData::kFloat;
-    constexpr auto Int = MFnNumericData::kInt;
-    const double smallest = double(0.001f);
-    const auto add = [&](const NumericAttributeRow& row)
-    { return [&numeric, row] { return AddNumericAttribute(numeric, row); }; };
-    MStatus status = RunSetUpSteps({
-        &AddStackLinks,
-        add({&B::PointCountAttribute,
-             "pointCount",
-             "pc",
-             Int,
-             50.0,
-             "addAttribute( PointCountAttribute )",
-             true,
-             2.0,
-             {},
-             {},
-             100.0}),
-        add({&B::LengthAttribute,
-             "length",
-             "l",
-             Float,
-             10.0,
-             "addAttribute( LengthAttribute )",
-             true,
-             0.0,
-             {},
-             {},
-             100.0}),
-        add({&B::FrequencyAttribute,
-             "frequency",
-             "f",
-             Float,
-             0.5,
-             "addAttribute( FrequencyAttribute )",
-             true,
-             smallest,
-             {},
-             {},
-             10.0}),
-        &AddPresetIndex,
-        add({&B::ScaleAttribute,
-             "scale",
-             "s",
-             Float,
-             1.0,
-             "addAttribute( ScaleAttribute )",
-             true,
-             smallest,
-             {},
-             {},
-             10.0}),
-        [] {
-            return AddCurveRampAttribute(B::ScaleRampAttribute, "scaleRamp", "sr",
-                                         "addAttribute( ScaleRampAttribute )");
-        },
-        add({&B::VerticalScaleAttribute,
-             "verticalScale",
-             "vs",
-             Float,
-             0.5,
-             "addAttribute( VerticalScaleAttribute )",
-             true,
-             smallest,
-             {},
-             {},
-             10.0}),
-        add({&B::PhaseAttribute, "phase", "p", Float, 0.0, "addAttribute( PhaseAttribute )", true, {}, {}, -1.0, 1.0}),
-        [] {
-            return AddCurveRampAttribute(B::PhaseRampAttribute, "phaseRamp", "pr",
-                                         "addAttribute( PhaseRampAttribute )");
-        },
-        &AddOutputGuides,
-    });
-    if (!status)
-    {
-        return status;
-    }
-    const struct
-    {
-        const MObject* attribute;
-        const char* text;
-    } affects[] = {
-        {&PresetIndexAttribute, "attributeAffects( PresetIndexAttribute, OutputGuidesAttribute )"},
-        {&PointCountAttribute, "attributeAffects( PointCountAttribute, OutputGuidesAttribute )"},
-        {&LengthAttribute, "attributeAffects( LengthAttribute, OutputGuidesAttribute )"},
-        {&FrequencyAttribute, "attributeAffects( FrequencyAttribute, OutputGuidesAttribute )"},
-        {&ScaleAttribute, "attributeAffects( ScaleAttribute, OutputGuidesAttribute )"},
-        {&ScaleRampAttribute, "attributeAffects( ScaleRampAttribute, OutputGuidesAttribute )"},
-        {&VerticalScaleAttribute, "attributeAffects( VerticalScaleAttribute, OutputGuidesAttribute )"},
-        {&PhaseAttribute, "attributeAffects( PhaseAttribute, OutputGuidesAttribute )"},
-        {&PhaseRampAttribute, "attributeAffects( PhaseRampAttribute, OutputGuidesAttribute )"},
-    };
-    for (const auto& entry : affects)
-    {
-        HV_RETURN_ON_FAILURE(attributeAffects(*entry.attribute, OutputGuidesAttribute), entry.text);
-    }
-    std::map<std::int32_t, MObject> parameters = {
-        {Braider::Length, LengthAttribute},
-        {Braider::PointCount, PointCountAttribute},
-        {Braider::Frequency, FrequencyAttribute},
-        {Braider::Scale, ScaleAttribute},
-        {Braider::VerticalScale, VerticalScaleAttribute},
-        {Braider::Phase, PhaseAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
+    return AddAttributeTable(Attributes, &ParameterMap);
 }
 
 void BraidGuidesNode::postConstructor()

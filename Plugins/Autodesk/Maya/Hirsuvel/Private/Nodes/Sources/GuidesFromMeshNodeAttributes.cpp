@@ -1,15 +1,9 @@
 // The guides-from-mesh node's attributes, their relations and its operator parameters.
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/GuidesFromMeshNode.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Private/Operators/Generators/GuidesFromMeshGenerator.h"
-
-#include <maya/MFnEnumAttribute.h>
-#include <maya/MFnMessageAttribute.h>
-#include <maya/MFnNumericAttribute.h>
-#include <maya/MFnTypedAttribute.h>
 
 #include <string>
 
@@ -39,230 +33,121 @@ std::map<std::int32_t, MObject> GuidesFromMeshNode::parameterAttributes_;
 namespace
 {
 
-/// Flags of an attribute that are not Maya's defaults.
-struct Flags
-{
-    bool keyable = false;
-    bool hidden = false;
-    bool storable = true;
-};
+using MeshGuidesGenerator = GuidesFromMeshGenerator;
 
-/// Numeric limits; NaN where none is set.
-struct Limits
+/// A hidden array the roots are cached in or read from.
+AttributeRow RootCacheRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                          MFnData::Type type)
 {
-    double min = std::nan("");
-    double max = std::nan("");
-    double softMax = std::nan("");
-};
-
-MStatus SetFlags(MFnAttribute& fn, const Flags& flags)
-{
-    MStatus status = fn.setKeyable(flags.keyable);
-    status = status ? fn.setHidden(flags.hidden) : status;
-    return status ? fn.setStorable(flags.storable) : status;
+    return TypedRow(handle, handleText, longName, shortName, type).Hidden().AffectsNothing();
 }
 
-MObject CreateNumber(MStatus& status, const char* longName, const char* shortName, MFnNumericData::Type type,
-                     double value, const Flags& flags, const Limits& limits = {})
+/// An element array of the first-generation root cache, read from old scenes.
+AttributeRow FirstCacheRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                           MFnNumericData::Type type, double value)
 {
-    MFnNumericAttribute fn;
-    MObject attribute = fn.create(longName, shortName, type, value, &status);
-    if (status && !std::isnan(limits.min))
-    {
-        status = fn.setMin(limits.min);
-    }
-    if (status && !std::isnan(limits.max))
-    {
-        status = fn.setMax(limits.max);
-    }
-    if (status && !std::isnan(limits.softMax))
-    {
-        status = fn.setSoftMax(limits.softMax);
-    }
-    status = status ? SetFlags(fn, flags) : status;
-    return attribute;
+    return NumericRow(handle, handleText, longName, shortName, type, value)
+        .Array()
+        .On(AttributeFlag::ArrayDataBuilder)
+        .Hidden()
+        .AffectsNothing();
 }
 
-MObject CreateColour(MStatus& status, const char* longName, const char* shortName)
+std::vector<EnumField> DistributionFields()
 {
-    MFnNumericAttribute fn;
-    MObject attribute = fn.createColor(longName, shortName, &status);
-    status = status ? fn.setDefault(1.0f, 1.0f, 1.0f) : status;
-    status = status ? fn.setUsedAsColor(true) : status;
-    status = status ? SetFlags(fn, Flags{true, false, true}) : status;
-    return attribute;
-}
-
-MObject CreateTyped(MStatus& status, const char* longName, const char* shortName, MFnData::Type type,
-                    const Flags& flags)
-{
-    MFnTypedAttribute fn;
-    MObject attribute = fn.create(longName, shortName, type, MObject::kNullObj, &status);
-    status = status ? SetFlags(fn, flags) : status;
-    return attribute;
-}
-
-/// An element array attribute of the first-generation root cache.
-MObject CreateElementArray(MStatus& status, const char* longName, const char* shortName, MFnNumericData::Type type,
-                           double value)
-{
-    MFnNumericAttribute fn;
-    MObject attribute = fn.create(longName, shortName, type, value, &status);
-    status = status ? fn.setArray(true) : status;
-    status = status ? fn.setUsesArrayDataBuilder(true) : status;
-    status = status ? SetFlags(fn, Flags{false, true, true}) : status;
-    return attribute;
-}
-
-MStatus CreateDistributionAttribute(MObject& attribute)
-{
-    MFnEnumAttribute enumAttr;
-    MStatus status;
-    attribute = enumAttr.create("distribution", "d", short(GuidesFromMeshGenerator::RandomArea), &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(enumAttr.addField("Uniform", short(GuidesFromMeshGenerator::Uniform)),
-                         "enumAttr.addField( \"Uniform\", short( RootGenerator::RootGenerationMethod::Uniform ) )");
-    HV_RETURN_ON_FAILURE(enumAttr.addField("Random UV", short(GuidesFromMeshGenerator::RandomUV)),
-                         "enumAttr.addField( \"Random UV\", short( RootGenerator::RootGenerationMethod::RandomUV ) )");
-    HV_RETURN_ON_FAILURE(
-        enumAttr.addField("Random Area", short(GuidesFromMeshGenerator::RandomArea)),
-        "enumAttr.addField( \"Random Area\", short( RootGenerator::RootGenerationMethod::RandomArea ) )");
-    HV_RETURN_ON_FAILURE(
-        enumAttr.addField("Random Face", short(GuidesFromMeshGenerator::RandomFace)),
-        "enumAttr.addField( \"Random Face\", short( RootGenerator::RootGenerationMethod::RandomFace ) )");
-    HV_RETURN_ON_FAILURE(enumAttr.addField("Vertex", short(GuidesFromMeshGenerator::Vertex)),
-                         "enumAttr.addField( \"Vertex\", short( RootGenerator::RootGenerationMethod::Vertex ) )");
-    HV_RETURN_ON_FAILURE(
-        enumAttr.addField("Face Center", short(GuidesFromMeshGenerator::FaceCenter)),
-        "enumAttr.addField( \"Face Center\", short( RootGenerator::RootGenerationMethod::FaceCenter ) )");
-    HV_RETURN_ON_FAILURE(enumAttr.addField("Even", short(GuidesFromMeshGenerator::Even)),
-                         "enumAttr.addField( \"Even\", short( RootGenerator::RootGenerationMethod::Even ) )");
-    return SetFlags(enumAttr, Flags{true, false, true});
+    return {
+        HV_ENUM_FIELD("Uniform", MeshGuidesGenerator::Uniform),
+        HV_ENUM_FIELD("Random UV", MeshGuidesGenerator::RandomUV),
+        HV_ENUM_FIELD("Random Area", MeshGuidesGenerator::RandomArea),
+        HV_ENUM_FIELD("Random Face", MeshGuidesGenerator::RandomFace),
+        HV_ENUM_FIELD("Vertex", MeshGuidesGenerator::Vertex),
+        HV_ENUM_FIELD("Face Center", MeshGuidesGenerator::FaceCenter),
+        HV_ENUM_FIELD("Even", MeshGuidesGenerator::Even),
+    };
 }
 
 } // namespace
 
+// The roots are generated again only by the root commands; the settings below the roots change the guides.
+const AttributeTable GuidesFromMeshNode::Attributes = {
+    {
+        VersionRow(HV_HANDLE(HirsuvelVersionAttribute)),
+        InputStackRow(HV_HANDLE(InputStackAttribute)),
+        OutputStackRow(HV_HANDLE(OutputStackAttribute)),
+        TypedRow(HV_HANDLE(InputMeshAttribute), "inputMesh", "im", MFnData::kMesh)
+            .Hidden()
+            .Affects({&OutputGuidesAttribute}),
+        TypedRow(HV_HANDLE(InputMeshName), "inputMeshName", "imn", MFnData::kString).Hidden(),
+        TypedRow(HV_HANDLE(InputFaceIndicesAttribute), "inputFaceIndices", "ifi", MFnData::kIntArray).Hidden(),
+        EnumRow(HV_HANDLE(RootGenerationMethod), "distribution", "d", MeshGuidesGenerator::RandomArea,
+                DistributionFields())
+            .Keyable()
+            .Parameter(MeshGuidesGenerator::Parameter_Distribution),
+        ParameterRow(HV_HANDLE(GuideCount), MeshGuidesGenerator::Parameter_Count, "c")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(1000.0),
+        ParameterRow(HV_HANDLE(GuidePointCount), MeshGuidesGenerator::Parameter_PointCount, "pc")
+            .Keyable()
+            .Min(2.0)
+            .SoftMax(50.0)
+            .Affects({&OutputGuidesAttribute}),
+        ParameterRow(HV_HANDLE(GuideLength), MeshGuidesGenerator::Parameter_Length, "l")
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(50.0)
+            .Affects({&OutputGuidesAttribute}),
+        ParameterRow(HV_HANDLE(GuideLengthRandomness), MeshGuidesGenerator::Parameter_LengthRandomness, "lr")
+            .Keyable()
+            .Range(0.0, 1.0)
+            .Affects({&OutputGuidesAttribute}),
+        ParameterRow(HV_HANDLE(RandomSeed), MeshGuidesGenerator::Parameter_RandomSeed, "rs").Keyable().Min(1.0),
+        SwitchRow(HV_HANDLE(TopologyBasedOrientation), "topologyBasedOrientation", "tbo", true)
+            .Keyable()
+            .Parameter(MeshGuidesGenerator::Parameter_TopologyBasedOrientation)
+            .Affects({&OutputGuidesAttribute}),
+        SwitchRow(HV_HANDLE(UseSubSelection), "useSubSelection", "uss", false).Keyable().Hidden(),
+        ChannelRow(HV_HANDLE(MaterialID), "materialID", "mid").Hidden().Min(0.0),
+        SwitchRow(HV_HANDLE(UseMaterialID), "useMaterialID", "umid", false).Keyable().Hidden(),
+        SwitchRow(HV_HANDLE(UseFaceInclude), "useFaceInclude", "ufi", false).Keyable(),
+        ChannelRow(HV_HANDLE(DistributionChannel), "distributionChannel", "dc").Hidden().Min(0.0),
+        ColourRow(HV_HANDLE(DistributionMap), "distributionMap", "dmp").Keyable(),
+        ChannelRow(HV_HANDLE(DisplacementMapChannel), "displacementMapChannel", "dmc")
+            .Min(0.0)
+            .Affects({&OutputGuidesAttribute}),
+        NumericRow(HV_HANDLE(DisplacementOffset), "displacementOffset", "do", MFnNumericData::kFloat, 0.0)
+            .Keyable()
+            .Affects({&OutputGuidesAttribute}),
+        ColourRow(HV_HANDLE(DisplacementMap), "displacementMap", "dpm").Keyable().Affects({&OutputGuidesAttribute}),
+        SwitchRow(HV_HANDLE(DetachAttribute), "detachRoots", "dr", false)
+            .Parameter(MeshGuidesGenerator::Parameter_DetachRoots)
+            .Affects({&OutputGuidesAttribute}),
+        TypedRow(HV_HANDLE(ObjectSpacePositionsAttribute), "objectSpacePositions", "osp", MFnData::kVectorArray)
+            .Hidden()
+            .Parameter(MeshGuidesGenerator::Parameter_DetachedRootPositions),
+        TypedRow(HV_HANDLE(ObjectSpaceRotationsAttribute), "objectSpaceRotations", "osr", MFnData::kVectorArray)
+            .Hidden()
+            .Parameter(MeshGuidesGenerator::Parameter_DetachedRootDirections),
+        SwitchRow(HV_HANDLE(RememberRootPositionsAttribute), "rememberRootPositions", "rrp", false)
+            .Parameter(MeshGuidesGenerator::Parameter_RememberRoots),
+        RootCacheRow(HV_HANDLE(CachedRootFacesAttribute), "cachedRootFaces", "crf", MFnData::kIntArray),
+        RootCacheRow(HV_HANDLE(CachedRootCoordinatesAttribute), "cachedRootCoordinates", "crc", MFnData::kVectorArray),
+        RootCacheRow(HV_HANDLE(CachedRootRotationsAttribute), "cachedRootRotations", "crr", MFnData::kFloatArray),
+        RootCacheRow(HV_HANDLE(CachedStrandIdsAttribute), "cachedStrandIds", "csi", MFnData::kIntArray),
+        FirstCacheRow(HV_HANDLE(CachedRootFacesAttributeV1), "cachedRootFaces_v1", "crfv1", MFnNumericData::kInt, -1.0),
+        FirstCacheRow(HV_HANDLE(CachedRootCoordinatesAttributeV1), "cachedRootCoordinates_v1", "crcv1",
+                      MFnNumericData::k3Double, 0.0),
+        FirstCacheRow(HV_HANDLE(CachedRootRotationsAttributeV1), "cachedRootRotations_v1", "crrv1",
+                      MFnNumericData::kFloat, 0.0),
+        SwitchRow(HV_HANDLE(ForceSequentialStrandIdsAttribute), "forceSequentialStrandIds", "fssi", false)
+            .Affects({&OutputGuidesAttribute}),
+        OutputGuidesRow(HV_HANDLE(OutputGuidesAttribute)),
+    },
+    &GuidesFromMeshGenerator::GetDefinition()};
+
 MStatus GuidesFromMeshNode::Initialize()
 {
-    using N = MFnNumericData;
-    MFnNumericAttribute numericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnTypedAttribute typedAttribute;
-    MStatus status;
-
-    HV_RETURN_ON_FAILURE(
-        addAttribute(HirsuvelVersionAttribute = CreateVersionAttribute(numericAttribute)),
-        "addAttribute( HirsuvelVersionAttribute = CreateHirsuvelVersionAttribute( numericAttribute ) )");
-    HV_RETURN_ON_FAILURE(addAttribute(InputStackAttribute = CreateInputStackAttribute(messageAttribute)),
-                         "addAttribute( InputStackAttribute = CreateInputStackAttribute( messageAttribute ) )");
-    HV_RETURN_ON_FAILURE(addAttribute(OutputStackAttribute = CreateOutputStackAttribute(messageAttribute)),
-                         "addAttribute( OutputStackAttribute = CreateOutputStackAttribute( messageAttribute ) )");
-
-    // Each further attribute: created (checked as "status"), then added under its member's name.
-    const auto add = [&status](MObject& member, const char* name, MObject created) -> MStatus
-    {
-        HV_RETURN_ON_FAILURE(status, "status");
-        member = created;
-        HV_RETURN_ON_FAILURE(addAttribute(member), std::string("addAttribute( ") + name + " )");
-        return MS::kSuccess;
-    };
-    const Flags hidden{false, true, true};
-    const Flags keyable{true, false, true};
-    const Flags keyableHidden{true, true, true};
-    const Flags plain{false, false, true};
-#define HV_ADD(member, created)                                                                                        \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        const MStatus added_ = add(member, #member, created);                                                          \
-        if (!added_)                                                                                                   \
-        {                                                                                                              \
-            return added_;                                                                                             \
-        }                                                                                                              \
-    } while (false)
-
-    HV_ADD(InputMeshAttribute, CreateTyped(status, "inputMesh", "im", MFnData::kMesh, hidden));
-    HV_ADD(InputMeshName, CreateTyped(status, "inputMeshName", "imn", MFnData::kString, hidden));
-    HV_ADD(InputFaceIndicesAttribute, CreateTyped(status, "inputFaceIndices", "ifi", MFnData::kIntArray, hidden));
-    {
-        MObject distribution;
-        status = CreateDistributionAttribute(distribution);
-        if (!status)
-        {
-            return status;
-        }
-        HV_ADD(RootGenerationMethod, distribution);
-    }
-    HV_ADD(GuideCount, CreateNumber(status, "count", "c", N::kInt, 300, keyable, {0.0, std::nan(""), 1000.0}));
-    HV_ADD(GuidePointCount, CreateNumber(status, "pointCount", "pc", N::kInt, 10, keyable, {2.0, std::nan(""), 50.0}));
-    HV_ADD(GuideLength, CreateNumber(status, "length", "l", N::kFloat, 50.0, keyable, {0.0, std::nan(""), 50.0}));
-    HV_ADD(GuideLengthRandomness, CreateNumber(status, "lengthRandomness", "lr", N::kFloat, 0.2, keyable, {0.0, 1.0}));
-    HV_ADD(RandomSeed, CreateNumber(status, "randomSeed", "rs", N::kInt, 1, keyable, {1.0}));
-    HV_ADD(TopologyBasedOrientation, CreateNumber(status, "topologyBasedOrientation", "tbo", N::kBoolean, 1, keyable));
-    HV_ADD(UseSubSelection, CreateNumber(status, "useSubSelection", "uss", N::kBoolean, 0, keyableHidden));
-    HV_ADD(MaterialID, CreateNumber(status, "materialID", "mid", N::kInt, 0, keyableHidden, {0.0}));
-    HV_ADD(UseMaterialID, CreateNumber(status, "useMaterialID", "umid", N::kBoolean, 0, keyableHidden));
-    HV_ADD(UseFaceInclude, CreateNumber(status, "useFaceInclude", "ufi", N::kBoolean, 0, keyable));
-    HV_ADD(DistributionChannel, CreateNumber(status, "distributionChannel", "dc", N::kInt, 0, keyableHidden, {0.0}));
-    HV_ADD(DistributionMap, CreateColour(status, "distributionMap", "dmp"));
-    HV_ADD(DisplacementMapChannel, CreateNumber(status, "displacementMapChannel", "dmc", N::kInt, 0, keyable, {0.0}));
-    HV_ADD(DisplacementOffset, CreateNumber(status, "displacementOffset", "do", N::kFloat, 0.0, keyable));
-    HV_ADD(DisplacementMap, CreateColour(status, "displacementMap", "dpm"));
-    HV_ADD(DetachAttribute, CreateNumber(status, "detachRoots", "dr", N::kBoolean, 0, plain));
-    HV_ADD(ObjectSpacePositionsAttribute,
-           CreateTyped(status, "objectSpacePositions", "osp", MFnData::kVectorArray, hidden));
-    HV_ADD(ObjectSpaceRotationsAttribute,
-           CreateTyped(status, "objectSpaceRotations", "osr", MFnData::kVectorArray, hidden));
-    HV_ADD(RememberRootPositionsAttribute, CreateNumber(status, "rememberRootPositions", "rrp", N::kBoolean, 0, plain));
-    HV_ADD(CachedRootFacesAttribute, CreateTyped(status, "cachedRootFaces", "crf", MFnData::kIntArray, hidden));
-    HV_ADD(CachedRootCoordinatesAttribute,
-           CreateTyped(status, "cachedRootCoordinates", "crc", MFnData::kVectorArray, hidden));
-    HV_ADD(CachedRootRotationsAttribute,
-           CreateTyped(status, "cachedRootRotations", "crr", MFnData::kFloatArray, hidden));
-    HV_ADD(CachedStrandIdsAttribute, CreateTyped(status, "cachedStrandIds", "csi", MFnData::kIntArray, hidden));
-    HV_ADD(CachedRootFacesAttributeV1, CreateElementArray(status, "cachedRootFaces_v1", "crfv1", N::kInt, -1));
-    HV_ADD(CachedRootCoordinatesAttributeV1,
-           CreateElementArray(status, "cachedRootCoordinates_v1", "crcv1", N::k3Double, 0.0));
-    HV_ADD(CachedRootRotationsAttributeV1,
-           CreateElementArray(status, "cachedRootRotations_v1", "crrv1", N::kFloat, 0.0));
-    HV_ADD(ForceSequentialStrandIdsAttribute,
-           CreateNumber(status, "forceSequentialStrandIds", "fssi", N::kBoolean, 0, plain));
-#undef HV_ADD
-    HV_RETURN_ON_FAILURE(addAttribute(OutputGuidesAttribute = CreateOutputGuidesAttribute(typedAttribute)),
-                         "addAttribute( OutputGuidesAttribute = CreateOutputGuidesAttribute( typedAttribute ) )");
-
-    const std::pair<const MObject*, const char*> affecting[] = {
-        {&InputMeshAttribute, "InputMeshAttribute"},
-        {&GuidePointCount, "GuidePointCount"},
-        {&GuideLengthRandomness, "GuideLengthRandomness"},
-        {&GuideLength, "GuideLength"},
-        {&TopologyBasedOrientation, "TopologyBasedOrientation"},
-        {&DisplacementOffset, "DisplacementOffset"},
-        {&DisplacementMapChannel, "DisplacementMapChannel"},
-        {&DisplacementMap, "DisplacementMap"},
-        {&DetachAttribute, "DetachAttribute"},
-        {&ForceSequentialStrandIdsAttribute, "ForceSequentialStrandIdsAttribute"},
-    };
-    for (const auto& [attribute, name] : affecting)
-    {
-        HV_RETURN_ON_FAILURE(attributeAffects(*attribute, OutputGuidesAttribute),
-                             std::string("attributeAffects( ") + name + ", OutputGuidesAttribute )");
-    }
-
-    std::map<std::int32_t, MObject> parameters = {
-        {GuidesFromMeshGenerator::Parameter_Distribution, RootGenerationMethod},
-        {GuidesFromMeshGenerator::Parameter_Count, GuideCount},
-        {GuidesFromMeshGenerator::Parameter_Length, GuideLength},
-        {GuidesFromMeshGenerator::Parameter_LengthRandomness, GuideLengthRandomness},
-        {GuidesFromMeshGenerator::Parameter_PointCount, GuidePointCount},
-        {GuidesFromMeshGenerator::Parameter_RandomSeed, RandomSeed},
-        {GuidesFromMeshGenerator::Parameter_TopologyBasedOrientation, TopologyBasedOrientation},
-        {GuidesFromMeshGenerator::Parameter_DetachRoots, DetachAttribute},
-        {GuidesFromMeshGenerator::Parameter_DetachedRootPositions, ObjectSpacePositionsAttribute},
-        {GuidesFromMeshGenerator::Parameter_DetachedRootDirections, ObjectSpaceRotationsAttribute},
-        {GuidesFromMeshGenerator::Parameter_RememberRoots, RememberRootPositionsAttribute},
-    };
-    parameterAttributes_.swap(parameters);
-    return MS::kSuccess;
+    return AddAttributeTable(Attributes, &parameterAttributes_);
 }
 
 const std::map<std::string, int>& GuidesFromMeshNode::GetParameterIndexMap() const

@@ -58,211 +58,18 @@ namespace
 
 using SN = HairFromMeshStripsNode;
 
-/// Makes the attribute an array of unordered, hidden, unreadable elements.
-void MakeHiddenInputArray(MFnAttribute& fn)
+/// An array of unordered, hidden, unreadable elements, one per strip mesh.
+AttributeRow PerStripRow(AttributeRow row)
 {
-    fn.setArray(true);
-    fn.setHidden(true);
-    fn.setReadable(false);
-    fn.setIndexMatters(false);
+    return row.Array().Hidden().NotReadable().Off(AttributeFlag::IndexMatters);
 }
 
-MStatus AddDistributionEnum(MObject& attribute, const char* longName, const char* shortName, bool array,
-                            const char* addText)
+AttributeRow DistributionRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
 {
-    MFnEnumAttribute fn;
-    MStatus status;
-    attribute = fn.create(longName, shortName, short(Generator::Random), &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(fn.addField("Vertex", short(Generator::PerVertex)), "enumAttribute.addField( \"Vertex\" )");
-    HV_RETURN_ON_FAILURE(fn.addField("Uniform", short(Generator::Uniform)), "enumAttribute.addField( \"Uniform\" )");
-    HV_RETURN_ON_FAILURE(fn.addField("Random", short(Generator::Random)), "enumAttribute.addField( \"Random\" )");
-    if (array)
-    {
-        MakeHiddenInputArray(fn);
-    }
-    else
-    {
-        fn.setKeyable(true);
-    }
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), addText);
-    return MS::kSuccess;
-}
-
-MStatus AddStripInputs()
-{
-    MFnMessageAttribute message;
-    MFnTypedAttribute typed;
-    MFnNumericAttribute numeric;
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::InputStackAttribute = CreateInputStackAttribute(message)),
-                         "addAttribute( InputStackAttribute )");
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::OutputStackAttribute = CreateOutputStackAttribute(message)),
-                         "addAttribute( OutputStackAttribute )");
-    MStatus status;
-    SN::InputMeshAttribute = typed.create("inputMesh", "im", MFnData::kMesh, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    MakeHiddenInputArray(typed);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::InputMeshAttribute), "addAttribute( InputMeshAttribute )");
-
-    SN::StripCountOverride = numeric.create("stripCountOverride", "sco", MFnNumericData::kInt, 100, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    numeric.setMin(1);
-    numeric.setSoftMax(1000);
-    MakeHiddenInputArray(numeric);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::StripCountOverride), "addAttribute( StripCountOverride )");
-    status = AddDistributionEnum(SN::StripDistributionMethodOverride, "stripDistributionMethodOverride", "sdo", true,
-                                 "addAttribute( StripDistributionMethodOverride )");
-    if (!status)
-    {
-        return status;
-    }
-    SN::StripVolumeOverride = numeric.create("stripVolumeOverride", "svo", MFnNumericData::kFloat, 0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    numeric.setMin(0);
-    numeric.setSoftMax(100);
-    MakeHiddenInputArray(numeric);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::StripVolumeOverride), "addAttribute( StripVolumeOverride )");
-    SN::StripGroupOverride = numeric.create("stripGroupOverride", "sgo", MFnNumericData::kInt, 0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    numeric.setMin(0);
-    numeric.setSoftMax(100);
-    MakeHiddenInputArray(numeric);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::StripGroupOverride), "addAttribute( StripGroupOverride )");
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::OutputHairAttribute = CreateOutputHairAttribute(typed)),
-                         "addAttribute( OutputHairAttribute )");
-    return MS::kSuccess;
-}
-
-MStatus AddSettings()
-{
-    MFnNumericAttribute numeric;
-    constexpr auto Float = MFnNumericData::kFloat;
-    constexpr auto Int = MFnNumericData::kInt;
-    constexpr auto Bool = MFnNumericData::kBoolean;
-    const auto add = [&](const NumericAttributeRow& row)
-    { return [&numeric, row] { return AddNumericAttribute(numeric, row); }; };
-    return RunSetUpSteps({
-        []
-        {
-            return AddDistributionEnum(SN::DistributionMethodAttribute, "distribution", "d", false,
-                                       "addAttribute( DistributionMethodAttribute )");
-        },
-        add({&SN::HairsPerStripCountAttribute,
-             "hairsPerStrip",
-             "hc",
-             Int,
-             100,
-             "addAttribute( HairsPerStripCountAttribute )",
-             true,
-             1.0,
-             {},
-             {},
-             1000.0}),
-        add({&SN::ViewPercentageAttribute, "viewPercentage", "vp", Int, 10, "addAttribute( ViewPercentageAttribute )",
-             false, 0.0, 100.0}),
-        add({&SN::PointsPerStrandCountAttribute,
-             "pointsPerStrand",
-             "pc",
-             Int,
-             5,
-             "addAttribute( PointsPerStrandCountAttribute )",
-             true,
-             2.0,
-             {},
-             {},
-             50.0}),
-        add({&SN::VolumeAttribute,
-             "volume",
-             "v",
-             Float,
-             0,
-             "addAttribute( VolumeAttribute )",
-             true,
-             0.0,
-             {},
-             {},
-             100.0}),
-        add({&SN::VolumeNormalBiasAttribute, "volumeNormalBias", "vnb", Float, 0,
-             "addAttribute( VolumeNormalBiasAttribute )", true, -1.0, 1.0}),
-        [] {
-            return AddCurveRampAttribute(SN::VolumeRampAttribute, "volumeRamp", "vr",
-                                         "addAttribute( VolumeRampAttribute )");
-        },
-        add({&SN::RandomSeedAttribute,
-             "randomSeed",
-             "rs",
-             Int,
-             1,
-             "addAttribute( RandomSeedAttribute )",
-             true,
-             1.0,
-             {},
-             {},
-             100.0}),
-        add({&SN::AddStripIdChannelAttribute, "addStripIdChannel", "asidc", Bool, 0,
-             "addAttribute( AddStripIdChannelAttribute )", true}),
-        add({&SN::InheritTextureCoordinatesFromStripsAttribute, "inheritTextureCoordinatesFromStrips", "itc", Bool, 1,
-             "addAttribute( InheritTextureCoordinatesFromStripsAttribute )", true}),
-        []
-        {
-            MFnTypedAttribute typed;
-            MStatus status;
-            SN::RootBoundaryIndicesAttribute =
-                typed.create("rootBoundaryIndices", "rbi", MFnData::kIntArray, MObject::kNullObj, &status);
-            HV_RETURN_ON_FAILURE(status, "status");
-            typed.setHidden(true);
-            typed.setStorable(true);
-            HV_RETURN_ON_FAILURE(MPxNode::addAttribute(SN::RootBoundaryIndicesAttribute),
-                                 "addAttribute( RootBoundaryIndicesAttribute )");
-            return MStatus(MS::kSuccess);
-        },
-        [&]
-        {
-            MStatus status =
-                AddNumericAttribute(numeric, {&SN::IsUsingRenderCountAttribute, "isUsingRenderCount", "iurc", Bool, 0,
-                                              "addAttribute( IsUsingRenderCountAttribute )"});
-            numeric.setHidden(true);
-            return status;
-        },
-        add({&SN::UsePerStripStrandGroupsAttribute, "usePerStripStrandGroups", "ussg", Bool, 0,
-             "addAttribute( UsePerStripStrandGroupsAttribute )"}),
-    });
-}
-
-MStatus DeclareStripDependencies()
-{
-    const struct
-    {
-        const MObject* attribute;
-        const char* text;
-    } affects[] = {
-        {&SN::InputMeshAttribute, "attributeAffects( InputMeshAttribute, OutputHairAttribute )"},
-        {&SN::DistributionMethodAttribute, "attributeAffects( DistributionMethodAttribute, OutputHairAttribute )"},
-        {&SN::HairsPerStripCountAttribute, "attributeAffects( HairsPerStripCountAttribute, OutputHairAttribute )"},
-        {&SN::ViewPercentageAttribute, "attributeAffects( ViewPercentageAttribute, OutputHairAttribute )"},
-        {&SN::PointsPerStrandCountAttribute, "attributeAffects( PointsPerStrandCountAttribute, OutputHairAttribute )"},
-        {&SN::VolumeAttribute, "attributeAffects( VolumeAttribute, OutputHairAttribute )"},
-        {&SN::VolumeNormalBiasAttribute, "attributeAffects( VolumeNormalBiasAttribute, OutputHairAttribute )"},
-        {&SN::VolumeRampAttribute, "attributeAffects( VolumeRampAttribute, OutputHairAttribute )"},
-        {&SN::RandomSeedAttribute, "attributeAffects( RandomSeedAttribute, OutputHairAttribute )"},
-        {&SN::InheritTextureCoordinatesFromStripsAttribute,
-         "attributeAffects( InheritTextureCoordinatesFromStripsAttribute, OutputHairAttribute )"},
-        {&SN::IsUsingRenderCountAttribute, "attributeAffects( IsUsingRenderCountAttribute, OutputHairAttribute )"},
-        {&SN::RootBoundaryIndicesAttribute, "attributeAffects( RootBoundaryIndicesAttribute, OutputHairAttribute )"},
-        {&SN::StripCountOverride, "attributeAffects( StripCountOverride, OutputHairAttribute )"},
-        {&SN::StripDistributionMethodOverride,
-         "attributeAffects( StripDistributionMethodOverride, OutputHairAttribute )"},
-        {&SN::StripVolumeOverride, "attributeAffects( StripVolumeOverride, OutputHairAttribute )"},
-        {&SN::StripGroupOverride, "attributeAffects( StripGroupOverride, OutputHairAttribute )"},
-        {&SN::UsePerStripStrandGroupsAttribute,
-         "attributeAffects( UsePerStripStrandGroupsAttribute, OutputHairAttribute )"},
-        {&SN::AddStripIdChannelAttribute, "attributeAffects( AddStripIdChannelAttribute, OutputHairAttribute )"},
-    };
-    for (const auto& entry : affects)
-    {
-        HV_RETURN_ON_FAILURE(MPxNode::attributeAffects(*entry.attribute, SN::OutputHairAttribute), entry.text);
-    }
-    return MS::kSuccess;
+    return EnumRow(handle, handleText, longName, shortName, short(Generator::Random),
+                   {{"Vertex", short(Generator::PerVertex), "enumAttribute.addField( \"Vertex\" )"},
+                    {"Uniform", short(Generator::Uniform), "enumAttribute.addField( \"Uniform\" )"},
+                    {"Random", short(Generator::Random), "enumAttribute.addField( \"Random\" )"}});
 }
 
 /// The mesh to take strips from: the smooth preview of the element's source shape when it shows one (made in
@@ -321,14 +128,61 @@ void* HairFromMeshStripsNode::Create()
     return new HairFromMeshStripsNode();
 }
 
+const AttributeTable HairFromMeshStripsNode::Attributes = {
+    {
+        InputStackRow(HV_HANDLE(InputStackAttribute)).AffectsNothing(),
+        OutputStackRow(HV_HANDLE(OutputStackAttribute)).AffectsNothing(),
+        PerStripRow(TypedRow(HV_HANDLE(InputMeshAttribute), "inputMesh", "im", MFnData::kMesh)),
+        PerStripRow(NumericRow(HV_HANDLE(StripCountOverride), "stripCountOverride", "sco", MFnNumericData::kInt, 100.0)
+                        .Min(1.0)
+                        .SoftMax(1000.0)),
+        PerStripRow(
+            DistributionRow(HV_HANDLE(StripDistributionMethodOverride), "stripDistributionMethodOverride", "sdo")),
+        PerStripRow(
+            NumericRow(HV_HANDLE(StripVolumeOverride), "stripVolumeOverride", "svo", MFnNumericData::kFloat, 0.0)
+                .Min(0.0)
+                .SoftMax(100.0)),
+        PerStripRow(NumericRow(HV_HANDLE(StripGroupOverride), "stripGroupOverride", "sgo", MFnNumericData::kInt, 0.0)
+                        .Min(0.0)
+                        .SoftMax(100.0)),
+        OutputHairRow(HV_HANDLE(OutputHairAttribute)).AffectsNothing(),
+        DistributionRow(HV_HANDLE(DistributionMethodAttribute), "distribution", "d").Keyable(),
+        NumericRow(HV_HANDLE(HairsPerStripCountAttribute), "hairsPerStrip", "hc", MFnNumericData::kInt, 100.0)
+            .Keyable()
+            .Min(1.0)
+            .SoftMax(1000.0),
+        NumericRow(HV_HANDLE(ViewPercentageAttribute), "viewPercentage", "vp", MFnNumericData::kInt, 10.0)
+            .Range(0.0, 100.0),
+        NumericRow(HV_HANDLE(PointsPerStrandCountAttribute), "pointsPerStrand", "pc", MFnNumericData::kInt, 5.0)
+            .Keyable()
+            .Min(2.0)
+            .SoftMax(50.0),
+        NumericRow(HV_HANDLE(VolumeAttribute), "volume", "v", MFnNumericData::kFloat, 0.0)
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(100.0),
+        NumericRow(HV_HANDLE(VolumeNormalBiasAttribute), "volumeNormalBias", "vnb", MFnNumericData::kFloat, 0.0)
+            .Keyable()
+            .Range(-1.0, 1.0),
+        CurveRampRow(HV_HANDLE(VolumeRampAttribute), "volumeRamp", "vr"),
+        NumericRow(HV_HANDLE(RandomSeedAttribute), "randomSeed", "rs", MFnNumericData::kInt, 1.0)
+            .Keyable()
+            .Min(1.0)
+            .SoftMax(100.0),
+        SwitchRow(HV_HANDLE(AddStripIdChannelAttribute), "addStripIdChannel", "asidc", false).Keyable(),
+        SwitchRow(HV_HANDLE(InheritTextureCoordinatesFromStripsAttribute), "inheritTextureCoordinatesFromStrips", "itc",
+                  true)
+            .Keyable(),
+        TypedRow(HV_HANDLE(RootBoundaryIndicesAttribute), "rootBoundaryIndices", "rbi", MFnData::kIntArray).Hidden(),
+        SwitchRow(HV_HANDLE(IsUsingRenderCountAttribute), "isUsingRenderCount", "iurc", false).Hidden(),
+        SwitchRow(HV_HANDLE(UsePerStripStrandGroupsAttribute), "usePerStripStrandGroups", "ussg", false),
+    },
+    nullptr,
+    {&OutputHairAttribute}};
+
 MStatus HairFromMeshStripsNode::Initialize()
 {
-    MStatus status;
-    if (!(status = AddStripInputs()) || !(status = AddSettings()))
-    {
-        return status;
-    }
-    return DeclareStripDependencies();
+    return AddAttributeTable(Attributes, nullptr);
 }
 
 void HairFromMeshStripsNode::postConstructor()

@@ -4,6 +4,7 @@
 // strip. The mesh-strip tools select strips and turn their root edges through it.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/IHairOperator.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampAttributeFunction.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Tools/Contexts/ISubSelectableNode.h"
@@ -31,6 +32,7 @@ public:
     static constexpr const char* TypeName = "HairFromMeshStripsNode";
 
     /// Queues the installation of the render callbacks, then makes a node.
+    static const AttributeTable Attributes;
     static void* Create();
     /// Creates the attributes and their dependencies; the first failed step is reported and returned.
     static MStatus Initialize();

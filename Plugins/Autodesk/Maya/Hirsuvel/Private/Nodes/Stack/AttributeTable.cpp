@@ -165,6 +165,20 @@ MStatus CreateNumericOfRow(const ResolvedRow& r, MObject& attribute)
     return MS::kSuccess;
 }
 
+MStatus CreateColourOfRow(const ResolvedRow& r, MObject& attribute)
+{
+    MFnNumericAttribute numeric;
+    MStatus status;
+    attribute = numeric.createColor(r.longName.c_str(), r.row->shortName.c_str(), &status);
+    if (!status)
+    {
+        return ReportCreated(status);
+    }
+    numeric.setDefault(1.0f, 1.0f, 1.0f);
+    numeric.setUsedAsColor(true);
+    return MS::kSuccess;
+}
+
 MStatus CreateAngleOfRow(const ResolvedRow& r, MObject& attribute)
 {
     MFnUnitAttribute unit;
@@ -299,6 +313,8 @@ MStatus CreateOfRowKind(const ResolvedRow& r, const Core::ParameterContainerDefi
         return CreateCompoundOfRow(r, definition, attribute);
     case AttributeRow::Kind::Angle:
         return CreateAngleOfRow(r, attribute);
+    case AttributeRow::Kind::Colour:
+        return CreateColourOfRow(r, attribute);
     case AttributeRow::Kind::Made:
         attribute = r.row->make();
         return ReportCreated(attribute.isNull() ? MS::kFailure : MS::kSuccess);
@@ -545,6 +561,12 @@ AttributeRow CompoundRow(MObject& handle, std::string handleText, std::string lo
         MakeRow(AttributeRow::Kind::Compound, handle, std::move(handleText), std::move(longName), std::move(shortName));
     row.children = std::move(children);
     return row;
+}
+
+AttributeRow ColourRow(MObject& handle, std::string handleText, std::string longName, std::string shortName)
+{
+    return MakeRow(AttributeRow::Kind::Colour, handle, std::move(handleText), std::move(longName),
+                   std::move(shortName));
 }
 
 AttributeRow AngleRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,

@@ -97,6 +97,8 @@ struct AttributeRow
         /// A keyable colour of three floats at (1, 1, 1) (or the row's Default), as InitializeMapAttribute makes it.
         Map,
         Compound,
+        /// A colour of three floats (children R, G and B) at (1, 1, 1), used as a colour.
+        Colour,
         /// An angle (a unit attribute), default and limits in radians.
         Angle,
         /// Made by a function of the plug-in's own (the stack's shared ports and inputs).
@@ -207,6 +209,8 @@ AttributeRow CurveRampRow(MObject& handle, std::string handleText, std::string l
 AttributeRow MapRow(MObject& handle, std::string handleText, std::string longName, std::string shortName);
 AttributeRow CompoundRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                          std::vector<AttributeRow> children);
+/// A colour at white (MFnNumericAttribute::createColor), used as a colour.
+AttributeRow ColourRow(MObject& handle, std::string handleText, std::string longName, std::string shortName);
 /// An angle of the default, in radians; its limits are set in radians too.
 AttributeRow AngleRow(MObject& handle, std::string handleText, std::string longName, std::string shortName,
                       double defaultRadians);
