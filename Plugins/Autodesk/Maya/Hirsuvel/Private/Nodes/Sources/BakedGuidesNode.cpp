@@ -27,50 +27,23 @@ void* BakedGuidesNode::Create()
     return new BakedGuidesNode();
 }
 
+const AttributeTable BakedGuidesNode::Attributes = {
+    {
+        InputStackRow(HV_HANDLE(InputStackAttribute)).AffectsNothing(),
+        OutputStackRow(HV_HANDLE(OutputStackAttribute)).AffectsNothing(),
+        InputGuidesRow(HV_HANDLE(InputGuidesAttribute), true).AffectsNothing(),
+        DistributionMeshRow(HV_HANDLE(DistributionMeshAttribute)),
+        SwitchRow(HV_HANDLE(TopologyBasedOrientationAttribute), "topologyBasedOrientation", "tbo", true).Keyable(),
+        BakedHairFiles::PathRow(HV_HANDLE(SourceFilePathAttribute), "sourceFilePath", "sfp"),
+        BakedHairFiles::WasLoadedRow(HV_HANDLE(WasFileLoadedAttribute)),
+        OutputGuidesRow(HV_HANDLE(OutputGuidesAttribute)).AffectsNothing(),
+    },
+    nullptr,
+    {&OutputGuidesAttribute}};
+
 MStatus BakedGuidesNode::Initialize()
 {
-    MFnMessageAttribute messageAttribute;
-    MFnTypedAttribute typedAttribute;
-    MFnNumericAttribute numericAttribute;
-    MStatus status;
-    const auto step = [&status](const MStatus& result, const char* text)
-    {
-        status = ZANTIV_CHECK_MSTATUS_TEXT(result, text);
-        return bool(status);
-    };
-    TopologyBasedOrientationAttribute =
-        numericAttribute.create("topologyBasedOrientation", "tbo", MFnNumericData::kBoolean, 1);
-    numericAttribute.setKeyable(true);
-    const bool added =
-        step(addAttribute(InputStackAttribute = CreateInputStackAttribute(messageAttribute)),
-             "addAttribute( InputStackAttribute )") &&
-        step(addAttribute(OutputStackAttribute = CreateOutputStackAttribute(messageAttribute)),
-             "addAttribute( OutputStackAttribute )") &&
-        step(addAttribute(InputGuidesAttribute = CreateInputGuidesAttribute(typedAttribute, true)),
-             "addAttribute( InputGuidesAttribute )") &&
-        step(addAttribute(DistributionMeshAttribute = CreateDistributionMeshAttribute(typedAttribute)),
-             "addAttribute( DistributionMeshAttribute )") &&
-        step(addAttribute(TopologyBasedOrientationAttribute), "addAttribute( TopologyBasedOrientationAttribute )") &&
-        step(addAttribute(SourceFilePathAttribute =
-                              BakedHairFiles::CreatePathAttribute(typedAttribute, "sourceFilePath", "sfp")),
-             "addAttribute( SourceFilePathAttribute )") &&
-        step(addAttribute(WasFileLoadedAttribute = BakedHairFiles::CreateWasLoadedAttribute(numericAttribute)),
-             "addAttribute( WasFileLoadedAttribute )") &&
-        step(addAttribute(OutputGuidesAttribute = CreateOutputGuidesAttribute(typedAttribute)),
-             "addAttribute( OutputGuidesAttribute )");
-    if (!added)
-    {
-        return status;
-    }
-    for (const MObject* input : {&DistributionMeshAttribute, &TopologyBasedOrientationAttribute,
-                                 &SourceFilePathAttribute, &WasFileLoadedAttribute})
-    {
-        if (!step(attributeAffects(*input, OutputGuidesAttribute), "attributeAffects( input, OutputGuidesAttribute )"))
-        {
-            return status;
-        }
-    }
-    return MS::kSuccess;
+    return AddAttributeTable(Attributes, nullptr);
 }
 
 MStatus BakedGuidesNode::compute(const MPlug& plug, MDataBlock& block)

@@ -33,6 +33,7 @@ public:
     static MObject WasFileLoadedAttribute;
     static MObject OutputGuidesAttribute;
 
+    static const AttributeTable Attributes;
     static void* Create();
     /// Adds the attributes in their order with their dependencies; the first failed step is reported with its
     /// expression and Maya's error and its status returned.

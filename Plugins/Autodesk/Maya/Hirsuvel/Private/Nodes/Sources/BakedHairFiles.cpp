@@ -62,22 +62,18 @@ std::shared_ptr<Hair> BakedHairFiles::LoadAll(const std::vector<std::wstring>& p
     return hair;
 }
 
-MObject BakedHairFiles::CreatePathAttribute(MFnTypedAttribute& fn, const char* longName, const char* shortName)
+AttributeRow BakedHairFiles::PathRow(MObject& handle, const char* handleText, const char* longName,
+                                     const char* shortName)
 {
-    MFnStringData empty;
-    MObject attribute = fn.create(longName, shortName, MFnData::kString, empty.create(""));
-    fn.setHidden(true);
-    fn.setInternal(true);
-    return attribute;
+    return StringRow(handle, handleText, longName, shortName)
+        .DefaultData(StringData(""))
+        .Hidden()
+        .On(AttributeFlag::Internal);
 }
 
-MObject BakedHairFiles::CreateWasLoadedAttribute(MFnNumericAttribute& fn)
+AttributeRow BakedHairFiles::WasLoadedRow(MObject& handle, const char* handleText)
 {
-    MObject attribute = fn.create("wasFileLoaded", "wfl", MFnNumericData::kBoolean, 0);
-    fn.setStorable(false);
-    fn.setKeyable(false);
-    fn.setHidden(true);
-    return attribute;
+    return NumericRow(handle, handleText, "wasFileLoaded", "wfl", MFnNumericData::kBoolean, 0.0).NotStorable().Hidden();
 }
 
 void BakedHairFiles::MarkLoaded(const MObject& node, const MObject& wasLoaded, bool& loading)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
 
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
@@ -29,11 +30,11 @@ public:
     /// Lets the next Load try every list again (the node's paths changed).
     void Forget() { failedPaths_.clear(); }
 
-    /// A hidden, internal string attribute naming a file (empty by default).
-    static MObject CreatePathAttribute(MFnTypedAttribute& fn, const char* longName, const char* shortName);
-    /// "wasFileLoaded" / "wfl": a hidden bool, false, neither storable nor keyable, so that a reopened scene loads
-    /// its files again.
-    static MObject CreateWasLoadedAttribute(MFnNumericAttribute& fn);
+    /// The row of a hidden, internal string attribute naming a file (empty by default).
+    static AttributeRow PathRow(MObject& handle, const char* handleText, const char* longName, const char* shortName);
+    /// The row of "wasFileLoaded" / "wfl": a hidden bool, false, not storable, so that a reopened scene loads its
+    /// files again.
+    static AttributeRow WasLoadedRow(MObject& handle, const char* handleText);
     /// Sets node's wasLoaded attribute to true from inside its compute; loading is set meanwhile, so that the
     /// compute this starts returns at once.
     static void MarkLoaded(const MObject& node, const MObject& wasLoaded, bool& loading);

@@ -37,17 +37,6 @@ GroundStrandsPorts BakedHairNode::GroundPorts;
 namespace
 {
 
-MObject CreateRate(MFnNumericAttribute& fn, const char* longName, const char* shortName, float value)
-{
-    MObject attribute = fn.create(longName, shortName, MFnNumericData::kFloat, value);
-    fn.setMin(0.0);
-    fn.setMax(1.0);
-    fn.setStorable(true);
-    fn.setKeyable(false);
-    fn.setHidden(true);
-    return attribute;
-}
-
 bool IsSourcePath(const MPlug& plug)
 {
     for (const MObject& attribute : BakedHairNode::SourceFilePathAttributes)
@@ -75,100 +64,54 @@ void* BakedHairNode::Create()
     return new BakedHairNode();
 }
 
+namespace
+{
+
+/// A hidden rate from 0 to 1 at which strands are shown; read when drawing, so it dirties nothing.
+AttributeRow VisibilityRateRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                               double value)
+{
+    return NumericRow(handle, handleText, longName, shortName, MFnNumericData::kFloat, value)
+        .Range(0.0, 1.0)
+        .Hidden()
+        .AffectsNothing();
+}
+
+} // namespace
+
+const AttributeTable BakedHairNode::Attributes = {
+    {
+        InputStackRow(HV_HANDLE(InputStackAttribute)).AffectsNothing(),
+        OutputStackRow(HV_HANDLE(OutputStackAttribute)).AffectsNothing(),
+        InputHairRow(HV_HANDLE(InputRenderHairAttribute), true, "inputRenderHair", "inrh").AffectsNothing(),
+        OutputHairRow(HV_HANDLE(OutputHairAttribute)).AffectsNothing(),
+        NumericRow(HV_HANDLE(DisplayFractionAttribute), "displayFraction", "df", MFnNumericData::kFloat, 0.1)
+            .Range(0.0, 1.0)
+            .Keyable(),
+        BakedHairFiles::PathRow(HV_HANDLE(SourceFilePathAttributes[0]), "sourceFilePath", "sfp"),
+        BakedHairFiles::PathRow(HV_HANDLE(SourceFilePathAttributes[1]), "sourceFilePath2", "sfp2"),
+        BakedHairFiles::PathRow(HV_HANDLE(SourceFilePathAttributes[2]), "sourceFilePath3", "sfp3"),
+        BakedHairFiles::PathRow(HV_HANDLE(SourceFilePathAttributes[3]), "sourceFilePath4", "sfp4"),
+        BakedHairFiles::PathRow(HV_HANDLE(SourceFilePathAttributes[4]), "sourceFilePath5", "sfp5"),
+        BakedHairFiles::WasLoadedRow(HV_HANDLE(WasFileLoadedAttribute)),
+        SwitchRow(HV_HANDLE(EvalRenderGeometryAttribute), "evalRenderGeometry", "re_geo", false)
+            .NotStorable()
+            .Hidden()
+            .On(AttributeFlag::Internal),
+        TypedRow(HV_HANDLE(IsolatedStrandIdsAttribute), "isolatedStrandIds", "iso_ids", MFnData::kIntArray)
+            .Hidden()
+            .On(AttributeFlag::Internal),
+        VisibilityRateRow(HV_HANDLE(IsolatedVisibilityRateAttribute), "isolatedVisibilityRate", "iso_ivr", 1.0),
+        VisibilityRateRow(HV_HANDLE(CulledVisibilityRateAttribute), "culledVisibilityRate", "iso_cvr", 0.0),
+        ColourRow(HV_HANDLE(DisplacementMultiplierAttribute), "displacementMultiplier", "dsmp").Keyable(),
+    },
+    nullptr,
+    {&OutputHairAttribute}};
+
 MStatus BakedHairNode::Initialize()
 {
-    MFnMessageAttribute message;
-    MFnTypedAttribute typed;
-    MFnNumericAttribute numeric;
-    MStatus status;
-    const auto add = [&status](MObject& attribute, const MObject& created, const char* text)
-    {
-        attribute = created;
-        status = ZANTIV_CHECK_MSTATUS_TEXT(addAttribute(attribute), text);
-        return bool(status);
-    };
-    static const char* const pathNames[SourcePathCount][2] = {{"sourceFilePath", "sfp"},
-                                                              {"sourceFilePath2", "sfp2"},
-                                                              {"sourceFilePath3", "sfp3"},
-                                                              {"sourceFilePath4", "sfp4"},
-                                                              {"sourceFilePath5", "sfp5"}};
-    bool added =
-        add(InputStackAttribute, CreateInputStackAttribute(message), "addAttribute( InputStackAttribute )") &&
-        add(OutputStackAttribute, CreateOutputStackAttribute(message), "addAttribute( OutputStackAttribute )") &&
-        add(InputRenderHairAttribute, CreateInputHairAttribute(typed, true, "inputRenderHair", "inrh"),
-            "addAttribute( InputRenderHairAttribute )") &&
-        add(OutputHairAttribute, CreateOutputHairAttribute(typed), "addAttribute( OutputHairAttribute )");
-    if (added)
-    {
-        MObject fraction = numeric.create("displayFraction", "df", MFnNumericData::kFloat, 0.1);
-        numeric.setMin(0.0);
-        numeric.setMax(1.0);
-        numeric.setStorable(true);
-        numeric.setKeyable(true);
-        added = add(DisplayFractionAttribute, fraction, "addAttribute( DisplayFractionAttribute )");
-    }
-    for (int i = 0; added && i < SourcePathCount; ++i)
-    {
-        added = add(SourceFilePathAttributes[i],
-                    BakedHairFiles::CreatePathAttribute(typed, pathNames[i][0], pathNames[i][1]),
-                    "addAttribute( SourceFilePathAttribute )");
-    }
-    added = added && add(WasFileLoadedAttribute, BakedHairFiles::CreateWasLoadedAttribute(numeric),
-                         "addAttribute( WasFileLoadedAttribute )");
-    if (added)
-    {
-        MObject request = numeric.create("evalRenderGeometry", "re_geo", MFnNumericData::kBoolean, 0);
-        numeric.setStorable(false);
-        numeric.setKeyable(false);
-        numeric.setHidden(true);
-        numeric.setInternal(true);
-        added = add(EvalRenderGeometryAttribute, request, "addAttribute( EvalRenderGeometryAttribute )");
-    }
-    if (added)
-    {
-        MObject ids = typed.create("isolatedStrandIds", "iso_ids", MFnData::kIntArray);
-        typed.setStorable(true);
-        typed.setKeyable(false);
-        typed.setHidden(true);
-        typed.setInternal(true);
-        added = add(IsolatedStrandIdsAttribute, ids, "addAttribute( IsolatedStrandIdsAttribute )") &&
-                add(IsolatedVisibilityRateAttribute, CreateRate(numeric, "isolatedVisibilityRate", "iso_ivr", 1.0f),
-                    "addAttribute( IsolatedVisibilityRateAttribute )") &&
-                add(CulledVisibilityRateAttribute, CreateRate(numeric, "culledVisibilityRate", "iso_cvr", 0.0f),
-                    "addAttribute( CulledVisibilityRateAttribute )");
-    }
-    if (added)
-    {
-        MObject multiplier = numeric.createColor("displacementMultiplier", "dsmp");
-        numeric.setDefault(1.0f, 1.0f, 1.0f);
-        numeric.setKeyable(true);
-        added = add(DisplacementMultiplierAttribute, multiplier, "addAttribute( DisplacementMultiplierAttribute )");
-    }
-    if (!added)
-    {
-        return status;
-    }
-    if (!(status = GroundStrandsPorts::Initialize(GroundPorts, OutputHairAttribute)))
-    {
-        return status;
-    }
-    std::vector<const MObject*> inputs = {&DisplayFractionAttribute, &WasFileLoadedAttribute,
-                                          &EvalRenderGeometryAttribute, &IsolatedStrandIdsAttribute,
-                                          &DisplacementMultiplierAttribute};
-    for (const MObject& path : SourceFilePathAttributes)
-    {
-        inputs.push_back(&path);
-    }
-    for (const MObject* input : inputs)
-    {
-        status = ZANTIV_CHECK_MSTATUS_TEXT(attributeAffects(*input, OutputHairAttribute),
-                                           "attributeAffects( input, OutputHairAttribute )");
-        if (!status)
-        {
-            return status;
-        }
-    }
-    return MS::kSuccess;
+    const MStatus status = AddAttributeTable(Attributes, nullptr);
+    return status ? GroundStrandsPorts::Initialize(GroundPorts, OutputHairAttribute) : status;
 }
 
 MStatus BakedHairNode::compute(const MPlug& plug, MDataBlock& block)

@@ -52,6 +52,7 @@ public:
     ~BakedHairNode() override;
 
     /// Installs the render callbacks, then makes the node.
+    static const AttributeTable Attributes;
     static void* Create();
     /// Adds the attributes in their order with their dependencies; the first failed step is reported with its
     /// expression and Maya's error and its status returned.

@@ -80,87 +80,36 @@ void* RenderSettingsNode::Create()
 RenderSettingsNode::RenderSettingsNode() = default;
 RenderSettingsNode::~RenderSettingsNode() = default;
 
+// The node state passes the upstream settings through, so it changes the result too.
+const AttributeTable RenderSettingsNode::Attributes = {
+    {
+        InputStackRow(HV_HANDLE(InputStackAttribute)).AffectsNothing(),
+        OutputStackRow(HV_HANDLE(OutputStackAttribute)).AffectsNothing(),
+        InputRenderSettingsRow(HV_HANDLE(InputRenderSettingsAttribute)),
+        NumericRow(HV_HANDLE(StrandGroupIntegerAttribute), "strandGroup", "sg", MFnNumericData::kInt, 0.0)
+            .Min(0.0)
+            .SoftMax(10.0)
+            .Parameter(2),
+        StringRow(HV_HANDLE(StrandGroupPatternAttribute), "strandGroupPattern", "sgp").Hidden(),
+        NumericRow(HV_HANDLE(RadiusAttribute), "radius", "r", MFnNumericData::kFloat,
+                   Zantiv::Plugins::Hirsuvel::DefaultRenderRadius)
+            .Min(0.0)
+            .SoftMax(1.0)
+            .Keyable()
+            .Parameter(0),
+        CurveRampRow(HV_HANDLE(RadiusRampAttribute), "radiusRamp", "rr").Parameter(1),
+        MapRow(HV_HANDLE(RadiusMultiplierAttribute), "radiusMultiplier", "rmp"),
+        ChannelRow(HV_HANDLE(RadiusChannelAttribute), "radiusChannel", "rc"),
+        OutputRenderSettingsRow(HV_HANDLE(OutputRenderSettingsAttribute)).AffectsNothing(),
+    },
+    nullptr,
+    {&OutputRenderSettingsAttribute},
+    {},
+    {{&MPxNode::state, {&OutputRenderSettingsAttribute}}}};
+
 MStatus RenderSettingsNode::Initialize()
 {
-    MFnMessageAttribute messageAttribute;
-    MFnTypedAttribute typedAttribute;
-    MFnNumericAttribute numericAttribute;
-    MStatus status;
-
-    HV_RETURN_ON_FAILURE(addAttribute(InputStackAttribute = CreateInputStackAttribute(messageAttribute)),
-                         "addAttribute( InputStackAttribute = CreateInputStackAttribute( messageAttribute ) )");
-    HV_RETURN_ON_FAILURE(addAttribute(OutputStackAttribute = CreateOutputStackAttribute(messageAttribute)),
-                         "addAttribute( OutputStackAttribute = CreateOutputStackAttribute( messageAttribute ) )");
-    InputRenderSettingsAttribute = CreateInputRenderSettingsAttribute(typedAttribute);
-    HV_RETURN_ON_FAILURE(addAttribute(InputRenderSettingsAttribute), "addAttribute( InputRenderSettingsAttribute )");
-
-    StrandGroupIntegerAttribute = numericAttribute.create("strandGroup", "sg", MFnNumericData::kInt, 0.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    numericAttribute.setKeyable(false);
-    numericAttribute.setMin(0.0);
-    numericAttribute.setSoftMax(10.0);
-    HV_RETURN_ON_FAILURE(addAttribute(StrandGroupIntegerAttribute), "addAttribute( StrandGroupIntegerAttribute )");
-
-    StrandGroupPatternAttribute =
-        typedAttribute.create("strandGroupPattern", "sgp", MFnData::kString, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typedAttribute.setHidden(true);
-    HV_RETURN_ON_FAILURE(addAttribute(StrandGroupPatternAttribute), "addAttribute( StrandGroupPatternAttribute )");
-
-    RadiusAttribute = numericAttribute.create("radius", "r", MFnNumericData::kFloat,
-                                              Zantiv::Plugins::Hirsuvel::DefaultRenderRadius, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    numericAttribute.setMin(0.0);
-    numericAttribute.setSoftMax(1.0);
-    numericAttribute.setKeyable(true);
-    HV_RETURN_ON_FAILURE(addAttribute(RadiusAttribute), "addAttribute( RadiusAttribute )");
-
-    RadiusRampAttribute = MRampAttribute::createCurveRamp("radiusRamp", "rr", &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(addAttribute(RadiusRampAttribute), "addAttribute( RadiusRampAttribute )");
-
-    // Reports its own failed step.
-    status = InitializeMapAttribute(numericAttribute, RadiusMultiplierAttribute, "radiusMultiplier", "rmp", 1.0f);
-    if (!status)
-    {
-        return status;
-    }
-
-    RadiusChannelAttribute = numericAttribute.create("radiusChannel", "rc", MFnNumericData::kInt, 0.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    numericAttribute.setStorable(true);
-    numericAttribute.setKeyable(true);
-    HV_RETURN_ON_FAILURE(addAttribute(RadiusChannelAttribute), "addAttribute( RadiusChannelAttribute )");
-
-    OutputRenderSettingsAttribute = CreateOutputRenderSettingsAttribute(typedAttribute);
-    HV_RETURN_ON_FAILURE(addAttribute(OutputRenderSettingsAttribute), "addAttribute( OutputRenderSettingsAttribute )");
-
-    const struct
-    {
-        const MObject* attribute;
-        const char* text;
-    } affecting[] = {
-        {&InputRenderSettingsAttribute,
-         "attributeAffects( InputRenderSettingsAttribute, OutputRenderSettingsAttribute )"},
-        {&StrandGroupIntegerAttribute,
-         "attributeAffects( StrandGroupIntegerAttribute, OutputRenderSettingsAttribute )"},
-        {&StrandGroupPatternAttribute,
-         "attributeAffects( StrandGroupPatternAttribute, OutputRenderSettingsAttribute )"},
-        {&RadiusAttribute, "attributeAffects( RadiusAttribute, OutputRenderSettingsAttribute )"},
-        {&RadiusRampAttribute, "attributeAffects( RadiusRampAttribute, OutputRenderSettingsAttribute )"},
-        {&RadiusMultiplierAttribute, "attributeAffects( RadiusMultiplierAttribute, OutputRenderSettingsAttribute )"},
-        {&RadiusChannelAttribute, "attributeAffects( RadiusChannelAttribute, OutputRenderSettingsAttribute )"},
-    };
-    for (const auto& entry : affecting)
-    {
-        HV_RETURN_ON_FAILURE(attributeAffects(*entry.attribute, OutputRenderSettingsAttribute), entry.text);
-    }
-    // The node state passes the upstream settings through, so it changes the result too.
-    HV_RETURN_ON_FAILURE(attributeAffects(MPxNode::state, OutputRenderSettingsAttribute),
-                         "attributeAffects( state, OutputRenderSettingsAttribute )");
-
-    ParameterMap = {{0, RadiusAttribute}, {1, RadiusRampAttribute}, {2, StrandGroupIntegerAttribute}};
-    return MS::kSuccess;
+    return AddAttributeTable(Attributes, &ParameterMap);
 }
 
 const std::map<std::string, int>& RenderSettingsNode::GetParameterIndexMap() const

@@ -4,6 +4,7 @@
 // mesh-from-strands node or the hair shape. It reads no hair.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/IHairOperator.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/RampParameterContainer.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackNodeDeletedCallback.h"
@@ -68,6 +69,7 @@ public:
     static MObject RadiusChannelAttribute;
     static MObject OutputRenderSettingsAttribute;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     MStatus ComputeOutput(MDataBlock& data);

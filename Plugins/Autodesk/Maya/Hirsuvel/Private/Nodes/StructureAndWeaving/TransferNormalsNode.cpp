@@ -39,65 +39,31 @@ void* TransferNormalsNode::Create()
     return new TransferNormalsNode();
 }
 
+// The distribution mesh is a source of normals: a changed mesh changes the result.
+const AttributeTable TransferNormalsNode::Attributes = {
+    {
+        InputStackRow(HV_HANDLE(InputStackAttribute)).AffectsNothing(),
+        OutputStackRow(HV_HANDLE(OutputStackAttribute)).AffectsNothing(),
+        DistributionMeshRow(HV_HANDLE(DistributionMeshAttribute)),
+        TypedRow(HV_HANDLE(InputMeshAttribute), "inputMesh", "im", MFnData::kMesh).Hidden(),
+        TypedRow(HV_HANDLE(ExtMeshesAttribute), "extMeshes", "em", MFnData::kMesh)
+            .Array()
+            .NotReadable()
+            .Off(AttributeFlag::IndexMatters),
+        NumericRow(HV_HANDLE(nSamplesAttribute), "numSamples", "ns", MFnNumericData::kInt, 1.0).Min(1.0),
+        SwitchRow(HV_HANDLE(UseDistributionMeshNormalsAttribute), "useDistributionMeshNormals", "udm", true),
+        TypedRow(HV_HANDLE(OutputMeshAttribute), "outputMesh", "om", MFnData::kMesh)
+            .NotWritable()
+            .NotStorable()
+            .Hidden()
+            .AffectsNothing(),
+    },
+    nullptr,
+    {&OutputMeshAttribute}};
+
 MStatus TransferNormalsNode::Initialize()
 {
-    MFnMessageAttribute message;
-    MFnTypedAttribute typed;
-    MFnNumericAttribute numeric;
-    MStatus status;
-
-    HV_RETURN_ON_FAILURE(addAttribute(InputStackAttribute = CreateInputStackAttribute(message)),
-                         "addAttribute( InputStackAttribute = CreateInputStackAttribute( messageAttribute ) )");
-    HV_RETURN_ON_FAILURE(addAttribute(OutputStackAttribute = CreateOutputStackAttribute(message)),
-                         "addAttribute( OutputStackAttribute = CreateOutputStackAttribute( messageAttribute ) )");
-    HV_RETURN_ON_FAILURE(
-        addAttribute(DistributionMeshAttribute = CreateDistributionMeshAttribute(typed)),
-        "addAttribute( DistributionMeshAttribute = CreateDistributionMeshAttribute( typedAttribute ) )");
-
-    InputMeshAttribute = typed.create("inputMesh", "im", MFnData::kMesh, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typed.setHidden(true);
-    HV_RETURN_ON_FAILURE(addAttribute(InputMeshAttribute), "addAttribute( InputMeshAttribute )");
-
-    ExtMeshesAttribute = typed.create("extMeshes", "em", MFnData::kMesh, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typed.setArray(true);
-    typed.setReadable(false);
-    typed.setIndexMatters(false);
-    HV_RETURN_ON_FAILURE(addAttribute(ExtMeshesAttribute), "addAttribute( ExtMeshesAttribute )");
-
-    nSamplesAttribute = numeric.create("numSamples", "ns", MFnNumericData::kInt, 1.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    numeric.setKeyable(false);
-    numeric.setMin(1);
-    HV_RETURN_ON_FAILURE(addAttribute(nSamplesAttribute), "status");
-
-    UseDistributionMeshNormalsAttribute =
-        numeric.create("useDistributionMeshNormals", "udm", MFnNumericData::kBoolean, 1.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(addAttribute(UseDistributionMeshNormalsAttribute),
-                         "addAttribute( UseDistributionMeshNormalsAttribute )");
-
-    OutputMeshAttribute = typed.create("outputMesh", "om", MFnData::kMesh, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typed.setWritable(false);
-    typed.setKeyable(false);
-    typed.setStorable(false);
-    typed.setHidden(true);
-    HV_RETURN_ON_FAILURE(addAttribute(OutputMeshAttribute), "status");
-
-    HV_RETURN_ON_FAILURE(attributeAffects(nSamplesAttribute, OutputMeshAttribute),
-                         "attributeAffects( nSamplesAttribute, OutputMeshAttribute )");
-    HV_RETURN_ON_FAILURE(attributeAffects(InputMeshAttribute, OutputMeshAttribute),
-                         "attributeAffects( InputMeshAttribute, OutputMeshAttribute )");
-    HV_RETURN_ON_FAILURE(attributeAffects(UseDistributionMeshNormalsAttribute, OutputMeshAttribute),
-                         "attributeAffects( UseDistributionMeshNormalsAttribute, OutputMeshAttribute )");
-    HV_RETURN_ON_FAILURE(attributeAffects(ExtMeshesAttribute, OutputMeshAttribute),
-                         "attributeAffects( ExtMeshesAttribute, OutputMeshAttribute )");
-    // The distribution mesh is a source of normals: a changed mesh changes the result.
-    HV_RETURN_ON_FAILURE(attributeAffects(DistributionMeshAttribute, OutputMeshAttribute),
-                         "attributeAffects( DistributionMeshAttribute, OutputMeshAttribute )");
-    return MS::kSuccess;
+    return AddAttributeTable(Attributes, nullptr);
 }
 
 void TransferNormalsNode::postConstructor()

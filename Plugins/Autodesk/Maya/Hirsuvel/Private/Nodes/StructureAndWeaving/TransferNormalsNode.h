@@ -3,6 +3,7 @@
 // meshes, by nearest-vertex sampling in world space.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/IHairOperator.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackNodeDeletedCallback.h"
 
@@ -22,6 +23,7 @@ public:
     static constexpr unsigned TypeNumber = 50;
     static constexpr const char* TypeName = "TransferNormalsNode";
 
+    static const AttributeTable Attributes;
     static void* Create();
     /// Creates the attributes; the first failed creation, add or dependency is reported and returned.
     static MStatus Initialize();

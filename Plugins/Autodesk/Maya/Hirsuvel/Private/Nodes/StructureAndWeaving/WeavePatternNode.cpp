@@ -45,82 +45,55 @@ WeavePatternNode::WeavePatternNode()
 
 WeavePatternNode::~WeavePatternNode() = default;
 
+namespace
+{
+
+/// A keyable size of the pattern's cross-section.
+AttributeRow PatternSizeRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
+{
+    return NumericRow(handle, handleText, longName, shortName, MFnNumericData::kFloat, 1.0)
+        .Min(0.001f)
+        .SoftMax(100.0)
+        .Keyable();
+}
+
+} // namespace
+
+// Curves are taken in the locator's local space: moving the locator changes the pattern.
+const AttributeTable WeavePatternNode::Attributes = {
+    {
+        InputStackRow(HV_HANDLE(InputStackAttribute)).AffectsNothing(),
+        OutputStackRow(HV_HANDLE(OutputStackAttribute)).AffectsNothing(),
+        PatternSizeRow(HV_HANDLE(ShapeWidthAttribute), "shapeWidth", "sw"),
+        PatternSizeRow(HV_HANDLE(ShapeHeightAttribute), "shapeHeight", "sh"),
+        NumericRow(HV_HANDLE(CurveSampleCountAttribute), "curveSampleCount", "csc", MFnNumericData::kInt, 50.0)
+            .Min(2.0)
+            .SoftMax(100.0)
+            .Keyable(),
+        TypedRow(HV_HANDLE(InputCurveAttribute), "inputCurve", "ic", MFnData::kNurbsCurve)
+            .Array()
+            .On(AttributeFlag::IndexMatters),
+        OutputGuidesRow(HV_HANDLE(OutputGuidesAttribute))
+            .Array()
+            .On(AttributeFlag::ArrayDataBuilder)
+            .On(AttributeFlag::WorldSpace)
+            .AffectsNothing(),
+        PluginTypedRow(HV_HANDLE(OutputPatternAttribute), "outputPattern", "op", &DataTypeIdOf<WeavePatternData>)
+            .NotWritable()
+            .NotStorable()
+            .Array()
+            .On(AttributeFlag::ArrayDataBuilder)
+            .On(AttributeFlag::WorldSpace)
+            .AffectsNothing(),
+    },
+    nullptr,
+    {&OutputGuidesAttribute, &OutputPatternAttribute},
+    {},
+    {{&MPxLocatorNode::worldMatrix, {&OutputGuidesAttribute, &OutputPatternAttribute}}}};
+
 MStatus WeavePatternNode::Initialize()
 {
-    MFnMessageAttribute messageAttribute;
-    MFnNumericAttribute numericAttribute;
-    MFnTypedAttribute typedAttribute;
-    MStatus status;
-    HV_RETURN_ON_FAILURE(addAttribute(InputStackAttribute = CreateInputStackAttribute(messageAttribute)),
-                         "addAttribute( InputStackAttribute = CreateInputStackAttribute( messageAttribute ) )");
-    HV_RETURN_ON_FAILURE(addAttribute(OutputStackAttribute = CreateOutputStackAttribute(messageAttribute)),
-                         "addAttribute( OutputStackAttribute = CreateOutputStackAttribute( messageAttribute ) )");
-
-    const auto addSize = [&](MObject& attribute, const char* longName, const char* shortName, const char* text)
-    {
-        attribute = numericAttribute.create(longName, shortName, MFnNumericData::kFloat, 1.0, &status);
-        HV_RETURN_ON_FAILURE(status, "status");
-        numericAttribute.setMin(double(0.001f));
-        numericAttribute.setSoftMax(100.0);
-        numericAttribute.setStorable(true);
-        numericAttribute.setKeyable(true);
-        HV_RETURN_ON_FAILURE(addAttribute(attribute), text);
-        return MStatus(MS::kSuccess);
-    };
-    HV_RETURN_ON_FAILURE(addSize(ShapeWidthAttribute, "shapeWidth", "sw", "addAttribute( ShapeWidthAttribute )"),
-                         "addAttribute( ShapeWidthAttribute )");
-    HV_RETURN_ON_FAILURE(addSize(ShapeHeightAttribute, "shapeHeight", "sh", "addAttribute( ShapeHeightAttribute )"),
-                         "addAttribute( ShapeHeightAttribute )");
-
-    CurveSampleCountAttribute = numericAttribute.create("curveSampleCount", "csc", MFnNumericData::kInt, 50, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    numericAttribute.setMin(2);
-    numericAttribute.setSoftMax(100);
-    numericAttribute.setStorable(true);
-    numericAttribute.setKeyable(true);
-    HV_RETURN_ON_FAILURE(addAttribute(CurveSampleCountAttribute), "addAttribute( CurveSampleCountAttribute )");
-
-    InputCurveAttribute = typedAttribute.create("inputCurve", "ic", MFnData::kNurbsCurve, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typedAttribute.setArray(true);
-    typedAttribute.setIndexMatters(true);
-    HV_RETURN_ON_FAILURE(addAttribute(InputCurveAttribute), "addAttribute( InputCurveAttribute )");
-
-    OutputGuidesAttribute = CreateOutputGuidesAttribute(typedAttribute);
-    typedAttribute.setArray(true);
-    typedAttribute.setUsesArrayDataBuilder(true);
-    typedAttribute.setWorldSpace(true);
-    HV_RETURN_ON_FAILURE(addAttribute(OutputGuidesAttribute), "addAttribute( OutputGuidesAttribute )");
-
-    OutputPatternAttribute =
-        typedAttribute.create("outputPattern", "op", GetMTypeId<WeavePatternData>(), MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typedAttribute.setWritable(false);
-    typedAttribute.setStorable(false);
-    typedAttribute.setArray(true);
-    typedAttribute.setUsesArrayDataBuilder(true);
-    typedAttribute.setWorldSpace(true);
-    HV_RETURN_ON_FAILURE(addAttribute(OutputPatternAttribute), "addAttribute( OutputPatternAttribute )");
-
-    const std::pair<const MObject*, const char*> inputs[] = {
-        {&ShapeWidthAttribute, "ShapeWidthAttribute"},
-        {&ShapeHeightAttribute, "ShapeHeightAttribute"},
-        {&CurveSampleCountAttribute, "CurveSampleCountAttribute"},
-        {&InputCurveAttribute, "InputCurveAttribute"},
-        // Curves are taken in the locator's local space: moving the locator changes the pattern.
-        {&MPxLocatorNode::worldMatrix, "worldMatrix"},
-    };
-    const std::pair<const MObject*, const char*> outputs[] = {{&OutputGuidesAttribute, "OutputGuidesAttribute"},
-                                                              {&OutputPatternAttribute, "OutputPatternAttribute"}};
-    for (const auto& output : outputs)
-    {
-        for (const auto& input : inputs)
-        {
-            const std::string text = std::string("attributeAffects( ") + input.second + ", " + output.second + " )";
-            HV_RETURN_ON_FAILURE(attributeAffects(*input.first, *output.first), text);
-        }
-    }
-    return MS::kSuccess;
+    return AddAttributeTable(Attributes, nullptr);
 }
 
 MStatus WeavePatternNode::compute(const MPlug& plug, MDataBlock& block)

@@ -4,6 +4,7 @@
 // shows the sampled curves as guides (outputGuides).
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
 #include <maya/MMatrix.h>
 #include <maya/MPxLocatorNode.h>
 
@@ -24,6 +25,7 @@ public:
     static constexpr const char* TypeName = "WeavePatternNode";
     static constexpr const char* Classification = "drawdb/geometry/WeavePatternNode";
 
+    static const AttributeTable Attributes;
     static void* Create();
     /// Adds the attributes and their relations; the first failing step is reported and its status returned.
     static MStatus Initialize();
