@@ -183,13 +183,6 @@ public:
     static std::map<std::int32_t, MObject> ParameterMap;
 
 private:
-    static MStatus RegisterCurveArrayAttributes(MObject& knotCounts, const char* knotCountsName,
-                                                const char* knotCountsShortName, MObject& positions,
-                                                const char* positionsName, const char* positionsShortName,
-                                                MObject& values, const char* valuesName, const char* valuesShortName,
-                                                MObject& interpolations, const char* interpolationsName,
-                                                const char* interpolationsShortName);
-
     /// Every parameter but the clump data, from the attributes into the operator.
     void CopySettingsToOperator();
     /// The maps, channels and curves of this evaluation, held by the caller while the operator runs.

@@ -2,19 +2,10 @@
 // dependencies on the output and the parameter map.
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/ClumpNode.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
-#include "Plugins/Autodesk/Maya/MayaAttributes.h"
 
-#include <maya/MFnEnumAttribute.h>
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
-#include <maya/MFnNumericAttribute.h>
-#include <maya/MFnTypedAttribute.h>
-#include <maya/MRampAttribute.h>
-
-#include <optional>
+#include <vector>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -83,502 +74,260 @@ MObject ClumpNode::ClumpPatternRotationAttribute;
 StrandsOperatorNode::StrandsPorts ClumpNode::Ports;
 std::map<std::int32_t, MObject> ClumpNode::ParameterMap;
 
-namespace
+// The rows, by part of the node (a named namespace: the library is built in batches of files).
+namespace ClumpNodeRows
 {
 
 using Clumper = ::Zantiv::Hirsuvel::Clumper;
-
-using ClumpNumericRow = NumericAttributeRow;
-
-/// A hidden typed attribute with a null default; addText null reports a failed add as "status".
-MStatus AddTypedAttribute(MFnTypedAttribute& fn, MObject& attribute, const char* longName, const char* shortName,
-                          MFnData::Type type, std::optional<bool> storable, const char* addText)
-{
-    MStatus status;
-    attribute = fn.create(longName, shortName, type, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    fn.setHidden(true);
-    if (storable)
-    {
-        fn.setStorable(*storable);
-    }
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), addText != nullptr ? addText : "status");
-    return MS::kSuccess;
-}
+using C = ClumpNode;
 
 constexpr auto Float = MFnNumericData::kFloat;
 constexpr auto Int = MFnNumericData::kInt;
-constexpr auto Bool = MFnNumericData::kBoolean;
-const std::nullopt_t none = std::nullopt;
 
-MStatus AddFirstSettings(MFnNumericAttribute& numeric)
+/// A keyable switch of the clumping, off unless said.
+AttributeRow ClumpSwitch(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                         bool on = false)
 {
-    using C = ClumpNode;
-    const ClumpNumericRow amount{
-        &C::AmountAttribute, "amount", "a", Float, 1.0, "addAttribute( AmountAttribute )", true, none, none, 0.0, 1.0};
-    MStatus status = AddNumericAttribute(numeric, amount);
-    if (!status)
-    {
-        return status;
-    }
-    status = InitializeMapAttribute(numeric, C::AmountMultiplierAttribute, "amountMultiplier", "am", 1.0f);
-    if (!status)
-    {
-        return status;
-    }
-    const ClumpNumericRow rows[] = {
-        {&C::AmountChannelAttribute, "amountChannel", "achan", Int, 0.0, "addAttribute( AmountChannelAttribute )", true,
-         none, none, none, none},
-    };
-    for (const ClumpNumericRow& row : rows)
-    {
-        if (!(status = AddNumericAttribute(numeric, row)))
-        {
-            return status;
-        }
-    }
-    // Shown from the selected clump and applied to it: neither stored nor keyed.
-    C::AmountOverrideAttribute = numeric.create("amountOverride", "ao", Float, 1.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    numeric.setStorable(false);
-    numeric.setKeyable(false);
-    numeric.setSoftMin(0.0);
-    numeric.setSoftMax(1.0);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(C::AmountOverrideAttribute), "addAttribute( AmountOverrideAttribute )");
-    const ClumpNumericRow twist{
-        &C::TwistAttribute, "twist", "t", Float, 0.0, "addAttribute( TwistAttribute )", true, none, none, -10.0, 10.0};
-    if (!(status = AddNumericAttribute(numeric, twist)))
-    {
-        return status;
-    }
-    if (!(status = InitializeMapAttribute(numeric, C::TwistMultiplierAttribute, "twistMultiplier", "tm", 1.0f)))
-    {
-        return status;
-    }
-    const ClumpNumericRow more[] = {
-        {&C::TwistChannelAttribute, "twistChannel", "tchan", Int, 0.0, "addAttribute( TwistChannelAttribute )", true,
-         none, none, none, none},
-        {&C::UvChannelIndexAttribute, "uvMappingChannel", "umc", Int, 0.0, "addAttribute( UvChannelIndexAttribute )",
-         true, none, none, none, none},
-    };
-    for (const ClumpNumericRow& row : more)
-    {
-        if (!(status = AddNumericAttribute(numeric, row)))
-        {
-            return status;
-        }
-    }
-    return InitializeMapAttribute(numeric, C::RegionMultiplierAttribute, "regionMultiplier", "rm", 1.0f);
+    return SwitchRow(handle, handleText, longName, shortName, on).Keyable();
 }
 
-MStatus AddShapeSettings(MFnNumericAttribute& numeric)
+/// A hidden array that the node stores (clumps, roots, per-clump values).
+AttributeRow StoredRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                       MFnData::Type type)
 {
-    using C = ClumpNode;
-    const ClumpNumericRow rows[] = {
-        {&C::RegionChannelAttribute, "regionChannel", "rchan", Int, 0.0, "addAttribute( RegionChannelAttribute )", true,
-         none, none, none, none},
-        {&C::RegionDifferenceThresholdAttribute, "regionDifferenceThreshold", "rgt", Float, 0.05,
-         "addAttribute( RegionDifferenceThresholdAttribute )", true, 0.0, 1.0, none, none},
-        {&C::FlyawayFractionAttribute, "flyawayFraction", "faf", Float, 0.05,
-         "addAttribute( FlyawayFractionAttribute )", true, 0.0, 1.0, none, none},
-        {&C::FlyawayAmountAttribute, "flyawayAmount", "faa", Float, 0.1, "addAttribute( FlyawayAmountAttribute )", true,
-         none, none, 0.0, 1.0},
-        {&C::RootBlendingPositionAttribute, "rootBlendingPosition", "rbp", Float, 0.1,
-         "addAttribute( RootBlendingPositionAttribute )", true, 0.0, 1.0, none, 0.5},
-        {&C::RoundClumpsAttribute, "roundClumps", "rnc", Bool, 0.0, "addAttribute( RoundClumpsAttribute )", true, none,
-         none, none, none},
-        {&C::UseUvSpaceAttribute, "useUvSpace", "uuvs", Bool, 0.0, "addAttribute( UseUvSpaceAttribute )", true, none,
-         none, none, none},
-        {&C::SetClumpSizeAttribute, "setClumpSize", "scs", Bool, 0.0, "addAttribute( SetClumpSizeAttribute )", true,
-         none, none, none, none},
-        {&C::RespectHairPartsAttribute, "respectHairParts", "rhp", Bool, 0.0,
-         "addAttribute( RespectHairPartsAttribute )", true, none, none, none, none},
-        {&C::ClumpSizeAttribute, "clumpSize", "cls", Float, 10.0, "addAttribute( ClumpSizeAttribute )", true, 0.0, none,
-         none, 100.0},
-    };
-    for (const ClumpNumericRow& row : rows)
-    {
-        const MStatus status = AddNumericAttribute(numeric, row);
-        if (!status)
-        {
-            return status;
-        }
-    }
-    return MS::kSuccess;
+    return TypedRow(handle, handleText, longName, shortName, type).Hidden();
 }
 
-MStatus AddRampsAndSelections(MFnNumericAttribute& numeric, MFnTypedAttribute& typed)
+/// The four hidden arrays of one group of per-clump curves: knot counts, positions, values, interpolations.
+std::vector<AttributeRow> CurveArrayRows(MObject* handles[4], const char* names[4], const char* shortNames[4],
+                                         const int parameters[4])
 {
-    using C = ClumpNode;
-    MStatus status = AddCurveRampAttribute(C::ClumpSizeCurveAttribute, "clumpSizeRamp", "csr",
-                                           "addAttribute( ClumpSizeCurveAttribute )");
-    if (!status)
+    const MFnData::Type types[4] = {MFnData::kIntArray, MFnData::kFloatArray, MFnData::kFloatArray, MFnData::kIntArray};
+    std::vector<AttributeRow> rows;
+    for (int i = 0; i < 4; ++i)
     {
-        return status;
+        rows.push_back(StoredRow(*handles[i], names[i], names[i], shortNames[i], types[i])
+                           .Parameter(parameters[i])
+                           .AffectsNothing());
     }
-    const ClumpNumericRow twistOverride{&C::TwistOverrideAttribute,
-                                        "twistOverride",
-                                        "to",
-                                        Float,
-                                        0.0,
-                                        "addAttribute( TwistOverrideAttribute )",
-                                        true,
-                                        none,
-                                        none,
-                                        -10.0,
-                                        10.0};
-    if (!(status = AddNumericAttribute(numeric, twistOverride)) ||
-        !(status = AddCurveRampAttribute(C::AmountCurveAttribute, "amountRamp", "ar",
-                                         "addAttribute( AmountCurveAttribute )")) ||
-        !(status =
-              AddCurveRampAttribute(C::TwistCurveAttribute, "twistRamp", "tr", "addAttribute( TwistCurveAttribute )")))
-    {
-        return status;
-    }
-    if (!(status = AddTypedAttribute(typed, C::StrandGroupAttribute, "strandGroup", "sg", MFnData::kString, none,
-                                     "addAttribute( StrandGroupAttribute )")) ||
-        !(status = AddTypedAttribute(typed, C::ClumpHairSelectionAttribute, "clumpHairSelection", "chs",
-                                     MFnData::kIntArray, false, nullptr)) ||
-        !(status = AddTypedAttribute(typed, C::ClumpSelectionAttribute, "clumpSelection", "cs", MFnData::kIntArray,
-                                     false, nullptr)))
-    {
-        return status;
-    }
-    C::PatternsAttribute = typed.create("patterns", "p", GuidesDataTypeId(), MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typed.setArray(true);
-    typed.setIndexMatters(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(C::PatternsAttribute), "addAttribute( PatternsAttribute )");
-    MObject patternIndices;
-    if (!(status = AddTypedAttribute(typed, patternIndices, "patternIndices", "pi", MFnData::kIntArray, none, nullptr)))
-    {
-        return status;
-    }
-    C::PatternIndicesAttribute = patternIndices;
-    const ClumpNumericRow switches[] = {
-        {&C::PreserveStrandLengthsAttribute, "preserveStrandLengths", "psl", Bool, 0.0,
-         "addAttribute( PreserveStrandLengthsAttribute )", true, none, none, none, none},
-        {&C::AttractToClosestStemPointAttribute, "attractToClosestStemPoint", "acsp", Bool, 0.0,
-         "addAttribute( AttractToClosestStemPointAttribute )", true, none, none, none, none},
-        {&C::SetGuideClumpShapesAttribute, "setGuideClumpShapes", "sgcs", Bool, 1.0,
-         "addAttribute( SetGuideClumpShapesAttribute )", true, none, none, none, none},
-    };
-    for (const ClumpNumericRow& row : switches)
-    {
-        if (!(status = AddNumericAttribute(numeric, row)))
-        {
-            return status;
-        }
-    }
-    return MS::kSuccess;
+    return rows;
 }
 
-MStatus AddStoredClumps(MFnTypedAttribute& typed)
+std::vector<AttributeRow> ShapeRows()
 {
-    using C = ClumpNode;
-    const struct
-    {
-        MObject* attribute;
-        const char* longName;
-        const char* shortName;
-        MFnData::Type type;
-    } rows[] = {
-        {&C::ClumpBarycentricCoordinatesAttribute, "clumpBarycentricCoordinates", "cbc", MFnData::kVectorArray},
-        {&C::ClumpFaceIndicesAttribute, "clumpFaceIndices", "cfi", MFnData::kIntArray},
-        {&C::RootBarycentricCoordinatesAttribute, "rootBarycentricCoordinates", "rbc", MFnData::kVectorArray},
-        {&C::RootFaceIndicesAttribute, "rootFaceIndices", "rfi", MFnData::kIntArray},
-        {&C::RootClosestClumpIndicesAttribute, "rootClosestClumpIndices", "rcci", MFnData::kIntArray},
-        {&C::PerClumpIndicesAttribute, "perClumpIndices", "pci", MFnData::kIntArray},
-        {&C::PerClumpAmountsAttribute, "perClumpAmounts", "pca", MFnData::kFloatArray},
-        {&C::PerClumpTwistsAttribute, "perClumpTwists", "pct", MFnData::kFloatArray},
-        {&C::PerClumpPatternIndicesAttribute, "perClumpPatternIndices", "pcpi", MFnData::kIntArray},
-        {&C::ClumpCenterGuideIdsAttribute, "clumpCenterGuideIds", "ccgi", MFnData::kIntArray},
-        {&C::ClumpRegionIdsAttribute, "clumpRegionIds", "cri", MFnData::kIntArray},
-    };
-    for (const auto& row : rows)
-    {
-        const MStatus status =
-            AddTypedAttribute(typed, *row.attribute, row.longName, row.shortName, row.type, true, nullptr);
-        if (!status)
-        {
-            return status;
-        }
-    }
-    return MS::kSuccess;
-}
-
-MStatus AddCreationSettings(MFnEnumAttribute& enumeration, MFnNumericAttribute& numeric)
-{
-    using C = ClumpNode;
-    using Method = Clumper::CreateClumpMethod;
-    MStatus status;
-    C::ClumpCreateMethodAttribute = enumeration.create("clumpCreateMethod", "cgm", 0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(enumeration.addField("Random", short(Method::Random)),
-                         "enumAttribute.addField( \"Random\", short( Clumper::CreateClumpMethod::Random ) )");
-    HV_RETURN_ON_FAILURE(
-        enumeration.addField("Strand Groups", short(Method::StrandGroups)),
-        "enumAttribute.addField( \"Strand Groups\", short( Clumper::CreateClumpMethod::StrandGroups ) )");
-    HV_RETURN_ON_FAILURE(enumeration.addField("Guides", short(Method::Guides)),
-                         "enumAttribute.addField( \"Guides\", short( Clumper::CreateClumpMethod::Guides ) )");
-    HV_RETURN_ON_FAILURE(enumeration.addField("External Clump Strands", short(Method::ExternalClumpStrands)),
-                         "enumAttribute.addField( \"External Clump Strands\", short( "
-                         "Clumper::CreateClumpMethod::ExternalClumpStrands ) )");
-    enumeration.setKeyable(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(C::ClumpCreateMethodAttribute), "status");
-    const ClumpNumericRow rows[] = {
-        {&C::ClumpCountAttribute, "clumpCount", "cc", Int, 1.0, "addAttribute( ClumpCountAttribute )", false, 1.0, none,
-         none, 50.0},
-        {&C::RandomSeedAttribute, "randomSeed", "rs", Int, 1.0, "addAttribute( RandomSeedAttribute )", false, 1.0, none,
-         none, 50.0},
-    };
-    for (const ClumpNumericRow& row : rows)
-    {
-        if (!(status = AddNumericAttribute(numeric, row)))
-        {
-            return status;
-        }
-    }
-    return MS::kSuccess;
-}
-
-MStatus AddOverrides(MFnTypedAttribute& typed)
-{
-    using C = ClumpNode;
-    MStatus status;
-    C::PatternIndicesOverrideAttribute =
-        typed.create("patternIndicesOverride", "pio", MFnData::kIntArray, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    typed.setHidden(true);
-    typed.setStorable(false);
-    typed.setKeyable(false);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(C::PatternIndicesOverrideAttribute), "status");
-    if (!(status = AddCurveRampAttribute(C::ClumpAmountCurveOverrideAttribute, "clumpAmountCurveOverride", "caco",
-                                         "addAttribute( ClumpAmountCurveOverrideAttribute )")))
-    {
-        return status;
-    }
-    return AddCurveRampAttribute(C::ClumpTwistCurveOverrideAttribute, "clumpTwistCurveOverride", "ctco",
-                                 "addAttribute( ClumpTwistCurveOverrideAttribute )");
-}
-
-MStatus AddClumpInputs(MFnTypedAttribute& typed, MFnGenericAttribute& generic, MFnNumericAttribute& numeric)
-{
-    using C = ClumpNode;
-    C::DistributionMeshAttribute = CreateDistributionMeshAttribute(typed);
-    HV_RETURN_ON_FAILURE(
-        MPxNode::addAttribute(C::DistributionMeshAttribute),
-        "addAttribute( DistributionMeshAttribute = CreateDistributionMeshAttribute( typedAttribute ) )");
-    MStatus status;
-    C::ExternalClumpStrandsAttribute = generic.create("externalClumpStrands", "ecs", &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    generic.addDataAccept(HairDataTypeId());
-    generic.addDataAccept(GuidesDataTypeId());
-    generic.setReadable(false);
-    generic.setCached(true);
-    generic.setHidden(false);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(C::ExternalClumpStrandsAttribute),
-                         "addAttribute( ExternalClumpStrandsAttribute )");
-    const ClumpNumericRow rows[] = {
-        {&C::AddClumpIndexChannelAttribute, "addClumpIndexChannel", "acic", Bool, 0.0,
-         "addAttribute( AddClumpIndexChannelAttribute )", false, none, none, none, none},
-        {&C::MaximumClosestRegionClumpCandidatesAttribute, "maximumClosestRegionClumpCandidates", "mcrc", Int, 10.0,
-         "addAttribute( MaximumClosestRegionClumpCandidatesAttribute )", false, 1.0, none, none, 100.0},
-        {&C::ClumpPatternRotationAttribute, "clumpPatternRotation", "cpr", Float, 0.0,
-         "addAttribute( ClumpPatternRotationAttribute )", true, none, none, -3.14, 3.14},
-    };
-    for (const ClumpNumericRow& row : rows)
-    {
-        if (!(status = AddNumericAttribute(numeric, row)))
-        {
-            return status;
-        }
-    }
-    return MS::kSuccess;
-}
-
-void DeclareOutputDependencies(const StrandsOperatorNode::StrandsPorts& ports)
-{
-    using C = ClumpNode;
-    for (const MObject* attribute : {&C::AmountAttribute,
-                                     &C::AmountMultiplierAttribute,
-                                     &C::AmountChannelAttribute,
-                                     &C::TwistAttribute,
-                                     &C::TwistMultiplierAttribute,
-                                     &C::TwistChannelAttribute,
-                                     &C::FlyawayFractionAttribute,
-                                     &C::FlyawayAmountAttribute,
-                                     &C::AmountCurveAttribute,
-                                     &C::TwistCurveAttribute,
-                                     &C::StrandGroupAttribute,
-                                     &C::RandomSeedAttribute,
-                                     &C::RoundClumpsAttribute,
-                                     &C::RootBlendingPositionAttribute,
-                                     &C::ClumpBarycentricCoordinatesAttribute,
-                                     &C::ClumpFaceIndicesAttribute,
-                                     &C::RootBarycentricCoordinatesAttribute,
-                                     &C::RootFaceIndicesAttribute,
-                                     &C::RootClosestClumpIndicesAttribute,
-                                     &C::AmountOverrideAttribute,
-                                     &C::TwistOverrideAttribute,
-                                     &C::ClumpAmountCurveOverrideAttribute,
-                                     &C::ClumpTwistCurveOverrideAttribute,
-                                     &C::PatternIndicesOverrideAttribute,
-                                     &C::PatternsAttribute,
-                                     &C::PatternIndicesAttribute,
-                                     &C::SetClumpSizeAttribute,
-                                     &C::ClumpSizeAttribute,
-                                     &C::ClumpSizeCurveAttribute,
-                                     &C::DistributionMeshAttribute,
-                                     &C::ExternalClumpStrandsAttribute,
-                                     &C::ClumpCreateMethodAttribute,
-                                     &C::RegionMultiplierAttribute,
-                                     &C::RegionChannelAttribute,
-                                     &C::AddClumpIndexChannelAttribute,
-                                     &C::PreserveStrandLengthsAttribute,
-                                     &C::AttractToClosestStemPointAttribute,
-                                     &C::MaximumClosestRegionClumpCandidatesAttribute,
-                                     &C::SetGuideClumpShapesAttribute,
-                                     &C::RegionDifferenceThresholdAttribute,
-                                     &C::ClumpPatternRotationAttribute,
-                                     &C::UseUvSpaceAttribute,
-                                     &C::UvChannelIndexAttribute,
-                                     &C::RespectHairPartsAttribute})
-    {
-        StrandsOperatorNode::StrandsPorts::SetAffectsOutput(ports, *attribute);
-    }
-}
-
-std::map<std::int32_t, MObject> MakeParameterMap()
-{
-    using C = ClumpNode;
     return {
-        {Clumper::Parameter_Amount, C::AmountAttribute},
-        {Clumper::Parameter_Twist, C::TwistAttribute},
-        {Clumper::Parameter_StrandGroupPattern, C::StrandGroupAttribute},
-        {Clumper::Parameter_RandomSeed, C::RandomSeedAttribute},
-        {Clumper::Parameter_ClumpBarycentricCoordinates, C::ClumpBarycentricCoordinatesAttribute},
-        {Clumper::Parameter_ClumpFaceIndices, C::ClumpFaceIndicesAttribute},
-        {Clumper::Parameter_RootBarycentricCoordinates, C::RootBarycentricCoordinatesAttribute},
-        {Clumper::Parameter_RootFaceIndices, C::RootFaceIndicesAttribute},
-        {Clumper::Parameter_RootClosestClumpIndices, C::RootClosestClumpIndicesAttribute},
-        {Clumper::Parameter_PerClumpIndices, C::PerClumpIndicesAttribute},
-        {Clumper::Parameter_ClumpAmountCurveKnotCounts, C::ClumpAmountCurveKnotCountsAttribute},
-        {Clumper::Parameter_ClumpAmountCurvesPositions, C::ClumpValueCurvesPositionsAttribute},
-        {Clumper::Parameter_ClumpAmountCurvesValues, C::ClumpValueCurvesValuesAttribute},
-        {Clumper::Parameter_ClumpAmountCurvesInterpolations, C::ClumpValueCurvesInterpolationsAttribute},
-        {Clumper::Parameter_ClumpTwistCurveKnotCounts, C::ClumpTwistCurveKnotCountsAttribute},
-        {Clumper::Parameter_ClumpTwistCurvesPositions, C::ClumpTwistCurvesPositionsAttribute},
-        {Clumper::Parameter_ClumpTwistCurvesValues, C::ClumpTwistCurvesValuesAttribute},
-        {Clumper::Parameter_ClumpTwistCurvesInterpolations, C::ClumpTwistCurvesInterpolationsAttribute},
-        {Clumper::Parameter_PerClumpAmounts, C::PerClumpAmountsAttribute},
-        {Clumper::Parameter_PerClumpTwists, C::PerClumpTwistsAttribute},
-        {Clumper::Parameter_ClumpPatternIndices, C::PatternIndicesAttribute},
-        {Clumper::Parameter_PerClumpPatternIndices, C::PerClumpPatternIndicesAttribute},
-        {Clumper::Parameter_FlyawayFraction, C::FlyawayFractionAttribute},
-        {Clumper::Parameter_FlyawayAmount, C::FlyawayAmountAttribute},
-        {Clumper::Parameter_RootBlendingPosition, C::RootBlendingPositionAttribute},
-        {Clumper::Parameter_RoundClumps, C::RoundClumpsAttribute},
-        {Clumper::Parameter_SetClumpSize, C::SetClumpSizeAttribute},
-        {Clumper::Parameter_ClumpSize, C::ClumpSizeAttribute},
-        {Clumper::Parameter_ClumpCreateMethod, C::ClumpCreateMethodAttribute},
-        {Clumper::Parameter_ClumpCenterGuideIds, C::ClumpCenterGuideIdsAttribute},
-        {Clumper::Parameter_AddClumpIndexChannel, C::AddClumpIndexChannelAttribute},
-        {Clumper::Parameter_PreserveStrandLengths, C::PreserveStrandLengthsAttribute},
-        {Clumper::Parameter_AttractToClosestStemPoint, C::AttractToClosestStemPointAttribute},
-        {Clumper::Parameter_MaximumClosestRegionClumpCandidates, C::MaximumClosestRegionClumpCandidatesAttribute},
-        {Clumper::Parameter_SetGuideClumpShapes, C::SetGuideClumpShapesAttribute},
-        {Clumper::Parameter_RegionDifferenceThreshold, C::RegionDifferenceThresholdAttribute},
-        {Clumper::Parameter_ClumpPatternRotation, C::ClumpPatternRotationAttribute},
-        {Clumper::Parameter_UseUvSpace, C::UseUvSpaceAttribute},
-        {Clumper::Parameter_UvMappingChannel, C::UvChannelIndexAttribute},
-        {Clumper::Parameter_RespectHairParts, C::RespectHairPartsAttribute},
-        {Clumper::Parameter_ClumpRegionIds, C::ClumpRegionIdsAttribute},
+        NumericRow(HV_HANDLE(C::AmountAttribute), "amount", "a", Float, 1.0)
+            .Keyable()
+            .SoftRange(0.0, 1.0)
+            .Parameter(Clumper::Parameter_Amount),
+        MapRow(HV_HANDLE(C::AmountMultiplierAttribute), "amountMultiplier", "am"),
+        ChannelRow(HV_HANDLE(C::AmountChannelAttribute), "amountChannel", "achan"),
+        // Shown from the selected clump and applied to it: neither stored nor keyed.
+        NumericRow(HV_HANDLE(C::AmountOverrideAttribute), "amountOverride", "ao", Float, 1.0)
+            .NotStorable()
+            .SoftRange(0.0, 1.0),
+        NumericRow(HV_HANDLE(C::TwistAttribute), "twist", "t", Float, 0.0)
+            .Keyable()
+            .SoftRange(-10.0, 10.0)
+            .Parameter(Clumper::Parameter_Twist),
+        MapRow(HV_HANDLE(C::TwistMultiplierAttribute), "twistMultiplier", "tm"),
+        ChannelRow(HV_HANDLE(C::TwistChannelAttribute), "twistChannel", "tchan"),
+        ChannelRow(HV_HANDLE(C::UvChannelIndexAttribute), "uvMappingChannel", "umc")
+            .Parameter(Clumper::Parameter_UvMappingChannel),
+        MapRow(HV_HANDLE(C::RegionMultiplierAttribute), "regionMultiplier", "rm"),
+        ChannelRow(HV_HANDLE(C::RegionChannelAttribute), "regionChannel", "rchan"),
+        NumericRow(HV_HANDLE(C::RegionDifferenceThresholdAttribute), "regionDifferenceThreshold", "rgt", Float, 0.05)
+            .Keyable()
+            .Range(0.0, 1.0)
+            .Parameter(Clumper::Parameter_RegionDifferenceThreshold),
+        NumericRow(HV_HANDLE(C::FlyawayFractionAttribute), "flyawayFraction", "faf", Float, 0.05)
+            .Keyable()
+            .Range(0.0, 1.0)
+            .Parameter(Clumper::Parameter_FlyawayFraction),
+        NumericRow(HV_HANDLE(C::FlyawayAmountAttribute), "flyawayAmount", "faa", Float, 0.1)
+            .Keyable()
+            .SoftRange(0.0, 1.0)
+            .Parameter(Clumper::Parameter_FlyawayAmount),
+        NumericRow(HV_HANDLE(C::RootBlendingPositionAttribute), "rootBlendingPosition", "rbp", Float, 0.1)
+            .Keyable()
+            .Range(0.0, 1.0)
+            .SoftMax(0.5)
+            .Parameter(Clumper::Parameter_RootBlendingPosition),
+        ClumpSwitch(HV_HANDLE(C::RoundClumpsAttribute), "roundClumps", "rnc").Parameter(Clumper::Parameter_RoundClumps),
+        ClumpSwitch(HV_HANDLE(C::UseUvSpaceAttribute), "useUvSpace", "uuvs").Parameter(Clumper::Parameter_UseUvSpace),
+        ClumpSwitch(HV_HANDLE(C::SetClumpSizeAttribute), "setClumpSize", "scs")
+            .Parameter(Clumper::Parameter_SetClumpSize),
+        ClumpSwitch(HV_HANDLE(C::RespectHairPartsAttribute), "respectHairParts", "rhp")
+            .Parameter(Clumper::Parameter_RespectHairParts),
+        NumericRow(HV_HANDLE(C::ClumpSizeAttribute), "clumpSize", "cls", Float, 10.0)
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(100.0)
+            .Parameter(Clumper::Parameter_ClumpSize),
+        CurveRampRow(HV_HANDLE(C::ClumpSizeCurveAttribute), "clumpSizeRamp", "csr"),
+        NumericRow(HV_HANDLE(C::TwistOverrideAttribute), "twistOverride", "to", Float, 0.0)
+            .Keyable()
+            .SoftRange(-10.0, 10.0),
+        CurveRampRow(HV_HANDLE(C::AmountCurveAttribute), "amountRamp", "ar"),
+        CurveRampRow(HV_HANDLE(C::TwistCurveAttribute), "twistRamp", "tr"),
     };
 }
 
-} // namespace
-
-MStatus ClumpNode::RegisterCurveArrayAttributes(MObject& knotCounts, const char* knotCountsName,
-                                                const char* knotCountsShortName, MObject& positions,
-                                                const char* positionsName, const char* positionsShortName,
-                                                MObject& values, const char* valuesName, const char* valuesShortName,
-                                                MObject& interpolations, const char* interpolationsName,
-                                                const char* interpolationsShortName)
+std::vector<AttributeRow> SelectionAndPatternRows()
 {
-    MFnTypedAttribute typed;
-    const struct
-    {
-        MObject* attribute;
-        const char* longName;
-        const char* shortName;
-        MFnData::Type type;
-    } rows[] = {
-        {&knotCounts, knotCountsName, knotCountsShortName, MFnData::kIntArray},
-        {&positions, positionsName, positionsShortName, MFnData::kFloatArray},
-        {&values, valuesName, valuesShortName, MFnData::kFloatArray},
-        {&interpolations, interpolationsName, interpolationsShortName, MFnData::kIntArray},
+    return {
+        TypedRow(HV_HANDLE(C::StrandGroupAttribute), "strandGroup", "sg", MFnData::kString)
+            .Hidden()
+            .Parameter(Clumper::Parameter_StrandGroupPattern),
+        TypedRow(HV_HANDLE(C::ClumpHairSelectionAttribute), "clumpHairSelection", "chs", MFnData::kIntArray)
+            .Hidden()
+            .NotStorable()
+            .AffectsNothing(),
+        TypedRow(HV_HANDLE(C::ClumpSelectionAttribute), "clumpSelection", "cs", MFnData::kIntArray)
+            .Hidden()
+            .NotStorable()
+            .AffectsNothing(),
+        PluginTypedRow(HV_HANDLE(C::PatternsAttribute), "patterns", "p", &GuidesDataTypeId)
+            .Array()
+            .On(AttributeFlag::IndexMatters),
+        StoredRow(HV_HANDLE(C::PatternIndicesAttribute), "patternIndices", "pi", MFnData::kIntArray)
+            .Parameter(Clumper::Parameter_ClumpPatternIndices),
+        ClumpSwitch(HV_HANDLE(C::PreserveStrandLengthsAttribute), "preserveStrandLengths", "psl")
+            .Parameter(Clumper::Parameter_PreserveStrandLengths),
+        ClumpSwitch(HV_HANDLE(C::AttractToClosestStemPointAttribute), "attractToClosestStemPoint", "acsp")
+            .Parameter(Clumper::Parameter_AttractToClosestStemPoint),
+        ClumpSwitch(HV_HANDLE(C::SetGuideClumpShapesAttribute), "setGuideClumpShapes", "sgcs", true)
+            .Parameter(Clumper::Parameter_SetGuideClumpShapes),
     };
-    for (const auto& row : rows)
-    {
-        const MStatus status =
-            AddTypedAttribute(typed, *row.attribute, row.longName, row.shortName, row.type, true, nullptr);
-        if (!status)
-        {
-            return status;
-        }
-    }
-    return MS::kSuccess;
 }
+
+std::vector<AttributeRow> StoredClumpRows()
+{
+    return {
+        StoredRow(HV_HANDLE(C::ClumpBarycentricCoordinatesAttribute), "clumpBarycentricCoordinates", "cbc",
+                  MFnData::kVectorArray)
+            .Parameter(Clumper::Parameter_ClumpBarycentricCoordinates),
+        StoredRow(HV_HANDLE(C::ClumpFaceIndicesAttribute), "clumpFaceIndices", "cfi", MFnData::kIntArray)
+            .Parameter(Clumper::Parameter_ClumpFaceIndices),
+        StoredRow(HV_HANDLE(C::RootBarycentricCoordinatesAttribute), "rootBarycentricCoordinates", "rbc",
+                  MFnData::kVectorArray)
+            .Parameter(Clumper::Parameter_RootBarycentricCoordinates),
+        StoredRow(HV_HANDLE(C::RootFaceIndicesAttribute), "rootFaceIndices", "rfi", MFnData::kIntArray)
+            .Parameter(Clumper::Parameter_RootFaceIndices),
+        StoredRow(HV_HANDLE(C::RootClosestClumpIndicesAttribute), "rootClosestClumpIndices", "rcci", MFnData::kIntArray)
+            .Parameter(Clumper::Parameter_RootClosestClumpIndices),
+        StoredRow(HV_HANDLE(C::PerClumpIndicesAttribute), "perClumpIndices", "pci", MFnData::kIntArray)
+            .Parameter(Clumper::Parameter_PerClumpIndices)
+            .AffectsNothing(),
+        StoredRow(HV_HANDLE(C::PerClumpAmountsAttribute), "perClumpAmounts", "pca", MFnData::kFloatArray)
+            .Parameter(Clumper::Parameter_PerClumpAmounts)
+            .AffectsNothing(),
+        StoredRow(HV_HANDLE(C::PerClumpTwistsAttribute), "perClumpTwists", "pct", MFnData::kFloatArray)
+            .Parameter(Clumper::Parameter_PerClumpTwists)
+            .AffectsNothing(),
+        StoredRow(HV_HANDLE(C::PerClumpPatternIndicesAttribute), "perClumpPatternIndices", "pcpi", MFnData::kIntArray)
+            .Parameter(Clumper::Parameter_PerClumpPatternIndices)
+            .AffectsNothing(),
+        StoredRow(HV_HANDLE(C::ClumpCenterGuideIdsAttribute), "clumpCenterGuideIds", "ccgi", MFnData::kIntArray)
+            .Parameter(Clumper::Parameter_ClumpCenterGuideIds)
+            .AffectsNothing(),
+        StoredRow(HV_HANDLE(C::ClumpRegionIdsAttribute), "clumpRegionIds", "cri", MFnData::kIntArray)
+            .Parameter(Clumper::Parameter_ClumpRegionIds)
+            .AffectsNothing(),
+    };
+}
+
+std::vector<AttributeRow> CreationRows()
+{
+    using Method = Clumper::CreateClumpMethod;
+    return {
+        EnumRow(HV_HANDLE(C::ClumpCreateMethodAttribute), "clumpCreateMethod", "cgm", 0,
+                {HV_ENUM_FIELD("Random", Method::Random), HV_ENUM_FIELD("Strand Groups", Method::StrandGroups),
+                 HV_ENUM_FIELD("Guides", Method::Guides),
+                 HV_ENUM_FIELD("External Clump Strands", Method::ExternalClumpStrands)})
+            .Keyable()
+            .Parameter(Clumper::Parameter_ClumpCreateMethod),
+        // Read by the clump creation command, not by the compute.
+        NumericRow(HV_HANDLE(C::ClumpCountAttribute), "clumpCount", "cc", Int, 1.0)
+            .Min(1.0)
+            .SoftMax(50.0)
+            .AffectsNothing(),
+        NumericRow(HV_HANDLE(C::RandomSeedAttribute), "randomSeed", "rs", Int, 1.0)
+            .Min(1.0)
+            .SoftMax(50.0)
+            .Parameter(Clumper::Parameter_RandomSeed),
+    };
+}
+
+std::vector<AttributeRow> PerClumpCurveRows()
+{
+    MObject* amount[4] = {&C::ClumpAmountCurveKnotCountsAttribute, &C::ClumpValueCurvesPositionsAttribute,
+                          &C::ClumpValueCurvesValuesAttribute, &C::ClumpValueCurvesInterpolationsAttribute};
+    const char* amountNames[4] = {
+        Clumper::ClumpAmountCurvesKnotCountsParameterName, Clumper::ClumpAmountCurvesPositionsParameterName,
+        Clumper::ClumpAmountCurvesValuesParameterName, Clumper::ClumpAmountCurvesInterpolationsParameterName};
+    const char* amountShortNames[4] = {"cackc", "cacp", "cacv", "caci"};
+    const int amountParameters[4] = {
+        Clumper::Parameter_ClumpAmountCurveKnotCounts, Clumper::Parameter_ClumpAmountCurvesPositions,
+        Clumper::Parameter_ClumpAmountCurvesValues, Clumper::Parameter_ClumpAmountCurvesInterpolations};
+    MObject* twist[4] = {&C::ClumpTwistCurveKnotCountsAttribute, &C::ClumpTwistCurvesPositionsAttribute,
+                         &C::ClumpTwistCurvesValuesAttribute, &C::ClumpTwistCurvesInterpolationsAttribute};
+    const char* twistNames[4] = {
+        Clumper::ClumpTwistCurvesKnotCountsParameterName, Clumper::ClumpTwistCurvesPositionsParameterName,
+        Clumper::ClumpTwistCurvesValuesParameterName, Clumper::ClumpTwistCurvesInterpolationsParameterName};
+    const char* twistShortNames[4] = {"ctckc", "ctcp", "ctcv", "ctci"};
+    const int twistParameters[4] = {
+        Clumper::Parameter_ClumpTwistCurveKnotCounts, Clumper::Parameter_ClumpTwistCurvesPositions,
+        Clumper::Parameter_ClumpTwistCurvesValues, Clumper::Parameter_ClumpTwistCurvesInterpolations};
+    std::vector<AttributeRow> rows = CurveArrayRows(amount, amountNames, amountShortNames, amountParameters);
+    const std::vector<AttributeRow> twists = CurveArrayRows(twist, twistNames, twistShortNames, twistParameters);
+    rows.insert(rows.end(), twists.begin(), twists.end());
+    return rows;
+}
+
+std::vector<AttributeRow> OverrideAndInputRows()
+{
+    return {
+        TypedRow(HV_HANDLE(C::PatternIndicesOverrideAttribute), "patternIndicesOverride", "pio", MFnData::kIntArray)
+            .Hidden()
+            .NotStorable(),
+        CurveRampRow(HV_HANDLE(C::ClumpAmountCurveOverrideAttribute), "clumpAmountCurveOverride", "caco"),
+        CurveRampRow(HV_HANDLE(C::ClumpTwistCurveOverrideAttribute), "clumpTwistCurveOverride", "ctco"),
+        DistributionMeshRow(HV_HANDLE(C::DistributionMeshAttribute)),
+        GenericRow(HV_HANDLE(C::ExternalClumpStrandsAttribute), "externalClumpStrands", "ecs",
+                   {&HairDataTypeId, &GuidesDataTypeId})
+            .NotReadable(),
+        SwitchRow(HV_HANDLE(C::AddClumpIndexChannelAttribute), "addClumpIndexChannel", "acic", false)
+            .Parameter(Clumper::Parameter_AddClumpIndexChannel),
+        NumericRow(HV_HANDLE(C::MaximumClosestRegionClumpCandidatesAttribute), "maximumClosestRegionClumpCandidates",
+                   "mcrc", Int, 10.0)
+            .Min(1.0)
+            .SoftMax(100.0)
+            .Parameter(Clumper::Parameter_MaximumClosestRegionClumpCandidates),
+        NumericRow(HV_HANDLE(C::ClumpPatternRotationAttribute), "clumpPatternRotation", "cpr", Float, 0.0)
+            .Keyable()
+            .SoftRange(-3.14, 3.14)
+            .Parameter(Clumper::Parameter_ClumpPatternRotation),
+    };
+}
+
+AttributeTable ClumpTable()
+{
+    AttributeTable table{{}, &GetNoParameters()};
+    for (auto part : {&ShapeRows, &SelectionAndPatternRows, &StoredClumpRows, &CreationRows, &PerClumpCurveRows,
+                      &OverrideAndInputRows})
+    {
+        const std::vector<AttributeRow> rows = part();
+        table.rows.insert(table.rows.end(), rows.begin(), rows.end());
+    }
+    return table;
+}
+
+} // namespace ClumpNodeRows
 
 MStatus ClumpNode::Initialize()
 {
-    MFnMessageAttribute messageAttribute;
-    MFnNumericAttribute numericAttribute;
-    MFnGenericAttribute genericAttribute;
-    MFnTypedAttribute typedAttribute;
-    MFnEnumAttribute enumAttribute;
-    // Reports its own failures; the set-up goes on after it.
-    StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, true);
-
-    MStatus status;
-    if (!(status = AddFirstSettings(numericAttribute)) || !(status = AddShapeSettings(numericAttribute)) ||
-        !(status = AddRampsAndSelections(numericAttribute, typedAttribute)) ||
-        !(status = AddStoredClumps(typedAttribute)) || !(status = AddCreationSettings(enumAttribute, numericAttribute)))
-    {
-        return status;
-    }
-    HV_RETURN_ON_FAILURE(
-        RegisterCurveArrayAttributes(
-            ClumpAmountCurveKnotCountsAttribute, Clumper::ClumpAmountCurvesKnotCountsParameterName, "cackc",
-            ClumpValueCurvesPositionsAttribute, Clumper::ClumpAmountCurvesPositionsParameterName, "cacp",
-            ClumpValueCurvesValuesAttribute, Clumper::ClumpAmountCurvesValuesParameterName, "cacv",
-            ClumpValueCurvesInterpolationsAttribute, Clumper::ClumpAmountCurvesInterpolationsParameterName, "caci"),
-        "RegisterCurveArrayAttributes( ClumpAmountCurveKnotCountsAttribute, "
-        "Clumper::ClumpAmountCurvesKnotCountsParameterName, \"cackc\", ClumpValueCurvesPositionsAttribute, "
-        "Clumper::ClumpAmountCurvesPositionsParameterName, \"cacp\", ClumpValueCurvesValuesAttribute, "
-        "Clumper::ClumpAmountCurvesValuesParameterName, \"cacv\", ClumpValueCurvesInterpolationsAttribute, "
-        "Clumper::ClumpAmountCurvesInterpolationsParameterName, \"caci\" )");
-    HV_RETURN_ON_FAILURE(
-        RegisterCurveArrayAttributes(
-            ClumpTwistCurveKnotCountsAttribute, Clumper::ClumpTwistCurvesKnotCountsParameterName, "ctckc",
-            ClumpTwistCurvesPositionsAttribute, Clumper::ClumpTwistCurvesPositionsParameterName, "ctcp",
-            ClumpTwistCurvesValuesAttribute, Clumper::ClumpTwistCurvesValuesParameterName, "ctcv",
-            ClumpTwistCurvesInterpolationsAttribute, Clumper::ClumpTwistCurvesInterpolationsParameterName, "ctci"),
-        "RegisterCurveArrayAttributes( ClumpTwistCurveKnotCountsAttribute, "
-        "Clumper::ClumpTwistCurvesKnotCountsParameterName, \"ctckc\", ClumpTwistCurvesPositionsAttribute, "
-        "Clumper::ClumpTwistCurvesPositionsParameterName, \"ctcp\", ClumpTwistCurvesValuesAttribute, "
-        "Clumper::ClumpTwistCurvesValuesParameterName, \"ctcv\", ClumpTwistCurvesInterpolationsAttribute, "
-        "Clumper::ClumpTwistCurvesInterpolationsParameterName, \"ctci\" )");
-    if (!(status = AddOverrides(typedAttribute)) ||
-        !(status = AddClumpInputs(typedAttribute, genericAttribute, numericAttribute)))
-    {
-        return status;
-    }
-    DeclareOutputDependencies(Ports);
-    std::map<std::int32_t, MObject> parameters = MakeParameterMap();
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
+    return StrandsPorts::InitializeWithTable(Ports, true, ClumpNodeRows::ClumpTable(), ParameterMap);
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
