@@ -41,11 +41,9 @@ public:
     static void* Create() { return new ProbeNode(); }
     static MStatus Initialize(bool withGuides)
     {
-        MFnGenericAttribute generic;
-        MFnMessageAttribute message;
         MFnTypedAttribute typed;
         const int kind = withGuides ? 1 : 0;
-        StrandsPorts::Initialize(withGuides ? GuidesPorts : Ports, generic, message, withGuides);
+        StrandsPorts::Initialize(withGuides ? GuidesPorts : Ports, withGuides);
         Ramp[kind] = MRampAttribute::createCurveRamp("curve", "cv");
         addAttribute(Ramp[kind]);
         const MObject values = typed.create("values", "vs", MFnData::kFloatArray);

@@ -42,9 +42,7 @@ const AttributeTable GroundStrandsNode::Attributes = {
 
 MStatus GroundStrandsNode::Initialize()
 {
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MStatus status = StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
+    MStatus status = StrandsPorts::Initialize(Ports, false);
     status = status ? GroundStrandsNodeBase::Initialize(Ports.outputStrands, GroundPorts) : status;
     return status ? AddAttributeTable(Attributes, &ParameterMap) : status;
 }

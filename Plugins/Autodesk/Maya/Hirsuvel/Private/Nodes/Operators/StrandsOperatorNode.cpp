@@ -23,22 +23,6 @@ namespace
 /// The node state "has no effect".
 constexpr short StateHasNoEffect = 1;
 
-MObject CreateInputHairGuidesAttribute()
-{
-    MFnTypedAttribute typedAttribute;
-    MStatus status;
-    const MObject attribute =
-        typedAttribute.create("inputHairGuides", "ihg", GuidesDataTypeId(), MObject::kNullObj, &status);
-    if (!status)
-    {
-        return MObject();
-    }
-    typedAttribute.setReadable(false);
-    typedAttribute.setStorable(false);
-    typedAttribute.setHidden(true);
-    return attribute;
-}
-
 HairData* GetInputHairData(MDataBlock& data, const MObject& attribute)
 {
     return dynamic_cast<HairData*>(GetDataBlockInputHandle(data, attribute).asPluginData());
@@ -56,57 +40,27 @@ SharedData<HairData> MakeOutputData(const HairData& input, std::shared_ptr<Hair>
 
 } // namespace
 
-MStatus StrandsOperatorNode::StrandsPorts::Initialize(StrandsPorts& ports, MFnGenericAttribute& genericAttribute,
-                                                      MFnMessageAttribute& messageAttribute, bool withGuides)
+MStatus StrandsOperatorNode::StrandsPorts::Initialize(StrandsPorts& ports, bool withGuides)
 {
-    const Log::Location location = ZANTIV_LOCATION;
-    ports.inputStack = CreateInputStackAttribute(messageAttribute);
-    ports.outputStack = CreateOutputStackAttribute(messageAttribute);
-    ports.inputStrands = CreateInputStrandsAttribute(genericAttribute);
-    ports.outputStrands = CreateOutputStrandsAttribute(genericAttribute);
-    if (ports.inputStack.isNull() || ports.outputStack.isNull() || ports.inputStrands.isNull() ||
-        ports.outputStrands.isNull())
-    {
-        return CheckStatus(MS::kFailure, location, "CreateStrandsPorts");
-    }
-    struct Step
-    {
-        MStatus status;
-        const char* text;
+    AttributeTable table;
+    table.rows = {
+        InputStackRow(HV_HANDLE(ports.inputStack)),
+        OutputStackRow(HV_HANDLE(ports.outputStack)),
+        InputStrandsRow(HV_HANDLE(ports.inputStrands)).Affects({&ports.outputStrands}),
+        OutputStrandsRow(HV_HANDLE(ports.outputStrands)),
     };
-    const Step steps[] = {
-        {addAttribute(ports.inputStack), "addAttribute( ports.inputStack )"},
-        {addAttribute(ports.outputStack), "addAttribute( ports.outputStack )"},
-        {addAttribute(ports.inputStrands), "addAttribute( ports.inputStrands )"},
-        {addAttribute(ports.outputStrands), "addAttribute( ports.outputStrands )"},
-        {attributeAffects(ports.inputStrands, ports.outputStrands),
-         "attributeAffects( ports.inputStrands, ports.outputStrands )"},
-        {attributeAffects(MPxNode::state, ports.outputStrands), "attributeAffects( state, ports.outputStrands )"},
-    };
-    for (const Step& step : steps)
+    ports.inputHairGuides = MObject();
+    if (withGuides)
     {
-        if (!step.status)
-        {
-            return CheckStatus(step.status, location, step.text);
-        }
+        table.rows.push_back(
+            PluginTypedRow(HV_HANDLE(ports.inputHairGuides), "inputHairGuides", "ihg", &GuidesDataTypeId)
+                .NotReadable()
+                .NotStorable()
+                .Hidden()
+                .Affects({&ports.outputStrands}));
     }
-    if (!withGuides)
-    {
-        ports.inputHairGuides = MObject();
-        return MS::kSuccess;
-    }
-    ports.inputHairGuides = CreateInputHairGuidesAttribute();
-    if (ports.inputHairGuides.isNull())
-    {
-        return CheckStatus(MS::kFailure, location, "status");
-    }
-    MStatus status = CheckStatus(addAttribute(ports.inputHairGuides), location, "addAttribute( inputHairGuides )");
-    if (!status)
-    {
-        return status;
-    }
-    return CheckStatus(attributeAffects(ports.inputHairGuides, ports.outputStrands), location,
-                       "attributeAffects( inputHairGuides, outputStrands )");
+    table.otherAffects = {{&MPxNode::state, {&ports.outputStrands}}};
+    return AddAttributeTable(table, nullptr);
 }
 
 MStatus StrandsOperatorNode::StrandsPorts::SetAffectsOutput(const StrandsPorts& ports, const MObject& inputAttribute)
@@ -123,9 +77,7 @@ MStatus StrandsOperatorNode::StrandsPorts::InitializeWithTable(StrandsPorts& por
                                                                AttributeTable table,
                                                                std::map<std::int32_t, MObject>& parameters)
 {
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    const MStatus status = Initialize(ports, genericAttribute, messageAttribute, withGuides);
+    const MStatus status = Initialize(ports, withGuides);
     if (!status)
     {
         return status;

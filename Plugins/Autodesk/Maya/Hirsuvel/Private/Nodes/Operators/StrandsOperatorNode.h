@@ -46,9 +46,8 @@ public:
         /// Creates and adds "inputStack" ("ink"), "outputStack" ("outk"), "inputStrands" ("ins") and
         /// "outputStrands" ("outs"), and with withGuides "inputHairGuides" ("ihg": guides data, not readable, not
         /// storable, hidden); the node state, inputStrands and the guides input affect outputStrands. Returns the
-        /// first failed status, reported with the failed call's text; kFailure when an attribute cannot be made.
-        static MStatus Initialize(StrandsPorts& ports, MFnGenericAttribute& genericAttribute,
-                                  MFnMessageAttribute& messageAttribute, bool withGuides);
+        /// first failed status, reported as AddAttributeTable reports it.
+        static MStatus Initialize(StrandsPorts& ports, bool withGuides);
         /// Makes the attribute affect outputStrands; a failure is reported and returned.
         static MStatus SetAffectsOutput(const StrandsPorts& ports, const MObject& inputAttribute);
         /// Creates the ports (Initialize), then the table's attributes (AddAttributeTable), those of rows that name
