@@ -4,8 +4,9 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Dialogs/RecordButtons.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeSetUp.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
@@ -15,17 +16,13 @@
 #include "NativeTools/StringTools.h"
 
 #include <maya/MAnimControl.h>
-#include <maya/MFnGenericAttribute.h>
-#include <maya/MFnMessageAttribute.h>
 #include <maya/MFnTypedAttribute.h>
-#include <maya/MFnUnitAttribute.h>
 #include <maya/MGlobal.h>
 
 #include <QCoreApplication>
 
 #include <cmath>
 #include <exception>
-#include <optional>
 #include <string>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -56,109 +53,17 @@ namespace
 {
 
 using A = AnimationCacheNode;
-constexpr auto CacheFloat = MFnNumericData::kFloat;
-constexpr auto CacheBool = MFnNumericData::kBoolean;
-const std::nullopt_t noCacheLimit = std::nullopt;
 
 /// The import flags, in the order of the cache's parameters 6 to 10.
 const MObject* const ImportFlagAttributes[] = {&A::ImportWidthsAttribute, &A::ImportTextureCoordinatesAttribute,
                                                &A::ImportChannelDataAttribute, &A::ImportStrandGroupsAttribute,
                                                &A::ImportStrandIdsAttribute};
 
-MStatus AddCacheCurrentTime()
+/// An import flag of the cache file, read when the file is loaded.
+AttributeRow ImportFlagRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
+                           bool on, int index)
 {
-    MFnUnitAttribute unitAttribute;
-    MStatus status;
-    A::CurrentTimeAttribute = unitAttribute.create("currentTime", "ctm", MFnUnitAttribute::kTime, 0.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(A::CurrentTimeAttribute), "addAttribute( CurrentTimeAttribute )");
-    return MS::kSuccess;
-}
-
-/// Adds the rows in order; the first failure (reported by AddNumericAttribute) is returned.
-MStatus AddCacheNumerics(MFnNumericAttribute& numeric, std::initializer_list<NumericAttributeRow> rows)
-{
-    for (const NumericAttributeRow& row : rows)
-    {
-        const MStatus status = AddNumericAttribute(numeric, row);
-        if (!status)
-        {
-            return status;
-        }
-    }
-    return MS::kSuccess;
-}
-
-/// The attributes from displayFraction to strandGroup.
-MStatus AddPlaybackAttributes(MFnNumericAttribute& numeric)
-{
-    return AddCacheNumerics(numeric,
-                            {
-                                {&A::DisplayFractionAttribute, "displayFraction", "df", CacheFloat, 0.1,
-                                 "addAttribute( DisplayFractionAttribute )", true, 0.0, 1.0},
-                                {&A::OverwriteInputAttribute, "overwriteInput", "oi", CacheBool, 0,
-                                 "addAttribute( OverwriteInputAttribute )"},
-                                {&A::ApplyAmountAttribute, "applyAmount", "aa", CacheFloat, 1.0,
-                                 "addAttribute( ApplyAmountAttribute )", true, 0.0, 1.0},
-                                {&A::StrandGroupAttribute, "strandGroup", "sg", MFnNumericData::kInt, 0,
-                                 "addAttribute( StrandGroupAttribute )", true, 0.0, noCacheLimit, noCacheLimit, 10.0},
-                            });
-}
-
-MStatus AddTimeAttributes(MFnNumericAttribute& numeric)
-{
-    return AddCacheNumerics(numeric,
-                            {
-                                {&A::TimeOffsetAttribute, "timeOffset", "to", CacheFloat, 0.0,
-                                 "addAttribute( TimeOffsetAttribute )", true, noCacheLimit, noCacheLimit, -50.0, 50.0},
-                                {&A::TimeScaleAttribute, "timeScale", "tc", CacheFloat, 1.0,
-                                 "addAttribute( TimeScaleAttribute )", true, 0.001, noCacheLimit, noCacheLimit, 999.0},
-                                {&A::HasRecordedDataAttribute, "hasRecordedData", "hrd", CacheBool, 0,
-                                 "addAttribute( HasRecordedDataAttribute )", false, noCacheLimit, noCacheLimit,
-                                 noCacheLimit, noCacheLimit, true},
-                                {&A::RecordRenderHairAttribute, "recordRenderHair", "rrh", CacheBool, 0,
-                                 "addAttribute( RecordRenderHairAttribute )", false, noCacheLimit, noCacheLimit,
-                                 noCacheLimit, noCacheLimit, true},
-                            });
-}
-
-MStatus AddImportAttributes(MFnNumericAttribute& numeric)
-{
-    const MStatus status = AddCacheNumerics(
-        numeric,
-        {
-            {&A::ImportWidthsAttribute, "importWidths", "imw", CacheBool, 0, "addAttribute( ImportWidthsAttribute )"},
-            {&A::ImportTextureCoordinatesAttribute, "importTextureCoordinates", "imtc", CacheBool, 0,
-             "addAttribute( ImportTextureCoordinatesAttribute )"},
-            {&A::ImportChannelDataAttribute, "importChannelData", "imcd", CacheBool, 1,
-             "addAttribute( ImportChannelDataAttribute )"},
-            {&A::ImportStrandGroupsAttribute, "importStrandGroups", "imga", CacheBool, 0,
-             "addAttribute( ImportStrandGroupsAttribute )"},
-            {&A::ImportStrandIdsAttribute, "importStrandIds", "imid", CacheBool, 1,
-             "addAttribute( ImportStrandIdsAttribute )"},
-        });
-    if (!status)
-    {
-        return status;
-    }
-    for (const MObject* attribute : ImportFlagAttributes)
-    {
-        HV_RETURN_ON_FAILURE(MFnNumericAttribute(*attribute).setInternal(true), "numericAttribute.setInternal( true )");
-    }
-    return MS::kSuccess;
-}
-
-MStatus AddFilePathAttribute()
-{
-    const MStatus status =
-        AddStringAttribute(A::FilePathAttribute, "filePath", "fp", "addAttribute( FilePathAttribute )", true);
-    if (!status)
-    {
-        return status;
-    }
-    HV_RETURN_ON_FAILURE(MFnTypedAttribute(A::FilePathAttribute).setInternal(true),
-                         "typedAttribute.setInternal( true )");
-    return MS::kSuccess;
+    return SwitchRow(handle, handleText, longName, shortName, on).On(AttributeFlag::Internal).Parameter(index);
 }
 
 bool IsCacheSourceAttribute(const MObject& attribute)
@@ -223,59 +128,56 @@ AnimationCacheNode::AnimationCacheNode()
 {
 }
 
+const AttributeTable AnimationCacheNode::Attributes = {
+    {
+        TimeRow(HV_HANDLE(CurrentTimeAttribute), "currentTime", "ctm"),
+        NumericRow(HV_HANDLE(DisplayFractionAttribute), "displayFraction", "df", MFnNumericData::kFloat, 0.1)
+            .Keyable()
+            .Range(0.0, 1.0),
+        SwitchRow(HV_HANDLE(OverwriteInputAttribute), "overwriteInput", "oi", false)
+            .Parameter(HairAnimationCache::Parameter_OverwriteInput),
+        NumericRow(HV_HANDLE(ApplyAmountAttribute), "applyAmount", "aa", MFnNumericData::kFloat, 1.0)
+            .Keyable()
+            .Range(0.0, 1.0)
+            .Parameter(HairAnimationCache::Parameter_ApplyAmount),
+        NumericRow(HV_HANDLE(StrandGroupAttribute), "strandGroup", "sg", MFnNumericData::kInt, 0.0)
+            .Keyable()
+            .Min(0.0)
+            .SoftMax(10.0)
+            .Parameter(HairAnimationCache::Parameter_StrandGroup),
+        StringRow(HV_HANDLE(StrandGroupPatternAttribute), "strandGroupPattern", "sgp")
+            .Parameter(HairAnimationCache::Parameter_StrandGroupPattern),
+        StringRow(HV_HANDLE(FilePathAttribute), "filePath", "fp")
+            .Hidden()
+            .On(AttributeFlag::Internal)
+            .Parameter(HairAnimationCache::Parameter_FilePath),
+        NumericRow(HV_HANDLE(TimeOffsetAttribute), "timeOffset", "to", MFnNumericData::kFloat, 0.0)
+            .Keyable()
+            .SoftRange(-50.0, 50.0)
+            .Parameter(HairAnimationCache::Parameter_TimeOffset),
+        NumericRow(HV_HANDLE(TimeScaleAttribute), "timeScale", "tc", MFnNumericData::kFloat, 1.0)
+            .Keyable()
+            .Min(0.001)
+            .SoftMax(999.0)
+            .Parameter(HairAnimationCache::Parameter_TimeScale),
+        SwitchRow(HV_HANDLE(HasRecordedDataAttribute), "hasRecordedData", "hrd", false).Hidden().AffectsNothing(),
+        SwitchRow(HV_HANDLE(RecordRenderHairAttribute), "recordRenderHair", "rrh", false).Hidden().AffectsNothing(),
+        ImportFlagRow(HV_HANDLE(ImportWidthsAttribute), "importWidths", "imw", false,
+                      HairAnimationCache::Parameter_ImportWidths),
+        ImportFlagRow(HV_HANDLE(ImportTextureCoordinatesAttribute), "importTextureCoordinates", "imtc", false,
+                      HairAnimationCache::Parameter_ImportTextureCoordinates),
+        ImportFlagRow(HV_HANDLE(ImportChannelDataAttribute), "importChannelData", "imcd", true,
+                      HairAnimationCache::Parameter_ImportChannelData),
+        ImportFlagRow(HV_HANDLE(ImportStrandGroupsAttribute), "importStrandGroups", "imga", false,
+                      HairAnimationCache::Parameter_ImportStrandGroups),
+        ImportFlagRow(HV_HANDLE(ImportStrandIdsAttribute), "importStrandIds", "imid", true,
+                      HairAnimationCache::Parameter_ImportStrandIds),
+    },
+    &GetNoParameters()};
+
 MStatus AnimationCacheNode::Initialize()
 {
-    MFnNumericAttribute numericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnGenericAttribute genericAttribute;
-    MStatus status = StrandsPorts::Initialize(Ports, genericAttribute, messageAttribute, false);
-    if (!status)
-    {
-        return status;
-    }
-    status = RunSetUpSteps({
-        [] { return AddCacheCurrentTime(); },
-        [&] { return AddPlaybackAttributes(numericAttribute); },
-        []
-        {
-            return AddStringAttribute(StrandGroupPatternAttribute, "strandGroupPattern", "sgp",
-                                      "addAttribute( StrandGroupPatternAttribute )", false);
-        },
-        [] { return AddFilePathAttribute(); },
-        [&] { return AddTimeAttributes(numericAttribute); },
-        [&] { return AddImportAttributes(numericAttribute); },
-    });
-    if (!status)
-    {
-        return status;
-    }
-    for (const MObject* attribute :
-         {&CurrentTimeAttribute, &DisplayFractionAttribute, &OverwriteInputAttribute, &ApplyAmountAttribute,
-          &StrandGroupAttribute, &StrandGroupPatternAttribute, &FilePathAttribute, &TimeOffsetAttribute,
-          &TimeScaleAttribute, &ImportWidthsAttribute, &ImportTextureCoordinatesAttribute, &ImportChannelDataAttribute,
-          &ImportStrandGroupsAttribute, &ImportStrandIdsAttribute})
-    {
-        if (!(status = StrandsPorts::SetAffectsOutput(Ports, *attribute)))
-        {
-            return status;
-        }
-    }
-    std::map<std::int32_t, MObject> parameters = {
-        {HairAnimationCache::Parameter_FilePath, FilePathAttribute},
-        {HairAnimationCache::Parameter_TimeOffset, TimeOffsetAttribute},
-        {HairAnimationCache::Parameter_TimeScale, TimeScaleAttribute},
-        {HairAnimationCache::Parameter_ApplyAmount, ApplyAmountAttribute},
-        {HairAnimationCache::Parameter_StrandGroup, StrandGroupAttribute},
-        {HairAnimationCache::Parameter_StrandGroupPattern, StrandGroupPatternAttribute},
-        {HairAnimationCache::Parameter_ImportWidths, ImportWidthsAttribute},
-        {HairAnimationCache::Parameter_ImportTextureCoordinates, ImportTextureCoordinatesAttribute},
-        {HairAnimationCache::Parameter_ImportChannelData, ImportChannelDataAttribute},
-        {HairAnimationCache::Parameter_ImportStrandGroups, ImportStrandGroupsAttribute},
-        {HairAnimationCache::Parameter_ImportStrandIds, ImportStrandIdsAttribute},
-        {HairAnimationCache::Parameter_OverwriteInput, OverwriteInputAttribute},
-    };
-    ParameterMap.swap(parameters);
-    return MS::kSuccess;
+    return StrandsPorts::InitializeWithTable(Ports, false, Attributes, ParameterMap);
 }
 
 const std::map<std::string, int>& AnimationCacheNode::GetParameterIndexMap() const

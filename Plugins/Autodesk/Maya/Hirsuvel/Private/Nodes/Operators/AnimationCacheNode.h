@@ -92,6 +92,7 @@ public:
     static MObject ImportStrandIdsAttribute;
     static StrandsPorts Ports;
     static std::map<std::int32_t, MObject> ParameterMap;
+    static const AttributeTable Attributes;
 
 private:
     /// Makes sure the cache holds samples, loading "filePath" with the import flags when they changed since the
