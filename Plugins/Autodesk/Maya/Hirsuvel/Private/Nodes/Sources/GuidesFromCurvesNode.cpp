@@ -43,41 +43,28 @@ void* GuidesFromCurvesNode::Create()
     return new GuidesFromCurvesNode();
 }
 
+const AttributeTable GuidesFromCurvesNode::Attributes = {
+    {
+        InputStackRow(HV_HANDLE(InputStackAttribute)).AffectsNothing(),
+        OutputStackRow(HV_HANDLE(OutputStackAttribute)).AffectsNothing(),
+        TypedRow(HV_HANDLE(InputCurveAttribute), "inputCurve", "ic", MFnData::kNurbsCurve)
+            .Array()
+            .Hidden()
+            .NotReadable()
+            .Off(AttributeFlag::IndexMatters),
+        NumericRow(HV_HANDLE(PointCountAttribute), "pointCount", "pc", MFnNumericData::kInt, 10.0)
+            .Min(2.0)
+            .SoftMax(100.0)
+            .Keyable()
+            .Parameter(0),
+        OutputGuidesRow(HV_HANDLE(OutputGuidesAttribute)).AffectsNothing(),
+    },
+    nullptr,
+    {&OutputGuidesAttribute}};
+
 MStatus GuidesFromCurvesNode::Initialize()
 {
-    MFnMessageAttribute messageAttribute;
-    MFnTypedAttribute typedAttribute;
-    MFnNumericAttribute numericAttribute;
-    MStatus status;
-    HV_RETURN_ON_FAILURE(addAttribute(InputStackAttribute = CreateInputStackAttribute(messageAttribute)),
-                         "addAttribute( InputStackAttribute = CreateInputStackAttribute( messageAttribute ) )");
-    HV_RETURN_ON_FAILURE(addAttribute(OutputStackAttribute = CreateOutputStackAttribute(messageAttribute)),
-                         "addAttribute( OutputStackAttribute = CreateOutputStackAttribute( messageAttribute ) )");
-
-    InputCurveAttribute = typedAttribute.create("inputCurve", "ic", MFnData::kNurbsCurve, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(typedAttribute.setArray(true), "typedAttribute.setArray( true )");
-    HV_RETURN_ON_FAILURE(typedAttribute.setHidden(true), "typedAttribute.setHidden( true )");
-    HV_RETURN_ON_FAILURE(typedAttribute.setReadable(false), "typedAttribute.setReadable( false )");
-    HV_RETURN_ON_FAILURE(typedAttribute.setIndexMatters(false), "typedAttribute.setIndexMatters( false )");
-    HV_RETURN_ON_FAILURE(addAttribute(InputCurveAttribute), "addAttribute( InputCurveAttribute )");
-
-    PointCountAttribute = numericAttribute.create("pointCount", "pc", MFnNumericData::kInt, 10, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(numericAttribute.setMin(2), "numericAttribute.setMin( 2 )");
-    HV_RETURN_ON_FAILURE(numericAttribute.setSoftMax(100), "numericAttribute.setSoftMax( 100 )");
-    HV_RETURN_ON_FAILURE(numericAttribute.setKeyable(true), "numericAttribute.setKeyable( true )");
-    HV_RETURN_ON_FAILURE(addAttribute(PointCountAttribute), "addAttribute( PointCountAttribute )");
-
-    HV_RETURN_ON_FAILURE(addAttribute(OutputGuidesAttribute = CreateOutputGuidesAttribute(typedAttribute)),
-                         "addAttribute( OutputGuidesAttribute = CreateOutputGuidesAttribute( typedAttribute ) )");
-    HV_RETURN_ON_FAILURE(attributeAffects(InputCurveAttribute, OutputGuidesAttribute),
-                         "attributeAffects( InputCurveAttribute, OutputGuidesAttribute )");
-    HV_RETURN_ON_FAILURE(attributeAffects(PointCountAttribute, OutputGuidesAttribute),
-                         "attributeAffects( PointCountAttribute, OutputGuidesAttribute )");
-    std::map<std::int32_t, MObject> parameters = {{0, PointCountAttribute}};
-    parameterAttributes_.swap(parameters);
-    return MS::kSuccess;
+    return AddAttributeTable(Attributes, &parameterAttributes_);
 }
 
 void GuidesFromCurvesNode::postConstructor()

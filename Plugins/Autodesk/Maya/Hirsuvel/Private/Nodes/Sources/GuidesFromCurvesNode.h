@@ -2,6 +2,7 @@
 // fixed number of points, in the space of the shape that ends the node's stack.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/IHairOperator.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackNodeDeletedCallback.h"
@@ -27,6 +28,7 @@ public:
     static constexpr unsigned TypeNumber = 11;
     static constexpr const char* TypeName = "GuidesFromCurvesNode";
 
+    static const AttributeTable Attributes;
     static void* Create();
     /// Adds the attributes, their relations and the parameter map; the first failing step is reported and its
     /// status returned.

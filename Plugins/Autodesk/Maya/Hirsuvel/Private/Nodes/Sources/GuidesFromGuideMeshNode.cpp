@@ -28,29 +28,20 @@ void* GuidesFromGuideMeshNode::Create()
     return new GuidesFromGuideMeshNode();
 }
 
+const AttributeTable GuidesFromGuideMeshNode::Attributes = {
+    {
+        InputStackRow(HV_HANDLE(InputStackAttribute)).AffectsNothing(),
+        OutputStackRow(HV_HANDLE(OutputStackAttribute)).AffectsNothing(),
+        TypedRow(HV_HANDLE(InputMeshAttribute), "inputMesh", "im", MFnData::kMesh).Hidden(),
+        OutputGuidesRow(HV_HANDLE(OutputGuidesAttribute)).AffectsNothing(),
+        DistributionMeshRow(HV_HANDLE(DistributionMeshAttribute)),
+    },
+    nullptr,
+    {&OutputGuidesAttribute}};
+
 MStatus GuidesFromGuideMeshNode::Initialize()
 {
-    MFnMessageAttribute messageAttribute;
-    MFnTypedAttribute typedAttribute;
-    MStatus status;
-    HV_RETURN_ON_FAILURE(addAttribute(InputStackAttribute = CreateInputStackAttribute(messageAttribute)),
-                         "addAttribute( InputStackAttribute = CreateInputStackAttribute( messageAttribute ) )");
-    HV_RETURN_ON_FAILURE(addAttribute(OutputStackAttribute = CreateOutputStackAttribute(messageAttribute)),
-                         "addAttribute( OutputStackAttribute = CreateOutputStackAttribute( messageAttribute ) )");
-    InputMeshAttribute = typedAttribute.create("inputMesh", "im", MFnData::kMesh, MObject::kNullObj, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(typedAttribute.setHidden(true), "typedAttribute.setHidden( true )");
-    HV_RETURN_ON_FAILURE(addAttribute(InputMeshAttribute), "addAttribute( InputMeshAttribute )");
-    HV_RETURN_ON_FAILURE(addAttribute(OutputGuidesAttribute = CreateOutputGuidesAttribute(typedAttribute)),
-                         "addAttribute( OutputGuidesAttribute = CreateOutputGuidesAttribute( typedAttribute ) )");
-    HV_RETURN_ON_FAILURE(
-        addAttribute(DistributionMeshAttribute = CreateDistributionMeshAttribute(typedAttribute)),
-        "addAttribute( DistributionMeshAttribute = CreateDistributionMeshAttribute( typedAttribute ) )");
-    HV_RETURN_ON_FAILURE(attributeAffects(InputMeshAttribute, OutputGuidesAttribute),
-                         "attributeAffects( InputMeshAttribute, OutputGuidesAttribute )");
-    HV_RETURN_ON_FAILURE(attributeAffects(DistributionMeshAttribute, OutputGuidesAttribute),
-                         "attributeAffects( DistributionMeshAttribute, OutputGuidesAttribute )");
-    return MS::kSuccess;
+    return AddAttributeTable(Attributes, nullptr);
 }
 
 GuidesFromGuideMeshNode::~GuidesFromGuideMeshNode()

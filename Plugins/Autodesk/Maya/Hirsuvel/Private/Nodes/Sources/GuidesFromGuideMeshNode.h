@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMeshFunctions.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/IHairOperator.h"
 #include "Plugins/Autodesk/Maya/MPxNodeExtensions.h"
 #include "Plugins/Autodesk/Maya/MayaPreEvaluationHelper.h"
@@ -21,6 +22,7 @@ public:
     static constexpr unsigned TypeNumber = 26;
     static constexpr const char* TypeName = "GuidesFromGuideMeshNode";
 
+    static const AttributeTable Attributes;
     static void* Create();
     /// Adds the attributes and their relations; the first failing step is reported and its status returned.
     static MStatus Initialize();

@@ -35,27 +35,19 @@ void* GuidesFromHairNode::Create()
     return new GuidesFromHairNode();
 }
 
+const AttributeTable GuidesFromHairNode::Attributes = {
+    {
+        InputStackRow(HV_HANDLE(InputStackAttribute)).AffectsNothing(),
+        OutputStackRow(HV_HANDLE(OutputStackAttribute)).AffectsNothing(),
+        InputHairRow(HV_HANDLE(InputHairAttribute), false),
+        OutputGuidesRow(HV_HANDLE(OutputGuidesAttribute)).AffectsNothing(),
+    },
+    nullptr,
+    {&OutputGuidesAttribute}};
+
 MStatus GuidesFromHairNode::Initialize()
 {
-    MFnMessageAttribute messageAttribute;
-    MFnTypedAttribute typedAttribute;
-    const auto step = [](const MStatus& status, const char* text) { return ZANTIV_CHECK_MSTATUS_TEXT(status, text); };
-    MStatus status;
-    if (!(status = step(addAttribute(InputStackAttribute = CreateInputStackAttribute(messageAttribute)),
-                        "addAttribute( InputStackAttribute = CreateInputStackAttribute( messageAttribute ) )")) ||
-        !(status = step(addAttribute(OutputStackAttribute = CreateOutputStackAttribute(messageAttribute)),
-                        "addAttribute( OutputStackAttribute = CreateOutputStackAttribute( messageAttribute ) )")) ||
-        !(status = step(addAttribute(InputHairAttribute = CreateInputHairAttribute(typedAttribute, false)),
-                        "addAttribute( InputHairAttribute = CreateInputHairAttribute( typedAttribute ) )")) ||
-        !(status = step(addAttribute(OutputGuidesAttribute = CreateOutputGuidesAttribute(typedAttribute)),
-                        "addAttribute( OutputGuidesAttribute = CreateOutputGuidesAttribute( typedAttribute ) )")) ||
-        !(status = step(attributeAffects(InputHairAttribute, OutputGuidesAttribute),
-                        "attributeAffects( InputHairAttribute, OutputGuidesAttribute )")))
-    {
-        return status;
-    }
-    ParameterAttributes().clear();
-    return MS::kSuccess;
+    return AddAttributeTable(Attributes, &ParameterAttributes());
 }
 
 void GuidesFromHairNode::postConstructor()

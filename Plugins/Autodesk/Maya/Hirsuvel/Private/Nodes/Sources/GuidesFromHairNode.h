@@ -2,6 +2,7 @@
 // go on with guides made from dense hair produced elsewhere. It has no parameters of its own.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/IHairOperator.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/MayaParameterContainer.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackNodeDeletedCallback.h"
@@ -26,6 +27,7 @@ public:
     static MObject InputHairAttribute;
     static MObject OutputGuidesAttribute;
 
+    static const AttributeTable Attributes;
     static void* Create();
     /// Adds the stack links, inputHair and outputGuides. The first failed step is reported with its expression
     /// and Maya's error and its status returned.

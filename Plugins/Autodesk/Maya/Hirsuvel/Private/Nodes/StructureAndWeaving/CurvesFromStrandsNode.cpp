@@ -71,40 +71,23 @@ void* CurvesFromStrandsNode::Create()
     return new CurvesFromStrandsNode();
 }
 
+const AttributeTable CurvesFromStrandsNode::Attributes = {
+    {
+        InputStrandsRow(HV_HANDLE(InputStrandsAttribute)),
+        InputStackRow(HV_HANDLE(InputStackAttribute)).AffectsNothing(),
+        OutputStackRow(HV_HANDLE(OutputStackAttribute)).AffectsNothing(),
+        TypedRow(HV_HANDLE(OutputCurvesAttribute), "outputCurves", "oc", MFnData::kNurbsCurve)
+            .Array()
+            .NotWritable()
+            .On(AttributeFlag::ArrayDataBuilder)
+            .AffectsNothing(),
+    },
+    nullptr,
+    {&OutputCurvesAttribute}};
+
 MStatus CurvesFromStrandsNode::Initialize()
 {
-    MFnGenericAttribute genericAttribute;
-    MFnMessageAttribute messageAttribute;
-    MFnTypedAttribute typedAttribute;
-    MStatus status;
-    const auto step = [&status](const MStatus& result, const char* text)
-    {
-        status = ZANTIV_CHECK_MSTATUS_TEXT(result, text);
-        return bool(status);
-    };
-    if (!step(addAttribute(InputStrandsAttribute = CreateInputStrandsAttribute(genericAttribute)),
-              "addAttribute( InputStrandsAttribute = CreateInputStrandsAttribute( genericAttribute ) )") ||
-        !step(addAttribute(InputStackAttribute = CreateInputStackAttribute(messageAttribute)),
-              "addAttribute( InputStackAttribute = CreateInputStackAttribute( messageAttribute ) )") ||
-        !step(addAttribute(OutputStackAttribute = CreateOutputStackAttribute(messageAttribute)),
-              "addAttribute( OutputStackAttribute = CreateOutputStackAttribute( messageAttribute ) )"))
-    {
-        return status;
-    }
-    OutputCurvesAttribute =
-        typedAttribute.create("outputCurves", "oc", MFnData::kNurbsCurve, MObject::kNullObj, &status);
-    if (!step(status, "typedAttribute.create( \"outputCurves\", \"oc\", MFnData::kNurbsCurve )") ||
-        !step(typedAttribute.setArray(true), "typedAttribute.setArray( true )") ||
-        !step(typedAttribute.setReadable(true), "typedAttribute.setReadable( true )") ||
-        !step(typedAttribute.setWritable(false), "typedAttribute.setWritable( false )") ||
-        !step(typedAttribute.setUsesArrayDataBuilder(true), "typedAttribute.setUsesArrayDataBuilder( true )") ||
-        !step(addAttribute(OutputCurvesAttribute), "addAttribute( OutputCurvesAttribute )") ||
-        !step(attributeAffects(InputStrandsAttribute, OutputCurvesAttribute),
-              "attributeAffects( InputStrandsAttribute, OutputCurvesAttribute )"))
-    {
-        return status;
-    }
-    return MS::kSuccess;
+    return AddAttributeTable(Attributes, nullptr);
 }
 
 void CurvesFromStrandsNode::postConstructor()

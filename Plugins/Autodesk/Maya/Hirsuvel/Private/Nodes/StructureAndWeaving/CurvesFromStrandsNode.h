@@ -3,6 +3,7 @@
 // and produces no hair of its own.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/IHairOperator.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackNodeDeletedCallback.h"
 
@@ -22,6 +23,7 @@ public:
     static MObject OutputStackAttribute;
     static MObject OutputCurvesAttribute;
 
+    static const AttributeTable Attributes;
     static void* Create();
     /// Adds inputStrands, the stack links and the outputCurves array. The first failed step is reported with its
     /// expression and Maya's error and its status returned.

@@ -4,7 +4,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -13,6 +12,10 @@
 #include <maya/MFnMatrixAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -25,24 +28,6 @@ MObject StrandChannelTextureNode::OutputAlphaAttribute;
 MObject StrandChannelTextureNode::InputGuidesAttribute;
 MObject StrandChannelTextureNode::StrandChannelAttribute;
 
-MStatus MakeInput(MFnAttribute& attribute)
-{
-    HV_RETURN_ON_FAILURE(attribute.setKeyable(true), "attribute.setKeyable( true )");
-    HV_RETURN_ON_FAILURE(attribute.setStorable(true), "attribute.setStorable( true )");
-    HV_RETURN_ON_FAILURE(attribute.setReadable(true), "attribute.setReadable( true )");
-    HV_RETURN_ON_FAILURE(attribute.setWritable(true), "attribute.setWritable( true )");
-    return MS::kSuccess;
-}
-
-MStatus MakeOutput(MFnAttribute& attribute)
-{
-    HV_RETURN_ON_FAILURE(attribute.setKeyable(false), "attribute.setKeyable( false )");
-    HV_RETURN_ON_FAILURE(attribute.setStorable(false), "attribute.setStorable( false )");
-    HV_RETURN_ON_FAILURE(attribute.setReadable(true), "attribute.setReadable( true )");
-    HV_RETURN_ON_FAILURE(attribute.setWritable(false), "attribute.setWritable( false )");
-    return MS::kSuccess;
-}
-
 void* StrandChannelTextureNode::Create()
 {
     return new StrandChannelTextureNode();
@@ -51,103 +36,62 @@ void* StrandChannelTextureNode::Create()
 namespace
 {
 
-/// A hidden input compound of float children named by the pairs (long, short), all defaulting to 0.
-MStatus AddInputCompound(MObject& attribute, const char* longName, const char* shortName,
-                         std::initializer_list<std::pair<const char*, const char*>> children, const char* addText)
+/// A compound of two or three floats at 0, the children named by the pairs (long, short).
+std::function<MObject()> FloatCompound(const char* longName, const char* shortName,
+                                       std::vector<std::pair<const char*, const char*>> children)
 {
-    MFnNumericAttribute numericAttribute;
-    MStatus status;
-    std::vector<MObject> made;
-    for (const auto& [childLong, childShort] : children)
+    return [=]
     {
-        made.push_back(numericAttribute.create(childLong, childShort, MFnNumericData::kFloat, 0.0, &status));
-        HV_RETURN_ON_FAILURE(status, "status");
-    }
-    made.resize(3);
-    attribute = numericAttribute.create(longName, shortName, made[0], made[1], made[2], &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(MakeInput(numericAttribute), "MakeInput( numericAttribute )");
-    numericAttribute.setHidden(true);
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(attribute), addText);
-    return MS::kSuccess;
+        MFnNumericAttribute numeric;
+        MObject made[3];
+        for (std::size_t i = 0; i < children.size() && i < 3; ++i)
+        {
+            made[i] = numeric.create(children[i].first, children[i].second, MFnNumericData::kFloat, 0.0);
+        }
+        return numeric.create(longName, shortName, made[0], made[1], made[2]);
+    };
 }
 
-MStatus AddOutputs(MObject& color, MObject& alpha)
+MObject CreatePlacementMatrix()
 {
-    MFnNumericAttribute numericAttribute;
-    MStatus status;
-    color = numericAttribute.createColor("outColor", "oc", &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(MakeOutput(numericAttribute), "MakeOutput( numericAttribute )");
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(color), "addAttribute( OutputColorAttribute )");
-    alpha = numericAttribute.create("outAlpha", "oa", MFnNumericData::kFloat, 0.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(MakeOutput(numericAttribute), "MakeOutput( numericAttribute )");
-    HV_RETURN_ON_FAILURE(MPxNode::addAttribute(alpha), "addAttribute( OutputAlphaAttribute )");
-    return MS::kSuccess;
+    return MFnMatrixAttribute().create("placementMatrix", "pm", MFnMatrixAttribute::kFloat);
+}
+
+MObject CreateOutColor()
+{
+    return MFnNumericAttribute().createColor("outColor", "oc");
+}
+
+/// An output of the texture: computed, never stored.
+AttributeRow TextureOutputRow(AttributeRow row)
+{
+    return row.NotWritable().NotStorable().AffectsNothing();
 }
 
 } // namespace
 
+const AttributeTable StrandChannelTextureNode::Attributes = {
+    {
+        MadeRow(HV_HANDLE(UvwCoordinateAttribute),
+                FloatCompound("uvwCoord", "uvw", {{"uCoord", "u"}, {"vCoord", "v"}, {"wCoord", "w"}}))
+            .Keyable()
+            .Hidden(),
+        MadeRow(HV_HANDLE(UvFilterSizeAttribute),
+                FloatCompound("uvFilterSize", "uvfs", {{"uFilterSize", "ufs"}, {"vFilterSize", "vfs"}}))
+            .Keyable()
+            .Hidden(),
+        MadeRow(HV_HANDLE(PlacementMatrixAttribute), &CreatePlacementMatrix).Keyable().Hidden(),
+        TextureOutputRow(MadeRow(HV_HANDLE(OutputColorAttribute), &CreateOutColor)),
+        TextureOutputRow(NumericRow(HV_HANDLE(OutputAlphaAttribute), "outAlpha", "oa", MFnNumericData::kFloat, 0.0)),
+        InputGuidesRow(HV_HANDLE(InputGuidesAttribute), true),
+        ChannelRow(HV_HANDLE(StrandChannelAttribute), "strandChannel", "sc"),
+    },
+    nullptr,
+    {&OutputColorAttribute, &OutputAlphaAttribute}};
+
 MStatus StrandChannelTextureNode::Initialize()
 {
-    using T = StrandChannelTextureNode;
-    MStatus status =
-        AddInputCompound(UvwCoordinateAttribute, "uvwCoord", "uvw", {{"uCoord", "u"}, {"vCoord", "v"}, {"wCoord", "w"}},
-                         "addAttribute( UvwCoordinateAttribute )");
-    if (!status)
-    {
-        return status;
-    }
-    status =
-        AddInputCompound(UvFilterSizeAttribute, "uvFilterSize", "uvfs",
-                         {{"uFilterSize", "ufs"}, {"vFilterSize", "vfs"}}, "addAttribute( UvFilterSizeAttribute )");
-    if (!status)
-    {
-        return status;
-    }
-
-    MFnMatrixAttribute matrixAttribute;
-    PlacementMatrixAttribute = matrixAttribute.create("placementMatrix", "pm", MFnMatrixAttribute::kFloat, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    HV_RETURN_ON_FAILURE(MakeInput(matrixAttribute), "MakeInput( matrixAttribute )");
-    matrixAttribute.setHidden(true);
-    HV_RETURN_ON_FAILURE(addAttribute(PlacementMatrixAttribute), "addAttribute( PlacementMatrixAttribute )");
-
-    status = AddOutputs(OutputColorAttribute, OutputAlphaAttribute);
-    if (!status)
-    {
-        return status;
-    }
-
-    MFnTypedAttribute typedAttribute;
-    HV_RETURN_ON_FAILURE(addAttribute(InputGuidesAttribute = CreateInputGuidesAttribute(typedAttribute, true)),
-                         "addAttribute( InputGuidesAttribute = CreateInputGuidesAttribute( typedAttribute, true ) )");
-
-    MFnNumericAttribute numericAttribute;
-    StrandChannelAttribute = numericAttribute.create("strandChannel", "sc", MFnNumericData::kInt, 0.0, &status);
-    HV_RETURN_ON_FAILURE(status, "status");
-    numericAttribute.setStorable(true);
-    numericAttribute.setKeyable(true);
-    HV_RETURN_ON_FAILURE(addAttribute(StrandChannelAttribute), "addAttribute( StrandChannelAttribute )");
-
-    const std::pair<const MObject*, const char*> inputs[] = {
-        {&T::UvwCoordinateAttribute, "UvwCoordinateAttribute"},
-        {&T::PlacementMatrixAttribute, "PlacementMatrixAttribute"},
-        {&T::UvFilterSizeAttribute, "UvFilterSizeAttribute"},
-        {&T::InputGuidesAttribute, "InputGuidesAttribute"},
-        {&T::StrandChannelAttribute, "StrandChannelAttribute"},
-    };
-    for (const auto& [input, inputName] : inputs)
-    {
-        for (const auto& [output, outputName] : {std::pair{&OutputColorAttribute, "OutputColorAttribute"},
-                                                 std::pair{&OutputAlphaAttribute, "OutputAlphaAttribute"}})
-        {
-            const std::string text = std::string("attributeAffects( ") + inputName + ", " + outputName + " )";
-            HV_RETURN_ON_FAILURE(attributeAffects(*input, *output), text.c_str());
-        }
-    }
-    return MS::kSuccess;
+    return AddAttributeTable(Attributes, nullptr);
 }
 
 MStatus StrandChannelTextureNode::compute(const MPlug& plug, MDataBlock& data)

@@ -3,6 +3,7 @@
 // as a grey colour and as alpha. The index over the root coordinates is built once per connected hair.
 #pragma once
 
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
 #include "Plugins/Autodesk/Maya/MayaPreEvaluationHelper.h"
 
 #include "Private/Maps/StrandChannelTextureSampler.h"
@@ -13,11 +14,6 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-/// Makes the attribute keyable, storable, readable and writable; the first failed call is reported and returned.
-MStatus MakeInput(MFnAttribute& attribute);
-/// Makes the attribute not keyable, not storable, readable and not writable; failures as MakeInput.
-MStatus MakeOutput(MFnAttribute& attribute);
-
 class StrandChannelTextureNode : public MayaPreEvaluationHelper<MPxNode>
 {
 public:
@@ -25,6 +21,7 @@ public:
     static constexpr const char* TypeName = "StrandChannelTextureNode";
     static constexpr const char* Classification = "texture/2d";
 
+    static const AttributeTable Attributes;
     static void* Create();
     /// Creates the attributes; the first failed creation, flag set, add or dependency is reported and returned.
     static MStatus Initialize();
