@@ -170,13 +170,12 @@ MStatus CreateColourOfRow(const ResolvedRow& r, MObject& attribute)
     MFnNumericAttribute numeric;
     MStatus status;
     attribute = numeric.createColor(r.longName.c_str(), r.row->shortName.c_str(), &status);
-    if (!status)
+    if (status)
     {
-        return ReportCreated(status);
+        numeric.setDefault(1.0f, 1.0f, 1.0f);
+        numeric.setUsedAsColor(true);
     }
-    numeric.setDefault(1.0f, 1.0f, 1.0f);
-    numeric.setUsedAsColor(true);
-    return MS::kSuccess;
+    return ReportCreated(status);
 }
 
 MStatus CreateAngleOfRow(const ResolvedRow& r, MObject& attribute)
