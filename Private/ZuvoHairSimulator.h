@@ -1,12 +1,15 @@
-// ZuvoHairSimulator: the hair simulator that the physics script drives. Over the hair and force fields of the
-// simulator base it keeps the object-to-world transform, and offers the script read access to the hair's strands,
-// surface dependencies, groups and the forces of the fields.
+// ZuvoHairSimulator: the hair simulator that the physics script drives. It steps nothing itself: over the hair,
+// meshes and force fields of the simulator base it keeps the hair's object-to-world transform, one solver mesh per
+// simulator mesh with its substeps, and offers the script the hair's strands in strand, object or world space,
+// their orientations, surface dependencies and groups, and the forces of the fields.
 #pragma once
 
 #include "NativeTools/Assert.h"
 #include "Private/Hair/IHair.h"
 #include "Private/HairSimulatorBase.h"
+#include "Private/PolygonMeshWrapper.h"
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -17,10 +20,13 @@ namespace Hirsuvel
 {
 
 // The methods that read the hair require one: without it they report "GetHair() != nullptr" and raise
-// std::logic_error with that text. A refused read gives the neutral value each method names.
+// std::logic_error with that text. A refused read gives the neutral value each method names. Copies share their
+// wrappers' solver meshes but have wrappers of their own; a move takes the wrappers over. One caller at a time.
 class ZuvoHairSimulator : public HairSimulatorBase
 {
 public:
+    using MeshWrapperPointer = std::shared_ptr<PolygonMeshWrapper>;
+
     /// The spaces of points: strand space (relative to each strand's strand-to-object transform) and object space,
     /// as the hair takes them, and world space through the object transform.
     enum class CoordinateSpace : int
@@ -30,9 +36,73 @@ public:
         World = 2,
     };
 
-    // The transform from the hair's object space to the world.
+    ZuvoHairSimulator() = default;
+    ZuvoHairSimulator(const ZuvoHairSimulator& other);
+    ZuvoHairSimulator& operator=(const ZuvoHairSimulator& other);
+    ZuvoHairSimulator(ZuvoHairSimulator&& other) = default;
+    ZuvoHairSimulator& operator=(ZuvoHairSimulator&& other) = default;
+    ~ZuvoHairSimulator() override;
+
+    // The transform from the hair's object space to the world, the one before the last change and the inverse
+    // (inverted in full when its axes are scaled). With resetPrevious the previous transform is the new one too.
+    void SetObjectTransform(const StrandTransform& transform, bool resetPrevious);
     const StrandTransform& GetObjectTransform() const { return objectTransform_; }
-    void SetObjectTransform(const StrandTransform& transform) { objectTransform_ = transform; }
+    const StrandTransform& GetPreviousObjectTransform() const { return previousObjectTransform_; }
+    const StrandTransform& GetInverseObjectTransform() const { return inverseObjectTransform_; }
+
+    // The simulator's initial state: no solver meshes, identity transforms, no substeps and no hair.
+    void ClearPolygonMeshes();
+    // New solver meshes, entry 0 reset from the base mesh and entry k + 1 from collision mesh k (an empty entry
+    // of the list gets a mesh that stays empty). Nothing happens without a base mesh. Throws as PolygonMeshWrapper
+    // does ("Library not loaded", "Unsupported version", "Mesh creation failed", the solver's text); the meshes
+    // are then released.
+    void ResetPolygonMeshes();
+    // Follows every mesh by its animation type; false, with nothing changed, when the solver meshes are not one
+    // more than the collision meshes (the mesh set changed: a reset is due). Throws the solver's text when it
+    // refuses new vertices.
+    bool UpdatePolygonMeshes();
+    // The solver meshes, entry 0 for the base mesh, entry k + 1 for collision mesh k. Each is held by shared
+    // pointer, so a holder keeps its wrapper (and the solver mesh) when the simulator rebuilds its meshes.
+    const std::vector<MeshWrapperPointer>& GetPolygonMeshes() const { return polygonMeshes_; }
+
+    // Substeps of every solver mesh from its previous state to its current one: a count below 1 counts as 1, and
+    // substep 0 is selected. Never fails.
+    void SetSubstepCount(int count);
+    // Moves every solver mesh to the substep, clamped to 0..count - 1; meshes without that substep (made since
+    // the count was set) are left as they are, and so is everything while the count is 0. Throws the solver's text
+    // when it refuses the vertices.
+    void SelectSubstep(int index);
+    int GetSubstepCount() const { return substepCount_; }
+    int GetSelectedSubstep() const { return selectedSubstep_; }
+
+    // One point in the space asked (World through the object transform). Requires a hair; a refused read gives
+    // (0, 0, 0).
+    Vector3 GetStrandPoint(int strandIndex, int pointIndex, CoordinateSpace space) const;
+    // Writes one point given in the space asked, after marking the hair's caches stale. Requires a hair; the
+    // hair's refusal is not reported.
+    void SetStrandPoint(int strandIndex, int pointIndex, const Vector3& position, CoordinateSpace space);
+
+    // The strand's points in world space; empty when the hair refuses the read. Requires a hair; a strand the hair
+    // gives no point count for throws std::length_error.
+    std::vector<Vector3> GetStrandPointsInWorldCoordinates(unsigned strandIndex) const;
+    // Points firstPoint (at least 0) to endPoint - 1 of every strand listed, strand after strand, in world space;
+    // a strand contributes the points it has of that range, one the hair refuses nothing. Empty without a hair.
+    std::vector<Vector3> GetStrandsPointsInWorldCoordinates(const std::vector<int>& strandIndices, int firstPoint,
+                                                            int endPoint) const;
+    // Writes world-space points as points firstPoint (at least 0) and on of the strand: as many as the strand,
+    // the range and the list all have. Nothing without a hair. The hair's caches are marked stale by
+    // FlushPointWrites, once, not on every write.
+    void SetStrandPointsInWorldCoordinates(unsigned strandIndex, int firstPoint, int endPoint,
+                                           const std::vector<Vector3>& points);
+    // Marks the hair's caches (bounding box, strand transforms) stale when world-space writes changed its points
+    // since the last call. The script context calls it when the script returns.
+    void FlushPointWrites();
+
+    // The rotation (x, y, z, w) taking +Z onto the strand's first segment in world space; for a strand of fewer than
+    // two points the rotation of its strand-to-object transform (the identity when the hair has none) followed by
+    // the object transform. A segment of length 0 gives the identity. Requires a hair: without one it reports
+    // "hair != nullptr" and raises std::logic_error.
+    std::array<float, 4> GetStrandOrientationQuaternion(int strandIndex) const;
 
     int GetStrandCount() const
     {
@@ -152,7 +222,13 @@ public:
     }
 
 private:
+    std::vector<MeshWrapperPointer> polygonMeshes_;
     StrandTransform objectTransform_ = StrandTransform::Identity();
+    StrandTransform previousObjectTransform_ = StrandTransform::Identity();
+    StrandTransform inverseObjectTransform_ = StrandTransform::Identity();
+    int substepCount_ = 0;
+    int selectedSubstep_ = 0;
+    bool pointsWritten_ = false;
 };
 
 } // namespace Hirsuvel

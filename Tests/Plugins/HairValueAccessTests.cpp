@@ -152,7 +152,7 @@ TEST(ZuvoHairSimulator, ReadsTheHair)
     object(2, 1) = 1.0f;
     object(1, 2) = -1.0f;
     object(2, 2) = 0.0f;
-    simulator.SetObjectTransform(object);
+    simulator.SetObjectTransform(object, true);
     ExpectNear(simulator.GetStrandLatticeOffset(1), Vector3(0, 0, 1));
 }
 

@@ -143,4 +143,55 @@ TEST_F(SimulationScripting, SimulatorWithoutHairAndItsForces)
     ExpectScripts({"assert not s.HasExternalForces() and s.GetExternalForces([[0, 0, 0]], [], 1.0 / 24) == []"});
 }
 
+TEST_F(SimulationScripting, SimulatorPointsOrientationsAndMeshes)
+{
+    TestHair hair;
+    std::vector<std::vector<Vector3>> strands(6);
+    for (int strand = 0; strand < 6; ++strand)
+    {
+        for (int p = 0; p < (strand == 4 ? 3 : 10); ++p)
+        {
+            strands[std::size_t(strand)].emplace_back(float(strand), 0.0f, float(p));
+        }
+    }
+    HairTestSupport::FillHair(hair, strands, CoordinateSpace_Object);
+    simulator.SetHair(&hair);
+    StrandTransform moved = StrandTransform::Identity();
+    moved.setColumn(3, Vector3(0, 1, 0));
+    simulator.SetObjectTransform(moved, true);
+    simulator.SetBaseMesh(std::make_shared<AnimatedPolygonMesh>());
+    simulator.CollisionMeshes().push_back(std::make_shared<AnimatedPolygonMesh>());
+    simulator.ResetPolygonMeshes();
+    ExpectScripts({
+        "W = h.CoordinateSpace.World\nassert s.GetStrandPoint(3, 2, W) == [3, 1, 2]\n"
+        "assert s.GetStrandPoint(3, 2, h.CoordinateSpace.Object) == [3, 0, 2]",
+        "p = s.GetStrandsPointsInWorldCoordinates([3, 5], 2, 4)\nassert p == [[3, 1, 2], [3, 1, 3], [5, 1, 2], [5, 1, "
+        "3]], p",
+        "assert s.GetStrandsPointsInWorldCoordinates([4], 2, 4) == [[4, 1, 2]]",
+        ZuvoRaises("s.GetStrandsPointsInWorldCoordinates([1.5], 0, 4)", "RuntimeError"),
+        ZuvoRaises("s.GetStrandPointsInWorldCoordinates(-1)", "TypeError"),
+        "s.SetStrandPointsInWorldCoordinates(0, 8, 100, ((9, 9, 9),) * 5)\n"
+        "assert [q == [9, 9, 9] for q in s.GetStrandPointsInWorldCoordinates(0)] == [False] * 8 + [True] * 2",
+        "s.SetStrandPoint(1, 0, [1, 1, 1], h.CoordinateSpace.World)\nassert s.GetStrandPoint(1, 0, "
+        "h.CoordinateSpace.Object) == [1, 0, 1]",
+        "assert s.GetStrandOrientationQuaternion(2) == [1.0, 0.0, 0.0, 0.0]",
+        "m = s.GetPolygonMeshes()\nassert len(m) == 2 and all(isinstance(w, h.PolygonMeshWrapper) for w in m)\n"
+        "assert s.GetPolygonMeshes()[1] is m[1]",
+        "s.SetSubstepCount(-3)\ns.SelectSubstep(5)\nassert [w.handle.GetVertexCount() for w in s.GetPolygonMeshes()] "
+        "== [0, 0]",
+    });
+    // A wrapper a script kept stays usable after the simulator rebuilt its meshes.
+    py::dict scope;
+    scope["__builtins__"] = py::module_::import("builtins");
+    scope["s"] = py::cast(&simulator, py::return_value_policy::reference);
+    py::exec("kept = s.GetPolygonMeshes()[1]", scope, scope);
+    simulator.ResetPolygonMeshes();
+    simulator.ClearPolygonMeshes();
+    EXPECT_EQ(py::eval("kept.handle.GetVertexCount()", scope, scope).cast<int>(), 0);
+    EXPECT_EQ(RunZuvoScript("assert s.GetStrandsPointsInWorldCoordinates([0], 0, 10) == []\n"
+                            "s.SetStrandPointsInWorldCoordinates(0, 0, 10, [[0, 0, 0]])",
+                            Objects()),
+              "");
+}
+
 } // namespace SimulationScriptingTests
