@@ -1,6 +1,6 @@
 #include "Private/GuideBlend.h"
 
-#include "Private/TargetFunctions.h"
+#include "Private/Lanes/TargetFunctions.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -260,7 +260,7 @@ void BlendGuidesIntoFrame(const GuideRows* guides, const float* weights, int cou
         return;
     }
 #if defined(__SSE2__)
-    if (width == GuideBlendWidth::Wide && ProcessorHasAvx2())
+    if (width == GuideBlendWidth::Wide && UsesAvx2())
     {
         BlendGuidesIntoFrameWide(guides, weights, count, inverse, points, pointCount);
         return;
@@ -274,7 +274,7 @@ void BlendGuidesIntoFrame(const GuideRows* guides, const float* weights, int cou
 void BlendGuidesIntoFrame(const GuideRows* guides, const float* weights, int count, const StrandTransform& inverse,
                           Vector3* points, int pointCount)
 {
-    static const GuideBlendWidth width = ProcessorHasAvx2() ? GuideBlendWidth::Wide : GuideBlendWidth::Narrow;
+    static const GuideBlendWidth width = UsesAvx2() ? GuideBlendWidth::Wide : GuideBlendWidth::Narrow;
     BlendGuidesIntoFrame(guides, weights, count, inverse, points, pointCount, width);
 }
 

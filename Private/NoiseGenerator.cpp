@@ -1,7 +1,7 @@
 #include "Private/NoiseGenerator.h"
 
 #include "NativeTools/Random.h"
-#include "Private/TargetFunctions.h"
+#include "Private/Lanes/TargetFunctions.h"
 
 #include <cmath>
 #include <type_traits>
@@ -287,8 +287,8 @@ bool HasNoiseLanes(typename NoiseGenerator<T>::Lanes lanes)
         return lanes == Lanes::One;
     }
 #if defined(__x86_64__)
-    return lanes == Lanes::Two || (lanes == Lanes::Four && ProcessorHasAvx2()) ||
-           (lanes == Lanes::Eight && ProcessorHasAvx512());
+    return lanes == Lanes::Two || (lanes == Lanes::Four && UsesAvx2()) ||
+           (lanes == Lanes::Eight && UsesAvx512());
 #elif defined(__SSE2__)
     return lanes == Lanes::Two;
 #else

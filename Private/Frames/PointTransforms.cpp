@@ -1,6 +1,6 @@
 #include "Private/Frames/PointTransforms.h"
 
-#include "Private/TargetFunctions.h"
+#include "Private/Lanes/TargetFunctions.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -316,7 +316,7 @@ ZANTIV_END_TARGET_FUNCTIONS
 
 bool SupportsWidePointTransforms()
 {
-    return ProcessorHasAvx2();
+    return UsesAvx2();
 }
 
 void TransformPoints(const StrandTransform& transform, Vector3* points, int count, PointTransformWidth width)

@@ -1,7 +1,7 @@
 #include "Private/Frames/StrandFrameBatch.h"
 
 #include "Private/Hair/Utilities.h"
-#include "Private/TargetFunctions.h"
+#include "Private/Lanes/TargetFunctions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -437,12 +437,12 @@ void RunFrameJob(const FrameJob& job, StrandFrameBatch::Width)
 
 bool StrandFrameBatch::SupportsWide()
 {
-    return ProcessorHasAvx2();
+    return UsesAvx2();
 }
 
 bool StrandFrameBatch::SupportsWideAvx512()
 {
-    return ProcessorHasAvx512();
+    return UsesAvx512();
 }
 
 void StrandFrameBatch::Compute(bool useFixedUpVector)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Private/Hair/HairRecords.h"
+#include "Private/Lanes/LaneSet.h"
 
 namespace Zantiv
 {
@@ -28,20 +29,15 @@ struct SurfaceRootInput
     StrandTransform* frame = nullptr;
 };
 
-// How many lanes a vector register holds: four (any x86-64 processor) or eight (processors with AVX2). Both give
-// the frames of SurfaceRootFrame bit for bit.
-enum class SurfaceRootWidth
-{
-    Narrow,
-    Wide,
-};
+// The lane sets ComputeSurfaceRootFrames has.
+constexpr unsigned surfaceRootLaneSets = LaneSetBit(LaneSet::Sse2) | LaneSetBit(LaneSet::Avx2);
 
-// Writes SurfaceRootFrame of each of count inputs to its frame, in the widest registers the processor has (chosen
-// once). Lanes whose normal, up vector or axis needs a fallback are computed by SurfaceRootFrame itself. Never fails.
-void ComputeSurfaceRootFrames(const SurfaceRootInput* inputs, int count, bool useTopologyOrientation);
-// The same in registers of the given width; Wide where the processor lacks it computes as Narrow.
+// Writes SurfaceRootFrame of each of count inputs to its frame, whole groups of inputs in the lanes of the given set
+// (or the widest below it that runs here; by default the widest), the rest in narrower ones. Every set gives the
+// frames of SurfaceRootFrame bit for bit: lanes whose normal, up vector or axis needs a fallback, and the last few
+// inputs, are computed by SurfaceRootFrame itself. Never fails.
 void ComputeSurfaceRootFrames(const SurfaceRootInput* inputs, int count, bool useTopologyOrientation,
-                              SurfaceRootWidth width);
+                              LaneSet lanes = widestLaneSet);
 
 } // namespace Hirsuvel
 } // namespace Zantiv

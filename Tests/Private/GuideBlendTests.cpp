@@ -1,5 +1,5 @@
 #include "Private/GuideBlend.h"
-#include "Private/TargetFunctions.h"
+#include "Private/Lanes/TargetFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ std::vector<StrandTransform> MakeFrames()
 TEST(GuideBlend, EveryPointAsBlendingPointByPointGivesIt)
 {
     std::vector<GuideBlendWidth> widths{GuideBlendWidth::Narrow};
-    if (ProcessorHasAvx2())
+    if (UsesAvx2())
     {
         widths.push_back(GuideBlendWidth::Wide);
     }

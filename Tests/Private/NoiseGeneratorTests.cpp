@@ -1,5 +1,5 @@
 #include "Private/NoiseGenerator.h"
-#include "Private/TargetFunctions.h"
+#include "Private/Lanes/TargetFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -227,7 +227,7 @@ TEST(NoiseGenerator, ValuesAtManyPointsMatchPointByPoint)
     EXPECT_EQ(std::memcmp(widest, narrow, sizeof(widest)), 0);
     EXPECT_EQ(std::memcmp(widestB, narrowB, sizeof(widestB)), 0);
     EXPECT_NE(NoiseGenerator<double>::GetWidestLanes(), NoiseGenerator<double>::Lanes::One);
-    if (Zantiv::Hirsuvel::ProcessorHasAvx512())
+    if (Zantiv::Hirsuvel::UsesAvx512())
     {
         EXPECT_EQ(NoiseGenerator<double>::GetWidestLanes(), NoiseGenerator<double>::Lanes::Eight);
     }

@@ -2,7 +2,7 @@
 // points: 4,096 strands (in the cache), each from a few of 1,000 guides, four points to a register and eight (where
 // the processor has AVX2). Argument 0: narrow (0) or wide (1) registers; argument 1: guides per strand.
 #include "Private/GuideBlend.h"
-#include "Private/TargetFunctions.h"
+#include "Private/Lanes/TargetFunctions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +24,7 @@ constexpr int PointCount = 17;
 void BM_GuideBlend(benchmark::State& state)
 {
     const auto width = state.range(0) == 0 ? GuideBlendWidth::Narrow : GuideBlendWidth::Wide;
-    if (width == GuideBlendWidth::Wide && !ProcessorHasAvx2())
+    if (width == GuideBlendWidth::Wide && !UsesAvx2())
     {
         state.SkipWithError("this processor has no AVX2");
         return;

@@ -1,6 +1,6 @@
 #include "Private/Operators/Strands/ClumpPull.h"
 
-#include "Private/TargetFunctions.h"
+#include "Private/Lanes/TargetFunctions.h"
 
 namespace Zantiv
 {
@@ -53,7 +53,7 @@ void PullTowardsStem(float* coordinates, const float* centres, const float* amou
                      int count, ClumpPullWidth width)
 {
 #if defined(__x86_64__)
-    if (width == ClumpPullWidth::Wide && ProcessorHasAvx2())
+    if (width == ClumpPullWidth::Wide && UsesAvx2())
     {
         PullWide(coordinates, centres, amounts, mapAmount, amount, count);
         return;
@@ -67,7 +67,7 @@ void PullTowardsStem(float* coordinates, const float* centres, const float* amou
 void PullTowardsStem(float* coordinates, const float* centres, const float* amounts, float mapAmount, float amount,
                      int count)
 {
-    static const ClumpPullWidth width = ProcessorHasAvx2() ? ClumpPullWidth::Wide : ClumpPullWidth::Narrow;
+    static const ClumpPullWidth width = UsesAvx2() ? ClumpPullWidth::Wide : ClumpPullWidth::Narrow;
     PullTowardsStem(coordinates, centres, amounts, mapAmount, amount, count, width);
 }
 

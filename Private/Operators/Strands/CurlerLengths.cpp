@@ -1,6 +1,6 @@
 #include "Private/Operators/Strands/CurlerLengths.h"
 
-#include "Private/TargetFunctions.h"
+#include "Private/Lanes/TargetFunctions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,7 +164,7 @@ int CurlRunLength(const int* counts, int first, int limit, int count)
 
 bool CurlMeasuresEightLanes()
 {
-    return ProcessorHasAvx2();
+    return UsesAvx2();
 }
 
 void MeasureCurlStrands(const Vector3* const* points, const int* counts, int strandCount, float* lengths,

@@ -1,6 +1,6 @@
 #include "Private/Operators/Strands/FrizzerPoints.h"
 
-#include "Private/TargetFunctions.h"
+#include "Private/Lanes/TargetFunctions.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -132,7 +132,7 @@ ZANTIV_END_TARGET_FUNCTIONS
 
 bool FrizzPlacesFourPoints()
 {
-    static const bool four = ProcessorHasAvx512();
+    static const bool four = UsesAvx512();
     return four;
 }
 

@@ -1,4 +1,3 @@
-#include "Private/Frames/StrandFrameBatch.h"
 #include "Private/Frames/SurfaceRootFrames.h"
 #include "Tests/Private/HairTestSupport.h"
 
@@ -92,29 +91,19 @@ bool SameBits(const StrandTransform& a, const StrandTransform& b)
     return std::memcmp(a.data(), b.data(), sizeof(float) * 12) == 0;
 }
 
-std::vector<SurfaceRootWidth> Widths()
-{
-    std::vector<SurfaceRootWidth> widths{SurfaceRootWidth::Narrow};
-    if (StrandFrameBatch::SupportsWide())
-    {
-        widths.push_back(SurfaceRootWidth::Wide);
-    }
-    return widths;
-}
-
 TEST(SurfaceRootFrames, EveryRootGetsTheFrameOfItsOwnCall)
 {
     std::mt19937 engine(23);
     const std::vector<Root> roots = MakeRoots(2 * 13 * 8 + 5, engine);
-    for (const SurfaceRootWidth width : Widths())
+    for (const LaneSet lanes : LaneSetsToCompare(surfaceRootLaneSets))
     {
         for (const bool topology : {false, true})
         {
             // Counts that leave no lane, a few lanes and one short of a register over, so that tails occur.
             for (const int count : {1, 3, 4, 7, 8, 9, 15, 17, int(roots.size())})
             {
-                SCOPED_TRACE(::testing::Message() << "wide " << (width == SurfaceRootWidth::Wide) << " topology "
-                                                  << topology << " count " << count);
+                SCOPED_TRACE(::testing::Message()
+                             << LaneSetName(lanes) << " topology " << topology << " count " << count);
                 // Frames go where each input says, here in reverse order, and nowhere else.
                 std::vector<StrandTransform> frames(std::size_t(count) + 2, StrandTransform::Identity() * 7.0f);
                 std::vector<SurfaceRootInput> inputs(static_cast<std::size_t>(count));
@@ -128,7 +117,7 @@ TEST(SurfaceRootFrames, EveryRootGetsTheFrameOfItsOwnCall)
                 std::uint32_t batchReports = 0;
                 {
                     HairTestSupport::ReportCapture quiet;
-                    ComputeSurfaceRootFrames(inputs.data(), count, topology, width);
+                    ComputeSurfaceRootFrames(inputs.data(), count, topology, lanes);
                     batchReports = quiet.Failures();
                 }
                 HairTestSupport::ReportCapture quiet;

@@ -1,5 +1,5 @@
 #include "Private/Operators/Strands/ClumpPull.h"
-#include "Private/TargetFunctions.h"
+#include "Private/Lanes/TargetFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ using namespace Zantiv::Hirsuvel;
 TEST(ClumpPull, EveryCoordinateAsTheScalarPullGivesIt)
 {
     std::vector<ClumpPullWidth> widths{ClumpPullWidth::Narrow};
-    if (ProcessorHasAvx2())
+    if (UsesAvx2())
     {
         widths.push_back(ClumpPullWidth::Wide);
     }
