@@ -3,37 +3,27 @@
 #pragma once
 
 #include "Private/Hair/HairRecords.h"
+#include "Private/Lanes/LaneSet.h"
 
 namespace Zantiv
 {
 namespace Hirsuvel
 {
 
-// Which registers TransformPoints works in: four points to a 128-bit group, or eight to a 256-bit one where the
-// processor has AVX2 (asking for it elsewhere gives the four-point groups). Both give the same bits.
-enum class PointTransformWidth
-{
-    Narrow,
-    Wide,
-};
+// The lane sets TransformPoints and TransformPointsTwice have.
+constexpr unsigned pointTransformLaneSets = LaneSetBit(LaneSet::Sse2) | LaneSetBit(LaneSet::Avx2);
 
-// Whether this processor can run the eight-point groups (found out once).
-bool SupportsWidePointTransforms();
-
-// Replaces points[0 .. count) by transform.transformPoint of each, in the widest groups the processor has; nothing
-// outside the run is read or written. Nothing happens for count <= 0; never fails.
-void TransformPoints(const StrandTransform& transform, Vector3* points, int count);
-// The same in the given width.
-void TransformPoints(const StrandTransform& transform, Vector3* points, int count, PointTransformWidth width);
+// Replaces points[0 .. count) by transform.transformPoint of each: whole groups of points in the lanes of the given
+// set (or the widest below it that runs here; by default the widest), the rest in narrower ones; every set gives the
+// same bits. Nothing outside the run is read or written. Nothing happens for count <= 0; never fails.
+void TransformPoints(const StrandTransform& transform, Vector3* points, int count, LaneSet lanes = widestLaneSet);
 
 // Replaces points[0 .. count) by second.transformPoint(first.transformPoint(p)) of each: what TransformPoints by
 // first and then by second gives, in one pass over the points (each point's coordinates are mapped by both frames
 // while they are in registers, with the same products and sums). Nothing outside the run is read or written.
 // Nothing happens for count <= 0; never fails.
-void TransformPointsTwice(const StrandTransform& first, const StrandTransform& second, Vector3* points, int count);
-// The same in the given width.
 void TransformPointsTwice(const StrandTransform& first, const StrandTransform& second, Vector3* points, int count,
-                          PointTransformWidth width);
+                          LaneSet lanes = widestLaneSet);
 
 } // namespace Hirsuvel
 } // namespace Zantiv

@@ -1,5 +1,4 @@
 #include "Private/GuideBlend.h"
-#include "Private/Lanes/TargetFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -56,18 +55,9 @@ std::vector<StrandTransform> MakeFrames()
     return {rigid, general, StrandTransform::Identity()};
 }
 
-// Each width the processor has, every point bit for bit as blending point by point gives it.
+// Each lane set that runs here, every point bit for bit as blending point by point gives it.
 TEST(GuideBlend, EveryPointAsBlendingPointByPointGivesIt)
 {
-    std::vector<GuideBlendWidth> widths{GuideBlendWidth::Narrow};
-    if (UsesAvx2())
-    {
-        widths.push_back(GuideBlendWidth::Wide);
-    }
-    else
-    {
-        std::printf("[ SKIPPED  ] eight-point blend: this processor has no AVX2\n");
-    }
     std::mt19937 engine(5);
     std::uniform_real_distribution<float> coordinate(-10.0f, 10.0f);
     std::uniform_real_distribution<float> share(-0.5f, 1.5f);
@@ -125,9 +115,9 @@ TEST(GuideBlend, EveryPointAsBlendingPointByPointGivesIt)
                     }
                     guideRows.push_back({row.data()});
                 }
-                for (GuideBlendWidth width : widths)
+                for (const LaneSet width : LaneSetsToCompare(guideBlendLaneSets))
                 {
-                    SCOPED_TRACE(width == GuideBlendWidth::Wide ? "eight points a register" : "four points a register");
+                    SCOPED_TRACE(LaneSetName(width));
                     // Guards around the run catch a write outside it.
                     const Vector3 guard(-7.0f, 7.5f, -8.25f);
                     std::vector<Vector3> buffer(std::size_t(pointCount) + 2u, guard);

@@ -23,8 +23,8 @@ constexpr int PointCount = 17;
 
 void BM_GuideBlend(benchmark::State& state)
 {
-    const auto width = state.range(0) == 0 ? GuideBlendWidth::Narrow : GuideBlendWidth::Wide;
-    if (width == GuideBlendWidth::Wide && !UsesAvx2())
+    const LaneSet width = state.range(0) == 0 ? LaneSet::Sse2 : LaneSet::Avx2;
+    if (width == LaneSet::Avx2 && !UsesAvx2())
     {
         state.SkipWithError("this processor has no AVX2");
         return;

@@ -3,6 +3,7 @@
 // strands in the cache and streamed from memory; and strands taken into strand space, frames inverted first.
 #include "Private/Frames/PointTransforms.h"
 #include "Private/Hair/Utilities.h"
+#include "Private/Lanes/TargetFunctions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,8 +74,8 @@ BENCHMARK(BM_StrandPointsOneByOne);
 // Argument 0: narrow (0) or wide (1) groups; argument 1: how many strands (the first 2,000 stay in the cache).
 void BM_StrandPointsInGroups(benchmark::State& state)
 {
-    const auto width = state.range(0) == 0 ? PointTransformWidth::Narrow : PointTransformWidth::Wide;
-    if (width == PointTransformWidth::Wide && !SupportsWidePointTransforms())
+    const LaneSet width = state.range(0) == 0 ? LaneSet::Sse2 : LaneSet::Avx2;
+    if (width == LaneSet::Avx2 && !UsesAvx2())
     {
         state.SkipWithError("this processor has no AVX2");
         return;

@@ -47,15 +47,14 @@ TEST(PointTransforms, EveryPointAsTransformPointGivesIt)
     // Signed zeros, infinities, NaN and denormals take the same path through every lane.
     const Vector3 special[5] = {Vector3(-0.0f, 0.0f, -0.0f), Vector3(infinity, 1.0f, -infinity),
                                 Vector3(nan, 2.0f, 3.0f), Vector3(1e-40f, -1e38f, 1e38f), Vector3(4.0f, -0.0f, nan)};
-    for (const PointTransformWidth width : {PointTransformWidth::Narrow, PointTransformWidth::Wide})
+    for (const LaneSet width : LaneSetsToCompare(pointTransformLaneSets))
     {
         for (const StrandTransform& frame : MakeFrames())
         {
             // Every count up to two wide groups and a point: each group size with every remainder.
             for (int count = 0; count <= 18; ++count)
             {
-                SCOPED_TRACE(testing::Message()
-                             << (width == PointTransformWidth::Wide ? "wide, " : "narrow, ") << count << " points");
+                SCOPED_TRACE(testing::Message() << LaneSetName(width) << ", " << count << " points");
                 // Guards around the run catch a write outside it.
                 const Vector3 guard(-7.0f, 7.5f, -8.25f);
                 std::vector<Vector3> buffer(std::size_t(count) + 2u, guard);
@@ -91,7 +90,7 @@ TEST(PointTransforms, TwoFramesInOnePassAsOneAfterTheOther)
     const Vector3 special[5] = {Vector3(-0.0f, 0.0f, -0.0f), Vector3(infinity, 1.0f, -infinity),
                                 Vector3(nan, 2.0f, 3.0f), Vector3(1e-40f, -1e38f, 1e38f), Vector3(4.0f, -0.0f, nan)};
     const std::vector<StrandTransform> frames = MakeFrames();
-    for (const PointTransformWidth width : {PointTransformWidth::Narrow, PointTransformWidth::Wide})
+    for (const LaneSet width : LaneSetsToCompare(pointTransformLaneSets))
     {
         for (std::size_t f = 0; f < frames.size(); ++f)
         {
@@ -100,8 +99,8 @@ TEST(PointTransforms, TwoFramesInOnePassAsOneAfterTheOther)
             const StrandTransform& second = frames[(f + 1) % frames.size()];
             for (int count = 0; count <= 25; ++count)
             {
-                SCOPED_TRACE(testing::Message() << (width == PointTransformWidth::Wide ? "wide, " : "narrow, ")
-                                                << "frames " << f << ", " << count << " points");
+                SCOPED_TRACE(testing::Message()
+                             << LaneSetName(width) << ", frames " << f << ", " << count << " points");
                 const Vector3 guard(-7.0f, 7.5f, -8.25f);
                 std::vector<Vector3> buffer(std::size_t(count) + 2u, guard);
                 for (int i = 0; i < count; ++i)
@@ -125,7 +124,7 @@ TEST(PointTransforms, TwoFramesInOnePassAsOneAfterTheOther)
     }
 }
 
-// The call without a width takes the wide groups where the processor has them, and gives the same bits.
+// The call without a lane set takes the widest that runs here, and gives the same bits as the one-point path.
 TEST(PointTransforms, DefaultWidthGivesTheSameBits)
 {
     std::vector<Vector3> points;
@@ -136,10 +135,10 @@ TEST(PointTransforms, DefaultWidthGivesTheSameBits)
     for (const StrandTransform& frame : MakeFrames())
     {
         std::vector<Vector3> chosen = points;
-        std::vector<Vector3> narrow = points;
+        std::vector<Vector3> alone = points;
         TransformPoints(frame, chosen.data(), int(chosen.size()));
-        TransformPoints(frame, narrow.data(), int(narrow.size()), PointTransformWidth::Narrow);
-        EXPECT_EQ(std::memcmp(chosen.data(), narrow.data(), sizeof(Vector3) * chosen.size()), 0);
+        TransformPoints(frame, alone.data(), int(alone.size()), LaneSet::One);
+        EXPECT_EQ(std::memcmp(chosen.data(), alone.data(), sizeof(Vector3) * chosen.size()), 0);
     }
 }
 
