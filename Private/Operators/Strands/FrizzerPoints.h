@@ -4,32 +4,23 @@
 #pragma once
 
 #include "Private/Hair/HairRecords.h"
+#include "Private/Lanes/LaneSet.h"
 
 namespace Zantiv
 {
 namespace Hirsuvel
 {
 
-// How many points are placed at once: Plain is the point-by-point rule itself; Register puts a point's three
-// components in one register (x86-64 processors); Four places four points through 512-bit registers (processors
-// with AVX-512 F, VL and DQ).
-enum class FrizzPointLanes
-{
-    Plain,
-    Register,
-    Four,
-};
-
-// Whether this processor runs FrizzPointLanes::Four (decided once).
-bool FrizzPlacesFourPoints();
+// The lane sets PlaceFrizzPoints has.
+constexpr unsigned frizzPointLaneSets = allLaneSets;
 
 // For every i below count: points[i] = origin + x axis * (a * noiseA[i]) + y axis * (a * noiseB[i]) with
 // a = strandAmount * factors[i] and the axes and origin of frames[i], summed in that order; the origin alone where
-// a < 0.00001 (NaN amounts place the sum). Nothing past points[count - 1] is written. Takes the given lanes, or the
-// widest below them that the processor has. Never fails.
+// a < 0.00001 (NaN amounts place the sum). Nothing past points[count - 1] is written. Whole groups of points go
+// through the lanes of the given set (or the widest below it that runs here; by default the widest), the rest
+// through narrower ones; every set gives the same bits. Never fails.
 void PlaceFrizzPoints(const StrandTransform* frames, int count, float strandAmount, const float* factors,
-                      const float* noiseA, const float* noiseB, Vector3* points,
-                      FrizzPointLanes lanes = FrizzPointLanes::Four);
+                      const float* noiseA, const float* noiseB, Vector3* points, LaneSet lanes = widestLaneSet);
 
 } // namespace Hirsuvel
 } // namespace Zantiv

@@ -16,31 +16,6 @@ namespace
 
 using namespace Zantiv::Hirsuvel;
 
-// Every lane width the processor has.
-std::vector<CurlLengthLanes> LaneWidths()
-{
-    std::vector<CurlLengthLanes> widths = {CurlLengthLanes::One, CurlLengthLanes::Four};
-    if (CurlMeasuresEightLanes())
-    {
-        widths.push_back(CurlLengthLanes::Eight);
-    }
-    return widths;
-}
-
-const char* LanesName(CurlLengthLanes lanes)
-{
-    switch (lanes)
-    {
-    case CurlLengthLanes::One:
-        return "one";
-    case CurlLengthLanes::Four:
-        return "four";
-    case CurlLengthLanes::Eight:
-        return "eight";
-    }
-    return "?";
-}
-
 // The same bits, or both not a number (which NaN a sum of two NaNs keeps is the compiler's choice).
 bool SameLength(float a, float b)
 {
@@ -125,9 +100,9 @@ TEST(CurlerLengths, EveryLaneWidthGivesEachStrandItsOwnLength)
         counts.push_back(int(strand.size()));
     }
     const float kept = -7.0f;
-    for (const CurlLengthLanes lanes : LaneWidths())
+    for (const LaneSet lanes : LaneSetsToCompare(curlLengthLaneSets))
     {
-        SCOPED_TRACE(LanesName(lanes));
+        SCOPED_TRACE(LaneSetName(lanes));
         // From every first strand, so that the runs meet the lane groups at every offset.
         for (std::size_t first = 0; first < 9; ++first)
         {

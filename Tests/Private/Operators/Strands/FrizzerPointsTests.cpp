@@ -67,24 +67,9 @@ StrandInputs MakeInputs(std::mt19937& engine, int count)
     return inputs;
 }
 
-// Every width the processor has, with the widths it lacks reported.
-std::vector<FrizzPointLanes> LaneWidths()
-{
-    std::vector<FrizzPointLanes> widths = {FrizzPointLanes::Plain, FrizzPointLanes::Register};
-    if (FrizzPlacesFourPoints())
-    {
-        widths.push_back(FrizzPointLanes::Four);
-    }
-    else
-    {
-        std::cout << "[ SKIPPED  ] four points at once: the processor has no AVX-512\n";
-    }
-    return widths;
-}
-
 // Places the strand with the given lanes into a run with guards on both sides and checks every point against the
 // rule and that the guards stay.
-void ExpectPlacedAsRule(const StrandInputs& inputs, float strandAmount, FrizzPointLanes lanes)
+void ExpectPlacedAsRule(const StrandInputs& inputs, float strandAmount, LaneSet lanes)
 {
     const int count = int(inputs.frames.size());
     const float guard = -12345.5f;
@@ -117,11 +102,11 @@ void ExpectPlacedAsRule(const StrandInputs& inputs, float strandAmount, FrizzPoi
 TEST(FrizzerPoints, EveryWidthPlacesPointsAsTheRule)
 {
     std::mt19937 engine(29);
-    for (const FrizzPointLanes lanes : LaneWidths())
+    for (const LaneSet lanes : LaneSetsToCompare(frizzPointLaneSets))
     {
         for (int count = 0; count <= 18; ++count)
         {
-            SCOPED_TRACE(testing::Message() << count << " points, lanes " << int(lanes));
+            SCOPED_TRACE(testing::Message() << count << " points, lanes " << LaneSetName(lanes));
             StrandInputs inputs = MakeInputs(engine, count);
             ExpectPlacedAsRule(inputs, 0.02f, lanes);
             // Amounts around the threshold: each point of a group of four decides on its own.
@@ -134,7 +119,7 @@ TEST(FrizzerPoints, EveryWidthPlacesPointsAsTheRule)
             ExpectPlacedAsRule(inputs, 0.0f, lanes);
         }
         // Every pattern of moved and unmoved points in a group of four: group g moves point j where bit j of g is set.
-        SCOPED_TRACE(testing::Message() << "moved patterns, lanes " << int(lanes));
+        SCOPED_TRACE(testing::Message() << "moved patterns, lanes " << LaneSetName(lanes));
         StrandInputs inputs = MakeInputs(engine, 4 * 16 + 3);
         for (int i = 0; i < 4 * 16; ++i)
         {
@@ -153,16 +138,16 @@ TEST(FrizzerPoints, EveryWidthPlacesSpecialValuesAsTheRule)
     const float denormal = std::numeric_limits<float>::denorm_min();
     const float specials[] = {-0.0f, infinity, -infinity, nan, denormal, -denormal, 3.0e38f};
     std::mt19937 engine(7);
-    for (const FrizzPointLanes lanes : LaneWidths())
+    for (const LaneSet lanes : LaneSetsToCompare(frizzPointLaneSets))
     {
         for (const float special : specials)
         {
             for (int target = 0; target < 4; ++target)
             {
                 SCOPED_TRACE(testing::Message()
-                             << "special " << special << " in input " << target << ", lanes " << int(lanes));
-                StrandInputs inputs = MakeInputs(engine, 9);
-                for (int i = 0; i < 9; ++i)
+                             << "special " << special << " in input " << target << ", lanes " << LaneSetName(lanes));
+                StrandInputs inputs = MakeInputs(engine, 19);
+                for (int i = 0; i < 19; ++i)
                 {
                     const std::size_t k = std::size_t(i);
                     // Each point a different frame float (every column and row over the strand).
