@@ -5,7 +5,10 @@
 // one-dimensional value of the double instance.
 #pragma once
 
+#include "Private/Lanes/LaneSet.h"
+
 #include <cstdint>
+#include <type_traits>
 
 namespace Zantiv
 {
@@ -40,27 +43,17 @@ public:
         return u + (v - u) * s;
     }
 
-    // How many points an evaluation of many points takes to a register: One is the point-by-point rule itself;
-    // Two, Four and Eight serve the double instance only (Four where the processor has AVX2, Eight where it has
-    // AVX-512), the float one takes One.
-    enum class Lanes
-    {
-        One,
-        Two,
-        Four,
-        Eight,
-    };
-    // The widest lanes this processor runs for T.
-    static Lanes GetWidestLanes();
+    // The lane sets an evaluation of many points has: those of the double instance; the float one evaluates point
+    // by point.
+    static constexpr unsigned laneSets = std::is_same_v<T, double> ? allLaneSets : 0u;
 
-    // values[i] = float(GetValue(offsets[i] + phase)) for every i below count, bit for bit, evaluated several
-    // points at a time (the widest lanes, or the given ones where this processor has them and One otherwise).
-    void GetValuesAt(const T* offsets, int count, T phase, float* values) const;
-    void GetValuesAt(const T* offsets, int count, T phase, float* values, Lanes lanes) const;
+    // values[i] = float(GetValue(offsets[i] + phase)) for every i below count, bit for bit, whole groups of points
+    // in the lanes of the given set (or the widest below it that runs here; by default the widest), the rest in
+    // narrower ones.
+    void GetValuesAt(const T* offsets, int count, T phase, float* values, LaneSet lanes = widestLaneSet) const;
     // The same for two signals along the same offsets in one sweep: valuesA from phaseA, valuesB from phaseB.
-    void GetValuesAt(const T* offsets, int count, T phaseA, T phaseB, float* valuesA, float* valuesB) const;
     void GetValuesAt(const T* offsets, int count, T phaseA, T phaseB, float* valuesA, float* valuesB,
-                     Lanes lanes) const;
+                     LaneSet lanes = widestLaneSet) const;
 
     // The two-dimensional noise at (x, y), all arithmetic in T.
     T GetValue(T x, T y) const

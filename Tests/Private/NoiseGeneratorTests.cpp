@@ -1,5 +1,4 @@
 #include "Private/NoiseGenerator.h"
-#include "Private/Lanes/TargetFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -16,6 +14,10 @@
 namespace NoiseGeneratorTests
 {
 
+using Zantiv::Hirsuvel::allLaneSets;
+using Zantiv::Hirsuvel::LaneSet;
+using Zantiv::Hirsuvel::LaneSetName;
+using Zantiv::Hirsuvel::LaneSetsToCompare;
 using Zantiv::Hirsuvel::NoiseGenerator;
 using Zantiv::Hirsuvel::noiseGeneratorPeriod;
 
@@ -137,7 +139,6 @@ std::vector<std::uint32_t> Bits(const std::vector<float>& values)
 template <typename T>
 void ExpectValuesAtMatchPointByPoint()
 {
-    using Lanes = typename NoiseGenerator<T>::Lanes;
     const NoiseGenerator<T>& noise = NoiseGenerator<T>::GetInstance();
     const auto fractions = [](int count, T scale)
     {
@@ -174,12 +175,12 @@ void ExpectValuesAtMatchPointByPoint()
          T(-0.1)},
         {fractions(4, T(1)), std::numeric_limits<T>::quiet_NaN(), T(0.3)},
     };
-    for (const Lanes lanes : {Lanes::One, Lanes::Two, Lanes::Four, Lanes::Eight})
+    for (const LaneSet lanes : LaneSetsToCompare(NoiseGenerator<T>::laneSets))
     {
         for (const auto& c : cases)
         {
             SCOPED_TRACE(testing::Message() << c.offsets.size() << " points from phases " << c.phaseA << " and "
-                                            << c.phaseB << ", lanes " << int(lanes));
+                                            << c.phaseB << ", lanes " << LaneSetName(lanes));
             const int count = int(c.offsets.size());
             std::vector<float> expectedA;
             std::vector<float> expectedB;
@@ -220,22 +221,15 @@ TEST(NoiseGenerator, ValuesAtManyPointsMatchPointByPoint)
     float widestB[7];
     float narrowB[7];
     noise.GetValuesAt(offsets, 7, 4.2, widest);
-    noise.GetValuesAt(offsets, 7, 4.2, narrow, NoiseGenerator<double>::Lanes::One);
+    noise.GetValuesAt(offsets, 7, 4.2, narrow, LaneSet::One);
     EXPECT_EQ(std::memcmp(widest, narrow, sizeof(widest)), 0);
     noise.GetValuesAt(offsets, 7, 9.1, 0.3, widest, widestB);
-    noise.GetValuesAt(offsets, 7, 9.1, 0.3, narrow, narrowB, NoiseGenerator<double>::Lanes::One);
+    noise.GetValuesAt(offsets, 7, 9.1, 0.3, narrow, narrowB, LaneSet::One);
     EXPECT_EQ(std::memcmp(widest, narrow, sizeof(widest)), 0);
     EXPECT_EQ(std::memcmp(widestB, narrowB, sizeof(widestB)), 0);
-    EXPECT_NE(NoiseGenerator<double>::GetWidestLanes(), NoiseGenerator<double>::Lanes::One);
-    if (Zantiv::Hirsuvel::UsesAvx512())
-    {
-        EXPECT_EQ(NoiseGenerator<double>::GetWidestLanes(), NoiseGenerator<double>::Lanes::Eight);
-    }
-    else
-    {
-        std::cout << "[ SKIPPED  ] eight lanes: the processor has no AVX-512\n";
-    }
-    EXPECT_EQ(NoiseGenerator<float>::GetWidestLanes(), NoiseGenerator<float>::Lanes::One);
+    // The double instance has every set, the float one evaluates point by point.
+    EXPECT_EQ(NoiseGenerator<double>::laneSets, allLaneSets);
+    EXPECT_EQ(LaneSetsToCompare(NoiseGenerator<float>::laneSets), std::vector<LaneSet>{LaneSet::One});
     // Nothing to do for no points.
     noise.GetValuesAt(nullptr, 0, 0.5, nullptr);
     noise.GetValuesAt(nullptr, 0, 0.5, 1.5, nullptr, nullptr);

@@ -1,6 +1,7 @@
 // Frizz's two noise signals along strands of 17 points, both in one call per strand, with each lane width: point by
 // point (1), two points to a register (2), four (4, where the processor has AVX2) and eight (8, where it has
 // AVX-512).
+#include "Private/Lanes/TargetFunctions.h"
 #include "Private/NoiseGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -14,19 +15,19 @@ namespace NoiseGeneratorBench
 namespace
 {
 
-using Zantiv::Hirsuvel::NoiseGenerator;
+using namespace Zantiv::Hirsuvel;
 
 constexpr int StrandCount = 4096;
 constexpr int PointCount = 17;
 
 void BM_NoiseSignalPairsAlongStrands(benchmark::State& state)
 {
-    using Lanes = NoiseGenerator<double>::Lanes;
     const int width = int(state.range(0));
-    const Lanes lanes = width == 8 ? Lanes::Eight : width == 4 ? Lanes::Four : width == 2 ? Lanes::Two : Lanes::One;
-    const Lanes widest = NoiseGenerator<double>::GetWidestLanes();
-    if ((lanes == Lanes::Four && widest != Lanes::Four && widest != Lanes::Eight) ||
-        (lanes == Lanes::Eight && widest != Lanes::Eight))
+    const LaneSet lanes = width == 8   ? LaneSet::Avx512
+                          : width == 4 ? LaneSet::Avx2
+                          : width == 2 ? LaneSet::Sse2
+                                       : LaneSet::One;
+    if ((width == 4 && !UsesAvx2()) || (width == 8 && !UsesAvx512()))
     {
         state.SkipWithError("the processor has no registers that wide");
         return;
