@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Private/Hair/HairRecords.h"
+#include "Private/Lanes/LaneSet.h"
 
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace Zantiv
 {
 namespace Hirsuvel
 {
+
+// The lane sets StrandFrameBatch has: four groups of four lanes (SSE2), eight lanes (AVX2), and the same eight with
+// AVX-512's thirty-two registers (the AVX2 lanes' code compiled for AVX-512).
+constexpr unsigned strandFrameLaneSets =
+    LaneSetBit(LaneSet::Sse2) | LaneSetBit(LaneSet::Avx2) | LaneSetBit(LaneSet::Avx512);
 
 class StrandFrameBatch
 {
@@ -41,34 +47,16 @@ public:
     int GetStrandCount() const { return strands_; }
     bool IsFull() const { return strands_ == Lanes; }
 
-    // How the lanes go through the steps while the frames are computed: four to a register (any x86-64 processor),
-    // eight to a register (processors with AVX2), or eight to a register with the thirty-two registers of AVX-512
-    // F, VL and DQ (which hold a point's frames and the points ahead without spilling). All give the same frames bit
-    // for bit.
-    enum class Width
-    {
-        Narrow,
-        Wide,
-        WideAvx512,
-    };
-
-    // Whether this processor runs the wide registers, and the wide registers with AVX-512 (each decided once).
-    static bool SupportsWide();
-    static bool SupportsWideAvx512();
-
     // Writes the frames of every added strand (as ComputeStrandPointFrames with the batch's useFixedUpVector) and
-    // empties the batch, in the widest width the processor has. Allocates nothing; never fails.
-    void Compute(bool useFixedUpVector);
-    // The same in the given width; a width the processor lacks computes in the widest below it that it has.
-    void Compute(bool useFixedUpVector, Width width);
+    // empties the batch, in the lanes of the given set (or the widest below it that runs here; by default the
+    // widest); every set gives the same frames bit for bit. Allocates nothing; never fails.
+    void Compute(bool useFixedUpVector, LaneSet lanes = widestLaneSet);
 
     // For every strand added with AddMoving, points firstMoved .. lastMoved - 1 become frame.column(3) +
     // frame.column(0) * x + frame.column(1) * y, x and y its offsets for the point, each frame that of
     // ComputeStrandPointFrames (without the fixed up vector) on the strand's points as they were before any move;
-    // empties the batch, in the widest width the processor has. Allocates nothing; never fails.
-    void Move(int firstMoved, int lastMoved);
-    // The same in the given width; a width the processor lacks computes in the widest below it that it has.
-    void Move(int firstMoved, int lastMoved, Width width);
+    // empties the batch, in the lanes of the given set as Compute. Allocates nothing; never fails.
+    void Move(int firstMoved, int lastMoved, LaneSet lanes = widestLaneSet);
 
 private:
     const Vector3* points_[Lanes] = {};

@@ -4,6 +4,7 @@
 // along strands, point by point and in one call per strand.
 #include "Private/Frames/StrandFrameBatch.h"
 #include "Private/Hair/Utilities.h"
+#include "Private/Lanes/TargetFunctions.h"
 #include "Private/NoiseGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -62,19 +63,18 @@ void BM_StrandFramesOneByOne(benchmark::State& state)
 }
 BENCHMARK(BM_StrandFramesOneByOne);
 
-// The width of argument 0: narrow (0), wide (1) or wide with AVX-512 (2); false, the benchmark skipped, where the
-// processor lacks it.
-bool ChooseWidth(benchmark::State& state, StrandFrameBatch::Width& width)
+// The lane set of argument 0: SSE2 (0), AVX2 (1) or AVX-512 (2); false, the benchmark skipped, where it does not
+// run here.
+bool ChooseWidth(benchmark::State& state, LaneSet& width)
 {
-    const StrandFrameBatch::Width widths[] = {StrandFrameBatch::Width::Narrow, StrandFrameBatch::Width::Wide,
-                                              StrandFrameBatch::Width::WideAvx512};
+    const LaneSet widths[] = {LaneSet::Sse2, LaneSet::Avx2, LaneSet::Avx512};
     width = widths[state.range(0)];
-    if (width == StrandFrameBatch::Width::Wide && !StrandFrameBatch::SupportsWide())
+    if (width == LaneSet::Avx2 && !UsesAvx2())
     {
         state.SkipWithError("this processor has no AVX2");
         return false;
     }
-    if (width == StrandFrameBatch::Width::WideAvx512 && !StrandFrameBatch::SupportsWideAvx512())
+    if (width == LaneSet::Avx512 && !UsesAvx512())
     {
         state.SkipWithError("this processor has no AVX-512 (F, VL, DQ)");
         return false;
@@ -86,7 +86,7 @@ bool ChooseWidth(benchmark::State& state, StrandFrameBatch::Width& width)
 // batch's worth of frames used again batch after batch, as curl and frizz take them (1).
 void BM_StrandFramesBatched(benchmark::State& state)
 {
-    StrandFrameBatch::Width width;
+    LaneSet width;
     if (!ChooseWidth(state, width))
     {
         return;
@@ -119,7 +119,7 @@ BENCHMARK(BM_StrandFramesBatched)->ArgsProduct({{0, 1, 2}, {0, 1}});
 // Argument 0: the width, as ChooseWidth.
 void BM_StrandFramesMoved(benchmark::State& state)
 {
-    StrandFrameBatch::Width width;
+    LaneSet width;
     if (!ChooseWidth(state, width))
     {
         return;

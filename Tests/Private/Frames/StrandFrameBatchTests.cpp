@@ -1,5 +1,6 @@
 #include "Private/Frames/StrandFrameBatch.h"
 #include "Private/Hair/Utilities.h"
+#include "Private/Lanes/TargetFunctions.h"
 #include "Tests/Private/HairTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -76,49 +77,31 @@ bool SameBits(const StrandTransform& a, const StrandTransform& b)
     return std::memcmp(a.data(), b.data(), sizeof(float) * 12) == 0;
 }
 
-// Fixed up vector or not, in every width the processor has (WidthsThisProcessorLacks names the others).
-std::vector<std::pair<bool, StrandFrameBatch::Width>> Settings()
+// Fixed up vector or not, in every lane set of the batch that runs here (its 256-bit code also stands for the AVX-512
+// form, which is the same code compiled for AVX-512).
+std::vector<std::pair<bool, LaneSet>> Settings()
 {
-    std::vector<std::pair<bool, StrandFrameBatch::Width>> settings;
+    std::vector<std::pair<bool, LaneSet>> settings;
     for (const bool fixedUp : {false, true})
     {
-        settings.emplace_back(fixedUp, StrandFrameBatch::Width::Narrow);
-        if (StrandFrameBatch::SupportsWide())
+        for (const LaneSet lanes : LaneSetsToCompare(strandFrameLaneSets))
         {
-            settings.emplace_back(fixedUp, StrandFrameBatch::Width::Wide);
-        }
-        if (StrandFrameBatch::SupportsWideAvx512())
-        {
-            settings.emplace_back(fixedUp, StrandFrameBatch::Width::WideAvx512);
+            // The batch has no one-strand set: the comparisons are with the one-strand function itself.
+            if (lanes != LaneSet::One)
+            {
+                settings.emplace_back(fixedUp, lanes);
+            }
         }
     }
     return settings;
 }
 
-const char* WidthName(StrandFrameBatch::Width width)
+// Says which lane sets the comparisons below leave out here.
+TEST(StrandFrameBatch, LaneSetsThisProcessorLacks)
 {
-    switch (width)
+    if (!UsesAvx2())
     {
-    case StrandFrameBatch::Width::Narrow:
-        return "narrow";
-    case StrandFrameBatch::Width::Wide:
-        return "wide";
-    case StrandFrameBatch::Width::WideAvx512:
-        return "wide with AVX-512";
-    }
-    return "?";
-}
-
-// Says which widths the comparisons below leave out here.
-TEST(StrandFrameBatch, WidthsThisProcessorLacks)
-{
-    if (!StrandFrameBatch::SupportsWide())
-    {
-        GTEST_SKIP() << "this processor has no AVX2: the wide widths are not compared";
-    }
-    if (!StrandFrameBatch::SupportsWideAvx512())
-    {
-        GTEST_SKIP() << "this processor has no AVX-512 (F, VL, DQ): the wide width with AVX-512 is not compared";
+        GTEST_SKIP() << "this processor has no AVX2 (or HV_SIMD caps it): the 256-bit lanes are not compared";
     }
 }
 
@@ -129,7 +112,7 @@ TEST(StrandFrameBatch, EveryStrandGetsTheFramesOfItsOwnCall)
     {
         for (const auto& [fixedUp, width] : Settings())
         {
-            SCOPED_TRACE(testing::Message() << count << " points, fixed up " << fixedUp << ", " << WidthName(width));
+            SCOPED_TRACE(testing::Message() << count << " points, fixed up " << fixedUp << ", " << LaneSetName(width));
             const std::vector<std::vector<Vector3>> strands = MakeStrands(count, engine);
             // Batches of every size from one to full, the strands in turn. Each strand's frames go to its own
             // stretch of one array, a marked frame between stretches that nothing may overwrite.
@@ -259,10 +242,10 @@ TEST(StrandFrameBatch, MovesEachStrandAlongTheFramesOfItsOwnCall)
                                                                f.column(1) * y[s][std::size_t(i)]
                                                          : strands[s][std::size_t(i)];
                         EXPECT_TRUE(SameBits(moved[s * stride + std::size_t(i)], expected))
-                            << "strand " << s << " point " << i << " batch of " << size << ", " << WidthName(width);
+                            << "strand " << s << " point " << i << " batch of " << size << ", " << LaneSetName(width);
                     }
                     EXPECT_TRUE(SameBits(moved[s * stride + std::size_t(c.count)], mark))
-                        << "written past strand " << s << ", batch of " << size << ", " << WidthName(width);
+                        << "written past strand " << s << ", batch of " << size << ", " << LaneSetName(width);
                 }
                 EXPECT_EQ(batchReports, anyMoved ? quiet.Failures() : 0u) << "batch of " << size;
             }
@@ -312,7 +295,7 @@ TEST(StrandFrameBatch, FirstFramesNearTheUpVectorTakeTheRuleOfTheirOwnCall)
                 {
                     EXPECT_TRUE(SameBits(frames[s][std::size_t(i)], expected[i]))
                         << "angle " << angles[s % std::size(angles)] << " up " << s / std::size(angles) << " point "
-                        << i << " batch of " << size << " fixed up " << fixedUp << " " << WidthName(width);
+                        << i << " batch of " << size << " fixed up " << fixedUp << " " << LaneSetName(width);
                 }
             }
         }
