@@ -9,6 +9,12 @@ namespace Hirsuvel
 
 namespace
 {
+// The set each one asked for gives here (a namespace-scope object: see LaneSetChoices).
+const LaneSetChoices clumpPullChoices(clumpPullLaneSets);
+} // namespace
+
+namespace
+{
 // The pull, written once for both widths: each coordinate's product and sum stand on their own, so the compiler's
 // vector loops give every coordinate the bits of the scalar expression.
 inline void PullCoordinates(float* __restrict coordinates, const float* __restrict centres,
@@ -50,25 +56,18 @@ ZANTIV_END_TARGET_FUNCTIONS
 #endif
 
 void PullTowardsStem(float* coordinates, const float* centres, const float* amounts, float mapAmount, float amount,
-                     int count, ClumpPullWidth width)
+                     int count, LaneSet lanes)
 {
 #if defined(__x86_64__)
-    if (width == ClumpPullWidth::Wide && UsesAvx2())
+    if (clumpPullChoices[lanes] == LaneSet::Avx2)
     {
         PullWide(coordinates, centres, amounts, mapAmount, amount, count);
         return;
     }
 #else
-    static_cast<void>(width);
+    static_cast<void>(lanes);
 #endif
     PullNarrow(coordinates, centres, amounts, mapAmount, amount, count);
-}
-
-void PullTowardsStem(float* coordinates, const float* centres, const float* amounts, float mapAmount, float amount,
-                     int count)
-{
-    static const ClumpPullWidth width = UsesAvx2() ? ClumpPullWidth::Wide : ClumpPullWidth::Narrow;
-    PullTowardsStem(coordinates, centres, amounts, mapAmount, amount, count, width);
 }
 
 } // namespace Hirsuvel

@@ -1,9 +1,7 @@
 #include "Private/Operators/Strands/ClumpPull.h"
-#include "Private/Lanes/TargetFunctions.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -17,20 +15,11 @@ namespace
 
 using namespace Zantiv::Hirsuvel;
 
-// Each width the processor has, every coordinate bit for bit as the one-coordinate expression gives it: every run
+// Each lane set that runs here, every coordinate bit for bit as the one-coordinate expression gives it: every run
 // length around both register widths, with and without per-coordinate amounts, signed zeros, infinities, NaN and
 // denormals among points, centres and amounts, and nothing written outside the run.
 TEST(ClumpPull, EveryCoordinateAsTheScalarPullGivesIt)
 {
-    std::vector<ClumpPullWidth> widths{ClumpPullWidth::Narrow};
-    if (UsesAvx2())
-    {
-        widths.push_back(ClumpPullWidth::Wide);
-    }
-    else
-    {
-        std::printf("[ SKIPPED  ] eight-coordinate pull: this processor has no AVX2\n");
-    }
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float special[] = {-0.0f, 0.0f, inf, -inf, nan, 1e-40f, -3e38f};
@@ -62,9 +51,9 @@ TEST(ClumpPull, EveryCoordinateAsTheScalarPullGivesIt)
                 float& p = expected[std::size_t(f) + 1u];
                 p = p + (centres[std::size_t(f)] - p) * pull;
             }
-            for (const ClumpPullWidth width : widths)
+            for (const LaneSet width : LaneSetsToCompare(clumpPullLaneSets))
             {
-                SCOPED_TRACE(width == ClumpPullWidth::Wide ? "eight a register" : "four a register");
+                SCOPED_TRACE(LaneSetName(width));
                 std::vector<float> pulled = points;
                 PullTowardsStem(pulled.data() + 1, centres.data(), withAmounts ? amounts.data() : nullptr, mapAmount,
                                 amount, count, width);
