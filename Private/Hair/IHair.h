@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Geometry/Native/Box.h"
+#include "NativeTools/SharedInterface.h"
 #include "Private/Hair/HairRecords.h"
 
 #include <cstdint>
@@ -39,7 +40,7 @@ static_assert(sizeof(GuideDependencyEntriesOutput) == 24 && sizeof(GuideDependen
 // Conventions of every operation: counts and indices are 32-bit signed; a range is [first, first + count); unless
 // an operation says otherwise, a range that does not fit answers false and changes nothing. Arrays are caller-owned
 // contiguous buffers. Failed checks are reported to the assertion manager.
-class IHair
+class ZANTIV_SHARED_INTERFACE IHair
 {
 public:
     // Selects per-strand or per-vertex channels and texture coordinates; any non-zero value counts as PerVertex

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -459,6 +461,26 @@ TEST(OlderHairInterfaces, MeshTextureCoordinatesThroughTheBridgeSlots)
         ExpectPoint(older.GetTextureCoordinate(0, point, 0), ToMPoint(expected));
         EXPECT_FLOAT_EQ(expected[2], 0.5f * float(point));
     }
+}
+
+TEST(OlderHairInterfaces, CastFromALibraryBuiltApart)
+{
+    // The library is loaded as a renderer loads a bridge: by path, its names kept to itself.
+    void* library = ::dlopen(HV_OLDER_HAIR_CAST_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    using Older = IHair__deprecated* (*)(IHair*);
+    using Older2 = IHair2__deprecated* (*)(IHair*);
+    const auto toOlder = reinterpret_cast<Older>(::dlsym(library, "HvCastToOlderHair"));
+    const auto toOlder2 = reinterpret_cast<Older2>(::dlsym(library, "HvCastToOlderHair2"));
+    ASSERT_TRUE(toOlder != nullptr && toOlder2 != nullptr);
+
+    TestHair hair;
+    EXPECT_EQ(toOlder(&hair), static_cast<IHair__deprecated*>(&hair));
+    EXPECT_EQ(toOlder2(&hair), static_cast<IHair2__deprecated*>(&hair));
+    HairTestSupport::TestHair coreOnly;
+    EXPECT_EQ(toOlder(&coreOnly), nullptr) << "a hair without the older interfaces";
+    EXPECT_EQ(toOlder2(&coreOnly), nullptr);
+    ::dlclose(library);
 }
 
 } // namespace OlderHairInterfacesTests

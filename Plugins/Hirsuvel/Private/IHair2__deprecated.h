@@ -15,7 +15,7 @@ namespace Hirsuvel
 
 class HairBase;
 
-class IHair2__deprecated : public IHair__deprecated
+class ZANTIV_SHARED_INTERFACE IHair2__deprecated : public IHair__deprecated
 {
 public:
     // Slots 71 to 77, after the 71 slots of IHair__deprecated.

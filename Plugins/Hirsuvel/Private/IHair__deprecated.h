@@ -6,6 +6,7 @@
 // The interface has no destructor: objects are destroyed through their concrete class.
 #pragma once
 
+#include "NativeTools/SharedInterface.h"
 #include "Plugins/Hirsuvel/Private/SurfaceDependency.h"
 #include "Private/Hair/HairRecords.h"
 
@@ -30,7 +31,7 @@ class IGuides;
 // The distribution mesh slot of a hair: a mesh view that the hair does not own (null = no mesh).
 using DistributionMeshSlot = Zantiv::Hirsuvel::IPolygonMeshSA*;
 
-class IHair__deprecated
+class ZANTIV_SHARED_INTERFACE IHair__deprecated
 {
 public:
     // Slot 0. Copies groups of state from another hair through IHair::CopyFrom (texture coordinates not copied). A
