@@ -31,7 +31,14 @@ assert close(cmds.xform(body, query=True, translation=True, worldSpace=True), [3
 copy = cmds.duplicate(rig, name="rigCopy")[0]
 cmds.move(-3, 0, 0, copy)
 children = cmds.listRelatives(copy, children=True)
-assert len(children) == 1 and cmds.objectType(children[0]) == "transform", children
+assert children == ["rigCopy|body"] and cmds.objectType(children[0]) == "transform", children
+# The copy's child has the name too: "body" alone names both now, a path names one.
+try:
+    cmds.setAttr(body + ".tx", 1)
+    raise AssertionError("an ambiguous name must fail")
+except RuntimeError as error:
+    assert "More than one object matches name: body" in str(error), error
+body = "rig|body"
 assert cmds.listRelatives(ground, children=True, type="transform") is None
 
 # Connect and query.
@@ -41,7 +48,7 @@ cmds.setAttr(rig + ".spin", 400)
 assert cmds.getAttr(rig + ".spin") == 360, "a hard maximum clamps"
 assert cmds.getAttr(body + ".rotateY") == 360
 assert cmds.attributeQuery("spin", node=rig, maximum=True) == [360]
-assert cmds.listConnections(rig + ".spin", destination=True, source=False) == ["body"]
+assert cmds.listConnections(rig + ".spin", destination=True, source=False) == ["rig|body"]
 assert "polyCube1" in cmds.listHistory(body)
 cmds.setAttr(ground + ".translateX", lock=True)
 cmds.fileInfo("pipelineStep", "layout")
@@ -52,10 +59,11 @@ cmds.file(save=True, type="mayaAscii")
 cmds.file(new=True, force=True)
 assert not cmds.objExists("rig")
 cmds.file(path, open=True, force=True)
-assert cmds.listRelatives("body", parent=True) == ["rig"]
-assert close(cmds.xform("body", query=True, translation=True, worldSpace=True), [3, 0.5, 0])
+assert cmds.listRelatives("rig|body", parent=True) == ["rig"]
+assert close(cmds.xform("|rig|body", query=True, translation=True, worldSpace=True), [3, 0.5, 0])
 assert close(cmds.xform("rigCopy", query=True, translation=True, worldSpace=True), [-3, 0, 0])
-assert cmds.getAttr("body.rotateY") == 360
+assert cmds.getAttr("rig|body.rotateY") == 360
+assert set(cmds.ls("body")) == {"rig|body", "rigCopy|body"}
 assert cmds.getAttr("ground.translateX", lock=True)
 assert cmds.fileInfo("pipelineStep", query=True) == ["layout"]
 box = cmds.xform("ground", query=True, boundingBox=True, worldSpace=True)

@@ -108,14 +108,16 @@ TEST_F(MayaPipelineCommands, GroupAndDuplicate)
         {"listHistory -pdo 1 box1", "{}"}, // no history without -ic
         {"sets -q initialShadingGroup", "{boxShape, boxShape1}"},
         {"duplicate -n copy -rr g", "{copy}"},
-        {"listRelatives -ad copy", "{box2, boxShape2, box3, boxShape3}"},
-        {"duplicate -ic box; listConnections box4Shape.inMesh", "error"},
-        {"listConnections boxShape4.inMesh", "{polyCube1}"},
+        // The copies below the group's copy keep their names, unique among their siblings.
+        {"listRelatives -ad copy", "{copy|box, copy|box|boxShape, copy|box1, copy|box1|boxShape1}"},
+        {"duplicate box", "error"},
+        {"duplicate -ic g|box; listConnections box2Shape.inMesh", "error"},
+        {"listConnections boxShape2.inMesh", "{polyCube1}"},
     });
-    EXPECT_EQ(Vertices("boxShape1"), 8);
-    EXPECT_EQ(Vertices("boxShape2"), 8);
+    EXPECT_EQ(Vertices("g|box1|boxShape1"), 8);
+    EXPECT_EQ(Vertices("copy|box|boxShape"), 8);
     ASSERT_TRUE(Mel("undo; undo"));
-    ExpectMelResults({{"objExists copy", "0"}, {"objExists box4", "0"}});
+    ExpectMelResults({{"objExists copy", "0"}, {"objExists box2", "0"}});
 }
 
 TEST_F(MayaPipelineCommands, DuplicateWithUpstreamNodesCopiesTheHistory)

@@ -88,24 +88,14 @@ public:
     MStatus undoIt() override
     {
         Scene& scene = Session::Get().scene();
-        MStatus s = scene.insertNode(node_, name_, nullptr);
+        // The node comes back under its first parent, where its name was free, then under the others.
+        Node* world = scene.world();
+        Node* firstParent = parents_.empty() || parents_.front().get() == world ? nullptr : parents_.front().get();
+        MStatus s = scene.insertNode(node_, name_, firstParent);
         if (!s)
             return s;
-        if (node_->type->isDag)
-        {
-            Node* world = scene.world();
-            bool first = true;
-            for (const auto& p : parents_)
-            {
-                if (p.get() == world)
-                {
-                    first = false;
-                    continue;
-                }
-                scene.parentNode(node_.get(), p.get(), !first);
-                first = false;
-            }
-        }
+        for (std::size_t i = 1; i < parents_.size(); ++i)
+            scene.parentNode(node_.get(), parents_[i].get() == world ? nullptr : parents_[i].get(), true);
         for (auto it = children_.rbegin(); it != children_.rend(); ++it)
             (*it)->undoIt();
         children_.clear();
@@ -346,6 +336,7 @@ public:
         previous_.clear();
         for (Node* p : node_->parents)
             previous_.push_back(p->self());
+        previousName_ = node_->name;
         return node_->scene->parentNode(node_.get(), parent_ ? parent_.get() : nullptr, false);
     }
     MStatus undoIt() override
@@ -357,6 +348,9 @@ public:
             scene.parentNode(node_.get(), p.get() == scene.world() ? nullptr : p.get(), !first);
             first = false;
         }
+        // A name the new parent made the node give up comes back with the old parent.
+        if (node_->name != previousName_)
+            scene.renameNode(node_.get(), previousName_, nullptr);
         return MS::kSuccess;
     }
 
@@ -364,6 +358,7 @@ private:
     NodePtr node_;
     NodePtr parent_;
     std::vector<NodePtr> previous_;
+    std::string previousName_;
 };
 
 /// The node type with the id; null, the status saying so, for an unknown id.

@@ -73,16 +73,17 @@ MStatus PlugFromName(const std::string& nameIn, MPlug& plug)
         name = session.currentNode + name;
     }
     MStatus s = ResolvePlugName(session.scene(), name, plug);
-    if (!s)
+    if (!s && std::string(s.errorString().asChar()).rfind("More than one object", 0) != 0)
         return MStatus(MS::kInvalidParameter, "No object matches name: " + name);
     return s;
 }
 
 NodePtr NodeFromName(const std::string& name, MStatus* status)
 {
-    NodePtr node = Session::Get().scene().findNodePtr(name);
-    SetStatus(status, node ? MStatus(MS::kSuccess) : MStatus(MS::kInvalidParameter, "No object matches name: " + name));
-    return node;
+    NameMatch match;
+    MStatus found = ResolveNodeName(Session::Get().scene(), name, match);
+    SetStatus(status, found);
+    return found ? match.node->self() : nullptr;
 }
 
 MStatus AddNames(const MStringArray& names, MSelectionList& list)
@@ -203,12 +204,7 @@ std::string NodeName(Node* node, bool fullPath)
 {
     if (!node)
         return std::string();
-    if (!node->type->isDag)
-        return node->name;
-    auto paths = node->scene->dagPaths(node);
-    if (paths.empty())
-        return node->name;
-    return fullPath ? Scene::pathName(paths.front()) : node->scene->partialPathName(paths.front());
+    return fullPath ? node->scene->fullNodeName(node) : node->scene->uniqueNodeName(node);
 }
 
 void RegisterBuiltinCommands(Session& session)

@@ -56,8 +56,8 @@ protected:
 /// A new mesh joins the initial shading group, as in Maya.
 void JoinInitialShadingGroup(const MObject& shape)
 {
-    MGlobal::executeCommand(MString(("sets -fe initialShadingGroup " + QuoteMel(NodeOf(shape)->name)).c_str()), false,
-                            true);
+    MGlobal::executeCommand(
+        MString(("sets -fe initialShadingGroup " + QuoteMel(NodeName(NodeOf(shape), true))).c_str()), false, true);
 }
 
 /// Creates transform + mesh shape + creator node, wires creator.output to shape.inMesh, and names them.
@@ -119,11 +119,11 @@ public:
         if (!status)
             return status;
         MStringArray result;
-        result.append(MString(t->name.c_str()));
+        result.append(MString(NodeName(t, false).c_str()));
         if (FlagBool(db, "ch", true))
         {
-            result.append(MString(NodeOf(creator)->name.c_str()));
-            Session::Get().currentNode = NodeOf(creator)->name;
+            result.append(MString(NodeName(NodeOf(creator), false).c_str()));
+            Session::Get().currentNode = NodeName(NodeOf(creator), true);
         }
         else
         {
@@ -132,7 +132,7 @@ public:
             status = applyEdits();
             if (!status)
                 return status;
-            Session::Get().currentNode = NodeOf(shape)->name;
+            Session::Get().currentNode = NodeName(NodeOf(shape), true);
         }
         JoinInitialShadingGroup(shape);
         SelectOnly(transform);
@@ -297,10 +297,10 @@ public:
         SetMeshNodeGeometry(*NodeOf(shape), geometry);
         JoinInitialShadingGroup(shape);
         SelectOnly(transform);
-        Session::Get().currentNode = NodeOf(shape)->name;
+        Session::Get().currentNode = NodeName(NodeOf(shape), true);
         undoable_ = true;
         MStringArray result;
-        result.append(MString(NodeOf(transform)->name.c_str()));
+        result.append(MString(NodeName(NodeOf(transform), false).c_str()));
         setResult(result);
         return MS::kSuccess;
     }
@@ -455,9 +455,9 @@ public:
         modifier_.doIt();
         SetCurveNodeGeometry(*NodeOf(shape), geometry);
         SelectOnly(transform);
-        Session::Get().currentNode = t->name;
+        Session::Get().currentNode = NodeName(t, true);
         undoable_ = true;
-        setResult(MString(t->name.c_str()));
+        setResult(MString(NodeName(t, false).c_str()));
         return MS::kSuccess;
     }
 };

@@ -136,7 +136,7 @@ public:
         {
             bool root = std::find(roots.begin(), roots.end(), copies[i].first->self()) != roots.end();
             if (root || (!db.isFlagSet("rr") && copies[i].second->type->isDag && !copies[i].second->type->isShape))
-                result.append(MString(copies[i].second->name.c_str()));
+                result.append(MString(NodeName(copies[i].second, false).c_str()));
         }
         MSelectionList selection;
         for (const auto& c : copies)

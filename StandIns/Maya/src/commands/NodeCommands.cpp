@@ -53,11 +53,15 @@ public:
         if (type->abstract)
             return MStatus(MS::kInvalidParameter, "Cannot create a node of the abstract type " + type->name);
         MString name = FlagString(db, "n").c_str();
-        // -shared names a node that may exist already (the startup cameras): that node is used.
-        Node* existing = name.length() ? session.scene().findNode(name.asChar()) : nullptr;
+        // -shared names a node that may exist already (the startup cameras): that node, under the parent given, is
+        // used.
+        std::string lookup = name.asChar();
+        if (type->isDag && !lookup.empty())
+            lookup = FlagString(db, "p") + "|" + lookup;
+        Node* existing = name.length() ? session.scene().findNode(lookup) : nullptr;
         if (existing && (db.isFlagSet("s") || (session.file.readingFile && existing->shared)))
         {
-            session.currentNode = existing->name;
+            session.currentNode = session.scene().fullNodeName(existing);
             setResult(name);
             return MS::kSuccess;
         }
@@ -90,11 +94,11 @@ public:
             if (!status)
                 return status;
         }
-        session.currentNode = result->name;
+        session.currentNode = session.scene().fullNodeName(result.get());
         if (!db.isFlagSet("ss"))
             SelectOnly(MObject(result));
         undoable_ = true;
-        setResult(MString(result->name.c_str()));
+        setResult(MString(session.scene().uniqueNodeName(result.get()).c_str()));
         return MS::kSuccess;
     }
 };
@@ -341,6 +345,7 @@ public:
         s.addFlag("fl", "flatten");
         s.addFlag("hl", "hilite");
         s.addFlag("o", "objectsOnly");
+        s.addFlag("r", "recursive", MSyntax::kBoolean);
         s.setObjectType(MSyntax::kStringObjects);
         return s;
     }
@@ -358,7 +363,8 @@ public:
         else if (patterns.length() > 0)
         {
             for (const auto& p : patterns)
-                ResolveSelectionString(scene, p.asChar(), items);
+                ResolveSelectionString(scene, p.asChar(), items,
+                                       FlagBool(db, "r") ? NameMatching::kEveryNamespace : NameMatching::kEvery);
         }
         else
             for (const auto& n : scene.nodes())
@@ -443,7 +449,8 @@ public:
     MStatus run(const MArgDatabase& db) override
     {
         std::vector<SelectionItem> items;
-        MStatus found = ResolveSelectionString(Session::Get().scene(), db.commandArgumentString(0).asChar(), items);
+        MStatus found = ResolveSelectionString(Session::Get().scene(), db.commandArgumentString(0).asChar(), items,
+                                               NameMatching::kEvery);
         bool exists = found && !items.empty();
         setResult(exists);
         return MS::kSuccess;
@@ -613,6 +620,7 @@ public:
             if (!child)
                 return status;
             children_.push_back({child, {}});
+            names_.push_back(child->name);
             for (Node* p : child->parents)
                 children_.back().second.push_back(p->self());
         }
@@ -624,7 +632,7 @@ public:
         status = redoIt();
         MStringArray result;
         for (const auto& c : children_)
-            result.append(MString(c.first->name.c_str()));
+            result.append(MString(NodeName(c.first.get(), false).c_str()));
         setResult(result);
         return status;
     }
@@ -664,14 +672,18 @@ public:
     MStatus undoIt() override
     {
         Scene& scene = Session::Get().scene();
-        for (const auto& c : children_)
+        for (std::size_t i = 0; i < children_.size(); ++i)
         {
+            const auto& c = children_[i];
             bool first = true;
             for (const auto& p : c.second)
             {
                 scene.parentNode(c.first.get(), p.get() == scene.world() ? nullptr : p.get(), !first);
                 first = false;
             }
+            // A name the new parent made the child give up comes back with the old parent.
+            if (c.first->name != names_[i])
+                scene.renameNode(c.first.get(), names_[i], nullptr);
         }
         for (const auto& b : before_)
             WriteTransformChannels(*b.first, b.second);
@@ -680,6 +692,8 @@ public:
 
 private:
     std::vector<std::pair<NodePtr, std::vector<NodePtr>>> children_;
+    /// The children's names before the command.
+    std::vector<std::string> names_;
     NodePtr parent_;
     bool add_ = false;
     bool remove_ = false;

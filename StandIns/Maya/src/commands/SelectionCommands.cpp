@@ -43,7 +43,11 @@ public:
         MStatus status = AddNames(names, list);
         // A scene file's statements after "select -ne" set the selected node: with none, they must fail.
         if (db.isFlagSet("ne"))
-            session.currentNode = status && names.length() == 1 ? names[0].asChar() : "";
+        {
+            MObject chosen;
+            bool one = status && names.length() == 1 && list.getDependNode(list.length() - 1, chosen);
+            session.currentNode = one ? NodeName(NodeOf(chosen), true) : std::string();
+        }
         if (!status)
             return status;
         MGlobal::ListAdjustment mode = MGlobal::kReplaceList;

@@ -145,14 +145,15 @@ MStatus Scene::insertNode(const NodePtr& node, const std::string& name, Node* pa
             wanted += "Shape";
         wanted += "#";
     }
-    node->name = uniqueName(wanted);
+    Node* dagParent = node->type->isDag ? (parent ? parent : world_.get()) : nullptr;
+    node->name = uniqueName(wanted, node.get(), node->type->isDag, {dagParent});
     node->scene = this;
     node->alive = true;
     nodes_.push_back(node);
-    byName_[node->name] = node.get();
-    if (node->type->isDag)
+    indexName(node.get());
+    if (dagParent)
     {
-        Node* p = parent ? parent : world_.get();
+        Node* p = dagParent;
         node->parents.push_back(p);
         p->children.push_back(node.get());
     }
@@ -229,9 +230,7 @@ MStatus Scene::withdrawNode(const NodePtr& node)
     }
     node->children.clear();
     nodes_.erase(std::remove(nodes_.begin(), nodes_.end(), node), nodes_.end());
-    auto it = byName_.find(node->name);
-    if (it != byName_.end() && it->second == node.get())
-        byName_.erase(it);
+    unindexName(node.get());
     node->alive = false;
     withdrawn_.push_back(node);
     modified_ = true;
@@ -270,131 +269,6 @@ void Scene::releaseWithdrawnNodes()
         if (NodePtr node = entry.lock(); node && !node->alive)
             node->discard();
     }
-}
-
-Node* Scene::findNode(const std::string& nameOrPath) const
-{
-    if (nameOrPath.empty())
-        return nullptr;
-    std::string text = nameOrPath;
-    // Namespaces are not used: a leading ":" is the root namespace.
-    if (text[0] == ':')
-        text.erase(0, 1);
-    if (text.find('|') == std::string::npos)
-    {
-        auto it = byName_.find(text);
-        return it == byName_.end() ? nullptr : it->second;
-    }
-    std::vector<std::string> parts;
-    std::string current;
-    for (char c : text)
-    {
-        if (c == '|')
-        {
-            if (!current.empty())
-                parts.push_back(current);
-            current.clear();
-        }
-        else
-            current += c;
-    }
-    if (!current.empty())
-        parts.push_back(current);
-    if (parts.empty())
-        return nullptr;
-    auto it = byName_.find(parts.back());
-    if (it == byName_.end())
-        return nullptr;
-    Node* node = it->second;
-    // The named chain must be a chain of parents.
-    Node* child = node;
-    for (int i = static_cast<int>(parts.size()) - 2; i >= 0; --i)
-    {
-        Node* parent = nullptr;
-        for (Node* p : child->parents)
-            if (p->name == parts[static_cast<std::size_t>(i)])
-                parent = p;
-        if (!parent)
-            return nullptr;
-        child = parent;
-    }
-    if (text[0] == '|' && !child->parents.empty() && child->parents[0] != world_.get())
-    {
-        bool atRoot = false;
-        for (Node* p : child->parents)
-            atRoot = atRoot || p == world_.get();
-        if (!atRoot)
-            return nullptr;
-    }
-    return node;
-}
-
-NodePtr Scene::findNodePtr(const std::string& nameOrPath) const
-{
-    Node* node = findNode(nameOrPath);
-    return node ? node->self() : nullptr;
-}
-
-std::string Scene::uniqueName(const std::string& wantedIn, const Node* except) const
-{
-    std::string wanted = wantedIn;
-    bool numbered = !wanted.empty() && wanted.back() == '#';
-    if (numbered)
-        wanted.pop_back();
-    auto taken = [&](const std::string& n)
-    {
-        if (n == "world")
-            return true;
-        auto it = byName_.find(n);
-        return it != byName_.end() && it->second != except;
-    };
-    if (wanted.empty())
-        wanted = "node";
-    if (!numbered && !taken(wanted))
-        return wanted;
-    std::size_t digits = wanted.size();
-    while (digits > 0 && std::isdigit(static_cast<unsigned char>(wanted[digits - 1])))
-        --digits;
-    std::string base = wanted.substr(0, digits);
-    unsigned long long n = 1;
-    if (digits < wanted.size())
-        n = std::stoull(wanted.substr(digits).substr(0, 18)) + (numbered ? 0 : 1);
-    if (base.empty())
-        base = "_";
-    for (;; ++n)
-    {
-        std::string candidate = base + std::to_string(n);
-        if (!taken(candidate))
-            return candidate;
-    }
-}
-
-MStatus Scene::renameNode(Node* node, const std::string& wanted, std::string* finalName)
-{
-    if (!node || !node->alive || node == world_.get())
-        return MStatus(MS::kInvalidParameter, "the node cannot be renamed");
-    if (wanted.empty())
-        return MStatus(MS::kInvalidParameter, "a node name cannot be empty");
-    for (char c : wanted)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '#' || c == ':'))
-            return MStatus(MS::kInvalidParameter, "'" + wanted + "' is not a valid node name");
-    if (std::isdigit(static_cast<unsigned char>(wanted[0])))
-        return MStatus(MS::kInvalidParameter, "'" + wanted + "' is not a valid node name");
-    if (node->lockedNode || node->lockedName)
-        return MStatus(MS::kFailure, "Cannot rename a locked node: " + node->name);
-    std::string previous = node->name;
-    std::string name = uniqueName(wanted, node);
-    auto it = byName_.find(previous);
-    if (it != byName_.end() && it->second == node)
-        byName_.erase(it);
-    node->name = name;
-    byName_[name] = node;
-    modified_ = modified_ || name != previous;
-    if (finalName)
-        *finalName = name;
-    if (name != previous)
-        Notify::NameChanged(node, previous);
-    return MS::kSuccess;
 }
 
 // ---- DAG ----------------------------------------------------------------------------------------------------
@@ -440,6 +314,7 @@ MStatus Scene::parentNode(Node* child, Node* parent, bool addInstance)
     }
     child->parents.push_back(parent);
     parent->children.push_back(child);
+    renameOnClash(child);
     modified_ = true;
     dirtyNode(child);
     return MS::kSuccess;
@@ -457,6 +332,7 @@ MStatus Scene::unparentNode(Node* child, Node* parent, bool toWorld)
     {
         child->parents.push_back(world_.get());
         world_->children.push_back(child);
+        renameOnClash(child);
     }
     modified_ = true;
     dirtyNode(child);
@@ -485,23 +361,6 @@ std::vector<std::vector<Node*>> Scene::dagPaths(const Node* node) const
 unsigned Scene::instanceCount(const Node* node) const
 {
     return static_cast<unsigned>(dagPaths(node).size());
-}
-
-std::string Scene::pathName(const std::vector<Node*>& path)
-{
-    std::string text;
-    for (Node* n : path)
-        text += "|" + n->name;
-    return text;
-}
-
-std::string Scene::partialPathName(const std::vector<Node*>& path) const
-{
-    if (path.empty())
-        return std::string();
-    if (instanceCount(path.back()) <= 1)
-        return path.back()->name;
-    return pathName(path);
 }
 
 // ---- Selection and time ----------------------------------------------------------------------------------------

@@ -26,6 +26,13 @@ namespace MayaHost
 
 class Session;
 
+/// A node that a name names, with the DAG path the name gave (empty for dependency nodes).
+struct NameMatch
+{
+    Node* node = nullptr;
+    std::vector<Node*> path;
+};
+
 /// A plug already handled by one dirty propagation.
 struct VisitKey
 {
@@ -66,14 +73,34 @@ public:
     /// Destroys the plug-in objects of the withdrawn nodes that are still out of the scene: nothing can bring them
     /// back once the undo queue is flushed, which calls it.
     void releaseWithdrawnNodes();
-    Node* findNode(const std::string& nameOrPath) const;
-    NodePtr findNodePtr(const std::string& nameOrPath) const;
     const std::vector<NodePtr>& nodes() const { return nodes_; }
     Node* world() const { return world_.get(); }
     NodePtr worldPtr() const { return world_; }
-    /// A free name: the name itself, or the name with its trailing number raised until free; "#" is replaced.
-    std::string uniqueName(const std::string& wanted, const Node* except = nullptr) const;
+
+    // ---- Names (SceneNames.cpp) ----------------------------------------------------------------------------------
+    /// Names are unique among the siblings of a DAG node and among all other nodes for dependency nodes; a DAG
+    /// node's name is never a dependency node's. A name may be qualified by its namespace ("ns:pCube1"); a leading
+    /// ":" names the root namespace.
+    ///
+    /// The node a name or DAG path names ("pCube1", "group1|pCube1", "|group1|pCube1"): null when none does, and when
+    /// several do (*ambiguous is set then).
+    Node* findNode(const std::string& nameOrPath, bool* ambiguous = nullptr) const;
+    NodePtr findNodePtr(const std::string& nameOrPath, bool* ambiguous = nullptr) const;
+    /// Every DAG path (a dependency node: the node with an empty path) that a name or path names.
+    std::vector<NameMatch> matchName(const std::string& nameOrPath) const;
+    /// How many nodes have the name.
+    std::size_t nameCount(const std::string& name) const;
+    /// The name a node of the kind would get under the parents: `wanted` when it is free there, else (and always
+    /// for a name ending in "#") the name with its trailing number raised until no node has it.
+    std::string uniqueName(const std::string& wanted, const Node* node, bool dag,
+                           const std::vector<Node*>& parents) const;
+    /// Renames a node (to a free name derived from `wanted`, see uniqueName). Fails for locked nodes and names that
+    /// are not valid.
     MStatus renameNode(Node* node, const std::string& wanted, std::string* finalName);
+    /// A name that identifies the node now: its shortest unique DAG path for DAG nodes, else its name.
+    std::string uniqueNodeName(const Node* node) const;
+    /// The full DAG path of a DAG node ("|a|b", its first instance), else its name.
+    std::string fullNodeName(const Node* node) const;
 
     // ---- DAG ---------------------------------------------------------------------------------------------------
     /// Adds `parent` to the child's parents (an instance when addInstance, else replacing all parents).
@@ -85,7 +112,7 @@ public:
     unsigned instanceCount(const Node* node) const;
     /// Full path name "|a|b" of a path.
     static std::string pathName(const std::vector<Node*>& path);
-    /// Shortest unique path name.
+    /// The shortest path name ("b", "a|b", "|a|b") that names the path and no other.
     std::string partialPathName(const std::vector<Node*>& path) const;
 
     // ---- Connections -------------------------------------------------------------------------------------------
@@ -178,7 +205,17 @@ private:
     NodePtr world_;
     std::vector<NodePtr> nodes_;
     std::vector<std::weak_ptr<Node>> withdrawn_;
-    std::unordered_map<std::string, Node*> byName_;
+    void indexName(Node* node);
+    void unindexName(Node* node);
+    /// Gives a DAG node that a new parent link puts beside a sibling of its name a free name.
+    void renameOnClash(Node* child);
+    bool nameTaken(const std::string& name, const Node* node, bool dag, const std::vector<Node*>& parents) const;
+
+    /// The nodes of each name (several DAG nodes under different parents may share one).
+    std::unordered_map<std::string, std::vector<Node*>> byName_;
+    /// By the text before a trailing number: every number below the mark is taken with that text ("pCube" 3:
+    /// pCube1 and pCube2 exist), so that numbering new nodes does not try the taken numbers again.
+    std::unordered_map<std::string, unsigned long long> numberMarks_;
     unsigned long long nextSerial_ = 1;
     std::vector<SelectionItem> activeSelection_;
     std::vector<SelectionItem> hiliteList_;

@@ -171,7 +171,80 @@ std::vector<std::shared_ptr<Node>> FirstPath(Scene& scene, Node* node)
             path.push_back(n->self());
     return path;
 }
+
+std::vector<std::shared_ptr<Node>> Held(const std::vector<Node*>& path)
+{
+    std::vector<std::shared_ptr<Node>> held;
+    for (Node* n : path)
+        held.push_back(n->self());
+    return held;
+}
+
+/// The nodes a name names, each once with the first DAG path the name gave, in the order they were made.
+std::vector<NameMatch> DistinctMatches(Scene& scene, const std::string& name)
+{
+    std::vector<NameMatch> distinct;
+    for (auto& match : scene.matchName(name))
+        if (std::none_of(distinct.begin(), distinct.end(), [&](const NameMatch& m) { return m.node == match.node; }))
+            distinct.push_back(std::move(match));
+    // In the order the nodes were made, as listing gives them.
+    std::stable_sort(distinct.begin(), distinct.end(),
+                     [](const NameMatch& x, const NameMatch& y) { return x.node->serial < y.node->serial; });
+    return distinct;
+}
+
+/// The item of a node as a name named it (with the DAG path the name gave).
+SelectionItem NodeItem(Scene& scene, const NameMatch& match)
+{
+    SelectionItem item;
+    item.node = match.node->self();
+    if (match.node->type->isDag)
+        item.path = match.path.empty() ? FirstPath(scene, match.node) : Held(match.path);
+    return item;
+}
+
+/// Whether a node's name matches a pattern with wildcards. The namespace is matched apart ("*" names nodes of the
+/// root namespace, "*:*" those of a namespace below it), unless `anyNamespace` (the name's last part alone).
+bool NamePatternMatches(const std::string& patternIn, const std::string& name, bool anyNamespace)
+{
+    std::string pattern = !patternIn.empty() && patternIn[0] == ':' ? patternIn.substr(1) : patternIn;
+    std::size_t patternColon = pattern.rfind(':');
+    std::size_t nameColon = name.rfind(':');
+    std::string patternSpace = patternColon == std::string::npos ? std::string() : pattern.substr(0, patternColon);
+    std::string nameSpace = nameColon == std::string::npos ? std::string() : name.substr(0, nameColon);
+    std::string patternBase = patternColon == std::string::npos ? pattern : pattern.substr(patternColon + 1);
+    std::string nameBase = nameColon == std::string::npos ? name : name.substr(nameColon + 1);
+    if (!WildcardMatch(patternBase, nameBase))
+        return false;
+    if (anyNamespace && patternColon == std::string::npos)
+        return true;
+    return patternSpace == nameSpace ||
+           (patternSpace.find_first_of("*?") != std::string::npos && WildcardMatch(patternSpace, nameSpace));
+}
 } // namespace
+
+MStatus ResolveNodeName(Scene& scene, const std::string& name, NameMatch& match)
+{
+    match = NameMatch();
+    if (name.find('|') == std::string::npos)
+    {
+        bool ambiguous = false;
+        if (Node* node = scene.findNode(name, &ambiguous))
+        {
+            match.node = node;
+            return MS::kSuccess;
+        }
+        if (!ambiguous)
+            return MStatus(MS::kInvalidParameter, "No object matches name: " + name);
+    }
+    std::vector<NameMatch> matches = DistinctMatches(scene, name);
+    if (matches.empty())
+        return MStatus(MS::kInvalidParameter, "No object matches name: " + name);
+    if (matches.size() > 1)
+        return MStatus(MS::kInvalidParameter, "More than one object matches name: " + name);
+    match = std::move(matches.front());
+    return MS::kSuccess;
+}
 
 int ShapeComponentCount(Node& shape, MFn::Type type)
 {
@@ -250,12 +323,26 @@ MStatus ResolvePlugName(Scene& scene, const std::string& text, MPlug& plug)
     auto parts = SplitDots(text);
     if (parts.size() < 2)
         return MStatus(MS::kInvalidParameter, "No plug matches name: " + text);
-    Node* node = scene.findNode(parts[0]);
-    if (!node)
-        return MStatus(MS::kInvalidParameter, "No object matches name: " + parts[0]);
+    NameMatch named;
+    MStatus found = ResolveNodeName(scene, parts[0], named);
+    if (!found)
+        return found;
+    return ResolveNodePlug(*named.node, text.substr(parts[0].size()), plug);
+}
+
+MStatus ResolveNodePlug(Node& nodeRef, const std::string& attributes, MPlug& plug)
+{
+    plug = MPlug();
+    Node* node = &nodeRef;
+    auto parts = SplitDots(attributes);
+    std::string text = node->name + (attributes.empty() || attributes[0] == '.' ? "" : ".") + attributes;
+    if (!parts.empty() && parts[0].empty())
+        parts.erase(parts.begin());
+    if (parts.empty())
+        return MStatus(MS::kInvalidParameter, "No plug matches name: " + text);
     const Attribute* current = nullptr;
     std::vector<std::pair<const Attribute*, int>> indices;
-    for (std::size_t i = 1; i < parts.size(); ++i)
+    for (std::size_t i = 0; i < parts.size(); ++i)
     {
         Token token;
         if (!ParseToken(parts[i], token) || token.all || token.lower != token.upper)
@@ -290,7 +377,8 @@ MStatus ResolvePlugName(Scene& scene, const std::string& text, MPlug& plug)
     return MS::kSuccess;
 }
 
-MStatus ResolveSelectionString(Scene& scene, const std::string& textIn, std::vector<SelectionItem>& out)
+MStatus ResolveSelectionString(Scene& scene, const std::string& textIn, std::vector<SelectionItem>& out,
+                               NameMatching matching)
 {
     std::string text = textIn;
     if (text.empty())
@@ -298,31 +386,34 @@ MStatus ResolveSelectionString(Scene& scene, const std::string& textIn, std::vec
     auto parts = SplitDots(text);
     if (parts.size() == 1)
     {
-        bool wildcard = text.find_first_of("*?") != std::string::npos;
-        std::vector<Node*> matches;
-        if (wildcard)
+        std::vector<NameMatch> matches;
+        if (text.find_first_of("*?") != std::string::npos && text.find('|') == std::string::npos)
         {
             for (const auto& n : scene.nodes())
-                if (WildcardMatch(text, n->name))
-                    matches.push_back(n.get());
+                if (NamePatternMatches(text, n->name, matching == NameMatching::kEveryNamespace))
+                    matches.push_back({n.get(), {}});
         }
-        else if (Node* n = scene.findNode(text))
-            matches.push_back(n);
+        else if (matching == NameMatching::kOne)
+        {
+            NameMatch match;
+            MStatus status = ResolveNodeName(scene, text, match);
+            if (!status)
+                return status;
+            matches.push_back(std::move(match));
+        }
+        else
+            matches = DistinctMatches(scene, text);
         if (matches.empty())
             return MStatus(MS::kInvalidParameter, "No object matches name: " + text);
-        for (Node* n : matches)
-        {
-            SelectionItem item;
-            item.node = n->self();
-            if (n->type->isDag)
-                item.path = FirstPath(scene, n);
-            out.push_back(item);
-        }
+        for (const auto& match : matches)
+            out.push_back(NodeItem(scene, match));
         return MS::kSuccess;
     }
-    Node* node = scene.findNode(parts[0]);
-    if (!node)
-        return MStatus(MS::kInvalidParameter, "No object matches name: " + parts[0]);
+    NameMatch named;
+    MStatus found = ResolveNodeName(scene, parts[0], named);
+    if (!found)
+        return found;
+    Node* node = named.node;
     Token token;
     if (parts.size() == 2 && ParseToken(parts[1], token) && !node->findAttribute(token.name))
     {
@@ -336,7 +427,10 @@ MStatus ResolveSelectionString(Scene& scene, const std::string& textIn, std::vec
             if (surface)
             {
                 MSelectionList itemList, result;
-                MDagPath path(FirstPath(scene, shape));
+                SelectionItem shapeItem = NodeItem(scene, named);
+                if (shape != node)
+                    shapeItem.path.push_back(shape->self());
+                MDagPath path(shapeItem.path);
                 itemList.add(path);
                 MAttributeSpecArray attributePath;
                 MAttributeSpec pathElement(MString(token.name.c_str()));
@@ -371,9 +465,12 @@ MStatus ResolveSelectionString(Scene& scene, const std::string& textIn, std::vec
         auto component = NamedComponent(*shape, type, token);
         if (!component)
             return MStatus(MS::kInvalidParameter, "No object matches name: " + text);
-        SelectionItem item;
-        item.node = shape->self();
-        item.path = FirstPath(scene, shape);
+        SelectionItem item = NodeItem(scene, named);
+        if (shape != node)
+        {
+            item.node = shape->self();
+            item.path.push_back(shape->self());
+        }
         item.component = component;
         out.push_back(item);
         return MS::kSuccess;

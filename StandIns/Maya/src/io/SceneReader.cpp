@@ -41,7 +41,8 @@ struct BinaryScene
     std::vector<std::pair<std::string, std::string>> requires;
     struct Create
     {
-        std::string type, name, parent;
+        /// The name that identifies the node in the file's other chunks (files of older hosts: its name).
+        std::string type, name, parent, ref;
     };
     struct AddAttr
     {
@@ -260,6 +261,7 @@ MStatus DecodeBinaryScene(const std::string& path, const std::string& data, Bina
             create.type = c.str();
             create.name = c.str();
             create.parent = c.str();
+            create.ref = c.ok() && c.remaining() > 0 ? c.str() : create.name;
             scene.ops.push_back({BinaryScene::Op::kCreate, scene.creates.size()});
             scene.creates.push_back(create);
         }
@@ -400,7 +402,7 @@ MStatus ApplyKept(const std::string& path, const BinaryScene::Kept& kept, Rename
     case SceneKept::kStatement:
     case SceneKept::kLocked:
     {
-        Node* node = scene.findNode(name(kept.name));
+        Node* node = name(kept.name);
         if (!node)
             return MStatus(MS::kFailure, path + ": a kept text names a missing node " + kept.name);
         if (kept.kind == SceneKept::kStatement)
@@ -460,18 +462,25 @@ public:
     }
 
 private:
-    /// A node's name as the scene now has it: names may change on import (a node of the name exists), and later
-    /// records follow the renames.
+    /// A node's name as the scene now has it, from the name that identified it in the file: names may change on
+    /// import (a node of the name exists), and later records follow the renames.
     std::string Renamed(const std::string& n) const
     {
-        auto it = renamed_.find(n);
-        return it == renamed_.end() ? n : it->second;
+        auto it = created_.find(n);
+        return it == created_.end() ? n : scene_.fullNodeName(it->second.get());
     }
 
     std::string RenamedPlug(const std::string& full) const
     {
         std::size_t dot = full.find('.');
         return dot == std::string::npos ? Renamed(full) : Renamed(full.substr(0, dot)) + full.substr(dot);
+    }
+
+    /// The node a name of the file identifies: one this file made, else the scene's node of that name.
+    Node* Named(const std::string& n) const
+    {
+        auto it = created_.find(n);
+        return it == created_.end() ? scene_.findNode(n) : it->second.get();
     }
 
     MStatus Failed(const MStatus& s) const { return MStatus(s.statusCode(), path_ + ": " + s.errorString().asChar()); }
@@ -517,7 +526,7 @@ private:
         case BinaryScene::Op::kSelect:
             return Select(file_.selects[op.index]);
         case BinaryScene::Op::kKept:
-            return ApplyKept(path_, file_.kept[op.index], [this](const std::string& n) { return Renamed(n); });
+            return ApplyKept(path_, file_.kept[op.index], [this](const std::string& n) { return Named(n); });
         case BinaryScene::Op::kInstance:
             return Instance(file_.instances[op.index]);
         case BinaryScene::Op::kConnect:
@@ -531,18 +540,17 @@ private:
         Node* parent = nullptr;
         if (!c.parent.empty())
         {
-            parent = scene_.findNode(Renamed(c.parent));
+            parent = Named(c.parent);
             if (!parent)
                 return MStatus(MS::kFailure, path_ + ": the parent " + c.parent + " of " + c.name + " is missing");
         }
         MStatus s;
-        Node* existing = scene_.findNode(c.name);
+        Node* existing = scene_.findNode(c.ref);
         NodePtr node = existing && existing->shared ? existing->self() : scene_.createNode(c.type, c.name, parent, &s);
         if (!node)
             return Failed(s);
-        if (node->name != c.name)
-            renamed_[c.name] = node->name;
-        session_.currentNode = node->name;
+        created_[c.ref] = node;
+        session_.currentNode = scene_.fullNodeName(node.get());
         return MS::kSuccess;
     }
 
@@ -557,7 +565,9 @@ private:
     MStatus Set(const BinaryScene::Set& set)
     {
         MPlug plug;
-        MStatus s = ResolvePlugName(scene_, Renamed(set.node) + set.plug, plug);
+        Node* node = Named(set.node);
+        MStatus s = node ? ResolveNodePlug(*node, set.plug, plug)
+                         : MStatus(MS::kInvalidParameter, "No object matches name: " + set.node);
         if (!s)
             return Failed(s);
         if (set.hasValue)
@@ -620,14 +630,15 @@ private:
         Node* node = scene_.findNode(nodeName);
         if (!node)
             return MStatus(MS::kFailure, path_ + ": the scene has no node " + nodeName);
-        session_.currentNode = node->name;
+        created_[nodeName] = node->self();
+        session_.currentNode = scene_.fullNodeName(node);
         return MS::kSuccess;
     }
 
     MStatus Instance(const std::pair<std::string, std::string>& i)
     {
-        Node* child = scene_.findNode(Renamed(i.first));
-        Node* parent = scene_.findNode(Renamed(i.second));
+        Node* child = Named(i.first);
+        Node* parent = Named(i.second);
         if (!child || !parent)
             return MStatus(MS::kFailure, path_ + ": an instance of " + i.first + " refers to a missing node");
         return scene_.parentNode(child, parent, true);
@@ -660,7 +671,8 @@ private:
     Session& session_;
     Scene& scene_;
     MelInterpreter& mel_;
-    std::map<std::string, std::string> renamed_;
+    /// The nodes made or chosen so far, by the names that identify them in the file.
+    std::map<std::string, NodePtr> created_;
     unsigned unreadValues_ = 0;
 };
 

@@ -399,10 +399,11 @@ private:
         record.node = node;
         record.type = node->type->name;
         record.name = node->name;
+        record.ref = scene_.uniqueNodeName(node);
         record.uuid = node->uuid;
         record.kept = node->keptStatements;
         if (node->type->isDag && !node->parents.empty() && node->parents.front() != scene_.world())
-            record.parent = node->parents.front()->name;
+            record.parent = scene_.uniqueNodeName(node->parents.front());
         record.shared = node->shared;
         record.lockFlags = node->shared || node->isDefault ? std::string() : LockNodeFlags(*node);
         usePlugin(node->type->plugin);
@@ -513,7 +514,7 @@ MStatus CollectSceneRecords(Scene& scene, const std::vector<Node*>* only, SceneR
     for (const auto& record : records.nodes)
         for (std::size_t i = 1; i < record.node->parents.size(); ++i)
             if (written.count(record.node->parents[i]))
-                records.instances.emplace_back(record.name, record.node->parents[i]->name);
+                records.instances.emplace_back(record.ref, scene.uniqueNodeName(record.node->parents[i]));
 
     // Connections between written (or default) nodes.
     auto present = [&](Node* node) { return written.count(node) || (node->alive && node->isDefault); };
@@ -526,7 +527,8 @@ MStatus CollectSceneRecords(Scene& scene, const std::vector<Node*>* only, SceneR
         if (nextAvailable)
             dst = dst.array();
         // Default nodes are named from the root (":initialShadingGroup"), as Maya writes them.
-        auto nodeName = [](const Node& node) { return (node.isDefault ? ":" : "") + node.name + "."; };
+        auto nodeName = [&](const Node& node)
+        { return (node.isDefault ? ":" + node.name : scene.uniqueNodeName(&node)) + "."; };
         records.connections.emplace_back(nodeName(*connection.srcNode) + PlugName(src, false, false, true, true),
                                          nodeName(*connection.dstNode) + PlugName(dst, false, false, true, true));
         records.connections.back().nextAvailable = nextAvailable;

@@ -47,7 +47,11 @@ struct NodeRecord
 {
     Node* node = nullptr;
     std::string type;
+    /// The node's name, and the name that identifies it in the file (its shortest unique DAG path for DAG nodes,
+    /// unique in the whole scene written), by which later statements name it.
     std::string name;
+    std::string ref;
+    /// The parent's identifying name (empty at the world).
     std::string parent;
     /// Created with -shared: a node the scene may have already (a startup camera).
     bool shared = false;
@@ -85,7 +89,7 @@ struct SceneRecords
     /// Relationships (light links) and connections of attributes the host does not model, as the file they were
     /// read from stated them.
     std::vector<std::string> sceneStatements;
-    /// Additional DAG parents (instances): child, parent.
+    /// Additional DAG parents (instances): child, parent, by their identifying names.
     std::vector<std::pair<std::string, std::string>> instances;
     std::vector<ConnectionRecord> connections;
 };

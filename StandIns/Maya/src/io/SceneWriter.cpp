@@ -108,7 +108,7 @@ MStatus WriteAsciiNodeBody(std::ostream& out, const NodeRecord& node)
         out << "\taddAttr";
         for (const auto& arg : args)
             out << " " << ArgumentText(arg);
-        out << " " << QuoteMel(node.name) << ";\n";
+        out << " " << QuoteMel(node.ref) << ";\n";
     }
     for (const auto& set : node.sets)
     {
@@ -228,7 +228,7 @@ MStatus WriteSetAttr(std::ostream& out, const NodeRecord& node, const SetRecord&
     Chunk(out, kChunkSetAttr,
           [&](BinaryWriter& w)
           {
-              w.str(node.name);
+              w.str(node.ref);
               w.str(set.plug);
               w.u8(static_cast<std::uint8_t>((set.lock ? 1 : 0) | (set.hasValue ? 2 : 0) |
                                              (set.keyable >= 0 ? 4 | (set.keyable ? 8 : 0) : 0) |
@@ -282,6 +282,7 @@ MStatus WriteBinaryStream(const SceneRecords& records, std::ostream& file)
                   w.str(node.type);
                   w.str(node.name);
                   w.str(node.parent);
+                  w.str(node.ref);
               });
         MStatus s = WriteBinaryNodeBody(out, node);
         if (!s)
@@ -311,12 +312,12 @@ MStatus WriteBinaryStream(const SceneRecords& records, std::ostream& file)
 MStatus WriteBinaryNodeBody(std::ostream& out, const NodeRecord& node)
 {
     if (!node.uuid.empty())
-        KeptChunk(out, SceneKept::kUuid, node.name, node.uuid);
+        KeptChunk(out, SceneKept::kUuid, node.ref, node.uuid);
     for (const auto& args : node.addAttrs)
         Chunk(out, kChunkAddAttr,
               [&](BinaryWriter& w)
               {
-                  w.str(node.name);
+                  w.str(node.ref);
                   w.u32(static_cast<std::uint32_t>(args.size()));
                   for (const auto& arg : args)
                   {
@@ -334,9 +335,9 @@ MStatus WriteBinaryNodeBody(std::ostream& out, const NodeRecord& node)
             return s;
     }
     for (const auto& statement : node.kept)
-        KeptChunk(out, SceneKept::kStatement, node.name, statement);
+        KeptChunk(out, SceneKept::kStatement, node.ref, statement);
     if (!node.lockFlags.empty())
-        KeptChunk(out, SceneKept::kLocked, node.name, node.lockFlags);
+        KeptChunk(out, SceneKept::kLocked, node.ref, node.lockFlags);
     return MS::kSuccess;
 }
 

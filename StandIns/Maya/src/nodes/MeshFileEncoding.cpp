@@ -543,7 +543,7 @@ MStatus ReadMeshEncoding(Session& session, const std::string& plugName, const st
     if (!ParsePlug(plugName, plug))
         return MStatus(MS::kInvalidParameter, "No object matches name: " + plugName);
     std::string name = plug.node.empty() ? session.currentNode : plug.node;
-    NodePtr node = session.scene().findNodePtr(!name.empty() && name[0] == ':' ? name.substr(1) : name);
+    NodePtr node = session.scene().findNodePtr(name);
     if (!node || node->apiType() != MFn::kMesh)
         return MS::kUnknownParameter;
     if (!session.file.meshes)
