@@ -3,6 +3,7 @@
 // code of a target region (TargetFunctions.h) where UsesAvx2 holds.
 #pragma once
 
+#include "Private/Lanes/Sse2Lanes.h"
 #include "Private/Lanes/TargetFunctions.h"
 
 #if defined(__x86_64__)
@@ -139,25 +140,8 @@ inline void TransposeHalves(Floats (&rows)[4])
     rows[3] = _mm256_shuffle_ps(ab1, cd1, _MM_SHUFFLE(3, 2, 3, 2));
 }
 
-// The first count (1 to 4) floats of value at p; nothing after them is written.
-inline void StoreFirstFloats(float* p, __m128 value, int count)
-{
-    if (count == 4)
-    {
-        _mm_storeu_ps(p, value);
-        return;
-    }
-    if (count == 1)
-    {
-        _mm_store_ss(p, value);
-        return;
-    }
-    _mm_storel_pi(reinterpret_cast<__m64*>(p), value);
-    if (count == 3)
-    {
-        _mm_store_ss(p + 2, _mm_movehl_ps(value, value));
-    }
-}
+// The first count (1 to 4) floats of a 128-bit value at p, as Sse2Lanes stores them.
+using Sse2Lanes::StoreFirstFloats;
 
 // Float k of each lane's Count floats at p[lane] into columns[k]: groups of eight read at once and transposed, then
 // a group of four (lanes l and l + 4 in one register, transposed half by half), the rest one by one. Nothing past a
