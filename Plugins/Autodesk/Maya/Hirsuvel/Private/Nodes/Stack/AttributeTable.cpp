@@ -599,6 +599,16 @@ std::function<MObject()> StringData(const char* text)
     return [text] { return MFnStringData().create(text); };
 }
 
+MStatus MakeRowAttribute(const AttributeRow& row)
+{
+    const MStatus status = CreateRowAttribute(row, nullptr, *row.handle);
+    if (!status)
+    {
+        *row.handle = MObject();
+    }
+    return status;
+}
+
 MStatus AddAttributeTable(const AttributeTable& table, std::map<std::int32_t, MObject>* parameters)
 {
     for (const AttributeRow& row : table.rows)

@@ -240,6 +240,10 @@ struct AttributeTable
     std::vector<std::pair<const MObject*, std::vector<const MObject*>>> otherAffects = {};
 };
 
+/// Makes the row's attribute, with its flags, into its handle without adding it (a row that takes its name from a
+/// definition cannot be made so); a failure is reported and returned, the handle then null.
+MStatus MakeRowAttribute(const AttributeRow& row);
+
 /// Creates and adds every row's attribute in order, stopping at the first failure: a failed creation is reported
 /// as "status", a failed field with its text, a failed add as "addAttribute( <handle> )"; the failing status is
 /// returned and the attributes of the later rows stay as they were. Then makes each row's attribute affect its

@@ -13,89 +13,97 @@ constexpr unsigned HairDataTypeNumber = 1;
 constexpr unsigned GuidesDataTypeNumber = 3;
 constexpr unsigned RenderSettingsDataTypeNumber = 9;
 
-/// Hidden; readable and writable as the data direction says.
-void SetInput(MFnAttribute& fn, bool storable)
+/// Hidden, stored as asked.
+AttributeRow StackInput(AttributeRow row, bool storable)
 {
-    fn.setStorable(storable);
-    fn.setHidden(true);
+    row = row.Hidden();
+    return storable ? row : row.NotStorable();
 }
 
-void SetOutput(MFnAttribute& fn)
+/// Computed: hidden, neither written nor stored.
+AttributeRow StackOutput(AttributeRow row)
 {
-    fn.setWritable(false);
-    fn.setStorable(false);
-    fn.setHidden(true);
+    return row.NotWritable().NotStorable().Hidden();
 }
 
-MObject CreateStrandsAttribute(MFnGenericAttribute& fn, const char* longName, const char* shortName)
+/// The attribute of the row made alone (not added), the function set attached to it; null when it cannot be made.
+MObject MadeAlone(MFnAttribute& fn, AttributeRow (*rowOf)(MObject&, const char*))
 {
-    MStatus status;
-    const MObject attribute = fn.create(longName, shortName, &status);
-    if (!status)
+    MObject attribute;
+    MakeRowAttribute(rowOf(attribute, "attribute"));
+    if (!attribute.isNull())
     {
-        return MObject();
+        fn.setObject(attribute);
     }
-    fn.addDataAccept(HairDataTypeId());
-    fn.addDataAccept(GuidesDataTypeId());
     return attribute;
 }
 
-template <class TFunctionSet, class TCreate>
-AttributeRow StackRow(MObject& handle, const char* handleText, TCreate create)
+/// The same with the row's own arguments.
+template <class TRowOf>
+MObject MadeAloneBy(MFnAttribute& fn, TRowOf rowOf)
 {
-    return MadeRow(handle, handleText,
-                   [create]
-                   {
-                       TFunctionSet fn;
-                       return create(fn);
-                   });
+    MObject attribute;
+    MakeRowAttribute(rowOf(attribute));
+    if (!attribute.isNull())
+    {
+        fn.setObject(attribute);
+    }
+    return attribute;
+}
+
+MObject CreateInterfaceProvider()
+{
+    MFnNumericAttribute fn;
+    MStatus status;
+    const MObject attribute = fn.createAddr("interfaceProvider", "ip", nullptr, &status);
+    return status ? attribute : MObject();
 }
 
 } // namespace
 
 AttributeRow InputStackRow(MObject& handle, const char* handleText)
 {
-    return StackRow<MFnMessageAttribute>(handle, handleText, [](auto& fn) { return CreateInputStackAttribute(fn); });
+    return MessageRow(handle, handleText, InputStackAttributeName, "ink").Hidden();
 }
 
 AttributeRow OutputStackRow(MObject& handle, const char* handleText)
 {
-    return StackRow<MFnMessageAttribute>(handle, handleText, [](auto& fn) { return CreateOutputStackAttribute(fn); });
+    return MessageRow(handle, handleText, OutputStackAttributeName, "outk").Hidden();
 }
 
 AttributeRow InputHairRow(MObject& handle, const char* handleText, bool storable, const char* longName,
                           const char* shortName)
 {
-    return StackRow<MFnTypedAttribute>(
-        handle, handleText, [=](auto& fn) { return CreateInputHairAttribute(fn, storable, longName, shortName); });
+    return StackInput(PluginTypedRow(handle, handleText, longName, shortName, &HairDataTypeId), storable)
+        .NotReadable()
+        .AffectsAppearance();
 }
 
 AttributeRow OutputHairRow(MObject& handle, const char* handleText)
 {
-    return StackRow<MFnTypedAttribute>(handle, handleText, [](auto& fn) { return CreateOutputHairAttribute(fn); });
+    return StackOutput(PluginTypedRow(handle, handleText, "outputHair", "outh", &HairDataTypeId)).AffectsAppearance();
 }
 
 AttributeRow InputGuidesRow(MObject& handle, const char* handleText, bool storable)
 {
-    return StackRow<MFnTypedAttribute>(handle, handleText,
-                                       [storable](auto& fn) { return CreateInputGuidesAttribute(fn, storable); });
+    return StackInput(PluginTypedRow(handle, handleText, "inputGuides", "ing", &GuidesDataTypeId), storable);
 }
 
 AttributeRow OutputGuidesRow(MObject& handle, const char* handleText)
 {
-    return StackRow<MFnTypedAttribute>(handle, handleText, [](auto& fn) { return CreateOutputGuidesAttribute(fn); });
+    return StackOutput(PluginTypedRow(handle, handleText, "outputGuides", "outg", &GuidesDataTypeId));
 }
 
 AttributeRow InputStrandsRow(MObject& handle, const char* handleText, const char* shortName)
 {
-    return StackRow<MFnGenericAttribute>(handle, handleText,
-                                         [shortName](auto& fn) { return CreateInputStrandsAttribute(fn, shortName); });
+    return StackInput(GenericRow(handle, handleText, "inputStrands", shortName, {&HairDataTypeId, &GuidesDataTypeId}),
+                      false);
 }
 
 AttributeRow OutputStrandsRow(MObject& handle, const char* handleText, const char* shortName)
 {
-    return StackRow<MFnGenericAttribute>(handle, handleText,
-                                         [shortName](auto& fn) { return CreateOutputStrandsAttribute(fn, shortName); });
+    return StackOutput(
+        GenericRow(handle, handleText, "outputStrands", shortName, {&HairDataTypeId, &GuidesDataTypeId}));
 }
 
 AttributeRow ChannelRow(MObject& handle, const char* handleText, const char* longName, const char* shortName)
@@ -126,8 +134,7 @@ AttributeRow HairArrayInputRow(MObject& handle, const char* handleText, const ch
 
 AttributeRow DistributionMeshRow(MObject& handle, const char* handleText)
 {
-    return StackRow<MFnTypedAttribute>(handle, handleText,
-                                       [](auto& fn) { return CreateDistributionMeshAttribute(fn); });
+    return TypedRow(handle, handleText, "distributionMesh", "dm", MFnData::kMesh).Hidden();
 }
 
 AttributeRow CollisionMeshArrayRow(MObject& handle, const char* handleText)
@@ -140,31 +147,34 @@ AttributeRow CollisionMeshArrayRow(MObject& handle, const char* handleText)
 
 AttributeRow DistributionMeshMatrixRow(MObject& handle, const char* handleText)
 {
-    return StackRow<MFnMatrixAttribute>(handle, handleText,
-                                        [](auto& fn) { return CreateDistributionMeshMatrixAttribute(fn); });
+    return MatrixRow(handle, handleText, "distributionMeshMatrix", "dmm").Hidden();
 }
 
 AttributeRow InputRenderSettingsRow(MObject& handle, const char* handleText)
 {
-    return StackRow<MFnTypedAttribute>(handle, handleText,
-                                       [](auto& fn) { return CreateInputRenderSettingsAttribute(fn); });
+    return PluginTypedRow(handle, handleText, "inputRenderSettings", "irs", &RenderSettingsDataTypeId)
+        .Hidden()
+        .NotStorable()
+        .Disconnect(MFnAttribute::kReset);
 }
 
 AttributeRow OutputRenderSettingsRow(MObject& handle, const char* handleText)
 {
-    return StackRow<MFnTypedAttribute>(handle, handleText,
-                                       [](auto& fn) { return CreateOutputRenderSettingsAttribute(fn); });
+    return PluginTypedRow(handle, handleText, "outputRenderSettings", "ors", &RenderSettingsDataTypeId).NotWritable();
 }
 
 AttributeRow InterfaceProviderRow(MObject& handle, const char* handleText)
 {
-    return StackRow<MFnNumericAttribute>(handle, handleText,
-                                         [](auto& fn) { return CreateInterfaceProviderAttribute(fn); });
+    return MadeRow(handle, handleText, &CreateInterfaceProvider)
+        .Hidden()
+        .NotWritable()
+        .Off(AttributeFlag::Connectable)
+        .On(AttributeFlag::Internal);
 }
 
 AttributeRow VersionRow(MObject& handle, const char* handleText)
 {
-    return StackRow<MFnNumericAttribute>(handle, handleText, [](auto& fn) { return CreateVersionAttribute(fn); });
+    return NumericRow(handle, handleText, "hirsuvelVersion", "hvv", MFnNumericData::kInt, 0.0).Hidden();
 }
 
 MTypeId HairDataTypeId()
@@ -184,176 +194,73 @@ MTypeId RenderSettingsDataTypeId()
 
 MObject CreateInputStackAttribute(MFnMessageAttribute& fn)
 {
-    MStatus status;
-    const MObject attribute = fn.create(InputStackAttributeName, "ink", &status);
-    if (!status)
-    {
-        return MObject();
-    }
-    fn.setHidden(true);
-    return attribute;
+    return MadeAlone(fn, &InputStackRow);
 }
 
 MObject CreateOutputStackAttribute(MFnMessageAttribute& fn)
 {
-    MStatus status;
-    const MObject attribute = fn.create(OutputStackAttributeName, "outk", &status);
-    if (!status)
-    {
-        return MObject();
-    }
-    fn.setHidden(true);
-    return attribute;
+    return MadeAlone(fn, &OutputStackRow);
 }
 
 MObject CreateInputHairAttribute(MFnTypedAttribute& fn, bool storable, const char* longName, const char* shortName)
 {
-    MStatus status;
-    const MObject attribute = fn.create(longName, shortName, HairDataTypeId(), MObject::kNullObj, &status);
-    if (!status)
-    {
-        return MObject();
-    }
-    fn.setReadable(false);
-    SetInput(fn, storable);
-    fn.setAffectsAppearance(true);
-    return attribute;
+    return MadeAloneBy(fn, [&](MObject& handle)
+                       { return InputHairRow(handle, "attribute", storable, longName, shortName); });
 }
 
 MObject CreateOutputHairAttribute(MFnTypedAttribute& fn)
 {
-    MStatus status;
-    const MObject attribute = fn.create("outputHair", "outh", HairDataTypeId(), MObject::kNullObj, &status);
-    if (!status)
-    {
-        return MObject();
-    }
-    SetOutput(fn);
-    fn.setAffectsAppearance(true);
-    return attribute;
+    return MadeAlone(fn, &OutputHairRow);
 }
 
 MObject CreateInputGuidesAttribute(MFnTypedAttribute& fn, bool storable)
 {
-    MStatus status;
-    const MObject attribute = fn.create("inputGuides", "ing", GuidesDataTypeId(), MObject::kNullObj, &status);
-    if (!status)
-    {
-        return MObject();
-    }
-    SetInput(fn, storable);
-    return attribute;
+    return MadeAloneBy(fn, [&](MObject& handle) { return InputGuidesRow(handle, "attribute", storable); });
 }
 
 MObject CreateOutputGuidesAttribute(MFnTypedAttribute& fn)
 {
-    MStatus status;
-    const MObject attribute = fn.create("outputGuides", "outg", GuidesDataTypeId(), MObject::kNullObj, &status);
-    if (!status)
-    {
-        return MObject();
-    }
-    SetOutput(fn);
-    return attribute;
+    return MadeAlone(fn, &OutputGuidesRow);
 }
 
 MObject CreateInputStrandsAttribute(MFnGenericAttribute& fn, const char* shortName)
 {
-    const MObject attribute = CreateStrandsAttribute(fn, "inputStrands", shortName);
-    if (!attribute.isNull())
-    {
-        SetInput(fn, false);
-    }
-    return attribute;
+    return MadeAloneBy(fn, [&](MObject& handle) { return InputStrandsRow(handle, "attribute", shortName); });
 }
 
 MObject CreateOutputStrandsAttribute(MFnGenericAttribute& fn, const char* shortName)
 {
-    const MObject attribute = CreateStrandsAttribute(fn, "outputStrands", shortName);
-    if (!attribute.isNull())
-    {
-        SetOutput(fn);
-    }
-    return attribute;
+    return MadeAloneBy(fn, [&](MObject& handle) { return OutputStrandsRow(handle, "attribute", shortName); });
 }
 
 MObject CreateDistributionMeshAttribute(MFnTypedAttribute& fn)
 {
-    MStatus status;
-    const MObject attribute = fn.create("distributionMesh", "dm", MFnData::kMesh, MObject::kNullObj, &status);
-    if (!status)
-    {
-        return MObject();
-    }
-    fn.setHidden(true);
-    return attribute;
+    return MadeAlone(fn, &DistributionMeshRow);
 }
 
 MObject CreateDistributionMeshMatrixAttribute(MFnMatrixAttribute& fn)
 {
-    MStatus status;
-    const MObject attribute = fn.create("distributionMeshMatrix", "dmm", MFnMatrixAttribute::kDouble, &status);
-    if (!status)
-    {
-        return MObject();
-    }
-    fn.setHidden(true);
-    return attribute;
+    return MadeAlone(fn, &DistributionMeshMatrixRow);
 }
 
 MObject CreateInputRenderSettingsAttribute(MFnTypedAttribute& fn)
 {
-    MStatus status;
-    const MObject attribute =
-        fn.create("inputRenderSettings", "irs", RenderSettingsDataTypeId(), MObject::kNullObj, &status);
-    if (!status)
-    {
-        return MObject();
-    }
-    fn.setHidden(true);
-    fn.setStorable(false);
-    fn.setDisconnectBehavior(MFnAttribute::kReset);
-    return attribute;
+    return MadeAlone(fn, &InputRenderSettingsRow);
 }
 
 MObject CreateOutputRenderSettingsAttribute(MFnTypedAttribute& fn)
 {
-    MStatus status;
-    const MObject attribute =
-        fn.create("outputRenderSettings", "ors", RenderSettingsDataTypeId(), MObject::kNullObj, &status);
-    if (!status)
-    {
-        return MObject();
-    }
-    fn.setWritable(false);
-    return attribute;
+    return MadeAlone(fn, &OutputRenderSettingsRow);
 }
 
 MObject CreateInterfaceProviderAttribute(MFnNumericAttribute& fn)
 {
-    MStatus status;
-    const MObject attribute = fn.createAddr("interfaceProvider", "ip", nullptr, &status);
-    if (!status)
-    {
-        return MObject();
-    }
-    fn.setHidden(true);
-    fn.setWritable(false);
-    fn.setConnectable(false);
-    fn.setInternal(true);
-    return attribute;
+    return MadeAlone(fn, &InterfaceProviderRow);
 }
 
 MObject CreateVersionAttribute(MFnNumericAttribute& fn)
 {
-    MStatus status;
-    const MObject attribute = fn.create("hirsuvelVersion", "hvv", MFnNumericData::kInt, 0.0, &status);
-    if (!status)
-    {
-        return MObject();
-    }
-    fn.setHidden(true);
-    return attribute;
+    return MadeAlone(fn, &VersionRow);
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -1,7 +1,7 @@
 // The attributes every node of an operator stack spells the same way: the stack links, hair, guides and strands
 // in and out, the distribution mesh and its matrix, render settings in and out, the interface provider and the
-// version stamp. Each creator makes one attribute with the function set given and answers it; the node's static
-// initialisation adds it. Flags are set only when the creation succeeded; a failed creation answers a null object.
+// version stamp, as rows of a node's attribute table. Each creator makes one of them alone (not added), the function
+// set given attached to it; a failed creation is reported and answers a null object.
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
