@@ -60,10 +60,9 @@ const MObject* const ImportFlagAttributes[] = {&A::ImportWidthsAttribute, &A::Im
                                                &A::ImportStrandIdsAttribute};
 
 /// An import flag of the cache file, read when the file is loaded.
-AttributeRow ImportFlagRow(MObject& handle, const char* handleText, const char* longName, const char* shortName,
-                           bool on, int index)
+AttributeRow ImportFlagRow(MObject& handle, const char* handleText, int index, const char* shortName)
 {
-    return SwitchRow(handle, handleText, longName, shortName, on).On(AttributeFlag::Internal).Parameter(index);
+    return ParameterRow(handle, handleText, index, shortName).On(AttributeFlag::Internal);
 }
 
 bool IsCacheSourceAttribute(const MObject& attribute)
@@ -134,46 +133,35 @@ const AttributeTable AnimationCacheNode::Attributes = {
         NumericRow(HV_HANDLE(DisplayFractionAttribute), "displayFraction", "df", MFnNumericData::kFloat, 0.1)
             .Keyable()
             .Range(0.0, 1.0),
-        SwitchRow(HV_HANDLE(OverwriteInputAttribute), "overwriteInput", "oi", false)
-            .Parameter(HairAnimationCache::Parameter_OverwriteInput),
-        NumericRow(HV_HANDLE(ApplyAmountAttribute), "applyAmount", "aa", MFnNumericData::kFloat, 1.0)
+        ParameterRow(HV_HANDLE(OverwriteInputAttribute), HairAnimationCache::Parameter_OverwriteInput, "oi"),
+        ParameterRow(HV_HANDLE(ApplyAmountAttribute), HairAnimationCache::Parameter_ApplyAmount, "aa")
             .Keyable()
-            .Range(0.0, 1.0)
-            .Parameter(HairAnimationCache::Parameter_ApplyAmount),
-        NumericRow(HV_HANDLE(StrandGroupAttribute), "strandGroup", "sg", MFnNumericData::kInt, 0.0)
+            .Range(0.0, 1.0),
+        ParameterRow(HV_HANDLE(StrandGroupAttribute), HairAnimationCache::Parameter_StrandGroup, "sg")
             .Keyable()
             .Min(0.0)
-            .SoftMax(10.0)
-            .Parameter(HairAnimationCache::Parameter_StrandGroup),
-        StringRow(HV_HANDLE(StrandGroupPatternAttribute), "strandGroupPattern", "sgp")
-            .Parameter(HairAnimationCache::Parameter_StrandGroupPattern),
-        StringRow(HV_HANDLE(FilePathAttribute), "filePath", "fp")
+            .SoftMax(10.0),
+        ParameterRow(HV_HANDLE(StrandGroupPatternAttribute), HairAnimationCache::Parameter_StrandGroupPattern, "sgp"),
+        ParameterRow(HV_HANDLE(FilePathAttribute), HairAnimationCache::Parameter_FilePath, "fp")
             .Hidden()
-            .On(AttributeFlag::Internal)
-            .Parameter(HairAnimationCache::Parameter_FilePath),
-        NumericRow(HV_HANDLE(TimeOffsetAttribute), "timeOffset", "to", MFnNumericData::kFloat, 0.0)
+            .On(AttributeFlag::Internal),
+        ParameterRow(HV_HANDLE(TimeOffsetAttribute), HairAnimationCache::Parameter_TimeOffset, "to")
             .Keyable()
-            .SoftRange(-50.0, 50.0)
-            .Parameter(HairAnimationCache::Parameter_TimeOffset),
-        NumericRow(HV_HANDLE(TimeScaleAttribute), "timeScale", "tc", MFnNumericData::kFloat, 1.0)
+            .SoftRange(-50.0, 50.0),
+        ParameterRow(HV_HANDLE(TimeScaleAttribute), HairAnimationCache::Parameter_TimeScale, "tc")
             .Keyable()
             .Min(0.001)
-            .SoftMax(999.0)
-            .Parameter(HairAnimationCache::Parameter_TimeScale),
+            .SoftMax(999.0),
         SwitchRow(HV_HANDLE(HasRecordedDataAttribute), "hasRecordedData", "hrd", false).Hidden().AffectsNothing(),
         SwitchRow(HV_HANDLE(RecordRenderHairAttribute), "recordRenderHair", "rrh", false).Hidden().AffectsNothing(),
-        ImportFlagRow(HV_HANDLE(ImportWidthsAttribute), "importWidths", "imw", false,
-                      HairAnimationCache::Parameter_ImportWidths),
-        ImportFlagRow(HV_HANDLE(ImportTextureCoordinatesAttribute), "importTextureCoordinates", "imtc", false,
-                      HairAnimationCache::Parameter_ImportTextureCoordinates),
-        ImportFlagRow(HV_HANDLE(ImportChannelDataAttribute), "importChannelData", "imcd", true,
-                      HairAnimationCache::Parameter_ImportChannelData),
-        ImportFlagRow(HV_HANDLE(ImportStrandGroupsAttribute), "importStrandGroups", "imga", false,
-                      HairAnimationCache::Parameter_ImportStrandGroups),
-        ImportFlagRow(HV_HANDLE(ImportStrandIdsAttribute), "importStrandIds", "imid", true,
-                      HairAnimationCache::Parameter_ImportStrandIds),
+        ImportFlagRow(HV_HANDLE(ImportWidthsAttribute), HairAnimationCache::Parameter_ImportWidths, "imw"),
+        ImportFlagRow(HV_HANDLE(ImportTextureCoordinatesAttribute),
+                      HairAnimationCache::Parameter_ImportTextureCoordinates, "imtc"),
+        ImportFlagRow(HV_HANDLE(ImportChannelDataAttribute), HairAnimationCache::Parameter_ImportChannelData, "imcd"),
+        ImportFlagRow(HV_HANDLE(ImportStrandGroupsAttribute), HairAnimationCache::Parameter_ImportStrandGroups, "imga"),
+        ImportFlagRow(HV_HANDLE(ImportStrandIdsAttribute), HairAnimationCache::Parameter_ImportStrandIds, "imid"),
     },
-    &GetNoParameters()};
+    &HairAnimationCache::GetDefinition()};
 
 MStatus AnimationCacheNode::Initialize()
 {

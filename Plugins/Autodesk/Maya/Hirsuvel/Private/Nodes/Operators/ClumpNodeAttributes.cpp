@@ -102,13 +102,10 @@ AttributeRow StoredRow(MObject& handle, const char* handleText, const char* long
 std::vector<AttributeRow> CurveArrayRows(MObject* handles[4], const char* names[4], const char* shortNames[4],
                                          const int parameters[4])
 {
-    const MFnData::Type types[4] = {MFnData::kIntArray, MFnData::kFloatArray, MFnData::kFloatArray, MFnData::kIntArray};
     std::vector<AttributeRow> rows;
     for (int i = 0; i < 4; ++i)
     {
-        rows.push_back(StoredRow(*handles[i], names[i], names[i], shortNames[i], types[i])
-                           .Parameter(parameters[i])
-                           .AffectsNothing());
+        rows.push_back(ParameterRow(*handles[i], names[i], parameters[i], shortNames[i]).Hidden().AffectsNothing());
     }
     return rows;
 }
@@ -116,54 +113,41 @@ std::vector<AttributeRow> CurveArrayRows(MObject* handles[4], const char* names[
 std::vector<AttributeRow> ShapeRows()
 {
     return {
-        NumericRow(HV_HANDLE(C::AmountAttribute), "amount", "a", Float, 1.0)
-            .Keyable()
-            .SoftRange(0.0, 1.0)
-            .Parameter(Clumper::Parameter_Amount),
+        ParameterRow(HV_HANDLE(C::AmountAttribute), Clumper::Parameter_Amount, "a").Keyable().SoftRange(0.0, 1.0),
         MapRow(HV_HANDLE(C::AmountMultiplierAttribute), "amountMultiplier", "am"),
         ChannelRow(HV_HANDLE(C::AmountChannelAttribute), "amountChannel", "achan"),
         // Shown from the selected clump and applied to it: neither stored nor keyed.
         NumericRow(HV_HANDLE(C::AmountOverrideAttribute), "amountOverride", "ao", Float, 1.0)
             .NotStorable()
             .SoftRange(0.0, 1.0),
-        NumericRow(HV_HANDLE(C::TwistAttribute), "twist", "t", Float, 0.0)
-            .Keyable()
-            .SoftRange(-10.0, 10.0)
-            .Parameter(Clumper::Parameter_Twist),
+        ParameterRow(HV_HANDLE(C::TwistAttribute), Clumper::Parameter_Twist, "t").Keyable().SoftRange(-10.0, 10.0),
         MapRow(HV_HANDLE(C::TwistMultiplierAttribute), "twistMultiplier", "tm"),
         ChannelRow(HV_HANDLE(C::TwistChannelAttribute), "twistChannel", "tchan"),
-        ChannelRow(HV_HANDLE(C::UvChannelIndexAttribute), "uvMappingChannel", "umc")
-            .Parameter(Clumper::Parameter_UvMappingChannel),
+        ParameterRow(HV_HANDLE(C::UvChannelIndexAttribute), Clumper::Parameter_UvMappingChannel, "umc").Keyable(),
         MapRow(HV_HANDLE(C::RegionMultiplierAttribute), "regionMultiplier", "rm"),
         ChannelRow(HV_HANDLE(C::RegionChannelAttribute), "regionChannel", "rchan"),
-        NumericRow(HV_HANDLE(C::RegionDifferenceThresholdAttribute), "regionDifferenceThreshold", "rgt", Float, 0.05)
+        ParameterRow(HV_HANDLE(C::RegionDifferenceThresholdAttribute), Clumper::Parameter_RegionDifferenceThreshold,
+                     "rgt")
+            .Keyable()
+            .Range(0.0, 1.0),
+        ParameterRow(HV_HANDLE(C::FlyawayFractionAttribute), Clumper::Parameter_FlyawayFraction, "faf")
+            .Keyable()
+            .Range(0.0, 1.0),
+        ParameterRow(HV_HANDLE(C::FlyawayAmountAttribute), Clumper::Parameter_FlyawayAmount, "faa")
+            .Keyable()
+            .SoftRange(0.0, 1.0),
+        ParameterRow(HV_HANDLE(C::RootBlendingPositionAttribute), Clumper::Parameter_RootBlendingPosition, "rbp")
             .Keyable()
             .Range(0.0, 1.0)
-            .Parameter(Clumper::Parameter_RegionDifferenceThreshold),
-        NumericRow(HV_HANDLE(C::FlyawayFractionAttribute), "flyawayFraction", "faf", Float, 0.05)
-            .Keyable()
-            .Range(0.0, 1.0)
-            .Parameter(Clumper::Parameter_FlyawayFraction),
-        NumericRow(HV_HANDLE(C::FlyawayAmountAttribute), "flyawayAmount", "faa", Float, 0.1)
-            .Keyable()
-            .SoftRange(0.0, 1.0)
-            .Parameter(Clumper::Parameter_FlyawayAmount),
-        NumericRow(HV_HANDLE(C::RootBlendingPositionAttribute), "rootBlendingPosition", "rbp", Float, 0.1)
-            .Keyable()
-            .Range(0.0, 1.0)
-            .SoftMax(0.5)
-            .Parameter(Clumper::Parameter_RootBlendingPosition),
-        ClumpSwitch(HV_HANDLE(C::RoundClumpsAttribute), "roundClumps", "rnc").Parameter(Clumper::Parameter_RoundClumps),
-        ClumpSwitch(HV_HANDLE(C::UseUvSpaceAttribute), "useUvSpace", "uuvs").Parameter(Clumper::Parameter_UseUvSpace),
-        ClumpSwitch(HV_HANDLE(C::SetClumpSizeAttribute), "setClumpSize", "scs")
-            .Parameter(Clumper::Parameter_SetClumpSize),
-        ClumpSwitch(HV_HANDLE(C::RespectHairPartsAttribute), "respectHairParts", "rhp")
-            .Parameter(Clumper::Parameter_RespectHairParts),
-        NumericRow(HV_HANDLE(C::ClumpSizeAttribute), "clumpSize", "cls", Float, 10.0)
+            .SoftMax(0.5),
+        ParameterRow(HV_HANDLE(C::RoundClumpsAttribute), Clumper::Parameter_RoundClumps, "rnc").Keyable(),
+        ParameterRow(HV_HANDLE(C::UseUvSpaceAttribute), Clumper::Parameter_UseUvSpace, "uuvs").Keyable(),
+        ParameterRow(HV_HANDLE(C::SetClumpSizeAttribute), Clumper::Parameter_SetClumpSize, "scs").Keyable(),
+        ParameterRow(HV_HANDLE(C::RespectHairPartsAttribute), Clumper::Parameter_RespectHairParts, "rhp").Keyable(),
+        ParameterRow(HV_HANDLE(C::ClumpSizeAttribute), Clumper::Parameter_ClumpSize, "cls")
             .Keyable()
             .Min(0.0)
-            .SoftMax(100.0)
-            .Parameter(Clumper::Parameter_ClumpSize),
+            .SoftMax(100.0),
         CurveRampRow(HV_HANDLE(C::ClumpSizeCurveAttribute), "clumpSizeRamp", "csr"),
         NumericRow(HV_HANDLE(C::TwistOverrideAttribute), "twistOverride", "to", Float, 0.0)
             .Keyable()
@@ -192,47 +176,46 @@ std::vector<AttributeRow> SelectionAndPatternRows()
             .On(AttributeFlag::IndexMatters),
         StoredRow(HV_HANDLE(C::PatternIndicesAttribute), "patternIndices", "pi", MFnData::kIntArray)
             .Parameter(Clumper::Parameter_ClumpPatternIndices),
-        ClumpSwitch(HV_HANDLE(C::PreserveStrandLengthsAttribute), "preserveStrandLengths", "psl")
-            .Parameter(Clumper::Parameter_PreserveStrandLengths),
-        ClumpSwitch(HV_HANDLE(C::AttractToClosestStemPointAttribute), "attractToClosestStemPoint", "acsp")
-            .Parameter(Clumper::Parameter_AttractToClosestStemPoint),
-        ClumpSwitch(HV_HANDLE(C::SetGuideClumpShapesAttribute), "setGuideClumpShapes", "sgcs", true)
-            .Parameter(Clumper::Parameter_SetGuideClumpShapes),
+        ParameterRow(HV_HANDLE(C::PreserveStrandLengthsAttribute), Clumper::Parameter_PreserveStrandLengths, "psl")
+            .Keyable(),
+        ParameterRow(HV_HANDLE(C::AttractToClosestStemPointAttribute), Clumper::Parameter_AttractToClosestStemPoint,
+                     "acsp")
+            .Keyable(),
+        ParameterRow(HV_HANDLE(C::SetGuideClumpShapesAttribute), Clumper::Parameter_SetGuideClumpShapes, "sgcs")
+            .Keyable(),
     };
 }
 
 std::vector<AttributeRow> StoredClumpRows()
 {
     return {
-        StoredRow(HV_HANDLE(C::ClumpBarycentricCoordinatesAttribute), "clumpBarycentricCoordinates", "cbc",
-                  MFnData::kVectorArray)
-            .Parameter(Clumper::Parameter_ClumpBarycentricCoordinates),
-        StoredRow(HV_HANDLE(C::ClumpFaceIndicesAttribute), "clumpFaceIndices", "cfi", MFnData::kIntArray)
-            .Parameter(Clumper::Parameter_ClumpFaceIndices),
-        StoredRow(HV_HANDLE(C::RootBarycentricCoordinatesAttribute), "rootBarycentricCoordinates", "rbc",
-                  MFnData::kVectorArray)
-            .Parameter(Clumper::Parameter_RootBarycentricCoordinates),
-        StoredRow(HV_HANDLE(C::RootFaceIndicesAttribute), "rootFaceIndices", "rfi", MFnData::kIntArray)
-            .Parameter(Clumper::Parameter_RootFaceIndices),
-        StoredRow(HV_HANDLE(C::RootClosestClumpIndicesAttribute), "rootClosestClumpIndices", "rcci", MFnData::kIntArray)
-            .Parameter(Clumper::Parameter_RootClosestClumpIndices),
-        StoredRow(HV_HANDLE(C::PerClumpIndicesAttribute), "perClumpIndices", "pci", MFnData::kIntArray)
-            .Parameter(Clumper::Parameter_PerClumpIndices)
+        ParameterRow(HV_HANDLE(C::ClumpBarycentricCoordinatesAttribute), Clumper::Parameter_ClumpBarycentricCoordinates,
+                     "cbc")
+            .Hidden(),
+        ParameterRow(HV_HANDLE(C::ClumpFaceIndicesAttribute), Clumper::Parameter_ClumpFaceIndices, "cfi").Hidden(),
+        ParameterRow(HV_HANDLE(C::RootBarycentricCoordinatesAttribute), Clumper::Parameter_RootBarycentricCoordinates,
+                     "rbc")
+            .Hidden(),
+        ParameterRow(HV_HANDLE(C::RootFaceIndicesAttribute), Clumper::Parameter_RootFaceIndices, "rfi").Hidden(),
+        ParameterRow(HV_HANDLE(C::RootClosestClumpIndicesAttribute), Clumper::Parameter_RootClosestClumpIndices, "rcci")
+            .Hidden(),
+        ParameterRow(HV_HANDLE(C::PerClumpIndicesAttribute), Clumper::Parameter_PerClumpIndices, "pci")
+            .Hidden()
             .AffectsNothing(),
-        StoredRow(HV_HANDLE(C::PerClumpAmountsAttribute), "perClumpAmounts", "pca", MFnData::kFloatArray)
-            .Parameter(Clumper::Parameter_PerClumpAmounts)
+        ParameterRow(HV_HANDLE(C::PerClumpAmountsAttribute), Clumper::Parameter_PerClumpAmounts, "pca")
+            .Hidden()
             .AffectsNothing(),
-        StoredRow(HV_HANDLE(C::PerClumpTwistsAttribute), "perClumpTwists", "pct", MFnData::kFloatArray)
-            .Parameter(Clumper::Parameter_PerClumpTwists)
+        ParameterRow(HV_HANDLE(C::PerClumpTwistsAttribute), Clumper::Parameter_PerClumpTwists, "pct")
+            .Hidden()
             .AffectsNothing(),
-        StoredRow(HV_HANDLE(C::PerClumpPatternIndicesAttribute), "perClumpPatternIndices", "pcpi", MFnData::kIntArray)
-            .Parameter(Clumper::Parameter_PerClumpPatternIndices)
+        ParameterRow(HV_HANDLE(C::PerClumpPatternIndicesAttribute), Clumper::Parameter_PerClumpPatternIndices, "pcpi")
+            .Hidden()
             .AffectsNothing(),
-        StoredRow(HV_HANDLE(C::ClumpCenterGuideIdsAttribute), "clumpCenterGuideIds", "ccgi", MFnData::kIntArray)
-            .Parameter(Clumper::Parameter_ClumpCenterGuideIds)
+        ParameterRow(HV_HANDLE(C::ClumpCenterGuideIdsAttribute), Clumper::Parameter_ClumpCenterGuideIds, "ccgi")
+            .Hidden()
             .AffectsNothing(),
-        StoredRow(HV_HANDLE(C::ClumpRegionIdsAttribute), "clumpRegionIds", "cri", MFnData::kIntArray)
-            .Parameter(Clumper::Parameter_ClumpRegionIds)
+        ParameterRow(HV_HANDLE(C::ClumpRegionIdsAttribute), Clumper::Parameter_ClumpRegionIds, "cri")
+            .Hidden()
             .AffectsNothing(),
     };
 }
@@ -252,10 +235,7 @@ std::vector<AttributeRow> CreationRows()
             .Min(1.0)
             .SoftMax(50.0)
             .AffectsNothing(),
-        NumericRow(HV_HANDLE(C::RandomSeedAttribute), "randomSeed", "rs", Int, 1.0)
-            .Min(1.0)
-            .SoftMax(50.0)
-            .Parameter(Clumper::Parameter_RandomSeed),
+        ParameterRow(HV_HANDLE(C::RandomSeedAttribute), Clumper::Parameter_RandomSeed, "rs").Min(1.0).SoftMax(50.0),
     };
 }
 
@@ -297,23 +277,20 @@ std::vector<AttributeRow> OverrideAndInputRows()
         GenericRow(HV_HANDLE(C::ExternalClumpStrandsAttribute), "externalClumpStrands", "ecs",
                    {&HairDataTypeId, &GuidesDataTypeId})
             .NotReadable(),
-        SwitchRow(HV_HANDLE(C::AddClumpIndexChannelAttribute), "addClumpIndexChannel", "acic", false)
-            .Parameter(Clumper::Parameter_AddClumpIndexChannel),
-        NumericRow(HV_HANDLE(C::MaximumClosestRegionClumpCandidatesAttribute), "maximumClosestRegionClumpCandidates",
-                   "mcrc", Int, 10.0)
+        ParameterRow(HV_HANDLE(C::AddClumpIndexChannelAttribute), Clumper::Parameter_AddClumpIndexChannel, "acic"),
+        ParameterRow(HV_HANDLE(C::MaximumClosestRegionClumpCandidatesAttribute),
+                     Clumper::Parameter_MaximumClosestRegionClumpCandidates, "mcrc")
             .Min(1.0)
-            .SoftMax(100.0)
-            .Parameter(Clumper::Parameter_MaximumClosestRegionClumpCandidates),
-        NumericRow(HV_HANDLE(C::ClumpPatternRotationAttribute), "clumpPatternRotation", "cpr", Float, 0.0)
+            .SoftMax(100.0),
+        ParameterRow(HV_HANDLE(C::ClumpPatternRotationAttribute), Clumper::Parameter_ClumpPatternRotation, "cpr")
             .Keyable()
-            .SoftRange(-3.14, 3.14)
-            .Parameter(Clumper::Parameter_ClumpPatternRotation),
+            .SoftRange(-3.14, 3.14),
     };
 }
 
 AttributeTable ClumpTable()
 {
-    AttributeTable table{{}, &GetNoParameters()};
+    AttributeTable table{{}, &Clumper::GetDefinition()};
     for (auto part : {&ShapeRows, &SelectionAndPatternRows, &StoredClumpRows, &CreationRows, &PerClumpCurveRows,
                       &OverrideAndInputRows})
     {

@@ -101,8 +101,11 @@ MStatus ResolveParameterRow(const AttributeRow& row, const Core::ParameterContai
         return MS::kSuccess;
     case Core::ParameterType_IntArray:
     case Core::ParameterType_FloatArray:
+    case Core::ParameterType_Vector3Array:
         resolved.kind = AttributeRow::Kind::Typed;
-        resolved.dataType = parameter.type == Core::ParameterType_IntArray ? MFnData::kIntArray : MFnData::kFloatArray;
+        resolved.dataType = parameter.type == Core::ParameterType_IntArray     ? MFnData::kIntArray
+                            : parameter.type == Core::ParameterType_FloatArray ? MFnData::kFloatArray
+                                                                               : MFnData::kVectorArray;
         return MS::kSuccess;
     default:
         return TableFailure("the parameter row's type has no attribute kind");

@@ -85,7 +85,7 @@ struct AttributeRow
     {
         Numeric,
         /// Name, type and default from the table's definition (a number, truth value, enumeration or string; an
-        /// int or float array without a default).
+        /// int, float or vector array without a default).
         Parameter,
         Enum,
         Typed,
