@@ -148,6 +148,30 @@ TEST_F(MayaHooks, GenericAttributesTakeTheirAcceptedTypes)
     EXPECT_EQ(Plug("h.kind").asInt(), 2);
 }
 
+TEST_F(MayaHooks, GenericAttributesConnectOnlyToTheTypesTheyAccept)
+{
+    // The generic input takes doubles and strings.
+    ASSERT_TRUE(Mel("createNode testHooks -n h; polySphere -n ball -ch 0; createNode transform -n t;"
+                    "addAttr -ln text -dt \"string\" t;"));
+    const struct
+    {
+        const char* source;
+        const char* destination;
+        bool connects;
+    } cases[] = {
+        {"t.translateX", "h.anything", true},       {"t.text", "h.anything", true},
+        {"ballShape.outMesh", "h.anything", false}, {"t.worldMatrix[0]", "h.anything", false},
+        {"h.anything", "ballShape.inMesh", false},  {"h.anything", "t.text", true},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string connect = std::string("connectAttr -f ") + c.source + " " + c.destination;
+        EXPECT_EQ(static_cast<bool>(Mel(connect + ";")), c.connects) << connect;
+        EXPECT_EQ(Plug(c.destination).isDestination(), c.connects) << connect;
+        Mel(std::string("disconnectAttr ") + c.source + " " + c.destination + ";");
+    }
+}
+
 TEST_F(MayaHooks, ForceCacheGivesTheNodesCurrentValues)
 {
     ASSERT_TRUE(Mel("createNode testAdd -n f; setAttr f.a 7;"));

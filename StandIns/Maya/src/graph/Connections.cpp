@@ -101,6 +101,73 @@ unsigned ValueCount(const Attribute* a)
     return 0;
 }
 
+bool IsPluginDataType(MFnData::Type type)
+{
+    return type == MFnData::kPlugin || type == MFnData::kPluginGeometry;
+}
+
+bool HasAcceptLists(const Attribute* generic)
+{
+    return !generic->acceptedData.empty() || !generic->acceptedPluginData.empty() || !generic->acceptedNumeric.empty();
+}
+
+bool AcceptsDataType(const Attribute* generic, MFnData::Type type)
+{
+    const auto& accepted = generic->acceptedData;
+    return std::find(accepted.begin(), accepted.end(), type) != accepted.end() ||
+           std::find(accepted.begin(), accepted.end(), MFnData::kAny) != accepted.end();
+}
+
+bool AcceptsPluginData(const Attribute* generic, const MTypeId& id)
+{
+    const auto& accepted = generic->acceptedPluginData;
+    return std::find(accepted.begin(), accepted.end(), id) != accepted.end() || AcceptsDataType(generic, MFnData::kAny);
+}
+
+/// Whether a generic attribute takes what a typed attribute (source or destination) holds: a plug-in data type
+/// by its id, any other data type by its kind. A generic attribute without accept lists takes anything.
+bool GenericTakesTyped(const Attribute* generic, const Attribute* typed)
+{
+    if (!HasAcceptLists(generic) || typed->dataType == MFnData::kAny)
+        return true;
+    if (IsPluginDataType(typed->dataType))
+        return AcceptsPluginData(generic, typed->pluginDataId);
+    return AcceptsDataType(generic, typed->dataType);
+}
+
+/// Whether two generic attributes share an accepted type (either without accept lists shares every type).
+bool GenericsOverlap(const Attribute* a, const Attribute* b)
+{
+    if (!HasAcceptLists(a) || !HasAcceptLists(b) || AcceptsDataType(a, MFnData::kAny) ||
+        AcceptsDataType(b, MFnData::kAny))
+        return true;
+    for (auto type : a->acceptedData)
+        if (AcceptsDataType(b, type))
+            return true;
+    for (const auto& id : a->acceptedPluginData)
+        if (AcceptsPluginData(b, id))
+            return true;
+    return !a->acceptedNumeric.empty() && !b->acceptedNumeric.empty();
+}
+
+/// Whether a generic destination takes the source's values: as Maya, only the types it was told to accept.
+bool GenericTakes(const Attribute* generic, const Attribute* src, bool numericLikeSource)
+{
+    if (numericLikeSource)
+        return ValueCount(src) == 1 && (!HasAcceptLists(generic) || !generic->acceptedNumeric.empty());
+    switch (src->kind)
+    {
+    case Attribute::Kind::Typed:
+        return GenericTakesTyped(generic, src);
+    case Attribute::Kind::Generic:
+        return GenericsOverlap(src, generic);
+    case Attribute::Kind::Matrix:
+        return !HasAcceptLists(generic) || AcceptsDataType(generic, MFnData::kMatrix);
+    default:
+        return false;
+    }
+}
+
 /// Whether data can flow from the source attribute to the destination attribute.
 bool Compatible(const Attribute* src, const Attribute* dst, std::string& why)
 {
@@ -118,10 +185,7 @@ bool Compatible(const Attribute* src, const Attribute* dst, std::string& why)
     }
     if (dst->kind == Attribute::Kind::Generic)
     {
-        if (numericLike(src) && ValueCount(src) == 1)
-            return true;
-        if (src->kind == Attribute::Kind::Typed || src->kind == Attribute::Kind::Generic ||
-            src->kind == Attribute::Kind::Matrix)
+        if (GenericTakes(dst, src, numericLike(src)))
             return true;
         why = "the generic attribute does not accept that type";
         return false;
@@ -156,7 +220,14 @@ bool Compatible(const Attribute* src, const Attribute* dst, std::string& why)
     if (dst->kind == Attribute::Kind::Typed &&
         (src->kind == Attribute::Kind::Typed || src->kind == Attribute::Kind::Generic))
     {
-        if (dst->dataType == MFnData::kAny || src->kind == Attribute::Kind::Generic)
+        if (src->kind == Attribute::Kind::Generic)
+        {
+            if (GenericTakesTyped(src, dst))
+                return true;
+            why = "the generic attribute does not hold that type";
+            return false;
+        }
+        if (dst->dataType == MFnData::kAny)
             return true;
         bool srcPlugin = src->dataType == MFnData::kPlugin || src->dataType == MFnData::kPluginGeometry;
         bool dstPlugin = dst->dataType == MFnData::kPlugin || dst->dataType == MFnData::kPluginGeometry;

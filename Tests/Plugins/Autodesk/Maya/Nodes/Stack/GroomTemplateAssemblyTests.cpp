@@ -496,7 +496,9 @@ TEST_F(GroomTemplateTest, AStackALoadCouldNotRebuildIsNotSaved)
          "createNode transform -n groom; createNode HairShape -n groomShape -p groom; "
          "connectAttr shells.outputStrands groomShape.inputHair",
          "shells (ShellsNode): a groom cannot hold its operator"},
-        {"polyPlane -n plane -ch 0; createNode LengthNode -n len; connectAttr planeShape.outMesh len.inputStrands; "
+        {"polyPlane -n plane -ch 0; createNode HairFromMeshStripsNode -n strips; "
+         "connectAttr planeShape.outMesh strips.inputMesh[0]; createNode LengthNode -n len; "
+         "connectAttr strips.outputHair len.inputStrands; "
          "createNode transform -n groom; createNode HairShape -n groomShape -p groom; "
          "connectAttr len.outputStrands groomShape.inputHair",
          "len (LengthNode): a groom's stack starts with guides grown from its base object"},
