@@ -19,6 +19,8 @@
 
 #include "MayaTestSupport.h"
 
+#include <cmath>
+
 namespace HooksTests
 {
 
@@ -170,6 +172,33 @@ TEST_F(MayaHooks, GenericAttributesConnectOnlyToTheTypesTheyAccept)
         EXPECT_EQ(Plug(c.destination).isDestination(), c.connects) << connect;
         Mel(std::string("disconnectAttr ") + c.source + " " + c.destination + ";");
     }
+}
+
+TEST_F(MayaHooks, EnumerationsRefuseValuesWithoutAField)
+{
+    // nodeState has the fields 0, 1, 2, 8, 9 and 10.
+    ASSERT_TRUE(Mel("createNode transform -n t; setAttr t.nodeState 2;"));
+    const struct
+    {
+        double value;
+        bool taken;
+    } cases[] = {{8, true},   {1.2, true}, {0, true},     {3, false},
+                 {-1, false}, {11, false}, {1e30, false}, {40000, false}};
+    short expected = 2;
+    for (const auto& c : cases)
+    {
+        MStatus status = Plug("t.nodeState").setValue(c.value);
+        EXPECT_EQ(static_cast<bool>(status), c.taken) << c.value;
+        if (c.taken)
+        {
+            expected = static_cast<short>(std::lround(c.value));
+        }
+        EXPECT_EQ(Plug("t.nodeState").asShort(), expected) << c.value;
+    }
+    EXPECT_FALSE(Mel("setAttr t.rotateOrder 6;"));
+    EXPECT_EQ(Plug("t.rotateOrder").asShort(), 0);
+    EXPECT_TRUE(Mel("setAttr t.rotateOrder 5;"));
+    EXPECT_EQ(Plug("t.rotateOrder").asShort(), 5);
 }
 
 TEST_F(MayaHooks, ForceCacheGivesTheNodesCurrentValues)

@@ -2,6 +2,7 @@
 #include <maya/MPlug.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include <maya/MDataHandle.h>
@@ -186,6 +187,26 @@ Value WithinLimits(const Attribute& a, const Value& value)
     }
     return limited;
 }
+std::string NumberText(double number)
+{
+    std::ostringstream text;
+    text << number;
+    return text.str();
+}
+
+/// Refuses, as Maya does, a value of an enumeration that names none of its fields (an enumeration without fields
+/// takes any value).
+MStatus CheckEnumField(const MPlug& plug, const Attribute& a, const Value& value)
+{
+    if (a.kind != Attribute::Kind::Enum || a.enumFields.empty() || !value.isNumeric())
+        return MS::kSuccess;
+    const double number = value.get(0);
+    const double rounded = std::round(number);
+    if (rounded >= -32768.0 && rounded <= 32767.0 && !a.enumFieldName(static_cast<short>(rounded)).empty())
+        return MS::kSuccess;
+    return MStatus(MS::kInvalidParameter, "The value " + NumberText(number) + " is not a field of the enum '" +
+                                              PlugName(plug, true, true) + "'");
+}
 } // namespace
 
 MStatus WritePlug(const MPlug& plug, const Value& value)
@@ -200,6 +221,9 @@ MStatus WritePlug(const MPlug& plug, const Value& value)
     Node* node = plug.hostNode().get();
     const PlugPath& path = plug.hostPath();
     const Attribute* a = path.attribute;
+    MStatus field = CheckEnumField(plug, *a, value);
+    if (!field)
+        return field;
     if (a->internal && node->user)
     {
         auto temp = std::make_shared<Slot>();

@@ -149,9 +149,19 @@ struct StateCase
 TEST_F(StrandsOperatorNodeTest, TheStateAndTheEnabledSwitchChooseBetweenComputeAndPassThrough)
 {
     const StateCase cases[] = {
-        {0, false, true, true},  {0, true, true, true},  {0, false, false, false}, {0, true, false, false},
-        {1, false, true, false}, {1, true, true, false}, {1, false, false, false}, {1, true, false, false},
-        {4, false, true, true},  {4, true, true, true},  {4, false, false, false}, {4, true, false, false},
+        {0, false, true, true},
+        {0, true, true, true},
+        {0, false, false, false},
+        {0, true, false, false},
+        {1, false, true, false},
+        {1, true, true, false},
+        {1, false, false, false},
+        {1, true, false, false},
+        // 9: waiting, no effect; only 1 passes the input through.
+        {9, false, true, true},
+        {9, true, true, true},
+        {9, false, false, false},
+        {9, true, false, false},
     };
     int index = 0;
     for (const StateCase& c : cases)
