@@ -4,12 +4,15 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairDataAccess.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/InputValueCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Autodesk/Maya/SharedData.h"
+
+#include "NativeTools/Log.h"
 
 #include <maya/MFnAttribute.h>
 #include <maya/MFnTypedAttribute.h>
@@ -123,7 +126,7 @@ MStatus StrandsOperatorNode::ComputeOutput(const MPlug& plug, MDataBlock& data, 
     const std::shared_ptr<Hair> inputHair = input->GetHairPointer();
     const bool enabled = GetDataHandleValue<short>(data, MPxNode::state) != StateHasNoEffect;
     MStatus status = MS::kSuccess;
-    if (enabled && IsComputeEnabled(data))
+    if (enabled && IsComputeEnabled(data) && InputValuesAreUsable(data))
     {
         const auto outputHair = std::make_shared<Hair>(*inputHair);
         SetDataBlockOutputData(data, ports.outputStrands, MakeOutputData(*input, outputHair));
@@ -158,6 +161,17 @@ void StrandsOperatorNode::PreEvaluationDirtyPlug(const MPlug& plug)
 bool StrandsOperatorNode::IsComputeEnabled(MDataBlock&)
 {
     return true;
+}
+
+bool StrandsOperatorNode::InputValuesAreUsable(MDataBlock& data)
+{
+    const std::string unusable = FindUnusableInputValue(thisMObject(), GetStrandsPorts().outputStrands, data);
+    if (unusable.empty())
+    {
+        return true;
+    }
+    ZANTIV_LOG_WARNING("{}; the input passes through unchanged", unusable);
+    return false;
 }
 
 std::shared_ptr<Hair> StrandsOperatorNode::GetInputGuides(MDataBlock& data) const

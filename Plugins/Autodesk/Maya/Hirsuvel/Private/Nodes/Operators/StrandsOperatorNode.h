@@ -89,6 +89,9 @@ public:
 
 private:
     MStatus ComputeOutput(const MPlug& plug, MDataBlock& data, ComputeProfileScope& scope);
+    /// False, after one warning naming the plug, when an input that affects the output holds a value the operator
+    /// cannot use (see FindUnusableInputValue): the input then passes through as for a node without effect.
+    bool InputValuesAreUsable(MDataBlock& data);
 
     StackNodeDeletedCallback stackNodeDeleted_;
 };

@@ -1,9 +1,11 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/BraidGuidesNode.h"
 
+#include "NativeTools/Log.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairDataAccess.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/InputValueCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
@@ -101,7 +103,19 @@ MStatus BraidGuidesNode::compute(const MPlug& plug, MDataBlock& data)
     {
         return MS::kUnknownParameter;
     }
-    return RunNodeCompute(thisMObject(), plug, [&] { return ComputeGuides(data); });
+    return RunNodeCompute(thisMObject(), plug,
+                          [&]
+                          {
+                              const std::string unusable =
+                                  FindUnusableInputValue(thisMObject(), OutputGuidesAttribute, data);
+                              if (!unusable.empty())
+                              {
+                                  ZANTIV_LOG_WARNING("{}; the guides keep their last shape", unusable);
+                                  data.setClean(plug);
+                                  return MStatus(MS::kSuccess);
+                              }
+                              return ComputeGuides(data);
+                          });
 }
 
 MStatus BraidGuidesNode::ComputeGuides(MDataBlock& data)

@@ -1,5 +1,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/StructureAndWeaving/MeshFromStrandsNode.h"
 
+#include "NativeTools/Log.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/RenderSettingsData.h"
@@ -7,6 +8,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MeshAccessHandle.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TriangleMeshAccess.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/InputValueCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
@@ -264,6 +266,14 @@ MStatus MeshFromStrandsNode::compute(const MPlug& plug, MDataBlock& data)
         RunNodeCompute(thisMObject(), plug,
                        [&]
                        {
+                           const std::string unusable =
+                               FindUnusableInputValue(thisMObject(), OutputMeshAttribute, data);
+                           if (!unusable.empty())
+                           {
+                               ZANTIV_LOG_WARNING("{}; the mesh keeps its last shape", unusable);
+                               data.setClean(plug);
+                               return MStatus(MS::kSuccess);
+                           }
                            if (GetConnectedMaterialsCount() == static_cast<int>(GetConnectedGroupIds().size()))
                            {
                                return ComputeOutputMesh(data);
