@@ -3,7 +3,7 @@
 // caches that outlive the map, parallel look-ups, and the binding of a node's colour attribute to its map.
 #include "Tests/Plugins/Autodesk/Maya/MapPlugTestSupport.h"
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapAttribute.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MayaMapUser.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
@@ -20,8 +20,8 @@ using Zantiv::Hirsuvel::TextureMapContext;
 using Zantiv::Plugins::TextureMapSA;
 using Zantiv::Plugins::TextureTileCache;
 using Zantiv::Plugins::Vector3;
+using Zantiv::Plugins::Autodesk::Maya::MayaMapUser;
 using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::LockedPlug;
-using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::TextureMapAttribute;
 using Zantiv::Testing::CreateTestNode;
 using Zantiv::Testing::ExpectColor;
 using Zantiv::Testing::Mel;
@@ -248,7 +248,7 @@ protected:
 TEST_F(TextureMapBinding, AnUnconnectedAttributeBindsNothing)
 {
     MDataBlock block = user->forceCache();
-    TextureMapAttribute binding(block, node, MapNode::map, MapNode::invert);
+    MayaMapUser binding(block, node, MapNode::map, MapNode::invert);
     EXPECT_FALSE(binding.IsMapped());
     EXPECT_EQ(binding.GetPlug(), nullptr);
     EXPECT_EQ(binding.GetMap(), nullptr);
@@ -267,7 +267,7 @@ TEST_F(TextureMapBinding, AConnectedAttributeBindsBothSamplersWithTheInvertFlag)
     {
         Mel(std::string("setAttr binder.invert ") + (invert ? "1" : "0"));
         MDataBlock block = user->forceCache();
-        TextureMapAttribute binding(block, node, MapNode::map, invert ? MapNode::invert : MObject());
+        MayaMapUser binding(block, node, MapNode::map, invert ? MapNode::invert : MObject());
         ASSERT_TRUE(binding.IsMapped());
         EXPECT_EQ(binding.GetPlug()->plug, MPlug(node, MapNode::map));
         EXPECT_EQ(binding.GetMap()->GetPlug(), binding.GetPlug());

@@ -1,7 +1,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/ChangeWidthNode.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapAttribute.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MayaMapUser.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
@@ -80,11 +80,11 @@ MStatus ChangeWidthNode::Compute(MDataBlock& data, const Hair&, Hair& output)
     changer.SetFloat(WidthChanger::Parameter_AbsoluteLength, GetDataHandleValue<float>(data, AbsoluteLengthAttribute));
 
     // Maps act only while something is connected to them.
-    TextureMapAttribute widthMap(data, thisMObject(), WidthMultiplierAttribute, InvertWidthMultiplierAttribute);
+    MayaMapUser widthMap(data, thisMObject(), WidthMultiplierAttribute, InvertWidthMultiplierAttribute);
     changer.SetWidthMultiplier(widthMap.GetStrandSampler());
     CacheRamps();
     changer.SetWidthCurve(&widthCurve_);
-    TextureMapAttribute randomizeMap(data, thisMObject(), RandomizeMultAttribute, MObject::kNullObj);
+    MayaMapUser randomizeMap(data, thisMObject(), RandomizeMultAttribute, MObject::kNullObj);
     changer.SetRandomizeMultiplier(randomizeMap.GetStrandSampler());
     changer.SetRandomizeChannel(GetChannelSelector(data, RandomizeChannelAttribute));
 

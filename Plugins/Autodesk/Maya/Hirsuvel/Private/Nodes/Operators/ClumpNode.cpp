@@ -3,8 +3,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MayaMapUser.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MeshAccessHandle.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapAttribute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -196,15 +196,15 @@ void ClumpNode::CopySettingsToOperator()
                                              &Clumper::GetClumpDataParameterIds());
 }
 
-std::shared_ptr<TextureMapAttribute> ClumpNode::SetRegionMap(MDataBlock& data)
+std::shared_ptr<MayaMapUser> ClumpNode::SetRegionMap(MDataBlock& data)
 {
-    auto* binding = new TextureMapAttribute(data, thisMObject(), RegionMultiplierAttribute, MObject::kNullObj);
-    std::shared_ptr<TextureMapAttribute> shared(binding,
-                                                [this](TextureMapAttribute* released)
-                                                {
-                                                    clumper_.SetRegionMap(StrandMapSampler());
-                                                    delete released;
-                                                });
+    auto* binding = new MayaMapUser(data, thisMObject(), RegionMultiplierAttribute, MObject::kNullObj);
+    std::shared_ptr<MayaMapUser> shared(binding,
+                                        [this](MayaMapUser* released)
+                                        {
+                                            clumper_.SetRegionMap(StrandMapSampler());
+                                            delete released;
+                                        });
     clumper_.SetRegionMap(shared->GetStrandSampler());
     clumper_.SetRegionChannel(GetChannelSelector(data, RegionChannelAttribute));
     return shared;
@@ -372,7 +372,7 @@ MStatus ClumpNode::Compute(MDataBlock& data, const Hair&, Hair& output)
     CopySettingsToOperator();
     EvaluationInputs inputs(thisMObject());
     SetOperatorInputs(data, inputs);
-    const std::shared_ptr<TextureMapAttribute> regionMap = SetRegionMap(data);
+    const std::shared_ptr<MayaMapUser> regionMap = SetRegionMap(data);
     MStatus status = ApplyOverrides(data);
     if (!status)
     {

@@ -21,10 +21,14 @@
 #include <string>
 #include <vector>
 
+namespace Zantiv::Plugins::Autodesk::Maya
+{
+class MayaMapUser;
+}
+
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
-class TextureMapAttribute;
 class TriangleMeshAccess;
 
 class ClumpNode : public StrandsOperatorNode,
@@ -92,7 +96,7 @@ public:
     /// Hands the region map (when regionMultiplier is connected) and the region channel to the operator. The
     /// caller keeps the returned binding while the operator may sample the map; releasing it takes the map from
     /// the operator again.
-    std::shared_ptr<TextureMapAttribute> SetRegionMap(MDataBlock& data);
+    std::shared_ptr<MayaMapUser> SetRegionMap(MDataBlock& data);
     /// The hair on externalClumpStrands, or null.
     std::shared_ptr<Hair> GetExternalClumpStrands();
 

@@ -4,8 +4,8 @@
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMeshFunctions.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MayaMapUser.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapAttribute.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
@@ -53,7 +53,7 @@ MStatus ClumpNode::CreateClumps(TriangleMeshAccess* meshAccess, int method, int 
     }
     CopySettingsToOperator();
     MDataBlock data = forceCache();
-    const std::shared_ptr<TextureMapAttribute> regionMap = SetRegionMap(data);
+    const std::shared_ptr<MayaMapUser> regionMap = SetRegionMap(data);
     ValidateSelectionFromAttributes(nullptr);
     const std::optional<std::vector<int>> strands = SelectedIndices(clumpHairSelection_);
     const std::vector<int>* selection = strands ? &*strands : nullptr;

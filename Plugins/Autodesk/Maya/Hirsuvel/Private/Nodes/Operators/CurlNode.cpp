@@ -40,10 +40,10 @@ namespace
 {
 
 /// A new map binding (unmapped while nothing is connected) and the operator's multiplier over it.
-StrandMapMultiplier BindMap(std::unique_ptr<TextureMapAttribute>& holder, MDataBlock& data, const MObject& node,
+StrandMapMultiplier BindMap(std::unique_ptr<MayaMapUser>& holder, MDataBlock& data, const MObject& node,
                             const MObject& attribute)
 {
-    holder = std::make_unique<TextureMapAttribute>(data, node, attribute, MObject::kNullObj);
+    holder = std::make_unique<MayaMapUser>(data, node, attribute, MObject::kNullObj);
     StrandMapMultiplier multiplier;
     multiplier.sampler = holder->GetStrandSampler();
     multiplier.textureChannel = 0;

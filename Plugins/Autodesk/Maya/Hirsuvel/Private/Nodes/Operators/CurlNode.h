@@ -2,7 +2,7 @@
 // by a ramp along the strand and phase, amplitude and stretch scaled per strand by maps, data channels and noise.
 #pragma once
 
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapAttribute.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MayaMapUser.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/OperatorNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/StrandsOperatorNode.h"
 
@@ -50,9 +50,9 @@ private:
     // Copied at each evaluation (rising keys on a new node).
     CachedRampAttributeFunction magnitudeCurve_;
     // The maps of the last evaluation: the operator's samplers point into them.
-    std::unique_ptr<TextureMapAttribute> magnitudeMap_;
-    std::unique_ptr<TextureMapAttribute> phaseMap_;
-    std::unique_ptr<TextureMapAttribute> stretchMap_;
+    std::unique_ptr<MayaMapUser> magnitudeMap_;
+    std::unique_ptr<MayaMapUser> phaseMap_;
+    std::unique_ptr<MayaMapUser> stretchMap_;
 };
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

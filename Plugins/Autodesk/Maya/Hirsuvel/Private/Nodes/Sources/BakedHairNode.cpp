@@ -4,7 +4,7 @@
 #include "NativeTools/StringTools.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostSceneFunctions.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapAttribute.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MayaMapUser.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -200,7 +200,7 @@ bool BakedHairNode::LoadSourceFiles(MDataBlock& block)
 std::shared_ptr<::Zantiv::Hirsuvel::ITextureMapSA> BakedHairNode::BindDisplacementMap(MDataBlock& block)
 {
     const auto binding =
-        std::make_shared<TextureMapAttribute>(block, thisMObject(), DisplacementMultiplierAttribute, MObject::kNullObj);
+        std::make_shared<MayaMapUser>(block, thisMObject(), DisplacementMultiplierAttribute, MObject::kNullObj);
     if (!binding->IsMapped() || binding->GetMap() == nullptr)
     {
         return nullptr;

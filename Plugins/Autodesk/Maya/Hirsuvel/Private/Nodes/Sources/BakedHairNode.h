@@ -20,10 +20,13 @@
 
 #include <memory>
 
+namespace Zantiv::Plugins::Autodesk::Maya
+{
+class MayaMapUser;
+}
+
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
-
-class TextureMapAttribute;
 
 class BakedHairNode : public GroundStrandsNodeBase<MayaPreEvaluationHelper<MPxNodeExtensions<MPxNode>>>,
                       public MayaRenderRepresentable,

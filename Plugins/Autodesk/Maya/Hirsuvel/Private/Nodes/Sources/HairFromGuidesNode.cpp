@@ -3,8 +3,8 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/PluginScripts.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/MayaMapUser.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
-#include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapAttribute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TriangleMeshAccess.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/GuidesFromMeshNode.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
@@ -516,7 +516,7 @@ MStatus HairFromGuidesNode::SetRootGenerationParameters(MDataBlock& data, bool u
     generator_.SetDistributionChannel(MakeMeshValueSource(GetDataHandleValue<int>(data, DistributionChannelAttribute)));
     generator_.SetTextureChannel(std::uint16_t(GetDataHandleValue<short>(data, DistributionMultiplierUVSetAttribute)));
     distributionMultiplierMap_ =
-        std::make_unique<TextureMapAttribute>(data, thisMObject(), DistributionMultiplierAttribute, MObject());
+        std::make_unique<MayaMapUser>(data, thisMObject(), DistributionMultiplierAttribute, MObject());
     generator_.SetDistributionMap(distributionMultiplierMap_->GetStrandSampler(), 0);
     generator_.SetForceSequentialStrandIds(GetDataHandleValue<bool>(data, ForceSequentialStrandIdsAttribute));
     return MS::kSuccess;
@@ -548,8 +548,7 @@ MStatus HairFromGuidesNode::SetGuideDependencyGenerationParameters(MDataBlock& d
     }
     generator_.SetInt(G::Parameter_InterpolationGuideCount,
                       GetDataHandleValue<int>(data, InterpolationGuideCountAttribute));
-    partingGroupsMap_ =
-        std::make_unique<TextureMapAttribute>(data, thisMObject(), PartingGroupsMapAttribute, MObject());
+    partingGroupsMap_ = std::make_unique<MayaMapUser>(data, thisMObject(), PartingGroupsMapAttribute, MObject());
     generator_.SetPartingGroupsMap(partingGroupsMap_->GetStrandSampler(), 0);
     generator_.SetPartingsChannel(MakeMeshValueSource(GetDataHandleValue<int>(data, PartingsChannelAttribute)));
     generator_.SetBool(HairFromGuidesGenerator::Parameter_InterpolateGuidesInUvSpace,
@@ -577,8 +576,7 @@ void HairFromGuidesNode::SetEveryEvaluationParameters(MDataBlock& data, Hair& ou
     generator_.SetInt(G::Parameter_TextureGenerationMethod,
                       GetDataHandleValue<short>(data, TextureGenerationMethodAttribute));
     output.rootOffsetScale_ = GetDataHandleValue<float>(data, DisplacementOffsetAttribute);
-    displacementMap_ =
-        std::make_unique<TextureMapAttribute>(data, thisMObject(), DisplacementMultiplierAttribute, MObject());
+    displacementMap_ = std::make_unique<MayaMapUser>(data, thisMObject(), DisplacementMultiplierAttribute, MObject());
     output.SetRootOffsetMap(displacementMap_->IsMapped() ? MakeOwnedPlugMap(displacementMap_->GetPlug()->plug)
                                                          : nullptr);
 }

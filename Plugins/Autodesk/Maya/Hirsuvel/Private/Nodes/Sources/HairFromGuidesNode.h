@@ -31,11 +31,15 @@
 #include <unordered_set>
 #include <vector>
 
+namespace Zantiv::Plugins::Autodesk::Maya
+{
+class MayaMapUser;
+}
+
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
 class PolygonMeshMaya;
-class TextureMapAttribute;
 
 class HairFromGuidesNode : public HairProfileTarget<MayaPreEvaluationHelper<MPxNode>>,
                            public ::Zantiv::Plugins::Hirsuvel::RenderRepresentable,
@@ -234,10 +238,10 @@ private:
 
     bool rootsValid_ = false;
     bool guideDependenciesValid_ = false;
-    std::unique_ptr<TextureMapAttribute> distributionMultiplierMap_;
-    std::unique_ptr<TextureMapAttribute> displacementMap_;
+    std::unique_ptr<MayaMapUser> distributionMultiplierMap_;
+    std::unique_ptr<MayaMapUser> displacementMap_;
     Hair cachedHair_;
-    std::unique_ptr<TextureMapAttribute> partingGroupsMap_;
+    std::unique_ptr<MayaMapUser> partingGroupsMap_;
     std::uint64_t guidesTopologyHash_ = 0;
     StackNodeDeletedCallback stackNodeDeleted_;
     ScopedCallback<void(MNodeMessage::AttributeMessage, MPlug&)> attributeChangedCallback_;
