@@ -201,8 +201,10 @@ public:
                                    const StrandTransform* strandTransform) const;
 
     // A value at a strand point: source 0 a per-strand channel, 1 a per-vertex channel, 2 the mesh's vertex colours
-    // at the strand's surface position (the mean of r, g, b). Failed requirements are reported and give 0; another
-    // source is reported and raised as std::logic_error.
+    // at the strand's surface position (the mean of r, g, b). A channel the hair does not have gives 0, as does a
+    // colour set the mesh lacks or a colour set asked of a hair without a mesh or surface positions (the channel is
+    // the user's choice: nothing is reported). A strand beyond the hair is reported and gives 0; another source is
+    // reported and raised as std::logic_error.
     float GetPointData(int source, int channel, int strand, int point, const IPolygonMeshSA* mesh) const;
     // The same with three values (channels channel .. channel + 2, or the colour itself).
     Vector3 GetPointData3(int source, int channel, int strand, int point, const IPolygonMeshSA* mesh) const;

@@ -82,6 +82,14 @@ void HairBaseSA::GetStrandVertexTransforms(int strand, std::vector<StrandTransfo
 
 namespace
 {
+// Whether the hair sits on a mesh that has the colour set. The set is the user's choice (a channel number from a
+// node or a template), so a set the mesh lacks, or a hair without a mesh, is a channel that is absent, not a fault.
+bool HasColorSet(const HairBaseSA& hair, const IPolygonMeshSA* mesh, int channel)
+{
+    return mesh != nullptr && hair.HasSurfaceDependency() && channel >= 0 &&
+           channel < mesh->GetVertexColorChannelCount();
+}
+
 // The colour of a colour set at a strand's surface position; false when the position names no triangle.
 bool GetSurfaceColor(const HairBaseSA& hair, const IPolygonMeshSA& mesh, int channelIndex, int strandIndex,
                      Vector3& color)
@@ -123,18 +131,9 @@ float HairBaseSA::GetPointData(int source, int channel, int strandIndex, int poi
     }
     case StrandChannelSelector::Type_VertexColor:
     {
-        if (!ZANTIV_CHECK(distributionMesh != nullptr) || !ZANTIV_CHECK(HasSurfaceDependency()))
-        {
-            return 0.0f;
-        }
-        const int vertexColorCount = distributionMesh->GetVertexColorChannelCount();
-        const int channelIndex = channel;
-        if (!ZANTIV_CHECK(vertexColorCount > 0 && channelIndex >= 0 && channelIndex < vertexColorCount))
-        {
-            return 0.0f;
-        }
         Vector3 color;
-        if (!GetSurfaceColor(*this, *distributionMesh, channelIndex, strandIndex, color))
+        if (!HasColorSet(*this, distributionMesh, channel) ||
+            !GetSurfaceColor(*this, *distributionMesh, channel, strandIndex, color))
         {
             return 0.0f;
         }
@@ -184,18 +183,11 @@ Vector3 HairBaseSA::GetPointData3(int source, int channel, int strandIndex, int 
     }
     case StrandChannelSelector::Type_VertexColor:
     {
-        if (!ZANTIV_CHECK(distributionMesh != nullptr) || !ZANTIV_CHECK(HasSurfaceDependency()))
-        {
-            return result;
-        }
-        const int vertexColorCount = distributionMesh->GetVertexColorChannelCount();
-        const int channelIndex = channel;
-        if (!ZANTIV_CHECK(vertexColorCount > 0 && channelIndex >= 0 && channelIndex < vertexColorCount))
-        {
-            return result;
-        }
         Vector3 color;
-        return GetSurfaceColor(*this, *distributionMesh, channelIndex, strandIndex, color) ? color : result;
+        return HasColorSet(*this, distributionMesh, channel) &&
+                       GetSurfaceColor(*this, *distributionMesh, channel, strandIndex, color)
+                   ? color
+                   : result;
     }
     default:
         ZANTIV_FAIL("Unknown point data source");

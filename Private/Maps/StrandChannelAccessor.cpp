@@ -62,11 +62,11 @@ float StrandChannelAccessor::GetValue(int strandIndex, int vertexOffset) const
 
 float StrandChannelAccessor::GetVertexColorValue(int strandIndex) const
 {
-    if (mesh_ == nullptr)
+    // The colour set is the user's choice: on a hair without a mesh or without surface positions it is absent.
+    if (mesh_ == nullptr || !hair_->HasSurfaceDependency())
     {
         return 0.0f;
     }
-    ZANTIV_REQUIRE(hair_->HasSurfaceDependency(), std::logic_error);
 
     MeshSurfacePosition position{};
     position.faceIndex = -1;

@@ -20,13 +20,12 @@ public:
     bool Initialize(const IHair& hair, const IPolygonMeshSA* mesh, const StrandChannelSelector& selector);
 
     /// The channel value of one strand; vertexOffset (from 0) counts only for per-vertex channels. 1 when nothing
-    /// is selected. 0 when the hair cannot give the value, for a colour set without a mesh, and for a strand whose
-    /// surface position names no triangle of the mesh. A colour set the mesh does not have logs the warning
-    /// "Invalid vertex color set index: {} / {}" and gives 0.
+    /// is selected. 0 when the hair cannot give the value, for a colour set without a mesh or on a hair without
+    /// surface positions, and for a strand whose surface position names no triangle of the mesh. A colour set the
+    /// mesh does not have logs the warning "Invalid vertex color set index: {} / {}" and gives 0.
     ///
     /// Raises std::logic_error after reporting: "strandIndex < hair_->GetStrandCount()" for a strand beyond the
-    /// hair, "hair_->HasSurfaceDependency()" for a colour set on a hair without surface positions, and "Assert
-    /// failed" for an unknown selection type.
+    /// hair and "Assert failed" for an unknown selection type.
     float GetValue(int strandIndex, int vertexOffset) const;
 
     int GetType() const { return type_; }

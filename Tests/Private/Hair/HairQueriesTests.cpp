@@ -85,13 +85,22 @@ TEST(HairQueries, PointData)
     ExpectNear(hair.GetPointData3(2, 0, 0, 0, &mesh), expected);
     EXPECT_EQ(hair.GetPointData(2, 0, 1, 0, &mesh), 0.0f); // face -1
 
+    // A colour set the mesh lacks, any set without a mesh or on a hair without surface positions: the channel is
+    // absent and gives 0 without a report. A strand beyond the hair is a caller's fault and is reported.
     capture.Clear();
-    EXPECT_EQ(hair.GetPointData(2, 2, 0, 0, &mesh), 0.0f);
-    EXPECT_EQ(capture.LastCondition(), "vertexColorCount > 0 && channelIndex >= 0 && channelIndex < vertexColorCount");
+    for (const int set : {2, -1, 2147483647})
+    {
+        EXPECT_EQ(hair.GetPointData(2, set, 0, 0, &mesh), 0.0f) << set;
+        EXPECT_EQ(hair.GetPointData3(2, set, 0, 0, &mesh), Vector3(0.0f, 0.0f, 0.0f)) << set;
+    }
     EXPECT_EQ(hair.GetPointData(2, 0, 0, 0, nullptr), 0.0f);
-    EXPECT_EQ(capture.LastCondition(), "distributionMesh != nullptr");
+    EXPECT_EQ(capture.Failures(), 0u);
     EXPECT_EQ(hair.GetPointData(0, 0, 2, 0, nullptr), 0.0f);
-    EXPECT_EQ(capture.Failures(), 3u);
+    EXPECT_EQ(capture.Failures(), 1u);
+    TestHair grounded;
+    HairTestSupport::FillHair(grounded, {std::vector<Vector3>(2)});
+    EXPECT_EQ(grounded.GetPointData(2, 0, 0, 0, &mesh), 0.0f);
+    EXPECT_EQ(capture.Failures(), 1u);
     EXPECT_THROW(hair.GetPointData(5, 0, 0, 0, nullptr), std::logic_error);
 
     // A surface position beyond the mesh is reported, not read.

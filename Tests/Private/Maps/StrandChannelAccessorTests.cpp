@@ -94,15 +94,16 @@ TEST(StrandChannelAccessor, FailuresRaiseLogicErrors)
     perStrand.Initialize(hair, nullptr, Selector(0, 0));
     expectError(perStrand, 3, "strandIndex < hair_->GetStrandCount()");
 
+    // A colour set on a hair without surface positions is a channel the user chose that is absent: 0, no error.
     const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(2.0f, 2.0f, 1, 1);
     StrandChannelAccessor colors;
     colors.Initialize(hair, &mesh, Selector(2, 0));
-    expectError(colors, 0, "hair_->HasSurfaceDependency()");
+    EXPECT_EQ(colors.GetValue(0, 0), 0.0f);
 
     StrandChannelAccessor unknown;
     unknown.Initialize(hair, nullptr, Selector(5, 0));
     expectError(unknown, 0, "Assert failed");
-    EXPECT_EQ(capture.Failures(), 3u);
+    EXPECT_EQ(capture.Failures(), 2u);
 }
 
 TEST(StrandChannelAccessor, VertexColorSets)

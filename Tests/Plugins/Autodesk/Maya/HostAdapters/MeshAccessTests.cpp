@@ -7,6 +7,7 @@
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
 
 #include "NativeTools/AssertManager.h"
+#include "Tests/Support/LargeAllocationGuard.h"
 
 #include <maya/MDagPath.h>
 #include <maya/MFnDagNode.h>
@@ -207,6 +208,44 @@ TEST_F(MeshAccess, TheLastReleaseCommitsOnlyWritableAccesses)
         EXPECT_FALSE(IsMeshAccessValid(h));
         EXPECT_EQ(MFnMesh(plane).numPolygons(), readOnly ? 2 : 1) << "read-only " << readOnly;
     }
+}
+
+TEST_F(MeshAccess, AColourSetTheMeshLacksIsAbsentWithoutAReportOrATableForIt)
+{
+    const MObject plane = TwoQuadPlane();
+    MFnMesh fnMesh(plane);
+    const MString tint = fnMesh.createColorSetWithName("tint");
+    ASSERT_TRUE(fnMesh.setCurrentColorSetName(tint));
+    const int vertices[] = {0, 1, 2, 3, 4, 5};
+    MColorArray colors;
+    for (int v = 0; v < 6; ++v)
+    {
+        colors.append(MColor(0.1f * float(v), 0.5f, 1.0f));
+    }
+    ASSERT_TRUE(fnMesh.setVertexColors(colors, MIntArray(vertices, 6)));
+
+    MeshAccessPointer h = OpenMeshAccess(plane, true);
+    ASSERT_EQ(GetVertexColorCount(h), 1);
+    const std::size_t failures = FailureCount();
+    {
+        // Set numbers come from channel attributes: one far beyond the mesh asks for no table of its size.
+        const Zantiv::Testing::LargeAllocationGuard guard(std::size_t(16) << 20);
+        for (const int set : {1, 7, -1, 2147483646})
+        {
+            EXPECT_FALSE(h->PrepareVertexColorSet(set)) << set;
+            PrepareVertexColorChannel(h, set);
+        }
+        EXPECT_EQ(guard.RefusedCount(), 0u);
+    }
+    EXPECT_EQ(FailureCount(), failures) << LastCondition();
+
+    PrepareVertexColorChannel(h, 0);
+    EXPECT_EQ(FailureCount(), failures);
+    const int corner = GetTriangleVertexIndex(h, 0, 0);
+    const MPoint color = GetVertexColor(h, 0, 0, 0);
+    EXPECT_NEAR(color.x, 0.1 * corner, 1e-6);
+    EXPECT_NEAR(color.y, 0.5, 1e-6);
+    EXPECT_EQ(ReleaseMeshAccess(h), 0);
 }
 
 TEST_F(MeshAccess, PointEditsReachTheMeshWhetherOrNotThePointsWereRead)

@@ -230,6 +230,11 @@ void PrepareVertexColorChannel(MeshAccessPointer& h, int channel)
 {
     MeshAccessPointer accessHandle = h;
     const int channelIndex = channel;
+    // A set the mesh does not have is a channel the user chose that is absent: its readers give 0, nothing fails.
+    if (channelIndex < 0 || channelIndex >= GetVertexColorCount(accessHandle))
+    {
+        return;
+    }
     if (!accessHandle->PrepareVertexColorSet(channelIndex))
     {
         ReportCheckFailure(ZANTIV_LOCATION, "accessHandle->PrepareVertexColorSet( channelIndex )", nullptr);

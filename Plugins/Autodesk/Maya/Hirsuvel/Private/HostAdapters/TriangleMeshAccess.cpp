@@ -907,18 +907,19 @@ bool TriangleMeshAccess::PrepareVertexColorSet(int colorSet)
         return false;
     }
     const std::size_t s = static_cast<std::size_t>(colorSet);
-    if (vertexColors_.size() < s + 1)
-    {
-        vertexColors_.resize(s + 1);
-    }
-    if (vertexColors_[s].length() != 0)
+    if (s < vertexColors_.size() && vertexColors_[s].length() != 0)
     {
         return true;
     }
+    // The set number comes from the user: the table grows only for a set the mesh has.
     MStringArray names;
     if (!fnMesh_.getColorSetNames(names) || s >= names.length())
     {
         return false;
+    }
+    if (vertexColors_.size() < s + 1)
+    {
+        vertexColors_.resize(s + 1);
     }
     const MColor unset(0.5f, 0.5f, 0.5f, 1.0f);
     return static_cast<bool>(fnMesh_.getVertexColors(vertexColors_[s], &names[static_cast<unsigned int>(s)], &unset));
