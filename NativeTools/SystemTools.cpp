@@ -5,6 +5,7 @@
 #include "NativeTools/DebugOutputBatch.h"
 #include "NativeTools/StringTools.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cfenv>
@@ -25,8 +26,10 @@
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysinfo.h>
 #include <sys/wait.h>
 #include <thread>
 #include <time.h>
@@ -762,6 +765,58 @@ std::uint64_t GetRecentProcessMemoryUsage()
     s_memoryReading.store(reading, std::memory_order_relaxed);
     s_memoryReadingMillisecond.store(millisecond, std::memory_order_release);
     return reading;
+}
+
+namespace
+{
+// MemAvailable of /proc/meminfo in bytes, else the free and buffer memory of sysinfo; UINT64_MAX when neither
+// answers.
+std::uint64_t SystemAvailableMemory()
+{
+    std::ifstream meminfo("/proc/meminfo");
+    std::string line;
+    while (std::getline(meminfo, line))
+    {
+        unsigned long long kib = 0;
+        if (std::sscanf(line.c_str(), "MemAvailable: %llu kB", &kib) == 1)
+        {
+            return std::uint64_t(kib) * 1024u;
+        }
+    }
+    struct sysinfo info = {};
+    if (::sysinfo(&info) == 0)
+    {
+        return (std::uint64_t(info.freeram) + std::uint64_t(info.bufferram)) * info.mem_unit;
+    }
+    return UINT64_MAX;
+}
+
+// What the address-space limit leaves beside the mapped size of the process; UINT64_MAX without a limit.
+std::uint64_t AddressSpaceLeft()
+{
+    struct rlimit limit = {};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    {
+        return UINT64_MAX;
+    }
+    const int file = StatmFile();
+    char text[160];
+    const ssize_t length = file >= 0 ? ::pread(file, text, sizeof(text) - 1, 0) : -1;
+    unsigned long long pages = 0;
+    if (length <= 0)
+    {
+        return std::uint64_t(limit.rlim_cur);
+    }
+    text[length] = '\0';
+    std::sscanf(text, "%llu", &pages);
+    const std::uint64_t mapped = std::uint64_t(pages) * std::uint64_t(::sysconf(_SC_PAGESIZE));
+    return mapped < limit.rlim_cur ? std::uint64_t(limit.rlim_cur) - mapped : 0;
+}
+} // namespace
+
+std::uint64_t GetAvailableMemory()
+{
+    return std::min(SystemAvailableMemory(), AddressSpaceLeft());
 }
 
 std::shared_ptr<void> AllocatePages(std::size_t size)

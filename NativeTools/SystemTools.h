@@ -132,6 +132,10 @@ std::uint64_t GetProcessMemoryUsage();
 /// GetProcessMemoryUsage as read at most once per millisecond of the monotonic clock: calls within the millisecond
 /// of the last reading answer that reading (log records ask for every line, and the reading is a system call).
 std::uint64_t GetRecentProcessMemoryUsage();
+/// Bytes of memory the process can still get: the system's available memory (MemAvailable in /proc/meminfo,
+/// else the free memory sysinfo reports), lowered to what the address-space limit (RLIMIT_AS) leaves beside the
+/// process's mapped size when such a limit is set. UINT64_MAX when neither can be read.
+std::uint64_t GetAvailableMemory();
 /// Newly mapped read-write pages, released when the last owner lets go; null on failure.
 std::shared_ptr<void> AllocatePages(std::size_t size);
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -68,6 +69,51 @@ TEST(SystemTools, TheRecentMemoryReadingIsRenewedInTheNextMillisecond)
     const std::uint64_t later = GetRecentProcessMemoryUsage();
     EXPECT_GE(later, first + (60u << 10));
     EXPECT_NEAR(double(later), double(GetProcessMemoryUsage()), double(8u << 10));
+}
+
+namespace
+{
+/// The mapped size of the process in bytes, from /proc/self/statm.
+std::uint64_t MappedBytes()
+{
+    unsigned long long pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm != nullptr)
+    {
+        if (std::fscanf(statm, "%llu", &pages) != 1)
+        {
+            pages = 0;
+        }
+        std::fclose(statm);
+    }
+    return std::uint64_t(pages) * std::uint64_t(::sysconf(_SC_PAGESIZE));
+}
+} // namespace
+
+TEST(SystemTools, AvailableMemoryIsWithinTheMachineAndTheAddressSpaceLimit)
+{
+    const std::uint64_t available = GetAvailableMemory();
+    const std::uint64_t physical = std::uint64_t(::sysconf(_SC_PHYS_PAGES)) * std::uint64_t(::sysconf(_SC_PAGESIZE));
+    EXPECT_GT(available, 0u);
+    EXPECT_LE(available, physical);
+
+    // In a child, an address-space limit 256 MiB above what is mapped leaves at most those 256 MiB.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const std::uint64_t room = std::uint64_t(256) << 20;
+        struct rlimit limit = {};
+        const bool read = ::getrlimit(RLIMIT_AS, &limit) == 0;
+        limit.rlim_cur = MappedBytes() + room;
+        const bool limited = read && (limit.rlim_max == RLIM_INFINITY || limit.rlim_cur <= limit.rlim_max) &&
+                             ::setrlimit(RLIMIT_AS, &limit) == 0;
+        const std::uint64_t left = GetAvailableMemory();
+        ::_exit(limited && left <= room && left + (std::uint64_t(64) << 20) >= room ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(SystemTools, IdsAndMemoryAreThoseOfAForkedChild)
