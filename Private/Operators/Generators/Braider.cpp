@@ -2,7 +2,9 @@
 
 #include "NativeTools/Assert.h"
 #include "Private/Hair/IHair.h"
+#include "Private/Operators/OperatorLimits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -69,6 +71,15 @@ void Braider::SetPreset(int preset)
     }
 }
 
+std::string Braider::FindExcessiveCount() const
+{
+    int pointCount = 0;
+    GetInt(PointCount, pointCount);
+    const double strands = double(strands_.size());
+    const std::string reason = CheckHairSize(strands, strands * double(std::max(pointCount, 2)));
+    return reason.empty() ? reason : DescribeExcess("pointCount", pointCount, reason);
+}
+
 bool Braider::Apply(IHair& hair) const
 {
     float length = 0.0f;
@@ -83,7 +94,7 @@ bool Braider::Apply(IHair& hair) const
     GetFloat(Scale, scale);
     GetFloat(VerticalScale, verticalScale);
     GetFloat(Phase, phase);
-    if (pointCount < 2)
+    if (pointCount < 2 || !FindExcessiveCount().empty())
     {
         return false;
     }

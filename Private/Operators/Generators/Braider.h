@@ -5,6 +5,7 @@
 #include "Core/ParameterContainer.h"
 #include "Private/IFunction.h"
 
+#include <string>
 #include <vector>
 
 namespace Zantiv
@@ -65,8 +66,13 @@ public:
 
     /// Replaces the hair's strands with one strand of "pointCount" points per descriptor, from z = 0 to
     /// z = "length", in strand space under identity strand transforms, without surface dependency. A point count
-    /// below 2 (which the braid node never sets) is refused: the result is false and the hair is left unchanged.
+    /// below 2 (which the braid node never sets) or one that FindExcessiveCount refuses is refused: the result is
+    /// false and the hair is left unchanged.
     bool Apply(IHair& hair) const;
+
+    /// Why "pointCount" points for every descriptor are more than a hair holds (2147483647 points) or than the
+    /// memory the process can get ("pointCount: the value ..."); empty when they fit.
+    std::string FindExcessiveCount() const;
 
     /// Ramps over the position along the strand (0 to 1), not owned; null for none.
     const IFunction<float, float>* phaseRamp = nullptr;

@@ -5,6 +5,7 @@
 #include "NativeTools/Log.h"
 #include "Private/Hair/HairBaseSA.h"
 #include "Private/Hair/IHair.h"
+#include "Private/Operators/OperatorLimits.h"
 #include "Private/ParallelFor.h"
 #include "Private/SaturatingInt.h"
 
@@ -265,6 +266,41 @@ const Core::OperatorDefinition& Detailer::GetDefinition()
     return definition;
 }
 
+std::string Detailer::FindExcessiveSmoothing() const
+{
+    // The earlier version fits at most as many control points as a strand has; the fits of the later one take
+    // "smoothingPointCount" control points to max(that, point count) samples: a dense least-squares system.
+    const bool fits = version != 1 && (sampleByThreshold || smoothing != 0.0f);
+    const int n = inputHair != nullptr ? inputHair->GetStrandCount() : 0;
+    if (!fits || n <= 0 || smoothingPointCount < 4)
+    {
+        return {};
+    }
+    std::vector<int> counts(std::size_t(n), 0);
+    inputHair->GetStrandPointCounts(0, n, counts.data());
+    const double k = double(smoothingPointCount);
+    double steps = 0.0;
+    double samples = k;
+    for (const int m : counts)
+    {
+        if (m > 2)
+        {
+            const double rows = std::max(k, double(m));
+            steps += rows * k * k + k * k * k;
+            samples = std::max(samples, rows);
+        }
+    }
+    // Every thread fits one strand at a time: the sample-by-control-point basis, its part and its transpose, the
+    // square system and its factors.
+    const double threads = double(std::max(tbb::this_task_arena::max_concurrency(), 1));
+    std::string reason = CheckSteps(steps);
+    if (reason.empty())
+    {
+        reason = CheckMemory(threads * double(sizeof(float)) * 3.0 * (samples * k + k * k));
+    }
+    return reason.empty() ? reason : DescribeExcess("smoothingPointCount", smoothingPointCount, reason);
+}
+
 bool Detailer::Apply(const IPolygonMeshSA* mesh)
 {
     if (inputHair == nullptr || outputHair == nullptr)
@@ -273,6 +309,11 @@ bool Detailer::Apply(const IPolygonMeshSA* mesh)
     }
     const IHair& input = *inputHair;
     IHair& output = *outputHair;
+    if (!FindExcessiveSmoothing().empty())
+    {
+        output.CopyFrom(input, true, true, true, true, true);
+        return true;
+    }
     mesh_ = mesh;
     PrepareOutput(input, output, mesh);
     const long long vertexTotal = SizeStrands(input, output, mesh);
@@ -281,6 +322,12 @@ bool Detailer::Apply(const IPolygonMeshSA* mesh)
         // A hair holds at most INT_MAX points: leave the output a copy of the input.
         ZANTIV_LOG_ERROR("Detail: the strands would need more than {} points; the hair is left unchanged",
                          std::numeric_limits<int>::max());
+        output.CopyFrom(input, true, true, true, true, true);
+        return true;
+    }
+    if (const std::string reason = CheckHairSize(input.GetStrandCount(), double(vertexTotal)); !reason.empty())
+    {
+        ZANTIV_LOG_ERROR("Detail: the strands {}; the hair is left unchanged", reason);
         output.CopyFrom(input, true, true, true, true, true);
         return true;
     }

@@ -43,7 +43,15 @@ public:
     /// channel). Resamples strands in parallel when the process-wide switch allows it, with the same result as
     /// serially. Does nothing without both hairs. An invalid pattern is reported by the tester. False when a range
     /// of strands threw while resampled (reported; the other strands are built), true otherwise.
+    /// A strand total beyond what a hair holds (2147483647 points) or than the memory the process can get, and a
+    /// smoothing fit that FindExcessiveSmoothing refuses, leave the output a copy of the input (the first with an
+    /// Error logged).
     bool Apply(const IPolygonMeshSA* mesh);
+
+    /// Why the fits of "smoothingPointCount" control points to the input's strands would take more than
+    /// MaximumOperatorSteps or more memory than the process can get, starting with the parameter
+    /// ("smoothingPointCount: the value ..."); empty when they fit or when no strand is fitted with that count.
+    std::string FindExcessiveSmoothing() const;
 
     /// The per-strand body of Apply over [first, end); called by Apply only (the output must be set up).
     void ResampleStrands(int first, int end);

@@ -1,10 +1,12 @@
 #include "Private/Operators/Strands/NormalizeStrands.h"
 
 #include "NativeTools/Log.h"
+#include "NativeTools/SystemTools.h"
 #include "Private/Hair/HairBaseSA.h"
 #include "Private/Hair/IHair.h"
 #include "Private/Hair/StrandPoints.h"
 #include "Private/Mesh/PointSearchTree.h"
+#include "Private/Operators/OperatorLimits.h"
 #include "Private/Operators/Strands/OperatorUtilities.h"
 
 // OpenVDB's grids keep their type names in static members of class templates, which its library and this file
@@ -40,10 +42,13 @@ template tree::Tree<Vec3STree::RootNodeType>::ValueOnIter tree::Tree<Vec3STree::
 #endif
 #pragma GCC visibility pop
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace Zantiv
@@ -69,6 +74,39 @@ openvdb::Vec3f ToVdb(const Vector3& v)
 Vector3 FromVdb(const openvdb::Vec3f& v)
 {
     return Vector3(v[0], v[1], v[2]);
+}
+
+bool IsFinite(const Vector3& v)
+{
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
+
+// The grid's node levels below the root: the leaves of 8^3 voxels and the internal nodes of 128^3 and 4096^3.
+using Level2Node = openvdb::Vec3fTree::RootNodeType::ChildNodeType;
+using Level1Node = Level2Node::ChildNodeType;
+using LeafNode = Level1Node::ChildNodeType;
+constexpr int NodeLevels = 3;
+constexpr int LevelShifts[NodeLevels] = {LeafNode::TOTAL, Level1Node::TOTAL, Level2Node::TOTAL};
+
+// The largest voxel index a point may get: well inside OpenVDB's 32-bit coordinates, with room for a smoothing
+// window as wide as the grid on either side.
+constexpr double MaximumVoxelIndex = double(1 << 29);
+
+// The steps a segment's walk takes at most: at least 1e-4 of the segment each.
+constexpr double MaximumStepsPerSegment = 10001.0;
+
+// The bytes of a node of each level; a smoothed grid keeps a second value buffer in every leaf.
+double NodeBytes(int level, bool smoothed)
+{
+    switch (level)
+    {
+    case 0:
+        return double(sizeof(LeafNode)) + double(LeafNode::SIZE * sizeof(openvdb::Vec3f)) * (smoothed ? 2.0 : 1.0);
+    case 1:
+        return double(sizeof(Level1Node));
+    default:
+        return double(sizeof(Level2Node));
+    }
 }
 
 } // namespace
@@ -117,9 +155,15 @@ struct NormalizeStrands::GridPass
     void PrepareStrandTests();
     void AdmitStrands();
     StrandSlice<Vector3> AdmittedStrand(int s) const;
+    template <typename Visit>
+    void WalkSegments(Visit&& visit) const;
+    template <typename Visit>
+    void WalkSegment(const Vector3& a, const Vector3& d, Visit&& visit) const;
+    std::string CheckGrid() const;
+    double BoundGridBytes(double& largestIndex) const;
+    double CountGridBytes(double stopAbove) const;
     void SplatSegments();
-    void SplatSegment(openvdb::Vec3fGrid::Accessor& accessor, const Vector3& a, const Vector3& d) const;
-    void NormaliseAndSmooth();
+    std::string NormaliseAndSmooth();
     void StraightenStrands();
 
     NormalizeStrands& op;
@@ -152,15 +196,23 @@ bool NormalizeStrands::ApplyV1(IHair& hair, const IPolygonMeshSA* mesh, bool& gr
     StrandPoints strands(hair, CoordinateSpace_Object, StrandPoints::Writable);
     pass.strands = &strands;
     pass.AdmitStrands();
+    refusal_.clear();
     if (pass.usableGrid)
     {
-        pass.SplatSegments();
-        pass.NormaliseAndSmooth();
+        refusal_ = pass.CheckGrid();
+        if (refusal_.empty())
+        {
+            pass.SplatSegments();
+            refusal_ = pass.NormaliseAndSmooth();
+        }
     }
-    pass.StraightenStrands();
+    if (refusal_.empty())
+    {
+        pass.StraightenStrands();
+    }
     hair.InvalidateCaches();
     amountMultiplier_.Reset();
-    return true;
+    return refusal_.empty();
 }
 
 // The "gridSize" parameter, or the largest extent of the hair's bounding box (stored back) when it is 0 or less.
@@ -234,24 +286,140 @@ StrandSlice<Vector3> NormalizeStrands::GridPass::AdmittedStrand(int s) const
     return points;
 }
 
-// Every segment of the admitted strands adds its direction to the voxels it crosses, in the share it runs in each.
-void NormalizeStrands::GridPass::SplatSegments()
+// Every segment of the admitted strands (from a along d) whose points are numbers.
+template <typename Visit>
+void NormalizeStrands::GridPass::WalkSegments(Visit&& visit) const
 {
-    openvdb::Vec3fGrid::Accessor accessor = grid->getAccessor();
     for (int s = 0; s < strandCount; ++s)
     {
         const StrandSlice<Vector3> points = AdmittedStrand(s);
         for (int k = 1; k < points.size(); ++k)
         {
             const Vector3 a = points[k - 1];
-            SplatSegment(accessor, a, points[k] - a);
+            const Vector3 d = points[k] - a;
+            if (IsFinite(a) && IsFinite(d))
+            {
+                visit(a, d);
+            }
         }
     }
 }
 
-// The segment from a along d, voxel boundary after voxel boundary.
-void NormalizeStrands::GridPass::SplatSegment(openvdb::Vec3fGrid::Accessor& accessor, const Vector3& a,
-                                              const Vector3& d) const
+// The voxels needed for the voxels that "resolution" makes: their indices within OpenVDB's coordinates, and their
+// nodes within the memory the process can still get. Empty when both hold, else why not.
+std::string NormalizeStrands::GridPass::CheckGrid() const
+{
+    const int resolution = op.GetIntValue(Resolution);
+    double largestIndex = 0.0;
+    double bytes = BoundGridBytes(largestIndex);
+    if (!(largestIndex <= MaximumVoxelIndex))
+    {
+        return DescribeExcess("resolution", resolution,
+                              fmt::format("makes voxels of {:g}, too small to index the hair's points (beyond {:g})",
+                                          voxelSize, MaximumVoxelIndex));
+    }
+    // One reading of the memory: the count stops just past it, and a later reading may be larger.
+    const double available = double(GetAvailableMemory());
+    if (!CheckMemory(bytes, available).empty())
+    {
+        // The bound counts every node a segment meets as its own: count the nodes the splat would make.
+        bytes = CountGridBytes(available);
+    }
+    const std::string reason = CheckMemory(bytes, available);
+    return reason.empty() ? reason
+                          : DescribeExcess("resolution", resolution,
+                                           fmt::format("makes voxels of {:g} whose grid {}", voxelSize, reason));
+}
+
+// At most the bytes of the grid's nodes: a segment meets a node of span S at most (its length in voxels) / S + 4
+// times and takes at most MaximumStepsPerSegment steps, and no level has more nodes than the points' box holds.
+// Gives the largest voxel index of a point too.
+double NormalizeStrands::GridPass::BoundGridBytes(double& largestIndex) const
+{
+    double met[NodeLevels] = {0.0, 0.0, 0.0};
+    Vector3 low(0.0f, 0.0f, 0.0f);
+    Vector3 high(0.0f, 0.0f, 0.0f);
+    bool first = true;
+    WalkSegments(
+        [&](const Vector3& a, const Vector3& d)
+        {
+            const double length = (double(std::abs(d[0])) + std::abs(d[1]) + std::abs(d[2])) / voxelSize;
+            const double steps = std::min(MaximumStepsPerSegment, length + 4.0);
+            for (int level = 0; level < NodeLevels; ++level)
+            {
+                met[level] += std::min(steps, length / double(1 << LevelShifts[level]) + 4.0);
+            }
+            for (const Vector3& p : {a, a + d})
+            {
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    low[axis] = first ? p[axis] : std::min(low[axis], p[axis]);
+                    high[axis] = first ? p[axis] : std::max(high[axis], p[axis]);
+                }
+                first = false;
+            }
+        });
+    largestIndex = 0.0;
+    double bytes = 0.0;
+    for (int level = 0; level < NodeLevels; ++level)
+    {
+        double boxNodes = 1.0;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            largestIndex = std::max(
+                {largestIndex, std::abs(double(low[axis]) / voxelSize), std::abs(double(high[axis]) / voxelSize)});
+            boxNodes *= (double(high[axis]) - double(low[axis])) / voxelSize / double(1 << LevelShifts[level]) + 2.0;
+        }
+        bytes += std::min(met[level], boxNodes) * NodeBytes(level, op.GetIntValue(SmoothingIterations) > 0);
+    }
+    return bytes;
+}
+
+// The bytes of the nodes the splat would make, counted node by node; the count stops once it passes stopAbove.
+double NormalizeStrands::GridPass::CountGridBytes(double stopAbove) const
+{
+    const bool smoothed = op.GetIntValue(SmoothingIterations) > 0;
+    std::unordered_set<openvdb::Coord> nodes[NodeLevels];
+    double bytes = 0.0;
+    WalkSegments(
+        [&](const Vector3& a, const Vector3& d)
+        {
+            WalkSegment(a, d,
+                        [&](const openvdb::Coord& voxel, float)
+                        {
+                            for (int level = 0; level < NodeLevels && bytes <= stopAbove; ++level)
+                            {
+                                const int shift = LevelShifts[level];
+                                const openvdb::Coord node(voxel.x() >> shift, voxel.y() >> shift, voxel.z() >> shift);
+                                if (nodes[level].insert(node).second)
+                                {
+                                    bytes += NodeBytes(level, smoothed);
+                                }
+                            }
+                        });
+        });
+    return bytes;
+}
+
+// Every segment of the admitted strands adds its direction to the voxels it crosses, in the share it runs in each.
+void NormalizeStrands::GridPass::SplatSegments()
+{
+    openvdb::Vec3fGrid::Accessor accessor = grid->getAccessor();
+    WalkSegments(
+        [&](const Vector3& a, const Vector3& d)
+        {
+            WalkSegment(a, d,
+                        [&](const openvdb::Coord& voxel, float share)
+                        {
+                            const openvdb::Vec3f add = ToVdb(d * share);
+                            accessor.modifyValue(voxel, [&add](openvdb::Vec3f& value) { value += add; });
+                        });
+        });
+}
+
+// The segment from a along d, voxel boundary after voxel boundary: each voxel with the share of d run in it.
+template <typename Visit>
+void NormalizeStrands::GridPass::WalkSegment(const Vector3& a, const Vector3& d, Visit&& visit) const
 {
     float h = 0.0f;
     for (;;)
@@ -273,8 +441,7 @@ void NormalizeStrands::GridPass::SplatSegment(openvdb::Vec3fGrid::Accessor& acce
         const float q = std::min(1.0f, nearest);
         const openvdb::Coord voxel(int(std::floor(c[0] / voxelSize + 0.5f)), int(std::floor(c[1] / voxelSize + 0.5f)),
                                    int(std::floor(c[2] / voxelSize + 0.5f)));
-        const openvdb::Vec3f add = ToVdb(d * (q - h));
-        accessor.modifyValue(voxel, [&add](openvdb::Vec3f& value) { value += add; });
+        visit(voxel, q - h);
         h = std::max(q, h);
         if (h >= 1.0f)
         {
@@ -283,8 +450,11 @@ void NormalizeStrands::GridPass::SplatSegment(openvdb::Vec3fGrid::Accessor& acce
     }
 }
 
-// Unit directions in every active voxel, then "smoothingIterations" mean filters of "smoothingRadius".
-void NormalizeStrands::GridPass::NormaliseAndSmooth()
+// Unit directions in every active voxel, then "smoothingIterations" mean filters of "smoothingRadius". A radius
+// beyond the extent of the active voxels sums the same voxels as that extent (only the common scale of the grid,
+// which the directions do not keep, differs): the filter gets the smaller. Empty, or why the smoothing would take
+// too long (the grid is then normalised only).
+std::string NormalizeStrands::GridPass::NormaliseAndSmooth()
 {
     for (openvdb::Vec3fGrid::ValueOnIter iter = grid->beginValueOn(); iter; ++iter)
     {
@@ -296,12 +466,27 @@ void NormalizeStrands::GridPass::NormaliseAndSmooth()
         }
     }
     const int iterations = op.GetIntValue(SmoothingIterations);
-    if (iterations > 0)
+    if (iterations <= 0)
     {
-        const int radius = op.GetIntValue(SmoothingRadius);
-        openvdb::tools::Filter<openvdb::Vec3fGrid> filter(*grid);
-        filter.mean(std::max(radius, 1), iterations);
+        return {};
     }
+    const openvdb::CoordBBox box = grid->evalActiveVoxelBoundingBox();
+    const openvdb::Coord dim = box.dim();
+    const int reach = box.empty() ? 1 : std::max(1, std::max({dim.x(), dim.y(), dim.z()}) - 1);
+    const int width = std::min(std::max(op.GetIntValue(SmoothingRadius), 1), reach);
+    // Three passes along the axes, each visiting 2 * width + 1 voxels for every active voxel.
+    const double stepsPerIteration = 3.0 * (2.0 * double(width) + 1.0) * double(grid->activeVoxelCount());
+    if (const std::string reason = CheckSteps(stepsPerIteration); !reason.empty())
+    {
+        return DescribeExcess("smoothingRadius", op.GetIntValue(SmoothingRadius), reason);
+    }
+    if (const std::string reason = CheckSteps(stepsPerIteration * double(iterations)); !reason.empty())
+    {
+        return DescribeExcess("smoothingIterations", iterations, reason);
+    }
+    openvdb::tools::Filter<openvdb::Vec3fGrid> filter(*grid);
+    filter.mean(width, iterations);
+    return {};
 }
 
 // Each segment of an admitted strand takes the grid's direction at its start, keeping its length, blended with its

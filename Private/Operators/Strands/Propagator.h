@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Zantiv
@@ -150,8 +151,18 @@ public:
     /// Appends the side strands to the hair (in strand space, hanging on their base strands) and shapes them.
     /// Requires "sideCount" >= 1 and "verticesPerRootCount" >= 2 (smaller values are taken as 1 and 2). Base
     /// strand ids that cannot be mapped back to indices log the warning "Cannot retrieve strand indices from ids"
-    /// and leave the side strands unshaped.
-    void Apply(IHair& hair, const IPolygonMeshSA* mesh);
+    /// and leave the side strands unshaped. False, with the hair unchanged and the reason in GetRefusal, when the
+    /// side strands the settings ask for (every candidate kept) would need more strands or points than a hair holds
+    /// or more memory than the process can get (see FindExcessiveCount); else true.
+    bool Apply(IHair& hair, const IPolygonMeshSA* mesh);
+
+    /// Why the side strands "count" and "verticesPerRootCount" ask for on the hair are more than a hair holds
+    /// (2147483647 strands or points) or than the memory the process can still get, starting with the parameter
+    /// ("count: the value ..."): "verticesPerRootCount" when the side strands would fit at two points each, else
+    /// "count". Empty when they fit.
+    std::string FindExcessiveCount(const IHair& hair) const;
+    /// The reason the last Apply left the hair unchanged; empty after one that grew it.
+    const std::string& GetRefusal() const { return refusal_; }
 
     // Inputs from the host (not owned; null when absent).
     const IFunction<float, float>* twistCurve = nullptr;
@@ -191,6 +202,7 @@ private:
     std::uint64_t topologyHash_ = 0;
     bool layoutValid_ = false;
     std::map<int, StrandSideSettings> sides_;
+    std::string refusal_;
 };
 
 } // namespace Hirsuvel

@@ -8,6 +8,7 @@
 #include "Private/Hair/StrandOffsets.h"
 #include "Private/Hair/StrandPoints.h"
 #include "Private/Maps/StrandChannelAccessor.h"
+#include "Private/Operators/OperatorLimits.h"
 #include "Private/Operators/Strands/OperatorUtilities.h"
 #include "Private/Operators/Strands/Propagator.h"
 #include "Private/Operators/Strands/ScatterData.h"
@@ -51,6 +52,12 @@ float Evaluate(const IFunction<float, float>* curve, float t)
     return curve != nullptr ? curve->Evaluate(t) : 1.0f;
 }
 
+// The side strands each base strand offers: "count" itself, or its share of all strands when not per strand.
+int SideStrandsPerStrand(int count, bool countPerStrand, int strandCount)
+{
+    return countPerStrand ? count : (strandCount > 0 ? count / strandCount : 0);
+}
+
 } // namespace
 
 // One layout of the side strands: the range and method read once, then every base strand of the pattern offers its
@@ -92,16 +99,10 @@ struct Propagator::SideLayoutPass
         upper = std::min(std::max(upper, 0.0f), 1.0f);
         lower = std::min(lower, upper);
         method = op.GetIntValue(GenerationMethod);
-        const int count = op.GetIntValue(Count);
-        const bool countPerStrand = op.GetBoolValue(CountPerStrand);
         sideCount = std::max(op.GetIntValue(SideCount), 1);
         operatorId = op.GetIntValue(OperatorIdParameter);
         strandCount = hair.GetStrandCount();
-        perStrand = count;
-        if (!countPerStrand)
-        {
-            perStrand = strandCount > 0 ? count / strandCount : 0;
-        }
+        perStrand = SideStrandsPerStrand(op.GetIntValue(Count), op.GetBoolValue(CountPerStrand), strandCount);
     }
 
     // No candidates at all: a method other than per vertex with no side strands per base strand, or no strands.
@@ -642,12 +643,57 @@ struct Propagator::SideStrandPass
     }
 };
 
-void Propagator::Apply(IHair& hair, const IPolygonMeshSA* mesh)
+std::string Propagator::FindExcessiveCount(const IHair& hair) const
 {
+    // Every candidate the layout would offer, as if the distribution kept them all.
+    const int method = GetIntValue(GenerationMethod);
+    const int strandCount = hair.GetStrandCount();
+    const int perStrand = SideStrandsPerStrand(GetIntValue(Count), GetBoolValue(CountPerStrand), strandCount);
+    double candidates = 0.0;
+    if (strandCount > 0 && (method == PerVertex || perStrand > 0))
+    {
+        StrandGroupApplicationTester tester;
+        tester.Set(&hair);
+        const wchar_t* pattern = nullptr;
+        GetString(StrandGroupPattern, pattern);
+        tester.SetAllowedGroupSet(ToNarrowPattern(pattern).c_str());
+        const StrandOffsets offsets(hair);
+        for (int s = 0; s < strandCount; ++s)
+        {
+            if (tester.IsOperatorApplicableToStrand(s))
+            {
+                candidates += method == PerVertex ? double(offsets.GetPointCount(s)) : double(perStrand);
+            }
+        }
+    }
+    // The grown hair, and the layout's four numbers of every side strand.
+    const auto reason = [&](double verticesPerRoot)
+    {
+        std::string excess = CheckHairSize(double(hair.GetStrandCount()) + candidates,
+                                           double(hair.GetVertexCount()) + candidates * verticesPerRoot);
+        return excess.empty() ? CheckMemory(candidates * 16.0) : excess;
+    };
+    const int verticesPerRoot = std::max(GetIntValue(VerticesPerRootCount), 2);
+    if (std::string atTwo = reason(2.0); !atTwo.empty())
+    {
+        return method == PerVertex ? DescribeExcess("verticesPerRootCount", verticesPerRoot, atTwo)
+                                   : DescribeExcess("count", GetIntValue(Count), atTwo);
+    }
+    const std::string excess = reason(double(verticesPerRoot));
+    return excess.empty() ? excess : DescribeExcess("verticesPerRootCount", verticesPerRoot, excess);
+}
+
+bool Propagator::Apply(IHair& hair, const IPolygonMeshSA* mesh)
+{
+    refusal_ = FindExcessiveCount(hair);
+    if (!refusal_.empty())
+    {
+        return false;
+    }
     RefreshLayout(hair, mesh);
     if (!GrowForSideStrands(hair, mesh))
     {
-        return;
+        return true;
     }
     SideStrandPass pass(*this, hair);
     pass.ReadSettings();
@@ -655,12 +701,13 @@ void Propagator::Apply(IHair& hair, const IPolygonMeshSA* mesh)
     if (!pass.FindBaseStrands())
     {
         ZANTIV_LOG_WARNING("Cannot retrieve strand indices from ids");
-        return;
+        return true;
     }
     pass.PrepareTextureChannel();
     pass.ReadSideValues();
     pass.ShapeSideStrands();
     hair.InvalidateCaches();
+    return true;
 }
 
 } // namespace Hirsuvel

@@ -94,8 +94,14 @@ TEST(Braider, ReplacesTheHairAndFollowsTheRamps)
         EXPECT_EQ(points[10], Vector3(0.0f, 0.0f, 4.0f));
     }
 
-    // Fewer than two points are refused and leave the hair as it was.
+    // Fewer than two points are refused and leave the hair as it was; so are more than a hair holds.
     braider.SetInt(Braider::PointCount, 1);
+    EXPECT_FALSE(braider.Apply(hair));
+    EXPECT_EQ(hair.GetVertexCount(), 66);
+    EXPECT_EQ(braider.FindExcessiveCount(), "");
+    braider.SetInt(Braider::PointCount, 2147483647);
+    EXPECT_EQ(braider.FindExcessiveCount().rfind("pointCount: the value 2147483647 would need", 0), 0u)
+        << braider.FindExcessiveCount();
     EXPECT_FALSE(braider.Apply(hair));
     EXPECT_EQ(hair.GetVertexCount(), 66);
 }

@@ -154,6 +154,23 @@ TEST(Detailer, ExtremeCountsAreBoundedOrRefused)
     AddChannel(input, StrandDataType::PerStrand, u"count", {std::nanf(""), 0.5f});
     detailer.Apply(nullptr);
     EXPECT_EQ(ReadPointCounts(output), (std::vector<int>{2, 5}));
+    input.SetStrandChannelCount(StrandDataType::PerStrand, 0);
+    detailer.pointCountChannel = StrandChannelSelector{StrandChannelSelector::Type_None, 0};
+
+    // Smoothing fits of 2^31 - 1 control points (a dense system) are refused, naming the count; without smoothing
+    // nothing is fitted and the count does not matter.
+    detailer.smoothingPointCount = 2147483647;
+    const std::string refusal = detailer.FindExcessiveSmoothing();
+    EXPECT_EQ(refusal.rfind("smoothingPointCount: the value 2147483647 would take", 0), 0u) << refusal;
+    detailer.Apply(nullptr);
+    EXPECT_EQ(ReadPointCounts(output), (std::vector<int>{4, 6}));
+    detailer.smoothing = 0.0f;
+    EXPECT_EQ(detailer.FindExcessiveSmoothing(), "");
+    detailer.Apply(nullptr);
+    EXPECT_EQ(ReadPointCounts(output), (std::vector<int>{10, 10}));
+    detailer.smoothing = 0.4f;
+    detailer.smoothingPointCount = 20;
+    EXPECT_EQ(detailer.FindExcessiveSmoothing(), "");
 }
 
 TEST(Detailer, PerVertexDataIsPickedByIndex)

@@ -150,6 +150,95 @@ TEST(NormalizeStrands, SingleStraightStrandStaysStraight)
     }
 }
 
+// Every strand's object-space points.
+std::vector<std::vector<Vector3>> ReadAll(const TestHair& hair)
+{
+    std::vector<std::vector<Vector3>> strands;
+    for (int s = 0; s < hair.GetStrandCount(); ++s)
+    {
+        strands.push_back(ReadStrand(hair, s, Space::CoordinateSpace_Object));
+    }
+    return strands;
+}
+
+TEST(NormalizeStrands, CountsBeyondTheMachineLeaveThePointsAndNameTheParameter)
+{
+    const struct
+    {
+        int parameter;
+        int value;
+        int iterations;
+        const char* named;
+        const char* because;
+    } cases[] = {
+        // Voxels of a 2^31th of the hair index beyond the grid's coordinates; voxels of a 100,000,000th put each
+        // step of the walk along a segment into grid nodes of its own: more than half a terabyte for 100 strands.
+        {NormalizeStrands::Resolution, 2147483647, 0, "resolution: the value 2147483647 makes voxels of",
+         "too small to index the hair's points"},
+        {NormalizeStrands::Resolution, 100000000, 0, "resolution: the value 100000000 makes voxels of", "of memory"},
+        {NormalizeStrands::SmoothingIterations, 2147483647, 2147483647,
+         "smoothingIterations: the value 2147483647 would take", "an evaluation may take"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.named);
+        TestHair hair;
+        std::vector<std::vector<Vector3>> strands;
+        for (int s = 0; s < 100; ++s)
+        {
+            // Upright strands of one unit, the last one leaning.
+            const Vector3 step = s < 99 ? Vector3(0, 0, 0.5f) : Vector3(0.3f, 0, 0.4f);
+            strands.push_back(Line(Vector3(0.005f * float(s), 0, 0), step, 3));
+        }
+        FillHair(hair, strands);
+        const std::vector<std::vector<Vector3>> before = ReadAll(hair);
+        NormalizeStrands normalize;
+        normalize.SetInt(NormalizeStrands::SmoothingIterations, c.iterations);
+        normalize.SetInt(c.parameter, c.value);
+        bool changed = false;
+        EXPECT_FALSE(normalize.Apply(hair, nullptr, changed));
+        EXPECT_EQ(normalize.GetRefusal().rfind(c.named, 0), 0u) << normalize.GetRefusal();
+        EXPECT_NE(normalize.GetRefusal().find(c.because), std::string::npos) << normalize.GetRefusal();
+        EXPECT_EQ(ReadAll(hair), before);
+
+        // Usable values run again on the same operator.
+        normalize.SetInt(NormalizeStrands::Resolution, 4);
+        normalize.SetInt(NormalizeStrands::SmoothingIterations, 1);
+        EXPECT_TRUE(normalize.Apply(hair, nullptr, changed));
+        EXPECT_EQ(normalize.GetRefusal(), "");
+        EXPECT_NE(ReadAll(hair), before);
+    }
+}
+
+TEST(NormalizeStrands, ASmoothingRadiusBeyondTheGridWorksAsTheGridsExtent)
+{
+    // At resolution 4 the field spans five voxels: radii of 4 and more sum the same voxels, and a radius of
+    // 2^31 - 1 takes no longer than one of 4.
+    std::vector<std::vector<std::vector<Vector3>>> results;
+    for (const int radius : {4, 9, 2147483647})
+    {
+        TestHair hair;
+        FillField(hair);
+        NormalizeStrands normalize;
+        normalize.SetInt(NormalizeStrands::Resolution, 4);
+        normalize.SetInt(NormalizeStrands::SmoothingIterations, 2);
+        normalize.SetInt(NormalizeStrands::SmoothingRadius, radius);
+        bool changed = false;
+        ASSERT_TRUE(normalize.Apply(hair, nullptr, changed)) << normalize.GetRefusal();
+        results.push_back(ReadAll(hair));
+    }
+    for (std::size_t r = 1; r < results.size(); ++r)
+    {
+        for (std::size_t s = 0; s < results[0].size(); ++s)
+        {
+            for (std::size_t k = 0; k < results[0][s].size(); ++k)
+            {
+                EXPECT_LT((results[r][s][k] - results[0][s][k]).length(), 1e-4f) << r << " " << s << " " << k;
+            }
+        }
+    }
+}
+
 TEST(NormalizeStrands, NearestStrandVersion)
 {
     TestHair hair;

@@ -302,6 +302,47 @@ TEST(Propagator, TotalCountBelowStrandCountMakesNothing)
     EXPECT_EQ(hair.GetVertexCount(), 20);
 }
 
+TEST(Propagator, SideStrandsBeyondWhatAHairHoldsLeaveTheHairAndNameTheCount)
+{
+    const struct
+    {
+        int method;
+        int count;
+        int verticesPerRoot;
+        const char* named;
+    } cases[] = {
+        {Propagator::Random, 2147483647, 4, "count: the value 2147483647 would need"},
+        // 3 x 100,000 side strands would fit at two points each, not at 99,999.
+        {Propagator::Uniform, 100000, 99999, "verticesPerRootCount: the value 99999 would need"},
+        // Per vertex the side strands are the points: only their point count can be too much.
+        {Propagator::PerVertex, 1, 99999, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.count);
+        TestHair hair;
+        FillBase(hair, 3);
+        Propagator propagator;
+        propagator.SetInt(Propagator::GenerationMethod, c.method);
+        propagator.SetInt(Propagator::Count, c.count);
+        propagator.SetInt(Propagator::VerticesPerRootCount, c.verticesPerRoot);
+        const bool grown = propagator.Apply(hair, nullptr);
+        if (c.named == nullptr)
+        {
+            EXPECT_TRUE(grown);
+            EXPECT_EQ(propagator.GetRefusal(), "");
+            EXPECT_EQ(hair.GetStrandCount(), 3 + 15);
+            EXPECT_EQ(hair.GetVertexCount(), 15 + 15 * 99999);
+            continue;
+        }
+        EXPECT_FALSE(grown);
+        EXPECT_EQ(propagator.GetRefusal().rfind(c.named, 0), 0u) << propagator.GetRefusal();
+        EXPECT_EQ(propagator.FindExcessiveCount(hair), propagator.GetRefusal());
+        EXPECT_EQ(hair.GetStrandCount(), 3);
+        EXPECT_EQ(hair.GetVertexCount(), 15);
+    }
+}
+
 TEST(Propagator, FanningAndSideOverrides)
 {
     TestHair hair;

@@ -10,6 +10,7 @@
 #include "Tests/Private/HairTestSupport.h"
 
 #include "NativeTools/AssertManager.h"
+#include "Tests/Support/LargeAllocationGuard.h"
 
 #include <maya/MFnAttribute.h>
 #include <maya/MFnCompoundAttribute.h>
@@ -51,6 +52,8 @@ struct NodeRow
         Mesh,
         Other
     } gives = Gives::Hair;
+    /// MEL run once the node is in the stack: settings that keep the largest usable values of the others quick.
+    const char* setUp = "";
 };
 
 std::ostream& operator<<(std::ostream& out, const NodeRow& row)
@@ -72,7 +75,9 @@ const NodeRow Rows[] = {
     {"MultiplierNode", "inputStrands", "outputStrands"},
     {"NormalizeStrandsNode", "inputStrands", "outputStrands"},
     {"OscillatorNode", "inputStrands", "outputStrands"},
-    {"PropagationNode", "inputStrands", "outputStrands"},
+    // At most 99999 points on every side strand: one side strand on each of four strands.
+    {"PropagationNode", "inputStrands", "outputStrands", NodeRow::Gives::Hair,
+     "setAttr groomHair.renderCount 4; setAttr tested.count 1"},
     {"PushAwayFromSurfaceNode", "inputStrands", "outputStrands"},
     {"RenderSettingsNode", "", "outputRenderSettings", NodeRow::Gives::Other},
     {"ResolveCollisionsNode", "inputStrands", "outputStrands"},
@@ -277,6 +282,7 @@ protected:
                             "createNode HairShape -n groomShape -p groomPlace;"
                             "connectAttr after.outputStrands groomShape.inputHair"));
         }
+        ASSERT_TRUE(Mel(row.setUp));
     }
 
     /// Evaluates the node and what follows it; a failure names the plug, the value and what went wrong.
@@ -285,6 +291,27 @@ protected:
         const std::string output = std::string("tested.") + row.output;
         const unsigned assertionsBefore = AssertionCount();
         messages.clear();
+        // No value may make a node ask for a block of memory beyond any the small groom needs: such a request
+        // fails at once here instead of taking the machine's memory.
+        const Zantiv::Testing::LargeAllocationGuard guard(LargestAllocation);
+        EvaluateOutputs(row, output, what, attribute);
+        EXPECT_EQ(guard.RefusedCount(), 0u) << what << ": asked for " << guard.LargestRefused() << " bytes at once";
+        for (const auto& [level, text] : messages)
+        {
+            EXPECT_FALSE(level == 2 && (text.find("bad_alloc") != std::string::npos ||
+                                        text.find("Unhandled exception") != std::string::npos))
+                << what << ": " << text;
+        }
+        EXPECT_EQ(AssertionCount(), assertionsBefore) << what << ": assertion reports";
+    }
+
+    /// The largest single allocation a node of the small groom may make.
+    static constexpr std::size_t LargestAllocation = std::size_t(256) << 20;
+
+private:
+    void EvaluateOutputs(const NodeRow& row, const std::string& output, const std::string& what,
+                         const std::string& attribute)
+    {
         if (row.gives == NodeRow::Gives::Hair)
         {
             const std::shared_ptr<Hair> result = GetPlugHair(output);
@@ -314,7 +341,6 @@ protected:
                 EXPECT_TRUE(MeshIsFinite(output)) << what << ": mesh points that are not finite";
             }
         }
-        EXPECT_EQ(AssertionCount(), assertionsBefore) << what << ": assertion reports";
     }
 };
 
@@ -380,5 +406,106 @@ TEST_F(OperatorNodeStack, AHugeCurlPassesTheHairThroughWithOneWarningAndRefusesA
 
 INSTANTIATE_TEST_SUITE_P(EveryOperatorNode, OperatorNodeValues, ::testing::ValuesIn(Rows),
                          [](const ::testing::TestParamInfo<NodeRow>& info) { return std::string(info.param.type); });
+
+/// A count that asks the node's operator for more than a hair, a mesh or the machine holds: the attribute, the value
+/// set through the plug, and the name of the case.
+struct CountRow
+{
+    NodeRow node;
+    const char* attribute;
+    double value;
+    const char* name;
+};
+
+std::ostream& operator<<(std::ostream& out, const CountRow& row)
+{
+    return out << row.name;
+}
+
+const CountRow CountRows[] = {
+    {{"NormalizeStrandsNode", "inputStrands", "outputStrands"}, "resolution", 1e30, "NormalizeResolution"},
+    {{"NormalizeStrandsNode", "inputStrands", "outputStrands"}, "smoothingIterations", 1e30, "NormalizeIterations"},
+    {{"PropagationNode", "inputStrands", "outputStrands"}, "count", 1e30, "PropagationCount"},
+    // 6000 side strands on each of the four strands fit at two points each, not at the most points a side strand
+    // may have (99999: more than the 2147483647 points a hair holds).
+    {{"PropagationNode", "inputStrands", "outputStrands", NodeRow::Gives::Hair, "setAttr tested.count 6000"},
+     "verticesPerRootCount",
+     99999.0,
+     "PropagationPoints"},
+    {{"DetailNode", "inputStrands", "outputStrands"}, "viewPointCount", 1e30, "DetailPoints"},
+    {{"DetailNode", "inputStrands", "outputStrands"}, "smoothingPointCount", 1e30, "DetailSmoothing"},
+    {{"MeshFromStrandsNode", "inputStrands", "outputMesh", NodeRow::Gives::Mesh}, "sideCount", 1e30, "MeshSides"},
+    {{"MeshFromStrandsNode", "inputStrands", "outputMesh", NodeRow::Gives::Mesh},
+     "mapChannelCount",
+     1e30,
+     "MeshChannels"},
+    {{"BraidGuidesNode", "", "outputGuides"}, "pointCount", 1e30, "BraidPoints"},
+};
+
+class OperatorNodeCounts : public OperatorNodeStack, public ::testing::WithParamInterface<CountRow>
+{
+protected:
+    /// The points of the hair on a plug, or the vertex count of the mesh on it, as a comparable text.
+    static std::string Shape(const std::string& output, NodeRow::Gives gives)
+    {
+        if (gives == NodeRow::Gives::Mesh)
+        {
+            MObject mesh;
+            GetPlugByName(output.c_str()).getValue(mesh);
+            return mesh.isNull() ? "no mesh" : std::to_string(MFnMesh(mesh).numVertices());
+        }
+        const std::shared_ptr<Hair> hair = GetPlugHair(output);
+        std::string shape = hair != nullptr ? std::to_string(hair->GetStrandCount()) : "no hair";
+        for (int s = 0; hair != nullptr && s < hair->GetStrandCount(); ++s)
+        {
+            for (const auto& point : ReadStrand(*hair, s, CoordinateSpace_Object))
+            {
+                shape +=
+                    " " + std::to_string(point.x()) + "," + std::to_string(point.y()) + "," + std::to_string(point.z());
+            }
+        }
+        return shape;
+    }
+    int WarningsNaming(const std::string& text) const
+    {
+        int count = 0;
+        for (const auto& [level, message] : messages)
+        {
+            count += level == 1 && message.find(text) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_P(OperatorNodeCounts, PassTheInputThroughWithOneWarningNamingTheAttributeAndUsableValuesWorkAgain)
+{
+    const CountRow& row = GetParam();
+    MakeNode(row.node);
+    const std::string output = std::string("tested.") + row.node.output;
+    const std::string before = Shape(output, row.node.gives);
+    const std::string input =
+        std::string(row.node.input) == "inputStrands" ? Shape("groomHair.outputHair", NodeRow::Gives::Hair) : "";
+    MPlug plug = GetPlugByName((std::string("tested.") + row.attribute).c_str());
+    double original = 0.0;
+    ASSERT_TRUE(plug.getValue(original));
+
+    const unsigned assertionsBefore = AssertionCount();
+    messages.clear();
+    const Zantiv::Testing::LargeAllocationGuard guard(LargestAllocation);
+    ASSERT_TRUE(plug.setValue(row.value));
+    const std::string refused = Shape(output, row.node.gives);
+    EXPECT_EQ(WarningsNaming(std::string("tested.") + row.attribute + ": the value "), 1);
+    EXPECT_EQ(refused, row.node.gives == NodeRow::Gives::Hair && !input.empty() ? input : before);
+    EXPECT_EQ(guard.RefusedCount(), 0u);
+    EXPECT_EQ(AssertionCount(), assertionsBefore);
+
+    messages.clear();
+    ASSERT_TRUE(plug.setValue(original));
+    EXPECT_EQ(Shape(output, row.node.gives), before);
+    EXPECT_EQ(WarningsNaming(std::string("tested.") + row.attribute), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BeyondTheMachine, OperatorNodeCounts, ::testing::ValuesIn(CountRows),
+                         [](const ::testing::TestParamInfo<CountRow>& info) { return std::string(info.param.name); });
 
 } // namespace OperatorNodeValuesTests

@@ -1,11 +1,13 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Operators/DetailNode.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/InputValueCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
 #include "Plugins/Autodesk/Maya/MayaUtilities.h"
 
+#include "Private/Operators/OperatorLimits.h"
 #include "Private/Operators/Strands/Detailer.h"
 
 #include <maya/MFnTypedAttribute.h>
@@ -96,8 +98,9 @@ MStatus DetailNode::Compute(MDataBlock& data, const Hair& input, Hair& output)
 {
     Detailer detailer;
     detailer.SetHairs(&input, &output);
-    detailer.SetPointCount(GetDataHandleValue<int>(data, RenderRepresentable::IsRendering() ? RenderPointCountAttribute
-                                                                                            : ViewPointCountAttribute));
+    const bool rendering = RenderRepresentable::IsRendering();
+    detailer.SetPointCount(
+        GetDataHandleValue<int>(data, rendering ? RenderPointCountAttribute : ViewPointCountAttribute));
     detailer.pointCountChannel = GetChannelSelector(data, PointCountChannelAttribute);
     detailer.strandGroupPattern = GetStrandGroupPattern(data, StrandGroupAttribute, StrandGroupPatternAttribute);
     detailer.smoothing = GetDataHandleValue<float>(data, SmoothingAttribute);
@@ -110,6 +113,22 @@ MStatus DetailNode::Compute(MDataBlock& data, const Hair& input, Hair& output)
     detailer.distance = GetDataHandleValue<float>(data, SampleByLengthDistanceAttribute);
     detailer.minimumPointCount = std::max(2, GetDataHandleValue<int>(data, SampleByLengthMinPointCountAttribute));
     detailer.maximumPointCount = GetDataHandleValue<int>(data, SampleByLengthMaxPointCountAttribute);
+    std::string excess = detailer.FindExcessiveSmoothing();
+    if (excess.empty() && !detailer.sampleByLength)
+    {
+        // Every strand gets the count (a count channel may change it: the operator refuses what that asks).
+        const double strands = double(input.GetStrandCount());
+        const std::string reason =
+            ::Zantiv::Hirsuvel::CheckHairSize(strands, strands * double(std::max(detailer.pointCount, 2)));
+        excess = reason.empty() ? reason
+                                : ::Zantiv::Hirsuvel::DescribeExcess(rendering ? "renderPointCount" : "viewPointCount",
+                                                                     detailer.pointCount, reason);
+    }
+    if (!excess.empty())
+    {
+        WarnUnusableInputValue(thisMObject(), excess, "the input passes through unchanged");
+        return MS::kSuccess;
+    }
     detailer.Apply(input.GetDistributionMeshView());
     return MS::kSuccess;
 }

@@ -3,6 +3,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/InputValueCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
 #include "Plugins/Autodesk/Maya/MayaDataAccess.h"
@@ -70,7 +71,10 @@ MStatus NormalizeStrandsNode::Compute(MDataBlock& data, const Hair&, Hair& outpu
 
     const std::unique_ptr<PolygonMeshMaya> mesh = MakeDistributionMeshView(output);
     bool gridSizeChosen = false;
-    normalizer.Apply(output, mesh.get(), gridSizeChosen);
+    if (!normalizer.Apply(output, mesh.get(), gridSizeChosen) && !normalizer.GetRefusal().empty())
+    {
+        WarnUnusableInputValue(thisMObject(), normalizer.GetRefusal(), "the input passes through unchanged");
+    }
     if (gridSizeChosen)
     {
         float gridSize = 0.0f;

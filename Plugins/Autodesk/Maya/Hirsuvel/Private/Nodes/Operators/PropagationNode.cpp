@@ -3,6 +3,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/LockedPlug.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TextureMapSA.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/InputValueCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaAttributes.h"
@@ -390,7 +391,10 @@ MStatus PropagationNode::Compute(MDataBlock& data, const Hair&, Hair& output)
     {
         UpdateScalarOverrides(data);
         const std::unique_ptr<PolygonMeshMaya> mesh = MakeDistributionMeshView(output);
-        propagator_.Apply(output, mesh.get());
+        if (!propagator_.Apply(output, mesh.get()))
+        {
+            WarnUnusableInputValue(thisMObject(), propagator_.GetRefusal(), "the input passes through unchanged");
+        }
         StorePropagationData();
     }
     // The map lives only for this evaluation.

@@ -131,6 +131,12 @@ MStatus BraidGuidesNode::ComputeGuides(MDataBlock& data)
         lastPreset_ = preset;
     }
     braider_->SetInt(Braider::PointCount, GetDataHandleValue<int>(data, PointCountAttribute));
+    if (const std::string excess = braider_->FindExcessiveCount(); !excess.empty())
+    {
+        WarnUnusableInputValue(thisMObject(), excess, "the guides keep their last shape");
+        data.setClean(OutputGuidesAttribute);
+        return MS::kSuccess;
+    }
     braider_->SetFloat(Braider::Length, GetDataHandleValue<float>(data, LengthAttribute));
     braider_->SetFloat(Braider::Frequency, GetDataHandleValue<float>(data, FrequencyAttribute));
     braider_->SetFloat(Braider::Scale, GetDataHandleValue<float>(data, ScaleAttribute));

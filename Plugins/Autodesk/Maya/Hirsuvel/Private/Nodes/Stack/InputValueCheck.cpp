@@ -10,6 +10,8 @@
 #include <maya/MFnUnitAttribute.h>
 #include <maya/MObjectArray.h>
 
+#include "NativeTools/Log.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -303,6 +305,11 @@ std::string FindUnusableInputValue(const MObject& node, const MObject& output, M
         }
     }
     return {};
+}
+
+void WarnUnusableInputValue(const MObject& node, const std::string& reason, const char* outcome)
+{
+    ZANTIV_LOG_WARNING("{}.{}; {}", MFnDependencyNode(node).name().asChar(), reason, outcome);
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

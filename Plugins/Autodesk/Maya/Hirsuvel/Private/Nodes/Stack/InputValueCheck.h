@@ -19,4 +19,9 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 /// counts as usable.
 std::string FindUnusableInputValue(const MObject& node, const MObject& output, MDataBlock& data);
 
+/// Logs the one warning of a compute that leaves its output as it was because of a value: the node's name, the
+/// reason (which starts with the attribute: "count: the value ...") and the outcome, as
+/// "propagation1.count: the value 2147483647 would need ...; the input passes through unchanged".
+void WarnUnusableInputValue(const MObject& node, const std::string& reason, const char* outcome);
+
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

@@ -21,6 +21,7 @@
 
 #include "NativeTools/RaiseAssertFailure.h"
 #include "Private/Operators/Generators/MeshFromHairGenerator.h"
+#include "Private/Operators/OperatorLimits.h"
 
 #include <maya/MArrayDataHandle.h>
 #include <maya/MDGModifier.h>
@@ -40,6 +41,10 @@
 #include <maya/MPlugArray.h>
 #include <maya/MPointArray.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -395,6 +400,51 @@ void MeshFromStrandsNode::UpdateDistributionMesh(MDataBlock& data)
     }
 }
 
+std::string MeshFromStrandsNode::FindExcessiveCount(MDataBlock& data, const Hair& hair) const
+{
+    // Rings of cross-section vertices around every hair point, as the generator builds them (a proxy mesh's copies
+    // are not counted: their size is the proxies'), and a quad face between each two rings.
+    const int sideCount = std::max(1, GetDataHandleValue<int>(data, SideCountAttribute));
+    const int channels = std::max(1, GetDataHandleValue<int>(data, MapChannelCountAttribute));
+    const short meshType = GetDataHandleValue<short>(data, MeshTypeAttribute);
+    double segments = double(sideCount);
+    if (GetDataHandleValue<bool>(data, IsGuideMeshAttribute))
+    {
+        segments = 1.0;
+    }
+    else if (meshType == MeshFromHairGenerator::Cylindrical)
+    {
+        segments = std::max(2.0, double(sideCount) - 1.0);
+    }
+    else if (meshType == MeshFromHairGenerator::ProxyMesh)
+    {
+        segments = 0.0;
+    }
+    const double points = double(hair.GetVertexCount());
+    const double vertices = points * (segments + 1.0);
+    const double corners = points * (segments + 1.0) * 4.0;
+    const auto reason = [&](double uvChannels) -> std::string
+    {
+        const double most = double(std::numeric_limits<int>::max());
+        if (vertices > most || corners > most)
+        {
+            return fmt::format("would need {:.0f} mesh vertices and {:.0f} face corners, more than the {:.0f} a mesh "
+                               "holds",
+                               vertices, corners, most);
+        }
+        // A point and a normal per vertex, a vertex index per corner, and per channel a UV per vertex, a UV index
+        // per corner and its settings.
+        return ::Zantiv::Hirsuvel::CheckMemory(vertices * 24.0 + corners * 4.0 +
+                                               uvChannels * (vertices * 8.0 + corners * 4.0 + 64.0));
+    };
+    if (std::string atOne = reason(1.0); !atOne.empty())
+    {
+        return ::Zantiv::Hirsuvel::DescribeExcess("sideCount", sideCount, atOne);
+    }
+    const std::string excess = reason(double(channels));
+    return excess.empty() ? excess : ::Zantiv::Hirsuvel::DescribeExcess("mapChannelCount", channels, excess);
+}
+
 MStatus MeshFromStrandsNode::ComputeOutputMesh(MDataBlock& data)
 {
     const auto* input =
@@ -402,6 +452,12 @@ MStatus MeshFromStrandsNode::ComputeOutputMesh(MDataBlock& data)
     if (input == nullptr || !input->GetHairPointer())
     {
         return MS::kFailure;
+    }
+    if (const std::string excess = FindExcessiveCount(data, *input->GetHairPointer()); !excess.empty())
+    {
+        WarnUnusableInputValue(thisMObject(), excess, "the mesh keeps its last shape");
+        data.setClean(OutputMeshAttribute);
+        return MS::kSuccess;
     }
     if (!mapChannelArraysSynced_)
     {

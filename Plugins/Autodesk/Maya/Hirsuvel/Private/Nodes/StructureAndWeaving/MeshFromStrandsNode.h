@@ -26,6 +26,8 @@
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
 
+class Hair;
+
 class MeshFromStrandsNode : public MayaPreEvaluationHelper<MPxNodeExtensions<MPxNode>>,
                             public IHairOperator,
                             public MayaParameterContainer,
@@ -111,6 +113,11 @@ public:
 
 private:
     MStatus ComputeOutputMesh(MDataBlock& data);
+    /// Why the mesh that sideCount and mapChannelCount ask for on the hair (every strand meshed) is more than a
+    /// mesh holds (2147483647 vertices or face corners) or than the memory the process can get, starting with the
+    /// attribute ("sideCount: the value ..."): mapChannelCount when the mesh would fit with one UV channel, else
+    /// sideCount. Empty when it fits.
+    std::string FindExcessiveCount(MDataBlock& data, const Hair& hair) const;
     /// Keeps the per-channel arrays as long as the channel count and the selected channel below it.
     void SyncMapChannelArrays(MDataBlock& data);
     /// Opens (or releases) the access over the mesh on distributionMesh.
