@@ -2,8 +2,11 @@
 // asks for gigabytes), and a value outside an integer attribute's type is refused (or clamped with -clamp), whether
 // it comes as a word or from a MEL variable, instead of wrapping.
 #include <maya/MFnMesh.h>
+#include <maya/MPlug.h>
 
 #include "MayaTestSupport.h"
+
+#include <cmath>
 
 using namespace MayaTest;
 
@@ -123,6 +126,22 @@ TEST_F(MayaValueRange, IntegerAttributesRefuseValuesOutsideTheirType)
         std::snprintf(text, sizeof text, "%.0f", value);
         ASSERT_TRUE(Mel("setAttr " + plug + " " + text)) << plug << " " << text;
         EXPECT_EQ(MelDouble("getAttr " + plug), value) << plug;
+    }
+}
+
+TEST_F(MayaValueRange, ANotANumberWrittenThroughAPlugOntoAWholeNumberIsHeldWithinTheLimits)
+{
+    ASSERT_TRUE(Mel("createNode transform -n holder; addAttr -ln longValue -at long holder;"
+                    "addAttr -ln boundedValue -at long -min 2 -max 9 holder;"
+                    "setAttr holder.longValue 5; setAttr holder.boundedValue 5"));
+    const double nan = std::nan("");
+    // A whole number stores NaN as 0, which the limits then hold.
+    const std::pair<const char*, double> cases[] = {{"longValue", 0.0}, {"boundedValue", 2.0}};
+    for (const auto& [attribute, stored] : cases)
+    {
+        MPlug plug = Plug(std::string("holder.") + attribute);
+        ASSERT_TRUE(plug.setValue(nan)) << attribute;
+        EXPECT_EQ(plug.asInt(), int(stored)) << attribute;
     }
 }
 

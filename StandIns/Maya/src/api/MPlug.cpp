@@ -172,6 +172,26 @@ MStatus ReadPlug(const MPlug& plug, Value& out)
 
 namespace
 {
+bool IsIntegralNumeric(MFnNumericData::Type type)
+{
+    switch (type)
+    {
+    case MFnNumericData::kBoolean:
+    case MFnNumericData::kByte:
+    case MFnNumericData::kChar:
+    case MFnNumericData::kShort:
+    case MFnNumericData::kInt:
+    case MFnNumericData::kInt64:
+    case MFnNumericData::k2Short:
+    case MFnNumericData::k2Int:
+    case MFnNumericData::k3Short:
+    case MFnNumericData::k3Int:
+        return true;
+    default:
+        return false;
+    }
+}
+
 /// A numeric value held within the attribute's hard limits, as every write through a plug is.
 Value WithinLimits(const Attribute& a, const Value& value)
 {
@@ -181,7 +201,9 @@ Value WithinLimits(const Attribute& a, const Value& value)
     for (unsigned i = 0; i < NumericComponentCount(value.numeric); ++i)
     {
         double v = value.get(i);
-        double within = a.clampToLimits(i, v);
+        // A whole-number attribute stores NaN as 0: that 0 is held within the limits as any other value.
+        const double stored = std::isnan(v) && IsIntegralNumeric(a.component(i)->numericType) ? 0.0 : v;
+        double within = a.clampToLimits(i, stored);
         if (within != v)
             limited.set(i, within);
     }
