@@ -6,6 +6,7 @@
 #include "Private/Hair/IHair.h"
 #include "Private/Hair/Utilities.h"
 #include "Private/Mesh/IPolygonMeshSA.h"
+#include "Private/Operators/OperatorLimits.h"
 #include "Private/ParallelFor.h"
 
 #include <algorithm>
@@ -219,11 +220,47 @@ void RootGenerator::ReportCutFaces(long long faces) const
     }
 }
 
+double RootGenerator::GetRootCountBound(RootGenerationMethod method) const
+{
+    const IPolygonMeshSA* mesh = distributionMesh_;
+    switch (method)
+    {
+    case Vertex:
+        return mesh != nullptr ? double(std::max(mesh->GetVertexCount(), 0)) : 0.0;
+    case FaceCenter:
+        return mesh != nullptr ? double(std::max(mesh->GetPolygonCount(), 0)) : 0.0;
+    case GuidesAsHair:
+        return 0.0;
+    default:
+        break;
+    }
+    if (mesh == nullptr)
+    {
+        return double(rootCount_);
+    }
+    const int triangles = std::max(mesh->GetTriangleCount(), 0);
+    return std::min(double(rootCount_), double(triangles) * double(GetStrandIdsPerFace(triangles)));
+}
+
+std::string RootGenerator::FindExcessiveRoots(double pointsPerStrand, double fraction) const
+{
+    const double roots = GetRootCountBound(generationMethod_) * std::min(std::max(fraction, 0.0), 1.0);
+    const double points = roots * std::max(pointsPerStrand, 0.0);
+    if (std::string reason = CheckHairSize(roots, points); !reason.empty())
+    {
+        return reason;
+    }
+    const double tables = GetRootCountBound(generationMethod_) * double(sizeof(float) + sizeof(GeneratedRoot));
+    return CheckMemory(tables + roots * HairBytesPerStrand + points * HairBytesPerPoint);
+}
+
 bool RootGenerator::GenerateRoots(RootGenerationMethod method, RootList& roots)
 {
-    if (rootCount_ > 0)
+    // A count from outside may ask for more roots than the faces can take: the list grows to what they take.
+    const double bound = GetRootCountBound(method);
+    if (bound > 0.0)
     {
-        roots.reserve(roots.size() + rootCount_);
+        roots.reserve(roots.size() + std::size_t(bound));
     }
     switch (method)
     {
@@ -702,6 +739,7 @@ std::vector<int> RootGenerator::RandomPass::ShuffleFaces() const
 // the end goes to the last face.
 void RootGenerator::RandomPass::ShareRoots(const std::vector<int>& order)
 {
+    const long long perFace = GetStrandIdsPerFace(faces);
     const float faceShare = faces > 0 ? float(owner.rootCount_) / float(faces) : 0.0f;
     counts.assign(static_cast<std::size_t>(faces), 0u);
     float sum = 0.0f;
@@ -733,7 +771,8 @@ void RootGenerator::RandomPass::ShareRoots(const std::vector<int>& order)
             counts[std::size_t(t)] = std::uint32_t(whole);
             if (statistics != nullptr)
             {
-                statistics->rootCount += int(whole);
+                // What the face can take of its share (a count from outside may ask for more).
+                statistics->rootCount += std::min<long long>((long long)whole, perFace);
             }
             sum -= whole;
         }
@@ -1060,15 +1099,9 @@ void RootGenerator::ResetRandomGenerator(int purpose)
     {
         return;
     }
-    int size = int(std::min<std::uint32_t>(rootCount_, std::uint32_t(std::numeric_limits<int>::max())));
-    if (generationMethod_ == Vertex)
-    {
-        size = distributionMesh_ != nullptr ? distributionMesh_->GetVertexCount() : 0;
-    }
-    else if (generationMethod_ == FaceCenter)
-    {
-        size = distributionMesh_ != nullptr ? distributionMesh_->GetPolygonCount() : 0;
-    }
+    // Only the vertex and face-centre methods read the table, by vertex or polygon; the others draw from engines of
+    // their own. The numbers are drawn in order: a shorter table holds the first numbers of a longer one.
+    const int size = int(std::min(GetRootCountBound(generationMethod_), double(std::numeric_limits<int>::max())));
     randomNumbers_.Update(RandomSeed(seedTag_, generatorStream_, std::uint32_t(purpose), std::uint32_t(randomSeed_)),
                           size, 1);
 }

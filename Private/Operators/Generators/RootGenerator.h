@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -69,8 +70,8 @@ public:
     /// Optional out-record of GenRootsRandom; the caller zeroes it.
     struct RandomGenerationStatistics
     {
-        float totalArea = 0.0f; ///< set by RandomArea only
-        int rootCount = 0;      ///< roots given out by the share pass
+        float totalArea = 0.0f;  ///< set by RandomArea only
+        long long rootCount = 0; ///< roots given out by the share pass, as many as the faces take
     };
 
     /// Grid and random roots of a face are numbered face x 10000 + n while the mesh has at most this many
@@ -99,10 +100,20 @@ public:
     /// A value below 1 is reported ("value >= 1") and keeps the old seed.
     void SetRandomSeed(int value);
 
-    /// Reserves rootCount_ entries, then runs the method: Vertex and FaceCenter always report success; Uniform and
-    /// Even fail only when a range of faces or roots threw (reported); the random methods return what
+    /// Reserves GetRootCountBound entries, then runs the method: Vertex and FaceCenter always report success; Uniform
+    /// and Even fail only when a range of faces or roots threw (reported); the random methods return what
     /// GenRootsRandom returns; GuidesAsHair and unknown methods make nothing and return true.
     bool GenerateRoots(RootGenerationMethod method, RootList& roots);
+
+    /// The most roots the method can make with the settings: the mesh's vertex count for Vertex, its polygon count
+    /// for FaceCenter, none for GuidesAsHair, else the root count, at most the strand ids the mesh's triangles hold
+    /// (GetStrandIdsPerFace); without a mesh, the root count.
+    double GetRootCountBound(RootGenerationMethod method) const;
+
+    /// Why the roots GetRootCountBound gives for the method GenRoots follows, times fraction, as strands of
+    /// pointsPerStrand points each, are more than a hair holds, or, with the generation's tables (a random number
+    /// and a record for every root), more memory than the process can get (see OperatorLimits). Empty when they fit.
+    std::string FindExcessiveRoots(double pointsPerStrand, double fraction = 1.0) const;
 
     /// The methods; each appends to roots. With a distribution map (GetDistributionMapSampler) a method draws its
     /// candidates once, samples the map under all of them in one batch on the calling thread (a host evaluates most
@@ -138,7 +149,7 @@ public:
     static Vector3 GetTextureBarycentricCoordinate(const float (&u)[3], const float (&v)[3], float su, float sv);
 
     /// Refreshes randomNumbers_ for the stream (seedTag_, generatorStream_, purpose, randomSeed_): vertex count
-    /// entries for Vertex, polygon count for FaceCenter, else rootCount_. A seed below 1 is reported
+    /// entries for Vertex, polygon count for FaceCenter, else GetRootCountBound. A seed below 1 is reported
     /// ("randomSeed_ > 0") and the numbers stay as they were.
     void ResetRandomGenerator(int purpose);
     /// Element index of randomNumbers_, with wrap-around; 0 for a negative index or an empty table.

@@ -75,7 +75,7 @@ bool EliminateEvenCandidates(const std::vector<Vector3>& positions, const std::v
         eliminator.radiusScales = scales;
     }
     const float area = statistics.totalArea > 0.0f ? statistics.totalArea : 1.0f;
-    const float rootTotal = float(std::max(statistics.rootCount, 1));
+    const float rootTotal = float(std::max<long long>(statistics.rootCount, 1));
     const float dMax = 3.0f * std::sqrt((area / rootTotal) / (2.0f * std::sqrt(3.0f)));
     const float dMin = eliminator.GetWeightLimitDistance(n, target, dMax);
     selected.assign(static_cast<std::size_t>(target), 0);
@@ -128,7 +128,8 @@ void RootGenerator::DrawEvenCandidates(RootList& candidates, RandomGenerationSta
     const float fourfold = std::roundf(4.0f * float(rootCount_));
     rootCount_ = fourfold >= 4294967040.0f ? 4294967040u : std::uint32_t(fourfold);
     generationMethod_ = RandomArea;
-    candidates.reserve(rootCount_);
+    // As many as the faces can take, at most.
+    candidates.reserve(std::size_t(GetRootCountBound(RandomArea)));
     GenRootsRandom(candidates, &statistics);
     generationMethod_ = savedMethod;
     rootCount_ = savedCount;

@@ -6,10 +6,12 @@
 #include "Private/Operators/Generators/WeightedSampleEliminator.h"
 #include "Private/Operators/Strands/PointKdTree.h"
 #include "Private/ParallelFor.h"
+#include "Tests/Support/LargeAllocationGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -435,6 +437,57 @@ TEST(RootGenerator, RootIdsNeverCollideOrOverflow)
     EXPECT_EQ(capture.log.Count(L"The roots of 2 faces were cut off: a face of this mesh holds at most 10000 roots. "
                                 L"Lower the count or subdivide the distribution mesh."),
               2);
+}
+
+TEST(RootGenerator, CountsBeyondWhatTheFacesTakeAreSizedByTheFaces)
+{
+    ReportCapture capture;
+    InMemoryPolygonMeshSA plane = MakePlaneMesh(1.0f, 1.0f, 1, 1); // 2 triangles of 10000 roots each
+    TestRootGenerator generator;
+    generator.SetDistributionMesh(&plane);
+    generator.SetRootCount(std::numeric_limits<std::uint32_t>::max());
+    // The share pass gives every face more than it takes: the candidates it counts are what the faces take.
+    generator.SetGenerationMethod(RootGenerator::RandomArea);
+    RootGenerator::RootList list;
+    RootGenerator::RandomGenerationStatistics statistics;
+    {
+        const Zantiv::Testing::LargeAllocationGuard guard(std::size_t(64) << 20);
+        ASSERT_TRUE(generator.GenRootsRandom(list, &statistics));
+        EXPECT_EQ(guard.RefusedCount(), 0u);
+    }
+    EXPECT_EQ(list.size(), 20000u);
+    EXPECT_EQ(statistics.rootCount, 20000);
+
+    // The even method's four-fold candidates are as many, its roots a quarter of them; no table or list is sized
+    // by the count itself.
+    generator.SetRootCount(std::uint32_t(std::numeric_limits<int>::max()));
+    generator.SetGenerationMethod(RootGenerator::Even);
+    {
+        const Zantiv::Testing::LargeAllocationGuard guard(std::size_t(64) << 20);
+        const auto even = Generate(generator, RootGenerator::Even);
+        EXPECT_EQ(guard.RefusedCount(), 0u);
+        EXPECT_EQ(even.size(), 5000u);
+        ExpectUniqueIds(even);
+    }
+
+    // What a hair of such roots would hold: the faces' roots, times the points of each.
+    const struct
+    {
+        RootGenerator::RootGenerationMethod method;
+        double bound;
+    } bounds[] = {{RootGenerator::RandomArea, 20000.0},
+                  {RootGenerator::Uniform, 20000.0},
+                  {RootGenerator::Vertex, 4.0},
+                  {RootGenerator::FaceCenter, 1.0},
+                  {RootGenerator::GuidesAsHair, 0.0}};
+    for (const auto& b : bounds)
+    {
+        EXPECT_EQ(generator.GetRootCountBound(b.method), b.bound) << b.method;
+    }
+    EXPECT_EQ(generator.FindExcessiveRoots(50.0), "");
+    const std::string excess = generator.FindExcessiveRoots(double(std::numeric_limits<int>::max()));
+    EXPECT_EQ(excess.rfind("would need 20000 strands and ", 0), 0u) << excess;
+    EXPECT_NE(excess.find("more than the 2147483647 a hair holds"), std::string::npos) << excess;
 }
 
 TEST(RootGenerator, SequentialIdsFollowTheList)
