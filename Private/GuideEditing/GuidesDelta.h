@@ -140,6 +140,9 @@ public:
     };
 
     static constexpr int CurrentVersion = 10;
+    // Edits of version 3 and below name strands by index and keep their groups in a channel; written again in the
+    // current form they keep that meaning (their edits version) until applied.
+    static constexpr int LastIndexedVersion = 3;
 
     GuidesDelta();
     explicit GuidesDelta(const IHair& guides);
@@ -235,6 +238,9 @@ public:
 
     // Queries (tests and hosts) -----------------------------------------------------------------------------------
     int GetVersion() const { return version_; }
+    // The version whose meaning the records keep: the version read, or the one an older edit was first read in
+    // when it was written again in the current form.
+    int GetEditsVersion() const { return editsVersion_; }
     const std::vector<GuideShapeChange>& GetShapeChanges() const { return shapeChanges_; }
     const std::vector<RootModification>& GetRootModifications() const { return rootModifications_; }
     const std::vector<CreatedRoot>& GetCreatedRoots() const { return createdRoots_; }
@@ -348,6 +354,7 @@ private:
     std::vector<float> legacyStrandData_;
     std::unordered_map<int, int> strandGroupChanges_;
     int version_ = CurrentVersion;
+    int editsVersion_ = CurrentVersion;
     bool strandIdsConverted_ = false;
 };
 

@@ -82,7 +82,7 @@ void GuidesDelta::Apply(IHair& guides, const IPolygonMeshSA* distributionMesh)
         }
     }
     ApplyNamesAndSets(guides);
-    if (version_ < 4)
+    if (editsVersion_ <= LastIndexedVersion)
     {
         if (HairBaseSA* base = AsBase(guides))
         {
@@ -171,7 +171,7 @@ void GuidesDelta::ApplyCreatedGeometry(IHair& guides, const IPolygonMeshSA* mesh
             base->UpdateStrandTransformationsFromDistributionMesh(mesh, 0, -1, true, true);
         }
     }
-    if (version_ <= 3)
+    if (editsVersion_ <= LastIndexedVersion)
     {
         ConvertIndicesToIds(guides);
     }

@@ -39,7 +39,9 @@ enum ChunkId : std::uint16_t
     Chunk_StrandGroups = 10332,
     // Renamed channels: a count, then (index, name) records.
     Chunk_StrandChannelRenames = 10333,
-    Chunk_VertexChannelRenames = 10334
+    Chunk_VertexChannelRenames = 10334,
+    // The edits version of an older edit written in the current form: int32 version, flag ids converted.
+    Chunk_EditsVersion = 10335
 };
 
 } // namespace Zantiv::Hirsuvel::GuidesDeltaChunks

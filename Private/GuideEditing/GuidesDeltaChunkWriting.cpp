@@ -274,6 +274,13 @@ bool GuidesDelta::SaveChunks(IChunkOutputStream& stream) const
     std::vector<std::pair<std::uint16_t, WrittenBody>> chunks;
     auto add = [&chunks](std::uint16_t id, WrittenBody body) { chunks.emplace_back(id, std::move(body)); };
     add(Chunk_Version, Single(CurrentVersion));
+    if (editsVersion_ <= LastIndexedVersion)
+    {
+        WrittenBody edits;
+        edits.Int(editsVersion_);
+        edits.Flag(strandIdsConverted_);
+        add(Chunk_EditsVersion, std::move(edits));
+    }
     add(Chunk_InitialStrandCount, Single(initialStrandCount_));
     add(Chunk_InitialVertexCount, Single(initialVertexCount_));
     add(Chunk_InitialVertexChannelCount, Single(initialVertexChannelCount_));

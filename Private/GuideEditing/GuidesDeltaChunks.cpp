@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace Zantiv
@@ -214,6 +215,7 @@ public:
     {
         delta_.version_ = 1;
         ReadChunks(parent.GetStream());
+        delta_.editsVersion_ = editsVersion_.value_or(delta_.version_);
         CheckInitialCounts();
         SizeChannelTables();
         CheckCreatedRoots();
@@ -254,6 +256,14 @@ private:
         {
         case Chunk_Version:
             d.version_ = body.Int();
+            break;
+        case Chunk_EditsVersion:
+            editsVersion_ = body.Int();
+            if (*editsVersion_ > GuidesDelta::LastIndexedVersion)
+            {
+                throw BadChunk("the edits version is not one of an older edit");
+            }
+            d.strandIdsConverted_ = body.Flag();
             break;
         case Chunk_InitialStrandCount:
             d.initialStrandCount_ = body.Int();
@@ -655,6 +665,8 @@ private:
     }
 
     GuidesDelta& delta_;
+    // The edits version an older edit written in the current form carries, when the stream holds one.
+    std::optional<int> editsVersion_;
     GuidesDelta::LegacyBitSetReader bitSetReader_;
     GuidesDelta::LegacyVector3Reader vector3Reader_;
     GuidesDelta::LegacyCreatedRootReader createdRootReader_;

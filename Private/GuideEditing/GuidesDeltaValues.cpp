@@ -28,9 +28,10 @@ namespace
 // older binary data) carry what the binary form holds besides the others. The channels of a kind are created and
 // deleted before that kind's values are read: the values stored are those of the channels as they are after the
 // edit, which a deletion read after them would shift again.
-constexpr const wchar_t* Keys[] = {L"v",  L"init", L"initv", L"eg",  L"crc", L"drc", L"rcd", L"rcn", L"cg",
-                                   L"cv", L"rm",   L"ds",    L"cvc", L"dvc", L"vcd", L"dg",  L"s",   L"h",
-                                   L"f",  L"eg2",  L"sd",    L"sg",  L"sr",  L"rvc", L"lrd"};
+// "ev" (after "v": an older edit written in the current form) is read before the records whose meaning it keeps.
+constexpr const wchar_t* Keys[] = {L"v",  L"ev", L"init", L"initv", L"eg",  L"crc", L"drc", L"rcd", L"rcn",
+                                   L"cg", L"cv", L"rm",   L"ds",    L"cvc", L"dvc", L"vcd", L"dg",  L"s",
+                                   L"h",  L"f",  L"eg2",  L"sd",    L"sg",  L"sr",  L"rvc", L"lrd"};
 
 // A channel name stored with a unit the text cannot carry (an unpaired surrogate): this prefix and four hex digits
 // a UTF-16 unit. Such a text is longer than any name, so no name reads as one.
@@ -461,6 +462,12 @@ void GuidesDelta::Save(IValueWriter& writer, unsigned parts) const
     auto has = [parts](unsigned bit) { return (parts & bit) != 0; };
     writer.Write(L"v");
     writer.Write(CurrentVersion);
+    if (editsVersion_ <= LastIndexedVersion)
+    {
+        writer.Write(L"ev");
+        writer.Write(editsVersion_);
+        writer.Write(strandIdsConverted_ ? 1 : 0);
+    }
     if (parts == Part_All)
     {
         writer.Write(L"init");
@@ -676,6 +683,7 @@ public:
     }
 
     void UseLocatedKeys(const KeyPositions* positions) { in_.UseLocatedKeys(positions); }
+    bool EditsVersionRead() const { return editsVersionRead_; }
     bool Seek(const wchar_t* key) { return in_.Seek(key); }
 
     void Read(const std::wstring& k)
@@ -683,6 +691,16 @@ public:
         if (k == L"v")
         {
             d_.version_ = in_.Int();
+        }
+        else if (k == L"ev")
+        {
+            d_.editsVersion_ = in_.Int();
+            if (d_.editsVersion_ > GuidesDelta::LastIndexedVersion)
+            {
+                throw BadValues("the edits version is not one of an older edit");
+            }
+            d_.strandIdsConverted_ = in_.Int() != 0;
+            editsVersionRead_ = true;
         }
         else if (k == L"init")
         {
@@ -1023,6 +1041,8 @@ private:
     GuidesDelta& d_;
     CheckedReader in_;
     bool locating_;
+    // Whether the stream held the edits version of an older edit ("ev").
+    bool editsVersionRead_ = false;
     Renames strandRenames_;
     Renames vertexRenames_;
 };
@@ -1039,6 +1059,10 @@ void GuidesDelta::LoadKeys(IValueReader& reader)
         {
             keys.Read(key);
         }
+    }
+    if (!keys.EditsVersionRead())
+    {
+        editsVersion_ = version_;
     }
     keys.ApplyRenames();
     keys.CheckCreatedRoots();

@@ -1,5 +1,6 @@
 #include "Tests/Private/GuideDeltaStreams.h"
 #include "Tests/Private/HairTestSupport.h"
+#include "Tests/Private/Operators/OperatorTestSupport.h"
 #include "Tests/Private/ValueList.h"
 
 #include "NativeTools/ChunkStreams.h"
@@ -370,6 +371,80 @@ GuidesDelta ThroughValues(const GuidesDelta& delta)
     GuidesDelta read;
     EXPECT_TRUE(read.Load(values));
     return read;
+}
+
+// Four straight guides whose ids are not their indices.
+void FillGuides(HairTestSupport::TestHair& guides)
+{
+    std::vector<std::vector<Vector3>> strands;
+    for (int s = 0; s < 4; ++s)
+    {
+        strands.push_back(OperatorTestSupport::StraightStrand(Vector3(float(s), 0, 0), Vector3(0, 1, 0), 3));
+    }
+    HairTestSupport::FillHair(guides, strands);
+    OperatorTestSupport::SetIds(guides, {100, 101, 102, 103});
+}
+
+// The ids of the guides an edit leaves.
+std::vector<unsigned> IdsAfter(GuidesDelta& delta)
+{
+    HairTestSupport::TestHair guides;
+    FillGuides(guides);
+    delta.Apply(guides, nullptr);
+    std::vector<unsigned> ids(std::size_t(guides.GetStrandCount()));
+    IHair::GetStrandIds(guides, 0, guides.GetStrandCount(), ids.data());
+    return ids;
+}
+
+// An edit of version 3 names strands by index (they become ids where it creates guides). Written again (in the
+// current form, by either form), before or after it was applied, it still deletes the strand it named.
+TEST(GuidesDeltaFormat, AnOlderEditWrittenAgainKeepsTheStrandsItNamed)
+{
+    ValueList v3;
+    v3.Write(L"v");
+    v3.Write(3);
+    v3.Write(L"cg"); // one created guide of one point
+    v3.Write(1);
+    v3.Write(0);
+    v3.Write(0);
+    v3.Write(1);
+    v3.Write(Vector3(0.25f, 0.5f, 0.25f));
+    v3.Write(L"cv");
+    v3.Write(1);
+    v3.Write(Vector3(0, 0, 0));
+    v3.Write(L"ds"); // a flag for every strand: the third is deleted
+    v3.Write(4);
+    for (int flag : {0, 0, 1, 0})
+    {
+        v3.Write(flag);
+    }
+    GuidesDelta older;
+    ASSERT_TRUE(older.Load(v3));
+    GuidesDelta applied = older;
+    const std::vector<unsigned> expected = IdsAfter(applied);
+    ASSERT_EQ(expected.size(), 4u);
+    EXPECT_EQ(std::vector<unsigned>(expected.begin(), expected.begin() + 3), (std::vector<unsigned>{100, 101, 103}));
+
+    const std::pair<const char*, std::function<GuidesDelta(const GuidesDelta&)>> forms[] = {
+        {"keyed values", ThroughValues}, {"chunks", ThroughChunks}};
+    for (const auto& [form, through] : forms)
+    {
+        for (const GuidesDelta* written : {&older, &applied})
+        {
+            const std::string what = std::string(form) + (written == &older ? ", as read" : ", once applied");
+            GuidesDelta again = through(*written);
+            EXPECT_EQ(again.GetVersion(), GuidesDelta::CurrentVersion) << what;
+            EXPECT_EQ(again.GetEditsVersion(), 3) << what;
+            EXPECT_EQ(IdsAfter(again), expected) << what;
+            // And again: the edit keeps its meaning however often it is written.
+            GuidesDelta twice = through(through(again));
+            EXPECT_EQ(IdsAfter(twice), expected) << what << ", written twice more";
+        }
+    }
+    // A current edit carries no edits version of its own.
+    ValueList current;
+    GuidesDelta().Save(current, GuidesDelta::Part_All);
+    EXPECT_EQ(current.FindFlag(L"ev"), -1);
 }
 
 void ExpectSameEdit(const GuidesDelta& read, const GuidesDelta& expected, const std::string& what)

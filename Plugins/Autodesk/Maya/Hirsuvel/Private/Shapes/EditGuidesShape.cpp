@@ -283,7 +283,7 @@ bool EditGuidesShape::ApplyRecordedDelta(MDataBlock& block, IHair& guides, Guide
     if (ReadValue<bool>(UseStrandGroupsAttribute) && delta.GetStrandGroupChanges().empty())
     {
         guides.SetHasStrandGroups(true);
-        if (delta.GetVersion() < 4)
+        if (delta.GetEditsVersion() <= GuidesDelta::LastIndexedVersion)
         {
             Zantiv::Hirsuvel::GetOrCreateStrandGroupsChannel(guides);
             const int count = guides.GetStrandChannelCount(IHair::StrandDataType::PerStrand);
