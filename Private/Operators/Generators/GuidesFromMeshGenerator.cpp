@@ -4,6 +4,7 @@
 #include "NativeTools/Log.h"
 #include "Private/Hair/HairBaseSA.h"
 #include "Private/Mesh/IPolygonMeshSA.h"
+#include "Private/Operators/OperatorLimits.h"
 #include "Private/ParallelFor.h"
 
 #include <algorithm>
@@ -156,6 +157,25 @@ bool GuidesFromMeshGenerator::GenRoots()
                                      guides.GetStrandChannelCount(IHair::StrandDataType::PerStrand));
     }
     return true;
+}
+
+std::string GuidesFromMeshGenerator::FindExcessiveCount(bool rootsToMake) const
+{
+    const int pointCount = std::max(GetIntValue(Parameter_PointCount), 0);
+    if (rootsToMake)
+    {
+        if (std::string atTwo = FindExcessiveRoots(2.0); !atTwo.empty())
+        {
+            const bool meshGiven = generationMethod_ == Vertex || generationMethod_ == FaceCenter;
+            return meshGiven ? DescribeExcess("distribution", double(generationMethod_), atTwo)
+                             : DescribeExcess("count", double(GetRootCount()), atTwo);
+        }
+        const std::string reason = FindExcessiveRoots(double(pointCount));
+        return reason.empty() ? reason : DescribeExcess("pointCount", pointCount, reason);
+    }
+    const double strands = guides_ != nullptr ? double(std::max(guides_->GetStrandCount(), 0)) : 0.0;
+    const std::string reason = CheckHairSize(strands, strands * double(pointCount));
+    return reason.empty() ? reason : DescribeExcess("pointCount", pointCount, reason);
 }
 
 bool GuidesFromMeshGenerator::UpdateState()

@@ -8,6 +8,8 @@
 #include "Private/Maps/StrandMapSampler.h"
 #include "Private/Operators/Generators/RootGenerator.h"
 
+#include <string>
+
 namespace Zantiv
 {
 namespace Hirsuvel
@@ -70,6 +72,13 @@ public:
     /// nullptr" and returns false without guides; false too when a range of strands threw (reported; the other strands
     /// are built).
     bool UpdateState();
+
+    /// Why the guides the settings ask for are more than a hair holds or than the memory the process can get,
+    /// starting with the parameter: "count: the value ..." when the roots alone would not fit at two points each
+    /// ("distribution" for the vertex and face-centre methods, whose roots the mesh gives), else "pointCount: the
+    /// value ...". With rootsToMake the roots count as GenRoots could make them (GetRootCountBound), else as the
+    /// guides hold them. Empty when they fit.
+    std::string FindExcessiveCount(bool rootsToMake) const;
 
     /// The map (not owned) whose value at a root, times the channel's, a root must reach; none by default.
     void SetDistributionMap(const StrandMapSampler& sampler) { distributionMapSampler_ = sampler; }

@@ -229,6 +229,7 @@ public:
     /// The share of the roots kept before the density is applied (a viewport shows part of the render count); 1
     /// by default.
     void SetCountFraction(float fraction) { countFraction_ = fraction; }
+    float GetCountFraction() const { return countFraction_; }
 
     /// Manual partings; none by default.
     void SetPartings(std::vector<Parting> partings) { partings_ = std::move(partings); }

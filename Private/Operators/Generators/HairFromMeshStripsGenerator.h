@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Zantiv
@@ -105,8 +106,14 @@ public:
 
     /// Fills the hair from the traced strips (see the source file for the steps). A "pointsPerStrand" that gives
     /// fewer than two points is refused: an Error is logged and the hair is emptied. A strip of a single row makes
-    /// no strands (logged as a Warning). Does nothing while both validity flags are set.
+    /// no strands (logged as a Warning). Strands beyond what a hair holds (2147483647 strands or points) or than the
+    /// memory the process can get leave the hair unchanged, with the reason in GetRefusal. Does nothing while both
+    /// validity flags are set.
     void GenerateStrands(IHair& hair, const StrandTransform& hairTransform);
+
+    /// Why the last GenerateStrands left the hair unchanged, starting with the parameter that asked too much
+    /// ("hairsPerStrip: the value ..."); empty after any other run.
+    const std::string& GetRefusal() const { return refusal_; }
 
     /// Remembers each strip's direction, then drops the strips and clears both validity flags.
     void InvalidateStrips();
@@ -192,6 +199,7 @@ private:
     bool positionsValid_ = false;
     bool usePerStripStrandGroups_ = false;
     float strandCountFraction_ = 1.0f;
+    std::string refusal_;
 };
 
 } // namespace Hirsuvel

@@ -4,10 +4,13 @@
 #include "NativeTools/Random.h"
 #include "Private/Hair/IHair.h"
 #include "Private/Operators/Generators/HairFromMeshStripsGenerator.h"
+#include "Private/Operators/OperatorLimits.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace Zantiv
 {
@@ -89,6 +92,8 @@ struct HairFromMeshStripsGenerator::StrandPass
 
     void ReadSettings();
     void CountStrands();
+    std::string FindExcessiveCount() const;
+    void ListStripIds();
     void SizeHair();
     void BuildStrips();
     void BuildStrip(std::size_t e, RandomEngine& engine, CurveDiagramData& stripCurve);
@@ -113,7 +118,7 @@ struct HairFromMeshStripsGenerator::StrandPass
     std::vector<int> counts;
     std::vector<int> methods;
     std::vector<float> stripIds;
-    int totalStrands = 0;
+    long long totalStrands = 0;
 
     int strandTotal = 0;
     int vertexTotal = 0;
@@ -143,6 +148,7 @@ void HairFromMeshStripsGenerator::GenerateStrands(IHair& hair, const StrandTrans
         }
         return;
     }
+    refusal_.clear();
     if (topologyValid_ && positionsValid_)
     {
         return;
@@ -163,6 +169,15 @@ void HairFromMeshStripsGenerator::GenerateStrands(IHair& hair, const StrandTrans
     hair.SetHasStrandToObjectTransforms(true);
     hair.SetUsesStrandIds(true);
     pass.CountStrands();
+    refusal_ = pass.FindExcessiveCount();
+    if (!refusal_.empty())
+    {
+        // The hair stays as it was; the next generation counts again.
+        topologyValid_ = false;
+        positionsValid_ = false;
+        return;
+    }
+    pass.ListStripIds();
     pass.SizeHair();
     pass.BuildStrips();
     pass.Store();
@@ -210,16 +225,41 @@ void HairFromMeshStripsGenerator::StrandPass::CountStrands()
             {
                 int requested = hairsPerStrip;
                 FindOverride(op.strandCountOverrides, key, requested);
-                count = std::max(int(float(requested) * op.strandCountFraction_ + 0.5f), 0);
+                // Counts from outside reach the ends of int: the share is held within them.
+                const float share = float(requested) * op.strandCountFraction_ + 0.5f;
+                count = !(share >= 1.0f) ? 0 : share < 2147483648.0f ? int(share) : std::numeric_limits<int>::max();
             }
-        }
-        if (addStripIdChannel)
-        {
-            stripIds.insert(stripIds.end(), std::size_t(count), float(e));
         }
         counts[e] = count;
         methods[e] = method;
         totalStrands += count;
+    }
+}
+
+// Why the strands counted, at two points each or at pointCount points, are more than a hair holds or than the memory
+// the process can get, starting with the parameter; empty when they fit.
+std::string HairFromMeshStripsGenerator::StrandPass::FindExcessiveCount() const
+{
+    const double strands = double(totalStrands);
+    if (std::string atTwo = CheckHairSize(strands, strands * 2.0); !atTwo.empty())
+    {
+        return DescribeExcess("hairsPerStrip", hairsPerStrip, atTwo);
+    }
+    const std::string reason = CheckHairSize(strands, strands * double(pointCount));
+    return reason.empty() ? reason : DescribeExcess("pointsPerStrand", pointCount, reason);
+}
+
+// When asked, the strip of every strand, strip by strip.
+void HairFromMeshStripsGenerator::StrandPass::ListStripIds()
+{
+    if (!addStripIdChannel)
+    {
+        return;
+    }
+    stripIds.reserve(std::size_t(totalStrands));
+    for (std::size_t e = 0; e < counts.size(); ++e)
+    {
+        stripIds.insert(stripIds.end(), std::size_t(counts[e]), float(e));
     }
 }
 
@@ -228,13 +268,16 @@ void HairFromMeshStripsGenerator::StrandPass::CountStrands()
 void HairFromMeshStripsGenerator::StrandPass::SizeHair()
 {
     hair.SetTextureCoordinateChannelCount(inheritTexture ? 1 : 0);
-    if (!op.topologyValid_ || hair.GetStrandCount() != totalStrands ||
-        hair.GetVertexCount() != totalStrands * pointCount || hair.UsesStrandTopology())
+    // FindExcessiveCount holds both within int.
+    const int strands = int(totalStrands);
+    const int vertices = strands * pointCount;
+    if (!op.topologyValid_ || hair.GetStrandCount() != strands || hair.GetVertexCount() != vertices ||
+        hair.UsesStrandTopology())
     {
         hair.SetUsesStrandTopology(false);
         hair.SetGlobalStrandPointCount(pointCount);
-        hair.SetStrandCount(totalStrands);
-        hair.SetVertexCount(totalStrands * pointCount);
+        hair.SetStrandCount(strands);
+        hair.SetVertexCount(vertices);
         op.topologyValid_ = true;
         op.positionsValid_ = false;
     }

@@ -1,7 +1,8 @@
-// Values from outside on every operator node: each numeric attribute of each node type is set to zero, a negative
-// number, huge and infinite numbers and NaN in a groom stack, and the stack must evaluate without an assertion
-// report, with finite points, and with the input passed through wherever the node warns about the attribute. Enum
-// attributes refuse values that name no field, and hair inputs refuse a mesh.
+// Values from outside on every operator node and every node that starts a groom: each numeric attribute of each
+// node type is set to zero, a negative number, huge and infinite numbers and NaN in a groom stack, and the stack must
+// evaluate without an assertion report, with finite points, with the input passed through wherever the node warns
+// about the attribute, and without strands lost or collapsed unless the node says so. Enum attributes refuse values
+// that name no field, and hair inputs refuse a mesh.
 #include "Tests/Plugins/Autodesk/Maya/MayaPluginTestSupport.h"
 #include "Tests/Plugins/Autodesk/Maya/StackNodeTestSupport.h"
 
@@ -18,6 +19,7 @@
 #include <maya/MFnEnumAttribute.h>
 #include <maya/MFnMesh.h>
 #include <maya/MFnNumericAttribute.h>
+#include <maya/MGlobal.h>
 #include <maya/MPlug.h>
 #include <maya/MPlugArray.h>
 #include <maya/MPointArray.h>
@@ -54,6 +56,9 @@ struct NodeRow
     } gives = Gives::Hair;
     /// MEL run once the node is in the stack: settings that keep the largest usable values of the others quick.
     const char* setUp = "";
+    /// The attributes (each between spaces) whose values may take the strands' length away without a word: what
+    /// the node is for.
+    const char* shortenedBy = "";
 };
 
 std::ostream& operator<<(std::ostream& out, const NodeRow& row)
@@ -62,7 +67,7 @@ std::ostream& operator<<(std::ostream& out, const NodeRow& row)
 }
 
 const NodeRow Rows[] = {
-    {"LengthNode", "inputStrands", "outputStrands"},
+    {"LengthNode", "inputStrands", "outputStrands", NodeRow::Gives::Hair, "", " value maximumValue "},
     {"ChangeWidthNode", "inputStrands", "outputStrands"},
     {"FrizzNode", "inputStrands", "outputStrands"},
     {"CurlNode", "inputStrands", "outputStrands"},
@@ -96,6 +101,19 @@ const NodeRow Rows[] = {
     {"HairClusterNode", "inputStrands", "outputStrands"},
     {"WeaverNode", "", "outputGuides"},
     {"WeavePatternNode", "", "outputStack", NodeRow::Gives::Other},
+    // The nodes that start a groom, growing from a plane of two triangles: a count beyond what its faces take
+    // makes the 20000 roots they hold.
+    {"GuidesFromMeshNode", "", "outputGuides", NodeRow::Gives::Hair,
+     "polyPlane -n tile -sx 1 -sy 1 -ch 0; connectAttr -f tileShape.outMesh tested.inputMesh"},
+    {"HairFromGuidesNode", "guides:inputGuides", "outputHair", NodeRow::Gives::Hair,
+     "polyPlane -n tile -sx 1 -sy 1 -ch 0; connectAttr -f tileShape.outMesh tested.distributionMesh"},
+    {"GuidesFromCurvesNode", "", "outputGuides", NodeRow::Gives::Hair,
+     "curve -d 1 -p 0 0 0 -p 0 4 0 -n curveA; connectAttr curveAShape.worldSpace[0] tested.inputCurve[0]"},
+    {"HairFromMeshStripsNode", "", "outputHair", NodeRow::Gives::Hair,
+     "polyPlane -n card -w 1 -h 4 -sx 1 -sy 4 -ch 0; connectAttr -f cardShape.outMesh tested.inputMesh[0]"},
+    {"DynamicsNode", "inputStrands", "outputStrands", NodeRow::Gives::Hair,
+     "connectAttr time1.outTime tested.currentTime"},
+    {"BakedHairNode", "", "outputHair"},
 };
 
 const double Values[] = {0.0,
@@ -125,6 +143,30 @@ std::set<std::string> MayaOwnedAttributeNames()
     return names;
 }
 
+/// The plug of the attribute, in the first entry of every array it lies in (a ramp entry's position or value, a
+/// component of an array entry's vector).
+MPlug FirstEntryPlug(const MObject& node, const MObject& attribute)
+{
+    std::vector<MObject> chain = {attribute};
+    for (MObject parent = MFnAttribute(attribute).parent(); !parent.isNull(); parent = MFnAttribute(parent).parent())
+    {
+        chain.insert(chain.begin(), parent);
+    }
+    MPlug plug(node, chain.front());
+    for (std::size_t i = 0; i < chain.size(); ++i)
+    {
+        if (i > 0)
+        {
+            plug = plug.child(chain[i]);
+        }
+        if (MFnAttribute(chain[i]).isArray())
+        {
+            plug = plug.elementByLogicalIndex(0);
+        }
+    }
+    return plug;
+}
+
 /// The plugs of the node's own single numeric values: numbers, components of numeric compounds, enumerations,
 /// units, and the numbers of each ramp's first entry. Booleans and values the node computes are left out.
 std::vector<MPlug> NumericPlugs(const MObject& node, const std::set<std::string>& skipped)
@@ -150,14 +192,7 @@ std::vector<MPlug> NumericPlugs(const MObject& node, const std::set<std::string>
         {
             continue;
         }
-        const MObject parent = attributeFn.parent();
-        MPlug plug(node, attribute);
-        if (!parent.isNull() && MFnAttribute(parent).isArray())
-        {
-            // A ramp entry's position or value: its first entry.
-            MPlug entry = MPlug(node, parent).elementByLogicalIndex(0);
-            plug = entry.child(attribute);
-        }
+        const MPlug plug = FirstEntryPlug(node, attribute);
         if (plug.isNull() || plug.isDestination())
         {
             continue;
@@ -180,6 +215,20 @@ bool IsFinite(const Hair& hair)
         }
     }
     return true;
+}
+
+double TotalLength(const Hair& hair)
+{
+    double total = 0.0;
+    for (int s = 0; s < hair.GetStrandCount(); ++s)
+    {
+        const auto points = ReadStrand(hair, s, CoordinateSpace_Object);
+        for (std::size_t k = 1; k < points.size(); ++k)
+        {
+            total += double((points[k] - points[k - 1]).length());
+        }
+    }
+    return total;
 }
 
 bool SamePoints(const Hair& a, const Hair& b)
@@ -235,6 +284,8 @@ protected:
     {
         PluginTest::SetUp();
         ASSERT_TRUE(Load());
+        // The scripts an installed plug-in sources: the dynamics nodes ask them how the base mesh moves.
+        ASSERT_TRUE(MGlobal::sourceFile(HV_PLUGIN_SCRIPTS_DIR "/HvMeshUtils.mel"));
         // A small groom on a sphere: guides, hair from them, then the node under test and a frizz after it.
         ASSERT_TRUE(Mel("polySphere -n ball -r 2 -sx 8 -sy 6 -ch 0;"
                         "createNode GuidesFromMeshNode -n guides; connectAttr ballShape.outMesh guides.inputMesh;"
@@ -331,6 +382,10 @@ private:
             {
                 EXPECT_TRUE(SamePoints(*result, *input)) << what << ": warned, but the input did not pass through";
             }
+            if (result != nullptr && input != nullptr)
+            {
+                ExpectNoSilentLoss(row, what, attribute, *input, *result);
+            }
         }
         else
         {
@@ -341,6 +396,24 @@ private:
                 EXPECT_TRUE(MeshIsFinite(output)) << what << ": mesh points that are not finite";
             }
         }
+    }
+
+    /// Hair that loses strands, or whose strands lose nearly all their length, comes with a word from the node,
+    /// unless the attribute is one whose purpose that is.
+    void ExpectNoSilentLoss(const NodeRow& row, const std::string& what, const std::string& attribute,
+                            const Hair& input, const Hair& result) const
+    {
+        bool spoke = false;
+        for (const auto& [level, text] : messages)
+        {
+            spoke = spoke || (level >= 1 && text.find("tested") != std::string::npos);
+        }
+        const double before = TotalLength(input);
+        const bool shortens = std::string(row.shortenedBy).find(" " + attribute + " ") != std::string::npos;
+        EXPECT_TRUE(spoke || result.GetStrandCount() >= input.GetStrandCount())
+            << what << ": " << input.GetStrandCount() - result.GetStrandCount() << " strands lost without a word";
+        EXPECT_TRUE(spoke || shortens || before <= 0.0 || TotalLength(result) >= 0.01 * before)
+            << what << ": the strands collapsed without a word";
     }
 };
 
@@ -440,6 +513,18 @@ const CountRow CountRows[] = {
      1e30,
      "MeshChannels"},
     {{"BraidGuidesNode", "", "outputGuides"}, "pointCount", 1e30, "BraidPoints"},
+    {{"GuidesFromMeshNode", "", "outputGuides"}, "pointCount", 1e30, "GuidesPoints"},
+    {{"GuidesFromCurvesNode", "", "outputGuides", NodeRow::Gives::Hair,
+      "curve -d 1 -p 0 0 0 -p 0 4 0 -n curveA; connectAttr curveAShape.worldSpace[0] tested.inputCurve[0];"
+      "curve -d 1 -p 1 0 0 -p 1 4 0 -n curveB; connectAttr curveBShape.worldSpace[0] tested.inputCurve[1]"},
+     "pointCount",
+     1e30,
+     "CurveGuidesPoints"},
+    {{"HairFromMeshStripsNode", "", "outputHair", NodeRow::Gives::Hair,
+      "polyPlane -n card -w 1 -h 4 -sx 1 -sy 4 -ch 0; connectAttr -f cardShape.outMesh tested.inputMesh[0]"},
+     "pointsPerStrand",
+     1e30,
+     "StripHairPoints"},
 };
 
 class OperatorNodeCounts : public OperatorNodeStack, public ::testing::WithParamInterface<CountRow>

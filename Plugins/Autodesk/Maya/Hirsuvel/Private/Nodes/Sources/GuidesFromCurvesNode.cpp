@@ -8,6 +8,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairDataAccess.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/CurvesSA.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/InputValueCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
@@ -16,6 +17,7 @@
 #include "Plugins/Autodesk/Maya/MelText.h"
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
 #include "Private/Operators/Generators/GuidesFromCurvesGenerator.h"
+#include "Private/Operators/OperatorLimits.h"
 
 #include <maya/MDagPath.h>
 #include <maya/MFnDagNode.h>
@@ -25,6 +27,8 @@
 #include <maya/MGlobal.h>
 #include <maya/MViewport2Renderer.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
@@ -93,6 +97,16 @@ MStatus GuidesFromCurvesNode::ComputeGuides(MDataBlock& block)
 {
     const std::vector<MObject> curves = GetObjectArrayFromDataHandle(block, InputCurveAttribute, WorldSpaceGeometry);
     const int pointCount = GetDataHandleValue<int>(block, PointCountAttribute);
+    // A guide of pointCount points on every curve: the guides keep their last shape when they would not fit.
+    const double guides = double(curves.size());
+    if (const std::string excess = ::Zantiv::Hirsuvel::CheckHairSize(guides, guides * double(std::max(pointCount, 0)));
+        !excess.empty())
+    {
+        WarnUnusableInputValue(thisMObject(), ::Zantiv::Hirsuvel::DescribeExcess("pointCount", pointCount, excess),
+                               "the guides keep their last shape");
+        block.setClean(OutputGuidesAttribute);
+        return MS::kSuccess;
+    }
     HairData* output = GetOutputHairData(block, OutputGuidesAttribute);
     if (output == nullptr)
     {

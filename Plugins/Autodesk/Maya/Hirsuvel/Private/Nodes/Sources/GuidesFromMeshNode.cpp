@@ -6,6 +6,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/GuidesData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairDataAccess.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TriangleMeshAccess.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/InputValueCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/MayaArrayDataAccess.h"
@@ -206,6 +207,17 @@ MStatus GuidesFromMeshNode::computeOutputGuides(MStatus& status, const MPlug& pl
     hair->SetDistributionMesh(&meshView_);
     generator_->guides_ = hair;
     generator_->SetDistributionMesh(&meshView_);
+    // The values are judged before any reaches the guides, which keep their last shape when one cannot be used.
+    const bool rootsToMake = !areRootsValid_ && !roots.remember;
+    if (rootsToMake)
+    {
+        ApplyRootSettings(block);
+    }
+    if (!AreInputValuesUsable(block, rootsToMake))
+    {
+        block.setClean(plug);
+        return status = MS::kSuccess;
+    }
     ApplyStrandSettings(block, *hair);
     if (!areRootsValid_)
     {
@@ -343,7 +355,25 @@ void GuidesFromMeshNode::ApplyStrandSettings(MDataBlock& block, Hair& hair)
     hair.SetRootOffsetMap(MakeSharedTextureMap(new TextureMapSA(displacementMapPlug_.get())));
 }
 
-void GuidesFromMeshNode::GenerateRoots(MDataBlock& block)
+bool GuidesFromMeshNode::AreInputValuesUsable(MDataBlock& block, bool rootsToMake)
+{
+    std::string unusable = FindUnusableAttributeValue(thisMObject(), block);
+    if (!unusable.empty())
+    {
+        ZANTIV_LOG_WARNING("{}; the guides keep their last shape", unusable);
+        return false;
+    }
+    generator_->SetInt(GuidesFromMeshGenerator::Parameter_PointCount, GetDataHandleValue<int>(block, GuidePointCount));
+    unusable = generator_->FindExcessiveCount(rootsToMake);
+    if (!unusable.empty())
+    {
+        WarnUnusableInputValue(thisMObject(), unusable, "the guides keep their last shape");
+        return false;
+    }
+    return true;
+}
+
+void GuidesFromMeshNode::ApplyRootSettings(MDataBlock& block)
 {
     GuidesFromMeshGenerator& generator = *generator_;
     generator.SetGenerationMethod(
@@ -364,7 +394,11 @@ void GuidesFromMeshNode::GenerateRoots(MDataBlock& block)
     generator.SetDistributionChannel(MakeMeshValueSource(GetDataHandleValue<int>(block, DistributionChannel)));
     generator.SetDistributionMap(::Zantiv::Hirsuvel::StrandMapSampler(distributionMap_.get(), false));
     generator.SetForceSequentialStrandIds(GetDataBlockOutputHandle(block, ForceSequentialStrandIdsAttribute).asBool());
-    generator.GenRoots();
+}
+
+void GuidesFromMeshNode::GenerateRoots(MDataBlock& block)
+{
+    generator_->GenRoots();
     ClearRememberedRoots(block, false);
 }
 

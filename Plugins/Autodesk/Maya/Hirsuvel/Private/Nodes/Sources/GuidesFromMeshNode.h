@@ -108,8 +108,14 @@ private:
     void CreateGeneratorAndOutput(MDataBlock& block);
     /// The settings read in every compute.
     void ApplyStrandSettings(MDataBlock& block, Hair& hair);
-    /// Configures the generator from the root attributes and generates the roots into the hair.
+    /// Configures the generator from the root attributes.
+    void ApplyRootSettings(MDataBlock& block);
+    /// Generates the roots into the hair with the settings ApplyRootSettings gave.
     void GenerateRoots(MDataBlock& block);
+    /// False, after one warning naming the attribute, when a value the compute is about to use cannot be used
+    /// (FindUnusableInputValue) or the guides it asks for are more than a hair or the machine holds: the guides
+    /// then keep their last shape. rootsToMake: whether the roots are generated in this compute.
+    bool AreInputValuesUsable(MDataBlock& block, bool rootsToMake);
 
     // Kept roots (the node's attributes <-> the hair) -------------------------------------------------------------
     /// The root-cache decision for this compute, with its changes to detachRoots and rememberRootPositions made.

@@ -7,6 +7,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/PolygonMeshMaya.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/TriangleMeshAccess.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Sources/GuidesFromMeshNode.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/InputValueCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackDataFunctions.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackQueries.h"
@@ -18,6 +19,7 @@
 
 #include "NativeTools/Log.h"
 #include "Private/Hair/IsolatedStrands.h"
+#include "Private/Operators/OperatorLimits.h"
 
 #include <maya/MEulerRotation.h>
 #include <maya/MFnDependencyNode.h>
@@ -27,7 +29,9 @@
 #include <maya/MPlugArray.h>
 #include <maya/MStringArray.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 {
@@ -231,6 +235,11 @@ MStatus HairFromGuidesNode::ComputeOutputHair(MDataBlock& data)
         return MS::kSuccess;
     }
     const std::shared_ptr<Hair> guides = input->GetHairPointer();
+    if (const std::string unusable = FindUnusableAttributeValue(thisMObject(), data); !unusable.empty())
+    {
+        ZANTIV_LOG_WARNING("{}; the hair keeps its last shape", unusable);
+        return MS::kSuccess;
+    }
     MigrateLegacyInterpolation(data);
     const short distribution = GetDataHandleValue<short>(data, DistributionAttribute);
     if (GetDataHandleValue<short>(data, MPxNode::state) == NodeStateHasNoEffect ||
@@ -285,7 +294,13 @@ MStatus HairFromGuidesNode::ComputeOutputHair(MDataBlock& data)
     bool made = true;
     if (!rootsValid_ || !guideDependenciesValid_)
     {
+        excessiveCount_.clear();
         status = MakeRoots(data, useRender, fraction, *guides, made);
+        if (!excessiveCount_.empty())
+        {
+            WarnUnusableInputValue(thisMObject(), excessiveCount_, "the hair keeps its last shape");
+            return MS::kSuccess;
+        }
         if (!status)
         {
             return status;
@@ -463,6 +478,11 @@ MStatus HairFromGuidesNode::GenerateRoots(MDataBlock& data, bool useRender)
     if (!rootsValid_)
     {
         SetRootGenerationParameters(data, useRender);
+        excessiveCount_ = FindExcessiveCount();
+        if (!excessiveCount_.empty())
+        {
+            return MS::kFailure;
+        }
     }
     if (!guideDependenciesValid_)
     {
@@ -479,6 +499,28 @@ MStatus HairFromGuidesNode::GenerateRoots(MDataBlock& data, bool useRender)
         return MS::kFailure;
     }
     return MS::kSuccess;
+}
+
+std::string HairFromGuidesNode::FindExcessiveCount() const
+{
+    // Every strand takes the points of the guides that shape it: at most the most any guide has.
+    const ::Zantiv::Hirsuvel::IHair* guides = generator_.GetGuides();
+    const int guideCount = guides != nullptr ? std::max(guides->GetStrandCount(), 0) : 0;
+    std::vector<int> pointCounts(std::size_t(guideCount), 0);
+    if (guideCount > 0 && !guides->GetStrandPointCounts(0, guideCount, pointCounts.data()))
+    {
+        std::fill(pointCounts.begin(), pointCounts.end(), 0);
+    }
+    const int points = pointCounts.empty() ? 0 : *std::max_element(pointCounts.begin(), pointCounts.end());
+    const std::string reason = generator_.FindExcessiveRoots(double(points), double(generator_.GetCountFraction()));
+    if (reason.empty())
+    {
+        return reason;
+    }
+    const RootGenerator::RootGenerationMethod method = generator_.GetGenerationMethod();
+    return method == RootGenerator::Vertex || method == RootGenerator::FaceCenter
+               ? ::Zantiv::Hirsuvel::DescribeExcess("distribution", double(method), reason)
+               : ::Zantiv::Hirsuvel::DescribeExcess("renderCount", double(generator_.GetRootCount()), reason);
 }
 
 MStatus HairFromGuidesNode::SetRootGenerationParameters(MDataBlock& data, bool useRender)

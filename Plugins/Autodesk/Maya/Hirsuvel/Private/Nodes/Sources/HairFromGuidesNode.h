@@ -90,7 +90,8 @@ public:
     using RenderRepresentable::IsRendering;
 
     // Partings, addressed by their position in the array (0 to count - 1). A position outside the array, or a
-    // parting on a face the mesh does not have, is reported and gives the failure value (or changes nothing).
+    // parting on a face the mesh does not have, is reported and gives the failure value (or changes nothing); the
+    // compute leaves a stored parting whose face the mesh no longer has out, with a warning.
     /// Appends a parting with the default values; its position, -1 on failure.
     int AddParting();
     /// Puts a parting with the default values at the position (0 to count), moving the partings from there on one
@@ -212,7 +213,13 @@ private:
     bool UpdateValidity(MDataBlock& data, const Hair& guides);
     MStatus MakeRoots(MDataBlock& data, bool useRender, float fraction, Hair& guides, bool& made);
     void MakeStrands(MDataBlock& data);
+    /// Sets the root settings when the roots must be made again and makes them. Fails, with excessiveCount_ set
+    /// and no roots made, when the hair those settings ask for is more than FindExcessiveCount allows.
     MStatus GenerateRoots(MDataBlock& data, bool useRender);
+    /// Why the hair the root settings ask for on the guides is more than a hair holds or than the memory the process
+    /// can get, starting with the attribute ("renderCount: the value ...", or "distribution" for the vertex and
+    /// face-centre methods, whose roots the mesh gives); empty when it fits.
+    std::string FindExcessiveCount() const;
     MStatus SetRootGenerationParameters(MDataBlock& data, bool useRender);
     MStatus SetGuideDependencyGenerationParameters(MDataBlock& data);
     void SetEveryEvaluationParameters(MDataBlock& data, Hair& output);
@@ -238,6 +245,8 @@ private:
 
     bool rootsValid_ = false;
     bool guideDependenciesValid_ = false;
+    /// Why the last GenerateRoots made no roots because of a count (FindExcessiveCount), or empty.
+    std::string excessiveCount_;
     std::unique_ptr<MayaMapUser> distributionMultiplierMap_;
     std::unique_ptr<MayaMapUser> displacementMap_;
     Hair cachedHair_;

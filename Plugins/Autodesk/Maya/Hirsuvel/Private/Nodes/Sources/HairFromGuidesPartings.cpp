@@ -9,11 +9,13 @@
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 
 #include "NativeTools/AssertManager.h"
+#include "NativeTools/Log.h"
 #include "Plugins/Hirsuvel/Private/MayaValueConversions.h"
 #include "Private/Hair/Utilities.h"
 
 #include <maya/MArrayDataBuilder.h>
 #include <maya/MEulerRotation.h>
+#include <maya/MFnDependencyNode.h>
 #include <maya/MFnNumericData.h>
 
 #include <memory>
@@ -135,16 +137,19 @@ public:
         }
         triangles_ = IsMeshAccessValid(*access_) ? GetTriangleCount(*access_) : 0;
     }
-    /// Whether the face is one of the mesh's triangles; reported when it is not.
+    /// Whether the face is one of the mesh's triangles; reported when it is not (callers pass faces of the mesh).
     bool HasFace(int face) const
     {
-        if (face >= 0 && face < triangles_)
+        if (Holds(face))
         {
             return true;
         }
         ReportFace(face);
         return false;
     }
+    /// Whether the face is one of the mesh's triangles, without a report: a stored face index comes from the scene,
+    /// and a mesh edited since the parting was placed may no longer have it.
+    bool Holds(int face) const { return face >= 0 && face < triangles_; }
     MeshAccessPointer& Access() { return *access_; }
 
 private:
@@ -431,6 +436,13 @@ bool HairFromGuidesNode::GetPartings(std::vector<Generator::Parting>& partings)
     PartingMesh mesh(*this);
     for (int i = 0; i < count; ++i)
     {
+        if (const int face = GetPartingFaceIndex(i); !mesh.Holds(face))
+        {
+            ZANTIV_LOG_WARNING("{}.partings[{}]: face {} is no triangle of the distribution mesh; the parting is left "
+                               "out",
+                               MFnDependencyNode(thisMObject()).name().asChar(), i, face);
+            continue;
+        }
         const MVector position = GetPartingPosition(i, mesh);
         MMatrix transform = RotationMatrix(GetPartingRotation(i, mesh));
         transform[3][0] = position.x;

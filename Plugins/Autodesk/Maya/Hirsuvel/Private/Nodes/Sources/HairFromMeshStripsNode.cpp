@@ -6,6 +6,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairData.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/HairDataAccess.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/HostAdapters/HostMeshFunctions.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/InputValueCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeCompute.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/NodeInitializeCheck.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
@@ -354,6 +355,12 @@ MStatus HairFromMeshStripsNode::ComputeHair(MDataBlock& data)
     {
         return MS::kSuccess;
     }
+    if (const std::string unusable = FindUnusableAttributeValue(thisMObject(), data); !unusable.empty())
+    {
+        ZANTIV_LOG_WARNING("{}; the hair keeps its last shape", unusable);
+        data.setClean(OutputHairAttribute);
+        return MS::kSuccess;
+    }
     // A hair of the node's own, starting from what it generated last (which the generator may keep).
     const HairData* previous = GetOutputHairData(data, OutputHairAttribute);
     auto hair = previous != nullptr && previous->GetHairPointer() ? std::make_shared<Hair>(*previous->GetHairPointer())
@@ -377,6 +384,10 @@ MStatus HairFromMeshStripsNode::ComputeHair(MDataBlock& data)
         overridesDirty_ = false;
     }
     generator_.Generate(*hair, StrandTransform::Identity());
+    if (!generator_.GetRefusal().empty())
+    {
+        WarnUnusableInputValue(thisMObject(), generator_.GetRefusal(), "the hair keeps its last shape");
+    }
     KeepChosenRootBoundaries();
     SharedData<HairData> output = SharedData<HairData>::CreateNew(GetMTypeId<HairData>());
     output->SetHair(std::move(hair));

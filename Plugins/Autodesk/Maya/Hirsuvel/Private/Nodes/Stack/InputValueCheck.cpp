@@ -263,19 +263,12 @@ std::string JudgeArray(const MObject& attribute, MDataBlock& data, std::string& 
     return {};
 }
 
-} // namespace
-
-std::string FindUnusableInputValue(const MObject& node, const MObject& output, MDataBlock& data)
+/// The first unusable value among the attributes (their children judged with them), as "node.plug: reason".
+std::string JudgeAttributes(const MFnDependencyNode& fn, const MObjectArray& attributes, MDataBlock& data)
 {
-    const MFnDependencyNode fn(node);
-    MObjectArray affecting;
-    if (!fn.getAffectingAttributes(output, affecting))
+    for (unsigned i = 0; i < attributes.length(); ++i)
     {
-        return {};
-    }
-    for (unsigned i = 0; i < affecting.length(); ++i)
-    {
-        const MObject& attribute = affecting[i];
+        const MObject& attribute = attributes[i];
         const MFnAttribute attributeFn(attribute);
         if (!attributeFn.parent().isNull())
         {
@@ -305,6 +298,35 @@ std::string FindUnusableInputValue(const MObject& node, const MObject& output, M
         }
     }
     return {};
+}
+
+} // namespace
+
+std::string FindUnusableInputValue(const MObject& node, const MObject& output, MDataBlock& data)
+{
+    const MFnDependencyNode fn(node);
+    MObjectArray affecting;
+    if (!fn.getAffectingAttributes(output, affecting))
+    {
+        return {};
+    }
+    return JudgeAttributes(fn, affecting, data);
+}
+
+std::string FindUnusableAttributeValue(const MObject& node, MDataBlock& data)
+{
+    const MFnDependencyNode fn(node);
+    MObjectArray inputs;
+    for (unsigned i = 0; i < fn.attributeCount(); ++i)
+    {
+        const MObject attribute = fn.attribute(i);
+        // Only what can be set: reading an output here would ask for its compute.
+        if (MFnAttribute(attribute).isWritable())
+        {
+            inputs.append(attribute);
+        }
+    }
+    return JudgeAttributes(fn, inputs, data);
 }
 
 void WarnUnusableInputValue(const MObject& node, const std::string& reason, const char* outcome)

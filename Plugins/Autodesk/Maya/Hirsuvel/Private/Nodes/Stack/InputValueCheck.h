@@ -19,6 +19,10 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 /// counts as usable.
 std::string FindUnusableInputValue(const MObject& node, const MObject& output, MDataBlock& data);
 
+/// The same judgement over every writable attribute of the node, for a node whose attributes reach its output
+/// through its own dirty handling rather than declared dependencies (the nodes that start a groom).
+std::string FindUnusableAttributeValue(const MObject& node, MDataBlock& data);
+
 /// Logs the one warning of a compute that leaves its output as it was because of a value: the node's name, the
 /// reason (which starts with the attribute: "count: the value ...") and the outcome, as
 /// "propagation1.count: the value 2147483647 would need ...; the input passes through unchanged".
