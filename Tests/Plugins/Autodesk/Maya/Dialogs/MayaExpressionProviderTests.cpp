@@ -26,9 +26,13 @@ public:
     static void* Create() { return new StrandsNode(); }
     static MStatus Initialize()
     {
-        MFnGenericAttribute generic;
-        addAttribute(Zantiv::Plugins::Autodesk::Maya::Hirsuvel::CreateInputStrandsAttribute(generic));
-        return addAttribute(Zantiv::Plugins::Autodesk::Maya::Hirsuvel::CreateOutputStrandsAttribute(generic));
+        using namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel;
+        MObject input;
+        MObject output;
+        MakeRowAttribute(InputStrandsRow(input, "input"));
+        MakeRowAttribute(OutputStrandsRow(output, "output"));
+        addAttribute(input);
+        return addAttribute(output);
     }
 };
 

@@ -62,8 +62,9 @@ public:
     static void* Create() { return new ProviderNode(); }
     static MStatus Initialize()
     {
-        MFnNumericAttribute numeric;
-        return addAttribute(Hirsuvel::CreateInterfaceProviderAttribute(numeric));
+        MObject provider;
+        Hirsuvel::MakeRowAttribute(Hirsuvel::InterfaceProviderRow(provider, "provider"));
+        return addAttribute(provider);
     }
     bool getInternalValue(const MPlug& plug, MDataHandle& handle) override
     {

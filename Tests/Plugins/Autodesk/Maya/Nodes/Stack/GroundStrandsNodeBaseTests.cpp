@@ -32,10 +32,9 @@ public:
     static void* Create() { return new GroundTestNode(); }
     static MStatus Initialize()
     {
-        MFnTypedAttribute typed;
-        inputHair = CreateInputHairAttribute(typed, false);
+        MakeRowAttribute(InputHairRow(inputHair, "inputHair", false));
         addAttribute(inputHair);
-        outputHair = CreateOutputHairAttribute(typed);
+        MakeRowAttribute(OutputHairRow(outputHair, "outputHair"));
         addAttribute(outputHair);
         attributeAffects(inputHair, outputHair);
         return GroundStrandsNodeBase::Initialize(outputHair, ports);

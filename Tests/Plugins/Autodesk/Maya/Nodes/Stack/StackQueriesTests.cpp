@@ -58,17 +58,15 @@ struct StackAttributeSet
 
     MStatus Add(bool withRenderSettings)
     {
-        MFnMessageAttribute message;
         MFnTypedAttribute typed;
-        MFnGenericAttribute generic;
         MFnNumericAttribute numeric;
-        inputStack = CreateInputStackAttribute(message);
-        outputStack = CreateOutputStackAttribute(message);
-        inputGuides = CreateInputGuidesAttribute(typed, false);
-        outputGuides = CreateOutputGuidesAttribute(typed);
-        inputHair = CreateInputHairAttribute(typed, false);
-        outputHair = CreateOutputHairAttribute(typed);
-        inputStrands = CreateInputStrandsAttribute(generic);
+        MakeRowAttribute(InputStackRow(inputStack, "inputStack"));
+        MakeRowAttribute(OutputStackRow(outputStack, "outputStack"));
+        MakeRowAttribute(InputGuidesRow(inputGuides, "inputGuides", false));
+        MakeRowAttribute(OutputGuidesRow(outputGuides, "outputGuides"));
+        MakeRowAttribute(InputHairRow(inputHair, "inputHair", false));
+        MakeRowAttribute(OutputHairRow(outputHair, "outputHair"));
+        MakeRowAttribute(InputStrandsRow(inputStrands, "inputStrands"));
         group = numeric.create("strandGroup", "sg", MFnNumericData::kInt, 0.0);
         pattern = typed.create("strandGroupPattern", "sgp", MFnData::kString, MFnStringData().create(""));
         patternOut = typed.create("patternOut", "po", MFnData::kString);
@@ -88,7 +86,7 @@ struct StackAttributeSet
         }
         if (withRenderSettings)
         {
-            renderSettings = CreateInputRenderSettingsAttribute(typed);
+            MakeRowAttribute(InputRenderSettingsRow(renderSettings, "renderSettings"));
             MPxNode::addAttribute(renderSettings);
         }
         MPxNode::attributeAffects(inputHair, outputHair);

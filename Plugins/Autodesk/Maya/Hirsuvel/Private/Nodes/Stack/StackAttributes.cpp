@@ -26,31 +26,6 @@ AttributeRow StackOutput(AttributeRow row)
     return row.NotWritable().NotStorable().Hidden();
 }
 
-/// The attribute of the row made alone (not added), the function set attached to it; null when it cannot be made.
-MObject MadeAlone(MFnAttribute& fn, AttributeRow (*rowOf)(MObject&, const char*))
-{
-    MObject attribute;
-    MakeRowAttribute(rowOf(attribute, "attribute"));
-    if (!attribute.isNull())
-    {
-        fn.setObject(attribute);
-    }
-    return attribute;
-}
-
-/// The same with the row's own arguments.
-template <class TRowOf>
-MObject MadeAloneBy(MFnAttribute& fn, TRowOf rowOf)
-{
-    MObject attribute;
-    MakeRowAttribute(rowOf(attribute));
-    if (!attribute.isNull())
-    {
-        fn.setObject(attribute);
-    }
-    return attribute;
-}
-
 MObject CreateInterfaceProvider()
 {
     MFnNumericAttribute fn;
@@ -190,77 +165,6 @@ MTypeId GuidesDataTypeId()
 MTypeId RenderSettingsDataTypeId()
 {
     return MTypeId(TypeIdBlock, RenderSettingsDataTypeNumber);
-}
-
-MObject CreateInputStackAttribute(MFnMessageAttribute& fn)
-{
-    return MadeAlone(fn, &InputStackRow);
-}
-
-MObject CreateOutputStackAttribute(MFnMessageAttribute& fn)
-{
-    return MadeAlone(fn, &OutputStackRow);
-}
-
-MObject CreateInputHairAttribute(MFnTypedAttribute& fn, bool storable, const char* longName, const char* shortName)
-{
-    return MadeAloneBy(fn, [&](MObject& handle)
-                       { return InputHairRow(handle, "attribute", storable, longName, shortName); });
-}
-
-MObject CreateOutputHairAttribute(MFnTypedAttribute& fn)
-{
-    return MadeAlone(fn, &OutputHairRow);
-}
-
-MObject CreateInputGuidesAttribute(MFnTypedAttribute& fn, bool storable)
-{
-    return MadeAloneBy(fn, [&](MObject& handle) { return InputGuidesRow(handle, "attribute", storable); });
-}
-
-MObject CreateOutputGuidesAttribute(MFnTypedAttribute& fn)
-{
-    return MadeAlone(fn, &OutputGuidesRow);
-}
-
-MObject CreateInputStrandsAttribute(MFnGenericAttribute& fn, const char* shortName)
-{
-    return MadeAloneBy(fn, [&](MObject& handle) { return InputStrandsRow(handle, "attribute", shortName); });
-}
-
-MObject CreateOutputStrandsAttribute(MFnGenericAttribute& fn, const char* shortName)
-{
-    return MadeAloneBy(fn, [&](MObject& handle) { return OutputStrandsRow(handle, "attribute", shortName); });
-}
-
-MObject CreateDistributionMeshAttribute(MFnTypedAttribute& fn)
-{
-    return MadeAlone(fn, &DistributionMeshRow);
-}
-
-MObject CreateDistributionMeshMatrixAttribute(MFnMatrixAttribute& fn)
-{
-    return MadeAlone(fn, &DistributionMeshMatrixRow);
-}
-
-MObject CreateInputRenderSettingsAttribute(MFnTypedAttribute& fn)
-{
-    return MadeAlone(fn, &InputRenderSettingsRow);
-}
-
-MObject CreateOutputRenderSettingsAttribute(MFnTypedAttribute& fn)
-{
-    return MadeAlone(fn, &OutputRenderSettingsRow);
-}
-
-MObject CreateInterfaceProviderAttribute(MFnNumericAttribute& fn)
-{
-    return MadeAlone(fn, &InterfaceProviderRow);
-}
-
-MObject CreateVersionAttribute(MFnNumericAttribute& fn)
-{
-    return MadeAlone(fn, &VersionRow);
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel

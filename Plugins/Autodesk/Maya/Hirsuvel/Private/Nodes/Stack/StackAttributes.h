@@ -1,7 +1,7 @@
 // The attributes every node of an operator stack spells the same way: the stack links, hair, guides and strands
 // in and out, the distribution mesh and its matrix, render settings in and out, the interface provider and the
-// version stamp, as rows of a node's attribute table. Each creator makes one of them alone (not added), the function
-// set given attached to it; a failed creation is reported and answers a null object.
+// version stamp, as rows of a node's attribute table (MakeRowAttribute makes one of them alone), and the type ids of
+// the stack's data.
 #pragma once
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/AttributeTable.h"
@@ -25,37 +25,10 @@ MTypeId HairDataTypeId();
 MTypeId GuidesDataTypeId();
 MTypeId RenderSettingsDataTypeId();
 
-/// "inputStack" / "ink", a hidden message attribute.
-MObject CreateInputStackAttribute(MFnMessageAttribute& fn);
-/// "outputStack" / "outk", a hidden message attribute.
-MObject CreateOutputStackAttribute(MFnMessageAttribute& fn);
-/// Hair data in, not readable, hidden, affecting appearance, storable as asked.
-MObject CreateInputHairAttribute(MFnTypedAttribute& fn, bool storable, const char* longName = "inputHair",
-                                 const char* shortName = "inh");
-/// "outputHair" / "outh": hair data out, not writable, not storable, hidden, affecting appearance.
-MObject CreateOutputHairAttribute(MFnTypedAttribute& fn);
-/// "inputGuides" / "ing": guides data in, hidden, storable as asked.
-MObject CreateInputGuidesAttribute(MFnTypedAttribute& fn, bool storable);
-/// "outputGuides" / "outg": guides data out, not writable, not storable, hidden.
-MObject CreateOutputGuidesAttribute(MFnTypedAttribute& fn);
-/// "inputStrands" (short name "ins" unless given): hair or guides data in, not storable, hidden.
-MObject CreateInputStrandsAttribute(MFnGenericAttribute& fn, const char* shortName = "ins");
-/// "outputStrands" (short name "outs" unless given): hair or guides data out, not writable, not storable, hidden.
-MObject CreateOutputStrandsAttribute(MFnGenericAttribute& fn, const char* shortName = "outs");
-/// "distributionMesh" / "dm": hidden mesh data.
-MObject CreateDistributionMeshAttribute(MFnTypedAttribute& fn);
-/// "distributionMeshMatrix" / "dmm": a hidden double matrix.
-MObject CreateDistributionMeshMatrixAttribute(MFnMatrixAttribute& fn);
-/// "inputRenderSettings" / "irs": render settings in, hidden, not storable, reset on disconnection.
-MObject CreateInputRenderSettingsAttribute(MFnTypedAttribute& fn);
-/// "outputRenderSettings" / "ors": render settings out, not writable.
-MObject CreateOutputRenderSettingsAttribute(MFnTypedAttribute& fn);
-/// "interfaceProvider" / "ip": an address (null by default), hidden, not writable, not connectable, internal.
-MObject CreateInterfaceProviderAttribute(MFnNumericAttribute& fn);
-/// "hirsuvelVersion" / "hvv": a hidden 32-bit integer, 0 by default.
-MObject CreateVersionAttribute(MFnNumericAttribute& fn);
-
-// The same attributes as rows of a node's attribute table (handle and handleText from HV_HANDLE).
+/// "inputStack" / "ink" and "outputStack" / "outk": hidden messages. The other rows: hair, guides and strands in
+/// (hidden, storable as asked) and out (computed: neither written nor stored), the distribution mesh and its matrix,
+/// render settings in (reset on disconnection) and out, the interface provider (an address, internal) and the
+/// version stamp; handle and handleText come from HV_HANDLE.
 AttributeRow InputStackRow(MObject& handle, const char* handleText);
 AttributeRow OutputStackRow(MObject& handle, const char* handleText);
 AttributeRow InputHairRow(MObject& handle, const char* handleText, bool storable, const char* longName = "inputHair",
