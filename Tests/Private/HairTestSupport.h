@@ -5,6 +5,7 @@
 #include "NativeTools/AssertManager.h"
 #include "NativeTools/GlobalLogger.h"
 #include "NativeTools/ILogger.h"
+#include "NativeTools/StringTools.h"
 #include "Private/Hair/CommonHairSA.h"
 #include "Private/Maps/ITextureMapSA.h"
 
@@ -165,6 +166,20 @@ private:
     Zantiv::AssertManager* previousManager_;
     Zantiv::Log::ILogger* previousLogger_;
 };
+
+// Whether a record of the level starts with the text.
+inline bool Logged(const ReportCapture& capture, Zantiv::Log::Level level, const std::string& start)
+{
+    for (std::size_t i = 0; i < capture.log.messages.size(); ++i)
+    {
+        const std::string text = Zantiv::ToNarrowString(capture.log.messages[i]);
+        if (capture.log.levels[i] == level && text.rfind(start, 0) == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
 
 // A texture map whose colour at (u, v, w) is (u, u, u) scaled by a factor plus an offset, counting its batches.
 class RampMap final : public Zantiv::Hirsuvel::ITextureMapSA

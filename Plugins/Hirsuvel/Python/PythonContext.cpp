@@ -60,6 +60,26 @@ bool RegisterPythonModule(const PythonModule& module)
     Py_DECREF(created);
     return !LogPythonError() && added == 0;
 }
+/// Appends the folder to sys.path unless it is there already. Folders are handed over as values, never spliced
+/// into code.
+void AddSearchFolder(const py::object& folder)
+{
+    py::list path = py::module_::import("sys").attr("path");
+    if (!path.contains(folder))
+        path.append(folder);
+}
+
+/// The folder of the script's file (with a path), then the extra folders.
+void AddSearchFolders(const char* filePath, const std::vector<std::string_view>& folders)
+{
+    if (filePath != nullptr)
+    {
+        const py::module_ os = py::module_::import("os");
+        AddSearchFolder(os.attr("path").attr("dirname")(os.attr("path").attr("abspath")(py::str(filePath))));
+    }
+    for (const std::string_view folder : folders)
+        AddSearchFolder(py::str(folder.data(), folder.size()));
+}
 } // namespace
 
 const std::vector<PythonModule>& GetPythonModules()
@@ -142,13 +162,7 @@ bool PythonContext::InitFromPythonScript(const char* scriptText, const char* fil
         if (filePath != nullptr)
             names["__file__"] = py::str(filePath);
         objects.globals = names;
-        if (filePath != nullptr)
-            py::exec("import sys, os; sys.path.append( os.path.dirname( os.path.abspath( __file__ ) ) );", names,
-                     names);
-        // The folders are handed over as values, never spliced into code.
-        py::list path = py::module_::import("sys").attr("path");
-        for (const std::string_view folder : folders)
-            path.append(py::str(folder.data(), folder.size()));
+        AddSearchFolders(filePath, folders);
         objects.result = py::eval<py::eval_statements>(py::str(scriptText), names, names);
         return InitializePythonObjects();
     }

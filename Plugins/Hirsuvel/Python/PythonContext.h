@@ -37,7 +37,8 @@ public:
     virtual bool IsInitialized() const;
 
     /// Runs the script text (UTF-8) in a new namespace that holds only the builtins and, with a file path,
-    /// __file__; with a path the file's folder, and then each extra folder, is appended to sys.path first. Then
+    /// __file__; with a path the file's folder, and then each extra folder, is appended to sys.path first, each
+    /// only when sys.path does not hold it yet. Then
     /// InitializePythonObjects picks the entry points. False, with the error logged ("Python script evaluation
     /// failed: ..."), when anything fails; false without a log for an empty or null text.
     bool InitFromPythonScript(const char* scriptText, const char* filePath,

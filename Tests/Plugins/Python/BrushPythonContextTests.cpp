@@ -18,23 +18,12 @@
 
 namespace BrushPythonContextTests
 {
+using HairTestSupport::Logged;
 using HairTestSupport::ReportCapture;
 using HairTestSupport::TestGuidesEditor;
 using Zantiv::Hirsuvel::Vector3;
 using Zantiv::Log::Level;
 using Zantiv::Plugins::Hirsuvel::BrushPythonContext;
-
-/// Whether a record of the level starts with the text.
-bool Logged(const ReportCapture& capture, Level level, const std::string& start)
-{
-    for (std::size_t i = 0; i < capture.log.messages.size(); ++i)
-    {
-        const std::string text = Zantiv::ToNarrowString(capture.log.messages[i]);
-        if (capture.log.levels[i] == level && text.rfind(start, 0) == 0)
-            return true;
-    }
-    return false;
-}
 
 TEST(BrushPythonContext, AScriptIsABrushWhenItDefinesEvaluate)
 {

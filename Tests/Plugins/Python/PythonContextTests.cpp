@@ -109,6 +109,24 @@ TEST(EmbeddedPython, OnlyAScriptWithAPathGetsItsFileAndItsFolderOnTheSearchPath)
     EXPECT_EQ(pathLength(), before + 1);
 }
 
+TEST(EmbeddedPython, SearchFoldersAreAddedAsValuesOnce)
+{
+    OpenContext context;
+    const auto count = [](const std::string& folder)
+    {
+        ScopedPythonLock lock;
+        return py::module_::import("sys").attr("path").attr("count")(folder).cast<int>();
+    };
+    const std::string odd = "/tmp/it's'); import os; os.system('false";
+    for (int run = 0; run < 3; ++run)
+    {
+        ASSERT_TRUE(context.InitFromPythonScript("x = 1", "/scripts/twice/sim.py", {odd, "/scripts/extra"}));
+    }
+    EXPECT_EQ(count("/scripts/twice"), 1);
+    EXPECT_EQ(count("/scripts/extra"), 1);
+    EXPECT_EQ(count(odd), 1) << "a folder is a value, never code";
+}
+
 TEST(EmbeddedPython, AFailingScriptIsLoggedAndKeepsWhatItDefinedBefore)
 {
     ReportCapture capture;
