@@ -201,6 +201,45 @@ TEST_F(MayaFile, AStatementThatFailsIsReportedWithItsLineAndTheFileReadOn)
     EXPECT_TRUE(hasError("line 4: "));
 }
 
+TEST_F(MayaFile, ACutFileIsRefusedNamingTheLineAndTheSceneIsKept)
+{
+    // The fixture cut inside the cube's points, inside a string, and after the last statement's values.
+    std::string whole = ReadFile(DataPath(kFixture));
+    std::size_t points = whole.find("\tsetAttr -s 8 \".vt[0:7]\"");
+    ASSERT_NE(points, std::string::npos);
+    int pointsLine = 1 + static_cast<int>(std::count(whole.begin(), whole.begin() + points, '\n'));
+    std::size_t last = whole.rfind("connectAttr");
+    int lastLine = 1 + static_cast<int>(std::count(whole.begin(), whole.begin() + last, '\n'));
+    const std::pair<std::string, std::string> cuts[] = {
+        {whole.substr(0, points + 60), "line " + std::to_string(pointsLine) + ": "},
+        {whole.substr(0, whole.find("persp_depth") + 3), "unterminated string"},
+        {whole.substr(0, whole.rfind(';', whole.rfind("// End"))), "line " + std::to_string(lastLine) + ": "},
+    };
+    ASSERT_TRUE(Mel("createNode transform -n before; setAttr before.tx 2"));
+    std::string path = OutputPath("cut_scene.ma");
+    for (const auto& cut : cuts)
+    {
+        SCOPED_TRACE(cut.second);
+        WriteFile(path, cut.first);
+        MStatus status = MFileIO::open(MString(path.c_str()), nullptr, true);
+        ASSERT_FALSE(status);
+        EXPECT_NE(std::string(status.errorString().asChar()).find(cut.second), std::string::npos)
+            << status.errorString().asChar();
+        EXPECT_DOUBLE_EQ(MelDouble("getAttr before.tx"), 2.0) << "the open scene is as it was";
+        EXPECT_TRUE(Node("pCube1").isNull());
+    }
+    // A file that opens with failed statements says how many.
+    WriteFile(path, "//Maya ASCII 2019 scene\ncreateNode transform -n \"t\";\n\tsetAttr \".tx\" 3;\n"
+                    "connectAttr \"nothing.tx\" \"t.ty\";\nconnectAttr \"t.tx\" \"nothing.ty\";\n");
+    messages.clear();
+    ASSERT_TRUE(MFileIO::open(MString(path.c_str()), nullptr, true));
+    bool counted = false;
+    for (const auto& m : messages)
+        counted |= m.first == 1 && m.second.find("2 statement(s) failed") != std::string::npos;
+    EXPECT_TRUE(counted);
+    EXPECT_DOUBLE_EQ(MelDouble("getAttr t.tx"), 3.0);
+}
+
 TEST_F(MayaFile, DamagedMeshEncodingsAreReportedAndTheFileReadOn)
 {
     const std::string head =

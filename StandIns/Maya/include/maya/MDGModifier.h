@@ -18,7 +18,8 @@
 namespace MayaHost
 {
 class ModifierOperation;
-}
+class Node;
+} // namespace MayaHost
 
 class OPENMAYA_EXPORT MDGModifier
 {
@@ -66,6 +67,9 @@ public:
     // Host side.
     void hostAdd(std::unique_ptr<MayaHost::ModifierOperation> operation);
     bool hostEmpty() const { return operations_.empty(); }
+    /// Queues putting a node made already into the scene (under `parent` for a DAG node, the world when null): the
+    /// nodes of types that are not registered by name, which stand for absent plug-ins' types.
+    void hostCreate(const std::shared_ptr<MayaHost::Node>& node, const std::shared_ptr<MayaHost::Node>& parent);
 
 protected:
     std::vector<std::unique_ptr<MayaHost::ModifierOperation>> operations_;

@@ -53,6 +53,7 @@ public:
         kScript,
         kUnknown,
         kUnknownDag,
+        kUnknownTransform,
 
         kNumericAttribute,
         kCompoundAttribute,

@@ -452,6 +452,11 @@ MObject MDGModifier::createNode(const MString& typeName, MStatus* status)
     return MObject(node);
 }
 
+void MDGModifier::hostCreate(const NodePtr& node, const NodePtr& parent)
+{
+    hostAdd(std::make_unique<CreateNodeOperation>(node, parent));
+}
+
 MStatus MDGModifier::deleteNode(const MObject& node, bool)
 {
     return QueueOnNode<DeleteNodeOperation>(*this, node);

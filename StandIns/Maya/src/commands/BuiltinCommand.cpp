@@ -224,6 +224,7 @@ void RegisterBuiltinCommands(Session& session)
     RegisterTransformCommands(session);
     RegisterHierarchyCommands(session);
     RegisterFileCommands(session);
+    RegisterUnknownNodeCommands(session);
     RegisterMelProcedures(session);
     RegisterContextCommands(session);
     RegisterPanelCommands(session);

@@ -125,6 +125,7 @@ void RegisterWorkspaceControlCommand(Session& session);
 void RegisterTransformCommands(Session& session);
 void RegisterHierarchyCommands(Session& session);
 void RegisterFileCommands(Session& session);
+void RegisterUnknownNodeCommands(Session& session);
 void RegisterMelProcedures(Session& session);
 void RegisterContextCommands(Session& session);
 void RegisterPanelCommands(Session& session);

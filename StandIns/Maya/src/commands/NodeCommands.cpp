@@ -42,11 +42,13 @@ public:
         NodeType* type = session.findNodeType(typeName.asChar());
         if (!type && session.file.readingFile)
         {
-            // A node of a plug-in that is not loaded keeps its values until the plug-in comes back.
-            type = UnknownNodeType(session, typeName.asChar(), db.isFlagSet("p"));
-            if (type)
-                session.displayWarning("Unrecognized node type '" + std::string(typeName.asChar()) +
-                                       "'; preserving node information during this session.");
+            // A node of a plug-in that is not loaded keeps its values and connections, and the file's nodes below it.
+            UnknownKind kind = session.file.parentNames.count(FlagString(db, "n")) ? UnknownKind::kTransform
+                               : db.isFlagSet("p")                                 ? UnknownKind::kDag
+                                                                                   : UnknownKind::kDependency;
+            type = UnknownNodeType(session, typeName.asChar(), kind);
+            session.displayWarning("Unrecognized node type '" + std::string(typeName.asChar()) +
+                                   "'; preserving node information during this session.");
         }
         if (!type)
             return MStatus(MS::kInvalidParameter, "Unknown object type: " + std::string(typeName.asChar()));
@@ -75,8 +77,19 @@ public:
                 return MStatus(MS::kInvalidParameter, "A " + type->name + " node cannot have a parent");
             parent = MObject(p);
         }
-        MObject created = type->isDag ? modifier_.createNode(typeName, parent, &status)
-                                      : modifier_.MDGModifier::createNode(typeName, &status);
+        MObject created;
+        if (type->unknown)
+        {
+            // Types that stand for absent plug-ins' types are not registered by name.
+            NodePtr made = session.scene().instantiate(type, &status);
+            if (!made)
+                return status;
+            modifier_.hostCreate(made, NodePtrOf(parent));
+            created = MObject(made);
+        }
+        else
+            created = type->isDag ? modifier_.createNode(typeName, parent, &status)
+                                  : modifier_.MDGModifier::createNode(typeName, &status);
         if (!status)
             return status;
         Node* node = NodeOf(created);
@@ -469,7 +482,7 @@ protected:
     }
     static std::string ScriptTypeName(const Node& node)
     {
-        return node.type->unknown ? (node.type->isDag ? "unknownDag" : "unknown") : node.type->name;
+        return node.type->unknown ? UnknownKindName(*node.type) : node.type->name;
     }
 };
 

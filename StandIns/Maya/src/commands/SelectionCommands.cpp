@@ -8,6 +8,7 @@
 #include "StandIns/Maya/src/graph/DataObjects.h"
 #include "StandIns/Maya/src/graph/SelectionNames.h"
 #include "StandIns/Maya/src/graph/SetStatus.h"
+#include "StandIns/Maya/src/nodes/BuiltinTypes.h"
 
 namespace MayaHost
 {
@@ -37,9 +38,13 @@ public:
         MGlobal::getActiveSelectionList(before_);
         MStringArray names = ObjectNames(db);
         MSelectionList list;
+        // -all: the root DAG objects and the dependency nodes that delete may remove (not locked, not the nodes
+        // every scene has).
         if (db.isFlagSet("all"))
             for (const auto& n : session.scene().nodes())
-                list.add(MObject(n));
+                if (n->alive && !n->lockedNode && !n->isDefault && !n->doNotWrite && !IsSceneManagerNode(*n) &&
+                    (!n->type->isDag || (!n->parents.empty() && n->parents.front() == session.scene().world())))
+                    list.add(MObject(n));
         MStatus status = AddNames(names, list);
         // A scene file's statements after "select -ne" set the selected node: with none, they must fail.
         if (db.isFlagSet("ne"))

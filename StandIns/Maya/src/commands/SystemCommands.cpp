@@ -444,17 +444,24 @@ public:
     MStatus doIt(const MArgList& args) override
     {
         // requires [-nodeType type]... [-dataType type]... "plugin" "version"
-        std::string name;
+        Scene::UnknownPlugin stated;
         for (unsigned i = 0; i < args.length(); ++i)
         {
             if (args.isFlag(i))
             {
-                ++i;
+                std::string flag = args.asString(i).asChar();
+                std::string value = i + 1 < args.length() ? args.asString(++i).asChar() : std::string();
+                if (flag == "-nodeType" || flag == "-nt")
+                    stated.nodeTypes.push_back(value);
+                else if (flag == "-dataType" || flag == "-dt")
+                    stated.dataTypes.push_back(value);
                 continue;
             }
-            name = args.asString(i).asChar();
-            break;
+            (stated.name.empty() ? stated.name : stated.version) = args.asString(i).asChar();
+            if (!stated.version.empty())
+                break;
         }
+        const std::string& name = stated.name;
         if (name.empty())
             return MStatus(MS::kInvalidParameter, "requires: a plug-in name is needed");
         if (name == "maya")
@@ -474,8 +481,11 @@ public:
         session.displayWarning("The plug-in \"" + name +
                                "\" that the file needs could not be loaded: " + s.errorString().asChar());
         session.file.absentPlugins.push_back(name);
-        if (!session.file.statementText.empty())
-            session.scene().keptRequires.push_back(session.file.statementText);
+        stated.statement = session.file.statementText;
+        auto& unknown = session.scene().unknownPlugins;
+        if (!stated.statement.empty() &&
+            std::none_of(unknown.begin(), unknown.end(), [&](const auto& p) { return p.name == name; }))
+            unknown.push_back(std::move(stated));
         return MS::kSuccess;
     }
 };

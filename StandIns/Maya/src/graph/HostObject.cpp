@@ -63,6 +63,7 @@ const std::unordered_map<int, TypeInfo>& Table()
         {MFn::kUniform, {MFn::kField, "kUniform"}},
         {MFn::kUnknown, {MFn::kDependencyNode, "kUnknown"}},
         {MFn::kUnknownDag, {MFn::kDagNode, "kUnknownDag"}},
+        {MFn::kUnknownTransform, {MFn::kTransform, "kUnknownTransform"}},
         {MFn::kUnitConversion, {MFn::kDependencyNode, "kUnitConversion"}},
         {MFn::kNumericAttribute, {MFn::kAttribute, "kNumericAttribute"}},
         {MFn::kCompoundAttribute, {MFn::kAttribute, "kCompoundAttribute"}},

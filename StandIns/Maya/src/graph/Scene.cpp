@@ -185,9 +185,14 @@ NodePtr Scene::createNode(const std::string& typeName, const std::string& name, 
         SetStatus(status, MStatus(MS::kInvalidParameter, "Unknown object type: " + typeName));
         return nullptr;
     }
+    return createNode(type, name, parent, status);
+}
+
+NodePtr Scene::createNode(NodeType* type, const std::string& name, Node* parent, MStatus* status)
+{
     if (parent && !type->isDag)
     {
-        SetStatus(status, MStatus(MS::kInvalidParameter, "a " + typeName + " node cannot have a DAG parent"));
+        SetStatus(status, MStatus(MS::kInvalidParameter, "a " + type->name + " node cannot have a DAG parent"));
         return nullptr;
     }
     if (parent && !parent->type->isDag && parent != world_.get())

@@ -68,6 +68,7 @@ public:
     MStatus insertNode(const NodePtr& node, const std::string& name, Node* parent);
     /// instantiate + insertNode; a shape type without a parent gets a new transform parent.
     NodePtr createNode(const std::string& typeName, const std::string& name, Node* parent, MStatus* status);
+    NodePtr createNode(NodeType* type, const std::string& name, Node* parent, MStatus* status);
     /// Takes a node out of the scene: its connections must already be gone. It stays alive for undo.
     MStatus withdrawNode(const NodePtr& node);
     /// Destroys the plug-in objects of the withdrawn nodes that are still out of the scene: nothing can bring them
@@ -170,9 +171,19 @@ public:
     std::vector<std::pair<std::string, std::string>> dataStructures;
     /// The files the structures made from a file (dataStructure -asFile) came from, by structure name.
     std::map<std::string, std::string> dataStructureFiles;
-    /// Scene-level statements of a file the host keeps as read and writes back: the requires of plug-ins that were
-    /// not loaded, and relationships (light links) and connections of attributes the host does not model.
-    std::vector<std::string> keptRequires;
+    /// The plug-ins scene files required that could not be loaded, as their requires statements stated them; saving
+    /// writes the statements back.
+    struct UnknownPlugin
+    {
+        std::string name;
+        std::string version;
+        std::vector<std::string> nodeTypes;
+        std::vector<std::string> dataTypes;
+        std::string statement;
+    };
+    std::vector<UnknownPlugin> unknownPlugins;
+    /// Scene-level statements of a file the host keeps as read and writes back: relationships (light links) and
+    /// connections of attributes the host does not model.
     std::vector<std::string> keptStatements;
     /// Whether the scene changed since it was made, opened or saved (file -q -modified): set by every change of
     /// nodes, names, the DAG, connections, attributes and values (undo and redo included).

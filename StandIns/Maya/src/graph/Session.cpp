@@ -75,19 +75,7 @@ MStatus Session::registerNodeType(const NodeTypePtr& type)
     if (!type || type->name.empty())
         return MStatus(MS::kInvalidParameter, "a node type needs a name");
     if (typesByName_.count(type->name))
-    {
-        // A type a scene file named while its plug-in was absent gives way to the real one once no node uses it.
-        NodeType* existing = typesByName_[type->name];
-        bool inUse = scene_ && std::any_of(scene_->nodes().begin(), scene_->nodes().end(),
-                                           [&](const NodePtr& node) { return node->type == existing; });
-        if (!existing->unknown || inUse)
-            return MStatus(MS::kFailure, "Failed to register node: " + type->name + " (the name is already in use)");
-        typesByName_.erase(type->name);
-        auto pos =
-            std::find_if(types_.begin(), types_.end(), [&](const NodeTypePtr& t) { return t.get() == existing; });
-        retiredTypes_.push_back(*pos);
-        types_.erase(pos);
-    }
+        return MStatus(MS::kFailure, "Failed to register node: " + type->name + " (the name is already in use)");
     if (type->id.id() != 0 && typesById_.count(type->id.id()))
         return MStatus(MS::kFailure, "Failed to register node: " + type->name + " (the type id " +
                                          std::to_string(type->id.id()) + " is already in use by " +

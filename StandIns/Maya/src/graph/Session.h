@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -78,6 +79,15 @@ struct RecordedRegistration
 
 struct MeshFileReading;
 
+/// The kinds of node that stand for a node type a scene file names and no loaded plug-in has: a dependency node, a
+/// DAG node, and a transform (a DAG node that other nodes of the file are parented to).
+enum class UnknownKind
+{
+    kDependency = 0,
+    kDag = 1,
+    kTransform = 2
+};
+
 /// The state MFileIO reports while a scene file is read or written.
 struct FileState
 {
@@ -97,6 +107,9 @@ struct FileState
     std::string messagePrefix;
     /// While an ASCII scene file is read: the meshes whose geometry its statements give, assembled at its end.
     std::shared_ptr<MeshFileReading> meshes;
+    /// While a scene file is read: the names (last path parts) of the nodes its nodes are parented to, so that a
+    /// node of an unknown type that is a parent becomes a transform.
+    std::set<std::string> parentNames;
 };
 
 class Session
@@ -127,6 +140,8 @@ public:
     std::vector<NodeType*> nodeTypes() const;
     /// The type whose initializer runs (target of MPxNode::addAttribute and attributeAffects).
     NodeType* initializingType = nullptr;
+    /// The types standing for node types of absent plug-ins (UnknownNodeType), not registered by name.
+    std::vector<NodeTypePtr> unknownTypes;
 
     // ---- Data types --------------------------------------------------------------------------------------------
     MStatus registerDataType(const DataType& type);

@@ -27,6 +27,7 @@
 #include "StandIns/Maya/src/io/SceneRecords.h"
 #include "StandIns/Maya/src/mel/MelInterpreter.h"
 #include "StandIns/Maya/src/mel/MelParser.h"
+#include "StandIns/Maya/src/nodes/BuiltinTypes.h"
 #include "StandIns/Maya/src/nodes/MeshFileEncoding.h"
 
 namespace MayaHost
@@ -154,12 +155,51 @@ MStatus CheckSceneScript(const std::string& path, const std::vector<MelStmtPtr>&
     return MS::kSuccess;
 }
 
+/// The last part of a DAG path ("|a|b": b).
+std::string LastPathPart(const std::string& path)
+{
+    std::size_t bar = path.rfind('|');
+    return bar == std::string::npos ? path : path.substr(bar + 1);
+}
+
+/// The text of a constant command argument (a word or a string literal); empty for others.
+std::string ConstantArgumentText(const MelArg& arg)
+{
+    if (arg.kind == MelArg::kWord)
+        return arg.text;
+    if (arg.kind == MelArg::kExpr && arg.expr && arg.expr->kind == MelExpr::kLiteral &&
+        arg.expr->value.type == MHostValue::kString)
+        return arg.expr->value.stringValue;
+    return std::string();
+}
+
+/// The names of the nodes that the file's createNode -p and parent statements parent other nodes to.
+std::set<std::string> FileParentNames(const std::vector<MelStmtPtr>& statements)
+{
+    std::set<std::string> names;
+    for (const auto& statement : statements)
+    {
+        const MelCommand* command =
+            statement && statement->kind == MelStmt::kCommand ? statement->command.get() : nullptr;
+        if (!command || (command->name != "createNode" && command->name != "parent"))
+            continue;
+        const auto& args = command->args;
+        for (std::size_t i = 0; command->name == "createNode" && i + 1 < args.size(); ++i)
+            if (args[i].kind == MelArg::kFlag && (args[i].text == "-p" || args[i].text == "-parent"))
+                names.insert(LastPathPart(ConstantArgumentText(args[i + 1])));
+        if (command->name == "parent" && !args.empty() && args.back().kind != MelArg::kFlag)
+            names.insert(LastPathPart(ConstantArgumentText(args.back())));
+    }
+    return names;
+}
+
 /// Runs the statements of an ASCII scene file one by one, as Maya reads files: a statement that fails is reported
 /// with its line and the reading goes on. Nothing of it goes on the undo queue.
 void RunSceneStatements(const std::string& path, const std::string& text, const std::vector<MelStmtPtr>& statements)
 {
     Session& session = Session::Get();
     ScopedUndoCapture capture(session.scene().undoQueue());
+    ScopedValue<std::set<std::string>> parents(session.file.parentNames, FileParentNames(statements));
     unsigned failures = 0;
     for (const auto& statement : statements)
     {
@@ -201,6 +241,18 @@ MStatus ReadAsciiScene(const std::string& path, const std::string& text)
     {
         Session::Get().displayError(error);
         return MStatus(MS::kFailure, "Error reading file " + path + ": " + error);
+    }
+    // Every statement of a scene file ends with ";": a last one without it was cut short (a file that ends inside
+    // a statement or an array), and none of the file is applied.
+    for (auto it = statements.rbegin(); it != statements.rend(); ++it)
+    {
+        if (!*it || (*it)->kind == MelStmt::kEmpty)
+            continue;
+        std::size_t last = text.find_last_not_of(" \t\r\n", (*it)->end == 0 ? 0 : (*it)->end - 1);
+        if (last == std::string::npos || last < (*it)->begin || text[last] != ';')
+            return MStatus(MS::kFailure, "Error reading file " + path + ": line " + std::to_string((*it)->line) +
+                                             ": the file ends inside this statement (it is cut short)");
+        break;
     }
     MStatus status = CheckSceneScript(path, statements);
     if (status)
@@ -385,6 +437,23 @@ unsigned NextFreeIndex(MPlug& array)
     return next;
 }
 
+/// Runs the requirement of an absent plug-in that a binary file kept as an ASCII file stated it: the plug-in is
+/// loaded when it can be, else the requirement is kept again. The text must be one requires statement of plain
+/// values.
+MStatus RunKeptRequires(const std::string& path, const std::string& text)
+{
+    std::vector<MelStmtPtr> statements;
+    std::string error;
+    if (!ParseMel(text, statements, error) || statements.size() != 1 || !statements[0] ||
+        statements[0]->kind != MelStmt::kCommand || statements[0]->command->name != "requires" ||
+        !CheckSceneScript(path, statements))
+        return MStatus(MS::kFailure, path + ": a kept requirement is not a requires statement: " + text);
+    Session& session = Session::Get();
+    ScopedValue<std::string> statement(session.file.statementText, text);
+    bool reported = false;
+    return session.mel().runStatement(*statements[0], &reported);
+}
+
 /// Puts a kept text where it belongs: on its node (by its name as read), or on the scene.
 template <typename Rename>
 MStatus ApplyKept(const std::string& path, const BinaryScene::Kept& kept, Rename name)
@@ -414,8 +483,7 @@ MStatus ApplyKept(const std::string& path, const BinaryScene::Kept& kept, Rename
         break;
     }
     case SceneKept::kRequires:
-        addOnce(scene.keptRequires, kept.text);
-        break;
+        return RunKeptRequires(path, kept.text);
     case SceneKept::kSceneStatement:
         addOnce(scene.keptStatements, kept.text);
         break;
@@ -445,6 +513,11 @@ public:
 
     MStatus Apply()
     {
+        for (const auto& create : file_.creates)
+            if (!create.parent.empty())
+                parentNames_.insert(LastPathPart(create.parent));
+        for (const auto& instance : file_.instances)
+            parentNames_.insert(LastPathPart(instance.second));
         ApplyUnits();
         MStatus s = ApplyRequires();
         if (!s)
@@ -546,7 +619,18 @@ private:
         }
         MStatus s;
         Node* existing = scene_.findNode(c.ref);
-        NodePtr node = existing && existing->shared ? existing->self() : scene_.createNode(c.type, c.name, parent, &s);
+        NodeType* type = session_.findNodeType(c.type);
+        if (!type)
+        {
+            // As in ASCII files, a node of a plug-in that is not loaded keeps what it has.
+            type = UnknownNodeType(session_, c.type,
+                                   parentNames_.count(LastPathPart(c.ref)) ? UnknownKind::kTransform
+                                   : parent                                ? UnknownKind::kDag
+                                                                           : UnknownKind::kDependency);
+            session_.displayWarning("Unrecognized node type '" + c.type +
+                                    "'; preserving node information during this session.");
+        }
+        NodePtr node = existing && existing->shared ? existing->self() : scene_.createNode(type, c.name, parent, &s);
         if (!node)
             return Failed(s);
         created_[c.ref] = node;
@@ -673,6 +757,8 @@ private:
     MelInterpreter& mel_;
     /// The nodes made or chosen so far, by the names that identify them in the file.
     std::map<std::string, NodePtr> created_;
+    /// The names (last path parts) of the nodes the file parents others to.
+    std::set<std::string> parentNames_;
     unsigned unreadValues_ = 0;
 };
 

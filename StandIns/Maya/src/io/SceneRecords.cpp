@@ -504,7 +504,11 @@ MStatus CollectSceneRecords(Scene& scene, const std::vector<Node*>* only, SceneR
                 if (!status)
                     return status;
             }
-        records.keptRequires = scene.keptRequires;
+        // The requirements of absent plug-ins, but of those loaded since, which the scene's nodes require anew.
+        for (const auto& plugin : scene.unknownPlugins)
+            if (std::none_of(records.requires.begin(), records.requires.end(),
+                             [&](const auto& r) { return r.first == plugin.name; }))
+                records.keptRequires.push_back(plugin.statement);
         records.sceneStatements = scene.keptStatements;
     }
     records.fileInfo = scene.fileInfo;

@@ -59,6 +59,15 @@ void Affects(const MObject& from, const MObject& to)
 
 NodeType* RegisterBuiltinType(Session& session, const BuiltinTypeDescription& typeDescription)
 {
+    NodeTypePtr type = MakeBuiltinType(session, typeDescription);
+    MStatus s = session.registerNodeType(type);
+    if (!s)
+        throw std::logic_error(s.errorString().asChar());
+    return type.get();
+}
+
+NodeTypePtr MakeBuiltinType(Session& session, const BuiltinTypeDescription& typeDescription)
+{
     auto type = std::make_shared<NodeType>();
     type->name = typeDescription.name;
     type->apiType = typeDescription.apiType;
@@ -83,10 +92,7 @@ NodeType* RegisterBuiltinType(Session& session, const BuiltinTypeDescription& ty
     if (typeDescription.initialize)
         typeDescription.initialize();
     session.initializingType = previous;
-    MStatus s = session.registerNodeType(type);
-    if (!s)
-        throw std::logic_error(s.errorString().asChar());
-    return type.get();
+    return type;
 }
 
 void RegisterBaseTypes(Session& session)
@@ -157,7 +163,7 @@ void RegisterBaseTypes(Session& session)
     locator.name = "locator";
     locator.parent = "shape";
     locator.apiType = MFn::kLocator;
-    locator.abstract = true;
+    locator.creator = &CreateDataOnlyNode;
     locator.initialize = [] { MPxLocatorNode::InitializeBaseAttributes(); };
     RegisterBuiltinType(session, locator);
 

@@ -34,6 +34,8 @@ void* CreateDataOnlyNode();
 
 /// Registers a built-in node type; throws std::logic_error when the description is inconsistent.
 NodeType* RegisterBuiltinType(Session& session, const BuiltinTypeDescription& typeDescription);
+/// Makes a built-in node type without registering it; throws std::logic_error when its parent is unknown.
+NodeTypePtr MakeBuiltinType(Session& session, const BuiltinTypeDescription& typeDescription);
 /// The built-in "plug-in" that owns the host's node types.
 Plugin* BuiltinPlugin(Session& session);
 
@@ -57,10 +59,17 @@ void RegisterTransformGeometryType(Session& session);
 void RegisterDeleteComponentType(Session& session);
 void RegisterPolyTweakType(Session& session);
 void RegisterPolyTweakUVType(Session& session);
+/// Whether the node is one of those every scene file brings (the light linker, the layer managers and default
+/// layers), which Maya does not delete.
+bool IsSceneManagerNode(const Node& node);
 /// Maya's node types the host keeps as values only (render settings, layers, light links, script nodes, ...).
 void RegisterSceneSettingTypes(Session& session);
-/// The type standing for a node type of an absent plug-in (registered on first use): a dependency node, or a DAG
-/// node when `dag` is set. Null when the name is taken by a type of another kind.
-NodeType* UnknownNodeType(Session& session, const std::string& name, bool dag);
+/// The type standing for a node type that a scene file names and no loaded plug-in has, of the kind the file
+/// shows (made on first use, kept in Session::unknownTypes). It is not registered by name: the plug-in's own type can
+/// be once the plug-in is loaded, while the nodes read before keep standing for theirs.
+NodeType* UnknownNodeType(Session& session, const std::string& name, UnknownKind kind);
+/// The kind of unknown node a node of an unknown type is ("unknown", "unknownDag", "unknownTransform"); empty for
+/// other nodes.
+std::string UnknownKindName(const NodeType& type);
 
 } // namespace MayaHost

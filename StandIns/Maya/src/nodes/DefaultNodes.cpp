@@ -142,6 +142,14 @@ void Connect(Scene& scene, const std::string& source, const std::string& destina
 }
 } // namespace
 
+bool IsSceneManagerNode(const Node& node)
+{
+    for (const auto& perScene : kNewSceneNodes)
+        if (node.name == perScene.name && node.type->name == perScene.type)
+            return true;
+    return false;
+}
+
 void CreateDefaultNodes(Scene& scene, bool newScene)
 {
     MStatus status;

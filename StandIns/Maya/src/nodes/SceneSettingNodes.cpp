@@ -164,18 +164,48 @@ void RegisterSceneSettingTypes(Session& session)
     shadingEngine.creator = session.findNodeType("objectSet")->creator;
     shadingEngine.initialize = [] { AddColor("surfaceShader", "ss", 0.0f, 0.0f, 0.0f); };
     RegisterBuiltinType(session, shadingEngine)->opaque = true;
-    RegisterValueType(session, "unknown", "dependNode", MFn::kUnknown, true);
-    RegisterValueType(session, "unknownDag", "dagNode", MFn::kUnknownDag, true);
+    // The kinds of node that stand for types no loaded plug-in has (scripts make them too, to hold data).
+    RegisterValueType(session, "unknown", "dependNode", MFn::kUnknown, false);
+    RegisterValueType(session, "unknownDag", "dagNode", MFn::kUnknownDag, false);
+    BuiltinTypeDescription transform;
+    transform.name = "unknownTransform";
+    transform.parent = "transform";
+    transform.apiType = MFn::kUnknownTransform;
+    transform.creator = session.findNodeType("transform")->creator;
+    RegisterBuiltinType(session, transform)->opaque = true;
 }
 
-NodeType* UnknownNodeType(Session& session, const std::string& name, bool dag)
+namespace
 {
-    if (NodeType* existing = session.findNodeType(name))
-        return existing->unknown && existing->isDag == dag ? existing : nullptr;
-    NodeType* type =
-        RegisterValueType(session, name, dag ? "unknownDag" : "unknown", dag ? MFn::kUnknownDag : MFn::kUnknown, false);
+const char* const kUnknownKindNames[] = {"unknown", "unknownDag", "unknownTransform"};
+} // namespace
+
+NodeType* UnknownNodeType(Session& session, const std::string& name, UnknownKind kind)
+{
+    const char* kindName = kUnknownKindNames[static_cast<int>(kind)];
+    for (const auto& type : session.unknownTypes)
+        if (type->name == name && type->parent && type->parent->name == kindName)
+            return type.get();
+    NodeType* base = session.findNodeType(kindName);
+    BuiltinTypeDescription description;
+    description.name = name;
+    description.parent = kindName;
+    description.apiType = base->apiType;
+    description.creator = base->creator;
+    NodeTypePtr type = MakeBuiltinType(session, description);
+    type->opaque = true;
     type->unknown = true;
-    return type;
+    session.unknownTypes.push_back(type);
+    return type.get();
+}
+
+std::string UnknownKindName(const NodeType& type)
+{
+    for (const NodeType* t = &type; t; t = t->parent)
+        for (const char* kindName : kUnknownKindNames)
+            if (t->name == kindName && t->plugin && t->plugin->builtin && !t->unknown)
+                return kindName;
+    return std::string();
 }
 
 } // namespace MayaHost

@@ -1,5 +1,6 @@
 // The object set node: members are connected to its member arrays.
 #include <maya/MFnMessageAttribute.h>
+#include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MPxNode.h>
 
@@ -38,6 +39,18 @@ void RegisterSetType(Session& session)
         MFnTypedAttribute typed;
         MObject annotation = typed.create("annotation", "an", MFnData::kString);
         Add(annotation);
+        // The groupIds of the object groups of members given as components (shading groups' "gn" links).
+        MObject groups = message.create("groupNodes", "gn");
+        message.setArray(true);
+        message.setIndexMatters(false);
+        Add(groups);
+        MObject partition = message.create("partition", "pa");
+        message.setArray(true);
+        message.setIndexMatters(false);
+        Add(partition);
+        MFnNumericAttribute numeric;
+        MObject wireframe = numeric.create("memberWireframeColor", "mwc", MFnNumericData::kShort, -1);
+        Add(wireframe);
     };
     RegisterBuiltinType(session, typeDescription);
 }
