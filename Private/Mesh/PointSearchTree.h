@@ -34,17 +34,46 @@ public:
     /// for an empty tree or a count of 0 or less.
     int FindNearest(const Vector3& query, int count, int* indices, float* distancesSquared) const;
 
+    /// True only when fewer than count points lie at a squared distance below radiusSquared from query, told from
+    /// the boxes of the tree's nodes (so false also when the leaves that reach the ball hold count points or
+    /// more). The boxes are gathered on the first call; calls may run from several threads at once.
+    bool HasFewerWithin(const Vector3& query, float radiusSquared, int count) const;
+
+    /// Where the tree keeps a point: the first position of its leaf and its own position in the order the leaves
+    /// list their points. Searches meet the points of one leaf in the order of their positions.
+    struct LeafPlace
+    {
+        std::uint32_t leaf;
+        std::uint32_t position;
+    };
+    /// The place of every point of the list, in list order.
+    std::vector<LeafPlace> GetLeafPlaces() const;
+
     /// The position in the list of the point nearest to query, its squared distance to distanceSquared when that
     /// is given; -1 (distanceSquared untouched) for an empty tree.
     int FindNearest(const Vector3& query, float* distanceSquared = nullptr) const;
 
     /// Replaces matches with every point whose squared distance to query is strictly below radiusSquared, as
-    /// (position in the list, squared distance) pairs in no particular order.
+    /// (position in the list, squared distance) pairs in the order the search meets them: sorted by distance with
+    /// a stable sort they come in FindNearest's order, so the nearest of them are FindNearest's answers.
     void FindWithinRadius(const Vector3& query, float radiusSquared,
                           std::vector<std::pair<std::uint32_t, float>>& matches) const;
 
 private:
     struct Index;
+    /// A node of the tree with the box of its points and their number, in depth-first order: an inner node's first
+    /// child follows it, second names its second child (0 for a leaf).
+    struct CountNode
+    {
+        float low[3];
+        float high[3];
+        std::uint32_t count;
+        std::uint32_t second;
+    };
+    const std::vector<CountNode>& GetCountNodes() const;
+    // Appends the node (a tree node) and its subtree; returns its position.
+    std::uint32_t AddCountNode(const void* node) const;
+
     std::unique_ptr<Index> index_;
 };
 

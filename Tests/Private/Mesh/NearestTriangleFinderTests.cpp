@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -146,8 +147,7 @@ TEST(NearestTriangleFinder, MatchesBruteForceExactly)
             int triangle = -1;
             ASSERT_TRUE(finder.FindNearestTriangle(p, barycentric, squaredDistance, triangle));
             const Nearest expected = BruteForce(mesh, transform, p);
-            ASSERT_NEAR(squaredDistance, expected.squaredDistance, 1e-5f * (1 + expected.squaredDistance))
-                << c.seed << " " << query;
+            ASSERT_EQ(squaredDistance, expected.squaredDistance) << c.seed << " " << query;
 
             // The weights rebuild the closest point on the reported triangle at that distance.
             const auto& tri = mesh.Triangles()[static_cast<std::size_t>(triangle)];
@@ -158,6 +158,130 @@ TEST(NearestTriangleFinder, MatchesBruteForceExactly)
             EXPECT_NEAR(barycentric.x() + barycentric.y() + barycentric.z(), 1.0f, 1e-5f);
         }
     }
+}
+
+// A grid of quads split along one diagonal, so that queries on its vertices and edges meet several triangles at
+// exactly the same distance.
+TriangleMeshSA Grid(int columns, int rows, float lift)
+{
+    std::vector<Vector3> vertices;
+    for (int j = 0; j <= rows; ++j)
+    {
+        for (int i = 0; i <= columns; ++i)
+        {
+            vertices.emplace_back(0.25f * float(i), 0.25f * float(j), lift * float((i * 7 + j * 3) % 5));
+        }
+    }
+    std::vector<std::array<int, 3>> triangles;
+    for (int j = 0; j < rows; ++j)
+    {
+        for (int i = 0; i < columns; ++i)
+        {
+            const int a = j * (columns + 1) + i;
+            triangles.push_back({a, a + 1, a + columns + 2});
+            triangles.push_back({a, a + columns + 2, a + columns + 1});
+        }
+    }
+    return TriangleMeshSA(std::move(vertices), std::move(triangles));
+}
+
+TEST(NearestTriangleFinder, EqualDistancesAnswerAsTheSphereSearch)
+{
+    struct Case
+    {
+        const char* name;
+        TriangleMeshSA mesh;
+        bool onVertices;
+    };
+    // Flat and bumpy grids below and above one search pass, queried on and above their vertices and at random.
+    const Case cases[] = {{"small flat", Grid(4, 4, 0.0f), true},
+                          {"large flat", Grid(40, 30, 0.0f), true},
+                          {"large bumpy", Grid(40, 30, 0.05f), true},
+                          {"soup", Testing::RandomSoup(6, 3000, 4.0f), false}};
+    for (const Case& c : cases)
+    {
+        const NearestTriangleFinder finder(nullptr, &c.mesh, nullptr);
+        std::mt19937 random(11);
+        std::uniform_int_distribution<std::size_t> vertex(0, c.mesh.Vertices().size() - 1);
+        std::uniform_real_distribution<float> coordinate(-0.5f, 5.0f);
+        std::uniform_int_distribution<int> height(0, 3);
+        int ties = 0;
+        for (int query = 0; query < 600; ++query)
+        {
+            const Vector3 p = c.onVertices
+                                  ? c.mesh.Vertices()[vertex(random)] + Vector3(0, 0, 0.25f * float(height(random)))
+                                  : Vector3(coordinate(random), coordinate(random), coordinate(random));
+            Vector3 barycentric, sphereBarycentric;
+            float squaredDistance = 0, sphereDistance = 0;
+            int triangle = -1, sphereTriangle = -1;
+            ASSERT_TRUE(finder.FindNearestTriangle(p, barycentric, squaredDistance, triangle));
+            ASSERT_TRUE(finder.FindNearestTriangleBySpheres(p, sphereBarycentric, sphereDistance, sphereTriangle));
+            const Nearest nearest = BruteForce(c.mesh, Transform(), p);
+            ASSERT_EQ(squaredDistance, nearest.squaredDistance) << c.name << " " << query;
+            if (sphereDistance == nearest.squaredDistance)
+            {
+                ties += triangle != nearest.triangle ? 1 : 0;
+                ASSERT_EQ(triangle, sphereTriangle) << c.name << " " << query;
+                ASSERT_EQ(barycentric, sphereBarycentric) << c.name << " " << query;
+            }
+            else
+            {
+                ASSERT_EQ(triangle, nearest.triangle) << c.name << " " << query;
+            }
+        }
+        // The grids' vertex queries meet ties that the lowest index alone would answer otherwise.
+        EXPECT_TRUE(!c.onVertices || ties > 0) << c.name;
+    }
+}
+
+TEST(NearestTriangleFinder, TiedTrianglesByNearestCentreOrLowestIndex)
+{
+    // Triangles 0 (large) and 1 (small) both start at the origin, where the query lies: both at distance 0. Alone
+    // they cannot prove the search short, so every triangle is a candidate in index order; a far triangle lets the
+    // nearest sphere centres prove it, and the smaller triangle's centre is nearer.
+    const std::vector<Vector3> vertices = {Vector3(0, 0, 0),     Vector3(2, 0, 0),     Vector3(0, 2, 0),
+                                           Vector3(-0.2f, 0, 0), Vector3(0, -0.2f, 0), Vector3(100, 0, 0),
+                                           Vector3(101, 0, 0),   Vector3(100, 1, 0)};
+    const struct
+    {
+        std::vector<std::array<int, 3>> triangles;
+        int expected;
+    } cases[] = {{{{0, 1, 2}, {0, 3, 4}}, 0}, {{{0, 1, 2}, {0, 3, 4}, {5, 6, 7}}, 1}};
+    for (const auto& c : cases)
+    {
+        const TriangleMeshSA mesh(vertices, c.triangles);
+        const NearestTriangleFinder finder(nullptr, &mesh, nullptr);
+        Vector3 barycentric;
+        float squaredDistance = -1;
+        int triangle = -1;
+        ASSERT_TRUE(finder.FindNearestTriangle(Vector3(0, 0, 0), barycentric, squaredDistance, triangle));
+        EXPECT_EQ(triangle, c.expected);
+        EXPECT_EQ(squaredDistance, 0.0f);
+        EXPECT_EQ(barycentric, Vector3(1, 0, 0));
+    }
+}
+
+TEST(NearestTriangleFinder, NearestEvenWhereItsSphereIsTooSmall)
+{
+    // Triangle 0 is acute by less than the sphere rule's tolerance: its sphere, on its longest edge, leaves out
+    // the corner at the query point. Triangle 1, a little farther, bounds the search tightly enough to leave
+    // triangle 0 out of the sphere search.
+    const float y = std::sqrt(1e-4f + 4e-6f);
+    const TriangleMeshSA mesh({Vector3(-0.01f, 0, 0), Vector3(0.01f, 0, 0), Vector3(0, y, 0),
+                               Vector3(-0.00005f, y + 0.0001f, 0), Vector3(0.00005f, y + 0.0001f, 0),
+                               Vector3(0, y + 0.0001f, 0.00005f)},
+                              {{0, 1, 2}, {3, 4, 5}});
+    const NearestTriangleFinder finder(nullptr, &mesh, nullptr);
+    const Vector3 p(0, y, 0);
+    Vector3 barycentric;
+    float squaredDistance = -1;
+    int triangle = -1;
+    ASSERT_TRUE(finder.FindNearestTriangleBySpheres(p, barycentric, squaredDistance, triangle));
+    EXPECT_EQ(triangle, 1);
+    ASSERT_TRUE(finder.FindNearestTriangle(p, barycentric, squaredDistance, triangle));
+    EXPECT_EQ(triangle, 0);
+    EXPECT_EQ(squaredDistance, 0.0f);
+    EXPECT_EQ(barycentric, Vector3(0, 0, 1));
 }
 
 TEST(NearestTriangleFinder, DegenerateTrianglesAreSkippedAndLogged)

@@ -108,6 +108,108 @@ TEST(PointSearchTreeTests, RadiusSearchFindsExactlyThePointsStrictlyInside)
     EXPECT_EQ(matches[0].first, 0u);
 }
 
+// Points on a coarse lattice, each twice: many equal distances, and twins at one place.
+std::vector<Vector3> LatticeTwins()
+{
+    std::vector<Vector3> points;
+    for (int i = 0; i < 12; ++i)
+    {
+        for (int j = 0; j < 12; ++j)
+        {
+            for (int copy = 0; copy < 2; ++copy)
+            {
+                points.emplace_back(float(i), float(j), float((i * j) % 3));
+            }
+        }
+    }
+    return points;
+}
+
+TEST(PointSearchTreeTests, EqualDistancesComeInTheSearchOrder)
+{
+    const std::vector<Vector3> points = LatticeTwins();
+    const PointSearchTree tree(points);
+    const std::vector<PointSearchTree::LeafPlace> places = tree.GetLeafPlaces();
+    ASSERT_EQ(places.size(), points.size());
+    std::vector<std::uint32_t> positions;
+    for (const PointSearchTree::LeafPlace& place : places)
+    {
+        EXPECT_LE(place.leaf, place.position);
+        positions.push_back(place.position);
+    }
+    std::sort(positions.begin(), positions.end());
+    for (std::size_t k = 0; k < positions.size(); ++k)
+    {
+        ASSERT_EQ(positions[k], k);
+    }
+
+    std::vector<std::pair<std::uint32_t, float>> matches;
+    int sameLeafPairs = 0;
+    for (const Vector3& query : {Vector3(5, 5, 1), Vector3(0, 0, 0), Vector3(3.5f, 7, 2), Vector3(11, 0, 5)})
+    {
+        constexpr int Count = 40;
+        int indices[Count];
+        float distances[Count];
+        ASSERT_EQ(tree.FindNearest(query, Count, indices, distances), Count);
+        // The radius search met in its order and sorted stably gives the nearest points in their order.
+        tree.FindWithinRadius(query, std::nextafter(distances[Count - 1], 1e30f), matches);
+        std::stable_sort(matches.begin(), matches.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+        ASSERT_GE(matches.size(), std::size_t(Count));
+        for (int k = 0; k < Count; ++k)
+        {
+            EXPECT_EQ(int(matches[std::size_t(k)].first), indices[k]) << k;
+        }
+        // Equal distances within one leaf come in the order of their positions.
+        for (int k = 1; k < Count; ++k)
+        {
+            const PointSearchTree::LeafPlace& a = places[std::size_t(indices[k - 1])];
+            const PointSearchTree::LeafPlace& b = places[std::size_t(indices[k])];
+            if (distances[k - 1] == distances[k] && a.leaf == b.leaf)
+            {
+                ++sameLeafPairs;
+                EXPECT_LT(a.position, b.position);
+            }
+        }
+    }
+    EXPECT_GT(sameLeafPairs, 0);
+}
+
+TEST(PointSearchTreeTests, FewerWithinIsNeverWrong)
+{
+    const std::vector<Vector3> points = RandomPoints(3000, 9u);
+    const PointSearchTree tree(points);
+    const PointSearchTree empty(std::vector<Vector3>{});
+    EXPECT_TRUE(empty.HasFewerWithin(Vector3(0, 0, 0), 100.0f, 1));
+    EXPECT_FALSE(empty.HasFewerWithin(Vector3(0, 0, 0), 100.0f, 0));
+    int told = 0;
+    for (const Vector3& query : RandomPoints(30, 13u))
+    {
+        for (const float radius : {0.5f, 2.0f, 4.0f, 8.0f, 40.0f})
+        {
+            int inside = 0;
+            for (const Vector3& point : points)
+            {
+                inside += DistanceSquared(point, query) < radius * radius ? 1 : 0;
+            }
+            for (const int count : {1, 10, 100, 1000, 4000})
+            {
+                if (tree.HasFewerWithin(query, radius * radius, count))
+                {
+                    ++told;
+                    EXPECT_LT(inside, count) << radius << " " << count;
+                }
+                else
+                {
+                    // False only where the leaves near the ball may hold as many.
+                    EXPECT_GT(inside * 4 + 200, count) << radius << " " << count;
+                }
+            }
+        }
+    }
+    EXPECT_GT(told, 100);
+}
+
 TEST(PointSearchTreeTests, SmallAndEmptyTreesFindWhatTheyHold)
 {
     int indices[4] = {-7, -7, -7, -7};
