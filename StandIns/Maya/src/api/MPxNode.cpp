@@ -9,6 +9,7 @@
 #include <maya/MStringArray.h>
 
 #include "StandIns/Maya/src/api/AttributeFaults.h"
+#include "StandIns/Maya/src/api/StaticAttributes.h"
 #include "StandIns/Maya/src/graph/Session.h"
 #include "StandIns/Maya/src/graph/SetStatus.h"
 
@@ -171,13 +172,11 @@ bool AttributeNameTaken(NodeType* type, Attribute* a)
 }
 } // namespace
 
-MStatus MPxNode::addAttribute(const MObject& attribute)
+namespace MayaHost
 {
-    Session& session = Session::Get();
-    NodeType* type = session.initializingType;
+MStatus AddStaticAttribute(NodeType* type, const MObject& attribute)
+{
     Attribute* a = AttributeOf(attribute);
-    if (!type)
-        return MStatus(MS::kFailure, "MPxNode::addAttribute is only valid in a node type's initializer");
     if (!a)
         return MStatus(MS::kInvalidParameter, "the object is not an attribute");
     if (TakeAttributeFault("addAttribute", a->name))
@@ -194,6 +193,15 @@ MStatus MPxNode::addAttribute(const MObject& attribute)
     type->ownAttributes.push_back(std::static_pointer_cast<Attribute>(attribute.hostObject()));
     type->invalidate();
     return MS::kSuccess;
+}
+} // namespace MayaHost
+
+MStatus MPxNode::addAttribute(const MObject& attribute)
+{
+    NodeType* type = Session::Get().initializingType;
+    if (!type)
+        return MStatus(MS::kFailure, "MPxNode::addAttribute is only valid in a node type's initializer");
+    return AddStaticAttribute(type, attribute);
 }
 
 MStatus MPxNode::attributeAffects(const MObject& whenChanges, const MObject& isAffected)
