@@ -109,4 +109,19 @@ InterfaceHandle MakeInterfaceHandle(std::shared_ptr<T> owner, I* part)
     return InterfaceHandle(static_cast<void*>(part), &record->head);
 }
 
+/// The handle's interface, seen as the T the provider was asked for, in a shared pointer that owns the handle:
+/// releasing the last owner releases the interface once (nothing for a handle without a deleter). An empty handle
+/// gives an empty pointer. Throws std::bad_alloc.
+template <class T>
+std::shared_ptr<T> ShareInterface(InterfaceHandle handle)
+{
+    if (!handle)
+    {
+        return {};
+    }
+    auto owner = std::make_shared<InterfaceHandle>(std::move(handle));
+    T* const interface = owner->As<T>();
+    return std::shared_ptr<T>(std::move(owner), interface);
+}
+
 } // namespace Zantiv

@@ -22,6 +22,7 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Data/Hair.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Nodes/Stack/StackAttributes.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/InterfaceProviderAccess.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/RenderSettingsAccess.h"
 #include "Plugins/Hirsuvel/Private/IHair2__deprecated.h"
 #include "Private/Hair/HairRenderingProperties.h"
 #include "Private/Hair/IHair.h"

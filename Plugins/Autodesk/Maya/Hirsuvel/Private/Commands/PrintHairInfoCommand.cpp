@@ -3,6 +3,7 @@
 #include "NativeTools/Log.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Commands/CommandUtilities.h"
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/InterfaceProviderAccess.h"
+#include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/RenderSettingsAccess.h"
 #include "Plugins/Autodesk/Maya/MayaStatus.h"
 #include "Plugins/Hirsuvel/Private/IHair2__deprecated.h"
 #include "Private/Hair/HairRenderingProperties.h"

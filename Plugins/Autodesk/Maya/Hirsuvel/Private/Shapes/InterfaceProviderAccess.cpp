@@ -1,8 +1,6 @@
 #include "Plugins/Autodesk/Maya/Hirsuvel/Private/Shapes/InterfaceProviderAccess.h"
 
 #include "Plugins/Autodesk/Maya/Hirsuvel/MayaTypeId.h"
-#include "Plugins/Hirsuvel/Private/IHair2__deprecated.h"
-#include "Private/Hair/HairRenderingProperties.h"
 #include "Private/Hair/IHair.h"
 
 #include <maya/MDataHandle.h>
@@ -15,22 +13,6 @@ namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
 namespace
 {
 constexpr std::uint32_t HairId = 0x100103;
-constexpr std::uint32_t OlderHairId = 0x100101;
-constexpr std::uint32_t RenderSettingsId = 0x100201;
-
-/// The served interface as a shared pointer that owns the handle: releasing the last owner releases the
-/// interface once (nothing for a handle without a deleter). Empty for an unserved request.
-template <class T>
-std::shared_ptr<T> Share(InterfaceHandle handle)
-{
-    if (!handle)
-    {
-        return {};
-    }
-    auto owner = std::make_shared<InterfaceHandle>(std::move(handle));
-    T* const interface = owner->As<T>();
-    return std::shared_ptr<T>(std::move(owner), interface);
-}
 
 /// Whether the attribute is the plug-in's own address attribute: static, of address type, on a node of the
 /// plug-in.
@@ -77,31 +59,7 @@ std::shared_ptr<::Zantiv::Hirsuvel::IHair> GetHairInterface(const MObject& node)
     {
         return {};
     }
-    return Share<::Zantiv::Hirsuvel::IHair>(provider->GetInterface("outputHair", HairId));
-}
-
-bool GetRenderSettingsInterface(const MObject& node, std::shared_ptr<Plugins::Hirsuvel::IHair2__deprecated>& hair,
-                                std::shared_ptr<::Zantiv::Hirsuvel::IHairRenderingPropertiesContainer>& renderSettings)
-{
-    IInterfaceProvider* const provider = GetInterfaceProvider(node);
-    if (provider == nullptr)
-    {
-        return false;
-    }
-    hair = Share<Plugins::Hirsuvel::IHair2__deprecated>(provider->GetInterface("outputHair", OlderHairId));
-    if (!hair)
-    {
-        return false;
-    }
-    renderSettings = Share<::Zantiv::Hirsuvel::IHairRenderingPropertiesContainer>(
-        provider->GetInterface("outputRenderSettings", RenderSettingsId));
-    if (!renderSettings)
-    {
-        auto defaults = std::make_shared<Plugins::Hirsuvel::HairRenderingPropertiesContainer>();
-        defaults->GetOrAddProperties("");
-        renderSettings = std::move(defaults);
-    }
-    return true;
+    return ShareInterface<::Zantiv::Hirsuvel::IHair>(provider->GetInterface("outputHair", HairId));
 }
 
 } // namespace Zantiv::Plugins::Autodesk::Maya::Hirsuvel
