@@ -103,6 +103,27 @@ MStatus OutsideTheRange(MFnNumericData::Type type, const std::string& written, c
                    "setAttr: " + written + " is outside the range of '" + plug + "' (" + range + "); -clamp clamps it");
 }
 
+/// Adds a value argument of setAttr; an array (a MEL array variable) gives its elements one by one, as if each
+/// were written out ("setAttr n.a -type stringArray (size($names)) $names").
+void AddValueElements(const MArgList::Item& item, MArgList& values)
+{
+    using Item = MArgList::Item;
+    if (item.kind == Item::kStringArray)
+        for (const auto& text : item.strings)
+            values.addArg(MString(text.c_str()));
+    else if (item.kind == Item::kIntArray || item.kind == Item::kDoubleArray)
+        for (double number : item.numbers)
+        {
+            Item element;
+            element.kind = item.kind == Item::kIntArray ? Item::kInt : Item::kDouble;
+            element.integer = static_cast<long long>(number);
+            element.number = number;
+            values.addItem(element);
+        }
+    else
+        values.addItem(item);
+}
+
 MObject AsDataObject(const Value& value)
 {
     if (value.data)
@@ -146,7 +167,7 @@ public:
                 if (plugName.empty())
                     plugName = args.asString(i).asChar();
                 else
-                    values.addItem(args.items()[i]);
+                    AddValueElements(args.items()[i], values);
                 continue;
             }
             std::string flag = args.asString(i).asChar();

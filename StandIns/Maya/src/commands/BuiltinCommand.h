@@ -18,6 +18,9 @@
 namespace MayaHost
 {
 
+/// The version the host gives as the application's ("about -version").
+constexpr const char* kApplicationVersion = "2019";
+
 /// A command whose edits go through a DAG modifier: undoable once doIt has set undoable_.
 class BuiltinCommand : public MPxCommand
 {

@@ -48,9 +48,9 @@ public:
         if (db.isFlagSet("b"))
             setResult(true);
         else if (db.isFlagSet("v"))
-            setResult(MString("2019"));
+            setResult(MString(kApplicationVersion));
         else if (db.isFlagSet("iv"))
-            setResult(MString("Maya 2019 headless host"));
+            setResult(MString((std::string("Maya ") + kApplicationVersion + " headless host").c_str()));
         else if (db.isFlagSet("os"))
             setResult(MString("linux64"));
         else if (db.isFlagSet("x64"))

@@ -58,6 +58,14 @@ void AppendArgument(const MHostValue& value, bool toProcedure, MArgList& args)
     args.addItem(item);
 }
 
+/// Whether a procedure's parameter of the type refers to the argument: an array variable of that type, named
+/// whole.
+bool PassedByReference(const MelExpr* argument, const MHostValue& value, MHostValue::Type parameter)
+{
+    return argument && argument->kind == MelExpr::kVariable && !argument->index && value.isArray() &&
+           value.type == parameter;
+}
+
 struct DepthCounter
 {
     explicit DepthCounter(int& d)
@@ -288,9 +296,13 @@ MHostValue MelInterpreter::command(const MelCommand& cmd)
     {
         // "name arg arg": words are strings, converted to the parameters' types.
         std::vector<MHostValue> values;
+        std::vector<const MelExpr*> arguments;
         for (const auto& arg : cmd.args)
+        {
             values.push_back(arg.kind == MelArg::kExpr ? evaluate(*arg.expr) : MHostValue::String(arg.text));
-        return invokeProcedure(cmd.name, values, cmd.line);
+            arguments.push_back(arg.kind == MelArg::kExpr ? arg.expr.get() : nullptr);
+        }
+        return invokeProcedure(cmd.name, values, cmd.line, arguments);
     }
     MArgList args;
     std::string text = cmd.name;
@@ -326,7 +338,8 @@ MHostValue MelInterpreter::command(const MelCommand& cmd)
     return result;
 }
 
-MHostValue MelInterpreter::invokeProcedure(const std::string& name, const std::vector<MHostValue>& values, int line)
+MHostValue MelInterpreter::invokeProcedure(const std::string& name, const std::vector<MHostValue>& values, int line,
+                                           const std::vector<const MelExpr*>& arguments)
 {
     std::shared_ptr<MelStmt> proc = melProcedures_[name];
     if (values.size() != proc->params.size())
@@ -352,10 +365,19 @@ MHostValue MelInterpreter::invokeProcedure(const std::string& name, const std::v
                 false};
         frame.locals[proc->params[i].first] = values[i].as(type);
     }
-    ScopedPush scope(frames_, std::move(frame));
-    DepthCounter depth(procedureDepth_);
     MHostValue last;
-    Flow flow = run(*proc->then, last);
+    Flow flow = Flow::kNormal;
+    std::vector<std::pair<const MelExpr*, MHostValue>> changedArrays;
+    {
+        ScopedPush scope(frames_, std::move(frame));
+        DepthCounter depth(procedureDepth_);
+        flow = run(*proc->then, last);
+        for (std::size_t i = 0; i < values.size() && i < arguments.size(); ++i)
+            if (PassedByReference(arguments[i], values[i], proc->params[i].second))
+                changedArrays.emplace_back(arguments[i], std::move(frames_.back().locals[proc->params[i].first]));
+    }
+    for (auto& [variable, value] : changedArrays)
+        assign(*variable, value);
     if (flow != Flow::kReturn || proc->declType == MHostValue::kNone)
         return MHostValue();
     return last.as(proc->declType);
@@ -378,6 +400,10 @@ MHostValue MelInterpreter::callFunction(const std::string& name, std::vector<MHo
             ThrowMelError(line, name + ": the last argument must be a variable");
         assign(*target, values.back());
     }
+    // An array given as the first argument is changed in place, as a procedure changes its array parameters.
+    const MelExpr* first = arguments.empty() ? nullptr : arguments.front();
+    if (function.changesFirst && first && first->kind == MelExpr::kVariable && !first->index)
+        assign(*first, values.front());
     return result;
 }
 

@@ -287,14 +287,31 @@ MStatus StringArrayToString(MelInterpreter&, Args& args, MHostValue& result)
     return MS::kSuccess;
 }
 
-/// substitute(pattern, text, replacement): the first literal occurrence is replaced.
+/// substitute(expression, text, replacement): the first match of the regular expression (as match reads it) is
+/// replaced by the replacement as it stands.
 MStatus Substitute(MelInterpreter&, Args& args, MHostValue& result)
 {
-    std::string pattern = args[0].asString(), text = args[1].asString();
-    std::size_t at = pattern.empty() ? std::string::npos : text.find(pattern);
-    if (at != std::string::npos)
-        text.replace(at, pattern.size(), args[2].asString());
+    std::string text = args[1].asString();
+    try
+    {
+        std::regex pattern(args[0].asString());
+        std::smatch found;
+        if (std::regex_search(text, found, pattern))
+            text = found.prefix().str() + args[2].asString() + found.suffix().str();
+    }
+    catch (const std::regex_error&)
+    {
+        return Fail("substitute", "the pattern \"" + args[0].asString() + "\" is not a valid expression");
+    }
     result = MHostValue::String(text);
+    return MS::kSuccess;
+}
+
+/// mag(vector): its length.
+MStatus Mag(MelInterpreter&, Args& args, MHostValue& result)
+{
+    const MHostValue v = args[0].as(MHostValue::kVector);
+    result = MHostValue::Float(std::hypot(v.vectorValue[0], v.vectorValue[1], v.vectorValue[2]));
     return MS::kSuccess;
 }
 
@@ -311,39 +328,45 @@ MStatus Affix(MelInterpreter&, Args& args, MHostValue& result)
 
 const std::map<std::string, MelFunction>& MelFunctions()
 {
-    static const std::map<std::string, MelFunction> functions = {
-        {"abs", {&Abs, 1, 1}},
-        {"floor", {&Math<std::floor>, 1, 1}},
-        {"ceil", {&Math<std::ceil>, 1, 1}},
-        {"sqrt", {&Sqrt, 1, 1}},
-        {"pow", {&Pow, 2, 2}},
-        {"sin", {&Math<std::sin>, 1, 1}},
-        {"cos", {&Math<std::cos>, 1, 1}},
-        {"tan", {&Math<std::tan>, 1, 1}},
-        {"exp", {&Math<std::exp>, 1, 1}},
-        {"log", {&Math<std::log>, 1, 1}},
-        {"min", {&Extreme<false>, 2, 2}},
-        {"max", {&Extreme<true>, 2, 2}},
-        {"size", {&Size, 1, 1}},
-        {"clear", {&Clear, 1, 1, true}},
-        {"sort", {&Sort, 1, 1}},
-        {"substring", {&Substring, 3, 3}},
-        {"tokenize", {&Tokenize, 2, 3, true}},
-        {"match", {&Match, 2, 2}},
-        {"gmatch", {&Gmatch, 2, 2}},
-        {"tolower", {&ChangeCase<std::tolower>, 1, 1}},
-        {"toupper", {&ChangeCase<std::toupper>, 1, 1}},
-        {"strip", {&Strip, 1, 1}},
-        {"getenv", {&Getenv, 1, 1}},
-        {"formValidObjectName", {&FormValidObjectName, 1, 1}},
-        {"whatIs", {&WhatIs, 1, 1}},
-        {"exists", {&Exists, 1, 1}},
-        {"stringArrayContains", {&StringArrayContains, 2, 2}},
-        {"stringArrayToString", {&StringArrayToString, 1, 2}},
-        {"substitute", {&Substitute, 3, 3}},
-        {"startsWith", {&Affix<true>, 2, 2}},
-        {"endsWith", {&Affix<false>, 2, 2}},
-    };
+    static const std::map<std::string, MelFunction> functions = []
+    {
+        std::map<std::string, MelFunction> all = {
+            {"abs", {&Abs, 1, 1}},
+            {"floor", {&Math<std::floor>, 1, 1}},
+            {"ceil", {&Math<std::ceil>, 1, 1}},
+            {"sqrt", {&Sqrt, 1, 1}},
+            {"pow", {&Pow, 2, 2}},
+            {"sin", {&Math<std::sin>, 1, 1}},
+            {"cos", {&Math<std::cos>, 1, 1}},
+            {"tan", {&Math<std::tan>, 1, 1}},
+            {"exp", {&Math<std::exp>, 1, 1}},
+            {"log", {&Math<std::log>, 1, 1}},
+            {"min", {&Extreme<false>, 2, 2}},
+            {"max", {&Extreme<true>, 2, 2}},
+            {"size", {&Size, 1, 1}},
+            {"clear", {&Clear, 1, 1, true}},
+            {"sort", {&Sort, 1, 1}},
+            {"substring", {&Substring, 3, 3}},
+            {"tokenize", {&Tokenize, 2, 3, true}},
+            {"match", {&Match, 2, 2}},
+            {"gmatch", {&Gmatch, 2, 2}},
+            {"tolower", {&ChangeCase<std::tolower>, 1, 1}},
+            {"toupper", {&ChangeCase<std::toupper>, 1, 1}},
+            {"strip", {&Strip, 1, 1}},
+            {"getenv", {&Getenv, 1, 1}},
+            {"formValidObjectName", {&FormValidObjectName, 1, 1}},
+            {"whatIs", {&WhatIs, 1, 1}},
+            {"exists", {&Exists, 1, 1}},
+            {"stringArrayContains", {&StringArrayContains, 2, 2}},
+            {"stringArrayToString", {&StringArrayToString, 1, 2}},
+            {"substitute", {&Substitute, 3, 3}},
+            {"startsWith", {&Affix<true>, 2, 2}},
+            {"endsWith", {&Affix<false>, 2, 2}},
+            {"mag", {&Mag, 1, 1}},
+        };
+        AddScriptProcedures(all);
+        return all;
+    }();
     return functions;
 }
 

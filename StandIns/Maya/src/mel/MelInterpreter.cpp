@@ -640,8 +640,14 @@ MHostValue MelInterpreter::evaluateCall(const MelExpr& expr)
         return MHostValue::Int(status ? 0 : 1);
     }
     std::vector<MHostValue> values;
+    std::vector<const MelExpr*> arguments;
     for (const auto& item : expr.items)
+    {
         values.push_back(evaluate(*item));
+        arguments.push_back(item.get());
+    }
+    if (melProcedures_.count(expr.name))
+        return invokeProcedure(expr.name, values, expr.line, arguments);
     return call(expr.name, values, expr.line);
 }
 

@@ -14,6 +14,7 @@
 #include "StandIns/Maya/src/graph/ScriptRunner.h"
 #include "StandIns/Maya/src/graph/UndoQueue.h"
 #include "StandIns/Maya/src/mel/MelError.h"
+#include "StandIns/Maya/src/mel/MelFiles.h"
 #include "StandIns/Maya/src/mel/MelSyntaxTree.h"
 #include <maya/MHostValue.h>
 
@@ -66,6 +67,8 @@ public:
     int commandDepth() const { return commandDepth_; }
     /// Whether a script or command is running.
     bool busy() const { return commandDepth_ > 0 || !frames_.empty(); }
+    /// The files scripts opened (fopen).
+    MelFiles files;
 
 private:
     enum class Flow
@@ -109,8 +112,10 @@ private:
     MHostValue* lookup(const std::string& name);
     void assign(const MelExpr& target, const MHostValue& value);
     void releaseIfIdle();
-    /// Calls a procedure defined in MEL.
-    MHostValue invokeProcedure(const std::string& name, const std::vector<MHostValue>& values, int line);
+    /// Calls a procedure defined in MEL. Arrays are passed by reference: an array parameter given a variable of
+    /// its type (an argument expression that names one) writes its value back when the procedure returns.
+    MHostValue invokeProcedure(const std::string& name, const std::vector<MHostValue>& values, int line,
+                               const std::vector<const MelExpr*>& arguments = {});
 
     Session& session_;
     std::map<std::string, MHostMelProcedure> procedures_;

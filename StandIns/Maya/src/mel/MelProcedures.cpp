@@ -1,6 +1,7 @@
-// The MEL procedures the host provides in C++ that act on the session: print, eval, python, error and warning.
-// (Functions on values are in MelFunctions.)
+// The MEL procedures the host provides in C++ that act on the session: print, eval, python, error, warning and
+// the file procedures (fopen, fprint, fgetline, feof, fclose). (Functions on values are in MelFunctions.)
 #include <algorithm>
+#include <cstdio>
 
 #include <maya/MGlobal.h>
 #include <maya/MHostMel.h>
@@ -135,6 +136,89 @@ MStatus Warning(const MArgList& args)
     return MS::kSuccess;
 }
 
+/// The file of the id the first argument gives; fails naming the procedure when none is open with it.
+MStatus ScriptFileOf(const char* procedure, const MArgList& args, std::FILE*& file)
+{
+    const Item* id = Argument(args, 0);
+    file = id && id->kind == Item::kInt ? Session::Get().mel().files.find(id->integer) : nullptr;
+    if (!file)
+        return MStatus(MS::kInvalidParameter, std::string(procedure) + ": no file is open with the id " +
+                                                  (id ? ItemText(*id) : std::string("(none)")));
+    return MS::kSuccess;
+}
+
+/// fopen path [mode]: a file id (the mode "w" when none is given), 0 when the file cannot be opened.
+MStatus FOpen(const MArgList& args)
+{
+    const Item* path = Argument(args, 0);
+    const Item* mode = Argument(args, 1);
+    if (!path || args.items().size() > 2)
+        return MStatus(MS::kInvalidParameter, "fopen: a file name and an optional mode are expected");
+    int id = Session::Get().mel().files.open(ItemText(*path), mode ? ItemText(*mode) : std::string("w"));
+    SetResult(MHostValue::Int(id));
+    return MS::kSuccess;
+}
+
+/// fprint id value...: writes the values as print shows them.
+MStatus FPrint(const MArgList& args)
+{
+    std::FILE* file = nullptr;
+    MStatus status = ScriptFileOf("fprint", args, file);
+    if (!status)
+        return status;
+    std::string text;
+    for (std::size_t i = 1; i < args.items().size(); ++i)
+        text += ItemText(args.items()[i]);
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size())
+        return MStatus(MS::kFailure, "fprint: the file could not be written");
+    return MS::kSuccess;
+}
+
+/// fgetline id: the next line with its newline, empty at the end of the file.
+MStatus FGetLine(const MArgList& args)
+{
+    std::FILE* file = nullptr;
+    MStatus status = ScriptFileOf("fgetline", args, file);
+    if (!status)
+        return status;
+    std::string line;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
+    {
+        line += static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    SetResult(MHostValue::String(line));
+    return MS::kSuccess;
+}
+
+/// feof id: 1 when nothing is left to read.
+MStatus FEof(const MArgList& args)
+{
+    std::FILE* file = nullptr;
+    MStatus status = ScriptFileOf("feof", args, file);
+    if (!status)
+        return status;
+    int c = std::fgetc(file);
+    if (c != EOF)
+        std::ungetc(c, file);
+    SetResult(MHostValue::Int(c == EOF ? 1 : 0));
+    return MS::kSuccess;
+}
+
+/// fclose id: 0 once the file is closed; fails when it is not open or what was written could not be saved.
+MStatus FClose(const MArgList& args)
+{
+    std::FILE* file = nullptr;
+    MStatus status = ScriptFileOf("fclose", args, file);
+    if (!status)
+        return status;
+    if (!Session::Get().mel().files.close(args.items()[0].integer))
+        return MStatus(MS::kFailure, "fclose: the file could not be written completely");
+    SetResult(MHostValue::Int(0));
+    return MS::kSuccess;
+}
+
 } // namespace
 
 void RegisterMelProcedures(Session& session)
@@ -145,6 +229,11 @@ void RegisterMelProcedures(Session& session)
     mel.registerProcedure("python", Python);
     mel.registerProcedure("error", Error);
     mel.registerProcedure("warning", Warning);
+    mel.registerProcedure("fopen", FOpen);
+    mel.registerProcedure("fprint", FPrint);
+    mel.registerProcedure("fgetline", FGetLine);
+    mel.registerProcedure("feof", FEof);
+    mel.registerProcedure("fclose", FClose);
 }
 
 } // namespace MayaHost
