@@ -106,6 +106,23 @@ public:
         kGravity,
         kUniform,
 
+        // NURBS surfaces, curve and surface creators and queries, polygon operations, shaders, animation curves.
+        kNurbsSurface,
+        kNurbsSurfaceData,
+        kSurfaceCVComponent,
+        kCurveInfo,
+        kMakeNurbSphere,
+        kMakeNurbCircle,
+        kPolyModifier,
+        kPolyExtrudeFacet,
+        kLambert,
+        kAnimCurve,
+        kAnimCurveTimeToDistance,
+        kAnimCurveTimeToAngular,
+        kAnimCurveTimeToUnitless,
+        kGeometryFilt,
+        kWeightGeometryFilt,
+
         kPlugin,
         kLast
     };

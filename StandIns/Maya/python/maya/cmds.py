@@ -43,12 +43,46 @@ def getAttr(*args, **flags):
     try:
         kind = _host.run_command("getAttr", args[0], type=True)
     except RuntimeError:
+        # A list of components ("curve.cv[*]", "mesh.vtx[0:2]") gives a tuple per point.
+        if "[" in args[0] and isinstance(value, list) and len(value) % 3 == 0:
+            return [tuple(value[i : i + 3]) for i in range(0, len(value), 3)]
         return value
     if isinstance(value, list) and kind in _NUMERIC_COMPOUNDS:
         return [tuple(value)]
     if isinstance(value, int) and kind == "bool":
         return bool(value)
     return value
+
+
+# polyEvaluate's flags by short and long name, as the long names that key its dictionary.
+_POLY_EVALUATE_FLAGS = {
+    "v": "vertex", "e": "edge", "f": "face", "uv": "uvcoord", "t": "triangle", "s": "shell", "a": "area",
+    "wa": "worldArea", "b": "boundingBox", "b2": "boundingBox2d",
+}
+_POLY_EVALUATE_COUNTS = ("vertex", "edge", "face", "uvcoord", "triangle", "shell")
+
+
+def polyEvaluate(*args, **flags):
+    """polyEvaluate: one value for one flag; a dictionary keyed by the flags' long names for several, or of the
+    counts for none, as in Maya. Bounding boxes are pairs (minimum, maximum) per axis."""
+    asked = []
+    for flag, wanted in list(flags.items()):
+        name = _POLY_EVALUATE_FLAGS.get(flag, flag if flag in _POLY_EVALUATE_FLAGS.values() else None)
+        if name is not None:
+            del flags[flag]
+            if wanted and name not in asked:
+                asked.append(name)
+    if flags.get("format", flags.get("fmt")):
+        return _host.run_command("polyEvaluate", *args, **dict(flags, **{name: True for name in asked}))
+    values = {}
+    for name in asked or _POLY_EVALUATE_COUNTS:
+        value = _host.run_command("polyEvaluate", *args, **dict(flags, **{name: True}))
+        if isinstance(value, str):
+            return value  # nothing counted: no polygonal object
+        if name in ("boundingBox", "boundingBox2d"):
+            value = tuple(tuple(value[i : i + 2]) for i in range(0, len(value), 2))
+        values[name] = value
+    return values[asked[0]] if len(asked) == 1 else values
 
 
 # Commands whose empty list results reach Python as None, as in Maya.

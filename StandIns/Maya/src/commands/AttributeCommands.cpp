@@ -20,6 +20,7 @@
 
 #include "StandIns/Maya/src/commands/AttributeFacts.h"
 #include "StandIns/Maya/src/commands/BuiltinCommand.h"
+#include "StandIns/Maya/src/commands/ComponentPoints.h"
 #include "StandIns/Maya/src/graph/DataObjects.h"
 #include "StandIns/Maya/src/graph/PlugAccess.h"
 #include "StandIns/Maya/src/graph/SelectionNames.h"
@@ -439,7 +440,12 @@ public:
     MStatus run(const MArgDatabase& db) override
     {
         MPlug plug;
-        MStatus status = PlugFromName(ObjectNames(db)[0].asChar(), plug);
+        const std::string name = ObjectNames(db)[0].asChar();
+        MStatus status = PlugFromName(name, plug);
+        const bool aboutThePlug = db.isFlagSet("typ") || db.isFlagSet("s") || db.isFlagSet("l") || db.isFlagSet("k") ||
+                                  db.isFlagSet("cb") || db.isFlagSet("se") || db.isFlagSet("mi");
+        if (!status && !aboutThePlug && componentPositions(name))
+            return MS::kSuccess;
         if (!status)
             return db.isFlagSet("sl") ? MStatus(MS::kSuccess) : status;
         const Attribute* a = plug.hostPath().attribute;
@@ -536,6 +542,39 @@ public:
     }
 
 private:
+    /// A list of points ("curve.cv[*]", "mesh.vtx[0:3]", a mesh's "vt[2]" as Maya writes its vertices): their
+    /// positions in object space, x, y and z one point after another; false when the name is not one.
+    bool componentPositions(const std::string& name)
+    {
+        std::string components = name;
+        const std::size_t vt = components.find(".vt[");
+        if (vt != std::string::npos)
+            components.replace(vt, 4, ".vtx[");
+        if (components.find(".vtx[") == std::string::npos && components.find(".cv[") == std::string::npos)
+            return false;
+        MStringArray names;
+        names.append(MString(components.c_str()));
+        std::vector<ShapePoints> points;
+        MStringArray objects;
+        if (!SplitComponentPoints(names, points, objects) || points.empty() || objects.length() != 0)
+            return false;
+        MDoubleArray xyz;
+        for (const auto& shape : points)
+        {
+            if (shape.kind == ShapePoints::kUVs)
+                return false;
+            const MMatrix toObject = shape.world.inverse();
+            for (const MPoint& p : shape.positions)
+            {
+                const MPoint local = p * toObject;
+                for (int axis = 0; axis < 3; ++axis)
+                    xyz.append(MDistance::internalToUI(local[axis]));
+            }
+        }
+        setResult(xyz);
+        return true;
+    }
+
     MStatus valueOf(const MPlug& plug, bool asString, MHostValue& out)
     {
         const Attribute* a = plug.hostPath().attribute;

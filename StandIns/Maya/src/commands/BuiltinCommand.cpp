@@ -5,6 +5,7 @@
 
 #include "StandIns/Maya/src/graph/SetStatus.h"
 
+#include <maya/MFnDagNode.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MGlobal.h>
 
@@ -200,6 +201,18 @@ std::string ShapeName(const std::string& transform)
     return transform.substr(0, end) + "Shape" + transform.substr(end);
 }
 
+std::vector<Node*> ShapesOfType(Node& node, const std::string& type)
+{
+    if (node.type->isA(type))
+        return {&node};
+    std::vector<Node*> shapes;
+    if (node.type->isA("transform"))
+        for (Node* child : node.children)
+            if (child->alive && child->type->isA(type) && !MFnDagNode(MObject(child->self())).isIntermediateObject())
+                shapes.push_back(child);
+    return shapes;
+}
+
 std::string NodeName(Node* node, bool fullPath)
 {
     if (!node)
@@ -230,6 +243,10 @@ void RegisterBuiltinCommands(Session& session)
     RegisterPanelCommands(session);
     RegisterManipulatorCommands(session);
     RegisterViewportCommands(session);
+    RegisterPolyEvaluateCommand(session);
+    RegisterWorkspaceCommand(session);
+    RegisterHelpCommand(session);
+    RegisterCurveCommands(session);
 }
 
 } // namespace MayaHost

@@ -95,6 +95,10 @@ void SelectOnly(const MObject& object);
 /// "pSphere1" -> "pSphereShape1": the name a shape takes from its transform ("Shape" before the trailing number).
 std::string ShapeName(const std::string& transform);
 
+/// The shapes of a type that a node stands for: the node itself when it is of the type, or the shapes of the type
+/// under a transform that are not intermediate objects.
+std::vector<Node*> ShapesOfType(Node& node, const std::string& type);
+
 /// The display name of a node (partial DAG path for DAG nodes), or its full path.
 std::string NodeName(Node* node, bool fullPath);
 
@@ -134,5 +138,9 @@ void RegisterContextCommands(Session& session);
 void RegisterPanelCommands(Session& session);
 void RegisterManipulatorCommands(Session& session);
 void RegisterViewportCommands(Session& session);
+void RegisterPolyEvaluateCommand(Session& session);
+void RegisterWorkspaceCommand(Session& session);
+void RegisterHelpCommand(Session& session);
+void RegisterCurveCommands(Session& session);
 
 } // namespace MayaHost

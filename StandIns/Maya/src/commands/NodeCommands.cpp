@@ -340,6 +340,89 @@ std::vector<SelectionItem> ObjectsOnly(const std::vector<SelectionItem>& items)
     return nodes;
 }
 
+/// The DAG below the world depth first, children in order: each node once, or with allPaths once per path.
+std::vector<SelectionItem> LsDagOrder(Scene& scene, bool allPaths)
+{
+    std::vector<SelectionItem> items;
+    std::set<Node*> seen;
+    std::vector<std::vector<NodePtr>> stack;
+    for (auto it = scene.world()->children.rbegin(); it != scene.world()->children.rend(); ++it)
+        stack.push_back({(*it)->self()});
+    while (!stack.empty())
+    {
+        std::vector<NodePtr> path = std::move(stack.back());
+        stack.pop_back();
+        Node* n = path.back().get();
+        if (!n->alive || (!allPaths && !seen.insert(n).second))
+            continue;
+        SelectionItem item;
+        item.node = path.back();
+        item.path = path;
+        items.push_back(item);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+        {
+            std::vector<NodePtr> below = path;
+            below.push_back((*it)->self());
+            stack.push_back(std::move(below));
+        }
+    }
+    return items;
+}
+
+/// Items naming DAG nodes without a path, one per path of the node (other items as they are).
+std::vector<SelectionItem> LsEveryPath(Scene& scene, const std::vector<SelectionItem>& items)
+{
+    std::vector<SelectionItem> out;
+    for (const auto& item : items)
+    {
+        if (!item.node || !item.node->type->isDag || !item.path.empty() || item.component || item.isPlug())
+        {
+            out.push_back(item);
+            continue;
+        }
+        for (const auto& path : scene.dagPaths(item.node.get()))
+        {
+            SelectionItem each = item;
+            for (Node* n : path)
+                each.path.push_back(n->self());
+            out.push_back(each);
+        }
+    }
+    return out;
+}
+
+/// A name with each of its DAG path's names in absolute namespace form (":ns:ball", "|:group|:ball").
+std::string LsAbsoluteName(const std::string& name)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start <= name.size())
+    {
+        std::size_t bar = name.find('|', start);
+        std::string part = name.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        if (!part.empty() && part[0] != ':')
+            part.insert(part.begin(), ':');
+        out += part;
+        if (bar == std::string::npos)
+            break;
+        out += '|';
+        start = bar + 1;
+    }
+    return out;
+}
+
+/// The namespace of a name's last DAG element: "" for the root, or "ns" ("ns:inner"); absolute adds the root
+/// (":", ":ns").
+std::string LsNamespaceOf(const std::string& name, bool absolute)
+{
+    std::string leaf = name.substr(name.rfind('|') == std::string::npos ? 0 : name.rfind('|') + 1);
+    std::size_t colon = leaf.rfind(':');
+    std::string space = colon == std::string::npos ? std::string() : leaf.substr(0, colon);
+    if (!space.empty() && space[0] == ':')
+        space.erase(0, 1);
+    return absolute ? ":" + space : (space.empty() ? ":" : space);
+}
+
 class LsCommand : public ParsedCommand<>
 {
 public:
@@ -355,16 +438,44 @@ public:
         s.addFlag("s", "shapes");
         s.addFlag("st", "showType");
         s.addFlag("et", "exactType", MSyntax::kString);
+        s.makeFlagMultiUse("et");
         s.addFlag("fl", "flatten");
         s.addFlag("hl", "hilite");
         s.addFlag("o", "objectsOnly");
         s.addFlag("r", "recursive", MSyntax::kBoolean);
+        s.addFlag("ap", "allPaths");
+        s.addFlag("an", "absoluteName");
+        s.addFlag("sns", "showNamespace");
+        s.addFlag("ni", "noIntermediate");
+        s.addFlag("io", "intermediateObjects");
         s.setObjectType(MSyntax::kStringObjects);
         return s;
     }
     MStatus run(const MArgDatabase& db) override
     {
         Scene& scene = Session::Get().scene();
+        std::vector<SelectionItem> items = namedItems(db, scene);
+        // -o: components and plugs stand for their nodes, each listed once.
+        if (db.isFlagSet("o"))
+            items = ObjectsOnly(items);
+        // With objects (named or selected), -dag lists them and everything below them, depth first.
+        if (db.isFlagSet("dag") && (db.isFlagSet("sl") || db.isFlagSet("hl") || ObjectNames(db).length() > 0))
+            items = Below(items, db.isFlagSet("ap"));
+        else if (db.isFlagSet("ap"))
+            items = LsEveryPath(scene, items);
+        MStringArray result;
+        for (const auto& item : items)
+            if (item.node && kept(db, *item.node))
+                appendNames(db, scene, item, result);
+        setResult(result);
+        return MS::kSuccess;
+    }
+
+private:
+    /// The objects named (wildcards matched), selected or highlighted; without any, every node (with -dag the
+    /// DAG in its order).
+    static std::vector<SelectionItem> namedItems(const MArgDatabase& db, Scene& scene)
+    {
         std::vector<SelectionItem> items;
         MStringArray patterns = ObjectNames(db);
         if (db.isFlagSet("sl") || db.isFlagSet("hl"))
@@ -376,9 +487,19 @@ public:
         else if (patterns.length() > 0)
         {
             for (const auto& p : patterns)
+            {
+                std::size_t first = items.size();
                 ResolveSelectionString(scene, p.asChar(), items,
                                        FlagBool(db, "r") ? NameMatching::kEveryNamespace : NameMatching::kEvery);
+                // With -allPaths a name without a path stands for every instance of its node.
+                if (db.isFlagSet("ap") && std::string(p.asChar()).find('|') == std::string::npos)
+                    for (std::size_t i = first; i < items.size(); ++i)
+                        if (!items[i].component && !items[i].isPlug())
+                            items[i].path.clear();
+            }
         }
+        else if (db.isFlagSet("dag"))
+            items = LsDagOrder(scene, db.isFlagSet("ap"));
         else
             for (const auto& n : scene.nodes())
             {
@@ -386,67 +507,109 @@ public:
                 item.node = n;
                 items.push_back(item);
             }
-        // -o: components and plugs stand for their nodes, each listed once.
-        if (db.isFlagSet("o"))
-            items = ObjectsOnly(items);
-        // With objects (named or selected), -dag lists them and everything below them, depth first.
-        if (db.isFlagSet("dag") && (db.isFlagSet("sl") || db.isFlagSet("hl") || patterns.length() > 0))
-        {
-            std::vector<SelectionItem> expanded;
-            std::set<Node*> seen;
-            for (const auto& item : items)
-            {
-                if (!item.node || item.component || item.isPlug())
-                    continue;
-                std::vector<Node*> stack{item.node.get()};
-                while (!stack.empty())
-                {
-                    Node* n = stack.back();
-                    stack.pop_back();
-                    if (!n->alive || !seen.insert(n).second)
-                        continue;
-                    SelectionItem below;
-                    below.node = n->self();
-                    expanded.push_back(below);
-                    stack.insert(stack.end(), n->children.rbegin(), n->children.rend());
-                }
-            }
-            items.swap(expanded);
-        }
-        std::vector<std::string> types;
-        for (const MArgList& use : FlagUses(db, "typ"))
-            types.push_back(use.asString(0).asChar());
-        std::string exact = FlagString(db, "et");
-        bool longNames = db.isFlagSet("l");
-        MStringArray result;
+        return items;
+    }
+
+    /// The DAG objects among the items and everything below them, depth first: each once, or with allPaths
+    /// once per path.
+    static std::vector<SelectionItem> Below(const std::vector<SelectionItem>& items, bool allPaths)
+    {
+        std::vector<SelectionItem> expanded;
+        std::set<Node*> seen;
         for (const auto& item : items)
         {
-            Node* n = item.node.get();
-            if (!n)
+            if (!item.node || item.component || item.isPlug())
                 continue;
-            if (!types.empty() &&
-                std::none_of(types.begin(), types.end(), [&](const std::string& t) { return n->type->isA(t); }))
-                continue;
-            if (!exact.empty() && n->type->name != exact)
-                continue;
-            if (db.isFlagSet("dag") && !n->type->isDag)
-                continue;
-            if (db.isFlagSet("tr") && !n->type->isA("transform"))
-                continue;
-            if (db.isFlagSet("s") && !n->type->isShape)
-                continue;
-            std::vector<std::string> names = item.component || item.isPlug()
-                                                 ? SelectionItemNames(scene, item, db.isFlagSet("fl"))
-                                                 : std::vector<std::string>{NodeName(n, longNames)};
-            for (const auto& name : names)
+            std::vector<std::vector<NodePtr>> stack;
+            if (!item.path.empty() || !item.node->type->isDag)
+                stack.push_back(item.path.empty() ? std::vector<NodePtr>{item.node} : item.path);
+            else
+                for (const auto& path : item.node->scene->dagPaths(item.node.get()))
+                {
+                    stack.emplace_back();
+                    for (Node* n : path)
+                        stack.back().push_back(n->self());
+                    if (!allPaths)
+                        break;
+                }
+            while (!stack.empty())
             {
-                result.append(MString(name.c_str()));
-                if (db.isFlagSet("st"))
-                    result.append(MString(n->type->name.c_str()));
+                std::vector<NodePtr> path = std::move(stack.back());
+                stack.pop_back();
+                Node* n = path.back().get();
+                if (!n->alive || (!allPaths && !seen.insert(n).second))
+                    continue;
+                SelectionItem below;
+                below.node = path.back();
+                if (n->type->isDag)
+                    below.path = path;
+                expanded.push_back(below);
+                for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+                {
+                    std::vector<NodePtr> next = path;
+                    next.push_back((*it)->self());
+                    stack.push_back(std::move(next));
+                }
             }
         }
-        setResult(result);
-        return MS::kSuccess;
+        return expanded;
+    }
+
+    /// Whether the node passes the type filters: -type (kinds, derived types included), -exactType (types
+    /// themselves), -dag, -transforms, -shapes and the intermediate-object filters.
+    static bool kept(const MArgDatabase& db, const Node& n)
+    {
+        auto listed = [&](const char* flag, bool exact)
+        {
+            std::vector<MArgList> uses = FlagUses(db, flag);
+            return uses.empty() || std::any_of(uses.begin(), uses.end(),
+                                               [&](const MArgList& use)
+                                               {
+                                                   std::string t = use.asString(0).asChar();
+                                                   return exact ? n.type->name == t : n.type->isA(t);
+                                               });
+        };
+        if (!listed("typ", false) || !listed("et", true))
+            return false;
+        if ((db.isFlagSet("dag") && !n.type->isDag) || (db.isFlagSet("tr") && !n.type->isA("transform")) ||
+            (db.isFlagSet("s") && !n.type->isShape))
+            return false;
+        if (db.isFlagSet("ni") || db.isFlagSet("io"))
+        {
+            bool intermediate =
+                n.type->isDag && MFnDagNode(MObject(const_cast<Node&>(n).self())).isIntermediateObject();
+            if (intermediate == db.isFlagSet("ni"))
+                return false;
+        }
+        return true;
+    }
+
+    /// The item's names (a run of components may give several) in the form the flags ask, each followed by its
+    /// type (-showType) or namespace (-showNamespace).
+    static void appendNames(const MArgDatabase& db, Scene& scene, const SelectionItem& item, MStringArray& result)
+    {
+        Node* n = item.node.get();
+        const bool longNames = db.isFlagSet("l");
+        std::vector<std::string> names;
+        if (item.component || item.isPlug())
+            names = SelectionItemNames(scene, item, db.isFlagSet("fl"));
+        else if (!item.path.empty())
+        {
+            std::vector<Node*> path;
+            for (const auto& p : item.path)
+                path.push_back(p.get());
+            names.push_back(longNames ? Scene::pathName(path) : scene.partialPathName(path));
+        }
+        else
+            names.push_back(NodeName(n, longNames));
+        for (auto& name : names)
+        {
+            result.append(MString((db.isFlagSet("an") ? LsAbsoluteName(name) : name).c_str()));
+            if (db.isFlagSet("st"))
+                result.append(MString(n->type->name.c_str()));
+            else if (db.isFlagSet("sns"))
+                result.append(MString(LsNamespaceOf(name, db.isFlagSet("an")).c_str()));
+        }
     }
 };
 
@@ -493,31 +656,62 @@ public:
     {
         MSyntax s;
         s.addFlag("i", "inherited");
+        s.addFlag("d", "derived");
+        s.addFlag("itn", "isTypeName");
         s.addFlag("api", "apiType");
         s.setObjectType(MSyntax::kStringObjects, 1, 1);
         return s;
     }
     MStatus run(const MArgDatabase& db) override
     {
+        Session& session = Session::Get();
+        const NodeType* type = nullptr;
+        NodePtr node;
         MStatus status;
-        NodePtr node = Named(db, &status);
-        if (!node)
-            return status;
-        if (db.isFlagSet("api"))
-            setResult(MString(TypeName(node->apiType())));
-        else if (db.isFlagSet("i"))
+        if (db.isFlagSet("itn"))
         {
-            MStringArray chain;
-            std::vector<std::string> names;
-            for (const NodeType* t = node->type; t; t = t->parent)
-                names.insert(names.begin(), t->name);
-            for (const auto& n : names)
-                chain.append(MString(n.c_str()));
-            setResult(chain);
+            std::string name = ObjectNames(db)[0].asChar();
+            type = session.findNodeType(name);
+            if (!type)
+                return MStatus(MS::kInvalidParameter, "nodeType: unknown node type '" + name + "'");
         }
         else
-            setResult(MString(ScriptTypeName(*node).c_str()));
+        {
+            node = Named(db, &status);
+            if (!node)
+                return status;
+            type = node->type;
+        }
+        if (db.isFlagSet("api"))
+            setResult(MString(TypeName(type->apiType)));
+        else if (db.isFlagSet("i"))
+        {
+            // The base types from the root down, the type itself last.
+            std::vector<std::string> names;
+            for (const NodeType* t = type; t; t = t->parent)
+                names.insert(names.begin(), t->name);
+            setResult(Strings(names));
+        }
+        else if (db.isFlagSet("d"))
+        {
+            std::vector<std::string> names{type->name};
+            for (const NodeType* t : session.nodeTypes())
+                if (t != type && t->isA(type->name))
+                    names.push_back(t->name);
+            setResult(Strings(names));
+        }
+        else
+            setResult(MString(node ? ScriptTypeName(*node).c_str() : type->name.c_str()));
         return MS::kSuccess;
+    }
+
+private:
+    static MStringArray Strings(const std::vector<std::string>& names)
+    {
+        MStringArray out;
+        for (const auto& n : names)
+            out.append(MString(n.c_str()));
+        return out;
     }
 };
 

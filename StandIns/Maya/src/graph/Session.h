@@ -24,6 +24,7 @@
 #include "StandIns/Maya/src/graph/OptionVars.h"
 #include "StandIns/Maya/src/graph/Plugin.h"
 #include "StandIns/Maya/src/graph/Scene.h"
+#include "StandIns/Maya/src/graph/Workspace.h"
 
 class MPxCommand;
 class MPxFileTranslator;
@@ -175,6 +176,8 @@ public:
     std::size_t idleCount() const { return idle_.size(); }
     /// Option variables: they belong to the session and outlive scenes (file -new and -open keep them).
     OptionVars optionVars;
+    /// The current workspace (workspace command); it outlives scenes too.
+    Workspace workspace;
 
     // ---- Output -------------------------------------------------------------------------------------------------
     void displayInfo(const std::string& text);

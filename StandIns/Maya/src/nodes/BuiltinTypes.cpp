@@ -184,6 +184,7 @@ void RegisterBuiltinNodeTypes(Session& session)
     RegisterSetType(session);
     RegisterMeshTypes(session);
     RegisterCurveTypes(session);
+    RegisterCurveInfoType(session);
     RegisterFileTextureType(session);
     RegisterCameraType(session);
     RegisterFieldTypes(session);

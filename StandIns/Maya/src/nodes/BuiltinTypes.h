@@ -51,6 +51,8 @@ void RegisterSetType(Session& session);
 void RegisterMeshTypes(Session& session);
 void RegisterPolyPrimitives(Session& session);
 void RegisterCurveTypes(Session& session);
+/// The curveInfo node (CurveInfoNode.cpp).
+void RegisterCurveInfoType(Session& session);
 void RegisterFileTextureType(Session& session);
 void RegisterCameraType(Session& session);
 /// The dynamics fields (FieldNodes.h).
