@@ -94,7 +94,8 @@ public:
     }
 };
 
-/// modelEditor: the camera (-cam) and renderer (-rnm: "vp2Renderer" or "base_OpenGL_Renderer") of a panel.
+/// modelEditor: the camera (-cam), renderer (-rnm: "vp2Renderer" or "base_OpenGL_Renderer") and wireframe on shaded
+/// (-wos) of a panel.
 class ModelEditorCommand : public ParsedCommand<>
 {
 public:
@@ -105,6 +106,7 @@ public:
         s.enableEdit(true);
         s.addFlag("cam", "camera", MSyntax::kString);
         s.addFlag("rnm", "rendererName", MSyntax::kString);
+        s.addFlag("wos", "wireframeOnShaded", MSyntax::kBoolean);
         s.setObjectType(MSyntax::kStringObjects, 1, 1);
         return s;
     }
@@ -118,6 +120,8 @@ public:
         {
             if (db.isFlagSet("rnm"))
                 setResult(MString(panel->viewport2 ? "vp2Renderer" : "base_OpenGL_Renderer"));
+            else if (db.isFlagSet("wos"))
+                setResult(panel->wireframeOnShaded);
             else
                 setResult(MString(panel->camera.c_str()));
             return MS::kSuccess;
@@ -131,6 +135,8 @@ public:
         }
         if (db.isFlagSet("cam"))
             panel->camera = FlagString(db, "cam");
+        if (db.isFlagSet("wos"))
+            panel->wireframeOnShaded = FlagBool(db, "wos");
         return MS::kSuccess;
     }
 };

@@ -23,6 +23,8 @@ struct Panel
     int width = 640;
     int height = 480;
     bool viewport2 = true;
+    /// The shaded display shows the wireframe of meshes on top (modelEditor -wireframeOnShaded).
+    bool wireframeOnShaded = false;
     /// Where the pointer was last, in view pixels (origin at the bottom left).
     int pointerX = 0;
     int pointerY = 0;

@@ -138,6 +138,7 @@ void RegisterCurveTypes(Session& session)
     typeDescription.name = "nurbsCurve";
     typeDescription.parent = "shape";
     typeDescription.apiType = MFn::kNurbsCurve;
+    typeDescription.classification = "drawdb/geometry/nurbsCurve";
     typeDescription.creator = &CurveNode::Create;
     typeDescription.initialize = []
     {

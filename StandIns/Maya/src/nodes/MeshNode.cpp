@@ -151,6 +151,7 @@ void RegisterMeshTypes(Session& session)
     typeDescription.name = "mesh";
     typeDescription.parent = "shape";
     typeDescription.apiType = MFn::kMesh;
+    typeDescription.classification = "drawdb/geometry/mesh";
     typeDescription.creator = &MeshNode::Create;
     typeDescription.initialize = []
     {

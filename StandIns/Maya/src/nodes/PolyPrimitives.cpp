@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include <maya/MDataBlock.h>
 #include <maya/MFnNumericAttribute.h>
@@ -128,6 +129,22 @@ std::shared_ptr<MeshGeometry> BuildPlane(double width, double height, int sw, in
     return g;
 }
 
+/// Marks every edge hard (the flag 0 of the edge list), as the edges of Maya's boxes are: each side shades flat.
+void HardenEdges(MeshGeometry& g)
+{
+    std::set<std::pair<int, int>> seen;
+    const auto& offsets = g.faceOffsets();
+    for (int f = 0; f < g.numPolygons(); ++f)
+        for (int k = 0; k < g.faceCounts()[static_cast<std::size_t>(f)]; ++k)
+        {
+            const int a = g.faceConnects()[static_cast<std::size_t>(offsets[static_cast<std::size_t>(f)] + k)];
+            const int b =
+                g.faceConnects()[static_cast<std::size_t>(offsets[static_cast<std::size_t>(f)] + g.nextCorner(f, k))];
+            if (seen.insert(std::minmax(a, b)).second)
+                g.fileEdges.insert(g.fileEdges.end(), {a, b, 0});
+        }
+}
+
 /// A box centred at the origin: each side a grid of quads, corners and edges shared between sides. UVs lay the
 /// sides out as an unfolded cross.
 std::shared_ptr<MeshGeometry> BuildCube(double width, double height, double depth, int sx, int sy, int sz)
@@ -195,6 +212,7 @@ std::shared_ptr<MeshGeometry> BuildCube(double width, double height, double dept
             }
     }
     g->uvSets.push_back(uv);
+    HardenEdges(*g);
     return g;
 }
 

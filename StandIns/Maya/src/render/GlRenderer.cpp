@@ -301,15 +301,16 @@ ProgramKind KindOf(MGeometry::Primitive p)
     return p == MGeometry::kLines || p == MGeometry::kLineStrip ? kLineProgram : kTriangleProgram;
 }
 
-/// Whether the item is drawn in the shaded display: enabled, indexed, with a stock shader the renderer draws or an
-/// effect whose program was built.
-bool IsDrawn(const MRenderItem& item)
+/// Whether the item is drawn in the shaded display (with wireframe on shaded, the wireframe display too): enabled,
+/// indexed, with a stock shader the renderer draws or an effect whose program was built.
+bool IsDrawn(const MRenderItem& item, bool wireframeOnShaded)
 {
     const MShaderInstance* shader = item.getShader();
     const MIndexBuffer* indices = item.indexBuffer();
     const bool drawable = shader && (shader->hostEffect() == nullptr || shader->hostEffect()->program != 0);
-    return item.isEnabled() && drawable && indices && indices->size() > 0 &&
-           (item.drawMode() & (MGeometry::kShaded | MGeometry::kTextured)) != 0 && IsDrawnPrimitive(item.primitive());
+    const int modes = MGeometry::kShaded | MGeometry::kTextured | (wireframeOnShaded ? MGeometry::kWireframe : 0);
+    return item.isEnabled() && drawable && indices && indices->size() > 0 && (item.drawMode() & modes) != 0 &&
+           IsDrawnPrimitive(item.primitive());
 }
 
 bool IsSelectable(const MRenderItem& item)
@@ -434,7 +435,7 @@ void DrawItem(GLuint program, bool ids, unsigned int itemId, const DrawnShape& s
 
 /// Draws every drawn item of every instance; with ids, only selectable items, each given its target's number.
 void DrawAll(const Programs& programs, bool ids, const std::vector<DrawnShape*>& shapes, const CameraView& view,
-             int width, int height, std::vector<PickTarget>* targets)
+             int width, int height, std::vector<PickTarget>* targets, bool wireframeOnShaded = false)
 {
     glBindVertexArray(programs.vertexArray);
     glEnable(GL_DEPTH_TEST);
@@ -446,7 +447,7 @@ void DrawAll(const Programs& programs, bool ids, const std::vector<DrawnShape*>&
             for (MRenderItem* drawn : shape->drawnItems())
             {
                 MRenderItem& item = *drawn;
-                if (!IsDrawn(item) || (ids && !IsSelectable(item)))
+                if (!IsDrawn(item, wireframeOnShaded) || (ids && !IsSelectable(item)))
                     continue;
                 if (item.getShader()->hostEffect())
                 {
@@ -484,7 +485,7 @@ bool Prepare(std::string* error, const Programs*& programs)
 } // namespace
 
 bool DrawShapes(const std::vector<DrawnShape*>& shapes, const CameraView& view, int width, int height,
-                MHostViewportImage& image, std::string* error)
+                MHostViewportImage& image, std::string* error, bool wireframeOnShaded)
 {
     const Programs* programs = nullptr;
     if (!Prepare(error, programs))
@@ -499,7 +500,7 @@ bool DrawShapes(const std::vector<DrawnShape*>& shapes, const CameraView& view, 
     glClearColor(kViewportBackground[0], kViewportBackground[1], kViewportBackground[2], kViewportBackground[3]);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawAll(*programs, false, shapes, view, width, height, nullptr);
+    DrawAll(*programs, false, shapes, view, width, height, nullptr, wireframeOnShaded);
     image.width = width;
     image.height = height;
     image.rgba.assign(static_cast<size_t>(width) * height * 4, 0);

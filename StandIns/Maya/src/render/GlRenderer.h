@@ -1,7 +1,7 @@
 // Draws what the viewport holds with OpenGL: every enabled item of the drawn shapes whose draw mode includes the
-// shaded display, with its stock shader's parameters (lit default material for triangles, solid or per-vertex
-// colour thick lines, fat points), moved toward the camera by its depth priority. The same pass with id colours
-// (item and primitive numbers) serves region picks.
+// shaded display (and the wireframe one, for wireframe on shaded), with its stock shader's parameters (lit default
+// material for triangles, solid or per-vertex colour thick lines, fat points), moved toward the camera by its depth
+// priority. The same pass with id colours (item and primitive numbers) serves region picks.
 #pragma once
 
 #include <string>
@@ -33,9 +33,10 @@ struct PickHit
 /// The viewport's background colour (RGBA).
 extern const float kViewportBackground[4];
 
-/// Draws the shapes into an RGBA image (rows from the top); false with the reason in *error.
+/// Draws the shapes into an RGBA image (rows from the top), with wireframe on shaded when asked; false with the
+/// reason in *error.
 bool DrawShapes(const std::vector<DrawnShape*>& shapes, const CameraView& view, int width, int height,
-                MHostViewportImage& image, std::string* error);
+                MHostViewportImage& image, std::string* error, bool wireframeOnShaded = false);
 
 /// Draws the selectable items with id colours and reads the rectangle (pixels, origin at the bottom left,
 /// corners inclusive and clamped to the image): the targets drawn and the hits among them.

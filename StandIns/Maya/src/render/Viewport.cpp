@@ -111,7 +111,7 @@ void (*FindCreator(const Node& node, const char* kind))()
 MPxGeometryOverride* CreateGeometryOverride(const Node& node, const MObject& object)
 {
     auto creator = reinterpret_cast<MDrawRegistry::GeometryOverrideCreator>(FindCreator(node, "geometryOverride"));
-    return creator ? creator(object) : nullptr;
+    return creator ? creator(object) : CreateBuiltinShapeOverride(node, object);
 }
 
 MPxSubSceneOverride* CreateSubSceneOverride(const Node& node, const MObject& object)

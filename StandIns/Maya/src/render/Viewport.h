@@ -63,6 +63,9 @@ private:
 
 /// The geometry override creator registered for the node's classification, or null.
 MHWRender::MPxGeometryOverride* CreateGeometryOverride(const Node& node, const MObject& object);
+/// The override that draws the host's own shapes (meshes, NURBS curves) when no plug-in registered one; null for
+/// other nodes (BuiltinShapeOverrides.cpp).
+MHWRender::MPxGeometryOverride* CreateBuiltinShapeOverride(const Node& node, const MObject& object);
 /// The sub-scene override creator registered for the node's classification, or null.
 MHWRender::MPxSubSceneOverride* CreateSubSceneOverride(const Node& node, const MObject& object);
 

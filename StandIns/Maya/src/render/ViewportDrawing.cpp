@@ -13,6 +13,7 @@
 
 #include "StandIns/Maya/src/graph/DrawRegistry.h"
 #include "StandIns/Maya/src/graph/GuardedCall.h"
+#include "StandIns/Maya/src/graph/Panels.h"
 #include "StandIns/Maya/src/render/GlContext.h"
 #include "StandIns/Maya/src/render/GlRenderer.h"
 
@@ -141,6 +142,19 @@ void AddHit(const PickTarget& target, const std::vector<int>& primitives, MSelec
     result.add(path, MObject::kNullObj, true);
 }
 
+/// Whether the panel that looks through the camera (the panel with the focus for the default camera) shows
+/// wireframe on shaded.
+bool WireframeOnShaded(const MString& camera)
+{
+    Panels& panels = Panels::Get();
+    if (camera.length() == 0)
+        return panels.focused().wireframeOnShaded;
+    for (const auto& name : panels.names())
+        if (Panel* panel = panels.find(name); panel && panel->camera == camera.asChar())
+            return panel->wireframeOnShaded;
+    return false;
+}
+
 } // namespace
 
 bool MHostViewportCanDraw(std::string* reason)
@@ -155,7 +169,7 @@ MStatus MHostDrawViewport(const MString& camera, int width, int height, MHostVie
     if (!status)
         return status;
     std::string error;
-    if (!DrawShapes(Viewport::Get().update(), view, width, height, image, &error))
+    if (!DrawShapes(Viewport::Get().update(), view, width, height, image, &error, WireframeOnShaded(camera)))
         return MStatus(MS::kFailure, "The viewport cannot be drawn: " + error);
     return MS::kSuccess;
 }

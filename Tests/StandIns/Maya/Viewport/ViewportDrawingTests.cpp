@@ -176,4 +176,61 @@ TEST_F(MayaViewportDrawingTest, RegionPicksSelectObjectsOrConvertedComponents)
     EXPECT_EQ(picked.length(), 0u) << "refineSelectionPath drops the hit";
 }
 
+/// The darkest pixel of a few around one, by the sum of its channels.
+Rgb DarkestAround(const MHostViewportImage& image, std::pair<int, int> pixel)
+{
+    Rgb darkest{255, 255, 255};
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            const size_t i = (static_cast<size_t>(pixel.second + dy) * image.width + pixel.first + dx) * 4;
+            const Rgb here{image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+            if (here.r + here.g + here.b < darkest.r + darkest.g + darkest.b)
+                darkest = here;
+        }
+    return darkest;
+}
+
+TEST_F(MayaViewportDrawingTest, HostMeshesAndCurvesAreDrawnAsThePanelShowsThem)
+{
+    // A box facing the front camera, split in two down the middle, and a line below it.
+    ASSERT_TRUE(Mel("polyCube -n box -w 10 -h 10 -d 1 -sx 2; curve -d 1 -p -12 -12 0 -p 12 -12 0 -n line"));
+    MHostViewportImage image;
+    ASSERT_TRUE(MHostDrawViewport("front", 100, 100, image));
+    ExpectColor(At(image, FrontPixel(2.5, 2)), {128, 128, 128}, "the default material's grey, lit head-on");
+    ExpectColor(DarkestAround(image, FrontPixel(0, 2)), {128, 128, 128}, "no wireframe in the shaded display");
+    ExpectColor(DarkestAround(image, FrontPixel(-9, -12)), {0, 4, 96}, "the curve in the dormant curve colour");
+    ExpectColor(At(image, FrontPixel(-12, 12)), kBackground, "nothing else");
+
+    // The panel looking through the camera asks for wireframe on shaded: the edges go on top of the faces.
+    ASSERT_TRUE(Mel("modelEditor -e -cam front -wos on modelPanel3"));
+    int shown = 0;
+    ASSERT_TRUE(MGlobal::executeCommand("modelEditor -q -wos modelPanel3", shown));
+    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(MHostDrawViewport("front", 100, 100, image));
+    ExpectColor(DarkestAround(image, FrontPixel(0, 2)), {0, 0, 0}, "the middle edge of the front face");
+    ExpectColor(At(image, FrontPixel(2.5, 2)), {128, 128, 128}, "the faces between the edges");
+
+    // A hidden mesh, an intermediate one and a deleted one draw nothing; an edited one draws its new shape.
+    ASSERT_TRUE(Mel("modelEditor -e -wos off modelPanel3; setAttr box.visibility 0"));
+    ASSERT_TRUE(MHostDrawViewport("front", 100, 100, image));
+    ExpectColor(At(image, FrontPixel(2.5, 2)), kBackground, "a hidden mesh");
+    ASSERT_TRUE(Mel("setAttr box.visibility 1; setAttr boxShape.intermediateObject 1"));
+    ASSERT_TRUE(MHostDrawViewport("front", 100, 100, image));
+    ExpectColor(At(image, FrontPixel(2.5, 2)), kBackground, "an intermediate mesh");
+    ASSERT_TRUE(Mel("setAttr boxShape.intermediateObject 0; polyCube -e -w 2 box"));
+    ASSERT_TRUE(MHostDrawViewport("front", 100, 100, image));
+    ExpectColor(At(image, FrontPixel(2.5, 2)), kBackground, "the narrowed box");
+    ExpectColor(At(image, FrontPixel(0.5, 2)), {128, 128, 128}, "the narrowed box");
+    ASSERT_TRUE(Mel("delete box line"));
+    ASSERT_TRUE(MHostDrawViewport("front", 100, 100, image));
+    ExpectColor(DarkestAround(image, FrontPixel(-9, -12)), kBackground, "a deleted curve");
+
+    // The host's shapes are drawn, not picked.
+    ASSERT_TRUE(Mel("polyCube -n pickedBox -w 10 -h 10"));
+    MSelectionList picked;
+    ASSERT_TRUE(MHostSelectViewportRegion("front", 100, 100, 45, 45, 55, 55, &picked));
+    EXPECT_EQ(picked.length(), 0u);
+}
+
 } // namespace ViewportDrawingTests

@@ -116,13 +116,14 @@ TEST_F(MayaViewportTest, DrawsOnlyVisibleShapesWithARegisteredOverrideAndApi)
 {
     MakeShape("square");
     MakeShape("hidden");
-    ASSERT_TRUE(Mel("polyPlane -n plane"));
-    ASSERT_TRUE(Mel("setAttr hidden.visibility 0"));
+    ASSERT_TRUE(Mel("polyPlane -n plane; polyPlane -n hiddenPlane"));
+    ASSERT_TRUE(Mel("setAttr hidden.visibility 0; setAttr hiddenPlane.visibility 0"));
     auto shapes = MHostUpdateViewport();
-    ASSERT_EQ(shapes.size(), 1u) << "meshes have no registered override here; hidden shapes are not drawn";
+    ASSERT_EQ(shapes.size(), 2u) << "the host draws its meshes itself; hidden shapes are not drawn";
     EXPECT_NE(Shape(shapes, "square"), nullptr);
+    EXPECT_NE(Shape(shapes, "planeShape"), nullptr);
     MHostSetRenderer(true, kDirectX11, 11);
-    EXPECT_EQ(MHostUpdateViewport().size(), 1u) << "the override supports every API";
+    EXPECT_EQ(MHostUpdateViewport().size(), 2u) << "the overrides support every API";
     MHostSetRenderer(false);
     EXPECT_TRUE(MHostUpdateViewport().empty()) << "no renderer, no viewport";
 }

@@ -65,6 +65,14 @@ def check(path, colour, minimum):
                                                                                   colour)
 
 
+def lit_grey(path, minimum):
+    """At least minimum pixels are the default material's grey lit from the front (equal channels, brighter than the
+    background, which the dark hair is not): the host drew its meshes."""
+    width, height, rows = read_png(path)
+    grey = sum(1 for row in rows for p in row if max(p) - min(p) <= 2 and p[0] > BACKGROUND[0] + 20)
+    assert grey >= minimum, "%s: %d pixels are the lit grey of a mesh" % (path, grey)
+
+
 def agree(path_a, path_b, tolerance, max_percent):
     """The two images differ (by more than the tolerance on a channel) on at most max_percent of the pixels that
     either of them draws."""
@@ -85,8 +93,13 @@ def agree(path_a, path_b, tolerance, max_percent):
 
 if __name__ == "__main__":
     # Arguments: image path, then "r,g,b" or "-" (any colour), then the least number of drawn pixels; repeated;
-    # optionally followed by "--agree", two image paths, a channel tolerance and the percentage allowed to differ.
+    # optionally followed by "--agree", two image paths, a channel tolerance and the percentage allowed to differ,
+    # and by "--lit-grey", an image path and the least number of pixels of a lit grey mesh.
     arguments = sys.argv[1:]
+    if "--lit-grey" in arguments:
+        at = arguments.index("--lit-grey")
+        lit_grey(arguments[at + 1], int(arguments[at + 2]))
+        arguments = arguments[:at] + arguments[at + 3:]
     if "--agree" in arguments:
         at = arguments.index("--agree")
         first, second, tolerance, percent = arguments[at + 1:at + 5]
