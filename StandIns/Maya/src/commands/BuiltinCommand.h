@@ -142,5 +142,6 @@ void RegisterPolyEvaluateCommand(Session& session);
 void RegisterWorkspaceCommand(Session& session);
 void RegisterHelpCommand(Session& session);
 void RegisterCurveCommands(Session& session);
+void RegisterPolyExtrudeCommand(Session& session);
 
 } // namespace MayaHost

@@ -583,6 +583,10 @@ public:
         s.addFlag("sp", "scalePivot", MSyntax::kDistance, MSyntax::kDistance, MSyntax::kDistance);
         s.addFlag("piv", "pivots", MSyntax::kDistance, MSyntax::kDistance, MSyntax::kDistance);
         s.addFlag("roo", "rotateOrder", MSyntax::kString);
+        s.addFlag("p", "preserve", MSyntax::kBoolean);
+        s.addFlag("ra", "rotateAxis", MSyntax::kAngle, MSyntax::kAngle, MSyntax::kAngle);
+        s.addFlag("ztp", "zeroTransformPivots");
+        s.addFlag("bbi", "boundingBoxInvisible");
         s.addFlag("m", "matrix", MSyntax::kDouble, MSyntax::kDouble, MSyntax::kDouble, MSyntax::kDouble,
                   MSyntax::kDouble, MSyntax::kDouble);
         s.addFlag("bb", "boundingBox");
@@ -644,7 +648,7 @@ private:
     /// absolute or -r. All along the axes of each shape's space, or of the world with -ws.
     MStatus editPoints(const MArgDatabase& db, const std::vector<ShapePoints>& points)
     {
-        for (const char* flag : {"sh", "rp", "sp", "piv", "roo", "m", "cp"})
+        for (const char* flag : {"sh", "rp", "sp", "piv", "roo", "m", "cp", "ra", "ztp"})
             if (db.isFlagSet(flag))
                 return MStatus(MS::kInvalidParameter, std::string("xform: -") + flag + " does not apply to components");
         const bool world = db.isFlagSet("ws");
@@ -743,6 +747,9 @@ private:
         }
         else if (db.isFlagSet("sh"))
             out.assign(c.shear, c.shear + 3);
+        else if (db.isFlagSet("ra"))
+            for (double v : c.rotateAxis)
+                out.push_back(MAngle::internalToUI(v));
         else if (db.isFlagSet("rp") || db.isFlagSet("sp") || db.isFlagSet("piv"))
         {
             const double* p = db.isFlagSet("sp") ? c.scalePivot : c.rotatePivot;
@@ -760,7 +767,7 @@ private:
             for (int i = 0; i < 16; ++i)
                 out.push_back(i / 4 == 3 && i % 4 < 3 ? MDistance::internalToUI(m[i / 4][i % 4]) : m[i / 4][i % 4]);
         }
-        else if (db.isFlagSet("bb"))
+        else if (db.isFlagSet("bb") || db.isFlagSet("bbi"))
         {
             double box[6] = {0, 0, 0, 0, 0, 0};
             WorldBoundingBox(node, box);
@@ -799,7 +806,31 @@ private:
             auto it = std::find(std::begin(orders), std::end(orders), FlagString(db, "roo"));
             if (it == std::end(orders))
                 return MStatus(MS::kInvalidParameter, "xform: unknown rotate order " + FlagString(db, "roo"));
+            // -preserve keeps the orientation: the angles change to give it in the new order.
+            const MQuaternion orientation = MEulerRotation(c.rotate[0], c.rotate[1], c.rotate[2],
+                                                           static_cast<MEulerRotation::RotationOrder>(c.rotateOrder))
+                                                .asQuaternion();
             c.rotateOrder = static_cast<int>(it - std::begin(orders));
+            if (FlagBool(db, "p"))
+                SetRotationFrom(c, orientation);
+        }
+        if (db.isFlagSet("ra"))
+        {
+            // -preserve keeps the orientation: the rotation makes up for the new axis.
+            const MMatrix before = ChannelMatrix(c);
+            MVector r = Triple(db, "ra", &MAngle::uiToInternal);
+            for (int i = 0; i < 3; ++i)
+                c.rotateAxis[i] = relative ? c.rotateAxis[i] + r[i] : r[i];
+            if (FlagBool(db, "p"))
+                c = ChannelsForMatrix(c, before);
+        }
+        if (db.isFlagSet("ztp"))
+        {
+            // The pivots go to the origin of the object's space; the translation keeps the object where it is.
+            const MMatrix before = ChannelMatrix(c);
+            std::fill(std::begin(c.rotatePivot), std::end(c.rotatePivot), 0.0);
+            std::fill(std::begin(c.scalePivot), std::end(c.scalePivot), 0.0);
+            c = ChannelsForMatrix(c, before);
         }
         if (db.isFlagSet("m"))
         {

@@ -185,6 +185,8 @@ void RegisterBuiltinNodeTypes(Session& session)
     RegisterMeshTypes(session);
     RegisterCurveTypes(session);
     RegisterCurveInfoType(session);
+    RegisterNurbsCircleType(session);
+    RegisterPolyExtrudeType(session);
     RegisterFileTextureType(session);
     RegisterCameraType(session);
     RegisterFieldTypes(session);

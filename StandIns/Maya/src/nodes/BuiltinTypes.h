@@ -50,6 +50,9 @@ void RegisterTimeType(Session& session);
 void RegisterSetType(Session& session);
 void RegisterMeshTypes(Session& session);
 void RegisterPolyPrimitives(Session& session);
+/// The makeNurbCircle node (NurbsCircleNode.cpp) and the polyExtrudeFace node (PolyExtrudeNode.cpp).
+void RegisterNurbsCircleType(Session& session);
+void RegisterPolyExtrudeType(Session& session);
 void RegisterCurveTypes(Session& session);
 /// The curveInfo node (CurveInfoNode.cpp).
 void RegisterCurveInfoType(Session& session);

@@ -1,4 +1,5 @@
-// The polygon primitive creators: polySphere, polyPlane and polyCube nodes that output mesh data with a UV set.
+// The polygon primitive creators: polySphere, polyPlane and polyCube nodes that output mesh data with a UV set
+// laid out as their createUVs attribute says, built along their axis.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MFnUnitAttribute.h>
+#include <maya/MQuaternion.h>
 
 #include "StandIns/Maya/src/graph/DataObjects.h"
 #include "StandIns/Maya/src/nodes/BuiltinTypes.h"
@@ -23,23 +25,128 @@ namespace
 /// to a million faces a side.
 constexpr int kMaxSubdivisions = 1000;
 
-struct SphereAttributes
+/// What every primitive has: the axis it is built along (its up direction, +Y by default) and how it lays out UVs.
+struct PrimitiveAttributes
 {
-    MObject radius, axis, height, output;
+    MObject axis, createUVs;
+};
+
+struct SphereAttributes : PrimitiveAttributes
+{
+    MObject radius, subdivisionsAxis, height, output;
 } gSphere;
 
-struct PlaneAttributes
+struct PlaneAttributes : PrimitiveAttributes
 {
     MObject width, height, subdivisionsWidth, subdivisionsHeight, output;
 } gPlane;
 
-struct CubeAttributes
+struct CubeAttributes : PrimitiveAttributes
 {
     MObject width, height, depth, subdivisionsWidth, subdivisionsHeight, subdivisionsDepth, output;
 } gCube;
 
-/// A UV sphere along Y: poles are single vertices, rings are quads, polar caps triangles.
-std::shared_ptr<MeshGeometry> BuildSphere(double radius, int axis, int height)
+/// Adds the axis and createUVs attributes (with createUVs' default) and makes them affect the output.
+void AddPrimitiveAttributes(PrimitiveAttributes& attributes, int defaultUVs, int lastUVs)
+{
+    MFnNumericAttribute numeric;
+    MObject x = numeric.create("axisX", "axx", MFnNumericData::kDouble, 0.0);
+    MObject y = numeric.create("axisY", "axy", MFnNumericData::kDouble, 1.0);
+    MObject z = numeric.create("axisZ", "axz", MFnNumericData::kDouble, 0.0);
+    attributes.axis = numeric.create("axis", "ax", x, y, z);
+    Add(attributes.axis);
+    attributes.createUVs = numeric.create("createUVs", "cuv", MFnNumericData::kInt, defaultUVs);
+    numeric.setMin(0);
+    numeric.setMax(lastUVs);
+    Add(attributes.createUVs);
+}
+
+/// Turns the points so that +Y goes along the axis, by the least rotation (half a turn about X for -Y). A null axis
+/// leaves them as they are.
+void OrientToAxis(MeshGeometry& g, const MVector& axis)
+{
+    if (axis.length() < 1e-12)
+        return;
+    const MVector up(0.0, 1.0, 0.0), along = axis.normal();
+    if ((along - up).length() < 1e-12)
+        return;
+    const MQuaternion turn =
+        (along + up).length() < 1e-12 ? MQuaternion(M_PI, MVector(1.0, 0.0, 0.0)) : MQuaternion(up, along);
+    const MMatrix m = turn.asMatrix();
+    for (auto& p : g.editPoints())
+    {
+        MPoint q = MPoint(p.x, p.y, p.z) * m;
+        // What rounding leaves of a zero stays a zero (a plane turned to face Z lies in z = 0).
+        const double size = std::max({std::fabs(q.x), std::fabs(q.y), std::fabs(q.z)});
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(q[i]) < 1e-12 * size)
+                q[i] = 0.0;
+        p = MFloatPoint(float(q.x), float(q.y), float(q.z));
+    }
+}
+
+/// Leaves the UV set without UVs (createUVs 0).
+void ClearUVs(MeshGeometry& g)
+{
+    for (auto& set : g.uvSets)
+    {
+        set.u.clear();
+        set.v.clear();
+        set.ids.clear();
+        set.editCounts().assign(static_cast<std::size_t>(g.numPolygons()), 0);
+    }
+}
+
+/// Scales the UVs about (0, 0) and moves them by (du, dv).
+void MoveUVs(UVSet& uv, float su, float sv, float du, float dv)
+{
+    for (std::size_t i = 0; i < uv.u.size(); ++i)
+    {
+        uv.u[i] = uv.u[i] * su + du;
+        uv.v[i] = uv.v[i] * sv + dv;
+    }
+}
+
+MVector AxisOf(MDataBlock& block, const PrimitiveAttributes& attributes)
+{
+    const double3& a = block.inputValue(attributes.axis).asDouble3();
+    return MVector(a[0], a[1], a[2]);
+}
+
+/// Gives the pole corners of the sphere's caps one UV per pole, at the middle of the grid's bottom and top rows.
+void PinchPoles(UVSet& uv, int axis, int height)
+{
+    const int south = static_cast<int>(uv.u.size()), north = south + 1;
+    uv.u.insert(uv.u.end(), {0.5f, 0.5f});
+    uv.v.insert(uv.v.end(), {0.0f, 1.0f});
+    // The south cap's triangles come first (their first corner is the pole), the north cap's last (their third).
+    for (int i = 0; i < axis; ++i)
+    {
+        uv.ids[static_cast<std::size_t>(3 * i)] = south;
+        uv.ids[uv.ids.size() - static_cast<std::size_t>(3 * (axis - i)) + 2] = north;
+    }
+    (void)height;
+    // The grid's bottom and top rows are no longer used: the UVs renumbered without them.
+    std::vector<int> renumbered(uv.u.size(), -1);
+    for (int id : uv.ids)
+        renumbered[static_cast<std::size_t>(id)] = 0;
+    std::vector<float> u, v;
+    for (std::size_t i = 0; i < renumbered.size(); ++i)
+        if (renumbered[i] == 0)
+        {
+            renumbered[i] = static_cast<int>(u.size());
+            u.push_back(uv.u[i]);
+            v.push_back(uv.v[i]);
+        }
+    for (int& id : uv.ids)
+        id = renumbered[static_cast<std::size_t>(id)];
+    uv.u = std::move(u);
+    uv.v = std::move(v);
+}
+
+/// A UV sphere along Y: poles are single vertices, rings are quads, polar caps triangles. Its UVs are a grid, the
+/// pole corners each on their column ("sawtooth", createUVs 2) or sharing one UV per pole ("pinched", 1).
+std::shared_ptr<MeshGeometry> BuildSphere(double radius, int axis, int height, int createUVs)
 {
     axis = std::clamp(axis, 3, kMaxSubdivisions);
     height = std::clamp(height, 2, kMaxSubdivisions);
@@ -94,12 +201,17 @@ std::shared_ptr<MeshGeometry> BuildSphere(double radius, int axis, int height)
         uv.editCounts().push_back(3);
         uv.ids.insert(uv.ids.end(), {uvId(i, height - 1), uvId(i + 1, height - 1), uvId(i, height)});
     }
+    if (createUVs == 1)
+        PinchPoles(uv, axis, height);
     g->uvSets.push_back(uv);
+    if (createUVs == 0)
+        ClearUVs(*g);
     return g;
 }
 
-/// A plane in XZ facing +Y, centred at the origin.
-std::shared_ptr<MeshGeometry> BuildPlane(double width, double height, int sw, int sh)
+/// A plane in XZ facing +Y, centred at the origin. Its UVs span 0 to 1 both ways (createUVs 1), or the longer side
+/// with the other in proportion (2: the aspect ratio kept).
+std::shared_ptr<MeshGeometry> BuildPlane(double width, double height, int sw, int sh, int createUVs)
 {
     sw = std::clamp(sw, 1, kMaxSubdivisions);
     sh = std::clamp(sh, 1, kMaxSubdivisions);
@@ -125,7 +237,14 @@ std::shared_ptr<MeshGeometry> BuildPlane(double width, double height, int sw, in
             uv.editCounts().push_back(4);
             uv.ids.insert(uv.ids.end(), {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)});
         }
+    if (createUVs == 2 && width > 0.0 && height > 0.0)
+    {
+        const double longer = std::max(width, height);
+        MoveUVs(uv, float(width / longer), float(height / longer), 0.0f, 0.0f);
+    }
     g->uvSets.push_back(uv);
+    if (createUVs == 0)
+        ClearUVs(*g);
     return g;
 }
 
@@ -145,9 +264,49 @@ void HardenEdges(MeshGeometry& g)
         }
 }
 
+/// Where a side of a box lies in its UVs: lower left corner and size.
+struct UVCell
+{
+    float u0, v0, width, height;
+};
+
+/// The UV cells of a box's sides, in the unfolded cross (left, middle and right columns; front, top, back and
+/// bottom rows in the middle one), for a createUVs setting: 1 the box's own sizes, 2 every side 0 to 1, 3 the cross
+/// of a unit box in 0 to 1 whatever the sizes, 4 the box's sizes scaled to fit 0 to 1, centred.
+std::array<UVCell, 6> CubeUVCells(double width, double height, double depth, int createUVs)
+{
+    // Column and row of each side in the cross; the sizes of its columns and rows.
+    const int places[6][2] = {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}, {0, 0}};
+    const bool unit = createUVs == 3;
+    const double w = unit ? 1.0 : width, h = unit ? 1.0 : height, d = unit ? 1.0 : depth;
+    const double columns[3] = {d, w, d}, rows[4] = {h, d, h, d};
+    const double across = 2 * d + w, up = 2 * h + 2 * d;
+    const double scale = createUVs == 1 ? 1.0 : 1.0 / std::max({across, up, 1e-12});
+    const double shift = createUVs == 1 ? 0.0 : (1.0 - across * scale) / 2.0;
+    std::array<UVCell, 6> cells{};
+    for (int side = 0; side < 6; ++side)
+    {
+        if (createUVs == 2)
+        {
+            cells[static_cast<std::size_t>(side)] = {0.0f, 0.0f, 1.0f, 1.0f};
+            continue;
+        }
+        const int column = places[side][0], row = places[side][1];
+        double u0 = 0.0, v0 = 0.0;
+        for (int c = 0; c < column; ++c)
+            u0 += columns[c];
+        for (int r = 0; r < row; ++r)
+            v0 += rows[r];
+        cells[static_cast<std::size_t>(side)] = {float(shift + u0 * scale), float(v0 * scale),
+                                                 float(columns[column] * scale), float(rows[row] * scale)};
+    }
+    return cells;
+}
+
 /// A box centred at the origin: each side a grid of quads, corners and edges shared between sides. UVs lay the
-/// sides out as an unfolded cross.
-std::shared_ptr<MeshGeometry> BuildCube(double width, double height, double depth, int sx, int sy, int sz)
+/// sides out as an unfolded cross (CubeUVCells).
+std::shared_ptr<MeshGeometry> BuildCube(double width, double height, double depth, int sx, int sy, int sz,
+                                        int createUVs)
 {
     sx = std::clamp(sx, 1, kMaxSubdivisions);
     sy = std::clamp(sy, 1, kMaxSubdivisions);
@@ -173,25 +332,26 @@ std::shared_ptr<MeshGeometry> BuildCube(double width, double height, double dept
         // Lattice position of grid corner (a, b): origin + a * along + b * up, with `along` and `up` unit steps.
         int origin[3], along[3], up[3];
         int steps[2];
-        // Where the side lies in the UV cross: lower left corner.
-        float u0, v0;
     };
     const Side sides[] = {
-        {{0, 0, sz}, {1, 0, 0}, {0, 1, 0}, {sx, sy}, 0.375f, 0.0f},    // front (+z)
-        {{0, sy, sz}, {1, 0, 0}, {0, 0, -1}, {sx, sz}, 0.375f, 0.25f}, // top (+y)
-        {{0, sy, 0}, {1, 0, 0}, {0, -1, 0}, {sx, sy}, 0.375f, 0.5f},   // back (-z)
-        {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {sx, sz}, 0.375f, 0.75f},    // bottom (-y)
-        {{sx, 0, sz}, {0, 0, -1}, {0, 1, 0}, {sz, sy}, 0.625f, 0.0f},  // right (+x)
-        {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {sz, sy}, 0.125f, 0.0f},     // left (-x)
+        {{0, 0, sz}, {1, 0, 0}, {0, 1, 0}, {sx, sy}},   // front (+z)
+        {{0, sy, sz}, {1, 0, 0}, {0, 0, -1}, {sx, sz}}, // top (+y)
+        {{0, sy, 0}, {1, 0, 0}, {0, -1, 0}, {sx, sy}},  // back (-z)
+        {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {sx, sz}},    // bottom (-y)
+        {{sx, 0, sz}, {0, 0, -1}, {0, 1, 0}, {sz, sy}}, // right (+x)
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {sz, sy}},    // left (-x)
     };
-    for (const Side& side : sides)
+    const std::array<UVCell, 6> cells = CubeUVCells(width, height, depth, createUVs);
+    for (std::size_t s = 0; s < 6; ++s)
     {
+        const Side& side = sides[s];
+        const UVCell& cell = cells[s];
         int firstUV = static_cast<int>(uv.u.size());
         for (int b = 0; b <= side.steps[1]; ++b)
             for (int a = 0; a <= side.steps[0]; ++a)
             {
-                uv.u.push_back(side.u0 + 0.25f * a / side.steps[0]);
-                uv.v.push_back(side.v0 + 0.25f * b / side.steps[1]);
+                uv.u.push_back(cell.u0 + cell.width * a / side.steps[0]);
+                uv.v.push_back(cell.v0 + cell.height * b / side.steps[1]);
             }
         auto corner = [&](int a, int b)
         {
@@ -212,6 +372,8 @@ std::shared_ptr<MeshGeometry> BuildCube(double width, double height, double dept
             }
     }
     g->uvSets.push_back(uv);
+    if (createUVs == 0)
+        ClearUVs(*g);
     HardenEdges(*g);
     return g;
 }
@@ -225,9 +387,11 @@ public:
         if (plug != gSphere.output)
             return MS::kUnknownParameter;
         double r = block.inputValue(gSphere.radius).asDouble();
-        int a = block.inputValue(gSphere.axis).asInt();
+        int a = block.inputValue(gSphere.subdivisionsAxis).asInt();
         int h = block.inputValue(gSphere.height).asInt();
-        SetGeometryOutput<MeshData>(block, gSphere.output, BuildSphere(r, a, h));
+        auto geometry = BuildSphere(r, a, h, block.inputValue(gSphere.createUVs).asInt());
+        OrientToAxis(*geometry, AxisOf(block, gSphere));
+        SetGeometryOutput<MeshData>(block, gSphere.output, geometry);
         return MS::kSuccess;
     }
 };
@@ -244,7 +408,9 @@ public:
         double h = block.inputValue(gPlane.height).asDouble();
         int sw = block.inputValue(gPlane.subdivisionsWidth).asInt();
         int sh = block.inputValue(gPlane.subdivisionsHeight).asInt();
-        SetGeometryOutput<MeshData>(block, gPlane.output, BuildPlane(w, h, sw, sh));
+        auto geometry = BuildPlane(w, h, sw, sh, block.inputValue(gPlane.createUVs).asInt());
+        OrientToAxis(*geometry, AxisOf(block, gPlane));
+        SetGeometryOutput<MeshData>(block, gPlane.output, geometry);
         return MS::kSuccess;
     }
 };
@@ -256,12 +422,13 @@ public:
     {
         if (plug != gCube.output)
             return MS::kUnknownParameter;
-        SetGeometryOutput<MeshData>(
-            block, gCube.output,
+        auto geometry =
             BuildCube(block.inputValue(gCube.width).asDouble(), block.inputValue(gCube.height).asDouble(),
                       block.inputValue(gCube.depth).asDouble(), block.inputValue(gCube.subdivisionsWidth).asInt(),
                       block.inputValue(gCube.subdivisionsHeight).asInt(),
-                      block.inputValue(gCube.subdivisionsDepth).asInt()));
+                      block.inputValue(gCube.subdivisionsDepth).asInt(), block.inputValue(gCube.createUVs).asInt());
+        OrientToAxis(*geometry, AxisOf(block, gCube));
+        SetGeometryOutput<MeshData>(block, gCube.output, geometry);
         return MS::kSuccess;
     }
 };
@@ -282,10 +449,10 @@ void RegisterPolyPrimitives(Session& session)
         gSphere.radius = unit.create("radius", "r", MFnUnitAttribute::kDistance, 1.0);
         unit.setMin(0.0);
         Add(gSphere.radius);
-        gSphere.axis = numeric.create("subdivisionsAxis", "sa", MFnNumericData::kInt, 20);
+        gSphere.subdivisionsAxis = numeric.create("subdivisionsAxis", "sa", MFnNumericData::kInt, 20);
         numeric.setMin(3);
         numeric.setMax(kMaxSubdivisions);
-        Add(gSphere.axis);
+        Add(gSphere.subdivisionsAxis);
         gSphere.height = numeric.create("subdivisionsHeight", "sh", MFnNumericData::kInt, 20);
         numeric.setMin(2);
         numeric.setMax(kMaxSubdivisions);
@@ -294,7 +461,9 @@ void RegisterPolyPrimitives(Session& session)
         typed.setWritable(false);
         typed.setStorable(false);
         Add(gSphere.output);
-        for (const MObject* a : {&gSphere.radius, &gSphere.axis, &gSphere.height})
+        AddPrimitiveAttributes(gSphere, 2, 2); // 0 none, 1 pinched poles, 2 sawtooth poles
+        for (const MObject* a :
+             {&gSphere.radius, &gSphere.subdivisionsAxis, &gSphere.height, &gSphere.axis, &gSphere.createUVs})
             Affects(*a, gSphere.output);
     };
     RegisterBuiltinType(session, sphere);
@@ -325,7 +494,9 @@ void RegisterPolyPrimitives(Session& session)
         typed.setWritable(false);
         typed.setStorable(false);
         Add(gPlane.output);
-        for (const MObject* a : {&gPlane.width, &gPlane.height, &gPlane.subdivisionsWidth, &gPlane.subdivisionsHeight})
+        AddPrimitiveAttributes(gPlane, 1, 2); // 0 none, 1 0 to 1 both ways, 2 the aspect ratio kept
+        for (const MObject* a : {&gPlane.width, &gPlane.height, &gPlane.subdivisionsWidth, &gPlane.subdivisionsHeight,
+                                 &gPlane.axis, &gPlane.createUVs})
             Affects(*a, gPlane.output);
     };
     RegisterBuiltinType(session, plane);
@@ -364,8 +535,9 @@ void RegisterPolyPrimitives(Session& session)
         typed.setWritable(false);
         typed.setStorable(false);
         Add(gCube.output);
+        AddPrimitiveAttributes(gCube, 3, 4); // CubeUVCells
         for (const MObject* a : {&gCube.width, &gCube.height, &gCube.depth, &gCube.subdivisionsWidth,
-                                 &gCube.subdivisionsHeight, &gCube.subdivisionsDepth})
+                                 &gCube.subdivisionsHeight, &gCube.subdivisionsDepth, &gCube.axis, &gCube.createUVs})
             Affects(*a, gCube.output);
     };
     RegisterBuiltinType(session, cube);

@@ -32,9 +32,9 @@ const float kCurveColor[4] = {0.0f, 0.016f, 0.376f, 1.0f};
 /// Segments each curve span is drawn with.
 constexpr int kSegmentsPerSpan = 16;
 
-MRenderItem* ItemOf(MRenderItemList& list, const char* name, MRenderItem::RenderItemType type,
-                    MGeometry::Primitive primitive, MShaderManager::MStockShader stock, const float color[4],
-                    const char* colorParameter, MGeometry::DrawMode mode)
+MRenderItem* BuiltinItem(MRenderItemList& list, const char* name, MRenderItem::RenderItemType type,
+                         MGeometry::Primitive primitive, MShaderManager::MStockShader stock, const float color[4],
+                         const char* colorParameter, MGeometry::DrawMode mode)
 {
     const int at = list.indexOf(name);
     if (at >= 0)
@@ -95,10 +95,10 @@ public:
 
     void updateRenderItems(const MDagPath&, MRenderItemList& list) override
     {
-        ItemOf(list, "shaded", MRenderItem::MaterialSceneItem, MGeometry::kTriangles,
-               MShaderManager::k3dDefaultMaterialShader, kMeshColor, "diffuseColor", MGeometry::kShaded);
-        ItemOf(list, "wireframe", MRenderItem::DecorationItem, MGeometry::kLines, MShaderManager::k3dThickLineShader,
-               kMeshWireColor, "solidColor", MGeometry::kWireframe)
+        BuiltinItem(list, "shaded", MRenderItem::MaterialSceneItem, MGeometry::kTriangles,
+                    MShaderManager::k3dDefaultMaterialShader, kMeshColor, "diffuseColor", MGeometry::kShaded);
+        BuiltinItem(list, "wireframe", MRenderItem::DecorationItem, MGeometry::kLines,
+                    MShaderManager::k3dThickLineShader, kMeshWireColor, "solidColor", MGeometry::kWireframe)
             ->setDepthPriority(MRenderItem::sDormantWireDepthPriority);
     }
 
@@ -217,8 +217,8 @@ public:
 
     void updateRenderItems(const MDagPath&, MRenderItemList& list) override
     {
-        ItemOf(list, "curve", MRenderItem::NonMaterialSceneItem, MGeometry::kLines, MShaderManager::k3dThickLineShader,
-               kCurveColor, "solidColor", MGeometry::kAll);
+        BuiltinItem(list, "curve", MRenderItem::NonMaterialSceneItem, MGeometry::kLines,
+                    MShaderManager::k3dThickLineShader, kCurveColor, "solidColor", MGeometry::kAll);
     }
 
     void populateGeometry(const MGeometryRequirements& requirements, const MRenderItemList& items,
