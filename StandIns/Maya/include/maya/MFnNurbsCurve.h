@@ -27,12 +27,13 @@ public:
     /// A new curve: into curve data when parentOrOwner is curve data (returned), below a transform when it is
     /// one (the shape is returned), else under a new transform (returned).
     MObject create(const MPointArray& controlVertices, const MDoubleArray& knotSequences, unsigned int degree,
-                   Form form, bool create2D, bool createRational, MObject& parentOrOwner, MStatus* status = nullptr);
+                   Form form, bool create2D, bool createRational, const MObject& parentOrOwner,
+                   MStatus* status = nullptr);
     MObject create(const MPointArray& controlVertices, const MDoubleArray& knotSequences, unsigned int degree,
                    Form form, bool create2D, bool createRational, MStatus* status = nullptr);
     /// A curve through the edit points.
     MObject createWithEditPoints(const MPointArray& editPoints, unsigned int degree, Form form, bool create2D,
-                                 bool createRational, bool uniformParam, MObject& parentOrOwner,
+                                 bool createRational, bool uniformParam, const MObject& parentOrOwner,
                                  MStatus* status = nullptr);
     MObject createWithEditPoints(const MPointArray& editPoints, unsigned int degree, Form form, bool create2D,
                                  bool createRational, bool uniformParam = false, MStatus* status = nullptr);
@@ -40,7 +41,7 @@ public:
     /// A copy of the source curve's geometry (a curve shape's as shown, curve data's as held), placed as create()
     /// places new geometry; the function set attaches to the copy. Fails with kInvalidParameter when the source is
     /// no curve.
-    MObject copy(const MObject& source, MObject& parentOrOwner, MStatus* status = nullptr);
+    MObject copy(const MObject& source, const MObject& parentOrOwner, MStatus* status = nullptr);
 
     int numCVs(MStatus* status = nullptr) const;
     int numSpans(MStatus* status = nullptr) const;

@@ -2,6 +2,7 @@
 // variables, error logging and the application state.
 #pragma once
 
+#include <maya/MCommandResult.h>
 #include <maya/MDoubleArray.h>
 #include <maya/MIntArray.h>
 #include <maya/MObject.h>
@@ -55,6 +56,9 @@ public:
     static MStatus executeCommand(const MString& command, MStringArray& result, bool displayEnabled = false,
                                   bool undoEnabled = false);
     static MStatus executeCommand(const MString& command, MIntArray& result, bool displayEnabled = false,
+                                  bool undoEnabled = false);
+    /// The command's result whatever its type (MCommandResult::resultType tells it).
+    static MStatus executeCommand(const MString& command, MCommandResult& result, bool displayEnabled = false,
                                   bool undoEnabled = false);
     static MStatus executeCommand(const MString& command, MDoubleArray& result, bool displayEnabled = false,
                                   bool undoEnabled = false);

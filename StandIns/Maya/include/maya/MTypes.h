@@ -11,6 +11,8 @@
 #define PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
 
 typedef std::uintptr_t MCallbackId;
+typedef std::int64_t MInt64;
+typedef std::uint64_t MUint64;
 
 typedef double double2[2];
 typedef double double3[3];

@@ -46,7 +46,7 @@ MStatus MFnNurbsCurve::setObject(const MObject& object)
 }
 
 MObject MFnNurbsCurve::create(const MPointArray& controlVertices, const MDoubleArray& knotSequences,
-                              unsigned int degree, Form form, bool, bool, MObject& parentOrOwner, MStatus* status)
+                              unsigned int degree, Form form, bool, bool, const MObject& parentOrOwner, MStatus* status)
 {
     auto g = std::make_shared<CurveGeometry>();
     g->degree = static_cast<int>(degree);
@@ -76,7 +76,7 @@ MObject MFnNurbsCurve::create(const MPointArray& controlVertices, const MDoubleA
 
 MObject MFnNurbsCurve::createWithEditPoints(const MPointArray& editPoints, unsigned int degree, Form form,
                                             bool create2D, bool createRational, bool uniformParam,
-                                            MObject& parentOrOwner, MStatus* status)
+                                            const MObject& parentOrOwner, MStatus* status)
 {
     if (editPoints.length() < 2 || degree < 1)
     {
@@ -97,7 +97,7 @@ MObject MFnNurbsCurve::createWithEditPoints(const MPointArray& editPoints, unsig
     return createWithEditPoints(editPoints, degree, form, create2D, createRational, uniformParam, none, status);
 }
 
-MObject MFnNurbsCurve::copy(const MObject& source, MObject& parentOrOwner, MStatus* status)
+MObject MFnNurbsCurve::copy(const MObject& source, const MObject& parentOrOwner, MStatus* status)
 {
     auto g = CurveGeometryForRead(source);
     if (!g)

@@ -165,6 +165,15 @@ MStatus MGlobal::executeCommand(const MString& command, MDoubleArray& result, bo
     return s;
 }
 
+MStatus MGlobal::executeCommand(const MString& command, MCommandResult& result, bool display, bool undo)
+{
+    MHostValue value;
+    const MStatus s = Session::Get().scripts().execute(command.asChar(), &value, display, undo);
+    if (s)
+        result.hostSet(std::move(value));
+    return s;
+}
+
 MString MGlobal::executeCommandStringResult(const MString& command, bool display, bool undo, MStatus* status)
 {
     MHostValue value;

@@ -6,6 +6,11 @@
 #include <maya/MModelMessage.h>
 #include <maya/MNodeMessage.h>
 #include <maya/MSceneMessage.h>
+#include <maya/MTimerMessage.h>
+#include <maya/MUserEventMessage.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "StandIns/Maya/src/graph/Notify.h"
 #include "StandIns/Maya/src/graph/Session.h"
@@ -361,6 +366,110 @@ void Event(const std::string& name)
     Session::Get().messages().dispatch(
         MessageKind::Event, [&](const Callback& c) { return c.filter == name; },
         [&](const Callback& c) { Invoke<MMessageFunction>(c); });
+}
+} // namespace Notify
+} // namespace MayaHost
+
+// ---- User events and timers --------------------------------------------------------------------------------------
+
+namespace
+{
+bool IsRegisteredUserEvent(const std::string& name)
+{
+    const auto& events = Session::Get().messages().userEvents;
+    return std::find(events.begin(), events.end(), name) != events.end();
+}
+
+double SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+MStatus MUserEventMessage::registerUserEvent(const MString& event)
+{
+    if (IsRegisteredUserEvent(event.asChar()))
+        return MStatus(MS::kFailure, std::string("the user event '") + event.asChar() + "' is registered already");
+    Session::Get().messages().userEvents.push_back(event.asChar());
+    return MS::kSuccess;
+}
+
+bool MUserEventMessage::isUserEvent(const MString& event)
+{
+    return IsRegisteredUserEvent(event.asChar());
+}
+
+MStatus MUserEventMessage::deregisterUserEvent(const MString& event)
+{
+    MessageCenter& messages = Session::Get().messages();
+    auto& events = messages.userEvents;
+    auto it = std::find(events.begin(), events.end(), std::string(event.asChar()));
+    if (it == events.end())
+        return MStatus(MS::kFailure, std::string("there is no user event '") + event.asChar() + "'");
+    events.erase(it);
+    messages.removeFiltered(MessageKind::UserEvent, event.asChar());
+    return MS::kSuccess;
+}
+
+MCallbackId MUserEventMessage::addUserEventCallback(const MString& event, MMessage::MBasicFunction func,
+                                                    void* clientData, MStatus* status)
+{
+    if (!IsRegisteredUserEvent(event.asChar()))
+    {
+        SetStatus(status, MStatus(MS::kFailure, std::string("there is no user event '") + event.asChar() + "'"));
+        return 0;
+    }
+    return AddGlobalCallback(MessageKind::UserEvent, reinterpret_cast<void*>(func), clientData, status, 0,
+                             event.asChar());
+}
+
+MStatus MUserEventMessage::postUserEvent(const MString& event, void* clientData)
+{
+    const std::string name = event.asChar();
+    if (!IsRegisteredUserEvent(name))
+        return MStatus(MS::kFailure, "there is no user event '" + name + "'");
+    Session::Get().messages().dispatch(
+        MessageKind::UserEvent, [&](const Callback& c) { return c.filter == name; },
+        [&](const Callback& c)
+        {
+            CurrentId current(c.id);
+            reinterpret_cast<MMessage::MBasicFunction>(c.function)(clientData ? clientData : c.clientData);
+        });
+    return MS::kSuccess;
+}
+
+MCallbackId MTimerMessage::addTimerCallback(float period, MMessage::MElapsedTimeFunction func, void* clientData,
+                                            MStatus* status)
+{
+    if (!func || !(period > 0.0f))
+    {
+        SetStatus(status, MStatus(MS::kInvalidParameter, "a timer needs a function and a period above 0"));
+        return 0;
+    }
+    Callback c = MakeCallback(MessageKind::Timer, reinterpret_cast<void*>(func), clientData, 0);
+    c.period = std::max(0.001, static_cast<double>(period));
+    c.lastCall = SteadySeconds();
+    SetStatus(status, MS::kSuccess);
+    return Session::Get().messages().add(c);
+}
+
+namespace MayaHost
+{
+namespace Notify
+{
+void DueTimers()
+{
+    const double now = SteadySeconds();
+    Session::Get().messages().dispatch(
+        MessageKind::Timer, [now](const Callback& c) { return now - c.lastCall >= c.period; },
+        [now](const Callback& c)
+        {
+            const double started = SteadySeconds();
+            const float elapsed = static_cast<float>(now - c.lastCall);
+            c.lastCall = now;
+            Invoke<MMessage::MElapsedTimeFunction>(c, elapsed, static_cast<float>(c.lastDuration));
+            c.lastDuration = SteadySeconds() - started;
+        });
 }
 } // namespace Notify
 } // namespace MayaHost

@@ -30,6 +30,18 @@ bool MessageCenter::remove(MCallbackId id)
     return false;
 }
 
+void MessageCenter::removeFiltered(MessageKind kind, const std::string& filter)
+{
+    for (auto it = callbacks_.begin(); it != callbacks_.end();)
+        if ((*it)->kind == kind && (*it)->filter == filter)
+        {
+            (*it)->removed = true;
+            it = callbacks_.erase(it);
+        }
+        else
+            ++it;
+}
+
 void MessageCenter::removeNodeCallbacks(const Node* node)
 {
     for (auto it = callbacks_.begin(); it != callbacks_.end();)

@@ -33,7 +33,9 @@ enum class MessageKind
     SceneCheck,
     Model,
     Event,
-    Command
+    Command,
+    UserEvent,
+    Timer
 };
 
 struct Callback
@@ -48,6 +50,10 @@ struct Callback
     void* function = nullptr;
     void* clientData = nullptr;
     bool removed = false;
+    /// Timers: the seconds between calls, when the last call was (steady clock seconds) and how long it took.
+    double period = 0.0;
+    mutable double lastCall = 0.0;
+    mutable double lastDuration = 0.0;
 };
 
 class MessageCenter
@@ -62,6 +68,11 @@ public:
     void dispatch(MessageKind kind, const std::function<bool(const Callback&)>& match,
                   const std::function<void(const Callback&)>& invoke);
     bool hasCallbacks(MessageKind kind) const;
+    /// Removes the callbacks of a kind whose filter is the text (the callbacks of a deregistered user event).
+    void removeFiltered(MessageKind kind, const std::string& filter);
+
+    /// The user events registered (MUserEventMessage).
+    std::vector<std::string> userEvents;
 
 private:
     std::vector<std::shared_ptr<Callback>> callbacks_;

@@ -35,6 +35,8 @@ bool SceneCheck(int message);
 void SceneStringArray(int message, const MStringArray& strings);
 void ActiveListModified();
 void Event(const std::string& name);
+/// Calls the timers that are due (MTimerMessage), each once.
+void DueTimers();
 /// A line of command output of the kind (MCommandMessage::MessageType).
 void CommandOutput(const std::string& text, int kind);
 } // namespace Notify

@@ -224,6 +224,7 @@ void Session::queueIdle(const std::string& command, bool display)
 
 int Session::flushIdle()
 {
+    Notify::DueTimers();
     int ran = 0;
     while (!idle_.empty() && ran < 100000)
     {

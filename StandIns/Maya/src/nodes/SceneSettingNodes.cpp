@@ -2,6 +2,8 @@
 // display settings, partitions and lists, display and render layers, light links, shading groups, script nodes,
 // group ids. Their nodes keep whatever values a file gives them and write them back; nothing is computed. The
 // types of plug-ins that are not loaded are held the same way, as unknown nodes.
+#include <tuple>
+
 #include <maya/MFnEnumAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 
@@ -41,6 +43,17 @@ void InitializeMaterial()
 {
     AddColor("color", "c", 0.5f, 0.5f, 0.5f);
     AddColor("outColor", "oc", 0.0f, 0.0f, 0.0f);
+    AddColor("transparency", "it", 0.0f, 0.0f, 0.0f);
+    AddColor("ambientColor", "acl", 0.0f, 0.0f, 0.0f);
+    AddColor("incandescence", "ic", 0.0f, 0.0f, 0.0f);
+    for (auto [name, brief, value] : {std::make_tuple("diffuse", "dc", 0.8), std::make_tuple("translucence", "tc", 0.0),
+                                      std::make_tuple("glowIntensity", "gi", 0.0)})
+    {
+        MFnNumericAttribute numeric;
+        numeric.create(name, brief, MFnNumericData::kFloat, value);
+        Add(numeric.object());
+    }
+    AddFlag("hideSource", "hs", false);
 }
 
 /// Layers and their managers: the managers list their layers' ids, which the layers receive.
@@ -107,9 +120,9 @@ constexpr SettingType kSettingTypes[] = {
     {"defaultRenderingList", MFn::kDependencyNode},
     {"postProcessList", MFn::kDependencyNode},
     {"lightList", MFn::kDependencyNode},
-    {"lambert", MFn::kDependencyNode, &InitializeMaterial},
-    {"blinn", MFn::kDependencyNode, &InitializeMaterial},
-    {"phong", MFn::kDependencyNode, &InitializeMaterial},
+    {"lambert", MFn::kLambert, &InitializeMaterial},
+    {"blinn", MFn::kLambert, &InitializeMaterial},
+    {"phong", MFn::kLambert, &InitializeMaterial},
     {"materialInfo", MFn::kDependencyNode},
     {"particleCloud", MFn::kDependencyNode},
     {"shaderGlow", MFn::kDependencyNode},

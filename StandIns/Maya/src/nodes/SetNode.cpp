@@ -51,6 +51,11 @@ void RegisterSetType(Session& session)
         MFnNumericAttribute numeric;
         MObject wireframe = numeric.create("memberWireframeColor", "mwc", MFnNumericData::kShort, -1);
         Add(wireframe);
+        // What members the set takes (MFnSet::Restriction): only components of one kind, or renderable objects.
+        for (auto [name, brief] :
+             {std::pair{"verticesOnlySet", "vo"}, std::pair{"edgesOnlySet", "eo"}, std::pair{"facetsOnlySet", "fo"},
+              std::pair{"editPointsOnlySet", "epo"}, std::pair{"renderableOnlySet", "ro"}})
+            Add(numeric.create(name, brief, MFnNumericData::kBoolean, 0));
     };
     RegisterBuiltinType(session, typeDescription);
 }

@@ -1,0 +1,449 @@
+// A plug-in using the API headers plug-in authors include besides the basics, as their users call them: one command
+// per header (vertex iteration, sets, cameras, command results, computations, thread counts, user events, timers,
+// component lists, Lambert materials, curves made with a null parent), each returning what it saw for the tests to
+// check.
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include <maya/MArgList.h>
+#include <maya/MCommandResult.h>
+#include <maya/MComputation.h>
+#include <maya/MDagPath.h>
+#include <maya/MDoubleArray.h>
+#include <maya/MFnCamera.h>
+#include <maya/MFnComponentListData.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnLambertShader.h>
+#include <maya/MFnNurbsCurve.h>
+#include <maya/MFnPlugin.h>
+#include <maya/MFnSet.h>
+#include <maya/MGlobal.h>
+#include <maya/MItMeshVertex.h>
+#include <maya/MPointArray.h>
+#include <maya/MPxCommand.h>
+#include <maya/MSelectionList.h>
+#include <maya/MStringArray.h>
+#include <maya/MThreadUtils.h>
+#include <maya/MTimerMessage.h>
+#include <maya/MUserEventMessage.h>
+
+namespace
+{
+MString Joined(const MIntArray& values)
+{
+    std::vector<int> sorted(values.begin(), values.end());
+    std::sort(sorted.begin(), sorted.end());
+    std::ostringstream out;
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        out << (i ? "," : "") << sorted[i];
+    return MString(out.str().c_str());
+}
+
+/// headerVertices mesh [vertex dx dy dz]: per vertex "index|neighbours|faces|edge count|on the border"; with a
+/// vertex and a vector, that vertex moves by it in world space first.
+class HeaderVertices : public MPxCommand
+{
+public:
+    static void* creator() { return new HeaderVertices; }
+    MStatus doIt(const MArgList& args) override
+    {
+        MSelectionList list;
+        MDagPath path;
+        MStatus status = list.add(args.asString(0));
+        if (status)
+            status = list.getDagPath(0, path);
+        if (!status)
+            return status;
+        if (args.length() == 5)
+        {
+            MItMeshVertex it(path, MObject::kNullObj, &status);
+            int previous = 0;
+            if (status)
+                status = it.setIndex(args.asInt(1), previous);
+            if (status)
+                status = it.translateBy(MVector(args.asDouble(2), args.asDouble(3), args.asDouble(4)), MSpace::kWorld);
+            if (!status)
+                return status;
+        }
+        MStringArray result;
+        for (MItMeshVertex it(path, MObject::kNullObj, &status); status && !it.isDone(); it.next())
+        {
+            MIntArray vertices, faces, edges;
+            it.getConnectedVertices(vertices);
+            it.getConnectedFaces(faces);
+            it.getConnectedEdges(edges);
+            std::ostringstream line;
+            line << it.index() << "|" << Joined(vertices).asChar() << "|" << Joined(faces).asChar() << "|"
+                 << edges.length() << "|" << (it.onBoundary() ? 1 : 0);
+            result.append(MString(line.str().c_str()));
+        }
+        setResult(result);
+        return status;
+    }
+};
+
+/// headerSet create name restriction objects... | members name | has name object | remove name object | clear name
+class HeaderSet : public MPxCommand
+{
+public:
+    static void* creator() { return new HeaderSet; }
+    MStatus doIt(const MArgList& args) override
+    {
+        const MString what = args.asString(0);
+        MSelectionList objects;
+        for (unsigned i = what == "create" ? 3 : 2; i < args.length(); ++i)
+            objects.add(args.asString(i));
+        MStatus status;
+        MFnSet set;
+        if (what == "create")
+        {
+            MObject made = set.create(objects, static_cast<MFnSet::Restriction>(args.asInt(2)), &status);
+            if (!status)
+                return status;
+            MFnDependencyNode(made).setName(args.asString(1));
+            setResult(MFnDependencyNode(made).name());
+            return MS::kSuccess;
+        }
+        MSelectionList named;
+        MObject node;
+        named.add(args.asString(1));
+        named.getDependNode(0, node);
+        status = set.setObject(node);
+        if (!status)
+            return status;
+        if (what == "members")
+        {
+            MSelectionList members;
+            status = set.getMembers(members, args.length() > 2);
+            MStringArray names;
+            members.getSelectionStrings(names);
+            setResult(names);
+            return status;
+        }
+        if (what == "has")
+        {
+            MDagPath path;
+            MObject component;
+            objects.getDagPath(0, path, component);
+            setResult(set.isMember(path, component));
+            return MS::kSuccess;
+        }
+        if (what == "remove")
+            return set.removeMembers(objects);
+        if (what == "clear")
+            return set.clear();
+        return MS::kInvalidParameter;
+    }
+};
+
+/// headerCamera camera: eye, view, up (world), the fields of view (degrees) and those of a 200 x 100 port;
+/// headerCamera camera ex ey ez dx dy dz ux uy uz fov aspect: MFnCamera::set first.
+class HeaderCamera : public MPxCommand
+{
+public:
+    static void* creator() { return new HeaderCamera; }
+    MStatus doIt(const MArgList& args) override
+    {
+        MSelectionList list;
+        MDagPath path;
+        MStatus status = list.add(args.asString(0));
+        if (status)
+            status = list.getDagPath(0, path);
+        MFnCamera camera(path, &status);
+        if (!status)
+            return status;
+        if (args.length() == 12)
+        {
+            auto at = [&](unsigned i) { return args.asDouble(i); };
+            status = camera.set(MPoint(at(1), at(2), at(3)), MVector(at(4), at(5), at(6)), MVector(at(7), at(8), at(9)),
+                                at(10) * M_PI / 180.0, at(11));
+            if (!status)
+                return status;
+        }
+        MDoubleArray out;
+        const MPoint eye = camera.eyePoint(MSpace::kWorld);
+        const MVector view = camera.viewDirection(MSpace::kWorld), up = camera.upDirection(MSpace::kWorld);
+        for (double v : {eye.x, eye.y, eye.z, view.x, view.y, view.z, up.x, up.y, up.z})
+            out.append(v);
+        out.append(camera.horizontalFieldOfView() * 180.0 / M_PI);
+        out.append(camera.verticalFieldOfView() * 180.0 / M_PI);
+        double h = 0.0, v = 0.0;
+        camera.getPortFieldOfView(200, 100, h, v);
+        out.append(h * 180.0 / M_PI);
+        out.append(v * 180.0 / M_PI);
+        setResult(out);
+        return MS::kSuccess;
+    }
+};
+
+/// headerResult mel: "type|value" of MGlobal::executeCommand's MCommandResult.
+class HeaderResult : public MPxCommand
+{
+public:
+    static void* creator() { return new HeaderResult; }
+    MStatus doIt(const MArgList& args) override
+    {
+        MCommandResult result;
+        MStatus status = MGlobal::executeCommand(args.asString(0), result);
+        if (!status)
+            return status;
+        std::ostringstream text;
+        text << result.resultType() << "|";
+        int i = 0;
+        double d = 0.0;
+        MString s;
+        MIntArray ints;
+        MDoubleArray doubles;
+        MStringArray strings;
+        MVector vector;
+        int rows = 0, columns = 0;
+        if (result.getResult(i))
+            text << i;
+        else if (result.getResult(d))
+            text << d;
+        else if (result.getResult(s))
+            text << s.asChar();
+        else if (result.getResult(ints))
+            text << Joined(ints).asChar();
+        else if (result.getResult(strings))
+            text << strings.length() << " strings";
+        else if (result.getResult(vector))
+            text << vector.x << " " << vector.y << " " << vector.z;
+        else if (result.getResult(doubles, rows, columns))
+            text << rows << "x" << columns;
+        else if (result.getResult(doubles))
+            text << doubles.length() << " doubles";
+        setResult(MString(text.str().c_str()));
+        return MS::kSuccess;
+    }
+};
+
+/// headerComputation steps: the progress after that many steps of 0 to 10 and whether an interrupt came.
+class HeaderComputation : public MPxCommand
+{
+public:
+    static void* creator() { return new HeaderComputation; }
+    MStatus doIt(const MArgList& args) override
+    {
+        MComputation computation;
+        computation.beginComputation(true);
+        computation.setProgressRange(0, 10);
+        bool interrupted = false;
+        for (int step = 0; step < args.asInt(0) && !interrupted; ++step)
+        {
+            interrupted = computation.isInterruptRequested();
+            computation.setProgress(step + 1);
+        }
+        MIntArray out;
+        out.append(computation.progress());
+        out.append(interrupted ? 1 : 0);
+        out.append(computation.setProgressRange(5, 1) ? 1 : 0);
+        computation.endComputation();
+        setResult(out);
+        return MS::kSuccess;
+    }
+};
+
+class HeaderThreads : public MPxCommand
+{
+public:
+    static void* creator() { return new HeaderThreads; }
+    MStatus doIt(const MArgList&) override
+    {
+        MThreadUtils::syncNumOpenMPThreads();
+        MIntArray out;
+        out.append(MThreadUtils::getNumThreads());
+        out.append(MThreadUtils::getCacheLineSize());
+        setResult(out);
+        return MS::kSuccess;
+    }
+};
+
+int gEventCalls = 0;
+int gEventData = 0;
+void CountEvent(void* data)
+{
+    ++gEventCalls;
+    gEventData += *static_cast<int*>(data);
+}
+
+/// headerEvents: registers an event, posts it with the callback's data and with its own, deregisters it; gives
+/// the calls, the data sum and whether each step succeeded.
+class HeaderEvents : public MPxCommand
+{
+public:
+    static void* creator() { return new HeaderEvents; }
+    MStatus doIt(const MArgList&) override
+    {
+        gEventCalls = gEventData = 0;
+        static int callbackData = 1, postData = 10;
+        MIntArray out;
+        out.append(MUserEventMessage::registerUserEvent("headerEvent") ? 1 : 0);
+        out.append(MUserEventMessage::registerUserEvent("headerEvent") ? 1 : 0); // taken
+        MStatus status;
+        MUserEventMessage::addUserEventCallback("headerEvent", CountEvent, &callbackData, &status);
+        out.append(status ? 1 : 0);
+        MUserEventMessage::postUserEvent("headerEvent");
+        MUserEventMessage::postUserEvent("headerEvent", &postData);
+        out.append(MUserEventMessage::isUserEvent("headerEvent") ? 1 : 0);
+        out.append(MUserEventMessage::deregisterUserEvent("headerEvent") ? 1 : 0);
+        out.append(MUserEventMessage::isUserEvent("headerEvent") ? 1 : 0);
+        out.append(MUserEventMessage::postUserEvent("headerEvent") ? 1 : 0); // gone
+        out.append(gEventCalls);
+        out.append(gEventData);
+        setResult(out);
+        return MS::kSuccess;
+    }
+};
+
+int gTimerCalls = 0;
+MCallbackId gTimer = 0;
+void CountTimer(float elapsed, float, void*)
+{
+    if (elapsed > 0.0f)
+        ++gTimerCalls;
+}
+
+/// headerTimer start seconds | count | stop
+class HeaderTimer : public MPxCommand
+{
+public:
+    static void* creator() { return new HeaderTimer; }
+    MStatus doIt(const MArgList& args) override
+    {
+        const MString what = args.asString(0);
+        MStatus status;
+        if (what == "start")
+        {
+            gTimerCalls = 0;
+            gTimer =
+                MTimerMessage::addTimerCallback(static_cast<float>(args.asDouble(1)), CountTimer, nullptr, &status);
+            return status;
+        }
+        if (what == "stop")
+            return MMessage::removeCallback(gTimer);
+        setResult(gTimerCalls);
+        return MS::kSuccess;
+    }
+};
+
+/// headerComponents mesh.f[...] other.f[...]: a component list of the first's faces: its length, whether it has
+/// the second's, then, with the second's added, whether it has them, then after a removal of the second's.
+class HeaderComponents : public MPxCommand
+{
+public:
+    static void* creator() { return new HeaderComponents; }
+    MStatus doIt(const MArgList& args) override
+    {
+        MSelectionList first, second;
+        first.add(args.asString(0));
+        second.add(args.asString(1));
+        MDagPath path;
+        MObject a, b;
+        first.getDagPath(0, path, a);
+        second.getDagPath(0, path, b);
+        MFnComponentListData list;
+        list.create();
+        MIntArray out;
+        out.append(static_cast<int>(list.length()));
+        list.add(a);
+        out.append(static_cast<int>(list.length()));
+        out.append(list.has(a) ? 1 : 0);
+        out.append(list.has(b) ? 1 : 0);
+        list.add(b);
+        out.append(list.has(b) ? 1 : 0);
+        list.remove(b);
+        out.append(list.has(b) ? 1 : 0);
+        out.append(list.has(a) ? 1 : 0);
+        out.append(list[0].isNull() ? 0 : 1);
+        setResult(out);
+        return MS::kSuccess;
+    }
+};
+
+/// headerLambert: a new Lambert material given a colour, transparency and diffuse, read back.
+class HeaderLambert : public MPxCommand
+{
+public:
+    static void* creator() { return new HeaderLambert; }
+    MStatus doIt(const MArgList&) override
+    {
+        MFnLambertShader shader;
+        MStatus status;
+        shader.create(true, &status);
+        if (!status)
+            return status;
+        shader.setColor(MColor(0.25f, 0.5f, 0.75f));
+        shader.setTransparency(MColor(0.1f, 0.1f, 0.1f));
+        shader.setDiffuseCoeff(0.6f);
+        MDoubleArray out;
+        const MColor c = shader.color(), t = shader.transparency();
+        for (double v : {double(c.r), double(c.g), double(c.b), double(t.r), double(shader.diffuseCoeff())})
+            out.append(v);
+        setResult(out);
+        appendToResult(shader.name().asChar());
+        return MS::kSuccess;
+    }
+};
+
+/// headerCurve: a two-point linear curve made with a null parent, as plug-ins write it; its transform's name.
+class HeaderCurve : public MPxCommand
+{
+public:
+    static void* creator() { return new HeaderCurve; }
+    MStatus doIt(const MArgList&) override
+    {
+        MPointArray cvs;
+        cvs.append(MPoint(0.0, 0.0, 0.0));
+        cvs.append(MPoint(2.0, 0.0, 0.0));
+        MDoubleArray knots;
+        knots.append(0.0);
+        knots.append(1.0);
+        MStatus status;
+        MFnNurbsCurve curve;
+        MObject made = curve.create(cvs, knots, 1, MFnNurbsCurve::kOpen, false, false, MObject::kNullObj, &status);
+        if (!status)
+            return status;
+        setResult(MFnDependencyNode(made).name());
+        return MS::kSuccess;
+    }
+};
+} // namespace
+
+MStatus initializePlugin(MObject object)
+{
+    MFnPlugin plugin(object, "tests", "1.0");
+    const std::pair<const char*, MCreatorFunction> commands[] = {
+        {"headerVertices", HeaderVertices::creator},
+        {"headerSet", HeaderSet::creator},
+        {"headerCamera", HeaderCamera::creator},
+        {"headerResult", HeaderResult::creator},
+        {"headerComputation", HeaderComputation::creator},
+        {"headerThreads", HeaderThreads::creator},
+        {"headerEvents", HeaderEvents::creator},
+        {"headerTimer", HeaderTimer::creator},
+        {"headerComponents", HeaderComponents::creator},
+        {"headerLambert", HeaderLambert::creator},
+        {"headerCurve", HeaderCurve::creator},
+    };
+    for (const auto& command : commands)
+    {
+        MStatus status = plugin.registerCommand(command.first, command.second);
+        if (!status)
+            return status;
+    }
+    return MS::kSuccess;
+}
+
+MStatus uninitializePlugin(MObject object)
+{
+    MFnPlugin plugin(object);
+    for (const char* name :
+         {"headerVertices", "headerSet", "headerCamera", "headerResult", "headerComputation", "headerThreads",
+          "headerEvents", "headerTimer", "headerComponents", "headerLambert", "headerCurve"})
+        plugin.deregisterCommand(name);
+    if (gTimer)
+        MMessage::removeCallback(gTimer);
+    return MS::kSuccess;
+}
