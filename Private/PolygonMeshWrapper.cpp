@@ -62,15 +62,15 @@ void PolygonMeshWrapper::SetPlacement(const StrandTransform& transform)
     scale = parts.scale;
 }
 
-void PolygonMeshWrapper::SendVertices(const std::vector<Vector3>& vertices, const Vector3& factors) const
+void PolygonMeshWrapper::SendVertices(const std::vector<Vector3>& vertices, const Vector3& factors)
 {
-    std::vector<Zuvo::Vector<float, 3>> points(vertices.size());
+    uploadBuffer_.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i)
     {
         const Vector3& v = vertices[i];
-        points[i] = Zuvo::Vector<float, 3>{{v[0] * factors[0], v[1] * factors[1], v[2] * factors[2]}};
+        uploadBuffer_[i] = Zuvo::Vector<float, 3>{{v[0] * factors[0], v[1] * factors[1], v[2] * factors[2]}};
     }
-    handle.SetVertices(points);
+    handle.SetVertices(uploadBuffer_);
 }
 
 void PolygonMeshWrapper::SetTransform(const StrandTransform& transform, bool resetPrevious)
@@ -114,17 +114,19 @@ void PolygonMeshWrapper::SetSubstepCount(int count)
     substepCount_ = n;
     const float reciprocal = n > 0 ? 1.0f / float(n) : 0.0f;
     substepTransforms_.assign(std::size_t(n), StrandTransform::Identity());
-    substepVertices_.assign(std::size_t(n), std::vector<Vector3>());
+    // The arrays of the last count keep their storage: a mesh of many vertices is cut into substeps every step.
+    substepVertices_.resize(std::size_t(n));
     const bool withVertices = n != 0 && previousVertices_.size() == vertices_.size();
     for (int j = 0; j < n; ++j)
     {
         const float k = float(n - 1 - j);
         substepTransforms_[std::size_t(j)] = InterpolateTowards(transform_, previousTransform_, k, reciprocal);
+        std::vector<Vector3>& vertices = substepVertices_[std::size_t(j)];
         if (!withVertices)
         {
+            vertices.clear();
             continue;
         }
-        std::vector<Vector3>& vertices = substepVertices_[std::size_t(j)];
         vertices.resize(vertices_.size());
         for (std::size_t i = 0; i < vertices_.size(); ++i)
         {

@@ -75,7 +75,7 @@ public:
 
 private:
     void SetPlacement(const StrandTransform& transform);
-    void SendVertices(const std::vector<Vector3>& vertices, const Vector3& factors) const;
+    void SendVertices(const std::vector<Vector3>& vertices, const Vector3& factors);
 
     std::vector<Vector3> vertices_;
     /// The scale the vertices of the last upload were multiplied by.
@@ -86,6 +86,8 @@ private:
     StrandTransform transform_ = StrandTransform::Identity();
     StrandTransform previousTransform_ = StrandTransform::Identity();
     std::vector<StrandTransform> substepTransforms_;
+    /// The vertices as last handed to the solver, kept for their storage.
+    std::vector<Zuvo::Vector<float, 3>> uploadBuffer_;
 };
 
 } // namespace Hirsuvel

@@ -236,7 +236,7 @@ std::vector<Vector3> ZuvoHairSimulator::GetStrandsPointsInWorldCoordinates(const
 }
 
 void ZuvoHairSimulator::SetStrandPointsInWorldCoordinates(unsigned strandIndex, int firstPoint, int endPoint,
-                                                          const std::vector<Vector3>& points)
+                                                          Span<const Vector3> points)
 {
     const int first = std::max(firstPoint, 0);
     const int strand = int(strandIndex);
@@ -262,18 +262,20 @@ void ZuvoHairSimulator::SetStrandPointsInWorldCoordinates(unsigned strandIndex, 
         toStored = InvertedTransform(strandToObject) * toStored;
     }
     const int pointCount = GetStrandPointCount(strand);
-    const int count = std::min({pointCount - first, endPoint - first, int(points.size())});
-    if (count <= 0)
+    const int count = std::min({pointCount - first, endPoint - first, points.size()});
+    // Mapped in blocks on the stack: no allocation per strand.
+    constexpr int blockSize = 64;
+    Vector3 stored[blockSize];
+    for (int start = 0; start < count; start += blockSize)
     {
-        return;
+        const int blockCount = std::min(blockSize, count - start);
+        for (int i = 0; i < blockCount; ++i)
+        {
+            stored[i] = toStored.transformPoint(points.data()[start + i]);
+        }
+        hair_->SetStrandPoints(strand, first + start, blockCount, stored, storedSpace);
+        pointsWritten_ = true;
     }
-    std::vector<Vector3> stored(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-    {
-        stored[std::size_t(i)] = toStored.transformPoint(points[std::size_t(i)]);
-    }
-    hair_->SetStrandPoints(strand, first, count, stored.data(), storedSpace);
-    pointsWritten_ = true;
 }
 
 void ZuvoHairSimulator::FlushPointWrites()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "NativeTools/Assert.h"
+#include "NativeTools/Span.h"
 #include "Private/Hair/IHair.h"
 #include "Private/HairSimulatorBase.h"
 #include "Private/PolygonMeshWrapper.h"
@@ -93,7 +94,7 @@ public:
     // the range and the list all have. Nothing without a hair. The hair's caches are marked stale by
     // FlushPointWrites, once, not on every write.
     void SetStrandPointsInWorldCoordinates(unsigned strandIndex, int firstPoint, int endPoint,
-                                           const std::vector<Vector3>& points);
+                                           Span<const Vector3> points);
     // Marks the hair's caches (bounding box, strand transforms) stale when world-space writes changed its points
     // since the last call. The script context calls it when the script returns.
     void FlushPointWrites();

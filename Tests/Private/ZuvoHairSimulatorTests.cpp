@@ -65,6 +65,21 @@ void FillStrands(TestHair& hair, const std::vector<int>& pointCounts, int space)
     HairTestSupport::FillHair(hair, strands, space);
 }
 
+/// The points as the span the simulator takes.
+struct Points
+{
+    Points(std::initializer_list<Vector3> list)
+        : points(list)
+    {
+    }
+    Points(std::size_t count, const Vector3& point)
+        : points(count, point)
+    {
+    }
+    operator Zantiv::Span<const Vector3>() const { return {points.data(), int(points.size())}; }
+    std::vector<Vector3> points;
+};
+
 class ZuvoHairSimulatorTest : public ::testing::Test
 {
 protected:
@@ -195,7 +210,7 @@ TEST_F(ZuvoHairSimulatorTest, PointsInTheThreeSpaces)
 
     const std::vector<Vector3> strand = simulator.GetStrandPointsInWorldCoordinates(1);
     ASSERT_EQ(strand.size(), 3u);
-    simulator.SetStrandPointsInWorldCoordinates(1, 0, 3, {strand[2], strand[1], strand[0]});
+    simulator.SetStrandPointsInWorldCoordinates(1, 0, 3, Points{strand[2], strand[1], strand[0]});
     ExpectNear(simulator.GetStrandPoint(1, 0, Space::World), strand[2], 1e-4f);
     ExpectNear(simulator.GetStrandPoint(1, 2, Space::World), strand[0], 1e-4f);
 
@@ -213,7 +228,7 @@ TEST_F(ZuvoHairSimulatorTest, PointsInTheThreeSpaces)
     }
     EXPECT_THROW(simulator.SetStrandPoint(0, 0, Vector3(0, 0, 0), Space::World), std::logic_error);
     EXPECT_TRUE(simulator.GetStrandsPointsInWorldCoordinates({0}, 0, 10).empty());
-    EXPECT_NO_THROW(simulator.SetStrandPointsInWorldCoordinates(0, 0, 10, {Vector3(0, 0, 0)}));
+    EXPECT_NO_THROW(simulator.SetStrandPointsInWorldCoordinates(0, 0, 10, Points{Vector3(0, 0, 0)}));
 }
 
 TEST_F(ZuvoHairSimulatorTest, PointRangesOfSeveralStrands)
@@ -253,8 +268,7 @@ TEST_F(ZuvoHairSimulatorTest, PointRangesOfSeveralStrands)
     for (const auto& w : writes)
     {
         FillStrands(hair, {10, 10}, CoordinateSpace_Object);
-        simulator.SetStrandPointsInWorldCoordinates(1, w.first, w.end,
-                                                    std::vector<Vector3>(w.points, Vector3(7, 7, 7)));
+        simulator.SetStrandPointsInWorldCoordinates(1, w.first, w.end, Points(w.points, Vector3(7, 7, 7)));
         std::vector<int> written;
         for (int p = 0; p < 10; ++p)
         {
@@ -265,6 +279,15 @@ TEST_F(ZuvoHairSimulatorTest, PointRangesOfSeveralStrands)
         }
         EXPECT_EQ(written, w.written) << w.first << " " << w.points;
     }
+
+    // A long strand is written whole, past the blocks the points are mapped in.
+    FillStrands(hair, {150}, CoordinateSpace_Object);
+    simulator.SetStrandPointsInWorldCoordinates(0, 10, 200, Points(140, Vector3(7, 7, 7)));
+    EXPECT_EQ(simulator.GetStrandPoint(0, 9, Space::World), Vector3(0, 9, 5));
+    for (const int p : {10, 73, 74, 149})
+    {
+        EXPECT_EQ(simulator.GetStrandPoint(0, p, Space::World), Vector3(7, 7, 7)) << p;
+    }
 }
 
 TEST_F(ZuvoHairSimulatorTest, WorldWritesRefreshTheBoundingBox)
@@ -273,7 +296,7 @@ TEST_F(ZuvoHairSimulatorTest, WorldWritesRefreshTheBoundingBox)
     FillStrands(hair, {2, 2}, CoordinateSpace_Object);
     simulator.SetHair(&hair);
     EXPECT_EQ(hair.GetBoundingBox().max()[1], 1.0f);
-    simulator.SetStrandPointsInWorldCoordinates(1, 0, 2, {Vector3(1, 0, 0), Vector3(1, 8, 0)});
+    simulator.SetStrandPointsInWorldCoordinates(1, 0, 2, Points{Vector3(1, 0, 0), Vector3(1, 8, 0)});
     simulator.FlushPointWrites();
     EXPECT_EQ(hair.GetBoundingBox().max()[1], 8.0f);
 }

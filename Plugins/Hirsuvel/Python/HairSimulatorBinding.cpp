@@ -53,7 +53,8 @@ void SetStrandPointsInWorld(ZuvoHairSimulator& simulator, unsigned strand, int f
     converted.reserve(py::len(points));
     for (const py::handle item : points)
         converted.push_back(CastElement<Vector3>(item));
-    simulator.SetStrandPointsInWorldCoordinates(strand, firstPoint, endPoint, converted);
+    simulator.SetStrandPointsInWorldCoordinates(strand, firstPoint, endPoint,
+                                                Span<const Vector3>(converted.data(), int(converted.size())));
 }
 
 /// The quaternion real part first: [w, x, y, z].

@@ -19,30 +19,6 @@ namespace Zantiv::Plugins::Hirsuvel
 
 /// Vector3 and the implicit conversion of any sequence to it.
 void BindVector3(pybind11::module_& module);
-
-/// An element of a list converted as an argument of type T is (a Vector3 also from a sequence of three numbers,
-/// through the implicit conversion). An element that does not convert throws pybind11::cast_error (RuntimeError)
-/// "Unable to cast Python instance to C++ type (compile in debug mode for details)"; None where a class is
-/// expected its reference-cast error.
-template <class T>
-T CastElement(const pybind11::handle& item)
-{
-    pybind11::detail::make_caster<T> caster;
-    if (!caster.load(item, true))
-        throw pybind11::cast_error("Unable to cast Python instance to C++ type (compile in debug mode for details)");
-    return pybind11::detail::cast_op<T>(std::move(caster));
-}
-
-/// Every element of the list converted by CastElement, in order; fails as CastElement at the first that does not.
-template <class T>
-std::vector<T> ListElements(const pybind11::list& list)
-{
-    std::vector<T> elements;
-    elements.reserve(list.size());
-    for (const pybind11::handle item : list)
-        elements.push_back(CastElement<T>(item));
-    return elements;
-}
 /// PolygonMeshWrapper and MeshSurfacePosition.
 void BindPolygonMeshWrapper(pybind11::module_& module);
 void BindMeshSurfacePosition(pybind11::module_& module);
@@ -61,5 +37,38 @@ void BindCurveFunction(pybind11::module_& module);
 void BindNumberVectors(pybind11::module_& module);
 /// IGuidesEditor, BrushParameters and StrandGroupApplicationTester.
 void BindGuideEditing(pybind11::module_& module);
+
+/// An element of a list converted as an argument of type T is (a Vector3 also from a sequence of three numbers,
+/// through the implicit conversion), with a caster the caller keeps, so that the elements of a long list share one
+/// look-up of the type. An element that does not convert throws pybind11::cast_error (RuntimeError) "Unable to cast
+/// Python instance to C++ type (compile in debug mode for details)"; None where a class is expected its
+/// reference-cast error.
+template <class T>
+T CastElement(pybind11::detail::make_caster<T>& caster, const pybind11::handle& item)
+{
+    if (!caster.load(item, true))
+        throw pybind11::cast_error("Unable to cast Python instance to C++ type (compile in debug mode for details)");
+    return pybind11::detail::cast_op<T>(caster);
+}
+
+/// The same with a caster of its own.
+template <class T>
+T CastElement(const pybind11::handle& item)
+{
+    pybind11::detail::make_caster<T> caster;
+    return CastElement<T>(caster, item);
+}
+
+/// Every element of the list converted by CastElement, in order; fails as CastElement at the first that does not.
+template <class T>
+std::vector<T> ListElements(const pybind11::list& list)
+{
+    std::vector<T> elements;
+    elements.reserve(list.size());
+    pybind11::detail::make_caster<T> caster;
+    for (const pybind11::handle item : list)
+        elements.push_back(CastElement<T>(caster, item));
+    return elements;
+}
 
 } // namespace Zantiv::Plugins::Hirsuvel
