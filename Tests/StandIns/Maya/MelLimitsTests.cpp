@@ -1,8 +1,12 @@
 // MEL at its limits: text nested deeper than the interpreter can run is a syntax error (in scripts and in scene
 // files), int arithmetic has a defined result for every operand, array plugs take the largest logical index, and a
-// statement that fails outside MEL's own checks (an array that cannot grow, a matrix too large) is a MEL error that
-// unwinds its frames and that catch holds.
+// statement that fails outside MEL's own checks (an array that cannot grow, or would take more memory than the
+// process can spare, a matrix too large) is a MEL error that unwinds its frames and that catch holds.
+#include <cstdio>
 #include <limits>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <maya/MFileIO.h>
 
@@ -112,6 +116,33 @@ TEST_F(MayaMelLimits, LargestArrayIndexIsAPlainIndex)
     EXPECT_DOUBLE_EQ(MelDouble("getAttr n.values[0]"), 2.0);
 }
 
+/// Caps the address space at some GB beyond what the process maps while a test runs, so that what the process can
+/// still get is known whatever memory the machine has.
+class AddressSpaceCap
+{
+public:
+    explicit AddressSpaceCap(unsigned gigabytes)
+    {
+        getrlimit(RLIMIT_AS, &saved_);
+        unsigned long long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r"))
+        {
+            if (std::fscanf(statm, "%llu", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        rlimit capped = saved_;
+        const rlim_t cap = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(gigabytes) << 30);
+        if (capped.rlim_cur == RLIM_INFINITY || capped.rlim_cur > cap)
+            capped.rlim_cur = cap;
+        setrlimit(RLIMIT_AS, &capped);
+    }
+    ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
 /// Expressions that fail below the language (the array or matrix cannot be made), what they need declared first
 /// and the error each shows.
 const struct
@@ -121,6 +152,7 @@ const struct
     const char* error;
 } kFailuresBelowMel[] = {
     {"int $a[];", "$a[9223372036854775807] = 1", "cannot grow to 9223372036854775808 elements"},
+    {"int $a[];", "$a[2000000000] = 1", "cannot grow to 2000000001 elements (out of memory)"},
     {"float $f[] = {1.5};", "$f[4611686018427387904] = 2", "cannot grow"},
     {"string $s[];", "$s[1152921504606846976] = \"x\"", "cannot grow"},
     {"", "eval(\"matrix $m[3037000500][3037000500]\")", "at most 1000000 elements"},
@@ -129,6 +161,7 @@ const struct
 
 TEST_F(MayaMelLimits, AFailureBelowMelIsAnErrorThatCatchHolds)
 {
+    AddressSpaceCap cap(8);
     for (const auto& f : kFailuresBelowMel)
     {
         const std::string declarations = f.declarations, expression = f.expression;
@@ -162,6 +195,7 @@ TEST_F(MayaMelLimits, AFailureBelowMelIsAnErrorThatCatchHolds)
 
 TEST_F(MayaMelLimits, AFailureBelowMelLeavesNoFrameBehind)
 {
+    AddressSpaceCap cap(8);
     for (const auto& f : kFailuresBelowMel)
     {
         const std::string declarations = f.declarations, expression = f.expression;
@@ -177,6 +211,16 @@ TEST_F(MayaMelLimits, AFailureBelowMelLeavesNoFrameBehind)
         }
         EXPECT_EQ(MelResult("int $x = 4; $x"), "4");
     }
+}
+
+TEST_F(MayaMelLimits, AnArrayTakesAtMostHalfTheMemoryTheProcessCanGet)
+{
+    // With 1 GB left, 800 MB of ints would fit but leave too little: refused before it is asked for.
+    AddressSpaceCap cap(1);
+    messages.clear();
+    EXPECT_EQ(MelResult("int $a[]; catch($a[100000000] = 1)"), "1");
+    EXPECT_TRUE(hasError("cannot grow to 100000001 elements (out of memory)"));
+    EXPECT_EQ(MelResult("int $b[]; $b[1000000] = 1; size($b)"), "1000001");
 }
 
 TEST_F(MayaMelLimits, AFailureBelowMelWithUndoOffLeavesTheUndoQueueWorking)

@@ -12,6 +12,7 @@
 #include "StandIns/Maya/src/graph/Session.h"
 #include "StandIns/Maya/src/mel/MelArithmetic.h"
 #include "StandIns/Maya/src/mel/MelFunctions.h"
+#include "StandIns/Maya/src/mel/MelMemory.h"
 #include "StandIns/Maya/src/mel/MelParser.h"
 #include "StandIns/Maya/src/mel/ScopedPush.h"
 
@@ -57,10 +58,28 @@ MHostValue SameSizeMatrix(const MHostValue& value, const MHostValue& target, int
     return m;
 }
 
-/// Sets an element of an array variable, growing it as far as the index; an array that cannot grow that far is a
-/// MEL error, and the array stays as it was.
+/// The bytes an element of an array takes.
+std::uint64_t ElementBytes(const MHostValue& array)
+{
+    switch (array.type)
+    {
+    case MHostValue::kIntArray:
+        return sizeof(long long);
+    case MHostValue::kFloatArray:
+        return sizeof(double);
+    default:
+        return sizeof(std::string);
+    }
+}
+
+/// Sets an element of an array variable, growing it as far as the index; an array that cannot grow that far (or
+/// would take more memory than the process can spare) is a MEL error, and the array stays as it was.
 void SetElementGrowing(MHostValue& array, unsigned long long index, const MHostValue& value, const MelExpr& target)
 {
+    const std::uint64_t added = index >= array.size() ? index + 1 - array.size() : 0;
+    if (added > 0 && (added > UINT64_MAX / ElementBytes(array) || !MelMemoryFits(added * ElementBytes(array))))
+        ThrowMelError(target.line, "$" + target.name + "[" + std::to_string(index) + "]: the array cannot grow to " +
+                                       std::to_string(index + 1) + " elements (out of memory)");
     try
     {
         array.setElement(static_cast<std::size_t>(index), value);
