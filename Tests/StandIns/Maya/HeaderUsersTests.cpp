@@ -1,6 +1,7 @@
 // The API headers plug-in authors include besides the basics, used from a plug-in as their users use them: vertex
 // iteration, sets, cameras, command results, computations, threads, user events, timers, component lists, Lambert
-// materials, curves made with a null parent, and a command made with MSimple.h.
+// materials, curves made with a null parent, NURBS surfaces, geometry points, deformers, and a command made with
+// MSimple.h.
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -178,6 +179,122 @@ TEST_F(MayaHeaderUsers, MaterialsCurvesAndSimpleCommands)
     ExpectMelResults({{"simpleGreeting batch", "hello, batch"}, {"simpleGreeting", "hello, world"}});
     ASSERT_TRUE(Mel("unloadPlugin SimpleCommandPlugin"));
     EXPECT_EQ(MelResult("simpleGreeting"), "error");
+}
+
+/// The distance of a point (the first three numbers) from a centre.
+double DistanceFrom(const std::vector<double>& values, double x, double y, double z)
+{
+    return std::sqrt((values[0] - x) * (values[0] - x) + (values[1] - y) * (values[1] - y) +
+                     (values[2] - z) * (values[2] - z));
+}
+
+TEST_F(MayaHeaderUsers, SurfacesTellTheirShape)
+{
+    // A sphere of radius 2 with 4 spans from pole to pole (u) and 8 sections about its axis (v), cubic: open in u,
+    // periodic in v, the knots running over the spans and the sections.
+    ASSERT_TRUE(Mel("sphere -n ball -r 2 -nsp 4 -s 8"));
+    ExpectNear(Doubles("headerSurface describe ball"), {7, 11, 4, 8, 3, 3, 1, 3, 9, 13, 0, 4, 0, 8}, "ball");
+    // The poles lie along the axis (X unless given), the normals point out.
+    ExpectNear(Doubles("headerSurface point ball 0 0"), {2, 0, 0, 1, 0, 0}, "first pole");
+    ExpectNear(Doubles("headerSurface point ball 4 5"), {-2, 0, 0, -1, 0, 0}, "last pole");
+    for (double u : {0.5, 1.0, 2.0, 3.5})
+        for (double v : {0.0, 1.5, 4.0, 7.25})
+        {
+            const std::vector<double> at =
+                Doubles("headerSurface point ball " + std::to_string(u) + " " + std::to_string(v));
+            EXPECT_NEAR(DistanceFrom(at, 0, 0, 0), 2.0, 0.01) << u << " " << v;
+            EXPECT_NEAR(at[0] * at[3] + at[1] * at[4] + at[2] * at[5], DistanceFrom(at, 0, 0, 0), 0.02)
+                << "the normal points out at " << u << " " << v;
+        }
+    EXPECT_NEAR(Doubles("headerSurface area ball")[0], 16 * M_PI, 0.25);
+    // The closest point to one far up is straight below it, on the sphere.
+    const std::vector<double> closest = Doubles("headerSurface closest ball 0 10 0");
+    ASSERT_EQ(closest.size(), 5u);
+    EXPECT_NEAR(closest[2], 0.0, 1e-4);
+    EXPECT_NEAR(closest[3], 2.0, 0.01);
+    EXPECT_NEAR(closest[4], 0.0, 1e-4);
+    // World space follows the transform; the creator's settings are queried and edited.
+    ASSERT_TRUE(Mel("move 1 0 0 ball"));
+    ExpectNear(Doubles("headerSurface point ball 0 0"), {3, 0, 0, 1, 0, 0}, "moved");
+    ExpectMelResults({{"sphere -q -r makeNurbSphere1", "2"}, {"sphere -q -nsp ball", "4"}});
+    ASSERT_TRUE(Mel("sphere -e -r 3 makeNurbSphere1"));
+    EXPECT_NEAR(Doubles("headerSurface area ball")[0], 36 * M_PI, 0.6);
+    // Another axis, the default spans (1), linear sections, half a turn.
+    ASSERT_TRUE(Mel("sphere -n up -ax 0 1 0; sphere -n facets -d 1 -nsp 4 -s 4; sphere -n half -nsp 2 -esw 180"));
+    ExpectNear(Doubles("headerSurface point up 0 0"), {0, 1, 0, 0, 1, 0}, "up");
+    ExpectNear(Doubles("headerSurface describe up"), {4, 11, 1, 8, 3, 3, 1, 3, 6, 13, 0, 1, 0, 8}, "up");
+    ExpectNear(Doubles("headerSurface describe facets"), {5, 5, 4, 4, 1, 1, 1, 3, 5, 5, 0, 4, 0, 4}, "facets");
+    EXPECT_NEAR(DistanceFrom(Doubles("headerSurface point facets 2 1"), 0, 0, 0), 1.0, 1e-9) << "a CV of the sphere";
+    ExpectNear(Doubles("headerSurface describe half"), {5, 9, 2, 6, 3, 3, 1, 1, 7, 11, 0, 2, 0, 8}, "half");
+    // A surface made through the API, and a CV moved.
+    ExpectMelResults({{"headerSurface patch 2 3", "{surface1, 6}"}});
+    ExpectNear(Doubles("headerSurface lift surface1 0 0 1.5"), {0, 1.5, 0}, "lifted");
+    EXPECT_EQ(MelResult("polyCube -n box; headerSurface describe box"), "error");
+    EXPECT_EQ(MelResult("headerSurface point ball 5 0"), "error") << "outside the domain";
+}
+
+TEST_F(MayaHeaderUsers, SurfacesKeepTheirShapeInSceneFiles)
+{
+    // A sphere without history keeps its surface in the file, as Maya writes it; one with history is made again.
+    ASSERT_TRUE(Mel("sphere -n kept -ch 0 -nsp 3 -s 6 -r 1.5; sphere -n made -nsp 2; move 0 4 0 made"));
+    const std::vector<double> shape = Doubles("headerSurface describe kept");
+    const std::vector<double> point = Doubles("headerSurface point kept 1.25 2.5");
+    for (const char* type : {"mayaAscii", "mayaBinary"})
+    {
+        const std::string path = OutputPath(std::string("surfaces.") + (type[4] == 'A' ? "ma" : "mb"));
+        ASSERT_TRUE(Mel("file -rename \"" + path + "\"; file -save -type \"" + type + "\""));
+        ASSERT_TRUE(Mel("file -f -new; file -f -open \"" + path + "\""));
+        ExpectNear(Doubles("headerSurface describe kept"), shape, type);
+        ExpectNear(Doubles("headerSurface point kept 1.25 2.5"), point, type);
+        ExpectNear(Doubles("headerSurface point made 0 0"), {1, 4, 0, 1, 0, 0}, type);
+    }
+    // A surface as Maya's files give it: a flat linear patch, 2 by 2 CVs.
+    const std::string path = OutputPath("maya_surface.ma");
+    WriteFile(path, "//Maya ASCII 2019 scene\nrequires maya \"2019\";\n"
+                    "createNode transform -n \"patch\";\n"
+                    "createNode nurbsSurface -n \"patchShape\" -p \"patch\";\n"
+                    "\tsetAttr -k off \".v\";\n"
+                    "\tsetAttr \".cc\" -type \"nurbsSurface\" \n\t\t1 1 0 0 no \n\t\t2 0 1\n\t\t2 0 1\n\t\t\n"
+                    "\t\t4\n\t\t0 0 0\n\t\t0 0 2\n\t\t3 0 0\n\t\t3 0 2\n\t\t;\n");
+    ASSERT_TRUE(Mel("file -f -open \"" + path + "\""));
+    EXPECT_NEAR(Doubles("headerSurface area patch")[0], 6.0, 1e-9);
+    ExpectNear(Doubles("headerSurface describe patch"), {2, 2, 1, 1, 1, 1, 1, 1, 2, 2, 0, 1, 0, 1}, "patch");
+}
+
+TEST_F(MayaHeaderUsers, DeformersMoveThePointsOfTheirShapes)
+{
+    // A plane of two quads, moved up by 5, with history: the deformer goes between polyPlane1 and the shape.
+    ASSERT_TRUE(Mel("polyPlane -n p -w 2 -h 1 -sx 2 -sy 1; move 0 5 0 p"));
+    ExpectMelResults({
+        {"deformer -type headerLift -n lift p", "{lift}"},
+        {"deformer -q -g lift", "{pShape}"},
+        {"headerPoints p.vtx[4]", "{4:0 6 -0.5}"},
+        {"nodeType -i lift", "{dependNode, geometryFilter, weightGeometryFilter, headerLift}"},
+        {"nodeType -api lift", "kPluginDeformerNode"},
+        {"ls -type geometryFilter", "{lift}"},
+        // A point's weight and the envelope scale the lift; a weight left unset is 1.
+        {"setAttr lift.weightList[0].weights[4] 0; headerPoints p.vtx[3:5]", "{3:-1 6 -0.5, 4:0 5 -0.5, 5:1 6 -0.5}"},
+        {"setAttr lift.envelope 0.5; setAttr lift.lift 4; headerPoints p.vtx[3]", "{3:-1 7 -0.5}"},
+        // The plane's own history still drives it, through the deformer.
+        {"setAttr polyPlane1.width 4; headerPoints p.vtx[3]", "{3:-2 7 -0.5}"},
+        {"undo; undo; undo; undo; undo; headerPoints p.vtx[3]", "{3:-1 5 -0.5}"},
+        {"objExists lift", "0"},
+    });
+    // Without history, the shape's geometry moves to an intermediate "Orig" shape that feeds the deformer; undone, the
+    // shape has its geometry back and the copy goes.
+    ASSERT_TRUE(Mel("curve -n c -d 1 -p 0 0 0 -p 2 0 0; polyPlane -n flat -ch 0"));
+    ExpectMelResults({
+        {"deformer -type headerLift c flat", "{headerLift1}"},
+        {"getAttr cShapeOrig.intermediateObject", "1"},
+        {"ls -type mesh", "{pShape, flatShape, flatShapeOrig}"},
+        {"headerPoints c", "{0:0 1 0, 1:2 1 0}"},
+        {"headerPoints flat.vtx[0]", "{0:-0.5 1 0.5}"},
+        {"deformer -q -g headerLift1", "{cShape, flatShape}"},
+        {"undo; ls -type mesh", "{pShape, flatShape}"},
+        {"headerPoints c", "{0:0 0 0, 1:2 0 0}"},
+    });
+    EXPECT_EQ(MelResult("deformer -type transform c"), "error");
+    EXPECT_EQ(MelResult("select -cl; deformer -type headerLift"), "error");
 }
 
 } // namespace HeaderUsersTests

@@ -1,9 +1,11 @@
 // The primitives scripts build, checked against Maya's documented flags: the polygon primitives' axis, UV layouts
-// and subdivision flags, NURBS circles and arcs, curves edited in place, faces extruded with and without history,
-// and the transform flags of xform and makeIdentity.
+// and subdivision flags, NURBS circles, arcs and spheres, curves edited in place, faces extruded with and without
+// history, and the transform flags of xform and makeIdentity.
 #include <cmath>
 
+#include <maya/MDoubleArray.h>
 #include <maya/MFnMesh.h>
+#include <maya/MGlobal.h>
 
 #include "MayaTestSupport.h"
 
@@ -15,6 +17,13 @@ namespace PrimitiveTests
 class MayaPrimitives : public SceneTest
 {
 };
+
+std::vector<double> MelDoubles(const std::string& mel)
+{
+    MDoubleArray values;
+    EXPECT_TRUE(MGlobal::executeCommand(MString(mel.c_str()), values)) << mel;
+    return std::vector<double>(values.begin(), values.end());
+}
 
 TEST_F(MayaPrimitives, PolygonPrimitivesTakeAnAxisUVLayoutsAndSubdivisions)
 {
@@ -76,6 +85,44 @@ TEST_F(MayaPrimitives, CirclesAndArcs)
     EXPECT_NEAR(MelDouble("circle -e -r 2 nurbsCircle1; arclen nurbsCircle1"), 2 * unit, 1e-9);
     ASSERT_TRUE(Mel("undo"));
     EXPECT_NEAR(MelDouble("arclen nurbsCircle1"), unit, 1e-9) << "the edit is undone";
+}
+
+TEST_F(MayaPrimitives, NurbsSpheresAreMadeWithTheirCreator)
+{
+    ExpectMelResults({
+        {"sphere", "{nurbsSphere1, makeNurbSphere1}"},
+        {"listConnections -p 1 nurbsSphereShape1.create", "{makeNurbSphere1.outputSurface}"},
+        {"nodeType nurbsSphereShape1", "nurbsSurface"},
+        {"sets -q initialShadingGroup", "{nurbsSphereShape1}"},
+        // The creator's defaults are the documented ones.
+        {"sphere -q -ax nurbsSphere1", "{1, 0, 0}"},
+        {"sphere -q -s nurbsSphere1", "8"},
+        {"sphere -q -nsp nurbsSphere1", "1"},
+        {"sphere -q -esw nurbsSphere1", "360"},
+        {"sphere -n plain -ch 0; listConnections plainShape.create", "{}"},
+        {"objExists makeNurbSphere2", "0"},
+        {"undo; objExists plain", "0"},
+    });
+    // The poles lie along the axis at the radius from the pivot; about the axis the CVs reach beyond the radius.
+    const std::vector<double> box = MelDoubles("sphere -n ball -r 2 -p 1 0 0; xform -q -ws -bb ball");
+    ASSERT_EQ(box.size(), 6u);
+    EXPECT_NEAR(box[0], -1.0, 1e-9);
+    EXPECT_NEAR(box[3], 3.0, 1e-9);
+    for (int axis : {1, 2})
+    {
+        EXPECT_GT(box[3 + axis], 2.0);
+        EXPECT_NEAR(box[axis], -box[3 + axis], 1e-9);
+    }
+    // Frozen, the moved sphere keeps its place: its history gets the transformation.
+    ASSERT_TRUE(Mel("move 0 3 0 ball; rotate 0 0 90 ball"));
+    const std::vector<double> before = MelDoubles("xform -q -ws -bb ball");
+    ASSERT_TRUE(Mel("makeIdentity -a 1 ball"));
+    const std::vector<double> after = MelDoubles("xform -q -ws -bb ball");
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR(after[i], before[i], 1e-9) << i;
+    ExpectMelResults(
+        {{"getAttr ball.ty", "0"}, {"listConnections -s 1 -d 0 ballShape.create", "{transformGeometry1}"}});
 }
 
 TEST_F(MayaPrimitives, CurvesAreAppendedToAndReplaced)

@@ -80,6 +80,8 @@ public:
     MObject asMeshTransformed() const;
     MObject asNurbsCurve() const;
     MObject asNurbsCurveTransformed() const;
+    MObject asNurbsSurface() const;
+    MObject asNurbsSurfaceTransformed() const;
     MPxData* asPluginData() const;
     const MMatrix& geometryTransformMatrix() const;
 

@@ -9,6 +9,7 @@
 #include <maya/MFnMeshData.h>
 #include <maya/MFnNumericData.h>
 #include <maya/MFnNurbsCurveData.h>
+#include <maya/MFnNurbsSurfaceData.h>
 #include <maya/MFnPluginData.h>
 #include <maya/MFnPointArrayData.h>
 #include <maya/MFnSingleIndexedComponent.h>
@@ -544,6 +545,19 @@ bool MFnNurbsCurveData::accepts(const MObject& object) const
 MObject MFnNurbsCurveData::create(MStatus* status)
 {
     return Attach(*this, std::make_shared<CurveData>(), status);
+}
+
+MFnNurbsSurfaceData::MFnNurbsSurfaceData(const MObject& object, MStatus* status)
+{
+    attach(object, status);
+}
+bool MFnNurbsSurfaceData::accepts(const MObject& object) const
+{
+    return As<SurfaceData>(object) != nullptr;
+}
+MObject MFnNurbsSurfaceData::create(MStatus* status)
+{
+    return Attach(*this, std::make_shared<SurfaceData>(), status);
 }
 
 // ---- Plug-in data -------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // DAG paths.
 #include <maya/MDagPath.h>
 #include <maya/MDagPathArray.h>
+#include <maya/MFnDagNode.h>
 
 #include "StandIns/Maya/src/graph/Scene.h"
 #include "StandIns/Maya/src/graph/SetStatus.h"
@@ -115,10 +116,16 @@ MStatus MDagPath::extendToShape()
         return MS::kFailure;
     if (nodes_.back()->type->isShape)
         return MS::kSuccess;
-    std::vector<Node*> shapes;
+    std::vector<Node*> shapes, shown;
     for (Node* c : nodes_.back()->children)
         if (c->type->isShape)
             shapes.push_back(c);
+    // Intermediate shapes (a deformed shape's original) do not count when one other shape is there.
+    for (Node* shape : shapes)
+        if (!MFnDagNode(MObject(shape->self())).isIntermediateObject())
+            shown.push_back(shape);
+    if (shapes.size() != 1 && shown.size() == 1)
+        shapes = shown;
     if (shapes.size() != 1)
         return MStatus(MS::kFailure, shapes.empty() ? "no shape below the path" : "more than one shape below the path");
     nodes_.push_back(shapes[0]->self());

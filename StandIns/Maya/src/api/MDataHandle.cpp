@@ -413,6 +413,20 @@ MObject MDataHandle::asNurbsCurveTransformed() const
     return MObject();
 }
 
+MObject MDataHandle::asNurbsSurface() const
+{
+    if (slot_ && slot_->value.data && slot_->value.data->apiType() == MFn::kNurbsSurfaceData)
+        return MObject(slot_->value.data);
+    return MObject();
+}
+
+MObject MDataHandle::asNurbsSurfaceTransformed() const
+{
+    if (slot_ && slot_->value.data && slot_->value.data->apiType() == MFn::kNurbsSurfaceData)
+        return MObject(TransformedGeometry(slot_->value.data));
+    return MObject();
+}
+
 MPxData* MDataHandle::asPluginData() const
 {
     if (!slot_)

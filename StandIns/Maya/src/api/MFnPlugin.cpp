@@ -40,7 +40,7 @@ const NodeKind& KindOf(MPxNode::Type kind)
                                      {MPxNode::kTransformNode, "transform", MFn::kPluginTransformNode},
                                      {MPxNode::kManipContainer, "dagNode", MFn::kPluginManipContainer},
                                      {MPxNode::kManipulatorNode, "dagNode", MFn::kPluginManipulatorNode},
-                                     {MPxNode::kDeformerNode, "dependNode", MFn::kPluginDeformerNode},
+                                     {MPxNode::kDeformerNode, "weightGeometryFilter", MFn::kPluginDeformerNode},
                                      {MPxNode::kObjectSet, "objectSet", MFn::kPluginObjectSet}};
     // Every other kind is a plain dependency node.
     static const NodeKind other{MPxNode::kDependNode, "dependNode", MFn::kPluginDependNode};

@@ -248,6 +248,7 @@ void RegisterBuiltinCommands(Session& session)
     RegisterHelpCommand(session);
     RegisterCurveCommands(session);
     RegisterPolyExtrudeCommand(session);
+    RegisterDeformerCommand(session);
 }
 
 } // namespace MayaHost

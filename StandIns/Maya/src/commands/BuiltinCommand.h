@@ -143,5 +143,7 @@ void RegisterWorkspaceCommand(Session& session);
 void RegisterHelpCommand(Session& session);
 void RegisterCurveCommands(Session& session);
 void RegisterPolyExtrudeCommand(Session& session);
+/// deformer (DeformerCommand.cpp).
+void RegisterDeformerCommand(Session& session);
 
 } // namespace MayaHost

@@ -1,6 +1,6 @@
-// Geometry creation commands: polySphere, polyPlane, polyCube and circle (a transform, a shape and the creator node
-// feeding it; in query and edit mode the creator's settings), polyCreateFacet (a mesh of one polygon, holes
-// allowed) and curve (a NURBS curve from CVs, knots and a degree, or through edit points).
+// Geometry creation commands: polySphere, polyPlane, polyCube, circle and sphere (a transform, a shape and the
+// creator node feeding it; in query and edit mode the creator's settings), polyCreateFacet (a mesh of one polygon,
+// holes allowed) and curve (a NURBS curve from CVs, knots and a degree, or through edit points).
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -278,6 +278,7 @@ constexpr CreatorKind kPolySphere{"polySphere", "pSphere", "mesh", "output", "in
 constexpr CreatorKind kPolyPlane{"polyPlane", "pPlane", "mesh", "output", "inMesh", true};
 constexpr CreatorKind kPolyCube{"polyCube", "pCube", "mesh", "output", "inMesh", true};
 constexpr CreatorKind kNurbsCircle{"makeNurbCircle", "nurbsCircle", "nurbsCurve", "outputCurve", "create", false};
+constexpr CreatorKind kNurbsSphere{"makeNurbSphere", "nurbsSphere", "nurbsSurface", "outputSurface", "create", true};
 
 /// The flags every polygon primitive has: its axis and UV layout.
 std::vector<CreatorFlag> PrimitiveFlags(std::vector<CreatorFlag> own)
@@ -343,6 +344,24 @@ const std::vector<CreatorFlag>& CircleFlags()
     return flags;
 }
 
+const std::vector<CreatorFlag>& NurbsSphereFlags()
+{
+    static const std::vector<CreatorFlag> flags = {
+        {"ax", "axis", "axis", MSyntax::kDistance, 3},
+        {"p", "pivot", "pivot", MSyntax::kDistance, 3},
+        {"r", "radius", "radius", MSyntax::kDistance, 1},
+        {"s", "sections", "sections", MSyntax::kLong, 1},
+        {"nsp", "spans", "spans", MSyntax::kLong, 1},
+        {"d", "degree", "degree", MSyntax::kLong, 1},
+        {"ssw", "startSweep", "startSweep", MSyntax::kAngle, 1},
+        {"esw", "endSweep", "endSweep", MSyntax::kAngle, 1},
+        {"ut", "useTolerance", "useTolerance", MSyntax::kBoolean, 1},
+        {"tol", "tolerance", "tolerance", MSyntax::kDistance, 1},
+        {"hr", "heightRatio", "heightRatio", MSyntax::kDouble, 1},
+    };
+    return flags;
+}
+
 template <const CreatorKind& Kind, const std::vector<CreatorFlag>& (*Flags)()>
 class Creator : public CreatorCommand
 {
@@ -358,6 +377,7 @@ using PolySphereCommand = Creator<kPolySphere, SphereFlags>;
 using PolyPlaneCommand = Creator<kPolyPlane, PlaneFlags>;
 using PolyCubeCommand = Creator<kPolyCube, CubeFlags>;
 using CircleCommand = Creator<kNurbsCircle, CircleFlags>;
+using NurbsSphereCommand = Creator<kNurbsSphere, NurbsSphereFlags>;
 
 /// polyCreateFacet: a mesh of one polygon through the points of -p (world space; the new transform is at the
 /// origin), with holes: -hl, or -p without numbers (as Python gives it), starts a hole made of the points after it.
@@ -665,6 +685,7 @@ void RegisterGeometryCommands(Session& session)
                       PolyCreateFacetCommand::Syntax);
     AddBuiltinCommand(session, "curve", CreateCommand<CurveCommand>, CurveCommand::Syntax);
     AddBuiltinCommand(session, "circle", CreateCommand<CircleCommand>, CircleCommand::Syntax);
+    AddBuiltinCommand(session, "sphere", CreateCommand<NurbsSphereCommand>, NurbsSphereCommand::Syntax);
 }
 
 } // namespace MayaHost

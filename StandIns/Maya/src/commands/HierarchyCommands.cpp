@@ -13,6 +13,7 @@
 #include "StandIns/Maya/src/graph/Slot.h"
 #include "StandIns/Maya/src/nodes/CurveNode.h"
 #include "StandIns/Maya/src/nodes/MeshNode.h"
+#include "StandIns/Maya/src/nodes/SurfaceNode.h"
 
 namespace MayaHost
 {
@@ -227,6 +228,9 @@ private:
         else if (original.apiType() == MFn::kNurbsCurve)
             SetCurveNodeGeometry(copy,
                                  std::make_shared<CurveGeometry>(*CurveGeometryForRead(MObject(original.self()))));
+        else if (original.apiType() == MFn::kNurbsSurface)
+            SetSurfaceNodeGeometry(
+                copy, std::make_shared<SurfaceGeometry>(*SurfaceGeometryForRead(MObject(original.self()))));
         copy.lockedPlugs = original.lockedPlugs;
         copy.keyableOverrides = original.keyableOverrides;
         copy.channelBoxOverrides = original.channelBoxOverrides;

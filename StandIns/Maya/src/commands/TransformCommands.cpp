@@ -25,6 +25,7 @@
 #include "StandIns/Maya/src/nodes/CurveNode.h"
 #include "StandIns/Maya/src/nodes/DagMatrices.h"
 #include "StandIns/Maya/src/nodes/MeshNode.h"
+#include "StandIns/Maya/src/nodes/SurfaceNode.h"
 #include "StandIns/Maya/src/nodes/TransformNode.h"
 
 namespace MayaHost
@@ -560,6 +561,12 @@ bool WorldBoundingBox(Node& node, double box[6])
                 for (const auto& p : curve->cvs)
                     add(Place(p, world));
         }
+        else if (n->apiType() == MFn::kNurbsSurface)
+        {
+            if (auto surface = SurfaceGeometryForRead(MObject(n->self())))
+                for (const auto& p : surface->cvs)
+                    add(Place(p, world));
+        }
     }
     return any;
 }
@@ -961,7 +968,7 @@ public:
             return status;
         for (const auto& e : edits_)
             for (const auto& g : e.geometry)
-                setGeometry(g.shape, g.frozenMesh, g.frozenCurve);
+                setGeometry(g, true);
         return writeAfter();
     }
     MStatus undoIt() override
@@ -970,7 +977,7 @@ public:
         {
             WriteTransformChannels(*it->node, it->before);
             for (const auto& g : it->geometry)
-                setGeometry(g.shape, g.mesh, g.curve);
+                setGeometry(g, false);
         }
         return modifier_.undoIt();
     }
@@ -987,6 +994,7 @@ private:
         NodePtr shape;
         std::shared_ptr<MeshGeometry> mesh, frozenMesh;
         std::shared_ptr<CurveGeometry> curve, frozenCurve;
+        std::shared_ptr<SurfaceGeometry> surface, frozenSurface;
     };
     struct Edit
     {
@@ -1014,7 +1022,8 @@ private:
             std::fill(e.after.shear, e.after.shear + 3, 0.0);
         }
         for (Node* child : node.children)
-            if (child->apiType() == MFn::kMesh || child->apiType() == MFn::kNurbsCurve)
+            if (child->apiType() == MFn::kMesh || child->apiType() == MFn::kNurbsCurve ||
+                child->apiType() == MFn::kNurbsSurface)
                 e.shapes.push_back(child->self());
         std::size_t index = edits_.size();
         edits_.push_back(e);
@@ -1058,7 +1067,7 @@ private:
                     return status;
                 continue;
             }
-            ShapeGeometry g{shape, nullptr, nullptr, nullptr, nullptr};
+            ShapeGeometry g{shape, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
             MObject object(shape);
             if (shape->apiType() == MFn::kMesh)
             {
@@ -1070,7 +1079,7 @@ private:
                     p = MFloatPoint(float(q.x), float(q.y), float(q.z));
                 }
             }
-            else
+            else if (shape->apiType() == MFn::kNurbsCurve)
             {
                 g.curve = std::make_shared<CurveGeometry>(*CurveGeometryForRead(object));
                 g.frozenCurve = std::make_shared<CurveGeometry>(*g.curve);
@@ -1080,7 +1089,17 @@ private:
                     p = MPoint(q.x, q.y, q.z, p.w);
                 }
             }
-            setGeometry(g.shape, g.frozenMesh, g.frozenCurve);
+            else
+            {
+                g.surface = std::make_shared<SurfaceGeometry>(*SurfaceGeometryForRead(object));
+                g.frozenSurface = std::make_shared<SurfaceGeometry>(*g.surface);
+                for (auto& p : g.frozenSurface->cvs)
+                {
+                    MPoint q = Place(p, e.baked);
+                    p = MPoint(q.x, q.y, q.z, p.w);
+                }
+            }
+            setGeometry(g, true);
             e.geometry.push_back(g);
         }
         return MS::kSuccess;
@@ -1127,13 +1146,15 @@ private:
         return indices.length() ? modifier_.doIt() : MStatus(MS::kSuccess);
     }
 
-    static void setGeometry(const NodePtr& shape, const std::shared_ptr<MeshGeometry>& mesh,
-                            const std::shared_ptr<CurveGeometry>& curve)
+    /// Gives the shape its frozen geometry, or the geometry it had.
+    static void setGeometry(const ShapeGeometry& g, bool frozen)
     {
-        if (mesh)
-            SetMeshNodeGeometry(*shape, std::make_shared<MeshGeometry>(*mesh));
-        if (curve)
-            SetCurveNodeGeometry(*shape, std::make_shared<CurveGeometry>(*curve));
+        if (const auto& mesh = frozen ? g.frozenMesh : g.mesh)
+            SetMeshNodeGeometry(*g.shape, std::make_shared<MeshGeometry>(*mesh));
+        if (const auto& curve = frozen ? g.frozenCurve : g.curve)
+            SetCurveNodeGeometry(*g.shape, std::make_shared<CurveGeometry>(*curve));
+        if (const auto& surface = frozen ? g.frozenSurface : g.surface)
+            SetSurfaceNodeGeometry(*g.shape, std::make_shared<SurfaceGeometry>(*surface));
     }
 
     Parts parts_;

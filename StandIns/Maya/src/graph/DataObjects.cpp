@@ -805,6 +805,8 @@ DataPtr CreateData(MFnData::Type type)
         return std::make_shared<MeshData>();
     case MFnData::kNurbsCurve:
         return std::make_shared<CurveData>();
+    case MFnData::kNurbsSurface:
+        return std::make_shared<SurfaceData>();
     default:
         return nullptr;
     }

@@ -1,5 +1,6 @@
-// The data values typed and generic attributes hold: numeric data, strings, matrices, arrays, geometry (mesh and
-// NURBS curve data), component lists and plug-in data. Each can copy itself and write and read its scene forms.
+// The data values typed and generic attributes hold: numeric data, strings, matrices, arrays, geometry (mesh, NURBS
+// curve and NURBS surface data), component lists and plug-in data. Each can copy itself and write and read its scene
+// forms.
 #pragma once
 
 #include <iosfwd>
@@ -31,6 +32,7 @@ namespace MayaHost
 
 class MeshGeometry;
 class CurveGeometry;
+class SurfaceGeometry;
 
 class DataObject : public HostObject
 {
@@ -169,9 +171,11 @@ public:
 
 using MeshData = ShapeData<MeshGeometry, MFn::kMeshData, MFnData::kMesh>;
 using CurveData = ShapeData<CurveGeometry, MFn::kNurbsCurveData, MFnData::kNurbsCurve>;
+using SurfaceData = ShapeData<SurfaceGeometry, MFn::kNurbsSurfaceData, MFnData::kNurbsSurface>;
 // Defined and instantiated with the geometries (ShapeData.cpp).
 extern template class ShapeData<MeshGeometry, MFn::kMeshData, MFnData::kMesh>;
 extern template class ShapeData<CurveGeometry, MFn::kNurbsCurveData, MFnData::kNurbsCurve>;
+extern template class ShapeData<SurfaceGeometry, MFn::kNurbsSurfaceData, MFnData::kNurbsSurface>;
 
 /// A value of a data type registered by a plug-in; owns the plug-in's MPxData object.
 class PluginData : public GeometryData

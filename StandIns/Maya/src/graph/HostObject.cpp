@@ -38,7 +38,7 @@ const std::unordered_map<int, TypeInfo>& Table()
         {MFn::kAttribute, {MFn::kBase, "kAttribute"}},
         {MFn::kPluginShape, {MFn::kShape, "kPluginShape"}},
         {MFn::kPluginTransformNode, {MFn::kTransform, "kPluginTransformNode"}},
-        {MFn::kPluginDeformerNode, {MFn::kDependencyNode, "kPluginDeformerNode"}},
+        {MFn::kPluginDeformerNode, {MFn::kWeightGeometryFilt, "kPluginDeformerNode"}},
         {MFn::kManipContainer, {MFn::kDagNode, "kManipContainer"}},
         {MFn::kPluginManipContainer, {MFn::kManipContainer, "kPluginManipContainer"}},
         {MFn::kManip3D, {MFn::kTransform, "kManip3D"}},

@@ -37,7 +37,8 @@ const NameTable<MFnData::Type>& DataNames()
                                                    {MFnData::kPointArray, "pointArray"},
                                                    {MFnData::kVectorArray, "vectorArray"},
                                                    {MFnData::kMesh, "mesh"},
-                                                   {MFnData::kNurbsCurve, "nurbsCurve"}};
+                                                   {MFnData::kNurbsCurve, "nurbsCurve"},
+                                                   {MFnData::kNurbsSurface, "nurbsSurface"}};
     return names;
 }
 

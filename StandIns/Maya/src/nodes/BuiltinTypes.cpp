@@ -185,6 +185,9 @@ void RegisterBuiltinNodeTypes(Session& session)
     RegisterMeshTypes(session);
     RegisterCurveTypes(session);
     RegisterCurveInfoType(session);
+    RegisterSurfaceTypes(session);
+    RegisterNurbsSphereType(session);
+    RegisterGeometryFilterTypes(session);
     RegisterNurbsCircleType(session);
     RegisterPolyExtrudeType(session);
     RegisterFileTextureType(session);

@@ -54,6 +54,11 @@ void RegisterPolyPrimitives(Session& session);
 void RegisterNurbsCircleType(Session& session);
 void RegisterPolyExtrudeType(Session& session);
 void RegisterCurveTypes(Session& session);
+/// The nurbsSurface shape (SurfaceNode.cpp) and the makeNurbSphere node (NurbsSphereNode.cpp).
+void RegisterSurfaceTypes(Session& session);
+void RegisterNurbsSphereType(Session& session);
+/// The abstract base types of deformers, geometryFilter and weightGeometryFilter (GeometryFilterTypes.cpp).
+void RegisterGeometryFilterTypes(Session& session);
 /// The curveInfo node (CurveInfoNode.cpp).
 void RegisterCurveInfoType(Session& session);
 void RegisterFileTextureType(Session& session);

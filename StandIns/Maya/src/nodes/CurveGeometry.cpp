@@ -413,6 +413,21 @@ CurveGeometry CurveGeometry::Interpolate(const std::vector<MPoint>& points, int 
     return c;
 }
 
+int CurveGeometry::BasisAt(const std::vector<double>& knots, int numCVs, int degree, double param,
+                           std::vector<double>& values, std::vector<double>& derivatives)
+{
+    std::vector<double> U;
+    U.push_back(knots.front());
+    U.insert(U.end(), knots.begin(), knots.end());
+    U.push_back(knots.back());
+    const double start = knots[static_cast<std::size_t>(degree - 1)];
+    const double end = knots[static_cast<std::size_t>(numCVs - 1)];
+    param = std::min(std::max(param, start), end);
+    const int span = FindSpan(U, numCVs - 1, degree, param);
+    Basis(U, span, degree, param, values, derivatives);
+    return span - degree;
+}
+
 // Maya's text form: "degree spans form rational dimension", the knots (count first), the CVs (count first), each
 // as x y z (x y on a surface) and w when rational. Forms are 0 open, 1 closed, 2 periodic.
 MStatus CurveGeometry::writeASCII(std::ostream& out) const

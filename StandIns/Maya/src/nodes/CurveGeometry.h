@@ -49,6 +49,11 @@ public:
                              std::vector<MPoint>& result) const;
     /// A clamped curve of the degree through the points (chord-length or uniform parameters).
     static CurveGeometry Interpolate(const std::vector<MPoint>& points, int degree, bool uniform);
+    /// The basis functions that are not zero at a parameter of knots in the API's convention for numCVs CVs: the
+    /// index of the first CV they weigh (returned), their values and first derivatives (degree + 1 of each). The
+    /// parameter is clamped to the knots' domain.
+    static int BasisAt(const std::vector<double>& knots, int numCVs, int degree, double param,
+                       std::vector<double>& values, std::vector<double>& derivatives);
 
     MStatus writeASCII(std::ostream& out) const;
     MStatus readASCII(const MArgList& args, unsigned& index);

@@ -14,6 +14,7 @@
 #include "StandIns/Maya/src/nodes/DagMatrices.h"
 #include "StandIns/Maya/src/nodes/MeshGeometry.h"
 #include "StandIns/Maya/src/nodes/ShapeGeometry.h"
+#include "StandIns/Maya/src/nodes/SurfaceGeometry.h"
 
 namespace MayaHost
 {
@@ -67,6 +68,19 @@ DataPtr TransformedGeometry(const DataPtr& data)
             p.w = w;
         }
         return std::make_shared<CurveData>(g);
+    }
+    if (auto* surface = dynamic_cast<SurfaceData*>(data.get()))
+    {
+        if (surface->matrix.isEquivalent(MMatrix::identity))
+            return data;
+        auto g = std::make_shared<SurfaceGeometry>(*surface->geometry);
+        for (auto& p : g->cvs)
+        {
+            const double w = p.w;
+            p = MPoint(p.x, p.y, p.z) * surface->matrix;
+            p.w = w;
+        }
+        return std::make_shared<SurfaceData>(g);
     }
     return data;
 }

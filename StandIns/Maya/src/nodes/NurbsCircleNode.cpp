@@ -13,6 +13,7 @@
 #include "StandIns/Maya/src/graph/DataObjects.h"
 #include "StandIns/Maya/src/nodes/BuiltinTypes.h"
 #include "StandIns/Maya/src/nodes/CurveGeometry.h"
+#include "StandIns/Maya/src/nodes/NurbsPrimitives.h"
 #include "StandIns/Maya/src/nodes/ShapeGeometry.h"
 
 namespace MayaHost
@@ -27,8 +28,9 @@ struct CircleAttributes
 /// The most sections a circle takes (the attribute clamps to it).
 constexpr int kMaxSections = 10000;
 
-/// Two unit vectors spanning the plane the normal faces: the first along Y x normal (X for a normal along Y).
-void PlaneAxes(const MVector& normal, MVector& u, MVector& v)
+} // namespace
+
+void NurbsPlaneAxes(const MVector& normal, MVector& u, MVector& v)
 {
     MVector n = normal.length() > 1e-12 ? normal.normal() : MVector(0.0, 0.0, 1.0);
     u = MVector(0.0, 1.0, 0.0) ^ n;
@@ -36,11 +38,11 @@ void PlaneAxes(const MVector& normal, MVector& u, MVector& v)
     v = n ^ u;
 }
 
-CurveGeometry CircleCurve(const MPoint& centre, const MVector& normal, double radius, int sections, int degree,
-                          double sweep)
+CurveGeometry NurbsCircleCurve(const MPoint& centre, const MVector& normal, double radius, int sections, int degree,
+                               double sweep)
 {
     MVector u, v;
-    PlaneAxes(normal, u, v);
+    NurbsPlaneAxes(normal, u, v);
     degree = degree == 1 ? 1 : 3;
     sections = std::clamp(sections, degree == 1 ? 3 : 1, kMaxSections);
     const bool whole = sweep >= 2.0 * M_PI - 1e-9;
@@ -67,14 +69,13 @@ CurveGeometry CircleCurve(const MPoint& centre, const MVector& normal, double ra
     return curve;
 }
 
-/// The fewest sections whose circle stays within the tolerance of the true one, sampled between the knots.
-int SectionsForTolerance(double radius, int degree, double sweep, double tolerance)
+int NurbsSectionsForTolerance(double radius, int degree, double sweep, double tolerance)
 {
     const MPoint centre;
     const MVector normal(0.0, 0.0, 1.0);
     for (int sections = degree == 1 ? 3 : 4; sections < kMaxSections; ++sections)
     {
-        const CurveGeometry curve = CircleCurve(centre, normal, radius, sections, degree, sweep);
+        const CurveGeometry curve = NurbsCircleCurve(centre, normal, radius, sections, degree, sweep);
         double start = 0.0, end = 0.0;
         curve.domain(start, end);
         double worst = 0.0;
@@ -88,12 +89,14 @@ int SectionsForTolerance(double radius, int degree, double sweep, double toleran
     return kMaxSections;
 }
 
-MVector Double3(MDataBlock& block, const MObject& attribute)
+MVector InputDouble3(MDataBlock& block, const MObject& attribute)
 {
     const double3& value = block.inputValue(attribute).asDouble3();
     return MVector(value[0], value[1], value[2]);
 }
 
+namespace
+{
 class NurbsCircleNode : public MPxNode
 {
 public:
@@ -107,17 +110,19 @@ public:
         const double sweep = std::clamp(block.inputValue(gCircle.sweep).asDouble(), 1e-6, 2.0 * M_PI);
         int sections = block.inputValue(gCircle.sections).asInt();
         if (block.inputValue(gCircle.useTolerance).asBool())
-            sections = SectionsForTolerance(radius, degree, sweep,
-                                            std::max(block.inputValue(gCircle.tolerance).asDouble(), 1e-9));
-        const MVector centre = Double3(block, gCircle.center);
+            sections = NurbsSectionsForTolerance(radius, degree, sweep,
+                                                 std::max(block.inputValue(gCircle.tolerance).asDouble(), 1e-9));
+        const MVector centre = InputDouble3(block, gCircle.center);
         auto curve = std::make_shared<CurveGeometry>(
-            CircleCurve(MPoint(centre), Double3(block, gCircle.normal), radius, sections, degree, sweep));
+            NurbsCircleCurve(MPoint(centre), InputDouble3(block, gCircle.normal), radius, sections, degree, sweep));
         SetGeometryOutput<CurveData>(block, gCircle.outputCurve, curve);
         return MS::kSuccess;
     }
 };
 
-MObject Add3(const char* name, const char* brief, double x, double y, double z, bool distance)
+} // namespace
+
+MObject AddDouble3(const char* name, const char* brief, double x, double y, double z, bool distance)
 {
     const std::string n = name, b = brief;
     MObject children[3];
@@ -143,10 +148,12 @@ MObject Add3(const char* name, const char* brief, double x, double y, double z, 
     return compound;
 }
 
+namespace
+{
 void InitializeCircle()
 {
-    gCircle.center = Add3("center", "c", 0.0, 0.0, 0.0, true);
-    gCircle.normal = Add3("normal", "nr", 0.0, 0.0, 1.0, false);
+    gCircle.center = AddDouble3("center", "c", 0.0, 0.0, 0.0, true);
+    gCircle.normal = AddDouble3("normal", "nr", 0.0, 0.0, 1.0, false);
     MFnUnitAttribute unit;
     gCircle.radius = unit.create("radius", "r", MFnUnitAttribute::kDistance, 1.0);
     unit.setMin(0.0);

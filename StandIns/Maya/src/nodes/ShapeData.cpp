@@ -1,4 +1,4 @@
-// Mesh and NURBS curve values.
+// Mesh, NURBS curve and NURBS surface values.
 #include <maya/MArgList.h>
 
 #include "StandIns/Maya/src/graph/BinaryIO.h"
@@ -6,6 +6,7 @@
 #include "StandIns/Maya/src/graph/TypeNames.h"
 #include "StandIns/Maya/src/nodes/CurveGeometry.h"
 #include "StandIns/Maya/src/nodes/MeshGeometry.h"
+#include "StandIns/Maya/src/nodes/SurfaceGeometry.h"
 
 namespace MayaHost
 {
@@ -77,5 +78,6 @@ MStatus ShapeData<GeometryT, ApiT, DataT>::readBinary(std::istream& in, unsigned
 
 template class ShapeData<MeshGeometry, MFn::kMeshData, MFnData::kMesh>;
 template class ShapeData<CurveGeometry, MFn::kNurbsCurveData, MFnData::kNurbsCurve>;
+template class ShapeData<SurfaceGeometry, MFn::kNurbsSurfaceData, MFnData::kNurbsSurface>;
 
 } // namespace MayaHost

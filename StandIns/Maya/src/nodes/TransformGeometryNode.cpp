@@ -1,5 +1,5 @@
-// The transformGeometry node: its output is its input geometry (a mesh or a NURBS curve) with every point carried
-// by its matrix. Freezing transforms puts one into the history of shapes that have history.
+// The transformGeometry node: its output is its input geometry (a mesh, NURBS curve or NURBS surface) with every
+// point carried by its matrix. Freezing transforms puts one into the history of shapes that have history.
 #include <maya/MDataBlock.h>
 #include <maya/MFnGenericAttribute.h>
 #include <maya/MFnMatrixAttribute.h>
@@ -9,6 +9,7 @@
 #include "StandIns/Maya/src/nodes/CurveGeometry.h"
 #include "StandIns/Maya/src/nodes/MeshGeometry.h"
 #include "StandIns/Maya/src/nodes/ShapeGeometry.h"
+#include "StandIns/Maya/src/nodes/SurfaceGeometry.h"
 
 namespace MayaHost
 {
@@ -54,6 +55,13 @@ public:
                 p = CarriedPoint(p, m);
             out.set(MObject(std::make_shared<CurveData>(moved)));
         }
+        else if (auto surface = GeometryOfHandle<SurfaceData>(input))
+        {
+            auto moved = std::make_shared<SurfaceGeometry>(*surface);
+            for (auto& p : moved->cvs)
+                p = CarriedPoint(p, m);
+            out.set(MObject(std::make_shared<SurfaceData>(moved)));
+        }
         out.setClean();
         return MS::kSuccess;
     }
@@ -72,6 +80,7 @@ void RegisterTransformGeometryType(Session& session)
         gTransformGeometry.input = generic.create("inputGeometry", "ig");
         generic.addDataAccept(MFnData::kMesh);
         generic.addDataAccept(MFnData::kNurbsCurve);
+        generic.addDataAccept(MFnData::kNurbsSurface);
         generic.setStorable(false);
         Add(gTransformGeometry.input);
         MFnMatrixAttribute matrix;
@@ -80,6 +89,7 @@ void RegisterTransformGeometryType(Session& session)
         gTransformGeometry.output = generic.create("outputGeometry", "og");
         generic.addDataAccept(MFnData::kMesh);
         generic.addDataAccept(MFnData::kNurbsCurve);
+        generic.addDataAccept(MFnData::kNurbsSurface);
         generic.setWritable(false);
         generic.setStorable(false);
         Add(gTransformGeometry.output);

@@ -1,7 +1,7 @@
 // A plug-in using the API headers plug-in authors include besides the basics, as their users call them: one command
 // per header (vertex iteration, sets, cameras, command results, computations, thread counts, user events, timers,
-// component lists, Lambert materials, curves made with a null parent), each returning what it saw for the tests to
-// check.
+// component lists, Lambert materials, curves made with a null parent, NURBS surfaces, geometry points), each returning
+// what it saw for the tests to check, and a deformer node.
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -15,13 +15,17 @@
 #include <maya/MFnComponentListData.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnLambertShader.h>
+#include <maya/MFnNumericAttribute.h>
 #include <maya/MFnNurbsCurve.h>
+#include <maya/MFnNurbsSurface.h>
 #include <maya/MFnPlugin.h>
 #include <maya/MFnSet.h>
 #include <maya/MGlobal.h>
+#include <maya/MItGeometry.h>
 #include <maya/MItMeshVertex.h>
 #include <maya/MPointArray.h>
 #include <maya/MPxCommand.h>
+#include <maya/MPxDeformerNode.h>
 #include <maya/MSelectionList.h>
 #include <maya/MStringArray.h>
 #include <maya/MThreadUtils.h>
@@ -409,11 +413,179 @@ public:
         return MS::kSuccess;
     }
 };
+/// headerSurface describe|point|closest|area|lift|patch ...: what MFnNurbsSurface tells of a surface (world space):
+///   describe s: CVs in u and v, spans, degrees, forms, knot counts and the knot domain (u start, end, v start, end);
+///   point s u v: the point and the normal; closest s x y z: the parameters and the point; area s;
+///   lift s i j dy: moves CV (i, j) up in world space, then gives the point at the domain's start;
+///   patch w h: a flat degree-1 surface of w by h made with a null parent, its name and area.
+class HeaderSurface : public MPxCommand
+{
+public:
+    static void* creator() { return new HeaderSurface; }
+    MStatus doIt(const MArgList& args) override
+    {
+        const MString action = args.asString(0);
+        if (action == "patch")
+            return patch(args.asDouble(1), args.asDouble(2));
+        MSelectionList list;
+        MDagPath path;
+        MStatus status = list.add(args.asString(1));
+        if (status)
+            status = list.getDagPath(0, path);
+        MFnNurbsSurface surface(path, &status);
+        if (!status)
+            return status;
+        MDoubleArray out;
+        if (action == "describe")
+        {
+            double u0, u1, v0, v1;
+            status = surface.getKnotDomain(u0, u1, v0, v1);
+            for (double value :
+                 {double(surface.numCVsInU()), double(surface.numCVsInV()), double(surface.numSpansInU()),
+                  double(surface.numSpansInV()), double(surface.degreeU()), double(surface.degreeV()),
+                  double(surface.formInU()), double(surface.formInV()), double(surface.numKnotsInU()),
+                  double(surface.numKnotsInV()), u0, u1, v0, v1})
+                out.append(value);
+        }
+        else if (action == "point")
+        {
+            MPoint p;
+            status = surface.getPointAtParam(args.asDouble(2), args.asDouble(3), p, MSpace::kWorld);
+            const MVector n = surface.normal(args.asDouble(2), args.asDouble(3), MSpace::kWorld);
+            for (double value : {p.x, p.y, p.z, n.x, n.y, n.z})
+                out.append(value);
+        }
+        else if (action == "closest")
+        {
+            double u = 0.0, v = 0.0;
+            const MPoint p = surface.closestPoint(MPoint(args.asDouble(2), args.asDouble(3), args.asDouble(4)), &u, &v,
+                                                  false, kMFnNurbsEpsilon, MSpace::kWorld, &status);
+            for (double value : {u, v, p.x, p.y, p.z})
+                out.append(value);
+        }
+        else if (action == "area")
+            out.append(surface.area(MSpace::kWorld, kMFnNurbsEpsilon, &status));
+        else if (action == "lift")
+        {
+            MPoint cv;
+            const unsigned i = static_cast<unsigned>(args.asInt(2)), j = static_cast<unsigned>(args.asInt(3));
+            status = surface.getCV(i, j, cv, MSpace::kWorld);
+            if (status)
+                status = surface.setCV(i, j, cv + MVector(0.0, args.asDouble(4), 0.0), MSpace::kWorld);
+            if (status)
+                status = surface.updateSurface();
+            double u0, u1, v0, v1;
+            surface.getKnotDomain(u0, u1, v0, v1);
+            MPoint p;
+            if (status)
+                status = surface.getPointAtParam(u0, v0, p, MSpace::kWorld);
+            for (double value : {p.x, p.y, p.z})
+                out.append(value);
+        }
+        else
+            return MStatus(MS::kInvalidParameter);
+        if (!status)
+            return status;
+        setResult(out);
+        return MS::kSuccess;
+    }
+
+private:
+    MStatus patch(double width, double height)
+    {
+        MPointArray cvs;
+        for (double x : {0.0, width})
+            for (double z : {0.0, height})
+                cvs.append(MPoint(x, 0.0, z));
+        MDoubleArray knots;
+        knots.append(0.0);
+        knots.append(1.0);
+        MStatus status;
+        MFnNurbsSurface surface;
+        MObject made = surface.create(cvs, knots, knots, 1, 1, MFnNurbsSurface::kOpen, MFnNurbsSurface::kOpen, false,
+                                      MObject::kNullObj, &status);
+        if (!status)
+            return status;
+        MStringArray result;
+        result.append(MFnDependencyNode(made).name());
+        std::ostringstream area;
+        area << surface.area();
+        result.append(area.str().c_str());
+        setResult(result);
+        return MS::kSuccess;
+    }
+};
+
+/// The world positions of an object's points (of a component of it when one is named), "x y z" each.
+class HeaderPoints : public MPxCommand
+{
+public:
+    static void* creator() { return new HeaderPoints; }
+    MStatus doIt(const MArgList& args) override
+    {
+        MSelectionList list;
+        MStatus status = list.add(args.asString(0));
+        MDagPath path;
+        MObject component;
+        if (status)
+            status = list.getDagPath(0, path, component);
+        if (!status)
+            return status;
+        MItGeometry points(path, component, &status);
+        if (!status)
+            return status;
+        MStringArray result;
+        for (; !points.isDone(); points.next())
+        {
+            const MPoint p = points.position(MSpace::kWorld);
+            std::ostringstream text;
+            text << points.index() << ":" << p.x << " " << p.y << " " << p.z;
+            result.append(text.str().c_str());
+        }
+        setResult(result);
+        return MS::kSuccess;
+    }
+};
+
+/// Lifts the points it deforms by "lift" along world Y, scaled by the envelope and each point's weight.
+class HeaderLift : public MPxDeformerNode
+{
+public:
+    static void* creator() { return new HeaderLift; }
+    static MStatus initialize()
+    {
+        MFnNumericAttribute numeric;
+        lift = numeric.create("lift", "lf", MFnNumericData::kDouble, 1.0);
+        numeric.setKeyable(true);
+        MStatus status = addAttribute(lift);
+        if (status)
+            status = attributeAffects(lift, outputGeom);
+        return status;
+    }
+    MStatus deform(MDataBlock& block, MItGeometry& points, const MMatrix& toWorld, unsigned int multiIndex) override
+    {
+        const double amount = block.inputValue(lift).asDouble() * block.inputValue(envelope).asFloat();
+        const MMatrix toObject = toWorld.inverse();
+        for (points.reset(); !points.isDone(); points.next())
+        {
+            const double weight = weightValue(block, multiIndex, static_cast<unsigned>(points.index()));
+            const MPoint world = points.position() * toWorld + MVector(0.0, amount * weight, 0.0);
+            points.setPosition(world * toObject);
+        }
+        return MS::kSuccess;
+    }
+    static MObject lift;
+};
+MObject HeaderLift::lift;
 } // namespace
 
 MStatus initializePlugin(MObject object)
 {
     MFnPlugin plugin(object, "tests", "1.0");
+    MStatus registered = plugin.registerNode("headerLift", MTypeId(0x0012a2f0), HeaderLift::creator,
+                                             HeaderLift::initialize, MPxNode::kDeformerNode);
+    if (!registered)
+        return registered;
     const std::pair<const char*, MCreatorFunction> commands[] = {
         {"headerVertices", HeaderVertices::creator},
         {"headerSet", HeaderSet::creator},
@@ -426,6 +598,8 @@ MStatus initializePlugin(MObject object)
         {"headerComponents", HeaderComponents::creator},
         {"headerLambert", HeaderLambert::creator},
         {"headerCurve", HeaderCurve::creator},
+        {"headerPoints", HeaderPoints::creator},
+        {"headerSurface", HeaderSurface::creator},
     };
     for (const auto& command : commands)
     {
@@ -439,10 +613,11 @@ MStatus initializePlugin(MObject object)
 MStatus uninitializePlugin(MObject object)
 {
     MFnPlugin plugin(object);
-    for (const char* name :
-         {"headerVertices", "headerSet", "headerCamera", "headerResult", "headerComputation", "headerThreads",
-          "headerEvents", "headerTimer", "headerComponents", "headerLambert", "headerCurve"})
+    for (const char* name : {"headerVertices", "headerSet", "headerCamera", "headerResult", "headerComputation",
+                             "headerThreads", "headerEvents", "headerTimer", "headerComponents", "headerLambert",
+                             "headerCurve", "headerPoints", "headerSurface"})
         plugin.deregisterCommand(name);
+    plugin.deregisterNode(MTypeId(0x0012a2f0));
     if (gTimer)
         MMessage::removeCallback(gTimer);
     return MS::kSuccess;
