@@ -1,7 +1,8 @@
 // Whole solver steps of hair: chains of 16 particles held by distance and bending constraints (five position
 // passes), alone, around a sphere collider, and as self-colliding capsules; each on 1, 2 and 8 threads, so the
 // 1-thread step is the baseline of the others in the same run. The capsule steps also run with the all-pairs
-// capsule lists, the CPU path the grid replaced, as the grid's baseline.
+// capsule lists, the CPU path the grid replaced, as the grid's baseline. Every run times the same eight steps
+// after the first, so each thread count does the same work (the contact count shows it).
 #include "Zuvo/solver/CollisionDetection.h"
 #include "Zuvo/solver/SolverManager.h"
 
@@ -156,6 +157,7 @@ BENCHMARK(Step)
     ->Args({Capsules, 1000, 2, 0})
     ->Args({Capsules, 1000, 8, 1})
     ->Args({Capsules, 1000, 8, 0})
+    ->Iterations(8)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
