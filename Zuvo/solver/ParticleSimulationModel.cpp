@@ -389,6 +389,8 @@ void ParticleSimulationModel::Clear()
     edgeOrientations_.clear();
     constraints_.clear();
     constraintGroups_.clear();
+    velocityConstraintGroups_.clear();
+    constraintIslands_.Clear();
     particles_.Clear();
     orientations_.Clear();
 }
@@ -445,6 +447,7 @@ void ParticleSimulationModel::InitConstraintGroups()
             velocityConstraintGroups_.push_back(std::move(withPass));
         }
     }
+    constraintIslands_.Build(constraints_, constraintGroups_, particles_, orientations_.Size());
     groupsInitialized_ = true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Zuvo/solver/Constraint.h"
+#include "Zuvo/solver/ConstraintIslands.h"
 #include "Zuvo/solver/IdSet.h"
 #include "Zuvo/solver/PbdTypes.h"
 #include "Zuvo/solver/ValidIdsMap.h"
@@ -90,7 +91,8 @@ public:
     void RemoveConstraint(std::uint32_t id);
     void Clear();
 
-    /// Greedy colouring into groups that share no particle; nothing while the groups are current.
+    /// Greedy colouring into groups that share no particle, and the islands of the groups; nothing while the groups
+    /// are current.
     void InitConstraintGroups();
     /// Inserts every particle id of every live constraint.
     IdSet& GetConstrainedParticles(IdSet& ids) const;
@@ -109,6 +111,8 @@ public:
     {
         return velocityConstraintGroups_;
     }
+    /// The constraints of the groups by island; made with the groups.
+    const ConstraintIslands& GetConstraintIslands() const { return constraintIslands_; }
     bool GroupsInitialized() const { return groupsInitialized_; }
 
     bool IsValidParticle(std::uint32_t id) const { return validParticles_.IsValid(id); }
@@ -134,6 +138,7 @@ private:
     OrientationData orientations_;
     std::vector<std::vector<std::uint32_t>> constraintGroups_;
     std::vector<std::vector<std::uint32_t>> velocityConstraintGroups_;
+    ConstraintIslands constraintIslands_;
     bool groupsInitialized_ = false;
     ValidIdsMap validParticles_;
     ValidIdsMap validConstraints_;

@@ -15,6 +15,8 @@ namespace
 {
 
 constexpr std::size_t PrefetchDistance = 16;
+// Islands a task of the position passes takes.
+constexpr std::size_t IslandBlock = 16;
 
 // Calls function for every constraint of one group, the group's constraints side by side: they share no
 // particle.
@@ -61,6 +63,34 @@ void ProjectGroup(ParticleSimulationModel& model, const std::vector<std::uint32_
                        constraint.updateConstraint(model);
                        constraint.solvePositionConstraint(model);
                    });
+}
+
+// Every position pass over each island in turn, islands side by side: an island's constraints share nothing with
+// another island's, and run in the order the passes over the groups give them.
+void ProjectIslands(ParticleSimulationModel& model, std::int32_t passes)
+{
+    const ConstraintIslands& islands = model.GetConstraintIslands();
+    auto& constraints = model.GetConstraints();
+    ForEachBlock(islands.Count(), IslandBlock,
+                 [&](std::size_t begin, std::size_t end)
+                 {
+                     for (std::size_t island = begin; island < end; ++island)
+                     {
+                         for (std::int32_t pass = 0; pass < passes; ++pass)
+                         {
+                             for (const std::uint32_t* c = islands.Begin(island); c != islands.End(island); ++c)
+                             {
+                                 Constraint& constraint = *constraints[*c];
+                                 if (pass == 0)
+                                 {
+                                     constraint.ResetLambda();
+                                 }
+                                 constraint.updateConstraint(model);
+                                 constraint.solvePositionConstraint(model);
+                             }
+                         }
+                     }
+                 });
 }
 
 // Calls function for every grouped constraint with a velocity pass, group after group; the others' velocity
@@ -215,6 +245,11 @@ void TimeStepParticleController::VelocityConstraintPass(ParticleSimulationModel&
 void TimeStepParticleController::SolvePositionConstraints(ParticleSimulationModel& model)
 {
     model.InitConstraintGroups();
+    if (model.GetConstraintIslands().Balanced())
+    {
+        ProjectIslands(model, m_positionIterCount);
+        return;
+    }
     for (std::int32_t pass = 0; pass < m_positionIterCount; ++pass)
     {
         for (const auto& group : model.GetConstraintGroups())
