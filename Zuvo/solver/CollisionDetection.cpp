@@ -19,9 +19,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace Zantiv
@@ -35,6 +37,8 @@ namespace
 // Candidate pairs are tested in blocks of this many; each block's contacts are kept apart and merged in block
 // order, so contacts come out in pair order on any number of threads.
 constexpr std::size_t NarrowPhaseBlock = 256;
+// Narrow-phase blocks whose contacts a task of the merge copies.
+constexpr std::size_t MergeBlocks = 16;
 // Objects and contacts a task of the per-object passes takes.
 constexpr std::size_t ObjectBlock = 512;
 // How many consecutive particle pairs with one mesh collider are tested together.
@@ -81,6 +85,20 @@ PBD::Vector3 FromDevice(const float vector[4])
 const CollisionObjectColliderCapsule& AsCapsule(const CollisionObject& object)
 {
     return static_cast<const CollisionObjectColliderCapsule&>(object);
+}
+
+// A contact constraint of the type in its initial state: the spare set back when it is one of the type, else a new
+// one.
+template <class Type>
+std::unique_ptr<ContactConstraint> Renewed(std::unique_ptr<ContactConstraint> spare)
+{
+    const ContactConstraint* existing = spare.get();
+    if (existing != nullptr && typeid(*existing) == typeid(Type))
+    {
+        static_cast<Type&>(*spare) = Type();
+        return spare;
+    }
+    return std::make_unique<Type>();
 }
 
 } // namespace
@@ -327,18 +345,59 @@ bool CollisionDetection::CapsulesShareParticle(std::uint32_t first, std::uint32_
 
 void CollisionDetection::RefreshObjects()
 {
-    // Objects whose particle or constraint is gone leave; the others keep their order.
+    // One pass finds the objects whose particle or constraint is gone and updates the others; mesh colliders,
+    // which may share a mesh, update after it, one after another.
     std::vector<std::uint8_t> alive(objects_.size());
     objectTypes_.resize(objects_.size());
+    std::atomic<bool> anyGone{false};
+    std::atomic<bool> anyMesh{false};
     ForEachBlock(objects_.size(), ObjectBlock,
                  [&](std::size_t begin, std::size_t end)
                  {
+                     bool gone = false;
+                     bool mesh = false;
                      for (std::size_t i = begin; i < end; ++i)
                      {
-                         alive[i] = ContainsObject(*objects_[i]) ? 1 : 0;
-                         objectTypes_[i] = objects_[i]->GetType();
+                         CollisionObject& object = *objects_[i];
+                         objectTypes_[i] = object.GetType();
+                         alive[i] = ContainsObject(object) ? 1 : 0;
+                         gone = gone || alive[i] == 0;
+                         if (objectTypes_[i] == CollisionObjectType_CollisionMesh)
+                         {
+                             mesh = mesh || alive[i] != 0;
+                         }
+                         else if (alive[i] != 0)
+                         {
+                             object.Update(collisionTolerance_, manager_);
+                         }
+                     }
+                     if (gone)
+                     {
+                         anyGone.store(true, std::memory_order_relaxed);
+                     }
+                     if (mesh)
+                     {
+                         anyMesh.store(true, std::memory_order_relaxed);
                      }
                  });
+    if (anyGone.load())
+    {
+        RemoveGoneObjects(alive);
+    }
+    if (anyMesh.load())
+    {
+        for (std::size_t i = 0; i < objects_.size(); ++i)
+        {
+            if (objectTypes_[i] == CollisionObjectType_CollisionMesh)
+            {
+                objects_[i]->Update(collisionTolerance_, manager_);
+            }
+        }
+    }
+}
+
+void CollisionDetection::RemoveGoneObjects(const std::vector<std::uint8_t>& alive)
+{
     std::size_t kept = 0;
     for (std::size_t i = 0; i < objects_.size(); ++i)
     {
@@ -348,31 +407,9 @@ void CollisionDetection::RefreshObjects()
             objects_[kept++] = std::move(objects_[i]);
         }
     }
-    if (kept != objects_.size())
-    {
-        objects_.resize(kept);
-        objectTypes_.resize(kept);
-        InvalidateGroups();
-    }
-    // Mesh colliders update meshes they may share, one after another; every other object updates only itself.
-    ForEachBlock(objects_.size(), ObjectBlock,
-                 [&](std::size_t begin, std::size_t end)
-                 {
-                     for (std::size_t i = begin; i < end; ++i)
-                     {
-                         if (objectTypes_[i] != CollisionObjectType_CollisionMesh)
-                         {
-                             objects_[i]->Update(collisionTolerance_, manager_);
-                         }
-                     }
-                 });
-    for (std::size_t i = 0; i < objects_.size(); ++i)
-    {
-        if (objectTypes_[i] == CollisionObjectType_CollisionMesh)
-        {
-            objects_[i]->Update(collisionTolerance_, manager_);
-        }
-    }
+    objects_.resize(kept);
+    objectTypes_.resize(kept);
+    InvalidateGroups();
 }
 
 void CollisionDetection::DetectCollisions()
@@ -381,16 +418,7 @@ void CollisionDetection::DetectCollisions()
     collisionTolerance_ = parameters.collisionTolerance;
     contactStiffnessParticleRigidBody_ = parameters.contactStiffnessParticleRigidBody;
     contactStiffnessRigidBody_ = parameters.contactStiffnessRigidBody;
-    // The last detection's contacts are freed side by side.
-    ForEachBlock(contactConstraints_.size(), ObjectBlock,
-                 [&](std::size_t begin, std::size_t end)
-                 {
-                     for (std::size_t c = begin; c < end; ++c)
-                     {
-                         contactConstraints_[c].reset();
-                     }
-                 });
-    contactConstraints_.clear();
+    KeepContactsForReuse();
     schedule_.Clear();
     RefreshObjects();
     UpdateCandidatePairs();
@@ -487,11 +515,22 @@ CollisionDetection::RunNarrowPhase(const std::vector<std::pair<std::uint32_t, st
     {
         testBlocks(0, blockCount);
     }
-    std::vector<ContactData> contacts;
-    for (std::vector<ContactData>& block : blockContacts)
+    // The blocks' contacts are copied to their places side by side.
+    std::vector<std::size_t> offsets(blockCount + 1, 0);
+    for (std::size_t block = 0; block < blockCount; ++block)
     {
-        contacts.insert(contacts.end(), block.begin(), block.end());
+        offsets[block + 1] = offsets[block] + blockContacts[block].size();
     }
+    std::vector<ContactData> contacts(offsets[blockCount]);
+    ForEachBlock(blockCount, MergeBlocks,
+                 [&](std::size_t firstBlock, std::size_t endBlock)
+                 {
+                     for (std::size_t block = firstBlock; block < endBlock; ++block)
+                     {
+                         std::copy(blockContacts[block].begin(), blockContacts[block].end(),
+                                   contacts.begin() + static_cast<std::ptrdiff_t>(offsets[block]));
+                     }
+                 });
     return contacts;
 }
 
@@ -691,28 +730,29 @@ bool CollisionDetection::DetectCapsuleCollisionsCL(std::vector<ContactData>& con
     return true;
 }
 
-std::unique_ptr<ContactConstraint> CollisionDetection::MakeContactConstraint(const ContactData& contact) const
+std::unique_ptr<ContactConstraint>
+CollisionDetection::MakeContactConstraint(const ContactData& contact, std::unique_ptr<ContactConstraint> spare) const
 {
     std::unique_ptr<ContactConstraint> constraint;
     float stiffness = contactStiffnessRigidBody_;
     switch (contact.type)
     {
     case ContactType_ParticleCollisionMesh:
-        constraint = std::make_unique<ParticleCollisionMeshContactConstraint>();
+        constraint = Renewed<ParticleCollisionMeshContactConstraint>(std::move(spare));
         stiffness = contactStiffnessParticleRigidBody_;
         break;
     case ContactType_CapsuleCapsule:
-        constraint = std::make_unique<CapsuleCapsuleContactConstraint>();
+        constraint = Renewed<CapsuleCapsuleContactConstraint>(std::move(spare));
         break;
     case ContactType_ParticleParticle:
-        constraint = std::make_unique<ParticleParticleContactConstraint>();
+        constraint = Renewed<ParticleParticleContactConstraint>(std::move(spare));
         stiffness = contactStiffnessParticleRigidBody_;
         break;
     case ContactType_ElastonElaston:
-        constraint = std::make_unique<ElastonElastonContactConstraint>();
+        constraint = Renewed<ElastonElastonContactConstraint>(std::move(spare));
         break;
     case ContactType_CollisionMeshElaston:
-        constraint = std::make_unique<CollisionMeshElastonContactConstraint>();
+        constraint = Renewed<CollisionMeshElastonContactConstraint>(std::move(spare));
         break;
     default:
         return nullptr;
@@ -722,6 +762,33 @@ std::unique_ptr<ContactConstraint> CollisionDetection::MakeContactConstraint(con
         return nullptr;
     }
     return constraint;
+}
+
+void CollisionDetection::KeepContactsForReuse()
+{
+    // The types were filed with the constraints: the constraints themselves, long out of cache, are not read.
+    for (std::size_t c = 0; c < contactConstraints_.size(); ++c)
+    {
+        spareContacts_[contactTypes_[c]].push_back(std::move(contactConstraints_[c]));
+    }
+    contactConstraints_.clear();
+    contactTypes_.clear();
+}
+
+std::vector<std::unique_ptr<ContactConstraint>>
+CollisionDetection::TakeSpareContacts(const std::vector<ContactData>& contacts, std::size_t count)
+{
+    std::vector<std::unique_ptr<ContactConstraint>> spares(count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        auto& ofType = spareContacts_[static_cast<std::size_t>(contacts[i].type)];
+        if (!ofType.empty())
+        {
+            spares[i] = std::move(ofType.back());
+            ofType.pop_back();
+        }
+    }
+    return spares;
 }
 
 bool CollisionDetection::IsKnownContactType(std::int32_t type)
@@ -739,6 +806,7 @@ void CollisionDetection::AddContactConstraint(const ContactData& contact)
     if (std::unique_ptr<ContactConstraint> constraint = MakeContactConstraint(contact))
     {
         contactConstraints_.push_back(std::move(constraint));
+        contactTypes_.push_back(static_cast<std::uint8_t>(contact.type));
     }
     else
     {
@@ -753,21 +821,23 @@ void CollisionDetection::AddContactConstraints(const std::vector<ContactData>& c
                                                                     [](const ContactData& contact)
                                                                     { return !IsKnownContactType(contact.type); }) -
                                                        contacts.begin());
-    std::vector<std::unique_ptr<ContactConstraint>> made(count);
+    std::vector<std::unique_ptr<ContactConstraint>> made = TakeSpareContacts(contacts, count);
     ForEachBlock(count, ObjectBlock,
                  [&](std::size_t begin, std::size_t end)
                  {
                      for (std::size_t i = begin; i < end; ++i)
                      {
-                         made[i] = MakeContactConstraint(contacts[i]);
+                         made[i] = MakeContactConstraint(contacts[i], std::move(made[i]));
                      }
                  });
     contactConstraints_.reserve(contactConstraints_.size() + count);
-    for (std::unique_ptr<ContactConstraint>& constraint : made)
+    contactTypes_.reserve(contactConstraints_.size() + count);
+    for (std::size_t i = 0; i < count; ++i)
     {
-        if (constraint)
+        if (made[i])
         {
-            contactConstraints_.push_back(std::move(constraint));
+            contactConstraints_.push_back(std::move(made[i]));
+            contactTypes_.push_back(static_cast<std::uint8_t>(contacts[i].type));
         }
         else
         {
@@ -824,6 +894,11 @@ void CollisionDetection::Visualize(IVisualizer& visualizer, const Zuvo_Visualize
 void CollisionDetection::Clear()
 {
     contactConstraints_.clear();
+    contactTypes_.clear();
+    for (auto& spares : spareContacts_)
+    {
+        spares.clear();
+    }
     schedule_.Clear();
     if (gpuEnabled_)
     {

@@ -10,6 +10,7 @@
 #include "Zuvo/solver/GlobalIdSet.h"
 #include "Zuvo/solver/Zuvo.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -152,8 +153,17 @@ private:
     bool ListsCapsulePairs() const;
     bool CapsulesShareParticle(std::uint32_t first, std::uint32_t second) const;
     void RefreshObjects();
-    /// The contact as a set-up constraint; null when its type is unknown or its set-up fails.
-    std::unique_ptr<ContactConstraint> MakeContactConstraint(const ContactData& contact) const;
+    /// Drops the objects alive marks 0, the others keeping their order.
+    void RemoveGoneObjects(const std::vector<std::uint8_t>& alive);
+    /// The contact as a set-up constraint, in spare (a constraint of a past detection) when that is of the contact's
+    /// type; null when its type is unknown or its set-up fails.
+    std::unique_ptr<ContactConstraint> MakeContactConstraint(const ContactData& contact,
+                                                             std::unique_ptr<ContactConstraint> spare = nullptr) const;
+    /// Moves the contact constraints into the spares of their types.
+    void KeepContactsForReuse();
+    /// For each of the first count contacts a spare of its type while there are any, else null.
+    std::vector<std::unique_ptr<ContactConstraint>> TakeSpareContacts(const std::vector<ContactData>& contacts,
+                                                                      std::size_t count);
     static bool IsKnownContactType(std::int32_t type);
     /// The waves of the current contacts, built again when contacts were added since.
     const ContactSchedule& Schedule();
@@ -180,6 +190,10 @@ private:
     /// False when objects were removed or groups changed: the map is rebuilt from the objects before use.
     bool groupObjectsValid_ = true;
     std::vector<std::unique_ptr<ContactConstraint>> contactConstraints_;
+    /// The contact type of each constraint.
+    std::vector<std::uint8_t> contactTypes_;
+    /// The constraints of past detections, by contact type, set up again for new contacts instead of allocating.
+    std::array<std::vector<std::unique_ptr<ContactConstraint>>, ContactType_CollisionMeshElaston + 1> spareContacts_;
     ContactSchedule schedule_;
     ISolverManager& manager_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> candidatePairs_;
