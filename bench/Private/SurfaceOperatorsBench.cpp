@@ -5,6 +5,7 @@
 // root queries by the sphere search, push-away's queries by the signed-distance tree alone.
 #include "Geometry/SignedDistance/SignedDistanceTree.h"
 #include "Private/Hair/CommonHairSA.h"
+#include "Private/HairPointDigest.h"
 #include "Private/Mesh/InMemoryPolygonMeshSA.h"
 #include "Private/Mesh/NearestTriangleFinder.h"
 #include "Private/Operators/SurfaceAndWeaving/CollisionRayScene.h"
@@ -15,12 +16,15 @@
 #include "Private/ParallelFor.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <tbb/global_control.h>
 
 #include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace SurfaceOperatorsBench
@@ -109,7 +113,8 @@ std::unique_ptr<BenchHair> MakeRootedHair(int strandCount, int pointCount)
     return hair;
 }
 
-// Surface comb of 1M strands of 11 points (10 segments) with a kept comb field of four sinks. Items are strands.
+// Surface comb of 1M strands of 11 points (10 segments) with a kept comb field of four sinks. Items are strands; the
+// label is a digest of the combed points.
 void BM_SurfaceComb(benchmark::State& state)
 {
     const tbb::global_control threads(tbb::global_control::max_allowed_parallelism, std::size_t(state.range(0)));
@@ -143,6 +148,10 @@ void BM_SurfaceComb(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(StrandCount));
+    // The label is a digest of the combed points as stored, so that a change made for speed can show that it left
+    // every point bit for bit where it was.
+    const std::optional<std::uint64_t> digest = HairPointDigest(*hair, hair->GetCoordinateSpace());
+    state.SetLabel(digest ? fmt::format("points {:016x}", *digest) : std::string("points unreadable"));
 }
 BENCHMARK(BM_SurfaceComb)->ArgName("threads")->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -6,6 +6,7 @@
 #include "NativeTools/Log.h"
 #include "NativeTools/Random.h"
 #include "Private/Frames/SphericalCoordinates.h"
+#include "Private/Hair/CommonHairSA.h"
 #include "Private/Hair/HairBaseSA.h"
 #include "Private/Hair/StrandPoints.h"
 #include "Private/Hair/Utilities.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace Zantiv
 {
@@ -27,12 +29,9 @@ namespace
 {
 
 constexpr float CombPi = 3.1415927f;
+// Strands converted and combed together: their points stay in the cache from the one to the other.
+constexpr int CombBlockSize = 256;
 const Vector3 TriangleCentroid(1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f);
-
-float Azimuth(const Vector3& v)
-{
-    return CartesianToSpherical(v)[0];
-}
 
 bool IsNumber(float value)
 {
@@ -78,6 +77,15 @@ private:
     std::vector<Row> rows_;
 };
 
+// How the two closest sinks of a mesh vertex shape the strands around it: their slope ramps, the vertex's place
+// between them (not a number when their distances are not) and their blended length.
+struct VertexShape
+{
+    const IFunction<float, float>* ramps[2];
+    float blend;
+    float length;
+};
+
 } // namespace
 
 // Everything one range of strands reads; built once per Apply, shared read-only by the workers.
@@ -87,6 +95,9 @@ struct SurfaceComber::StrandStage
     IHair& hair;
     // The strands' points in strand space, combed in place.
     StrandPoints& strands;
+    // The hair when its stored points are still to be brought to strand space, block by block before they are
+    // combed (see HairBaseSA::BeginCoordinateSpaceChange); null when they are there already.
+    CommonHairSA* converting;
     const HairBaseSA& hairBase;
     const IPolygonMeshSA& mesh;
     const StrandGroupApplicationTester& tester;
@@ -109,10 +120,25 @@ struct SurfaceComber::StrandStage
     bool applyToShape;
     bool affectWholeStrand;
     int orientationType;
+    // Per mesh vertex, filled by ShapeVertices when "applyToShape" is on.
+    std::vector<VertexShape> vertexShapes;
 
+    // Fills vertexShapes once, before the strands are combed.
+    void ShapeVertices();
     void operator()(int first, int last) const;
 
 private:
+    // What a range of strands reuses from block to block.
+    struct Buffers
+    {
+        std::vector<MeshSurfacePosition> surface;
+        std::vector<StrandTransform> transforms;
+        // Per segment of a strand, its length and polar angle as read.
+        std::vector<float> lengths;
+        std::vector<float> thetas;
+        std::vector<Vector3> combed;
+        SlopeRampTable ramps;
+    };
     struct Strand
     {
         int index;
@@ -121,25 +147,27 @@ private:
         StrandTransform toStrand; // object space to strand space (3x3 part used)
     };
     // How the sinks around a strand's triangle shape it: per corner, its two closest sinks' slope ramps at the
-    // strand's points, their blend and their blended length.
+    // strand's points and their blend; the scale of every segment's length (the corners' blended sink lengths at
+    // the strand's place, the same for all its segments).
     struct StrandShape
     {
         const float* slopes[3][2];
         float blend[3];
-        float length[3];
+        float lengthScale;
     };
 
-    // False when the strand must keep its points.
-    bool CombStrand(const Strand& strand, RandomEngine& engine, std::vector<Vector3>& points,
-                    SlopeRampTable& ramps) const;
-    float TargetAzimuth(const Strand& strand, const std::vector<Vector3>& points) const;
+    // Brings [first, last) to strand space when that is still to do, then combs them.
+    void CombBlock(int first, int last, RandomEngine& engine, Buffers& buffers) const;
+    // Writes the combed points to buffers.combed (sized here); false when the strand must keep its points.
+    bool CombStrand(const Strand& strand, StrandSlice<const Vector3> points, RandomEngine& engine,
+                    Buffers& buffers) const;
+    float TargetAzimuth(const Strand& strand, StrandSlice<const Vector3> points) const;
     float ChaosOffset(const Strand& strand, RandomEngine& engine) const;
-    float Orient(const Strand& strand, const std::vector<Vector3>& points, float phi, float chaosOffset) const;
-    float OrientByVector(const Vector3& direction, const Strand& strand, const Vector3& strandDirection) const;
+    float Orient(const Strand& strand, StrandSlice<const Vector3> points, float phi, float chaosOffset) const;
+    float OrientByVector(const Vector3& direction, const Strand& strand, StrandSlice<const Vector3> points) const;
     Vector3 SurfaceNormal(const Strand& strand) const;
     bool PrepareShape(const Strand& strand, int pointCount, SlopeRampTable& ramps, StrandShape& shape) const;
-    static void SegmentShape(const Strand& strand, const StrandShape& shape, int point, float& slope,
-                             float& lengthScale);
+    static float SegmentSlope(const Strand& strand, const StrandShape& shape, int point);
     const IFunction<float, float>* SinkRamp(int sink) const;
     float SinkLength(int sink) const;
 };
@@ -147,16 +175,30 @@ private:
 void SurfaceComber::StrandStage::operator()(int first, int last) const
 {
     RandomEngine engine(seed);
-    const int count = last - first;
-    std::vector<MeshSurfacePosition> surface(std::size_t(count), MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)});
-    std::vector<StrandTransform> transforms(std::size_t(count), StrandTransform::Identity());
-    hair.GetSurfaceDependencies(first, count, surface.data());
-    if (!hair.GetStrandToObjectTransforms(first, count, transforms.data()))
+    Buffers buffers;
+    // Block by block, so that the points are combed while the conversion has them in the cache.
+    for (int block = first; block < last; block += CombBlockSize)
     {
-        transforms.assign(std::size_t(count), StrandTransform::Identity());
+        CombBlock(block, std::min(last, block + CombBlockSize), engine, buffers);
     }
-    std::vector<Vector3> points;
-    SlopeRampTable ramps;
+}
+
+void SurfaceComber::StrandStage::CombBlock(int first, int last, RandomEngine& engine, Buffers& buffers) const
+{
+    if (converting != nullptr)
+    {
+        converting->ConvertStoredStrands(first, last, CoordinateSpace_Strand, strands.GetOffsets());
+    }
+    const std::size_t count = std::size_t(last - first);
+    std::vector<MeshSurfacePosition>& surface = buffers.surface;
+    std::vector<StrandTransform>& transforms = buffers.transforms;
+    surface.assign(count, MeshSurfacePosition{-1, Vector3(0.0f, 0.0f, 0.0f)});
+    transforms.assign(count, StrandTransform::Identity());
+    hair.GetSurfaceDependencies(first, int(count), surface.data());
+    if (!hair.GetStrandToObjectTransforms(first, int(count), transforms.data()))
+    {
+        transforms.assign(count, StrandTransform::Identity());
+    }
     for (int i = first; i < last; ++i)
     {
         const MeshSurfacePosition& position = surface[std::size_t(i - first)];
@@ -173,18 +215,17 @@ void SurfaceComber::StrandStage::operator()(int first, int last) const
         {
             continue;
         }
-        // Combed on a copy: a strand whose bend fails half-way keeps all its points.
-        points.assign(slice.begin(), slice.end());
-        if (CombStrand(strand, engine, points, ramps))
+        // Combed into a buffer: a strand whose bend fails half-way keeps all its points.
+        if (CombStrand(strand, StrandSlice<const Vector3>(slice.data(), slice.size()), engine, buffers))
         {
-            std::copy(points.begin(), points.end(), slice.begin());
+            std::copy(buffers.combed.begin(), buffers.combed.end(), slice.begin());
             strands.Store(i);
         }
     }
 }
 
-bool SurfaceComber::StrandStage::CombStrand(const Strand& strand, RandomEngine& engine, std::vector<Vector3>& points,
-                                            SlopeRampTable& ramps) const
+bool SurfaceComber::StrandStage::CombStrand(const Strand& strand, StrandSlice<const Vector3> points,
+                                            RandomEngine& engine, Buffers& buffers) const
 {
     float phi = TargetAzimuth(strand, points);
     const float chaosOffset = ChaosOffset(strand, engine);
@@ -194,30 +235,44 @@ bool SurfaceComber::StrandStage::CombStrand(const Strand& strand, RandomEngine& 
     }
     phi = Orient(strand, points, phi, chaosOffset);
 
-    const int n = int(points.size());
-    std::vector<Vector3>& p = points;
+    const int n = points.size();
     StrandShape shape{};
-    if (applyToShape && !PrepareShape(strand, n, ramps, shape))
+    if (applyToShape && !PrepareShape(strand, n, buffers.ramps, shape))
     {
         return false;
     }
-    Vector3 previousAsRead = p[0];
+    // The segments as read first: they do not depend on one another, so their square roots and arc sines overlap.
+    std::vector<float>& lengths = buffers.lengths;
+    std::vector<float>& thetas = buffers.thetas;
+    lengths.resize(std::size_t(n));
+    thetas.resize(std::size_t(n));
     for (int j = 1; j < n; ++j)
     {
-        const float t = float(j) / float(n - 1);
-        const Vector3 segment = p[std::size_t(j)] - previousAsRead;
-        float length = segment.length();
-        const float theta = CartesianToSpherical(segment)[1];
+        const Vector3 segment = points[j] - points[j - 1];
+        const float length = segment.length();
+        lengths[std::size_t(j)] = length;
+        thetas[std::size_t(j)] = SphericalPolarAngle(segment, length);
+    }
+    // The azimuth is the strand's, unless a map turns every segment on its own.
+    const bool azimuthPerSegment = comber.orientationMultiplierMap_.HasMap() && affectWholeStrand;
+    float cosPhi = std::cos(phi);
+    float sinPhi = std::sin(phi);
+    std::vector<Vector3>& combed = buffers.combed;
+    combed.resize(std::size_t(n));
+    combed[0] = points[0];
+    for (int j = 1; j < n; ++j)
+    {
+        float length = lengths[std::size_t(j)];
+        const float theta = thetas[std::size_t(j)];
         float slope = 0.0f;
         if (applyToShape)
         {
-            float lengthScale = 1.0f;
-            SegmentShape(strand, shape, j, slope, lengthScale);
-            length *= lengthScale;
+            slope = SegmentSlope(strand, shape, j);
+            length *= shape.lengthScale;
         }
         if (comber.slopeMultiplierMap_.HasMap())
         {
-            slope *= comber.slopeMultiplierMap_.GetValue(strand.index, t, 1.0f);
+            slope *= comber.slopeMultiplierMap_.GetValue(strand.index, float(j) / float(n - 1), 1.0f);
         }
         if (slopeChannel.type != StrandChannelSelector::Type_None)
         {
@@ -231,18 +286,22 @@ bool SurfaceComber::StrandStage::CombStrand(const Strand& strand, RandomEngine& 
                                strand.index, slope);
             return false;
         }
-        float newPhi = phi;
-        if (comber.orientationMultiplierMap_.HasMap() && affectWholeStrand)
+        if (azimuthPerSegment)
         {
-            newPhi = (2.0f * comber.orientationMultiplierMap_.GetValue(strand.index, t, 1.0f) - 1.0f) * CombPi;
+            const float t = float(j) / float(n - 1);
+            const float newPhi =
+                (2.0f * comber.orientationMultiplierMap_.GetValue(strand.index, t, 1.0f) - 1.0f) * CombPi;
+            cosPhi = std::cos(newPhi);
+            sinPhi = std::sin(newPhi);
         }
-        previousAsRead = p[std::size_t(j)];
-        p[std::size_t(j)] = p[std::size_t(j - 1)] + SphericalToCartesian(newPhi, newTheta) * length;
+        const float sinTheta = std::sin(newTheta);
+        const Vector3 direction(cosPhi * sinTheta, sinPhi * sinTheta, std::cos(newTheta));
+        combed[std::size_t(j)] = combed[std::size_t(j - 1)] + direction * length;
     }
     return true;
 }
 
-float SurfaceComber::StrandStage::TargetAzimuth(const Strand& strand, const std::vector<Vector3>& points) const
+float SurfaceComber::StrandStage::TargetAzimuth(const Strand& strand, StrandSlice<const Vector3> points) const
 {
     if (applyToDirection)
     {
@@ -252,11 +311,11 @@ float SurfaceComber::StrandStage::TargetAzimuth(const Strand& strand, const std:
             const int v = triangles[std::size_t(strand.triangle) * 3u + std::size_t(k)];
             d += vertexDirections[std::size_t(v)] * strand.barycentric[k];
         }
-        return Azimuth(strand.toStrand.transformVector(d));
+        return SphericalAzimuth(strand.toStrand.transformVector(d));
     }
     const Vector3 s = (points.back() - points.front()).Normalized();
     const Vector3 normal = SurfaceNormal(strand);
-    return Azimuth(normal.cross(s.cross(normal)));
+    return SphericalAzimuth(normal.cross(s.cross(normal)));
 }
 
 float SurfaceComber::StrandStage::ChaosOffset(const Strand& strand, RandomEngine& engine) const
@@ -280,11 +339,10 @@ float SurfaceComber::StrandStage::ChaosOffset(const Strand& strand, RandomEngine
     return offset;
 }
 
-float SurfaceComber::StrandStage::Orient(const Strand& strand, const std::vector<Vector3>& points, float phi,
+float SurfaceComber::StrandStage::Orient(const Strand& strand, StrandSlice<const Vector3> points, float phi,
                                          float chaosOffset) const
 {
     const StrandMapSampler& map = comber.orientationMultiplierMap_;
-    const Vector3 strandDirection = (points.back() - points.front()).Normalized();
     auto orientByValue = [&](float value)
     {
         if (orientationType == Absolute)
@@ -300,7 +358,7 @@ float SurfaceComber::StrandStage::Orient(const Strand& strand, const std::vector
     {
         if (useVectorOrientationMap)
         {
-            phi = OrientByVector(map.GetColor(strand.index, 0.0f).Normalized(), strand, strandDirection);
+            phi = OrientByVector(map.GetColor(strand.index, 0.0f).Normalized(), strand, points);
         }
         else
         {
@@ -314,7 +372,7 @@ float SurfaceComber::StrandStage::Orient(const Strand& strand, const std::vector
         if (useVectorOrientationMap)
         {
             const Vector3 m = hairBase.GetPointData3(type, index, strand.index, 0, &mesh).Normalized();
-            phi = OrientByVector(m, strand, strandDirection);
+            phi = OrientByVector(m, strand, points);
         }
         else
         {
@@ -325,15 +383,15 @@ float SurfaceComber::StrandStage::Orient(const Strand& strand, const std::vector
 }
 
 float SurfaceComber::StrandStage::OrientByVector(const Vector3& direction, const Strand& strand,
-                                                 const Vector3& strandDirection) const
+                                                 StrandSlice<const Vector3> points) const
 {
     Vector3 v = strand.toStrand.transformVector(direction);
     if (orientationType == Relative)
     {
-        v = (v + strandDirection).Normalized();
+        v = (v + (points.back() - points.front()).Normalized()).Normalized();
     }
     const Vector3 normal = SurfaceNormal(strand);
-    return Azimuth(normal.cross(v.cross(normal)));
+    return SphericalAzimuth(normal.cross(v.cross(normal)));
 }
 
 Vector3 SurfaceComber::StrandStage::SurfaceNormal(const Strand& strand) const
@@ -341,47 +399,79 @@ Vector3 SurfaceComber::StrandStage::SurfaceNormal(const Strand& strand) const
     return strand.toStrand.transformVector(triangleNormals[std::size_t(strand.triangle)]);
 }
 
+void SurfaceComber::StrandStage::ShapeVertices()
+{
+    const std::vector<int>& indices = comber.perVertexClosestSinkIndices_;
+    const std::vector<float>& distances = comber.perVertexClosestSinkDistances_;
+    const int vertexCount = int(indices.size() / 2u);
+    vertexShapes.resize(std::size_t(vertexCount));
+    const bool done = ParallelFor(
+        0, vertexCount,
+        [&](int first, int last)
+        {
+            for (int v = first; v < last; ++v)
+            {
+                const std::size_t slot = 2u * std::size_t(v);
+                const int s0 = indices[slot];
+                const int s1 = indices[slot + 1u];
+                const float d0 = distances[slot];
+                const float d1 = distances[slot + 1u];
+                const float a = d0 + d1 == 0.0f ? 0.0f : d0 / (d0 + d1);
+                vertexShapes[std::size_t(v)] =
+                    VertexShape{{SinkRamp(s0), SinkRamp(s1)}, a, (1.0f - a) * SinkLength(s0) + a * SinkLength(s1)};
+            }
+        },
+        SetUpTaskGrain(vertexCount));
+    if (!done)
+    {
+        ZANTIV_LOG_WARNING("SurfaceComb: the sink shapes of some vertices could not be evaluated");
+    }
+}
+
 // False, with a warning, when a corner's place between its sinks is not a number: the strand keeps its shape.
 bool SurfaceComber::StrandStage::PrepareShape(const Strand& strand, int pointCount, SlopeRampTable& ramps,
                                               StrandShape& shape) const
 {
     constexpr int point = 1;
+    float length[3];
     for (int k = 0; k < 3; ++k)
     {
         const std::size_t v = std::size_t(triangles[std::size_t(strand.triangle) * 3u + std::size_t(k)]);
-        const int s0 = comber.perVertexClosestSinkIndices_[2u * v];
-        const int s1 = comber.perVertexClosestSinkIndices_[2u * v + 1u];
-        const float d0 = comber.perVertexClosestSinkDistances_[2u * v];
-        const float d1 = comber.perVertexClosestSinkDistances_[2u * v + 1u];
-        const float a = d0 + d1 == 0.0f ? 0.0f : d0 / (d0 + d1);
-        if (!IsNumber(a))
+        const VertexShape& corner = vertexShapes[v];
+        if (!IsNumber(corner.blend))
         {
             ZANTIV_LOG_WARNING("SurfaceComb: strand {} point {} keeps its shape because its place between sinks is "
                                "not a number (closestSinkDistances[0]: {}, closestSinkDistances[1]: {}, "
                                "closestSinkIndices[0]: {}, closestSinkIndices[1], {})",
-                               strand.index, point, d0, d1, s0, s1);
+                               strand.index, point, comber.perVertexClosestSinkDistances_[2u * v],
+                               comber.perVertexClosestSinkDistances_[2u * v + 1u],
+                               comber.perVertexClosestSinkIndices_[2u * v],
+                               comber.perVertexClosestSinkIndices_[2u * v + 1u]);
             return false;
         }
-        shape.slopes[k][0] = ramps.Values(SinkRamp(s0), pointCount);
-        shape.slopes[k][1] = ramps.Values(SinkRamp(s1), pointCount);
-        shape.blend[k] = a;
-        shape.length[k] = (1.0f - a) * SinkLength(s0) + a * SinkLength(s1);
+        shape.slopes[k][0] = ramps.Values(corner.ramps[0], pointCount);
+        shape.slopes[k][1] = ramps.Values(corner.ramps[1], pointCount);
+        shape.blend[k] = corner.blend;
+        length[k] = corner.length;
+    }
+    shape.lengthScale = 0.0f;
+    for (int k = 0; k < 3; ++k)
+    {
+        shape.lengthScale += strand.barycentric[k] * length[k];
     }
     return true;
 }
 
-void SurfaceComber::StrandStage::SegmentShape(const Strand& strand, const StrandShape& shape, int point, float& slope,
-                                              float& lengthScale)
+float SurfaceComber::StrandStage::SegmentSlope(const Strand& strand, const StrandShape& shape, int point)
 {
-    slope = 0.0f;
-    lengthScale = 0.0f;
+    float slope = 0.0f;
     for (int k = 0; k < 3; ++k)
     {
         const float a = shape.blend[k];
         const float cornerSlope = (1.0f - a) * shape.slopes[k][0][point] + a * shape.slopes[k][1][point];
         slope += strand.barycentric[k] * cornerSlope;
-        lengthScale += strand.barycentric[k] * shape.length[k];
     }
+    return slope;
 }
 
 const IFunction<float, float>* SurfaceComber::StrandStage::SinkRamp(int sink) const
@@ -433,36 +523,50 @@ void SurfaceComber::CombStrands(int triangleCount, const std::vector<int>& trian
     const bool affectWholeStrand = GetBoolValue(Parameter_AffectWholeStrand);
     const std::int32_t orientationType = GetIntValue(Parameter_SinkOrientationType);
 
-    hair.SetCoordinateSpace(CoordinateSpace_Strand);
+    // The hair goes to strand-space storage. A hair whose own array the strand access writes converts each block of
+    // strands in the loop that combs them, in the same pass over the points.
+    CommonHairSA* convertingBase = dynamic_cast<CommonHairSA*>(&hair);
+    const bool convert =
+        convertingBase != nullptr && convertingBase->BeginCoordinateSpaceChange(CoordinateSpace_Strand);
+    if (convertingBase == nullptr)
+    {
+        hair.SetCoordinateSpace(CoordinateSpace_Strand);
+    }
     const RandomSeed seed(3u, OperatorId, 0u, std::uint32_t(randomSeed));
     const std::vector<Vector3> vertexDirections =
         applyToDirection ? CombVectorsOfVertices(mesh, triangleCount, handle) : std::vector<Vector3>();
     const std::vector<Vector3> triangleNormals = GetTrianglePolygonNormals(mesh);
     StrandPoints strands(hair, CoordinateSpace_Strand, StrandPoints::Writable);
-    const StrandStage stage{*this,
-                            hair,
-                            strands,
-                            hairBase,
-                            mesh,
-                            tester,
-                            triangles,
-                            vertexDirections,
-                            triangleNormals,
-                            seed,
-                            channels[0],
-                            channels[1],
-                            channels[2],
-                            triangleCount,
-                            chaos,
-                            useVectorOrientationMap,
-                            1.0f,
-                            minimumBend,
-                            (maximumBend - minimumBend) * CombPi,
-                            applyToDirection,
-                            applyToShape,
-                            affectWholeStrand,
-                            orientationType};
-    if (!ParallelFor(0, strandCount, stage))
+    StrandStage stage{*this,
+                      hair,
+                      strands,
+                      convert ? convertingBase : nullptr,
+                      hairBase,
+                      mesh,
+                      tester,
+                      triangles,
+                      vertexDirections,
+                      triangleNormals,
+                      seed,
+                      channels[0],
+                      channels[1],
+                      channels[2],
+                      triangleCount,
+                      chaos,
+                      useVectorOrientationMap,
+                      1.0f,
+                      minimumBend,
+                      (maximumBend - minimumBend) * CombPi,
+                      applyToDirection,
+                      applyToShape,
+                      affectWholeStrand,
+                      orientationType,
+                      {}};
+    if (applyToShape)
+    {
+        stage.ShapeVertices();
+    }
+    if (!ParallelFor(0, strandCount, std::as_const(stage)))
     {
         ZANTIV_LOG_WARNING("SurfaceComb: some strands could not be combed");
     }
