@@ -5,8 +5,10 @@
 #include "Private/Operators/SurfaceAndWeaving/SurfaceComber.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace SurfaceComberTests
@@ -209,52 +211,95 @@ TEST(SurfaceComber, SinkTypesSteerStrandsAndLengthsScaleThem)
     }
 }
 
+// The node's case: the combed hair shares its points with its input until the comb writes them. Strands of group 2
+// are left out by the pattern: they are only brought to strand space.
 TEST(SurfaceComber, SerialAndParallelRunsAgreeBitForBit)
 {
-    auto run = [](bool serial)
+    constexpr int StrandCount = 700;
+    struct Result
+    {
+        std::vector<std::vector<Vector3>> combed;
+        std::vector<std::vector<Vector3>> input;
+        std::vector<std::vector<Vector3>> inputBefore;
+    };
+    // threads 0: the loops run serially.
+    auto run = [](std::size_t threads)
     {
         const InMemoryPolygonMeshSA mesh = HairTestSupport::MakeSphereMesh(1.0f, 12, 16);
-        std::vector<Vector3> roots;
-        for (int i = 0; i < 300; ++i)
+        std::vector<std::vector<Vector3>> strands;
+        std::vector<unsigned> ids;
+        std::vector<int> groups;
+        for (int i = 0; i < StrandCount; ++i)
         {
             const float a = float(i) * 0.37f;
-            const float b = float(i) * 0.11f - 1.5f;
-            roots.push_back(Vector3(std::cos(a) * std::cos(b), std::sin(b), std::sin(a) * std::cos(b)));
+            const float b = float(i % 300) * 0.01f - 1.5f;
+            const Vector3 root(std::cos(a) * std::cos(b), std::sin(b), std::sin(a) * std::cos(b));
+            const Vector3 lean = Vector3(0.1f * std::sin(a), 1.0f, 0.2f).Normalized();
+            strands.push_back(OperatorTestSupport::StraightStrand(root, lean, 3 + i % 5, 0.1f));
+            ids.push_back(1000u + unsigned(i) * 7u);
+            groups.push_back(i % 9 == 0 ? 2 : 1);
         }
+        TestHair input;
+        FillRootedHair(input, mesh, strands);
+        OperatorTestSupport::SetIds(input, ids);
+        OperatorTestSupport::SetGroups(input, groups);
+        Result result;
+        result.inputBefore = OperatorTestSupport::ReadAll(input, CoordinateSpace_Object);
         TestHair hair;
-        FillRootedHair(hair, mesh, roots, Vector3(0.1f, 1.0f, 0.2f).Normalized(), 6, 0.1f);
-        OperatorTestSupport::SetIds(hair,
-                                    []
-                                    {
-                                        std::vector<unsigned> ids;
-                                        for (unsigned i = 0; i < 300; ++i)
-                                        {
-                                            ids.push_back(1000u + i * 7u);
-                                        }
-                                        return ids;
-                                    }());
+        hair.CopyFrom(input, true, true, true, true, true);
+        EXPECT_EQ(&hair.VertexHolder().Read(), &input.VertexHolder().Read());
         SurfaceComber comber;
         comber.SetHair(&hair);
         comber.SetDistributionMesh(&mesh);
         comber.SetFloat(SurfaceComber::Parameter_Chaos, 0.3f);
+        comber.SetString(SurfaceComber::Parameter_StrandGroupPattern, L"1");
         ConstantRamp ramp(0.7f);
         comber.SetSlopeFunction(&ramp);
-        bool rebuilt = false;
-        if (serial)
+        std::unique_ptr<OperatorTestSupport::SerialLoops> off;
+        std::unique_ptr<tbb::global_control> limit;
+        if (threads == 0)
         {
-            OperatorTestSupport::SerialLoops off;
-            comber.Apply(rebuilt);
+            off = std::make_unique<OperatorTestSupport::SerialLoops>();
         }
         else
         {
-            comber.Apply(rebuilt);
+            limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, threads);
         }
-        return OperatorTestSupport::ReadAll(hair, CoordinateSpace_Object);
+        bool rebuilt = false;
+        comber.Apply(rebuilt);
+        EXPECT_EQ(hair.GetCoordinateSpace(), CoordinateSpace_Strand);
+        result.combed = OperatorTestSupport::ReadAll(hair, CoordinateSpace_Object);
+        result.input = OperatorTestSupport::ReadAll(input, CoordinateSpace_Object);
+        return result;
     };
-    const auto serial = run(true);
-    const auto parallel = run(false);
-    EXPECT_TRUE(OperatorTestSupport::AllFinite(parallel));
-    OperatorTestSupport::ExpectSameStrands(serial, parallel);
+    const Result serial = run(0);
+    EXPECT_TRUE(OperatorTestSupport::AllFinite(serial.combed));
+    OperatorTestSupport::ExpectSameStrands(serial.input, serial.inputBefore);
+    for (int s = 0; s < StrandCount; ++s)
+    {
+        SCOPED_TRACE(s);
+        const auto& combed = serial.combed[std::size_t(s)];
+        const auto& before = serial.inputBefore[std::size_t(s)];
+        ASSERT_EQ(combed.size(), before.size());
+        if (s % 9 == 0)
+        {
+            for (std::size_t i = 0; i < combed.size(); ++i)
+            {
+                ExpectNear(combed[i], before[i], 1e-5f);
+            }
+        }
+        else
+        {
+            EXPECT_GT((combed.back() - before.back()).length(), 1e-3f);
+        }
+    }
+    for (const std::size_t threads : {1u, 2u, 8u})
+    {
+        SCOPED_TRACE(threads);
+        const Result parallel = run(threads);
+        OperatorTestSupport::ExpectSameStrands(serial.combed, parallel.combed);
+        OperatorTestSupport::ExpectSameStrands(serial.inputBefore, parallel.input);
+    }
 }
 
 TEST(SurfaceComber, ChaosDependsOnTheStrandIdAndSeedOnly)
