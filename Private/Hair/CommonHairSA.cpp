@@ -8,6 +8,7 @@
 #include "Private/Hair/ParallelCopy.h"
 #include "Private/Hair/ResizeInterlacedArray.h"
 #include "Private/Hair/StrandIdUtilities.h"
+#include "Private/Hair/StrandIdsDistinct.h"
 #include "Private/Hair/Utilities.h"
 #include "Private/ParallelFor.h"
 
@@ -131,8 +132,13 @@ void CommonHairSA::CopyFrom(const IHair& source, bool copyVertices, bool copyTop
             guideDependency2Indices_.Assign(other.guideDependency2Indices_);
             guideDependency2Guides_.Assign(other.guideDependency2Guides_);
         }
-        strandIds_.Assign(other.strandIds_);
-        strandIdsToIndices_.Assign(other.strandIdsToIndices_);
+        if (&other != this)
+        {
+            std::scoped_lock guard(strandIdMapMutex_, other.strandIdMapMutex_);
+            strandIds_.Assign(other.strandIds_);
+            strandIdsToIndices_.Assign(other.strandIdsToIndices_);
+            strandIdMapValid_.store(other.strandIdMapValid_.load());
+        }
     }
     if (copyVertices)
     {
@@ -231,7 +237,7 @@ void CommonHairSA::SetStrandCount(int count)
     }
     if (hasStrandIds_)
     {
-        ResizeStrandIds(strandIds_.Write(), strandIdsToIndices_.Write(), count);
+        ResizeStrandIdList(count);
     }
     if (hasStrandGroups_)
     {
@@ -677,13 +683,73 @@ void CommonHairSA::SetUsesStrandIds(bool on)
     hasStrandIds_ = on;
     if (on)
     {
-        ResizeStrandIds(strandIds_.Write(), strandIdsToIndices_.Write(), GetStrandCount());
+        ResizeStrandIdList(GetStrandCount());
     }
     else
     {
         strandIds_.Clear();
         strandIdsToIndices_.Clear();
+        strandIdMapValid_.store(true);
     }
+}
+
+void CommonHairSA::ResizeStrandIdList(int count)
+{
+    if (strandIdMapValid_.load())
+    {
+        ResizeStrandIds(strandIds_.Write(), strandIdsToIndices_.Write(), count);
+        return;
+    }
+    strandIds_.Write().resize(std::size_t(std::max(count, 0)), unsigned(-1));
+}
+
+const std::unordered_map<unsigned, int>& CommonHairSA::GetStrandIdMap() const
+{
+    EnsureStrandIdMap();
+    return strandIdsToIndices_.Read();
+}
+
+void CommonHairSA::EnsureStrandIdMap() const
+{
+    if (strandIdMapValid_.load(std::memory_order_acquire))
+    {
+        return;
+    }
+    std::lock_guard<std::mutex> guard(strandIdMapMutex_);
+    if (strandIdMapValid_.load(std::memory_order_relaxed))
+    {
+        return;
+    }
+    // Every id is distinct (the writes that leave the map out of date check it), so each enters the map once.
+    const std::vector<unsigned>& ids = strandIds_.Read();
+    std::unordered_map<unsigned, int> map;
+    map.reserve(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+    {
+        if (ids[i] != unsigned(-1))
+        {
+            map.emplace(ids[i], int(i));
+        }
+    }
+    // Built once under the lock by the first reader; later readers only read it.
+    auto& holder = const_cast<Core::Shared<std::unordered_map<unsigned, int>>&>(strandIdsToIndices_);
+    holder.Clear();
+    holder.Write().swap(map);
+    strandIdMapValid_.store(true, std::memory_order_release);
+}
+
+bool CommonHairSA::WriteDistinctStrandIds(int first, Span<const unsigned> ids)
+{
+    const std::size_t strandCount = strandIds_.Read().size();
+    if (2 * std::size_t(ids.size()) < strandCount || !StrandIdsStayDistinct(strandIds_.Read(), first, ids))
+    {
+        return false;
+    }
+    ParallelCopy(ids.data(), std::size_t(ids.size()), strandIds_.Write().data() + first);
+    std::lock_guard<std::mutex> guard(strandIdMapMutex_);
+    strandIdsToIndices_.Clear();
+    strandIdMapValid_.store(false, std::memory_order_release);
+    return true;
 }
 
 bool CommonHairSA::GetStrandIds(int first, int count, unsigned* out) const
@@ -718,6 +784,13 @@ bool CommonHairSA::SetStrandIds(int first, int count, const unsigned* ids)
     {
         return true;
     }
+    // Most of the ids at once, all distinct: written as they are (what the map's edits below would give them) and
+    // the map built on the next look-up. Any other write keeps the map up to date id by id.
+    if (WriteDistinctStrandIds(first, newIds))
+    {
+        return true;
+    }
+    EnsureStrandIdMap();
     UpdateStrandIdsAndMapping(strandIds_.Write(), strandIdsToIndices_.Write(), first, newIds);
     return true;
 }
@@ -732,7 +805,7 @@ bool CommonHairSA::GetStrandIndices(const unsigned* ids, int count, int* out) co
     {
         return false;
     }
-    const std::unordered_map<unsigned, int>& map = strandIdsToIndices_.Read();
+    const std::unordered_map<unsigned, int>& map = GetStrandIdMap();
     std::atomic<bool> allFound{true};
     const auto look = [&](int first, int last)
     {

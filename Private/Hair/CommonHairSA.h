@@ -126,6 +126,9 @@ protected:
     Vector3* GetPerStrandTextureCoordinatesForWriting(int channel) override;
     StrandTransform* GetStrandToObjectTransformsForWriting(int first, int count) override;
 
+    // The id-to-index map, built from the ids first when a bulk write of ids left it out of date (readers may call
+    // this from several threads). Propagates allocation failures.
+    const std::unordered_map<unsigned, int>& GetStrandIdMap() const;
     // Empties the vertex-to-strand table (it is rebuilt on demand).
     void InvalidateVertexStrandIndices();
     // Builds the vertex-to-strand table when topology is used and it is stale (thread-safe); false when the
@@ -192,6 +195,19 @@ private:
 
     mutable std::mutex vertexIndicesMutex_;
     mutable std::atomic<bool> vertexIndicesValid_{false};
+
+    // Brings the id-to-index map up to date with the ids under the map's lock; thread-safe for readers.
+    void EnsureStrandIdMap() const;
+    // Resizes the ids to count strands (new ones without an id), the map with them while it is up to date.
+    void ResizeStrandIdList(int count);
+    // Writes ids over [first, first + ids.size()) without the map when the range covers at least half the strands
+    // and every id stays distinct: the map is then emptied and rebuilt on the next look-up. False, nothing
+    // changed, otherwise.
+    bool WriteDistinctStrandIds(int first, Span<const unsigned> ids);
+
+    // While false, strandIdsToIndices_ is out of date and unused: the map of strandIds_ is built on demand.
+    mutable std::mutex strandIdMapMutex_;
+    mutable std::atomic<bool> strandIdMapValid_{true};
 
     // What the strand offsets depend on: the count of layout changes (every change of the topologies or counts
     // goes through InvalidateVertexStrandIndices or CopyFrom, which count it), the topology array and the layout

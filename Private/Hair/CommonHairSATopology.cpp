@@ -278,6 +278,7 @@ void CommonHairSA::CompactStrandIds(const std::vector<std::uint8_t>& removedStra
     {
         return;
     }
+    EnsureStrandIdMap();
     std::vector<unsigned>& ids = strandIds_.Write();
     std::unordered_map<unsigned, int>& map = strandIdsToIndices_.Write();
     for (std::size_t strand = 0; strand < ids.size() && strand < removedStrands.size(); ++strand)

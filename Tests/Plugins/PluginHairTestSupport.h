@@ -79,7 +79,7 @@ public:
     }
     const std::vector<float>& Angles() const { return perStrandRotationAngles_.Read(); }
     const std::vector<unsigned>& Ids() const { return strandIds_.Read(); }
-    const std::unordered_map<unsigned, int>& IdMap() const { return strandIdsToIndices_.Read(); }
+    const std::unordered_map<unsigned, int>& IdMap() const { return GetStrandIdMap(); }
     const std::vector<Zantiv::Hirsuvel::StrandChannelInformation>& StrandChannels() const
     {
         return perStrandDataDescriptions_;
