@@ -32,6 +32,56 @@ std::vector<int> AllStrands(const IHair& hair)
     return strands;
 }
 
+// The members of list grouped by their keys (memberKeys[k] for list[k]), groups in increasing order of key, which
+// goes to groupKeys, members of a group in list order. Each member's group is found first, so that every group is
+// made at its size.
+void GroupByKeys(const std::vector<int>& list, const std::vector<int>& memberKeys, std::vector<int>& groupKeys,
+                 std::vector<std::vector<int>>& groups)
+{
+    std::unordered_map<int, int> slots;
+    std::vector<int> memberSlots(list.size());
+    std::vector<int> keys;
+    for (std::size_t k = 0; k < list.size(); ++k)
+    {
+        // try_emplace makes a node only for a new key.
+        const auto inserted = slots.try_emplace(memberKeys[k], int(keys.size()));
+        if (inserted.second)
+        {
+            keys.push_back(memberKeys[k]);
+        }
+        memberSlots[k] = inserted.first->second;
+    }
+    // The groups' order by key, and each slot's place in it.
+    std::vector<int> order(keys.size());
+    for (std::size_t g = 0; g < order.size(); ++g)
+    {
+        order[g] = int(g);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[std::size_t(a)] < keys[std::size_t(b)]; });
+    std::vector<int> places(order.size());
+    std::vector<int> sizes(order.size(), 0);
+    groupKeys.resize(order.size());
+    for (std::size_t g = 0; g < order.size(); ++g)
+    {
+        places[std::size_t(order[g])] = int(g);
+        groupKeys[g] = keys[std::size_t(order[g])];
+    }
+    for (int& slot : memberSlots)
+    {
+        slot = places[std::size_t(slot)];
+        ++sizes[std::size_t(slot)];
+    }
+    groups.assign(order.size(), std::vector<int>());
+    for (std::size_t g = 0; g < groups.size(); ++g)
+    {
+        groups[g].reserve(std::size_t(sizes[g]));
+    }
+    for (std::size_t k = 0; k < list.size(); ++k)
+    {
+        groups[std::size_t(memberSlots[k])].push_back(list[k]);
+    }
+}
+
 // The strands (the listed ones, else all) grouped by the first guide they depend on (-1 for none), groups in
 // increasing order of that guide's entry, which goes to keys, strands of a group in the order given.
 std::vector<std::vector<int>> GroupStrandsByFirstGuide(const IHair& hair, const std::vector<int>* strands,
@@ -70,33 +120,8 @@ std::vector<std::vector<int>> GroupStrandsByFirstGuide(const IHair& hair, const 
                 k += run;
             }
         }));
-    std::unordered_map<int, int> slots;
-    std::vector<std::vector<int>> members;
-    keys.clear();
-    for (std::size_t k = 0; k < list.size(); ++k)
-    {
-        const auto inserted = slots.emplace(firstGuides[k], int(members.size()));
-        if (inserted.second)
-        {
-            keys.push_back(firstGuides[k]);
-            members.emplace_back();
-        }
-        members[std::size_t(inserted.first->second)].push_back(list[k]);
-    }
-    std::vector<int> order(keys.size());
-    for (std::size_t g = 0; g < order.size(); ++g)
-    {
-        order[g] = int(g);
-    }
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[std::size_t(a)] < keys[std::size_t(b)]; });
-    std::vector<std::vector<int>> groups(order.size());
-    std::vector<int> sortedKeys(order.size());
-    for (std::size_t g = 0; g < order.size(); ++g)
-    {
-        groups[g] = std::move(members[std::size_t(order[g])]);
-        sortedKeys[g] = keys[std::size_t(order[g])];
-    }
-    keys = std::move(sortedKeys);
+    std::vector<std::vector<int>> groups;
+    GroupByKeys(list, firstGuides, keys, groups);
     return groups;
 }
 
