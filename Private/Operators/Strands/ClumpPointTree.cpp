@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -163,6 +164,32 @@ std::vector<int> NumberDistinctClumpPoints(const std::vector<Vector3>& points, s
                   });
     return numbers;
 }
+// Whether no coordinate of the points is non-zero and below 2^-40 in magnitude. Then two distinct points differ by
+// at least 2^-63 in some coordinate, whose square is a normal float: their squared distance is never zero, and a
+// search from one of them finds it alone at the distance zero.
+bool NoTinyCoordinates(const std::vector<Vector3>& points)
+{
+    const float tiny = std::ldexp(1.0f, -40);
+    std::atomic<bool> none{true};
+    RunInParallel(0, int(points.size()),
+                  [&](int first, int last)
+                  {
+                      bool rangeNone = true;
+                      for (int i = first; i < last; ++i)
+                      {
+                          for (int k = 0; k < 3; ++k)
+                          {
+                              const float magnitude = std::fabs(points[std::size_t(i)][k]);
+                              rangeNone &= magnitude == 0.0f || magnitude >= tiny;
+                          }
+                      }
+                      if (!rangeNone)
+                      {
+                          none.store(false, std::memory_order_relaxed);
+                      }
+                  });
+    return none.load();
+}
 } // namespace
 
 Vector3 ReadRootPoint(const IHair& hair, int strand)
@@ -199,15 +226,30 @@ bool ReadRootPoints(const IHair& hair, std::vector<Vector3>& out)
 
 ClumpPointTree::ClumpPointTree(const std::vector<Vector3>& points)
 {
-    const std::vector<int> numbers = NumberDistinctClumpPoints(points, points_);
-    if (!PlaceDistinctSources(numbers))
+    numbers_ = NumberDistinctClumpPoints(points, points_);
+    if (!PlaceDistinctSources(numbers_))
     {
-        PlaceSources(numbers);
+        PlaceSources(numbers_);
     }
+    ownPointsNearest_ = NoTinyCoordinates(points_);
     if (!points_.empty())
     {
         tree_ = std::make_unique<PointSearchTree>(points_);
     }
+}
+
+int ClumpPointTree::FindNearestToOwnPoint(int index) const
+{
+    if (index < 0 || index >= int(numbers_.size()) || numbers_[std::size_t(index)] < 0)
+    {
+        return -1;
+    }
+    const std::size_t number = std::size_t(numbers_[std::size_t(index)]);
+    if (!ownPointsNearest_)
+    {
+        return FindNearest(points_[number]);
+    }
+    return sourceIndices_[std::size_t(sourceOffsets_[number])];
 }
 
 bool ClumpPointTree::PlaceDistinctSources(const std::vector<int>& numbers)

@@ -36,6 +36,11 @@ public:
     // unless count is above 32. Searches may run from several threads at once.
     void FindNearest(const Vector3& query, int count, std::vector<int>& out) const;
 
+    // FindNearest(query) for the query points[index] of the list the tree was made from: found without a search
+    // when no two of its distinct points can be at a zero distance from each other (no coordinate is non-zero and
+    // below 2^-40 in magnitude), by the search otherwise; -1 for an index outside the list or a point left out.
+    int FindNearestToOwnPoint(int index) const;
+
 private:
     // The index lists from each point's distinct number (-1: left out): in parallel when no finite point is given
     // twice (false, nothing done, otherwise), or in one pass.
@@ -48,6 +53,10 @@ private:
     // sourceIndices_[sourceOffsets_[i], sourceOffsets_[i + 1]).
     std::vector<int> sourceOffsets_;
     std::vector<int> sourceIndices_;
+    // Each given point's distinct number (-1: left out).
+    std::vector<int> numbers_;
+    // Whether every point is its own only nearest point (see FindNearestToOwnPoint).
+    bool ownPointsNearest_ = false;
     std::unique_ptr<PointSearchTree> tree_;
 };
 

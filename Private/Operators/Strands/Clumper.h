@@ -273,7 +273,10 @@ public:
     // Clump indices and stems ----------------------------------------------------------------------------------
 
     void ValidateTargetHairRootClumpIndices(const IHair& hair, TargetHairContext& context, const IPolygonMeshSA* mesh);
-    bool UpdateTargetHairStemIndices(const IHair& hair, TargetHairContext& context, const IPolygonMeshSA* mesh);
+    // Finds the stem strand of every clump and sub-clump that has none yet. strandTree, when given, is a tree over
+    // the strands' search points (GetStrandSearchPoints), searched instead of one made here.
+    bool UpdateTargetHairStemIndices(const IHair& hair, TargetHairContext& context, const IPolygonMeshSA* mesh,
+                                     const ClumpPointTree* strandTree = nullptr);
     void UpdateGuideClumpClosestClumpIndices(const IHair& hair, int firstNewRoot, const IPolygonMeshSA* mesh,
                                              const std::vector<int>* candidateClumps);
     // Points of positions (or of the listed ones): object-space positions as stored, surface positions on the
@@ -328,7 +331,7 @@ private:
     // What attaches the strands to the clumps of their nearest stored roots: the tree of the stored roots, the
     // strands' root points and, in texture space, their search points, the stem guides of each stored root's clump
     // when hair parts are respected, how many candidates to search and the clumps of centre guide ids that override
-    // the nearest (null: none do).
+    // the nearest (null: none do), and whether the strands' root points are the tree's points, index for index.
     struct RootAttachment
     {
         const ClumpPointTree& tree;
@@ -337,6 +340,7 @@ private:
         const std::vector<GuideDependency>& rootGuides;
         int candidateCount;
         const std::map<int, int>* guideClumps;
+        bool rootsAreTreePoints;
     };
     // Fills the context's clump index of every strand (-1 without a usable root) and rootClumps with the clump each
     // strand's root extent grows (-1 for none), searching in parallel. False when a range of strands threw

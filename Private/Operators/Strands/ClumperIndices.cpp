@@ -13,9 +13,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -170,6 +172,26 @@ bool FindNearestOfEach(const ClumpPointTree& tree, const std::vector<Vector3>& q
     return found;
 }
 
+// Whether the two lists hold the same points, bit for bit; compared in parallel.
+bool SamePoints(const std::vector<Vector3>& a, const std::vector<Vector3>& b)
+{
+    if (a.size() != b.size())
+    {
+        return false;
+    }
+    std::atomic<bool> same{true};
+    const bool compared = ParallelFor(0, int(a.size()),
+                                      [&](int first, int last)
+                                      {
+                                          const std::size_t bytes = std::size_t(last - first) * sizeof(Vector3);
+                                          if (std::memcmp(&a[std::size_t(first)], &b[std::size_t(first)], bytes) != 0)
+                                          {
+                                              same.store(false, std::memory_order_relaxed);
+                                          }
+                                      });
+    return compared && same.load();
+}
+
 bool SharesGuide(const GuideDependency& a, const GuideDependency& b)
 {
     for (int i = 0; i < 3; ++i)
@@ -313,7 +335,8 @@ bool Clumper::GetStrandSearchPoints(const IHair& hair, std::vector<Vector3>& out
     return ReadRootPoints(hair, out);
 }
 
-bool Clumper::UpdateTargetHairStemIndices(const IHair& hair, TargetHairContext& context, const IPolygonMeshSA* mesh)
+bool Clumper::UpdateTargetHairStemIndices(const IHair& hair, TargetHairContext& context, const IPolygonMeshSA* mesh,
+                                          const ClumpPointTree* strandTree)
 {
     const bool clumpStemsFilled = !context.clumpStemStrandIndices_.empty();
     const bool subStemsFilled = !context.subClumpStemStrandIndices_.empty() || subClumpSurfacePositions_.empty();
@@ -330,12 +353,17 @@ bool Clumper::UpdateTargetHairStemIndices(const IHair& hair, TargetHairContext& 
     {
         return false;
     }
-    std::vector<Vector3> strandPoints;
-    if (!GetStrandSearchPoints(hair, strandPoints, false))
+    std::unique_ptr<ClumpPointTree> madeTree;
+    if (strandTree == nullptr)
     {
-        return false;
+        std::vector<Vector3> strandPoints;
+        if (!GetStrandSearchPoints(hair, strandPoints, false))
+        {
+            return false;
+        }
+        madeTree = std::make_unique<ClumpPointTree>(strandPoints);
     }
-    const ClumpPointTree tree(strandPoints);
+    const ClumpPointTree& tree = strandTree != nullptr ? *strandTree : *madeTree;
     if (context.clumpStemStrandIndices_.empty())
     {
         std::vector<Vector3> clumpPoints;
@@ -563,9 +591,17 @@ void Clumper::ValidateTargetHairRootClumpIndices(const IHair& hair, TargetHairCo
     }
     std::vector<Vector3> roots;
     std::vector<int> rootClumps;
-    const RootAttachment attachment{rootTree,   roots,          UsesUvSpace() ? &strandSearchPoints : nullptr,
-                                    rootGuides, candidateCount, guideOverride ? &guideClumps : nullptr};
-    if (!ReadRootPoints(hair, roots) || !AttachRootsToClumps(hair, attachment, context, rootClumps))
+    if (!ReadRootPoints(hair, roots))
+    {
+        context.targetHairClumpIndices_.clear();
+        return;
+    }
+    // Clumps made from this hair stored its own roots: each strand's root is then a point of the tree.
+    const bool rootsAreTreePoints = !UsesUvSpace() && SamePoints(roots, rootPoints);
+    const RootAttachment attachment{rootTree,          roots,          UsesUvSpace() ? &strandSearchPoints : nullptr,
+                                    rootGuides,        candidateCount, guideOverride ? &guideClumps : nullptr,
+                                    rootsAreTreePoints};
+    if (!AttachRootsToClumps(hair, attachment, context, rootClumps))
     {
         context.targetHairClumpIndices_.clear();
         return;
@@ -576,6 +612,11 @@ void Clumper::ValidateTargetHairRootClumpIndices(const IHair& hair, TargetHairCo
     if (!subClumpSurfacePositions_.empty())
     {
         AssignSubClumps(context, mesh, hairBase, objectSpaceRoots, roots);
+    }
+    if (rootsAreTreePoints)
+    {
+        // The stems are searched among the strands' roots, which are the tree's points: the tree serves for them.
+        static_cast<void>(UpdateTargetHairStemIndices(hair, context, mesh, &rootTree));
     }
 }
 
@@ -602,7 +643,21 @@ bool Clumper::AttachRootsToClumps(const IHair& hair, const RootAttachment& attac
                                    // A strand without a usable root is not clumped; the others still are.
                                    continue;
                                }
-                               attachment.tree.FindNearest(query, attachment.candidateCount, candidates);
+                               if (attachment.rootsAreTreePoints && attachment.candidateCount == 1)
+                               {
+                                   // The root is a point of the tree: the one FindNearest would give, found
+                                   // without a search.
+                                   candidates.clear();
+                                   const int nearest = attachment.tree.FindNearestToOwnPoint(s);
+                                   if (nearest >= 0)
+                                   {
+                                       candidates.push_back(nearest);
+                                   }
+                               }
+                               else
+                               {
+                                   attachment.tree.FindNearest(query, attachment.candidateCount, candidates);
+                               }
                                const int clump = ChooseRootClump(hair, s, attachment.rootGuides, candidates);
                                std::pair<int, int>& entry = context.targetHairClumpIndices_[std::size_t(s)];
                                entry.first = clump;

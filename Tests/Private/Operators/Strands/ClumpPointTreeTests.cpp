@@ -115,5 +115,33 @@ TEST(ClumpPointTree, PointsThatAreNotNumbersAreLeftOut)
     EXPECT_EQ(found, (std::vector<int>{1, 2}));
 }
 
+// A search from a point of the list finds what the tree answers for that point without a search: with repeated
+// points, points that are not numbers, signed zeros, and coordinates so small that distinct points lie at a zero
+// distance in floats (searched then).
+TEST(ClumpPointTree, OwnPointsFindWhatTheirSearchFinds)
+{
+    std::vector<Vector3> tiny = RepeatedPoints(50, 3, 17u);
+    tiny.push_back(Vector3(0.0f, 0.0f, 0.0f));
+    tiny.push_back(Vector3(1e-30f, 0.0f, 0.0f));
+    tiny.push_back(Vector3(0.0f, -1e-31f, 0.0f));
+    const std::vector<std::vector<Vector3>> lists = {
+        RepeatedPoints(40000, 1, 21u),
+        RepeatedPoints(5000, 4, 23u),
+        {Vector3(-0.0f, 1.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f), Vector3(NotANumber, 0.0f, 0.0f)},
+        tiny,
+    };
+    for (const std::vector<Vector3>& points : lists)
+    {
+        SCOPED_TRACE(testing::Message() << points.size() << " points");
+        const ClumpPointTree tree(points);
+        for (std::size_t i = 0; i < points.size(); ++i)
+        {
+            ASSERT_EQ(tree.FindNearestToOwnPoint(int(i)), tree.FindNearest(points[i])) << i;
+        }
+        EXPECT_EQ(tree.FindNearestToOwnPoint(-1), -1);
+        EXPECT_EQ(tree.FindNearestToOwnPoint(int(points.size())), -1);
+    }
+}
+
 } // namespace
 } // namespace ClumpPointTreeTests
