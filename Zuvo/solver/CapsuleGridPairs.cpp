@@ -42,89 +42,84 @@ struct OrderedCapsulePair
 // Cell coordinates are clamped to 21 bits each so that a key packs into 64 bits; far-away capsules then share the
 // outermost cells, which costs tests but loses no pair.
 constexpr std::int64_t CapsuleCellLimit = (std::int64_t(1) << 20) - 1;
+// The cells of the finest level are a little wider than this share of the boxes along each axis.
+constexpr double FineShare = 0.75;
+// Headroom between a box's width and the cells of its level, for the rounding of the centres.
+constexpr double CellSlack = 1.01;
 
 bool Finite(const CollisionObjectColliderCapsule& capsule)
 {
     return capsule.boundsMin.allFinite() && capsule.boundsMax.allFinite();
 }
 
-// Capsules filed by the cell of their box centre, with their boxes in cell order. Each axis's cells are a little
-// wider than the widest box along it, so two boxes that overlap have centres in the same or neighbouring cells
-// along every axis. Keys order cells by x, then y, then z: the three cells of a column along z are one run.
+// Capsules filed by the cell of their box centre, on levels of cells that double in width from one level to the
+// next; each capsule sits on the finest level whose cells are wider than its box along every axis. A box that
+// overlaps a capsule's box then holds that capsule's centre within half a cell of its level, so a search visits
+// the cells of each level that its box, grown by half a cell, covers. A few long capsules thus cost a few tests
+// instead of widening every cell. Keys order a level's cells by x, then y, then z: a column along z is one run.
 class CapsuleGrid
 {
 public:
-    explicit CapsuleGrid(const std::vector<const CollisionObjectColliderCapsule*>& capsules)
-        : cells_(capsules.size())
+    CapsuleGrid(const std::vector<const CollisionObjectColliderCapsule*>& capsules, const std::vector<bool>& filed)
     {
-        std::array<double, 3> widest = {0.0, 0.0, 0.0};
-        for (const CollisionObjectColliderCapsule* capsule : capsules)
-        {
-            if (Finite(*capsule))
-            {
-                for (int axis = 0; axis < 3; ++axis)
-                {
-                    widest[axis] = std::max(widest[axis], double(capsule->boundsMax[axis]) - capsule->boundsMin[axis]);
-                }
-            }
-        }
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            cellSize_[axis] = std::max(widest[axis] * 1.001, 1e-9);
-        }
-        std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+        const std::array<double, 3> fine = FineCellSize(capsules, filed);
+        std::vector<std::tuple<int, std::uint64_t, std::uint32_t>> keyed;
         keyed.reserve(capsules.size());
+        std::vector<int> levelOf(capsules.size(), -1);
+        int coarsest = -1;
         for (std::uint32_t k = 0; k < capsules.size(); ++k)
         {
-            if (Finite(*capsules[k]))
+            if (filed[k])
             {
-                cells_[k] = CellOf(*capsules[k]);
-                keyed.emplace_back(KeyOf(cells_[k]), k);
+                levelOf[k] = LevelOf(*capsules[k], fine);
+                coarsest = std::max(coarsest, levelOf[k]);
+            }
+        }
+        std::vector<int> levelIndex(std::size_t(coarsest + 1), -1);
+        for (std::uint32_t k = 0; k < capsules.size(); ++k)
+        {
+            if (levelOf[k] >= 0 && levelIndex[std::size_t(levelOf[k])] < 0)
+            {
+                levelIndex[std::size_t(levelOf[k])] = 0;
+            }
+        }
+        for (std::size_t level = 0; level < levelIndex.size(); ++level)
+        {
+            if (levelIndex[level] == 0)
+            {
+                levelIndex[level] = static_cast<int>(levels_.size());
+                Level added;
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    added.cellSize[axis] = std::ldexp(fine[axis], static_cast<int>(level));
+                }
+                levels_.push_back(std::move(added));
+            }
+        }
+        for (std::uint32_t k = 0; k < capsules.size(); ++k)
+        {
+            if (levelOf[k] >= 0)
+            {
+                const int index = levelIndex[std::size_t(levelOf[k])];
+                keyed.emplace_back(index, KeyOf(levels_[std::size_t(index)].CellOf(*capsules[k])), k);
             }
         }
         std::sort(keyed.begin(), keyed.end());
-        keys_.reserve(keyed.size());
-        entries_.reserve(keyed.size());
-        for (const auto& [key, k] : keyed)
+        for (const auto& [index, key, k] : keyed)
         {
-            keys_.push_back(key);
-            entries_.push_back({capsules[k]->boundsMin, capsules[k]->boundsMax, k});
+            Level& level = levels_[std::size_t(index)];
+            level.keys.push_back(key);
+            level.entries.push_back({capsules[k]->boundsMin, capsules[k]->boundsMax, k});
         }
     }
 
-    /// Calls visit(l, boxMin, boxMax) for every filed capsule l in capsule k's cell and its neighbours (each
-    /// once).
+    /// Calls visit(l, boxMin, boxMax) for every filed capsule l whose box may overlap the given box (each once).
     template <class Visit>
-    void ForEachNeighbour(std::uint32_t k, Visit&& visit) const
+    void ForEachNeighbour(const PBD::Vector3& boxMin, const PBD::Vector3& boxMax, Visit&& visit) const
     {
-        const Cell& cell = cells_[k];
-        const auto clamped = [](std::int64_t coordinate)
-        { return std::clamp(coordinate, -CapsuleCellLimit, CapsuleCellLimit); };
-        // Clamping can make neighbouring columns coincide.
-        std::array<std::pair<std::int64_t, std::int64_t>, 9> columns;
-        std::size_t count = 0;
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
+        for (const Level& level : levels_)
         {
-            for (std::int64_t dy = -1; dy <= 1; ++dy)
-            {
-                const std::pair<std::int64_t, std::int64_t> column = {clamped(cell[0] + dx), clamped(cell[1] + dy)};
-                if (std::find(columns.begin(), columns.begin() + count, column) == columns.begin() + count)
-                {
-                    columns[count++] = column;
-                }
-            }
-        }
-        for (std::size_t c = 0; c < count; ++c)
-        {
-            const auto first = std::lower_bound(keys_.begin(), keys_.end(),
-                                                KeyOf({columns[c].first, columns[c].second, clamped(cell[2] - 1)}));
-            const auto last = std::upper_bound(first, keys_.end(),
-                                               KeyOf({columns[c].first, columns[c].second, clamped(cell[2] + 1)}));
-            for (auto position = first - keys_.begin(); position < last - keys_.begin(); ++position)
-            {
-                const Entry& entry = entries_[std::size_t(position)];
-                visit(entry.capsule, entry.boxMin, entry.boxMax);
-            }
+            level.ForEachNeighbour(boxMin, boxMax, visit);
         }
     }
 
@@ -138,17 +133,107 @@ private:
         std::uint32_t capsule;
     };
 
-    Cell CellOf(const CollisionObjectColliderCapsule& capsule) const
+    struct Level
     {
-        Cell cell;
+        std::array<double, 3> cellSize = {1.0, 1.0, 1.0};
+        std::vector<std::uint64_t> keys;
+        std::vector<Entry> entries;
+
+        std::int64_t Coordinate(double position, int axis) const
+        {
+            const double coordinate = std::floor(position / cellSize[axis]);
+            return static_cast<std::int64_t>(
+                std::clamp(coordinate, double(-CapsuleCellLimit), double(CapsuleCellLimit)));
+        }
+
+        Cell CellOf(const CollisionObjectColliderCapsule& capsule) const
+        {
+            Cell cell;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                cell[axis] =
+                    Coordinate(0.5 * (double(capsule.boundsMin[axis]) + double(capsule.boundsMax[axis])), axis);
+            }
+            return cell;
+        }
+
+        template <class Visit>
+        void ForEachNeighbour(const PBD::Vector3& boxMin, const PBD::Vector3& boxMax, Visit& visit) const
+        {
+            Cell first;
+            Cell last;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                const double half = 0.5 * cellSize[axis];
+                first[axis] = Coordinate(double(boxMin[axis]) - half, axis);
+                last[axis] = Coordinate(double(boxMax[axis]) + half, axis);
+            }
+            // A box spanning more columns than the level has capsules is cheaper to test against all of them.
+            const double columns = double(last[0] - first[0] + 1) * double(last[1] - first[1] + 1);
+            if (columns > double(entries.size()))
+            {
+                for (const Entry& entry : entries)
+                {
+                    visit(entry.capsule, entry.boxMin, entry.boxMax);
+                }
+                return;
+            }
+            for (std::int64_t x = first[0]; x <= last[0]; ++x)
+            {
+                for (std::int64_t y = first[1]; y <= last[1]; ++y)
+                {
+                    const auto begin = std::lower_bound(keys.begin(), keys.end(), KeyOf({x, y, first[2]}));
+                    const auto end = std::upper_bound(begin, keys.end(), KeyOf({x, y, last[2]}));
+                    for (auto position = begin - keys.begin(); position < end - keys.begin(); ++position)
+                    {
+                        const Entry& entry = entries[std::size_t(position)];
+                        visit(entry.capsule, entry.boxMin, entry.boxMax);
+                    }
+                }
+            }
+        }
+    };
+
+    // Per axis, a little more than the width that FineShare of the filed boxes do not exceed.
+    static std::array<double, 3> FineCellSize(const std::vector<const CollisionObjectColliderCapsule*>& capsules,
+                                              const std::vector<bool>& filed)
+    {
+        std::array<double, 3> size = {1e-9, 1e-9, 1e-9};
+        std::vector<double> widths;
+        widths.reserve(capsules.size());
         for (int axis = 0; axis < 3; ++axis)
         {
-            const double centre = 0.5 * (double(capsule.boundsMin[axis]) + double(capsule.boundsMax[axis]));
-            const double coordinate = std::floor(centre / cellSize_[axis]);
-            cell[axis] =
-                static_cast<std::int64_t>(std::clamp(coordinate, double(-CapsuleCellLimit), double(CapsuleCellLimit)));
+            widths.clear();
+            for (std::size_t k = 0; k < capsules.size(); ++k)
+            {
+                if (filed[k])
+                {
+                    widths.push_back(double(capsules[k]->boundsMax[axis]) - capsules[k]->boundsMin[axis]);
+                }
+            }
+            if (!widths.empty())
+            {
+                const auto share = widths.begin() + std::ptrdiff_t(double(widths.size() - 1) * FineShare);
+                std::nth_element(widths.begin(), share, widths.end());
+                size[axis] = std::max(*share * CellSlack, size[axis]);
+            }
         }
-        return cell;
+        return size;
+    }
+
+    // The finest level whose cells are wider than the box, with headroom, along every axis.
+    static int LevelOf(const CollisionObjectColliderCapsule& capsule, const std::array<double, 3>& fine)
+    {
+        int level = 0;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const double width = (double(capsule.boundsMax[axis]) - capsule.boundsMin[axis]) * CellSlack;
+            while (std::ldexp(fine[axis], level) < width)
+            {
+                ++level;
+            }
+        }
+        return level;
     }
 
     static std::uint64_t KeyOf(const Cell& cell)
@@ -161,10 +246,7 @@ private:
         return key;
     }
 
-    std::array<double, 3> cellSize_ = {1.0, 1.0, 1.0};
-    std::vector<Cell> cells_;
-    std::vector<std::uint64_t> keys_;
-    std::vector<Entry> entries_;
+    std::vector<Level> levels_;
 };
 // The colliding group pairs by dense group index: entry a * groups + b holds the position of the pair listing
 // a's objects first and b's second, or NoPair.
@@ -204,7 +286,12 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>>
 FindCandidates(const std::vector<const CollisionObjectColliderCapsule*>& capsules,
                const std::vector<std::uint32_t>& groups)
 {
-    const CapsuleGrid grid(capsules);
+    std::vector<bool> filed(capsules.size());
+    for (std::size_t k = 0; k < capsules.size(); ++k)
+    {
+        filed[k] = groups[k] != NoPair && Finite(*capsules[k]);
+    }
+    const CapsuleGrid grid(capsules, filed);
     const std::size_t blockCount = (capsules.size() + CapsuleBlock - 1) / CapsuleBlock;
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> blockPairs(blockCount);
     const auto searchBlock = [&](std::size_t block)
@@ -214,16 +301,15 @@ FindCandidates(const std::vector<const CollisionObjectColliderCapsule*>& capsule
         for (auto k = static_cast<std::uint32_t>(block * CapsuleBlock); k < end; ++k)
         {
             const CollisionObjectColliderCapsule& a = *capsules[k];
-            if (groups[k] == NoPair || !Finite(a))
+            if (!filed[k])
             {
                 continue;
             }
             const std::size_t first = pairs.size();
-            grid.ForEachNeighbour(k,
+            grid.ForEachNeighbour(a.boundsMin, a.boundsMax,
                                   [&](std::uint32_t l, const PBD::Vector3& boxMin, const PBD::Vector3& boxMax)
                                   {
-                                      if (l < k && groups[l] != NoPair &&
-                                          BoxesOverlap(a.boundsMin, a.boundsMax, boxMin, boxMax))
+                                      if (l < k && BoxesOverlap(a.boundsMin, a.boundsMax, boxMin, boxMax))
                                       {
                                           pairs.emplace_back(l, k);
                                       }

@@ -282,8 +282,9 @@ TEST(CollisionDetection, ElastonsMeetSpheresAndPlanes)
     EXPECT_TRUE(contacts[0]->data.normal.isApprox(Vector3(0, -1, 0)));
 }
 
-// Random strands of capsules in groups 0 to 3, of which the pairs (0, 0), (0, 1), (2, 1) and (3, 3) collide.
-void AddCapsuleStrands(TestSolverManager& solver, std::uint32_t seed)
+// Random strands of capsules in groups 0 to 3, of which the pairs (0, 0), (0, 1), (2, 1) and (3, 3) collide; every
+// eighth strand takes steps stretch times as long.
+void AddCapsuleStrands(TestSolverManager& solver, std::uint32_t seed, float stretch = 1.0f)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> coordinate(0.0f, 1.0f);
@@ -296,7 +297,7 @@ void AddCapsuleStrands(TestSolverManager& solver, std::uint32_t seed)
         for (int i = 0; i < 6; ++i)
         {
             points.push_back(Particle(x.x(), x.y(), x.z()));
-            x += Vector3(step(random), step(random), step(random));
+            x += (strand % 8 == 0 ? stretch : 1.0f) * Vector3(step(random), step(random), step(random));
         }
         const std::vector<Zuvo_GlobalId> ids = solver.CreateParticles(points, ParticleMask);
         for (int i = 0; i + 1 < 6; ++i)
@@ -316,10 +317,12 @@ void AddCapsuleStrands(TestSolverManager& solver, std::uint32_t seed)
 
 TEST(CollisionDetection, TheCapsuleGridFindsTheContactsOfAllPairsInTheirOrder)
 {
-    for (const std::uint32_t seed : {1u, 2u, 3u})
+    // Long capsules among short ones sit on coarser cells; the longest span more cells than there are capsules.
+    const std::pair<std::uint32_t, float> cases[] = {{1u, 1.0f}, {2u, 1.0f}, {3u, 1.0f}, {4u, 6.0f}, {5u, 40.0f}};
+    for (const auto& [seed, stretch] : cases)
     {
         TestSolverManager solver;
-        AddCapsuleStrands(solver, seed);
+        AddCapsuleStrands(solver, seed, stretch);
         for (int step = 0; step < 3; ++step)
         {
             Zantiv::Zuvo::CollisionDetection& detection = solver.Detection();
