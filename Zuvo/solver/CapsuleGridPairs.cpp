@@ -43,7 +43,7 @@ struct OrderedCapsulePair
 // outermost cells, which costs tests but loses no pair.
 constexpr std::int64_t CapsuleCellLimit = (std::int64_t(1) << 20) - 1;
 // The cells of the finest level are a little wider than this share of the boxes along each axis.
-constexpr double FineShare = 0.75;
+constexpr double FineShare = 0.95;
 // Headroom between a box's width and the cells of its level, for the rounding of the centres.
 constexpr double CellSlack = 1.01;
 
@@ -111,6 +111,10 @@ public:
             level.keys.push_back(key);
             level.entries.push_back({capsules[k]->boundsMin, capsules[k]->boundsMax, k});
         }
+        for (Level& level : levels_)
+        {
+            level.IndexCells();
+        }
     }
 
     /// Calls visit(l, boxMin, boxMax) for every filed capsule l whose box may overlap the given box (each once).
@@ -133,11 +137,59 @@ private:
         std::uint32_t capsule;
     };
 
+    // Keys order cells as a box of cells laid out x, then y, then z does, so a level whose filed cells lie in a
+    // box of not many more cells than it has capsules finds a cell's capsules through the box.
     struct Level
     {
         std::array<double, 3> cellSize = {1.0, 1.0, 1.0};
         std::vector<std::uint64_t> keys;
         std::vector<Entry> entries;
+        /// The box of cells: its first cell, its size, and where each of its cells starts in entries (and the
+        /// end); empty when the box would be too large.
+        Cell origin = {0, 0, 0};
+        Cell extent = {0, 0, 0};
+        std::vector<std::uint32_t> cellStarts;
+
+        void IndexCells()
+        {
+            Cell low = {CapsuleCellLimit, CapsuleCellLimit, CapsuleCellLimit};
+            Cell high = {-CapsuleCellLimit, -CapsuleCellLimit, -CapsuleCellLimit};
+            for (const std::uint64_t key : keys)
+            {
+                const Cell cell = CellOfKey(key);
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    low[axis] = std::min(low[axis], cell[axis]);
+                    high[axis] = std::max(high[axis], cell[axis]);
+                }
+            }
+            double cells = 1.0;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                extent[axis] = high[axis] - low[axis] + 1;
+                cells *= double(std::max<std::int64_t>(extent[axis], 0));
+            }
+            if (keys.empty() || cells > 4.0 * double(keys.size()) + 4096.0)
+            {
+                return;
+            }
+            origin = low;
+            cellStarts.assign(std::size_t(cells) + 1, 0);
+            for (const std::uint64_t key : keys)
+            {
+                ++cellStarts[BoxIndex(CellOfKey(key)) + 1];
+            }
+            for (std::size_t c = 1; c < cellStarts.size(); ++c)
+            {
+                cellStarts[c] += cellStarts[c - 1];
+            }
+        }
+
+        std::size_t BoxIndex(const Cell& cell) const
+        {
+            return std::size_t(((cell[0] - origin[0]) * extent[1] + (cell[1] - origin[1])) * extent[2] +
+                               (cell[2] - origin[2]));
+        }
 
         std::int64_t Coordinate(double position, int axis) const
         {
@@ -168,6 +220,11 @@ private:
                 first[axis] = Coordinate(double(boxMin[axis]) - half, axis);
                 last[axis] = Coordinate(double(boxMax[axis]) + half, axis);
             }
+            if (!cellStarts.empty())
+            {
+                ForEachInBox(first, last, visit);
+                return;
+            }
             // A box spanning more columns than the level has capsules is cheaper to test against all of them.
             const double columns = double(last[0] - first[0] + 1) * double(last[1] - first[1] + 1);
             if (columns > double(entries.size()))
@@ -187,6 +244,33 @@ private:
                     for (auto position = begin - keys.begin(); position < end - keys.begin(); ++position)
                     {
                         const Entry& entry = entries[std::size_t(position)];
+                        visit(entry.capsule, entry.boxMin, entry.boxMax);
+                    }
+                }
+            }
+        }
+
+        template <class Visit>
+        void ForEachInBox(Cell first, Cell last, Visit& visit) const
+        {
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                first[axis] = std::max(first[axis], origin[axis]);
+                last[axis] = std::min(last[axis], origin[axis] + extent[axis] - 1);
+                if (first[axis] > last[axis])
+                {
+                    return;
+                }
+            }
+            for (std::int64_t x = first[0]; x <= last[0]; ++x)
+            {
+                for (std::int64_t y = first[1]; y <= last[1]; ++y)
+                {
+                    const std::size_t column = BoxIndex({x, y, first[2]});
+                    const std::uint32_t end = cellStarts[column + std::size_t(last[2] - first[2]) + 1];
+                    for (std::uint32_t position = cellStarts[column]; position < end; ++position)
+                    {
+                        const Entry& entry = entries[position];
                         visit(entry.capsule, entry.boxMin, entry.boxMax);
                     }
                 }
@@ -234,6 +318,16 @@ private:
             }
         }
         return level;
+    }
+
+    static Cell CellOfKey(std::uint64_t key)
+    {
+        Cell cell;
+        for (int axis = 2; axis >= 0; --axis, key >>= 21)
+        {
+            cell[std::size_t(axis)] = static_cast<std::int64_t>(key & 0x1FFFFFu) - CapsuleCellLimit;
+        }
+        return cell;
     }
 
     static std::uint64_t KeyOf(const Cell& cell)

@@ -433,6 +433,7 @@ void CollisionDetection::DetectCollisions()
     std::vector<ContactData> capsuleContacts;
     DetectCapsuleCollisions(capsuleContacts);
     AddContactConstraints(capsuleContacts);
+    particleStores_ = CurrentParticleStores();
     schedule_.Build(contactConstraints_);
 }
 
@@ -859,8 +860,32 @@ const ContactSchedule& CollisionDetection::Schedule()
     return schedule_;
 }
 
+std::array<ParticleStore, 4> CollisionDetection::CurrentParticleStores() const
+{
+    std::array<ParticleStore, 4> stores;
+    for (std::uint32_t engine = 0; engine < stores.size(); ++engine)
+    {
+        stores[engine] = manager_.GetParticleStore(engine);
+    }
+    return stores;
+}
+
+void CollisionDetection::CheckParticleStores()
+{
+    const std::array<ParticleStore, 4> stores = CurrentParticleStores();
+    if (stores != particleStores_)
+    {
+        for (const std::unique_ptr<ContactConstraint>& contact : contactConstraints_)
+        {
+            contact->ForgetParticleStores();
+        }
+        particleStores_ = stores;
+    }
+}
+
 void CollisionDetection::ResolvePenetrations(float dt)
 {
+    CheckParticleStores();
     Schedule().Run(
         [&](std::size_t c)
         {
@@ -871,6 +896,7 @@ void CollisionDetection::ResolvePenetrations(float dt)
 
 void CollisionDetection::SolveContactConstraints()
 {
+    CheckParticleStores();
     Schedule().Run([&](std::size_t c) { contactConstraints_[c]->solveVelocityConstraint(manager_); });
 }
 

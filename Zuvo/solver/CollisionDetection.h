@@ -8,6 +8,7 @@
 #include "Zuvo/solver/ContactData.h"
 #include "Zuvo/solver/ContactSchedule.h"
 #include "Zuvo/solver/GlobalIdSet.h"
+#include "Zuvo/solver/ISolverManager.h"
 #include "Zuvo/solver/Zuvo.h"
 
 #include <array>
@@ -167,6 +168,10 @@ private:
     static bool IsKnownContactType(std::int32_t type);
     /// The waves of the current contacts, built again when contacts were added since.
     const ContactSchedule& Schedule();
+    /// The particle stores of every engine as the manager gives them now.
+    std::array<ParticleStore, 4> CurrentParticleStores() const;
+    /// Tells the contacts to drop the particle stores they kept when a store moved since their set-up.
+    void CheckParticleStores();
     /// Appends the pairs of spatially paired objects whose bounding spheres overlap and whose groups collide,
     /// each the way round the group lists would give it.
     void AddSpatialCandidates(std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs);
@@ -195,6 +200,8 @@ private:
     /// The constraints of past detections, by contact type, set up again for new contacts instead of allocating.
     std::array<std::vector<std::unique_ptr<ContactConstraint>>, ContactType_CollisionMeshElaston + 1> spareContacts_;
     ContactSchedule schedule_;
+    /// The particle stores the contacts' set-up saw.
+    std::array<ParticleStore, 4> particleStores_;
     ISolverManager& manager_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> candidatePairs_;
     bool candidatePairsValid_ = false;

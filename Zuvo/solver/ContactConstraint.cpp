@@ -32,10 +32,15 @@ std::pair<Vector3, Vector3> ContactConstraint::SeparateSides(float fraction, flo
     return moves;
 }
 
-void MoveParticle(ISolverManager& manager, std::uint32_t id, const Vector3& offset)
+void MoveParticle(ISolverManager& manager, std::uint32_t id, const Vector3& offset, Vector3* position)
 {
     if (offset.isZero(0.0f))
     {
+        return;
+    }
+    if (position != nullptr)
+    {
+        *position = Vector3(*position + offset);
         return;
     }
     manager.SetParticlePosition(id, PBD::ToZuvo(Vector3(PBD::ToVector3(manager.GetParticlePosition(id)) + offset)));

@@ -49,6 +49,9 @@ public:
     virtual void ResolvePenetration(ISolverManager& manager, float fraction) = 0;
     /// What the passes and the penetration step touch, once set up.
     virtual ContactBodies Bodies() const = 0;
+    /// Drops what the set-up kept of where particles live (the engines' particle stores moved since): the passes
+    /// then go through the manager.
+    virtual void ForgetParticleStores() {}
 
     std::uint32_t id1 = 0;
     std::uint32_t id2 = 0;
@@ -68,8 +71,9 @@ protected:
     std::pair<PBD::Vector3, PBD::Vector3> SeparateSides(float fraction, float inverseMass0, float inverseMass1);
 };
 
-/// Moves a particle's position by the offset.
-void MoveParticle(ISolverManager& manager, std::uint32_t id, const PBD::Vector3& offset);
+/// Moves a particle's position by the offset; through position when not null, the manager otherwise.
+void MoveParticle(ISolverManager& manager, std::uint32_t id, const PBD::Vector3& offset,
+                  PBD::Vector3* position = nullptr);
 
 /// Whether every component is finite.
 inline bool IsFinite(const PBD::Vector3& v)

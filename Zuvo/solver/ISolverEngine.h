@@ -2,6 +2,7 @@
 // id it hands out; accessors take local ids (the low 30 bits of a global id).
 #pragma once
 
+#include "Zuvo/solver/ISolverManager.h"
 #include "Zuvo/solver/IdSet.h"
 #include "Zuvo/solver/Zuvo.h"
 
@@ -79,6 +80,8 @@ public:
     virtual Zuvo_Vector3 GetRadius(std::uint32_t local) = 0;
     /// Whether the id names a live particle or constraint.
     virtual bool ContainsParticle(std::uint32_t local) = 0;
+    /// Where the engine keeps its particles' positions and velocities; empty when it keeps them otherwise.
+    virtual ParticleStore GetParticleStore() { return {}; }
     virtual bool ContainsConstraint(std::uint32_t local) = 0;
     /// False, with the record untouched, when the id is not live.
     virtual bool GetDescription(std::uint32_t local, Zuvo_ConstraintDescription& description, std::uint32_t mask) = 0;

@@ -2,6 +2,7 @@
 // parameters and per-object accessors by global id (engine id in the top two bits, local id below).
 #pragma once
 
+#include "Zuvo/solver/PbdTypes.h"
 #include "Zuvo/solver/Zuvo.h"
 
 #include <cstdint>
@@ -10,6 +11,22 @@ namespace Zantiv
 {
 namespace Zuvo
 {
+
+/// An engine's particle positions and velocities by local id (count of each), for passes that read and write many
+/// particles; they stay in place until the engine creates, removes or clears particles. Empty for an engine that
+/// keeps none.
+struct ParticleStore
+{
+    PBD::Vector3* positions = nullptr;
+    PBD::Vector3* velocities = nullptr;
+    std::uint32_t count = 0;
+
+    bool operator==(const ParticleStore& other) const
+    {
+        return positions == other.positions && velocities == other.velocities && count == other.count;
+    }
+    bool operator!=(const ParticleStore& other) const { return !(*this == other); }
+};
 
 /// Accessors trust their ids: the engine must exist and the id must name a live object (collision detection tests
 /// ContainsParticle and ContainsConstraint before it reads an object).
@@ -46,6 +63,12 @@ public:
     virtual Zuvo_CollisionGroup GetConstraintCollisionGroup(Zuvo_GlobalId id) = 0;
     virtual bool ContainsParticle(Zuvo_GlobalId id) = 0;
     virtual bool ContainsConstraint(Zuvo_GlobalId id) = 0;
+    /// The particles of an engine (by engine id), empty when it has none or keeps them otherwise.
+    virtual ParticleStore GetParticleStore(std::uint32_t engineId)
+    {
+        static_cast<void>(engineId);
+        return {};
+    }
 };
 
 } // namespace Zuvo

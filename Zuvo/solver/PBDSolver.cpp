@@ -220,6 +220,13 @@ Zuvo_Vector3 PBDSolver::GetRadius(std::uint32_t local)
     return CheckParticle(local) ? ToZuvo(model_.GetParticles().radii_[local]) : Zuvo_Vector3{};
 }
 
+ParticleStore PBDSolver::GetParticleStore()
+{
+    auto& particles = model_.GetParticles();
+    return {particles.positions_.data(), particles.velocities_.data(),
+            static_cast<std::uint32_t>(std::min(particles.positions_.size(), particles.velocities_.size()))};
+}
+
 bool PBDSolver::ContainsParticle(std::uint32_t local)
 {
     return model_.IsValidParticle(local);

@@ -41,6 +41,7 @@ public:
     Zuvo_CollisionGroup GetCollisionGroup(std::uint32_t local) override;
     Zuvo_Vector3 GetRadius(std::uint32_t local) override;
     bool ContainsParticle(std::uint32_t local) override;
+    ParticleStore GetParticleStore() override;
     bool ContainsConstraint(std::uint32_t local) override;
 
     /// Invalid ids log "Invalid constraint id: {}" or "Invalid particle id: {}" at Warning and give false.

@@ -1,7 +1,11 @@
 #include "Zuvo/solver/RigidContactConstraints.h"
 
 #include "NativeTools/Log.h"
+#include "Zuvo/solver/GlobalId.h"
 #include "Zuvo/solver/ISolverManager.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace Zantiv
 {
@@ -91,8 +95,12 @@ void CapsuleCapsuleContactConstraint::LoadCapsuleBodies(ISolverManager& manager,
     for (int i = 0; i < 4; ++i)
     {
         particleIds[i] = particles[i];
-        x[i] = ToVector3(manager.GetParticlePosition(particles[i]));
-        u[i] = ToVector3(manager.GetParticleVelocity(particles[i]));
+        const ParticleStore store = manager.GetParticleStore(GetEngineId(particles[i]));
+        const std::uint32_t local = GetLocalId(particles[i]);
+        positionStores[i] = local < store.count ? store.positions + local : nullptr;
+        velocityStores[i] = local < store.count ? store.velocities + local : nullptr;
+        x[i] = positionStores[i] != nullptr ? *positionStores[i] : ToVector3(manager.GetParticlePosition(particles[i]));
+        u[i] = velocityStores[i] != nullptr ? *velocityStores[i] : ToVector3(manager.GetParticleVelocity(particles[i]));
         particleInverseMasses[i] = manager.GetParticleInverseMass(particles[i]);
     }
     for (int capsule = 0; capsule < 2; ++capsule)
@@ -162,6 +170,11 @@ bool CapsuleCapsuleContactConstraint::solveVelocityConstraint(ISolverManager& ma
         for (int end = 0; end < 2; ++end)
         {
             const int i = 2 * capsule + end;
+            if (Vector3* velocity = velocityStores[i])
+            {
+                *velocity = Vector3(*velocity + dv[capsule] + domega[capsule].cross(leverArms[i]));
+                continue;
+            }
             const Vector3 current = ToVector3(manager.GetParticleVelocity(particleIds[i]));
             manager.SetParticleVelocity(particleIds[i],
                                         ToZuvo(Vector3(current + dv[capsule] + domega[capsule].cross(leverArms[i]))));
@@ -181,9 +194,18 @@ void CapsuleCapsuleContactConstraint::ResolvePenetration(ISolverManager& manager
             continue;
         }
         bodies[capsule].position += capsuleMoves[capsule];
-        MoveParticle(manager, particleIds[2 * capsule], capsuleMoves[capsule]);
-        MoveParticle(manager, particleIds[2 * capsule + 1], capsuleMoves[capsule]);
+        for (int end = 0; end < 2; ++end)
+        {
+            const int i = 2 * capsule + end;
+            MoveParticle(manager, particleIds[i], capsuleMoves[capsule], positionStores[i]);
+        }
     }
+}
+
+void CapsuleCapsuleContactConstraint::ForgetParticleStores()
+{
+    std::fill(std::begin(positionStores), std::end(positionStores), nullptr);
+    std::fill(std::begin(velocityStores), std::end(velocityStores), nullptr);
 }
 
 ContactBodies CapsuleCapsuleContactConstraint::Bodies() const

@@ -24,6 +24,7 @@ public:
     void ResolvePenetration(ISolverManager& manager, float fraction) override;
     /// The four particles written.
     ContactBodies Bodies() const override;
+    void ForgetParticleStores() override;
     /// The two capsule bodies from their four particles: centre of mass, velocity, angular velocity, inverse mass
     /// (0 when an end is immovable) and an inverse inertia without the rod's own axis.
     void LoadCapsuleBodies(ISolverManager& manager, const std::uint32_t particles[4]);
@@ -32,6 +33,9 @@ public:
     PBD::Vector3 leverArms[4];
     float particleInverseMasses[4] = {0, 0, 0, 0};
     PBD::RigidBodyState bodies[2];
+    /// Where the four particles' positions and velocities live, null where the manager is asked.
+    PBD::Vector3* positionStores[4] = {nullptr, nullptr, nullptr, nullptr};
+    PBD::Vector3* velocityStores[4] = {nullptr, nullptr, nullptr, nullptr};
 };
 
 /// The Elaston contacts: both bodies from their descriptions (world inverse inertia R diag(1/J) R^T).

@@ -218,6 +218,12 @@ ISolverEngine* SolverManager::ConstraintEngine(Zuvo_GlobalId id)
     return engine;
 }
 
+ParticleStore SolverManager::GetParticleStore(std::uint32_t engineId)
+{
+    ISolverEngine* engine = factory_.FindSolver(engineId);
+    return engine != nullptr ? engine->GetParticleStore() : ParticleStore{};
+}
+
 Zuvo_Vector3 SolverManager::GetParticlePosition(Zuvo_GlobalId id)
 {
     ISolverEngine* engine = ParticleEngine(id);

@@ -130,6 +130,7 @@ public:
     /// The first GetConstraintParticleCount ids of a constraint.
     std::vector<Zuvo_GlobalId> GetConstraintParticleIds(Zuvo_GlobalId id);
     bool ContainsParticle(Zuvo_GlobalId id) override;
+    ParticleStore GetParticleStore(std::uint32_t engineId) override;
     bool ContainsConstraint(Zuvo_GlobalId id) override;
 
 private:

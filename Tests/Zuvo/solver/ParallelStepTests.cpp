@@ -349,6 +349,33 @@ TEST(ParallelStep, ContactWavesGiveTheBitsOfTheContactsInTheirOrder)
     }
 }
 
+TEST(ParallelStep, ContactPassesFollowParticlesMovedInMemoryAfterDetection)
+{
+    // Particles made between detection and the passes may move the engine's arrays: the passes must still reach
+    // the contacts' particles, with the bits they give when nothing moved.
+    const auto moved = MakeScene(Scene::SelfCollidingCapsules);
+    const auto stayed = MakeScene(Scene::SelfCollidingCapsules);
+    std::vector<Zuvo_ParticleDescription> more(5000, Particle(5.0f, 5.0f, 5.0f));
+    for (SolverManager* solver : {moved.get(), stayed.get()})
+    {
+        solver->Step(Dt);
+        solver->GetCollisionDetection().DetectCollisions();
+        ASSERT_GT(solver->GetCollisionDetection().GetContactConstraints().size(), 100u);
+    }
+    const auto addParticles = [&](SolverManager& solver)
+    { solver.CreateParticles(more.data(), std::uint32_t(more.size()), ParticleInformation_All, nullptr); };
+    const auto passes = [](SolverManager& solver)
+    {
+        solver.GetCollisionDetection().ResolvePenetrations(Dt);
+        solver.GetCollisionDetection().SolveContactConstraints();
+    };
+    addParticles(*moved);
+    passes(*moved);
+    passes(*stayed);
+    addParticles(*stayed);
+    EXPECT_TRUE(Snapshot(*moved) == Snapshot(*stayed));
+}
+
 // A contact that touches what it is told to.
 class TouchingContact : public Zantiv::Zuvo::ContactConstraint
 {
