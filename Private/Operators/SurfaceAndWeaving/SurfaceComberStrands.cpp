@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -156,7 +157,7 @@ private:
         float lengthScale;
     };
 
-    // Brings [first, last) to strand space when that is still to do, then combs them.
+    // Combs the strands [first, last), already in strand space.
     void CombBlock(int first, int last, RandomEngine& engine, Buffers& buffers) const;
     // Writes the combed points to buffers.combed (sized here); false when the strand must keep its points.
     bool CombStrand(const Strand& strand, StrandSlice<const Vector3> points, RandomEngine& engine,
@@ -176,19 +177,37 @@ void SurfaceComber::StrandStage::operator()(int first, int last) const
 {
     RandomEngine engine(seed);
     Buffers buffers;
-    // Block by block, so that the points are combed while the conversion has them in the cache.
+    // Block by block, so that the points are combed while the conversion has them in the cache. A block that throws
+    // ends the combing of the range, not its conversion: every strand must reach strand space.
+    std::exception_ptr failure;
     for (int block = first; block < last; block += CombBlockSize)
     {
-        CombBlock(block, std::min(last, block + CombBlockSize), engine, buffers);
+        const int blockEnd = std::min(last, block + CombBlockSize);
+        if (converting != nullptr)
+        {
+            converting->ConvertStoredStrands(block, blockEnd, CoordinateSpace_Strand, strands.GetOffsets());
+        }
+        if (failure != nullptr)
+        {
+            continue;
+        }
+        try
+        {
+            CombBlock(block, blockEnd, engine, buffers);
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+        }
+    }
+    if (failure != nullptr)
+    {
+        std::rethrow_exception(failure);
     }
 }
 
 void SurfaceComber::StrandStage::CombBlock(int first, int last, RandomEngine& engine, Buffers& buffers) const
 {
-    if (converting != nullptr)
-    {
-        converting->ConvertStoredStrands(first, last, CoordinateSpace_Strand, strands.GetOffsets());
-    }
     const std::size_t count = std::size_t(last - first);
     std::vector<MeshSurfacePosition>& surface = buffers.surface;
     std::vector<StrandTransform>& transforms = buffers.transforms;

@@ -400,6 +400,56 @@ TEST(SurfaceComber, StrandsWithoutUsableCombValuesKeepTheirPoints)
     EXPECT_GE(capture.log.messages.size(), 3u);
 }
 
+class ThrowingRamp final : public Zantiv::Hirsuvel::IFunction<float, float>
+{
+public:
+    float Evaluate(float) const override { throw std::runtime_error("ramp unavailable"); }
+};
+
+// A ramp that throws stops the combing of its range of strands; every strand still reaches strand space where it
+// stood, on one thread (one range of several blocks of strands) or many.
+TEST(SurfaceComber, AThrowingRampLeavesEveryStrandInPlace)
+{
+    for (const bool serial : {true, false})
+    {
+        SCOPED_TRACE(serial);
+        const InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(10.0f, 10.0f, 4, 4);
+        std::vector<Vector3> roots;
+        for (int i = 0; i < 900; ++i)
+        {
+            roots.push_back(Vector3(float(i % 30) * 0.3f - 4.5f, 0.0f, float(i / 30) * 0.3f - 4.5f));
+        }
+        TestHair hair;
+        FillRootedHair(hair, mesh, roots, Vector3(0.3f, 1.0f, 0.1f).Normalized(), 4, 0.5f);
+        const auto before = OperatorTestSupport::ReadAll(hair, CoordinateSpace_Object);
+        SurfaceComber comber;
+        comber.SetHair(&hair);
+        comber.SetDistributionMesh(&mesh);
+        ThrowingRamp ramp;
+        comber.SetSlopeFunction(&ramp);
+        ReportCapture capture;
+        std::unique_ptr<OperatorTestSupport::SerialLoops> off;
+        if (serial)
+        {
+            off = std::make_unique<OperatorTestSupport::SerialLoops>();
+        }
+        bool rebuilt = false;
+        comber.Apply(rebuilt);
+        EXPECT_EQ(hair.GetCoordinateSpace(), CoordinateSpace_Strand);
+        const auto after = OperatorTestSupport::ReadAll(hair, CoordinateSpace_Object);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t s = 0; s < after.size(); ++s)
+        {
+            ASSERT_EQ(after[s].size(), before[s].size());
+            for (std::size_t i = 0; i < after[s].size(); ++i)
+            {
+                ExpectNear(after[s][i], before[s][i], 1e-5f);
+            }
+        }
+        EXPECT_FALSE(capture.log.messages.empty());
+    }
+}
+
 TEST(SurfaceComber, MirroredSinksFollowTheirSource)
 {
     const InMemoryPolygonMeshSA mesh = SurfaceHairBuilders::MakeLiftedPlane(8.0f, 4, 2.0f);
