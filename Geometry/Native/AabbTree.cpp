@@ -814,7 +814,7 @@ private:
     void Accept(const TriangleGroup& group, int lane, float d2, const Vector3& x)
     {
         best_ = std::sqrt(d2);
-        bound_ = std::min(0.990099f * best_, std::max(best_ - 0.001f, 0.0f));
+        bound_ = std::min(BoundScale * best_, std::max(best_ - BoundMargin, 0.0f));
         closestPoint_ = x;
         bestGroup_ = &group;
         bestLane_ = lane;

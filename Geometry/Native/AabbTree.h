@@ -46,6 +46,11 @@ public:
 
     static constexpr std::uint64_t NoFace = ~std::uint64_t(0);
 
+    /// Once a triangle at distance d is found, the search takes only triangles nearer than
+    /// min(BoundScale * d, max(d - BoundMargin, 0)): the tolerance of its answers.
+    static constexpr float BoundScale = 0.990099f;
+    static constexpr float BoundMargin = 0.001f;
+
     /// What FindClosestTriangle reports: the closest point found, its triangle, and that triangle's corners and
     /// vertex indices as the tree holds them, so that callers need not look the triangle up in the mesh again.
     struct ClosestTriangle

@@ -1,0 +1,83 @@
+// What proves, for a point near a mesh, that AabbTree's closest-triangle search would answer with a given
+// triangle, without searching: a uniform grid lists for each cell every triangle that comes within reach of it, and
+// gives how far from a point every triangle but one lies at least. A later point near the first, with that
+// triangle much nearer than the others' distance, has the same answer whatever order the tree visits them in.
+#pragma once
+
+#include "Geometry/Native/AabbTree.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Zantiv::Geometry
+{
+
+/// Immutable after construction: any number of threads may query one grid.
+///
+/// Why the answer is the tree's: the tree takes a triangle only when its distance lies below the bound set by the
+/// last one it took (AabbTree::BoundScale, BoundMargin) and prunes only boxes and estimates that lie beyond the
+/// bound, so the triangle it ends with lies within that tolerance of every triangle it did not take. When every
+/// triangle but T lies farther from the point than T's distance widened by the tolerance, no other triangle can be
+/// the last one taken, and the search ends with T, its closest point and distance by the tree's triangle rule
+/// (AabbTree::ClosestPointOnTriangle). Every distance keeps a margin for the rounding of the tree's arithmetic and
+/// the grid's own, which grows with a triangle's thinness and the coordinates' size.
+class ClosestTriangleGrid
+{
+public:
+    /// Builds the grid over the triangles a tree is built over (vertex indices inside the mesh). A mesh without
+    /// triangles, with a corner that is not finite or with a triangle too thin to measure with margin gets a grid
+    /// that proves nothing. Reads the mesh during construction only.
+    explicit ClosestTriangleGrid(const IndexedTriangles& mesh);
+
+    /// A distance C such that the tree's distance from any point q to every triangle but face is at least
+    /// C - |q - point|; -infinity when the grid cannot tell (a refused mesh, a point outside the grid or in a cell
+    /// of too many triangles).
+    float Clearance(const Vector3& point, std::uint64_t face) const;
+
+    /// The rounding margin of a face's distances; +infinity for a face the grid does not measure.
+    float Margin(std::uint64_t face) const;
+
+    /// Whether a triangle at distance (by the tree's rule) with the given margin is the tree's answer for a point
+    /// from which every other triangle lies at least clearance away (by the tree's distances).
+    static bool Proves(float distance, float margin, double clearance);
+
+    /// Whether the grid can tell anything (false for the meshes it refuses).
+    bool IsUsable() const { return !cellStart_.empty(); }
+
+private:
+    /// A listed triangle as three rows of four floats: (ax, ay, az, bx), (by, bz, cx, cy), (cz, margin, face, 0),
+    /// the face's index stored in its float's bits; four of them transpose into lanes.
+    struct alignas(16) FaceRows
+    {
+        float row[3][4];
+    };
+
+    /// Cells listing more triangles than this tell nothing.
+    static constexpr std::uint32_t MaxListed = 64;
+
+    struct FaceInfo;
+    bool Layout(const std::vector<FaceInfo>& faces, double cellSize);
+    void Fill(const std::vector<FaceInfo>& faces);
+    // The corners and margins of four listed rows lane by lane.
+    void Transpose(const std::uint32_t* listed, float (&corner)[3][3][4], float* margin) const;
+    // The cell of a point, or -1 when it lies outside the grid.
+    long long CellOf(const Vector3& point) const;
+
+    double origin_[3] = {0.0, 0.0, 0.0};
+    double inverseCell_ = 0.0;
+    long long dims_[3] = {0, 0, 0};
+    /// Every triangle within reach_ of a cell is listed in it.
+    float reach_ = 0.0f;
+    /// The largest margin of any triangle.
+    float largestMargin_ = 0.0f;
+    /// The margin of every face by its index.
+    std::vector<float> faceMargins_;
+    /// Cell c lists the rows faceRows_[cellFaces_[k]] for k from cellStart_[c] to cellStart_[c + 1], a multiple of
+    /// four: the last row of faceRows_ (paddingRow_) pads them, a triangle far beyond every point.
+    std::vector<std::uint32_t> cellStart_;
+    std::vector<std::uint32_t> cellFaces_;
+    std::vector<FaceRows> faceRows_;
+    std::uint32_t paddingRow_ = 0;
+};
+
+} // namespace Zantiv::Geometry
