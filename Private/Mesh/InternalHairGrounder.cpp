@@ -273,6 +273,25 @@ InternalHairGrounder::RootState InternalHairGrounder::FindRootPosition(const Poi
     int triangle = -1;
     Vector3 p[3];
     distanceMesh.GetClosestTriangle(root, closest, triangle, p);
+    return PositionOnTriangle(closest, triangle, p, position);
+}
+
+InternalHairGrounder::RootState InternalHairGrounder::FindRootPosition(const PointDistanceMesh& distanceMesh,
+                                                                       const Vector3& root,
+                                                                       MeshSurfacePosition& position,
+                                                                       PointDistanceMesh::NearbyAnswer& kept)
+{
+    Vector3 closest(0.0f, 0.0f, 0.0f);
+    int triangle = -1;
+    Vector3 p[3];
+    distanceMesh.GetClosestTriangleNear(root, kept, closest, triangle, p);
+    return PositionOnTriangle(closest, triangle, p, position);
+}
+
+InternalHairGrounder::RootState InternalHairGrounder::PositionOnTriangle(const Vector3& closest, int triangle,
+                                                                         const Vector3 (&p)[3],
+                                                                         MeshSurfacePosition& position)
+{
     if (triangle < 0)
     {
         return RootState_NoTriangle;

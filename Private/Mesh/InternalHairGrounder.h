@@ -5,14 +5,13 @@
 
 #include "Private/Hair/HairBaseSA.h"
 #include "Private/Mesh/IPolygonMeshSA.h"
+#include "Private/Mesh/PointDistanceMesh.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace Zantiv::Hirsuvel
 {
-
-class PointDistanceMesh;
 
 class InternalHairGrounder
 {
@@ -52,6 +51,12 @@ public:
     static RootState FindRootPosition(const PointDistanceMesh& distanceMesh, const Vector3& root,
                                       MeshSurfacePosition& position);
 
+    /// FindRootPosition with what the distance mesh found for a root near this one before, which may spare the
+    /// search (see PointDistanceMesh::GetClosestTriangleNear): the same result, and kept made to serve the next
+    /// call.
+    static RootState FindRootPosition(const PointDistanceMesh& distanceMesh, const Vector3& root,
+                                      MeshSurfacePosition& position, PointDistanceMesh::NearbyAnswer& kept);
+
     /// Grounds the strands of the range to the mesh (triangles, object space). Does nothing (true) when the hair has
     /// no surface dependency, when mesh is null, or when the range is empty. False when a range of strands threw
     /// (reported): while finding the surface positions, leaving the hair unchanged; while moving the roots, with
@@ -66,6 +71,10 @@ public:
     static bool UpdateSurfaceDependencies(HairBaseSA& hair, const IPolygonMeshSA* mesh, const Parameters& params);
 
 private:
+    // The surface position of a root from the closest point found on its triangle (the triangle's corners as the
+    // distance mesh holds them); RootState_NoTriangle, leaving position, for triangle -1.
+    static RootState PositionOnTriangle(const Vector3& closest, int triangle, const Vector3 (&corners)[3],
+                                        MeshSurfacePosition& position);
     // The surface position of one strand's root: a caller's earlier result, a new search, or (when the strand is
     // left out or no triangle qualifies) the strand's own position.
     static RootState GroundRoot(const HairBaseSA& hair, const PointDistanceMesh& distanceMesh, const Parameters& params,

@@ -69,6 +69,7 @@ PointDistanceMesh::PointDistanceMesh(const std::vector<Geometry::Vector3>& verti
 
 PointDistanceMesh::~PointDistanceMesh()
 {
+    grid_.reset();
     tree_.reset();
     mesh_.reset();
 }
@@ -98,8 +99,72 @@ float PointDistanceMesh::GetClosestPoint(const Geometry::Vector3& point, Geometr
 float PointDistanceMesh::GetClosestTriangle(const Geometry::Vector3& point, Geometry::Vector3& closestPoint,
                                             int& faceIndex, Geometry::Vector3 (&corners)[3]) const
 {
-    const Geometry::AabbTree::ClosestTriangle answer =
-        tree_->FindClosestTriangle(inverseTransform_.transformPoint(point));
+    return TakeAnswer(tree_->FindClosestTriangle(inverseTransform_.transformPoint(point)), closestPoint, faceIndex,
+                      corners);
+}
+
+float PointDistanceMesh::GetClosestTriangleNear(const Geometry::Vector3& point, NearbyAnswer& kept,
+                                                Geometry::Vector3& closestPoint, int& faceIndex,
+                                                Geometry::Vector3 (&corners)[3]) const
+{
+    const Geometry::Vector3 local = inverseTransform_.transformPoint(point);
+    Geometry::AabbTree::ClosestTriangle answer;
+    if (!AnswerNear(local, kept, answer))
+    {
+        answer = tree_->FindClosestTriangle(local);
+        const bool found = std::isfinite(answer.distance) && answer.face != Geometry::AabbTree::NoFace;
+        // Where the search found the kept triangle again, what is kept still holds (it only did not suffice here);
+        // measuring anew would most likely not suffice either.
+        if (!found || static_cast<int>(answer.face) != kept.faceIndex || !(kept.clearance > 0.0f))
+        {
+            const float clearance =
+                found ? Grid().Clearance(local, answer.face) : -std::numeric_limits<float>::infinity();
+            kept.point = local;
+            kept.faceIndex = found ? static_cast<int>(answer.face) : -1;
+            kept.clearance = clearance;
+        }
+    }
+    return TakeAnswer(answer, closestPoint, faceIndex, corners);
+}
+
+bool PointDistanceMesh::AnswerNear(const Geometry::Vector3& local, const NearbyAnswer& kept,
+                                   Geometry::AabbTree::ClosestTriangle& answer) const
+{
+    if (kept.faceIndex < 0 || std::size_t(kept.faceIndex) >= mesh_->faces.size() || !(kept.clearance > 0.0f))
+    {
+        return false;
+    }
+    // Every other triangle lies at least the kept clearance less the way the point moved away.
+    double moved = 0.0;
+    for (int k = 0; k < 3; ++k)
+    {
+        const double step = double(local[k]) - double(kept.point[k]);
+        moved += step * step;
+    }
+    const double clearance = double(kept.clearance) - std::sqrt(moved) * (1.0 + 1e-9);
+    const std::array<std::uint64_t, 3>& face = mesh_->faces[std::size_t(kept.faceIndex)];
+    const Geometry::Vector3 a = mesh_->vertices[std::size_t(face[0])];
+    const Geometry::Vector3 b = mesh_->vertices[std::size_t(face[1])];
+    const Geometry::Vector3 c = mesh_->vertices[std::size_t(face[2])];
+    const Geometry::Vector3 closest = Geometry::AabbTree::ClosestPointOnTriangle(local, a, b, c);
+    const float distance = std::sqrt((local - closest).lengthSquared());
+    const Geometry::ClosestTriangleGrid& grid = Grid();
+    if (!std::isfinite(distance) ||
+        !Geometry::ClosestTriangleGrid::Proves(distance, grid.Margin(std::uint64_t(kept.faceIndex)), clearance))
+    {
+        return false;
+    }
+    answer.distance = distance;
+    answer.point = closest;
+    answer.face = std::uint64_t(kept.faceIndex);
+    answer.corners = {a, b, c};
+    answer.vertices = face;
+    return true;
+}
+
+float PointDistanceMesh::TakeAnswer(const Geometry::AabbTree::ClosestTriangle& answer, Geometry::Vector3& closestPoint,
+                                    int& faceIndex, Geometry::Vector3 (&corners)[3]) const
+{
     if (!std::isfinite(answer.distance) || answer.face == Geometry::AabbTree::NoFace)
     {
         faceIndex = -1;
@@ -112,6 +177,12 @@ float PointDistanceMesh::GetClosestTriangle(const Geometry::Vector3& point, Geom
         corners[corner] = answer.corners[corner];
     }
     return answer.distance;
+}
+
+const Geometry::ClosestTriangleGrid& PointDistanceMesh::Grid() const
+{
+    std::call_once(gridOnce_, [this] { grid_ = std::make_unique<Geometry::ClosestTriangleGrid>(*mesh_); });
+    return *grid_;
 }
 
 bool PointDistanceMesh::Copies(const IPolygonMeshSA& mesh) const

@@ -3,11 +3,14 @@
 #pragma once
 
 #include "Geometry/Native/AabbTree.h"
+#include "Geometry/Native/ClosestTriangleGrid.h"
 #include "Geometry/Native/Matrix.h"
 #include "Private/Mesh/IPolygonMeshSA.h"
 
 #include <array>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Zantiv::Hirsuvel
@@ -17,6 +20,16 @@ namespace Zantiv::Hirsuvel
 class PointDistanceMesh
 {
 public:
+    /// What a search for a point found, kept so that a later point near it can be answered without a search: the
+    /// point in the mesh frame, the triangle found (-1 for none) and how far every other triangle lay at least
+    /// (see Geometry::ClosestTriangleGrid::Clearance).
+    struct NearbyAnswer
+    {
+        Geometry::Vector3 point = Geometry::Vector3(0.0f, 0.0f, 0.0f);
+        int faceIndex = -1;
+        float clearance = -std::numeric_limits<float>::infinity();
+    };
+
     /// Copies the mesh's vertices and triangles (transform maps the mesh frame to the query frame). A mesh without
     /// triangles raises "faceCount > 0u" as std::logic_error; a triangle naming a vertex outside the mesh raises
     /// std::out_of_range. Nothing is built then.
@@ -40,15 +53,31 @@ public:
     float GetClosestTriangle(const Geometry::Vector3& point, Geometry::Vector3& closestPoint, int& faceIndex,
                              Geometry::Vector3 (&corners)[3]) const;
 
+    /// GetClosestTriangle bit for bit, answered without a search where kept (what an earlier call found for a
+    /// point near this one, on this instance) proves the answer; otherwise searched, and kept made to serve the
+    /// next call. A default NearbyAnswer proves nothing.
+    float GetClosestTriangleNear(const Geometry::Vector3& point, NearbyAnswer& kept, Geometry::Vector3& closestPoint,
+                                 int& faceIndex, Geometry::Vector3 (&corners)[3]) const;
+
     /// Whether the mesh still has bit for bit the vertices and triangles copied from it (or from another mesh): this
     /// instance then answers as a new one over it would. Reads the whole mesh; cannot fail.
     bool Copies(const IPolygonMeshSA& mesh) const;
 
 private:
     void Build();
+    // The tree's answer for a point in the mesh frame when kept proves it is its triangle.
+    bool AnswerNear(const Geometry::Vector3& local, const NearbyAnswer& kept,
+                    Geometry::AabbTree::ClosestTriangle& answer) const;
+    // Writes a tree answer as GetClosestTriangle gives it and returns its distance.
+    float TakeAnswer(const Geometry::AabbTree::ClosestTriangle& answer, Geometry::Vector3& closestPoint, int& faceIndex,
+                     Geometry::Vector3 (&corners)[3]) const;
+    // The grid of the triangles, built on first use.
+    const Geometry::ClosestTriangleGrid& Grid() const;
 
     std::unique_ptr<Geometry::IndexedTriangles> mesh_;
     std::unique_ptr<Geometry::AabbTree> tree_;
+    mutable std::once_flag gridOnce_;
+    mutable std::unique_ptr<Geometry::ClosestTriangleGrid> grid_;
     Geometry::Transform transform_;
     Geometry::Transform inverseTransform_;
 };

@@ -67,6 +67,12 @@ const PointDistanceMesh& Frizzer::GetDistanceMesh(const IPolygonMeshSA& mesh)
     return *distanceMesh_;
 }
 
+InternalHairGrounder::RootState Frizzer::LocateRoot(int s, const Vector3& root, const IPolygonMeshSA& mesh)
+{
+    return InternalHairGrounder::FindRootPosition(GetDistanceMesh(mesh), root, rootPositions_[std::size_t(s)],
+                                                  searchedRoots_[std::size_t(s)]);
+}
+
 void Frizzer::PrepareChannels(const IPolygonMeshSA* distributionMesh)
 {
     amountChannel_.PrepareMesh(distributionMesh);
@@ -103,10 +109,15 @@ void Frizzer::PrepareGrounding(const IPolygonMeshSA* distributionMesh, int stran
     // Strands whose root moves are grounded again; their roots are looked up on the mesh in the strand loop.
     groundsRoots_ =
         distributionMesh != nullptr && hair_->HasSurfaceDependency() && distributionMesh->GetTriangleCount() > 0;
-    // The closest-point structure of the last application serves again while the mesh is the same.
+    // The closest-point structure of the last application serves again while the mesh is the same, and so do the
+    // roots searched on it.
     if (distanceMesh_ != nullptr && (!groundsRoots_ || !distanceMesh_->Copies(*distributionMesh)))
     {
         distanceMesh_.reset();
+    }
+    if (distanceMesh_ == nullptr)
+    {
+        std::fill(searchedRoots_.begin(), searchedRoots_.end(), PointDistanceMesh::NearbyAnswer());
     }
     builtDistanceMesh_.store(distanceMesh_.get());
     if (groundsRoots_)
@@ -114,6 +125,7 @@ void Frizzer::PrepareGrounding(const IPolygonMeshSA* distributionMesh, int stran
         // Every range of the strand loop marks its own strands' states not found before it starts.
         rootPositions_.resize(std::size_t(strandCount));
         rootStates_.resize(std::size_t(strandCount));
+        searchedRoots_.resize(std::size_t(strandCount));
     }
 }
 
@@ -548,8 +560,7 @@ void Frizzer::RangeFrizz::LocateMovedRoot(int s, const Vector3* strandRoot)
     Vector3 root(0.0f, 0.0f, 0.0f);
     if (frizzer_.groundsRoots_ && ObjectSpaceRoot(s, strandRoot, root))
     {
-        frizzer_.rootStates_[std::size_t(s)] = InternalHairGrounder::FindRootPosition(
-            frizzer_.GetDistanceMesh(*mesh_), root, frizzer_.rootPositions_[std::size_t(s)]);
+        frizzer_.rootStates_[std::size_t(s)] = frizzer_.LocateRoot(s, root, *mesh_);
     }
 }
 

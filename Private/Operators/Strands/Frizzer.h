@@ -10,6 +10,7 @@
 #include "Private/Maps/StrandChannelSelector.h"
 #include "Private/Maps/StrandMapSampler.h"
 #include "Private/Mesh/IPolygonMeshSA.h"
+#include "Private/Mesh/InternalHairGrounder.h"
 #include "Private/StrandGroupApplicationTester.h"
 
 #include <atomic>
@@ -24,7 +25,6 @@ namespace Hirsuvel
 {
 
 class HairBaseSA;
-class PointDistanceMesh;
 class StrandPoints;
 
 class Frizzer : public Core::ParameterContainer
@@ -84,6 +84,9 @@ private:
     // The closest-point structure of the mesh, built on first use (thread-safe) and kept for later applications
     // to the same mesh.
     const PointDistanceMesh& GetDistanceMesh(const IPolygonMeshSA& mesh);
+    // The state of strand s's moved root, given in object space, with its surface position in rootPositions_;
+    // what the search found is kept for the next application. Thread-safe for distinct strands.
+    InternalHairGrounder::RootState LocateRoot(int s, const Vector3& root, const IPolygonMeshSA& mesh);
 
     IHair* hair_;
     const IFunction<float, float>* amountCurve_;
@@ -103,6 +106,10 @@ private:
     std::atomic<const PointDistanceMesh*> builtDistanceMesh_{nullptr};
     std::vector<MeshSurfacePosition> rootPositions_;
     std::vector<std::uint8_t> rootStates_;
+    // What the kept closest-point structure last found for each strand's root: a root that moved little since (a
+    // parameter edit moves the roots little or not at all) is often answered without a search. A new structure
+    // (the mesh changed) forgets them all.
+    std::vector<PointDistanceMesh::NearbyAnswer> searchedRoots_;
     // The channels as usable for this application (an unusable choice becomes none).
     StrandChannelSelector usableAmountChannel_;
     StrandChannelSelector usableGroupChannel_;

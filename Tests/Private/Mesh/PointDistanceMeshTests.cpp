@@ -3,6 +3,7 @@
 #include "Geometry/Native/AabbTree.h"
 #include "Geometry/Native/ClosestPointOnTriangle.h"
 
+#include "Tests/Private/TestMeshes.h"
 #include "Tests/Support/CheckRecorder.h"
 #include "Tests/Support/RunInterleaved.h"
 #include "Tests/Support/TriangleMeshSA.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <stdexcept>
 
 namespace PointDistanceMeshTests
@@ -223,6 +225,72 @@ TEST(PointDistanceMesh, ConcurrentQueries)
                                         distances.GetClosestPoint(queries[k], closest, parallel[k]);
                                     });
     EXPECT_EQ(serial, parallel);
+}
+
+// Roots that wander over a sphere by small and large steps, each searched with what was kept from the one before:
+// every answer is the search's bit for bit, in a transformed frame too, and most small steps are answered from
+// what was kept (which then stays as it was).
+TEST(PointDistanceMesh, NearbyAnswersAreTheSearchesBitForBit)
+{
+    const Hirsuvel::InMemoryPolygonMeshSA sphere = HairTestSupport::MakeSphereMesh(1.0f, 32, 64);
+    for (const Transform& transform : {Transform(), ScaleAndMove(1.5f, Vector3(1, 2, 3))})
+    {
+        const PointDistanceMesh distances(sphere, transform);
+        std::mt19937 random(17);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        PointDistanceMesh::NearbyAnswer kept;
+        Vector3 root(0.0f, 1.0f, 0.0f);
+        int answeredFromKept = 0;
+        int smallSteps = 0;
+        for (int step = 0; step < 20000; ++step)
+        {
+            const bool jump = step % 50 == 0;
+            const float length = jump ? 0.5f : 0.02f * std::pow(10.0f, -3.0f * (0.5f + 0.5f * unit(random)));
+            const float dx = unit(random);
+            const float dy = unit(random);
+            const float dz = unit(random);
+            root = root + Vector3(dx, dy, dz) * length;
+            // Back near the surface, within a few thousandths of it.
+            root = root * ((1.0f + 0.003f * unit(random)) / root.length());
+            const Vector3 query = transform.transformPoint(root);
+            const PointDistanceMesh::NearbyAnswer before = kept;
+            Vector3 nearPoint(7, 7, 7);
+            Vector3 nearCorners[3];
+            int nearFace = -2;
+            const float nearDistance = distances.GetClosestTriangleNear(query, kept, nearPoint, nearFace, nearCorners);
+            Vector3 point(7, 7, 7);
+            Vector3 corners[3];
+            int face = -2;
+            const float distance = distances.GetClosestTriangle(query, point, face, corners);
+            ASSERT_EQ(nearFace, face) << step;
+            ASSERT_EQ(nearDistance, distance) << step;
+            ASSERT_EQ(nearPoint, point) << step;
+            for (int k = 0; k < 3; ++k)
+            {
+                ASSERT_EQ(nearCorners[k], corners[k]) << step;
+            }
+            ASSERT_EQ(kept.faceIndex, face) << step;
+            if (!jump)
+            {
+                ++smallSteps;
+                answeredFromKept += before.faceIndex == kept.faceIndex && before.point == kept.point &&
+                                            before.clearance == kept.clearance && before.faceIndex >= 0
+                                        ? 1
+                                        : 0;
+            }
+        }
+        EXPECT_GT(answeredFromKept, smallSteps / 3);
+    }
+    // A query without a triangle keeps nothing.
+    const PointDistanceMesh distances(sphere, Transform());
+    PointDistanceMesh::NearbyAnswer kept;
+    Vector3 point;
+    Vector3 corners[3];
+    int face = 0;
+    EXPECT_EQ(distances.GetClosestTriangleNear(Vector3(std::nanf(""), 0, 0), kept, point, face, corners),
+              std::numeric_limits<float>::infinity());
+    EXPECT_EQ(face, -1);
+    EXPECT_EQ(kept.faceIndex, -1);
 }
 
 } // namespace PointDistanceMeshTests

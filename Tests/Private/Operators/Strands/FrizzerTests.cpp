@@ -595,4 +595,82 @@ TEST(Frizzer, AppliedAgainForgetsTheLastPassRoots)
     Zantiv::ParallelLoopsEnabled = true;
 }
 
+// As a host re-evaluates: strands grown and grounded anew before every application, frizzed by one frizzer kept
+// through amount edits that move the roots a little, then over the same mesh with its quads split the other way,
+// ground exactly as with a new frizzer each time (what the kept frizzer found for the roots before serves only
+// while it holds).
+TEST(Frizzer, KeptThroughEditsGroundsAsANewFrizzer)
+{
+    const auto corners = [](bool rotated)
+    {
+        std::vector<int> quads;
+        for (int i = 0; i < 4; ++i)
+        {
+            for (int j = 0; j < 4; ++j)
+            {
+                const int quad[4] = {i * 5 + j, i * 5 + j + 1, (i + 1) * 5 + j + 1, (i + 1) * 5 + j};
+                for (int k = 0; k < 4; ++k)
+                {
+                    quads.push_back(quad[(k + (rotated ? 1 : 0)) % 4]);
+                }
+            }
+        }
+        return quads;
+    };
+    const auto grow = [](TestHair& hair, const IPolygonMeshSA& mesh)
+    {
+        hair.SetHasSurfaceDependency(true);
+        hair.SetHasStrandToObjectTransforms(true);
+        std::vector<std::vector<Vector3>> strands;
+        for (int s = 0; s < 40; ++s)
+        {
+            strands.push_back(
+                StraightStrand(Vector3(-4.5f + 0.23f * float(s), 0, 4.4f - 0.21f * float(s)), Vector3(0, 1, 0), 5));
+        }
+        HairTestSupport::FillHair(hair, strands, CoordinateSpace_Object);
+        InternalHairGrounder::Parameters parameters;
+        parameters.moveRootsToSurface = true;
+        InternalHairGrounder::UpdateSurfaceDependencies(hair, &mesh, parameters);
+    };
+    const auto configure = [](Frizzer& frizzer, float amount)
+    {
+        frizzer.SetFloat(Frizzer::Parameter_Amount, amount);
+        frizzer.SetFloat(Frizzer::Parameter_Scale, 0.3f);
+    };
+    for (const bool parallel : {true, false})
+    {
+        SCOPED_TRACE(parallel ? "parallel" : "serial");
+        Zantiv::ParallelLoopsEnabled = parallel;
+        InMemoryPolygonMeshSA mesh = HairTestSupport::MakePlaneMesh(10.0f, 10.0f, 4, 4);
+        TestHair kept;
+        Frizzer keptFrizzer(kept, nullptr);
+        const struct
+        {
+            float amount;
+            bool split;
+        } passes[] = {{0.8f, false},    {0.8001f, false}, {0.8002f, false},
+                      {0.8001f, false}, {0.8001f, true},  {0.8002f, true}};
+        for (const auto& pass : passes)
+        {
+            SCOPED_TRACE(testing::Message() << pass.amount << (pass.split ? " split the other way" : ""));
+            if (pass.split)
+            {
+                std::vector<Vector3> vertices(std::size_t(mesh.GetVertexCount()));
+                mesh.GetVertices(0, mesh.GetVertexCount(), vertices.data());
+                ASSERT_TRUE(mesh.Set(vertices, std::vector<int>(16, 4), corners(true)));
+            }
+            grow(kept, mesh);
+            configure(keptFrizzer, pass.amount);
+            ASSERT_TRUE(keptFrizzer.Apply(&mesh));
+            TestHair fresh;
+            grow(fresh, mesh);
+            Frizzer freshFrizzer(fresh, nullptr);
+            configure(freshFrizzer, pass.amount);
+            ASSERT_TRUE(freshFrizzer.Apply(&mesh));
+            ASSERT_NO_FATAL_FAILURE(ExpectSameGrounding(kept, fresh, 40));
+        }
+    }
+    Zantiv::ParallelLoopsEnabled = true;
+}
+
 } // namespace FrizzerTests
