@@ -46,6 +46,27 @@ bool RunInHairBlocks(int count, const Body& body)
                        { body(firstBlock * parallelBlock, std::min(count, lastBlock * parallelBlock)); });
 }
 
+// Resizes values to size, new entries set to value: in parallel blocks for many, which also take the new memory's
+// first touch apart.
+template <typename T>
+void ResizeFilled(UnsetVector<T>& values, std::size_t size, const T& value)
+{
+    const std::size_t oldSize = values.size();
+    values.resize(size);
+    if (size <= oldSize)
+    {
+        return;
+    }
+    T* const added = values.data() + oldSize;
+    // Filling plain records cannot throw.
+    tbb::this_task_arena::isolate(
+        [&]
+        {
+            static_cast<void>(RunInHairBlocks(int(size - oldSize), [&](int begin, int end)
+                                              { std::fill(added + begin, added + end, value); }));
+        });
+}
+
 // Whether writing newIds from strand first on would change an id: a new id of -1 keeps an existing id (and gives 0
 // to a strand without one). Checked in parallel blocks for many ids.
 bool StrandIdsWouldChange(const std::vector<unsigned>& ids, int first, Span<const unsigned> newIds)
@@ -281,7 +302,7 @@ void CommonHairSA::SetVertexCount(int count)
     }
     const int oldCount = GetVertexCount();
     const std::size_t size = std::size_t(count);
-    vertices_.Write().resize(size, Zero);
+    ResizeFilled(vertices_.Write(), size, Zero);
     if (usesStrandTopology_)
     {
         InvalidateVertexStrandIndices();
@@ -326,7 +347,7 @@ bool CommonHairSA::ConvertVertices(int first, int count, Vector3* values, int fr
         return false;
     }
     EnsureStrandTransformsCurrent();
-    const std::vector<int>* table = nullptr;
+    const UnsetVector<int>* table = nullptr;
     int globalCount = 0;
     if (usesStrandTopology_)
     {
@@ -403,7 +424,7 @@ bool CommonHairSA::ConvertVertices(int first, int count, Vector3* values, int fr
 
 bool CommonHairSA::GetVertices(int firstIndex, int count, Vector3* out, int space) const
 {
-    const std::vector<Vector3>& readableVertices = vertices_.Read();
+    const UnsetVector<Vector3>& readableVertices = vertices_.Read();
     if (!ZANTIV_CHECK(firstIndex >= 0 && count >= 0 &&
                       std::int64_t(firstIndex) + count <= std::int64_t(readableVertices.size())))
     {
@@ -436,7 +457,7 @@ bool CommonHairSA::SetVertices(int firstIndex, int count, const Vector3* values,
     {
         return false;
     }
-    std::vector<Vector3>& vertices = vertices_.Write();
+    UnsetVector<Vector3>& vertices = vertices_.Write();
     std::copy_n(values, count, vertices.begin() + firstIndex);
     return ConvertVertices(firstIndex, count, vertices.data() + firstIndex, space, coordinateSpace_);
 }
@@ -509,12 +530,16 @@ bool CommonHairSA::EnsureVertexStrandIndices() const
     const std::size_t vertexCount = vertices_.Read().size();
     const std::vector<StrandTopology>& topologies = strandTopologies_.Read();
     // Built once under the lock by the first reader; later readers only read it.
-    std::vector<int>& table = const_cast<Core::Shared<std::vector<int>>&>(vertexIndices_).Write();
+    UnsetVector<int>& table = const_cast<Core::Shared<UnsetVector<int>>&>(vertexIndices_).Write();
     const int strandCount = int(topologies.size());
     const bool inParallel = strandCount >= 2 * parallelBlock && TopologiesFollowEachOther(topologies);
     // A table of the right size filled in parallel gets every entry from the loop (the vertices between and after
     // the strands -1 there); any other is set to -1 first.
-    const bool everyEntryFilled = inParallel && table.size() == vertexCount;
+    if (inParallel)
+    {
+        table.resize(vertexCount);
+    }
+    const bool everyEntryFilled = inParallel;
     if (!everyEntryFilled)
     {
         table.assign(vertexCount, -1);
@@ -602,7 +627,7 @@ bool CommonHairSA::GetVertexStrandIndices(int firstVertex, int count, int* out) 
         {
             return false;
         }
-        const std::vector<int>& table = vertexIndices_.Read();
+        const UnsetVector<int>& table = vertexIndices_.Read();
         if (!IsRange(firstVertex, count, table.size()))
         {
             return false;

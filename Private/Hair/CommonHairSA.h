@@ -8,6 +8,7 @@
 #include "Private/Hair/HairBaseSA.h"
 #include "Private/Hair/StrandIdFoldMemo.h"
 #include "Private/Hair/StrandOffsets.h"
+#include "Private/Hair/UnsetVector.h"
 
 #include <atomic>
 #include <cstdint>
@@ -167,8 +168,9 @@ protected:
     Core::Shared<std::vector<unsigned>> hiddenStrandIds_;
     Core::Shared<std::vector<unsigned>> frozenStrandIds_;
     Core::Shared<std::vector<int>> strandGroups_;
-    Core::Shared<std::vector<Vector3>> vertices_;
-    Core::Shared<std::vector<int>> vertexIndices_;
+    // Made without zeroing: their count changes fill new entries in parallel blocks.
+    Core::Shared<UnsetVector<Vector3>> vertices_;
+    Core::Shared<UnsetVector<int>> vertexIndices_;
     Core::Shared<std::vector<StrandTopology>> strandTopologies_;
     Core::Shared<std::vector<StrandTransform>> strandToObjectTransforms_;
 

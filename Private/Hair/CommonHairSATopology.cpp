@@ -20,8 +20,8 @@ namespace Hirsuvel
 namespace
 {
 // Keeps the elements whose mask entry is 0; elements beyond the mask are kept. Costs one pass.
-template <typename T>
-void CompactByMask(std::vector<T>& values, const std::vector<std::uint8_t>& removed)
+template <typename T, typename A>
+void CompactByMask(std::vector<T, A>& values, const std::vector<std::uint8_t>& removed)
 {
     std::size_t write = 0;
     for (std::size_t read = 0; read < values.size(); ++read)
@@ -41,8 +41,8 @@ void CompactByMask(std::vector<T>& values, const std::vector<std::uint8_t>& remo
 
 // Compacts the value of a copy-on-write holder. A shared value is filtered straight into a new array (instead of
 // being cloned first and compacted after), so the other sharers keep theirs and only the kept elements are copied.
-template <typename T>
-void CompactHolder(Zantiv::Core::Shared<std::vector<T>>& holder, const std::vector<std::uint8_t>& removed)
+template <typename T, typename A>
+void CompactHolder(Zantiv::Core::Shared<std::vector<T, A>>& holder, const std::vector<std::uint8_t>& removed)
 {
     if (holder.Read().empty())
     {
@@ -53,8 +53,8 @@ void CompactHolder(Zantiv::Core::Shared<std::vector<T>>& holder, const std::vect
         CompactByMask(holder.Write(), removed);
         return;
     }
-    const std::vector<T>& source = holder.Read();
-    std::vector<T> kept;
+    const std::vector<T, A>& source = holder.Read();
+    std::vector<T, A> kept;
     kept.reserve(source.size());
     for (std::size_t index = 0; index < source.size(); ++index)
     {

@@ -65,7 +65,7 @@ public:
     void SetGuides(std::shared_ptr<HairBase> guides) override { guides_ = std::move(guides); }
 
     // Test access to the storage.
-    const std::vector<Vector3>& Vertices() const { return vertices_.Read(); }
+    std::vector<Vector3> Vertices() const { return {vertices_.Read().begin(), vertices_.Read().end()}; }
     const std::vector<Zantiv::Hirsuvel::StrandTopology>& Topologies() const { return strandTopologies_.Read(); }
     const std::vector<StrandTransform>& Transforms() const { return strandToObjectTransforms_.Read(); }
     const std::vector<Zantiv::Hirsuvel::MeshSurfacePosition>& SurfacePositions() const
@@ -96,7 +96,7 @@ public:
     const std::vector<int>& Groups() const { return strandGroups_.Read(); }
     const std::vector<float>& Widths() const { return vertexWidths_.Read(); }
     const std::vector<TextureCoordinatesChannel>& TextureChannels() const { return textureCoordinates_.Read(); }
-    const Zantiv::Core::Shared<std::vector<Vector3>>& VertexHolder() const { return vertices_; }
+    const Zantiv::Core::Shared<Zantiv::Hirsuvel::UnsetVector<Vector3>>& VertexHolder() const { return vertices_; }
     const Zantiv::Core::Shared<std::vector<Zantiv::Hirsuvel::MeshSurfacePosition>>& SurfaceHolder() const
     {
         return surfaceDependencies_;

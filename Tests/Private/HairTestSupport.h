@@ -29,7 +29,7 @@ public:
     HairBaseSA* CreateNew() const override { return new TestHair(); }
 
     // Test access to the storage.
-    const Zantiv::Core::Shared<std::vector<Vector3>>& VertexHolder() const { return vertices_; }
+    const Zantiv::Core::Shared<Zantiv::Hirsuvel::UnsetVector<Vector3>>& VertexHolder() const { return vertices_; }
     const Zantiv::Core::Shared<std::vector<float>>& WidthHolder() const { return vertexWidths_; }
     const Zantiv::Core::Shared<std::vector<StrandTransform>>& TransformHolder() const
     {

@@ -43,10 +43,10 @@ void Replace(Core::Shared<T>& holder, T&& values)
     holder.Assign(fresh);
 }
 
-template <class T>
-bool LoadArray(IInputChunk& chunk, Core::Shared<std::vector<T>>& holder)
+template <class T, class A>
+bool LoadArray(IInputChunk& chunk, Core::Shared<std::vector<T, A>>& holder)
 {
-    std::vector<T> values;
+    std::vector<T, A> values;
     if (!ReadChunkArray(chunk, values))
     {
         return false;

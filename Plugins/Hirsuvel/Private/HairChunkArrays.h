@@ -94,20 +94,20 @@ bool WriteChunkArray(IOutputChunk& chunk, Span<const T> elements)
 }
 
 // The same from a vector. An array of more than 2^31 - 1 elements is refused (false, nothing written).
-template <class T>
-bool WriteChunkArray(IOutputChunk& chunk, const std::vector<T>& elements)
+template <class T, class A>
+bool WriteChunkArray(IOutputChunk& chunk, const std::vector<T, A>& elements)
 {
     if (elements.size() > std::size_t(std::numeric_limits<std::int32_t>::max()))
     {
         return false;
     }
-    return WriteChunkArray(chunk, MakeSpan(elements));
+    return WriteChunkArray(chunk, Span<const T>(elements.data(), std::int32_t(elements.size())));
 }
 
 // Opens a chunk with the id, writes the counted array and closes the chunk. False when the chunk cannot be opened
 // or a write fails.
-template <class T>
-bool SaveArrayChunk(IChunkOutputStream& stream, std::uint16_t chunkId, const std::vector<T>& elements)
+template <class T, class A>
+bool SaveArrayChunk(IChunkOutputStream& stream, std::uint16_t chunkId, const std::vector<T, A>& elements)
 {
     const std::shared_ptr<IOutputChunk> chunk = stream.BeginChunk(chunkId);
     return chunk != nullptr && WriteChunkArray(*chunk, elements);
@@ -115,8 +115,8 @@ bool SaveArrayChunk(IChunkOutputStream& stream, std::uint16_t chunkId, const std
 
 // Reads a counted array. False, with out unchanged, when the count is not there, when the chunk cannot hold that
 // many elements (checked before anything is allocated) or when the elements do not all arrive.
-template <class T>
-bool ReadChunkArray(ChunkPayloadReader& reader, std::vector<T>& out)
+template <class T, class A>
+bool ReadChunkArray(ChunkPayloadReader& reader, std::vector<T, A>& out)
 {
     static_assert(std::is_trivially_copyable_v<T>, "array elements are read as bytes");
     std::uint32_t count = 0;
@@ -128,7 +128,7 @@ bool ReadChunkArray(ChunkPayloadReader& reader, std::vector<T>& out)
     {
         return false;
     }
-    std::vector<T> elements(count);
+    std::vector<T, A> elements(count);
     if (count > 0 && !reader.ReadExactly(elements.data(), std::int32_t(std::uint64_t(count) * sizeof(T))))
     {
         return false;
@@ -138,8 +138,8 @@ bool ReadChunkArray(ChunkPayloadReader& reader, std::vector<T>& out)
 }
 
 // The same from the start of an unread chunk.
-template <class T>
-bool ReadChunkArray(IInputChunk& chunk, std::vector<T>& out)
+template <class T, class A>
+bool ReadChunkArray(IInputChunk& chunk, std::vector<T, A>& out)
 {
     ChunkPayloadReader reader(chunk);
     return ReadChunkArray(reader, out);

@@ -302,7 +302,8 @@ TEST(Lengthener, MappedCopyOfASharedHairMatchesSerialRunAndLeavesTheInput)
         {
             EXPECT_EQ(thread, std::this_thread::get_id());
         }
-        return output.VertexHolder().Read();
+        const auto& stored = output.VertexHolder().Read();
+        return std::vector<Vector3>(stored.begin(), stored.end());
     };
     for (bool useScaling : {false, true})
     {

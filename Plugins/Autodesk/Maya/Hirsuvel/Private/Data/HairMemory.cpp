@@ -14,10 +14,10 @@ namespace
 constexpr std::int64_t EstimatedMapEntryBytes = 32;
 constexpr std::int64_t RegisteredMapEntryBytes = 24;
 
-template <class T>
-Hair::ArrayUsage VectorUsage(const char* name, const Zantiv::Core::Shared<std::vector<T>>& holder)
+template <class T, class A>
+Hair::ArrayUsage VectorUsage(const char* name, const Zantiv::Core::Shared<std::vector<T, A>>& holder)
 {
-    const std::vector<T>& values = holder.Read();
+    const std::vector<T, A>& values = holder.Read();
     const std::int64_t bytes = std::int64_t(values.capacity() * sizeof(T));
     return {name, holder.GetValueAddress(), holder.GetWeakValue(), holder.GetSharerCount(), values.data(), bytes,
             bytes};
