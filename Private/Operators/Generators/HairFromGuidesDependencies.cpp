@@ -4,6 +4,7 @@
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"
 #include "Private/Hair/IHair.h"
+#include "Private/Hair/UnsetVector.h"
 #include "Private/Mesh/IPolygonMeshSA.h"
 #include "Private/Mesh/MeshFromPointCloud.h"
 #include "Private/Mesh/PointSearchTree.h"
@@ -351,8 +352,8 @@ struct HairFromGuidesGenerator::DependencyPass
     std::vector<int> fixedGuides;
     std::vector<float> fixedWeights;
     std::vector<CircleChunk> circleChunks;
-    std::vector<std::uint32_t> circleOffsets;
-    std::vector<GuideDependency2> circleEntries;
+    UnsetVector<std::uint32_t> circleOffsets;
+    UnsetVector<GuideDependency2> circleEntries;
 
     std::vector<int> kept;
     bool someRemoved = false;
@@ -768,26 +769,37 @@ bool HairFromGuidesGenerator::DependencyPass::JoinCircleCandidates()
     }
     std::sort(circleChunks.begin(), circleChunks.end(),
               [](const CircleChunk& a, const CircleChunk& b) { return a.first < b.first; });
-    circleOffsets.reserve(std::size_t(rootCount) + 1u);
-    std::size_t total = 0;
-    for (const CircleChunk& chunk : circleChunks)
+    // Where each chunk's roots and entries go, then the chunks copied there side by side: every offset and entry
+    // is written once, so the arrays are made without filling them first.
+    std::vector<std::size_t> firstRoots(circleChunks.size() + 1u, 0u);
+    std::vector<std::size_t> firstEntries(circleChunks.size() + 1u, 0u);
+    for (std::size_t c = 0; c < circleChunks.size(); ++c)
     {
-        total += chunk.entries.size();
+        firstRoots[c + 1u] = firstRoots[c] + circleChunks[c].counts.size();
+        firstEntries[c + 1u] = firstEntries[c] + circleChunks[c].entries.size();
     }
-    circleEntries.reserve(total);
-    for (const CircleChunk& chunk : circleChunks)
-    {
-        std::size_t position = 0;
-        for (std::uint32_t count : chunk.counts)
-        {
-            circleOffsets.push_back(std::uint32_t(circleEntries.size()));
-            circleEntries.insert(circleEntries.end(), chunk.entries.begin() + std::ptrdiff_t(position),
-                                 chunk.entries.begin() + std::ptrdiff_t(position + count));
-            position += count;
-        }
-    }
-    circleOffsets.push_back(std::uint32_t(circleEntries.size()));
-    return ZANTIV_CHECK(circleOffsets.size() == std::size_t(rootCount) + 1u);
+    circleOffsets.resize(firstRoots.back() + 1u);
+    circleEntries.resize(firstEntries.back());
+    const bool joined =
+        ParallelFor(0, int(circleChunks.size()),
+                    [&](int firstChunk, int lastChunk)
+                    {
+                        for (int c = firstChunk; c < lastChunk; ++c)
+                        {
+                            const CircleChunk& chunk = circleChunks[std::size_t(c)];
+                            std::copy(chunk.entries.begin(), chunk.entries.end(),
+                                      circleEntries.begin() + std::ptrdiff_t(firstEntries[std::size_t(c)]));
+                            std::size_t offset = firstEntries[std::size_t(c)];
+                            std::size_t root = firstRoots[std::size_t(c)];
+                            for (std::uint32_t count : chunk.counts)
+                            {
+                                circleOffsets[root++] = std::uint32_t(offset);
+                                offset += count;
+                            }
+                        }
+                    });
+    circleOffsets.back() = std::uint32_t(circleEntries.size());
+    return joined && ZANTIV_CHECK(circleOffsets.size() == std::size_t(rootCount) + 1u);
 }
 
 void HairFromGuidesGenerator::DependencyPass::ListKeptRoots()
