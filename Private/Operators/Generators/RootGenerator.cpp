@@ -4,6 +4,7 @@
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"
 #include "Private/Hair/IHair.h"
+#include "Private/Hair/UnsetVector.h"
 #include "Private/Hair/Utilities.h"
 #include "Private/Mesh/IPolygonMeshSA.h"
 #include "Private/Operators/OperatorLimits.h"
@@ -1082,13 +1083,19 @@ void RootGenerator::WriteRootsToHair(const RootList& roots, IHair& hair)
     {
         return;
     }
-    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
-    std::vector<unsigned> ids(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-    {
-        positions[std::size_t(i)] = roots[std::size_t(i)].surfacePosition;
-        ids[std::size_t(i)] = roots[std::size_t(i)].strandId;
-    }
+    // Every record is written by the loop, so the lists are made without zeroing.
+    UnsetVector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
+    UnsetVector<unsigned> ids(static_cast<std::size_t>(count));
+    // Copying plain records cannot throw.
+    static_cast<void>(ParallelFor(0, count,
+                                  [&](int first, int last)
+                                  {
+                                      for (int i = first; i < last; ++i)
+                                      {
+                                          positions[std::size_t(i)] = roots[std::size_t(i)].surfacePosition;
+                                          ids[std::size_t(i)] = roots[std::size_t(i)].strandId;
+                                      }
+                                  }));
     hair.SetSurfaceDependencies(0, count, positions.data());
     hair.SetStrandIds(0, count, ids.data());
 }
