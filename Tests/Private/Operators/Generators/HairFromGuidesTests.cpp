@@ -4,6 +4,7 @@
 #include "Private/Operators/Generators/HairFromGuidesGenerator.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <algorithm>
 #include <cmath>
@@ -1544,6 +1545,73 @@ TEST(HairFromGuides, FlatMapTextureCoordinates)
     scene.generator.UpdateState();
     ASSERT_EQ(scene.output.GetTextureCoordinateChannelCount(), 1);
     EXPECT_EQ(scene.output.GetTextureCoordinateChannelDataType(0), IHair::StrandDataType::PerStrand);
+}
+
+// A first evaluation large enough for every pass to run in parallel blocks (roots written, the guides' circle
+// candidates joined, the output's arrays sized and its ids taken in bulk): the same bits with parallel loops off and
+// on one, two and eight threads, and every output id found at its strand.
+TEST(HairFromGuides, LargeFirstEvaluationIsTheSameOnAnyNumberOfThreads)
+{
+    InMemoryPolygonMeshSA sphere = MakeSphereMesh(1.0f, 32, 64);
+    TestHair guides;
+    GrowGuides(guides, sphere, RootGenerator::Even, 300, 9, 0.5f);
+    struct Evaluation
+    {
+        std::vector<unsigned> ids;
+        std::vector<unsigned char> rootBytes;
+        std::vector<unsigned char> pointBytes;
+    };
+    const auto bytesOf = [](const auto& values)
+    {
+        const auto* first = reinterpret_cast<const unsigned char*>(values.data());
+        return std::vector<unsigned char>(first, first + values.size() * sizeof(values[0]));
+    };
+    const auto evaluate = [&]
+    {
+        TestHair output;
+        TestHair roots;
+        output.SetHasStrandToObjectTransforms(true);
+        output.SetHasSurfaceDependency(true);
+        output.SetUsesStrandTopology(true);
+        Generator generator;
+        generator.SetDistributionMesh(&sphere);
+        generator.SetHairObjects(&guides, &output, &roots);
+        generator.SetGenerationMethod(RootGenerator::RandomArea);
+        generator.SetRootCount(40000);
+        generator.SetRandomSeed(3);
+        EXPECT_TRUE(generator.GenRoots(false));
+        generator.UpdateState();
+        const int strandCount = roots.GetStrandCount();
+        std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(strandCount));
+        std::vector<GuideDependency> dependencies(static_cast<std::size_t>(strandCount));
+        EXPECT_TRUE(roots.GetSurfaceDependencies(0, strandCount, positions.data()));
+        EXPECT_TRUE(roots.GetGuideDependencies(0, strandCount, dependencies.data()));
+        Evaluation result{AllIds(output), bytesOf(positions), bytesOf(AllPoints(output, CoordinateSpace_Object))};
+        const std::vector<unsigned char> dependencyBytes = bytesOf(dependencies);
+        result.rootBytes.insert(result.rootBytes.end(), dependencyBytes.begin(), dependencyBytes.end());
+        std::vector<int> indices(result.ids.size(), -1);
+        EXPECT_TRUE(output.GetStrandIndices(result.ids.data(), int(result.ids.size()), indices.data()));
+        for (std::size_t s = 0; s < indices.size(); ++s)
+        {
+            EXPECT_EQ(indices[s], int(s));
+        }
+        return result;
+    };
+    Evaluation serial;
+    {
+        ParallelSwitch off(false);
+        serial = evaluate();
+    }
+    ASSERT_GT(serial.ids.size(), 30000u);
+    for (const int threads : {1, 2, 8})
+    {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+        const Evaluation parallel = evaluate();
+        EXPECT_EQ(parallel.ids, serial.ids);
+        EXPECT_TRUE(parallel.rootBytes == serial.rootBytes);
+        EXPECT_TRUE(parallel.pointBytes == serial.pointBytes);
+    }
 }
 
 } // namespace
