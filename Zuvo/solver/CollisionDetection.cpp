@@ -450,6 +450,23 @@ void CollisionDetection::CollideObjects(const CollisionObject& a, const Collisio
     }
 }
 
+CollisionObjectType CollisionDetection::TypeOf(std::uint32_t object) const
+{
+    return objectTypes_.size() == objects_.size() ? objectTypes_[object] : objects_[object]->GetType();
+}
+
+void CollisionDetection::CollidePair(std::uint32_t first, std::uint32_t second, std::vector<ContactData>& contacts)
+{
+    const CollisionObjectType firstType = TypeOf(first);
+    const CollisionObjectType secondType = TypeOf(second);
+    const bool inOrder = firstType <= secondType;
+    if (const CollisionFunction function = GetCollisionFunctions().GetCollisionFunction(
+            inOrder ? firstType : secondType, inOrder ? secondType : firstType))
+    {
+        function(*this, *objects_[inOrder ? first : second], *objects_[inOrder ? second : first], contacts);
+    }
+}
+
 void CollisionDetection::SetCapsuleBroadPhase(CapsuleBroadPhase broadPhase)
 {
     capsuleBroadPhase_ = broadPhase;
@@ -544,11 +561,11 @@ void CollisionDetection::TestPairs(const std::vector<std::pair<std::uint32_t, st
         const std::size_t run = ParticleMeshRun(pairs, i, std::min(end, i + NarrowPhaseMeshBatch));
         if (run < 2)
         {
-            CollideObjects(*objects_[pairs[i].first], *objects_[pairs[i].second], contacts);
+            CollidePair(pairs[i].first, pairs[i].second, contacts);
             ++i;
             continue;
         }
-        const bool meshSecond = objects_[pairs[i].second]->GetType() == CollisionObjectType_CollisionMesh;
+        const bool meshSecond = TypeOf(pairs[i].second) == CollisionObjectType_CollisionMesh;
         for (std::size_t k = 0; k < run; ++k)
         {
             const auto& pair = pairs[i + k];
@@ -570,8 +587,8 @@ std::size_t CollisionDetection::ParticleMeshRun(const std::vector<std::pair<std:
     }
     const auto meshOf = [this](const std::pair<std::uint32_t, std::uint32_t>& pair) -> std::int64_t
     {
-        const CollisionObjectType first = objects_[pair.first]->GetType();
-        const CollisionObjectType second = objects_[pair.second]->GetType();
+        const CollisionObjectType first = TypeOf(pair.first);
+        const CollisionObjectType second = TypeOf(pair.second);
         if (first == CollisionObjectType_Particle && second == CollisionObjectType_CollisionMesh)
         {
             return pair.second;
@@ -589,7 +606,7 @@ std::size_t CollisionDetection::ParticleMeshRun(const std::vector<std::pair<std:
     }
     std::size_t run = 1;
     while (begin + run < end && meshOf(pairs[begin + run]) == mesh &&
-           objects_[pairs[begin + run].first]->GetType() == objects_[pairs[begin].first]->GetType())
+           TypeOf(pairs[begin + run].first) == TypeOf(pairs[begin].first))
     {
         ++run;
     }

@@ -183,6 +183,10 @@ private:
     /// is not such a pair); at most end - begin.
     std::size_t ParticleMeshRun(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs, std::size_t begin,
                                 std::size_t end) const;
+    /// The object's type as the last refresh filed it.
+    CollisionObjectType TypeOf(std::uint32_t object) const;
+    /// CollideObjects for two objects by index, their types as filed.
+    void CollidePair(std::uint32_t first, std::uint32_t second, std::vector<ContactData>& contacts);
     void FilterCapsulePairsByBounds();
     void DetectCapsuleCollisions(std::vector<ContactData>& contacts);
     /// False, with no contacts added, when a cell of the GPU grid was full.
