@@ -246,9 +246,17 @@ void CollisionDetection::UpdateCandidatePairs()
     {
         BuildGroupObjectMap();
     }
+    mayCollide_.assign(objects_.size(), 0);
     for (const auto& pair : collidingGroupPairs_.Pairs())
     {
         AddGroupPairCandidates(pair.first, pair.second);
+        for (const Zuvo_CollisionGroup group : {pair.first, pair.second})
+        {
+            for (const std::uint32_t object : groupObjects_[group])
+            {
+                mayCollide_[object] = 1;
+            }
+        }
     }
     candidatePairsValid_ = true;
 }
@@ -345,8 +353,11 @@ bool CollisionDetection::CapsulesShareParticle(std::uint32_t first, std::uint32_
 
 void CollisionDetection::RefreshObjects()
 {
-    // One pass finds the objects whose particle or constraint is gone and updates the others; mesh colliders,
-    // which may share a mesh, update after it, one after another.
+    // One pass finds the objects whose particle or constraint is gone and updates the others that may collide;
+    // mesh colliders, which may share a mesh, update after it, one after another. While the candidate pairs are
+    // current, objects of groups in no colliding pair keep their last state: no pair test reads them. The GPU reads
+    // every capsule, so capsules always update.
+    const bool allCollide = !candidatePairsValid_ || mayCollide_.size() != objects_.size();
     std::vector<std::uint8_t> alive(objects_.size());
     objectTypes_.resize(objects_.size());
     std::atomic<bool> anyGone{false};
@@ -366,7 +377,8 @@ void CollisionDetection::RefreshObjects()
                          {
                              mesh = mesh || alive[i] != 0;
                          }
-                         else if (alive[i] != 0)
+                         else if (alive[i] != 0 &&
+                                  (allCollide || mayCollide_[i] != 0 || objectTypes_[i] == CollisionObjectType_Capsule))
                          {
                              object.Update(collisionTolerance_, manager_);
                          }
@@ -936,6 +948,7 @@ void CollisionDetection::Visualize(IVisualizer& visualizer, const Zuvo_Visualize
 
 void CollisionDetection::Clear()
 {
+    mayCollide_.clear();
     contactConstraints_.clear();
     contactTypes_.clear();
     for (auto& spares : spareContacts_)
@@ -978,6 +991,7 @@ void CollisionDetection::UpdateCandidatePairsAllObjects()
     {
         return;
     }
+    mayCollide_.clear();
     candidatePairs_.clear();
     capsulePairs_.clear();
     std::vector<Zuvo_CollisionGroup> groups(objects_.size());
@@ -1004,6 +1018,7 @@ void CollisionDetection::UpdateCandidatePairsCL()
     {
         return;
     }
+    mayCollide_.clear();
     candidatePairs_.clear();
     std::vector<std::int8_t> groupTable;
     std::unordered_map<Zuvo_CollisionGroup, std::uint32_t> groupIndices;

@@ -209,6 +209,8 @@ private:
     ISolverManager& manager_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> candidatePairs_;
     bool candidatePairsValid_ = false;
+    /// Per object, whether its group is in a colliding group pair; made with the candidate pairs.
+    std::vector<std::uint8_t> mayCollide_;
     CollisionBroadPhase broadPhase_ = CollisionBroadPhase::GroupPairs;
     CapsuleBroadPhase capsuleBroadPhase_ = CapsuleBroadPhase::Grid;
     /// With the spatial broad phase: the candidate pairs followed by this detection's spatial pairs.

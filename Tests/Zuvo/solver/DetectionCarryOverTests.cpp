@@ -1,6 +1,6 @@
-// Contact constraints kept from one detection for the next: a detection that sets up the last step's constraints
-// again, after their passes changed them, makes the contacts a detection with none to reuse makes, and the passes
-// over them give the same bits.
+// What collision detection carries from one detection to the next: contact constraints it sets up again, and the
+// last state of objects no colliding group pair names. A detection after either makes the contacts a new detection
+// of the same objects makes, and the passes over them give the same bits.
 #include "Zuvo/solver/CollisionDetection.h"
 #include "Zuvo/solver/ContactConstraint.h"
 #include "Zuvo/solver/PBDSolver.h"
@@ -11,12 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-namespace ContactReuseTests
+namespace DetectionCarryOverTests
 {
 
 using namespace ZuvoTesting;
@@ -30,7 +31,7 @@ constexpr Zuvo_CollisionGroup Colliders = 1;
 
 // Chains of six particles with a capsule along each link falling through each other onto a sphere and a plane, and
 // Elastons raining onto the plane and each other: contacts of every type, in numbers that change from step to step.
-std::unique_ptr<SolverManager> MakeScene()
+std::unique_ptr<SolverManager> MakeScene(bool hairCollides = true)
 {
     auto solver = std::make_unique<SolverManager>();
     Zuvo_SolverParams parameters = SolverManager::DefaultParameters();
@@ -90,8 +91,11 @@ std::unique_ptr<SolverManager> MakeScene()
     };
     addCollider(ParticleType_CollisionSphere, V3(0.12f, 0.35f, 0.06f), 0.12f);
     addCollider(ParticleType_CollisionPlane, V3(0.0f, 0.0f, 0.0f), 0.0f);
-    solver->AddCollidingGroupPair(Hair, Colliders);
-    solver->AddCollidingGroupPair(Hair, Hair);
+    if (hairCollides)
+    {
+        solver->AddCollidingGroupPair(Hair, Colliders);
+        solver->AddCollidingGroupPair(Hair, Hair);
+    }
     solver->GetCollisionDetection().SetBroadPhase(CollisionBroadPhase::Spatial);
     return solver;
 }
@@ -185,7 +189,7 @@ void Solve(CollisionDetection& detection)
     }
 }
 
-TEST(ContactReuse, ReusedContactConstraintsAreSetUpAsNewOnes)
+TEST(DetectionCarryOver, ReusedContactConstraintsAreSetUpAsNewOnes)
 {
     // Two solvers in step: after each step, one detects with the constraints it kept, the other with a detection
     // that has none.
@@ -197,14 +201,14 @@ TEST(ContactReuse, ReusedContactConstraintsAreSetUpAsNewOnes)
     {
         reusing->Step(Dt);
         twin->Step(Dt);
-        ASSERT_EQ(Particles(*reusing), Particles(*twin)) << "step " << step;
+        ASSERT_TRUE(Particles(*reusing) == Particles(*twin)) << "step " << step;
         const auto fresh = FreshDetection(*twin);
         reusing->GetCollisionDetection().DetectCollisions();
         fresh->DetectCollisions();
-        EXPECT_EQ(Contacts(reusing->GetCollisionDetection()), Contacts(*fresh)) << "step " << step;
+        EXPECT_TRUE(Contacts(reusing->GetCollisionDetection()) == Contacts(*fresh)) << "step " << step;
         Solve(reusing->GetCollisionDetection());
         Solve(*fresh);
-        EXPECT_EQ(Particles(*reusing), Particles(*twin)) << "passes after step " << step;
+        EXPECT_TRUE(Particles(*reusing) == Particles(*twin)) << "passes after step " << step;
         for (const auto& contact : fresh->GetContactConstraints())
         {
             types.insert(contact->GetType());
@@ -215,4 +219,54 @@ TEST(ContactReuse, ReusedContactConstraintsAreSetUpAsNewOnes)
     EXPECT_GT(counts.size(), 4u) << "contact numbers change from step to step";
 }
 
-} // namespace ContactReuseTests
+TEST(DetectionCarryOver, ObjectsThatStartToCollideAreUpToDate)
+{
+    // The hair falls with no group pair naming it, so that its objects keep their first state; then it starts to
+    // collide, by a new group pair or by moving the colliders into a group that collides with it.
+    struct Change
+    {
+        const char* name;
+        std::function<void(SolverManager&)> apply;
+    };
+    const Change changes[] = {
+        {"a new group pair",
+         [](SolverManager& solver)
+         {
+             solver.AddCollidingGroupPair(Hair, Colliders);
+             solver.AddCollidingGroupPair(Hair, Hair);
+         }},
+        {"colliders moved into a colliding group",
+         [](SolverManager& solver)
+         {
+             constexpr Zuvo_CollisionGroup Ground = 2;
+             solver.AddCollidingGroupPair(Hair, Ground);
+             solver.UpdateParticles(
+                 &solver.AllParticles(),
+                 [](Zuvo_ParticleDescription& particle)
+                 {
+                     if (particle.collisionGroup == Colliders)
+                     {
+                         particle.collisionGroup = Ground;
+                     }
+                 },
+                 ParticleInformation_CollisionGroup);
+         }},
+    };
+    for (const Change& change : changes)
+    {
+        const auto solver = MakeScene(false);
+        for (int step = 0; step < 4; ++step)
+        {
+            solver->Step(Dt);
+            EXPECT_TRUE(solver->GetCollisionDetection().GetContactConstraints().empty()) << change.name;
+        }
+        change.apply(*solver);
+        const auto fresh = FreshDetection(*solver);
+        solver->GetCollisionDetection().DetectCollisions();
+        fresh->DetectCollisions();
+        EXPECT_GT(fresh->GetContactConstraints().size(), 50u) << change.name;
+        EXPECT_TRUE(Contacts(solver->GetCollisionDetection()) == Contacts(*fresh)) << change.name;
+    }
+}
+
+} // namespace DetectionCarryOverTests
