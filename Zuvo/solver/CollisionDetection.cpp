@@ -362,17 +362,20 @@ void CollisionDetection::RefreshObjects()
     objectTypes_.resize(objects_.size());
     std::atomic<bool> anyGone{false};
     std::atomic<bool> anyMesh{false};
+    std::atomic<bool> anyCapsule{false};
     ForEachBlock(objects_.size(), ObjectBlock,
                  [&](std::size_t begin, std::size_t end)
                  {
                      bool gone = false;
                      bool mesh = false;
+                     bool capsule = false;
                      for (std::size_t i = begin; i < end; ++i)
                      {
                          CollisionObject& object = *objects_[i];
                          objectTypes_[i] = object.GetType();
                          alive[i] = ContainsObject(object) ? 1 : 0;
                          gone = gone || alive[i] == 0;
+                         capsule = capsule || (alive[i] != 0 && objectTypes_[i] == CollisionObjectType_Capsule);
                          if (objectTypes_[i] == CollisionObjectType_CollisionMesh)
                          {
                              mesh = mesh || alive[i] != 0;
@@ -391,7 +394,12 @@ void CollisionDetection::RefreshObjects()
                      {
                          anyMesh.store(true, std::memory_order_relaxed);
                      }
+                     if (capsule)
+                     {
+                         anyCapsule.store(true, std::memory_order_relaxed);
+                     }
                  });
+    hasCapsules_ = anyCapsule.load();
     if (anyGone.load())
     {
         RemoveGoneObjects(alive);
@@ -442,9 +450,12 @@ void CollisionDetection::DetectCollisions()
         pairs = &narrowPhasePairs_;
     }
     AddContactConstraints(RunNarrowPhase(*pairs));
-    std::vector<ContactData> capsuleContacts;
-    DetectCapsuleCollisions(capsuleContacts);
-    AddContactConstraints(capsuleContacts);
+    if (hasCapsules_)
+    {
+        std::vector<ContactData> capsuleContacts;
+        DetectCapsuleCollisions(capsuleContacts);
+        AddContactConstraints(capsuleContacts);
+    }
     particleStores_ = CurrentParticleStores();
     schedule_.Build(contactConstraints_);
 }
@@ -796,28 +807,59 @@ CollisionDetection::MakeContactConstraint(const ContactData& contact, std::uniqu
 
 void CollisionDetection::KeepContactsForReuse()
 {
-    // The types were filed with the constraints: the constraints themselves, long out of cache, are not read.
-    for (std::size_t c = 0; c < contactConstraints_.size(); ++c)
-    {
-        spareContacts_[contactTypes_[c]].push_back(std::move(contactConstraints_[c]));
-    }
+    // The constraints wait where they are, for the next contacts in their places; the types were filed with them,
+    // so keeping them reads none of them.
+    SpareLeftOvers(0);
+    previousContacts_.swap(contactConstraints_);
+    previousTypes_.swap(contactTypes_);
     contactConstraints_.clear();
     contactTypes_.clear();
+}
+
+void CollisionDetection::SpareLeftOvers(std::size_t begin)
+{
+    for (std::size_t c = begin; c < previousContacts_.size(); ++c)
+    {
+        if (previousContacts_[c])
+        {
+            spareContacts_[previousTypes_[c]].push_back(std::move(previousContacts_[c]));
+        }
+    }
+    previousContacts_.resize(std::min(begin, previousContacts_.size()));
+    previousTypes_.resize(previousContacts_.size());
 }
 
 std::vector<std::unique_ptr<ContactConstraint>>
 CollisionDetection::TakeSpareContacts(const std::vector<ContactData>& contacts, std::size_t count)
 {
+    // Contact i takes the last detection's constraint i when their types agree, as they mostly do from step to step;
+    // the other constraints become spares, and the other contacts take spares of their types.
+    const std::size_t inPlace = contactConstraints_.empty() ? std::min(count, previousContacts_.size()) : 0;
     std::vector<std::unique_ptr<ContactConstraint>> spares(count);
+    std::vector<std::uint8_t> taken(inPlace, 0);
+    for (std::size_t i = 0; i < inPlace; ++i)
+    {
+        if (previousTypes_[i] == contacts[i].type)
+        {
+            taken[i] = 1;
+        }
+        else if (previousContacts_[i])
+        {
+            spareContacts_[previousTypes_[i]].push_back(std::move(previousContacts_[i]));
+        }
+    }
+    SpareLeftOvers(inPlace);
     for (std::size_t i = 0; i < count; ++i)
     {
         auto& ofType = spareContacts_[static_cast<std::size_t>(contacts[i].type)];
-        if (!ofType.empty())
+        if ((i >= inPlace || taken[i] == 0) && !ofType.empty())
         {
             spares[i] = std::move(ofType.back());
             ofType.pop_back();
         }
     }
+    // The constraints kept in place are handed over with the set-ups, side by side.
+    takenInPlace_.swap(taken);
     return spares;
 }
 
@@ -852,31 +894,60 @@ void CollisionDetection::AddContactConstraints(const std::vector<ContactData>& c
                                                                     { return !IsKnownContactType(contact.type); }) -
                                                        contacts.begin());
     std::vector<std::unique_ptr<ContactConstraint>> made = TakeSpareContacts(contacts, count);
+    std::vector<std::unique_ptr<ContactConstraint>> previous = std::move(previousContacts_);
+    std::vector<std::uint8_t> types(count);
+    std::atomic<bool> anyFailed{false};
     ForEachBlock(count, ObjectBlock,
                  [&](std::size_t begin, std::size_t end)
                  {
+                     bool failed = false;
                      for (std::size_t i = begin; i < end; ++i)
                      {
-                         made[i] = MakeContactConstraint(contacts[i], std::move(made[i]));
+                         std::unique_ptr<ContactConstraint> spare = i < takenInPlace_.size() && takenInPlace_[i] != 0
+                                                                        ? std::move(previous[i])
+                                                                        : std::move(made[i]);
+                         made[i] = MakeContactConstraint(contacts[i], std::move(spare));
+                         types[i] = static_cast<std::uint8_t>(contacts[i].type);
+                         failed = failed || !made[i];
+                     }
+                     if (failed)
+                     {
+                         anyFailed.store(true, std::memory_order_relaxed);
                      }
                  });
-    contactConstraints_.reserve(contactConstraints_.size() + count);
-    contactTypes_.reserve(contactConstraints_.size() + count);
-    for (std::size_t i = 0; i < count; ++i)
+    takenInPlace_.clear();
+    previousTypes_.clear();
+    if (contactConstraints_.empty() && !anyFailed.load())
+    {
+        contactConstraints_.swap(made);
+        contactTypes_.swap(types);
+    }
+    else
+    {
+        AppendMadeContacts(made, types);
+    }
+    if (count < contacts.size())
+    {
+        AddContactConstraint(contacts[count]);
+    }
+}
+
+void CollisionDetection::AppendMadeContacts(std::vector<std::unique_ptr<ContactConstraint>>& made,
+                                            const std::vector<std::uint8_t>& types)
+{
+    contactConstraints_.reserve(contactConstraints_.size() + made.size());
+    contactTypes_.reserve(contactConstraints_.size() + made.size());
+    for (std::size_t i = 0; i < made.size(); ++i)
     {
         if (made[i])
         {
             contactConstraints_.push_back(std::move(made[i]));
-            contactTypes_.push_back(static_cast<std::uint8_t>(contacts[i].type));
+            contactTypes_.push_back(types[i]);
         }
         else
         {
             ZANTIV_LOG_VERBOSE("Contact initialization failed");
         }
-    }
-    if (count < contacts.size())
-    {
-        AddContactConstraint(contacts[count]);
     }
 }
 
@@ -949,6 +1020,8 @@ void CollisionDetection::Visualize(IVisualizer& visualizer, const Zuvo_Visualize
 void CollisionDetection::Clear()
 {
     mayCollide_.clear();
+    previousContacts_.clear();
+    previousTypes_.clear();
     contactConstraints_.clear();
     contactTypes_.clear();
     for (auto& spares : spareContacts_)

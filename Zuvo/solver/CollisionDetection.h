@@ -160,11 +160,17 @@ private:
     /// type; null when its type is unknown or its set-up fails.
     std::unique_ptr<ContactConstraint> MakeContactConstraint(const ContactData& contact,
                                                              std::unique_ptr<ContactConstraint> spare = nullptr) const;
-    /// Moves the contact constraints into the spares of their types.
+    /// Keeps the contact constraints, in their places, for the next detection's contacts.
     void KeepContactsForReuse();
-    /// For each of the first count contacts a spare of its type while there are any, else null.
+    /// Moves the kept constraints from begin on into the spares of their types; those before begin stay kept.
+    void SpareLeftOvers(std::size_t begin);
+    /// For the first count contacts: marks in takenInPlace_ those that take the kept constraint of their place
+    /// (in the first call of a detection), and gives the others a spare of their type while there are any.
     std::vector<std::unique_ptr<ContactConstraint>> TakeSpareContacts(const std::vector<ContactData>& contacts,
                                                                       std::size_t count);
+    /// Appends the constraints made (null ones failed their set-up) with their types, in order.
+    void AppendMadeContacts(std::vector<std::unique_ptr<ContactConstraint>>& made,
+                            const std::vector<std::uint8_t>& types);
     static bool IsKnownContactType(std::int32_t type);
     /// The waves of the current contacts, built again when contacts were added since.
     const ContactSchedule& Schedule();
@@ -201,6 +207,10 @@ private:
     std::vector<std::unique_ptr<ContactConstraint>> contactConstraints_;
     /// The contact type of each constraint.
     std::vector<std::uint8_t> contactTypes_;
+    /// The last detection's constraints and their types, until this detection's contacts take them.
+    std::vector<std::unique_ptr<ContactConstraint>> previousContacts_;
+    std::vector<std::uint8_t> previousTypes_;
+    std::vector<std::uint8_t> takenInPlace_;
     /// The constraints of past detections, by contact type, set up again for new contacts instead of allocating.
     std::array<std::vector<std::unique_ptr<ContactConstraint>>, ContactType_CollisionMeshElaston + 1> spareContacts_;
     ContactSchedule schedule_;
@@ -209,6 +219,8 @@ private:
     ISolverManager& manager_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> candidatePairs_;
     bool candidatePairsValid_ = false;
+    /// Whether the last refresh found a live capsule: without one, a detection skips the capsule search.
+    bool hasCapsules_ = false;
     /// Per object, whether its group is in a colliding group pair; made with the candidate pairs.
     std::vector<std::uint8_t> mayCollide_;
     CollisionBroadPhase broadPhase_ = CollisionBroadPhase::GroupPairs;
