@@ -100,7 +100,6 @@ void ContactSchedule::Build(const std::vector<std::unique_ptr<ContactConstraint>
         waves[c] = wave;
         waveCount = std::max(waveCount, wave);
     }
-    // A counting sort by wave keeps contact order within each wave.
     waveStarts_.assign(std::size_t(waveCount) + 1, 0);
     for (const std::uint32_t wave : waves)
     {
@@ -110,32 +109,78 @@ void ContactSchedule::Build(const std::vector<std::unique_ptr<ContactConstraint>
     {
         waveStarts_[w] += waveStarts_[w - 1];
     }
+    // A counting sort by segment keeps contact order within each wave and each run of small waves.
+    const std::vector<std::uint32_t> segmentOfWave = FindSegments();
     order_.resize(contacts.size());
-    std::vector<std::uint32_t> next(waveStarts_.begin(), waveStarts_.end() - 1);
+    std::vector<std::uint32_t> next(segments_.size());
+    for (std::size_t s = 0; s < segments_.size(); ++s)
+    {
+        next[s] = segments_[s].begin;
+    }
     for (std::size_t c = 0; c < contacts.size(); ++c)
     {
-        order_[next[waves[c] - 1]++] = static_cast<std::uint32_t>(c);
+        order_[next[segmentOfWave[waves[c] - 1]]++] = static_cast<std::uint32_t>(c);
     }
+    waves_ = std::move(waves);
+}
+
+// A run of small waves may go in contact order: each of its contacts still comes after every earlier contact it
+// conflicts with, as those are in earlier waves.
+std::vector<std::uint32_t> ContactSchedule::FindSegments()
+{
+    std::vector<std::uint32_t> segmentOfWave(WaveCount());
+    const auto small = [&](std::size_t wave) { return waveStarts_[wave + 1] - waveStarts_[wave] < SmallWave; };
+    for (std::size_t wave = 0; wave < WaveCount();)
+    {
+        std::size_t end = wave + 1;
+        if (small(wave))
+        {
+            while (end < WaveCount() && small(end))
+            {
+                ++end;
+            }
+        }
+        std::fill(segmentOfWave.begin() + std::ptrdiff_t(wave), segmentOfWave.begin() + std::ptrdiff_t(end),
+                  static_cast<std::uint32_t>(segments_.size()));
+        segments_.push_back({waveStarts_[wave], waveStarts_[end], !small(wave)});
+        wave = end;
+    }
+    return segmentOfWave;
+}
+
+std::vector<std::uint32_t> ContactSchedule::Wave(std::size_t wave) const
+{
+    std::vector<std::uint32_t> contacts;
+    for (std::uint32_t c = 0; c < waves_.size(); ++c)
+    {
+        if (waves_[c] == wave + 1)
+        {
+            contacts.push_back(c);
+        }
+    }
+    return contacts;
 }
 
 void ContactSchedule::Clear()
 {
     order_.clear();
     waveStarts_.clear();
+    segments_.clear();
+    waves_.clear();
 }
 
-void ContactSchedule::RunWave(std::size_t wave, void (*pass)(const void*, std::size_t), const void* context) const
+void ContactSchedule::RunSegment(const Segment& segment, void (*pass)(const void*, std::size_t),
+                                 const void* context) const
 {
-    const std::uint32_t begin = waveStarts_[wave];
-    const std::uint32_t size = waveStarts_[wave + 1] - begin;
     const auto runRange = [&](std::size_t first, std::size_t last)
     {
         for (std::size_t k = first; k < last; ++k)
         {
-            pass(context, order_[begin + k]);
+            pass(context, order_[segment.begin + k]);
         }
     };
-    if (size < SmallWave)
+    const std::size_t size = segment.end - segment.begin;
+    if (!segment.shared)
     {
         runRange(0, size);
         return;

@@ -1,7 +1,9 @@
 // The order in which the contact passes run: contacts in waves, each wave's contacts touching no particle another
 // contact of the wave writes, and every contact in a later wave than the earlier contacts it shares a written
 // particle with. Running the waves one after another, each wave's contacts side by side, gives the bits of running
-// the contacts one by one in their order.
+// the contacts one by one in their order. Waves too small to share out run one after another on the calling
+// thread; a run of them goes in contact order, which keeps every contact after the earlier ones it conflicts with
+// and walks the contacts in the order they lie in memory.
 #pragma once
 
 #include "Zuvo/solver/ContactConstraint.h"
@@ -25,19 +27,35 @@ public:
     /// How many contacts the last Build scheduled.
     std::size_t ContactCount() const { return order_.size(); }
     std::size_t WaveCount() const { return waveStarts_.empty() ? 0 : waveStarts_.size() - 1; }
+    /// The positions of the contacts of a wave (counting from 0), in contact order.
+    std::vector<std::uint32_t> Wave(std::size_t wave) const;
 
     /// Calls pass(position) for every scheduled contact, wave after wave; a wave's contacts run on worker threads
-    /// while the solver's parallel switch is on and the wave is large enough. An exception of the pass passes on.
+    /// while the solver's parallel switch is on and the wave is large enough, a run of smaller waves on the calling
+    /// thread in contact order. An exception of the pass passes on.
     template <class Pass>
     void Run(Pass&& pass) const;
 
 private:
-    void RunWave(std::size_t wave, void (*pass)(const void*, std::size_t), const void* context) const;
+    /// Consecutive entries of order_: one wave large enough to share out, or a run of smaller waves.
+    struct Segment
+    {
+        std::uint32_t begin;
+        std::uint32_t end;
+        bool shared;
+    };
 
-    /// Contact positions, wave by wave, each wave in contact order.
+    void RunSegment(const Segment& segment, void (*pass)(const void*, std::size_t), const void* context) const;
+    /// Fills segments_ from the waves' sizes; returns each wave's segment.
+    std::vector<std::uint32_t> FindSegments();
+
+    /// Contact positions, wave by wave, each large wave and each run of small waves in contact order.
     std::vector<std::uint32_t> order_;
-    /// Where each wave starts in order_, and its end.
+    /// How many contacts the waves before each wave hold, and all waves.
     std::vector<std::uint32_t> waveStarts_;
+    std::vector<Segment> segments_;
+    /// Each contact's wave (from 1).
+    std::vector<std::uint32_t> waves_;
 };
 
 template <class Pass>
@@ -45,9 +63,9 @@ void ContactSchedule::Run(Pass&& pass) const
 {
     const auto call = [](const void* context, std::size_t position)
     { (*static_cast<const std::remove_reference_t<Pass>*>(context))(position); };
-    for (std::size_t wave = 0; wave < WaveCount(); ++wave)
+    for (const Segment& segment : segments_)
     {
-        RunWave(wave, call, &pass);
+        RunSegment(segment, call, &pass);
     }
 }
 

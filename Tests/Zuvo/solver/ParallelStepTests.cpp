@@ -13,11 +13,14 @@
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ParallelStepTests
@@ -321,8 +324,17 @@ TEST(ParallelStep, TheScenesExerciseWhatTheyAreFor)
 
 TEST(ParallelStep, ContactWavesGiveTheBitsOfTheContactsInTheirOrder)
 {
-    for (const Scene scene : {Scene::ChainsOnColliders, Scene::SelfCollidingCapsules, Scene::Elastons})
+    for (const auto& [scene, threads] : {std::pair{Scene::ChainsOnColliders, 1},
+                                         {Scene::ChainsOnColliders, 2},
+                                         {Scene::ChainsOnColliders, 8},
+                                         {Scene::SelfCollidingCapsules, 1},
+                                         {Scene::SelfCollidingCapsules, 2},
+                                         {Scene::SelfCollidingCapsules, 8},
+                                         {Scene::Elastons, 1},
+                                         {Scene::Elastons, 2},
+                                         {Scene::Elastons, 8}})
     {
+        tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
         const auto scheduled = MakeScene(scene);
         const auto inOrder = MakeScene(scene);
         for (SolverManager* solver : {scheduled.get(), inOrder.get()})
@@ -345,7 +357,8 @@ TEST(ParallelStep, ContactWavesGiveTheBitsOfTheContactsInTheirOrder)
                 contact->solveVelocityConstraint(*inOrder);
             }
         }
-        EXPECT_TRUE(Snapshot(*scheduled) == Snapshot(*inOrder)) << "scene " << int(scene);
+        EXPECT_TRUE(Snapshot(*scheduled) == Snapshot(*inOrder))
+            << "scene " << int(scene) << " on " << threads << " threads";
     }
 }
 
@@ -428,12 +441,101 @@ TEST(ContactSchedule, AContactWaitsForEveryEarlierContactItConflictsWith)
 
     Zantiv::Zuvo::ContactSchedule schedule;
     schedule.Build(contacts);
-    EXPECT_EQ(schedule.WaveCount(), 3u);
-    std::vector<std::size_t> order;
-    Zantiv::Zuvo::SetParallelEnabled(false);
-    schedule.Run([&](std::size_t position) { order.push_back(position); });
-    Zantiv::Zuvo::SetParallelEnabled(true);
-    EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 5, 2, 4, 3}));
+    ASSERT_EQ(schedule.WaveCount(), 3u);
+    EXPECT_EQ(schedule.Wave(0), (std::vector<std::uint32_t>{0, 1, 5}));
+    EXPECT_EQ(schedule.Wave(1), (std::vector<std::uint32_t>{2, 4}));
+    EXPECT_EQ(schedule.Wave(2), (std::vector<std::uint32_t>{3}));
+}
+
+// A contact that writes and reads counters: a write appends the contact to the particle's history, a read notes
+// how long the history was.
+class LoggingContact : public TouchingContact
+{
+public:
+    LoggingContact(std::uint32_t self, std::vector<std::uint32_t> written, std::vector<std::uint32_t> read,
+                   std::vector<std::vector<std::uint32_t>>& histories, std::vector<std::size_t>& seen)
+        : TouchingContact(written, read)
+        , self_(self)
+        , written_(std::move(written))
+        , read_(std::move(read))
+        , histories_(histories)
+        , seen_(seen)
+    {
+    }
+    void Log()
+    {
+        for (std::size_t k = 0; k < read_.size(); ++k)
+        {
+            seen_[2 * self_ + k] = histories_[read_[k]].size();
+        }
+        for (const std::uint32_t id : written_)
+        {
+            histories_[id].push_back(self_);
+        }
+    }
+
+private:
+    std::uint32_t self_;
+    std::vector<std::uint32_t> written_;
+    std::vector<std::uint32_t> read_;
+    std::vector<std::vector<std::uint32_t>>& histories_;
+    std::vector<std::size_t>& seen_;
+};
+
+TEST(ContactSchedule, EveryParticleSeesItsContactsInContactOrderOnAnyNumberOfThreads)
+{
+    // Many contacts over few particles give small waves; many over many particles give waves to share out; long
+    // runs of each follow one another.
+    struct Case
+    {
+        std::uint32_t particles;
+        std::uint32_t contacts;
+    };
+    for (const Case& c : {Case{40, 3000}, Case{20000, 6000}, Case{1500, 8000}})
+    {
+        std::mt19937 random(c.particles);
+        std::uniform_int_distribution<std::uint32_t> particle(0, c.particles - 1);
+        std::uniform_int_distribution<int> count(0, 2);
+        std::vector<std::vector<std::uint32_t>> histories(c.particles);
+        std::vector<std::size_t> seen(2 * c.contacts);
+        std::vector<std::unique_ptr<Zantiv::Zuvo::ContactConstraint>> contacts;
+        for (std::uint32_t k = 0; k < c.contacts; ++k)
+        {
+            std::vector<std::uint32_t> written(std::size_t(1 + count(random) % 2));
+            std::vector<std::uint32_t> read(std::size_t(count(random)));
+            for (std::uint32_t& id : written)
+            {
+                id = particle(random);
+            }
+            for (std::uint32_t& id : read)
+            {
+                do
+                {
+                    id = particle(random);
+                } while (std::find(written.begin(), written.end(), id) != written.end());
+            }
+            written.erase(std::unique(written.begin(), written.end()), written.end());
+            contacts.push_back(std::make_unique<LoggingContact>(k, written, read, histories, seen));
+        }
+        const auto log = [&](std::size_t position) { static_cast<LoggingContact&>(*contacts[position]).Log(); };
+        for (std::size_t position = 0; position < contacts.size(); ++position)
+        {
+            log(position);
+        }
+        const auto serialHistories = std::exchange(histories, std::vector<std::vector<std::uint32_t>>(c.particles));
+        const auto serialSeen = std::exchange(seen, std::vector<std::size_t>(2 * c.contacts));
+        Zantiv::Zuvo::ContactSchedule schedule;
+        schedule.Build(contacts);
+        for (const int threads : {1, 2, 8})
+        {
+            tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+            schedule.Run(log);
+            EXPECT_TRUE(histories == serialHistories) << c.particles << " particles on " << threads << " threads";
+            EXPECT_TRUE(seen == serialSeen) << c.particles << " particles on " << threads << " threads";
+            histories.assign(c.particles, {});
+            seen.assign(2 * c.contacts, 0);
+        }
+    }
 }
 
 } // namespace ParallelStepTests
