@@ -117,13 +117,15 @@ public:
         }
     }
 
-    /// Calls visit(l, boxMin, boxMax) for every filed capsule l whose box may overlap the given box (each once).
+    /// Calls visit(l, boxMin, boxMax) for every filed capsule l whose box may overlap the given box (each once),
+    /// and for some, not all, capsules from before on.
     template <class Visit>
-    void ForEachNeighbour(const PBD::Vector3& boxMin, const PBD::Vector3& boxMax, Visit&& visit) const
+    void ForEachNeighbour(const PBD::Vector3& boxMin, const PBD::Vector3& boxMax, std::uint32_t before,
+                          Visit&& visit) const
     {
         for (const Level& level : levels_)
         {
-            level.ForEachNeighbour(boxMin, boxMax, visit);
+            level.ForEachNeighbour(boxMin, boxMax, before, visit);
         }
     }
 
@@ -210,7 +212,8 @@ private:
         }
 
         template <class Visit>
-        void ForEachNeighbour(const PBD::Vector3& boxMin, const PBD::Vector3& boxMax, Visit& visit) const
+        void ForEachNeighbour(const PBD::Vector3& boxMin, const PBD::Vector3& boxMax, std::uint32_t before,
+                              Visit& visit) const
         {
             Cell first;
             Cell last;
@@ -222,7 +225,7 @@ private:
             }
             if (!cellStarts.empty())
             {
-                ForEachInBox(first, last, visit);
+                ForEachInBox(first, last, before, visit);
                 return;
             }
             // A box spanning more columns than the level has capsules is cheaper to test against all of them.
@@ -251,7 +254,8 @@ private:
         }
 
         template <class Visit>
-        void ForEachInBox(Cell first, Cell last, Visit& visit) const
+        // A cell's capsules are in capsule order: a cell's walk ends at the first capsule from before on.
+        void ForEachInBox(Cell first, Cell last, std::uint32_t before, Visit& visit) const
         {
             for (int axis = 0; axis < 3; ++axis)
             {
@@ -267,11 +271,14 @@ private:
                 for (std::int64_t y = first[1]; y <= last[1]; ++y)
                 {
                     const std::size_t column = BoxIndex({x, y, first[2]});
-                    const std::uint32_t end = cellStarts[column + std::size_t(last[2] - first[2]) + 1];
-                    for (std::uint32_t position = cellStarts[column]; position < end; ++position)
+                    for (std::size_t cell = column; cell <= column + std::size_t(last[2] - first[2]); ++cell)
                     {
-                        const Entry& entry = entries[position];
-                        visit(entry.capsule, entry.boxMin, entry.boxMax);
+                        for (std::uint32_t position = cellStarts[cell];
+                             position < cellStarts[cell + 1] && entries[position].capsule < before; ++position)
+                        {
+                            const Entry& entry = entries[position];
+                            visit(entry.capsule, entry.boxMin, entry.boxMax);
+                        }
                     }
                 }
             }
@@ -400,7 +407,7 @@ FindCandidates(const std::vector<const CollisionObjectColliderCapsule*>& capsule
                 continue;
             }
             const std::size_t first = pairs.size();
-            grid.ForEachNeighbour(a.boundsMin, a.boundsMax,
+            grid.ForEachNeighbour(a.boundsMin, a.boundsMax, k,
                                   [&](std::uint32_t l, const PBD::Vector3& boxMin, const PBD::Vector3& boxMax)
                                   {
                                       if (l < k && BoxesOverlap(a.boundsMin, a.boundsMax, boxMin, boxMax))
@@ -419,11 +426,21 @@ FindCandidates(const std::vector<const CollisionObjectColliderCapsule*>& capsule
                          searchBlock(block);
                      }
                  });
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates;
-    for (const auto& block : blockPairs)
+    std::vector<std::size_t> blockStarts(blockCount + 1, 0);
+    for (std::size_t block = 0; block < blockCount; ++block)
     {
-        candidates.insert(candidates.end(), block.begin(), block.end());
+        blockStarts[block + 1] = blockStarts[block] + blockPairs[block].size();
     }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates(blockStarts.back());
+    ForEachBlock(blockCount, 1,
+                 [&](std::size_t firstBlock, std::size_t endBlock)
+                 {
+                     for (std::size_t block = firstBlock; block < endBlock; ++block)
+                     {
+                         std::copy(blockPairs[block].begin(), blockPairs[block].end(),
+                                   candidates.begin() + std::ptrdiff_t(blockStarts[block]));
+                     }
+                 });
     for (std::uint32_t k = 0; k < capsules.size(); ++k)
     {
         if (Finite(*capsules[k]) || groups[k] == NoPair)
