@@ -12,18 +12,20 @@ namespace Zantiv
 namespace Zuvo
 {
 
-/// An engine's particle positions and velocities by local id (count of each), for passes that read and write many
-/// particles; they stay in place until the engine creates, removes or clears particles. Empty for an engine that
-/// keeps none.
+/// An engine's particle positions, velocities and inverse masses by local id (count of each), for passes that read
+/// and write many particles; they stay in place until the engine creates, removes or clears particles. Empty for an
+/// engine that keeps none.
 struct ParticleStore
 {
     PBD::Vector3* positions = nullptr;
     PBD::Vector3* velocities = nullptr;
+    const float* inverseMasses = nullptr;
     std::uint32_t count = 0;
 
     bool operator==(const ParticleStore& other) const
     {
-        return positions == other.positions && velocities == other.velocities && count == other.count;
+        return positions == other.positions && velocities == other.velocities && inverseMasses == other.inverseMasses &&
+               count == other.count;
     }
     bool operator!=(const ParticleStore& other) const { return !(*this == other); }
 };

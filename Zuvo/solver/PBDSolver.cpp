@@ -223,8 +223,10 @@ Zuvo_Vector3 PBDSolver::GetRadius(std::uint32_t local)
 ParticleStore PBDSolver::GetParticleStore()
 {
     auto& particles = model_.GetParticles();
-    return {particles.positions_.data(), particles.velocities_.data(),
-            static_cast<std::uint32_t>(std::min(particles.positions_.size(), particles.velocities_.size()))};
+    const std::size_t count =
+        std::min({particles.positions_.size(), particles.velocities_.size(), particles.inverseMasses_.size()});
+    return {particles.positions_.data(), particles.velocities_.data(), particles.inverseMasses_.data(),
+            static_cast<std::uint32_t>(count)};
 }
 
 bool PBDSolver::ContainsParticle(std::uint32_t local)

@@ -101,7 +101,8 @@ void CapsuleCapsuleContactConstraint::LoadCapsuleBodies(ISolverManager& manager,
         velocityStores[i] = local < store.count ? store.velocities + local : nullptr;
         x[i] = positionStores[i] != nullptr ? *positionStores[i] : ToVector3(manager.GetParticlePosition(particles[i]));
         u[i] = velocityStores[i] != nullptr ? *velocityStores[i] : ToVector3(manager.GetParticleVelocity(particles[i]));
-        particleInverseMasses[i] = manager.GetParticleInverseMass(particles[i]);
+        particleInverseMasses[i] =
+            local < store.count ? store.inverseMasses[local] : manager.GetParticleInverseMass(particles[i]);
     }
     for (int capsule = 0; capsule < 2; ++capsule)
     {
