@@ -52,8 +52,8 @@ public:
                                       MeshSurfacePosition& position);
 
     /// FindRootPosition with what the distance mesh found for a root near this one before, which may spare the
-    /// search (see PointDistanceMesh::GetClosestTriangleNear): the same result, and kept made to serve the next
-    /// call.
+    /// search (see PointDistanceMesh::GetClosestTriangleNear): the same result, and kept updated to serve later
+    /// calls.
     static RootState FindRootPosition(const PointDistanceMesh& distanceMesh, const Vector3& root,
                                       MeshSurfacePosition& position, PointDistanceMesh::NearbyAnswer& kept);
 

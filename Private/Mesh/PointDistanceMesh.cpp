@@ -114,11 +114,13 @@ float PointDistanceMesh::GetClosestTriangleNear(const Geometry::Vector3& point, 
         answer = tree_->FindClosestTriangle(local);
         const bool found = std::isfinite(answer.distance) && answer.face != Geometry::AabbTree::NoFace;
         // Where the search found the kept triangle again, what is kept still holds (it only did not suffice here);
-        // measuring anew would most likely not suffice either.
-        if (!found || static_cast<int>(answer.face) != kept.faceIndex || !(kept.clearance > 0.0f))
+        // measuring anew would most likely not suffice either. A triangle found for the first time is kept
+        // without its clearance, which is measured once it is found again: a search made once costs no more.
+        const bool again = found && static_cast<int>(answer.face) == kept.faceIndex;
+        if (!again || !(kept.clearance > 0.0f))
         {
             const float clearance =
-                found ? Grid().Clearance(local, answer.face) : -std::numeric_limits<float>::infinity();
+                again ? Grid().Clearance(local, answer.face) : -std::numeric_limits<float>::infinity();
             kept.point = local;
             kept.faceIndex = found ? static_cast<int>(answer.face) : -1;
             kept.clearance = clearance;

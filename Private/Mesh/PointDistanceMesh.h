@@ -53,9 +53,9 @@ public:
     float GetClosestTriangle(const Geometry::Vector3& point, Geometry::Vector3& closestPoint, int& faceIndex,
                              Geometry::Vector3 (&corners)[3]) const;
 
-    /// GetClosestTriangle bit for bit, answered without a search where kept (what an earlier call found for a
-    /// point near this one, on this instance) proves the answer; otherwise searched, and kept made to serve the
-    /// next call. A default NearbyAnswer proves nothing.
+    /// GetClosestTriangle bit for bit, answered without a search where kept (what earlier calls found for a point
+    /// near this one, on this instance) proves the answer; otherwise searched, kept updated to serve later calls
+    /// (from the second search that finds the same triangle on). A default NearbyAnswer proves nothing.
     float GetClosestTriangleNear(const Geometry::Vector3& point, NearbyAnswer& kept, Geometry::Vector3& closestPoint,
                                  int& faceIndex, Geometry::Vector3 (&corners)[3]) const;
 
