@@ -2,6 +2,8 @@
 // boxes; closest-point query by box pruning.
 #include "Geometry/Native/AabbTree.h"
 
+#include "Geometry/Native/TriangleDistanceEstimate.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -389,72 +391,6 @@ private:
         _mm_storeu_ps(centre, centreSum);
     }
 
-    static __m128 Dot(const __m128 a[3], const __m128 b[3])
-    {
-        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a[0], b[0]), _mm_mul_ps(a[1], b[1])), _mm_mul_ps(a[2], b[2]));
-    }
-
-    // |origin + t edge|^2 for t = clamp(-origin . edge / edge . edge, 0, 1): the squared distance from the point
-    // to a segment, origin being the segment's start minus the point.
-    static __m128 SegmentDistance(const __m128 origin[3], const __m128 edge[3])
-    {
-        const __m128 along = _mm_div_ps(_mm_sub_ps(_mm_setzero_ps(), Dot(origin, edge)), Dot(edge, edge));
-        // A NaN parameter (a zero edge) becomes 0: _mm_max_ps returns its second operand then.
-        const __m128 t = _mm_min_ps(_mm_max_ps(along, _mm_setzero_ps()), _mm_set1_ps(1.0f));
-        __m128 offset[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            offset[k] = _mm_add_ps(origin[k], _mm_mul_ps(t, edge[k]));
-        }
-        return Dot(offset, offset);
-    }
-
-    // Squared distances from the point to the four triangles of a group: to the plane where the point projects
-    // inside a triangle, otherwise to the nearest edge. Unused lanes give NaN. Returns a bit per lane whose
-    // estimate is at most limit.
-    unsigned EstimateDistances(const TriangleGroup& group, float limit, float estimate[4]) const
-    {
-        __m128 origin[3];
-        __m128 e0[3];
-        __m128 e1[3];
-        __m128 originB[3];
-        __m128 e2[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            const __m128 a = _mm_load_ps(group.corner[0][k]);
-            const __m128 b = _mm_load_ps(group.corner[1][k]);
-            origin[k] = _mm_sub_ps(a, _mm_set1_ps(point_[k]));
-            e0[k] = _mm_sub_ps(b, a);
-            e1[k] = _mm_sub_ps(_mm_load_ps(group.corner[2][k]), a);
-            originB[k] = _mm_sub_ps(b, _mm_set1_ps(point_[k]));
-            e2[k] = _mm_sub_ps(_mm_load_ps(group.corner[2][k]), b);
-        }
-        const __m128 d00 = Dot(e0, e0);
-        const __m128 d01 = Dot(e0, e1);
-        const __m128 d11 = Dot(e1, e1);
-        const __m128 d20 = _mm_sub_ps(_mm_setzero_ps(), Dot(origin, e0));
-        const __m128 d21 = _mm_sub_ps(_mm_setzero_ps(), Dot(origin, e1));
-        const __m128 det = _mm_sub_ps(_mm_mul_ps(d00, d11), _mm_mul_ps(d01, d01));
-        const __m128 s = _mm_sub_ps(_mm_mul_ps(d11, d20), _mm_mul_ps(d01, d21));
-        const __m128 t = _mm_sub_ps(_mm_mul_ps(d00, d21), _mm_mul_ps(d01, d20));
-        const __m128 zero = _mm_setzero_ps();
-        const __m128 inside = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(s, zero), _mm_cmpge_ps(t, zero)),
-                                         _mm_and_ps(_mm_cmple_ps(_mm_add_ps(s, t), det), _mm_cmpgt_ps(det, zero)));
-        const __m128 u = _mm_div_ps(s, det);
-        const __m128 v = _mm_div_ps(t, det);
-        __m128 offset[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            offset[k] = _mm_add_ps(origin[k], _mm_add_ps(_mm_mul_ps(u, e0[k]), _mm_mul_ps(v, e1[k])));
-        }
-        const __m128 plane = Dot(offset, offset);
-        const __m128 edges = _mm_min_ps(SegmentDistance(origin, e0),
-                                        _mm_min_ps(SegmentDistance(origin, e1), SegmentDistance(originB, e2)));
-        const __m128 result = _mm_or_ps(_mm_and_ps(inside, plane), _mm_andnot_ps(inside, edges));
-        _mm_storeu_ps(estimate, result);
-        return static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(result, _mm_set1_ps(limit))));
-    }
-
     // The lane of the smallest of the values whose mask lane is set, the first on ties; -1 when no lane is set.
     // Written without branches: which lane wins is as hard to predict as the data.
     static int FirstSmallest(const __m128 low, const __m128 lowMask, const __m128 high, const __m128 highMask)
@@ -705,47 +641,6 @@ private:
         }
     }
 
-    // The squared distance from the point to segment origin + t edge, origin being its start minus the point.
-    static float SegmentDistance(const Vector3& origin, const Vector3& edge)
-    {
-        const float along = -origin.dot(edge) / edge.lengthSquared();
-        const float t = along > 0.0f ? std::min(along, 1.0f) : 0.0f;
-        return (origin + edge * t).lengthSquared();
-    }
-
-    unsigned EstimateDistances(const TriangleGroup& group, float limit, float estimate[4]) const
-    {
-        unsigned within = 0;
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            const Vector3 a = Corner(group, 0, lane);
-            const Vector3 b = Corner(group, 1, lane);
-            const Vector3 c = Corner(group, 2, lane);
-            const Vector3 origin = a - point_;
-            const Vector3 e0 = b - a;
-            const Vector3 e1 = c - a;
-            const float d00 = e0.dot(e0);
-            const float d01 = e0.dot(e1);
-            const float d11 = e1.dot(e1);
-            const float d20 = -origin.dot(e0);
-            const float d21 = -origin.dot(e1);
-            const float det = d00 * d11 - d01 * d01;
-            const float s = d11 * d20 - d01 * d21;
-            const float t = d00 * d21 - d01 * d20;
-            if (s >= 0.0f && t >= 0.0f && s + t <= det && det > 0.0f)
-            {
-                estimate[lane] = (origin + e0 * (s / det) + e1 * (t / det)).lengthSquared();
-            }
-            else
-            {
-                estimate[lane] = std::min(SegmentDistance(origin, e0),
-                                          std::min(SegmentDistance(origin, e1), SegmentDistance(b - point_, c - b)));
-            }
-            within |= estimate[lane] <= limit ? 1u << lane : 0u;
-        }
-        return within;
-    }
-
     // The lane of smallest centre distance, the first on ties; -1 when every distance is NaN.
     static int NearestCentre(const float centre[4])
     {
@@ -791,6 +686,19 @@ private:
         return within;
     }
 #endif
+
+    // Squared distances from the point to the four triangles of a group (unused lanes give NaN); returns a bit per
+    // lane whose estimate is at most limit.
+    unsigned EstimateDistances(const TriangleGroup& group, float limit, float estimate[4]) const
+    {
+        EstimateTriangleDistances(group.corner, point_, estimate);
+        unsigned within = 0;
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            within |= estimate[lane] <= limit ? 1u << lane : 0u;
+        }
+        return within;
+    }
 
     static Vector3 Corner(const TriangleGroup& group, int corner, int lane)
     {

@@ -2,6 +2,8 @@
 // reach of each cell.
 #include "Geometry/Native/ClosestTriangleGrid.h"
 
+#include "Geometry/Native/TriangleDistanceEstimate.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -289,104 +291,6 @@ long long ClosestTriangleGrid::CellOf(const Vector3& point) const
     return (index[2] * dims_[1] + index[1]) * dims_[0] + index[0];
 }
 
-namespace
-{
-
-// The squared distances from p to four triangles given lane by lane (corner[v][k][lane] is coordinate k of corner
-// v), the way the tree estimates them: to the plane where p projects inside a triangle, otherwise to the nearest
-// edge. A triangle with every corner at the largest float gives +infinity.
-void GridEstimate(const float (&corner)[3][3][4], const Vector3& p, float estimate[4])
-{
-#if defined(__SSE2__)
-    const auto dot = [](const __m128 a[3], const __m128 b[3])
-    { return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a[0], b[0]), _mm_mul_ps(a[1], b[1])), _mm_mul_ps(a[2], b[2])); };
-    const auto segment = [&](const __m128 origin[3], const __m128 edge[3])
-    {
-        const __m128 along = _mm_div_ps(_mm_sub_ps(_mm_setzero_ps(), dot(origin, edge)), dot(edge, edge));
-        const __m128 t = _mm_min_ps(_mm_max_ps(along, _mm_setzero_ps()), _mm_set1_ps(1.0f));
-        __m128 offset[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            offset[k] = _mm_add_ps(origin[k], _mm_mul_ps(t, edge[k]));
-        }
-        return dot(offset, offset);
-    };
-    __m128 origin[3];
-    __m128 e0[3];
-    __m128 e1[3];
-    __m128 originB[3];
-    __m128 e2[3];
-    for (int k = 0; k < 3; ++k)
-    {
-        const __m128 a = _mm_load_ps(corner[0][k]);
-        const __m128 b = _mm_load_ps(corner[1][k]);
-        const __m128 c = _mm_load_ps(corner[2][k]);
-        const __m128 point = _mm_set1_ps(p[k]);
-        origin[k] = _mm_sub_ps(a, point);
-        e0[k] = _mm_sub_ps(b, a);
-        e1[k] = _mm_sub_ps(c, a);
-        originB[k] = _mm_sub_ps(b, point);
-        e2[k] = _mm_sub_ps(c, b);
-    }
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 d00 = dot(e0, e0);
-    const __m128 d01 = dot(e0, e1);
-    const __m128 d11 = dot(e1, e1);
-    const __m128 d20 = _mm_sub_ps(zero, dot(origin, e0));
-    const __m128 d21 = _mm_sub_ps(zero, dot(origin, e1));
-    const __m128 det = _mm_sub_ps(_mm_mul_ps(d00, d11), _mm_mul_ps(d01, d01));
-    const __m128 s = _mm_sub_ps(_mm_mul_ps(d11, d20), _mm_mul_ps(d01, d21));
-    const __m128 t = _mm_sub_ps(_mm_mul_ps(d00, d21), _mm_mul_ps(d01, d20));
-    const __m128 inside = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(s, zero), _mm_cmpge_ps(t, zero)),
-                                     _mm_and_ps(_mm_cmple_ps(_mm_add_ps(s, t), det), _mm_cmpgt_ps(det, zero)));
-    const __m128 u = _mm_div_ps(s, det);
-    const __m128 v = _mm_div_ps(t, det);
-    __m128 offset[3];
-    for (int k = 0; k < 3; ++k)
-    {
-        offset[k] = _mm_add_ps(origin[k], _mm_add_ps(_mm_mul_ps(u, e0[k]), _mm_mul_ps(v, e1[k])));
-    }
-    const __m128 plane = dot(offset, offset);
-    const __m128 edges = _mm_min_ps(segment(origin, e0), _mm_min_ps(segment(origin, e1), segment(originB, e2)));
-    _mm_storeu_ps(estimate, _mm_or_ps(_mm_and_ps(inside, plane), _mm_andnot_ps(inside, edges)));
-#else
-    for (int lane = 0; lane < 4; ++lane)
-    {
-        const auto at = [&](int v) { return Vector3(corner[v][0][lane], corner[v][1][lane], corner[v][2][lane]); };
-        const Vector3 a = at(0);
-        const Vector3 b = at(1);
-        const Vector3 c = at(2);
-        const auto segment = [](const Vector3& origin, const Vector3& edge)
-        {
-            const float along = -origin.dot(edge) / edge.lengthSquared();
-            const float t = along > 0.0f ? std::min(along, 1.0f) : 0.0f;
-            return (origin + edge * t).lengthSquared();
-        };
-        const Vector3 origin = a - p;
-        const Vector3 e0 = b - a;
-        const Vector3 e1 = c - a;
-        const float d00 = e0.dot(e0);
-        const float d01 = e0.dot(e1);
-        const float d11 = e1.dot(e1);
-        const float d20 = -origin.dot(e0);
-        const float d21 = -origin.dot(e1);
-        const float det = d00 * d11 - d01 * d01;
-        const float s = d11 * d20 - d01 * d21;
-        const float t = d00 * d21 - d01 * d20;
-        if (s >= 0.0f && t >= 0.0f && s + t <= det && det > 0.0f)
-        {
-            estimate[lane] = (origin + e0 * (s / det) + e1 * (t / det)).lengthSquared();
-        }
-        else
-        {
-            estimate[lane] = std::min(segment(origin, e0), std::min(segment(origin, e1), segment(b - p, c - b)));
-        }
-    }
-#endif
-}
-
-} // namespace
-
 void ClosestTriangleGrid::Transpose(const std::uint32_t* listed, float (&corner)[3][3][4], float* margin) const
 {
     float* const lanes[12] = {corner[0][0], corner[0][1], corner[0][2], corner[1][0], corner[1][1], corner[1][2],
@@ -454,7 +358,7 @@ float ClosestTriangleGrid::Clearance(const Vector3& point, std::uint64_t face) c
         alignas(16) float margin[4];
         alignas(16) float estimate[4];
         Transpose(listed + k, corner, margin);
-        GridEstimate(corner, point, estimate);
+        EstimateTriangleDistances(corner, point, estimate);
         for (std::uint32_t lane = 0; lane < 4; ++lane)
         {
             std::uint32_t listedFace = 0;
