@@ -63,6 +63,20 @@ inline void FillHair(Zantiv::Hirsuvel::IHair& hair, const std::vector<std::vecto
     }
 }
 
+// count straight strands of pointCount points along +Y, strand i at x = i, its points step apart.
+inline std::vector<std::vector<Vector3>> StraightStrands(int count, int pointCount, float step = 1.0f)
+{
+    std::vector<std::vector<Vector3>> strands(static_cast<std::size_t>(count));
+    for (int s = 0; s < count; ++s)
+    {
+        for (int p = 0; p < pointCount; ++p)
+        {
+            strands[std::size_t(s)].emplace_back(float(s), step * float(p), 0.0f);
+        }
+    }
+    return strands;
+}
+
 // A hair of count straight strands of pointCount points along +Y, strand i at x = i, without topology (one
 // global point count).
 inline void FillGridHair(Zantiv::Hirsuvel::IHair& hair, int count, int pointCount)

@@ -22,6 +22,7 @@
 namespace AnimationCacheNodeTests
 {
 using HairTestSupport::FillHair;
+using HairTestSupport::StraightStrands;
 using Zantiv::Hirsuvel::CoordinateSpace_Object;
 using Zantiv::Hirsuvel::HairAnimationCache;
 using Zantiv::Hirsuvel::Vector3;
@@ -36,15 +37,7 @@ using Zantiv::Testing::SetPlugHair;
 std::shared_ptr<Hair> Strands(int count)
 {
     auto hair = std::make_shared<Hair>();
-    std::vector<std::vector<Vector3>> strands(static_cast<std::size_t>(count));
-    for (int s = 0; s < count; ++s)
-    {
-        for (int p = 0; p < 6; ++p)
-        {
-            strands[std::size_t(s)].emplace_back(float(s), 0.2f * float(p), 0.0f);
-        }
-    }
-    FillHair(*hair, strands, CoordinateSpace_Object);
+    FillHair(*hair, StraightStrands(count, 6, 0.2f), CoordinateSpace_Object);
     return hair;
 }
 

@@ -14,8 +14,8 @@
 namespace OscillatorNodeTests
 {
 using HairTestSupport::FillHair;
+using HairTestSupport::StraightStrands;
 using Zantiv::Hirsuvel::CoordinateSpace_Object;
-using Zantiv::Hirsuvel::Vector3;
 using Zantiv::Plugins::Autodesk::Maya::GetDepNodeByName;
 using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::Hair;
 using Zantiv::Plugins::Autodesk::Maya::Hirsuvel::MeshAnimationType;
@@ -28,15 +28,7 @@ using Zantiv::Testing::SetPlugHair;
 std::shared_ptr<Hair> Strands(int count)
 {
     auto hair = std::make_shared<Hair>();
-    std::vector<std::vector<Vector3>> strands(static_cast<std::size_t>(count));
-    for (int s = 0; s < count; ++s)
-    {
-        for (int p = 0; p < 5; ++p)
-        {
-            strands[std::size_t(s)].emplace_back(float(s), float(p), 0.0f);
-        }
-    }
-    FillHair(*hair, strands, CoordinateSpace_Object);
+    FillHair(*hair, StraightStrands(count, 5), CoordinateSpace_Object);
     return hair;
 }
 
