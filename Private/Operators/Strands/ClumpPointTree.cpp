@@ -3,6 +3,8 @@
 #include "Private/Hair/IHair.h"
 #include "Private/ParallelFor.h"
 
+#include <tbb/task_arena.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -232,10 +234,26 @@ ClumpPointTree::ClumpPointTree(const std::vector<Vector3>& points)
         PlaceSources(numbers_);
     }
     ownPointsNearest_ = NoTinyCoordinates(points_);
-    if (!points_.empty())
+    grid_ = std::make_unique<ClumpPointGrid>(points_);
+}
+
+const PointSearchTree& ClumpPointTree::Tree() const
+{
+    // The build's parallel tasks are kept apart from the caller's: a thread waiting for them must not take up
+    // another search of the caller's loop, which would wait here for the build it is part of.
+    std::call_once(treeOnce_, [this]
+                   { tbb::this_task_arena::isolate([this] { tree_ = std::make_unique<PointSearchTree>(points_); }); });
+    return *tree_;
+}
+
+int ClumpPointTree::FindNearestNumber(const Vector3& query) const
+{
+    if (points_.empty())
     {
-        tree_ = std::make_unique<PointSearchTree>(points_);
+        return -1;
     }
+    const int clear = grid_->FindClearlyNearest(query);
+    return clear >= 0 ? clear : Tree().FindNearest(query);
 }
 
 int ClumpPointTree::FindNearestToOwnPoint(int index) const
@@ -334,7 +352,7 @@ int ClumpPointTree::FindNearest(const Vector3& query) const
     {
         return -1;
     }
-    const int index = tree_->FindNearest(query);
+    const int index = FindNearestNumber(query);
     return index >= 0 ? sourceIndices_[std::size_t(sourceOffsets_[std::size_t(index)])] : -1;
 }
 
@@ -343,6 +361,15 @@ void ClumpPointTree::FindNearest(const Vector3& query, int count, std::vector<in
     out.clear();
     if (points_.empty() || count <= 0 || !IsFinitePoint(query))
     {
+        return;
+    }
+    if (count == 1)
+    {
+        const int nearest = FindNearest(query);
+        if (nearest >= 0)
+        {
+            out.push_back(nearest);
+        }
         return;
     }
     // Each distinct point stands for at least one index, so count distinct points always give enough. The usual
@@ -362,7 +389,7 @@ void ClumpPointTree::FindNearest(const Vector3& query, int count, std::vector<in
         nearest = nearestOnHeap.data();
         distances = distancesOnHeap.data();
     }
-    const int found = tree_->FindNearest(query, int(wanted), nearest, distances);
+    const int found = Tree().FindNearest(query, int(wanted), nearest, distances);
     for (int n = 0; n < found; ++n)
     {
         const std::size_t index = std::size_t(nearest[n]);

@@ -2,12 +2,16 @@
 // coordinates) for the clump operator, built once per search pass. Points that are not finite are left out, so
 // a strand without a usable root never disturbs the searches of the others. Points given more than once (many
 // strands rooted at one spot) are held once, so that a search costs the same however many strands share a spot.
+// A search for the nearest point goes to a grid of the points first and to a k-d tree when the grid cannot tell the
+// nearest clearly or for several nearest points, made on first use (a pass that needs no such search makes none).
 #pragma once
 
 #include "Private/Hair/HairRecords.h"
 #include "Private/Mesh/PointSearchTree.h"
+#include "Private/Operators/Strands/ClumpPointGrid.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Zantiv
@@ -55,9 +59,17 @@ private:
     std::vector<int> sourceIndices_;
     // Each given point's distinct number (-1: left out).
     std::vector<int> numbers_;
+    // The nearest distinct point's number by the grid, or by the tree when the grid gives none; -1 for an empty
+    // tree. The query must be finite.
+    int FindNearestNumber(const Vector3& query) const;
+    const PointSearchTree& Tree() const;
+
     // Whether every point is its own only nearest point (see FindNearestToOwnPoint).
     bool ownPointsNearest_ = false;
-    std::unique_ptr<PointSearchTree> tree_;
+    std::unique_ptr<ClumpPointGrid> grid_;
+    // Made by the first search that needs it.
+    mutable std::once_flag treeOnce_;
+    mutable std::unique_ptr<PointSearchTree> tree_;
 };
 
 class IHair;

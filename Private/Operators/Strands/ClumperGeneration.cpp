@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -33,8 +34,57 @@ std::vector<int> AllStrands(const IHair& hair)
 }
 
 // The members of list grouped by their keys (memberKeys[k] for list[k]), groups in increasing order of key, which
-// goes to groupKeys, members of a group in list order. Each member's group is found first, so that every group is
-// made at its size.
+// goes to groupKeys, members of a group in list order, when the keys span at most a few times as many values as
+// there are members: each key's slot in a table over the span, filled by counting. False, nothing done, otherwise.
+bool GroupByDenseKeys(const std::vector<int>& list, const std::vector<int>& memberKeys, std::vector<int>& groupKeys,
+                      std::vector<std::vector<int>>& groups)
+{
+    if (list.empty())
+    {
+        groupKeys.clear();
+        groups.clear();
+        return true;
+    }
+    const auto range = std::minmax_element(memberKeys.begin(), memberKeys.end());
+    const std::int64_t lowest = *range.first;
+    const std::int64_t span = std::int64_t(*range.second) - lowest + 1;
+    if (span > 4 * std::int64_t(list.size()) + 1024)
+    {
+        return false;
+    }
+    // Each key's member count, then its group's number: keys in increasing order.
+    std::vector<int> slots(std::size_t(span), 0);
+    for (int key : memberKeys)
+    {
+        ++slots[std::size_t(key - lowest)];
+    }
+    groupKeys.clear();
+    std::vector<int> sizes;
+    for (std::int64_t k = 0; k < span; ++k)
+    {
+        int& slot = slots[std::size_t(k)];
+        if (slot == 0)
+        {
+            continue;
+        }
+        sizes.push_back(slot);
+        groupKeys.push_back(int(lowest + k));
+        slot = int(sizes.size()) - 1;
+    }
+    groups.assign(sizes.size(), std::vector<int>());
+    for (std::size_t g = 0; g < groups.size(); ++g)
+    {
+        groups[g].reserve(std::size_t(sizes[g]));
+    }
+    for (std::size_t k = 0; k < list.size(); ++k)
+    {
+        groups[std::size_t(slots[std::size_t(memberKeys[k] - lowest)])].push_back(list[k]);
+    }
+    return true;
+}
+
+// GroupByDenseKeys for keys of any span: each member's group is found in a hash table first, so that every group
+// is made at its size.
 void GroupByKeys(const std::vector<int>& list, const std::vector<int>& memberKeys, std::vector<int>& groupKeys,
                  std::vector<std::vector<int>>& groups)
 {
@@ -121,7 +171,10 @@ std::vector<std::vector<int>> GroupStrandsByFirstGuide(const IHair& hair, const 
             }
         }));
     std::vector<std::vector<int>> groups;
-    GroupByKeys(list, firstGuides, keys, groups);
+    if (!GroupByDenseKeys(list, firstGuides, keys, groups))
+    {
+        GroupByKeys(list, firstGuides, keys, groups);
+    }
     return groups;
 }
 

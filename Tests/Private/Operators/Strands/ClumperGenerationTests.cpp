@@ -183,6 +183,40 @@ TEST(ClumperGeneration, ClumpsFromGuidesAndExternalStrands)
     ExpectNear(ClumpPoint(fromExternal, &f.mesh, 1), Vector3(4, 0, 0), 1e-4f);
 }
 
+// Strands are grouped by their first guide, groups in increasing order of its reference, whether the references are
+// a few small numbers or spread over the whole range of ids: the same groups either way.
+TEST(ClumperGeneration, ClumpsFromGuidesGroupByFirstGuideOfAnySpan)
+{
+    const std::vector<int> smallKeys{3, -1, 0, 3, 1, 0, 2, 2, 3, 1};
+    const std::vector<int> wideKeys{2000000000, -1,         5,          2000000000, 700000,
+                                    5,          1999999999, 1999999999, 2000000000, 700000};
+    std::vector<std::vector<MeshSurfacePosition>> clumps;
+    for (const std::vector<int>* keys : {&smallKeys, &wideKeys})
+    {
+        GroundedFixture f;
+        f.hair.SetHasGuideDependency(true);
+        for (int s = 0; s < 25; ++s)
+        {
+            const GuideDependency dependency{{(*keys)[std::size_t(s) % keys->size()], -1, -1}, {1.0f, 0.0f, 0.0f}};
+            f.hair.SetGuideDependencies(s, 1, &dependency);
+        }
+        Clumper clumper;
+        clumper.GenerateClumpsFromGuides(f.hair, nullptr, nullptr, &f.mesh);
+        std::vector<int> sorted(keys->begin(), keys->end());
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        EXPECT_EQ(IntArray(clumper, Clumper::Parameter_ClumpCenterGuideIds), sorted);
+        clumps.push_back(clumper.GetClumpSurfacePositions());
+    }
+    ASSERT_EQ(clumps[0].size(), 5u);
+    ASSERT_EQ(clumps[1].size(), clumps[0].size());
+    for (std::size_t c = 0; c < clumps[0].size(); ++c)
+    {
+        EXPECT_EQ(clumps[1][c].faceIndex, clumps[0][c].faceIndex) << c;
+        EXPECT_EQ(clumps[1][c].barycentricCoordinate, clumps[0][c].barycentricCoordinate) << c;
+    }
+}
+
 TEST(ClumperGeneration, DeletingClumpsRenumbersWhatFollows)
 {
     Clumper clumper;

@@ -1,0 +1,43 @@
+// ClumpPointGrid: a uniform grid of cells over a set of distinct finite points, which finds the nearest point of a
+// query when it is clearly the nearest: every other point lies farther by a margin that no rounding of a k-d tree's
+// search can bridge, so that the tree would find that same point. Other queries are left to the tree.
+#pragma once
+
+#include "Private/Hair/HairRecords.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Zantiv
+{
+namespace Hirsuvel
+{
+
+class ClumpPointGrid
+{
+public:
+    /// Files the points, which must be finite and distinct, and reads them in place: they must outlive the grid,
+    /// unchanged. Throws only what allocation throws.
+    explicit ClumpPointGrid(const std::vector<Vector3>& points);
+
+    /// The position of the point nearest to query when every other point's squared distance exceeds the nearest's
+    /// by more than a thousandth of it (and is not zero); -1 when no point is that clearly the nearest, when the
+    /// grid is empty, the query is not finite, or the search would visit more cells than a few thousand.
+    int FindClearlyNearest(const Vector3& query) const;
+
+private:
+    // The cell of a coordinate on an axis, clamped to the grid.
+    int CellOf(float coordinate, int axis) const;
+    int CellIndex(int x, int y, int z) const { return (z * dims_[1] + y) * dims_[0] + x; }
+
+    const std::vector<Vector3>& points_;
+    double low_[3] = {0.0, 0.0, 0.0};
+    double cellSize_ = 1.0;
+    int dims_[3] = {1, 1, 1};
+    // The points of cell c are order_[cellStarts_[c], cellStarts_[c + 1]).
+    std::vector<std::uint32_t> cellStarts_;
+    std::vector<std::uint32_t> order_;
+};
+
+} // namespace Hirsuvel
+} // namespace Zantiv

@@ -1,0 +1,222 @@
+#include "Private/Mesh/PointSearchTree.h"
+#include "Private/Operators/Strands/ClumpPointGrid.h"
+#include "Private/Operators/Strands/ClumpPointTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ClumpPointGridTests
+{
+
+namespace
+{
+
+using namespace Zantiv::Hirsuvel;
+
+// The list without repeated points, first occurrences kept in order.
+std::vector<Vector3> Distinct(const std::vector<Vector3>& points)
+{
+    std::set<std::vector<float>> seen;
+    std::vector<Vector3> out;
+    for (const Vector3& p : points)
+    {
+        if (seen.insert({p[0] + 0.0f, p[1] + 0.0f, p[2] + 0.0f}).second)
+        {
+            out.push_back(p);
+        }
+    }
+    return out;
+}
+
+std::vector<Vector3> RandomCube(int count, float size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> coordinate(-size, size);
+    std::vector<Vector3> points;
+    for (int i = 0; i < count; ++i)
+    {
+        points.emplace_back(coordinate(random), coordinate(random), coordinate(random));
+    }
+    return points;
+}
+
+std::vector<Vector3> RandomSphere(int count, unsigned seed)
+{
+    std::vector<Vector3> points = RandomCube(count, 1.0f, seed);
+    for (Vector3& p : points)
+    {
+        p = p.Normalized();
+    }
+    return points;
+}
+
+// Integer points of an n x n x n block: every query between them meets ties.
+std::vector<Vector3> Lattice(int n)
+{
+    std::vector<Vector3> points;
+    for (int z = 0; z < n; ++z)
+    {
+        for (int y = 0; y < n; ++y)
+        {
+            for (int x = 0; x < n; ++x)
+            {
+                points.emplace_back(float(x), float(y), float(z));
+            }
+        }
+    }
+    return points;
+}
+
+std::vector<Vector3> FlatWithOutlier(int count, unsigned seed)
+{
+    std::vector<Vector3> points = RandomCube(count, 3.0f, seed);
+    for (Vector3& p : points)
+    {
+        p[2] = 0.0f;
+    }
+    points.emplace_back(1e6f, -1e6f, 5e5f);
+    return points;
+}
+
+struct PointCase
+{
+    std::string name;
+    std::vector<Vector3> points;
+    // Whether the grid can tell some queries' nearest point (not where float distances underflow).
+    bool someClear = true;
+};
+
+std::vector<PointCase> PointCases()
+{
+    std::vector<Vector3> tiny = RandomCube(300, 1e-30f, 7u);
+    tiny.emplace_back(0.0f, 0.0f, 0.0f);
+    return {
+        {"random cube", Distinct(RandomCube(8000, 10.0f, 3u))},
+        {"sphere surface", Distinct(RandomSphere(8000, 5u))},
+        {"lattice", Lattice(14)},
+        {"flat with a far outlier", Distinct(FlatWithOutlier(5000, 9u))},
+        {"tiny coordinates", Distinct(tiny), false},
+        {"one point", {Vector3(1.0f, 2.0f, 3.0f)}},
+    };
+}
+
+// Queries around the points: at each of a sample of them, between lattice points, at random over twice their box and
+// far outside it.
+std::vector<Vector3> QueriesFor(const std::vector<Vector3>& points, unsigned seed)
+{
+    std::vector<Vector3> queries;
+    Vector3 low = points.front();
+    Vector3 high = points.front();
+    for (const Vector3& p : points)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            low[k] = std::min(low[k], p[k]);
+            high[k] = std::max(high[k], p[k]);
+        }
+    }
+    for (std::size_t i = 0; i < points.size(); i += std::max<std::size_t>(1, points.size() / 500))
+    {
+        queries.push_back(points[i]);
+        queries.push_back(points[i] + Vector3(0.5f, 0.5f, 0.0f));
+    }
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(-0.5f, 1.5f);
+    for (int q = 0; q < 1500; ++q)
+    {
+        Vector3 query;
+        for (int k = 0; k < 3; ++k)
+        {
+            query[k] = low[k] + unit(random) * (high[k] - low[k]);
+        }
+        queries.push_back(query);
+    }
+    queries.emplace_back(1e7f, 0.0f, 0.0f);
+    queries.emplace_back(-3e5f, 2e5f, -1e5f);
+    return queries;
+}
+
+// The grid's answer, when it gives one, is the nearest point of a full scan, every other point clearly farther.
+TEST(ClumpPointGrid, AnswersOnlyTheClearlyNearest)
+{
+    for (const PointCase& c : PointCases())
+    {
+        SCOPED_TRACE(c.name);
+        const ClumpPointGrid grid(c.points);
+        int answered = 0;
+        const std::vector<Vector3> queries = QueriesFor(c.points, 11u);
+        for (const Vector3& query : queries)
+        {
+            const int found = grid.FindClearlyNearest(query);
+            if (found < 0)
+            {
+                continue;
+            }
+            ++answered;
+            ASSERT_LT(found, int(c.points.size()));
+            const double nearest = (c.points[std::size_t(found)] - query).lengthSquared();
+            for (std::size_t i = 0; i < c.points.size(); ++i)
+            {
+                if (int(i) != found)
+                {
+                    ASSERT_GT((c.points[i] - query).lengthSquared(), nearest * 1.0009) << i;
+                }
+            }
+        }
+        EXPECT_EQ(answered > 0, c.someClear);
+    }
+    const std::vector<Vector3> none;
+    EXPECT_EQ(ClumpPointGrid(none).FindClearlyNearest(Vector3(0.0f, 0.0f, 0.0f)), -1);
+    const std::vector<Vector3> one{Vector3(0.0f, 0.0f, 0.0f)};
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(ClumpPointGrid(one).FindClearlyNearest(Vector3(notANumber, 0.0f, 0.0f)), -1);
+}
+
+// Queries near points spread through a volume or over a surface are answered by the grid nearly always, so that the
+// tree is seldom needed.
+TEST(ClumpPointGrid, AnswersQueriesNearSpreadPointsWithoutTheTree)
+{
+    for (const PointCase& c : {PointCases()[0], PointCases()[1]})
+    {
+        SCOPED_TRACE(c.name);
+        const ClumpPointGrid grid(c.points);
+        const std::vector<Vector3> offsets = RandomCube(2500, 0.02f, 13u);
+        int answered = 0;
+        for (std::size_t q = 0; q < offsets.size(); ++q)
+        {
+            answered += grid.FindClearlyNearest(c.points[q * 3] + offsets[q]) >= 0 ? 1 : 0;
+        }
+        EXPECT_GT(answered, int(offsets.size()) * 98 / 100);
+    }
+}
+
+// The clump point tree answers every nearest-point search as the k-d tree over its points does, ties and all, whether
+// the grid or the tree finds the answer.
+TEST(ClumpPointGrid, ClumpSearchesAnswerAsTheTree)
+{
+    for (const PointCase& c : PointCases())
+    {
+        SCOPED_TRACE(c.name);
+        const ClumpPointTree clumpTree(c.points);
+        const PointSearchTree tree(c.points);
+        std::vector<int> found;
+        for (const Vector3& query : QueriesFor(c.points, 17u))
+        {
+            const int expected = tree.FindNearest(query);
+            ASSERT_EQ(clumpTree.FindNearest(query), expected);
+            clumpTree.FindNearest(query, 1, found);
+            ASSERT_EQ(found, std::vector<int>{expected});
+        }
+    }
+}
+
+} // namespace
+} // namespace ClumpPointGridTests
