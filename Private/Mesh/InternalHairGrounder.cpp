@@ -288,6 +288,24 @@ InternalHairGrounder::RootState InternalHairGrounder::FindRootPosition(const Poi
     return PositionOnTriangle(closest, triangle, p, position);
 }
 
+void InternalHairGrounder::FindRootPositions(const PointDistanceMesh& distanceMesh, const Vector3* roots, int count,
+                                             MeshSurfacePosition* const* positions,
+                                             PointDistanceMesh::NearbyAnswer* const* kept, RootState* states)
+{
+    constexpr int group = 16;
+    PointDistanceMesh::FoundTriangle found[group];
+    for (int first = 0; first < count; first += group)
+    {
+        const int n = std::min(group, count - first);
+        distanceMesh.GetClosestTrianglesNear(roots + first, n, kept + first, found);
+        for (int k = 0; k < n; ++k)
+        {
+            states[first + k] =
+                PositionOnTriangle(found[k].closestPoint, found[k].faceIndex, found[k].corners, *positions[first + k]);
+        }
+    }
+}
+
 InternalHairGrounder::RootState InternalHairGrounder::PositionOnTriangle(const Vector3& closest, int triangle,
                                                                          const Vector3 (&p)[3],
                                                                          MeshSurfacePosition& position)

@@ -57,6 +57,13 @@ public:
     static RootState FindRootPosition(const PointDistanceMesh& distanceMesh, const Vector3& root,
                                       MeshSurfacePosition& position, PointDistanceMesh::NearbyAnswer& kept);
 
+    /// FindRootPosition with kept answers for count roots at once, root k with positions[k] and kept[k] (distinct
+    /// entries), its state in states[k]: the same results as one call per root, with the roots' proofs and
+    /// searches run side by side. Reads the distance mesh only; any thread may call it for its own entries.
+    static void FindRootPositions(const PointDistanceMesh& distanceMesh, const Vector3* roots, int count,
+                                  MeshSurfacePosition* const* positions, PointDistanceMesh::NearbyAnswer* const* kept,
+                                  RootState* states);
+
     /// Grounds the strands of the range to the mesh (triangles, object space). Does nothing (true) when the hair has
     /// no surface dependency, when mesh is null, or when the range is empty. False when a range of strands threw
     /// (reported): while finding the surface positions, leaving the hair unchanged; while moving the roots, with

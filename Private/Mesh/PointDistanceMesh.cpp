@@ -3,6 +3,7 @@
 
 #include "NativeTools/Assert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -112,21 +113,68 @@ float PointDistanceMesh::GetClosestTriangleNear(const Geometry::Vector3& point, 
     if (!AnswerNear(local, kept, answer))
     {
         answer = tree_->FindClosestTriangle(local);
-        const bool found = std::isfinite(answer.distance) && answer.face != Geometry::AabbTree::NoFace;
-        // Where the search found the kept triangle again, what is kept still holds (it only did not suffice here);
-        // measuring anew would most likely not suffice either. A triangle found for the first time is kept
-        // without its clearance, which is measured once it is found again: a search made once costs no more.
-        const bool again = found && static_cast<int>(answer.face) == kept.faceIndex;
-        if (!again || !(kept.clearance > 0.0f))
-        {
-            const float clearance =
-                again ? Grid().Clearance(local, answer.face) : -std::numeric_limits<float>::infinity();
-            kept.point = local;
-            kept.faceIndex = found ? static_cast<int>(answer.face) : -1;
-            kept.clearance = clearance;
-        }
+        KeepSearched(local, answer, kept);
     }
     return TakeAnswer(answer, closestPoint, faceIndex, corners);
+}
+
+void PointDistanceMesh::GetClosestTrianglesNear(const Geometry::Vector3* points, int count, NearbyAnswer* const* kept,
+                                                FoundTriangle* found) const
+{
+    // A group of points at a time: each step of the group's points is independent of the others', so their
+    // arithmetic overlaps, and the searches the proofs leave go to the tree together.
+    constexpr int group = 16;
+    Geometry::Vector3 local[group];
+    Geometry::AabbTree::ClosestTriangle answers[group];
+    Geometry::Vector3 searchPoints[group];
+    Geometry::AabbTree::ClosestTriangle searchAnswers[group];
+    int searched[group];
+    for (int first = 0; first < count; first += group)
+    {
+        const int n = std::min(group, count - first);
+        for (int k = 0; k < n; ++k)
+        {
+            local[k] = inverseTransform_.transformPoint(points[first + k]);
+        }
+        int searchCount = 0;
+        for (int k = 0; k < n; ++k)
+        {
+            if (!AnswerNear(local[k], *kept[first + k], answers[k]))
+            {
+                searchPoints[searchCount] = local[k];
+                searched[searchCount++] = k;
+            }
+        }
+        tree_->FindClosestTriangles(searchPoints, std::size_t(searchCount), searchAnswers);
+        for (int j = 0; j < searchCount; ++j)
+        {
+            const int k = searched[j];
+            answers[k] = searchAnswers[j];
+            KeepSearched(local[k], answers[k], *kept[first + k]);
+        }
+        for (int k = 0; k < n; ++k)
+        {
+            FoundTriangle& out = found[first + k];
+            out.distance = TakeAnswer(answers[k], out.closestPoint, out.faceIndex, out.corners);
+        }
+    }
+}
+
+void PointDistanceMesh::KeepSearched(const Geometry::Vector3& local, const Geometry::AabbTree::ClosestTriangle& answer,
+                                     NearbyAnswer& kept) const
+{
+    const bool found = std::isfinite(answer.distance) && answer.face != Geometry::AabbTree::NoFace;
+    // Where the search found the kept triangle again, what is kept still holds (it only did not suffice here);
+    // measuring anew would most likely not suffice either. A triangle found for the first time is kept without its
+    // clearance, which is measured once it is found again: a search made once costs no more.
+    const bool again = found && static_cast<int>(answer.face) == kept.faceIndex;
+    if (!again || !(kept.clearance > 0.0f))
+    {
+        const float clearance = again ? Grid().Clearance(local, answer.face) : -std::numeric_limits<float>::infinity();
+        kept.point = local;
+        kept.faceIndex = found ? static_cast<int>(answer.face) : -1;
+        kept.clearance = clearance;
+    }
 }
 
 bool PointDistanceMesh::AnswerNear(const Geometry::Vector3& local, const NearbyAnswer& kept,

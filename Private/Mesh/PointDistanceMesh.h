@@ -59,6 +59,21 @@ public:
     float GetClosestTriangleNear(const Geometry::Vector3& point, NearbyAnswer& kept, Geometry::Vector3& closestPoint,
                                  int& faceIndex, Geometry::Vector3 (&corners)[3]) const;
 
+    /// What GetClosestTriangleNear gives for one point.
+    struct FoundTriangle
+    {
+        float distance = std::numeric_limits<float>::infinity();
+        Geometry::Vector3 closestPoint = Geometry::Vector3(0.0f, 0.0f, 0.0f);
+        int faceIndex = -1;
+        Geometry::Vector3 corners[3];
+    };
+
+    /// GetClosestTriangleNear for count points at once, point k with kept[k] (distinct answers), into found[k]
+    /// (closestPoint and corners left as they were where no triangle qualifies): bit for bit what one call per
+    /// point gives, the points' proofs overlapping and the searches left running side by side.
+    void GetClosestTrianglesNear(const Geometry::Vector3* points, int count, NearbyAnswer* const* kept,
+                                 FoundTriangle* found) const;
+
     /// Whether the mesh still has bit for bit the vertices and triangles copied from it (or from another mesh): this
     /// instance then answers as a new one over it would. Reads the whole mesh; cannot fail.
     bool Copies(const IPolygonMeshSA& mesh) const;
@@ -68,6 +83,9 @@ private:
     // The tree's answer for a point in the mesh frame when kept proves it is its triangle.
     bool AnswerNear(const Geometry::Vector3& local, const NearbyAnswer& kept,
                     Geometry::AabbTree::ClosestTriangle& answer) const;
+    // Keeps what a search for local found, as GetClosestTriangleNear describes.
+    void KeepSearched(const Geometry::Vector3& local, const Geometry::AabbTree::ClosestTriangle& answer,
+                      NearbyAnswer& kept) const;
     // Writes a tree answer as GetClosestTriangle gives it and returns its distance.
     float TakeAnswer(const Geometry::AabbTree::ClosestTriangle& answer, Geometry::Vector3& closestPoint, int& faceIndex,
                      Geometry::Vector3 (&corners)[3]) const;

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace PointDistanceMeshTests
 {
@@ -291,6 +293,79 @@ TEST(PointDistanceMesh, NearbyAnswersAreTheSearchesBitForBit)
               std::numeric_limits<float>::infinity());
     EXPECT_EQ(face, -1);
     EXPECT_EQ(kept.faceIndex, -1);
+}
+
+// Roots wandering over a sphere side by side, answered a batch at a time (of every size up to a few groups, a NaN
+// root among them) and one at a time with copies of what was kept: the same answers and the same kept answers bit
+// for bit.
+TEST(PointDistanceMesh, BatchesOfNearbyAnswersAreTheSingleAnswers)
+{
+    const Hirsuvel::InMemoryPolygonMeshSA sphere = HairTestSupport::MakeSphereMesh(1.0f, 32, 64);
+    const PointDistanceMesh distances(sphere, ScaleAndMove(1.5f, Vector3(1, 2, 3)));
+    constexpr int count = 40;
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<Vector3> roots(count);
+    std::vector<PointDistanceMesh::NearbyAnswer> batchKept(count);
+    std::vector<PointDistanceMesh::NearbyAnswer> singleKept(count);
+    for (Vector3& root : roots)
+    {
+        const float x = unit(random);
+        const float y = unit(random);
+        const float z = unit(random);
+        root = Vector3(x, y, z) / Vector3(x, y, z).length();
+    }
+    for (int step = 0; step < 200; ++step)
+    {
+        std::vector<Vector3> queries(count);
+        for (int k = 0; k < count; ++k)
+        {
+            const float x = unit(random);
+            const float y = unit(random);
+            const float z = unit(random);
+            roots[std::size_t(k)] = roots[std::size_t(k)] + Vector3(x, y, z) * (step % 20 == 0 ? 0.3f : 0.002f);
+            roots[std::size_t(k)] =
+                roots[std::size_t(k)] * ((1.0f + 0.004f * unit(random)) / roots[std::size_t(k)].length());
+            queries[std::size_t(k)] = ScaleAndMove(1.5f, Vector3(1, 2, 3)).transformPoint(roots[std::size_t(k)]);
+        }
+        if (step % 7 == 3)
+        {
+            queries[std::size_t(step % count)] = Vector3(std::nanf(""), 0, 0);
+        }
+        const int used = 1 + step % count;
+        std::vector<PointDistanceMesh::NearbyAnswer*> kept(static_cast<std::size_t>(used));
+        for (int k = 0; k < used; ++k)
+        {
+            kept[std::size_t(k)] = &batchKept[std::size_t(k)];
+        }
+        std::vector<PointDistanceMesh::FoundTriangle> found(static_cast<std::size_t>(used));
+        distances.GetClosestTrianglesNear(queries.data(), used, kept.data(), found.data());
+        for (int k = 0; k < used; ++k)
+        {
+            SCOPED_TRACE(testing::Message() << "step " << step << " root " << k);
+            Vector3 point(7, 7, 7);
+            Vector3 corners[3];
+            int face = -2;
+            const float distance = distances.GetClosestTriangleNear(queries[std::size_t(k)], singleKept[std::size_t(k)],
+                                                                    point, face, corners);
+            const PointDistanceMesh::FoundTriangle& batch = found[std::size_t(k)];
+            ASSERT_EQ(batch.faceIndex, face);
+            ASSERT_EQ(std::isnan(batch.distance), std::isnan(distance));
+            if (face >= 0)
+            {
+                ASSERT_EQ(batch.distance, distance);
+                ASSERT_EQ(batch.closestPoint, point);
+                for (int c = 0; c < 3; ++c)
+                {
+                    ASSERT_EQ(batch.corners[c], corners[c]);
+                }
+            }
+            ASSERT_EQ(batchKept[std::size_t(k)].faceIndex, singleKept[std::size_t(k)].faceIndex);
+            ASSERT_EQ(batchKept[std::size_t(k)].clearance, singleKept[std::size_t(k)].clearance);
+            ASSERT_EQ(std::memcmp(&batchKept[std::size_t(k)].point, &singleKept[std::size_t(k)].point, sizeof(Vector3)),
+                      0);
+        }
+    }
 }
 
 } // namespace PointDistanceMeshTests
