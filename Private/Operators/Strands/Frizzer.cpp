@@ -25,6 +25,12 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
+namespace
+{
+// The amount below which a point stays on its frame's origin.
+constexpr float frizzMinimumAmount = 0.00001f;
+} // namespace
+
 const Core::OperatorDefinition& Frizzer::GetDefinition()
 {
     using namespace Core;
@@ -67,10 +73,27 @@ const PointDistanceMesh& Frizzer::GetDistanceMesh(const IPolygonMeshSA& mesh)
     return *distanceMesh_;
 }
 
-InternalHairGrounder::RootState Frizzer::LocateRoot(int s, const Vector3& root, const IPolygonMeshSA& mesh)
+void Frizzer::LocateRoots(const int* strands, const Vector3* roots, int count, const IPolygonMeshSA& mesh)
 {
-    return InternalHairGrounder::FindRootPosition(GetDistanceMesh(mesh), root, rootPositions_[std::size_t(s)],
-                                                  searchedRoots_[std::size_t(s)]);
+    MeshSurfacePosition* positions[StrandFrameBatch::Lanes];
+    PointDistanceMesh::NearbyAnswer* kept[StrandFrameBatch::Lanes];
+    InternalHairGrounder::RootState states[StrandFrameBatch::Lanes];
+    const PointDistanceMesh& distanceMesh = GetDistanceMesh(mesh);
+    for (int first = 0; first < count; first += StrandFrameBatch::Lanes)
+    {
+        const int n = std::min(StrandFrameBatch::Lanes, count - first);
+        for (int k = 0; k < n; ++k)
+        {
+            const std::size_t s = std::size_t(strands[first + k]);
+            positions[k] = &rootPositions_[s];
+            kept[k] = &searchedRoots_[s];
+        }
+        InternalHairGrounder::FindRootPositions(distanceMesh, roots + first, n, positions, kept, states);
+        for (int k = 0; k < n; ++k)
+        {
+            rootStates_[std::size_t(strands[first + k])] = states[k];
+        }
+    }
 }
 
 void Frizzer::PrepareChannels(const IPolygonMeshSA* distributionMesh)
@@ -269,9 +292,11 @@ private:
     // The noise coordinates (without phase) and amount factors of the points of strands of count points.
     void PreparePointTable(int count);
     void MeasureSegments(const StrandSlice<Vector3>& points, int count);
-    // The root as the grounding would read it, while the strand is at hand; strandRoot is its stored point, or
-    // null when the hair must be asked for it.
-    void LocateMovedRoot(int s, const Vector3* strandRoot);
+    // Reads the root as the grounding would, while the strand is at hand (strandRoot is its stored point, or null
+    // when the hair must be asked for it), for LocateMovedRoots.
+    void AddMovedRoot(int s, const Vector3* strandRoot);
+    // Finds the surface positions of the roots AddMovedRoot gathered, side by side.
+    void LocateMovedRoots();
     // The root in object space, as the hair's GetStrandPoints gives it, from the range's transforms read at once;
     // false when the strand's root cannot be read.
     bool ObjectSpaceRoot(int s, const Vector3* strandRoot, Vector3& root);
@@ -279,6 +304,14 @@ private:
     void ReadRootTransforms();
     void FrizzStrand(int s, const StrandTransform* frames, const std::uint32_t (&words)[4]);
     void FrizzBatch();
+    // Adds strand s to the batch; frizzes the batch first when the strand does not fit in it.
+    void Batch(int s, const StrandSlice<Vector3>& points, const Vector3& up);
+    // Writes the offsets of the strand in lane (FrizzPointsByIndex's steps) for the batch to move its points by,
+    // and notes its points that stay; true when the root moves.
+    bool WriteOffsets(int lane, const StrandDraw& draw, int count);
+    // Frizzes a batch of strands whose points the batch moves along their frames (FrizzPointsByIndex's points, the
+    // frames never stored).
+    void MoveBatch();
 
     Frizzer& frizzer_;
     IHair& hair_;
@@ -330,6 +363,21 @@ private:
     StrandFrameBatch batch_;
     int batched_[StrandFrameBatch::Lanes];
     std::vector<StrandTransform> frames_[StrandFrameBatch::Lanes];
+    // With byIndex_ and the strands' own up vectors the batch moves the points itself (AddMoving): the points of
+    // each lane, their count, and the points whose amount keeps them where they are, with their values.
+    bool movesPoints_ = false;
+    Vector3* movingPoints_[StrandFrameBatch::Lanes] = {};
+    int movingCount_ = 0;
+    struct StayingPoint
+    {
+        Vector3* at;
+        Vector3 value;
+    };
+    std::vector<StayingPoint> staying_;
+    // The moved roots of a batch, in object space, waiting for their surface positions.
+    int movedStrands_[StrandFrameBatch::Lanes];
+    Vector3 movedRoots_[StrandFrameBatch::Lanes];
+    int movedCount_ = 0;
 };
 
 void Frizzer::RangeFrizz::ReadIds()
@@ -431,7 +479,7 @@ bool Frizzer::RangeFrizz::FrizzPointsByIndex(const StrandDraw& draw, const Stran
     // Every point's noise is independent of the others: computed in one sweep, the evaluations overlap.
     noise.GetValuesAt(offsets, count, phaseA, phaseB, noiseA, noiseB);
     PlaceFrizzPoints(frames, count, strandAmount, factors, noiseA, noiseB, points.data());
-    return !(strandAmount * factors[0] < 0.00001f);
+    return !(strandAmount * factors[0] < frizzMinimumAmount);
 }
 
 bool Frizzer::RangeFrizz::FrizzPoints(int s, const StrandDraw& draw, const StrandSlice<Vector3>& points,
@@ -492,7 +540,7 @@ bool Frizzer::RangeFrizz::FrizzPoints(int s, const StrandDraw& draw, const Stran
         }
         const float a = strandAmount * m;
         const Vector3 origin = frame.column(3);
-        if (a < 0.00001f)
+        if (a < frizzMinimumAmount)
         {
             points[i] = origin;
             continue;
@@ -555,12 +603,26 @@ void Frizzer::RangeFrizz::ReadRootTransforms()
     }
 }
 
-void Frizzer::RangeFrizz::LocateMovedRoot(int s, const Vector3* strandRoot)
+void Frizzer::RangeFrizz::AddMovedRoot(int s, const Vector3* strandRoot)
 {
     Vector3 root(0.0f, 0.0f, 0.0f);
     if (frizzer_.groundsRoots_ && ObjectSpaceRoot(s, strandRoot, root))
     {
-        frizzer_.rootStates_[std::size_t(s)] = frizzer_.LocateRoot(s, root, *mesh_);
+        if (movedCount_ == StrandFrameBatch::Lanes)
+        {
+            LocateMovedRoots();
+        }
+        movedStrands_[movedCount_] = s;
+        movedRoots_[movedCount_++] = root;
+    }
+}
+
+void Frizzer::RangeFrizz::LocateMovedRoots()
+{
+    if (movedCount_ > 0)
+    {
+        frizzer_.LocateRoots(movedStrands_, movedRoots_, movedCount_, *mesh_);
+        movedCount_ = 0;
     }
 }
 
@@ -581,12 +643,115 @@ void Frizzer::RangeFrizz::FrizzStrand(int s, const StrandTransform* frames, cons
     if (strandRootMoved)
     {
         rootMoved_ = true;
-        LocateMovedRoot(s, stored ? &points[0] : nullptr);
+        AddMovedRoot(s, stored ? &points[0] : nullptr);
+    }
+}
+
+bool Frizzer::RangeFrizz::WriteOffsets(int lane, const StrandDraw& draw, int count)
+{
+    const float strandAmount = draw.outlier ? outlierAmount_ : amount_;
+    const float* factors = amountFactors_.data();
+    const float* noiseA = noiseA_.data();
+    const float* noiseB = noiseB_.data();
+    noise_.GetValuesAt(noiseOffsets_.data(), count, draw.phaseA, draw.phaseB, noiseA_.data(), noiseB_.data());
+    float* x = batch_.MovingXOffsets(lane);
+    float* y = batch_.MovingYOffsets(lane);
+    Vector3* points = movingPoints_[lane];
+    for (int i = 0; i < count; ++i)
+    {
+        const float a = strandAmount * factors[i];
+        x[std::size_t(i) * StrandFrameBatch::Lanes] = a * noiseA[i];
+        y[std::size_t(i) * StrandFrameBatch::Lanes] = a * noiseB[i];
+        if (a < frizzMinimumAmount)
+        {
+            staying_.push_back(StayingPoint{&points[i], points[i]});
+        }
+    }
+    return !(strandAmount * factors[0] < frizzMinimumAmount);
+}
+
+void Frizzer::RangeFrizz::MoveBatch()
+{
+    const int batchCount = batch_.GetStrandCount();
+    if (batchCount == 0)
+    {
+        return;
+    }
+    const int count = movingCount_;
+    PreparePointTable(count);
+    DrawWords(batched_, batchCount, words_);
+    bool rootMoves[StrandFrameBatch::Lanes];
+    for (int k = 0; k < batchCount; ++k)
+    {
+        const int s = batched_[k];
+        const StrandDraw draw = Draw(s, words_[k]);
+        if (!frizzer_.outlierValues_.empty() && draw.outlier)
+        {
+            frizzer_.outlierValues_[std::size_t(s)] = 1.0f;
+        }
+        rootMoves[k] = WriteOffsets(k, draw, count);
+    }
+    batch_.Move(0, count);
+    // A point whose amount keeps it on its frame's origin keeps the value it had.
+    for (const StayingPoint& point : staying_)
+    {
+        *point.at = point.value;
+    }
+    staying_.clear();
+    for (int k = 0; k < batchCount; ++k)
+    {
+        const int s = batched_[k];
+        const bool stored = strands_.Store(s);
+        if (rootMoves[k])
+        {
+            rootMoved_ = true;
+            AddMovedRoot(s, stored ? movingPoints_[k] : nullptr);
+        }
+    }
+    LocateMovedRoots();
+}
+
+void Frizzer::RangeFrizz::Batch(int s, const StrandSlice<Vector3>& points, const Vector3& up)
+{
+    const int count = points.size();
+    if (movesPoints_)
+    {
+        if (!batch_.AddMoving(points.data(), count, up))
+        {
+            FrizzBatch();
+            batch_.AddMoving(points.data(), count, up);
+        }
+        const int k = batch_.GetStrandCount() - 1;
+        movingPoints_[k] = points.data();
+        movingCount_ = count;
+        batched_[k] = s;
+    }
+    else
+    {
+        int k = batch_.GetStrandCount();
+        frames_[k].resize(std::size_t(count));
+        if (!batch_.Add(points.data(), count, frames_[k].data(), up))
+        {
+            FrizzBatch();
+            k = 0;
+            frames_[k].resize(std::size_t(count));
+            batch_.Add(points.data(), count, frames_[k].data(), up);
+        }
+        batched_[k] = s;
+    }
+    if (batch_.IsFull())
+    {
+        FrizzBatch();
     }
 }
 
 void Frizzer::RangeFrizz::FrizzBatch()
 {
+    if (movesPoints_)
+    {
+        MoveBatch();
+        return;
+    }
     const int batchCount = batch_.GetStrandCount();
     batch_.Compute(fixedUp_);
     DrawWords(batched_, batchCount, words_);
@@ -594,10 +759,12 @@ void Frizzer::RangeFrizz::FrizzBatch()
     {
         FrizzStrand(batched_[k], frames_[k].data(), words_[k]);
     }
+    LocateMovedRoots();
 }
 
 bool Frizzer::RangeFrizz::Run()
 {
+    movesPoints_ = byIndex_ && !fixedUp_;
     // Strands are loaded a batch ahead: their first read (for the up vector) would otherwise wait on memory.
     constexpr int prefetchDistance = StrandFrameBatch::Lanes;
     for (int s = first_; s < end_; ++s)
@@ -618,24 +785,12 @@ bool Frizzer::RangeFrizz::Run()
             std::uint32_t words[1][4];
             DrawWords(&s, 1, words);
             FrizzStrand(s, nullptr, words[0]);
+            LocateMovedRoots();
             continue;
         }
         const Vector3 up =
             fixedUp_ ? Vector3(0.0f, 1.0f, 0.0f) : hairBase_.GetStrandUpVector(s, mesh_, points.data(), count);
-        int k = batch_.GetStrandCount();
-        frames_[k].resize(std::size_t(count));
-        if (!batch_.Add(points.data(), count, frames_[k].data(), up))
-        {
-            FrizzBatch();
-            k = 0;
-            frames_[k].resize(std::size_t(count));
-            batch_.Add(points.data(), count, frames_[k].data(), up);
-        }
-        batched_[k] = s;
-        if (batch_.IsFull())
-        {
-            FrizzBatch();
-        }
+        Batch(s, points, up);
     }
     FrizzBatch();
     return rootMoved_;

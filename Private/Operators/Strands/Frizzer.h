@@ -84,9 +84,10 @@ private:
     // The closest-point structure of the mesh, built on first use (thread-safe) and kept for later applications
     // to the same mesh.
     const PointDistanceMesh& GetDistanceMesh(const IPolygonMeshSA& mesh);
-    // The state of strand s's moved root, given in object space, with its surface position in rootPositions_;
-    // what the search found is kept for the next application. Thread-safe for distinct strands.
-    InternalHairGrounder::RootState LocateRoot(int s, const Vector3& root, const IPolygonMeshSA& mesh);
+    // The states of the moved roots of strands[k], given in object space in roots[k], into rootStates_ with their
+    // surface positions in rootPositions_; what the searches found is kept for the next application. Thread-safe
+    // for distinct strands.
+    void LocateRoots(const int* strands, const Vector3* roots, int count, const IPolygonMeshSA& mesh);
 
     IHair* hair_;
     const IFunction<float, float>* amountCurve_;

@@ -6,13 +6,17 @@
 #include "Private/NoiseGenerator.h"
 #include "Private/Operators/Strands/Frizzer.h"
 #include "Private/ParallelFor.h"
+#include "Tests/Private/GeneratorTestSupport.h"
 #include "Tests/Private/TestMeshes.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <vector>
 
 namespace FrizzerTests
@@ -671,6 +675,91 @@ TEST(Frizzer, KeptThroughEditsGroundsAsANewFrizzer)
         }
     }
     Zantiv::ParallelLoopsEnabled = true;
+}
+
+// Many strands on a sphere, frizzed by one frizzer through small edits of its amount (its roots move a little from
+// one application to the next and are grounded from what it kept) and by a new frizzer each time: serially and on
+// 1, 2 and 8 threads every point and surface position is the same bit for bit. Strands whose amount follows from
+// their point index move along their frames in the frame batch; length-dependent ones are placed point by point on
+// stored frames.
+TEST(Frizzer, KeptAndNewFrizzersGiveTheSameBitsOnAnyThreadCount)
+{
+    const InMemoryPolygonMeshSA sphere = HairTestSupport::MakeSphereMesh(1.0f, 16, 32);
+    const auto grow = [&](TestHair& hair)
+    {
+        hair.SetHasSurfaceDependency(true);
+        hair.SetHasStrandToObjectTransforms(true);
+        std::mt19937 random(5);
+        std::normal_distribution<float> normal(0.0f, 1.0f);
+        std::vector<std::vector<Vector3>> strands;
+        for (int s = 0; s < 1200; ++s)
+        {
+            Vector3 direction(normal(random), normal(random), normal(random));
+            direction = direction / direction.length();
+            strands.push_back(StraightStrand(direction, direction, 6 + s % 2, 0.06f));
+        }
+        HairTestSupport::FillHair(hair, strands, CoordinateSpace_Object);
+        InternalHairGrounder::Parameters parameters;
+        parameters.moveRootsToSurface = true;
+        InternalHairGrounder::UpdateSurfaceDependencies(hair, &sphere, parameters);
+    };
+    const auto bytes = [](const TestHair& hair)
+    {
+        const std::vector<std::vector<Vector3>> points = ReadAll(hair, CoordinateSpace_Object);
+        std::vector<MeshSurfacePosition> positions(std::size_t(hair.GetStrandCount()));
+        EXPECT_TRUE(hair.GetSurfaceDependencies(0, hair.GetStrandCount(), positions.data()));
+        std::vector<unsigned char> result(positions.size() * sizeof(MeshSurfacePosition));
+        std::memcpy(result.data(), positions.data(), result.size());
+        for (const std::vector<Vector3>& strand : points)
+        {
+            const auto* first = reinterpret_cast<const unsigned char*>(strand.data());
+            result.insert(result.end(), first, first + strand.size() * sizeof(Vector3));
+        }
+        return result;
+    };
+    const float amounts[] = {0.02f, 0.0201f, 0.0202f, 0.0201f};
+    // The bytes after each edit, kept frizzer then new frizzer.
+    const auto evaluate = [&](bool lengthDependent)
+    {
+        std::vector<std::vector<unsigned char>> results;
+        TestHair kept;
+        Frizzer keptFrizzer(kept, nullptr);
+        for (const float amount : amounts)
+        {
+            TestHair fresh;
+            Frizzer freshFrizzer(fresh, nullptr);
+            for (auto [hair, frizzer] : {std::pair<TestHair*, Frizzer*>{&kept, &keptFrizzer}, {&fresh, &freshFrizzer}})
+            {
+                grow(*hair);
+                frizzer->SetFloat(Frizzer::Parameter_Amount, amount);
+                frizzer->SetFloat(Frizzer::Parameter_OutlierPercent, 0.1f);
+                frizzer->SetFloat(Frizzer::Parameter_OutlierAmount, 0.05f);
+                frizzer->SetBool(Frizzer::Parameter_IsLengthDependent, lengthDependent);
+                EXPECT_TRUE(frizzer->Apply(&sphere));
+                results.push_back(bytes(*hair));
+            }
+        }
+        return results;
+    };
+    for (const bool lengthDependent : {false, true})
+    {
+        SCOPED_TRACE(lengthDependent ? "length dependent" : "by point index");
+        std::vector<std::vector<unsigned char>> serial;
+        {
+            HairTestSupport::ParallelSwitch off(false);
+            serial = evaluate(lengthDependent);
+        }
+        for (std::size_t k = 0; k < serial.size(); k += 2)
+        {
+            EXPECT_TRUE(serial[k] == serial[k + 1]) << "edit " << k / 2;
+        }
+        for (const int threads : {1, 2, 8})
+        {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+            EXPECT_TRUE(evaluate(lengthDependent) == serial);
+        }
+    }
 }
 
 } // namespace FrizzerTests
