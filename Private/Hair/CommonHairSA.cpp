@@ -46,27 +46,6 @@ bool RunInHairBlocks(int count, const Body& body)
                        { body(firstBlock * parallelBlock, std::min(count, lastBlock * parallelBlock)); });
 }
 
-// Resizes values to size, new entries set to value: in parallel blocks for many, which also take the new memory's
-// first touch apart.
-template <typename T>
-void ResizeFilled(UnsetVector<T>& values, std::size_t size, const T& value)
-{
-    const std::size_t oldSize = values.size();
-    values.resize(size);
-    if (size <= oldSize)
-    {
-        return;
-    }
-    T* const added = values.data() + oldSize;
-    // Filling plain records cannot throw.
-    tbb::this_task_arena::isolate(
-        [&]
-        {
-            static_cast<void>(RunInHairBlocks(int(size - oldSize), [&](int begin, int end)
-                                              { std::fill(added + begin, added + end, value); }));
-        });
-}
-
 // Whether writing newIds from strand first on would change an id: a new id of -1 keeps an existing id (and gives 0
 // to a strand without one). Checked in parallel blocks for many ids.
 bool StrandIdsWouldChange(const std::vector<unsigned>& ids, int first, Span<const unsigned> newIds)
@@ -104,7 +83,7 @@ bool StrandIdsWouldChange(const std::vector<unsigned>& ids, int first, Span<cons
 
 // Whether every strand's vertex range starts at or after the end of the one before it (no two ranges overlap). Each
 // strand is checked against the one before it, in parallel blocks for many strands.
-bool TopologiesFollowEachOther(const std::vector<StrandTopology>& topologies)
+bool TopologiesFollowEachOther(const UnsetVector<StrandTopology>& topologies)
 {
     std::atomic<bool> follow{true};
     const auto check = [&](int begin, int end)
@@ -237,24 +216,24 @@ void CommonHairSA::SetStrandCount(int count)
     const std::size_t size = std::size_t(count);
     if (usesStrandTopology_ || hasStrandToObjectTransforms_)
     {
-        strandToObjectTransforms_.Write().resize(size, StrandTransform::Identity());
+        ResizeFilled(strandToObjectTransforms_.Write(), size, StrandTransform::Identity());
     }
     if (usesStrandTopology_)
     {
-        strandTopologies_.Write().resize(size, StrandTopology{0, 0});
+        ResizeFilled(strandTopologies_.Write(), size, StrandTopology{0, 0});
     }
     if (hasSurfaceDependency_)
     {
-        surfaceDependencies_.Write().resize(size, MeshSurfacePosition{-1, Zero});
+        ResizeFilled(surfaceDependencies_.Write(), size, MeshSurfacePosition{-1, Zero});
     }
     if (hasGuideDependency_)
     {
-        oldGuideDependency_.Write().resize(size, GuideDependency{{0, 0, 0}, {0.0f, 0.0f, 0.0f}});
+        ResizeFilled(oldGuideDependency_.Write(), size, GuideDependency{{0, 0, 0}, {0.0f, 0.0f, 0.0f}});
         ResizeGuideEntryTables(count);
     }
     if (usesPerStrandRotationAngles_)
     {
-        perStrandRotationAngles_.Write().resize(size, 0.0f);
+        ResizeFilled(perStrandRotationAngles_.Write(), size, 0.0f);
     }
     if (hasStrandIds_)
     {
@@ -262,7 +241,7 @@ void CommonHairSA::SetStrandCount(int count)
     }
     if (hasStrandGroups_)
     {
-        strandGroups_.Write().resize(size, 0);
+        ResizeFilled(strandGroups_.Write(), size, 0);
     }
     if (!perStrandDataDescriptions_.empty())
     {
@@ -286,7 +265,7 @@ void CommonHairSA::SetStrandCount(int count)
     }
     if (appliedRotationAngles_.Read().size() != size)
     {
-        appliedRotationAngles_.Write().resize(size, 0.0f);
+        ResizeFilled(appliedRotationAngles_.Write(), size, 0.0f);
     }
     if (count != oldCount)
     {
@@ -309,7 +288,7 @@ void CommonHairSA::SetVertexCount(int count)
     }
     if (hasWidths_)
     {
-        vertexWidths_.Write().resize(size, 0.0f);
+        ResizeFilled(vertexWidths_.Write(), size, 0.0f);
     }
     if (!perVertexDataDescriptions_.empty())
     {
@@ -528,7 +507,7 @@ bool CommonHairSA::EnsureVertexStrandIndices() const
         return true;
     }
     const std::size_t vertexCount = vertices_.Read().size();
-    const std::vector<StrandTopology>& topologies = strandTopologies_.Read();
+    const UnsetVector<StrandTopology>& topologies = strandTopologies_.Read();
     // Built once under the lock by the first reader; later readers only read it.
     UnsetVector<int>& table = const_cast<Core::Shared<UnsetVector<int>>&>(vertexIndices_).Write();
     const int strandCount = int(topologies.size());
@@ -656,7 +635,7 @@ bool CommonHairSA::GetStrandPointCounts(int firstStrand, int count, int* out) co
     {
         return false;
     }
-    const std::vector<StrandTopology>& topologies = strandTopologies_.Read();
+    const UnsetVector<StrandTopology>& topologies = strandTopologies_.Read();
     for (int i = 0; i < count; ++i)
     {
         const std::int64_t strand = std::int64_t(firstStrand) + i;
@@ -679,7 +658,7 @@ bool CommonHairSA::GetStrandFirstVertexIndices(int firstStrand, int count, int* 
     }
     if (usesStrandTopology_)
     {
-        const std::vector<StrandTopology>& topologies = strandTopologies_.Read();
+        const UnsetVector<StrandTopology>& topologies = strandTopologies_.Read();
         if (!IsRange(firstStrand, count, topologies.size()))
         {
             return false;
@@ -870,7 +849,7 @@ bool CommonHairSA::GetStrandTopologies(int first, int count, StrandTopology* out
     }
     if (usesStrandTopology_)
     {
-        const std::vector<StrandTopology>& topologies = strandTopologies_.Read();
+        const UnsetVector<StrandTopology>& topologies = strandTopologies_.Read();
         if (!IsRange(first, count, topologies.size()))
         {
             return false;
@@ -919,7 +898,7 @@ bool CommonHairSA::GetStrandToObjectTransforms(int first, int count, StrandTrans
         return count >= 0;
     }
     EnsureStrandTransformsCurrent();
-    const std::vector<StrandTransform>& transforms = strandToObjectTransforms_.Read();
+    const UnsetVector<StrandTransform>& transforms = strandToObjectTransforms_.Read();
     const std::int64_t lastElementExclusiveIndex = std::int64_t(first) + count;
     ZANTIV_REQUIRE(first >= 0 && count >= 0 &&
                        lastElementExclusiveIndex <= std::int64_t(strandToObjectTransforms_.Read().size()) &&
@@ -936,7 +915,7 @@ const StrandTransform* CommonHairSA::GetStrandToObjectTransformsInPlace(int firs
         return nullptr;
     }
     EnsureStrandTransformsCurrent();
-    const std::vector<StrandTransform>& transforms = strandToObjectTransforms_.Read();
+    const UnsetVector<StrandTransform>& transforms = strandToObjectTransforms_.Read();
     if (std::int64_t(first) + count > std::int64_t(transforms.size()))
     {
         return nullptr;
@@ -973,7 +952,7 @@ bool CommonHairSA::SetStrandToObjectTransforms(int first, int count, const Stran
     // Transforms written from outside carry no rotation applied by an update.
     if (!appliedRotationAngles_.Read().empty())
     {
-        std::vector<float>& applied = appliedRotationAngles_.Write();
+        UnsetVector<float>& applied = appliedRotationAngles_.Write();
         for (std::int64_t strand = first; strand < lastElementExclusiveIndex && strand < std::int64_t(applied.size());
              ++strand)
         {
@@ -993,7 +972,7 @@ void CommonHairSA::SetUsingPerStrandRotationAngles(bool on)
         const std::size_t size = std::size_t(std::max(GetStrandCount(), 0));
         if (perStrandRotationAngles_.Read().size() != size)
         {
-            perStrandRotationAngles_.Write().resize(size, 0.0f);
+            ResizeFilled(perStrandRotationAngles_.Write(), size, 0.0f);
         }
     }
     else
@@ -1017,7 +996,7 @@ bool CommonHairSA::GetPerStrandRotationAngles(int first, int count, float* out) 
         std::fill_n(out, count, 0.0f);
         return true;
     }
-    const std::vector<float>& angles = perStrandRotationAngles_.Read();
+    const UnsetVector<float>& angles = perStrandRotationAngles_.Read();
     if (!IsRange(first, count, angles.size()))
     {
         return false;
@@ -1047,7 +1026,7 @@ void CommonHairSA::SetHasWidths(bool on)
         const std::size_t size = std::size_t(GetVertexCount());
         if (vertexWidths_.Read().size() != size)
         {
-            vertexWidths_.Write().resize(size, 1.0f);
+            ResizeFilled(vertexWidths_.Write(), size, 1.0f);
         }
     }
     else
@@ -1071,7 +1050,7 @@ bool CommonHairSA::GetWidths(int firstVertex, int count, float* out) const
         std::fill_n(out, count, 1.0f);
         return true;
     }
-    const std::vector<float>& widths = vertexWidths_.Read();
+    const UnsetVector<float>& widths = vertexWidths_.Read();
     if (!IsRange(firstVertex, count, widths.size()))
     {
         return false;
@@ -1169,7 +1148,7 @@ void CommonHairSA::SetHasStrandGroups(bool on)
         }
         else
         {
-            strandGroups_.Write().resize(size, 0);
+            ResizeFilled(strandGroups_.Write(), size, 0);
         }
     }
 }
@@ -1189,7 +1168,7 @@ bool CommonHairSA::GetStrandGroups(int first, int count, int* out) const
         std::fill_n(out, count, 0);
         return true;
     }
-    const std::vector<int>& groups = strandGroups_.Read();
+    const UnsetVector<int>& groups = strandGroups_.Read();
     if (!IsRange(first, count, groups.size()))
     {
         return false;

@@ -150,29 +150,29 @@ protected:
     // offsets[i] entries, the last one total - offsets[count - 1]); the indices are set in parallel blocks.
     unsigned ReplaceGuideEntryRange(int first, int count, const unsigned* offsets, std::size_t total);
 
-    Core::Shared<std::vector<MeshSurfacePosition>> surfaceDependencies_;
-    Core::Shared<std::vector<GuideDependency>> oldGuideDependency_;
+    Core::Shared<UnsetVector<MeshSurfacePosition>> surfaceDependencies_;
+    Core::Shared<UnsetVector<GuideDependency>> oldGuideDependency_;
     mutable std::mutex guideDependency2Mutex_;
-    Core::Shared<std::vector<unsigned>> guideDependency2Indices_;
-    Core::Shared<std::vector<GuideDependency2>> guideDependency2Guides_;
+    Core::Shared<UnsetVector<unsigned>> guideDependency2Indices_;
+    Core::Shared<UnsetVector<GuideDependency2>> guideDependency2Guides_;
     Core::Shared<std::vector<TextureCoordinatesChannel>> textureCoordinates_;
-    Core::Shared<std::vector<float>> perStrandRotationAngles_;
+    Core::Shared<UnsetVector<float>> perStrandRotationAngles_;
     std::vector<StrandChannelInformation> perVertexDataDescriptions_;
     Core::Shared<std::vector<float>> perVertexData_;
     std::vector<StrandChannelInformation> perStrandDataDescriptions_;
     Core::Shared<std::vector<float>> perStrandData_;
-    Core::Shared<std::vector<float>> vertexWidths_;
+    Core::Shared<UnsetVector<float>> vertexWidths_;
     Core::Shared<std::vector<unsigned>> strandIds_;
     Core::Shared<std::unordered_map<unsigned, int>> strandIdsToIndices_;
     Core::Shared<std::vector<unsigned>> selectedStrandIds_;
     Core::Shared<std::vector<unsigned>> hiddenStrandIds_;
     Core::Shared<std::vector<unsigned>> frozenStrandIds_;
-    Core::Shared<std::vector<int>> strandGroups_;
+    Core::Shared<UnsetVector<int>> strandGroups_;
     // Made without zeroing: their count changes fill new entries in parallel blocks.
     Core::Shared<UnsetVector<Vector3>> vertices_;
     Core::Shared<UnsetVector<int>> vertexIndices_;
-    Core::Shared<std::vector<StrandTopology>> strandTopologies_;
-    Core::Shared<std::vector<StrandTransform>> strandToObjectTransforms_;
+    Core::Shared<UnsetVector<StrandTopology>> strandTopologies_;
+    Core::Shared<UnsetVector<StrandTransform>> strandToObjectTransforms_;
 
 private:
     // The strand ids' part of the topology hash for large hairs, kept while the ids stay the same.

@@ -63,7 +63,7 @@ bool OffsetsNeverDecrease(const unsigned* offsets, int count)
 // Whether the tables hold exactly count strands with these offsets and pairCount pairs equal bit for bit to pairs,
 // so that setting them for every strand from the first would change nothing. Compared in parallel blocks of strands,
 // each block with its strands' offsets and pairs.
-bool GuideEntryTablesHold(const std::vector<unsigned>& indices, const std::vector<GuideDependency2>& stored, int count,
+bool GuideEntryTablesHold(const UnsetVector<unsigned>& indices, const UnsetVector<GuideDependency2>& stored, int count,
                           const unsigned* offsets, int pairCount, const GuideDependency2* pairs)
 {
     static_assert(sizeof(GuideDependency2) == sizeof(int) + sizeof(float), "pairs have no padding");
@@ -98,7 +98,7 @@ bool GuideEntryTablesHold(const std::vector<unsigned>& indices, const std::vecto
 
 bool CommonHairSA::GetSurfaceDependencies(int first, int count, MeshSurfacePosition* out) const
 {
-    const std::vector<MeshSurfacePosition>& positions = surfaceDependencies_.Read();
+    const UnsetVector<MeshSurfacePosition>& positions = surfaceDependencies_.Read();
     if (!IsRange(first, count, positions.size()) || (count > 0 && out == nullptr))
     {
         return false;
@@ -109,7 +109,7 @@ bool CommonHairSA::GetSurfaceDependencies(int first, int count, MeshSurfacePosit
 
 const MeshSurfacePosition* CommonHairSA::GetSurfaceDependenciesInPlace(int first, int count) const
 {
-    const std::vector<MeshSurfacePosition>& positions = surfaceDependencies_.Read();
+    const UnsetVector<MeshSurfacePosition>& positions = surfaceDependencies_.Read();
     if (count <= 0 || !IsRange(first, count, positions.size()))
     {
         return nullptr;
@@ -133,8 +133,8 @@ bool CommonHairSA::SetSurfaceDependencies(int first, int count, const MeshSurfac
 void CommonHairSA::ResizeGuideEntryTables(int strandCount)
 {
     std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
-    std::vector<unsigned>& indices = guideDependency2Indices_.Write();
-    std::vector<GuideDependency2>& pairs = guideDependency2Guides_.Write();
+    UnsetVector<unsigned>& indices = guideDependency2Indices_.Write();
+    UnsetVector<GuideDependency2>& pairs = guideDependency2Guides_.Write();
     const std::size_t size = std::size_t(std::max(strandCount, 0));
     if (size < indices.size())
     {
@@ -143,7 +143,7 @@ void CommonHairSA::ResizeGuideEntryTables(int strandCount)
     }
     else
     {
-        indices.resize(size, unsigned(pairs.size()));
+        ResizeFilled(indices, size, unsigned(pairs.size()));
     }
 }
 
@@ -161,14 +161,19 @@ unsigned CommonHairSA::ReplaceGuideEntries(int first, int count, const std::vect
 
 unsigned CommonHairSA::ReplaceGuideEntryRange(int first, int count, const unsigned* offsets, std::size_t newTotal)
 {
-    std::vector<unsigned>& indices = guideDependency2Indices_.Write();
-    std::vector<GuideDependency2>& pairs = guideDependency2Guides_.Write();
+    UnsetVector<unsigned>& indices = guideDependency2Indices_.Write();
+    UnsetVector<GuideDependency2>& pairs = guideDependency2Guides_.Write();
     const std::size_t end = std::size_t(first) + std::size_t(count);
     const std::size_t oldStart = std::min<std::size_t>(indices[std::size_t(first)], pairs.size());
     const std::size_t oldEnd =
         std::max(oldStart, end < indices.size() ? std::min<std::size_t>(indices[end], pairs.size()) : pairs.size());
     const std::size_t oldTotal = oldEnd - oldStart;
-    if (newTotal > oldTotal)
+    if (newTotal > oldTotal && oldEnd == pairs.size())
+    {
+        // Entries added after every other strand's (a table built strand range by strand range).
+        ResizeFilled(pairs, pairs.size() + (newTotal - oldTotal), GuideDependency2{0, 0.0f});
+    }
+    else if (newTotal > oldTotal)
     {
         pairs.insert(pairs.begin() + std::ptrdiff_t(oldEnd), newTotal - oldTotal, GuideDependency2{0, 0.0f});
     }
@@ -186,10 +191,18 @@ unsigned CommonHairSA::ReplaceGuideEntryRange(int first, int count, const unsign
         }
     };
     RunGuideIndexBlocks(count, place);
-    for (std::size_t strand = end; strand < indices.size(); ++strand)
+    // Later strands' entries move by the change in count, each block of strands its own.
+    const std::int64_t shift = std::int64_t(newTotal) - std::int64_t(oldTotal);
+    const int laterCount = shift != 0 ? int(indices.size() - end) : 0;
+    const auto shiftLater = [&](int firstBlock, int lastBlock)
     {
-        indices[strand] = unsigned(std::int64_t(indices[strand]) + std::int64_t(newTotal) - std::int64_t(oldTotal));
-    }
+        const std::size_t last = end + std::size_t(std::min(laterCount, lastBlock * GuideIndexBlock));
+        for (std::size_t strand = end + std::size_t(firstBlock) * GuideIndexBlock; strand < last; ++strand)
+        {
+            indices[strand] = unsigned(std::int64_t(indices[strand]) + shift);
+        }
+    };
+    RunGuideIndexBlocks(laterCount, shiftLater);
     return unsigned(oldStart);
 }
 
@@ -201,8 +214,8 @@ bool CommonHairSA::GetGuideDependencies(int first, int count, GuideDependency* o
         return false;
     }
     std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
-    const std::vector<unsigned>& indices = guideDependency2Indices_.Read();
-    const std::vector<GuideDependency2>& pairs = guideDependency2Guides_.Read();
+    const UnsetVector<unsigned>& indices = guideDependency2Indices_.Read();
+    const UnsetVector<GuideDependency2>& pairs = guideDependency2Guides_.Read();
     for (int i = 0; i < count; ++i)
     {
         GuideDependency record{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}};
@@ -236,18 +249,18 @@ bool CommonHairSA::SetGuideDependencies(int first, int count, const GuideDepende
     {
         return false;
     }
-    std::vector<GuideDependency>& old = oldGuideDependency_.Write();
+    UnsetVector<GuideDependency>& old = oldGuideDependency_.Write();
     if (old.size() < std::size_t(first + count))
     {
-        old.resize(std::size_t(first + count), GuideDependency{{0, 0, 0}, {0.0f, 0.0f, 0.0f}});
+        ResizeFilled(old, std::size_t(first + count), GuideDependency{{0, 0, 0}, {0.0f, 0.0f, 0.0f}});
     }
     std::copy_n(records, count, old.begin() + first);
 
     std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
-    std::vector<unsigned>& indices = guideDependency2Indices_.Write();
+    UnsetVector<unsigned>& indices = guideDependency2Indices_.Write();
     if (indices.size() < std::size_t(first + count))
     {
-        indices.resize(std::size_t(first + count), unsigned(guideDependency2Guides_.Read().size()));
+        ResizeFilled(indices, std::size_t(first + count), unsigned(guideDependency2Guides_.Read().size()));
     }
     std::vector<unsigned> entryCounts(static_cast<std::size_t>(count), 0u);
     for (int i = 0; i < count; ++i)
@@ -260,7 +273,7 @@ bool CommonHairSA::SetGuideDependencies(int first, int count, const GuideDepende
         entryCounts[std::size_t(i)] = entries;
     }
     const unsigned start = ReplaceGuideEntries(first, count, entryCounts);
-    std::vector<GuideDependency2>& pairs = guideDependency2Guides_.Write();
+    UnsetVector<GuideDependency2>& pairs = guideDependency2Guides_.Write();
     std::size_t position = start;
     for (int i = 0; i < count; ++i)
     {
@@ -284,8 +297,8 @@ bool CommonHairSA::GetGuideDependencyEntryCount(int first, int count, int* out) 
         return true;
     }
     std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
-    const std::vector<unsigned>& indices = guideDependency2Indices_.Read();
-    const std::vector<GuideDependency2>& pairs = guideDependency2Guides_.Read();
+    const UnsetVector<unsigned>& indices = guideDependency2Indices_.Read();
+    const UnsetVector<GuideDependency2>& pairs = guideDependency2Guides_.Read();
     if (!IsRange(first, count, indices.size()))
     {
         return false;
@@ -301,13 +314,13 @@ bool CommonHairSA::GetGuideEntriesInPlace(const unsigned*& firstEntries, const G
                                           std::size_t& pairCount) const
 {
     std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
-    const std::vector<unsigned>& indices = guideDependency2Indices_.Read();
+    const UnsetVector<unsigned>& indices = guideDependency2Indices_.Read();
     const int strandCount = GetStrandCount();
     if (strandCount <= 0 || indices.size() != std::size_t(strandCount))
     {
         return false;
     }
-    const std::vector<GuideDependency2>& table = guideDependency2Guides_.Read();
+    const UnsetVector<GuideDependency2>& table = guideDependency2Guides_.Read();
     firstEntries = indices.data();
     pairs = table.data();
     pairCount = table.size();
@@ -330,8 +343,8 @@ bool CommonHairSA::GetGuideDependencyEntries(int first, int count, int* offsets,
         return false;
     }
     std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
-    const std::vector<unsigned>& indices = guideDependency2Indices_.Read();
-    const std::vector<GuideDependency2>& table = guideDependency2Guides_.Read();
+    const UnsetVector<unsigned>& indices = guideDependency2Indices_.Read();
+    const UnsetVector<GuideDependency2>& table = guideDependency2Guides_.Read();
     if (!IsRange(first, count, indices.size()))
     {
         return false;
@@ -381,10 +394,10 @@ bool CommonHairSA::SetGuideDependencyEntries(int first, int count, const unsigne
     {
         return true;
     }
-    std::vector<unsigned>& indices = guideDependency2Indices_.Write();
+    UnsetVector<unsigned>& indices = guideDependency2Indices_.Write();
     if (indices.size() < std::size_t(first + count))
     {
-        indices.resize(std::size_t(first + count), unsigned(guideDependency2Guides_.Read().size()));
+        ResizeFilled(indices, std::size_t(first + count), unsigned(guideDependency2Guides_.Read().size()));
     }
     const unsigned start = ReplaceGuideEntryRange(first, count, offsets, std::size_t(pairCount));
     ParallelCopy(pairs, std::size_t(pairCount), guideDependency2Guides_.Write().data() + start);

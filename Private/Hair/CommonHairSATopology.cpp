@@ -218,7 +218,7 @@ void CommonHairSA::CompactStrandArrays(const std::vector<std::uint8_t>& removedS
 {
     if (usesStrandTopology_)
     {
-        std::vector<StrandTopology>& topologies = strandTopologies_.Write();
+        UnsetVector<StrandTopology>& topologies = strandTopologies_.Write();
         for (std::size_t strand = 0; strand < topologies.size() && strand < removedStrands.size(); ++strand)
         {
             StrandTopology& topology = topologies[strand];
@@ -245,14 +245,14 @@ void CommonHairSA::CompactStrandArrays(const std::vector<std::uint8_t>& removedS
 void CommonHairSA::CompactGuideEntries(const std::vector<std::uint8_t>& removedStrands)
 {
     std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
-    const std::vector<unsigned>& indicesTable = guideDependency2Indices_.Read();
+    const UnsetVector<unsigned>& indicesTable = guideDependency2Indices_.Read();
     if (indicesTable.empty())
     {
         return;
     }
-    const std::vector<GuideDependency2>& pairs = guideDependency2Guides_.Read();
-    std::vector<unsigned> newIndices;
-    std::vector<GuideDependency2> newPairs;
+    const UnsetVector<GuideDependency2>& pairs = guideDependency2Guides_.Read();
+    UnsetVector<unsigned> newIndices;
+    UnsetVector<GuideDependency2> newPairs;
     newIndices.reserve(indicesTable.size());
     newPairs.reserve(pairs.size());
     for (std::size_t strand = 0; strand < indicesTable.size(); ++strand)
@@ -365,7 +365,7 @@ std::uint64_t CommonHairSA::ComputeTopologyHash() const
         const std::vector<unsigned>& ids = strandIds_.Read();
         hash = ids.size() < StrandIdFoldMemo::KeptFrom ? HashStrandIds(ids) : idFoldMemo_.Get(ids, HashStrandIds);
     }
-    const std::vector<StrandTopology>& topologies = strandTopologies_.Read();
+    const UnsetVector<StrandTopology>& topologies = strandTopologies_.Read();
     if (usesStrandTopology_ && !topologies.empty())
     {
         const auto sumRange = [&](std::size_t begin, std::size_t end, std::uint64_t sum)

@@ -9,6 +9,7 @@
 #include "NativeTools/Span.h"
 #include "Private/Hair/IHair.h"
 #include "Private/Hair/Shared.h"
+#include "Private/Hair/UnsetVector.h"
 
 #include <atomic>
 #include <cstdint>
@@ -285,7 +286,7 @@ protected:
     // The angle already applied to the stored transform of each strand by the rotation step of an update without
     // surface dependency, so that repeated updates turn by the change only. The storage keeps it aligned with the
     // strands (resizing, deleting, copying) and zeroes it where transforms are written.
-    Core::Shared<std::vector<float>> appliedRotationAngles_;
+    Core::Shared<UnsetVector<float>> appliedRotationAngles_;
 
     Core::Shared<std::vector<StrandTransform>> vertexToObjectTransforms_;
     bool usesFixedFrameUpVector_ = false;
@@ -343,7 +344,7 @@ private:
     bool PrepareSurfaceRangeWrites(int firstStrand, int endStrand);
     // Without surface positions: the stored transforms of the range turned by the change of each strand's angle
     // since the last update (applied: the angles already applied, per strand).
-    void TurnStrandTransformsByAngles(int firstStrand, int count, std::vector<float>& applied);
+    void TurnStrandTransformsByAngles(int firstStrand, int count, UnsetVector<float>& applied);
     // The strand-by-strand update of [firstStrand, endStrand): passes over the strands still waiting for their
     // base, at most MaximumHangingDepth (the rest are reported).
     void UpdateStrandsByPasses(const IPolygonMeshSA* mesh, int firstStrand, int endStrand, bool computeFromMesh,

@@ -4,6 +4,7 @@
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"
 #include "Private/Frames/SurfaceRootFrames.h"
+#include "Private/Hair/ParallelCopy.h"
 #include "Private/Hair/Utilities.h"
 #include "Private/Maps/ITextureMapSA.h"
 #include "Private/Mesh/IPolygonMeshSA.h"
@@ -390,10 +391,10 @@ void HairBaseSA::RunStrandTransformUpdate(const IPolygonMeshSA* mesh, int firstS
     const int endStrand = count < 0 ? strandCount : std::min(strandCount, firstStrand + count);
     const int rangeCount = endStrand - firstStrand;
 
-    std::vector<float>& applied = appliedRotationAngles_.Write();
+    UnsetVector<float>& applied = appliedRotationAngles_.Write();
     if (int(applied.size()) != strandCount)
     {
-        applied.resize(std::size_t(std::max(strandCount, 0)), 0.0f);
+        ResizeFilled(applied, std::size_t(std::max(strandCount, 0)), 0.0f);
     }
     if (!hasSurfaceDependency_)
     {
@@ -424,7 +425,7 @@ void HairBaseSA::RunStrandTransformUpdate(const IPolygonMeshSA* mesh, int firstS
     }
 }
 
-void HairBaseSA::TurnStrandTransformsByAngles(int firstStrand, int count, std::vector<float>& applied)
+void HairBaseSA::TurnStrandTransformsByAngles(int firstStrand, int count, UnsetVector<float>& applied)
 {
     // The stored transforms are turned by each strand's angle; the angle already applied is remembered, so
     // repeated updates turn by the change only.
@@ -520,7 +521,7 @@ bool HairBaseSA::PrepareSurfaceRangeWrites(int firstStrand, int endStrand)
         {
             return false;
         }
-        std::vector<float>& applied = appliedRotationAngles_.Write();
+        UnsetVector<float>& applied = appliedRotationAngles_.Write();
         const float kept = applied[std::size_t(firstStrand)];
         SetStrandToObjectTransforms(firstStrand, 1, &firstTransform);
         applied[std::size_t(firstStrand)] = kept;
@@ -555,7 +556,7 @@ bool HairBaseSA::UpdateSurfaceStrandTransformations(const IPolygonMeshSA* mesh, 
     // from now on; strands without one keep their transform and angle. Frames are computed where they are stored
     // when the hair allows it.
     const int triangleCount = mesh->GetTriangleCount();
-    std::vector<float>& applied = appliedRotationAngles_.Write();
+    UnsetVector<float>& applied = appliedRotationAngles_.Write();
     StrandTransform* const stored = GetStrandToObjectTransformsForWriting(firstStrand, count);
     // Many more strands than triangles: each triangle's corners and normals are read once.
     TriangleCorners table;
@@ -790,7 +791,7 @@ void HairBaseSA::StoreStrandTransform(int strand, StrandTransform transform)
     {
         return;
     }
-    std::vector<float>& applied = appliedRotationAngles_.Write();
+    UnsetVector<float>& applied = appliedRotationAngles_.Write();
     if (strand < int(applied.size()))
     {
         applied[std::size_t(strand)] = angle;

@@ -2,9 +2,13 @@
 // duplicated the first time one of its sharers writes to it, and only that array.
 #pragma once
 
+#include "Private/Hair/UnsetVector.h"
+
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 
 namespace Zantiv
@@ -13,6 +17,33 @@ namespace Core
 {
 namespace SharedDetail
 {
+
+// Copies a value into a fresh one. Propagates allocation failures.
+template <typename T>
+void CopyInto(const T& source, T& copy)
+{
+    copy = source;
+}
+
+// Copies bytes from source to target (ranges that do not overlap), in parallel blocks when there are many, isolated
+// from outer work. Cannot fail.
+void CopyBytesInParallel(const void* source, std::size_t bytes, void* target);
+
+// Arrays of plain records that leave their new elements unset are copied in parallel blocks, so that a large
+// array's clone is neither one serial pass nor written twice.
+template <typename E>
+void CopyInto(const Hirsuvel::UnsetVector<E>& source, Hirsuvel::UnsetVector<E>& copy)
+{
+    if constexpr (std::is_trivially_copyable<E>::value)
+    {
+        copy = Hirsuvel::MakeUnsetVector<E>(source.size());
+        CopyBytesInParallel(source.data(), source.size() * sizeof(E), copy.data());
+    }
+    else
+    {
+        copy = source;
+    }
+}
 
 // Type-erased handle of one shared value. Handles are allocated together with their reference counts.
 class HandleBase
@@ -43,7 +74,7 @@ public:
     std::shared_ptr<Handle> MakeCopy() const
     {
         auto copy = std::make_shared<Handle>();
-        copy->value = value;
+        CopyInto(value, copy->value);
         return copy;
     }
 

@@ -118,7 +118,7 @@ TEST(HairAlembicLoad, UniformStrandsWithEverything)
     ASSERT_TRUE(hair.GetTextureCoordinates(0, 12, 1, &uv, StrandDataType::PerVertex));
     ExpectNear(uv, Vector3(1.2f, 0.5f, 0.0f));
     EXPECT_EQ(hair.Ids(), (std::vector<unsigned>{7, 8, 9}));
-    EXPECT_EQ(hair.Groups(), (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ(hair.Groups(), (Zantiv::Hirsuvel::UnsetVector<int>{1, 2, 1}));
 }
 
 TEST(HairAlembicLoad, UnevenStrandsWithoutIds)

@@ -28,8 +28,8 @@ using StrandDataType = IHair::StrandDataType;
 
 namespace
 {
-template <class T>
-std::vector<char> RawBytes(const std::vector<T>& values)
+template <class T, class A>
+std::vector<char> RawBytes(const std::vector<T, A>& values)
 {
     const char* begin = reinterpret_cast<const char*>(values.data());
     return std::vector<char>(begin, begin + values.size() * sizeof(T));
@@ -95,7 +95,7 @@ TEST(HairPersistence, RoundTripKeepsEveryField)
     EXPECT_EQ(loaded.Selected(), (std::vector<unsigned>{100}));
     EXPECT_EQ(loaded.Hidden(), (std::vector<unsigned>{7}));
     EXPECT_EQ(loaded.Frozen(), (std::vector<unsigned>{55, 7}));
-    EXPECT_EQ(loaded.Groups(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(loaded.Groups(), (Zantiv::Hirsuvel::UnsetVector<int>{1, 2, 3}));
     EXPECT_EQ(loaded.Widths(), original.Widths());
     ASSERT_EQ(loaded.TextureChannels().size(), 2u);
     for (std::size_t c = 0; c < 2; ++c)
@@ -449,7 +449,7 @@ TEST(HairPersistence, ArraysThatDoNotFitTogetherAreRepairedAndReported)
     ASSERT_EQ(hair.GetStrandCount(), 3);
     EXPECT_EQ(hair.Topologies()[2].pointCount, 0);
     EXPECT_EQ(hair.Transforms().size(), 3u);
-    EXPECT_EQ(hair.GuideIndices(), (std::vector<unsigned>{0, 2, 2}));
+    EXPECT_EQ(hair.GuideIndices(), (Zantiv::Hirsuvel::UnsetVector<unsigned>{0, 2, 2}));
     EXPECT_EQ(hair.StrandData().size(), 3u);
     // The repaired hair can be used and saved; what is saved loads without repairs.
     GuideDependency guides[3];

@@ -66,18 +66,24 @@ public:
 
     // Test access to the storage.
     std::vector<Vector3> Vertices() const { return {vertices_.Read().begin(), vertices_.Read().end()}; }
-    const std::vector<Zantiv::Hirsuvel::StrandTopology>& Topologies() const { return strandTopologies_.Read(); }
-    const std::vector<StrandTransform>& Transforms() const { return strandToObjectTransforms_.Read(); }
-    const std::vector<Zantiv::Hirsuvel::MeshSurfacePosition>& SurfacePositions() const
+    const Zantiv::Hirsuvel::UnsetVector<Zantiv::Hirsuvel::StrandTopology>& Topologies() const
+    {
+        return strandTopologies_.Read();
+    }
+    const Zantiv::Hirsuvel::UnsetVector<StrandTransform>& Transforms() const
+    {
+        return strandToObjectTransforms_.Read();
+    }
+    const Zantiv::Hirsuvel::UnsetVector<Zantiv::Hirsuvel::MeshSurfacePosition>& SurfacePositions() const
     {
         return surfaceDependencies_.Read();
     }
-    const std::vector<unsigned>& GuideIndices() const { return guideDependency2Indices_.Read(); }
-    const std::vector<Zantiv::Hirsuvel::GuideDependency2>& GuideEntries() const
+    const Zantiv::Hirsuvel::UnsetVector<unsigned>& GuideIndices() const { return guideDependency2Indices_.Read(); }
+    const Zantiv::Hirsuvel::UnsetVector<Zantiv::Hirsuvel::GuideDependency2>& GuideEntries() const
     {
         return guideDependency2Guides_.Read();
     }
-    const std::vector<float>& Angles() const { return perStrandRotationAngles_.Read(); }
+    const Zantiv::Hirsuvel::UnsetVector<float>& Angles() const { return perStrandRotationAngles_.Read(); }
     const std::vector<unsigned>& Ids() const { return strandIds_.Read(); }
     const std::unordered_map<unsigned, int>& IdMap() const { return GetStrandIdMap(); }
     const std::vector<Zantiv::Hirsuvel::StrandChannelInformation>& StrandChannels() const
@@ -93,18 +99,19 @@ public:
     const std::vector<unsigned>& Selected() const { return selectedStrandIds_.Read(); }
     const std::vector<unsigned>& Hidden() const { return hiddenStrandIds_.Read(); }
     const std::vector<unsigned>& Frozen() const { return frozenStrandIds_.Read(); }
-    const std::vector<int>& Groups() const { return strandGroups_.Read(); }
-    const std::vector<float>& Widths() const { return vertexWidths_.Read(); }
+    const Zantiv::Hirsuvel::UnsetVector<int>& Groups() const { return strandGroups_.Read(); }
+    const Zantiv::Hirsuvel::UnsetVector<float>& Widths() const { return vertexWidths_.Read(); }
     const std::vector<TextureCoordinatesChannel>& TextureChannels() const { return textureCoordinates_.Read(); }
     const Zantiv::Core::Shared<Zantiv::Hirsuvel::UnsetVector<Vector3>>& VertexHolder() const { return vertices_; }
-    const Zantiv::Core::Shared<std::vector<Zantiv::Hirsuvel::MeshSurfacePosition>>& SurfaceHolder() const
+    const Zantiv::Core::Shared<Zantiv::Hirsuvel::UnsetVector<Zantiv::Hirsuvel::MeshSurfacePosition>>&
+    SurfaceHolder() const
     {
         return surfaceDependencies_;
     }
     const Zantiv::Core::Shared<std::vector<unsigned>>& SelectedHolder() const { return selectedStrandIds_; }
     const Zantiv::Core::Shared<std::vector<unsigned>>& HiddenHolder() const { return hiddenStrandIds_; }
     const Zantiv::Core::Shared<std::vector<unsigned>>& FrozenHolder() const { return frozenStrandIds_; }
-    const Zantiv::Core::Shared<std::vector<Zantiv::Hirsuvel::StrandTopology>>& TopologyHolder() const
+    const Zantiv::Core::Shared<Zantiv::Hirsuvel::UnsetVector<Zantiv::Hirsuvel::StrandTopology>>& TopologyHolder() const
     {
         return strandTopologies_;
     }

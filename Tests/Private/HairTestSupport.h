@@ -30,8 +30,8 @@ public:
 
     // Test access to the storage.
     const Zantiv::Core::Shared<Zantiv::Hirsuvel::UnsetVector<Vector3>>& VertexHolder() const { return vertices_; }
-    const Zantiv::Core::Shared<std::vector<float>>& WidthHolder() const { return vertexWidths_; }
-    const Zantiv::Core::Shared<std::vector<StrandTransform>>& TransformHolder() const
+    const Zantiv::Core::Shared<Zantiv::Hirsuvel::UnsetVector<float>>& WidthHolder() const { return vertexWidths_; }
+    const Zantiv::Core::Shared<Zantiv::Hirsuvel::UnsetVector<StrandTransform>>& TransformHolder() const
     {
         return strandToObjectTransforms_;
     }

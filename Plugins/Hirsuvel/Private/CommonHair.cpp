@@ -20,6 +20,7 @@ namespace Hirsuvel
 using Zantiv::Hirsuvel::GuideDependency;
 using Zantiv::Hirsuvel::MeshSurfacePosition;
 using Zantiv::Hirsuvel::StrandTopology;
+using Zantiv::Hirsuvel::UnsetVector;
 
 namespace
 {
@@ -73,7 +74,7 @@ void CommonHair::Clear()
 
 const StrandTopology& CommonHair::GetStrandTopology(int strandIndex) const
 {
-    const std::vector<StrandTopology>& topologies = strandTopologies_.Read();
+    const UnsetVector<StrandTopology>& topologies = strandTopologies_.Read();
     if (!IsIndexBelow(strandIndex, topologies.size()))
     {
         RaiseAssertFailure<std::out_of_range>("strandIndex < strandTopologies_.Read().size()", "", ZANTIV_LOCATION);
@@ -143,7 +144,7 @@ void CommonHair::SetSurfaceDependencies(const SurfaceDependency* source, int cou
         return;
     }
     // The records overwrite their range only: the dependencies after it belong to other strands and stay.
-    std::vector<MeshSurfacePosition>& positions = surfaceDependencies_.Write();
+    UnsetVector<MeshSurfacePosition>& positions = surfaceDependencies_.Write();
     for (int i = 0; i < count; ++i)
     {
         positions[std::size_t(destinationStartIndex + i)] = ToMeshSurfacePosition(source[i]);
@@ -160,7 +161,7 @@ const GuideDependency* CommonHair::GetGuideDependency__deprecated(int strandInde
     }
     GuideDependency record{{-1, -1, -1}, {0.0f, 0.0f, 0.0f}};
     GetGuideDependencies(strandIndex, 1, &record);
-    std::vector<GuideDependency>& records = oldGuideDependency_.Write();
+    UnsetVector<GuideDependency>& records = oldGuideDependency_.Write();
     if (records.size() < std::size_t(strandIndex) + 1)
     {
         records.resize(std::size_t(strandIndex) + 1, GuideDependency{{0, 0, 0}, {0.0f, 0.0f, 0.0f}});
@@ -222,7 +223,7 @@ unsigned CommonHair::GetFirstVertexIndex(int strandIndex) const
 {
     if (HairBaseSA::UsesStrandTopology())
     {
-        const std::vector<StrandTopology>& topologies = strandTopologies_.Read();
+        const UnsetVector<StrandTopology>& topologies = strandTopologies_.Read();
         return IsIndexBelow(strandIndex, topologies.size())
                    ? unsigned(topologies[std::size_t(strandIndex)].firstVertexIndex)
                    : NoIndex;

@@ -26,6 +26,7 @@ using Zantiv::Hirsuvel::StrandChannelInformation;
 using Zantiv::Hirsuvel::StrandChannelName;
 using Zantiv::Hirsuvel::StrandTopology;
 using Zantiv::Hirsuvel::StrandTransform;
+using Zantiv::Hirsuvel::UnsetVector;
 using Zantiv::Hirsuvel::Vector3;
 
 namespace
@@ -165,7 +166,7 @@ std::vector<std::string> CommonHair::ConformLoadedArrays()
 
     if (usesStrandTopology_)
     {
-        const std::vector<StrandTopology>& topologies = strandTopologies_.Read();
+        const UnsetVector<StrandTopology>& topologies = strandTopologies_.Read();
         const bool outside = std::any_of(
             topologies.begin(), topologies.end(),
             [vertexCount](const StrandTopology& topology)
@@ -210,7 +211,7 @@ std::vector<std::string> CommonHair::ConformLoadedArrays()
         std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
         const std::size_t entryCount = guideDependency2Guides_.Read().size();
         conform(guideDependency2Indices_, strandCount, unsigned(entryCount), "guide dependencies");
-        const std::vector<unsigned>& offsets = guideDependency2Indices_.Read();
+        const UnsetVector<unsigned>& offsets = guideDependency2Indices_.Read();
         bool ordered = true;
         for (std::size_t strand = 0; strand < offsets.size() && ordered; ++strand)
         {
@@ -315,7 +316,7 @@ bool CommonHair::LoadChunk(IInputChunk& chunk, std::uint32_t version)
         return LoadArray(chunk, surfaceDependencies_);
     case ChunkId_StrandGroups:
     {
-        std::vector<int> groups;
+        UnsetVector<int> groups;
         if (!ReadChunkArray(chunk, groups))
         {
             return false;
@@ -334,7 +335,7 @@ bool CommonHair::LoadChunk(IInputChunk& chunk, std::uint32_t version)
         return LoadChannelDescriptions(chunk, StrandDataType::PerVertex);
     case ChunkId_VertexWidths:
     {
-        std::vector<float> widths;
+        UnsetVector<float> widths;
         if (!ReadChunkArray(chunk, widths))
         {
             return false;
@@ -464,7 +465,7 @@ bool CommonHair::LoadLegacySurfaceDependencies(IInputChunk& chunk)
     {
         return false;
     }
-    std::vector<MeshSurfacePosition> positions(records.size());
+    UnsetVector<MeshSurfacePosition> positions(records.size());
     std::transform(records.begin(), records.end(), positions.begin(),
                    [](const SurfaceDependency& record) { return ToMeshSurfacePosition(record); });
     Replace(surfaceDependencies_, std::move(positions));

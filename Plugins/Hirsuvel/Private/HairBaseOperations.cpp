@@ -26,6 +26,7 @@ using Zantiv::Hirsuvel::MeshSurfacePosition;
 using Zantiv::Hirsuvel::StrandChannelInformation;
 using Zantiv::Hirsuvel::StrandChannelName;
 using Zantiv::Hirsuvel::StrandTopology;
+using Zantiv::Hirsuvel::UnsetVector;
 
 namespace
 {
@@ -367,8 +368,8 @@ void HairBase::Extraction::CopyStrandTransforms()
     target.SetStrandToObjectTransforms(0, count, picked.data());
     // The copied transforms already carry the rotation an update applied to them; the target must not turn them
     // again.
-    const std::vector<float>& applied = source.appliedRotationAngles_.Read();
-    std::vector<float>& targetApplied = target.appliedRotationAngles_.Write();
+    const UnsetVector<float>& applied = source.appliedRotationAngles_.Read();
+    UnsetVector<float>& targetApplied = target.appliedRotationAngles_.Write();
     targetApplied.assign(Size(count), 0.0f);
     for (int j = 0; j < count; ++j)
     {

@@ -2,6 +2,7 @@
 #include "Tests/Private/HairTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <algorithm>
 #include <cstring>
@@ -644,6 +645,85 @@ TEST(HairStorage, ResizingFollowsTheFlags)
     ASSERT_TRUE(hair.GetGuideDependencies(2, 1, &dependency));
     EXPECT_EQ(dependency.guideIndices[0], -1);
     EXPECT_EQ(dependency.weights[2], 0.0f);
+}
+
+TEST(HairStorage, GrowingToManyStrandsKeepsTheOldAndFillsEveryNewOneOnAnyThreadCount)
+{
+    // Enough new strands and vertices for every array's fill to go in several blocks; the first strands hold values
+    // that the growth must keep.
+    const int count = 140000;
+    const int vertexCount = 2 * count + 1;
+    const StrandTopology topology{0, 2};
+    const MeshSurfacePosition position{4, Vector3(0.25f, 0.5f, 0.25f)};
+    StrandTransform transform = StrandTransform::Identity();
+    transform(0, 3) = 2.0f;
+    const GuideDependency2 entries[2] = {{3, 0.75f}, {8, 0.25f}};
+    const unsigned entryOffsets[2] = {0, 1};
+    for (const int threads : {1, 2, 8})
+    {
+        SCOPED_TRACE(testing::Message() << "threads " << threads);
+        const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+        TestHair hair;
+        hair.SetUsesStrandTopology(true);
+        hair.SetHasStrandToObjectTransforms(true);
+        hair.SetHasSurfaceDependency(true);
+        hair.SetHasGuideDependency(true);
+        hair.SetHasStrandGroups(true);
+        hair.SetUsingPerStrandRotationAngles(true);
+        hair.SetHasWidths(true);
+        hair.SetStrandCount(2);
+        hair.SetVertexCount(2);
+        const float angle = 0.5f;
+        const int group = 7;
+        const float width = 3.0f;
+        ASSERT_TRUE(hair.SetStrandTopologies(1, 1, &topology));
+        ASSERT_TRUE(hair.SetStrandToObjectTransforms(1, 1, &transform));
+        ASSERT_TRUE(hair.SetSurfaceDependencies(1, 1, &position));
+        ASSERT_TRUE(hair.SetGuideDependencyEntries(0, 2, entryOffsets, 2, entries));
+        ASSERT_TRUE(hair.SetPerStrandRotationAngles(1, 1, &angle));
+        ASSERT_TRUE(hair.SetStrandGroups(1, 1, &group));
+        ASSERT_TRUE(hair.SetWidths(1, 1, &width));
+
+        hair.SetStrandCount(count);
+        hair.SetVertexCount(vertexCount);
+        ASSERT_EQ(hair.GetStrandCount(), count);
+        std::vector<StrandTopology> topologies(static_cast<std::size_t>(count));
+        std::vector<StrandTransform> transforms(static_cast<std::size_t>(count), StrandTransform::Zero());
+        std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
+        std::vector<GuideDependency> dependencies(static_cast<std::size_t>(count));
+        std::vector<float> angles(static_cast<std::size_t>(count), -1.0f);
+        std::vector<int> groups(static_cast<std::size_t>(count), -1);
+        std::vector<float> widths(static_cast<std::size_t>(vertexCount), -1.0f);
+        ASSERT_TRUE(hair.GetStrandTopologies(0, count, topologies.data()));
+        ASSERT_TRUE(hair.GetStrandToObjectTransforms(0, count, transforms.data()));
+        ASSERT_TRUE(hair.GetSurfaceDependencies(0, count, positions.data()));
+        ASSERT_TRUE(hair.GetGuideDependencies(0, count, dependencies.data()));
+        ASSERT_TRUE(hair.GetPerStrandRotationAngles(0, count, angles.data()));
+        ASSERT_TRUE(hair.GetStrandGroups(0, count, groups.data()));
+        ASSERT_TRUE(hair.GetWidths(0, vertexCount, widths.data()));
+
+        EXPECT_EQ(topologies[1].pointCount, 2);
+        EXPECT_EQ(transforms[1], transform);
+        EXPECT_EQ(positions[1].faceIndex, 4);
+        EXPECT_EQ(dependencies[0].guideIndices[0], 3);
+        EXPECT_EQ(dependencies[1].guideIndices[0], 8);
+        EXPECT_EQ(dependencies[1].weights[0], 0.25f);
+        EXPECT_EQ(angles[1], angle);
+        EXPECT_EQ(groups[1], group);
+        EXPECT_EQ(widths[1], width);
+        int firstWrong = -1;
+        for (int s = 2; s < count && firstWrong < 0; ++s)
+        {
+            const std::size_t i = std::size_t(s);
+            const bool filled = topologies[i].firstVertexIndex == 0 && topologies[i].pointCount == 0 &&
+                                transforms[i] == StrandTransform::Identity() && positions[i].faceIndex == -1 &&
+                                positions[i].barycentricCoordinate == Vector3(0.0f, 0.0f, 0.0f) &&
+                                dependencies[i].guideIndices[0] == -1 && angles[i] == 0.0f && groups[i] == 0;
+            firstWrong = filled ? -1 : s;
+        }
+        EXPECT_EQ(firstWrong, -1);
+        EXPECT_EQ(std::count(widths.begin() + 2, widths.end(), 0.0f), vertexCount - 2);
+    }
 }
 
 TEST(HairStorage, PerStrandChannelsAreChannelMajor)
