@@ -3,6 +3,7 @@
 #include "Geometry/SignedDistance/ClosestTriangleScene.h"
 #include "Geometry/SignedDistance/FaceIndexCheck.h"
 #include "Geometry/SignedDistance/MeshNormals.h"
+#include "Geometry/SignedDistance/NearVertexGrid.h"
 #include "Geometry/SignedDistance/TriangleMeasures.h"
 
 #include <algorithm>
@@ -26,9 +27,12 @@ constexpr double kBoundWidening = 1e-9;
 constexpr double kSmallestBound = 1e-300;
 
 // Embree's hierarchy over the faces, from the vertices rounded to single precision (the search widens its radius
-// by far more than that rounding); null when a rounded vertex is not finite or Embree cannot build it.
-std::shared_ptr<const ClosestTriangleScene> BuildScene(const Eigen::MatrixX3d& V, const Eigen::MatrixX3i& F)
+// by far more than that rounding), and the near-vertex grid that starts its searches; both null when a rounded
+// vertex is not finite or Embree cannot build the hierarchy.
+void BuildScene(SignedDistanceTree& tree)
 {
+    const Eigen::MatrixX3d& V = tree.V;
+    const Eigen::MatrixX3i& F = tree.F;
     std::vector<float> positions(std::size_t(V.rows()) * 3);
     for (Eigen::Index v = 0; v < V.rows(); ++v)
     {
@@ -37,7 +41,7 @@ std::shared_ptr<const ClosestTriangleScene> BuildScene(const Eigen::MatrixX3d& V
             const float rounded = float(V(v, k));
             if (!std::isfinite(rounded))
             {
-                return nullptr;
+                return;
             }
             positions[std::size_t(3 * v + k)] = rounded;
         }
@@ -53,7 +57,34 @@ std::shared_ptr<const ClosestTriangleScene> BuildScene(const Eigen::MatrixX3d& V
     }
     auto scene = std::make_shared<const ClosestTriangleScene>(positions.data(), std::size_t(V.rows()), corners.data(),
                                                               std::size_t(F.rows()));
-    return scene->IsUsable() ? scene : nullptr;
+    if (scene->IsUsable())
+    {
+        tree.scene = std::move(scene);
+        auto nearVertices = std::make_shared<const NearVertexGrid>(positions.data(), std::size_t(V.rows()),
+                                                                   corners.data(), std::size_t(F.rows()));
+        if (nearVertices->IsUsable())
+        {
+            tree.nearVertices = std::move(nearVertices);
+        }
+    }
+}
+
+// The least distance from q (point in single precision) to the faces the grid names near it, by the tree's rule
+// rounded as the search rounds it; infinity without a grid.
+float StartingRadius(const SignedDistanceTree& tree, const Eigen::RowVector3d& q, const float point[3])
+{
+    double least = kInfinity;
+    if (tree.nearVertices != nullptr)
+    {
+        const NearVertexGrid::Triangles near = tree.nearVertices->TrianglesNear(point);
+        for (const std::uint32_t* f = near.begin; f != near.end; ++f)
+        {
+            Eigen::RowVector3d closest;
+            const double d = TriangleBoxTree::FaceSquaredDistance(q, tree.V, tree.F, int(*f), closest);
+            least = d < least ? d : least;
+        }
+    }
+    return float(std::sqrt(least));
 }
 
 // One search through the hierarchy: the least squared distance so far by the tree's rule, its face and closest
@@ -124,7 +155,9 @@ double ClosestFace(const SignedDistanceTree& tree, const Eigen::RowVector3d& q, 
     {
         NearestFace nearest{tree.V, tree.F, q};
         const float point[3] = {float(q(0)), float(q(1)), float(q(2))};
-        tree.scene->Search(point, std::numeric_limits<float>::infinity(), nearest);
+        // Every face the search meets is measured by the tree's rule and the grid names only faces it meets, so the
+        // nearest lies within the least distance of those it names.
+        tree.scene->Search(point, StartingRadius(tree, q, point), nearest);
         if (nearest.face >= 0 && nearest.tiedCount == 1)
         {
             face = nearest.face;
@@ -204,6 +237,7 @@ void SignedDistanceTree::Prepare()
 {
     root.Clear();
     scene.reset();
+    nearVertices.reset();
     leafPaths.clear();
     faceNormals.resize(0, 3);
     vertexNormals.resize(0, 3);
@@ -219,7 +253,7 @@ void SignedDistanceTree::Prepare()
     ComputeFaceNormals(V, F, Eigen::RowVector3d::Zero(), faceNormals);
     ComputeVertexNormals(V, F, VertexNormalWeighting::Angle, faceNormals, vertexNormals);
     ComputeEdgeNormals(V, F, EdgeNormalWeighting::Uniform, faceNormals, edgeNormals, E, edgeSlotMap);
-    scene = BuildScene(V, F);
+    BuildScene(*this);
     if (scene != nullptr)
     {
         leafPaths.assign(std::size_t(F.rows()), 0);

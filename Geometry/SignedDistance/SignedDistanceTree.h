@@ -15,6 +15,7 @@ namespace Zantiv::Geometry
 {
 
 class ClosestTriangleScene;
+class NearVertexGrid;
 
 /// A mesh prepared for signed-distance queries: the user fills V and F, runs Prepare once, and from then on only
 /// queries the record, from any number of threads at once. Destroying the record releases the edge data, the
@@ -40,6 +41,9 @@ struct SignedDistanceTree
     /// Embree's hierarchy over the faces, through which queries find the closest face; null when Embree cannot
     /// build it or a vertex is not finite in single precision (the tree then answers alone).
     std::shared_ptr<const ClosestTriangleScene> scene;
+    /// With the hierarchy: the grid whose faces near a query bound the hierarchy's search from above, so that it
+    /// measures fewer faces; the answers are the same without it (null: the search starts unbounded).
+    std::shared_ptr<const NearVertexGrid> nearVertices;
     /// With the hierarchy: each face's way from the tree's root to its leaf (TriangleBoxTree::GetLeafPaths), by
     /// which equally near faces are ordered as the tree reaches them. Empty without it.
     std::vector<std::uint64_t> leafPaths;

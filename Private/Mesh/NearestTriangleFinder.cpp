@@ -3,6 +3,7 @@
 
 #include "Geometry/Native/ClosestPointOnTriangle.h"
 #include "Geometry/SignedDistance/ClosestTriangleScene.h"
+#include "Geometry/SignedDistance/NearVertexGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,13 +106,14 @@ std::vector<int> NearestTriangleFinder::ReadTriangles(const IPolygonMeshSA* mesh
 }
 
 NearestTriangleFinder::NearestTriangleFinder(const Geometry::Transform* ownerTransform, const IPolygonMeshSA* mesh,
-                                             const Geometry::Transform* meshTransform)
-    : NearestTriangleFinder(ownerTransform, mesh, meshTransform, ReadTriangles(mesh))
+                                             const Geometry::Transform* meshTransform, SearchStart start)
+    : NearestTriangleFinder(ownerTransform, mesh, meshTransform, ReadTriangles(mesh), start)
 {
 }
 
 NearestTriangleFinder::NearestTriangleFinder(const Geometry::Transform* ownerTransform, const IPolygonMeshSA* mesh,
-                                             const Geometry::Transform* meshTransform, const std::vector<int>& indices)
+                                             const Geometry::Transform* meshTransform, const std::vector<int>& indices,
+                                             SearchStart start)
     : ownerTransform_(ownerTransform)
     , vertices_(ReadVertices(mesh, meshTransform))
     , spheres_(mesh, vertices_, indices)
@@ -121,6 +123,39 @@ NearestTriangleFinder::NearestTriangleFinder(const Geometry::Transform* ownerTra
     corners_.assign(indices.begin(), indices.end());
     scene_ = std::make_unique<Geometry::ClosestTriangleScene>(vertices_.empty() ? nullptr : vertices_.front().data(),
                                                               vertices_.size(), corners_.data(), triangleCount_);
+    if (start == SearchStart::NearVertex && scene_->IsUsable())
+    {
+        nearVertices_ = std::make_unique<Geometry::NearVertexGrid>(vertices_.front().data(), vertices_.size(),
+                                                                   corners_.data(), triangleCount_);
+        if (!nearVertices_->IsUsable())
+        {
+            nearVertices_.reset();
+        }
+    }
+}
+
+std::size_t NearestTriangleFinder::GetStartingRadiusBytes() const
+{
+    return nearVertices_ != nullptr ? nearVertices_->GetMemoryBytes() : 0;
+}
+
+float NearestTriangleFinder::StartingRadius(const Geometry::Vector3& point) const
+{
+    float least = std::numeric_limits<float>::infinity();
+    if (nearVertices_ != nullptr)
+    {
+        // Each distance is the one the search's own measure gives the triangle, which the search meets (the grid
+        // names only triangles of the hierarchy with distinct corners): the nearest lies within the least of them.
+        const Geometry::NearVertexGrid::Triangles near = nearVertices_->TrianglesNear(point.data());
+        for (const std::uint32_t* t = near.begin; t != near.end; ++t)
+        {
+            const std::uint32_t* corners = &corners_[3 * std::size_t(*t)];
+            const float l =
+                GetClosestPointOnTriangle(point, vertices_[corners[0]], vertices_[corners[1]], vertices_[corners[2]]);
+            least = l < least ? l : least;
+        }
+    }
+    return std::sqrt(least);
 }
 
 NearestTriangleFinder::~NearestTriangleFinder() = default;
@@ -139,7 +174,7 @@ bool NearestTriangleFinder::FindNearestTriangle(const Geometry::Vector3& point, 
         return spheres_.FindNearest(point, barycentric, squaredDistance, triangleIndex, true);
     }
     NearestSearch search(*this, point);
-    scene_->Search(point.data(), std::numeric_limits<float>::infinity(), search);
+    scene_->Search(point.data(), StartingRadius(point), search);
     if (search.triangle < 0)
     {
         return false;

@@ -13,7 +13,8 @@
 namespace Zantiv::Geometry
 {
 class ClosestTriangleScene;
-}
+class NearVertexGrid;
+} // namespace Zantiv::Geometry
 
 namespace Zantiv::Hirsuvel
 {
@@ -30,15 +31,26 @@ namespace Zantiv::Hirsuvel
 /// while it exists (vertices and triangle indices are copied, but the sphere search reads the indices again).
 /// Queries may run on several threads at once when the mesh's reads may. When Embree cannot build its hierarchy
 /// every query takes the sphere search alone.
+///
+/// A query starts the hierarchy's search within the distance of the nearest of the triangles around a vertex near
+/// the point (Geometry::NearVertexGrid), which every answer lies within, so that the search measures far fewer
+/// triangles than from an unbounded start; the answers are the same either way.
 class NearestTriangleFinder
 {
 public:
     using BoundingSphere = TriangleSphereSearch::BoundingSphere;
 
+    /// How a hierarchy search starts: within the bound of the near-vertex grid, or unbounded (to compare with).
+    enum class SearchStart
+    {
+        NearVertex,
+        Unbounded
+    };
+
     /// ownerTransform is only stored for the owner (see GetOwnerTransform); meshTransform maps the mesh vertices
     /// into the query frame and is read here only.
     NearestTriangleFinder(const Geometry::Transform* ownerTransform, const IPolygonMeshSA* mesh,
-                          const Geometry::Transform* meshTransform);
+                          const Geometry::Transform* meshTransform, SearchStart start = SearchStart::NearVertex);
     ~NearestTriangleFinder();
 
     NearestTriangleFinder(const NearestTriangleFinder&) = delete;
@@ -73,12 +85,17 @@ public:
     unsigned GetTriangleCount() const { return triangleCount_; }
     const std::vector<BoundingSphere>& GetSpheres() const { return spheres_.GetSpheres(); }
     float GetLargestRadius() const { return spheres_.GetLargestRadius(); }
+    /// The bytes that start the hierarchy's searches (the near-vertex grid); 0 without it.
+    std::size_t GetStartingRadiusBytes() const;
 
 private:
     struct NearestSearch;
 
     NearestTriangleFinder(const Geometry::Transform* ownerTransform, const IPolygonMeshSA* mesh,
-                          const Geometry::Transform* meshTransform, const std::vector<int>& indices);
+                          const Geometry::Transform* meshTransform, const std::vector<int>& indices, SearchStart start);
+
+    // The least distance from point to the triangles the grid names near it; infinity without a grid.
+    float StartingRadius(const Geometry::Vector3& point) const;
 
     // The mesh's vertices mapped into the query frame, and its triangles' vertex indices.
     static std::vector<Geometry::Vector3> ReadVertices(const IPolygonMeshSA* mesh,
@@ -92,6 +109,8 @@ private:
     /// The three vertex indices of every triangle, as the mesh gave them.
     std::vector<std::uint32_t> corners_;
     std::unique_ptr<Geometry::ClosestTriangleScene> scene_;
+    /// The start of hierarchy searches; null when they start unbounded.
+    std::unique_ptr<Geometry::NearVertexGrid> nearVertices_;
 };
 
 } // namespace Zantiv::Hirsuvel

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace Zantiv::Geometry
 {
@@ -44,6 +45,23 @@ Answers Query(const SignedDistanceTree& tree, const Eigen::MatrixX3d& points)
 {
     Answers answers;
     tree.SignedDistance(points, answers.S, answers.I, answers.C, answers.N);
+    return answers;
+}
+
+// One point per call, from threadCount threads at once.
+Answers QueryPointByPoint(const SignedDistanceTree& tree, const Eigen::MatrixX3d& points, int threadCount)
+{
+    Answers answers{Eigen::VectorXd(points.rows()), Eigen::VectorXi(points.rows()), Eigen::MatrixX3d(points.rows(), 3),
+                    Eigen::MatrixX3d(points.rows(), 3)};
+    Zantiv::Testing::RunInterleaved(points.rows(), threadCount,
+                                    [&](Eigen::Index i)
+                                    {
+                                        const Answers one = Query(tree, points.row(i));
+                                        answers.S(i) = one.S(0);
+                                        answers.I(i) = one.I(0);
+                                        answers.C.row(i) = one.C.row(0);
+                                        answers.N.row(i) = one.N.row(0);
+                                    });
     return answers;
 }
 
@@ -318,20 +336,7 @@ TEST(SignedDistanceTreeTest, ConcurrentSinglePointQueriesEqualOneSerialQuery)
     const Answers serial = Query(*tree, points);
 
     // As the strand loops ask: one point per call, from many threads at once.
-    Answers parallel;
-    parallel.S.resize(points.rows());
-    parallel.I.resize(points.rows());
-    parallel.C.resize(points.rows(), 3);
-    parallel.N.resize(points.rows(), 3);
-    Zantiv::Testing::RunInterleaved(points.rows(), 8,
-                                    [&](Eigen::Index i)
-                                    {
-                                        const Answers one = Query(*tree, points.row(i));
-                                        parallel.S(i) = one.S(0);
-                                        parallel.I(i) = one.I(0);
-                                        parallel.C.row(i) = one.C.row(0);
-                                        parallel.N.row(i) = one.N.row(0);
-                                    });
+    const Answers parallel = QueryPointByPoint(*tree, points, 8);
     EXPECT_EQ(parallel.S, serial.S);
     EXPECT_EQ(parallel.I, serial.I);
     EXPECT_EQ(parallel.C, serial.C);
@@ -401,6 +406,117 @@ TEST(SignedDistanceTreeTest, HierarchyAnswersAsTheTreeToTheBit)
     TriangleMesh far = Testing::MakeCube(1.0);
     far.V(0, 0) = 1e300;
     EXPECT_EQ(Prepared(far)->scene, nullptr);
+}
+
+TriangleMesh Transformed(TriangleMesh mesh, double scale, const Eigen::RowVector3d& offset)
+{
+    for (Eigen::Index v = 0; v < mesh.V.rows(); ++v)
+    {
+        mesh.V.row(v) = mesh.V.row(v) * scale + offset;
+    }
+    return mesh;
+}
+
+// A closed box of needle-thin faces: a long prism whose two ends are fans about their centres.
+TriangleMesh ThinPrism(int segments)
+{
+    TriangleMesh mesh;
+    mesh.V.resize(2 * segments + 2, 3);
+    for (int k = 0; k < segments; ++k)
+    {
+        const double angle = 6.283185307179586 * k / segments;
+        mesh.V.row(k) << 0.0, 1e-3 * std::cos(angle), 1e-3 * std::sin(angle);
+        mesh.V.row(segments + k) << 10.0, 1e-3 * std::cos(angle), 1e-3 * std::sin(angle);
+    }
+    mesh.V.row(2 * segments) << 0.0, 0.0, 0.0;
+    mesh.V.row(2 * segments + 1) << 10.0, 0.0, 0.0;
+    mesh.F.resize(4 * segments, 3);
+    for (int k = 0; k < segments; ++k)
+    {
+        const int next = (k + 1) % segments;
+        mesh.F.row(4 * k) << k, next, segments + next;
+        mesh.F.row(4 * k + 1) << k, segments + next, segments + k;
+        mesh.F.row(4 * k + 2) << 2 * segments, next, k;
+        mesh.F.row(4 * k + 3) << 2 * segments + 1, segments + k, segments + next;
+    }
+    return mesh;
+}
+
+void ExpectSameAnswers(const Answers& a, const Answers& b, const std::string& where)
+{
+    ASSERT_EQ(a.I.size(), b.I.size()) << where;
+    for (Eigen::Index i = 0; i < a.I.size(); ++i)
+    {
+        ASSERT_EQ(a.I(i), b.I(i)) << where << ", point " << i;
+        ASSERT_EQ(a.S(i), b.S(i)) << where << ", point " << i;
+        ASSERT_EQ(a.C.row(i), b.C.row(i)) << where << ", point " << i;
+        ASSERT_EQ(a.N.row(i), b.N.row(i)) << where << ", point " << i;
+    }
+}
+
+// The near-vertex grid's starting radius never changes an answer: against searches that start unbounded, on
+// points jittered off vertices, above vertices and edges (equal distances), at the mesh's centre, far away and
+// beyond single precision, on meshes far from the origin, tiny, huge and of thin faces, serially and one point a
+// call from 1, 2 and 8 threads.
+TEST(SignedDistanceTreeTest, StartingRadiusKeepsEveryAnswer)
+{
+    const struct
+    {
+        const char* name;
+        TriangleMesh mesh;
+    } cases[] = {{"sphere", Testing::MakeSphere(1.0, 12, 16)},
+                 {"torus", Testing::MakeTorus(1.0, 0.35, 24, 12)},
+                 {"cube", Testing::MakeCube(1.0)},
+                 {"grid", Testing::MakePlane(1.0, 10)},
+                 {"far from the origin", Transformed(Testing::MakeSphere(1.0, 12, 16), 1.0, {3e5, -1e5, 2e5})},
+                 {"tiny", Transformed(Testing::MakeTorus(1.0, 0.35, 16, 8), 1e-8, {0, 0, 0})},
+                 {"huge", Transformed(Testing::MakeTorus(1.0, 0.35, 16, 8), 1e15, {0, 0, 0})},
+                 {"thin faces", ThinPrism(24)}};
+    for (const auto& c : cases)
+    {
+        const auto bounded = Prepared(c.mesh);
+        ASSERT_NE(bounded->nearVertices, nullptr) << c.name;
+        auto unbounded = Prepared(c.mesh);
+        unbounded->nearVertices.reset();
+
+        const Eigen::RowVector3d lo = c.mesh.V.colwise().minCoeff();
+        const Eigen::RowVector3d hi = c.mesh.V.colwise().maxCoeff();
+        const Eigen::RowVector3d middle = 0.5 * (lo + hi);
+        const double size = (hi - lo).norm();
+        std::mt19937 random(13);
+        Eigen::MatrixX3d points = QueryPoints(c.mesh, random, 600, -1.0, 1.0);
+        for (Eigen::Index i = 0; i < points.rows(); ++i)
+        {
+            points.row(i) = i % 3 == 0 ? Eigen::RowVector3d(points.row(i))
+                                       : Eigen::RowVector3d(middle + points.row(i) * (0.75 * size));
+        }
+        const Eigen::Index vertexCount = c.mesh.V.rows();
+        const Eigen::Index extra = 2 * vertexCount + c.mesh.F.rows() + 4;
+        points.conservativeResize(points.rows() + extra, 3);
+        Eigen::Index row = points.rows() - extra;
+        const Eigen::RowVector3d up(0, 0, 0.05 * size);
+        for (Eigen::Index v = 0; v < vertexCount; ++v)
+        {
+            points.row(row++) = c.mesh.V.row(v);
+            points.row(row++) = c.mesh.V.row(v) + up;
+        }
+        for (Eigen::Index f = 0; f < c.mesh.F.rows(); ++f)
+        {
+            points.row(row++) = 0.5 * (c.mesh.V.row(c.mesh.F(f, 0)) + c.mesh.V.row(c.mesh.F(f, 1))) + up;
+        }
+        points.row(row++) = middle;
+        points.row(row++) = middle + Eigen::RowVector3d(1e3 * size, -2e3 * size, 0);
+        points.row(row++) = Eigen::RowVector3d(1e39, 0, 0);
+        points.row(row++) = Eigen::RowVector3d(0, -3e38, 2e38);
+
+        const Answers expected = Query(*unbounded, points);
+        ExpectSameAnswers(Query(*bounded, points), expected, c.name);
+        for (const int threads : {1, 2, 8})
+        {
+            ExpectSameAnswers(QueryPointByPoint(*bounded, points, threads), expected,
+                              std::string(c.name) + " on " + std::to_string(threads) + " threads");
+        }
+    }
 }
 
 TEST(SignedDistanceTreeTest, LargeMeshPreparedOnThreadsMatchesBruteForce)

@@ -1,7 +1,7 @@
 // Closest-point queries per second on a 100k-triangle surface: the bounding-box tree (through the transformed
-// closest-point object) on one thread, and on 1, 2 and 8 threads the exact nearest-triangle finder beside its
-// sphere search alone (what it was before) and beside Embree's own point query with a bare closest-point
-// callback on the same mesh and queries.
+// closest-point object) on one thread, and on 1, 2 and 8 threads the exact nearest-triangle finder beside the same
+// finder with unbounded searches, beside its sphere search alone (what it was before) and beside Embree's own point
+// query with a bare closest-point callback on the same mesh and queries.
 #include "BenchMeshes.h"
 
 #include "Geometry/Native/ClosestPointOnTriangle.h"
@@ -80,9 +80,16 @@ const Hirsuvel::NearestTriangleFinder& Finder()
     return finder;
 }
 
-void BM_NearestTriangleFinder(benchmark::State& state)
+const Hirsuvel::NearestTriangleFinder& UnboundedFinder()
 {
-    const Hirsuvel::NearestTriangleFinder& finder = Finder();
+    static const Geometry::Transform identity;
+    static const Hirsuvel::NearestTriangleFinder finder(&identity, &Surface(), &identity,
+                                                        Hirsuvel::NearestTriangleFinder::SearchStart::Unbounded);
+    return finder;
+}
+
+void RunFinder(benchmark::State& state, const Hirsuvel::NearestTriangleFinder& finder)
+{
     RunQueries(state,
                [&](std::size_t k)
                {
@@ -92,6 +99,17 @@ void BM_NearestTriangleFinder(benchmark::State& state)
                    finder.FindNearestTriangle(Queries()[k], barycentric, squaredDistance, triangle);
                    return triangle;
                });
+}
+
+void BM_NearestTriangleFinder(benchmark::State& state)
+{
+    RunFinder(state, Finder());
+}
+
+// Searches that start unbounded, as they did before the near-vertex grid.
+void BM_NearestTriangleFinderUnbounded(benchmark::State& state)
+{
+    RunFinder(state, UnboundedFinder());
 }
 
 void BM_NearestTriangleFinderSpheres(benchmark::State& state)
@@ -201,6 +219,7 @@ void BM_EmbreeClosestPoint(benchmark::State& state)
 }
 
 BENCHMARK(BM_NearestTriangleFinder)->Arg(1)->Arg(2)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NearestTriangleFinderUnbounded)->Arg(1)->Arg(2)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NearestTriangleFinderSpheres)->Arg(1)->Arg(2)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmbreeClosestPoint)->Arg(1)->Arg(2)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -226,6 +245,21 @@ void BM_NearestTriangleFinderBuild(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Surface().GetTriangleCount());
 }
 BENCHMARK(BM_NearestTriangleFinderBuild)->Unit(benchmark::kMillisecond);
+
+// The build without the near-vertex grid, as it was before; bytes is the grid's size in the finder with it.
+void BM_NearestTriangleFinderBuildUnbounded(benchmark::State& state)
+{
+    const Geometry::Transform identity;
+    for (auto _ : state)
+    {
+        const Hirsuvel::NearestTriangleFinder finder(&identity, &Surface(), &identity,
+                                                     Hirsuvel::NearestTriangleFinder::SearchStart::Unbounded);
+        benchmark::DoNotOptimize(&finder);
+    }
+    state.SetItemsProcessed(state.iterations() * Surface().GetTriangleCount());
+    state.counters["bytes"] = static_cast<double>(Finder().GetStartingRadiusBytes());
+}
+BENCHMARK(BM_NearestTriangleFinderBuildUnbounded)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

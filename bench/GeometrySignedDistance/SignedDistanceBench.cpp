@@ -1,7 +1,8 @@
 // Signed-distance throughput on a closed torus of about 100k triangles: record preparation, batched queries and
 // one-point queries as the strand loops make them (also from several threads at once); on 1, 2 and 8 threads the
-// queries through Embree's hierarchy beside the tree's own search and beside a bare Embree point query measuring
-// the same triangles.
+// queries through Embree's hierarchy beside the same queries searching from an unbounded start, beside the tree's
+// own search and beside a bare Embree point query measuring the same triangles.
+#include "Geometry/SignedDistance/NearVertexGrid.h"
 #include "Geometry/SignedDistance/SignedDistanceTree.h"
 
 #include <benchmark/benchmark.h>
@@ -107,6 +108,36 @@ void BM_PrepareTorus100k(benchmark::State& state)
     state.counters["faces"] = static_cast<double>(filled.F.rows());
 }
 BENCHMARK(BM_PrepareTorus100k)->Unit(benchmark::kMillisecond);
+
+// The near-vertex grid alone, the part of preparation that starts the hierarchy's searches; bytes is its size.
+void BM_NearVertexGridTorus100k(benchmark::State& state)
+{
+    const SignedDistanceTree& tree = PreparedTorus();
+    std::vector<float> positions;
+    for (Eigen::Index v = 0; v < tree.V.rows(); ++v)
+    {
+        for (Eigen::Index k = 0; k < 3; ++k)
+        {
+            positions.push_back(float(tree.V(v, k)));
+        }
+    }
+    std::vector<std::uint32_t> corners;
+    for (Eigen::Index f = 0; f < tree.F.rows(); ++f)
+    {
+        for (Eigen::Index k = 0; k < 3; ++k)
+        {
+            corners.push_back(std::uint32_t(tree.F(f, k)));
+        }
+    }
+    for (auto _ : state)
+    {
+        const Zantiv::Geometry::NearVertexGrid grid(positions.data(), std::size_t(tree.V.rows()), corners.data(),
+                                                    std::size_t(tree.F.rows()));
+        benchmark::DoNotOptimize(&grid);
+    }
+    state.counters["bytes"] = static_cast<double>(tree.nearVertices->GetMemoryBytes());
+}
+BENCHMARK(BM_NearVertexGridTorus100k)->Unit(benchmark::kMillisecond);
 
 void BM_BatchQueriesTorus100k(benchmark::State& state)
 {
@@ -267,6 +298,32 @@ void BM_QueriesThroughHierarchy(benchmark::State& state)
         });
 }
 
+// The torus searched from an unbounded start, as before the near-vertex grid.
+const SignedDistanceTree& UnboundedTorus()
+{
+    static const std::unique_ptr<SignedDistanceTree> tree = []()
+    {
+        auto record = std::make_unique<SignedDistanceTree>();
+        FillTorus(*record);
+        record->Prepare();
+        record->nearVertices.reset();
+        return record;
+    }();
+    return *tree;
+}
+
+void BM_QueriesThroughHierarchyUnbounded(benchmark::State& state)
+{
+    const SignedDistanceTree& tree = UnboundedTorus();
+    RunOnThreads(
+        state,
+        [&](const Eigen::MatrixX3d& q, Eigen::VectorXd& S, Eigen::VectorXi& I, Eigen::MatrixX3d& C, Eigen::MatrixX3d& N)
+        {
+            tree.SignedDistance(q, S, I, C, N);
+            return I(0);
+        });
+}
+
 void BM_QueriesByTree(benchmark::State& state)
 {
     const SignedDistanceTree& tree = PreparedTorus();
@@ -301,6 +358,7 @@ void ThreadsAndKinds(benchmark::internal::Benchmark* benchmark)
     benchmark->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_QueriesThroughHierarchy)->Apply(ThreadsAndKinds);
+BENCHMARK(BM_QueriesThroughHierarchyUnbounded)->Apply(ThreadsAndKinds);
 BENCHMARK(BM_QueriesByTree)->Apply(ThreadsAndKinds);
 BENCHMARK(BM_BareEmbreeNearestFace)->Apply(ThreadsAndKinds);
 

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 
 namespace NearestTriangleFinderTests
 {
@@ -366,6 +369,225 @@ TEST(NearestTriangleFinder, ConcurrentQueriesAgree)
     }
     Zantiv::Testing::RunInterleaved(queries.size(), 4, [&](std::size_t k) { run(k, parallel[k]); });
     EXPECT_EQ(serial, parallel);
+}
+
+// A latitude-longitude sphere of radius r around centre, poles included.
+TriangleMeshSA Sphere(const Vector3& centre, float r, int rings, int segments)
+{
+    std::vector<Vector3> vertices = {centre + Vector3(0, 0, r), centre - Vector3(0, 0, r)};
+    for (int i = 1; i < rings; ++i)
+    {
+        const float theta = 3.14159265f * float(i) / float(rings);
+        for (int j = 0; j < segments; ++j)
+        {
+            const float phi = 6.28318531f * float(j) / float(segments);
+            vertices.push_back(
+                centre +
+                Vector3(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)) * r);
+        }
+    }
+    const auto at = [&](int ring, int j) { return 2 + (ring - 1) * segments + (j % segments); };
+    std::vector<std::array<int, 3>> triangles;
+    for (int j = 0; j < segments; ++j)
+    {
+        triangles.push_back({0, at(1, j), at(1, j + 1)});
+        triangles.push_back({1, at(rings - 1, j + 1), at(rings - 1, j)});
+        for (int i = 1; i + 1 < rings; ++i)
+        {
+            triangles.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            triangles.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    }
+    return TriangleMeshSA(std::move(vertices), std::move(triangles));
+}
+
+// The mesh with every vertex scaled by scale and moved by offset.
+TriangleMeshSA Moved(const TriangleMeshSA& mesh, float scale, const Vector3& offset)
+{
+    std::vector<Vector3> vertices = mesh.Vertices();
+    for (Vector3& v : vertices)
+    {
+        v = v * scale + offset;
+    }
+    return TriangleMeshSA(std::move(vertices), mesh.Triangles());
+}
+
+// Slivers: a fan of needle-thin triangles around one corner, and a strip of nearly collinear ones beside it, with
+// a triangle whose corners coincide and one that repeats an index.
+TriangleMeshSA Slivers()
+{
+    std::vector<Vector3> vertices = {Vector3(0, 0, 0)};
+    std::vector<std::array<int, 3>> triangles;
+    for (int k = 0; k <= 40; ++k)
+    {
+        const float angle = 1e-3f * float(k);
+        vertices.emplace_back(std::cos(angle), std::sin(angle), 1e-4f * float(k % 3));
+    }
+    for (int k = 1; k <= 40; ++k)
+    {
+        triangles.push_back({0, k, k + 1});
+    }
+    const int strip = int(vertices.size());
+    for (int k = 0; k <= 30; ++k)
+    {
+        vertices.emplace_back(0.1f * float(k), -0.5f, 0.0f);
+        vertices.emplace_back(0.1f * float(k), -0.5f + 1e-6f, 1e-6f * float(k % 2));
+    }
+    for (int k = 0; k < 30; ++k)
+    {
+        const int a = strip + 2 * k;
+        triangles.push_back({a, a + 2, a + 1});
+        triangles.push_back({a + 1, a + 2, a + 3});
+    }
+    vertices.emplace_back(0.5f, 0.5f, 0.5f);
+    vertices.emplace_back(0.5f, 0.5f, 0.5f);
+    vertices.emplace_back(0.5f, 0.5f, 0.5f);
+    const int same = int(vertices.size()) - 3;
+    triangles.push_back({same, same + 1, same + 2});
+    triangles.push_back({same, same, 1});
+    return TriangleMeshSA(std::move(vertices), std::move(triangles));
+}
+
+// Random points around the mesh's vertices, the vertices themselves, edge midpoints, triangle centres and points
+// straight above them (where several triangles lie at one distance), and far points.
+std::vector<Vector3> AdversarialQueries(const TriangleMeshSA& mesh, unsigned seed, int count)
+{
+    Vector3 lo = mesh.Vertices().front();
+    Vector3 hi = lo;
+    for (const Vector3& v : mesh.Vertices())
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            lo[k] = std::min(lo[k], v[k]);
+            hi[k] = std::max(hi[k], v[k]);
+        }
+    }
+    const Vector3 middle = (lo + hi) * 0.5f;
+    const float size = std::max((hi - lo).length(), 1e-30f);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const auto around = [&](float reach)
+    { return middle + Vector3(unit(random), unit(random), unit(random)) * (reach * size); };
+    std::vector<Vector3> queries;
+    for (int k = 0; k < count; ++k)
+    {
+        queries.push_back(around(0.75f));
+    }
+    for (int k = 0; k < 20; ++k)
+    {
+        queries.push_back(around(100.0f));
+    }
+    const Vector3 up(0, 0, 0.05f * size);
+    for (const auto& t : mesh.Triangles())
+    {
+        const Vector3& a = mesh.Vertices()[std::size_t(t[0])];
+        const Vector3& b = mesh.Vertices()[std::size_t(t[1])];
+        const Vector3& c = mesh.Vertices()[std::size_t(t[2])];
+        for (const Vector3& p : {a, (a + b) * 0.5f, (a + b + c) * (1.0f / 3.0f)})
+        {
+            queries.push_back(p);
+            queries.push_back(p + up);
+        }
+    }
+    queries.push_back(middle);
+    return queries;
+}
+
+struct Answer
+{
+    bool found = false;
+    Vector3 barycentric = Vector3(-7, -7, -7);
+    float squaredDistance = -7.0f;
+    int triangle = -7;
+};
+
+Answer Ask(const NearestTriangleFinder& finder, const Vector3& p)
+{
+    Answer answer;
+    answer.found = finder.FindNearestTriangle(p, answer.barycentric, answer.squaredDistance, answer.triangle);
+    return answer;
+}
+
+// Bit for bit: the same triangle, weights and distance, found or not.
+void ExpectSameAnswer(const Answer& a, const Answer& b, const std::string& where)
+{
+    ASSERT_EQ(a.found, b.found) << where;
+    ASSERT_EQ(a.triangle, b.triangle) << where;
+    ASSERT_EQ(std::memcmp(&a.squaredDistance, &b.squaredDistance, sizeof(float)), 0) << where;
+    ASSERT_EQ(std::memcmp(a.barycentric.data(), b.barycentric.data(), 3 * sizeof(float)), 0) << where;
+}
+
+// The search's starting radius never changes an answer: against searches that start unbounded, on meshes with
+// ties, slivers, degenerate triangles, far from the origin and at tiny and huge scales, serially and from 1, 2 and
+// 8 threads at once.
+TEST(NearestTriangleFinder, StartingRadiusKeepsEveryAnswer)
+{
+    const struct
+    {
+        const char* name;
+        TriangleMeshSA mesh;
+    } cases[] = {
+        {"sphere", Sphere(Vector3(0, 0, 0), 1.0f, 12, 16)},
+        {"terrain", Grid(30, 20, 0.05f)},
+        {"flat grid", Grid(12, 12, 0.0f)},
+        {"soup", Testing::RandomSoup(8, 2000, 3.0f)},
+        {"slivers", Slivers()},
+        {"far from the origin", Moved(Sphere(Vector3(0, 0, 0), 1.0f, 10, 14), 1.0f, Vector3(3e4f, -2e4f, 1e4f))},
+        {"tiny", Moved(Grid(10, 10, 0.05f), 1e-6f, Vector3(0, 0, 0))},
+        {"huge", Moved(Sphere(Vector3(0, 0, 0), 1.0f, 10, 14), 1e15f, Vector3(0, 0, 0))},
+    };
+    // The slivers' triangle with a repeated index is logged whenever a search meets it.
+    Testing::LogCapture log;
+    for (const auto& c : cases)
+    {
+        const NearestTriangleFinder bounded(nullptr, &c.mesh, nullptr);
+        const NearestTriangleFinder unbounded(nullptr, &c.mesh, nullptr, NearestTriangleFinder::SearchStart::Unbounded);
+        ASSERT_GT(bounded.GetStartingRadiusBytes(), 0u) << c.name;
+        ASSERT_EQ(unbounded.GetStartingRadiusBytes(), 0u) << c.name;
+        const std::vector<Vector3> queries = AdversarialQueries(c.mesh, 3, 400);
+        std::vector<Answer> expected(queries.size());
+        for (std::size_t k = 0; k < queries.size(); ++k)
+        {
+            expected[k] = Ask(unbounded, queries[k]);
+            ASSERT_TRUE(expected[k].found) << c.name << ", query " << k;
+            ExpectSameAnswer(Ask(bounded, queries[k]), expected[k],
+                             std::string(c.name) + ", query " + std::to_string(k));
+        }
+        for (const int threads : {1, 2, 8})
+        {
+            std::vector<Answer> answers(queries.size());
+            Testing::RunInterleaved(queries.size(), threads,
+                                    [&](std::size_t k) { answers[k] = Ask(bounded, queries[k]); });
+            for (std::size_t k = 0; k < queries.size(); ++k)
+            {
+                ExpectSameAnswer(answers[k], expected[k],
+                                 std::string(c.name) + " on " + std::to_string(threads) + " threads, query " +
+                                     std::to_string(k));
+            }
+        }
+    }
+}
+
+TEST(NearestTriangleFinder, StartingRadiusWithoutAPointOrARealTriangle)
+{
+    const TriangleMeshSA mesh = Sphere(Vector3(0, 0, 0), 1.0f, 6, 8);
+    const NearestTriangleFinder finder(nullptr, &mesh, nullptr);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Vector3& p : {Vector3(nan, 0, 0), Vector3(0, inf, 0), Vector3(0, 0, -inf)})
+    {
+        const Answer answer = Ask(finder, p);
+        EXPECT_FALSE(answer.found);
+        EXPECT_EQ(answer.triangle, -7);
+        EXPECT_EQ(answer.squaredDistance, std::numeric_limits<float>::max());
+    }
+
+    // Only triangles that repeat an index: nothing bounds the search and nothing is found.
+    const TriangleMeshSA repeated({Vector3(0, 0, 0), Vector3(1, 0, 0)}, {{0, 0, 1}, {1, 1, 0}});
+    Testing::LogCapture log;
+    const NearestTriangleFinder none(nullptr, &repeated, nullptr);
+    EXPECT_EQ(none.GetStartingRadiusBytes(), 0u);
+    EXPECT_FALSE(Ask(none, Vector3(0.5f, 0, 0)).found);
 }
 
 } // namespace NearestTriangleFinderTests
