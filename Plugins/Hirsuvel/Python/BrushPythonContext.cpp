@@ -4,6 +4,7 @@
 #include "NativeTools/Log.h"
 #include "NativeTools/StringTools.h"
 #include "Plugins/Hirsuvel/Python/PythonObjects.h"
+#include "Plugins/Hirsuvel/Python/Vector3Object.h"
 #include "Private/Brushes/BrushesParameters.h"
 #include "Private/GuideEditing/IGuidesEditor.h"
 #include "Private/Hair/IHair.h"

@@ -3,6 +3,7 @@
 // them.
 #pragma once
 
+#include "Plugins/Hirsuvel/Python/Vector3Object.h"
 #include "Private/Hair/HairRecords.h"
 
 #include <pybind11/pybind11.h>
@@ -17,7 +18,7 @@ extern "C" PyObject* PyInit_zantiv_hirsuvel();
 namespace Zantiv::Plugins::Hirsuvel
 {
 
-/// Vector3 and the implicit conversion of any sequence to it.
+/// Vector3 (Vector3Object.h), which converts any sequence of three numbers where a Vector3 is expected.
 void BindVector3(pybind11::module_& module);
 /// PolygonMeshWrapper and MeshSurfacePosition.
 void BindPolygonMeshWrapper(pybind11::module_& module);

@@ -95,6 +95,80 @@ TEST_F(ScriptingModule, Vector3)
         EXPECT_EQ(RunScript(script), "") << script;
 }
 
+/// The statement raises TypeError with pybind11's text for a call that no signature of the method accepts.
+std::string RaisesIncompatible(const std::string& statement, const std::string& method)
+{
+    return "try:\n    " + statement + "\nexcept TypeError as e:\n    assert str(e).startswith('" + method +
+           "(): incompatible'), str(e)\nelse:\n    assert False, 'no TypeError'\n";
+}
+
+TEST_F(ScriptingModule, Vector3ConvertsAsItsDeclaredTypes)
+{
+    const std::string castError = "Unable to cast Python instance to C++ type (compile in debug mode for details)";
+    const std::string cases[] = {
+        // Construction: any sequence of three numbers (further items ignored), a copy of another vector.
+        "import array\nassert z.Vector3((1, 2, 3)) == z.Vector3(range(1, 4)) == z.Vector3(array.array('f', [1, 2, 3]))",
+        "import array\nassert z.Vector3(memoryview(array.array('d', [1, 2, 3, 4]))) == [1, 2, 3]",
+        "a = z.Vector3(1, 2, 3)\nb = z.Vector3(a)\nb[0] = 9\nassert a == [1, 2, 3] and b == [9, 2, 3]",
+        "class F:\n    def __float__(self):\n        return 0.5\nassert z.Vector3([F(), 1, True]) == [0.5, 1, 1]",
+        Raises("z.Vector3((1, 2))", "IndexError"),
+        Raises("z.Vector3([1, None, 3])", "RuntimeError", castError),
+        RaisesIncompatible("z.Vector3(5)", "__init__"),
+        RaisesIncompatible("z.Vector3(1, 2)", "__init__"),
+        RaisesIncompatible("z.Vector3(1, 2, 3, 4)", "__init__"),
+        RaisesIncompatible("z.Vector3(1, 'a', 3)", "__init__"),
+        RaisesIncompatible("z.Vector3(x=1)", "__init__"),
+        // Indices: ints and objects with an index conversion; not floats, slices or ints past 32 bits.
+        "class I:\n    def __index__(self):\n        return 2\nassert z.Vector3(1, 2, 3)[I()] == 3 and z.Vector3(1, 2, "
+        "3)[True] == 2",
+        RaisesIncompatible("z.Vector3()[2 ** 40]", "__getitem__"),
+        RaisesIncompatible("z.Vector3()[0:2]", "__getitem__"),
+        "v = z.Vector3()\nv[1] = 5\nv[2] = 2.5\nassert v == [0, 5, 2.5]",
+        Raises("z.Vector3()[3] = 1", "IndexError", "index out of range: 3"),
+        Raises("z.Vector3()[-1] = 1", "IndexError", "index out of range: -1"),
+        RaisesIncompatible("z.Vector3()[0] = 'a'", "__setitem__"),
+        Raises("del z.Vector3()[0]", "TypeError"),
+        // Comparison: != is the inverse of ==, anything that is no vector is unequal, and vectors are unhashable.
+        "assert (z.Vector3(1, 2, 3) != (1, 2, 3)) is False and z.Vector3(1, 2, 3) != [1, 2, 4]",
+        "assert not (z.Vector3() == None) and z.Vector3() != 'abc' and [0, 0, 0] == z.Vector3()",
+        Raises("hash(z.Vector3())", "TypeError"),
+        // Operators: only a number on the left of *; an in-place operator with a vector falls back to +.
+        "v = z.Vector3(1, 2, 3)\nw = v\nv += [1, 1, 1]\nassert v == [2, 3, 4] and w == [1, 2, 3]",
+        RaisesIncompatible("v = z.Vector3(); v *= z.Vector3()", "__mul__"),
+        Raises("[1, 1, 1] + z.Vector3()", "TypeError"),
+        Raises("1 / z.Vector3(1, 1, 1)", "TypeError"),
+        RaisesIncompatible("z.Vector3() * 'a'", "__mul__"),
+        RaisesIncompatible("'a' * z.Vector3()", "__rmul__"),
+        RaisesIncompatible("z.Vector3() - 1", "__sub__"),
+        RaisesIncompatible("z.Vector3().Dot(5)", "Dot"),
+        "assert str(z.Vector3(float('nan'), float('inf'), -0.0)) == '[nan, inf, -0]'",
+        // The buffer holds the three floats and keeps the vector alive.
+        "import struct\nassert bytes(z.Vector3(1, 2, 3)) == struct.pack('3f', 1, 2, 3)",
+        "m = memoryview(z.Vector3(1, 2, 3))\nimport gc\ngc.collect()\nassert m.tolist() == [1, 2, 3] and not "
+        "m.readonly",
+        // A subclass keeps the behaviour and gets an attribute dictionary.
+        "class W(z.Vector3):\n    pass\nw = W(1, 2, 3)\nw.tag = 1\n"
+        "assert isinstance(w, z.Vector3) and w + [1, 1, 1] == [2, 3, 4] and str(w) == '[1, 2, 3]' and w == w",
+    };
+    for (const std::string& script : cases)
+        EXPECT_EQ(RunScript(script), "") << script;
+}
+
+TEST_F(ScriptingModule, Vector3OperationsKeepReferenceCounts)
+{
+    const std::string cases[] = {
+        "import sys\nv = z.Vector3(1, 2, 3)\nbefore = sys.getrefcount(v)\nfor _ in range(10000):\n"
+        "    v + v; v - [1, 1, 1]; v == v; v != 1; v * 2; 2 * v; v / 2; v.Dot(v); v[0]; v[1] = 2; list(v)\n"
+        "    memoryview(v); str(v)\nassert sys.getrefcount(v) == before, sys.getrefcount(v) - before",
+        "import sys\ndef work():\n    for _ in range(10000):\n        z.Vector3([1, 2, 3]) + (1, 1, 1)\n"
+        "        z.Vector3(1, 2, 3) == (1, 2, 3)\n        try:\n            z.Vector3([1, 'a', 3])\n"
+        "        except RuntimeError:\n            pass\nwork()\nblocks = sys.getallocatedblocks()\nwork()\n"
+        "assert sys.getallocatedblocks() - blocks < 100, sys.getallocatedblocks() - blocks",
+    };
+    for (const std::string& script : cases)
+        EXPECT_EQ(RunScript(script), "") << script;
+}
+
 TEST_F(ScriptingModule, FifteenClassesInRegistrationOrder)
 {
     const std::string cases[] = {

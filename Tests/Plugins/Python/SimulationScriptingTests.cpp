@@ -96,6 +96,25 @@ TEST_F(SimulationScripting, SurfacePositionsAreReadOnlyViews)
     });
 }
 
+TEST_F(SimulationScripting, SurfaceCoordinatesKeepTheirPositionAlive)
+{
+    TestHair hair;
+    HairTestSupport::FillGridHair(hair, 1, 3);
+    hair.SetHasSurfaceDependency(true);
+    hair.SetStrandCount(1);
+    const MeshSurfacePosition position{4, Vector3(0.25f, 0.5f, 0.25f)};
+    hair.SetSurfaceDependencies(0, 1, &position);
+    simulator.SetHair(&hair);
+    ExpectScripts({
+        "import sys\np = s.GetSurfaceDependency(0)\nn = sys.getrefcount(p)\nb = p.barycentricCoordinate\n"
+        "assert sys.getrefcount(p) == n + 1\ndel b\nassert sys.getrefcount(p) == n",
+        "b = s.GetSurfaceDependency(0).barycentricCoordinate\nimport gc\ngc.collect()\nassert b == [0.25, 0.5, 0.25]",
+        "p = s.GetSurfaceDependency(0)\nm = memoryview(p.barycentricCoordinate)\nm[1] = 7\nb = "
+        "p.barycentricCoordinate\n"
+        "b += 1.0\nassert p.barycentricCoordinate == [1.25, 8, 1.25] and b == [1.25, 8, 1.25]",
+    });
+}
+
 TEST_F(SimulationScripting, CollisionMeshesShowTheSolverTypes)
 {
     auto wrapper = std::make_shared<PolygonMeshWrapper>();
@@ -192,6 +211,77 @@ TEST_F(SimulationScripting, SimulatorPointsOrientationsAndMeshes)
                             "s.SetStrandPointsInWorldCoordinates(0, 0, 10, [[0, 0, 0]])",
                             Objects()),
               "");
+}
+
+TEST_F(SimulationScripting, WorldWritesConvertEveryPointBeforeWriting)
+{
+    TestHair hair;
+    HairTestSupport::FillHair(hair, HairTestSupport::StraightStrands(3, 10), CoordinateSpace_Object);
+    simulator.SetHair(&hair);
+    StrandTransform moved = StrandTransform::Identity();
+    moved.setColumn(3, Vector3(0, 1, 0));
+    simulator.SetObjectTransform(moved, true);
+    const std::string castError = "Unable to cast Python instance to C++ type (compile in debug mode for details)";
+    const std::string incompatible = "SetStrandPointsInWorldCoordinates(): incompatible function arguments";
+    const auto refused = [&](const std::string& statement)
+    {
+        return "try:\n    " + statement + "\nexcept TypeError as e:\n    assert str(e).startswith('" + incompatible +
+               "'), str(e)\nelse:\n    assert False, 'no TypeError'\n";
+    };
+    ExpectScripts({
+        // Vector3 objects, sequences of numbers, mixed, in a list, a tuple, a list subclass or another sized
+        // iterable; as many points as the strand, the range and the container all have.
+        "W = h.CoordinateSpace.World\nS = s.SetStrandPointsInWorldCoordinates\nG = "
+        "s.GetStrandPointsInWorldCoordinates\n"
+        "S(0, 0, 10, [h.Vector3(1, 1, 1)] * 3 + [(2, 2, 2)] * 7)\nassert G(0) == [[1, 1, 1]] * 3 + [[2, 2, 2]] * 7\n"
+        "class L(list):\n    pass\nS(0, 2, 10, L([[3, 3, 3]]))\nassert G(0)[1:4] == [[1, 1, 1], [3, 3, 3], [2, 2, 2]]\n"
+        "S(0, 0, 100, tuple(h.Vector3(4, 4, k) for k in range(100)))\nassert G(0) == [[4, 4, k] for k in range(10)]\n"
+        "S(1, 0, 2, {(5, 5, 5): 0, (6, 6, 6): 1}.keys())\nassert G(1)[:3] == [[5, 5, 5], [6, 6, 6], [1, 3, 0]], G(1)",
+        // A point that does not convert fails the call before anything is written.
+        "before = s.GetStrandPointsInWorldCoordinates(2)\ntry:\n"
+        "    s.SetStrandPointsInWorldCoordinates(2, 0, 10, [(7, 7, 7)] * 3 + ['abc'])\nexcept RuntimeError as e:\n"
+        "    assert str(e) == '" +
+            castError + "', str(e)\nelse:\n    assert False\nassert s.GetStrandPointsInWorldCoordinates(2) == before",
+        ZuvoRaises("s.SetStrandPointsInWorldCoordinates(2, 0, 10, [h.Vector3(), None])", "RuntimeError"),
+        ZuvoRaises("s.SetStrandPointsInWorldCoordinates(2, 0, 10, 5)", "TypeError"),
+        ZuvoRaises("s.SetStrandPointsInWorldCoordinates(2, 0, 10, iter([(1, 1, 1)]))", "TypeError"),
+        refused("s.SetStrandPointsInWorldCoordinates(-1, 0, 10, [])"),
+        refused("s.SetStrandPointsInWorldCoordinates(0, 0.5, 10, [])"),
+        refused("s.SetStrandPointsInWorldCoordinates(0, 0, 10)"),
+        ZuvoRaises("s.SetStrandPointsInWorldCoordinates(0, 0, 10, points=[])", "TypeError"),
+        ZuvoRaises("h.ZuvoHairSimulator.SetStrandPointsInWorldCoordinates(h.Vector3(), 0, 0, 10, [])", "TypeError"),
+        // A range that is empty or starts past the strand converts nothing.
+        "s.SetStrandPointsInWorldCoordinates(0, 5, 5, ['abc'])\ns.SetStrandPointsInWorldCoordinates(0, 10, 20, [(1, 1, "
+        "1)])",
+    });
+}
+
+TEST_F(SimulationScripting, WorldRoundTripsKeepPointsAndReferenceCounts)
+{
+    TestHair hair;
+    HairTestSupport::FillHair(hair, HairTestSupport::StraightStrands(50, 20, 0.5f), CoordinateSpace_Object);
+    simulator.SetHair(&hair);
+    StrandTransform transform = StrandTransform::Identity();
+    transform.setColumn(0, Vector3(0, 2, 0));
+    transform.setColumn(1, Vector3(-2, 0, 0));
+    transform.setColumn(3, Vector3(1, 2, 3));
+    simulator.SetObjectTransform(transform, true);
+    const std::vector<Vector3> stored(hair.VertexHolder().Read().begin(), hair.VertexHolder().Read().end());
+    ExpectScripts({
+        "import sys\nstrands = list(range(50))\ndef trip():\n"
+        "    p = s.GetStrandsPointsInWorldCoordinates(strands, 0, 20)\n    for k in strands:\n"
+        "        s.SetStrandPointsInWorldCoordinates(k, 0, 20, p[20 * k:20 * k + 20])\n    return p\n"
+        "p = trip()\nassert len(p) == 1000 and p[21] == [0, 4, 3], p[21]\n"
+        "counts = [sys.getrefcount(q) for q in p]\nfor _ in range(200):\n"
+        "    for k in strands:\n        s.SetStrandPointsInWorldCoordinates(k, 0, 20, p[20 * k:20 * k + 20])\n"
+        "assert [sys.getrefcount(q) for q in p] == counts\nblocks = sys.getallocatedblocks()\nfor _ in range(200):\n"
+        "    trip()\nassert sys.getallocatedblocks() - blocks < 100, sys.getallocatedblocks() - blocks",
+    });
+    simulator.FlushPointWrites();
+    const std::vector<Vector3> after(hair.VertexHolder().Read().begin(), hair.VertexHolder().Read().end());
+    ASSERT_EQ(after.size(), stored.size());
+    for (std::size_t k = 0; k < stored.size(); ++k)
+        EXPECT_NEAR((after[k] - stored[k]).length(), 0.0f, 1e-5f) << k;
 }
 
 } // namespace SimulationScriptingTests

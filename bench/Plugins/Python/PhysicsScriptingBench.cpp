@@ -2,6 +2,7 @@
 // Evaluate of 100k points handed over as a Python list (beside the generator on the same points), and the world
 // read and write of 10k strands of 20 points from Python (beside the simulator's own calls).
 #include "Plugins/Hirsuvel/Python/PythonContext.h"
+#include "Plugins/Hirsuvel/Python/Vector3Object.h"
 #include "Private/ZuvoDataGenerator.h"
 #include "Private/ZuvoHairSimulator.h"
 #include "bench/Private/PhysicsBenchScenes.h"
