@@ -14,8 +14,10 @@
 #include "Zuvo/solver/SpatialGrid.h"
 
 #include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <array>
@@ -440,6 +442,7 @@ void CollisionDetection::DetectCollisions()
     contactStiffnessRigidBody_ = parameters.contactStiffnessRigidBody;
     KeepContactsForReuse();
     schedule_.Clear();
+    capsulePasses_.Clear();
     RefreshObjects();
     UpdateCandidatePairs();
     const std::vector<std::pair<std::uint32_t, std::uint32_t>>* pairs = &candidatePairs_;
@@ -449,15 +452,28 @@ void CollisionDetection::DetectCollisions()
         AddSpatialCandidates(narrowPhasePairs_);
         pairs = &narrowPhasePairs_;
     }
-    AddContactConstraints(RunNarrowPhase(*pairs));
+    RunNarrowPhase(*pairs, pairContacts_);
+    AddContactConstraints(pairContacts_);
     if (hasCapsules_)
     {
-        std::vector<ContactData> capsuleContacts;
-        DetectCapsuleCollisions(capsuleContacts);
-        AddContactConstraints(capsuleContacts);
+        DetectCapsuleCollisions(capsuleContacts_);
+        AddContactConstraints(capsuleContacts_);
     }
     particleStores_ = CurrentParticleStores();
-    schedule_.Build(contactConstraints_);
+    // Contacts of capsules alone run as capsule passes when there are threads to share them out (on one thread
+    // the waves, with the same bits, take less time); the waves order any other mix.
+    if (!SharesContactsOut() || !capsulePasses_.Build(contactConstraints_, contactTypes_, particleStores_))
+    {
+        schedule_.Build(contactConstraints_);
+    }
+}
+
+bool CollisionDetection::SharesContactsOut()
+{
+    const auto threads =
+        std::min<std::size_t>(std::size_t(std::max(tbb::this_task_arena::max_concurrency(), 1)),
+                              tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism));
+    return IsParallelEnabled() && threads > 1;
 }
 
 void CollisionDetection::CollideObjects(const CollisionObject& a, const CollisionObject& b,
@@ -532,16 +548,22 @@ void CollisionDetection::AddSpatialCandidates(std::vector<std::pair<std::uint32_
     }
 }
 
-std::vector<ContactData>
-CollisionDetection::RunNarrowPhase(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs)
+void CollisionDetection::RunNarrowPhase(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs,
+                                        std::vector<ContactData>& contacts)
 {
     const std::size_t blockCount = (pairs.size() + NarrowPhaseBlock - 1) / NarrowPhaseBlock;
-    std::vector<std::vector<ContactData>> blockContacts(blockCount);
+    // The blocks' lists keep their room from detection to detection.
+    std::vector<std::vector<ContactData>>& blockContacts = narrowPhaseBlocks_;
+    if (blockContacts.size() < blockCount)
+    {
+        blockContacts.resize(blockCount);
+    }
     const auto testBlocks = [&](std::size_t firstBlock, std::size_t endBlock)
     {
         for (std::size_t block = firstBlock; block < endBlock; ++block)
         {
             const std::size_t end = std::min(pairs.size(), (block + 1) * NarrowPhaseBlock);
+            blockContacts[block].clear();
             TestPairs(pairs, block * NarrowPhaseBlock, end, blockContacts[block]);
         }
     };
@@ -562,7 +584,8 @@ CollisionDetection::RunNarrowPhase(const std::vector<std::pair<std::uint32_t, st
     {
         offsets[block + 1] = offsets[block] + blockContacts[block].size();
     }
-    std::vector<ContactData> contacts(offsets[blockCount]);
+    // Growing the list sets up only the contacts it did not hold before; the copies overwrite them all.
+    contacts.resize(offsets[blockCount]);
     ForEachBlock(blockCount, MergeBlocks,
                  [&](std::size_t firstBlock, std::size_t endBlock)
                  {
@@ -572,7 +595,6 @@ CollisionDetection::RunNarrowPhase(const std::vector<std::pair<std::uint32_t, st
                                    contacts.begin() + static_cast<std::ptrdiff_t>(offsets[block]));
                      }
                  });
-    return contacts;
 }
 
 void CollisionDetection::TestPairs(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs, std::size_t begin,
@@ -660,6 +682,10 @@ void CollisionDetection::FilterCapsulePairsByBounds()
 
 void CollisionDetection::DetectCapsuleCollisions(std::vector<ContactData>& contacts)
 {
+    if (gpuEnabled_ || ListsCapsulePairs())
+    {
+        contacts.clear();
+    }
     if (gpuEnabled_)
     {
         try
@@ -683,8 +709,7 @@ void CollisionDetection::DetectCapsuleCollisions(std::vector<ContactData>& conta
     }
     if (!ListsCapsulePairs())
     {
-        const std::vector<ContactData> found = RunNarrowPhase(FindCapsulePairs());
-        contacts.insert(contacts.end(), found.begin(), found.end());
+        RunNarrowPhase(FindCapsulePairs(), contacts);
         return;
     }
     FilterCapsulePairsByBounds();
@@ -979,6 +1004,7 @@ void CollisionDetection::CheckParticleStores()
         {
             contact->ForgetParticleStores();
         }
+        capsulePasses_.Clear();
         particleStores_ = stores;
     }
 }
@@ -986,6 +1012,11 @@ void CollisionDetection::CheckParticleStores()
 void CollisionDetection::ResolvePenetrations(float dt)
 {
     CheckParticleStores();
+    if (capsulePasses_.Covers(contactConstraints_.size()))
+    {
+        capsulePasses_.ResolvePenetrations(dt);
+        return;
+    }
     Schedule().Run(
         [&](std::size_t c)
         {
@@ -997,6 +1028,11 @@ void CollisionDetection::ResolvePenetrations(float dt)
 void CollisionDetection::SolveContactConstraints()
 {
     CheckParticleStores();
+    if (capsulePasses_.Covers(contactConstraints_.size()))
+    {
+        capsulePasses_.SolveVelocities();
+        return;
+    }
     Schedule().Run([&](std::size_t c) { contactConstraints_[c]->solveVelocityConstraint(manager_); });
 }
 
@@ -1020,6 +1056,9 @@ void CollisionDetection::Visualize(IVisualizer& visualizer, const Zuvo_Visualize
 void CollisionDetection::Clear()
 {
     mayCollide_.clear();
+    std::vector<ContactData>().swap(pairContacts_);
+    std::vector<ContactData>().swap(capsuleContacts_);
+    std::vector<std::vector<ContactData>>().swap(narrowPhaseBlocks_);
     previousContacts_.clear();
     previousTypes_.clear();
     contactConstraints_.clear();
@@ -1029,6 +1068,7 @@ void CollisionDetection::Clear()
         spares.clear();
     }
     schedule_.Clear();
+    capsulePasses_.Clear();
     if (gpuEnabled_)
     {
         collisionDetectionCL_->Clear();

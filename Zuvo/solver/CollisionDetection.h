@@ -3,6 +3,7 @@
 // or the GPU, and contact constraints solved in the contact passes of every step.
 #pragma once
 
+#include "Zuvo/solver/CapsuleContactPasses.h"
 #include "Zuvo/solver/CollidingGroupPairs.h"
 #include "Zuvo/solver/CollisionObjects.h"
 #include "Zuvo/solver/ContactData.h"
@@ -143,6 +144,8 @@ public:
     const std::vector<std::unique_ptr<ContactConstraint>>& GetContactConstraints() const { return contactConstraints_; }
     const std::vector<std::pair<std::uint32_t, std::uint32_t>>& GetCandidatePairs() const { return candidatePairs_; }
     bool IsGpuEnabled() const { return gpuEnabled_; }
+    /// Whether the contact passes of the last detection's contacts run as capsule passes (not in waves).
+    bool RunsCapsulePasses() const { return capsulePasses_.Covers(contactConstraints_.size()); }
 
 private:
     void AddObject(std::unique_ptr<CollisionObject> object);
@@ -172,6 +175,8 @@ private:
     void AppendMadeContacts(std::vector<std::unique_ptr<ContactConstraint>>& made,
                             const std::vector<std::uint8_t>& types);
     static bool IsKnownContactType(std::int32_t type);
+    /// Whether the parallel switch is on and more than one thread may run.
+    static bool SharesContactsOut();
     /// The waves of the current contacts, built again when contacts were added since.
     const ContactSchedule& Schedule();
     /// The particle stores of every engine as the manager gives them now.
@@ -181,7 +186,9 @@ private:
     /// Appends the pairs of spatially paired objects whose bounding spheres overlap and whose groups collide,
     /// each the way round the group lists would give it.
     void AddSpatialCandidates(std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs);
-    std::vector<ContactData> RunNarrowPhase(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs);
+    /// The contacts of the pairs, in pair order, in place of what contacts held.
+    void RunNarrowPhase(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs,
+                        std::vector<ContactData>& contacts);
     /// Tests pairs [begin, end) in order, the consecutive pairs of particles with one mesh collider together.
     void TestPairs(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs, std::size_t begin,
                    std::size_t end, std::vector<ContactData>& contacts);
@@ -194,6 +201,7 @@ private:
     /// CollideObjects for two objects by index, their types as filed.
     void CollidePair(std::uint32_t first, std::uint32_t second, std::vector<ContactData>& contacts);
     void FilterCapsulePairsByBounds();
+    /// The capsule contacts in place of what contacts held.
     void DetectCapsuleCollisions(std::vector<ContactData>& contacts);
     /// False, with no contacts added, when a cell of the GPU grid was full.
     bool DetectCapsuleCollisionsCL(std::vector<ContactData>& contacts);
@@ -214,6 +222,8 @@ private:
     /// The constraints of past detections, by contact type, set up again for new contacts instead of allocating.
     std::array<std::vector<std::unique_ptr<ContactConstraint>>, ContactType_CollisionMeshElaston + 1> spareContacts_;
     ContactSchedule schedule_;
+    /// The passes of a detection whose contacts are all capsule contacts; the waves otherwise.
+    CapsuleContactPasses capsulePasses_;
     /// The particle stores the contacts' set-up saw.
     std::array<ParticleStore, 4> particleStores_;
     ISolverManager& manager_;
@@ -227,6 +237,11 @@ private:
     CapsuleBroadPhase capsuleBroadPhase_ = CapsuleBroadPhase::Grid;
     /// With the spatial broad phase: the candidate pairs followed by this detection's spatial pairs.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> narrowPhasePairs_;
+    /// Each detection's contacts of the candidate pairs and of capsules, and the narrow phase's lists by block: kept
+    /// from detection to detection with their room.
+    std::vector<ContactData> pairContacts_;
+    std::vector<ContactData> capsuleContacts_;
+    std::vector<std::vector<ContactData>> narrowPhaseBlocks_;
     CollidingGroupPairs collidingGroupPairs_;
     bool gpuEnabled_ = false;
     std::unique_ptr<CollisionDetectionCL> collisionDetectionCL_;

@@ -147,8 +147,12 @@ bool CapsuleCapsuleContactConstraint::initConstraint(ISolverManager& manager, co
                                      restitution, data);
 }
 
-bool CapsuleCapsuleContactConstraint::solveVelocityConstraint(ISolverManager& manager)
+bool CapsuleCapsuleContactConstraint::VelocityCorrections(ParticleCorrection* const corrections[4])
 {
+    for (int i = 0; i < 4; ++i)
+    {
+        corrections[i]->apply = 0;
+    }
     Vector3 dv[2] = {Vector3::Zero(), Vector3::Zero()};
     Vector3 domega[2] = {Vector3::Zero(), Vector3::Zero()};
     if (!PBD::SolveRigidBodyContactVelocity(bodies[0], bodies[1], VelocityPassStiffness, frictionCoefficient,
@@ -171,34 +175,67 @@ bool CapsuleCapsuleContactConstraint::solveVelocityConstraint(ISolverManager& ma
         for (int end = 0; end < 2; ++end)
         {
             const int i = 2 * capsule + end;
-            if (Vector3* velocity = velocityStores[i])
-            {
-                *velocity = Vector3(*velocity + dv[capsule] + domega[capsule].cross(leverArms[i]));
-                continue;
-            }
-            const Vector3 current = ToVector3(manager.GetParticleVelocity(particleIds[i]));
-            manager.SetParticleVelocity(particleIds[i],
-                                        ToZuvo(Vector3(current + dv[capsule] + domega[capsule].cross(leverArms[i]))));
+            *corrections[i] = {dv[capsule], domega[capsule].cross(leverArms[i]), 1};
         }
     }
     return true;
 }
 
-void CapsuleCapsuleContactConstraint::ResolvePenetration(ISolverManager& manager, float fraction)
+bool CapsuleCapsuleContactConstraint::solveVelocityConstraint(ISolverManager& manager)
+{
+    ParticleCorrection made[4];
+    ParticleCorrection* const corrections[4] = {&made[0], &made[1], &made[2], &made[3]};
+    if (!VelocityCorrections(corrections))
+    {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        if (made[i].apply == 0)
+        {
+            continue;
+        }
+        if (Vector3* velocity = velocityStores[i])
+        {
+            *velocity = Vector3(*velocity + made[i].first + made[i].second);
+            continue;
+        }
+        const Vector3 current = ToVector3(manager.GetParticleVelocity(particleIds[i]));
+        manager.SetParticleVelocity(particleIds[i], ToZuvo(Vector3(current + made[i].first + made[i].second)));
+    }
+    return true;
+}
+
+void CapsuleCapsuleContactConstraint::PenetrationCorrections(float fraction, ParticleCorrection* const corrections[4])
 {
     const auto moves = SeparateSides(fraction, bodies[0].inverseMass, bodies[1].inverseMass);
     const Vector3 capsuleMoves[2] = {moves.first, moves.second};
     for (int capsule = 0; capsule < 2; ++capsule)
     {
-        if (bodies[capsule].inverseMass == 0.0f)
+        const bool movable = bodies[capsule].inverseMass != 0.0f;
+        if (movable)
         {
-            continue;
+            bodies[capsule].position += capsuleMoves[capsule];
         }
-        bodies[capsule].position += capsuleMoves[capsule];
+        // A zero move leaves the particle as it is (adding it would turn a -0 into +0).
+        const bool shifted = movable && !capsuleMoves[capsule].isZero(0.0f);
         for (int end = 0; end < 2; ++end)
         {
-            const int i = 2 * capsule + end;
-            MoveParticle(manager, particleIds[i], capsuleMoves[capsule], positionStores[i]);
+            *corrections[2 * capsule + end] = {capsuleMoves[capsule], Vector3::Zero(), shifted ? 1u : 0u};
+        }
+    }
+}
+
+void CapsuleCapsuleContactConstraint::ResolvePenetration(ISolverManager& manager, float fraction)
+{
+    ParticleCorrection made[4];
+    ParticleCorrection* const corrections[4] = {&made[0], &made[1], &made[2], &made[3]};
+    PenetrationCorrections(fraction, corrections);
+    for (int i = 0; i < 4; ++i)
+    {
+        if (made[i].apply != 0)
+        {
+            MoveParticle(manager, particleIds[i], made[i].first, positionStores[i]);
         }
     }
 }

@@ -10,6 +10,15 @@ namespace Zantiv
 namespace Zuvo
 {
 
+/// What one pass of a capsule contact adds to one of its particles when apply is set: first, then second (a
+/// velocity pass: the capsule's velocity change, then its turn at that end; a push-out: the move, second zero).
+struct ParticleCorrection
+{
+    PBD::Vector3 first;
+    PBD::Vector3 second;
+    std::uint32_t apply;
+};
+
 /// Friction is the sum of both capsules' coefficients, restitution the product.
 class CapsuleCapsuleContactConstraint : public ContactConstraint
 {
@@ -22,6 +31,12 @@ public:
     bool solveVelocityConstraint(ISolverManager& manager) override;
     /// Moves both particles of each movable capsule (and its stored centre) by the capsule's share.
     void ResolvePenetration(ISolverManager& manager, float fraction) override;
+    /// The velocity pass up to the particles: advances the contact's own state and fills corrections[i] for
+    /// particleIds[i], to be added to that particle's velocity in this contact's turn. Returns what
+    /// solveVelocityConstraint returns; every apply is clear when it returns false.
+    bool VelocityCorrections(ParticleCorrection* const corrections[4]);
+    /// ResolvePenetration up to the particles, corrections[i] holding the move of particleIds[i].
+    void PenetrationCorrections(float fraction, ParticleCorrection* const corrections[4]);
     /// The four particles written.
     ContactBodies Bodies() const override;
     void ForgetParticleStores() override;

@@ -36,6 +36,8 @@ using Zantiv::Zuvo::SolverManager;
 constexpr float Dt = 1.0f / 24.0f;
 constexpr Zuvo_CollisionGroup Hair = 0;
 constexpr Zuvo_CollisionGroup Colliders = 1;
+// In no colliding pair.
+constexpr Zuvo_CollisionGroup Unpaired = 2;
 constexpr std::uint32_t ChainLength = 16;
 
 PBDSolver& Pbd(SolverManager& solver)
@@ -50,8 +52,10 @@ ColliderSolver* ColliderEngine(SolverManager& solver)
 }
 
 // Chains of 16 particles rooted on a patch (roots of mass 0) held by distance and bending constraints, leaning
-// and moving; with capsules, a self-colliding collider capsule along every segment.
-void AddChains(SolverManager& solver, std::uint32_t chains, float pitch, bool capsules)
+// and moving; with capsules, a self-colliding collider capsule along every segment. The particles are of the given
+// group.
+void AddChains(SolverManager& solver, std::uint32_t chains, float pitch, bool capsules,
+               Zuvo_CollisionGroup particleGroup = Hair)
 {
     const auto side = static_cast<std::uint32_t>(std::ceil(std::sqrt(double(chains))));
     std::vector<Zuvo_ParticleDescription> particles;
@@ -64,7 +68,7 @@ void AddChains(SolverManager& solver, std::uint32_t chains, float pitch, bool ca
                                                          pitch * float(chain / side), i == 0 ? 0.0f : 1.0f);
             particle.radius = V3(0.012f, 0.012f, 0.012f);
             particle.v = V3(0.4f * std::cos(float(chain)), -1.0f, 0.2f);
-            particle.collisionGroup = Hair;
+            particle.collisionGroup = particleGroup;
             particles.push_back(particle);
         }
     }
@@ -126,6 +130,8 @@ enum class Scene
     Chains,
     ChainsOnColliders,
     SelfCollidingCapsules,
+    // Only capsules collide, the contact passes going through the capsule passes; enough contacts to share out.
+    CapsulesOnly,
     Elastons
 };
 
@@ -151,6 +157,10 @@ std::unique_ptr<SolverManager> MakeScene(Scene scene)
         break;
     case Scene::SelfCollidingCapsules:
         AddChains(*solver, 30, 0.02f, true);
+        solver->AddCollidingGroupPair(Hair, Hair);
+        break;
+    case Scene::CapsulesOnly:
+        AddChains(*solver, 36, 0.012f, true, Unpaired);
         solver->AddCollidingGroupPair(Hair, Hair);
         break;
     case Scene::Elastons:
@@ -280,7 +290,8 @@ std::vector<std::string> RunPasses(Scene scene, int threads)
 
 TEST(ParallelStep, EveryPassGivesTheSameBitsOnOneTwoAndEightThreads)
 {
-    const Scene scenes[] = {Scene::Chains, Scene::ChainsOnColliders, Scene::SelfCollidingCapsules, Scene::Elastons};
+    const Scene scenes[] = {Scene::Chains, Scene::ChainsOnColliders, Scene::SelfCollidingCapsules, Scene::CapsulesOnly,
+                            Scene::Elastons};
     for (const Scene scene : scenes)
     {
         const std::vector<std::string> serial = RunPasses(scene, 0);
@@ -306,6 +317,10 @@ TEST(ParallelStep, TheScenesExerciseWhatTheyAreFor)
         const auto solver = MakeScene(scene);
         solver->Step(Dt);
         solver->GetCollisionDetection().DetectCollisions();
+        // On more than one thread, contacts of capsules alone go through the capsule passes, any other mix
+        // through the waves.
+        EXPECT_EQ(solver->GetCollisionDetection().RunsCapsulePasses(), scene == Scene::CapsulesOnly)
+            << "scene " << int(scene);
         std::vector<int> types(5, 0);
         for (const auto& contact : solver->GetCollisionDetection().GetContactConstraints())
         {
@@ -317,6 +332,9 @@ TEST(ParallelStep, TheScenesExerciseWhatTheyAreFor)
     EXPECT_GT(onColliders[Zantiv::Zuvo::ContactType_ParticleCollisionMesh], 200);
     EXPECT_GT(onColliders[Zantiv::Zuvo::ContactType_ParticleParticle], 200);
     EXPECT_GT(contactsOf(Scene::SelfCollidingCapsules)[Zantiv::Zuvo::ContactType_CapsuleCapsule], 100);
+    const std::vector<int> capsulesOnly = contactsOf(Scene::CapsulesOnly);
+    EXPECT_GT(capsulesOnly[Zantiv::Zuvo::ContactType_CapsuleCapsule], 1500);
+    EXPECT_EQ(capsulesOnly[Zantiv::Zuvo::ContactType_ParticleParticle], 0);
     const std::vector<int> elastons = contactsOf(Scene::Elastons);
     EXPECT_GT(elastons[Zantiv::Zuvo::ContactType_ElastonElaston], 50);
     EXPECT_GT(elastons[Zantiv::Zuvo::ContactType_CollisionMeshElaston], 50);
@@ -330,6 +348,9 @@ TEST(ParallelStep, ContactWavesGiveTheBitsOfTheContactsInTheirOrder)
                                          {Scene::SelfCollidingCapsules, 1},
                                          {Scene::SelfCollidingCapsules, 2},
                                          {Scene::SelfCollidingCapsules, 8},
+                                         {Scene::CapsulesOnly, 1},
+                                         {Scene::CapsulesOnly, 2},
+                                         {Scene::CapsulesOnly, 8},
                                          {Scene::Elastons, 1},
                                          {Scene::Elastons, 2},
                                          {Scene::Elastons, 8}})
@@ -364,29 +385,45 @@ TEST(ParallelStep, ContactWavesGiveTheBitsOfTheContactsInTheirOrder)
 
 TEST(ParallelStep, ContactPassesFollowParticlesMovedInMemoryAfterDetection)
 {
-    // Particles made between detection and the passes may move the engine's arrays: the passes must still reach
-    // the contacts' particles, with the bits they give when nothing moved.
-    const auto moved = MakeScene(Scene::SelfCollidingCapsules);
-    const auto stayed = MakeScene(Scene::SelfCollidingCapsules);
+    // Particles made after detection, before the passes or between them, may move the engine's arrays: the passes
+    // must still reach the contacts' particles, with the bits they give when nothing moved.
     std::vector<Zuvo_ParticleDescription> more(5000, Particle(5.0f, 5.0f, 5.0f));
-    for (SolverManager* solver : {moved.get(), stayed.get()})
-    {
-        solver->Step(Dt);
-        solver->GetCollisionDetection().DetectCollisions();
-        ASSERT_GT(solver->GetCollisionDetection().GetContactConstraints().size(), 100u);
-    }
     const auto addParticles = [&](SolverManager& solver)
     { solver.CreateParticles(more.data(), std::uint32_t(more.size()), ParticleInformation_All, nullptr); };
-    const auto passes = [](SolverManager& solver)
+    for (const Scene scene : {Scene::SelfCollidingCapsules, Scene::CapsulesOnly})
     {
-        solver.GetCollisionDetection().ResolvePenetrations(Dt);
-        solver.GetCollisionDetection().SolveContactConstraints();
-    };
-    addParticles(*moved);
-    passes(*moved);
-    passes(*stayed);
-    addParticles(*stayed);
-    EXPECT_TRUE(Snapshot(*moved) == Snapshot(*stayed));
+        for (const int movedAfterPass : {0, 1})
+        {
+            const auto moved = MakeScene(scene);
+            const auto stayed = MakeScene(scene);
+            for (SolverManager* solver : {moved.get(), stayed.get()})
+            {
+                solver->Step(Dt);
+                solver->GetCollisionDetection().DetectCollisions();
+                ASSERT_GT(solver->GetCollisionDetection().GetContactConstraints().size(), 100u);
+            }
+            const auto passes = [&](SolverManager& solver, bool move)
+            {
+                CollisionDetection& detection = solver.GetCollisionDetection();
+                const std::function<void()> steps[] = {[&] { detection.ResolvePenetrations(Dt); },
+                                                       [&] { detection.SolveContactConstraints(); },
+                                                       [&] { detection.SolveContactConstraints(); }};
+                for (int pass = 0; pass < 3; ++pass)
+                {
+                    if (move && pass == movedAfterPass)
+                    {
+                        addParticles(solver);
+                    }
+                    steps[pass]();
+                }
+            };
+            passes(*moved, true);
+            passes(*stayed, false);
+            addParticles(*stayed);
+            EXPECT_TRUE(Snapshot(*moved) == Snapshot(*stayed))
+                << "scene " << int(scene) << ", moved after pass " << movedAfterPass;
+        }
+    }
 }
 
 // A contact that touches what it is told to.

@@ -1,0 +1,70 @@
+// The contact passes of capsule contacts in two halves: first every contact works out what it adds to its four
+// particles, all side by side (a capsule contact's pass reads only the contact's own state), then every particle
+// takes its additions in contact order, the particles side by side. Each particle thus gets the additions it gets
+// when the contacts run one by one, in the same order, and the passes give those bits on any number of threads
+// without waiting for each other along the contacts' chains.
+#pragma once
+
+#include "Zuvo/solver/ISolverManager.h"
+#include "Zuvo/solver/RigidContactConstraints.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Zantiv
+{
+namespace Zuvo
+{
+
+/// Used from the solver's thread; the halves of a pass run on worker threads while the solver's parallel switch is
+/// on. The plan keeps pointers to the contacts and to their particles' positions and velocities: it is cleared
+/// before the contacts go or the engines' particle stores move.
+class CapsuleContactPasses
+{
+public:
+    /// Plans the passes when every contact is a capsule contact that reaches its particles through the engines'
+    /// stores (stores, by engine id, as the contacts' set-up saw them); returns false with nothing planned
+    /// otherwise (and for no contacts).
+    bool Build(const std::vector<std::unique_ptr<ContactConstraint>>& contacts, const std::vector<std::uint8_t>& types,
+               const std::array<ParticleStore, 4>& stores);
+    /// Whether a plan is in place for exactly count contacts (the contacts it was built from).
+    bool Covers(std::size_t count) const { return planned_ && count == contacts_.size(); }
+    void Clear();
+    /// ResolvePenetration of every contact, each with the fraction stiffness × dt of its overlap (all of it at most).
+    void ResolvePenetrations(float dt);
+    /// One velocity pass of every contact.
+    void SolveVelocities();
+
+private:
+    /// Every contact's corrections into their slots.
+    template <class Correct>
+    void CorrectAll(Correct&& correct);
+    /// Gathers the contacts and their particles (by their place in the stores) into contacts_ and slots_; false
+    /// when a contact does not qualify.
+    bool GatherContacts(const std::vector<std::unique_ptr<ContactConstraint>>& contacts,
+                        const std::vector<std::uint8_t>& types, const std::array<ParticleStore, 4>& stores,
+                        const std::array<std::uint32_t, 4>& firsts);
+    /// Turns slots_ from particles into places in corrections_, sorted by particle in contact order.
+    void SortSlots(std::uint32_t particles);
+    /// Adds every particle's corrections to what targets gives it (its position or velocity), in contact order;
+    /// second too when withSecond.
+    void AddCorrections(const std::vector<PBD::Vector3*>& targets, bool withSecond);
+
+    std::vector<CapsuleCapsuleContactConstraint*> contacts_;
+    /// Where in corrections_ the correction of each contact's particle i goes: four per contact.
+    std::vector<std::uint32_t> slots_;
+    /// The corrections of one pass, particle by particle, each particle's in contact order.
+    std::vector<ParticleCorrection> corrections_;
+    /// Where each particle's corrections start in corrections_, and their end.
+    std::vector<std::uint32_t> particleStarts_;
+    /// Per run of contacts and particle, while the slots are sorted.
+    std::vector<std::uint32_t> counts_;
+    std::vector<PBD::Vector3*> positions_;
+    std::vector<PBD::Vector3*> velocities_;
+    bool planned_ = false;
+};
+
+} // namespace Zuvo
+} // namespace Zantiv
