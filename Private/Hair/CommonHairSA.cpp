@@ -417,7 +417,7 @@ bool CommonHairSA::GetVertices(int firstIndex, int count, Vector3* out, int spac
     {
         return false;
     }
-    std::copy_n(readableVertices.begin() + firstIndex, count, out);
+    ParallelCopy(readableVertices.data() + firstIndex, std::size_t(count), out);
     return ConvertVertices(firstIndex, count, out, coordinateSpace_, space);
 }
 
@@ -437,7 +437,7 @@ bool CommonHairSA::SetVertices(int firstIndex, int count, const Vector3* values,
         return false;
     }
     UnsetVector<Vector3>& vertices = vertices_.Write();
-    std::copy_n(values, count, vertices.begin() + firstIndex);
+    ParallelCopy(values, std::size_t(count), vertices.data() + firstIndex);
     return ConvertVertices(firstIndex, count, vertices.data() + firstIndex, space, coordinateSpace_);
 }
 
@@ -611,7 +611,7 @@ bool CommonHairSA::GetVertexStrandIndices(int firstVertex, int count, int* out) 
         {
             return false;
         }
-        std::copy_n(table.begin() + firstVertex, count, out);
+        ParallelCopy(table.data() + firstVertex, std::size_t(count), out);
         return true;
     }
     if (globalStrandPointCount_ < 1)
@@ -1001,7 +1001,7 @@ bool CommonHairSA::GetPerStrandRotationAngles(int first, int count, float* out) 
     {
         return false;
     }
-    std::copy_n(angles.begin() + first, count, out);
+    ParallelCopy(angles.data() + first, std::size_t(count), out);
     return true;
 }
 
@@ -1013,7 +1013,7 @@ bool CommonHairSA::SetPerStrandRotationAngles(int first, int count, const float*
     }
     if (count > 0)
     {
-        std::copy_n(angles, count, perStrandRotationAngles_.Write().begin() + first);
+        ParallelCopy(angles, std::size_t(count), perStrandRotationAngles_.Write().data() + first);
     }
     return true;
 }
@@ -1055,7 +1055,7 @@ bool CommonHairSA::GetWidths(int firstVertex, int count, float* out) const
     {
         return false;
     }
-    std::copy_n(widths.begin() + firstVertex, count, out);
+    ParallelCopy(widths.data() + firstVertex, std::size_t(count), out);
     return true;
 }
 
@@ -1067,7 +1067,7 @@ bool CommonHairSA::SetWidths(int firstVertex, int count, const float* widths)
     }
     if (count > 0)
     {
-        std::copy_n(widths, count, vertexWidths_.Write().begin() + firstVertex);
+        ParallelCopy(widths, std::size_t(count), vertexWidths_.Write().data() + firstVertex);
     }
     return true;
 }
@@ -1085,7 +1085,7 @@ bool CommonHairSA::GetIdList(const Core::Shared<std::vector<unsigned>>& list, in
     {
         return false;
     }
-    std::copy_n(ids.begin() + first, count, out);
+    ParallelCopy(ids.data() + first, std::size_t(count), out);
     return true;
 }
 
@@ -1173,7 +1173,7 @@ bool CommonHairSA::GetStrandGroups(int first, int count, int* out) const
     {
         return false;
     }
-    std::copy_n(groups.begin() + first, count, out);
+    ParallelCopy(groups.data() + first, std::size_t(count), out);
     return true;
 }
 
@@ -1189,7 +1189,7 @@ bool CommonHairSA::SetStrandGroups(int first, int count, const int* groups)
     }
     if (count > 0)
     {
-        std::copy_n(groups, count, strandGroups_.Write().begin() + first);
+        ParallelCopy(groups, std::size_t(count), strandGroups_.Write().data() + first);
     }
     return true;
 }

@@ -222,7 +222,7 @@ bool CommonHairSA::GetStrandChannelData(StrandDataType type, int channel, int fi
     {
         return false;
     }
-    std::copy_n(data.begin() + std::ptrdiff_t(start), count, out);
+    ParallelCopy(data.data() + start, std::size_t(count), out);
     return true;
 }
 
@@ -255,7 +255,7 @@ bool CommonHairSA::SetStrandChannelData(StrandDataType type, int channel, int fi
     {
         return false;
     }
-    std::copy_n(values, count, ChannelData(type).Write().begin() + std::ptrdiff_t(start));
+    ParallelCopy(values, std::size_t(count), ChannelData(type).Write().data() + start);
     return true;
 }
 

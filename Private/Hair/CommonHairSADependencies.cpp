@@ -254,7 +254,7 @@ bool CommonHairSA::SetGuideDependencies(int first, int count, const GuideDepende
     {
         ResizeFilled(old, std::size_t(first + count), GuideDependency{{0, 0, 0}, {0.0f, 0.0f, 0.0f}});
     }
-    std::copy_n(records, count, old.begin() + first);
+    ParallelCopy(records, std::size_t(count), old.data() + first);
 
     std::lock_guard<std::mutex> guard(guideDependency2Mutex_);
     UnsetVector<unsigned>& indices = guideDependency2Indices_.Write();

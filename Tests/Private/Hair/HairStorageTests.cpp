@@ -726,6 +726,76 @@ TEST(HairStorage, GrowingToManyStrandsKeepsTheOldAndFillsEveryNewOneOnAnyThreadC
     }
 }
 
+TEST(HairStorage, LargeValueRangesReadBackAsWrittenOnAnyThreadCount)
+{
+    // Ranges long enough to be copied in several blocks, starting off the first element so that block edges fall
+    // inside the arrays: each kind of value written then read back whole and from its second element on.
+    const int strandCount = 150000;
+    const int vertexCount = 2 * strandCount;
+    for (const int threads : {1, 2, 8})
+    {
+        SCOPED_TRACE(testing::Message() << "threads " << threads);
+        const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+        TestHair hair;
+        hair.SetGlobalStrandPointCount(2);
+        hair.SetHasStrandGroups(true);
+        hair.SetUsingPerStrandRotationAngles(true);
+        hair.SetHasWidths(true);
+        hair.SetStrandChannelCount(StrandDataType::PerStrand, 2);
+        hair.SetStrandChannelCount(StrandDataType::PerVertex, 1);
+        hair.SetVertexCount(vertexCount);
+        hair.SetStrandCount(strandCount);
+        ASSERT_EQ(hair.GetStrandCount(), strandCount);
+
+        std::vector<Vector3> points(static_cast<std::size_t>(vertexCount) - 1);
+        std::vector<float> vertexValues(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i)
+        {
+            points[i] = Vector3(float(i), 0.5f * float(i), -float(i));
+            vertexValues[i] = 0.25f * float(i);
+        }
+        std::vector<float> strandValues(static_cast<std::size_t>(strandCount) - 1);
+        std::vector<int> groups(strandValues.size());
+        for (std::size_t i = 0; i < strandValues.size(); ++i)
+        {
+            strandValues[i] = 2.0f * float(i);
+            groups[i] = int(i) * 3;
+        }
+        const int vertexRange = int(points.size());
+        const int strandRange = int(strandValues.size());
+        ASSERT_TRUE(hair.SetVertices(1, vertexRange, points.data(), CoordinateSpace_Strand));
+        ASSERT_TRUE(hair.SetWidths(1, vertexRange, vertexValues.data()));
+        ASSERT_TRUE(hair.SetStrandChannelData(StrandDataType::PerVertex, 0, 1, vertexRange, vertexValues.data()));
+        ASSERT_TRUE(hair.SetPerStrandRotationAngles(1, strandRange, strandValues.data()));
+        ASSERT_TRUE(hair.SetStrandGroups(1, strandRange, groups.data()));
+        ASSERT_TRUE(hair.SetStrandChannelData(StrandDataType::PerStrand, 1, 1, strandRange, strandValues.data()));
+
+        std::vector<Vector3> readPoints(static_cast<std::size_t>(vertexCount));
+        ASSERT_TRUE(hair.GetVertices(0, vertexCount, readPoints.data(), CoordinateSpace_Strand));
+        EXPECT_EQ(readPoints[0], Vector3(0.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(std::equal(points.begin(), points.end(), readPoints.begin() + 1));
+        ASSERT_TRUE(hair.GetVertices(1, vertexRange, readPoints.data(), CoordinateSpace_Strand));
+        EXPECT_TRUE(std::equal(points.begin(), points.end(), readPoints.begin()));
+
+        std::vector<float> readFloats(static_cast<std::size_t>(vertexRange));
+        ASSERT_TRUE(hair.GetWidths(1, vertexRange, readFloats.data()));
+        EXPECT_EQ(readFloats, vertexValues);
+        ASSERT_TRUE(hair.GetStrandChannelData(StrandDataType::PerVertex, 0, 1, vertexRange, readFloats.data()));
+        EXPECT_EQ(readFloats, vertexValues);
+        readFloats.resize(std::size_t(strandRange));
+        ASSERT_TRUE(hair.GetPerStrandRotationAngles(1, strandRange, readFloats.data()));
+        EXPECT_EQ(readFloats, strandValues);
+        ASSERT_TRUE(hair.GetStrandChannelData(StrandDataType::PerStrand, 1, 1, strandRange, readFloats.data()));
+        EXPECT_EQ(readFloats, strandValues);
+        // The other channel is untouched.
+        ASSERT_TRUE(hair.GetStrandChannelData(StrandDataType::PerStrand, 0, 1, strandRange, readFloats.data()));
+        EXPECT_EQ(std::count(readFloats.begin(), readFloats.end(), 0.0f), strandRange);
+        std::vector<int> readGroups(groups.size());
+        ASSERT_TRUE(hair.GetStrandGroups(1, strandRange, readGroups.data()));
+        EXPECT_EQ(readGroups, groups);
+    }
+}
+
 TEST(HairStorage, PerStrandChannelsAreChannelMajor)
 {
     TestHair hair;
