@@ -80,4 +80,17 @@ private:
 /// Whether all three components are finite.
 bool IsFinitePoint(const Vector3& point);
 
+/// The squared distance as the tree's searches sum it: the axes in order, in floats. Other searches that must agree
+/// with the tree's bit for bit measure with it.
+inline float SearchSquaredDistance(const Vector3& a, const Vector3& b)
+{
+    float sum = 0.0f;
+    for (int k = 0; k < 3; ++k)
+    {
+        const float difference = a[k] - b[k];
+        sum += difference * difference;
+    }
+    return sum;
+}
+
 } // namespace Zantiv::Hirsuvel

@@ -8,6 +8,7 @@
 #include "Private/Mesh/IPolygonMeshSA.h"
 #include "Private/Mesh/MeshFromPointCloud.h"
 #include "Private/Mesh/PointSearchTree.h"
+#include "Private/Operators/Generators/GuideCircleGrid.h"
 #include "Private/Operators/Generators/HairFromGuidesGenerator.h"
 #include "Private/ParallelFor.h"
 
@@ -338,6 +339,8 @@ struct HairFromGuidesGenerator::DependencyPass
     const std::vector<Vector3>* guideSearch = &guidePositions;
     const std::vector<Vector3>* rootSearch = &rootPositions;
     std::unique_ptr<PointSearchTree> tree;
+    // The guides filed by the largest circle, for the circle candidates of the roots.
+    std::unique_ptr<GuideCircleGrid> circleGrid;
 
     std::vector<Vector3> guideFirstPoints;
     std::vector<Vector3> guideLastPoints;
@@ -604,6 +607,10 @@ bool HairFromGuidesGenerator::DependencyPass::FindCandidates()
     fixedGuides.assign(circle ? 0u : std::size_t(rootCount) * 3u, 0);
     fixedWeights.assign(circle ? 0u : std::size_t(rootCount) * 3u, 0.0f);
     std::mutex circleMutex;
+    if (circle && maximumRadius > 0.0f && std::isfinite(maximumRadius))
+    {
+        circleGrid = std::make_unique<GuideCircleGrid>(*guideSearch, *rootSearch, maximumRadius);
+    }
     return ParallelFor(0, rootCount,
                        [&](int first, int last)
                        {
@@ -635,7 +642,7 @@ void HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, Circ
     const Vector3& query = (*rootSearch)[std::size_t(root)];
     float nearest = -1.0f;
     matches.clear();
-    if (maximumRadius > 0.0f)
+    if (maximumRadius > 0.0f && (circleGrid == nullptr || !circleGrid->FindWithinRadius(query, matches)))
     {
         tree->FindWithinRadius(query, maximumRadius * maximumRadius, matches);
     }

@@ -35,18 +35,6 @@ constexpr double MinimumBound = 1e-30;
 constexpr int MaximumSearchedCells = 4096;
 constexpr int MaximumSearchedPoints = 16384;
 
-// The squared distance as the tree's metric sums it: the axes in order, in floats.
-float SquaredDistance(const Vector3& a, const Vector3& b)
-{
-    float sum = 0.0f;
-    for (int k = 0; k < 3; ++k)
-    {
-        const float difference = a[k] - b[k];
-        sum += difference * difference;
-    }
-    return sum;
-}
-
 double CellCount(const double (&extents)[3], double cellSize)
 {
     double count = 1.0;
@@ -77,7 +65,6 @@ double ChooseCellSize(const double (&extents)[3], double target)
 } // namespace
 
 ClumpPointGrid::ClumpPointGrid(const std::vector<Vector3>& points)
-    : points_(points)
 {
     const int count = int(points.size());
     if (count == 0)
@@ -127,10 +114,13 @@ ClumpPointGrid::ClumpPointGrid(const std::vector<Vector3>& points)
         cellStarts_[c] += cellStarts_[c - 1];
     }
     order_.resize(std::size_t(count));
+    cellPoints_.resize(std::size_t(count));
     std::vector<std::uint32_t> next(cellStarts_.begin(), cellStarts_.end() - 1);
     for (int i = 0; i < count; ++i)
     {
-        order_[std::size_t(next[std::size_t(cells[std::size_t(i)])]++)] = std::uint32_t(i);
+        const std::uint32_t place = next[std::size_t(cells[std::size_t(i)])]++;
+        order_[std::size_t(place)] = std::uint32_t(i);
+        cellPoints_[std::size_t(place)] = points[std::size_t(i)];
     }
 }
 
@@ -158,30 +148,32 @@ int ClumpPointGrid::FindClearlyNearest(const Vector3& query) const
     }
     float best = std::numeric_limits<float>::infinity();
     float second = best;
-    int bestIndex = -1;
+    std::uint32_t bestPlace = 0;
+    bool found = false;
     int searchedCells = 0;
     int searchedPoints = 0;
-    const auto searchCell = [&](int x, int y, int z)
+    // The cells x0 to x1 of a row, whose points follow each other.
+    const auto searchRun = [&](int x0, int x1, int y, int z)
     {
-        const std::size_t cell = std::size_t(CellIndex(x, y, z));
-        const std::uint32_t end = cellStarts_[cell + 1];
-        for (std::uint32_t k = cellStarts_[cell]; k < end; ++k)
+        const std::uint32_t begin = cellStarts_[std::size_t(CellIndex(x0, y, z))];
+        const std::uint32_t end = cellStarts_[std::size_t(CellIndex(x1, y, z)) + 1u];
+        for (std::uint32_t k = begin; k < end; ++k)
         {
-            const int index = int(order_[k]);
-            const float distance = SquaredDistance(query, points_[std::size_t(index)]);
+            const float distance = SearchSquaredDistance(query, cellPoints_[k]);
             if (distance < best)
             {
                 second = best;
                 best = distance;
-                bestIndex = index;
+                bestPlace = k;
+                found = true;
             }
             else if (distance < second)
             {
                 second = distance;
             }
         }
-        ++searchedCells;
-        searchedPoints += int(end - cellStarts_[cell]);
+        searchedCells += x1 - x0 + 1;
+        searchedPoints += int(end - begin);
     };
     for (int ring = 0; ring <= lastRing; ++ring)
     {
@@ -200,19 +192,16 @@ int ClumpPointGrid::FindClearlyNearest(const Vector3& query) const
             {
                 if (wholeSlab || std::abs(y - centre[1]) == ring)
                 {
-                    for (int x = x0; x <= x1; ++x)
-                    {
-                        searchCell(x, y, z);
-                    }
+                    searchRun(x0, x1, y, z);
                     continue;
                 }
                 if (centre[0] - ring >= 0)
                 {
-                    searchCell(centre[0] - ring, y, z);
+                    searchRun(centre[0] - ring, centre[0] - ring, y, z);
                 }
-                if (ring > 0 && centre[0] + ring < dims_[0])
+                if (centre[0] + ring < dims_[0])
                 {
-                    searchCell(centre[0] + ring, y, z);
+                    searchRun(centre[0] + ring, centre[0] + ring, y, z);
                 }
             }
         }
@@ -220,7 +209,7 @@ int ClumpPointGrid::FindClearlyNearest(const Vector3& query) const
         // is as far when it is well above the floats' smallest normal values.
         const double reach = double(ring) * cellSize_;
         const double reachSquared = reach * reach * (1.0 - BoundSlack);
-        if (bestIndex >= 0 && reachSquared > MinimumBound && reachSquared > double(best) * (1.0 + ClearMargin))
+        if (found && reachSquared > MinimumBound && reachSquared > double(best) * (1.0 + ClearMargin))
         {
             break;
         }
@@ -229,11 +218,11 @@ int ClumpPointGrid::FindClearlyNearest(const Vector3& query) const
             return -1;
         }
     }
-    if (bestIndex < 0 || !(double(second) > double(best) * (1.0 + ClearMargin)))
+    if (!found || !(double(second) > double(best) * (1.0 + ClearMargin)))
     {
         return -1;
     }
-    return bestIndex;
+    return int(order_[bestPlace]);
 }
 
 } // namespace Hirsuvel

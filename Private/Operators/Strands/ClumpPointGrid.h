@@ -16,8 +16,7 @@ namespace Hirsuvel
 class ClumpPointGrid
 {
 public:
-    /// Files the points, which must be finite and distinct, and reads them in place: they must outlive the grid,
-    /// unchanged. Throws only what allocation throws.
+    /// Files the points (copied), which must be finite and distinct. Throws only what allocation throws.
     explicit ClumpPointGrid(const std::vector<Vector3>& points);
 
     /// The position of the point nearest to query when every other point's squared distance exceeds the nearest's
@@ -30,12 +29,12 @@ private:
     int CellOf(float coordinate, int axis) const;
     int CellIndex(int x, int y, int z) const { return (z * dims_[1] + y) * dims_[0] + x; }
 
-    const std::vector<Vector3>& points_;
     double low_[3] = {0.0, 0.0, 0.0};
     double cellSize_ = 1.0;
     int dims_[3] = {1, 1, 1};
-    // The points of cell c are order_[cellStarts_[c], cellStarts_[c + 1]).
+    // The points of cell c are cellPoints_[cellStarts_[c], cellStarts_[c + 1]), at the positions order_ gives.
     std::vector<std::uint32_t> cellStarts_;
+    std::vector<Vector3> cellPoints_;
     std::vector<std::uint32_t> order_;
 };
 

@@ -1,0 +1,124 @@
+#include "Private/Mesh/PointSearchTree.h"
+#include "Private/Operators/Generators/GuideCircleGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace GuideCircleGridTests
+{
+
+namespace
+{
+
+using namespace Zantiv::Hirsuvel;
+using Matches = std::vector<std::pair<std::uint32_t, float>>;
+
+std::vector<Vector3> RandomBox(int count, const Vector3& size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<Vector3> points;
+    for (int i = 0; i < count; ++i)
+    {
+        points.emplace_back(unit(random) * size[0], unit(random) * size[1], unit(random) * size[2]);
+    }
+    return points;
+}
+
+std::vector<Vector3> Lattice(int n)
+{
+    std::vector<Vector3> points;
+    for (int z = 0; z < n; ++z)
+    {
+        for (int y = 0; y < n; ++y)
+        {
+            for (int x = 0; x < n; ++x)
+            {
+                points.emplace_back(float(x), float(y), float(z));
+            }
+        }
+    }
+    return points;
+}
+
+Matches Sorted(Matches matches)
+{
+    std::sort(matches.begin(), matches.end());
+    return matches;
+}
+
+struct CircleCase
+{
+    std::string name;
+    std::vector<Vector3> guides;
+    std::vector<Vector3> queries;
+    float radius;
+    // Whether guides lie just inside the circles' edges, where the grid leaves the search to the tree.
+    bool guidesOnEdges = false;
+};
+
+std::vector<CircleCase> CircleCases()
+{
+    std::vector<Vector3> withFarGuides = RandomBox(800, Vector3(1.0f, 1.0f, 0.0f), 3u);
+    withFarGuides.insert(withFarGuides.end(), 40, Vector3(9999999.0f, 9999999.0f, 9999999.0f));
+    std::vector<Vector3> latticeQueries = Lattice(6);
+    for (const Vector3& p : Lattice(5))
+    {
+        latticeQueries.push_back(p + Vector3(0.5f, 0.5f, 0.5f));
+    }
+    return {
+        {"guides on a plane, some far away", withFarGuides, RandomBox(3000, Vector3(1.2f, 1.2f, 0.0f), 5u), 0.1f},
+        {"guides in a volume, queries beyond them", RandomBox(1000, Vector3(1.0f, 2.0f, 3.0f), 7u),
+         RandomBox(3000, Vector3(2.0f, 3.0f, 4.0f), 9u), 0.4f},
+        {"circles tiny against the box", RandomBox(500, Vector3(100.0f, 100.0f, 100.0f), 11u),
+         RandomBox(2000, Vector3(100.0f, 100.0f, 100.0f), 13u), 0.01f},
+        {"circles wider than the box", RandomBox(300, Vector3(1.0f, 1.0f, 1.0f), 15u),
+         RandomBox(500, Vector3(1.0f, 1.0f, 1.0f), 17u), 5.0f},
+        {"lattice, circles through the lattice points", Lattice(6), latticeQueries, 1.0f},
+        {"lattice, lattice points just inside the circles", Lattice(6), latticeQueries, 1.00001f, true},
+    };
+}
+
+// Every search the grid answers finds the guides the tree's radius search finds; it declines only for guides just
+// inside the circle's edge.
+TEST(GuideCircleGrid, FindsTheGuidesTheTreeFinds)
+{
+    for (const CircleCase& c : CircleCases())
+    {
+        SCOPED_TRACE(c.name);
+        const GuideCircleGrid grid(c.guides, c.queries, c.radius);
+        const PointSearchTree tree(c.guides);
+        int declined = 0;
+        Matches found;
+        Matches expected;
+        for (const Vector3& query : c.queries)
+        {
+            tree.FindWithinRadius(query, c.radius * c.radius, expected);
+            if (!grid.FindWithinRadius(query, found))
+            {
+                ++declined;
+                const float edge = c.radius * c.radius * (1.0f - 1e-4f);
+                EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                                        [&](const std::pair<std::uint32_t, float>& m) { return m.second >= edge; }));
+                continue;
+            }
+            ASSERT_EQ(Sorted(found), Sorted(expected));
+        }
+        if (c.guidesOnEdges)
+        {
+            EXPECT_GT(declined, 0);
+        }
+        else
+        {
+            EXPECT_LT(declined, int(c.queries.size()) / 100 + 1);
+        }
+    }
+}
+
+} // namespace
+} // namespace GuideCircleGridTests
