@@ -63,6 +63,9 @@ GuideDependency ReadGuideDependency(const IHair& hair, int strand)
     return dependency;
 }
 
+// Roots of a block whose clump extents grow apart from the others' (at least).
+constexpr int RootsPerExtentBlock = 4096;
+
 // Surface points converted at a time from which the mesh is read once and they are converted in parallel, when
 // they are not far fewer than the mesh's triangles.
 constexpr int ParallelConversionPoints = 256;
@@ -494,13 +497,56 @@ void Clumper::GrowClumpRootExtents(const std::vector<StrandTransform>& clumpFram
     {
         return; // reported by the loop; the extents stay empty
     }
-    for (std::size_t s = 0; s < roots.size(); ++s)
+    // The extents of blocks of roots side by side, then joined in block order: a box grows to a point only past its
+    // bounds, so joining keeps the bounds (and their bits) the first root that reached them gave, as the one pass
+    // does that runs when parallel loops are off.
+    const int rootCount = int(roots.size());
+    const int clumpCount = int(clumpRootExtents_.size());
+    const int blockCount = int(std::min<std::int64_t>(
+        rootCount / RootsPerExtentBlock, std::int64_t(rootCount) * 4 / std::max<std::int64_t>(clumpCount, 1)));
+    const auto grow = [&](int first, int last, std::vector<Geometry::Box<2, float>>& extents)
     {
-        if (rootClumps[s] >= 0)
+        for (int s = first; s < last; ++s)
         {
-            clumpRootExtents_[std::size_t(rootClumps[s])].expand(across[s]);
+            if (rootClumps[std::size_t(s)] >= 0)
+            {
+                extents[std::size_t(rootClumps[std::size_t(s)])].expand(across[std::size_t(s)]);
+            }
         }
+    };
+    if (blockCount < 2 || !ParallelLoopsEnabled.load(std::memory_order_relaxed))
+    {
+        grow(0, rootCount, clumpRootExtents_);
+        return;
     }
+    std::vector<std::vector<Geometry::Box<2, float>>> blocks(static_cast<std::size_t>(blockCount));
+    const bool grown =
+        ParallelFor(0, blockCount,
+                    [&](int firstBlock, int lastBlock)
+                    {
+                        for (int b = firstBlock; b < lastBlock; ++b)
+                        {
+                            std::vector<Geometry::Box<2, float>>& extents = blocks[std::size_t(b)];
+                            extents.assign(std::size_t(clumpCount), Geometry::Box<2, float>::makeEmpty());
+                            grow(int(std::int64_t(rootCount) * b / blockCount),
+                                 int(std::int64_t(rootCount) * (b + 1) / blockCount), extents);
+                        }
+                    });
+    if (!grown)
+    {
+        return; // reported by the loop; the extents stay empty
+    }
+    static_cast<void>(ParallelFor(0, clumpCount,
+                                  [&](int first, int last)
+                                  {
+                                      for (int c = first; c < last; ++c)
+                                      {
+                                          for (const std::vector<Geometry::Box<2, float>>& extents : blocks)
+                                          {
+                                              clumpRootExtents_[std::size_t(c)].expand(extents[std::size_t(c)]);
+                                          }
+                                      }
+                                  }));
 }
 
 void Clumper::AssignSubClumps(TargetHairContext& context, const IPolygonMeshSA* mesh, const HairBaseSA* hairBase,
@@ -607,7 +653,6 @@ void Clumper::ValidateTargetHairRootClumpIndices(const IHair& hair, TargetHairCo
         return;
     }
     GrowClumpRootExtents(clumpFrames, roots, rootClumps);
-
     UpdateAllClumpStemSurfaceDependencies(hair, mesh);
     if (!subClumpSurfacePositions_.empty())
     {
@@ -816,10 +861,11 @@ void Clumper::UpdateGuideClumpClosestClumpIndices(const IHair& hair, int firstNe
     {
         return;
     }
-    const std::vector<MeshSurfacePosition> newRoots(rootSurfacePositions_.begin() + firstNewRoot,
-                                                    rootSurfacePositions_.end());
+    // All roots are new when the clumps are made anew: their positions are then read where they are.
+    const std::vector<MeshSurfacePosition> newRoots(
+        rootSurfacePositions_.begin() + (firstNewRoot > 0 ? firstNewRoot : rootCount), rootSurfacePositions_.end());
     std::vector<Vector3> rootPoints;
-    if (!GetSearchPoints(newRoots, mesh, rootPoints))
+    if (!GetSearchPoints(firstNewRoot > 0 ? newRoots : rootSurfacePositions_, mesh, rootPoints))
     {
         return;
     }
