@@ -136,15 +136,19 @@ ClosestTriangleScene::~ClosestTriangleScene()
     }
 }
 
+float ClosestTriangleScene::GetMargin(const float point[3]) const
+{
+    const float magnitude = std::max({extent_, std::fabs(point[0]), std::fabs(point[1]), std::fabs(point[2]), FLT_MIN});
+    return MarginRoundings * FLT_EPSILON * magnitude;
+}
+
 void ClosestTriangleScene::Search(const float point[3], float radius, Visitor visit, void* context) const
 {
     if (scene_ == nullptr || !IsFinite(point))
     {
         return;
     }
-    const float magnitude = std::max({extent_, std::fabs(point[0]), std::fabs(point[1]), std::fabs(point[2]), FLT_MIN});
-    Callback callback{visit, context, inputIndices_.empty() ? nullptr : inputIndices_.data(),
-                      MarginRoundings * FLT_EPSILON * magnitude};
+    Callback callback{visit, context, inputIndices_.empty() ? nullptr : inputIndices_.data(), GetMargin(point)};
     RTCPointQuery query;
     query.x = point[0];
     query.y = point[1];

@@ -45,6 +45,11 @@ public:
     /// of the visits is the hierarchy's. A point that is not finite visits nothing. Does not allocate.
     void Search(const float point[3], float radius, Visitor visit, void* context) const;
 
+    /// The margin by which Search widens its radius for point (see Search); a visitor may skip measuring a
+    /// triangle whose own bounds lie farther from the point than its distance to beat widened by it, as the
+    /// hierarchy skips its boxes. Does not fail.
+    float GetMargin(const float point[3]) const;
+
     /// The same with any callable taking the triangle index and returning the new distance to beat.
     template <class Visit>
     void Search(const float point[3], float radius, Visit& visit) const

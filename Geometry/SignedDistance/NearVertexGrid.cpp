@@ -3,6 +3,8 @@
 // neighbours by sweeps along each axis.
 #include "Geometry/SignedDistance/NearVertexGrid.h"
 
+#include "NativeTools/ParallelFor.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -60,7 +62,7 @@ struct NearVertexGrid::Build
     const float* positions;
     std::size_t vertexCount;
     /// Vertex v's triangles are triangles[triangleStart[v] .. triangleStart[v + 1]), its neighbours (through them,
-    /// sorted, without repeats) ring[ringStart[v] .. ringStart[v + 1]).
+    /// without repeats) ring[ringStart[v] .. ringStart[v + 1]).
     std::vector<std::uint32_t> triangleStart;
     std::vector<std::uint32_t> triangles;
     std::vector<std::uint32_t> ringStart;
@@ -125,16 +127,22 @@ struct NearVertexGrid::Build
                 ring[2 * std::size_t(slot) + 1] = c[(k + 2) % 3];
             }
         }
-        // Neighbours without repeats, compacted in place.
+        // Neighbours without repeats, in the order their triangles list them, compacted in place: seen[u] is the
+        // last vertex whose ring took u.
+        std::vector<std::uint32_t> seen(vertexCount, kNoVertex);
         ringStart.assign(vertexCount + 1, 0);
         std::size_t written = 0;
         for (std::size_t v = 0; v < vertexCount; ++v)
         {
-            const auto first = ring.begin() + std::ptrdiff_t(2 * std::size_t(triangleStart[v]));
-            const auto last = ring.begin() + std::ptrdiff_t(2 * std::size_t(triangleStart[v + 1]));
-            std::sort(first, last);
-            const auto end = std::unique(first, last);
-            written = std::size_t(std::copy(first, end, ring.begin() + std::ptrdiff_t(written)) - ring.begin());
+            for (std::size_t k = 2 * std::size_t(triangleStart[v]); k < 2 * std::size_t(triangleStart[v + 1]); ++k)
+            {
+                const std::uint32_t u = ring[k];
+                if (seen[u] != std::uint32_t(v))
+                {
+                    seen[u] = std::uint32_t(v);
+                    ring[written++] = u;
+                }
+            }
             ringStart[v + 1] = std::uint32_t(written);
         }
         ring.resize(written);
@@ -161,32 +169,40 @@ struct NearVertexGrid::Build
         }
         std::vector<std::uint32_t>& blocks = grid.blocks_;
         blocks.resize(words);
-        for (std::size_t v = 0; v < vertexCount; ++v)
-        {
-            if (!HasTriangles(v))
+        return ParallelFor(
+            0, int(vertexCount),
+            [&](int first, int last)
             {
-                continue;
-            }
-            std::uint32_t* block = &blocks[blockOf[v]];
-            for (int k = 0; k < 3; ++k)
-            {
-                block[k] = FloatWord(positions[3 * v + std::size_t(k)]);
-            }
-            block[3] = ringStart[v + 1] - ringStart[v];
-            block[4] = triangleStart[v + 1] - triangleStart[v];
-            std::uint32_t* at = block + kBlockHead;
-            for (std::uint32_t k = ringStart[v]; k < ringStart[v + 1]; ++k, at += kNeighbourWords)
-            {
-                for (int c = 0; c < 3; ++c)
+                for (int v = first; v < last; ++v)
                 {
-                    at[c] = FloatWord(positions[3 * std::size_t(ring[k]) + std::size_t(c)]);
+                    if (HasTriangles(std::size_t(v)))
+                    {
+                        FillBlock(std::size_t(v), blockOf, &blocks[blockOf[std::size_t(v)]]);
+                    }
                 }
-                at[3] = blockOf[ring[k]];
-            }
-            std::copy(triangles.begin() + std::ptrdiff_t(triangleStart[v]),
-                      triangles.begin() + std::ptrdiff_t(triangleStart[v + 1]), at);
+            },
+            1024);
+    }
+
+    void FillBlock(std::size_t v, const std::vector<std::uint32_t>& blockOf, std::uint32_t* block) const
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            block[k] = FloatWord(positions[3 * v + std::size_t(k)]);
         }
-        return true;
+        block[3] = ringStart[v + 1] - ringStart[v];
+        block[4] = triangleStart[v + 1] - triangleStart[v];
+        std::uint32_t* at = block + kBlockHead;
+        for (std::uint32_t k = ringStart[v]; k < ringStart[v + 1]; ++k, at += kNeighbourWords)
+        {
+            for (int c = 0; c < 3; ++c)
+            {
+                at[c] = FloatWord(positions[3 * std::size_t(ring[k]) + std::size_t(c)]);
+            }
+            at[3] = blockOf[ring[k]];
+        }
+        std::copy(triangles.begin() + std::ptrdiff_t(triangleStart[v]),
+                  triangles.begin() + std::ptrdiff_t(triangleStart[v + 1]), at);
     }
 
     // Origin, cell size and dimensions over the vertices that have triangles.
@@ -284,7 +300,7 @@ struct NearVertexGrid::Build
 
     // Each cell's nearest vertex inside it (the lowest index among equals), then the empty cells filled: sweeps
     // forwards and backwards along each axis hand a cell its neighbour's vertex when that one is nearer to its
-    // centre.
+    // centre. Empty when a parallel loop failed.
     std::vector<std::uint32_t> Seeds() const
     {
         const std::size_t cells = grid.dims_[0] * grid.dims_[1] * grid.dims_[2];
@@ -305,12 +321,11 @@ struct NearVertexGrid::Build
                 }
             }
         }
-        const std::size_t strides[3] = {1, grid.dims_[0], grid.dims_[0] * grid.dims_[1]};
         for (int axis = 0; axis < 3; ++axis)
         {
-            for (const bool forwards : {true, false})
+            if (!Sweep(seeds, best, centres, axis))
             {
-                Sweep(seeds, best, centres, strides[axis], axis, forwards);
+                seeds.clear();
             }
         }
         return seeds;
@@ -321,32 +336,58 @@ struct NearVertexGrid::Build
         return {cell % grid.dims_[0], (cell / grid.dims_[0]) % grid.dims_[1], cell / (grid.dims_[0] * grid.dims_[1])};
     }
 
-    // One sweep along an axis: each cell past the first along it offers its vertex to the next.
-    void Sweep(std::vector<std::uint32_t>& seeds, std::vector<double>& best, const std::vector<double> (&centres)[3],
-               std::size_t stride, int axis, bool forwards) const
+    // The sweeps along one axis, forwards and then backwards along every line of cells, lines in parallel: each
+    // cell offers its vertex to the next along the line, which takes it when it is nearer to its centre. False
+    // when the parallel loop failed.
+    bool Sweep(std::vector<std::uint32_t>& seeds, std::vector<double>& best, const std::vector<double> (&centres)[3],
+               int axis) const
     {
-        const std::size_t cells = seeds.size();
-        for (std::size_t step = 0; step < cells; ++step)
+        const std::size_t* dims = grid.dims_;
+        const std::size_t strides[3] = {1, dims[0], dims[0] * dims[1]};
+        // The other two axes, the first of them the faster along a line's start.
+        const int across[2] = {axis == 0 ? 1 : 0, axis == 2 ? 1 : 2};
+        const std::size_t lines = dims[across[0]] * dims[across[1]];
+        const std::size_t length = dims[axis];
+        const std::size_t stride = strides[axis];
+        const auto sweepLines = [&](int first, int last)
         {
-            const std::size_t cell = forwards ? step : cells - 1 - step;
-            const std::array<std::size_t, 3> index = Index(cell);
-            const bool first = forwards ? index[std::size_t(axis)] == 0
-                                        : index[std::size_t(axis)] + 1 == grid.dims_[std::size_t(axis)];
-            if (first)
+            for (int line = first; line < last; ++line)
             {
-                continue;
+                std::array<std::size_t, 3> index;
+                index[std::size_t(across[0])] = std::size_t(line) % dims[across[0]];
+                index[std::size_t(across[1])] = std::size_t(line) / dims[across[0]];
+                index[std::size_t(axis)] = 0;
+                const std::size_t start = index[std::size_t(across[0])] * strides[across[0]] +
+                                          index[std::size_t(across[1])] * strides[across[1]];
+                for (std::size_t i = 1; i < length; ++i)
+                {
+                    index[std::size_t(axis)] = i;
+                    Offer(seeds, best, centres, index, start + (i - 1) * stride, start + i * stride);
+                }
+                for (std::size_t i = length - 1; i-- > 0;)
+                {
+                    index[std::size_t(axis)] = i;
+                    Offer(seeds, best, centres, index, start + (i + 1) * stride, start + i * stride);
+                }
             }
-            const std::uint32_t offered = seeds[forwards ? cell - stride : cell + stride];
-            if (offered == kNoVertex || offered == seeds[cell])
-            {
-                continue;
-            }
-            const double d = CentreDistance(offered, centres, index);
-            if (d < best[cell])
-            {
-                best[cell] = d;
-                seeds[cell] = offered;
-            }
+        };
+        return ParallelFor(0, int(lines), sweepLines, std::max(1, int(4096 / std::max<std::size_t>(length, 1))));
+    }
+
+    // Cell to (at index) takes the vertex of cell from when that one is nearer to its centre.
+    void Offer(std::vector<std::uint32_t>& seeds, std::vector<double>& best, const std::vector<double> (&centres)[3],
+               const std::array<std::size_t, 3>& index, std::size_t from, std::size_t to) const
+    {
+        const std::uint32_t offered = seeds[from];
+        if (offered == kNoVertex || offered == seeds[to])
+        {
+            return;
+        }
+        const double d = CentreDistance(offered, centres, index);
+        if (d < best[to])
+        {
+            best[to] = d;
+            seeds[to] = offered;
         }
     }
 };
@@ -356,7 +397,7 @@ NearVertexGrid::NearVertexGrid(const float* positions, std::size_t vertexCount, 
 {
     Build build{*this, positions, vertexCount, {}, {}, {}, {}};
     const std::vector<std::uint32_t> kept = build.KeptTriangles(corners, triangleCount, measurable);
-    if (kept.empty() || vertexCount >= std::size_t(kNoVertex))
+    if (kept.empty() || vertexCount >= std::size_t(std::numeric_limits<int>::max()))
     {
         return;
     }
@@ -369,6 +410,11 @@ NearVertexGrid::NearVertexGrid(const float* positions, std::size_t vertexCount, 
     }
     build.Layout();
     const std::vector<std::uint32_t> seeds = build.Seeds();
+    if (seeds.empty())
+    {
+        blocks_.clear();
+        return;
+    }
     cellBlocks_.resize(seeds.size());
     for (std::size_t c = 0; c < seeds.size(); ++c)
     {

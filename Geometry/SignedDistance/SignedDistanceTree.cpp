@@ -60,6 +60,10 @@ void BuildScene(SignedDistanceTree& tree)
     if (scene->IsUsable())
     {
         tree.scene = std::move(scene);
+        tree.vertexRows.resize(std::size_t(V.rows()) * 3);
+        Eigen::Map<Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>>(tree.vertexRows.data(), V.rows(), 3) = V;
+        tree.faceRows.resize(std::size_t(F.rows()) * 3);
+        Eigen::Map<Eigen::Matrix<int, Eigen::Dynamic, 3, Eigen::RowMajor>>(tree.faceRows.data(), F.rows(), 3) = F;
         auto nearVertices = std::make_shared<const NearVertexGrid>(positions.data(), std::size_t(V.rows()),
                                                                    corners.data(), std::size_t(F.rows()));
         if (nearVertices->IsUsable())
@@ -67,6 +71,18 @@ void BuildScene(SignedDistanceTree& tree)
             tree.nearVertices = std::move(nearVertices);
         }
     }
+}
+
+// The squared distance from q to face f by the tree's rule (TriangleBoxTree::FaceSquaredDistance), read from the
+// rows of the hierarchy.
+double RowFaceSquaredDistance(const SignedDistanceTree& tree, const Eigen::RowVector3d& q, std::uint32_t f,
+                              Eigen::RowVector3d& closest)
+{
+    const int* corners = &tree.faceRows[3 * std::size_t(f)];
+    using Row = Eigen::Map<const Eigen::RowVector3d>;
+    return TriangleBoxTree::FaceSquaredDistance(q, Row(&tree.vertexRows[3 * std::size_t(corners[0])]),
+                                                Row(&tree.vertexRows[3 * std::size_t(corners[1])]),
+                                                Row(&tree.vertexRows[3 * std::size_t(corners[2])]), closest);
 }
 
 // The least distance from q (point in single precision) to the faces the grid names near it, by the tree's rule
@@ -80,7 +96,7 @@ float StartingRadius(const SignedDistanceTree& tree, const Eigen::RowVector3d& q
         for (const std::uint32_t* f = near.begin; f != near.end; ++f)
         {
             Eigen::RowVector3d closest;
-            const double d = TriangleBoxTree::FaceSquaredDistance(q, tree.V, tree.F, int(*f), closest);
+            const double d = RowFaceSquaredDistance(tree, q, *f, closest);
             least = d < least ? d : least;
         }
     }
@@ -93,9 +109,10 @@ struct NearestFace
 {
     static constexpr int MaxTied = 16;
 
-    const Eigen::MatrixX3d& V;
-    const Eigen::MatrixX3i& F;
+    const SignedDistanceTree& tree;
     const Eigen::RowVector3d& q;
+    /// The hierarchy's widening of the distance to beat (ClosestTriangleScene::GetMargin).
+    double margin;
     double squaredDistance = kInfinity;
     int face = -1;
     Eigen::RowVector3d closest = Eigen::RowVector3d::Zero();
@@ -104,8 +121,18 @@ struct NearestFace
 
     float operator()(std::uint32_t candidate)
     {
+        // A face whose box lies beyond the distance to beat, widened as the hierarchy widens it for its own boxes,
+        // is farther than the nearest so far: measuring it would change nothing.
+        if (squaredDistance != kInfinity)
+        {
+            const double reach = std::sqrt(squaredDistance) + margin;
+            if (BoxSquaredDistance(candidate) > reach * reach)
+            {
+                return float(std::sqrt(squaredDistance));
+            }
+        }
         Eigen::RowVector3d point;
-        const double d = TriangleBoxTree::FaceSquaredDistance(q, V, F, int(candidate), point);
+        const double d = RowFaceSquaredDistance(tree, q, candidate, point);
         if (d < squaredDistance)
         {
             squaredDistance = d;
@@ -122,6 +149,23 @@ struct NearestFace
             ++tiedCount;
         }
         return float(std::sqrt(squaredDistance));
+    }
+
+    // The squared distance from q to the box of the face's corners.
+    double BoxSquaredDistance(std::uint32_t candidate) const
+    {
+        const int* corners = &tree.faceRows[3 * std::size_t(candidate)];
+        const double* a = &tree.vertexRows[3 * std::size_t(corners[0])];
+        const double* b = &tree.vertexRows[3 * std::size_t(corners[1])];
+        const double* c = &tree.vertexRows[3 * std::size_t(corners[2])];
+        double sum = 0.0;
+        for (int k = 0; k < 3; ++k)
+        {
+            const double outside =
+                std::max({std::min({a[k], b[k], c[k]}) - q(k), q(k) - std::max({a[k], b[k], c[k]}), 0.0});
+            sum += outside * outside;
+        }
+        return sum;
     }
 };
 
@@ -153,8 +197,8 @@ double ClosestFace(const SignedDistanceTree& tree, const Eigen::RowVector3d& q, 
     double bound = kInfinity;
     if (throughScene && tree.scene != nullptr)
     {
-        NearestFace nearest{tree.V, tree.F, q};
         const float point[3] = {float(q(0)), float(q(1)), float(q(2))};
+        NearestFace nearest{tree, q, tree.scene->GetMargin(point)};
         // Every face the search meets is measured by the tree's rule and the grid names only faces it meets, so the
         // nearest lies within the least distance of those it names.
         tree.scene->Search(point, StartingRadius(tree, q, point), nearest);
@@ -238,6 +282,8 @@ void SignedDistanceTree::Prepare()
     root.Clear();
     scene.reset();
     nearVertices.reset();
+    vertexRows.clear();
+    faceRows.clear();
     leafPaths.clear();
     faceNormals.resize(0, 3);
     vertexNormals.resize(0, 3);

@@ -347,7 +347,14 @@ bool TriangleBoxTree::ReachesBefore(std::uint64_t a, std::uint64_t b, const Eige
 double TriangleBoxTree::FaceSquaredDistance(const Eigen::RowVector3d& p, const Eigen::MatrixX3d& V,
                                             const Eigen::MatrixX3i& F, int f, Eigen::RowVector3d& closest)
 {
-    closest = FindClosestPointOnTriangle(p, V.row(F(f, 0)), V.row(F(f, 1)), V.row(F(f, 2)));
+    return FaceSquaredDistance(p, V.row(F(f, 0)), V.row(F(f, 1)), V.row(F(f, 2)), closest);
+}
+
+double TriangleBoxTree::FaceSquaredDistance(const Eigen::RowVector3d& p, const Eigen::RowVector3d& a,
+                                            const Eigen::RowVector3d& b, const Eigen::RowVector3d& c,
+                                            Eigen::RowVector3d& closest)
+{
+    closest = FindClosestPointOnTriangle(p, a, b, c);
     return (p - closest).squaredNorm();
 }
 

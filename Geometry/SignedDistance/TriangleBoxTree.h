@@ -60,6 +60,10 @@ public:
     /// Does not fail.
     static double FaceSquaredDistance(const Eigen::RowVector3d& p, const Eigen::MatrixX3d& V, const Eigen::MatrixX3i& F,
                                       int f, Eigen::RowVector3d& closest);
+    /// The same for the face of corners a, b and c. Does not fail.
+    static double FaceSquaredDistance(const Eigen::RowVector3d& p, const Eigen::RowVector3d& a,
+                                      const Eigen::RowVector3d& b, const Eigen::RowVector3d& c,
+                                      Eigen::RowVector3d& closest);
 
     /// Each face's place below the node as the turns from it to the face's leaf: bit k of paths[f] is set when the
     /// way to face f turns right at depth k. paths must hold an entry for every face of F; the entries of faces

@@ -511,6 +511,10 @@ TEST(SignedDistanceTreeTest, StartingRadiusKeepsEveryAnswer)
 
         const Answers expected = Query(*unbounded, points);
         ExpectSameAnswers(Query(*bounded, points), expected, c.name);
+        // Both measure only the faces whose boxes come within reach, and so answer as the tree itself.
+        Answers byTree;
+        bounded->SignedDistanceByTree(points, byTree.S, byTree.I, byTree.C, byTree.N);
+        ExpectSameAnswers(byTree, expected, std::string(c.name) + " by the tree");
         for (const int threads : {1, 2, 8})
         {
             ExpectSameAnswers(QueryPointByPoint(*bounded, points, threads), expected,
