@@ -13,6 +13,28 @@
 namespace Zantiv::Hirsuvel
 {
 
+namespace
+{
+
+// Whether two points have the same bits (NaN coordinates included).
+bool SamePointBits(const Geometry::Vector3& a, const Geometry::Vector3& b)
+{
+    for (int k = 0; k < 3; ++k)
+    {
+        std::uint32_t x = 0;
+        std::uint32_t y = 0;
+        std::memcpy(&x, &a[k], sizeof x);
+        std::memcpy(&y, &b[k], sizeof y);
+        if (x != y)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 PointDistanceMesh::PointDistanceMesh(const IPolygonMeshSA& mesh, const Geometry::Transform& transform)
     : mesh_(std::make_unique<Geometry::IndexedTriangles>())
     , transform_(transform)
@@ -180,27 +202,24 @@ void PointDistanceMesh::KeepSearched(const Geometry::Vector3& local, const Geome
 bool PointDistanceMesh::AnswerNear(const Geometry::Vector3& local, const NearbyAnswer& kept,
                                    Geometry::AabbTree::ClosestTriangle& answer) const
 {
-    if (kept.faceIndex < 0 || std::size_t(kept.faceIndex) >= mesh_->faces.size() || !(kept.clearance > 0.0f))
+    if (kept.faceIndex < 0 || std::size_t(kept.faceIndex) >= mesh_->faces.size())
     {
         return false;
     }
-    // Every other triangle lies at least the kept clearance less the way the point moved away.
-    double moved = 0.0;
-    for (int k = 0; k < 3; ++k)
+    // The point the kept triangle was found for, bit for bit, has that answer again (a search depends on its point
+    // alone), even where another triangle lies as near; any other point needs the kept clearance.
+    const bool repeated = SamePointBits(local, kept.point);
+    if (!repeated && !(kept.clearance > 0.0f))
     {
-        const double step = double(local[k]) - double(kept.point[k]);
-        moved += step * step;
+        return false;
     }
-    const double clearance = double(kept.clearance) - std::sqrt(moved) * (1.0 + 1e-9);
     const std::array<std::uint64_t, 3>& face = mesh_->faces[std::size_t(kept.faceIndex)];
     const Geometry::Vector3 a = mesh_->vertices[std::size_t(face[0])];
     const Geometry::Vector3 b = mesh_->vertices[std::size_t(face[1])];
     const Geometry::Vector3 c = mesh_->vertices[std::size_t(face[2])];
     const Geometry::Vector3 closest = Geometry::AabbTree::ClosestPointOnTriangle(local, a, b, c);
     const float distance = std::sqrt((local - closest).lengthSquared());
-    const Geometry::ClosestTriangleGrid& grid = Grid();
-    if (!std::isfinite(distance) ||
-        !Geometry::ClosestTriangleGrid::Proves(distance, grid.Margin(std::uint64_t(kept.faceIndex)), clearance))
+    if (!std::isfinite(distance) || (!repeated && !ClearanceProves(local, kept, distance)))
     {
         return false;
     }
@@ -210,6 +229,19 @@ bool PointDistanceMesh::AnswerNear(const Geometry::Vector3& local, const NearbyA
     answer.corners = {a, b, c};
     answer.vertices = face;
     return true;
+}
+
+bool PointDistanceMesh::ClearanceProves(const Geometry::Vector3& local, const NearbyAnswer& kept, float distance) const
+{
+    // Every other triangle lies at least the kept clearance less the way the point moved away.
+    double moved = 0.0;
+    for (int k = 0; k < 3; ++k)
+    {
+        const double step = double(local[k]) - double(kept.point[k]);
+        moved += step * step;
+    }
+    const double clearance = double(kept.clearance) - std::sqrt(moved) * (1.0 + 1e-9);
+    return Geometry::ClosestTriangleGrid::Proves(distance, Grid().Margin(std::uint64_t(kept.faceIndex)), clearance);
 }
 
 float PointDistanceMesh::TakeAnswer(const Geometry::AabbTree::ClosestTriangle& answer, Geometry::Vector3& closestPoint,

@@ -54,8 +54,9 @@ public:
                              Geometry::Vector3 (&corners)[3]) const;
 
     /// GetClosestTriangle bit for bit, answered without a search where kept (what earlier calls found for a point
-    /// near this one, on this instance) proves the answer; otherwise searched, kept updated to serve later calls
-    /// (from the second search that finds the same triangle on). A default NearbyAnswer proves nothing.
+    /// near this one, on this instance) proves the answer or was found for this very point; otherwise searched, kept
+    /// updated to serve later calls (from the second search that finds the same triangle on). A default NearbyAnswer
+    /// proves nothing.
     float GetClosestTriangleNear(const Geometry::Vector3& point, NearbyAnswer& kept, Geometry::Vector3& closestPoint,
                                  int& faceIndex, Geometry::Vector3 (&corners)[3]) const;
 
@@ -86,6 +87,8 @@ private:
     // Keeps what a search for local found, as GetClosestTriangleNear describes.
     void KeepSearched(const Geometry::Vector3& local, const Geometry::AabbTree::ClosestTriangle& answer,
                       NearbyAnswer& kept) const;
+    // Whether kept's clearance, less the way local moved from kept's point, proves kept's triangle at distance.
+    bool ClearanceProves(const Geometry::Vector3& local, const NearbyAnswer& kept, float distance) const;
     // Writes a tree answer as GetClosestTriangle gives it and returns its distance.
     float TakeAnswer(const Geometry::AabbTree::ClosestTriangle& answer, Geometry::Vector3& closestPoint, int& faceIndex,
                      Geometry::Vector3 (&corners)[3]) const;

@@ -295,6 +295,57 @@ TEST(PointDistanceMesh, NearbyAnswersAreTheSearchesBitForBit)
     EXPECT_EQ(kept.faceIndex, -1);
 }
 
+// Points where two triangles lie equally near (on the edge two triangles share, over two copies of one triangle,
+// and near the sphere's poles), asked again and again with what was kept, and then moved by one unit in the last
+// place: every answer is the search's bit for bit, a repeated point's included.
+TEST(PointDistanceMesh, RepeatedPointsAtTiesKeepTheSearchesAnswers)
+{
+    const TriangleMeshSA twins({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0)},
+                               {{0, 1, 2}, {0, 2, 3}, {0, 1, 2}});
+    const Hirsuvel::InMemoryPolygonMeshSA sphere = HairTestSupport::MakeSphereMesh(1.0f, 8, 16);
+    const struct
+    {
+        const Hirsuvel::IPolygonMeshSA* mesh;
+        Vector3 point;
+    } cases[] = {
+        {&twins, Vector3(0.5f, 0.5f, 0.01f)},     {&twins, Vector3(0.3f, 0.3f, 0.2f)},
+        {&twins, Vector3(0.7f, 0.2f, 0.003f)},    {&twins, Vector3(0.25f, 0.75f, -0.004f)},
+        {&sphere, Vector3(0.0f, 1.002f, 0.0f)},   {&sphere, Vector3(0.0f, -1.01f, 0.0f)},
+        {&sphere, Vector3(0.001f, 0.999f, 0.0f)},
+    };
+    for (const auto& test : cases)
+    {
+        const PointDistanceMesh distances(*test.mesh, Transform());
+        SCOPED_TRACE(testing::Message() << test.point[0] << " " << test.point[1] << " " << test.point[2]);
+        PointDistanceMesh::NearbyAnswer kept;
+        for (int ask = 0; ask < 4; ++ask)
+        {
+            Vector3 query = test.point;
+            if (ask == 3)
+            {
+                query[0] = std::nextafter(query[0], 2.0f);
+            }
+            Vector3 nearPoint(7, 7, 7);
+            Vector3 nearCorners[3];
+            int nearFace = -2;
+            const float nearDistance = distances.GetClosestTriangleNear(query, kept, nearPoint, nearFace, nearCorners);
+            Vector3 point(7, 7, 7);
+            Vector3 corners[3];
+            int face = -2;
+            const float distance = distances.GetClosestTriangle(query, point, face, corners);
+            ASSERT_GE(face, 0) << ask;
+            EXPECT_EQ(nearFace, face) << ask;
+            EXPECT_EQ(nearDistance, distance) << ask;
+            EXPECT_EQ(nearPoint, point) << ask;
+            for (int c = 0; c < 3; ++c)
+            {
+                EXPECT_EQ(nearCorners[c], corners[c]) << ask;
+            }
+            EXPECT_EQ(kept.faceIndex, face) << ask;
+        }
+    }
+}
+
 // Roots wandering over a sphere side by side, answered a batch at a time (of every size up to a few groups, a NaN
 // root among them) and one at a time with copies of what was kept: the same answers and the same kept answers bit
 // for bit.
