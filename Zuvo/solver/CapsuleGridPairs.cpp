@@ -63,18 +63,16 @@ public:
     CapsuleGrid(const std::vector<const CollisionObjectColliderCapsule*>& capsules, const std::vector<bool>& filed)
     {
         const std::array<double, 3> fine = FineCellSize(capsules, filed);
-        std::vector<std::tuple<int, std::uint64_t, std::uint32_t>> keyed;
-        keyed.reserve(capsules.size());
         std::vector<int> levelOf(capsules.size(), -1);
-        int coarsest = -1;
-        for (std::uint32_t k = 0; k < capsules.size(); ++k)
-        {
-            if (filed[k])
-            {
-                levelOf[k] = LevelOf(*capsules[k], fine);
-                coarsest = std::max(coarsest, levelOf[k]);
-            }
-        }
+        ForEachBlock(capsules.size(), CapsuleBlock,
+                     [&](std::size_t begin, std::size_t end)
+                     {
+                         for (std::size_t k = begin; k < end; ++k)
+                         {
+                             levelOf[k] = filed[k] ? LevelOf(*capsules[k], fine) : -1;
+                         }
+                     });
+        const int coarsest = levelOf.empty() ? -1 : *std::max_element(levelOf.begin(), levelOf.end());
         std::vector<int> levelIndex(std::size_t(coarsest + 1), -1);
         for (std::uint32_t k = 0; k < capsules.size(); ++k)
         {
@@ -96,17 +94,29 @@ public:
                 levels_.push_back(std::move(added));
             }
         }
-        for (std::uint32_t k = 0; k < capsules.size(); ++k)
-        {
-            if (levelOf[k] >= 0)
-            {
-                const int index = levelIndex[std::size_t(levelOf[k])];
-                keyed.emplace_back(index, KeyOf(levels_[std::size_t(index)].CellOf(*capsules[k])), k);
-            }
-        }
-        std::sort(keyed.begin(), keyed.end());
+        // Capsules not filed sort last. Every capsule's key differs from the others', so the order is one.
+        std::vector<std::tuple<int, std::uint64_t, std::uint32_t>> keyed(capsules.size(),
+                                                                         {std::numeric_limits<int>::max(), 0, 0});
+        ForEachBlock(capsules.size(), CapsuleBlock,
+                     [&](std::size_t begin, std::size_t end)
+                     {
+                         for (std::size_t k = begin; k < end; ++k)
+                         {
+                             if (levelOf[k] >= 0)
+                             {
+                                 const int index = levelIndex[std::size_t(levelOf[k])];
+                                 keyed[k] = {index, KeyOf(levels_[std::size_t(index)].CellOf(*capsules[k])),
+                                             static_cast<std::uint32_t>(k)};
+                             }
+                         }
+                     });
+        tbb::parallel_sort(keyed.begin(), keyed.end());
         for (const auto& [index, key, k] : keyed)
         {
+            if (index == std::numeric_limits<int>::max())
+            {
+                break;
+            }
             Level& level = levels_[std::size_t(index)];
             level.keys.push_back(key);
             level.entries.push_back({capsules[k]->boundsMin, capsules[k]->boundsMax, k});
@@ -460,7 +470,104 @@ FindCandidates(const std::vector<const CollisionObjectColliderCapsule*>& capsule
     return candidates;
 }
 
+// What a block of the ordered pairs holds: how many are set, whether those are in order, the first and the last.
+struct OrderedBlock
+{
+    std::size_t count = 0;
+    bool inOrder = true;
+    OrderedCapsulePair first;
+    OrderedCapsulePair last;
+};
+
+OrderedBlock SummarizeBlock(const OrderedCapsulePair* begin, const OrderedCapsulePair* end)
+{
+    OrderedBlock block;
+    for (const OrderedCapsulePair* pair = begin; pair != end; ++pair)
+    {
+        if (pair->groupPair == NoPair)
+        {
+            continue;
+        }
+        if (block.count == 0)
+        {
+            block.first = *pair;
+        }
+        else if (*pair < block.last)
+        {
+            block.inOrder = false;
+        }
+        block.last = *pair;
+        ++block.count;
+    }
+    return block;
+}
+
+// The set pairs of ordered, in order, as (object of the second group, object of the first). Capsules of one
+// self-colliding group come in order already: the pairs are then copied to their places side by side.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> InListOrder(std::vector<OrderedCapsulePair>& ordered)
+{
+    const std::size_t blockCount = (ordered.size() + CapsuleBlock - 1) / CapsuleBlock;
+    const auto blockEnd = [&](std::size_t block) { return std::min(ordered.size(), (block + 1) * CapsuleBlock); };
+    std::vector<OrderedBlock> blocks(blockCount);
+    ForEachBlock(blockCount, 1,
+                 [&](std::size_t firstBlock, std::size_t endBlock)
+                 {
+                     for (std::size_t block = firstBlock; block < endBlock; ++block)
+                     {
+                         blocks[block] =
+                             SummarizeBlock(ordered.data() + block * CapsuleBlock, ordered.data() + blockEnd(block));
+                     }
+                 });
+    bool inOrder = true;
+    std::vector<std::size_t> starts(blockCount + 1, 0);
+    const OrderedCapsulePair* previous = nullptr;
+    for (std::size_t block = 0; block < blockCount; ++block)
+    {
+        starts[block + 1] = starts[block] + blocks[block].count;
+        if (blocks[block].count == 0)
+        {
+            continue;
+        }
+        inOrder = inOrder && blocks[block].inOrder && (previous == nullptr || !(blocks[block].first < *previous));
+        previous = &blocks[block].last;
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs(starts[blockCount]);
+    if (!inOrder)
+    {
+        ordered.erase(std::remove_if(ordered.begin(), ordered.end(),
+                                     [](const OrderedCapsulePair& pair) { return pair.groupPair == NoPair; }),
+                      ordered.end());
+        tbb::parallel_sort(ordered.begin(), ordered.end());
+        ForEachBlock(ordered.size(), CapsuleBlock,
+                     [&](std::size_t begin, std::size_t end)
+                     {
+                         for (std::size_t c = begin; c < end; ++c)
+                         {
+                             pairs[c] = {ordered[c].ofSecondGroup, ordered[c].ofFirstGroup};
+                         }
+                     });
+        return pairs;
+    }
+    ForEachBlock(blockCount, 1,
+                 [&](std::size_t firstBlock, std::size_t endBlock)
+                 {
+                     for (std::size_t block = firstBlock; block < endBlock; ++block)
+                     {
+                         std::size_t next = starts[block];
+                         for (std::size_t c = block * CapsuleBlock; c < blockEnd(block); ++c)
+                         {
+                             if (ordered[c].groupPair != NoPair)
+                             {
+                                 pairs[next++] = {ordered[c].ofSecondGroup, ordered[c].ofFirstGroup};
+                             }
+                         }
+                     }
+                 });
+    return pairs;
+}
+
 } // namespace
+
 std::vector<std::pair<std::uint32_t, std::uint32_t>> CollisionDetection::FindCapsulePairs() const
 {
     if (!GetCollisionFunctions().HasCollisionFunction(CollisionObjectType_Capsule, CollisionObjectType_Capsule))
@@ -526,20 +633,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> CollisionDetection::FindCap
                          }
                      }
                  });
-    ordered.erase(std::remove_if(ordered.begin(), ordered.end(),
-                                 [](const OrderedCapsulePair& pair) { return pair.groupPair == NoPair; }),
-                  ordered.end());
-    // Capsules of one self-colliding group come in order already.
-    if (!std::is_sorted(ordered.begin(), ordered.end()))
-    {
-        tbb::parallel_sort(ordered.begin(), ordered.end());
-    }
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs(ordered.size());
-    for (std::size_t c = 0; c < ordered.size(); ++c)
-    {
-        pairs[c] = {ordered[c].ofSecondGroup, ordered[c].ofFirstGroup};
-    }
-    return pairs;
+    return InListOrder(ordered);
 }
 
 } // namespace Zuvo

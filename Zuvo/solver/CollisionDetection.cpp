@@ -2,6 +2,7 @@
 
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"
+#include "Zuvo/solver/CapsuleSides.h"
 #include "Zuvo/solver/CollisionDetectionCL.h"
 #include "Zuvo/solver/CollisionFunctionTable.h"
 #include "Zuvo/solver/ContactConstraint.h"
@@ -457,7 +458,9 @@ void CollisionDetection::DetectCollisions()
     if (hasCapsules_)
     {
         DetectCapsuleCollisions(capsuleContacts_);
-        AddContactConstraints(capsuleContacts_);
+        LoadCapsuleSides();
+        AddContactConstraints(capsuleContacts_, &capsuleSides_);
+        capsuleSides_.Clear();
     }
     particleStores_ = CurrentParticleStores();
     // Contacts of capsules alone run as capsule passes when there are threads to share them out (on one thread
@@ -549,8 +552,12 @@ void CollisionDetection::AddSpatialCandidates(std::vector<std::pair<std::uint32_
 }
 
 void CollisionDetection::RunNarrowPhase(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs,
-                                        std::vector<ContactData>& contacts)
+                                        std::vector<ContactData>& contacts, bool capsulePairs)
 {
+    // Capsule pairs go straight to the capsule test while the table holds it.
+    const bool direct = capsulePairs && GetCollisionFunctions().GetCollisionFunction(CollisionObjectType_Capsule,
+                                                                                     CollisionObjectType_Capsule) ==
+                                            &CollisionDetection::CollideCapsuleCapsule;
     const std::size_t blockCount = (pairs.size() + NarrowPhaseBlock - 1) / NarrowPhaseBlock;
     // The blocks' lists keep their room from detection to detection.
     std::vector<std::vector<ContactData>>& blockContacts = narrowPhaseBlocks_;
@@ -564,6 +571,15 @@ void CollisionDetection::RunNarrowPhase(const std::vector<std::pair<std::uint32_
         {
             const std::size_t end = std::min(pairs.size(), (block + 1) * NarrowPhaseBlock);
             blockContacts[block].clear();
+            if (direct)
+            {
+                for (std::size_t k = block * NarrowPhaseBlock; k < end; ++k)
+                {
+                    CollideCapsuleCapsule(*this, *objects_[pairs[k].first], *objects_[pairs[k].second],
+                                          blockContacts[block]);
+                }
+                continue;
+            }
             TestPairs(pairs, block * NarrowPhaseBlock, end, blockContacts[block]);
         }
     };
@@ -709,7 +725,7 @@ void CollisionDetection::DetectCapsuleCollisions(std::vector<ContactData>& conta
     }
     if (!ListsCapsulePairs())
     {
-        RunNarrowPhase(FindCapsulePairs(), contacts);
+        RunNarrowPhase(FindCapsulePairs(), contacts, true);
         return;
     }
     FilterCapsulePairsByBounds();
@@ -796,8 +812,27 @@ bool CollisionDetection::DetectCapsuleCollisionsCL(std::vector<ContactData>& con
     return true;
 }
 
-std::unique_ptr<ContactConstraint>
-CollisionDetection::MakeContactConstraint(const ContactData& contact, std::unique_ptr<ContactConstraint> spare) const
+void CollisionDetection::LoadCapsuleSides()
+{
+    capsuleSides_.Clear();
+    if (capsuleContacts_.empty())
+    {
+        return;
+    }
+    std::vector<std::uint32_t> capsuleIds;
+    for (std::uint32_t i = 0; i < objects_.size(); ++i)
+    {
+        if (TypeOf(i) == CollisionObjectType_Capsule)
+        {
+            capsuleIds.push_back(objects_[i]->id);
+        }
+    }
+    capsuleSides_.Load(manager_, capsuleIds);
+}
+
+std::unique_ptr<ContactConstraint> CollisionDetection::MakeContactConstraint(const ContactData& contact,
+                                                                             std::unique_ptr<ContactConstraint> spare,
+                                                                             const CapsuleSides* sides) const
 {
     std::unique_ptr<ContactConstraint> constraint;
     float stiffness = contactStiffnessRigidBody_;
@@ -809,6 +844,14 @@ CollisionDetection::MakeContactConstraint(const ContactData& contact, std::uniqu
         break;
     case ContactType_CapsuleCapsule:
         constraint = Renewed<CapsuleCapsuleContactConstraint>(std::move(spare));
+        if (const CapsuleSide* first = sides != nullptr ? sides->Find(contact.id1) : nullptr)
+        {
+            if (const CapsuleSide* second = sides->Find(contact.id2))
+            {
+                auto& capsules = static_cast<CapsuleCapsuleContactConstraint&>(*constraint);
+                return capsules.InitFromSides(*first, *second, contact, stiffness) ? std::move(constraint) : nullptr;
+            }
+        }
         break;
     case ContactType_ParticleParticle:
         constraint = Renewed<ParticleParticleContactConstraint>(std::move(spare));
@@ -913,6 +956,11 @@ void CollisionDetection::AddContactConstraint(const ContactData& contact)
 
 void CollisionDetection::AddContactConstraints(const std::vector<ContactData>& contacts)
 {
+    AddContactConstraints(contacts, nullptr);
+}
+
+void CollisionDetection::AddContactConstraints(const std::vector<ContactData>& contacts, const CapsuleSides* sides)
+{
     // The contacts before the first of an unknown type enter; that one fails as AddContactConstraint does.
     const std::size_t count = static_cast<std::size_t>(std::find_if(contacts.begin(), contacts.end(),
                                                                     [](const ContactData& contact)
@@ -931,7 +979,7 @@ void CollisionDetection::AddContactConstraints(const std::vector<ContactData>& c
                          std::unique_ptr<ContactConstraint> spare = i < takenInPlace_.size() && takenInPlace_[i] != 0
                                                                         ? std::move(previous[i])
                                                                         : std::move(made[i]);
-                         made[i] = MakeContactConstraint(contacts[i], std::move(spare));
+                         made[i] = MakeContactConstraint(contacts[i], std::move(spare), sides);
                          types[i] = static_cast<std::uint8_t>(contacts[i].type);
                          failed = failed || !made[i];
                      }
@@ -1069,6 +1117,7 @@ void CollisionDetection::Clear()
     }
     schedule_.Clear();
     capsulePasses_.Clear();
+    capsuleSides_.Clear();
     if (gpuEnabled_)
     {
         collisionDetectionCL_->Clear();

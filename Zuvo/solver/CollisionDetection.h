@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Zuvo/solver/CapsuleContactPasses.h"
+#include "Zuvo/solver/CapsuleSides.h"
 #include "Zuvo/solver/CollidingGroupPairs.h"
 #include "Zuvo/solver/CollisionObjects.h"
 #include "Zuvo/solver/ContactData.h"
@@ -161,8 +162,14 @@ private:
     void RemoveGoneObjects(const std::vector<std::uint8_t>& alive);
     /// The contact as a set-up constraint, in spare (a constraint of a past detection) when that is of the contact's
     /// type; null when its type is unknown or its set-up fails.
+    /// A capsule contact takes its capsules from sides when they hold both.
     std::unique_ptr<ContactConstraint> MakeContactConstraint(const ContactData& contact,
-                                                             std::unique_ptr<ContactConstraint> spare = nullptr) const;
+                                                             std::unique_ptr<ContactConstraint> spare = nullptr,
+                                                             const CapsuleSides* sides = nullptr) const;
+    /// AddContactConstraints, capsule contacts taking their capsules from sides (null: from the manager).
+    void AddContactConstraints(const std::vector<ContactData>& contacts, const CapsuleSides* sides);
+    /// Reads every capsule for the set-up of this detection's capsule contacts.
+    void LoadCapsuleSides();
     /// Keeps the contact constraints, in their places, for the next detection's contacts.
     void KeepContactsForReuse();
     /// Moves the kept constraints from begin on into the spares of their types; those before begin stay kept.
@@ -186,9 +193,10 @@ private:
     /// Appends the pairs of spatially paired objects whose bounding spheres overlap and whose groups collide,
     /// each the way round the group lists would give it.
     void AddSpatialCandidates(std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs);
-    /// The contacts of the pairs, in pair order, in place of what contacts held.
+    /// The contacts of the pairs, in pair order, in place of what contacts held; capsulePairs when every pair is
+    /// one of two capsules.
     void RunNarrowPhase(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs,
-                        std::vector<ContactData>& contacts);
+                        std::vector<ContactData>& contacts, bool capsulePairs = false);
     /// Tests pairs [begin, end) in order, the consecutive pairs of particles with one mesh collider together.
     void TestPairs(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs, std::size_t begin,
                    std::size_t end, std::vector<ContactData>& contacts);
@@ -224,6 +232,8 @@ private:
     ContactSchedule schedule_;
     /// The passes of a detection whose contacts are all capsule contacts; the waves otherwise.
     CapsuleContactPasses capsulePasses_;
+    /// The capsules of this detection's capsule contacts while their set-ups run.
+    CapsuleSides capsuleSides_;
     /// The particle stores the contacts' set-up saw.
     std::array<ParticleStore, 4> particleStores_;
     ISolverManager& manager_;

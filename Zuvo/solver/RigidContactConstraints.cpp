@@ -88,42 +88,60 @@ Vector3 DirectionOrZero(const Vector3& v)
 
 } // namespace
 
-void CapsuleCapsuleContactConstraint::LoadCapsuleBodies(ISolverManager& manager, const std::uint32_t particles[4])
+CapsuleSide LoadCapsuleSide(ISolverManager& manager, std::uint32_t capsuleId)
 {
-    Vector3 x[4];
-    Vector3 u[4];
-    for (int i = 0; i < 4; ++i)
+    const std::uint32_t mask = ConstraintInformation_ParticleIds | ConstraintInformation_FrictionCoefficient |
+                               ConstraintInformation_RestitutionCoefficient;
+    Zuvo_ConstraintDescription description{};
+    manager.GetConstraintDescription(capsuleId, description, mask);
+    CapsuleSide side;
+    side.frictionCoefficient = description.frictionCoefficient;
+    side.restitutionCoefficient = description.restitutionCoefficient;
+    Vector3 x[2];
+    Vector3 u[2];
+    for (int i = 0; i < 2; ++i)
     {
-        particleIds[i] = particles[i];
-        const ParticleStore store = manager.GetParticleStore(GetEngineId(particles[i]));
-        const std::uint32_t local = GetLocalId(particles[i]);
-        positionStores[i] = local < store.count ? store.positions + local : nullptr;
-        velocityStores[i] = local < store.count ? store.velocities + local : nullptr;
-        x[i] = positionStores[i] != nullptr ? *positionStores[i] : ToVector3(manager.GetParticlePosition(particles[i]));
-        u[i] = velocityStores[i] != nullptr ? *velocityStores[i] : ToVector3(manager.GetParticleVelocity(particles[i]));
-        particleInverseMasses[i] =
-            local < store.count ? store.inverseMasses[local] : manager.GetParticleInverseMass(particles[i]);
+        const std::uint32_t particle = description.particleIds[i];
+        side.particleIds[i] = particle;
+        const ParticleStore store = manager.GetParticleStore(GetEngineId(particle));
+        const std::uint32_t local = GetLocalId(particle);
+        side.positionStores[i] = local < store.count ? store.positions + local : nullptr;
+        side.velocityStores[i] = local < store.count ? store.velocities + local : nullptr;
+        x[i] = side.positionStores[i] != nullptr ? *side.positionStores[i]
+                                                 : ToVector3(manager.GetParticlePosition(particle));
+        u[i] = side.velocityStores[i] != nullptr ? *side.velocityStores[i]
+                                                 : ToVector3(manager.GetParticleVelocity(particle));
+        side.inverseMasses[i] =
+            local < store.count ? store.inverseMasses[local] : manager.GetParticleInverseMass(particle);
     }
-    for (int capsule = 0; capsule < 2; ++capsule)
-    {
-        bodies[capsule] =
-            CapsuleBody(&x[2 * capsule], &u[2 * capsule], &particleInverseMasses[2 * capsule], &leverArms[2 * capsule]);
-    }
+    side.body = CapsuleBody(x, u, side.inverseMasses, side.leverArms);
+    return side;
 }
 
 bool CapsuleCapsuleContactConstraint::initConstraint(ISolverManager& manager, const ContactData& contact,
                                                      float contactStiffness)
 {
-    const std::uint32_t mask = ConstraintInformation_ParticleIds | ConstraintInformation_FrictionCoefficient |
-                               ConstraintInformation_RestitutionCoefficient;
-    Zuvo_ConstraintDescription first{};
-    Zuvo_ConstraintDescription second{};
-    manager.GetConstraintDescription(contact.id1, first, mask);
-    manager.GetConstraintDescription(contact.id2, second, mask);
-    const std::uint32_t particles[4] = {first.particleIds[0], first.particleIds[1], second.particleIds[0],
-                                        second.particleIds[1]};
-    LoadCapsuleBodies(manager, particles);
+    return InitFromSides(LoadCapsuleSide(manager, contact.id1), LoadCapsuleSide(manager, contact.id2), contact,
+                         contactStiffness);
+}
 
+bool CapsuleCapsuleContactConstraint::InitFromSides(const CapsuleSide& first, const CapsuleSide& second,
+                                                    const ContactData& contact, float contactStiffness)
+{
+    const CapsuleSide* sides[2] = {&first, &second};
+    for (int capsule = 0; capsule < 2; ++capsule)
+    {
+        for (int end = 0; end < 2; ++end)
+        {
+            const int i = 2 * capsule + end;
+            particleIds[i] = sides[capsule]->particleIds[end];
+            positionStores[i] = sides[capsule]->positionStores[end];
+            velocityStores[i] = sides[capsule]->velocityStores[end];
+            particleInverseMasses[i] = sides[capsule]->inverseMasses[end];
+            leverArms[i] = sides[capsule]->leverArms[end];
+        }
+        bodies[capsule] = sides[capsule]->body;
+    }
     Vector3 normal = contact.normal;
     if (normal.norm() == 0.0f)
     {

@@ -19,6 +19,24 @@ struct ParticleCorrection
     std::uint32_t apply;
 };
 
+/// One capsule of a capsule contact as its set-up reads it: the capsule constraint's particles, friction and
+/// restitution, where the particles live, their inverse masses, and the capsule as a body.
+struct CapsuleSide
+{
+    std::uint32_t particleIds[2] = {0, 0};
+    float frictionCoefficient = 0.0f;
+    float restitutionCoefficient = 0.0f;
+    /// Null where the manager is asked.
+    PBD::Vector3* positionStores[2] = {nullptr, nullptr};
+    PBD::Vector3* velocityStores[2] = {nullptr, nullptr};
+    float inverseMasses[2] = {0, 0};
+    PBD::Vector3 leverArms[2];
+    PBD::RigidBodyState body;
+};
+
+/// Reads one capsule constraint (by global id) and its particles for a contact's set-up.
+CapsuleSide LoadCapsuleSide(ISolverManager& manager, std::uint32_t capsuleId);
+
 /// Friction is the sum of both capsules' coefficients, restitution the product.
 class CapsuleCapsuleContactConstraint : public ContactConstraint
 {
@@ -40,9 +58,9 @@ public:
     /// The four particles written.
     ContactBodies Bodies() const override;
     void ForgetParticleStores() override;
-    /// The two capsule bodies from their four particles: centre of mass, velocity, angular velocity, inverse mass
-    /// (0 when an end is immovable) and an inverse inertia without the rod's own axis.
-    void LoadCapsuleBodies(ISolverManager& manager, const std::uint32_t particles[4]);
+    /// initConstraint from both capsules as LoadCapsuleSide read them (for contact.id1 and contact.id2).
+    bool InitFromSides(const CapsuleSide& first, const CapsuleSide& second, const ContactData& contact,
+                       float contactStiffness);
 
     std::uint32_t particleIds[4] = {0, 0, 0, 0};
     PBD::Vector3 leverArms[4];

@@ -5,6 +5,7 @@
 #include "Zuvo/solver/ContactConstraint.h"
 #include "Zuvo/solver/ContactSchedule.h"
 #include "Zuvo/solver/PBDSolver.h"
+#include "Zuvo/solver/RigidContactConstraints.h"
 #include "Zuvo/solver/SolverManager.h"
 #include "Zuvo/solver/SolverParallelism.h"
 
@@ -424,6 +425,51 @@ TEST(ParallelStep, ContactPassesFollowParticlesMovedInMemoryAfterDetection)
                 << "scene " << int(scene) << ", moved after pass " << movedAfterPass;
         }
     }
+}
+
+TEST(ParallelStep, CapsulesReadOncePerDetectionSetContactsUpAsTheManagerDoes)
+{
+    // Detection reads each capsule once for all its contacts; a contact set up from the manager alone must come
+    // out with the same bits.
+    const auto solver = MakeScene(Scene::CapsulesOnly);
+    solver->Step(Dt);
+    CollisionDetection& detection = solver->GetCollisionDetection();
+    detection.DetectCollisions();
+    const auto bytesOf = [](const Zantiv::Zuvo::CapsuleCapsuleContactConstraint& c)
+    {
+        std::string bytes;
+        const auto add = [&](const auto& field) { bytes.append(reinterpret_cast<const char*>(&field), sizeof(field)); };
+        add(c.id1);
+        add(c.id2);
+        add(c.stiffness);
+        add(c.frictionCoefficient);
+        add(c.accumulatedNormalImpulse);
+        add(c.data);
+        add(c.particleIds);
+        add(c.leverArms);
+        add(c.particleInverseMasses);
+        add(c.bodies);
+        add(c.positionStores);
+        add(c.velocityStores);
+        return bytes;
+    };
+    std::size_t compared = 0;
+    for (const auto& contact : detection.GetContactConstraints())
+    {
+        const auto& detected = static_cast<const Zantiv::Zuvo::CapsuleCapsuleContactConstraint&>(*contact);
+        Zantiv::Zuvo::ContactData data;
+        data.type = Zantiv::Zuvo::ContactType_CapsuleCapsule;
+        data.id1 = detected.id1;
+        data.id2 = detected.id2;
+        data.contactPoint1 = detected.data.contactPoint0;
+        data.contactPoint2 = detected.data.contactPoint1;
+        data.normal = detected.data.normal;
+        Zantiv::Zuvo::CapsuleCapsuleContactConstraint fromManager;
+        ASSERT_TRUE(fromManager.initConstraint(*solver, data, detected.stiffness));
+        ASSERT_TRUE(bytesOf(fromManager) == bytesOf(detected)) << "contact " << compared;
+        ++compared;
+    }
+    EXPECT_GT(compared, 1500u);
 }
 
 // A contact that touches what it is told to.
