@@ -4,6 +4,8 @@
 #include "Geometry/Native/ClosestPointOnTriangle.h"
 #include "NativeTools/Log.h"
 
+#include <tbb/task_arena.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -154,11 +156,18 @@ void TriangleSphereSearch::BoundTriangles(const std::vector<int>& indices)
 
 const PointSearchTree& TriangleSphereSearch::GetSphereTree() const
 {
+    // The tree is built on the first tie, often inside the caller's parallel loop. Its build's parallel tasks are
+    // kept apart from that loop: a thread waiting for them must not take up another query of the loop, which would
+    // wait here for the build it is part of.
     std::call_once(treeBuilt_,
                    [this]
                    {
-                       tree_ = std::make_unique<PointSearchTree>(centres_);
-                       leafPlaces_ = tree_->GetLeafPlaces();
+                       tbb::this_task_arena::isolate(
+                           [this]
+                           {
+                               tree_ = std::make_unique<PointSearchTree>(centres_);
+                               leafPlaces_ = tree_->GetLeafPlaces();
+                           });
                    });
     return *tree_;
 }

@@ -7,14 +7,21 @@
 #include "Tests/Support/TriangleMeshSA.h"
 
 #include <gtest/gtest.h>
+#include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace NearestTriangleFinderTests
 {
@@ -234,6 +241,55 @@ TEST(NearestTriangleFinder, EqualDistancesAnswerAsTheSphereSearch)
         }
         // The grids' vertex queries meet ties that the lowest index alone would answer otherwise.
         EXPECT_TRUE(!c.onVertices || ties > 0) << c.name;
+    }
+}
+
+// A tie builds the sphere tree on first use, here inside a parallel loop whose other queries meet ties too. The
+// grid is large enough for the tree to be built in parallel; a build that let its waiting thread take up another
+// query of the loop would wait for itself forever.
+TEST(NearestTriangleFinder, TiesInAParallelLoopBuildTheTreeOnce)
+{
+    const TriangleMeshSA mesh = Grid(90, 90, 0.0f);
+    const tbb::global_control threads(tbb::global_control::max_allowed_parallelism, 8);
+    std::promise<std::vector<int>> answers;
+    std::future<std::vector<int>> ready = answers.get_future();
+    std::thread queries(
+        [&mesh, promise = std::move(answers)]() mutable
+        {
+            std::vector<int> triangles(mesh.Vertices().size(), -1);
+            for (int round = 0; round < 12; ++round)
+            {
+                const NearestTriangleFinder finder(nullptr, &mesh, nullptr);
+                tbb::parallel_for(tbb::blocked_range<std::size_t>(0, triangles.size(), 16),
+                                  [&](const tbb::blocked_range<std::size_t>& range)
+                                  {
+                                      for (std::size_t v = range.begin(); v < range.end(); ++v)
+                                      {
+                                          Vector3 barycentric;
+                                          float squaredDistance = 0;
+                                          finder.FindNearestTriangle(mesh.Vertices()[v], barycentric, squaredDistance,
+                                                                     triangles[v]);
+                                      }
+                                  });
+            }
+            promise.set_value(triangles);
+        });
+    const bool finished = ready.wait_for(std::chrono::seconds(120)) == std::future_status::ready;
+    if (!finished)
+    {
+        queries.detach();
+        FAIL() << "the parallel queries did not finish";
+    }
+    queries.join();
+    const std::vector<int> triangles = ready.get();
+    const NearestTriangleFinder finder(nullptr, &mesh, nullptr);
+    for (std::size_t v = 0; v < triangles.size(); v += 97)
+    {
+        Vector3 barycentric;
+        float squaredDistance = 0;
+        int triangle = -1;
+        finder.FindNearestTriangle(mesh.Vertices()[v], barycentric, squaredDistance, triangle);
+        ASSERT_EQ(triangles[v], triangle) << v;
     }
 }
 
