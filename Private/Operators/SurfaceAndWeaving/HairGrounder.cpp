@@ -175,7 +175,10 @@ void HairGrounder::GroundHair(IHair& hair, const StrandTransform& strandsToWorld
         return;
     }
     const auto start = std::chrono::steady_clock::now();
-    const NearestTriangleFinder finder(&strandsToWorld, &mesh, &surfaceToWorld);
+    // Roots lie on or next to the surface, where the search ends within a few triangles anyway: the near-vertex
+    // start would cost its grid's build and walk and save nothing.
+    const NearestTriangleFinder finder(&strandsToWorld, &mesh, &surfaceToWorld,
+                                       NearestTriangleFinder::SearchStart::Unbounded);
     const int n = hair.GetStrandCount();
     const StrandTransform strandsToSurface = InverseOfTransform(surfaceToWorld) * strandsToWorld;
     const std::shared_ptr<void> handle = mesh.GetAccessHandle();
