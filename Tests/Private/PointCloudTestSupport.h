@@ -1,5 +1,5 @@
-// Test support for the point-cloud geometry: seeded point sets (cube, sphere, plane, wavy sheet) and a structural
-// check of triangulations.
+// Test support for the point-cloud geometry: seeded point sets (cube, sphere, plane, wavy sheet, lattice) and a
+// structural check of triangulations.
 #pragma once
 
 #include "Private/Mesh/DelaunayTriangulation.h"
@@ -29,6 +29,23 @@ inline std::vector<Vector3> RandomCubePoints(int count, unsigned seed)
         const float y = uniform(engine);
         const float z = uniform(engine);
         points.emplace_back(x, y, z);
+    }
+    return points;
+}
+
+/// Integer points of an n x n x n block: every query between them meets ties.
+inline std::vector<Vector3> Lattice(int n)
+{
+    std::vector<Vector3> points;
+    for (int z = 0; z < n; ++z)
+    {
+        for (int y = 0; y < n; ++y)
+        {
+            for (int x = 0; x < n; ++x)
+            {
+                points.emplace_back(float(x), float(y), float(z));
+            }
+        }
     }
     return points;
 }

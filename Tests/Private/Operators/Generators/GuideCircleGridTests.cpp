@@ -1,5 +1,6 @@
 #include "Private/Mesh/PointSearchTree.h"
 #include "Private/Operators/Generators/GuideCircleGrid.h"
+#include "Tests/Private/PointCloudTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ namespace
 {
 
 using namespace Zantiv::Hirsuvel;
+using PointCloudTestSupport::Lattice;
 using Matches = std::vector<std::pair<std::uint32_t, float>>;
 
 std::vector<Vector3> RandomBox(int count, const Vector3& size, unsigned seed)
@@ -26,22 +28,6 @@ std::vector<Vector3> RandomBox(int count, const Vector3& size, unsigned seed)
     for (int i = 0; i < count; ++i)
     {
         points.emplace_back(unit(random) * size[0], unit(random) * size[1], unit(random) * size[2]);
-    }
-    return points;
-}
-
-std::vector<Vector3> Lattice(int n)
-{
-    std::vector<Vector3> points;
-    for (int z = 0; z < n; ++z)
-    {
-        for (int y = 0; y < n; ++y)
-        {
-            for (int x = 0; x < n; ++x)
-            {
-                points.emplace_back(float(x), float(y), float(z));
-            }
-        }
     }
     return points;
 }

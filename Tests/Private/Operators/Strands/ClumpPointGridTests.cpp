@@ -1,6 +1,7 @@
 #include "Private/Mesh/PointSearchTree.h"
 #include "Private/Operators/Strands/ClumpPointGrid.h"
 #include "Private/Operators/Strands/ClumpPointTree.h"
+#include "Tests/Private/PointCloudTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ namespace
 {
 
 using namespace Zantiv::Hirsuvel;
+using PointCloudTestSupport::Lattice;
 
 // The list without repeated points, first occurrences kept in order.
 std::vector<Vector3> Distinct(const std::vector<Vector3>& points)
@@ -54,23 +56,6 @@ std::vector<Vector3> RandomSphere(int count, unsigned seed)
     for (Vector3& p : points)
     {
         p = p.Normalized();
-    }
-    return points;
-}
-
-// Integer points of an n x n x n block: every query between them meets ties.
-std::vector<Vector3> Lattice(int n)
-{
-    std::vector<Vector3> points;
-    for (int z = 0; z < n; ++z)
-    {
-        for (int y = 0; y < n; ++y)
-        {
-            for (int x = 0; x < n; ++x)
-            {
-                points.emplace_back(float(x), float(y), float(z));
-            }
-        }
     }
     return points;
 }
