@@ -100,6 +100,19 @@ public:
     {
     }
 
+    // A search told that every triangle but others.face lies at least others.distance away.
+    ClosestPointSearch(const AabbTree& tree, const Vector3& point, const OthersBeyond& others)
+        : ClosestPointSearch(tree, point)
+    {
+        // A triangle at squared distance d2 is taken only when d2 < bound * bound. With bound at most the given
+        // distance less two units in its twentieth bit, bound * bound rounds below every other triangle's d2.
+        if (others.distance > 0.0f)
+        {
+            othersFace_ = others.face;
+            othersBound_ = others.distance * (1.0f - 1.0f / float(1 << 20));
+        }
+    }
+
     void Run()
     {
         while (ProbeLevel())
@@ -726,6 +739,10 @@ private:
         closestPoint_ = x;
         bestGroup_ = &group;
         bestLane_ = lane;
+        if (group.face[lane] == othersFace_ && bound_ <= othersBound_)
+        {
+            bound_ = 0.0f; // no other triangle lies below the bound: the search is over
+        }
         // The answer's vertex indices are read once the search ends; the first triangle found usually is it.
         __builtin_prefetch(&tree_.faces_[group.face[lane]]);
     }
@@ -739,6 +756,9 @@ private:
     Vector3 closestPoint_;
     const TriangleGroup* bestGroup_ = nullptr;
     int bestLane_ = 0;
+    // The triangle every other lies beyond, and how far less the rounding of the bound's square (see OthersBeyond).
+    std::uint64_t othersFace_ = NoFace;
+    float othersBound_ = 0.0f;
     // A descent leaves at most three nodes per level. A node spans two levels of median splits, and a tree over
     // 64-bit face indices has at most 64 such levels: at most 32 node levels. The probe writes each lane to the
     // slot after the top before counting it: one slot more.
@@ -1056,22 +1076,37 @@ AabbTree::ClosestTriangle AabbTree::FindClosestTriangle(const Vector3& point) co
 
 void AabbTree::FindClosestTriangles(const Vector3* points, std::size_t count, ClosestTriangle* answers) const
 {
+    FindClosestTriangles(points, count, nullptr, answers);
+}
+
+void AabbTree::FindClosestTriangles(const Vector3* points, std::size_t count, const OthersBeyond* others,
+                                    ClosestTriangle* answers) const
+{
     for (std::size_t first = 0; first < count; first += SearchBatch)
     {
-        RunSearches(points + first, std::min(SearchBatch, count - first), answers + first);
+        RunSearches(points + first, std::min(SearchBatch, count - first), others != nullptr ? others + first : nullptr,
+                    answers + first);
     }
 }
 
 // The probes of up to SearchBatch searches advance a level each in turn, each starting to load its next node
 // before the others take their turn; then each searches its first bucket, and each works its stack down.
-void AabbTree::RunSearches(const Vector3* points, std::size_t count, ClosestTriangle* answers) const
+void AabbTree::RunSearches(const Vector3* points, std::size_t count, const OthersBeyond* others,
+                           ClosestTriangle* answers) const
 {
     std::array<std::optional<ClosestPointSearch>, SearchBatch> searches;
     std::array<bool, SearchBatch> probing{};
     std::size_t probes = quads_.empty() ? 0 : count;
     for (std::size_t i = 0; i < count; ++i)
     {
-        searches[i].emplace(*this, points[i]);
+        if (others != nullptr)
+        {
+            searches[i].emplace(*this, points[i], others[i]);
+        }
+        else
+        {
+            searches[i].emplace(*this, points[i]);
+        }
         probing[i] = probes > 0;
     }
     while (probes > 0)

@@ -62,6 +62,16 @@ public:
         std::array<std::uint64_t, 3> vertices{};
     };
 
+    /// What a caller knows of a point before searching for it: every triangle but face lies at least distance from
+    /// the point by the tree's distances (the triangle rule's). A search told it ends as soon as it holds face with
+    /// a bound within that distance, since no other triangle could then replace face: the answer is the one the
+    /// whole search gives. The default, or a distance that is not positive, tells nothing.
+    struct OthersBeyond
+    {
+        std::uint64_t face = NoFace;
+        float distance = 0.0f;
+    };
+
     /// How many triangles of a bucket the search estimates at once: as many as the processor's registers hold, or
     /// four (so that tests can compare the two). Either gives the same answers.
     enum class EstimateWidth
@@ -84,6 +94,10 @@ public:
     /// FindClosestTriangle for each of count points, answers[i] for points[i]: the same answers, the searches of
     /// a few points run side by side so that their waits for memory overlap. The arrays must not overlap.
     void FindClosestTriangles(const Vector3* points, std::size_t count, ClosestTriangle* answers) const;
+    /// The same, told others[i] for points[i]: the same answers, the searches ended where others[i] shows that
+    /// nothing is left to find. A bound that is not a true one gives wrong answers.
+    void FindClosestTriangles(const Vector3* points, std::size_t count, const OthersBeyond* others,
+                              ClosestTriangle* answers) const;
 
     /// The closest point of one triangle to p under the tree's triangle rule: the projection onto the plane when
     /// p lies inside every edge, otherwise the nearest of the closest points on the edges whose outside p lies on.
@@ -135,7 +149,8 @@ private:
     static Box FaceBox(const IndexedTriangles& mesh, std::uint64_t face);
     IndexedTriangles CornerTriangles() const;
     Box BuildHeapNode(std::size_t node, std::size_t begin, std::size_t end, BuildInput& input) const;
-    void RunSearches(const Vector3* points, std::size_t count, ClosestTriangle* answers) const;
+    void RunSearches(const Vector3* points, std::size_t count, const OthersBeyond* others,
+                     ClosestTriangle* answers) const;
 
     /// The vertex indices of every face, for the answers.
     std::vector<std::array<std::uint64_t, 3>> faces_;

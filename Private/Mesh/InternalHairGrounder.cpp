@@ -292,7 +292,7 @@ void InternalHairGrounder::FindRootPositions(const PointDistanceMesh& distanceMe
                                              MeshSurfacePosition* const* positions,
                                              PointDistanceMesh::NearbyAnswer* const* kept, RootState* states)
 {
-    constexpr int group = 16;
+    constexpr int group = 64;
     PointDistanceMesh::FoundTriangle found[group];
     for (int first = 0; first < count; first += group)
     {

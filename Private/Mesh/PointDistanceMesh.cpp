@@ -134,7 +134,8 @@ float PointDistanceMesh::GetClosestTriangleNear(const Geometry::Vector3& point, 
     Geometry::AabbTree::ClosestTriangle answer;
     if (!AnswerNear(local, kept, answer))
     {
-        answer = tree_->FindClosestTriangle(local);
+        const Geometry::AabbTree::OthersBeyond others = OthersBeyondKept(local, kept);
+        tree_->FindClosestTriangles(&local, 1, &others, &answer);
         KeepSearched(local, answer, kept);
     }
     return TakeAnswer(answer, closestPoint, faceIndex, corners);
@@ -144,11 +145,12 @@ void PointDistanceMesh::GetClosestTrianglesNear(const Geometry::Vector3* points,
                                                 FoundTriangle* found) const
 {
     // A group of points at a time: each step of the group's points is independent of the others', so their
-    // arithmetic overlaps, and the searches the proofs leave go to the tree together.
-    constexpr int group = 16;
+    // arithmetic and their waits for memory overlap, and the searches the proofs leave go to the tree together.
+    constexpr int group = 64;
     Geometry::Vector3 local[group];
     Geometry::AabbTree::ClosestTriangle answers[group];
     Geometry::Vector3 searchPoints[group];
+    Geometry::AabbTree::OthersBeyond searchOthers[group];
     Geometry::AabbTree::ClosestTriangle searchAnswers[group];
     int searched[group];
     for (int first = 0; first < count; first += group)
@@ -158,16 +160,18 @@ void PointDistanceMesh::GetClosestTrianglesNear(const Geometry::Vector3* points,
         {
             local[k] = inverseTransform_.transformPoint(points[first + k]);
         }
+        PrefetchKept(kept + first, n);
         int searchCount = 0;
         for (int k = 0; k < n; ++k)
         {
             if (!AnswerNear(local[k], *kept[first + k], answers[k]))
             {
                 searchPoints[searchCount] = local[k];
+                searchOthers[searchCount] = OthersBeyondKept(local[k], *kept[first + k]);
                 searched[searchCount++] = k;
             }
         }
-        tree_->FindClosestTriangles(searchPoints, std::size_t(searchCount), searchAnswers);
+        tree_->FindClosestTriangles(searchPoints, std::size_t(searchCount), searchOthers, searchAnswers);
         for (int j = 0; j < searchCount; ++j)
         {
             const int k = searched[j];
@@ -178,6 +182,28 @@ void PointDistanceMesh::GetClosestTrianglesNear(const Geometry::Vector3* points,
         {
             FoundTriangle& out = found[first + k];
             out.distance = TakeAnswer(answers[k], out.closestPoint, out.faceIndex, out.corners);
+        }
+    }
+}
+
+void PointDistanceMesh::PrefetchKept(NearbyAnswer* const* kept, int count) const
+{
+    const std::size_t faceCount = mesh_->faces.size();
+    for (int k = 0; k < count; ++k)
+    {
+        if (std::size_t(kept[k]->faceIndex) < faceCount)
+        {
+            __builtin_prefetch(&mesh_->faces[std::size_t(kept[k]->faceIndex)]);
+        }
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        if (std::size_t(kept[k]->faceIndex) < faceCount)
+        {
+            for (const std::uint64_t vertex : mesh_->faces[std::size_t(kept[k]->faceIndex)])
+            {
+                __builtin_prefetch(&mesh_->vertices[std::size_t(vertex)]);
+            }
         }
     }
 }
@@ -231,7 +257,7 @@ bool PointDistanceMesh::AnswerNear(const Geometry::Vector3& local, const NearbyA
     return true;
 }
 
-bool PointDistanceMesh::ClearanceProves(const Geometry::Vector3& local, const NearbyAnswer& kept, float distance) const
+double PointDistanceMesh::KeptClearance(const Geometry::Vector3& local, const NearbyAnswer& kept)
 {
     // Every other triangle lies at least the kept clearance less the way the point moved away.
     double moved = 0.0;
@@ -240,8 +266,30 @@ bool PointDistanceMesh::ClearanceProves(const Geometry::Vector3& local, const Ne
         const double step = double(local[k]) - double(kept.point[k]);
         moved += step * step;
     }
-    const double clearance = double(kept.clearance) - std::sqrt(moved) * (1.0 + 1e-9);
-    return Geometry::ClosestTriangleGrid::Proves(distance, Grid().Margin(std::uint64_t(kept.faceIndex)), clearance);
+    return double(kept.clearance) - std::sqrt(moved) * (1.0 + 1e-9);
+}
+
+bool PointDistanceMesh::ClearanceProves(const Geometry::Vector3& local, const NearbyAnswer& kept, float distance) const
+{
+    return Geometry::ClosestTriangleGrid::Proves(distance, Grid().Margin(std::uint64_t(kept.faceIndex)),
+                                                 KeptClearance(local, kept));
+}
+
+Geometry::AabbTree::OthersBeyond PointDistanceMesh::OthersBeyondKept(const Geometry::Vector3& local,
+                                                                     const NearbyAnswer& kept)
+{
+    Geometry::AabbTree::OthersBeyond others;
+    if (kept.faceIndex >= 0 && kept.clearance > 0.0f)
+    {
+        // Rounded down into a float.
+        const double clearance = KeptClearance(local, kept) * (1.0 - 1e-6);
+        if (clearance > 0.0)
+        {
+            others.face = std::uint64_t(kept.faceIndex);
+            others.distance = float(clearance);
+        }
+    }
+    return others;
 }
 
 float PointDistanceMesh::TakeAnswer(const Geometry::AabbTree::ClosestTriangle& answer, Geometry::Vector3& closestPoint,

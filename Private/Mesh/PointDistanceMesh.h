@@ -84,11 +84,17 @@ private:
     // The tree's answer for a point in the mesh frame when kept proves it is its triangle.
     bool AnswerNear(const Geometry::Vector3& local, const NearbyAnswer& kept,
                     Geometry::AabbTree::ClosestTriangle& answer) const;
+    // Starts loading the triangles of count kept answers.
+    void PrefetchKept(NearbyAnswer* const* kept, int count) const;
     // Keeps what a search for local found, as GetClosestTriangleNear describes.
     void KeepSearched(const Geometry::Vector3& local, const Geometry::AabbTree::ClosestTriangle& answer,
                       NearbyAnswer& kept) const;
+    // kept's clearance less the way local moved from kept's point: how far every triangle but kept's lies at least.
+    static double KeptClearance(const Geometry::Vector3& local, const NearbyAnswer& kept);
     // Whether kept's clearance, less the way local moved from kept's point, proves kept's triangle at distance.
     bool ClearanceProves(const Geometry::Vector3& local, const NearbyAnswer& kept, float distance) const;
+    // What kept tells a search for local (nothing without a clearance).
+    static Geometry::AabbTree::OthersBeyond OthersBeyondKept(const Geometry::Vector3& local, const NearbyAnswer& kept);
     // Writes a tree answer as GetClosestTriangle gives it and returns its distance.
     float TakeAnswer(const Geometry::AabbTree::ClosestTriangle& answer, Geometry::Vector3& closestPoint, int& faceIndex,
                      Geometry::Vector3 (&corners)[3]) const;

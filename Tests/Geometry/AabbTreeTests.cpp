@@ -267,6 +267,132 @@ TEST(AabbTree, TheToleranceKeepsAnEarlierAnswer)
     }
 }
 
+// A search told how far every triangle but one lies ends once it holds that one within its bound, and only then:
+// two triangles under the query, the farther one found first, as in TheToleranceKeepsAnEarlierAnswer.
+TEST(AabbTree, ToldOthersBeyondEndsOnlyWhereNothingCanReplaceTheAnswer)
+{
+    IndexedTriangles mesh = Triangles({Vector3(-5, -5, -1.0f), Vector3(5, -5, -1.0f), Vector3(0, 5, -1.0f),
+                                       Vector3(5, -5, -0.98f), Vector3(0, 30, -0.98f), Vector3(-5, -5, -0.98f)},
+                                      {{0, 1, 2}, {3, 4, 5}});
+    for (const float y : {-40.0f, 60.0f})
+    {
+        for (int k = 0; k < 7; ++k)
+        {
+            const auto base = static_cast<std::uint64_t>(mesh.vertices.size());
+            const float x = static_cast<float>(3 * k);
+            mesh.vertices.insert(mesh.vertices.end(),
+                                 {Vector3(x, y, -1), Vector3(x + 1, y, -1), Vector3(x, y + 1, -1)});
+            mesh.faces.push_back({base, base + 1, base + 2});
+        }
+    }
+    const AabbTree tree(mesh);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        AabbTree::OthersBeyond others;
+        std::uint64_t face;
+    } cases[] = {
+        {"nothing told", {}, 1u},
+        {"the true bound of the first found", {0u, 0.98f}, 1u},
+        {"the true bound of the answer", {1u, 1.0f}, 1u},
+        {"a zero distance", {0u, 0.0f}, 1u},
+        {"a negative distance", {0u, -3.0f}, 1u},
+        {"a NaN distance", {0u, nan}, 1u},
+        // Told wrongly that every other triangle lies far, the search ends with the first one it finds.
+        {"a false bound of the first found", {0u, 5.0f}, 0u},
+    };
+    for (const auto& c : cases)
+    {
+        const Vector3 point(0, 0, 0);
+        AabbTree::ClosestTriangle answer;
+        tree.FindClosestTriangles(&point, 1, &c.others, &answer);
+        EXPECT_EQ(answer.face, c.face) << c.name;
+        EXPECT_FLOAT_EQ(answer.distance, c.face == 0u ? 1.0f : 0.98f) << c.name;
+    }
+}
+
+// Searches told the tightest true bound for a triangle (the least distance of every other by the triangle rule)
+// give the searches' answers bit for bit, whether the triangle is the answer or the next nearest, side by side and
+// with either width of estimates.
+TEST(AabbTree, ToldTrueBoundsKeepEveryAnswer)
+{
+    struct Case
+    {
+        const char* name;
+        IndexedTriangles mesh;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"sphere", SphereSurface(16, 32)});
+    cases.push_back({"grid", GridSurface(16)});
+    cases.push_back({"scattered", RandomMesh(78, 600, 3.0f)});
+    for (const Case& c : cases)
+    {
+        std::mt19937 random(31);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        std::vector<Vector3> points;
+        for (int k = 0; k < 300; ++k)
+        {
+            const Vector3 v = DrawVector(random, unit);
+            if (c.name[0] == 's' && c.name[1] == 'p')
+            {
+                const float radius = 1.0f + 0.01f * unit(random);
+                points.push_back(v * (radius / std::max(v.length(), 0.01f)));
+            }
+            else if (c.name[0] == 'g')
+            {
+                points.emplace_back(8.0f + 9.0f * v[0], 8.0f + 9.0f * v[1], 0.3f * v[2]);
+            }
+            else
+            {
+                points.push_back(v * 3.5f);
+            }
+        }
+        for (const AabbTree::EstimateWidth width : {AabbTree::EstimateWidth::Widest, AabbTree::EstimateWidth::Four})
+        {
+            const AabbTree tree(c.mesh, width);
+            std::vector<AabbTree::ClosestTriangle> plain(points.size());
+            tree.FindClosestTriangles(points.data(), points.size(), plain.data());
+            for (const bool nextNearest : {false, true})
+            {
+                std::vector<AabbTree::OthersBeyond> others(points.size());
+                for (std::size_t k = 0; k < points.size(); ++k)
+                {
+                    // The squared distances by the triangle rule; triangles without a normal give none.
+                    std::vector<float> squared(c.mesh.faces.size(), std::numeric_limits<float>::infinity());
+                    std::uint64_t next = AabbTree::NoFace;
+                    for (std::size_t f = 0; f < c.mesh.faces.size(); ++f)
+                    {
+                        const auto& face = c.mesh.faces[f];
+                        const Vector3 x = AabbTree::ClosestPointOnTriangle(
+                            points[k], c.mesh.vertices[face[0]], c.mesh.vertices[face[1]], c.mesh.vertices[face[2]]);
+                        const float d2 = (points[k] - x).lengthSquared();
+                        squared[f] = std::isfinite(d2) ? d2 : squared[f];
+                        if (f != plain[k].face && (next == AabbTree::NoFace || squared[f] < squared[next]))
+                        {
+                            next = f;
+                        }
+                    }
+                    const std::uint64_t told = nextNearest ? next : plain[k].face;
+                    float least = std::numeric_limits<float>::infinity();
+                    for (std::size_t f = 0; f < squared.size(); ++f)
+                    {
+                        least = f != told ? std::min(least, squared[f]) : least;
+                    }
+                    others[k] = AabbTree::OthersBeyond{told, std::sqrt(least)};
+                }
+                std::vector<AabbTree::ClosestTriangle> told(points.size());
+                tree.FindClosestTriangles(points.data(), points.size(), others.data(), told.data());
+                EXPECT_EQ(AnswerDigest(told), AnswerDigest(plain)) << c.name << " " << int(width) << " " << nextNearest;
+                for (std::size_t k = 0; k < points.size(); ++k)
+                {
+                    ASSERT_EQ(told[k].face, plain[k].face) << c.name << " " << k;
+                }
+            }
+        }
+    }
+}
+
 TEST(AabbTree, DegenerateTrianglesNeverAnswer)
 {
     const IndexedTriangles mesh =

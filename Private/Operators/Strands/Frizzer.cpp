@@ -75,13 +75,13 @@ const PointDistanceMesh& Frizzer::GetDistanceMesh(const IPolygonMeshSA& mesh)
 
 void Frizzer::LocateRoots(const int* strands, const Vector3* roots, int count, const IPolygonMeshSA& mesh)
 {
-    MeshSurfacePosition* positions[StrandFrameBatch::Lanes];
-    PointDistanceMesh::NearbyAnswer* kept[StrandFrameBatch::Lanes];
-    InternalHairGrounder::RootState states[StrandFrameBatch::Lanes];
+    MeshSurfacePosition* positions[MovedRootBatch];
+    PointDistanceMesh::NearbyAnswer* kept[MovedRootBatch];
+    InternalHairGrounder::RootState states[MovedRootBatch];
     const PointDistanceMesh& distanceMesh = GetDistanceMesh(mesh);
-    for (int first = 0; first < count; first += StrandFrameBatch::Lanes)
+    for (int first = 0; first < count; first += MovedRootBatch)
     {
-        const int n = std::min(StrandFrameBatch::Lanes, count - first);
+        const int n = std::min(MovedRootBatch, count - first);
         for (int k = 0; k < n; ++k)
         {
             const std::size_t s = std::size_t(strands[first + k]);
@@ -374,9 +374,10 @@ private:
         Vector3 value;
     };
     std::vector<StayingPoint> staying_;
-    // The moved roots of a batch, in object space, waiting for their surface positions.
-    int movedStrands_[StrandFrameBatch::Lanes];
-    Vector3 movedRoots_[StrandFrameBatch::Lanes];
+    // The moved roots of a few batches, in object space, waiting for their surface positions: located together,
+    // their searches overlap their waits for memory.
+    int movedStrands_[MovedRootBatch];
+    Vector3 movedRoots_[MovedRootBatch];
     int movedCount_ = 0;
 };
 
@@ -608,7 +609,7 @@ void Frizzer::RangeFrizz::AddMovedRoot(int s, const Vector3* strandRoot)
     Vector3 root(0.0f, 0.0f, 0.0f);
     if (frizzer_.groundsRoots_ && ObjectSpaceRoot(s, strandRoot, root))
     {
-        if (movedCount_ == StrandFrameBatch::Lanes)
+        if (movedCount_ == MovedRootBatch)
         {
             LocateMovedRoots();
         }
@@ -708,7 +709,6 @@ void Frizzer::RangeFrizz::MoveBatch()
             AddMovedRoot(s, stored ? movingPoints_[k] : nullptr);
         }
     }
-    LocateMovedRoots();
 }
 
 void Frizzer::RangeFrizz::Batch(int s, const StrandSlice<Vector3>& points, const Vector3& up)
@@ -759,7 +759,6 @@ void Frizzer::RangeFrizz::FrizzBatch()
     {
         FrizzStrand(batched_[k], frames_[k].data(), words_[k]);
     }
-    LocateMovedRoots();
 }
 
 bool Frizzer::RangeFrizz::Run()
@@ -785,7 +784,6 @@ bool Frizzer::RangeFrizz::Run()
             std::uint32_t words[1][4];
             DrawWords(&s, 1, words);
             FrizzStrand(s, nullptr, words[0]);
-            LocateMovedRoots();
             continue;
         }
         const Vector3 up =
@@ -793,6 +791,7 @@ bool Frizzer::RangeFrizz::Run()
         Batch(s, points, up);
     }
     FrizzBatch();
+    LocateMovedRoots();
     return rootMoved_;
 }
 

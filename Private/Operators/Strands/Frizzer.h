@@ -74,6 +74,9 @@ public:
 private:
     class RangeFrizz;
 
+    // How many moved roots a range locates at once.
+    static constexpr int MovedRootBatch = 64;
+
     // The steps of Apply.
     void PrepareChannels(const IPolygonMeshSA* distributionMesh);
     void PrepareMapCoordinates(int strandCount, std::vector<Vector3>& coordinates);

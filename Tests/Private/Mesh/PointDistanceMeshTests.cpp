@@ -353,7 +353,7 @@ TEST(PointDistanceMesh, BatchesOfNearbyAnswersAreTheSingleAnswers)
 {
     const Hirsuvel::InMemoryPolygonMeshSA sphere = HairTestSupport::MakeSphereMesh(1.0f, 32, 64);
     const PointDistanceMesh distances(sphere, ScaleAndMove(1.5f, Vector3(1, 2, 3)));
-    constexpr int count = 40;
+    constexpr int count = 150;
     std::mt19937 random(23);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     std::vector<Vector3> roots(count);
