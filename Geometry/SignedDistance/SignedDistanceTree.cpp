@@ -60,10 +60,7 @@ void BuildScene(SignedDistanceTree& tree)
     if (scene->IsUsable())
     {
         tree.scene = std::move(scene);
-        tree.vertexRows.resize(std::size_t(V.rows()) * 3);
-        Eigen::Map<Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>>(tree.vertexRows.data(), V.rows(), 3) = V;
-        tree.faceRows.resize(std::size_t(F.rows()) * 3);
-        Eigen::Map<Eigen::Matrix<int, Eigen::Dynamic, 3, Eigen::RowMajor>>(tree.faceRows.data(), F.rows(), 3) = F;
+        BuildFaceRecords(V, F, tree.faceNormals, tree.edgeSlotMap, kSmallDoubleArea, tree.faceRecords);
         auto nearVertices = std::make_shared<const NearVertexGrid>(positions.data(), std::size_t(V.rows()),
                                                                    corners.data(), std::size_t(F.rows()));
         if (nearVertices->IsUsable())
@@ -73,34 +70,70 @@ void BuildScene(SignedDistanceTree& tree)
     }
 }
 
+using Row = Eigen::Map<const Eigen::RowVector3d>;
+
 // The squared distance from q to face f by the tree's rule (TriangleBoxTree::FaceSquaredDistance), read from the
-// rows of the hierarchy.
-double RowFaceSquaredDistance(const SignedDistanceTree& tree, const Eigen::RowVector3d& q, std::uint32_t f,
-                              Eigen::RowVector3d& closest)
+// face's record.
+double MeasureFace(const SignedDistanceTree& tree, const Eigen::RowVector3d& q, std::uint32_t f,
+                   Eigen::RowVector3d& closest)
 {
-    const int* corners = &tree.faceRows[3 * std::size_t(f)];
-    using Row = Eigen::Map<const Eigen::RowVector3d>;
-    return TriangleBoxTree::FaceSquaredDistance(q, Row(&tree.vertexRows[3 * std::size_t(corners[0])]),
-                                                Row(&tree.vertexRows[3 * std::size_t(corners[1])]),
-                                                Row(&tree.vertexRows[3 * std::size_t(corners[2])]), closest);
+    const FaceRecord& corners = tree.faceRecords[f];
+    return TriangleBoxTree::FaceSquaredDistance(q, Row(corners.a), Row(corners.b), Row(corners.c), closest);
 }
 
-// The least distance from q (point in single precision) to the faces the grid names near it, by the tree's rule
-// rounded as the search rounds it; infinity without a grid.
-float StartingRadius(const SignedDistanceTree& tree, const Eigen::RowVector3d& q, const float point[3])
+// The feature of a well-sized face on which the point of barycentric coordinates b lies: kInterior, kFirstEdge + x
+// for the edge opposite corner x (the one coordinate at or below kOnFeature), kFirstCorner + x for corner x (the
+// one coordinate above it).
+constexpr int kInterior = 0;
+constexpr int kFirstEdge = 1;
+constexpr int kFirstCorner = 4;
+
+int FeatureAt(const Eigen::RowVector3d& b)
 {
-    double least = kInfinity;
-    if (tree.nearVertices != nullptr)
+    int onFeature = 0;
+    for (int x = 0; x < 3; ++x)
     {
-        const NearVertexGrid::Triangles near = tree.nearVertices->TrianglesNear(point);
-        for (const std::uint32_t* f = near.begin; f != near.end; ++f)
+        onFeature += b(x) <= kOnFeature ? 1 : 0;
+    }
+    for (int x = 0; x < 3; ++x)
+    {
+        if (onFeature == 1 && b(x) <= kOnFeature)
         {
-            Eigen::RowVector3d closest;
-            const double d = RowFaceSquaredDistance(tree, q, *f, closest);
-            least = d < least ? d : least;
+            return kFirstEdge + x;
+        }
+        if (onFeature == 2 && b(x) > kOnFeature)
+        {
+            return kFirstCorner + x;
         }
     }
-    return float(std::sqrt(least));
+    return kInterior;
+}
+
+// GetPseudonormalSign for the hierarchy's answers, reading the face's record.
+void GetRecordSign(const SignedDistanceTree& tree, const Eigen::RowVector3d& q, int f, const Eigen::RowVector3d& c,
+                   double& sign, Eigen::RowVector3d& pseudonormal)
+{
+    const FaceRecord& data = tree.faceRecords[std::size_t(f)];
+    if (!data.wellSized)
+    {
+        GetPseudonormalSign(tree.V, tree.F, tree.faceNormals, tree.vertexNormals, tree.edgeNormals, tree.edgeSlotMap, q,
+                            f, c, sign, pseudonormal);
+        return;
+    }
+    const int feature = FeatureAt(GetBarycentricCoordinates(c, Row(data.a), Row(data.b), Row(data.c)));
+    if (feature >= kFirstCorner)
+    {
+        pseudonormal = tree.vertexNormals.row(data.vertices[feature - kFirstCorner]);
+    }
+    else if (feature >= kFirstEdge)
+    {
+        pseudonormal = tree.edgeNormals.row(data.edges[feature - kFirstEdge]);
+    }
+    else
+    {
+        pseudonormal = Row(data.normal);
+    }
+    sign = (q - c).dot(pseudonormal) >= 0.0 ? 1.0 : -1.0;
 }
 
 // One search through the hierarchy: the least squared distance so far by the tree's rule, its face and closest
@@ -108,37 +141,83 @@ float StartingRadius(const SignedDistanceTree& tree, const Eigen::RowVector3d& q
 struct NearestFace
 {
     static constexpr int MaxTied = 16;
+    // The most faces measured before the hierarchy's search that it then skips: more would take longer to look up
+    // than to measure again.
+    static constexpr std::ptrdiff_t MaxSkipped = 16;
+    // Faces visited and fetched before they are measured together.
+    static constexpr int BatchSize = 8;
 
     const SignedDistanceTree& tree;
     const Eigen::RowVector3d& q;
     /// The hierarchy's widening of the distance to beat (ClosestTriangleScene::GetMargin).
     double margin;
     double squaredDistance = kInfinity;
+    /// The squared distance beyond which a face's box is too far to hold a face as near as the nearest so far:
+    /// the distance to beat widened as the hierarchy widens it for its own boxes (infinity before any face).
+    double reach = kInfinity;
+    /// The distance to beat handed back to the hierarchy.
+    float radius = std::numeric_limits<float>::infinity();
     int face = -1;
     Eigen::RowVector3d closest = Eigen::RowVector3d::Zero();
     int tiedCount = 0; // may exceed MaxTied, then only the first MaxTied are kept
     int tied[MaxTied] = {};
+    /// Faces measured already, which the hierarchy's visits skip.
+    const std::uint32_t* skippedBegin = nullptr;
+    const std::uint32_t* skippedEnd = nullptr;
+    std::uint32_t pending[BatchSize] = {};
+    int pendingCount = 0;
 
+    // The hierarchy's visit: the face is fetched and measured with the next few, so that their records arrive
+    // from memory together; the distance to beat shrinks a few visits late, which only lets more faces through.
     float operator()(std::uint32_t candidate)
     {
-        // A face whose box lies beyond the distance to beat, widened as the hierarchy widens it for its own boxes,
-        // is farther than the nearest so far: measuring it would change nothing.
-        if (squaredDistance != kInfinity)
+        if (!IsSkipped(candidate))
         {
-            const double reach = std::sqrt(squaredDistance) + margin;
-            if (BoxSquaredDistance(candidate) > reach * reach)
+            Prefetch(candidate);
+            pending[pendingCount++] = candidate;
+            if (pendingCount == BatchSize)
             {
-                return float(std::sqrt(squaredDistance));
+                MeasurePending();
             }
         }
+        return radius;
+    }
+
+    // Measures the faces fetched since the last call. A face whose box lies beyond reach is farther than the
+    // nearest so far: measuring it would change nothing.
+    void MeasurePending()
+    {
+        for (int k = 0; k < pendingCount; ++k)
+        {
+            if (!(BoxSquaredDistance(pending[k]) > reach))
+            {
+                Measure(pending[k]);
+            }
+        }
+        pendingCount = 0;
+    }
+
+    // Asks for the face's record (two cache lines) ahead of measuring it.
+    void Prefetch(std::uint32_t candidate) const
+    {
+        const FaceRecord& record = tree.faceRecords[candidate];
+        __builtin_prefetch(&record);
+        __builtin_prefetch(&record.c[2]);
+    }
+
+    void Measure(std::uint32_t candidate)
+    {
         Eigen::RowVector3d point;
-        const double d = RowFaceSquaredDistance(tree, q, candidate, point);
+        const double d = MeasureFace(tree, q, candidate, point);
         if (d < squaredDistance)
         {
             squaredDistance = d;
             face = int(candidate);
             closest = point;
             tiedCount = 0;
+            const double distance = std::sqrt(d);
+            reach = (distance + margin) * (distance + margin);
+            radius = float(distance);
         }
         if (d == squaredDistance)
         {
@@ -148,26 +227,79 @@ struct NearestFace
             }
             ++tiedCount;
         }
-        return float(std::sqrt(squaredDistance));
+    }
+
+    // Back to the state before any face was measured.
+    void Forget()
+    {
+        squaredDistance = kInfinity;
+        reach = kInfinity;
+        radius = std::numeric_limits<float>::infinity();
+        face = -1;
+        tiedCount = 0;
+    }
+
+    bool IsSkipped(std::uint32_t candidate) const
+    {
+        for (const std::uint32_t* f = skippedBegin; f != skippedEnd; ++f)
+        {
+            if (*f == candidate)
+            {
+                return true;
+            }
+        }
+        return false;
     }
 
     // The squared distance from q to the box of the face's corners.
     double BoxSquaredDistance(std::uint32_t candidate) const
     {
-        const int* corners = &tree.faceRows[3 * std::size_t(candidate)];
-        const double* a = &tree.vertexRows[3 * std::size_t(corners[0])];
-        const double* b = &tree.vertexRows[3 * std::size_t(corners[1])];
-        const double* c = &tree.vertexRows[3 * std::size_t(corners[2])];
+        const FaceRecord& corners = tree.faceRecords[candidate];
         double sum = 0.0;
         for (int k = 0; k < 3; ++k)
         {
-            const double outside =
-                std::max({std::min({a[k], b[k], c[k]}) - q(k), q(k) - std::max({a[k], b[k], c[k]}), 0.0});
+            const double a = corners.a[k];
+            const double b = corners.b[k];
+            const double c = corners.c[k];
+            const double outside = std::max({std::min({a, b, c}) - q(k), q(k) - std::max({a, b, c}), 0.0});
             sum += outside * outside;
         }
         return sum;
     }
 };
+
+// Measures the faces the grid names near q (point in single precision) before the hierarchy's search and returns
+// the least distance among them, rounded as the search rounds it (infinity without a grid): every face the search
+// meets is measured by the same rule and the grid names only faces it meets, so the nearest lies within it. When
+// they are few the search skips them, else it measures them again.
+float MeasureNearVertex(const SignedDistanceTree& tree, const float point[3], NearestFace& nearest)
+{
+    if (tree.nearVertices == nullptr)
+    {
+        return std::numeric_limits<float>::infinity();
+    }
+    const NearVertexGrid::Triangles near = tree.nearVertices->TrianglesNear(point);
+    // The records are far apart in memory: fetch them all before measuring the first.
+    for (const std::uint32_t* f = near.begin; f != near.end; ++f)
+    {
+        nearest.Prefetch(*f);
+    }
+    for (const std::uint32_t* f = near.begin; f != near.end; ++f)
+    {
+        nearest.Measure(*f);
+    }
+    const float radius = nearest.radius;
+    if (near.end - near.begin <= NearestFace::MaxSkipped)
+    {
+        nearest.skippedBegin = near.begin;
+        nearest.skippedEnd = near.end;
+    }
+    else
+    {
+        nearest.Forget();
+    }
+    return radius;
+}
 
 // Among the equally near faces of a search the one the tree reaches first; -1 when they are too many or the tree's
 // paths are not known.
@@ -199,9 +331,9 @@ double ClosestFace(const SignedDistanceTree& tree, const Eigen::RowVector3d& q, 
     {
         const float point[3] = {float(q(0)), float(q(1)), float(q(2))};
         NearestFace nearest{tree, q, tree.scene->GetMargin(point)};
-        // Every face the search meets is measured by the tree's rule and the grid names only faces it meets, so the
-        // nearest lies within the least distance of those it names.
-        tree.scene->Search(point, StartingRadius(tree, q, point), nearest);
+        const float radius = MeasureNearVertex(tree, point, nearest);
+        tree.scene->Search(point, radius, nearest);
+        nearest.MeasurePending();
         if (nearest.face >= 0 && nearest.tiedCount == 1)
         {
             face = nearest.face;
@@ -266,8 +398,15 @@ void Answer(const SignedDistanceTree& tree, const Eigen::MatrixX3d& P, bool thro
         }
         double sign = 1.0;
         Eigen::RowVector3d pseudonormal;
-        GetPseudonormalSign(tree.V, tree.F, tree.faceNormals, tree.vertexNormals, tree.edgeNormals, tree.edgeSlotMap, q,
-                            face, closest, sign, pseudonormal);
+        if (throughScene && !tree.faceRecords.empty())
+        {
+            GetRecordSign(tree, q, face, closest, sign, pseudonormal);
+        }
+        else
+        {
+            GetPseudonormalSign(tree.V, tree.F, tree.faceNormals, tree.vertexNormals, tree.edgeNormals,
+                                tree.edgeSlotMap, q, face, closest, sign, pseudonormal);
+        }
         S(i) = sign * std::sqrt(squaredDistance);
         I(i) = face;
         C.row(i) = closest;
@@ -282,8 +421,7 @@ void SignedDistanceTree::Prepare()
     root.Clear();
     scene.reset();
     nearVertices.reset();
-    vertexRows.clear();
-    faceRows.clear();
+    faceRecords = FaceRecords();
     leafPaths.clear();
     faceNormals.resize(0, 3);
     vertexNormals.resize(0, 3);
@@ -335,29 +473,14 @@ void GetPseudonormalSign(const Eigen::MatrixX3d& V, const Eigen::MatrixX3i& F, c
 
     if (doubleArea > kSmallDoubleArea)
     {
-        const Eigen::RowVector3d b = GetBarycentricCoordinates(c, A, B, Cc);
-        int onFeature = 0;
-        for (int x = 0; x < 3; ++x)
+        const int feature = FeatureAt(GetBarycentricCoordinates(c, A, B, Cc));
+        if (feature >= kFirstCorner)
         {
-            onFeature += b(x) <= kOnFeature ? 1 : 0;
+            pseudonormal = vertexNormals.row(F(f, feature - kFirstCorner));
         }
-        if (onFeature == 1)
+        else if (feature >= kFirstEdge)
         {
-            int x = 0;
-            while (!(b(x) <= kOnFeature))
-            {
-                ++x;
-            }
-            pseudonormal = edgeNormals.row(edgeSlotMap(x * faceCount + f));
-        }
-        else if (onFeature == 2)
-        {
-            int x = 0;
-            while (!(b(x) > kOnFeature))
-            {
-                ++x;
-            }
-            pseudonormal = vertexNormals.row(F(f, x));
+            pseudonormal = edgeNormals.row(edgeSlotMap((feature - kFirstEdge) * faceCount + f));
         }
         else
         {

@@ -3,6 +3,7 @@
 // closest point lies, so that points near the edges and corners of a closed mesh are classified consistently.
 #pragma once
 
+#include "Geometry/SignedDistance/FaceRecords.h"
 #include "Geometry/SignedDistance/TriangleBoxTree.h"
 
 #include <Eigen/Core>
@@ -44,10 +45,9 @@ struct SignedDistanceTree
     /// With the hierarchy: the grid whose faces near a query bound the hierarchy's search from above, so that it
     /// measures fewer faces; the answers are the same without it (null: the search starts unbounded).
     std::shared_ptr<const NearVertexGrid> nearVertices;
-    /// With the hierarchy: the rows of V and of F one after another (three values each), which its searches read,
-    /// so that a face's corners lie in few runs of memory. Empty without it.
-    std::vector<double> vertexRows;
-    std::vector<int> faceRows;
+    /// With the hierarchy: each face's corners and what its sign reads, which the hierarchy's searches read instead
+    /// of V, F and the normals' rows, so that a face lies in few runs of memory. Empty without it.
+    FaceRecords faceRecords;
     /// With the hierarchy: each face's way from the tree's root to its leaf (TriangleBoxTree::GetLeafPaths), by
     /// which equally near faces are ordered as the tree reaches them. Empty without it.
     std::vector<std::uint64_t> leafPaths;

@@ -1,0 +1,45 @@
+// A mesh's faces laid out for nearest-face searches: each face's three corners in one run of memory, which a search
+// measures, and beside them what deciding the sign of a distance reads of the face, so that a query reads few
+// runs of memory per face instead of a row of F and then three rows of V and of the normals.
+#pragma once
+
+#include <Eigen/Core>
+
+#include <cstddef>
+#include <vector>
+
+namespace Zantiv::Geometry
+{
+
+/// One face: its corners a, b and c (the rows of V its row of F names, x, y and z each) at the start of two cache
+/// lines, so that measuring the face reads them, and in the rest of the second line what the sign of a distance
+/// reads of the face besides its corners.
+struct alignas(64) FaceRecord
+{
+    double a[3];
+    double b[3];
+    double c[3];
+    /// The face's unit normal (its row of the face normals).
+    double normal[3];
+    /// The vertex of each corner (its row of F).
+    int vertices[3];
+    /// The row of the edge normals of the edge opposite each corner.
+    int edges[3];
+    /// Whether the face's double area exceeds the least at which the closest point's barycentric coordinates name
+    /// its feature (else vertices and edges are recognised by distance).
+    bool wellSized;
+};
+
+/// The records of every face of a mesh, in the order of its F.
+using FaceRecords = std::vector<FaceRecord>;
+
+/// Fills the records of the faces of V and F with their face normals and edgeSlotMap (entry c·M + f: the edge
+/// opposite corner c of face f); a face is well sized when GetDoubleAreaFromCorners of its corners exceeds
+/// smallDoubleArea. F must hold valid rows of V and the normals must be those of V and F. Faces are spread over
+/// threads; the records do not depend on it.
+///
+/// Failure: std::bad_alloc when storage cannot be obtained, std::runtime_error when a parallel loop failed.
+void BuildFaceRecords(const Eigen::MatrixX3d& V, const Eigen::MatrixX3i& F, const Eigen::MatrixX3d& faceNormals,
+                      const Eigen::VectorXi& edgeSlotMap, double smallDoubleArea, FaceRecords& records);
+
+} // namespace Zantiv::Geometry
