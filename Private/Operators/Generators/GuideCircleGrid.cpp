@@ -12,22 +12,42 @@ namespace Hirsuvel
 
 namespace
 {
-// The grid has at most this many cells per guide (and a few thousand at least); wider cells than the radius when
-// the circles are small against the queries' box.
-constexpr double CellsPerGuide = 8.0;
+// Cells are half the largest radius wide, so that a root's cell holds few guides whose circle misses it, while
+// there are at most this many cells per guide (and a few thousand at least); wider cells when the circles are small
+// against the queries' box.
+constexpr double CellsPerRadius = 2.0;
+constexpr double CellsPerGuide = 64.0;
 constexpr double MinimumCells = 4096.0;
 
-// Cells are this much wider than the radius, so that two points nearer than the radius on an axis always fall in
-// the same or neighbouring cells, however the cell of each is rounded.
-constexpr double CellWidening = 1.0 + 1e-6;
+// A circle is filed over a box this much wider than its radius, so that a guide whose squared distance to a query,
+// summed in floats, is below its squared radius always lies in the box around the query, however the floats round.
+constexpr double FilingWidening = 1.0 + 1e-5;
 
 // The share of the squared radius inside the edge where a tree's search may take or leave a guide.
 constexpr float EdgeBand = 1e-4f;
 
 } // namespace
 
+GuideCircleGrid::GuideCircleGrid(const std::vector<Vector3>& guides, const std::vector<float>& radii,
+                                 const std::vector<Vector3>& queries)
+{
+    float largestRadius = 0.0f;
+    for (float radius : radii)
+    {
+        largestRadius = std::max(largestRadius, radius);
+    }
+    largestRadiusSquared_ = largestRadius * largestRadius;
+    ChooseCells(queries, largestRadius, guides.size());
+    FileGuides(guides, radii);
+}
+
 GuideCircleGrid::GuideCircleGrid(const std::vector<Vector3>& guides, const std::vector<Vector3>& queries, float radius)
-    : radiusSquared_(radius * radius)
+    : GuideCircleGrid(guides, std::vector<float>(guides.size(), radius), queries)
+{
+}
+
+// Cells over the queries' box grown by the largest radius.
+void GuideCircleGrid::ChooseCells(const std::vector<Vector3>& queries, float largestRadius, std::size_t guideCount)
 {
     double high[3] = {0.0, 0.0, 0.0};
     for (int k = 0; k < 3; ++k)
@@ -46,12 +66,11 @@ GuideCircleGrid::GuideCircleGrid(const std::vector<Vector3>& guides, const std::
     double extents[3];
     for (int k = 0; k < 3; ++k)
     {
-        low_[k] -= double(radius);
-        extents[k] = high[k] + double(radius) - low_[k];
+        low_[k] -= double(largestRadius);
+        extents[k] = high[k] + double(largestRadius) - low_[k];
     }
-    // Cells of the radius, widened until there are not too many of them.
-    const double maximumCells = std::max(MinimumCells, CellsPerGuide * double(guides.size()));
-    cellSize_ = double(radius) * CellWidening;
+    const double maximumCells = std::max(MinimumCells, CellsPerGuide * double(guideCount));
+    cellSize_ = double(largestRadius) / CellsPerRadius;
     const auto cellCount = [&]
     {
         double count = 1.0;
@@ -69,34 +88,64 @@ GuideCircleGrid::GuideCircleGrid(const std::vector<Vector3>& guides, const std::
     {
         dims_[k] = int(std::max(1.0, std::ceil(extents[k] / cellSize_)));
     }
-    // The guides counted by cell, then filed in guide order.
-    std::vector<std::uint32_t> cells(guides.size());
+}
+
+// Every guide with a circle in each cell its widened box meets: counted by cell, then filed in guide order.
+void GuideCircleGrid::FileGuides(const std::vector<Vector3>& guides, const std::vector<float>& radii)
+{
+    circles_.resize(guides.size());
+    std::vector<int> boxes(guides.size() * 6u, 0);
     cellStarts_.assign(std::size_t(dims_[0]) * std::size_t(dims_[1]) * std::size_t(dims_[2]) + 1u, 0u);
+    const auto forEachCell = [&](std::size_t g, auto&& visit)
+    {
+        const int* box = &boxes[6u * g];
+        for (int z = box[2]; z <= box[5]; ++z)
+        {
+            for (int y = box[1]; y <= box[4]; ++y)
+            {
+                const std::size_t row = std::size_t(z * dims_[1] + y) * std::size_t(dims_[0]);
+                for (int x = box[0]; x <= box[3]; ++x)
+                {
+                    visit(row + std::size_t(x));
+                }
+            }
+        }
+    };
     for (std::size_t g = 0; g < guides.size(); ++g)
     {
-        const Vector3& guide = guides[g];
-        cells[g] =
-            std::uint32_t((CellOf(guide[2], 2) * dims_[1] + CellOf(guide[1], 1)) * dims_[0] + CellOf(guide[0], 0));
-        ++cellStarts_[std::size_t(cells[g]) + 1u];
+        const float radius = radii[g];
+        circles_[g] = Circle{guides[g], radius * radius};
+        if (!(radius > 0.0f))
+        {
+            continue;
+        }
+        const double reach = double(radius) * FilingWidening;
+        int* box = &boxes[6u * g];
+        for (int k = 0; k < 3; ++k)
+        {
+            box[k] = CellOf(double(guides[g][k]) - reach, k);
+            box[k + 3] = CellOf(double(guides[g][k]) + reach, k);
+        }
+        forEachCell(g, [&](std::size_t cell) { ++cellStarts_[cell + 1u]; });
     }
     for (std::size_t c = 1; c < cellStarts_.size(); ++c)
     {
         cellStarts_[c] += cellStarts_[c - 1];
     }
-    guides_.resize(guides.size());
-    indices_.resize(guides.size());
+    guideIndices_.resize(cellStarts_.back());
     std::vector<std::uint32_t> next(cellStarts_.begin(), cellStarts_.end() - 1);
     for (std::size_t g = 0; g < guides.size(); ++g)
     {
-        const std::uint32_t place = next[std::size_t(cells[g])]++;
-        guides_[std::size_t(place)] = guides[g];
-        indices_[std::size_t(place)] = std::uint32_t(g);
+        if (radii[g] > 0.0f)
+        {
+            forEachCell(g, [&](std::size_t cell) { guideIndices_[next[cell]++] = std::uint32_t(g); });
+        }
     }
 }
 
-int GuideCircleGrid::CellOf(float coordinate, int axis) const
+int GuideCircleGrid::CellOf(double coordinate, int axis) const
 {
-    const double t = (double(coordinate) - low_[axis]) / cellSize_;
+    const double t = (coordinate - low_[axis]) / cellSize_;
     if (!(t > 0.0))
     {
         return 0;
@@ -108,29 +157,22 @@ bool GuideCircleGrid::FindWithinRadius(const Vector3& query,
                                        std::vector<std::pair<std::uint32_t, float>>& matches) const
 {
     matches.clear();
-    const int x = CellOf(query[0], 0);
-    const int y = CellOf(query[1], 1);
-    const int z = CellOf(query[2], 2);
-    const int x0 = std::max(x - 1, 0);
-    const int x1 = std::min(x + 1, dims_[0] - 1);
-    const float edge = radiusSquared_ * (1.0f - EdgeBand);
+    const std::size_t cell =
+        (std::size_t(CellOf(double(query[2]), 2)) * std::size_t(dims_[1]) + std::size_t(CellOf(double(query[1]), 1))) *
+            std::size_t(dims_[0]) +
+        std::size_t(CellOf(double(query[0]), 0));
+    const float edge = largestRadiusSquared_ * (1.0f - EdgeBand);
     bool clear = true;
-    for (int cz = std::max(z - 1, 0); cz <= std::min(z + 1, dims_[2] - 1); ++cz)
+    const std::uint32_t end = cellStarts_[cell + 1u];
+    for (std::uint32_t k = cellStarts_[cell]; k < end; ++k)
     {
-        for (int cy = std::max(y - 1, 0); cy <= std::min(y + 1, dims_[1] - 1); ++cy)
+        const std::uint32_t guide = guideIndices_[k];
+        const Circle& circle = circles_[guide];
+        const float distance = SearchSquaredDistance(query, circle.point);
+        if (distance < circle.radiusSquared)
         {
-            // The cells of a row follow each other: their guides are one run.
-            const std::size_t row = std::size_t(cz * dims_[1] + cy) * std::size_t(dims_[0]);
-            const std::uint32_t end = cellStarts_[row + std::size_t(x1) + 1u];
-            for (std::uint32_t k = cellStarts_[row + std::size_t(x0)]; k < end; ++k)
-            {
-                const float distance = SearchSquaredDistance(query, guides_[k]);
-                if (distance < radiusSquared_)
-                {
-                    matches.emplace_back(indices_[k], distance);
-                    clear = clear && !(distance >= edge);
-                }
-            }
+            matches.emplace_back(guide, distance);
+            clear = clear && !(distance >= edge);
         }
     }
     return clear;

@@ -1,5 +1,5 @@
-// GuideCircleGrid: the guides of the circle guide weights filed in a uniform grid of cells at least as wide as the
-// largest circle, so that the guides within that circle of a root are found in the 27 cells around the root's.
+// GuideCircleGrid: the guides of the circle guide weights filed in a uniform grid, each guide in every cell its own
+// circle reaches, so that the guides whose circle holds a root are found in the root's cell alone.
 #pragma once
 
 #include "Private/Hair/HairRecords.h"
@@ -16,28 +16,43 @@ namespace Hirsuvel
 class GuideCircleGrid
 {
 public:
-    /// Files the guides (copied) in cells over the box of the queries to come, grown by the radius; guides outside
-    /// it go to the cells at its border. The radius must be positive and finite, the points and queries finite.
-    /// Throws only what allocation throws.
+    /// Files the guides (copied), each with its circle of radii[g] (a guide without a positive radius holds no
+    /// query), in cells over the box of the queries to come grown by the largest radius; circles reaching outside
+    /// it go to the cells at its border. radii holds one radius per guide, finite and at least 0, and one of them
+    /// is positive; the points and queries are finite. Throws only what allocation throws.
+    GuideCircleGrid(const std::vector<Vector3>& guides, const std::vector<float>& radii,
+                    const std::vector<Vector3>& queries);
+
+    /// The same with one radius, positive and finite, for every guide.
     GuideCircleGrid(const std::vector<Vector3>& guides, const std::vector<Vector3>& queries, float radius);
 
     /// Replaces matches with every guide whose squared distance to query (summed over the axes in order, in floats)
-    /// is below the radius squared in floats, as (guide, squared distance) pairs in no particular order: the guides
-    /// a k-d tree's radius search finds. False, matches unspecified, when a guide lies within a ten-thousandth
-    /// (of the squared radius) inside the circle's edge, where the tree's rounding may take or leave it.
+    /// is below the square of its radius in floats, as (guide, squared distance) pairs in no particular order: of the
+    /// guides a k-d tree's radius search by the largest radius finds, those whose own circle holds the query. False,
+    /// matches unspecified, when one of them lies within a ten-thousandth (of the squared largest radius) inside
+    /// that search's edge, where the tree's rounding may take or leave it.
     bool FindWithinRadius(const Vector3& query, std::vector<std::pair<std::uint32_t, float>>& matches) const;
 
 private:
-    int CellOf(float coordinate, int axis) const;
+    // A guide as the searches read it: its point and its squared radius.
+    struct Circle
+    {
+        Vector3 point;
+        float radiusSquared;
+    };
 
-    float radiusSquared_;
+    void ChooseCells(const std::vector<Vector3>& queries, float largestRadius, std::size_t guideCount);
+    void FileGuides(const std::vector<Vector3>& guides, const std::vector<float>& radii);
+    int CellOf(double coordinate, int axis) const;
+
+    float largestRadiusSquared_ = 0.0f;
     double low_[3] = {0.0, 0.0, 0.0};
     double cellSize_ = 1.0;
     int dims_[3] = {1, 1, 1};
-    // The guides of cell c are guides_[cellStarts_[c], cellStarts_[c + 1]), numbered by indices_.
+    std::vector<Circle> circles_;
+    // The guides of cell c are guideIndices_[cellStarts_[c], cellStarts_[c + 1]), in guide order.
     std::vector<std::uint32_t> cellStarts_;
-    std::vector<Vector3> guides_;
-    std::vector<std::uint32_t> indices_;
+    std::vector<std::uint32_t> guideIndices_;
 };
 
 } // namespace Hirsuvel

@@ -339,7 +339,7 @@ struct HairFromGuidesGenerator::DependencyPass
     const std::vector<Vector3>* guideSearch = &guidePositions;
     const std::vector<Vector3>* rootSearch = &rootPositions;
     std::unique_ptr<PointSearchTree> tree;
-    // The guides filed by the largest circle, for the circle candidates of the roots.
+    // The guides filed by their circles, for the circle candidates of the roots.
     std::unique_ptr<GuideCircleGrid> circleGrid;
 
     std::vector<Vector3> guideFirstPoints;
@@ -609,7 +609,7 @@ bool HairFromGuidesGenerator::DependencyPass::FindCandidates()
     std::mutex circleMutex;
     if (circle && maximumRadius > 0.0f && std::isfinite(maximumRadius))
     {
-        circleGrid = std::make_unique<GuideCircleGrid>(*guideSearch, *rootSearch, maximumRadius);
+        circleGrid = std::make_unique<GuideCircleGrid>(*guideSearch, radii, *rootSearch);
     }
     return ParallelFor(0, rootCount,
                        [&](int first, int last)

@@ -46,7 +46,23 @@ struct CircleCase
     float radius;
     // Whether guides lie just inside the circles' edges, where the grid leaves the search to the tree.
     bool guidesOnEdges = false;
+    // Each guide's own radius, at most radius; radius for every guide when empty.
+    std::vector<float> radii = {};
 };
+
+// Radii from a share of the largest up to it, some guides without a circle.
+std::vector<float> RandomRadii(std::size_t count, float largest, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> share(0.2f, 1.0f);
+    std::vector<float> radii(count);
+    for (std::size_t g = 0; g < count; ++g)
+    {
+        radii[g] = g % 17 == 3 ? 0.0f : largest * share(random);
+    }
+    radii[0] = largest;
+    return radii;
+}
 
 std::vector<CircleCase> CircleCases()
 {
@@ -67,17 +83,25 @@ std::vector<CircleCase> CircleCases()
          RandomBox(500, Vector3(1.0f, 1.0f, 1.0f), 17u), 5.0f},
         {"lattice, circles through the lattice points", Lattice(6), latticeQueries, 1.0f},
         {"lattice, lattice points just inside the circles", Lattice(6), latticeQueries, 1.00001f, true},
+        {"circles of their own on a plane, some far away", withFarGuides,
+         RandomBox(3000, Vector3(1.2f, 1.2f, 0.0f), 5u), 0.15f, false, RandomRadii(withFarGuides.size(), 0.15f, 19u)},
+        {"circles of their own in a volume", RandomBox(1000, Vector3(1.0f, 2.0f, 3.0f), 7u),
+         RandomBox(3000, Vector3(2.0f, 3.0f, 4.0f), 9u), 0.5f, false, RandomRadii(1000, 0.5f, 21u)},
+        {"circles of their own, wider than the box", RandomBox(300, Vector3(1.0f, 1.0f, 1.0f), 15u),
+         RandomBox(500, Vector3(1.0f, 1.0f, 1.0f), 17u), 5.0f, false, RandomRadii(300, 5.0f, 23u)},
     };
 }
 
-// Every search the grid answers finds the guides the tree's radius search finds; it declines only for guides just
-// inside the circle's edge.
+// Every search the grid answers finds the guides the tree's radius search by the largest radius finds whose own
+// circle holds the query; it declines only for such guides just inside that search's edge.
 TEST(GuideCircleGrid, FindsTheGuidesTheTreeFinds)
 {
     for (const CircleCase& c : CircleCases())
     {
         SCOPED_TRACE(c.name);
-        const GuideCircleGrid grid(c.guides, c.queries, c.radius);
+        const bool ownRadii = !c.radii.empty();
+        const GuideCircleGrid grid =
+            ownRadii ? GuideCircleGrid(c.guides, c.radii, c.queries) : GuideCircleGrid(c.guides, c.queries, c.radius);
         const PointSearchTree tree(c.guides);
         int declined = 0;
         Matches found;
@@ -85,6 +109,13 @@ TEST(GuideCircleGrid, FindsTheGuidesTheTreeFinds)
         for (const Vector3& query : c.queries)
         {
             tree.FindWithinRadius(query, c.radius * c.radius, expected);
+            if (ownRadii)
+            {
+                expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                              [&](const std::pair<std::uint32_t, float>& m)
+                                              { return !(c.radii[m.first] * c.radii[m.first] > m.second); }),
+                               expected.end());
+            }
             if (!grid.FindWithinRadius(query, found))
             {
                 ++declined;
