@@ -79,8 +79,9 @@ Vector3 PositionOnMesh(const MeshArrays& mesh, const MeshSurfacePosition& positi
 
 // Texture coordinates (u, v, 0) of surface positions in a valid mesh channel; (0, 0, 0) off the mesh, the far
 // point for a negative third weight when asked.
-void TextureCoordinatesAt(const IPolygonMeshSA& mesh, int channel, const std::vector<MeshSurfacePosition>& positions,
-                          bool farMarker, std::vector<Vector3>& out)
+template <typename Positions>
+void TextureCoordinatesAt(const IPolygonMeshSA& mesh, int channel, const Positions& positions, bool farMarker,
+                          std::vector<Vector3>& out)
 {
     out.assign(positions.size(), Origin);
     const int triangleCount = mesh.GetTriangleCount();
@@ -136,18 +137,28 @@ void SortByWeight(int (&guides)[3], float (&weights)[3])
     }
 }
 
-// The circle candidates of a range of roots, kept with the range start so that ranges join in root order.
+// The circle entries of a range of roots [first, last) that partings left, kept with the range so that ranges join
+// in root order: an entry count for each kept root and their entries, guides as the roots hair refers to them.
 struct CircleChunk
 {
     int first = 0;
+    int last = 0;
     std::vector<std::uint32_t> counts;
     std::vector<GuideDependency2> entries;
 };
 
-// Reads the surface positions of count strands; every position is off the mesh when they cannot be read.
-std::vector<MeshSurfacePosition> ReadSurfacePositions(const IHair& hair, int count)
+// What one range of the circle search reuses from root to root.
+struct CircleScratch
 {
-    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count), MeshSurfacePosition{-1, Origin});
+    std::vector<std::pair<std::uint32_t, float>> matches;
+    std::vector<int> candidates;
+    std::vector<std::uint8_t> discarded;
+};
+
+// Reads the surface positions of count strands; every position is off the mesh when they cannot be read.
+UnsetVector<MeshSurfacePosition> ReadSurfacePositions(const IHair& hair, int count)
+{
+    UnsetVector<MeshSurfacePosition> positions(static_cast<std::size_t>(count), MeshSurfacePosition{-1, Origin});
     if (count > 0 && !hair.GetSurfaceDependencies(0, count, positions.data()))
     {
         std::fill(positions.begin(), positions.end(), MeshSurfacePosition{-1, Origin});
@@ -179,7 +190,7 @@ bool GuidesStandOnMeshVertices(const MeshArrays& mesh, const std::vector<Vector3
 
 // The mesh normal under every guide: the corner normals blended by the guide's weights; zero off the mesh.
 std::vector<Vector3> GuideNormals(const IPolygonMeshSA& mesh, const MeshArrays& meshArrays,
-                                  const std::vector<MeshSurfacePosition>& guideSurface)
+                                  const UnsetVector<MeshSurfacePosition>& guideSurface)
 {
     mesh.PrepareVertexNormals();
     std::vector<Vector3> normals(guideSurface.size(), Origin);
@@ -234,12 +245,14 @@ bool ArePartingColoursApart(const Vector3& a, const Vector3& b)
 struct HairFromGuidesGenerator::DependencyPass
 {
     DependencyPass(HairFromGuidesGenerator& owner, IHair& rootsHair, const IHair& guidesHair,
-                   const IPolygonMeshSA& distributionMesh)
+                   const IPolygonMeshSA& distributionMesh, PlacedRoots* placedRoots)
         : generator(owner)
         , roots(rootsHair)
         , guides(guidesHair)
         , mesh(distributionMesh)
-        , rootCount(std::max(rootsHair.GetStrandCount(), 0))
+        , placed(placedRoots)
+        , rootCount(placedRoots != nullptr ? int(placedRoots->positions.size())
+                                           : std::max(rootsHair.GetStrandCount(), 0))
         , guideCount(std::max(guidesHair.GetStrandCount(), 0))
         , circle(owner.UsesCircleGuideArea())
         , barycentric(owner.GetIntValue(Parameter_GuideArea) == GuideArea_Barycentric)
@@ -275,21 +288,31 @@ struct HairFromGuidesGenerator::DependencyPass
     bool FindNearestGuidesOfVertices();
     // The circle radius of every guide: fixed, or through the nearest other guide; none for far-away guides.
     bool ComputeCircleRadii();
-    // The candidate guides and weights of every root, and which roots are too far from their guides.
+    // The candidate guides and weights of every root, and which roots are too far from their guides; with circles,
+    // also the partings of each kept root's candidates.
     bool FindCandidates();
-    // The circle candidates of all chunks as one table in root order.
+    // The circle entries of all chunks as one table of the kept roots in root order, with the kept roots' indices
+    // and surface positions.
     bool JoinCircleCandidates();
     // The indices of the roots that stay.
     void ListKeptRoots();
+    // The indices and surface positions of a chunk's kept roots, from the kept root index on.
+    void ListKeptRootsOf(const CircleChunk& chunk, std::size_t index);
     // What partings compare: guide ids, the partings channel and the parting-map colours of the guides.
     void ReadPartingValues();
-    // Drops the candidates a parting separates from the root and writes every kept root's final guides.
+    // Closest or triangle guides: drops the candidates a parting separates from the root and writes every kept
+    // root's final guides.
     bool ApplyPartings();
     // Writes the kept roots and their dependencies to the roots hair.
     bool Store();
+    // The kept roots of placed roots (ids and surface positions) as the roots hair's strands.
+    void StorePlacedRoots();
 
-    // Candidate search of one root.
-    void AddCircleCandidates(int root, CircleChunk& chunk, std::vector<std::pair<std::uint32_t, float>>& matches);
+    // Candidate search of one root. The circle search appends the root's entries, by weight, to the chunk's.
+    void AddCircleCandidates(int root, std::vector<GuideDependency2>& entries,
+                             std::vector<std::pair<std::uint32_t, float>>& matches);
+    // The circle entries of a range of roots, partings applied.
+    void FindCircleEntries(CircleChunk& chunk, CircleScratch& scratch);
     void FindFixedCandidates(int root);
     // The three closest guides weighted by inverse distance; returns the squared distance of the nearest.
     float FindClosestGuides(const Vector3& query, int (&candidates)[3], float (&weights)[3]) const;
@@ -301,7 +324,10 @@ struct HairFromGuidesGenerator::DependencyPass
     void CollectCandidates(int root, std::vector<int>& candidates) const;
     void DiscardPartedCandidates(int root, const std::vector<int>& candidates,
                                  std::vector<std::uint8_t>& discarded) const;
-    void WriteCircleEntries(int root, int keptIndex, int survivor, const std::vector<std::uint8_t>& discarded);
+    // Moves the circle entries that partings keep to the front of entries (with none left, the first), guides as
+    // references; gives their count.
+    std::uint32_t PartCircleEntries(int root, GuideDependency2* entries, std::size_t count,
+                                    CircleScratch& scratch) const;
     void WriteFixedRecord(int root, int keptIndex, int survivor, const std::vector<int>& candidates,
                           const std::vector<std::uint8_t>& discarded);
 
@@ -313,6 +339,8 @@ struct HairFromGuidesGenerator::DependencyPass
     IHair& roots;
     const IHair& guides;
     const IPolygonMeshSA& mesh;
+    // The roots when they are not in the roots hair yet; their positions move to rootSurface.
+    PlacedRoots* const placed;
     const int rootCount;
     const int guideCount;
     const bool circle;
@@ -328,8 +356,8 @@ struct HairFromGuidesGenerator::DependencyPass
     const bool circleThroughNearest;
     const MeshArrays meshArrays;
 
-    std::vector<MeshSurfacePosition> guideSurface;
-    std::vector<MeshSurfacePosition> rootSurface;
+    UnsetVector<MeshSurfacePosition> guideSurface;
+    UnsetVector<MeshSurfacePosition> rootSurface;
     std::vector<Vector3> guidePositions;
     std::vector<Vector3> rootPositions;
 
@@ -358,7 +386,9 @@ struct HairFromGuidesGenerator::DependencyPass
     UnsetVector<std::uint32_t> circleOffsets;
     UnsetVector<GuideDependency2> circleEntries;
 
-    std::vector<int> kept;
+    UnsetVector<int> kept;
+    // The kept roots' ids, gathered from the placed roots.
+    UnsetVector<unsigned> keptIds;
     bool someRemoved = false;
     int keptCount = 0;
 
@@ -369,14 +399,20 @@ struct HairFromGuidesGenerator::DependencyPass
     std::vector<Vector3> mapColours;
 
     std::vector<GuideDependency> dependencies;
-    std::vector<std::uint32_t> keptEntryCounts;
-    std::vector<MeshSurfacePosition> keptSurface;
+    UnsetVector<MeshSurfacePosition> keptSurface;
 };
 
 bool HairFromGuidesGenerator::DependencyPass::PlaceOnMesh()
 {
     guideSurface = ReadSurfacePositions(guides, guideCount);
-    rootSurface = ReadSurfacePositions(roots, rootCount);
+    if (placed != nullptr)
+    {
+        rootSurface.swap(placed->positions);
+    }
+    else
+    {
+        rootSurface = ReadSurfacePositions(roots, rootCount);
+    }
     guidePositions.resize(std::size_t(guideCount));
     rootPositions.resize(std::size_t(rootCount));
     const bool placedGuides = ParallelFor(0, guideCount,
@@ -624,19 +660,35 @@ bool HairFromGuidesGenerator::DependencyPass::FindCandidates()
                            }
                            CircleChunk chunk;
                            chunk.first = first;
-                           chunk.counts.reserve(std::size_t(last - first));
-                           chunk.entries.reserve(std::size_t(last - first) * 4u);
-                           std::vector<std::pair<std::uint32_t, float>> matches;
-                           for (int r = first; r < last; ++r)
-                           {
-                               AddCircleCandidates(r, chunk, matches);
-                           }
+                           chunk.last = last;
+                           CircleScratch scratch;
+                           FindCircleEntries(chunk, scratch);
                            std::lock_guard<std::mutex> guard(circleMutex);
                            circleChunks.push_back(std::move(chunk));
                        });
 }
 
-void HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, CircleChunk& chunk,
+void HairFromGuidesGenerator::DependencyPass::FindCircleEntries(CircleChunk& chunk, CircleScratch& scratch)
+{
+    chunk.counts.reserve(std::size_t(chunk.last - chunk.first));
+    chunk.entries.reserve(std::size_t(chunk.last - chunk.first) * 4u);
+    for (int r = chunk.first; r < chunk.last; ++r)
+    {
+        const std::size_t start = chunk.entries.size();
+        AddCircleCandidates(r, chunk.entries, scratch.matches);
+        if (removed[std::size_t(r)] != 0)
+        {
+            chunk.entries.resize(start);
+            continue;
+        }
+        const std::uint32_t count =
+            PartCircleEntries(r, chunk.entries.data() + start, chunk.entries.size() - start, scratch);
+        chunk.entries.resize(start + count);
+        chunk.counts.push_back(count);
+    }
+}
+
+void HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, std::vector<GuideDependency2>& entries,
                                                                   std::vector<std::pair<std::uint32_t, float>>& matches)
 {
     const Vector3& query = (*rootSearch)[std::size_t(root)];
@@ -646,7 +698,7 @@ void HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, Circ
     {
         tree->FindWithinRadius(query, maximumRadius * maximumRadius, matches);
     }
-    const std::size_t start = chunk.entries.size();
+    const std::size_t start = entries.size();
     for (const auto& match : matches)
     {
         const float radius = radii[match.first];
@@ -654,28 +706,27 @@ void HairFromGuidesGenerator::DependencyPass::AddCircleCandidates(int root, Circ
         if (radius * radius > distanceSquared)
         {
             const float weight = radius - float(std::sqrt(double(distanceSquared)));
-            chunk.entries.push_back(GuideDependency2{int(match.first), weight});
+            entries.push_back(GuideDependency2{int(match.first), weight});
             nearest = nearest < 0.0f ? distanceSquared : std::min(nearest, distanceSquared);
         }
     }
-    auto begin = chunk.entries.begin() + std::ptrdiff_t(start);
-    std::sort(begin, chunk.entries.end(),
+    auto begin = entries.begin() + std::ptrdiff_t(start);
+    std::sort(begin, entries.end(),
               [](const GuideDependency2& a, const GuideDependency2& b)
               { return a.weight > b.weight || (a.weight == b.weight && a.guideIndex < b.guideIndex); });
     float sum = 0.0f;
-    for (auto it = begin; it != chunk.entries.end(); ++it)
+    for (auto it = begin; it != entries.end(); ++it)
     {
         sum += it->weight;
     }
     if (sum > 0.0f)
     {
-        for (auto it = begin; it != chunk.entries.end(); ++it)
+        for (auto it = begin; it != entries.end(); ++it)
         {
             it->weight /= sum;
         }
     }
-    chunk.counts.push_back(std::uint32_t(chunk.entries.size() - start));
-    removed[std::size_t(root)] = nearest > proximitySquared || chunk.entries.size() == start ? 1 : 0;
+    removed[std::size_t(root)] = nearest > proximitySquared || entries.size() == start ? 1 : 0;
 }
 
 void HairFromGuidesGenerator::DependencyPass::FindFixedCandidates(int root)
@@ -770,23 +821,24 @@ float HairFromGuidesGenerator::DependencyPass::FindTriangleGuides(int root, cons
 
 bool HairFromGuidesGenerator::DependencyPass::JoinCircleCandidates()
 {
-    if (!circle)
-    {
-        return true;
-    }
     std::sort(circleChunks.begin(), circleChunks.end(),
               [](const CircleChunk& a, const CircleChunk& b) { return a.first < b.first; });
-    // Where each chunk's roots and entries go, then the chunks copied there side by side: every offset and entry
-    // is written once, so the arrays are made without filling them first.
-    std::vector<std::size_t> firstRoots(circleChunks.size() + 1u, 0u);
+    // Where each chunk's kept roots and entries go, then the chunks copied there side by side: every offset, entry,
+    // kept index and surface position is written once, so the arrays are made without filling them first.
+    std::vector<std::size_t> firstKept(circleChunks.size() + 1u, 0u);
     std::vector<std::size_t> firstEntries(circleChunks.size() + 1u, 0u);
     for (std::size_t c = 0; c < circleChunks.size(); ++c)
     {
-        firstRoots[c + 1u] = firstRoots[c] + circleChunks[c].counts.size();
+        firstKept[c + 1u] = firstKept[c] + circleChunks[c].counts.size();
         firstEntries[c + 1u] = firstEntries[c] + circleChunks[c].entries.size();
     }
-    circleOffsets.resize(firstRoots.back() + 1u);
+    keptCount = int(firstKept.back());
+    someRemoved = keptCount != rootCount;
+    circleOffsets.resize(firstKept.back() + 1u);
     circleEntries.resize(firstEntries.back());
+    kept.resize(someRemoved ? firstKept.back() : 0u);
+    keptSurface.resize(someRemoved ? firstKept.back() : 0u);
+    keptIds.resize(someRemoved && placed != nullptr ? firstKept.back() : 0u);
     const bool joined =
         ParallelFor(0, int(circleChunks.size()),
                     [&](int firstChunk, int lastChunk)
@@ -797,16 +849,37 @@ bool HairFromGuidesGenerator::DependencyPass::JoinCircleCandidates()
                             std::copy(chunk.entries.begin(), chunk.entries.end(),
                                       circleEntries.begin() + std::ptrdiff_t(firstEntries[std::size_t(c)]));
                             std::size_t offset = firstEntries[std::size_t(c)];
-                            std::size_t root = firstRoots[std::size_t(c)];
+                            std::size_t index = firstKept[std::size_t(c)];
                             for (std::uint32_t count : chunk.counts)
                             {
-                                circleOffsets[root++] = std::uint32_t(offset);
+                                circleOffsets[index++] = std::uint32_t(offset);
                                 offset += count;
+                            }
+                            if (someRemoved)
+                            {
+                                ListKeptRootsOf(chunk, firstKept[std::size_t(c)]);
                             }
                         }
                     });
     circleOffsets.back() = std::uint32_t(circleEntries.size());
-    return joined && ZANTIV_CHECK(circleOffsets.size() == std::size_t(rootCount) + 1u);
+    return joined;
+}
+
+void HairFromGuidesGenerator::DependencyPass::ListKeptRootsOf(const CircleChunk& chunk, std::size_t index)
+{
+    for (int r = chunk.first; r < chunk.last; ++r)
+    {
+        if (removed[std::size_t(r)] == 0)
+        {
+            kept[index] = r;
+            keptSurface[index] = rootSurface[std::size_t(r)];
+            if (placed != nullptr)
+            {
+                keptIds[index] = placed->ids[std::size_t(r)];
+            }
+            ++index;
+        }
+    }
 }
 
 void HairFromGuidesGenerator::DependencyPass::ListKeptRoots()
@@ -867,8 +940,7 @@ void HairFromGuidesGenerator::DependencyPass::ReadPartingValues()
 
 bool HairFromGuidesGenerator::DependencyPass::ApplyPartings()
 {
-    dependencies.assign(circle ? 0u : std::size_t(keptCount), GuideDependency{});
-    keptEntryCounts.assign(circle ? std::size_t(keptCount) : 0u, 0u);
+    dependencies.assign(std::size_t(keptCount), GuideDependency{});
     keptSurface.assign(someRemoved ? std::size_t(keptCount) : 0u, MeshSurfacePosition{});
     return ParallelFor(0, keptCount,
                        [&](int first, int last)
@@ -887,14 +959,7 @@ bool HairFromGuidesGenerator::DependencyPass::ApplyPartings()
                                const auto survivor = std::find(discarded.begin(), discarded.end(), 0);
                                const int survivorIndex =
                                    survivor == discarded.end() ? -1 : int(survivor - discarded.begin());
-                               if (circle)
-                               {
-                                   WriteCircleEntries(a, c, survivorIndex, discarded);
-                               }
-                               else
-                               {
-                                   WriteFixedRecord(a, c, survivorIndex, candidates, discarded);
-                               }
+                               WriteFixedRecord(a, c, survivorIndex, candidates, discarded);
                                if (someRemoved)
                                {
                                    keptSurface[std::size_t(c)] = rootSurface[std::size_t(a)];
@@ -906,14 +971,6 @@ bool HairFromGuidesGenerator::DependencyPass::ApplyPartings()
 void HairFromGuidesGenerator::DependencyPass::CollectCandidates(int root, std::vector<int>& candidates) const
 {
     candidates.clear();
-    if (circle)
-    {
-        for (std::uint32_t e = circleOffsets[std::size_t(root)]; e < circleOffsets[std::size_t(root) + 1u]; ++e)
-        {
-            candidates.push_back(circleEntries[e].guideIndex);
-        }
-        return;
-    }
     for (int k = 0; k < testedCount; ++k)
     {
         candidates.push_back(fixedGuides[std::size_t(3 * root + k)]);
@@ -959,20 +1016,33 @@ void HairFromGuidesGenerator::DependencyPass::DiscardPartedCandidates(int root, 
     }
 }
 
-void HairFromGuidesGenerator::DependencyPass::WriteCircleEntries(int root, int keptIndex, int survivor,
-                                                                 const std::vector<std::uint8_t>& discarded)
+std::uint32_t HairFromGuidesGenerator::DependencyPass::PartCircleEntries(int root, GuideDependency2* entries,
+                                                                         std::size_t count,
+                                                                         CircleScratch& scratch) const
 {
-    // Kept entries move to the front of the root's own range; with none left, the first stays.
-    GuideDependency2* entry = circleEntries.data() + circleOffsets[std::size_t(root)];
-    std::uint32_t written = 0;
-    for (std::size_t k = 0; k < discarded.size(); ++k)
+    std::vector<int>& candidates = scratch.candidates;
+    std::vector<std::uint8_t>& discarded = scratch.discarded;
+    candidates.clear();
+    for (std::size_t k = 0; k < count; ++k)
     {
-        if (survivor < 0 ? k == 0 : discarded[k] == 0)
+        candidates.push_back(entries[k].guideIndex);
+    }
+    discarded.assign(count, 0);
+    if (count > 1)
+    {
+        DiscardPartedCandidates(root, candidates, discarded);
+    }
+    const bool survivor = std::find(discarded.begin(), discarded.end(), 0) != discarded.end();
+    // Kept entries move to the front of the root's own range; with none left, the first stays.
+    std::uint32_t written = 0;
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        if (survivor ? discarded[k] == 0 : k == 0)
         {
-            entry[written++] = GuideDependency2{Reference(entry[k].guideIndex), entry[k].weight};
+            entries[written++] = GuideDependency2{Reference(entries[k].guideIndex), entries[k].weight};
         }
     }
-    keptEntryCounts[std::size_t(keptIndex)] = written;
+    return written;
 }
 
 void HairFromGuidesGenerator::DependencyPass::WriteFixedRecord(int root, int keptIndex, int survivor,
@@ -997,10 +1067,43 @@ void HairFromGuidesGenerator::DependencyPass::WriteFixedRecord(int root, int kep
     dependencies[std::size_t(keptIndex)] = record;
 }
 
+void HairFromGuidesGenerator::DependencyPass::StorePlacedRoots()
+{
+    roots.SetStrandCount(keptCount);
+    if (keptCount == 0)
+    {
+        return;
+    }
+    if (!someRemoved)
+    {
+        roots.SetSurfaceDependencies(0, keptCount, rootSurface.data());
+        roots.SetStrandIds(0, keptCount, placed->ids.data());
+        return;
+    }
+    roots.SetSurfaceDependencies(0, keptCount, keptSurface.data());
+    if (!roots.HasStrandIds())
+    {
+        return;
+    }
+    if (keptIds.size() != std::size_t(keptCount))
+    {
+        keptIds.resize(std::size_t(keptCount));
+        for (int c = 0; c < keptCount; ++c)
+        {
+            keptIds[std::size_t(c)] = placed->ids[std::size_t(kept[std::size_t(c)])];
+        }
+    }
+    roots.SetStrandIds(0, keptCount, keptIds.data());
+}
+
 bool HairFromGuidesGenerator::DependencyPass::Store()
 {
     roots.SetHasGuideDependency(true);
-    if (someRemoved)
+    if (placed != nullptr)
+    {
+        StorePlacedRoots();
+    }
+    else if (someRemoved)
     {
         std::vector<unsigned> keptIds;
         if (roots.HasStrandIds())
@@ -1033,24 +1136,7 @@ bool HairFromGuidesGenerator::DependencyPass::Store()
     {
         return roots.SetGuideDependencies(0, keptCount, dependencies.data());
     }
-    // The kept entries of the kept roots, packed in place.
-    std::vector<unsigned> offsets(static_cast<std::size_t>(keptCount));
-    std::size_t packed = 0;
-    for (int c = 0; c < keptCount; ++c)
-    {
-        offsets[std::size_t(c)] = unsigned(packed);
-        const std::size_t begin = circleOffsets[std::size_t(RootOfKept(c))];
-        const std::uint32_t count = keptEntryCounts[std::size_t(c)];
-        if (begin != packed)
-        {
-            std::copy(circleEntries.begin() + std::ptrdiff_t(begin),
-                      circleEntries.begin() + std::ptrdiff_t(begin + count),
-                      circleEntries.begin() + std::ptrdiff_t(packed));
-        }
-        packed += count;
-    }
-    circleEntries.resize(packed);
-    const GuideDependencyEntriesInput input{offsets.data(), int(circleEntries.size()), circleEntries.data()};
+    const GuideDependencyEntriesInput input{circleOffsets.data(), int(circleEntries.size()), circleEntries.data()};
     return roots.SetStrandData(IHair::StrandDataKind_SetGuideEntries, 0, keptCount, &input);
 }
 
@@ -1062,23 +1148,36 @@ bool HairFromGuidesGenerator::DependencyPass::FindGuidesOfRoots()
     }
     ReadGuideEnds();
     TriangulateGuides();
-    if (!FindNearestGuidesOfVertices() || !ComputeCircleRadii() || !FindCandidates() || !JoinCircleCandidates())
+    if (!FindNearestGuidesOfVertices() || !ComputeCircleRadii())
     {
         return false;
     }
-    ListKeptRoots();
     ReadPartingValues();
+    if (!FindCandidates())
+    {
+        return false;
+    }
+    if (circle)
+    {
+        return JoinCircleCandidates();
+    }
+    ListKeptRoots();
     return ApplyPartings();
 }
 
 bool HairFromGuidesGenerator::GenerateHairGuideDependencies()
+{
+    return GenerateHairGuideDependencies(nullptr);
+}
+
+bool HairFromGuidesGenerator::GenerateHairGuideDependencies(PlacedRoots* placed)
 {
     if (!ZANTIV_CHECK(roots_ != nullptr) || !ZANTIV_CHECK(guides_ != nullptr) ||
         !ZANTIV_CHECK(distributionMesh_ != nullptr))
     {
         return false;
     }
-    DependencyPass pass(*this, *roots_, *guides_, *distributionMesh_);
+    DependencyPass pass(*this, *roots_, *guides_, *distributionMesh_, placed);
     if (!pass.FindGuidesOfRoots())
     {
         roots_->SetStrandCount(0);

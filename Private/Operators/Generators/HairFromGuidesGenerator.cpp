@@ -264,6 +264,14 @@ bool HairFromGuidesGenerator::GenRoots(bool rootsAreValid)
         {
             return false;
         }
+        if (guides_ != nullptr && distributionMesh_ != nullptr)
+        {
+            // The dependencies read the roots from the list: the roots hair is written once, with the kept roots.
+            PlacedRoots placed;
+            ReadRootList(list, placed.positions, placed.ids);
+            RootList().swap(list);
+            return GenerateHairGuideDependencies(&placed);
+        }
         const int count = int(list.size());
         roots_->SetStrandCount(count);
         WriteRootsToHair(list, *roots_);

@@ -9,6 +9,7 @@
 #include "Geometry/Native/PolygonMesh.h"
 #include "Geometry/Native/RenderDynamicPolygonMesh.h"
 #include "Private/GuideBlend.h"
+#include "Private/Hair/UnsetVector.h"
 #include "Private/Maps/MeshValueSource.h"
 #include "Private/Maps/StrandChannelAccessor.h"
 #include "Private/Maps/StrandMapSampler.h"
@@ -264,6 +265,16 @@ public:
 private:
     struct GuideCache;
     struct DependencyPass;
+
+    // Roots just placed and not yet in the roots hair: their surface positions and strand ids, in list order.
+    struct PlacedRoots
+    {
+        UnsetVector<MeshSurfacePosition> positions;
+        UnsetVector<unsigned> ids;
+    };
+    // GenerateHairGuideDependencies over placed roots (taken), or over the roots hair when placed is null: the
+    // roots hair then receives only the kept roots, as it holds them after the roots and the pass over the hair.
+    bool GenerateHairGuideDependencies(PlacedRoots* placed);
 
     void BuildGuideFaceMask();
     // Reads the guides' points, frames and channels into the cache; false when a range of guides threw (reported;

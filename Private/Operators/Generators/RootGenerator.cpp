@@ -1076,16 +1076,13 @@ void RootGenerator::GenRootsFaceCenter(RootList& roots)
 
 // Random numbers -------------------------------------------------------------------------------------------------
 
-void RootGenerator::WriteRootsToHair(const RootList& roots, IHair& hair)
+void RootGenerator::ReadRootList(const RootList& roots, UnsetVector<MeshSurfacePosition>& positions,
+                                 UnsetVector<unsigned>& ids)
 {
     const int count = int(roots.size());
-    if (count <= 0)
-    {
-        return;
-    }
     // Every record is written by the loop, so the lists are made without zeroing.
-    UnsetVector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
-    UnsetVector<unsigned> ids(static_cast<std::size_t>(count));
+    positions.resize(static_cast<std::size_t>(count));
+    ids.resize(static_cast<std::size_t>(count));
     // Copying plain records cannot throw.
     static_cast<void>(ParallelFor(0, count,
                                   [&](int first, int last)
@@ -1096,6 +1093,18 @@ void RootGenerator::WriteRootsToHair(const RootList& roots, IHair& hair)
                                           ids[std::size_t(i)] = roots[std::size_t(i)].strandId;
                                       }
                                   }));
+}
+
+void RootGenerator::WriteRootsToHair(const RootList& roots, IHair& hair)
+{
+    const int count = int(roots.size());
+    if (count <= 0)
+    {
+        return;
+    }
+    UnsetVector<MeshSurfacePosition> positions;
+    UnsetVector<unsigned> ids;
+    ReadRootList(roots, positions, ids);
     hair.SetSurfaceDependencies(0, count, positions.data());
     hair.SetStrandIds(0, count, ids.data());
 }

@@ -7,6 +7,7 @@
 #include "Core/ParameterContainer.h"
 #include "NativeTools/Random.h"
 #include "Private/Hair/HairRecords.h"
+#include "Private/Hair/UnsetVector.h"
 #include "Private/RandomRealArray.h"
 
 #include <tbb/concurrent_vector.h>
@@ -133,6 +134,11 @@ public:
     /// which must already hold that many strands with surface positions and strand ids in use (the hair refuses
     /// writes outside them). Nothing for an empty list.
     static void WriteRootsToHair(const RootList& roots, IHair& hair);
+
+    /// The roots' surface positions and strand ids, in list order, into positions and ids (resized to the list's
+    /// size). Never fails but for allocation.
+    static void ReadRootList(const RootList& roots, UnsetVector<MeshSurfacePosition>& positions,
+                             UnsetVector<unsigned>& ids);
 
     /// Grid candidates of one triangle (at (i uStep, j vStep) in texture space) appended to out; the engine is the
     /// caller's, positioned for the face. Candidates are numbered across the whole triangle. Returns -1 when

@@ -1138,6 +1138,81 @@ TEST(HairFromGuides, WholeRoadIsTheSameOnAnyNumberOfThreads)
     }
 }
 
+// The root pass weighs the roots it places before they reach the roots hair, which then receives the kept roots
+// alone: the roots hair ends as when the placed roots are written to it and weighed from there, roots dropped by
+// the guide circles or by guide proximity included.
+TEST(HairFromGuides, PlacedRootsEndAsRootsWeighedFromTheHair)
+{
+    InMemoryPolygonMeshSA sphere = MakeSphereMesh(1.0f, 16, 32);
+    TestHair guides;
+    GrowGuides(guides, sphere, RootGenerator::Even, 200, 5, 0.5f);
+    struct Case
+    {
+        const char* name;
+        int area;
+        bool proximity;
+    };
+    const auto bytesOf = [](const auto* values, std::size_t count)
+    {
+        const auto* first = reinterpret_cast<const unsigned char*>(values);
+        return std::vector<unsigned char>(first, first + count * sizeof(values[0]));
+    };
+    // Ids, surface positions, guide entries and the fixed guide records of a roots hair, byte for byte.
+    const auto contents = [&](const TestHair& roots)
+    {
+        const int count = roots.GetStrandCount();
+        std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
+        std::vector<GuideDependency> dependencies(static_cast<std::size_t>(count));
+        EXPECT_TRUE(count == 0 || roots.GetSurfaceDependencies(0, count, positions.data()));
+        EXPECT_TRUE(count == 0 || roots.GetGuideDependencies(0, count, dependencies.data()));
+        std::vector<unsigned char> bytes = bytesOf(positions.data(), positions.size());
+        const std::vector<unsigned char> records = bytesOf(dependencies.data(), dependencies.size());
+        bytes.insert(bytes.end(), records.begin(), records.end());
+        for (const std::vector<GuideDependency2>& entries : ReadEntries(roots))
+        {
+            const std::vector<unsigned char> entryBytes = bytesOf(entries.data(), entries.size());
+            bytes.push_back(static_cast<unsigned char>(entries.size()));
+            bytes.insert(bytes.end(), entryBytes.begin(), entryBytes.end());
+        }
+        return std::make_pair(AllIds(roots), bytes);
+    };
+    for (const Case& c : {Case{"circles", Generator::GuideArea_Circle, false},
+                          Case{"circles and proximity", Generator::GuideArea_Circle, true},
+                          Case{"closest guides and proximity", Generator::GuideArea_NClosestGuides, true},
+                          Case{"mesh triangles and proximity", Generator::GuideArea_Barycentric, true}})
+    {
+        SCOPED_TRACE(c.name);
+        TestHair roots[2];
+        TestHair outputs[2];
+        Generator generators[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            generators[k].SetDistributionMesh(&sphere);
+            generators[k].SetHairObjects(&guides, &outputs[k], &roots[k]);
+            generators[k].SetGenerationMethod(RootGenerator::RandomArea);
+            generators[k].SetRootCount(5000);
+            generators[k].SetRandomSeed(5);
+            generators[k].SetInt(Generator::Parameter_GuideArea, c.area);
+            generators[k].SetBool(Generator::Parameter_UseGuideProximity, c.proximity);
+            generators[k].SetFloat(Generator::Parameter_GuideProximityDistance, 0.08f);
+        }
+        ASSERT_TRUE(generators[0].GenRoots(false));
+
+        RootGenerator::RootList placed;
+        ASSERT_TRUE(generators[1].GenerateRoots(RootGenerator::RandomArea, placed));
+        roots[1].SetHasSurfaceDependency(true);
+        roots[1].SetHasGuideDependency(true);
+        roots[1].SetUsesStrandIds(true);
+        roots[1].SetStrandCount(int(placed.size()));
+        RootGenerator::WriteRootsToHair(placed, roots[1]);
+        ASSERT_TRUE(generators[1].GenRoots(true));
+
+        EXPECT_GT(roots[0].GetStrandCount(), 1000);
+        EXPECT_LT(roots[0].GetStrandCount(), int(placed.size()));
+        EXPECT_TRUE(contents(roots[0]) == contents(roots[1]));
+    }
+}
+
 // Valid roots skip the root pass: the same roots get fresh dependencies.
 TEST(HairFromGuides, ValidRootsOnlyGetNewDependencies)
 {
