@@ -25,6 +25,7 @@
 #include <tbb/global_control.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace GroomStackBench
 {
@@ -227,6 +229,44 @@ std::string OutputDigest(Stack& stack)
     return fmt::format("output {:016x}", *digest);
 }
 
+// A 64-bit FNV-1a hash of the roots' surface positions and guide entries (offsets, guides and weights), bit for bit.
+std::uint64_t RootsDigest(const IHair& roots)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    const auto add = [&hash](const void* data, std::size_t size)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+        }
+    };
+    const int count = roots.GetStrandCount();
+    if (count <= 0)
+    {
+        return hash;
+    }
+    std::vector<MeshSurfacePosition> positions(static_cast<std::size_t>(count));
+    if (roots.GetSurfaceDependencies(0, count, positions.data()))
+    {
+        add(positions.data(), positions.size() * sizeof(MeshSurfacePosition));
+    }
+    int pairCount = 0;
+    if (!roots.GetStrandData(IHair::StrandDataKind_GuideEntryCount, 0, count, &pairCount) || pairCount < 0)
+    {
+        return hash;
+    }
+    std::vector<int> offsets(static_cast<std::size_t>(count), 0);
+    std::vector<GuideDependency2> pairs(static_cast<std::size_t>(pairCount));
+    GuideDependencyEntriesOutput entries{offsets.data(), unsigned(pairCount), pairs.data()};
+    if (roots.GetStrandData(IHair::StrandDataKind_GuideEntries, 0, count, &entries))
+    {
+        add(offsets.data(), offsets.size() * sizeof(int));
+        add(pairs.data(), pairs.size() * sizeof(GuideDependency2));
+    }
+    return hash;
+}
+
 void GroomStack(benchmark::State& state)
 {
     tbb::global_control threads(tbb::global_control::max_allowed_parallelism, std::size_t(state.range(0)));
@@ -286,9 +326,32 @@ void GroomStackFirstEvaluation(benchmark::State& state)
     state.SetLabel(digest ? fmt::format("output {:016x}", *digest) : std::string("output unreadable"));
 }
 
+// The roots stage of the first evaluation alone, on a new stack each time: the roots placed on the sphere and their
+// guide weights. Argument 0 is the thread count. Counters: roots kept; the label is a digest of the roots' surface
+// positions and guide entries.
+void GroomStackRoots(benchmark::State& state)
+{
+    tbb::global_control threads(tbb::global_control::max_allowed_parallelism, std::size_t(state.range(0)));
+    Guides();
+    std::unique_ptr<Stack> stack;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        stack.reset();
+        stack = std::make_unique<Stack>();
+        state.ResumeTiming();
+        stack->interpolation.GenRoots(false);
+    }
+    const int roots = stack->roots.GetStrandCount();
+    state.counters["roots"] = double(roots);
+    state.SetItemsProcessed(std::int64_t(roots) * state.iterations());
+    state.SetLabel(fmt::format("roots {:016x}", RootsDigest(stack->roots)));
+}
+
 } // namespace
 
 BENCHMARK(GroomStack)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GroomStackFirstEvaluation)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GroomStackRoots)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace GroomStackBench
