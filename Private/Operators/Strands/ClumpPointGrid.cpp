@@ -4,8 +4,11 @@
 #include "Private/ParallelFor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <utility>
 
 namespace Zantiv
 {
@@ -34,6 +37,91 @@ constexpr double MinimumBound = 1e-30;
 // The search gives up (and leaves the query to the tree) past this many cells or points.
 constexpr int MaximumSearchedCells = 4096;
 constexpr int MaximumSearchedPoints = 16384;
+
+// The filing of the points: chunks of at least this many points, at most this many chunks, and about this many
+// buckets of cells.
+constexpr std::size_t MinimumFilingChunk = 8192;
+constexpr std::size_t MaximumFilingChunks = 64;
+constexpr std::size_t FilingBuckets = 1024;
+
+// Points a block of the parallel bounds.
+constexpr int BoundsBlock = 8192;
+
+// ParallelFor for the filing's bodies, which cannot throw.
+template <typename Body>
+void FileInParallel(int begin, int end, Body&& body, int grain = 1)
+{
+    static_cast<void>(ParallelFor(begin, end, std::forward<Body>(body), grain));
+}
+
+// The smallest and largest coordinates of the points (at least one), block by block in parallel.
+void FindBounds(const std::vector<Vector3>& points, double (&low)[3], double (&high)[3])
+{
+    const int count = int(points.size());
+    const int blockCount = (count + BoundsBlock - 1) / BoundsBlock;
+    std::vector<Vector3> blockLows(static_cast<std::size_t>(blockCount));
+    std::vector<Vector3> blockHighs(static_cast<std::size_t>(blockCount));
+    FileInParallel(0, blockCount,
+                   [&](int firstBlock, int lastBlock)
+                   {
+                       for (int b = firstBlock; b < lastBlock; ++b)
+                       {
+                           // Kept apart from the lists until the block is done: their entries share cache lines
+                           // between the threads.
+                           Vector3 blockLow = points[std::size_t(b) * BoundsBlock];
+                           Vector3 blockHigh = blockLow;
+                           for (int i = b * BoundsBlock; i < std::min(count, (b + 1) * BoundsBlock); ++i)
+                           {
+                               for (int k = 0; k < 3; ++k)
+                               {
+                                   blockLow[k] = std::min(blockLow[k], points[std::size_t(i)][k]);
+                                   blockHigh[k] = std::max(blockHigh[k], points[std::size_t(i)][k]);
+                               }
+                           }
+                           blockLows[std::size_t(b)] = blockLow;
+                           blockHighs[std::size_t(b)] = blockHigh;
+                       }
+                   });
+    for (int k = 0; k < 3; ++k)
+    {
+        low[k] = double(points[0][k]);
+        high[k] = low[k];
+        for (int b = 0; b < blockCount; ++b)
+        {
+            low[k] = std::min(low[k], double(blockLows[std::size_t(b)][k]));
+            high[k] = std::max(high[k], double(blockHighs[std::size_t(b)][k]));
+        }
+    }
+}
+
+// Cells a task of the search for equal points takes at least, and the points of a cell from which they are sorted
+// rather than compared pair by pair.
+constexpr int EqualPointsCellGrain = 4096;
+constexpr std::ptrdiff_t PairwiseComparedPoints = 24;
+
+// Whether two of the points [begin, end) are equal; sorted holds a sorted copy of many.
+bool HasEqualPointsIn(const Vector3* begin, const Vector3* end, std::vector<Vector3>& sorted)
+{
+    if (end - begin <= PairwiseComparedPoints)
+    {
+        for (const Vector3* a = begin; a < end; ++a)
+        {
+            for (const Vector3* b = begin; b < a; ++b)
+            {
+                if (*a == *b)
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    sorted.assign(begin, end);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Vector3& a, const Vector3& b)
+              { return a[0] != b[0] ? a[0] < b[0] : (a[1] != b[1] ? a[1] < b[1] : a[2] < b[2]); });
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+}
 
 double CellCount(const double (&extents)[3], double cellSize)
 {
@@ -72,19 +160,7 @@ ClumpPointGrid::ClumpPointGrid(const std::vector<Vector3>& points)
         return;
     }
     double high[3];
-    for (int k = 0; k < 3; ++k)
-    {
-        low_[k] = double(points[0][k]);
-        high[k] = low_[k];
-    }
-    for (const Vector3& point : points)
-    {
-        for (int k = 0; k < 3; ++k)
-        {
-            low_[k] = std::min(low_[k], double(point[k]));
-            high[k] = std::max(high[k], double(point[k]));
-        }
-    }
+    FindBounds(points, low_, high);
     const double extents[3] = {high[0] - low_[0], high[1] - low_[1], high[2] - low_[2]};
     const double target = std::min(std::max(1.0, CellsPerPoint * double(count)), MaximumCells);
     cellSize_ = ChooseCellSize(extents, target);
@@ -92,36 +168,156 @@ ClumpPointGrid::ClumpPointGrid(const std::vector<Vector3>& points)
     {
         dims_[k] = int(std::max(1.0, std::ceil(extents[k] / cellSize_)));
     }
-    // Each point's cell in parallel; the cells are then counted and filled in point order.
+    // Each point's cell in parallel; the points are then filed cell by cell, in point order within a cell.
     std::vector<std::uint32_t> cells(std::size_t(count), 0u);
-    static_cast<void>(ParallelFor(0, count,
-                                  [&](int first, int last)
-                                  {
-                                      for (int i = first; i < last; ++i)
-                                      {
-                                          const Vector3& point = points[std::size_t(i)];
-                                          cells[std::size_t(i)] = std::uint32_t(
-                                              CellIndex(CellOf(point[0], 0), CellOf(point[1], 1), CellOf(point[2], 2)));
-                                      }
-                                  }));
-    cellStarts_.assign(std::size_t(dims_[0]) * std::size_t(dims_[1]) * std::size_t(dims_[2]) + 1u, 0u);
-    for (std::uint32_t cell : cells)
+    FileInParallel(0, count,
+                   [&](int first, int last)
+                   {
+                       for (int i = first; i < last; ++i)
+                       {
+                           const Vector3& point = points[std::size_t(i)];
+                           cells[std::size_t(i)] =
+                               std::uint32_t(CellIndex(CellOf(point[0], 0), CellOf(point[1], 1), CellOf(point[2], 2)));
+                       }
+                   });
+    FilePoints(points, cells);
+}
+
+void ClumpPointGrid::FilePoints(const std::vector<Vector3>& points, const std::vector<std::uint32_t>& cells)
+{
+    // A counting sort in two passes, which files the points as one pass in point order would: the points go to
+    // buckets of consecutive cells, chunk by chunk of points (each chunk's points in order), then each bucket's
+    // points to their cells.
+    const std::size_t count = points.size();
+    const std::size_t cellCount = std::size_t(dims_[0]) * std::size_t(dims_[1]) * std::size_t(dims_[2]);
+    const std::size_t chunkSize =
+        std::max<std::size_t>(MinimumFilingChunk, (count + MaximumFilingChunks - 1) / MaximumFilingChunks);
+    const int chunkCount = int((count + chunkSize - 1) / chunkSize);
+    const std::size_t bucketCells = std::max<std::size_t>(1, (cellCount + FilingBuckets - 1) / FilingBuckets);
+    const int bucketCount = int((cellCount + bucketCells - 1) / bucketCells);
+    // Each chunk's points per bucket, then where they go: buckets in order, chunks in order within a bucket.
+    std::vector<std::uint32_t> chunkPlaces(std::size_t(chunkCount) * std::size_t(bucketCount), 0u);
+    const auto chunkRow = [&](int chunk) { return chunkPlaces.data() + std::size_t(chunk) * std::size_t(bucketCount); };
+    FileInParallel(0, chunkCount,
+                   [&](int firstChunk, int lastChunk)
+                   {
+                       for (int c = firstChunk; c < lastChunk; ++c)
+                       {
+                           std::uint32_t* row = chunkRow(c);
+                           const std::size_t end = std::min(count, std::size_t(c + 1) * chunkSize);
+                           for (std::size_t i = std::size_t(c) * chunkSize; i < end; ++i)
+                           {
+                               ++row[cells[i] / bucketCells];
+                           }
+                       }
+                   });
+    std::vector<std::uint32_t> bucketStarts(std::size_t(bucketCount) + 1u, 0u);
+    std::uint32_t placed = 0;
+    for (int b = 0; b < bucketCount; ++b)
     {
-        ++cellStarts_[std::size_t(cell) + 1u];
+        bucketStarts[std::size_t(b)] = placed;
+        for (int c = 0; c < chunkCount; ++c)
+        {
+            const std::uint32_t chunkPoints = chunkRow(c)[b];
+            chunkRow(c)[b] = placed;
+            placed += chunkPoints;
+        }
     }
-    for (std::size_t c = 1; c < cellStarts_.size(); ++c)
-    {
-        cellStarts_[c] += cellStarts_[c - 1];
-    }
-    order_.resize(std::size_t(count));
-    cellPoints_.resize(std::size_t(count));
-    std::vector<std::uint32_t> next(cellStarts_.begin(), cellStarts_.end() - 1);
-    for (int i = 0; i < count; ++i)
-    {
-        const std::uint32_t place = next[std::size_t(cells[std::size_t(i)])]++;
-        order_[std::size_t(place)] = std::uint32_t(i);
-        cellPoints_[std::size_t(place)] = points[std::size_t(i)];
-    }
+    bucketStarts.back() = placed;
+    std::vector<std::uint32_t> byBucket(count);
+    FileInParallel(0, chunkCount,
+                   [&](int firstChunk, int lastChunk)
+                   {
+                       for (int c = firstChunk; c < lastChunk; ++c)
+                       {
+                           std::uint32_t* row = chunkRow(c);
+                           const std::size_t end = std::min(count, std::size_t(c + 1) * chunkSize);
+                           for (std::size_t i = std::size_t(c) * chunkSize; i < end; ++i)
+                           {
+                               byBucket[row[cells[i] / bucketCells]++] = std::uint32_t(i);
+                           }
+                       }
+                   });
+    // Each bucket's cells: counted, started and filled in the order the bucket holds its points.
+    cellStarts_ = UnbuiltArray<std::uint32_t>(cellCount + 1u);
+    cellStarts_[cellCount] = std::uint32_t(count);
+    order_ = UnbuiltArray<std::uint32_t>(count);
+    cellPoints_ = UnbuiltArray<Vector3>(count);
+    cellPoints_.Build(0, count);
+    FileInParallel(0, bucketCount,
+                   [&](int firstBucket, int lastBucket)
+                   {
+                       for (int b = firstBucket; b < lastBucket; ++b)
+                       {
+                           const std::size_t firstCell = std::size_t(b) * bucketCells;
+                           const std::size_t endCell = std::min(cellCount, firstCell + bucketCells);
+                           std::fill(cellStarts_.data() + firstCell, cellStarts_.data() + endCell, 0u);
+                           const std::uint32_t begin = bucketStarts[std::size_t(b)];
+                           const std::uint32_t end = bucketStarts[std::size_t(b) + 1u];
+                           for (std::uint32_t k = begin; k < end; ++k)
+                           {
+                               ++cellStarts_[cells[byBucket[k]]];
+                           }
+                           std::uint32_t next = begin;
+                           for (std::size_t cell = firstCell; cell < endCell; ++cell)
+                           {
+                               const std::uint32_t cellPoints = cellStarts_[cell];
+                               cellStarts_[cell] = next;
+                               next += cellPoints;
+                           }
+                           for (std::uint32_t k = begin; k < end; ++k)
+                           {
+                               const std::uint32_t i = byBucket[k];
+                               // The cell's start moves on as it fills, and is put back below.
+                               const std::uint32_t place = cellStarts_[cells[i]]++;
+                               order_[place] = i;
+                               cellPoints_[place] = points[i];
+                           }
+                           for (std::size_t cell = endCell; cell-- > firstCell + 1;)
+                           {
+                               cellStarts_[cell] = cellStarts_[cell - 1];
+                           }
+                           cellStarts_[firstCell] = begin;
+                       }
+                   });
+}
+
+bool ClumpPointGrid::HasEqualPoints() const
+{
+    // Equal points share a cell: each cell's points are compared pair by pair, or in order of their coordinates
+    // when the cell holds many.
+    const int cellCount = int(cellStarts_.size()) - 1;
+    std::atomic<bool> found{false};
+    FileInParallel(
+        0, std::max(cellCount, 0),
+        [&](int firstCell, int lastCell)
+        {
+            std::vector<Vector3> sorted;
+            for (int c = firstCell; c < lastCell && !found.load(std::memory_order_relaxed); ++c)
+            {
+                const Vector3* begin = cellPoints_.data() + cellStarts_[std::size_t(c)];
+                const Vector3* end = cellPoints_.data() + cellStarts_[std::size_t(c) + 1];
+                if (HasEqualPointsIn(begin, end, sorted))
+                {
+                    found.store(true, std::memory_order_relaxed);
+                }
+            }
+        },
+        EqualPointsCellGrain);
+    return found.load();
+}
+
+void ClumpPointGrid::GetPoints(std::vector<Vector3>& out) const
+{
+    out.resize(order_.size());
+    FileInParallel(0, int(order_.size()),
+                   [&](int first, int last)
+                   {
+                       for (int k = first; k < last; ++k)
+                       {
+                           out[order_[std::size_t(k)]] = cellPoints_[std::size_t(k)];
+                       }
+                   });
 }
 
 int ClumpPointGrid::CellOf(float coordinate, int axis) const
@@ -136,7 +332,7 @@ int ClumpPointGrid::CellOf(float coordinate, int axis) const
 
 int ClumpPointGrid::FindClearlyNearest(const Vector3& query) const
 {
-    if (order_.empty() || !IsFinitePoint(query))
+    if (order_.size() == 0 || !IsFinitePoint(query))
     {
         return -1;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Private/Hair/HairRecords.h"
+#include "Private/Hair/UnbuiltArray.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,8 +17,14 @@ namespace Hirsuvel
 class ClumpPointGrid
 {
 public:
-    /// Files the points (copied), which must be finite and distinct. Throws only what allocation throws.
+    /// Files the points (copied), which must be finite. Throws only what allocation throws.
     explicit ClumpPointGrid(const std::vector<Vector3>& points);
+
+    /// Whether two of the points are equal (positive and negative zero alike); near such points no answer is
+    /// clear, so that a grid for searches is made of distinct points. Searched in parallel.
+    bool HasEqualPoints() const;
+    /// The points, in the order they were given, into out. Copied in parallel.
+    void GetPoints(std::vector<Vector3>& out) const;
 
     /// The position of the point nearest to query when every other point's squared distance exceeds the nearest's
     /// by more than a thousandth of it (and is not zero); -1 when no point is that clearly the nearest, when the
@@ -25,6 +32,8 @@ public:
     int FindClearlyNearest(const Vector3& query) const;
 
 private:
+    // Files the points by their cells (cells[i] for points[i]): cellStarts_, order_ and cellPoints_.
+    void FilePoints(const std::vector<Vector3>& points, const std::vector<std::uint32_t>& cells);
     // The cell of a coordinate on an axis, clamped to the grid.
     int CellOf(float coordinate, int axis) const;
     int CellIndex(int x, int y, int z) const { return (z * dims_[1] + y) * dims_[0] + x; }
@@ -33,9 +42,10 @@ private:
     double cellSize_ = 1.0;
     int dims_[3] = {1, 1, 1};
     // The points of cell c are cellPoints_[cellStarts_[c], cellStarts_[c + 1]), at the positions order_ gives.
-    std::vector<std::uint32_t> cellStarts_;
-    std::vector<Vector3> cellPoints_;
-    std::vector<std::uint32_t> order_;
+    // Made by the filing, which writes every entry, so that allocating them writes nothing.
+    UnbuiltArray<std::uint32_t> cellStarts_;
+    UnbuiltArray<Vector3> cellPoints_;
+    UnbuiltArray<std::uint32_t> order_;
 };
 
 } // namespace Hirsuvel

@@ -1,6 +1,10 @@
 #include "Private/Operators/Strands/ClumpPointTree.h"
 
+#include "Private/Frames/PointTransforms.h"
+#include "Private/Hair/CommonHairSA.h"
 #include "Private/Hair/IHair.h"
+#include "Private/Hair/StrandOffsets.h"
+#include "Private/Hair/Utilities.h"
 #include "Private/ParallelFor.h"
 
 #include <tbb/task_arena.h>
@@ -11,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace Zantiv
@@ -166,31 +171,50 @@ std::vector<int> NumberDistinctClumpPoints(const std::vector<Vector3>& points, s
                   });
     return numbers;
 }
-// Whether no coordinate of the points is non-zero and below 2^-40 in magnitude. Then two distinct points differ by
-// at least 2^-63 in some coordinate, whose square is a normal float: their squared distance is never zero, and a
-// search from one of them finds it alone at the distance zero.
-bool NoTinyCoordinates(const std::vector<Vector3>& points)
+// What one pass over the points tells: whether they are all finite, and whether no coordinate of the finite ones
+// is non-zero and below 2^-40 in magnitude. Then two distinct points differ by at least 2^-63 in some coordinate,
+// whose square is a normal float: their squared distance is never zero, and a search from one of them finds it
+// alone at the distance zero.
+struct PointChecks
+{
+    bool allFinite = true;
+    bool noTinyCoordinates = true;
+};
+
+PointChecks CheckPoints(const std::vector<Vector3>& points)
 {
     const float tiny = std::ldexp(1.0f, -40);
-    std::atomic<bool> none{true};
+    std::atomic<bool> allFinite{true};
+    std::atomic<bool> noTiny{true};
     RunInParallel(0, int(points.size()),
                   [&](int first, int last)
                   {
-                      bool rangeNone = true;
+                      bool rangeFinite = true;
+                      bool rangeNoTiny = true;
                       for (int i = first; i < last; ++i)
                       {
+                          const Vector3& point = points[std::size_t(i)];
+                          if (!IsFinitePoint(point))
+                          {
+                              rangeFinite = false;
+                              continue;
+                          }
                           for (int k = 0; k < 3; ++k)
                           {
-                              const float magnitude = std::fabs(points[std::size_t(i)][k]);
-                              rangeNone &= magnitude == 0.0f || magnitude >= tiny;
+                              const float magnitude = std::fabs(point[k]);
+                              rangeNoTiny &= magnitude == 0.0f || magnitude >= tiny;
                           }
                       }
-                      if (!rangeNone)
+                      if (!rangeFinite)
                       {
-                          none.store(false, std::memory_order_relaxed);
+                          allFinite.store(false, std::memory_order_relaxed);
+                      }
+                      if (!rangeNoTiny)
+                      {
+                          noTiny.store(false, std::memory_order_relaxed);
                       }
                   });
-    return none.load();
+    return PointChecks{allFinite.load(), noTiny.load()};
 }
 } // namespace
 
@@ -206,6 +230,58 @@ Vector3 ReadRootPoint(const IHair& hair, int strand)
     return root;
 }
 
+namespace
+{
+// ReadRootPoints for a hair that keeps its vertices, point ranges and strand transforms in arrays of its own: each
+// root taken from the stored vertices and carried into object space as GetStrandPoints carries it, a strand whose
+// range the arrays do not plainly give read by ReadRootPoint. Nothing is read, and the result is empty, for another
+// hair; false when a range of strands threw (reported).
+std::optional<bool> ReadStoredRootPoints(const IHair& hair, std::vector<Vector3>& out)
+{
+    const CommonHairSA* common = dynamic_cast<const CommonHairSA*>(&hair);
+    if (common == nullptr)
+    {
+        return std::nullopt;
+    }
+    const int storedSpace = common->GetCoordinateSpace();
+    const bool convert = storedSpace != CoordinateSpace_Object && common->HasStrandToObjectTransforms();
+    if (convert && storedSpace != CoordinateSpace_Strand)
+    {
+        return std::nullopt;
+    }
+    const int strandCount = int(out.size());
+    const StrandOffsets offsets = common->GetStrandOffsets();
+    const StrandTransform* transforms = convert ? common->GetStrandToObjectTransformsInPlace(0, strandCount) : nullptr;
+    if (offsets.GetStrandCount() != strandCount || (convert && transforms == nullptr))
+    {
+        return std::nullopt;
+    }
+    const Vector3* stored = common->GetStoredVertices();
+    const std::int64_t vertexCount = common->GetVertexCount();
+    return ParallelFor(0, strandCount,
+                       [&](int first, int last)
+                       {
+                           for (int strand = first; strand < last; ++strand)
+                           {
+                               const std::int64_t vertex = offsets.GetFirstVertex(strand);
+                               if (!offsets.IsReadable(strand) || offsets.GetPointCount(strand) <= 0 || vertex < 0 ||
+                                   vertex >= vertexCount)
+                               {
+                                   out[std::size_t(strand)] = ReadRootPoint(hair, strand);
+                                   continue;
+                               }
+                               Vector3 root = stored[vertex];
+                               if (convert)
+                               {
+                                   TransformPoints(GetSpaceConversion(transforms[strand], CoordinateSpace_Object),
+                                                   &root, 1);
+                               }
+                               out[std::size_t(strand)] = root;
+                           }
+                       });
+}
+} // namespace
+
 bool ReadRootPoints(const IHair& hair, std::vector<Vector3>& out)
 {
     const int strandCount = std::max(hair.GetStrandCount(), 0);
@@ -216,6 +292,10 @@ bool ReadRootPoints(const IHair& hair, std::vector<Vector3>& out)
     }
     // The strand transforms are brought up to date here, once, rather than by the first worker to read one.
     static_cast<void>(GetStrandToObjectTransform(hair, 0));
+    if (const std::optional<bool> read = ReadStoredRootPoints(hair, out))
+    {
+        return *read;
+    }
     return ParallelFor(0, strandCount,
                        [&](int first, int last)
                        {
@@ -228,12 +308,28 @@ bool ReadRootPoints(const IHair& hair, std::vector<Vector3>& out)
 
 ClumpPointTree::ClumpPointTree(const std::vector<Vector3>& points)
 {
+    const PointChecks checks = CheckPoints(points);
+    ownPointsNearest_ = checks.noTinyCoordinates;
+    if (checks.allFinite && checks.noTinyCoordinates && !points.empty())
+    {
+        // Usually every point is finite and given once: the grid over them all, which finds equal points, is then
+        // the grid of the distinct points, each its own only index and its own only nearest point.
+        std::unique_ptr<ClumpPointGrid> grid = std::make_unique<ClumpPointGrid>(points);
+        if (!grid->HasEqualPoints())
+        {
+            grid_ = std::move(grid);
+            pointCount_ = points.size();
+            eachGivenOnce_ = true;
+            // The points for a search without the grid are taken from it when the first such search comes.
+            return;
+        }
+    }
     numbers_ = NumberDistinctClumpPoints(points, points_);
+    pointCount_ = points_.size();
     if (!PlaceDistinctSources(numbers_))
     {
         PlaceSources(numbers_);
     }
-    ownPointsNearest_ = NoTinyCoordinates(points_);
     grid_ = std::make_unique<ClumpPointGrid>(points_);
 }
 
@@ -241,14 +337,25 @@ const PointSearchTree& ClumpPointTree::Tree() const
 {
     // The build's parallel tasks are kept apart from the caller's: a thread waiting for them must not take up
     // another search of the caller's loop, which would wait here for the build it is part of.
-    std::call_once(treeOnce_, [this]
-                   { tbb::this_task_arena::isolate([this] { tree_ = std::make_unique<PointSearchTree>(points_); }); });
+    std::call_once(treeOnce_,
+                   [this]
+                   {
+                       tbb::this_task_arena::isolate(
+                           [this]
+                           {
+                               if (eachGivenOnce_)
+                               {
+                                   grid_->GetPoints(points_);
+                               }
+                               tree_ = std::make_unique<PointSearchTree>(points_);
+                           });
+                   });
     return *tree_;
 }
 
 int ClumpPointTree::FindNearestNumber(const Vector3& query) const
 {
-    if (points_.empty())
+    if (pointCount_ == 0)
     {
         return -1;
     }
@@ -258,6 +365,14 @@ int ClumpPointTree::FindNearestNumber(const Vector3& query) const
 
 int ClumpPointTree::FindNearestToOwnPoint(int index) const
 {
+    if (eachGivenOnce_)
+    {
+        if (index < 0 || std::size_t(index) >= pointCount_)
+        {
+            return -1;
+        }
+        return index;
+    }
     if (index < 0 || index >= int(numbers_.size()) || numbers_[std::size_t(index)] < 0)
     {
         return -1;
@@ -343,23 +458,28 @@ ClumpPointTree::~ClumpPointTree() = default;
 
 bool ClumpPointTree::IsEmpty() const
 {
-    return points_.empty();
+    return pointCount_ == 0;
+}
+
+int ClumpPointTree::FirstSource(int number) const
+{
+    return eachGivenOnce_ ? number : sourceIndices_[std::size_t(sourceOffsets_[std::size_t(number)])];
 }
 
 int ClumpPointTree::FindNearest(const Vector3& query) const
 {
-    if (points_.empty() || !IsFinitePoint(query))
+    if (pointCount_ == 0 || !IsFinitePoint(query))
     {
         return -1;
     }
-    const int index = FindNearestNumber(query);
-    return index >= 0 ? sourceIndices_[std::size_t(sourceOffsets_[std::size_t(index)])] : -1;
+    const int number = FindNearestNumber(query);
+    return number >= 0 ? FirstSource(number) : -1;
 }
 
 void ClumpPointTree::FindNearest(const Vector3& query, int count, std::vector<int>& out) const
 {
     out.clear();
-    if (points_.empty() || count <= 0 || !IsFinitePoint(query))
+    if (pointCount_ == 0 || count <= 0 || !IsFinitePoint(query))
     {
         return;
     }
@@ -375,7 +495,7 @@ void ClumpPointTree::FindNearest(const Vector3& query, int count, std::vector<in
     // Each distinct point stands for at least one index, so count distinct points always give enough. The usual
     // few candidates are found in arrays on the stack, so that a search allocates nothing.
     constexpr std::size_t OnStack = 32;
-    const std::size_t wanted = std::min(std::size_t(count), points_.size());
+    const std::size_t wanted = std::min(std::size_t(count), pointCount_);
     int nearestOnStack[OnStack];
     float distancesOnStack[OnStack];
     std::vector<int> nearestOnHeap;
@@ -390,6 +510,11 @@ void ClumpPointTree::FindNearest(const Vector3& query, int count, std::vector<in
         distances = distancesOnHeap.data();
     }
     const int found = Tree().FindNearest(query, int(wanted), nearest, distances);
+    if (eachGivenOnce_)
+    {
+        out.assign(nearest, nearest + found);
+        return;
+    }
     for (int n = 0; n < found; ++n)
     {
         const std::size_t index = std::size_t(nearest[n]);

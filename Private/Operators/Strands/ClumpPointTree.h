@@ -51,8 +51,14 @@ private:
     bool PlaceDistinctSources(const std::vector<int>& numbers);
     void PlaceSources(const std::vector<int>& numbers);
 
-    // The distinct finite points, in the order they first occur.
-    std::vector<Vector3> points_;
+    // How many distinct finite points there are.
+    std::size_t pointCount_ = 0;
+    // Whether every given point is finite and given once: each is then its own distinct point, the grid holds them
+    // all, and the lists below are left empty.
+    bool eachGivenOnce_ = false;
+    // The distinct finite points, in the order they first occur; made by the first search of the tree when every
+    // point is given once.
+    mutable std::vector<Vector3> points_;
     // The indices given each distinct point, in increasing order: those of points_[i] are
     // sourceIndices_[sourceOffsets_[i], sourceOffsets_[i + 1]).
     std::vector<int> sourceOffsets_;
@@ -62,6 +68,8 @@ private:
     // The nearest distinct point's number by the grid, or by the tree when the grid gives none; -1 for an empty
     // tree. The query must be finite.
     int FindNearestNumber(const Vector3& query) const;
+    // The lowest index given the distinct point of a number.
+    int FirstSource(int number) const;
     const PointSearchTree& Tree() const;
 
     // Whether every point is its own only nearest point (see FindNearestToOwnPoint).

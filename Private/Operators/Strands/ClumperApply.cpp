@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -32,6 +33,40 @@ namespace
 {
 // Strands converted to object space at a time before they are clumped.
 constexpr int ClumpConversionBlock = 256;
+
+// Strands whose flyaway draws are made together: their random keys read as one range, their blocks encrypted side
+// by side.
+constexpr int FlyawayDrawBlock = 64;
+
+// The flyaway draw of every strand of [first, last) into out (one a strand): the value GetFloatAt gives at the
+// strand's random key.
+void DrawFlyawayRange(const IHair& hair, const RandomSeed& seed, int first, int last, float* out)
+{
+    const bool ids = hair.HasStrandIds();
+    unsigned keys[FlyawayDrawBlock];
+    std::uint64_t positions[FlyawayDrawBlock];
+    std::uint32_t words[FlyawayDrawBlock][4];
+    for (int block = first; block < last; block += FlyawayDrawBlock)
+    {
+        const int count = std::min(FlyawayDrawBlock, last - block);
+        if (!ids || !hair.GetStrandIds(block, count, keys))
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                keys[k] = GetStrandRandomKey(hair, block + k);
+            }
+        }
+        for (int k = 0; k < count; ++k)
+        {
+            positions[k] = keys[k];
+        }
+        seed.GetFirstWords(positions, count, words);
+        for (int k = 0; k < count; ++k)
+        {
+            out[block - first + k] = RandomEngine::WordToFloat(words[k][0]);
+        }
+    }
+}
 } // namespace
 
 struct Clumper::StrandScratch
@@ -519,7 +554,11 @@ struct Clumper::ApplyPass
     void BuildStems(const IHair* guides, const StrandTransform* guidesTransform);
     // Binds the amount and twist channels and gives the maps the strands' texture coordinates.
     void BindChannelsAndMaps();
-    // Every strand's flyaway draw into the context, unless it holds those of this seed already.
+    // Whether any strand can fly away: the draws lie in [0, 1], so none does for a fraction of zero or less (or
+    // not a number), and no strand draws then.
+    bool HasFlyaways() const { return flyawayFraction > 0.0f; }
+    // Every strand's flyaway draw into the context, unless it holds those of this seed already or no strand can fly
+    // away.
     void DrawFlyaways(const RandomSeed& flyawaySeed);
     // Adds the per-strand "ClumpIds" channel when asked.
     void AddClumpIdChannel();
@@ -917,23 +956,18 @@ void Clumper::ApplyPass::BuildStrandTables()
 
 void Clumper::ApplyPass::DrawFlyaways(const RandomSeed& flyawaySeed)
 {
-    if (context.flyawayDrawsValid_ && context.flyawayDrawSeed_ == seed &&
-        context.flyawayDraws_.size() == std::size_t(strandCount))
+    if (!HasFlyaways() || (context.flyawayDrawsValid_ && context.flyawayDrawSeed_ == seed &&
+                           context.flyawayDraws_.size() == std::size_t(strandCount)))
     {
         return;
     }
     context.flyawayDraws_.resize(std::size_t(strandCount));
     context.flyawayDrawSeed_ = seed;
     // A range that throws leaves the draws unusable: each strand then draws for itself.
-    context.flyawayDrawsValid_ = ParallelFor(0, strandCount,
-                                             [&](int first, int last)
-                                             {
-                                                 for (int s = first; s < last; ++s)
-                                                 {
-                                                     context.flyawayDraws_[std::size_t(s)] =
-                                                         flyawaySeed.GetFloatAt(GetStrandRandomKey(hair, s));
-                                                 }
-                                             });
+    context.flyawayDrawsValid_ =
+        ParallelFor(0, strandCount,
+                    [&](int first, int last)
+                    { DrawFlyawayRange(hair, flyawaySeed, first, last, context.flyawayDraws_.data() + first); });
 }
 
 Clumper::ApplyPass::StrandSettings Clumper::ApplyPass::GetStrandSettings(int s, int clump,
@@ -958,6 +992,10 @@ Clumper::ApplyPass::StrandSettings Clumper::ApplyPass::GetStrandSettings(int s, 
             twistOverride.UpdateKnotPositions();
             settings.twistCurve = &twistOverride;
         }
+    }
+    if (!HasFlyaways())
+    {
+        return settings;
     }
     const float r = context.flyawayDrawsValid_ ? context.flyawayDraws_[std::size_t(s)]
                                                : flyawaySeed.GetFloatAt(GetStrandRandomKey(hair, s));

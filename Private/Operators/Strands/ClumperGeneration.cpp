@@ -5,6 +5,9 @@
 #include "NativeTools/Assert.h"
 #include "NativeTools/Log.h"
 #include "NativeTools/Random.h"
+#include "Private/Hair/CommonHairSA.h"
+#include "Private/Hair/HairBaseSA.h"
+#include "Private/Operators/Strands/OperatorUtilities.h"
 #include "Private/ParallelFor.h"
 
 #include <algorithm>
@@ -132,15 +135,51 @@ void GroupByKeys(const std::vector<int>& list, const std::vector<int>& memberKey
     }
 }
 
-// The strands (the listed ones, else all) grouped by the first guide they depend on (-1 for none), groups in
-// increasing order of that guide's entry, which goes to keys, strands of a group in the order given.
-std::vector<std::vector<int>> GroupStrandsByFirstGuide(const IHair& hair, const std::vector<int>* strands,
-                                                       std::vector<int>& keys)
+// Every listed strand's first guide (-1 for none) from the entries the hair keeps in place, read in parallel
+// without the lock a range read takes; false, nothing done, when the hair keeps no such table.
+bool ReadFirstGuidesInPlace(const IHair& hair, const std::vector<int>& list, std::vector<int>& firstGuides)
 {
-    const std::vector<int> all = strands == nullptr ? AllStrands(hair) : std::vector<int>();
-    const std::vector<int>& list = strands == nullptr ? all : *strands;
-    // Every strand's first guide, read in ranges of consecutive strands.
-    std::vector<int> firstGuides(list.size(), -1);
+    const CommonHairSA* common = dynamic_cast<const CommonHairSA*>(&hair);
+    const unsigned* firstEntries = nullptr;
+    const GuideDependency2* pairs = nullptr;
+    std::size_t pairCount = 0;
+    if (common == nullptr || !common->GetGuideEntriesInPlace(firstEntries, pairs, pairCount))
+    {
+        return false;
+    }
+    const int strandCount = hair.GetStrandCount();
+    // A strand's entries run from its first entry to the next strand's; its first guide is that of its first.
+    static_cast<void>(ParallelFor(0, int(list.size()),
+                                  [&](int first, int last)
+                                  {
+                                      for (int k = first; k < last; ++k)
+                                      {
+                                          const int strand = list[std::size_t(k)];
+                                          int guide = -1;
+                                          if (strand >= 0 && strand < strandCount)
+                                          {
+                                              const std::size_t begin = firstEntries[strand];
+                                              const std::size_t end =
+                                                  strand + 1 < strandCount ? firstEntries[strand + 1] : pairCount;
+                                              if (begin < end && begin < pairCount)
+                                              {
+                                                  guide = pairs[begin].guideIndex;
+                                              }
+                                          }
+                                          firstGuides[std::size_t(k)] = guide;
+                                      }
+                                  }));
+    return true;
+}
+
+// Every listed strand's first guide (-1 for none), read in ranges of consecutive strands.
+void ReadFirstGuides(const IHair& hair, const std::vector<int>& list, std::vector<int>& firstGuides)
+{
+    firstGuides.assign(list.size(), -1);
+    if (ReadFirstGuidesInPlace(hair, list, firstGuides))
+    {
+        return;
+    }
     static_cast<void>(ParallelFor(
         0, int(list.size()),
         [&](int first, int last)
@@ -170,12 +209,72 @@ std::vector<std::vector<int>> GroupStrandsByFirstGuide(const IHair& hair, const 
                 k += run;
             }
         }));
-    std::vector<std::vector<int>> groups;
-    if (!GroupByDenseKeys(list, firstGuides, keys, groups))
+}
+
+// The distinct keys, in increasing order.
+std::vector<int> DistinctKeys(const std::vector<int>& keys)
+{
+    std::vector<int> distinct;
+    if (keys.empty())
     {
-        GroupByKeys(list, firstGuides, keys, groups);
+        return distinct;
+    }
+    const auto range = std::minmax_element(keys.begin(), keys.end());
+    const std::int64_t lowest = *range.first;
+    const std::int64_t span = std::int64_t(*range.second) - lowest + 1;
+    if (span > 4 * std::int64_t(keys.size()) + 1024)
+    {
+        distinct = keys;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        return distinct;
+    }
+    std::vector<std::uint8_t> present(std::size_t(span), 0);
+    for (int key : keys)
+    {
+        present[std::size_t(key - lowest)] = 1;
+    }
+    for (std::int64_t k = 0; k < span; ++k)
+    {
+        if (present[std::size_t(k)] != 0)
+        {
+            distinct.push_back(int(lowest + k));
+        }
+    }
+    return distinct;
+}
+
+// The members of list grouped by their keys (memberKeys[k] for list[k]), groups in increasing order of key, which
+// goes to groupKeys, members of a group in list order.
+std::vector<std::vector<int>> GroupMembersByKeys(const std::vector<int>& list, const std::vector<int>& memberKeys,
+                                                 std::vector<int>& groupKeys)
+{
+    std::vector<std::vector<int>> groups;
+    if (!GroupByDenseKeys(list, memberKeys, groupKeys, groups))
+    {
+        GroupByKeys(list, memberKeys, groupKeys, groups);
     }
     return groups;
+}
+
+// The guide strand of a guide entry (its id when the guides have ids, else its index); -1 without guides or when
+// they have no such strand.
+int GuideStrandOf(const IHair* guides, int guideEntry)
+{
+    if (guides == nullptr)
+    {
+        return -1;
+    }
+    int guideIndex = guideEntry;
+    if (guides->HasStrandIds())
+    {
+        const unsigned id = unsigned(guideEntry);
+        if (!guides->GetStrandIndices(&id, 1, &guideIndex))
+        {
+            return -1;
+        }
+    }
+    return guideIndex >= 0 && guideIndex < guides->GetStrandCount() ? guideIndex : -1;
 }
 
 // The region id of an off-surface record: second coordinate truncated times 1000000 plus the face index.
@@ -199,26 +298,39 @@ void Clumper::GetRootSurfacePositions(const IHair& hair, std::vector<MeshSurface
     }
     // The strand transforms are brought up to date here, once, rather than by the first worker to read one.
     static_cast<void>(GetStrandToObjectTransform(hair, 0));
-    // Each strand writes only its own record; a range that threw keeps records off the mesh (reported).
-    static_cast<void>(ParallelFor(
-        0, int(list.size()),
-        [&](int first, int last)
+    // The records where the hair keeps them, when it does.
+    const int strandCount = hair.GetStrandCount();
+    const HairBaseSA* base = hasSurface ? AsHairBase(hair) : nullptr;
+    const MeshSurfacePosition* kept = base != nullptr ? base->GetSurfaceDependenciesInPlace(0, strandCount) : nullptr;
+    const auto read = [&](int strand, MeshSurfacePosition& position)
+    {
+        if (kept != nullptr && strand >= 0 && strand < strandCount)
         {
-            for (int k = first; k < last; ++k)
-            {
-                const int strand = list[std::size_t(k)];
-                MeshSurfacePosition position{-1, Vector3(0.0f, 0.0f, 0.0f)};
-                if (hasSurface && hair.GetSurfaceDependencies(strand, 1, &position) && !position.IsOnStrand() &&
-                    position.faceIndex >= 0 && IsFinitePoint(position.barycentricCoordinate))
-                {
-                    out[start + std::size_t(k)] = position;
-                    continue;
-                }
-                // Off the surface, or without a usable surface position: the
-                // object-space root point.
-                out[start + std::size_t(k)] = MeshSurfacePosition{-2, ReadRootPoint(hair, strand)};
-            }
-        }));
+            position = kept[strand];
+            return true;
+        }
+        return hasSurface && hair.GetSurfaceDependencies(strand, 1, &position);
+    };
+    // Each strand writes only its own record; a range that threw keeps records off the mesh (reported).
+    static_cast<void>(
+        ParallelFor(0, int(list.size()),
+                    [&](int first, int last)
+                    {
+                        for (int k = first; k < last; ++k)
+                        {
+                            const int strand = list[std::size_t(k)];
+                            MeshSurfacePosition position{-1, Vector3(0.0f, 0.0f, 0.0f)};
+                            if (read(strand, position) && !position.IsOnStrand() && position.faceIndex >= 0 &&
+                                IsFinitePoint(position.barycentricCoordinate))
+                            {
+                                out[start + std::size_t(k)] = position;
+                                continue;
+                            }
+                            // Off the surface, or without a usable surface position: the
+                            // object-space root point.
+                            out[start + std::size_t(k)] = MeshSurfacePosition{-2, ReadRootPoint(hair, strand)};
+                        }
+                    }));
 }
 
 void Clumper::SetRegionId(int clumpIndex, const MeshSurfacePosition& position)
@@ -474,30 +586,29 @@ void Clumper::GenerateClumpsFromGuides(const IHair& hair, const IHair* guides, c
     }
     SetIntArray(Parameter_ClumpCenterGuideIds, Span<const std::int32_t>());
 
-    std::vector<int> centreIds;
-    const std::vector<std::vector<int>> groups = GroupStrandsByFirstGuide(hair, strands, centreIds);
-    for (std::size_t g = 0; g < groups.size(); ++g)
+    // The strands (the listed ones, else all) by their first guide; each guide makes a clump, in increasing order
+    // of its entry. A guide the guides do not have makes its clump at its strands' centroid: only then are the
+    // strands grouped.
+    const std::vector<int> all = strands == nullptr ? AllStrands(hair) : std::vector<int>();
+    const std::vector<int>& list = strands == nullptr ? all : *strands;
+    std::vector<int> firstGuides;
+    ReadFirstGuides(hair, list, firstGuides);
+    const std::vector<int> centreIds = DistinctKeys(firstGuides);
+    std::vector<int> guideIndices(centreIds.size(), -1);
+    bool centroids = false;
+    for (std::size_t g = 0; g < centreIds.size(); ++g)
     {
-        const int guideEntry = centreIds[g];
-        int guideIndex = -1;
-        if (guides != nullptr)
+        guideIndices[g] = GuideStrandOf(guides, centreIds[g]);
+        centroids = centroids || guideIndices[g] < 0;
+    }
+    std::vector<int> groupKeys;
+    const std::vector<std::vector<int>> groups =
+        centroids ? GroupMembersByKeys(list, firstGuides, groupKeys) : std::vector<std::vector<int>>();
+    for (std::size_t g = 0; g < centreIds.size(); ++g)
+    {
+        if (guideIndices[g] >= 0)
         {
-            if (guides->HasStrandIds())
-            {
-                const unsigned id = unsigned(guideEntry);
-                if (!guides->GetStrandIndices(&id, 1, &guideIndex))
-                {
-                    guideIndex = -1;
-                }
-            }
-            else
-            {
-                guideIndex = guideEntry;
-            }
-        }
-        if (guideIndex >= 0 && guideIndex < (guides != nullptr ? guides->GetStrandCount() : 0))
-        {
-            AddClump(*guides, guideIndex);
+            AddClump(*guides, guideIndices[g]);
         }
         else
         {

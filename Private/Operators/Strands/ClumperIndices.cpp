@@ -70,8 +70,8 @@ constexpr int RootsPerExtentBlock = 4096;
 // they are not far fewer than the mesh's triangles.
 constexpr int ParallelConversionPoints = 256;
 
-// The points of surface positions on a mesh: read from the mesh directly, or from its corners and vertices read
-// once up front (readAll), which parallel loops may share.
+// The points of surface positions on a mesh: read from the mesh directly, or from the corner points of its
+// triangles read once up front (readAll), which parallel loops may share.
 class SurfaceReader
 {
 public:
@@ -84,16 +84,24 @@ public:
         {
             return;
         }
-        corners_.assign(std::size_t(std::max(triangleCount_, 0)) * 3u, 0);
-        vertices_.assign(std::size_t(std::max(vertexCount_, 0)), Vector3(0.0f, 0.0f, 0.0f));
+        std::vector<int> corners(std::size_t(std::max(triangleCount_, 0)) * 3u, 0);
+        std::vector<Vector3> vertices(std::size_t(std::max(vertexCount_, 0)), Vector3(0.0f, 0.0f, 0.0f));
         if (triangleCount_ > 0)
         {
-            mesh->GetTriangleVertexIndices(0, triangleCount_, corners_.data());
+            mesh->GetTriangleVertexIndices(0, triangleCount_, corners.data());
         }
         if (vertexCount_ > 0)
         {
-            mesh->GetVertices(0, vertexCount_, vertices_.data());
+            mesh->GetVertices(0, vertexCount_, vertices.data());
         }
+        cornerPoints_.resize(corners.size());
+        for (std::size_t k = 0; k < corners.size(); ++k)
+        {
+            const int index = corners[k];
+            cornerPoints_[k] =
+                index >= 0 && index < vertexCount_ ? vertices[std::size_t(index)] : Vector3(0.0f, 0.0f, 0.0f);
+        }
+        firstVertex_ = vertexCount_ > 0 ? vertices.front() : Vector3(NotANumber, NotANumber, NotANumber);
         read_ = true;
     }
 
@@ -101,6 +109,14 @@ public:
     // vertex 0 for a face outside the mesh, not a number without a mesh (or vertices).
     Vector3 PointAt(const MeshSurfacePosition& position) const
     {
+        if (read_)
+        {
+            if (position.faceIndex >= 0 && position.faceIndex < triangleCount_)
+            {
+                return Weighted(&cornerPoints_[3 * std::size_t(position.faceIndex)], position.barycentricCoordinate);
+            }
+            return firstVertex_;
+        }
         if (mesh_ == nullptr)
         {
             return Vector3(NotANumber, NotANumber, NotANumber);
@@ -108,51 +124,43 @@ public:
         if (position.faceIndex >= 0 && position.faceIndex < triangleCount_)
         {
             int corners[3] = {0, 0, 0};
-            Corners(position.faceIndex, corners);
-            Vector3 point(0.0f, 0.0f, 0.0f);
+            mesh_->GetTriangleVertexIndices(position.faceIndex, 1, corners);
+            Vector3 points[3];
             for (int k = 0; k < 3; ++k)
             {
-                point += Vertex(corners[k]) * position.barycentricCoordinate[k];
+                points[k] = Vector3(0.0f, 0.0f, 0.0f);
+                mesh_->GetVertices(corners[k], 1, &points[k]);
             }
-            return point;
+            return Weighted(points, position.barycentricCoordinate);
         }
-        return vertexCount_ > 0 ? Vertex(0) : Vector3(NotANumber, NotANumber, NotANumber);
+        Vector3 vertex(NotANumber, NotANumber, NotANumber);
+        if (vertexCount_ > 0)
+        {
+            vertex = Vector3(0.0f, 0.0f, 0.0f);
+            mesh_->GetVertices(0, 1, &vertex);
+        }
+        return vertex;
     }
 
 private:
-    void Corners(int triangle, int (&out)[3]) const
+    // The corners weighted by the coordinates, summed from zero in corner order.
+    static Vector3 Weighted(const Vector3* corners, const Vector3& weights)
     {
-        if (!read_)
-        {
-            mesh_->GetTriangleVertexIndices(triangle, 1, out);
-            return;
-        }
+        Vector3 point(0.0f, 0.0f, 0.0f);
         for (int k = 0; k < 3; ++k)
         {
-            out[k] = corners_[std::size_t(3 * triangle + k)];
+            point += corners[k] * weights[k];
         }
-    }
-
-    Vector3 Vertex(int index) const
-    {
-        Vector3 vertex(0.0f, 0.0f, 0.0f);
-        if (!read_)
-        {
-            mesh_->GetVertices(index, 1, &vertex);
-        }
-        else if (index >= 0 && index < vertexCount_)
-        {
-            vertex = vertices_[std::size_t(index)];
-        }
-        return vertex;
+        return point;
     }
 
     const IPolygonMeshSA* mesh_;
     int triangleCount_;
     int vertexCount_;
     bool read_ = false;
-    std::vector<int> corners_;
-    std::vector<Vector3> vertices_;
+    // Each triangle's three corner points (zero for a corner outside the vertices), and vertex 0.
+    std::vector<Vector3> cornerPoints_;
+    Vector3 firstVertex_;
 };
 
 // The nearest point's index (FindNearest) for each query, searched in parallel. False, with out emptied, when a

@@ -1,9 +1,11 @@
 #include "Private/Mesh/PointSearchTree.h"
 #include "Private/Operators/Strands/ClumpPointGrid.h"
 #include "Private/Operators/Strands/ClumpPointTree.h"
+#include "Tests/Private/Operators/OperatorTestSupport.h"
 #include "Tests/Private/PointCloudTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +202,92 @@ TEST(ClumpPointGrid, ClumpSearchesAnswerAsTheTree)
             clumpTree.FindNearest(query, 1, found);
             ASSERT_EQ(found, std::vector<int>{expected});
         }
+    }
+}
+
+// What a grid tells about its points: each point's own search (its own index, or none when not clear) and the
+// answers to queries around them.
+std::vector<int> GridAnswers(const ClumpPointGrid& grid, const std::vector<Vector3>& points,
+                             const std::vector<Vector3>& queries)
+{
+    std::vector<int> answers;
+    for (const Vector3& point : points)
+    {
+        answers.push_back(grid.FindClearlyNearest(point));
+    }
+    for (const Vector3& query : queries)
+    {
+        answers.push_back(grid.FindClearlyNearest(query));
+    }
+    return answers;
+}
+
+// Many points are filed in parallel chunks and buckets of cells: the grid holds every point where one pass in order
+// would, and answers the same, on any number of threads or with parallel loops off.
+TEST(ClumpPointGrid, FilesManyPointsTheSameOnAnyThreadCount)
+{
+    std::vector<Vector3> flat = Distinct(RandomCube(60000, 4.0f, 19u));
+    for (Vector3& p : flat)
+    {
+        p[1] = 0.0f;
+    }
+    for (const std::vector<Vector3>& points :
+         {Distinct(RandomCube(60000, 10.0f, 3u)), Distinct(RandomSphere(90000, 5u)), Distinct(flat)})
+    {
+        SCOPED_TRACE(testing::Message() << points.size() << " points");
+        const std::vector<Vector3> queries = QueriesFor(points, 23u);
+        std::vector<int> serial;
+        {
+            OperatorTestSupport::SerialLoops loops;
+            serial = GridAnswers(ClumpPointGrid(points), points, queries);
+        }
+        // Each distinct point is clearly its own nearest.
+        for (std::size_t i = 0; i < points.size(); ++i)
+        {
+            ASSERT_EQ(serial[i], int(i));
+        }
+        for (int threads : {1, 2, 8})
+        {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+            const ClumpPointGrid grid(points);
+            EXPECT_EQ(GridAnswers(grid, points, queries), serial);
+            std::vector<Vector3> filed;
+            grid.GetPoints(filed);
+            EXPECT_TRUE(filed == points);
+        }
+    }
+}
+
+TEST(ClumpPointGrid, FindsEqualPoints)
+{
+    // Many points in one cell (a cluster far from the others) are compared by sorting, a few pair by pair.
+    std::vector<Vector3> cluster = Distinct(RandomCube(300, 1e-3f, 29u));
+    cluster.push_back(Vector3(50.0f, 50.0f, 50.0f));
+    std::vector<Vector3> clusterRepeated = cluster;
+    clusterRepeated.push_back(cluster[17]);
+    std::vector<Vector3> spread = Distinct(RandomCube(20000, 10.0f, 31u));
+    std::vector<Vector3> spreadRepeated = spread;
+    spreadRepeated.push_back(spread[5]);
+    struct Case
+    {
+        const char* name;
+        std::vector<Vector3> points;
+        bool equal;
+    };
+    const std::vector<Case> cases{
+        {"spread, distinct", spread, false},
+        {"spread, one repeated far down the list", spreadRepeated, true},
+        {"cluster, distinct", cluster, false},
+        {"cluster, one repeated", clusterRepeated, true},
+        {"signed zeros", {Vector3(0.0f, 1.0f, 2.0f), Vector3(3.0f, 1.0f, 2.0f), Vector3(-0.0f, 1.0f, 2.0f)}, true},
+        {"one point", {Vector3(1.0f, 2.0f, 3.0f)}, false},
+        {"none", {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ClumpPointGrid(c.points).HasEqualPoints(), c.equal);
     }
 }
 

@@ -1,10 +1,16 @@
 #include "Private/Operators/Strands/ClumpPointTree.h"
+#include "Tests/Private/HairTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace ClumpPointTreeTests
@@ -18,8 +24,8 @@ using namespace Zantiv::Hirsuvel;
 const float NotANumber = std::numeric_limits<float>::quiet_NaN();
 
 // distinctCount random points, each given between 1 and maximumRepeats times at random places in the list, with
-// a point that is not a number after every tenth entry.
-std::vector<Vector3> RepeatedPoints(int distinctCount, int maximumRepeats, unsigned seed)
+// a point that is not a number after every tenth entry unless gaps is off.
+std::vector<Vector3> RepeatedPoints(int distinctCount, int maximumRepeats, unsigned seed, bool gaps = true)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> coordinate(-10.0f, 10.0f);
@@ -35,7 +41,7 @@ std::vector<Vector3> RepeatedPoints(int distinctCount, int maximumRepeats, unsig
     for (std::size_t i = 0; i < points.size(); ++i)
     {
         withGaps.push_back(points[i]);
-        if (i % 10 == 9)
+        if (gaps && i % 10 == 9)
         {
             withGaps.push_back(Vector3(NotANumber, 0.0f, 0.0f));
         }
@@ -71,11 +77,15 @@ TEST(ClumpPointTree, RepeatedPointsAnswerAsAFullScan)
         int distinctCount;
         int maximumRepeats;
         unsigned seed;
+        // Points that are not numbers among them; without any, points given once make the tree's own grid.
+        bool gaps = true;
     };
-    for (const Case& c : {Case{200, 1, 3u}, Case{200, 30, 5u}, Case{3, 3000, 9u}, Case{1, 5000, 11u}})
+    for (const Case& c : {Case{200, 1, 3u}, Case{200, 30, 5u}, Case{3, 3000, 9u}, Case{1, 5000, 11u},
+                          Case{2000, 1, 13u, false}, Case{200, 2, 15u, false}})
     {
-        SCOPED_TRACE(testing::Message() << c.distinctCount << " points repeated up to " << c.maximumRepeats);
-        const std::vector<Vector3> points = RepeatedPoints(c.distinctCount, c.maximumRepeats, c.seed);
+        SCOPED_TRACE(testing::Message() << c.distinctCount << " points repeated up to " << c.maximumRepeats
+                                        << (c.gaps ? ", with gaps" : ""));
+        const std::vector<Vector3> points = RepeatedPoints(c.distinctCount, c.maximumRepeats, c.seed, c.gaps);
         const ClumpPointTree tree(points);
         std::vector<Vector3> queries = RepeatedPoints(20, 1, c.seed + 1);
         queries.erase(
@@ -126,9 +136,12 @@ TEST(ClumpPointTree, OwnPointsFindWhatTheirSearchFinds)
     tiny.push_back(Vector3(0.0f, -1e-31f, 0.0f));
     const std::vector<std::vector<Vector3>> lists = {
         RepeatedPoints(40000, 1, 21u),
+        RepeatedPoints(40000, 1, 25u, false),
         RepeatedPoints(5000, 4, 23u),
+        RepeatedPoints(5000, 2, 27u, false),
         {Vector3(-0.0f, 1.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f), Vector3(NotANumber, 0.0f, 0.0f)},
         tiny,
+        {Vector3(0.0f, 0.0f, 0.0f), Vector3(1e-30f, 0.0f, 0.0f), Vector3(2.0f, 0.0f, 0.0f)},
     };
     for (const std::vector<Vector3>& points : lists)
     {
@@ -140,6 +153,80 @@ TEST(ClumpPointTree, OwnPointsFindWhatTheirSearchFinds)
         }
         EXPECT_EQ(tree.FindNearestToOwnPoint(-1), -1);
         EXPECT_EQ(tree.FindNearestToOwnPoint(int(points.size())), -1);
+    }
+}
+
+// The bits of a list of points.
+std::vector<std::uint32_t> PointBits(const std::vector<Vector3>& points)
+{
+    std::vector<std::uint32_t> bits(points.size() * 3);
+    std::memcpy(bits.data(), points.data(), bits.size() * sizeof(std::uint32_t));
+    return bits;
+}
+
+// Every strand's root as ReadRootPoint reads it, one by one.
+std::vector<Vector3> RootsOneByOne(const IHair& hair)
+{
+    std::vector<Vector3> roots;
+    for (int s = 0; s < hair.GetStrandCount(); ++s)
+    {
+        roots.push_back(ReadRootPoint(hair, s));
+    }
+    return roots;
+}
+
+// The roots read together are the roots read strand by strand, bit for bit, whether the hair stores its points in
+// strand space (roots carried by transforms, one with an axis of zeros) or object space, or has no transforms, with
+// strands without points among them, on any number of threads.
+TEST(ClumpPointTree, RootPointsReadTogetherAsOneByOne)
+{
+    std::mt19937 random(41u);
+    std::uniform_real_distribution<float> coordinate(-3.0f, 3.0f);
+    std::vector<std::vector<Vector3>> strands;
+    std::vector<StrandTransform> transforms;
+    for (int s = 0; s < 3000; ++s)
+    {
+        std::vector<Vector3> strand;
+        for (int p = 0; p < (s % 97 == 5 ? 0 : 1 + s % 4); ++p)
+        {
+            strand.push_back(Vector3(coordinate(random), coordinate(random), coordinate(random)));
+        }
+        strands.push_back(strand);
+        const float angle = coordinate(random);
+        StrandTransform transform(std::cos(angle), std::sin(angle), 0.0f, -std::sin(angle), std::cos(angle), 0.0f, 0.0f,
+                                  0.0f, s % 500 == 3 ? 0.0f : 1.5f, coordinate(random), coordinate(random),
+                                  coordinate(random));
+        transforms.push_back(transform);
+    }
+    struct Case
+    {
+        const char* name;
+        bool transformed;
+        int space;
+    };
+    for (const Case& c :
+         {Case{"strand space", true, CoordinateSpace_Strand}, Case{"object space", true, CoordinateSpace_Object},
+          Case{"no transforms", false, CoordinateSpace_Strand}})
+    {
+        SCOPED_TRACE(c.name);
+        HairTestSupport::TestHair hair;
+        hair.SetHasStrandToObjectTransforms(c.transformed);
+        HairTestSupport::FillHair(hair, strands, CoordinateSpace_Strand);
+        if (c.transformed)
+        {
+            ASSERT_TRUE(hair.SetStrandToObjectTransforms(0, int(transforms.size()), transforms.data()));
+        }
+        hair.SetCoordinateSpace(c.space);
+        const std::vector<Vector3> expected = RootsOneByOne(hair);
+        EXPECT_FALSE(IsFinitePoint(expected[5]));
+        for (int threads : {1, 2, 8})
+        {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+            std::vector<Vector3> roots;
+            EXPECT_TRUE(ReadRootPoints(hair, roots));
+            EXPECT_EQ(PointBits(roots), PointBits(expected));
+        }
     }
 }
 

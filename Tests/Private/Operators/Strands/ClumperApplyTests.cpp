@@ -1,5 +1,6 @@
 #include "Tests/Private/Operators/ClumpTestSupport.h"
 
+#include "NativeTools/Random.h"
 #include "Private/CurveDiagramData.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +325,58 @@ TEST(ClumperApply, KeptContextFlyawaysFollowTheSeedAndTheIds)
         if (step.seed == 2 && step.idStep == 7)
         {
             EXPECT_NE(expected, first);
+        }
+    }
+}
+
+// Each strand draws its flyaway chance at its id (its index without ids) from the operator's seed, however many
+// strands are drawn together; a fraction of zero or less makes no strand a flyaway and draws nothing.
+TEST(ClumperApply, FlyawayDrawsAreEachStrandsOwn)
+{
+    std::vector<Vector3> roots;
+    for (int s = 0; s < 150; ++s)
+    {
+        roots.push_back(Vector3(std::cos(float(s)) * 3.0f, 0, std::sin(float(s)) * 3.0f));
+    }
+    // The stem strand at the clump's centre.
+    roots.push_back(Vector3(0, 0, 0));
+    for (const bool ids : {true, false})
+    {
+        SCOPED_TRACE(ids ? "ids" : "no ids");
+        TestHair hair;
+        FillStrands(hair, roots, 3);
+        std::vector<unsigned> keys;
+        for (int s = 0; s < int(roots.size()); ++s)
+        {
+            keys.push_back(ids ? 13u * unsigned(s) + 5u : unsigned(s));
+        }
+        if (ids)
+        {
+            SetIds(hair, keys);
+        }
+        Clumper clumper = MakeClumper(roots, 1.0f);
+        clumper.SetInt(Clumper::Parameter_RandomSeed, 4);
+        clumper.SetFloat(Clumper::Parameter_FlyawayFraction, 0.3f);
+        Clumper::TargetHairContext context;
+        clumper.Apply(hair, nullptr, nullptr, context, nullptr);
+        ASSERT_TRUE(context.flyawayDrawsValid_);
+        const Zantiv::RandomSeed seed(3, Clumper::OperatorId, 1, 4);
+        for (std::size_t s = 0; s < roots.size(); ++s)
+        {
+            ASSERT_EQ(context.flyawayDraws_.at(s), seed.GetFloatAt(keys[s])) << s;
+        }
+
+        clumper.SetFloat(Clumper::Parameter_FlyawayFraction, 0.0f);
+        Clumper::TargetHairContext none;
+        TestHair unclumped;
+        FillStrands(unclumped, roots, 3);
+        clumper.Apply(unclumped, nullptr, nullptr, none, nullptr);
+        EXPECT_FALSE(none.flyawayDrawsValid_);
+        EXPECT_TRUE(none.flyawayDraws_.empty());
+        // Every strand is pulled all the way onto the stem.
+        for (const std::vector<Vector3>& strand : ReadAll(unclumped, CoordinateSpace_Object))
+        {
+            EXPECT_NEAR(std::hypot(strand[2][0], strand[2][2]), 0.0f, 1e-5f);
         }
     }
 }
