@@ -12,6 +12,7 @@
 #include <limits>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 namespace Zantiv
 {
@@ -22,6 +23,8 @@ namespace
 {
 
 constexpr std::size_t CapsuleBlock = 512;
+// Capsules a task of the one-group search and narrow phase takes.
+constexpr std::size_t OneGroupBlock = 64;
 constexpr std::uint32_t NoPair = std::numeric_limits<std::uint32_t>::max();
 
 // A pair as the all-pairs lists order it: colliding group pair, then the object of the pair's first group, then
@@ -391,6 +394,35 @@ struct GroupPairTable
     }
 };
 
+// BoxesOverlap for boxes without a NaN, without a branch per axis.
+inline bool FiniteBoxesOverlap(const PBD::Vector3& min0, const PBD::Vector3& max0, const PBD::Vector3& min1,
+                               const PBD::Vector3& max1)
+{
+    int overlap = 1;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        overlap &= int(min0[axis] <= max1[axis]) & int(min1[axis] <= max0[axis]);
+    }
+    return overlap != 0;
+}
+
+// Appends to found the filed capsules l < k whose boxes overlap that of filed capsule k, in increasing order.
+void AddEarlierNeighbours(const CapsuleGrid& grid, const CollisionObjectColliderCapsule& capsule, std::uint32_t k,
+                          std::vector<std::uint32_t>& found)
+{
+    const std::size_t first = found.size();
+    grid.ForEachNeighbour(
+        capsule.boundsMin, capsule.boundsMax, k,
+        [&](std::uint32_t l, const PBD::Vector3& boxMin, const PBD::Vector3& boxMax)
+        {
+            if ((int(l < k) & int(FiniteBoxesOverlap(capsule.boundsMin, capsule.boundsMax, boxMin, boxMax))) != 0)
+            {
+                found.push_back(l);
+            }
+        });
+    std::sort(found.begin() + std::ptrdiff_t(first), found.end());
+}
+
 // The pairs (l, k), l < k, of capsules whose boxes overlap and whose groups are both in colliding pairs, by k and
 // then l. A capsule whose box is not finite is paired with every other, as the all-pairs lists would pair it.
 std::vector<std::pair<std::uint32_t, std::uint32_t>>
@@ -408,24 +440,19 @@ FindCandidates(const std::vector<const CollisionObjectColliderCapsule*>& capsule
     const auto searchBlock = [&](std::size_t block)
     {
         auto& pairs = blockPairs[block];
+        std::vector<std::uint32_t> neighbours;
         const auto end = static_cast<std::uint32_t>(std::min(capsules.size(), (block + 1) * CapsuleBlock));
         for (auto k = static_cast<std::uint32_t>(block * CapsuleBlock); k < end; ++k)
         {
-            const CollisionObjectColliderCapsule& a = *capsules[k];
-            if (!filed[k])
+            if (filed[k])
             {
-                continue;
+                neighbours.clear();
+                AddEarlierNeighbours(grid, *capsules[k], k, neighbours);
+                for (const std::uint32_t l : neighbours)
+                {
+                    pairs.emplace_back(l, k);
+                }
             }
-            const std::size_t first = pairs.size();
-            grid.ForEachNeighbour(a.boundsMin, a.boundsMax, k,
-                                  [&](std::uint32_t l, const PBD::Vector3& boxMin, const PBD::Vector3& boxMax)
-                                  {
-                                      if (l < k && BoxesOverlap(a.boundsMin, a.boundsMax, boxMin, boxMax))
-                                      {
-                                          pairs.emplace_back(l, k);
-                                      }
-                                  });
-            std::sort(pairs.begin() + std::ptrdiff_t(first), pairs.end());
         }
     };
     ForEachBlock(blockCount, 1,
@@ -566,7 +593,124 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> InListOrder(std::vector<Ord
     return pairs;
 }
 
+// The capsules of a detection: their objects, shapes and dense group indices (NoPair for a group in no pair).
+struct CapsuleList
+{
+    std::vector<std::uint32_t> objects;
+    std::vector<const CollisionObjectColliderCapsule*> shapes;
+    std::vector<std::uint32_t> groups;
+
+    CapsuleList(const CollisionDetection& detection, std::vector<std::uint32_t> capsuleObjects,
+                const GroupPairTable& table)
+        : objects(std::move(capsuleObjects))
+        , shapes(objects.size())
+        , groups(objects.size())
+    {
+        ForEachBlock(objects.size(), CapsuleBlock,
+                     [&](std::size_t begin, std::size_t end)
+                     {
+                         for (std::size_t k = begin; k < end; ++k)
+                         {
+                             shapes[k] = static_cast<const CollisionObjectColliderCapsule*>(
+                                 detection.GetObjects()[objects[k]].get());
+                             groups[k] = table.DenseIndex(detection.GetObjectCollisionGroup(objects[k]));
+                         }
+                     });
+    }
+
+    /// The dense index of the one self-colliding group every paired capsule is of, each with a finite box; NoPair
+    /// when there is no such group.
+    std::uint32_t OnlyGroup(const GroupPairTable& table) const
+    {
+        std::uint32_t only = NoPair;
+        for (std::size_t k = 0; k < objects.size(); ++k)
+        {
+            if (groups[k] == NoPair)
+            {
+                continue;
+            }
+            if ((only != NoPair && groups[k] != only) || !Finite(*shapes[k]))
+            {
+                return NoPair;
+            }
+            only = groups[k];
+        }
+        return only != NoPair && table.positions[std::size_t(only) * table.groups + only] != NoPair ? only : NoPair;
+    }
+};
+
 } // namespace
+
+std::vector<std::uint32_t> CollisionDetection::CapsuleObjects() const
+{
+    std::vector<std::uint32_t> capsules;
+    for (std::uint32_t i = 0; i < objects_.size(); ++i)
+    {
+        if (TypeOf(i) == CollisionObjectType_Capsule)
+        {
+            capsules.push_back(i);
+        }
+    }
+    return capsules;
+}
+
+bool CollisionDetection::CollideCapsulesOfOneGroup(std::vector<ContactData>& contacts)
+{
+    if (GetCollisionFunctions().GetCollisionFunction(CollisionObjectType_Capsule, CollisionObjectType_Capsule) !=
+        &CollisionDetection::CollideCapsuleCapsule)
+    {
+        return false;
+    }
+    const GroupPairTable table(collidingGroupPairs_);
+    const CapsuleList list(*this, CapsuleObjects(), table);
+    if (list.objects.empty() || list.OnlyGroup(table) == NoPair)
+    {
+        return false;
+    }
+    std::vector<bool> filed(list.objects.size());
+    for (std::size_t k = 0; k < list.objects.size(); ++k)
+    {
+        filed[k] = list.groups[k] != NoPair;
+    }
+    const CapsuleGrid grid(list.shapes, filed);
+    // Pairs come by the later capsule, then the earlier: blocks of later capsules give their contacts in order.
+    const std::size_t blockCount = (list.objects.size() + OneGroupBlock - 1) / OneGroupBlock;
+    if (narrowPhaseBlocks_.size() < blockCount)
+    {
+        narrowPhaseBlocks_.resize(blockCount);
+    }
+    ForEachBlock(blockCount, 1,
+                 [&](std::size_t firstBlock, std::size_t endBlock)
+                 {
+                     std::vector<std::uint32_t> neighbours;
+                     for (std::size_t block = firstBlock; block < endBlock; ++block)
+                     {
+                         std::vector<ContactData>& found = narrowPhaseBlocks_[block];
+                         found.clear();
+                         const auto end = std::uint32_t(std::min(list.objects.size(), (block + 1) * OneGroupBlock));
+                         for (auto k = std::uint32_t(block * OneGroupBlock); k < end; ++k)
+                         {
+                             if (!filed[k])
+                             {
+                                 continue;
+                             }
+                             neighbours.clear();
+                             AddEarlierNeighbours(grid, *list.shapes[k], k, neighbours);
+                             const std::uint32_t later = list.objects[k];
+                             for (const std::uint32_t l : neighbours)
+                             {
+                                 const std::uint32_t earlier = list.objects[l];
+                                 if (!CapsulesShareParticle(earlier, later))
+                                 {
+                                     CollideCapsuleCapsule(*this, *objects_[earlier], *objects_[later], found);
+                                 }
+                             }
+                         }
+                     }
+                 });
+    JoinBlockContacts(blockCount, contacts);
+    return true;
+}
 
 std::vector<std::pair<std::uint32_t, std::uint32_t>> CollisionDetection::FindCapsulePairs() const
 {
@@ -574,32 +718,15 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> CollisionDetection::FindCap
     {
         return {};
     }
-    std::vector<std::uint32_t> capsules;
-    const bool typesKnown = objectTypes_.size() == objects_.size();
-    for (std::uint32_t i = 0; i < objects_.size(); ++i)
-    {
-        if ((typesKnown ? objectTypes_[i] : objects_[i]->GetType()) == CollisionObjectType_Capsule)
-        {
-            capsules.push_back(i);
-        }
-    }
-    if (capsules.empty())
+    const GroupPairTable table(collidingGroupPairs_);
+    const CapsuleList list(*this, CapsuleObjects(), table);
+    if (list.objects.empty())
     {
         return {};
     }
-    const GroupPairTable table(collidingGroupPairs_);
-    std::vector<const CollisionObjectColliderCapsule*> shapes(capsules.size());
-    std::vector<std::uint32_t> groups(capsules.size());
-    ForEachBlock(capsules.size(), CapsuleBlock,
-                 [&](std::size_t begin, std::size_t end)
-                 {
-                     for (std::size_t k = begin; k < end; ++k)
-                     {
-                         shapes[k] = static_cast<const CollisionObjectColliderCapsule*>(objects_[capsules[k]].get());
-                         groups[k] = table.DenseIndex(GetObjectCollisionGroup(capsules[k]));
-                     }
-                 });
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates = FindCandidates(shapes, groups);
+    const std::vector<std::uint32_t>& capsules = list.objects;
+    const std::vector<std::uint32_t>& groups = list.groups;
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates = FindCandidates(list.shapes, groups);
     std::vector<OrderedCapsulePair> ordered(candidates.size());
     ForEachBlock(candidates.size(), CapsuleBlock,
                  [&](std::size_t begin, std::size_t end)

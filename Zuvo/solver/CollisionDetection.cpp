@@ -594,7 +594,13 @@ void CollisionDetection::RunNarrowPhase(const std::vector<std::pair<std::uint32_
     {
         testBlocks(0, blockCount);
     }
+    JoinBlockContacts(blockCount, contacts);
+}
+
+void CollisionDetection::JoinBlockContacts(std::size_t blockCount, std::vector<ContactData>& contacts)
+{
     // The blocks' contacts are copied to their places side by side.
+    const std::vector<std::vector<ContactData>>& blockContacts = narrowPhaseBlocks_;
     std::vector<std::size_t> offsets(blockCount + 1, 0);
     for (std::size_t block = 0; block < blockCount; ++block)
     {
@@ -725,7 +731,10 @@ void CollisionDetection::DetectCapsuleCollisions(std::vector<ContactData>& conta
     }
     if (!ListsCapsulePairs())
     {
-        RunNarrowPhase(FindCapsulePairs(), contacts, true);
+        if (!CollideCapsulesOfOneGroup(contacts))
+        {
+            RunNarrowPhase(FindCapsulePairs(), contacts, true);
+        }
         return;
     }
     FilterCapsulePairsByBounds();

@@ -208,6 +208,14 @@ private:
     CollisionObjectType TypeOf(std::uint32_t object) const;
     /// CollideObjects for two objects by index, their types as filed.
     void CollidePair(std::uint32_t first, std::uint32_t second, std::vector<ContactData>& contacts);
+    /// Copies the contacts of the first blockCount narrow-phase blocks into contacts, in block order.
+    void JoinBlockContacts(std::size_t blockCount, std::vector<ContactData>& contacts);
+    /// The object indices of the capsules, in object order.
+    std::vector<std::uint32_t> CapsuleObjects() const;
+    /// When the capsules that collide are all of one self-colliding group, all with finite boxes, and the table
+    /// tests capsule pairs with CollideCapsuleCapsule: the contacts RunNarrowPhase gives FindCapsulePairs' pairs,
+    /// in place of what contacts held, found in one pass of blocks of capsules; false, contacts untouched, otherwise.
+    bool CollideCapsulesOfOneGroup(std::vector<ContactData>& contacts);
     void FilterCapsulePairsByBounds();
     /// The capsule contacts in place of what contacts held.
     void DetectCapsuleCollisions(std::vector<ContactData>& contacts);

@@ -10,10 +10,12 @@
 #include "Tests/Zuvo/ZuvoTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
+#include <tuple>
 
 namespace CollisionDetectionTests
 {
@@ -282,9 +284,20 @@ TEST(CollisionDetection, ElastonsMeetSpheresAndPlanes)
     EXPECT_TRUE(contacts[0]->data.normal.isApprox(Vector3(0, -1, 0)));
 }
 
-// Random strands of capsules in groups 0 to 3, of which the pairs (0, 0), (0, 1), (2, 1) and (3, 3) collide; every
-// eighth strand takes steps stretch times as long.
-void AddCapsuleStrands(TestSolverManager& solver, std::uint32_t seed, float stretch = 1.0f)
+// How AddCapsuleStrands groups its capsules.
+enum class CapsuleGroups
+{
+    // Groups 0 to 3, of which the pairs (0, 0), (0, 1), (2, 1) and (3, 3) collide.
+    Mixed,
+    // Group 0, colliding with itself, and a quarter of the capsules in group 1, in no pair.
+    OneGroup,
+    // OneGroup with the first capsule's end at infinity.
+    OneGroupUnbounded
+};
+
+// Random strands of capsules; every eighth strand takes steps stretch times as long.
+void AddCapsuleStrands(TestSolverManager& solver, std::uint32_t seed, float stretch = 1.0f,
+                       CapsuleGroups grouping = CapsuleGroups::Mixed)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> coordinate(0.0f, 1.0f);
@@ -304,11 +317,21 @@ void AddCapsuleStrands(TestSolverManager& solver, std::uint32_t seed, float stre
         {
             Zuvo_ConstraintDescription capsule = Constraint(ConstraintType_ColliderCapsule, {ids[i], ids[i + 1]});
             capsule.radius = 0.01f + 0.01f * float(strand % 3);
-            capsule.collisionGroup = static_cast<Zuvo_CollisionGroup>((strand * 7 + i) % 4);
+            const auto group = static_cast<Zuvo_CollisionGroup>((strand * 7 + i) % 4);
+            capsule.collisionGroup = grouping == CapsuleGroups::Mixed ? group : group == 1 ? 1 : 0;
             capsules.push_back(capsule);
+        }
+        if (strand == 0 && grouping == CapsuleGroups::OneGroupUnbounded)
+        {
+            solver.SetParticlePosition(ids[1], V3(std::numeric_limits<float>::infinity(), 0.5f, 0.5f));
         }
     }
     solver.CreateConstraints(capsules);
+    if (grouping != CapsuleGroups::Mixed)
+    {
+        solver.Detection().AddCollidingGroupPair(0, 0);
+        return;
+    }
     for (const auto& [a, b] : {std::pair{0u, 0u}, {0u, 1u}, {2u, 1u}, {3u, 3u}})
     {
         solver.Detection().AddCollidingGroupPair(a, b);
@@ -318,11 +341,20 @@ void AddCapsuleStrands(TestSolverManager& solver, std::uint32_t seed, float stre
 TEST(CollisionDetection, TheCapsuleGridFindsTheContactsOfAllPairsInTheirOrder)
 {
     // Long capsules among short ones sit on coarser cells; the longest span more cells than there are capsules.
-    const std::pair<std::uint32_t, float> cases[] = {{1u, 1.0f}, {2u, 1.0f}, {3u, 1.0f}, {4u, 6.0f}, {5u, 40.0f}};
-    for (const auto& [seed, stretch] : cases)
+    // Capsules of one self-colliding group are searched and tested in one pass, unless a box is unbounded.
+    const std::tuple<std::uint32_t, float, CapsuleGroups> cases[] = {{1u, 1.0f, CapsuleGroups::Mixed},
+                                                                     {2u, 1.0f, CapsuleGroups::Mixed},
+                                                                     {3u, 1.0f, CapsuleGroups::Mixed},
+                                                                     {4u, 6.0f, CapsuleGroups::Mixed},
+                                                                     {5u, 40.0f, CapsuleGroups::Mixed},
+                                                                     {6u, 1.0f, CapsuleGroups::OneGroup},
+                                                                     {7u, 6.0f, CapsuleGroups::OneGroup},
+                                                                     {8u, 40.0f, CapsuleGroups::OneGroup},
+                                                                     {9u, 1.0f, CapsuleGroups::OneGroupUnbounded}};
+    for (const auto& [seed, stretch, grouping] : cases)
     {
         TestSolverManager solver;
-        AddCapsuleStrands(solver, seed, stretch);
+        AddCapsuleStrands(solver, seed, stretch, grouping);
         for (int step = 0; step < 3; ++step)
         {
             Zantiv::Zuvo::CollisionDetection& detection = solver.Detection();
@@ -331,8 +363,17 @@ TEST(CollisionDetection, TheCapsuleGridFindsTheContactsOfAllPairsInTheirOrder)
             const std::string allPairs = ContactRecords(detection);
             EXPECT_GT(detection.GetContactConstraints().size(), 30u);
             detection.SetCapsuleBroadPhase(Zantiv::Zuvo::CapsuleBroadPhase::Grid);
-            detection.DetectCollisions();
-            EXPECT_TRUE(ContactRecords(detection) == allPairs) << "seed " << seed << ", step " << step;
+            // Serially, then on 1, 2 and 8 threads.
+            for (const std::size_t threads : {0, 1, 2, 8})
+            {
+                Zantiv::Zuvo::SetParallelEnabled(threads != 0);
+                tbb::global_control control(tbb::global_control::max_allowed_parallelism,
+                                            std::max<std::size_t>(threads, 1));
+                detection.DetectCollisions();
+                EXPECT_TRUE(ContactRecords(detection) == allPairs)
+                    << "seed " << seed << ", step " << step << ", threads " << threads;
+            }
+            Zantiv::Zuvo::SetParallelEnabled(true);
             solver.Step(0.04f);
         }
     }
