@@ -1,7 +1,7 @@
 // Strand point frames per second for batches of strands of 17 points, as curl and frizz build them: each strand on
 // its own, and batched in narrow (four lanes), wide (eight lanes, where the processor has AVX2) and wide with
-// AVX-512's registers (where it has AVX-512) widths, the frames written or the points moved along them. Also noise
-// along strands, point by point and in one call per strand.
+// AVX-512's registers (where it has AVX-512) widths, the frames written or the points moved along them (all of
+// them, or the first half). Also noise along strands, point by point and in one call per strand.
 #include "Private/Frames/StrandFrameBatch.h"
 #include "Private/Hair/Utilities.h"
 #include "Private/Lanes/TargetFunctions.h"
@@ -157,6 +157,44 @@ void BM_StrandFramesMoved(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(points.size()));
 }
 BENCHMARK(BM_StrandFramesMoved)->Arg(0)->Arg(1)->Arg(2);
+
+// Strands moved along their frames over part of their points only, as curl moves them within its applied interval:
+// points 1 .. argument 1 - 1 of 17 (a copy of the points each round). Argument 0: the width, as ChooseWidth.
+void BM_StrandFramesMovedWithin(benchmark::State& state)
+{
+    LaneSet width;
+    if (!ChooseWidth(state, width))
+    {
+        return;
+    }
+    const int lastMoved = int(state.range(1));
+    const std::vector<Vector3>& points = Points();
+    std::vector<Vector3> moved = points;
+    const Vector3 up(0.0f, 0.0f, 1.0f);
+    for (auto _ : state)
+    {
+        moved = points;
+        StrandFrameBatch batch;
+        for (int s = 0; s < StrandCount; ++s)
+        {
+            batch.AddMoving(&moved[std::size_t(s) * PointCount], PointCount, up);
+            const int lane = batch.GetStrandCount() - 1;
+            for (int i = 0; i < PointCount; ++i)
+            {
+                batch.MovingXOffsets(lane)[std::size_t(i) * StrandFrameBatch::Lanes] = 0.001f * float(i);
+                batch.MovingYOffsets(lane)[std::size_t(i) * StrandFrameBatch::Lanes] = 0.002f * float(s % 5);
+            }
+            if (batch.IsFull())
+            {
+                batch.Move(1, lastMoved, width);
+            }
+        }
+        batch.Move(1, lastMoved, width);
+        benchmark::DoNotOptimize(moved.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(points.size()));
+}
+BENCHMARK(BM_StrandFramesMovedWithin)->ArgsProduct({{0, 1}, {9, PointCount}});
 
 // The two noise signals of frizz along every strand. Argument 0: point by point, both signals in one loop (0), or
 // one call per strand and signal (1).
