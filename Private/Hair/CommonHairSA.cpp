@@ -81,9 +81,10 @@ bool StrandIdsWouldChange(const std::vector<unsigned>& ids, int first, Span<cons
     return changes.load();
 }
 
-// Whether every strand's vertex range starts at or after the end of the one before it (no two ranges overlap). Each
-// strand is checked against the one before it, in parallel blocks for many strands.
-bool TopologiesFollowEachOther(const UnsetVector<StrandTopology>& topologies)
+// Whether every strand's vertex range starts at or after the end of the one before it (no two ranges overlap), or
+// with withoutGaps exactly at its end. Each strand is checked against the one before it, in parallel blocks for many
+// strands.
+bool TopologiesFollowEachOther(const UnsetVector<StrandTopology>& topologies, bool withoutGaps = false)
 {
     std::atomic<bool> follow{true};
     const auto check = [&](int begin, int end)
@@ -94,7 +95,8 @@ bool TopologiesFollowEachOther(const UnsetVector<StrandTopology>& topologies)
             const std::int64_t previousEnd = s == 0 ? 0
                                                     : std::int64_t(topologies[std::size_t(s) - 1].firstVertexIndex) +
                                                           topologies[std::size_t(s) - 1].pointCount;
-            if (topology.firstVertexIndex < previousEnd || topology.pointCount < 0)
+            if (topology.firstVertexIndex < previousEnd || topology.pointCount < 0 ||
+                (withoutGaps && topology.firstVertexIndex != previousEnd))
             {
                 follow.store(false, std::memory_order_relaxed);
             }
@@ -275,13 +277,30 @@ void CommonHairSA::SetStrandCount(int count)
 
 void CommonHairSA::SetVertexCount(int count)
 {
+    ResizeVertexArrays(count, true);
+}
+
+void CommonHairSA::SetVertexCountForOverwrite(int count)
+{
+    ResizeVertexArrays(count, false);
+}
+
+void CommonHairSA::ResizeVertexArrays(int count, bool zeroPositions)
+{
     if (!ZANTIV_CHECK(count >= 0))
     {
         count = 0;
     }
     const int oldCount = GetVertexCount();
     const std::size_t size = std::size_t(count);
-    ResizeFilled(vertices_.Write(), size, Zero);
+    if (zeroPositions)
+    {
+        ResizeFilled(vertices_.Write(), size, Zero);
+    }
+    else
+    {
+        ResizeUnset(vertices_.Write(), size);
+    }
     if (usesStrandTopology_)
     {
         InvalidateVertexStrandIndices();
@@ -583,6 +602,36 @@ bool CommonHairSA::EnsureVertexStrandIndices() const
     }
     vertexIndicesValid_.store(true, std::memory_order_release);
     return true;
+}
+
+int* CommonHairSA::BeginVertexStrandIndexWrite()
+{
+    if (!usesStrandTopology_ || vertexIndicesValid_.load(std::memory_order_acquire))
+    {
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> guard(vertexIndicesMutex_);
+    if (vertexIndicesValid_.load(std::memory_order_relaxed))
+    {
+        return nullptr;
+    }
+    UnsetVector<int>& table = vertexIndices_.Write();
+    ResizeUnset(table, vertices_.Read().size());
+    return table.data();
+}
+
+bool CommonHairSA::EndVertexStrandIndexWrite()
+{
+    const UnsetVector<StrandTopology>& topologies = strandTopologies_.Read();
+    const std::size_t vertexCount = vertices_.Read().size();
+    // The strands' ranges must follow each other from vertex 0 to the last: then the pass wrote every entry.
+    const std::int64_t end =
+        topologies.empty() ? 0 : std::int64_t(topologies.back().firstVertexIndex) + topologies.back().pointCount;
+    const bool covered = vertexIndices_.Read().size() == vertexCount && end == std::int64_t(vertexCount) &&
+                         TopologiesFollowEachOther(topologies, true);
+    std::lock_guard<std::mutex> guard(vertexIndicesMutex_);
+    vertexIndicesValid_.store(covered, std::memory_order_release);
+    return covered;
 }
 
 bool CommonHairSA::ValidateVertexStrandIndices()

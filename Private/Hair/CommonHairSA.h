@@ -95,6 +95,21 @@ public:
     // called from several threads at once; the returned array may then be written from several threads.
     Vector3* GetStoredVerticesForWriting() { return vertices_.Write().data(); }
 
+    // SetVertexCount for a caller that writes every vertex position next: the positions of vertices it adds are
+    // left unset instead of zeroed (the other per-vertex arrays are set as SetVertexCount sets them), so that a
+    // fresh array is first written by the pass that fills it. Propagates allocation failures.
+    void SetVertexCountForOverwrite(int count);
+    // The vertex-to-strand table for a pass that writes it whole while it writes the strands: entry v the index of
+    // the strand of vertex v. Null when the table is valid or the hair uses no strand topology; else the table,
+    // sized to the vertex count with its entries unset, stays invalid (the next reader builds it anew) until
+    // EndVertexStrandIndexWrite. Nothing may read the hair's vertex-to-strand indices or change its layout between
+    // the two calls. Not to be called from several threads at once. Propagates allocation failures.
+    int* BeginVertexStrandIndexWrite();
+    // Makes the table written since BeginVertexStrandIndexWrite valid when the strands' vertex ranges follow each
+    // other without gaps from vertex 0 to the last vertex (so that the pass wrote every entry); false, leaving it
+    // invalid, otherwise.
+    bool EndVertexStrandIndexWrite();
+
     // HairBaseSA -------------------------------------------------------------------------------------------------
     bool GetGuideDependencyEntryCount(int first, int count, int* out) const override;
     bool GetGuideDependencyEntries(int first, int count, int* offsets, unsigned capacity,
@@ -130,6 +145,8 @@ protected:
     // The id-to-index map, built from the ids first when a bulk write of ids left it out of date (readers may call
     // this from several threads). Propagates allocation failures.
     const std::unordered_map<unsigned, int>& GetStrandIdMap() const;
+    // SetVertexCount and SetVertexCountForOverwrite: the positions of added vertices zeroed or left unset.
+    void ResizeVertexArrays(int count, bool zeroPositions);
     // Empties the vertex-to-strand table (it is rebuilt on demand).
     void InvalidateVertexStrandIndices();
     // Builds the vertex-to-strand table when topology is used and it is stale (thread-safe); false when the

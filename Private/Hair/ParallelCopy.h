@@ -76,30 +76,36 @@ void ParallelFill(T* target, std::size_t count, const T& value)
                                      { std::fill(target + first, target + last, value); });
 }
 
-// Resizes values to size, new elements set to value by ParallelFill and old ones kept. Storage grows as by resize
-// (at least doubling); growth that moves the array copies the old elements by ParallelCopy into storage nothing
-// wrote first. Propagates allocation failures, leaving values as they were.
+// Resizes values to size, old elements kept and new ones left unset, for a caller that writes them next. Storage
+// grows as by resize (at least doubling); growth that moves the array copies the old elements by ParallelCopy into
+// storage nothing wrote first. Propagates allocation failures, leaving values as they were.
+template <typename T>
+void ResizeUnset(UnsetVector<T>& values, std::size_t size)
+{
+    static_assert(std::is_trivially_copyable<T>::value, "only plain records may be left unset");
+    const std::size_t oldSize = values.size();
+    if (size <= values.capacity())
+    {
+        values.resize(size); // shrinks, or grows into storage already touched
+        return;
+    }
+    UnsetVector<T> grown = MakeUnsetVector<T>(std::max(size, 2 * oldSize));
+    grown.resize(size); // shrinking keeps the storage
+    ParallelCopy(values.data(), oldSize, grown.data());
+    values.swap(grown);
+}
+
+// Resizes values to size, new elements set to value by ParallelFill and old ones kept, as ResizeUnset grows it.
+// Propagates allocation failures, leaving values as they were.
 template <typename T>
 void ResizeFilled(UnsetVector<T>& values, std::size_t size, const T& value)
 {
     const std::size_t oldSize = values.size();
-    if (size <= oldSize)
+    ResizeUnset(values, size);
+    if (size > oldSize)
     {
-        values.resize(size);
-        return;
+        ParallelFill(values.data() + oldSize, size - oldSize, value);
     }
-    if (size <= values.capacity())
-    {
-        values.resize(size); // into storage already touched
-    }
-    else
-    {
-        UnsetVector<T> grown = MakeUnsetVector<T>(std::max(size, 2 * oldSize));
-        grown.resize(size); // shrinking keeps the storage
-        ParallelCopy(values.data(), oldSize, grown.data());
-        values.swap(grown);
-    }
-    ParallelFill(values.data() + oldSize, size - oldSize, value);
 }
 
 } // namespace Hirsuvel

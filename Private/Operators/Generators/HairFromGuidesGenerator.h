@@ -26,6 +26,7 @@ namespace Zantiv
 namespace Hirsuvel
 {
 
+class CommonHairSA;
 class IHair;
 
 /// One generator lives in each host node and is reused for every evaluation; one evaluation at a time. The host
@@ -360,6 +361,10 @@ private:
     int ChooseRoots(StrandPass& pass, bool keep) const;
     // Each strand takes the point count of its first guide. False (reported, output emptied) on too many vertices.
     bool SizeStrands(const StrandPass& pass, int strandCount, int& vertexCount);
+    // Sizes the output's vertex arrays for vertexCount vertices; positions the pass writes in place are left unset.
+    void SizeVertices(StrandPass& pass, int vertexCount);
+    // Whether the output is stored so that the strand pass writes its points in place (strand space).
+    static bool StoresPointsInPlace(const CommonHairSA& output);
     void WriteRootRecords(const StrandPass& pass, int strandCount, bool keep);
     void StandStrandsOnRoots(const StrandPass& pass, int strandCount);
     void PrepareChannels(StrandPass& pass);

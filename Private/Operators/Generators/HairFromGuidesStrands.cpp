@@ -7,6 +7,7 @@
 #include "Private/GuideBlend.h"
 #include "Private/Hair/CommonHairSA.h"
 #include "Private/Hair/HairBaseSA.h"
+#include "Private/Hair/ParallelCopy.h"
 #include "Private/Hair/StrandIndexById.h"
 #include "Private/Hair/StrandOffsets.h"
 #include "Private/Hair/UnsetVector.h"
@@ -417,6 +418,12 @@ struct HairFromGuidesGenerator::StrandPass
     // The output's own vertex array when it stores strand space: strands are then written there in place.
     Vector3* storedPoints = nullptr;
     int storedVertexCount = 0;
+    // Whether the output's vertex positions were left unset when the vertex count grew: every strand's points are
+    // then written by the pass, zeros where it cannot make them.
+    bool unsetPoints = false;
+    // The output's vertex-to-strand table when the pass writes it together with the points (see
+    // CommonHairSA::BeginVertexStrandIndexWrite); null otherwise.
+    int* vertexStrands = nullptr;
     // The output's first vertices and point counts, read once for every range of strands.
     StrandOffsets layout;
 
@@ -724,12 +731,7 @@ bool HairFromGuidesGenerator::UpdateState()
         output.SetStrandCount(0);
         return true;
     }
-    // The project's own hair keeps every array as it is when its vertex count stays (setting it would only drop its
-    // vertex-to-strand table, which the same topologies make again).
-    if (dynamic_cast<CommonHairSA*>(&output) == nullptr || output.GetVertexCount() != vertexCount)
-    {
-        output.SetVertexCount(vertexCount);
-    }
+    SizeVertices(pass, vertexCount);
     WriteRootRecords(pass, strandCount, keep);
     GenerateTextureCoordinates(&output, GetIntValue(Parameter_TextureGenerationMethod));
     StandStrandsOnRoots(pass, strandCount);
@@ -740,9 +742,8 @@ bool HairFromGuidesGenerator::UpdateState()
             "Polar interpolation method requires hair to have strand to object transforms to work properly.");
     }
     UnshareOutputArrays(pass);
-    if (auto* common = dynamic_cast<CommonHairSA*>(&output);
-        common != nullptr &&
-        (common->GetCoordinateSpace() == CoordinateSpace_Strand || !common->HasStrandToObjectTransforms()))
+    auto* common = dynamic_cast<CommonHairSA*>(&output);
+    if (common != nullptr && StoresPointsInPlace(*common))
     {
         pass.storedPoints = common->GetStoredVerticesForWriting();
         pass.storedVertexCount = common->GetVertexCount();
@@ -753,15 +754,57 @@ bool HairFromGuidesGenerator::UpdateState()
     GuideCache cache;
     const bool cached = PrepareGuideCache(cache);
     const int outputStrands = output.GetStrandCount();
+    // Points go in place over the pass's own layout: the vertex-to-strand table is then written with them. Unset
+    // positions that would not (never so for the hair that left them unset) are zeroed first.
+    const bool inPlace = pass.storedPoints != nullptr && pass.layout.GetStrandCount() == outputStrands;
+    if (pass.unsetPoints && !inPlace)
+    {
+        ParallelFill(common->GetStoredVerticesForWriting(), std::size_t(common->GetVertexCount()), StrandOrigin);
+        pass.unsetPoints = false;
+    }
+    if (inPlace)
+    {
+        pass.vertexStrands = common->BeginVertexStrandIndexWrite();
+    }
     // Each task sets up its range of strands once: tasks of many strands.
     const bool generated = ParallelFor(
         0, outputStrands, [&](int first, int last) { GenerateStrandsThread(unsigned(first), unsigned(last), cache); },
         SetUpTaskGrain(outputStrands));
     strandPass_ = nullptr;
 
+    if (pass.vertexStrands != nullptr && generated)
+    {
+        common->EndVertexStrandIndexWrite();
+    }
     output.ValidateVertexStrandIndices();
     output.InvalidateCaches();
     return cached && generated;
+}
+
+bool HairFromGuidesGenerator::StoresPointsInPlace(const CommonHairSA& output)
+{
+    return output.GetCoordinateSpace() == CoordinateSpace_Strand || !output.HasStrandToObjectTransforms();
+}
+
+void HairFromGuidesGenerator::SizeVertices(StrandPass& pass, int vertexCount)
+{
+    IHair& output = *hair_;
+    auto* common = dynamic_cast<CommonHairSA*>(&output);
+    // The project's own hair keeps every array as it is when its vertex count stays (setting it would only drop its
+    // vertex-to-strand table, which the same topologies make again).
+    if (common != nullptr && output.GetVertexCount() == vertexCount)
+    {
+        return;
+    }
+    // Points the pass writes in place need no zeros first: nothing converts them before the pass (the output
+    // already stores strand space).
+    if (common != nullptr && StoresPointsInPlace(*common))
+    {
+        common->SetVertexCountForOverwrite(vertexCount);
+        pass.unsetPoints = true;
+        return;
+    }
+    output.SetVertexCount(vertexCount);
 }
 
 bool HairFromGuidesGenerator::HasUsableGuides() const
@@ -1401,6 +1444,19 @@ struct HairFromGuidesGenerator::StrandRange
         TakeLeaderValues(j);
     }
 
+    // Strand j's entries of the vertex-to-strand table when the pass writes it (the layout is the pass's own).
+    void WriteVertexStrands(int j) const
+    {
+        const int first = firstVertices[std::size_t(j)];
+        const int pointCount = pointCounts[std::size_t(j)];
+        if (pass.vertexStrands == nullptr || first < 0 || pointCount <= 0 ||
+            std::int64_t(first) + pointCount > std::int64_t(pass.storedVertexCount))
+        {
+            return;
+        }
+        std::fill_n(pass.vertexStrands + first, pointCount, firstStrand + j);
+    }
+
     // Where strand j's pointCount points are stored in the output, when the pass writes them in place; else null.
     Vector3* StoredPoints(int j, int pointCount) const
     {
@@ -1589,13 +1645,34 @@ void HairFromGuidesGenerator::GenerateStrandsThread(unsigned first, unsigned end
     {
         return;
     }
-    StrandRange range(*this, cache, int(first), rangeCount);
-    range.ReadRange();
-    for (int j = 0; j < rangeCount; ++j)
+    int done = 0;
+    try
     {
-        range.GenerateStrand(j);
+        StrandRange range(*this, cache, int(first), rangeCount);
+        range.ReadRange();
+        for (; done < rangeCount; ++done)
+        {
+            range.GenerateStrand(done);
+            range.WriteVertexStrands(done);
+        }
+        range.WriteRange();
     }
-    range.WriteRange();
+    catch (...)
+    {
+        // Points left unset would be read as they are: the strands not made are put at the origin (the pass's
+        // layout covers them whenever the points are unset).
+        const StrandPass& pass = *strandPass_;
+        for (int strand = int(first) + done; pass.unsetPoints && strand < int(end); ++strand)
+        {
+            const int vertex = pass.layout.GetFirstVertices()[strand];
+            const int count = pass.layout.GetPointCounts()[strand];
+            if (vertex >= 0 && count > 0 && std::int64_t(vertex) + count <= std::int64_t(pass.storedVertexCount))
+            {
+                std::fill_n(pass.storedPoints + vertex, count, StrandOrigin);
+            }
+        }
+        throw;
+    }
 }
 
 } // namespace Hirsuvel

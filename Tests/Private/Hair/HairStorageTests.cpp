@@ -75,6 +75,90 @@ TEST(HairStorage, VertexStrandTableFollowsTheTopology)
     EXPECT_EQ(std::vector<int>(strands, strands + 5), (std::vector<int>{0, 0, 1, -1, -1}));
 }
 
+// A pass that writes the vertex-to-strand table together with its strands: what it wrote is kept when the strands'
+// ranges follow one another from the first vertex to the last, else the next reader builds the table anew. A valid
+// table and a hair without strand topology give none to write.
+TEST(HairStorage, VertexStrandTableWrittenByAPassIsKeptOnlyWhenItCoversEveryVertex)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<StrandTopology> topologies;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"one after another", {{0, 2}, {2, 3}, {5, 1}}, true},
+        {"a gap", {{0, 2}, {3, 2}, {5, 1}}, false},
+        {"short of the last vertex", {{0, 2}, {2, 3}, {5, 0}}, false},
+        {"late first vertex", {{1, 1}, {2, 3}, {5, 1}}, false},
+        {"overlapping", {{0, 3}, {2, 3}, {5, 1}}, false},
+    };
+    const int vertexCount = 6;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestHair hair;
+        hair.SetUsesStrandTopology(true);
+        hair.SetStrandCount(3);
+        hair.SetVertexCount(vertexCount);
+        ASSERT_TRUE(hair.SetStrandTopologies(0, 3, c.topologies.data()));
+        int* written = hair.BeginVertexStrandIndexWrite();
+        ASSERT_NE(written, nullptr);
+        // Not the strands' indices, so that a kept table tells itself from one built anew.
+        std::fill_n(written, vertexCount, 9);
+        EXPECT_EQ(hair.EndVertexStrandIndexWrite(), c.kept);
+        std::vector<int> expected(std::size_t(vertexCount), c.kept ? 9 : -1);
+        for (int s = 0; s < 3 && !c.kept; ++s)
+        {
+            const StrandTopology& topology = c.topologies[std::size_t(s)];
+            std::fill_n(expected.begin() + topology.firstVertexIndex, topology.pointCount, s);
+        }
+        std::vector<int> table(std::size_t(vertexCount), -2);
+        ASSERT_TRUE(hair.GetVertexStrandIndices(0, vertexCount, table.data()));
+        EXPECT_EQ(table, expected);
+        EXPECT_EQ(hair.BeginVertexStrandIndexWrite(), nullptr);
+    }
+    TestHair grid;
+    HairTestSupport::FillGridHair(grid, 2, 3);
+    EXPECT_EQ(grid.BeginVertexStrandIndexWrite(), nullptr);
+}
+
+// A vertex count grown for overwriting keeps the old positions, also when the array moves, and sets the other
+// per-vertex arrays as SetVertexCount does; shrinking keeps the first positions.
+TEST(HairStorage, VertexCountGrownForOverwritingKeepsTheOldPositions)
+{
+    TestHair hair;
+    hair.SetUsesStrandTopology(true);
+    hair.SetHasWidths(true);
+    hair.SetStrandChannelCount(StrandDataType::PerVertex, 1);
+    hair.SetVertexCount(3);
+    const Vector3 positions[3] = {Vector3(1, 2, 3), Vector3(4, 5, 6), Vector3(7, 8, 9)};
+    const float widths[3] = {0.5f, 0.25f, 0.125f};
+    ASSERT_TRUE(hair.SetVertices(0, 3, positions, CoordinateSpace_Strand));
+    ASSERT_TRUE(hair.SetWidths(0, 3, widths));
+    ASSERT_TRUE(hair.SetStrandChannelData(StrandDataType::PerVertex, 0, 0, 3, widths));
+    // Enough vertices for the moved positions to be copied in several blocks.
+    const int count = 200000;
+    hair.SetVertexCountForOverwrite(count);
+    ASSERT_EQ(hair.GetVertexCount(), count);
+    Vector3 kept[3];
+    ASSERT_TRUE(hair.GetVertices(0, 3, kept, CoordinateSpace_Strand));
+    EXPECT_EQ(std::vector<Vector3>(kept, kept + 3), std::vector<Vector3>(positions, positions + 3));
+    std::vector<float> newWidths(std::size_t(count), -1.0f);
+    std::vector<float> newValues(std::size_t(count), -1.0f);
+    ASSERT_TRUE(hair.GetWidths(0, count, newWidths.data()));
+    ASSERT_TRUE(hair.GetStrandChannelData(StrandDataType::PerVertex, 0, 0, count, newValues.data()));
+    EXPECT_EQ(std::vector<float>(newWidths.begin(), newWidths.begin() + 3), std::vector<float>(widths, widths + 3));
+    EXPECT_EQ(newValues[2], widths[2]);
+    EXPECT_EQ(std::count(newWidths.begin() + 3, newWidths.end(), 0.0f), count - 3);
+    EXPECT_EQ(std::count(newValues.begin() + 3, newValues.end(), 0.0f), count - 3);
+
+    hair.SetVertexCountForOverwrite(2);
+    ASSERT_EQ(hair.GetVertexCount(), 2);
+    ASSERT_TRUE(hair.GetVertices(0, 2, kept, CoordinateSpace_Strand));
+    EXPECT_EQ(kept[1], positions[1]);
+}
+
 TEST(HairStorage, LargeVertexTablesAndIdLookUpsAgreeOnAnyThreadCount)
 {
     // Enough strands for the table and the look-ups to be split into blocks: strands of 0 to 3 points with gaps,

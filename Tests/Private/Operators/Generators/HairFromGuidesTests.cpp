@@ -1623,8 +1623,9 @@ TEST(HairFromGuides, FlatMapTextureCoordinates)
 }
 
 // A first evaluation large enough for every pass to run in parallel blocks (roots written, the guides' circle
-// candidates joined, the output's arrays sized and its ids taken in bulk): the same bits with parallel loops off and
-// on one, two and eight threads, and every output id found at its strand.
+// candidates joined, the output's arrays sized and its ids taken in bulk, its vertex-to-strand table written with
+// the points): the same bits with parallel loops off and on one, two and eight threads, every output id found at
+// its strand and every vertex at its strand.
 TEST(HairFromGuides, LargeFirstEvaluationIsTheSameOnAnyNumberOfThreads)
 {
     InMemoryPolygonMeshSA sphere = MakeSphereMesh(1.0f, 32, 64);
@@ -1635,6 +1636,7 @@ TEST(HairFromGuides, LargeFirstEvaluationIsTheSameOnAnyNumberOfThreads)
         std::vector<unsigned> ids;
         std::vector<unsigned char> rootBytes;
         std::vector<unsigned char> pointBytes;
+        std::vector<int> vertexStrands;
     };
     const auto bytesOf = [](const auto& values)
     {
@@ -1664,6 +1666,18 @@ TEST(HairFromGuides, LargeFirstEvaluationIsTheSameOnAnyNumberOfThreads)
         Evaluation result{AllIds(output), bytesOf(positions), bytesOf(AllPoints(output, CoordinateSpace_Object))};
         const std::vector<unsigned char> dependencyBytes = bytesOf(dependencies);
         result.rootBytes.insert(result.rootBytes.end(), dependencyBytes.begin(), dependencyBytes.end());
+        // The vertex-to-strand table, which the strand pass writes with the points: each vertex its strand's.
+        result.vertexStrands.assign(std::size_t(output.GetVertexCount()), -2);
+        EXPECT_TRUE(output.GetVertexStrandIndices(0, output.GetVertexCount(), result.vertexStrands.data()));
+        for (int s = 0, vertex = 0; s < output.GetStrandCount(); ++s)
+        {
+            int pointCount = 0;
+            EXPECT_TRUE(output.GetStrandPointCounts(s, 1, &pointCount));
+            for (int k = 0; k < pointCount; ++k, ++vertex)
+            {
+                ASSERT_EQ(result.vertexStrands[std::size_t(vertex)], s) << "vertex " << vertex;
+            }
+        }
         std::vector<int> indices(result.ids.size(), -1);
         EXPECT_TRUE(output.GetStrandIndices(result.ids.data(), int(result.ids.size()), indices.data()));
         for (std::size_t s = 0; s < indices.size(); ++s)
@@ -1686,6 +1700,7 @@ TEST(HairFromGuides, LargeFirstEvaluationIsTheSameOnAnyNumberOfThreads)
         EXPECT_EQ(parallel.ids, serial.ids);
         EXPECT_TRUE(parallel.rootBytes == serial.rootBytes);
         EXPECT_TRUE(parallel.pointBytes == serial.pointBytes);
+        EXPECT_TRUE(parallel.vertexStrands == serial.vertexStrands);
     }
 }
 
