@@ -161,7 +161,9 @@ protected:
     // Resizes the guide entry tables to strandCount strands (new strands get no entries).
     void ResizeGuideEntryTables(int strandCount);
     // Replaces the entries of strands [first, first + count) by newCounts[i] entries each, returning the index of
-    // the first entry of strand first; later strands' entry indices are shifted. Called under the guide lock.
+    // the first entry of strand first; later strands' entry indices are shifted. The new entries' values are left
+    // for the caller to write (entries added after every other strand's are left unset). Called under the guide
+    // lock.
     unsigned ReplaceGuideEntries(int first, int count, const std::vector<unsigned>& newCounts);
     // The same with the strands' entries given as non-decreasing offsets from 0 (strand i has offsets[i + 1] -
     // offsets[i] entries, the last one total - offsets[count - 1]); the indices are set in parallel blocks.

@@ -170,8 +170,9 @@ unsigned CommonHairSA::ReplaceGuideEntryRange(int first, int count, const unsign
     const std::size_t oldTotal = oldEnd - oldStart;
     if (newTotal > oldTotal && oldEnd == pairs.size())
     {
-        // Entries added after every other strand's (a table built strand range by strand range).
-        ResizeFilled(pairs, pairs.size() + (newTotal - oldTotal), GuideDependency2{0, 0.0f});
+        // Entries added after every other strand's (a table built strand range by strand range), which the caller
+        // writes next: the first write of fresh storage is then the caller's.
+        ResizeUnset(pairs, pairs.size() + (newTotal - oldTotal));
     }
     else if (newTotal > oldTotal)
     {

@@ -1663,21 +1663,20 @@ TEST(HairFromGuides, LargeFirstEvaluationIsTheSameOnAnyNumberOfThreads)
         std::vector<GuideDependency> dependencies(static_cast<std::size_t>(strandCount));
         EXPECT_TRUE(roots.GetSurfaceDependencies(0, strandCount, positions.data()));
         EXPECT_TRUE(roots.GetGuideDependencies(0, strandCount, dependencies.data()));
-        Evaluation result{AllIds(output), bytesOf(positions), bytesOf(AllPoints(output, CoordinateSpace_Object))};
+        Evaluation result{AllIds(output), bytesOf(positions), bytesOf(AllPoints(output, CoordinateSpace_Object)), {}};
         const std::vector<unsigned char> dependencyBytes = bytesOf(dependencies);
         result.rootBytes.insert(result.rootBytes.end(), dependencyBytes.begin(), dependencyBytes.end());
         // The vertex-to-strand table, which the strand pass writes with the points: each vertex its strand's.
         result.vertexStrands.assign(std::size_t(output.GetVertexCount()), -2);
         EXPECT_TRUE(output.GetVertexStrandIndices(0, output.GetVertexCount(), result.vertexStrands.data()));
-        for (int s = 0, vertex = 0; s < output.GetStrandCount(); ++s)
+        std::vector<int> expected;
+        for (int s = 0; s < output.GetStrandCount(); ++s)
         {
             int pointCount = 0;
             EXPECT_TRUE(output.GetStrandPointCounts(s, 1, &pointCount));
-            for (int k = 0; k < pointCount; ++k, ++vertex)
-            {
-                ASSERT_EQ(result.vertexStrands[std::size_t(vertex)], s) << "vertex " << vertex;
-            }
+            expected.insert(expected.end(), std::size_t(pointCount), s);
         }
+        EXPECT_TRUE(result.vertexStrands == expected);
         std::vector<int> indices(result.ids.size(), -1);
         EXPECT_TRUE(output.GetStrandIndices(result.ids.data(), int(result.ids.size()), indices.data()));
         for (std::size_t s = 0; s < indices.size(); ++s)
