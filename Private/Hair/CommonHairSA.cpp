@@ -848,6 +848,41 @@ bool CommonHairSA::SetStrandIds(int first, int count, const unsigned* ids)
     return true;
 }
 
+bool CommonHairSA::ShareStrandIdsOf(const CommonHairSA& source)
+{
+    if (&source == this || strandIds_.SharesWith(source.strandIds_))
+    {
+        return true;
+    }
+    const std::vector<unsigned>& ids = source.strandIds_.Read();
+    if (!hasStrandIds_ || !source.hasStrandIds_ || ids.size() != strandIds_.Read().size())
+    {
+        return false;
+    }
+    // Every id set: the source's ids, each distinct within it, are then distinct here too.
+    std::atomic<bool> allSet{true};
+    const auto check = [&](int begin, int end)
+    {
+        if (std::find(ids.begin() + begin, ids.begin() + end, unsigned(-1)) != ids.begin() + end)
+        {
+            allSet.store(false, std::memory_order_relaxed);
+        }
+    };
+    if (!RunInHairBlocks(int(ids.size()), check) || !allSet.load())
+    {
+        return false;
+    }
+    const bool same = !StrandIdsWouldChange(strandIds_.Read(), 0, Span<const unsigned>(ids.data(), int(ids.size())));
+    strandIds_.Assign(source.strandIds_);
+    if (!same)
+    {
+        std::lock_guard<std::mutex> guard(strandIdMapMutex_);
+        strandIdsToIndices_.Clear();
+        strandIdMapValid_.store(false, std::memory_order_release);
+    }
+    return true;
+}
+
 bool CommonHairSA::GetStrandIndices(const unsigned* ids, int count, int* out) const
 {
     if (count <= 0)

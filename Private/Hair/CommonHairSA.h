@@ -129,6 +129,16 @@ public:
     bool GetGuideEntriesInPlace(const unsigned*& firstEntries, const GuideDependency2*& pairs,
                                 std::size_t& pairCount) const;
 
+    // Makes this hair's strand ids those of source, shared until either hair writes them, when both use ids for
+    // as many strands and every one of source's is set (distinct within source, they are distinct here): what
+    // SetStrandIds(0, count, source's ids) gives, without a copy or a check of every id. False, changing nothing,
+    // otherwise. Not while this hair's ids are read from another thread.
+    bool ShareStrandIdsOf(const CommonHairSA& source);
+    // The same for the guide entry tables, when source's give every one of this hair's strands its entries from
+    // entry 0 on, the strands' first entries never decreasing: what SetGuideDependencyEntries(0, count, source's
+    // first entries, source's entry count, source's entries) gives. False, changing nothing, otherwise.
+    bool ShareGuideEntriesOf(const CommonHairSA& source);
+
     // The strand offsets of the hair's current layout, as StrandOffsets::Read gives them: read on the first request
     // after the layout changed (the strand or vertex count, the topologies, the point count of every strand, a copy
     // from another hair) and shared by later requests until it changes again; offsets of an older layout stay as

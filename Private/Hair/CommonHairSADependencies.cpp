@@ -311,6 +311,26 @@ bool CommonHairSA::GetGuideDependencyEntryCount(int first, int count, int* out) 
     return true;
 }
 
+bool CommonHairSA::ShareGuideEntriesOf(const CommonHairSA& source)
+{
+    if (&source == this)
+    {
+        return true;
+    }
+    const int count = GetStrandCount();
+    std::scoped_lock guard(guideDependency2Mutex_, source.guideDependency2Mutex_);
+    const UnsetVector<unsigned>& indices = source.guideDependency2Indices_.Read();
+    const UnsetVector<GuideDependency2>& pairs = source.guideDependency2Guides_.Read();
+    if (count <= 0 || indices.size() != std::size_t(count) || indices.front() != 0u || indices.back() > pairs.size() ||
+        !OffsetsNeverDecrease(indices.data(), count))
+    {
+        return false;
+    }
+    guideDependency2Indices_.Assign(source.guideDependency2Indices_);
+    guideDependency2Guides_.Assign(source.guideDependency2Guides_);
+    return true;
+}
+
 bool CommonHairSA::GetGuideEntriesInPlace(const unsigned*& firstEntries, const GuideDependency2*& pairs,
                                           std::size_t& pairCount) const
 {

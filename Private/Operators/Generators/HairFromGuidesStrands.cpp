@@ -1197,6 +1197,11 @@ void HairFromGuidesGenerator::WriteRootRecords(const StrandPass& pass, int stran
                           pass.entryOffsets.back() == pass.entries.size();
     if (identity)
     {
+        // The project's own hairs share the roots' ids and entries (nothing down the stack writes them) instead of
+        // copying them; the surface positions are copied, as grounding operators write them.
+        auto* common = dynamic_cast<CommonHairSA*>(&output);
+        const auto* roots = dynamic_cast<const CommonHairSA*>(roots_);
+        const bool shares = common != nullptr && roots != nullptr && roots_ != hair_;
         if (output.HasSurfaceDependency())
         {
             output.SetSurfaceDependencies(0, strandCount, pass.rootSurface);
@@ -1204,11 +1209,17 @@ void HairFromGuidesGenerator::WriteRootRecords(const StrandPass& pass, int stran
         if (keep)
         {
             output.SetHasGuideDependency(true);
-            const GuideDependencyEntriesInput input{pass.entryOffsets.data(), int(pass.entries.size()),
-                                                    pass.entries.data()};
-            output.SetStrandData(IHair::StrandDataKind_SetGuideEntries, 0, strandCount, &input);
+            if (!shares || !common->ShareGuideEntriesOf(*roots))
+            {
+                const GuideDependencyEntriesInput input{pass.entryOffsets.data(), int(pass.entries.size()),
+                                                        pass.entries.data()};
+                output.SetStrandData(IHair::StrandDataKind_SetGuideEntries, 0, strandCount, &input);
+            }
         }
-        output.SetStrandIds(0, strandCount, pass.rootIds);
+        if (!shares || !common->ShareStrandIdsOf(*roots))
+        {
+            output.SetStrandIds(0, strandCount, pass.rootIds);
+        }
         return;
     }
     std::vector<unsigned> ids(static_cast<std::size_t>(strandCount));

@@ -159,6 +159,86 @@ TEST(HairStorage, VertexCountGrownForOverwritingKeepsTheOldPositions)
     EXPECT_EQ(kept[1], positions[1]);
 }
 
+// A hair shares another's ids and guide entries only where setting them would give the same (every id set, as many
+// strands, an entry table for every strand): then it reads and finds them as set, and a later write to either hair
+// leaves the other as it was. Where it does not share, nothing changes.
+TEST(HairStorage, IdsAndGuideEntriesAreSharedOnlyWhereSettingThemGivesTheSame)
+{
+    const auto idsOf = [](const TestHair& hair)
+    {
+        std::vector<unsigned> ids(std::size_t(hair.GetStrandCount()));
+        EXPECT_TRUE(hair.GetStrandIds(0, hair.GetStrandCount(), ids.data()));
+        return ids;
+    };
+    const auto entryCountOf = [](const TestHair& hair)
+    {
+        int count = -1;
+        return hair.GetGuideDependencyEntryCount(0, hair.GetStrandCount(), &count) ? count : -1;
+    };
+    const GuideDependency2 pairs[4] = {{3, 0.5f}, {4, 0.5f}, {5, 1.0f}, {6, 1.0f}};
+    const unsigned firstEntries[3] = {0, 2, 3};
+    struct Case
+    {
+        const char* name;
+        int idsSet; // the source's strands given ids before it grows to three
+        bool sourceEntries;
+        int targetCount;
+        bool idsShared;
+        bool entriesShared;
+    };
+    const Case cases[] = {
+        {"every id set, entries for every strand", 3, true, 3, true, true},
+        {"an id unset", 2, true, 3, false, true},
+        {"no entry table", 3, false, 3, true, false},
+        {"more strands", 3, true, 4, false, false},
+    };
+    const unsigned givenIds[3] = {7, 9, 8};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestHair source;
+        source.SetUsesStrandTopology(true);
+        source.SetUsesStrandIds(true);
+        source.SetHasGuideDependency(c.sourceEntries);
+        source.SetStrandCount(c.idsSet);
+        ASSERT_TRUE(source.SetStrandIds(0, c.idsSet, givenIds));
+        source.SetStrandCount(3);
+        if (c.sourceEntries)
+        {
+            ASSERT_TRUE(source.SetGuideDependencyEntries(0, 3, firstEntries, 4, pairs));
+        }
+        const std::vector<unsigned> sourceIds = idsOf(source);
+        TestHair target;
+        target.SetUsesStrandTopology(true);
+        target.SetUsesStrandIds(true);
+        target.SetHasGuideDependency(true);
+        target.SetStrandCount(c.targetCount);
+        const std::vector<unsigned> targetIds = idsOf(target);
+
+        EXPECT_EQ(target.ShareStrandIdsOf(source), c.idsShared);
+        EXPECT_EQ(target.ShareGuideEntriesOf(source), c.entriesShared);
+        EXPECT_EQ(idsOf(target), c.idsShared ? sourceIds : targetIds);
+        EXPECT_EQ(entryCountOf(target), c.entriesShared ? 4 : 0);
+        if (c.idsShared)
+        {
+            int found[3] = {-1, -1, -1};
+            ASSERT_TRUE(target.GetStrandIndices(givenIds, 3, found));
+            EXPECT_EQ(std::vector<int>(found, found + 3), (std::vector<int>{0, 1, 2}));
+            const unsigned renumbered[3] = {1, 2, 3};
+            ASSERT_TRUE(target.SetStrandIds(0, 3, renumbered));
+            EXPECT_EQ(idsOf(source), sourceIds);
+            EXPECT_EQ(idsOf(target), (std::vector<unsigned>{1, 2, 3}));
+        }
+        if (c.entriesShared)
+        {
+            const unsigned oneEach[3] = {0, 1, 2};
+            ASSERT_TRUE(target.SetGuideDependencyEntries(0, 3, oneEach, 3, pairs));
+            EXPECT_EQ(entryCountOf(target), 3);
+            EXPECT_EQ(entryCountOf(source), 4);
+        }
+    }
+}
+
 TEST(HairStorage, LargeVertexTablesAndIdLookUpsAgreeOnAnyThreadCount)
 {
     // Enough strands for the table and the look-ups to be split into blocks: strands of 0 to 3 points with gaps,
