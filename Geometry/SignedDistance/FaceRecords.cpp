@@ -1,5 +1,6 @@
 #include "Geometry/SignedDistance/FaceRecords.h"
 
+#include "Geometry/SignedDistance/HugePageArrays.h"
 #include "Geometry/SignedDistance/ParallelRows.h"
 #include "Geometry/SignedDistance/TriangleMeasures.h"
 
@@ -10,7 +11,7 @@ void BuildFaceRecords(const Eigen::MatrixX3d& V, const Eigen::MatrixX3i& F, cons
                       const Eigen::VectorXi& edgeSlotMap, double smallDoubleArea, FaceRecords& records)
 {
     const Eigen::Index faceCount = F.rows();
-    records.resize(std::size_t(faceCount));
+    ResizeOnHugePages(records, std::size_t(faceCount));
     ParallelRows(
         faceCount,
         [&](Eigen::Index f)

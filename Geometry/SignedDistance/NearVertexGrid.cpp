@@ -3,6 +3,7 @@
 // neighbours by sweeps along each axis.
 #include "Geometry/SignedDistance/NearVertexGrid.h"
 
+#include "Geometry/SignedDistance/HugePageArrays.h"
 #include "NativeTools/ParallelFor.h"
 
 #include <algorithm>
@@ -168,7 +169,7 @@ struct NearVertexGrid::Build
             }
         }
         std::vector<std::uint32_t>& blocks = grid.blocks_;
-        blocks.resize(words);
+        ResizeOnHugePages(blocks, words);
         return ParallelFor(
             0, int(vertexCount),
             [&](int first, int last)
@@ -453,6 +454,8 @@ NearVertexGrid::Triangles NearVertexGrid::TrianglesNear(const float point[3]) co
             {
                 distance = d;
                 nearest = &blocks_[neighbour[3]];
+                // Likely the next step's block: its fetch overlaps the rest of the scan.
+                __builtin_prefetch(nearest);
             }
         }
         if (nearest == block)

@@ -345,7 +345,7 @@ double ClosestFace(const SignedDistanceTree& tree, const Eigen::RowVector3d& q, 
         if (first >= 0)
         {
             face = first;
-            return TriangleBoxTree::FaceSquaredDistance(q, tree.V, tree.F, first, closest);
+            return MeasureFace(tree, q, std::uint32_t(first), closest);
         }
         // Too many of them for the list: the tree's order of visits does not depend on its bound, which only
         // prunes, so within a bound just above the least distance it reaches that face and little else. A point

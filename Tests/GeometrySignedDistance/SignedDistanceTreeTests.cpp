@@ -1,5 +1,6 @@
 #include "Geometry/SignedDistance/SignedDistanceTree.h"
 
+#include "Geometry/SignedDistance/NearVertexGrid.h"
 #include "TestMeshes.h"
 #include "Tests/Support/RunInterleaved.h"
 
@@ -541,6 +542,29 @@ TEST(SignedDistanceTreeTest, LargeMeshPreparedOnThreadsMatchesBruteForce)
         {
             ASSERT_EQ(answers.S(i) < 0, Testing::WindingNumber(torus, q) > 0.5) << q;
         }
+    }
+}
+
+// Face records and near-vertex blocks of many megabytes, which are laid out on huge pages: the hierarchy still answers
+// as the tree to the bit, serially and from 1, 2 and 8 threads.
+TEST(SignedDistanceTreeTest, LargeMeshOnHugePagesAnswersAsTheTree)
+{
+    // 65536 faces and 32768 vertices: both tables pass the size from which they ask for huge pages.
+    const TriangleMesh torus = Testing::MakeTorus(1.0, 0.35, 256, 128);
+    ASSERT_EQ(torus.F.rows(), 65536);
+    const auto tree = Prepared(torus);
+    ASSERT_NE(tree->nearVertices, nullptr);
+    ASSERT_GE(tree->faceRecords.size() * sizeof(FaceRecord), std::size_t(4) << 20);
+    ASSERT_GE(tree->nearVertices->GetMemoryBytes(), std::size_t(4) << 20);
+    std::mt19937 random(37);
+    const Eigen::MatrixX3d points = QueryPoints(torus, random, 900, -1.5, 1.5);
+    Answers byTree;
+    tree->SignedDistanceByTree(points, byTree.S, byTree.I, byTree.C, byTree.N);
+    ExpectSameAnswers(Query(*tree, points), byTree, "serial");
+    for (const int threads : {1, 2, 8})
+    {
+        ExpectSameAnswers(QueryPointByPoint(*tree, points, threads), byTree,
+                          "on " + std::to_string(threads) + " threads");
     }
 }
 
