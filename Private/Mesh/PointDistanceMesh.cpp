@@ -1,6 +1,7 @@
 // Closest points on a transformed triangle mesh.
 #include "Private/Mesh/PointDistanceMesh.h"
 
+#include "Geometry/Native/TreeTriangleRuleLanes.h"
 #include "NativeTools/Assert.h"
 
 #include <algorithm>
@@ -153,6 +154,10 @@ void PointDistanceMesh::GetClosestTrianglesNear(const Geometry::Vector3* points,
     Geometry::AabbTree::OthersBeyond searchOthers[group];
     Geometry::AabbTree::ClosestTriangle searchAnswers[group];
     int searched[group];
+    int proposal[group];
+    Geometry::Vector3 proposedPoints[group];
+    std::array<Geometry::Vector3, 3> proposedCorners[group];
+    Geometry::Vector3 proposedClosest[group];
     for (int first = 0; first < count; first += group)
     {
         const int n = std::min(group, count - first);
@@ -161,10 +166,23 @@ void PointDistanceMesh::GetClosestTrianglesNear(const Geometry::Vector3* points,
             local[k] = inverseTransform_.transformPoint(points[first + k]);
         }
         PrefetchKept(kept + first, n);
+        // The closest points on the kept triangles that may prove their answers, side by side.
+        int proposed = 0;
+        for (int k = 0; k < n; ++k)
+        {
+            proposal[k] = -1;
+            if (Proposes(local[k], *kept[first + k], proposedCorners[proposed]))
+            {
+                proposedPoints[proposed] = local[k];
+                proposal[k] = proposed++;
+            }
+        }
+        Geometry::ClosestPointsOnTreeTriangles(proposedPoints, proposedCorners, std::size_t(proposed), proposedClosest);
         int searchCount = 0;
         for (int k = 0; k < n; ++k)
         {
-            if (!AnswerNear(local[k], *kept[first + k], answers[k]))
+            const int j = proposal[k];
+            if (j < 0 || !AnswerOnKept(local[k], *kept[first + k], proposedCorners[j], proposedClosest[j], answers[k]))
             {
                 searchPoints[searchCount] = local[k];
                 searchOthers[searchCount] = OthersBeyondKept(local[k], *kept[first + k]);
@@ -225,8 +243,8 @@ void PointDistanceMesh::KeepSearched(const Geometry::Vector3& local, const Geome
     }
 }
 
-bool PointDistanceMesh::AnswerNear(const Geometry::Vector3& local, const NearbyAnswer& kept,
-                                   Geometry::AabbTree::ClosestTriangle& answer) const
+bool PointDistanceMesh::Proposes(const Geometry::Vector3& local, const NearbyAnswer& kept,
+                                 std::array<Geometry::Vector3, 3>& corners) const
 {
     if (kept.faceIndex < 0 || std::size_t(kept.faceIndex) >= mesh_->faces.size())
     {
@@ -234,27 +252,46 @@ bool PointDistanceMesh::AnswerNear(const Geometry::Vector3& local, const NearbyA
     }
     // The point the kept triangle was found for, bit for bit, has that answer again (a search depends on its point
     // alone), even where another triangle lies as near; any other point needs the kept clearance.
-    const bool repeated = SamePointBits(local, kept.point);
-    if (!repeated && !(kept.clearance > 0.0f))
+    if (!(kept.clearance > 0.0f) && !SamePointBits(local, kept.point))
     {
         return false;
     }
     const std::array<std::uint64_t, 3>& face = mesh_->faces[std::size_t(kept.faceIndex)];
-    const Geometry::Vector3 a = mesh_->vertices[std::size_t(face[0])];
-    const Geometry::Vector3 b = mesh_->vertices[std::size_t(face[1])];
-    const Geometry::Vector3 c = mesh_->vertices[std::size_t(face[2])];
-    const Geometry::Vector3 closest = Geometry::AabbTree::ClosestPointOnTriangle(local, a, b, c);
+    for (std::size_t corner = 0; corner < 3; ++corner)
+    {
+        corners[corner] = mesh_->vertices[std::size_t(face[corner])];
+    }
+    return true;
+}
+
+bool PointDistanceMesh::AnswerOnKept(const Geometry::Vector3& local, const NearbyAnswer& kept,
+                                     const std::array<Geometry::Vector3, 3>& corners, const Geometry::Vector3& closest,
+                                     Geometry::AabbTree::ClosestTriangle& answer) const
+{
     const float distance = std::sqrt((local - closest).lengthSquared());
-    if (!std::isfinite(distance) || (!repeated && !ClearanceProves(local, kept, distance)))
+    if (!std::isfinite(distance) || (!SamePointBits(local, kept.point) && !ClearanceProves(local, kept, distance)))
     {
         return false;
     }
     answer.distance = distance;
     answer.point = closest;
     answer.face = std::uint64_t(kept.faceIndex);
-    answer.corners = {a, b, c};
-    answer.vertices = face;
+    answer.corners = corners;
+    answer.vertices = mesh_->faces[std::size_t(kept.faceIndex)];
     return true;
+}
+
+bool PointDistanceMesh::AnswerNear(const Geometry::Vector3& local, const NearbyAnswer& kept,
+                                   Geometry::AabbTree::ClosestTriangle& answer) const
+{
+    std::array<Geometry::Vector3, 3> corners;
+    if (!Proposes(local, kept, corners))
+    {
+        return false;
+    }
+    const Geometry::Vector3 closest =
+        Geometry::AabbTree::ClosestPointOnTriangle(local, corners[0], corners[1], corners[2]);
+    return AnswerOnKept(local, kept, corners, closest, answer);
 }
 
 double PointDistanceMesh::KeptClearance(const Geometry::Vector3& local, const NearbyAnswer& kept)

@@ -84,6 +84,15 @@ private:
     // The tree's answer for a point in the mesh frame when kept proves it is its triangle.
     bool AnswerNear(const Geometry::Vector3& local, const NearbyAnswer& kept,
                     Geometry::AabbTree::ClosestTriangle& answer) const;
+    // Whether kept may prove the answer for local (its triangle is one of the mesh's, found for this very point or
+    // with a clearance), with that triangle's corners.
+    bool Proposes(const Geometry::Vector3& local, const NearbyAnswer& kept,
+                  std::array<Geometry::Vector3, 3>& corners) const;
+    // The answer on kept's triangle, whose corners and closest point to local are given, when it was found for
+    // this very point or its clearance proves it.
+    bool AnswerOnKept(const Geometry::Vector3& local, const NearbyAnswer& kept,
+                      const std::array<Geometry::Vector3, 3>& corners, const Geometry::Vector3& closest,
+                      Geometry::AabbTree::ClosestTriangle& answer) const;
     // Starts loading the triangles of count kept answers.
     void PrefetchKept(NearbyAnswer* const* kept, int count) const;
     // Keeps what a search for local found, as GetClosestTriangleNear describes.
