@@ -15,10 +15,17 @@ namespace Zantiv::Hirsuvel
 {
 
 // The state of one hierarchy search: the least squared distance so far, its triangle (the lowest index among
-// equals) and closest point, and every triangle at that distance (while they fit).
+// equals) and closest point, every triangle at that distance (while they fit), and the candidates not measured yet.
+//
+// Candidates are measured in groups, the corners of a whole group fetched from memory together, rather than each
+// as the hierarchy meets it: waiting on one triangle's corners at a time cost more than measuring them. The
+// distance to beat only shrinks when a group is measured, so the hierarchy may meet a few more candidates; the
+// first group is measured early while nothing bounds the search yet.
 struct NearestTriangleFinder::NearestSearch
 {
     static constexpr std::size_t MaxTied = 32;
+    static constexpr std::size_t MaxPending = 64;
+    static constexpr std::size_t FirstPending = 8;
 
     NearestSearch(const NearestTriangleFinder& owner, const Geometry::Vector3& query)
         : finder(owner)
@@ -35,28 +42,54 @@ struct NearestTriangleFinder::NearestSearch
     float t = 0.0f;
     std::size_t tiedCount = 0; // may exceed MaxTied, then only the first MaxTied are kept
     std::uint32_t tied[MaxTied];
+    std::size_t pendingCount = 0;
+    std::uint32_t pending[MaxPending];
 
-    // Measures one candidate; returns the distance a later one must come within.
+    // Takes one candidate; returns the distance a later one must come within.
     float operator()(std::uint32_t candidate)
     {
+        pending[pendingCount++] = candidate;
+        if (pendingCount == MaxPending || (pendingCount == FirstPending && triangle < 0))
+        {
+            MeasurePending();
+        }
+        return distance;
+    }
+
+    // Measures the candidates taken since the last call, in the order they came.
+    void MeasurePending()
+    {
+        for (std::size_t k = 0; k < pendingCount; ++k)
+        {
+            finder.FetchCorners(pending[k]);
+        }
+        for (std::size_t k = 0; k < pendingCount; ++k)
+        {
+            Measure(pending[k]);
+        }
+        pendingCount = 0;
+    }
+
+    void Measure(std::uint32_t candidate)
+    {
         // The hierarchy holds only triangles whose corners are inside the vertices.
-        const std::uint32_t* corners = &finder.corners_[3 * std::size_t(candidate)];
-        if (corners[0] == corners[1] || corners[1] == corners[2] || corners[0] == corners[2])
+        if (finder.repeatsVertex_[candidate])
         {
             TriangleSphereSearch::LogDegenerateTriangle(candidate);
-            return distance;
+            return;
         }
+        const TriangleCorners& corners = finder.triangles_[candidate];
         float cs = 0.0f;
         float ct = 0.0f;
-        const float l = GetClosestPointOnTriangle(point, finder.vertices_[corners[0]], finder.vertices_[corners[1]],
-                                                  finder.vertices_[corners[2]], &cs, &ct);
+        const float l =
+            GetClosestPointOnTriangle(point, corners.corner[0], corners.corner[1], corners.corner[2], &cs, &ct);
         if (l < squaredDistance)
         {
             tiedCount = 0;
         }
         else if (!(l == squaredDistance))
         {
-            return distance;
+            return;
         }
         if (tiedCount < MaxTied)
         {
@@ -71,7 +104,6 @@ struct NearestTriangleFinder::NearestSearch
             s = cs;
             t = ct;
         }
-        return distance;
     }
 };
 
@@ -120,18 +152,42 @@ NearestTriangleFinder::NearestTriangleFinder(const Geometry::Transform* ownerTra
 {
     triangleCount_ = unsigned(indices.size() / 3);
     // A negative index turns into one far outside the vertices, which the hierarchy leaves out.
-    corners_.assign(indices.begin(), indices.end());
+    const std::vector<std::uint32_t> corners(indices.begin(), indices.end());
+    CopyCorners(corners);
     scene_ = std::make_unique<Geometry::ClosestTriangleScene>(vertices_.empty() ? nullptr : vertices_.front().data(),
-                                                              vertices_.size(), corners_.data(), triangleCount_);
+                                                              vertices_.size(), corners.data(), triangleCount_);
     if (start == SearchStart::NearVertex && scene_->IsUsable())
     {
         nearVertices_ = std::make_unique<Geometry::NearVertexGrid>(vertices_.front().data(), vertices_.size(),
-                                                                   corners_.data(), triangleCount_);
+                                                                   corners.data(), triangleCount_);
         if (!nearVertices_->IsUsable())
         {
             nearVertices_.reset();
         }
     }
+}
+
+void NearestTriangleFinder::CopyCorners(const std::vector<std::uint32_t>& corners)
+{
+    triangles_.resize(triangleCount_);
+    repeatsVertex_.resize(triangleCount_);
+    for (std::size_t t = 0; t < triangleCount_; ++t)
+    {
+        const std::uint32_t* c = &corners[3 * t];
+        for (int k = 0; k < 3; ++k)
+        {
+            triangles_[t].corner[k] = c[k] < vertices_.size() ? vertices_[c[k]] : Geometry::Vector3(0.0f, 0.0f, 0.0f);
+        }
+        repeatsVertex_[t] = c[0] == c[1] || c[1] == c[2] || c[0] == c[2];
+    }
+}
+
+void NearestTriangleFinder::FetchCorners(std::uint32_t triangle) const
+{
+    // A triangle's corners may straddle two cache lines.
+    const char* first = reinterpret_cast<const char*>(&triangles_[triangle]);
+    __builtin_prefetch(first);
+    __builtin_prefetch(first + sizeof(TriangleCorners) - 1);
 }
 
 std::size_t NearestTriangleFinder::GetStartingRadiusBytes() const
@@ -149,9 +205,12 @@ float NearestTriangleFinder::StartingRadius(const Geometry::Vector3& point) cons
         const Geometry::NearVertexGrid::Triangles near = nearVertices_->TrianglesNear(point.data());
         for (const std::uint32_t* t = near.begin; t != near.end; ++t)
         {
-            const std::uint32_t* corners = &corners_[3 * std::size_t(*t)];
-            const float l =
-                GetClosestPointOnTriangle(point, vertices_[corners[0]], vertices_[corners[1]], vertices_[corners[2]]);
+            FetchCorners(*t);
+        }
+        for (const std::uint32_t* t = near.begin; t != near.end; ++t)
+        {
+            const TriangleCorners& corners = triangles_[*t];
+            const float l = GetClosestPointOnTriangle(point, corners.corner[0], corners.corner[1], corners.corner[2]);
             least = l < least ? l : least;
         }
     }
@@ -175,6 +234,7 @@ bool NearestTriangleFinder::FindNearestTriangle(const Geometry::Vector3& point, 
     }
     NearestSearch search(*this, point);
     scene_->Search(point.data(), StartingRadius(point), search);
+    search.MeasurePending();
     if (search.triangle < 0)
     {
         return false;
@@ -199,10 +259,10 @@ bool NearestTriangleFinder::FindNearestTriangle(const Geometry::Vector3& point, 
         const int settled = spheres_.SettleTie(point, search.tied, search.tiedCount, search.squaredDistance);
         if (settled >= 0 && settled != search.triangle)
         {
-            const std::uint32_t* corners = &corners_[3 * std::size_t(settled)];
+            const TriangleCorners& corners = triangles_[std::size_t(settled)];
             search.triangle = settled;
-            GetClosestPointOnTriangle(point, vertices_[corners[0]], vertices_[corners[1]], vertices_[corners[2]],
-                                      &search.s, &search.t);
+            GetClosestPointOnTriangle(point, corners.corner[0], corners.corner[1], corners.corner[2], &search.s,
+                                      &search.t);
         }
     }
     barycentric = Geometry::Vector3(1.0f - search.s - search.t, search.s, search.t);

@@ -21,7 +21,9 @@ namespace Zantiv::Hirsuvel
 
 /// Keeps the mesh vertices mapped into the query frame and their triangles in a bounding-volume hierarchy. A query
 /// measures the exact point-triangle distance (GetClosestPointOnTriangle) of every triangle the hierarchy finds
-/// within the nearest distance so far, so the answer is the triangle of least squared distance.
+/// within the nearest distance measured so far, so the answer is the triangle of least squared distance. The
+/// triangles found are measured a few dozen at a time, their corners (kept in a copy of their own, triangle by
+/// triangle) fetched from memory together.
 ///
 /// Where several triangles share that least distance, the answer is the one the sphere search (TriangleSphereSearch)
 /// picks; where that search misses the least distance (its spheres are a little too small for some nearly
@@ -91,6 +93,18 @@ public:
 private:
     struct NearestSearch;
 
+    /// A triangle's corners in the query frame, read in one run of memory; zero for a triangle with an index
+    /// outside the vertices, which no search meets.
+    struct TriangleCorners
+    {
+        Geometry::Vector3 corner[3];
+    };
+
+    // Fills triangles_ and repeatsVertex_ from the vertices and the triangles' vertex indices.
+    void CopyCorners(const std::vector<std::uint32_t>& corners);
+    // Starts fetching a triangle's corners into the cache.
+    void FetchCorners(std::uint32_t triangle) const;
+
     NearestTriangleFinder(const Geometry::Transform* ownerTransform, const IPolygonMeshSA* mesh,
                           const Geometry::Transform* meshTransform, const std::vector<int>& indices, SearchStart start);
 
@@ -106,8 +120,9 @@ private:
     const Geometry::Transform* ownerTransform_;
     std::vector<Geometry::Vector3> vertices_;
     TriangleSphereSearch spheres_;
-    /// The three vertex indices of every triangle, as the mesh gave them.
-    std::vector<std::uint32_t> corners_;
+    /// Every triangle's corners, and whether it repeats a vertex index, by triangle.
+    std::vector<TriangleCorners> triangles_;
+    std::vector<bool> repeatsVertex_;
     std::unique_ptr<Geometry::ClosestTriangleScene> scene_;
     /// The start of hierarchy searches; null when they start unbounded.
     std::unique_ptr<Geometry::NearVertexGrid> nearVertices_;

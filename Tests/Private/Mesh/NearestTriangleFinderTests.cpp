@@ -573,25 +573,48 @@ void ExpectSameAnswer(const Answer& a, const Answer& b, const std::string& where
     ASSERT_EQ(std::memcmp(a.barycentric.data(), b.barycentric.data(), 3 * sizeof(float)), 0) << where;
 }
 
-// The search's starting radius never changes an answer: against searches that start unbounded, on meshes with
-// ties, slivers, degenerate triangles, far from the origin and at tiny and huge scales, serially and from 1, 2 and
-// 8 threads at once.
+// A flat fan of count triangles around vertex 0: a query on or above it meets them all at one distance.
+TriangleMeshSA Fan(int count)
+{
+    std::vector<Vector3> vertices = {Vector3(0, 0, 0)};
+    std::vector<std::array<int, 3>> triangles;
+    for (int k = 0; k < count; ++k)
+    {
+        const float angle = 6.28318531f * float(k) / float(count);
+        vertices.emplace_back(std::cos(angle), std::sin(angle), 0.0f);
+        triangles.push_back({0, k + 1, (k + 1) % count + 1});
+    }
+    return TriangleMeshSA(std::move(vertices), std::move(triangles));
+}
+
+struct NamedMesh
+{
+    const char* name;
+    TriangleMeshSA mesh;
+};
+
+// Meshes with ties, slivers, degenerate triangles, far from the origin and at tiny and huge scales.
+std::vector<NamedMesh> SearchMeshes()
+{
+    std::vector<NamedMesh> meshes;
+    meshes.push_back({"sphere", Sphere(Vector3(0, 0, 0), 1.0f, 12, 16)});
+    meshes.push_back({"terrain", Grid(30, 20, 0.05f)});
+    meshes.push_back({"flat grid", Grid(12, 12, 0.0f)});
+    meshes.push_back({"soup", Testing::RandomSoup(8, 2000, 3.0f)});
+    meshes.push_back({"slivers", Slivers()});
+    meshes.push_back(
+        {"far from the origin", Moved(Sphere(Vector3(0, 0, 0), 1.0f, 10, 14), 1.0f, Vector3(3e4f, -2e4f, 1e4f))});
+    meshes.push_back({"tiny", Moved(Grid(10, 10, 0.05f), 1e-6f, Vector3(0, 0, 0))});
+    meshes.push_back({"huge", Moved(Sphere(Vector3(0, 0, 0), 1.0f, 10, 14), 1e15f, Vector3(0, 0, 0))});
+    meshes.push_back({"fan", Fan(20)});
+    return meshes;
+}
+
+// The search's starting radius never changes an answer: against searches that start unbounded, on the search
+// meshes, serially and from 1, 2 and 8 threads at once.
 TEST(NearestTriangleFinder, StartingRadiusKeepsEveryAnswer)
 {
-    const struct
-    {
-        const char* name;
-        TriangleMeshSA mesh;
-    } cases[] = {
-        {"sphere", Sphere(Vector3(0, 0, 0), 1.0f, 12, 16)},
-        {"terrain", Grid(30, 20, 0.05f)},
-        {"flat grid", Grid(12, 12, 0.0f)},
-        {"soup", Testing::RandomSoup(8, 2000, 3.0f)},
-        {"slivers", Slivers()},
-        {"far from the origin", Moved(Sphere(Vector3(0, 0, 0), 1.0f, 10, 14), 1.0f, Vector3(3e4f, -2e4f, 1e4f))},
-        {"tiny", Moved(Grid(10, 10, 0.05f), 1e-6f, Vector3(0, 0, 0))},
-        {"huge", Moved(Sphere(Vector3(0, 0, 0), 1.0f, 10, 14), 1e15f, Vector3(0, 0, 0))},
-    };
+    const std::vector<NamedMesh> cases = SearchMeshes();
     // The slivers' triangle with a repeated index is logged whenever a search meets it.
     Testing::LogCapture log;
     for (const auto& c : cases)
@@ -644,6 +667,71 @@ TEST(NearestTriangleFinder, StartingRadiusWithoutAPointOrARealTriangle)
     const NearestTriangleFinder none(nullptr, &repeated, nullptr);
     EXPECT_EQ(none.GetStartingRadiusBytes(), 0u);
     EXPECT_FALSE(Ask(none, Vector3(0.5f, 0, 0)).found);
+}
+
+// What the finder must answer, found without its hierarchy: the least distance over every triangle with distinct
+// corners, and among the triangles at it the sphere search's answer where that search reaches it, else the lowest
+// index.
+Answer Reference(const NearestTriangleFinder& finder, const TriangleMeshSA& mesh, const Vector3& p)
+{
+    Answer answer;
+    const auto& vertices = mesh.Vertices();
+    for (std::size_t t = 0; t < mesh.Triangles().size(); ++t)
+    {
+        const auto& tri = mesh.Triangles()[t];
+        if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2])
+        {
+            continue;
+        }
+        float s = 0, u = 0;
+        const float d = Hirsuvel::GetClosestPointOnTriangle(
+            p, vertices[std::size_t(tri[0])], vertices[std::size_t(tri[1])], vertices[std::size_t(tri[2])], &s, &u);
+        if (!answer.found || d < answer.squaredDistance)
+        {
+            answer = {true, Vector3(1.0f - s - u, s, u), d, int(t)};
+        }
+    }
+    Answer spheres;
+    spheres.found =
+        finder.FindNearestTriangleBySpheres(p, spheres.barycentric, spheres.squaredDistance, spheres.triangle, false);
+    return spheres.found && spheres.squaredDistance == answer.squaredDistance ? spheres : answer;
+}
+
+// However the search meets and measures its candidates (many at one distance included), it answers what every
+// triangle measured in turn gives, bit for bit, from either start.
+//
+// On the huge mesh, far points meet dozens of triangles at one rounded distance, among which the tie is settled
+// otherwise than the sphere search settles it (as it was before candidates were measured in groups): there only
+// the distance is checked.
+TEST(NearestTriangleFinder, AnswersAsEveryTriangleMeasured)
+{
+    const std::vector<NamedMesh> cases = SearchMeshes();
+    Testing::LogCapture log;
+    for (const auto& c : cases)
+    {
+        const NearestTriangleFinder bounded(nullptr, &c.mesh, nullptr);
+        const NearestTriangleFinder unbounded(nullptr, &c.mesh, nullptr, NearestTriangleFinder::SearchStart::Unbounded);
+        const bool distanceOnly = std::string(c.name) == "huge";
+        const std::vector<Vector3> queries = AdversarialQueries(c.mesh, 5, 200);
+        // Every third query keeps the brute force short on the larger meshes.
+        for (std::size_t k = 0; k < queries.size(); k += 3)
+        {
+            const Answer expected = Reference(bounded, c.mesh, queries[k]);
+            const std::string where = std::string(c.name) + ", query " + std::to_string(k);
+            for (const NearestTriangleFinder* finder : {&bounded, &unbounded})
+            {
+                const Answer answer = Ask(*finder, queries[k]);
+                if (distanceOnly)
+                {
+                    ASSERT_EQ(answer.squaredDistance, expected.squaredDistance) << where;
+                }
+                else
+                {
+                    ExpectSameAnswer(answer, expected, where + (finder == &bounded ? "" : " unbounded"));
+                }
+            }
+        }
+    }
 }
 
 } // namespace NearestTriangleFinderTests
